@@ -1,0 +1,47 @@
+# The two commands a user runs: `make run` and `make test`. Each installs what is
+# missing, configures and builds. `make bench` measures speed; `make clean` removes builds.
+
+TEST_BUILD := build/test
+RELEASE_BUILD := build/release
+JOBS ?= $(shell nproc)
+
+# ccache hits across clones in other folders (CI builds in a fresh clone).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+.PHONY: all deps run test bench clean test-build release-build
+
+all: test-build
+
+deps:
+	@scripts/install-deps
+
+$(TEST_BUILD)/build.ninja: | deps
+	cmake -S . -B $(TEST_BUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DTUVO_SANITIZE=ON \
+	    -DTUVO_BENCH=OFF
+
+$(RELEASE_BUILD)/build.ninja: | deps
+	cmake -S . -B $(RELEASE_BUILD) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DTUVO_TESTS=OFF
+
+test-build: deps $(TEST_BUILD)/build.ninja
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+
+release-build: deps $(RELEASE_BUILD)/build.ninja
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+test: test-build
+	@start=$$(date +%s); \
+	ctest --test-dir $(TEST_BUILD) -j $(JOBS) --output-on-failure; status=$$?; \
+	echo "make test: tests took $$(( $$(date +%s) - start )) s"; exit $$status
+
+run: release-build
+	$(RELEASE_BUILD)/tools/tuvo-cli --help
+
+bench: release-build
+	@scripts/bench $(RELEASE_BUILD)
+
+clean:
+	rm -rf build

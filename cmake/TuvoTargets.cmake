@@ -1,0 +1,70 @@
+# Helpers that give every library, test program and benchmark the same shape:
+# one static library per folder, one test program per library, sources found by glob
+# so that adding a file needs no edit here.
+
+find_program(TUVO_CCACHE ccache)
+if(TUVO_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${TUVO_CCACHE})
+endif()
+
+if(TUVO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(TUVO_WARNINGS -Wall -Wextra)
+
+# Headers that almost every file includes; precompiled once per target.
+set(TUVO_PCH_HEADERS <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
+    <memory> <vector> <string> <string_view> <cstdint>)
+
+function(tuvo_common_settings target)
+    # Every library uses Qt Core (text is QString everywhere).
+    target_link_libraries(${target} PUBLIC Qt6::Core)
+    target_compile_options(${target} PRIVATE ${TUVO_WARNINGS})
+    target_precompile_headers(${target} PRIVATE ${TUVO_PCH_HEADERS})
+    if(TUVO_CCACHE)
+        # Lets ccache see through the precompiled header instead of giving up on it.
+        target_compile_options(${target} PRIVATE -fpch-preprocess)
+    endif()
+endfunction()
+
+# tuvo_library(<name> [SOURCES_DIR dir] [DEPS targets...])
+# Builds tuvo_<name> from the .cpp/.h files of the current folder (not its subfolders).
+function(tuvo_library name)
+    cmake_parse_arguments(ARG "" "SOURCES_DIR" "DEPS" ${ARGN})
+    if(NOT ARG_SOURCES_DIR)
+        set(ARG_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${ARG_SOURCES_DIR}/*.cpp ${ARG_SOURCES_DIR}/*.h)
+    add_library(tuvo_${name} STATIC ${sources})
+    target_include_directories(tuvo_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(tuvo_${name} PUBLIC ${ARG_DEPS})
+    tuvo_common_settings(tuvo_${name})
+endfunction()
+
+# tuvo_tests(<folder> [APP core|gui|widgets] [DEPS targets...])
+# One test program, tuvo_tests_<folder>, from tests/<folder>/*.cpp; every test in it is
+# registered with CTest at test time (discovery runs the program, not the build).
+function(tuvo_tests folder)
+    cmake_parse_arguments(ARG "" "APP" "DEPS" ${ARGN})
+    if(NOT ARG_APP)
+        set(ARG_APP core)
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set(target tuvo_tests_${folder})
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PUBLIC tuvo_testmain_${ARG_APP} ${ARG_DEPS})
+    tuvo_common_settings(${target})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 600)
+endfunction()
+
+# tuvo_benchmark(<name> [DEPS targets...]): bench_<name> from bench/<name>.cpp.
+function(tuvo_benchmark name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+    target_link_libraries(bench_${name} PUBLIC benchmark::benchmark ${ARG_DEPS})
+    tuvo_common_settings(bench_${name})
+endfunction()

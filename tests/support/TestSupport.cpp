@@ -1,0 +1,104 @@
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QUuid>
+
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+#include <vector>
+
+namespace tuvo::test {
+
+namespace {
+
+QString& rootFolder()
+{
+    static QString root;
+    return root;
+}
+
+std::vector<ResetFn>& resets()
+{
+    static std::vector<ResetFn> list;
+    return list;
+}
+
+void setEnv(const char* name, const QString& value)
+{
+    ::setenv(name, value.toLocal8Bit().constData(), 1);
+}
+
+} // namespace
+
+QString dataPath(const QString& relative)
+{
+    const QString base = QStringLiteral(TUVO_TEST_DATA_DIR);
+    return relative.isEmpty() ? base : base + QLatin1Char('/') + relative;
+}
+
+QString tempRoot()
+{
+    return rootFolder();
+}
+
+QString freshFolder(const QString& name)
+{
+    const QString path = rootFolder() + QStringLiteral("/work/") + name + QLatin1Char('-')
+                         + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QDir().mkpath(path);
+    return path;
+}
+
+bool addGlobalReset(ResetFn fn)
+{
+    resets().push_back(fn);
+    return true;
+}
+
+void resetGlobals()
+{
+    for (ResetFn fn : resets())
+        fn();
+}
+
+void prepareProcessEnvironment()
+{
+    // Before any Qt object exists, so that Qt reads these when it first looks.
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tuvo-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data())) {
+        std::perror("mkdtemp");
+        std::exit(2);
+    }
+    rootFolder() = QString::fromLocal8Bit(buffer.data());
+    for (const char* sub : {"tmp", "config", "data", "cache", "work"})
+        QDir().mkpath(rootFolder() + QLatin1Char('/') + QLatin1String(sub));
+
+    setEnv("TMPDIR", rootFolder() + QStringLiteral("/tmp"));
+    setEnv("XDG_CONFIG_HOME", rootFolder() + QStringLiteral("/config"));
+    setEnv("XDG_DATA_HOME", rootFolder() + QStringLiteral("/data"));
+    setEnv("XDG_CACHE_HOME", rootFolder() + QStringLiteral("/cache"));
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::setenv("LANGUAGE", "en", 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+void prepareApplication()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void cleanUpProcess()
+{
+    if (!rootFolder().isEmpty())
+        QDir(rootFolder()).removeRecursively();
+}
+
+} // namespace tuvo::test
