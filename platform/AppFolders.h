@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its files. Per-user folders follow the XDG base directories;
+// nothing is ever written to the program's own folder.
+namespace tuvo::AppFolders {
+
+QString configFolder(); // $XDG_CONFIG_HOME/tuvo (settings)
+QString dataFolder();   // $XDG_DATA_HOME/tuvo (language files, manuals, the temple file)
+QString cacheFolder();  // $XDG_CACHE_HOME/tuvo (import log, thumbnails)
+QString programFolder(); // the folder of the running program (read-only resources)
+
+// A folder only this user can enter (mode 0700), created on first use below the cache
+// folder. Temporary files go here, never under predictable names in a shared /tmp.
+// Returns an empty text and sets *error when the folder cannot be made safe.
+QString privateTempFolder(QString* error = nullptr);
+
+} // namespace tuvo::AppFolders
