@@ -121,10 +121,10 @@ Table parseTable(const QByteArray& bytes)
     return table;
 }
 
-// "%s", "%d", "%i", "%1" and "%NAME%" placeholders of a text, sorted.
+// "%s", "%d", "%i", "%u", "%1" and "%NAME%" placeholders of a text, sorted.
 QStringList placeholders(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("%(?:[A-Z][A-Z0-9_]*%|[sdi]|[0-9]+)"));
+    static const QRegularExpression re(QStringLiteral("%(?:[A-Z][A-Z0-9_]*%|[sdiu]|[0-9]+)"));
     QStringList found;
     for (auto it = re.globalMatch(text); it.hasNext();)
         found << it.next().captured(0);
