@@ -1,0 +1,371 @@
+#include "platform/IniFile.h"
+
+#include "platform/Delphi.h"
+#include "platform/SafeReplace.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace tuvo {
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+bool isBlank(QChar ch)
+{
+    return ch == u' ' || ch == u'\t';
+}
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text[start]))
+        ++start;
+    while (end > start && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(start, end - start);
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString escapeValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size() + 8);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar ch = value[i];
+        const bool atEnd = i == 0 || i == value.size() - 1;
+        if (ch == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (ch == u'\n')
+            out += QStringLiteral("\\n");
+        else if (ch == u'\r')
+            out += QStringLiteral("\\r");
+        else if (ch == u'\t')
+            out += QStringLiteral("\\t");
+        else if (ch == u' ' && atEnd)
+            out += QStringLiteral("\\s");
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// Only the five escapes are read; any other backslash stays as it is, so that a value
+// written by hand (a Windows path, say) mostly survives.
+QString unescapeValue(QStringView value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar ch = value[i];
+        if (ch == u'\\' && i + 1 < value.size()) {
+            const QChar next = value[i + 1];
+            const QChar decoded = next == u'\\'  ? QChar(u'\\')
+                                  : next == u'n' ? QChar(u'\n')
+                                  : next == u'r' ? QChar(u'\r')
+                                  : next == u't' ? QChar(u'\t')
+                                  : next == u's' ? QChar(u' ')
+                                                 : QChar();
+            if (!decoded.isNull()) {
+                out += decoded;
+                ++i;
+                continue;
+            }
+        }
+        out += ch;
+    }
+    return out;
+}
+
+QString flattenLineBreaks(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+IniFile::IniFile(IniOptions options) : options_(options), codePage_(options.codePage) {}
+
+IniFile::Line IniFile::parse(const QString& text, bool escape)
+{
+    Line line;
+    line.text = text;
+    QStringView body(text);
+    if (body.endsWith(u'\r'))
+        body.chop(1);
+    const QStringView content = trimmed(body);
+    if (content.isEmpty() || content.startsWith(u';'))
+        return line;
+    if (content.startsWith(u'[')) {
+        // As the Windows profile functions do, a header without "]" runs to the end.
+        const qsizetype close = content.indexOf(u']');
+        line.kind = Kind::Section;
+        line.name = trimmed(content.sliced(1, (close < 0 ? content.size() : close) - 1)).toString();
+        return line;
+    }
+    const qsizetype equals = content.indexOf(u'=');
+    if (equals <= 0)
+        return line;
+    line.kind = Kind::Entry;
+    line.name = trimmed(content.first(equals)).toString();
+    if (line.name.isEmpty()) {
+        line.kind = Kind::Other;
+        return line;
+    }
+    const QStringView value = trimmed(content.sliced(equals + 1));
+    line.value = escape ? unescapeValue(value) : value.toString();
+    return line;
+}
+
+IniFile IniFile::fromBytes(QByteArrayView bytes, IniOptions options)
+{
+    IniFile file(options);
+    QString text;
+    if (options.codePage) {
+        text = codepages::decode(*options.codePage, bytes);
+    } else {
+        if (bytes.startsWith(kUtf8Bom)) {
+            file.bom_ = true;
+            bytes = bytes.sliced(kUtf8Bom.size());
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError() && !file.bom_) {
+            file.codePage_ = options.fallback;
+            text = codepages::decode(options.fallback, bytes);
+        }
+    }
+    if (text.isEmpty())
+        return file;
+    file.finalBreak_ = text.endsWith(QLatin1Char('\n'));
+    if (file.finalBreak_)
+        text.chop(1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    file.crlf_ = lines.first().endsWith(QLatin1Char('\r'));
+    file.lines_.reserve(lines.size());
+    for (const QString& line : lines)
+        file.lines_.push_back(parse(line, options.escapeValues));
+    return file;
+}
+
+std::optional<IniFile> IniFile::load(const QString& path, IniOptions options, QString* error)
+{
+    QFile file(path);
+    if (!file.exists())
+        return IniFile(options);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return fromBytes(bytes, options);
+}
+
+std::optional<QByteArray> IniFile::toBytes(QString* error) const
+{
+    QString text;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char('\n');
+        text += lines_[i].text;
+    }
+    if (finalBreak_ && !lines_.empty())
+        text += QLatin1Char('\n');
+    if (!codePage_) {
+        QByteArray bytes = text.toUtf8();
+        return bom_ ? kUtf8Bom + bytes : bytes;
+    }
+    codepages::EncodeResult encoded = codepages::encode(*codePage_, text);
+    if (!encoded.ok()) {
+        if (error) {
+            const qsizetype at = encoded.unencodable.first();
+            const char32_t code = text[at].isHighSurrogate() && at + 1 < text.size()
+                                      ? QChar::surrogateToUcs4(text[at], text[at + 1])
+                                      : text[at].unicode();
+            *error = QStringLiteral("The character U+%1 cannot be written in %2")
+                         .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')),
+                              QLatin1String(codepages::iconvName(*codePage_)));
+        }
+        return std::nullopt;
+    }
+    return std::move(encoded.bytes);
+}
+
+bool IniFile::save(const QString& path, QString* error) const
+{
+    const std::optional<QByteArray> bytes = toBytes(error);
+    return bytes && SafeReplace::writeFile(path, *bytes, {}, error);
+}
+
+std::pair<qsizetype, qsizetype> IniFile::span(const QString& section) const
+{
+    const auto count = qsizetype(lines_.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        if (lines_[i].kind == Kind::Section && sameName(lines_[i].name, section)) {
+            qsizetype end = i + 1;
+            while (end < count && lines_[end].kind != Kind::Section)
+                ++end;
+            return {i + 1, end};
+        }
+    }
+    return {-1, -1};
+}
+
+qsizetype IniFile::findEntry(const QString& section, const QString& key) const
+{
+    const auto [first, end] = span(section);
+    for (qsizetype i = first; i >= 0 && i < end; ++i) {
+        if (lines_[i].kind == Kind::Entry && sameName(lines_[i].name, key))
+            return i;
+    }
+    return -1;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const Line& line : lines_) {
+        if (line.kind == Kind::Section && !names.contains(line.name, Qt::CaseInsensitive))
+            names.append(line.name);
+    }
+    return names;
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    return span(section).first >= 0;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    QStringList result;
+    for (const auto& [key, value] : entries(section))
+        result.append(key);
+    return result;
+}
+
+QList<QPair<QString, QString>> IniFile::entries(const QString& section) const
+{
+    QList<QPair<QString, QString>> result;
+    const auto [first, end] = span(section);
+    for (qsizetype i = first; i >= 0 && i < end; ++i) {
+        if (lines_[i].kind == Kind::Entry)
+            result.append({lines_[i].name, lines_[i].value});
+    }
+    return result;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    return findEntry(section, key) >= 0;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
+{
+    const qsizetype at = findEntry(section, key);
+    return at < 0 ? def : lines_[at].value;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int def) const
+{
+    return delphi::StrToIntDef(readString(section, key), def);
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool def) const
+{
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+IniFile::Line IniFile::makeEntry(const QString& key, const QString& value) const
+{
+    Line line;
+    line.kind = Kind::Entry;
+    line.name = flattenLineBreaks(key);
+    line.value = options_.escapeValues ? value : flattenLineBreaks(value).trimmed();
+    line.text = line.name + QLatin1Char('=') + (options_.escapeValues ? escapeValue(value) : line.value);
+    if (crlf_)
+        line.text += QLatin1Char('\r');
+    return line;
+}
+
+void IniFile::appendAtEnd(Line line)
+{
+    if (!lines_.empty() && !finalBreak_)
+        finalBreak_ = true; // the old last line gets its line break now
+    lines_.push_back(std::move(line));
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    const qsizetype at = findEntry(section, key);
+    if (at >= 0) {
+        // Keeps the key's spelling in the file.
+        lines_[at] = makeEntry(lines_[at].name, value);
+        return;
+    }
+    const auto [first, end] = span(section);
+    if (first >= 0) {
+        qsizetype insertAt = first;
+        for (qsizetype i = first; i < end; ++i) {
+            if (lines_[i].kind == Kind::Entry)
+                insertAt = i + 1;
+        }
+        if (insertAt == qsizetype(lines_.size()))
+            appendAtEnd(makeEntry(key, value));
+        else
+            lines_.insert(lines_.begin() + insertAt, makeEntry(key, value));
+        return;
+    }
+    // A blank line between the entries of one section and the next header, but none
+    // after a comment, which may be the header comment of the new section.
+    if (!lines_.empty() && lines_.back().kind == Kind::Entry)
+        appendAtEnd(parse(crlf_ ? QStringLiteral("\r") : QString(), false));
+    appendAtEnd(parse(QLatin1Char('[') + flattenLineBreaks(section) + QLatin1Char(']')
+                          + (crlf_ ? QStringLiteral("\r") : QString()),
+                      false));
+    appendAtEnd(makeEntry(key, value));
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key)
+{
+    for (qsizetype at = findEntry(section, key); at >= 0; at = findEntry(section, key))
+        lines_.erase(lines_.begin() + at);
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    for (auto [first, end] = span(section); first >= 0; std::tie(first, end) = span(section))
+        lines_.erase(lines_.begin() + (first - 1), lines_.begin() + end);
+}
+
+void IniFile::appendLine(const QString& text)
+{
+    appendAtEnd(parse(flattenLineBreaks(text) + (crlf_ ? QStringLiteral("\r") : QString()),
+                      options_.escapeValues));
+}
+
+} // namespace tuvo

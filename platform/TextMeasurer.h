@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+#include <QStringView>
+
+// How wide and high a text is in a given font. The model fits texts into widths through
+// this interface; the layout engine implements it with real font metrics, tests with
+// FixedWidthMeasurer.
+namespace tuvo {
+
+enum class FontStyle : unsigned char {
+    Bold = 0x01,
+    Italic = 0x02,
+    Underline = 0x04,
+    StrikeOut = 0x08,
+};
+Q_DECLARE_FLAGS(FontStyles, FontStyle)
+Q_DECLARE_OPERATORS_FOR_FLAGS(FontStyles)
+
+struct FontSpec {
+    QString name;          // family name, such as "Arial"
+    double pointSize = 10; // in points
+    FontStyles style;
+
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // In whole pixels of the device the measurer stands for, as a canvas measures.
+    virtual int textWidth(const FontSpec& font, QStringView text) const = 0;
+    virtual int textHeight(const FontSpec& font, QStringView text) const = 0;
+};
+
+// Every UTF-16 code unit is charWidth pixels wide and every text lineHeight high,
+// whatever the font: widths in tests can be worked out by hand.
+class FixedWidthMeasurer final : public TextMeasurer {
+public:
+    explicit FixedWidthMeasurer(int charWidth = 8, int lineHeight = 16)
+        : charWidth_(charWidth), lineHeight_(lineHeight)
+    {
+    }
+    int textWidth(const FontSpec&, QStringView text) const override
+    {
+        return int(text.size()) * charWidth_;
+    }
+    int textHeight(const FontSpec&, QStringView) const override { return lineHeight_; }
+
+private:
+    int charWidth_;
+    int lineHeight_;
+};
+
+} // namespace tuvo
