@@ -304,8 +304,12 @@ IniFile::Line IniFile::makeEntry(const QString& key, const QString& value) const
 
 void IniFile::appendAtEnd(Line line)
 {
-    if (!lines_.empty() && !finalBreak_)
-        finalBreak_ = true; // the old last line gets its line break now
+    if (!lines_.empty() && !finalBreak_) {
+        // The old last line gets its line break now.
+        if (crlf_)
+            lines_.back().text += QLatin1Char('\r');
+        finalBreak_ = true;
+    }
     lines_.push_back(std::move(line));
 }
 
