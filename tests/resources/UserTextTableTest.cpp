@@ -3,7 +3,6 @@
 // every text number the program's code looks up by a literal number is in both languages.
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -181,6 +181,10 @@ std::multimap<qint64, QString> textNumbersUsedBy(const QString& file, const QStr
     return used;
 }
 
+// Texts that the table holds in one language only on purpose: 5995 is asked only when the
+// program runs in German.
+const std::set<qint64> kOneLanguageOnly = {5995};
+
 class UserTextTable : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -275,7 +279,8 @@ TEST_F(UserTextTable, FileIsWellFormed)
 
 TEST_F(UserTextTable, HeaderTextsArePresent)
 {
-    const QString english[] = {QStringLiteral("english"), QStringLiteral("English"), QStringLiteral("English")};
+    const QString english[] = {QStringLiteral("english"), QStringLiteral("English"),
+                               QStringLiteral("English")};
     const QString german[] = {QStringLiteral("Deutsch"), QStringLiteral("Deutsch"), QStringLiteral("German")};
     for (int n = 0; n <= 6; ++n) {
         const Row* row = find(n);
@@ -314,30 +319,49 @@ TEST_F(UserTextTable, AcceleratorsAreSingleAndKeptInGerman)
     }
 }
 
+// The program's own source files: every .cpp and .h below the root except build folders,
+// the tests and hidden folders.
+QStringList programSources(const QString& root)
+{
+    QStringList files;
+    QStringList folders{root};
+    while (!folders.isEmpty()) {
+        const QDir dir(folders.takeLast());
+        for (const QFileInfo& info :
+             dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+            const QString name = info.fileName();
+            if (info.isDir()) {
+                const bool skipped = name.startsWith(u'.') || name.startsWith(u"build")
+                                     || (dir.absolutePath() == root && name == u"tests");
+                if (!skipped)
+                    folders << info.absoluteFilePath();
+            } else if (name.endsWith(u".cpp") || name.endsWith(u".h")) {
+                files << info.absoluteFilePath();
+            }
+        }
+    }
+    return files;
+}
+
 TEST_F(UserTextTable, EveryNumberTheCodeUsesExistsInBothLanguages)
 {
-    const QString root = QStringLiteral(TUVO_SOURCE_DIR);
+    const QString root = QDir(QStringLiteral(TUVO_SOURCE_DIR)).absolutePath();
     const QDir rootDir(root);
-    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    int files = 0;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = rootDir.relativeFilePath(path);
-        if (rel.startsWith(u"build") || rel.startsWith(u"tests/") || rel.startsWith(u'.'))
-            continue;
+    const QStringList files = programSources(root);
+    EXPECT_FALSE(files.isEmpty());
+    for (const QString& path : files) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        ++files;
+        const QString rel = rootDir.relativeFilePath(path);
         for (const auto& [number, where] : textNumbersUsedBy(rel, QString::fromUtf8(file.readAll()))) {
             const Row* row = find(number);
-            EXPECT_TRUE(row && !row->english.isEmpty() && !row->german.isEmpty())
+            const bool oneLanguage = kOneLanguageOnly.count(number) > 0;
+            EXPECT_TRUE(row && (oneLanguage || (!row->english.isEmpty() && !row->german.isEmpty())))
                 << "text " << number << " used at " << where.toStdString()
                 << " is missing in the table or in one language";
         }
     }
-    EXPECT_GT(files, 0);
 }
 
 } // namespace
