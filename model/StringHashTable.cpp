@@ -1,0 +1,341 @@
+#include "model/StringHashTable.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tuvo {
+
+namespace {
+
+// Small tables (month names, codes) stay small; big ones (ids) soon get large blocks.
+constexpr std::size_t kFirstBlock = 32;
+constexpr std::size_t kLargestBlock = 8192;
+
+inline char16_t unit(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+inline char16_t unit(char16_t c)
+{
+    return c;
+}
+inline char16_t unit(QChar c)
+{
+    return c.unicode();
+}
+
+pStringHashTableEntry findInChain(pStringHashTableEntry p, char16_t c)
+{
+    while (p && p->character != c)
+        p = p->next;
+    return p;
+}
+
+// Calls fn for every node below (and including) the chain that starts at first, parents
+// before children. Iterative, so that very long keys cannot exhaust the stack.
+template <typename Fn> void forEachNode(pStringHashTableEntry first, Fn&& fn)
+{
+    std::vector<pStringHashTableEntry> stack;
+    if (first)
+        stack.push_back(first);
+    while (!stack.empty()) {
+        pStringHashTableEntry p = stack.back();
+        stack.pop_back();
+        if (p->next)
+            stack.push_back(p->next); // after p's whole subtree
+        fn(p);
+        if (p->down)
+            stack.push_back(p->down);
+    }
+}
+
+// The rank of every character that occurs in the trie, in collation order. Sort keys are
+// compared instead of calling the collator on pairs, so the order is a strict total order
+// whatever the collator does with odd characters.
+std::vector<std::uint16_t> collationRanks(const std::vector<char16_t>& characters)
+{
+    QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Keyed {
+        char16_t c;
+        QCollatorSortKey key;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(characters.size());
+    for (char16_t c : characters)
+        keyed.push_back({c, collator.sortKey(QString(QChar(c)))});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.c < b.c;
+    });
+    std::vector<std::uint16_t> rank(0x10000, 0);
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        rank[keyed[i].c] = static_cast<std::uint16_t>(i);
+    return rank;
+}
+
+} // namespace
+
+TStringHashTable::TStringHashTable()
+{
+    Clear();
+}
+
+TStringHashTable::~TStringHashTable() = default;
+
+void TStringHashTable::Clear()
+{
+    m_blocks.clear();
+    m_free = nullptr;
+    m_numfree = 0;
+    m_nextBlock = kFirstBlock;
+    m_ct = 0;
+    m_root = MakeEntry(0);
+}
+
+void TStringHashTable::ReserveMemoryPool(int numentries)
+{
+    if (numentries <= 0)
+        return;
+    m_blocks.push_back(std::make_unique_for_overwrite<TStringHashTableEntry[]>(numentries));
+    m_free = m_blocks.back().get();
+    m_numfree = static_cast<std::size_t>(numentries);
+}
+
+pStringHashTableEntry TStringHashTable::MakeEntry(char16_t c)
+{
+    if (m_numfree == 0) {
+        m_blocks.push_back(std::make_unique_for_overwrite<TStringHashTableEntry[]>(m_nextBlock));
+        m_free = m_blocks.back().get();
+        m_numfree = m_nextBlock;
+        m_nextBlock = std::min(m_nextBlock * 2, kLargestBlock);
+    }
+    pStringHashTableEntry p = m_free++;
+    --m_numfree;
+    ++m_ct;
+    p->next = nullptr;
+    p->down = nullptr;
+    p->num = 0;
+    p->character = c;
+    return p;
+}
+
+template <typename Char> pStringHashTableEntry TStringHashTable::addPath(const Char* s, std::size_t n)
+{
+    pStringHashTableEntry p = m_root;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = unit(s[i]);
+        if (!p->down) {
+            p->down = MakeEntry(c);
+            p = p->down;
+            continue;
+        }
+        pStringHashTableEntry q = p->down;
+        while (q->character != c && q->next)
+            q = q->next;
+        if (q->character != c) {
+            q->next = MakeEntry(c); // new keys go to the end of the chain
+            q = q->next;
+        }
+        p = q;
+    }
+    return p;
+}
+
+template <typename Char> pStringHashTableEntry TStringHashTable::find(const Char* s, std::size_t n) const
+{
+    if (n == 0)
+        return nullptr;
+    pStringHashTableEntry chain = m_root->down;
+    pStringHashTableEntry p = nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+        p = findInChain(chain, unit(s[i]));
+        if (!p)
+            return nullptr;
+        chain = p->down;
+    }
+    return p;
+}
+
+pStringHashTableEntry TStringHashTable::Add(QStringView s, std::intptr_t num)
+{
+    pStringHashTableEntry p = addPath(s.utf16(), static_cast<std::size_t>(s.size()));
+    if (num != 0 && p != m_root)
+        p->num = num;
+    return p;
+}
+
+pStringHashTableEntry TStringHashTable::Add(std::string_view s, std::intptr_t num)
+{
+    pStringHashTableEntry p = addPath(s.data(), s.size());
+    if (num != 0 && p != m_root)
+        p->num = num;
+    return p;
+}
+
+pStringHashTableEntry TStringHashTable::AddPointer(QStringView s, void* ptr)
+{
+    pStringHashTableEntry p = addPath(s.utf16(), static_cast<std::size_t>(s.size()));
+    if (ptr && p != m_root)
+        p->ptr = ptr;
+    return p;
+}
+
+pStringHashTableEntry TStringHashTable::AddPointer(std::string_view s, void* ptr)
+{
+    pStringHashTableEntry p = addPath(s.data(), s.size());
+    if (ptr && p != m_root)
+        p->ptr = ptr;
+    return p;
+}
+
+void TStringHashTable::SetNull(QStringView s)
+{
+    Add(s, 0)->num = 0;
+}
+
+void TStringHashTable::SetNull(std::string_view s)
+{
+    Add(s, 0)->num = 0;
+}
+
+std::intptr_t TStringHashTable::Get(QStringView s) const
+{
+    pStringHashTableEntry p = find(s.utf16(), static_cast<std::size_t>(s.size()));
+    return p ? p->num : 0;
+}
+
+std::intptr_t TStringHashTable::Get(std::string_view s) const
+{
+    pStringHashTableEntry p = find(s.data(), s.size());
+    return p ? p->num : 0;
+}
+
+void* TStringHashTable::GetPointer(QStringView s) const
+{
+    pStringHashTableEntry p = find(s.utf16(), static_cast<std::size_t>(s.size()));
+    return p ? p->ptr : nullptr;
+}
+
+void* TStringHashTable::GetPointer(std::string_view s) const
+{
+    pStringHashTableEntry p = find(s.data(), s.size());
+    return p ? p->ptr : nullptr;
+}
+
+bool TStringHashTable::HasHash(QStringView s) const
+{
+    return find(s.utf16(), static_cast<std::size_t>(s.size())) != nullptr;
+}
+
+bool TStringHashTable::HasHash(std::string_view s) const
+{
+    return find(s.data(), s.size()) != nullptr;
+}
+
+std::intptr_t TStringHashTable::GetPrefix(const char* s) const
+{
+    if (!s)
+        return 0;
+    std::intptr_t result = 0;
+    pStringHashTableEntry chain = m_root->down;
+    for (; *s && chain; ++s) {
+        pStringHashTableEntry p = findInChain(chain, unit(*s));
+        if (!p)
+            break;
+        result = p->num;
+        chain = p->down;
+    }
+    return result;
+}
+
+void TStringHashTable::Sort()
+{
+    std::vector<char16_t> characters;
+    {
+        std::vector<bool> seen(0x10000, false);
+        forEachNode(m_root->down, [&](pStringHashTableEntry p) {
+            if (!seen[p->character]) {
+                seen[p->character] = true;
+                characters.push_back(p->character);
+            }
+        });
+    }
+    if (characters.empty())
+        return;
+    const std::vector<std::uint16_t> rank = collationRanks(characters);
+
+    std::vector<pStringHashTableEntry> chain;
+    forEachNode(m_root, [&](pStringHashTableEntry e) {
+        if (!e->down || !e->down->next)
+            return;
+        chain.clear();
+        for (pStringHashTableEntry p = e->down; p; p = p->next)
+            chain.push_back(p);
+        std::sort(chain.begin(), chain.end(), [&](pStringHashTableEntry a, pStringHashTableEntry b) {
+            return rank[a->character] < rank[b->character];
+        });
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+            chain[i]->next = chain[i + 1];
+        chain.back()->next = nullptr;
+        e->down = chain.front();
+        // forEachNode pushes e->down after this call returns, so it walks the new order.
+    });
+}
+
+void TStringHashTable::Walk(const TWalkFunc& walk) const
+{
+    forEachNode(m_root, [&](pStringHashTableEntry p) {
+        if (p->num != 0)
+            walk(p->num);
+    });
+}
+
+void TStringHashTable::WalkPointer(const TWalkPointerFunc& walk) const
+{
+    forEachNode(m_root, [&](pStringHashTableEntry p) {
+        if (p->ptr != nullptr)
+            walk(p->ptr);
+    });
+}
+
+int TStringHashTable::Count() const
+{
+    int count = 0;
+    forEachNode(m_root, [&](pStringHashTableEntry p) {
+        if (p->num != 0)
+            ++count;
+    });
+    return count;
+}
+
+void THashList::SetEntry(qsizetype index, pStringHashTableEntry Aentry)
+{
+    if (index < 0 || index >= size())
+        throw std::out_of_range("THashList index out of range");
+    (*this)[index] = Aentry;
+}
+
+pStringHashTableEntry THashList::GetEntry(qsizetype index) const
+{
+    if (index < 0 || index >= size())
+        throw std::out_of_range("THashList index out of range");
+    return at(index);
+}
+
+std::intptr_t THashList::GetItem(qsizetype index) const
+{
+    pStringHashTableEntry p = GetEntry(index);
+    return p ? p->num : 0;
+}
+
+void* THashList::GetPointer(qsizetype index) const
+{
+    pStringHashTableEntry p = GetEntry(index);
+    return p ? p->ptr : nullptr;
+}
+
+} // namespace tuvo

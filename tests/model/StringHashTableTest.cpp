@@ -1,0 +1,233 @@
+#include "model/StringHashTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <memory>
+
+namespace tuvo {
+namespace {
+
+QStringList sortedKeys(const QStringList& keys)
+{
+    // Values are 1-based indexes into keys, so the walk tells the key order.
+    TStringHashTable table;
+    for (int i = 0; i < keys.size(); ++i)
+        table.Add(keys[i], i + 1);
+    table.Sort();
+    QStringList walked;
+    table.Walk([&](std::intptr_t i) { walked << keys[int(i) - 1]; });
+    return walked;
+}
+
+TEST(StringHashTableTest, NewTableHasOnlyItsRoot)
+{
+    TStringHashTable table;
+    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(table.ct(), 1);
+}
+
+TEST(StringHashTableTest, EmptyKeyIsTheRootAndNeverAKey)
+{
+    TStringHashTable table;
+    EXPECT_EQ(table.Add(u"", 7), table.root());
+    EXPECT_EQ(table.root()->num, 0);
+    EXPECT_EQ(table.Get(u""), 0);
+    EXPECT_FALSE(table.HasHash(u""));
+    EXPECT_FALSE(table.HasHash(std::string_view()));
+    // A value stored through the root is walked first.
+    table.Add(u"A", 2);
+    table.root()->num = 1;
+    std::vector<std::intptr_t> walked;
+    table.Walk([&](std::intptr_t i) { walked.push_back(i); });
+    EXPECT_EQ(walked, (std::vector<std::intptr_t>{1, 2}));
+}
+
+TEST(StringHashTableTest, ExactAndPrefixLookups)
+{
+    TStringHashTable table;
+    table.Add("ABC", 5);
+    struct Case {
+        const char* key;
+        std::intptr_t get;
+        bool has;
+        std::intptr_t prefix;
+    };
+    const Case cases[] = {
+        {"A", 0, true, 0},    {"AB", 0, true, 0}, {"ABC", 5, true, 5},  {"ABCD", 0, false, 5},
+        {"ABX", 0, false, 0}, {"X", 0, false, 0}, {"abc", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(table.Get(std::string_view(c.key)), c.get);
+        EXPECT_EQ(table.Get(QString::fromLatin1(c.key)), c.get);
+        EXPECT_EQ(table.HasHash(std::string_view(c.key)), c.has);
+        EXPECT_EQ(table.GetPrefix(c.key), c.prefix);
+    }
+    EXPECT_EQ(table.GetPrefix(nullptr), 0);
+    EXPECT_EQ(table.GetPrefix(""), 0);
+}
+
+TEST(StringHashTableTest, PrefixLookupAnswersTheDeepestMatchEvenWithoutValue)
+{
+    TStringHashTable table;
+    table.Add("AB", 1);
+    table.Add("ABCD", 2);
+    EXPECT_EQ(table.GetPrefix("ABX"), 1);
+    EXPECT_EQ(table.GetPrefix("ABC"), 0); // ABC has no value, AB's does not count
+    EXPECT_EQ(table.GetPrefix("ABCDEF"), 2);
+}
+
+TEST(StringHashTableTest, SecondValueWinsAndZeroKeepsTheFirst)
+{
+    TStringHashTable table;
+    table.Add(u"KEY", 1);
+    table.Add(u"KEY", 2);
+    EXPECT_EQ(table.Get(u"KEY"), 2);
+    EXPECT_EQ(table.Add(u"KEY", 0)->num, 2);
+    EXPECT_EQ(table.Get(u"KEY"), 2);
+    EXPECT_EQ(table.Count(), 1);
+}
+
+TEST(StringHashTableTest, SetNullMakesThePathWithoutValue)
+{
+    TStringHashTable table;
+    table.SetNull(u"ABSENT");
+    EXPECT_TRUE(table.HasHash(u"ABSENT"));
+    EXPECT_EQ(table.Get(u"ABSENT"), 0);
+    table.Add(u"PRESENT", 3);
+    table.SetNull("PRESENT");
+    EXPECT_EQ(table.Get(u"PRESENT"), 0);
+    EXPECT_EQ(table.Count(), 0);
+}
+
+TEST(StringHashTableTest, EightBitKeysAreLatin1Characters)
+{
+    TStringHashTable table;
+    table.Add("@I1@", 1);
+    table.Add(std::string_view("M\xFCller"), 2);
+    EXPECT_EQ(table.Get(u"@I1@"), 1);
+    EXPECT_EQ(table.Get(QStringLiteral("Müller")), 2);
+    EXPECT_EQ(table.GetPrefix("M\xFCllerin"), 2);
+}
+
+TEST(StringHashTableTest, KeysDifferingOutsideTheWesternCodePageStayApart)
+{
+    TStringHashTable table;
+    // Both would become "?????" in an 8-bit western code page.
+    table.Add(QStringLiteral("Иванов"), 1);
+    table.Add(QStringLiteral("Петров"), 2);
+    table.Add(QStringLiteral("Ωμέγα"), 3);
+    EXPECT_EQ(table.Get(QStringLiteral("Иванов")), 1);
+    EXPECT_EQ(table.Get(QStringLiteral("Петров")), 2);
+    EXPECT_EQ(table.Get(QStringLiteral("Ωμέγα")), 3);
+    EXPECT_EQ(table.Get(QStringLiteral("?????")), 0);
+    EXPECT_EQ(table.Count(), 3);
+}
+
+TEST(StringHashTableTest, ValuesArePointerSized)
+{
+    TStringHashTable table;
+    auto object = std::make_unique<int>(42);
+    table.AddPointer(u"OBJ", object.get());
+    const std::intptr_t big = std::intptr_t(1) << 40;
+    table.Add(u"BIG", big);
+    EXPECT_EQ(table.GetPointer(u"OBJ"), object.get());
+    EXPECT_EQ(table.GetPointer("OBJ"), object.get());
+    EXPECT_EQ(table.Get(u"BIG"), big);
+    std::vector<void*> pointers;
+    table.WalkPointer([&](void* p) { pointers.push_back(p); });
+    EXPECT_EQ(pointers.size(), 2u);
+    EXPECT_EQ(pointers[0], object.get());
+}
+
+TEST(StringHashTableTest, UnsortedWalkFollowsInsertionAndPrefixOrder)
+{
+    TStringHashTable table;
+    table.Add(u"b", 1);
+    table.Add(u"ABC", 2);
+    table.Add(u"AB", 3);
+    std::vector<std::intptr_t> walked;
+    table.Walk([&](std::intptr_t i) { walked.push_back(i); });
+    EXPECT_EQ(walked, (std::vector<std::intptr_t>{1, 3, 2}));
+}
+
+TEST(StringHashTableTest, SortedWalkOrders)
+{
+    struct Case {
+        QStringList keys;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // Case is ignored; upper before lower of one letter.
+        {{"b", "A", "a", "B"}, {"A", "a", "B", "b"}},
+        {{"ABC", "AB"}, {"AB", "ABC"}},
+        // Accented letters sort right after their base letter, not by their code.
+        {{"Peters", "Öztürk", "Zander", "Otto", "Oma"}, {"Oma", "Otto", "Öztürk", "Peters", "Zander"}},
+        // Keys compare character by character: the first differing character decides.
+        {{"Éric", "Erich", "Eva", "Ede"}, {"Ede", "Erich", "Eva", "Éric"}},
+        {{"öa", "Öa", "ob", "Ob"}, {"Ob", "ob", "Öa", "öa"}},
+        {{"Щукин", "Абрамов", "Борисов"}, {"Абрамов", "Борисов", "Щукин"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.join(u',').toStdString());
+        EXPECT_EQ(sortedKeys(c.keys), c.expected);
+    }
+}
+
+TEST(StringHashTableTest, SortIsIndependentOfInsertionOrder)
+{
+    const QStringList keys = {"smith", "Smith", "SMITH", "Smit", "smid", "Śmith", "Smyth", "s"};
+    QStringList reversed = keys;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(sortedKeys(keys), sortedKeys(reversed));
+}
+
+TEST(StringHashTableTest, ClearStartsOverAndCountsAgain)
+{
+    TStringHashTable table;
+    table.ReserveMemoryPool(10);
+    for (int i = 1; i <= 1000; ++i)
+        table.Add(QStringLiteral("I%1").arg(i), i);
+    EXPECT_EQ(table.Count(), 1000);
+    EXPECT_EQ(table.Get(u"I777"), 777);
+    table.Clear();
+    EXPECT_EQ(table.ct(), 1);
+    EXPECT_EQ(table.Count(), 0);
+    EXPECT_FALSE(table.HasHash(u"I1"));
+    table.Add(u"X", 1);
+    EXPECT_EQ(table.ct(), 2);
+}
+
+TEST(StringHashTableTest, HashListResolvesForwardReferences)
+{
+    TStringHashTable table;
+    THashList list;
+    list.append(table.Add(u"@F1@", 0));
+    list.append(nullptr);
+    EXPECT_EQ(list.GetPointer(0), nullptr);
+    EXPECT_EQ(list.GetPointer(1), nullptr);
+    EXPECT_EQ(list.GetItem(1), 0);
+    int family = 0;
+    table.AddPointer(u"@F1@", &family);
+    EXPECT_EQ(list.GetPointer(0), &family);
+    EXPECT_EQ(list.GetEntry(0), table.Add(u"@F1@", 0));
+    list.SetEntry(1, list.GetEntry(0));
+    EXPECT_EQ(list.GetPointer(1), &family);
+    EXPECT_THROW(list.GetEntry(2), std::out_of_range);
+    EXPECT_THROW(list.SetEntry(-1, nullptr), std::out_of_range);
+}
+
+TEST(StringHashTableTest, VeryLongKeyNeedsNoDeepRecursion)
+{
+    TStringHashTable table;
+    const QString key(200000, u'x');
+    table.Add(key, 9);
+    table.Sort();
+    EXPECT_EQ(table.Get(key), 9);
+    EXPECT_EQ(table.Count(), 1);
+}
+
+} // namespace
+} // namespace tuvo
