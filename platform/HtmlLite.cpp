@@ -1,0 +1,67 @@
+#include "platform/HtmlLite.h"
+
+#include <array>
+
+namespace tuvo {
+
+namespace {
+
+struct Entity {
+    QChar character;
+    QStringView name;
+};
+
+constexpr std::array<Entity, 4> kEntities{{
+    {u'&', u"&amp;"},
+    {u'<', u"&lt;"},
+    {u'>', u"&gt;"},
+    {u'"', u"&quot;"},
+}};
+
+} // namespace
+
+QString escapeHtmlLite(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        bool replaced = false;
+        for (const Entity& entity : kEntities) {
+            if (c == entity.character) {
+                result += entity.name;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            result += c;
+    }
+    return result;
+}
+
+QString decodeHtmlLite(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'&') {
+            bool replaced = false;
+            for (const Entity& entity : kEntities) {
+                if (text.mid(i).startsWith(entity.name)) {
+                    result += entity.character;
+                    i += entity.name.size();
+                    replaced = true;
+                    break;
+                }
+            }
+            if (replaced)
+                continue;
+        }
+        result += text[i];
+        ++i;
+    }
+    return result;
+}
+
+} // namespace tuvo
