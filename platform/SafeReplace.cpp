@@ -22,6 +22,7 @@ struct InjectedFailure {
     int code;
 };
 std::optional<InjectedFailure> injected;
+bool noHardLinks = false; // tests: behave as on a file system without hard links
 
 // True (with errno set) when a test asked this step to fail.
 bool injectedFailure(SafeReplace::Step step)
@@ -108,6 +109,8 @@ bool copyFile(const QString& from, const QString& to)
 // or a copy where the file system has no hard links (FAT, some network shares).
 bool keepAside(const QString& from, const QString& to)
 {
+    if (noHardLinks)
+        return copyFile(from, to);
     if (::link(native(from).constData(), native(to).constData()) == 0)
         return true;
     if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK)
@@ -382,6 +385,12 @@ void SafeReplace::failStepForTesting(Step step, int errnoValue)
 void SafeReplace::clearFailureForTesting()
 {
     injected.reset();
+    noHardLinks = false;
+}
+
+void SafeReplace::simulateNoHardLinksForTesting()
+{
+    noHardLinks = true;
 }
 
 } // namespace tuvo

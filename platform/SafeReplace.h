@@ -73,6 +73,9 @@ public:
     // work. Cleared by clearFailureForTesting() (the test reset does it).
     static void failStepForTesting(Step step, int errnoValue);
     static void clearFailureForTesting();
+    // For tests: previous files are kept aside by copying, as on file systems without
+    // hard links. Also cleared by clearFailureForTesting().
+    static void simulateNoHardLinksForTesting();
 
 private:
     bool fail(Step step, const QString& what, int code);
