@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -40,6 +41,18 @@ QString cacheFolder()
 QString programFolder()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QStringList machineConfigFolders()
+{
+    // QStandardPaths lists the user's folder first; the machine's follow it.
+    QStringList folders;
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        if (folder != user)
+            folders.append(folder + QLatin1Char('/') + kProgram);
+    }
+    return folders;
 }
 
 QString privateTempFolder(QString* error)

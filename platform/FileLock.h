@@ -6,6 +6,8 @@
 // that tries to lock the same file is told so and can open the file read-only. The lock
 // is taken on an open file description (flock), so two descriptions in one process
 // exclude each other as two processes do; it ends when released or when the process ends.
+// The lock belongs to the file, not to its name: saving through SafeReplace puts a new file
+// under the name, so release the lock before saving and take it again afterwards.
 namespace tuvo {
 
 class FileLock {
