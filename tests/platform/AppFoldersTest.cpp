@@ -61,6 +61,7 @@ TEST(AppFolders, PlantedLinkIsRefused)
 {
     const QString expected = AppFolders::cacheFolder() + "/tmp";
     QDir(expected).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(AppFolders::cacheFolder()));
     const QString elsewhere = test::freshFolder("elsewhere");
     ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(expected).constData()), 0);
     QString error;
