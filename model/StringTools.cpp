@@ -47,6 +47,28 @@ std::int64_t sizeOf(int fd)
     return ::fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : 0;
 }
 
+inline bool isBreak(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+inline char* findBreak(char* p, char* end)
+{
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c <= '\r' && isBreak(static_cast<char>(c)))
+            break;
+    }
+    return p;
+}
+
+inline char* blockEnd(TFILE& f)
+{
+    return f.buf.data() + f.bufsize;
+}
+
+} // namespace
+
 void GetNewBlock(TFILE& f)
 {
     std::size_t total = 0;
@@ -71,28 +93,6 @@ void GetNewBlock(TFILE& f)
                  std::min(100.0, std::nearbyint(double(f.filePosition) * 100.0 / double(f.fileSize))))
                             : 100;
 }
-
-inline bool isBreak(char c)
-{
-    return c == '\r' || c == '\n';
-}
-
-inline char* findBreak(char* p, char* end)
-{
-    for (; p < end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c <= '\r' && isBreak(static_cast<char>(c)))
-            break;
-    }
-    return p;
-}
-
-inline char* blockEnd(TFILE& f)
-{
-    return f.buf.data() + f.bufsize;
-}
-
-} // namespace
 
 TFILE::~TFILE()
 {

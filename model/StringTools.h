@@ -50,6 +50,11 @@ struct TFILE {
     void close();
 };
 
+// Reads the next block into buf (up to kLineBlockSize bytes) and updates bufsize, bufp,
+// eof and perc. GETline8asm calls it; a reader of other encodings can use it the same way.
+// Read errors throw std::system_error.
+void GetNewBlock(TFILE& f);
+
 // The current line: a writable, NUL-terminated run of bytes without its line break.
 // It points into the file's block buffer, or into storage when the line crossed a block
 // boundary; either way it stays valid until the next GETline8asm on the same file.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -63,6 +64,8 @@ TEST(StringToolsTest, LineBreaksOfEveryKind)
         {"empty file", "", {}},
         {"only breaks", "\r\n\r\n\n", {}},
         {"blanks are kept", "  1 NAME x  \n", {"  1 NAME x  "}},
+        // Long lines are kept whole, not cut after 1023 bytes.
+        {"long line", "a\n" + std::string(2000, 'L') + "\nb", {"a", std::string(2000, 'L'), "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +118,40 @@ TEST(StringToolsTest, LinesAcrossTheBlockBoundary)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readLines(c.bytes), c.lines);
+    }
+}
+
+TEST(StringToolsTest, RandomLinesAroundBlockBoundariesMatchASimpleSplit)
+{
+    std::mt19937 engine(7); // the raw sequence is fixed by the standard
+    auto below = [&](std::uint32_t bound) { return std::uint32_t(engine() % bound); };
+    for (int round = 0; round < 12; ++round) {
+        std::string bytes;
+        const std::size_t size = 2 * kLineBlockSize + below(3000) - 1500;
+        while (bytes.size() < size) {
+            const std::uint32_t kind = below(10);
+            if (kind < 3)
+                bytes += "\r\n\n\r"[below(4)];
+            else if (kind == 3)
+                bytes += std::string(below(70000), 'x');
+            else
+                bytes += std::string(1 + below(40), char('a' + below(26)));
+        }
+        Lines expected;
+        std::string current;
+        for (char c : bytes) {
+            if (c == '\r' || c == '\n') {
+                if (!current.empty())
+                    expected.push_back(current);
+                current.clear();
+            } else {
+                current += c;
+            }
+        }
+        if (!current.empty())
+            expected.push_back(current);
+        SCOPED_TRACE(round);
+        EXPECT_EQ(readLines(bytes), expected);
     }
 }
 
@@ -172,7 +209,7 @@ TEST(StringToolsTest, SplitLine)
         {"12 DATE 1900", 12, "DATE", "1900"},
         {"99 X", 99, "X", ""},
         {"05 X y", 5, "X", "y"},
-        {"123 X", 12, "3", "X"},
+        {"123 X", 12, "3", "X"}, // a third digit starts the tag
         // No level.
         {"John Smith", NOLEVEL, nullptr, "John Smith"},
         {"   continued text", NOLEVEL, nullptr, "continued text"},
