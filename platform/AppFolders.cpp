@@ -59,8 +59,8 @@ QString privateTempFolder(QString* error)
 {
     auto fail = [&](const QString& path, const char* what, int code) {
         if (error) {
-            *error = QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path,
-                                                     QString::fromLocal8Bit(std::strerror(code)));
+            *error = QStringLiteral("%1 %2: %3")
+                         .arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(code)));
         }
         return QString();
     };

@@ -7,9 +7,9 @@
 // nothing is ever written to the program's own folder.
 namespace tuvo::AppFolders {
 
-QString configFolder(); // $XDG_CONFIG_HOME/tuvo (settings)
-QString dataFolder();   // $XDG_DATA_HOME/tuvo (language files, manuals, the temple file)
-QString cacheFolder();  // $XDG_CACHE_HOME/tuvo (import log, thumbnails)
+QString configFolder();  // $XDG_CONFIG_HOME/tuvo (settings)
+QString dataFolder();    // $XDG_DATA_HOME/tuvo (language files, manuals, the temple file)
+QString cacheFolder();   // $XDG_CACHE_HOME/tuvo (import log, thumbnails)
 QString programFolder(); // the folder of the running program (read-only resources)
 
 // The machine-wide settings folders, most important first: <dir>/tuvo for every folder

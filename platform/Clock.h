@@ -38,14 +38,12 @@ private:
 const Clock& clock();
 // Installs a clock and returns it (owned by the platform layer until the next install or
 // reset). Meant for tests.
-template <typename C>
-C& installClock(std::unique_ptr<C> clock);
+template <typename C> C& installClock(std::unique_ptr<C> clock);
 void setClock(std::unique_ptr<Clock> clock);
 // Back to the system clock.
 void resetClock();
 
-template <typename C>
-C& installClock(std::unique_ptr<C> clock)
+template <typename C> C& installClock(std::unique_ptr<C> clock)
 {
     C& installed = *clock;
     setClock(std::move(clock));

@@ -56,12 +56,18 @@ EncodeResult encode(CodePage page, QStringView text)
 const char* iconvName(CodePage page)
 {
     switch (page) {
-    case CodePage::Windows1252: return "CP1252";
-    case CodePage::Cp850: return "CP850";
-    case CodePage::MacRoman: return "MACINTOSH";
-    case CodePage::Cp1250: return "CP1250";
-    case CodePage::Cp1251: return "CP1251";
-    case CodePage::Cp1253: return "CP1253";
+    case CodePage::Windows1252:
+        return "CP1252";
+    case CodePage::Cp850:
+        return "CP850";
+    case CodePage::MacRoman:
+        return "MACINTOSH";
+    case CodePage::Cp1250:
+        return "CP1250";
+    case CodePage::Cp1251:
+        return "CP1251";
+    case CodePage::Cp1253:
+        return "CP1253";
     }
     return "";
 }

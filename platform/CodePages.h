@@ -50,8 +50,8 @@ inline int encodeChar(CodePage page, char16_t ch)
 }
 
 struct EncodeResult {
-    QByteArray bytes;               // every character that has no byte is written as '?'
-    QList<qsizetype> unencodable;   // their positions in the text (a surrogate pair counts once)
+    QByteArray bytes;             // every character that has no byte is written as '?'
+    QList<qsizetype> unencodable; // their positions in the text (a surrogate pair counts once)
     bool ok() const { return unencodable.isEmpty(); }
 };
 

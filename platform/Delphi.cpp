@@ -63,8 +63,7 @@ void Insert(QStringView sub, QString& s, int index)
 
 namespace {
 
-template <typename Map>
-QString mapLetters(QStringView s, Map map)
+template <typename Map> QString mapLetters(QStringView s, Map map)
 {
     QString result = s.toString();
     for (QChar& ch : result)
@@ -72,8 +71,7 @@ QString mapLetters(QStringView s, Map map)
     return result;
 }
 
-template <typename Map>
-QString mapCodePoints(QStringView s, Map map)
+template <typename Map> QString mapCodePoints(QStringView s, Map map)
 {
     QString result;
     result.reserve(s.size());
@@ -107,16 +105,12 @@ bool isBlankOrControl(QChar ch)
 
 QString UpperCase(QStringView s)
 {
-    return mapLetters(s, [](QChar ch) {
-        return ch >= u'a' && ch <= u'z' ? QChar(ch.unicode() - 32) : ch;
-    });
+    return mapLetters(s, [](QChar ch) { return ch >= u'a' && ch <= u'z' ? QChar(ch.unicode() - 32) : ch; });
 }
 
 QString LowerCase(QStringView s)
 {
-    return mapLetters(s, [](QChar ch) {
-        return ch >= u'A' && ch <= u'Z' ? QChar(ch.unicode() + 32) : ch;
-    });
+    return mapLetters(s, [](QChar ch) { return ch >= u'A' && ch <= u'Z' ? QChar(ch.unicode() + 32) : ch; });
 }
 
 QString AnsiUpperCase(QStringView s)
@@ -174,7 +168,7 @@ int StrToIntDef(QStringView s, int def)
     std::uint64_t value = 0;
     for (; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
-        const int digit = c >= u'0' && c <= u'9'                ? c - u'0'
+        const int digit = c >= u'0' && c <= u'9'                 ? c - u'0'
                           : base == 16 && c >= u'a' && c <= u'f' ? c - u'a' + 10
                           : base == 16 && c >= u'A' && c <= u'F' ? c - u'A' + 10
                                                                  : -1;

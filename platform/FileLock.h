@@ -13,9 +13,9 @@ namespace tuvo {
 class FileLock {
 public:
     enum class Result {
-        Locked,       // the file is open for reading and writing and locked
-        HeldByOther,  // another process (or description) holds the lock
-        CannotOpen,   // the file cannot be opened for writing (missing, read-only, ...)
+        Locked,      // the file is open for reading and writing and locked
+        HeldByOther, // another process (or description) holds the lock
+        CannotOpen,  // the file cannot be opened for writing (missing, read-only, ...)
     };
 
     FileLock() = default;

@@ -368,8 +368,8 @@ void IniFile::eraseSection(const QString& section)
 
 void IniFile::appendLine(const QString& text)
 {
-    appendAtEnd(parse(flattenLineBreaks(text) + (crlf_ ? QStringLiteral("\r") : QString()),
-                      options_.escapeValues));
+    appendAtEnd(
+        parse(flattenLineBreaks(text) + (crlf_ ? QStringLiteral("\r") : QString()), options_.escapeValues));
 }
 
 } // namespace tuvo

@@ -44,7 +44,8 @@ public:
     static IniFile fromBytes(QByteArrayView bytes, IniOptions options = {});
     // A missing file gives an empty document; a file that cannot be read gives nothing
     // and *error.
-    static std::optional<IniFile> load(const QString& path, IniOptions options = {}, QString* error = nullptr);
+    static std::optional<IniFile> load(const QString& path, IniOptions options = {},
+                                       QString* error = nullptr);
 
     // The document in its encoding; nothing (and *error) when a character cannot be
     // written in the code page.
@@ -57,9 +58,9 @@ public:
     void setCodePage(std::optional<CodePage> page) { codePage_ = page; }
     bool hasBom() const { return bom_; }
 
-    QStringList sections() const;                // distinct names, file order
+    QStringList sections() const; // distinct names, file order
     bool sectionExists(const QString& section) const;
-    QStringList keys(const QString& section) const; // every key line, file order
+    QStringList keys(const QString& section) const;                       // every key line, file order
     QList<QPair<QString, QString>> entries(const QString& section) const; // key, value per line
     bool valueExists(const QString& section, const QString& key) const;
 
@@ -102,8 +103,8 @@ private:
     std::vector<Line> lines_;
     std::optional<CodePage> codePage_;
     bool bom_ = false;
-    bool crlf_ = false;         // line break of new lines
-    bool finalBreak_ = true;    // the last line ends with a line break
+    bool crlf_ = false;      // line break of new lines
+    bool finalBreak_ = true; // the last line ends with a line break
 };
 
 } // namespace tuvo

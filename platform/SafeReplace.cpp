@@ -158,7 +158,8 @@ SafeReplace::SafeReplace(const QString& targetPath, Options options)
             return;
         }
         const QString pointsTo = QFile::decodeName(raw.left(length));
-        path = pointsTo.startsWith(QLatin1Char('/')) ? pointsTo : folderOf(path) + QLatin1Char('/') + pointsTo;
+        path =
+            pointsTo.startsWith(QLatin1Char('/')) ? pointsTo : folderOf(path) + QLatin1Char('/') + pointsTo;
     }
     if (targetExisted_ && !S_ISREG(info.st_mode)) {
         fail(Step::ResolveTarget, QStringLiteral("Not a regular file: %1").arg(path),
@@ -177,7 +178,8 @@ SafeReplace::SafeReplace(const QString& targetPath, Options options)
         QString suffix;
         for (int i = 0; i < 6; ++i)
             suffix.append(QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]));
-        temp_ = folder_ + QStringLiteral("/.") + nameOf(target_) + QLatin1Char('.') + suffix;
+        // A short name part keeps the temporary and anchor names within NAME_MAX.
+        temp_ = folder_ + QStringLiteral("/.") + nameOf(target_).left(40) + QLatin1Char('.') + suffix;
         if (!injectedFailure(Step::CreateTemp))
             fd_ = ::open(native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) {
@@ -282,7 +284,8 @@ bool SafeReplace::runSteps()
         }
     }
 
-    if (injectedFailure(Step::Rename) || ::rename(native(temp_).constData(), native(target_).constData()) != 0)
+    if (injectedFailure(Step::Rename)
+        || ::rename(native(temp_).constData(), native(target_).constData()) != 0)
         return fail(Step::Rename, QStringLiteral("Cannot rename %1 to %2").arg(temp_, target_), errno);
     renamed_ = true;
     temp_.clear();
@@ -290,8 +293,8 @@ bool SafeReplace::runSteps()
     if (options_.keepBackup && !anchorTarget_.isEmpty()) {
         if (injectedFailure(Step::MakeBackup)
             || ::rename(native(anchorTarget_).constData(), native(backup_).constData()) != 0)
-            return fail(Step::MakeBackup, QStringLiteral("Cannot rename %1 to %2").arg(anchorTarget_, backup_),
-                        errno);
+            return fail(Step::MakeBackup,
+                        QStringLiteral("Cannot rename %1 to %2").arg(anchorTarget_, backup_), errno);
         backupMade_ = true;
         anchorTarget_.clear();
     }
@@ -305,7 +308,8 @@ bool SafeReplace::runSteps()
     const int code = errno;
     ::close(folder);
     if (!synced)
-        return fail(Step::SyncFolder, QStringLiteral("Cannot flush the folder %1 to disk").arg(folder_), code);
+        return fail(Step::SyncFolder, QStringLiteral("Cannot flush the folder %1 to disk").arg(folder_),
+                    code);
     return true;
 }
 

@@ -86,7 +86,7 @@ private:
 
     QString requested_;
     Options options_;
-    QString target_;   // resolved
+    QString target_; // resolved
     QString folder_;
     QString temp_;
     QString backup_;

@@ -42,10 +42,7 @@ public:
         : charWidth_(charWidth), lineHeight_(lineHeight)
     {
     }
-    int textWidth(const FontSpec&, QStringView text) const override
-    {
-        return int(text.size()) * charWidth_;
-    }
+    int textWidth(const FontSpec&, QStringView text) const override { return int(text.size()) * charWidth_; }
     int textHeight(const FontSpec&, QStringView) const override { return lineHeight_; }
 
 private:

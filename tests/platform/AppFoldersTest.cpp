@@ -63,7 +63,8 @@ TEST(AppFolders, PlantedLinkIsRefused)
     QDir(expected).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(AppFolders::cacheFolder()));
     const QString elsewhere = test::freshFolder("elsewhere");
-    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(expected).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(expected).constData()),
+              0);
     QString error;
     EXPECT_TRUE(AppFolders::privateTempFolder(&error).isEmpty());
     EXPECT_TRUE(error.contains(expected)) << error.toStdString();

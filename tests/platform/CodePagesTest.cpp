@@ -66,7 +66,8 @@ TEST_P(CodePagesAgainstIconv, EveryUpperByteDecodesAsIconvSaysOrToItsOwnValue)
         SCOPED_TRACE(byte);
         const std::optional<QByteArray> converted = toUnicode.convert(QByteArray(1, char(byte)));
         const char32_t expected = converted ? fromUtf32(*converted) : char32_t(byte);
-        EXPECT_EQ(uint32_t(codepages::decodeByte(page, static_cast<unsigned char>(byte))), uint32_t(expected));
+        EXPECT_EQ(uint32_t(codepages::decodeByte(page, static_cast<unsigned char>(byte))),
+                  uint32_t(expected));
         EXPECT_EQ(codepages::encodeChar(page, char16_t(expected)), byte);
     }
 }
@@ -117,7 +118,8 @@ TEST(CodePages, UndefinedWindows1252BytesMapToTheirOwnCodePoints)
 TEST(CodePages, EncodingReportsEveryCharacterItCannotWrite)
 {
     // "a", Greek alpha, "é", an emoji (a surrogate pair), "€".
-    const QString text = QStringLiteral("a\u03B1\u00E9") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("\u20AC");
+    const QString text =
+        QStringLiteral("a\u03B1\u00E9") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("\u20AC");
     const codepages::EncodeResult result = codepages::encode(CodePage::Windows1252, text);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.unencodable, (QList<qsizetype>{1, 3}));

@@ -13,8 +13,17 @@ TEST(Delphi, RoundTakesHalvesToTheEvenNeighbour)
         long double value;
         std::int64_t expected;
     } cases[] = {
-        {0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {3.5L, 4}, {-0.5L, 0}, {-1.5L, -2}, {-2.5L, -2},
-        {2.4999L, 2}, {2.5001L, 3}, {-2.5001L, -3}, {1e30L, std::numeric_limits<std::int64_t>::max()},
+        {0.5L, 0},
+        {1.5L, 2},
+        {2.5L, 2},
+        {3.5L, 4},
+        {-0.5L, 0},
+        {-1.5L, -2},
+        {-2.5L, -2},
+        {2.4999L, 2},
+        {2.5001L, 3},
+        {-2.5001L, -3},
+        {1e30L, std::numeric_limits<std::int64_t>::max()},
         {-1e30L, std::numeric_limits<std::int64_t>::min()},
     };
     for (const auto& c : cases)
@@ -30,8 +39,8 @@ TEST(Delphi, PositionsCountFromOne)
         int offset;
         int expected;
     } cases[] = {
-        {u"b", u"abcb", 1, 2},  {u"b", u"abcb", 3, 4}, {u"b", u"abcb", 5, 0}, {u"b", u"abcb", 0, 0},
-        {u"", u"abc", 1, 0},    {u"x", u"abc", 1, 0},  {u"abc", u"abc", 1, 1}, {u"abcd", u"abc", 1, 0},
+        {u"b", u"abcb", 1, 2}, {u"b", u"abcb", 3, 4}, {u"b", u"abcb", 5, 0},  {u"b", u"abcb", 0, 0},
+        {u"", u"abc", 1, 0},   {u"x", u"abc", 1, 0},  {u"abc", u"abc", 1, 1}, {u"abcd", u"abc", 1, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PosEx(c.sub, c.s, c.offset), c.expected) << QString::fromUtf16(c.sub).toStdString();
@@ -48,7 +57,7 @@ TEST(Delphi, CopyDeleteInsertKeepToTheText)
         int count;
         const char* expected;
     } copies[] = {
-        {1, 2, "He"}, {0, 2, "He"}, {-5, 2, "He"}, {4, 10, "lo"}, {5, 1, "o"},
+        {1, 2, "He"}, {0, 2, "He"}, {-5, 2, "He"}, {4, 10, "lo"},         {5, 1, "o"},
         {6, 1, ""},   {2, 0, ""},   {2, -1, ""},   {1, 1 << 30, "Hello"},
     };
     for (const auto& c : copies)
@@ -58,7 +67,8 @@ TEST(Delphi, CopyDeleteInsertKeepToTheText)
         int index;
         int count;
         const char* expected;
-    } deletes[] = {{2, 2, "Hlo"}, {0, 2, "Hello"}, {6, 1, "Hello"}, {4, 99, "Hel"}, {1, 0, "Hello"}, {1, -1, "Hello"}};
+    } deletes[] = {{2, 2, "Hlo"},  {0, 2, "Hello"}, {6, 1, "Hello"},
+                   {4, 99, "Hel"}, {1, 0, "Hello"}, {1, -1, "Hello"}};
     for (const auto& c : deletes) {
         QString s = QStringLiteral("Hello");
         Delete(s, c.index, c.count);
@@ -101,11 +111,25 @@ TEST(Delphi, StrToIntDefReadsWhatDelphiReads)
         const char16_t* text;
         int expected;
     } cases[] = {
-        {u"42", 42},           {u"-42", -42},          {u"+7", 7},          {u"  12", 12},
-        {u"12 ", -1},          {u"", -1},              {u"-", -1},          {u"1a", -1},
-        {u"$1F", 31},          {u"0x1f", 31},          {u"0X10", 16},       {u"$FFFFFFFF", -1},
-        {u"$7FFFFFFF", 2147483647}, {u"2147483647", 2147483647}, {u"2147483648", -1},
-        {u"-2147483648", -2147483647 - 1}, {u"-2147483649", -1}, {u"$100000000", -1}, {u"1.5", -1},
+        {u"42", 42},
+        {u"-42", -42},
+        {u"+7", 7},
+        {u"  12", 12},
+        {u"12 ", -1},
+        {u"", -1},
+        {u"-", -1},
+        {u"1a", -1},
+        {u"$1F", 31},
+        {u"0x1f", 31},
+        {u"0X10", 16},
+        {u"$FFFFFFFF", -1},
+        {u"$7FFFFFFF", 2147483647},
+        {u"2147483647", 2147483647},
+        {u"2147483648", -1},
+        {u"-2147483648", -2147483647 - 1},
+        {u"-2147483649", -1},
+        {u"$100000000", -1},
+        {u"1.5", -1},
         {u"\uFF11", -1}, // a full-width digit is no digit here
     };
     for (const auto& c : cases)

@@ -70,9 +70,9 @@ TEST(IniFile, ReadsWindowsSemantics)
 {
     const IniFile ini = parse(kForeign);
     EXPECT_EQ(ini.sections(), (QStringList{"Customizer", "Flag", "Unknown"}));
-    EXPECT_EQ(ini.readString("customizer", "5700"), "Setup");     // blanks around trimmed
-    EXPECT_EQ(ini.readString("CUSTOMIZER", "formula"), "a=b");    // the first "=" splits
-    EXPECT_EQ(ini.readString("Customizer", "Dup"), "first");      // the first of two keys
+    EXPECT_EQ(ini.readString("customizer", "5700"), "Setup");  // blanks around trimmed
+    EXPECT_EQ(ini.readString("CUSTOMIZER", "formula"), "a=b"); // the first "=" splits
+    EXPECT_EQ(ini.readString("Customizer", "Dup"), "first");   // the first of two keys
     EXPECT_EQ(ini.readString("Customizer", "missing", "def"), "def");
     EXPECT_EQ(ini.keys("Customizer"), (QStringList{"1", "5700", "Formula", "Dup", "Dup"}));
     EXPECT_EQ(ini.entries("Customizer").at(4), (QPair<QString, QString>("Dup", "second")));
@@ -105,23 +105,23 @@ TEST(IniFile, ChangesTouchOnlyTheirLines)
     ini.writeString("customizer", "5700", "Settings"); // existing key, other case
     ini.writeString("Customizer", "3001", "&Cancel");  // new key in an existing section
     ini.writeString("Flag", "Pixels", "00");
-    ini.writeString("New", "k", "v");                   // new section at the end
-    ini.deleteKey("Customizer", "DUP");                 // both lines
+    ini.writeString("New", "k", "v");   // new section at the end
+    ini.deleteKey("Customizer", "DUP"); // both lines
     EXPECT_EQ(bytesOf(ini).toStdString(), "; a comment that stays\r\n"
-                            "[Customizer]\r\n"
-                            "1=English\r\n"
-                            "5700=Settings\r\n"
-                            "Formula=a=b\r\n"
-                            "3001=&Cancel\r\n"
-                            "no equals sign here\r\n"
-                            "\r\n"
-                            "[Flag\r\n"
-                            "Pixels=00\r\n"
-                            "[Unknown]\r\n"
-                            "x=1\r\n"
-                            "\r\n"
-                            "[New]\r\n"
-                            "k=v\r\n");
+                                          "[Customizer]\r\n"
+                                          "1=English\r\n"
+                                          "5700=Settings\r\n"
+                                          "Formula=a=b\r\n"
+                                          "3001=&Cancel\r\n"
+                                          "no equals sign here\r\n"
+                                          "\r\n"
+                                          "[Flag\r\n"
+                                          "Pixels=00\r\n"
+                                          "[Unknown]\r\n"
+                                          "x=1\r\n"
+                                          "\r\n"
+                                          "[New]\r\n"
+                                          "k=v\r\n");
 
     ini.eraseSection("CUSTOMIZER");
     EXPECT_FALSE(ini.sectionExists("Customizer"));
@@ -142,8 +142,15 @@ TEST(IniFile, NewDocumentHeaderCommentsStayDirectlyAboveTheirSection)
 TEST(IniFile, EscapedValuesSurviveAnyText)
 {
     const QString texts[] = {
-        "line one\nline two\r\nthree", "C:\\new\\table", "  blanks at both ends  ", "\ttab", "a=b;c[d]",
-        "", " ", "\\n is not a line break", "ending in a backslash\\",
+        "line one\nline two\r\nthree",
+        "C:\\new\\table",
+        "  blanks at both ends  ",
+        "\ttab",
+        "a=b;c[d]",
+        "",
+        " ",
+        "\\n is not a line break",
+        "ending in a backslash\\",
     };
     IniFile ini(escaped());
     for (int i = 0; i < int(std::size(texts)); ++i)
@@ -168,8 +175,10 @@ TEST(IniFile, RawValuesCannotAddLines)
 
 TEST(IniFile, DecodingFollowsTheCallersChoice)
 {
-    const QByteArray utf8 = "[S]\nk=Gr\xC3\xBC\xC3\x9F" "e\n";
-    const QByteArray ansi = "[S]\nk=Gr\xFC\xDF" "e\n";
+    const QByteArray utf8 = "[S]\nk=Gr\xC3\xBC\xC3\x9F"
+                            "e\n";
+    const QByteArray ansi = "[S]\nk=Gr\xFC\xDF"
+                            "e\n";
     const QByteArray greek = "[S]\nk=\xE1\xE2\n";
     EXPECT_EQ(parse(utf8).readString("S", "k"), QStringLiteral(u"Grüße"));
     EXPECT_FALSE(parse(utf8).codePage().has_value());

@@ -69,7 +69,8 @@ TEST_F(SafeReplaceTest, KeepsThePreviousFileAsBackupAndItsPermissions)
 {
     put(target, "first", 0640);
     QString error;
-    ASSERT_TRUE(SafeReplace::writeFile(target, "second", {.keepBackup = true}, &error)) << error.toStdString();
+    ASSERT_TRUE(SafeReplace::writeFile(target, "second", {.keepBackup = true}, &error))
+        << error.toStdString();
     EXPECT_EQ(contentOf(target), "second");
     EXPECT_EQ(contentOf(backup), "first");
     EXPECT_EQ(modeOf(target), 0640u);
@@ -99,6 +100,18 @@ TEST_F(SafeReplaceTest, WorksWithoutHardLinks)
     EXPECT_EQ(contentOf(backup), "first");
     EXPECT_EQ(modeOf(target), 0640u);
     EXPECT_EQ(entries(folder), (QStringList{"family.ged", "family.ged.backup"}));
+}
+
+TEST_F(SafeReplaceTest, LongFileNameIsSaved)
+{
+    const QString longName = folder + "/" + QString(240, QLatin1Char('n')) + ".ged";
+    put(longName, "old");
+    put(longName + ".backup", "older");
+    QString error;
+    ASSERT_TRUE(SafeReplace::writeFile(longName, "new", {.keepBackup = true}, &error)) << error.toStdString();
+    EXPECT_EQ(contentOf(longName), "new");
+    EXPECT_EQ(contentOf(longName + ".backup"), "old");
+    EXPECT_EQ(entries(folder).size(), 2);
 }
 
 TEST_F(SafeReplaceTest, NewFileGetsTheUsualPermissions)
@@ -223,14 +236,15 @@ TEST_P(SafeReplaceFailure, LeavesTargetAndBackupAsTheyWere)
     }
 }
 
-const Step kAllSteps[] = {Step::ResolveTarget, Step::CreateTemp,   Step::SetPermissions,     Step::Write,
-                          Step::SyncFile,      Step::CloseFile,    Step::KeepPrevious,       Step::KeepPreviousBackup,
-                          Step::Rename,        Step::MakeBackup,   Step::SyncFolder};
+const Step kAllSteps[] = {Step::ResolveTarget, Step::CreateTemp,         Step::SetPermissions,
+                          Step::Write,         Step::SyncFile,           Step::CloseFile,
+                          Step::KeepPrevious,  Step::KeepPreviousBackup, Step::Rename,
+                          Step::MakeBackup,    Step::SyncFolder};
 
 std::string failureName(const ::testing::TestParamInfo<std::tuple<Step, Scenario>>& info)
 {
-    static const char* const names[] = {"ResolveTarget", "CreateTemp", "SetPermissions",     "Write",
-                                        "SyncFile",      "CloseFile",  "KeepPrevious",       "KeepPreviousBackup",
+    static const char* const names[] = {"ResolveTarget", "CreateTemp", "SetPermissions", "Write",
+                                        "SyncFile",      "CloseFile",  "KeepPrevious",   "KeepPreviousBackup",
                                         "Rename",        "MakeBackup", "SyncFolder"};
     const Scenario scenario = std::get<1>(info.param);
     return std::string(names[int(std::get<0>(info.param))]) + (scenario.target ? "_Target" : "_NoTarget")
