@@ -20,8 +20,9 @@
 // breaks, a BOM.
 //
 // Values are raw by default (foreign files such as language files). The settings store
-// turns on escapeValues for its own files, so that any text survives: a backslash, a
-// line break and a blank or tab at either end are written as \\, \n, \r, \t and \s.
+// turns on escapeValues for its own files, so that any text survives: a backslash, CR,
+// LF and tab are written as \\, \r, \n and \t, a blank at either end as \s; reading
+// decodes these five and leaves any other backslash as it is.
 // Without escaping a line break in a written value becomes a blank, so that a value can
 // never add lines of its own.
 //
@@ -29,6 +30,7 @@
 // (every byte is kept), look at the names, read it again with the right decoding.
 namespace tuvo {
 
+// Set the members one by one: g++ warns about designated initializers that leave some out.
 struct IniOptions {
     bool escapeValues = false;
     // Decoding of the bytes: UTF-8 when the file has a UTF-8 BOM or is valid UTF-8,
@@ -76,7 +78,8 @@ public:
 
     // Removes every line of the key in the section.
     void deleteKey(const QString& section, const QString& key);
-    // Removes the section, its header and all its lines (comments included).
+    // Removes the section (every section of that name), its header and all its lines,
+    // comments included.
     void eraseSection(const QString& section);
 
     // A comment or any other line, appended at the end of the document as given.
