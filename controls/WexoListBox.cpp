@@ -70,6 +70,8 @@ void paintNoItemsText(QWidget* target, const QString& text, const QFont& font)
 
 TWexoListBox::TWexoListBox(QWidget* parent) : QListWidget(parent)
 {
+    // Over-wide items are cut (and shown in full as a hint with HintAuto), not scrolled.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
 }
 
@@ -139,6 +141,7 @@ TWexoCheckListBox::TWexoCheckListBox(QWidget* parent)
     : QListWidget(parent), m_headerColor(palette().color(QPalette::ToolTipText)),
       m_headerBackgroundColor(palette().color(QPalette::ToolTipBase))
 {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new CheckListDelegate(this));
 }
 
