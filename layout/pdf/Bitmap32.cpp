@@ -1,0 +1,68 @@
+#include "layout/pdf/Bitmap32.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tuvo {
+
+namespace {
+
+int nonNegative(int value)
+{
+    return std::max(value, 0);
+}
+
+} // namespace
+
+TBitmap32::TBitmap32(int width, int height)
+    : width_(nonNegative(width)), height_(nonNegative(height)),
+      pixels_(std::size_t(width_) * std::size_t(height_) * 4, 0)
+{
+}
+
+void TBitmap32::fill(std::uint32_t color, std::uint8_t alpha)
+{
+    const auto premultiply = [alpha](std::uint32_t channel) {
+        return std::uint8_t((channel * alpha + 127) / 255);
+    };
+    const std::uint8_t pixel[4] = {premultiply((color >> 16) & 0xFF), premultiply((color >> 8) & 0xFF),
+                                   premultiply(color & 0xFF), alpha};
+    for (std::size_t i = 0; i < pixels_.size(); i += 4)
+        std::memcpy(pixels_.data() + i, pixel, 4);
+}
+
+QImage TBitmap32::paintDevice()
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "TBitmap32 shares memory with QImage ARGB32");
+    if (isEmpty())
+        return {};
+    return QImage(pixels_.data(), width_, height_, qsizetype(width_) * 4,
+                  QImage::Format_ARGB32_Premultiplied);
+}
+
+TBitmap32 TBitmap32::fromImage(const QImage& image)
+{
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    TBitmap32 bitmap(source.width(), source.height());
+    for (int y = 0; y < bitmap.height(); ++y)
+        std::memcpy(bitmap.row(y), source.constScanLine(y), std::size_t(bitmap.width()) * 4);
+    return bitmap;
+}
+
+QImage TBitmap32::toImage() const
+{
+    if (isEmpty())
+        return {};
+    QImage image(width_, height_, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(image.scanLine(y), row(y), std::size_t(width_) * 4);
+    return image;
+}
+
+TGrayBitmap8::TGrayBitmap8(int width, int height, std::uint8_t value)
+    : width_(nonNegative(width)), height_(nonNegative(height)),
+      pixels_(std::size_t(width_) * std::size_t(height_), value)
+{
+}
+
+} // namespace tuvo

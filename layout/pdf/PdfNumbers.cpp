@@ -1,0 +1,40 @@
+#include "layout/pdf/PdfNumbers.h"
+
+#include "platform/NumberText.h"
+
+#include <cmath>
+
+namespace tuvo {
+
+bool pdfNumberIsFinite(double value)
+{
+    return std::isfinite(float(value));
+}
+
+QByteArray FloatToPDF(double value)
+{
+    const float single = float(value);
+    if (!std::isfinite(single))
+        return QByteArrayLiteral("0.0000");
+    const NumberText::FixedDigits digits = NumberText::fixedDigits(single, 4, 9);
+    QByteArray text;
+    text.reserve(16);
+    if (digits.negative)
+        text.append('-');
+    text.append(digits.integerDigits.isEmpty() ? QByteArray("0") : digits.integerDigits);
+    text.append('.');
+    text.append(digits.fractionDigits);
+    return text;
+}
+
+QByteArray ColorToPDF(std::uint32_t color)
+{
+    QByteArray text = FloatToPDF((color & 0xFF) / 255.0);
+    text.append(' ');
+    text.append(FloatToPDF(((color >> 8) & 0xFF) / 255.0));
+    text.append(' ');
+    text.append(FloatToPDF(((color >> 16) & 0xFF) / 255.0));
+    return text;
+}
+
+} // namespace tuvo

@@ -1,0 +1,652 @@
+#include "layout/pdf/PrintPDF.h"
+
+#include "layout/pdf/PdfOp.h"
+#include "layout/pdf/PdfStrings.h"
+#include "layout/pdf/ShadowFuncs.h"
+#include "platform/Clock.h"
+#include "platform/Delphi.h"
+#include "platform/SafeReplace.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tuvo {
+
+namespace {
+
+constexpr char kEol[] = "\r\n";
+
+// The largest offset a cross-reference entry of ten digits can hold.
+constexpr std::int64_t kMaxXrefOffset = 9'999'999'999LL;
+
+QByteArray line(QByteArrayView text)
+{
+    QByteArray result(text.data(), text.size());
+    result.append(kEol);
+    return result;
+}
+
+QByteArray ref(int object)
+{
+    return QByteArray::number(object) + " 0 R";
+}
+
+} // namespace
+
+TPrintPDF::TPrintPDF() = default;
+TPrintPDF::~TPrintPDF() = default; // an unfinished file is dropped by SafeReplace
+
+QByteArray TPrintPDF::compressed(const QByteArray& data) const
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw std::bad_alloc(); // compress2 fails only when out of memory here
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+void TPrintPDF::appendToFile(const QByteArray& bytes)
+{
+    if (FOutput)
+        FOutput->write(bytes);
+    ObjectOffset += bytes.size();
+    ObjectOffsetList.push_back(ObjectOffset);
+}
+
+int TPrintPDF::writeFramed(const QByteArray& body, const char* open, const char* close)
+{
+    const int number = ++CurrentObjectNum;
+    // Numbers are padded to the six places the object header always had.
+    QByteArray text = QByteArray::number(number).leftJustified(6, ' ');
+    text.append(" 0 obj\r\n");
+    text.append(open);
+    text.append(kEol);
+    text.append(body);
+    text.append(close);
+    text.append(kEol);
+    text.append("endobj\r\n");
+    appendToFile(text);
+    return number;
+}
+
+int TPrintPDF::writeDictionary(const QByteArray& body)
+{
+    return writeFramed(body, "<<", ">>");
+}
+
+int TPrintPDF::writeArray(const QByteArray& body)
+{
+    return writeFramed(body, "[", "]");
+}
+
+int TPrintPDF::writeStreamObject(const QByteArray& data)
+{
+    const QByteArray payload = Compress ? compressed(data) : data;
+    const int number = ++CurrentObjectNum;
+    QByteArray text = QByteArray::number(number) + " 0 obj\r\n";
+    text.append(line("<<"));
+    text.append(line("/Length " + ref(number + 1)));
+    if (Compress)
+        text.append(line("/Filter [/FlateDecode]"));
+    text.append(line(">>"));
+    text.append(line("stream"));
+    text.append(payload);
+    text.append(line("endstream"));
+    text.append(line("endobj"));
+    appendToFile(text);
+
+    const int lengthNumber = ++CurrentObjectNum;
+    QByteArray length = QByteArray::number(lengthNumber) + " 0 obj\r\n";
+    length.append(line(QByteArray::number(payload.size())));
+    length.append(line("endobj"));
+    appendToFile(length);
+    return number;
+}
+
+bool TPrintPDF::BeginDoc()
+{
+    FPageNumber = 1;
+    CurrentObjectNum = 0;
+    ObjectOffset = 0;
+    ObjectOffsetList.clear();
+    PageStreams.clear();
+    FontObjectList.clear();
+    ShadingObjectList.clear();
+    ImageObjectList.clear();
+    FError.clear();
+    FOutput = std::make_unique<SafeReplace>(FileName);
+    if (!FOutput->ok()) {
+        FError = FOutput->errorText();
+        FOutput.reset();
+        return false;
+    }
+    const QByteArray header = line("%PDF-1.6");
+    FOutput->write(header);
+    ObjectOffset = header.size();
+    ObjectOffsetList.push_back(ObjectOffset);
+    OutputDocumentInfo();
+    CanvasStream.clear();
+    if (!FOutput->ok()) {
+        FError = FOutput->errorText();
+        return false;
+    }
+    return true;
+}
+
+void TPrintPDF::OutputDocumentInfo()
+{
+    const TPDFDocumentInformation& info = DocumentInformation;
+    QByteArray body;
+    body.append(line("/Producer (" + UTF16PDF(info.Producer) + ")"));
+    body.append(line("/Author (" + UTF16PDF(info.Author) + ")"));
+    const QByteArray created = clock().now().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    body.append(line("/CreationDate (D:" + created + ")"));
+    body.append(line("/Creator (" + UTF16PDF(info.Creator) + ")"));
+    body.append(line("/Keywords (" + UTF16PDF(info.Keywords) + ")"));
+    body.append(line("/Subject (" + UTF16PDF(info.Subject) + ")"));
+    body.append(line("/Title (" + UTF16PDF(info.Title) + ")"));
+    body.append(line("/ModDate ()"));
+    writeDictionary(body);
+}
+
+void TPrintPDF::EndStream()
+{
+    PageStreams.push_back(writeStreamObject(CanvasStream));
+    CanvasStream.clear();
+}
+
+void TPrintPDF::NewPage()
+{
+    EndStream();
+    ++FPageNumber;
+}
+
+bool TPrintPDF::EndDoc()
+{
+    if (!FOutput) {
+        if (FError.isEmpty())
+            FError = QStringLiteral("The document was not begun.");
+        return false;
+    }
+    EndStream();
+    OutputOutLine();
+    OutputAllFonts();
+    OutputAllShadings();
+    OutputListOfResources();
+    OutputListOfPages();
+    OutputCatalog();
+    bool ok = SetXref();
+    if (ok) {
+        ok = FOutput->commit();
+        if (!ok)
+            FError = FOutput->errorText();
+    } else {
+        FOutput->abandon();
+    }
+    FOutput.reset();
+    return ok;
+}
+
+void TPrintPDF::OutputOutLine()
+{
+    OutLinesNum = writeDictionary(line("/Type /Outlines") + line("/Count 0"));
+}
+
+void TPrintPDF::OutputAllShadings()
+{
+    for (const QByteArray& key : FShadingList) {
+        const qsizetype dash = key.indexOf('-');
+        QByteArray function;
+        function.append(line("/FunctionType 2"));
+        function.append(line("/Domain [0.0 1.0]"));
+        function.append(line("/C0 [" + key.left(dash) + "]"));
+        function.append(line("/C1 [" + key.mid(dash + 1) + "]"));
+        function.append(line("/N 1.0"));
+        const int functionNum = writeDictionary(function);
+        QByteArray shading;
+        shading.append(line("/Extend[false false]"));
+        shading.append(line("/ColorSpace/DeviceRGB"));
+        shading.append(line("/Function " + ref(functionNum)));
+        shading.append(line("/Coords[0 0 1 0]"));
+        shading.append(line("/ShadingType 2"));
+        ShadingObjectList.push_back(writeDictionary(shading));
+    }
+}
+
+void TPrintPDF::OutputListOfResources()
+{
+    QByteArray body;
+    body.append(line("/ProcSet [ /PDF /Text /ImageC]"));
+    body.append(line("/XObject << "));
+    for (const TPDFImage& image : ImageObjectList)
+        body.append(line("/Im" + QByteArray::number(image.ImageListID) + " " + ref(image.objreferenceid)));
+    body.append(line(">>"));
+    body.append(line("/Font << "));
+    for (std::size_t i = 0; i < FontObjectList.size(); ++i)
+        body.append(line("/F" + QByteArray::number(qsizetype(i + 1)) + " " + ref(FontObjectList[i].FontObj) + " "));
+    body.append(line(">>"));
+    body.append(line("/Shading << "));
+    for (std::size_t i = 0; i < ShadingObjectList.size(); ++i)
+        body.append(line("/Sh" + QByteArray::number(qsizetype(i + 1)) + " " + ref(ShadingObjectList[i]) + " "));
+    body.append(line(">>"));
+    ResourceNum = writeDictionary(body);
+}
+
+void TPrintPDF::OutputListOfPages()
+{
+    const int treeNumber = CurrentObjectNum + 1;
+    QByteArray tree;
+    tree.append(line("/Type /Pages"));
+    tree.append(line("/Kids ["));
+    for (std::size_t i = 0; i < PageStreams.size(); ++i)
+        tree.append(line(ref(treeNumber + 1 + int(i))));
+    tree.append(line("]"));
+    tree.append(line("/Count " + QByteArray::number(qsizetype(PageStreams.size()))));
+    ParentNum = writeDictionary(tree);
+
+    const double unit = PageUserUnit;
+    for (const int stream : PageStreams) {
+        QByteArray page;
+        page.append(line("/Type /Page"));
+        page.append(line("/Parent " + ref(ParentNum)));
+        if (PageUserUnit != 1)
+            page.append(line("/UserUnit " + FloatToPDF(PageUserUnit)));
+        page.append(line("/MediaBox [ 0 0 " + FloatToPDF(PageWidth / unit) + " " +
+                         FloatToPDF(PageHeight / unit) + "]"));
+        page.append(line("/Contents " + ref(stream)));
+        page.append(line("/Resources " + ref(ResourceNum)));
+        writeDictionary(page);
+    }
+}
+
+void TPrintPDF::OutputCatalog()
+{
+    CatalogNum = writeDictionary(line("/Type /Catalog") + line("/Pages " + ref(ParentNum)) +
+                                 line("/Outlines " + ref(OutLinesNum)));
+}
+
+bool TPrintPDF::SetXref()
+{
+    const std::int64_t xrefOffset = ObjectOffset;
+    if (xrefOffset > kMaxXrefOffset) {
+        FError = QStringLiteral("The PDF file would be larger than its cross-reference table can address.");
+        return false;
+    }
+    const int count = CurrentObjectNum;
+    QByteArray text;
+    text.reserve(64 + qsizetype(count) * 20);
+    text.append(line("xref"));
+    text.append(line("0 " + QByteArray::number(count + 1)));
+    text.append(line("0000000000 65535 f"));
+    for (int k = 1; k <= count; ++k) {
+        text.append(QByteArray::number(qlonglong(ObjectOffsetList[std::size_t(k - 1)])).rightJustified(10, '0'));
+        text.append(" 00000 n\r\n");
+    }
+    text.append(line("trailer"));
+    text.append(line("<< /Size " + QByteArray::number(count + 1)));
+    text.append(line("/Root " + ref(CatalogNum)));
+    text.append(line("/Info 1 0 R"));
+    text.append(line(">>"));
+    text.append(line("startxref"));
+    text.append(line(QByteArray::number(qlonglong(xrefOffset))));
+    text.append(line("%%EOF"));
+    if (FOutput)
+        FOutput->write(text);
+    ObjectOffset += text.size();
+    return true;
+}
+
+void TPrintPDF::appendOp(const Op& op)
+{
+    if (op.finite)
+        CanvasStream.append(op.text);
+}
+
+// --- drawing -----------------------------------------------------------------------------
+
+void TPrintPDF::DrawLine(float x1, float y1, float x2, float y2, std::uint32_t color)
+{
+    const double unit = PageUserUnit;
+    Op op;
+    op.num(x1 / unit).num((PageHeight - y1) / unit).op("m");
+    op.num(x2 / unit).num((PageHeight - y2) / unit).op("l");
+    op.num(LineWidth / unit).op("w");
+    op.color(color).op("RG");
+    op.op("S");
+    appendOp(op);
+}
+
+void TPrintPDF::DrawArc(float x1, float y1, float x2, float y2, float xcontrol1, float ycontrol1,
+                        float xcontrol2, float ycontrol2, std::uint32_t color)
+{
+    const double unit = PageUserUnit;
+    const double h = PageHeight;
+    Op op;
+    op.num(x1 / unit).num((h - y1) / unit).op("m");
+    op.num(xcontrol1 / unit).num((h - ycontrol1) / unit);
+    op.num(xcontrol2 / unit).num((h - ycontrol2) / unit);
+    op.num(x2 / unit).num((h - y2) / unit).op("c");
+    op.num(LineWidth / unit).op("w");
+    op.color(color).op("RG");
+    op.op("S");
+    appendOp(op);
+}
+
+void TPrintPDF::DrawCircle(float x1, float y1, float r, std::uint32_t color)
+{
+    // Handles of half a radius: the circle the program has always drawn, slightly flatter
+    // than a true one.
+    const float x = x1;
+    const float y = y1;
+    const float h = r / 2;
+    DrawArc(x - r, y, x, y - r, x - r, y - h, x - h, y - r, color);
+    DrawArc(x, y - r, x + r, y, x + h, y - r, x + r, y - h, color);
+    DrawArc(x + r, y, x, y + r, x + r, y + h, x + h, y + r, color);
+    DrawArc(x, y + r, x - r, y, x - h, y + r, x - r, y + h, color);
+}
+
+namespace {
+
+// The "re" line of a rectangle.
+void rectangleLine(TPrintPDF::Op& op, double x1, double y1, double x2, double y2, double pageHeight,
+                   double unit)
+{
+    op.num(x1 / unit).num((pageHeight - y1) / unit).num((x2 - x1) / unit).num((y1 - y2) / unit).op("re");
+}
+
+} // namespace
+
+void TPrintPDF::DrawRectangle(float x1, float y1, float x2, float y2, std::uint32_t linecolor,
+                              std::uint32_t fillcolor)
+{
+    const bool stroke = linecolor != kPdfNoColor && LineWidth > 0;
+    const bool fill = fillcolor != kPdfNoColor;
+    if (!stroke && !fill)
+        return;
+    const double unit = PageUserUnit;
+    Op op;
+    rectangleLine(op, x1, y1, x2, y2, PageHeight, unit);
+    op.num(LineWidth / unit).op("w");
+    if (stroke)
+        op.color(linecolor).op("RG");
+    if (fill)
+        op.color(fillcolor).op("rg");
+    op.op(!fill ? "S" : !stroke ? "f" : "B");
+    appendOp(op);
+}
+
+void TPrintPDF::DrawGradient(float x1, float y1, float x2, float y2, std::uint32_t fillcolor,
+                             std::uint32_t gradientcolor, double angle)
+{
+    const double width = double(x2) - x1;
+    const double height = double(y2) - y1;
+    const double d = std::sqrt(width * width + height * height);
+    // Two coinciding corners leave no direction (the angle below would be NaN), and an
+    // extent of 0 along the axis covers nothing: such a gradient paints nothing.
+    if (!(d > 0) || !std::isfinite(d) || !std::isfinite(angle))
+        return;
+    const double pi = std::numbers::pi;
+    const double a = std::asin(height / d);
+    const double h = (270 - angle) * pi / 180;
+    const double v = std::max(std::abs(d * std::cos(h - a)), std::abs(d * std::cos(h - (pi - a))));
+    if (!(v > 0))
+        return;
+    const double unit = PageUserUnit;
+    const double cosH = std::cos(h);
+    const double sinH = std::sin(h);
+    const double e = -v * cosH / 2 + v * sinH / 2 + (double(x1) + x2) / 2;
+    const double f = -v * sinH / 2 - v * cosH / 2 + PageHeight - (double(y1) + y2) / 2;
+
+    Op op;
+    op.op("q");
+    rectangleLine(op, x1, y1, x2, y2, PageHeight, unit);
+    op.op("W n");
+    op.num(v * cosH / unit).num(v * sinH / unit).num(-v * sinH / unit).num(v * cosH / unit);
+    op.num(e / unit).num(f / unit).op("cm");
+    if (!op.finite)
+        return;
+
+    const QByteArray key = ColorToPDF(fillcolor) + " - " + ColorToPDF(gradientcolor);
+    auto found = std::find(FShadingList.begin(), FShadingList.end(), key);
+    if (found == FShadingList.end())
+        found = FShadingList.insert(FShadingList.end(), key);
+    const qsizetype s = (found - FShadingList.begin()) + 1;
+    op.token("/Sh" + QByteArray::number(s)).op("sh");
+    op.op("Q");
+    appendOp(op);
+}
+
+// --- images ------------------------------------------------------------------------------
+
+int TPrintPDF::OutputBitmap(const ImageData& image, TMaskType maskType, int maskObject, int softMaskObject)
+{
+    ++NumberofImages;
+    const QByteArray payload = Compress ? compressed(image.bytes) : image.bytes;
+    const int number = ++CurrentObjectNum;
+    QByteArray text = QByteArray::number(number) + " 0 obj\r\n";
+    text.append(line("<< /Type /XObject"));
+    text.append(line("/Subtype /Image"));
+    text.append(line("/Width " + QByteArray::number(image.width)));
+    text.append(line("/Height " + QByteArray::number(image.height)));
+    text.append(line("/Length " + QByteArray::number(payload.size())));
+    text.append(line("/Name /Im" + QByteArray::number(NumberofImages)));
+    if (maskType == TMaskType::mtHardMask)
+        text.append(line("/ImageMask true"));
+    if (maskObject > 0)
+        text.append(line("/Mask " + ref(maskObject)));
+    if (softMaskObject > 0)
+        text.append(line("/SMask " + ref(softMaskObject)));
+    switch (image.format) {
+    case ImageData::OneBit:
+        text.append(line("/BitsPerComponent 1"));
+        if (maskType != TMaskType::mtHardMask)
+            text.append(line("/ColorSpace /DeviceGray"));
+        break;
+    case ImageData::Gray:
+        text.append(line("/BitsPerComponent 8"));
+        text.append(line("/ColorSpace /DeviceGray"));
+        break;
+    case ImageData::Rgb:
+        text.append(line("/BitsPerComponent 8"));
+        text.append(line("/ColorSpace /DeviceRGB"));
+        break;
+    }
+    if (Compress)
+        text.append(line("/Filter [/FlateDecode]"));
+    text.append(line(">>"));
+    text.append(line("stream"));
+    text.append(payload);
+    text.append(kEol);
+    text.append(line("endstream"));
+    text.append(line("endobj"));
+    appendToFile(text);
+    return number;
+}
+
+namespace {
+
+// Red, green, blue rows of a bitmap; its colour bytes as they stand (a premultiplied pixel
+// thus shows over black).
+QByteArray rgbBytes(const TBitmap32& bitmap)
+{
+    QByteArray bytes(qsizetype(bitmap.width()) * bitmap.height() * 3, Qt::Uninitialized);
+    char* out = bytes.data();
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const std::uint8_t* p = bitmap.row(y);
+        for (int x = 0; x < bitmap.width(); ++x, p += 4) {
+            *out++ = char(p[2]);
+            *out++ = char(p[1]);
+            *out++ = char(p[0]);
+        }
+    }
+    return bytes;
+}
+
+// 1 where the picture leaves the page clear, 0 where it covers it: per channel the drawing
+// over white AND NOT the drawing over black, then the nearer of black and white.
+QByteArray hardMaskBits(const TBitmap32& overWhite, const TBitmap32& overBlack)
+{
+    const int rowBytes = (overWhite.width() + 7) / 8;
+    QByteArray bits(qsizetype(rowBytes) * overWhite.height(), '\0');
+    for (int y = 0; y < overWhite.height(); ++y) {
+        const std::uint8_t* w = overWhite.row(y);
+        const std::uint8_t* k = overBlack.row(y);
+        char* out = bits.data() + qsizetype(y) * rowBytes;
+        for (int x = 0; x < overWhite.width(); ++x) {
+            int towardsBlack = 0;
+            int towardsWhite = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int value = w[x * 4 + c] & ~k[x * 4 + c] & 0xFF;
+                towardsBlack += value * value;
+                towardsWhite += (255 - value) * (255 - value);
+            }
+            if (towardsWhite < towardsBlack)
+                out[x / 8] = char(out[x / 8] | (0x80 >> (x % 8)));
+        }
+    }
+    return bits;
+}
+
+// The raster size of a picture drawn at dx by dy points.
+QSize rasterSize(const PdfGraphic& graphic, float dx, float dy)
+{
+    if (graphic.kind() != PdfGraphic::Kind::Metafile) {
+        const QSize own = graphic.pixelSize();
+        return own.isEmpty() ? QSize(1, 1) : own;
+    }
+    const auto round = [](double value) { return double(delphi::Round(value)); };
+    double width = round(double(dx) / 72 * 300);
+    double height = round(double(dy) / 72 * 300);
+    if (width * height > 8'000'000) {
+        const double factor = std::sqrt(8'000'000 / (width * height));
+        width = round(width * factor);
+        height = round(height * factor);
+    }
+    if (width > 5000) {
+        height = round(height * 5000 / width);
+        width = 5000;
+    }
+    if (height > 5000) {
+        width = round(width * 5000 / height);
+        height = 5000;
+    }
+    return {int(std::max(width, 1.0)), int(std::max(height, 1.0))};
+}
+
+} // namespace
+
+int TPrintPDF::outputPicture(const PdfGraphic& graphic, float dx, float dy, bool colorize, std::uint32_t red,
+                             std::uint32_t green, std::uint32_t blue)
+{
+    if (const TBitmap32* bitmap = graphic.bitmap()) {
+        if (!colorize)
+            return OutputBitmap({bitmap->width(), bitmap->height(), ImageData::Rgb, rgbBytes(*bitmap)},
+                                TMaskType::mtNone, 0, 0);
+        TBitmap32 recoloured = *bitmap;
+        Colorize(recoloured, red, green, blue);
+        return OutputBitmap({recoloured.width(), recoloured.height(), ImageData::Rgb, rgbBytes(recoloured)},
+                            TMaskType::mtNone, 0, 0);
+    }
+    const QSize size = rasterSize(graphic, dx, dy);
+    TBitmap32 overBlack(size.width(), size.height());
+    overBlack.fill(0x000000);
+    graphic.drawStretched(overBlack);
+    TBitmap32 overWhite(size.width(), size.height());
+    overWhite.fill(0xFFFFFF);
+    graphic.drawStretched(overWhite);
+    const int mask = OutputBitmap({size.width(), size.height(), ImageData::OneBit, hardMaskBits(overWhite, overBlack)},
+                                  TMaskType::mtHardMask, 0, 0);
+    if (colorize)
+        Colorize(overBlack, red, green, blue);
+    return OutputBitmap({size.width(), size.height(), ImageData::Rgb, rgbBytes(overBlack)}, TMaskType::mtNone,
+                        mask, 0);
+}
+
+void TPrintPDF::placeImage(float X, float Y, float dx, float dy, int imageListId)
+{
+    const double unit = PageUserUnit;
+    Op op;
+    op.op("q");
+    op.num(dx / unit).num(0).num(0).num(dy / unit).num(X / unit).num((PageHeight - Y - dy) / unit).op("cm");
+    op.token("/Im" + QByteArray::number(imageListId)).op("Do");
+    op.op("Q");
+    appendOp(op);
+}
+
+void TPrintPDF::DrawGraphic(float X, float Y, float dx, float dy, const PdfGraphic* AGraphic,
+                            const QString& objectname, bool colorize, std::uint32_t red, std::uint32_t green,
+                            std::uint32_t blue)
+{
+    if (!AGraphic)
+        return;
+    if (AGraphic->bitmap() && AGraphic->bitmap()->isEmpty())
+        return; // an image of no pixels is no valid PDF image
+    const bool isBitmap = AGraphic->kind() == PdfGraphic::Kind::Bitmap;
+    const TPDFImage* reuse = nullptr;
+    if (!objectname.isEmpty()) {
+        for (const TPDFImage& image : ImageObjectList) {
+            if (image.Name == objectname && (isBitmap || (image.dx >= dx && image.dy >= dy)))
+                reuse = &image;
+        }
+    }
+    int imageListId = 0;
+    if (reuse) {
+        imageListId = reuse->ImageListID;
+    } else {
+        TPDFImage image;
+        image.objreferenceid = outputPicture(*AGraphic, dx, dy, colorize, red, green, blue);
+        image.ImageListID = NumberofImages;
+        image.Name = objectname;
+        image.dx = dx;
+        image.dy = dy;
+        ImageObjectList.push_back(image);
+        imageListId = image.ImageListID;
+    }
+    placeImage(X, Y, dx, dy, imageListId);
+}
+
+void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const TGrayBitmap8& AGraphic,
+                                    const QString& objectname, std::uint32_t fillcolor, float Alpha)
+{
+    if (AGraphic.isEmpty())
+        return;
+    // The soft mask is the inverted grey scaled by the opacity.
+    std::uint8_t opacity[256];
+    for (int grey = 0; grey < 256; ++grey)
+        opacity[grey] = std::uint8_t(std::clamp<std::int64_t>(delphi::Round((255 - grey) * (long double)Alpha), 0, 255));
+    ImageData mask{AGraphic.width(), AGraphic.height(), ImageData::Gray, {}};
+    mask.bytes.resize(qsizetype(mask.width) * mask.height);
+    char* out = mask.bytes.data();
+    for (int y = 0; y < mask.height; ++y) {
+        const std::uint8_t* row = AGraphic.row(y);
+        for (int x = 0; x < mask.width; ++x)
+            *out++ = char(opacity[row[x]]);
+    }
+    TPDFImage maskImage;
+    maskImage.objreferenceid = OutputBitmap(mask, TMaskType::mtSoftMask, 0, 0);
+    maskImage.ImageListID = NumberofImages;
+    maskImage.dx = dx;
+    maskImage.dy = dy;
+    ImageObjectList.push_back(maskImage);
+
+    QByteArray rgb;
+    rgb.append(char(fillcolor & 0xFF));
+    rgb.append(char((fillcolor >> 8) & 0xFF));
+    rgb.append(char((fillcolor >> 16) & 0xFF));
+    TPDFImage colour;
+    colour.objreferenceid = OutputBitmap({1, 1, ImageData::Rgb, rgb}, TMaskType::mtNone, 0, maskImage.objreferenceid);
+    colour.ImageListID = NumberofImages;
+    colour.Name = objectname;
+    colour.dx = dx;
+    colour.dy = dy;
+    ImageObjectList.push_back(colour);
+    placeImage(X, Y, dx, dy, colour.ImageListID);
+}
+
+} // namespace tuvo
