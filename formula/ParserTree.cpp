@@ -1,0 +1,603 @@
+// Building expression trees: node upkeep and the parser.
+#include "formula/ParserTree.h"
+
+#include "formula/FormulaLocale.h"
+#include "platform/NumberText.h"
+
+namespace tuvo {
+
+const std::uint8_t OperatorPriorities[16] = {0, 0, 0, 0, 3, 3, 4, 4, 5, 2, 1, 1, 1, 1, 1, 1};
+
+std::vector<TParserLogLine>* parser_logto = nullptr;
+std::uint32_t parser_logginglevel = 0;
+long debugPARSERTREEcount = 0;
+
+void resetParserGlobals()
+{
+    parser_logto = nullptr;
+    parser_logginglevel = 0;
+}
+
+TParserTree::TParserTree(const QString& s, int AErrorOffset) : ferroroffset(AErrorOffset)
+{
+    ++debugPARSERTREEcount;
+    if (!s.isEmpty())
+        SetCode(s);
+}
+
+TParserTree::~TParserTree()
+{
+    --debugPARSERTREEcount;
+}
+
+std::unique_ptr<TParserTree> TParserTree::CreateIdentifier(const QString& s)
+{
+    auto node = std::make_unique<TParserTree>();
+    node->op = opIdentifier;
+    node->fidentifier = s;
+    return node;
+}
+
+std::unique_ptr<TParserTree> TParserTree::CreateString(const QString& s)
+{
+    auto node = std::make_unique<TParserTree>();
+    node->op = opConst;
+    node->value_type = vtString;
+    QString collapsed;
+    collapsed.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        collapsed.append(s[i]);
+        if (s[i] == u'"' && i + 1 < s.size() && s[i + 1] == u'"')
+            ++i;
+    }
+    node->value_string = collapsed;
+    return node;
+}
+
+std::unique_ptr<TParserTree> TParserTree::CreateNumeric(long double n)
+{
+    auto node = std::make_unique<TParserTree>();
+    node->op = opConst;
+    node->value_type = vtNumeric;
+    node->value_numeric = n;
+    return node;
+}
+
+std::unique_ptr<TParserTree> TParserTree::CreateBoolean(bool b)
+{
+    auto node = std::make_unique<TParserTree>();
+    node->op = opConst;
+    node->value_type = vtBoolean;
+    node->value_boolean = b;
+    return node;
+}
+
+std::unique_ptr<TParserTree> TParserTree::CreateFunction(const QString& name, int AErrorOffset,
+                                                         const QString& parameterText)
+{
+    int height = 0;
+    return createFunction(name, AErrorOffset, parameterText, 0, &height);
+}
+
+void TParserTree::Clear()
+{
+    left.reset();
+    right.reset();
+    op = opNop;
+    value_type = vtNull;
+    if (func_parameters) {
+        while (!func_parameters->empty())
+            func_parameters->pop_back();
+        func_parameters.reset();
+    }
+}
+
+void TParserTree::SetParents()
+{
+    if (left) {
+        left->parent = this;
+        left->SetParents();
+    }
+    if (right) {
+        right->parent = this;
+        right->SetParents();
+    }
+    if (func_parameters) {
+        for (auto& p : *func_parameters) {
+            p->parent = this;
+            p->SetParents();
+        }
+    }
+}
+
+void TParserTree::AddParameter(std::unique_ptr<TParserTree> subtree)
+{
+    if (!func_parameters || !subtree)
+        return;
+    subtree->parent = this;
+    subtree->SetParents();
+    func_parameters->push_back(std::move(subtree));
+}
+
+void TParserTree::SetIdentifier(const QString& s)
+{
+    fidentifier = s;
+    op = opIdentifier;
+}
+
+void TParserTree::SetStringValue(const QString& s)
+{
+    value_string = s;
+    value_type = vtString;
+}
+
+void TParserTree::SetNumericValue(long double n)
+{
+    value_numeric = n;
+    value_type = vtNumeric;
+}
+
+void TParserTree::SetBooleanValue(bool b)
+{
+    value_boolean = b;
+    value_type = vtBoolean;
+}
+
+int TParserTree::ParameterNo() const
+{
+    if (!IsParameter() || !parent->func_parameters)
+        return -1;
+    const auto& list = *parent->func_parameters;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == this)
+            return int(i);
+    }
+    return -1;
+}
+
+TParserOperator TParserTree::StringToOp(const QString& s)
+{
+    if (s.size() == 1) {
+        switch (s[0].unicode()) {
+        case '+': return opAdd;
+        case '-': return opSubtract;
+        case '*': return opMultiply;
+        case '/': return opDivide;
+        case '&': return opConcat;
+        case '^': return opExponent;
+        case '=': return opIsEqual;
+        case '<': return opIsLess;
+        case '>': return opIsGreater;
+        default: return opNop;
+        }
+    }
+    if (s == QLatin1String("<="))
+        return opIsLessOrEqual;
+    if (s == QLatin1String(">="))
+        return opIsGreaterOrEqual;
+    if (s == QLatin1String("<>"))
+        return opIsNotEqual;
+    return opNop;
+}
+
+QString TParserTree::OpToString(TParserOperator o)
+{
+    switch (o) {
+    case opAdd: return QStringLiteral("+");
+    case opSubtract: return QStringLiteral("-");
+    case opMultiply: return QStringLiteral("*");
+    case opDivide: return QStringLiteral("/");
+    case opExponent: return QStringLiteral("^");
+    case opConcat: return QStringLiteral("&");
+    case opIsEqual: return QStringLiteral("=");
+    case opIsLess: return QStringLiteral("<");
+    case opIsLessOrEqual: return QStringLiteral("<=");
+    case opIsGreater: return QStringLiteral(">");
+    case opIsGreaterOrEqual: return QStringLiteral(">=");
+    case opIsNotEqual: return QStringLiteral("<>");
+    default: return QString();
+    }
+}
+
+void TParserTree::Log(std::uint32_t level, const QString& text, std::optional<TParserErrorObject> object)
+{
+    if (!parser_logto || (level & parser_logginglevel) == 0)
+        return;
+    parser_logto->push_back({text, object});
+}
+
+void TParserTree::setErrorValue(const QString& message)
+{
+    value_type = vtError;
+    value_string = message;
+    func_parametersok = false;
+}
+
+void TParserTree::Error(const QString& message, int charno, int length)
+{
+    std::optional<TParserErrorObject> object;
+    if (charno > 0 && parser_logto)
+        object = TParserErrorObject{charno + ferroroffset, length};
+    Log(kParserLogErrors, QStringLiteral("ERROR: ") + message, object);
+    setErrorValue(message);
+}
+
+void TParserTree::SetCode(const QString& s)
+{
+    parse(s, 0);
+}
+
+namespace {
+
+bool tracing()
+{
+    return parser_logto && (parser_logginglevel & kParserLogTrace);
+}
+
+void trace(const QString& text)
+{
+    if (tracing())
+        TParserTree::Log(kParserLogTrace, text);
+}
+
+QString traceNumber(long double n)
+{
+    QString text = FormulaNumberText(n);
+    text.replace(QLatin1Char('.'), formulaLocale().decimalPoint());
+    return text;
+}
+
+bool isOperatorChar(QChar c)
+{
+    switch (c.unicode()) {
+    case '&':
+    case '*':
+    case '+':
+    case '/':
+    case '<':
+    case '=':
+    case '>':
+    case '^':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A node that stands for a sub-expression nested too deeply to be parsed.
+std::unique_ptr<TParserTree> tooDeep(int ferroroffset, int charno)
+{
+    auto node = std::make_unique<TParserTree>(QString(), ferroroffset);
+    node->Error(QStringLiteral("expression nested too deeply"), charno, 1);
+    return node;
+}
+
+} // namespace
+
+std::unique_ptr<TParserTree> TParserTree::createNested(const QString& s, int AErrorOffset, int depth,
+                                                       int* height)
+{
+    auto node = std::make_unique<TParserTree>(QString(), AErrorOffset);
+    *height = s.isEmpty() ? 1 : node->parse(s, depth);
+    return node;
+}
+
+std::unique_ptr<TParserTree> TParserTree::createFunction(const QString& name, int AErrorOffset,
+                                                         const QString& parameterText, int depth,
+                                                         int* height)
+{
+    auto node = std::make_unique<TParserTree>();
+    node->op = opFunction;
+    node->func_name = name.toUpper();
+    node->func_parameters.emplace();
+    int tallest = 0;
+    auto add = [&](const QString& param, int offset) {
+        int h = 0;
+        node->AddParameter(createNested(param, offset, depth + 1, &h));
+        tallest = std::max(tallest, h);
+    };
+    int level = 0;
+    bool quoted = false;
+    QString param;
+    const int n = int(parameterText.size());
+    for (int i = 1; i <= n; ++i) {
+        const QChar c = parameterText[i - 1];
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++level;
+        else if (!quoted && c == u')')
+            --level;
+        if (c == u',' && level == 0 && !quoted) {
+            add(param, AErrorOffset + i - int(param.size()));
+            param.clear();
+        } else {
+            param.append(c);
+        }
+    }
+    if (!param.isEmpty())
+        add(param, AErrorOffset + n + 1 - int(param.size()));
+    *height = tallest + 1;
+    return node;
+}
+
+int TParserTree::parse(const QString& s, int depth)
+{
+    Clear();
+    TParserTreeList operands;
+    std::vector<int> heights;
+    QStringList operators;
+    std::vector<int> operatorPositions;
+    // Negations that bind to the next operand alone (a minus right after "/" or "^").
+    int pendingNegations = 0;
+
+    const int n = int(s.size());
+    int p = 1;
+    auto at = [&](int i) { return s[i - 1]; };
+    auto operandExpected = [&] { return operators.size() == qsizetype(operands.size()); };
+    auto addOperand = [&](std::unique_ptr<TParserTree> node, int height) {
+        for (; pendingNegations > 0; --pendingNegations) {
+            auto product = std::make_unique<TParserTree>();
+            product->op = opMultiply;
+            product->left = CreateNumeric(-1);
+            product->right = std::move(node);
+            product->left->parent = product.get();
+            product->right->parent = product.get();
+            node = std::move(product);
+            ++height;
+        }
+        operands.push_back(std::move(node));
+        heights.push_back(height);
+    };
+    auto addOperator = [&](const QString& token, int position) {
+        operators.append(token);
+        operatorPositions.push_back(position);
+    };
+    // Reads the text between the parenthesis at `open` and its match; moves p past it.
+    auto readParenthesised = [&](int open) {
+        QString text;
+        int level = 1;
+        bool quoted = false;
+        p = open + 1;
+        while (p <= n) {
+            const QChar c = at(p);
+            if (c == u'"') {
+                quoted = !quoted;
+            } else if (!quoted && c == u'(') {
+                ++level;
+            } else if (!quoted && c == u')') {
+                if (--level == 0) {
+                    ++p;
+                    return text;
+                }
+            }
+            text.append(c);
+            ++p;
+        }
+        Error(QStringLiteral("unable to find matching parenthesis"), open, 1);
+        return text;
+    };
+    auto readOperatorToken = [&] {
+        QString token(at(p));
+        ++p;
+        while (p <= n && (at(p) == u'=' || at(p) == u'>')) {
+            token.append(at(p));
+            ++p;
+        }
+        return token;
+    };
+
+    while (p <= n) {
+        const int openpos = p;
+        const QChar c = at(p);
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == u' ') {
+            ++p;
+        } else if (c == u'"') {
+            QString content;
+            bool closed = false;
+            p = openpos + 1;
+            while (p <= n) {
+                if (at(p) == u'"') {
+                    if (p + 1 <= n && at(p + 1) == u'"') {
+                        content.append(QLatin1String("\"\""));
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    closed = true;
+                    break;
+                }
+                content.append(at(p));
+                ++p;
+            }
+            if (!closed)
+                Error(QStringLiteral("unterminated string, missing \""), openpos, 1);
+            if (!operandExpected())
+                Error(QStringLiteral("unexpected string value: ") + content, openpos, p - openpos);
+            trace(QStringLiteral("String  : ") + content);
+            addOperand(CreateString(content), 1);
+        } else if (c == u'%') {
+            ++p;
+            addOperand(CreateNumeric(100), 1);
+            addOperator(QStringLiteral("/"), openpos);
+        } else if (isOperatorChar(c)) {
+            const QString token = readOperatorToken();
+            trace(QStringLiteral("Operator: ") + token);
+            addOperator(token, openpos);
+            if (!operandExpected())
+                Error(QStringLiteral("unexpected operator: ") + token, openpos, p - openpos);
+        } else if (c == u'-') {
+            const QString token = readOperatorToken();
+            if (qsizetype(operands.size()) == operators.size() + 1) {
+                addOperator(token, openpos);
+                trace(QStringLiteral("Operator: ") + token);
+            } else if (operandExpected()) {
+                trace(QStringLiteral("Numeric : -1"));
+                trace(QStringLiteral("Operator: *"));
+                const bool bindsToOperand
+                    = pendingNegations > 0
+                      || (!operators.isEmpty()
+                          && (operators.last() == QLatin1String("/") || operators.last() == QLatin1String("^")));
+                if (bindsToOperand) {
+                    ++pendingNegations;
+                } else {
+                    addOperand(CreateNumeric(-1), 1);
+                    addOperator(QStringLiteral("*"), openpos);
+                }
+            } else {
+                Error(QStringLiteral("unexpected operator: ") + token, openpos, 1);
+            }
+        } else if (c == u'(') {
+            const QString text = readParenthesised(openpos);
+            trace(QStringLiteral("Subexpression: ") + text);
+            if (depth + 1 > kMaxNesting) {
+                addOperand(tooDeep(ferroroffset, openpos), 1);
+            } else {
+                int height = 0;
+                auto sub = createNested(text, ferroroffset + openpos, depth + 1, &height);
+                addOperand(std::move(sub), height);
+            }
+        } else if (c == u')') {
+            Error(QStringLiteral("unexpected \")\""), p, 1);
+            ++p;
+        } else if (isDigit(c)) {
+            QString number(c);
+            ++p;
+            while (p <= n && (isDigit(at(p)) || at(p) == u'.')) {
+                number.append(at(p));
+                ++p;
+            }
+            const long double value = NumberText::parseNumber(number).value_or(0);
+            if (!operandExpected())
+                Error(QStringLiteral("unexpected numeric value: ") + number, openpos, p - openpos);
+            trace(QStringLiteral("Numeric : ") + (tracing() ? traceNumber(value) : QString()));
+            addOperand(CreateNumeric(value), 1);
+        } else if (isAsciiLetter(c)) {
+            QString identifier(c);
+            ++p;
+            while (p <= n) {
+                const QChar d = at(p);
+                if (d == u'.' || isDigit(d) || isAsciiLetter(d) || d == u'[' || d == u']' || d == u'_') {
+                    identifier.append(d);
+                    ++p;
+                } else {
+                    break;
+                }
+            }
+            if (!operandExpected())
+                Error(QStringLiteral("unexpected identifier: ") + identifier, openpos, int(identifier.size()));
+            trace(QStringLiteral("Identifier : ") + identifier);
+            if (p > n || at(p) != u'(') {
+                const QString upper = identifier.toUpper();
+                if (upper == QLatin1String("TRUE"))
+                    addOperand(CreateBoolean(true), 1);
+                else if (upper == QLatin1String("FALSE"))
+                    addOperand(CreateBoolean(false), 1);
+                else
+                    addOperand(CreateIdentifier(identifier), 1);
+            } else {
+                const int parenthesis = p;
+                const QString text = readParenthesised(parenthesis);
+                if (depth + 1 > kMaxNesting) {
+                    addOperand(tooDeep(ferroroffset, parenthesis), 1);
+                } else {
+                    int height = 0;
+                    auto function = createFunction(identifier, ferroroffset + parenthesis - 1, text, depth,
+                                                   &height);
+                    addOperand(std::move(function), height);
+                }
+            }
+        } else {
+            Error(QStringLiteral("unexpected character: \"%1\" (%2)").arg(c).arg(c.unicode()), p, 1);
+            ++p;
+        }
+    }
+
+    int height = 1;
+    const bool complete = qsizetype(operands.size()) == operators.size() + 1;
+    if (complete) {
+        // Combine: strongest operators first, each level left to right. One pass per level
+        // keeps the work linear in the length of the text.
+        bool tooTall = false;
+        for (int priority = 5; priority >= 0 && !tooTall && !operators.isEmpty(); --priority) {
+            TParserTreeList keptOperands;
+            std::vector<int> keptHeights;
+            QStringList keptOperators;
+            std::vector<int> keptPositions;
+            keptOperands.push_back(std::move(operands[0]));
+            keptHeights.push_back(heights[0]);
+            for (qsizetype k = 0; k < operators.size(); ++k) {
+                const TParserOperator o = StringToOp(operators[k]);
+                if (OperatorPriorities[o] != priority || tooTall) {
+                    keptOperators.append(operators[k]);
+                    keptPositions.push_back(operatorPositions[k]);
+                    keptOperands.push_back(std::move(operands[k + 1]));
+                    keptHeights.push_back(heights[k + 1]);
+                    continue;
+                }
+                const int combinedHeight = std::max(keptHeights.back(), heights[k + 1]) + 1;
+                if (combinedHeight > kMaxTreeHeight) {
+                    Error(QStringLiteral("expression nested too deeply"), operatorPositions[k],
+                          int(operators[k].size()));
+                    tooTall = true;
+                    continue;
+                }
+                auto node = std::make_unique<TParserTree>();
+                node->op = o;
+                node->left = std::move(keptOperands.back());
+                node->right = std::move(operands[k + 1]);
+                node->left->parent = node.get();
+                node->right->parent = node.get();
+                keptOperands.back() = std::move(node);
+                keptHeights.back() = combinedHeight;
+            }
+            operands = std::move(keptOperands);
+            heights = std::move(keptHeights);
+            operators = std::move(keptOperators);
+            operatorPositions = std::move(keptPositions);
+        }
+        if (tooTall)
+            operands.clear();
+    } else {
+        Error(QStringLiteral("operator or operand missing"), 0, 0);
+    }
+
+    if (complete && operands.size() == 1 && op == opNop) {
+        std::unique_ptr<TParserTree> only = std::move(operands.front());
+        operands.clear();
+        op = only->op;
+        left = std::move(only->left);
+        right = std::move(only->right);
+        value_type = only->value_type;
+        value_numeric = only->value_numeric;
+        value_string = only->value_string;
+        value_boolean = only->value_boolean;
+        fidentifier = only->fidentifier;
+        func_name = only->func_name;
+        func_parameters = std::move(only->func_parameters);
+        only->func_parameters.reset();
+        height = heights.front();
+    }
+    operands.clear();
+    if (left)
+        left->parent = this;
+    if (right)
+        right->parent = this;
+    if (func_parameters) {
+        for (auto& parameter : *func_parameters)
+            parameter->parent = this;
+    }
+    return height;
+}
+
+} // namespace tuvo
