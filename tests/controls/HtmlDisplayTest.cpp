@@ -1,0 +1,215 @@
+#include "controls/HTMLdisplay.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace tuvo::HTMLdisplay {
+namespace {
+
+struct PieceCase {
+    const char* s;
+    const char* first;
+    const char* href;
+    const char* rest;
+};
+
+class HtmlPieces : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(HtmlPieces, TakesTheNextPiece)
+{
+    QString s = QString::fromUtf8(GetParam().s);
+    QString first;
+    QString href;
+    GetHTMLpiece(s, first, href);
+    EXPECT_EQ(first, QString::fromUtf8(GetParam().first));
+    EXPECT_EQ(href, QString::fromUtf8(GetParam().href));
+    EXPECT_EQ(s, QString::fromUtf8(GetParam().rest));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HtmlPieces,
+    ::testing::Values(PieceCase{"plain text", "plain text", "", ""}, PieceCase{"ab<B>cd", "ab", "", "<B>cd"},
+                      PieceCase{"<B>cd", "", "", "cd"}, PieceCase{"</A>cd", "", "", "cd"},
+                      PieceCase{"<A HREF=\"task:1\">the task</A> rest", "the task", "task:1", " rest"},
+                      PieceCase{"<a HREF=\"x\">link</a>", "link", "x", ""},
+                      PieceCase{"<A HREF=\"x\">to the end", "to the end", "x", ""},
+                      PieceCase{"<A name>text</A>", "text", "name", ""},
+                      PieceCase{"&lt;B&gt; stays", "&lt;B&gt; stays", "", ""}, PieceCase{"<", "", "", ""},
+                      PieceCase{"<B", "", "", ""}));
+
+// Every character 10 pixels wide; bold ones 12, so that tests see which style measured.
+int fixedWidth(const QString& text, PieceStyle style)
+{
+    return int(text.size()) * (style == PieceStyle::Bold ? 12 : 10);
+}
+
+std::vector<std::tuple<int, int, QString>> runsOf(const LinkLineLayout& layout)
+{
+    std::vector<std::tuple<int, int, QString>> runs;
+    for (const DrawnRun& run : layout.runs)
+        runs.emplace_back(run.line, run.x, run.text);
+    return runs;
+}
+
+using Runs = std::vector<std::tuple<int, int, QString>>;
+
+TEST(LinkLines, WrapsAtSpacesWithAHangingIndent)
+{
+    const QStringList lines{QStringLiteral("x"), QStringLiteral("hello world foo")};
+    EXPECT_EQ(measureLines(lines, 20, 100, fixedWidth), 4);
+    const LinkLineLayout layout = layoutLines(lines, 20, QSize(100, 100), 10, fixedWidth);
+    EXPECT_EQ(runsOf(layout), (Runs{{0, 0, "x"}, {1, 0, "hello"}, {2, 20, "world"}, {3, 20, "foo"}}));
+    EXPECT_EQ(layout.lines, 4);
+}
+
+TEST(LinkLines, BreaksAWordWiderThanTheRectangleBetweenCharacters)
+{
+    const QStringList lines{QStringLiteral("abcdefghijklmno")};
+    EXPECT_EQ(measureLines(lines, 20, 100, fixedWidth), 2);
+    // The title line takes the bold first piece.
+    const LinkLineLayout layout = layoutLines({QStringLiteral("T"), QStringLiteral("abcdefghijklmno")}, 20,
+                                              QSize(100, 100), 10, fixedWidth);
+    EXPECT_EQ(runsOf(layout), (Runs{{0, 0, "T"}, {1, 0, "abcdefghi"}, {2, 20, "jklmno"}}));
+}
+
+struct NarrowCase {
+    const char* text;
+    int xindent;
+    int width;
+    int lines;
+};
+
+class NarrowRectangles : public ::testing::TestWithParam<NarrowCase> {};
+
+TEST_P(NarrowRectangles, PutOneCharacterPerLineAndEnd)
+{
+    const QStringList lines{QString::fromUtf8(GetParam().text)};
+    EXPECT_EQ(measureLines(lines, GetParam().xindent, GetParam().width, fixedWidth), GetParam().lines);
+    const LinkLineLayout layout = layoutLines(lines, GetParam().xindent, QSize(GetParam().width, 10000), 10, fixedWidth);
+    EXPECT_EQ(layout.lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NarrowRectangles,
+                         ::testing::Values(NarrowCase{"abc", 0, 1, 3}, NarrowCase{"abc def", 0, 1, 6},
+                                           NarrowCase{"abc", 0, 0, 3}, NarrowCase{"abcdef", 50, 30, 5},
+                                           NarrowCase{"  lead", 0, 1, 5},
+                                           NarrowCase{"a <A HREF=\"x\">bc</A> d", 0, 1, 5}));
+
+TEST(LinkLines, FirstPieceIsBoldOnlyWhenDrawing)
+{
+    const QStringList lines{QStringLiteral("Title<A HREF=\"x\">link</A> tail"), QStringLiteral("second")};
+    const LinkLineLayout layout = layoutLines(lines, 0, QSize(500, 100), 10, fixedWidth);
+    ASSERT_EQ(layout.runs.size(), 4u);
+    EXPECT_EQ(layout.runs[0].style, PieceStyle::Bold);
+    EXPECT_EQ(layout.runs[1].style, PieceStyle::Link);
+    EXPECT_EQ(layout.runs[1].x, 61); // 5 bold characters and the 1-pixel step
+    EXPECT_EQ(layout.runs[2].style, PieceStyle::Regular);
+    EXPECT_EQ(layout.runs[3].style, PieceStyle::Regular);
+}
+
+TEST(LinkLines, OtherTagsVanishAndTheFourEntitiesAreDecoded)
+{
+    const QStringList lines{
+        QStringLiteral("<B>M&uuml;ller &amp; S&ouml;hne &lt;1899&gt;</B> <A HREF=\"a&amp;b\">&quot;x&quot;</A>")};
+    const LinkLineLayout layout = layoutLines(lines, 0, QSize(1000, 100), 10, fixedWidth);
+    ASSERT_EQ(layout.runs.size(), 3u);
+    EXPECT_EQ(layout.runs[0].text, u"M&uuml;ller & S&ouml;hne <1899>");
+    EXPECT_EQ(layout.runs[2].text, u"\"x\"");
+    ASSERT_EQ(layout.links.size(), 1u);
+    EXPECT_EQ(layout.links[0]->href, u"a&b");
+}
+
+class LinkHits : public ::testing::Test {
+protected:
+    // After the title line: "see " on line 1; the link "the long link" wraps over lines
+    // 1 to 3; " end" goes on to line 4.
+    void SetUp() override
+    {
+        layout = layoutLines({QStringLiteral("T"), QStringLiteral("see <A HREF=\"h\">the long link</A> end")}, 20,
+                             QSize(100, 100), 10, fixedWidth);
+    }
+    LinkLineLayout layout;
+};
+
+TEST_F(LinkHits, RecordsWhereTheLinkWasDrawn)
+{
+    EXPECT_EQ(runsOf(layout),
+              (Runs{{0, 0, "T"}, {1, 0, "see "}, {1, 41, "the"}, {2, 20, "long"}, {3, 20, "link"}, {4, 20, "end"}}));
+    ASSERT_EQ(layout.links.size(), 1u);
+    const TLink& link = *layout.links[0];
+    EXPECT_EQ(std::tuple(link.startline, link.startx, link.endline, link.endx), std::tuple(1, 41, 3, 61));
+}
+
+struct HitCase {
+    int x;
+    int y;
+    bool hit;
+};
+
+class LinkHitTable : public LinkHits, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(LinkHitTable, FindsTheLinkOnEveryLineItCovers)
+{
+    const TLink* found = linkAt(layout.links, 10, GetParam().x, GetParam().y);
+    EXPECT_EQ(found != nullptr, GetParam().hit) << GetParam().x << "," << GetParam().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkHitTable,
+                         ::testing::Values(HitCase{45, 15, true}, HitCase{41, 10, true}, HitCase{40, 19, false},
+                                           HitCase{45, 5, false}, HitCase{0, 25, true}, HitCase{99, 29, true},
+                                           HitCase{61, 35, true}, HitCase{62, 35, false}, HitCase{25, 45, false}));
+
+TEST(LinkLines, LinkOnOneLineIsFoundBetweenItsEnds)
+{
+    const LinkLineLayout layout =
+        layoutLines({QStringLiteral("ab<A HREF=\"x\">cd</A>")}, 0, QSize(500, 100), 10, fixedWidth);
+    // "ab" is the bold first piece: 24 pixels and the 1-pixel step.
+    ASSERT_EQ(layout.links.size(), 1u);
+    EXPECT_EQ(linkAt(layout.links, 10, 24, 3), nullptr);
+    EXPECT_NE(linkAt(layout.links, 10, 25, 3), nullptr);
+    EXPECT_NE(linkAt(layout.links, 10, 46, 9), nullptr);
+    EXPECT_EQ(linkAt(layout.links, 10, 47, 9), nullptr);
+    EXPECT_EQ(linkAt(layout.links, 10, 30, 10), nullptr);
+}
+
+TEST(LinkLines, NothingBelowTheLastWholeLine)
+{
+    const QStringList lines{QStringLiteral("<A HREF=\"x\">a</A>"), QStringLiteral("b"), QStringLiteral("c")};
+    for (QSize rect : {QSize(1, 1), QSize(100, 9), QSize(100, 10)}) {
+        const LinkLineLayout layout = layoutLines(lines, 0, rect, 10, fixedWidth);
+        EXPECT_TRUE(layout.runs.empty()) << rect.width() << "x" << rect.height();
+        EXPECT_TRUE(layout.links.empty());
+    }
+    const LinkLineLayout two = layoutLines(lines, 0, QSize(100, 25), 10, fixedWidth);
+    EXPECT_EQ(runsOf(two), (Runs{{0, 0, "a"}, {1, 0, "b"}}));
+}
+
+TEST(LinkLines, RealFontsMeasureWholeLinesAndFindDrawnLinks)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    const QStringList lines{QStringLiteral("Title"),
+                            QStringLiteral("Ask the <A HREF=\"parish:12\">parish of St. Marien</A> for the register.")};
+    const QRect rect(0, 0, 120, 200);
+    const int lineHeight = QFontMetrics(font).height();
+    const int height = HTMLtextheight(font, rect, 12, lines);
+    EXPECT_EQ(height % lineHeight, 0);
+    EXPECT_GE(height, 3 * lineHeight);
+
+    QImage image(rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    TLinkList links;
+    HTMLtextoutRect(painter, links, false, lines, 12, rect);
+    ASSERT_EQ(links.size(), 1u);
+    const TLink& link = *links[0];
+    EXPECT_EQ(HTMLgetHREFAt(font, links, link.startx + 1, link.startline * lineHeight + 1), u"parish:12");
+    EXPECT_EQ(HTMLgetHREFAt(font, links, 0, 0), QString());
+}
+
+} // namespace
+} // namespace tuvo::HTMLdisplay
