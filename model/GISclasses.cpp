@@ -54,6 +54,7 @@ public:
         std::memcpy(&f, &bits, sizeof f);
         return f;
     }
+
 private:
     const QByteArray& FData;
     qsizetype FPos = 0;
@@ -163,8 +164,8 @@ int TCurves::PointCount() const
 
 // ---- TGISLayer ----
 
-void TGISLayer::CurveFromTinyData(bool closed, int stepct, int distbits, int headingbits, const uint8_t* steps,
-                                  float fact, float lon_start, float lat_start)
+void TGISLayer::CurveFromTinyData(bool closed, int stepct, int distbits, int headingbits,
+                                  const uint8_t* steps, float fact, float lon_start, float lat_start)
 {
     (void)distbits; // the distance is what is left above the heading bits
     const int headingres = 1 << headingbits;
@@ -291,13 +292,15 @@ bool MaidenheadLoc2Deg(const QString& locator, double& longitude, double& latitu
     else if (!subsquare)
         return false;
     loc = loc.toUpper();
-    auto inRange = [&](int i, char lo, char hi) { return loc[i] >= QLatin1Char(lo) && loc[i] <= QLatin1Char(hi); };
-    if (!inRange(0, 'A', 'R') || !inRange(1, 'A', 'R') || !inRange(2, '0', '9') || !inRange(3, '0', '9') ||
-        !inRange(4, 'A', 'X') || !inRange(5, 'A', 'X'))
+    auto inRange = [&](int i, char lo, char hi) {
+        return loc[i] >= QLatin1Char(lo) && loc[i] <= QLatin1Char(hi);
+    };
+    if (!inRange(0, 'A', 'R') || !inRange(1, 'A', 'R') || !inRange(2, '0', '9') || !inRange(3, '0', '9')
+        || !inRange(4, 'A', 'X') || !inRange(5, 'A', 'X'))
         return false;
     auto value = [&](int field, int square, int sub) {
-        double x = 10.0 * (loc[field].unicode() - 'A') + (loc[square].unicode() - '0') +
-                   (loc[sub].unicode() - 'A') / 24.0;
+        double x = 10.0 * (loc[field].unicode() - 'A') + (loc[square].unicode() - '0')
+                   + (loc[sub].unicode() - 'A') / 24.0;
         if (subsquare)
             x += 1.0 / 48;
         return x;
@@ -311,9 +314,9 @@ double distance_km(TLatLon a, TLatLon b)
 {
     constexpr double rad = std::numbers::pi / 180;
     const double lat1 = a.lat * rad, lon1 = a.lon * rad, lat2 = b.lat * rad, lon2 = b.lon * rad;
-    double c = std::cos(lat1) * std::cos(lon1) * std::cos(lat2) * std::cos(lon2) +
-               std::cos(lat1) * std::sin(lon1) * std::cos(lat2) * std::sin(lon2) +
-               std::sin(lat1) * std::sin(lat2);
+    double c = std::cos(lat1) * std::cos(lon1) * std::cos(lat2) * std::cos(lon2)
+               + std::cos(lat1) * std::sin(lon1) * std::cos(lat2) * std::sin(lon2)
+               + std::sin(lat1) * std::sin(lat2);
     // Rounding can carry the cosine just past +-1 for equal or opposite points; arccos of
     // that would be NaN.
     c = std::clamp(c, -1.0, 1.0);

@@ -156,7 +156,8 @@ public:
 };
 
 // The built-in format of one layer: header, then each encoded curve.
-QByteArray TinyLayerBytes(const QString& shortname, uint32_t color, const std::vector<TTinyFileCurve>& curves);
+QByteArray TinyLayerBytes(const QString& shortname, uint32_t color,
+                          const std::vector<TTinyFileCurve>& curves);
 
 // Chain-code helpers of the encoder; headingres directions, distres steps per byte at most.
 // The heading and whole-step distance from the position (fromlat, fromlon) to the point.

@@ -46,22 +46,23 @@ template <typename Fn> bool forEachLine(const QString& filename, QString* error,
     return true;
 }
 
-// The text formats share one rule: a curve is started before the first line but only
-// curves started by a separator line reach the layer, so points before the first
-// separator are dropped.
+// The text formats share one rule: a separator line starts a new curve. Points before the
+// first separator (the first polygon of an ArcInfo file, whose "END" follows it) make a
+// curve of their own instead of being dropped; a separator without points makes none.
 class TextCurveBuilder {
 public:
     explicit TextCurveBuilder(TGISLayer* layer) : FLayer(layer) {}
-    void startCurve() { FCurrent = FLayer->curves.Add(); }
+    void startCurve() { FCurrent = nullptr; }
     void addPoint(double lat, double lon)
     {
+        if (!FCurrent)
+            FCurrent = FLayer->curves.Add();
         FCurrent->Add(TLatLon{static_cast<float>(lat), static_cast<float>(lon)});
     }
 
 private:
     TGISLayer* FLayer;
-    TCoastLine FBeforeFirst;
-    TCoastLine* FCurrent = &FBeforeFirst;
+    TCoastLine* FCurrent = nullptr;
 };
 
 // A point line "a<sep>b"; false when either number cannot be read.
@@ -115,6 +116,9 @@ void TCoastLine::Wrap180()
 {
     if (FPoints.empty())
         return;
+    // Only a ring can go round the globe; an open line that crosses the date line once
+    // just continues beyond it.
+    const bool ring = FPoints.size() >= 3 && closed();
     double offset = 0;
     int previous = quadrant(FPoints[0].lon);
     for (size_t i = 1; i < FPoints.size(); ++i) {
@@ -126,8 +130,8 @@ void TCoastLine::Wrap180()
         previous = q;
         FPoints[i].lon = static_cast<float>(FPoints[i].lon + offset);
     }
-    if (offset != 0) {
-        // The curve goes once round the globe (Antarctica): close it along the south pole.
+    if (offset != 0 && ring) {
+        // The ring goes once round the globe (Antarctica): close it along the south pole.
         const TLatLon first = FPoints.front();
         FPoints.pop_back();
         const float lastlon = FPoints.back().lon;
@@ -263,7 +267,8 @@ void TinyCalc(TLatLon to, double fromlat, double fromlon, int headingres, int& h
     heading = static_cast<int>(std::nearbyint(angle / 360 * headingres)) % headingres;
 }
 
-void TinyAdvance(double& lat, double& lon, int distance, int heading, int headingres, int distres, double fact)
+void TinyAdvance(double& lat, double& lon, int distance, int heading, int headingres, int distres,
+                 double fact)
 {
     (void)distres;
     // The same arithmetic as the decoder, so that encoder and decoder stay in step.

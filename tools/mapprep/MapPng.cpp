@@ -30,11 +30,13 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Draws map data into a PNG"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("the PNG file to write"));
-    QCommandLineOption dataFile(QStringLiteral("data"), QStringLiteral("map data file instead of the built-in data"),
+    QCommandLineOption dataFile(QStringLiteral("data"),
+                                QStringLiteral("map data file instead of the built-in data"),
                                 QStringLiteral("file"));
     QCommandLineOption width(QStringLiteral("width"), QStringLiteral("image width in pixels (default 2400)"),
                              QStringLiteral("pixels"), QStringLiteral("2400"));
-    QCommandLineOption box(QStringLiteral("box"), QStringLiteral("west,south,east,north to draw (default the world)"),
+    QCommandLineOption box(QStringLiteral("box"),
+                           QStringLiteral("west,south,east,north to draw (default the world)"),
                            QStringLiteral("box"), QStringLiteral("-180,-90,180,90"));
     parser.addOptions({dataFile, width, box});
     parser.process(app);

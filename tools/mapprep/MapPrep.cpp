@@ -1,13 +1,14 @@
 // Builds the built-in map data (four shoreline layers in the chain-coded format) from the
-// text dump of GMT's binned GSHHG shorelines:
+// text dump of GMT's binned GSHHG shorelines. resources/map/MAP.tinymap was made with GMT
+// 6.4.0 and GSHHG 2.3.7 (Debian packages gmt and gmt-gshhg-high) by
 //
-//   gmt coast -Rd -Dh -W -M -A<km2> > coast.txt
+//   gmt coast -Rd -Dh -W -M > coast.txt
 //   tuvo-mapprep coast.txt resources/map/MAP.tinymap --min-km 3
 //
 // GMT cuts its shorelines at the edges of its bins and at the date line. The pieces are
 // joined again, thinned, made continuous across the date line (Antarctica closed along the
 // south pole) and encoded; the result is decoded once more and checked before it is
-// written.
+// written. Neither GMT nor this tool is needed to build the program.
 
 #include "model/GISclasses.h"
 
@@ -110,7 +111,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Builds the built-in map data from GMT's shoreline dump"));
+    parser.setApplicationDescription(
+        QStringLiteral("Builds the built-in map data from GMT's shoreline dump"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("input"), QStringLiteral("text from gmt coast -W -M"));
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("the map data file to write"));
