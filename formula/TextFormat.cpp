@@ -128,10 +128,10 @@ QString formatNumberPattern(double number, const QString& pattern, const QLocale
         const QChar c = integerPart[i];
         if (c == u'0' || c == u'#') {
             if (i == firstPlaceholder) {
+                if (remaining == 0 && c == u'0')
+                    writeDigit('0');
                 while (remaining > 0)
                     writeDigit(digits[--remaining]);
-                if (written == 0 && c == u'0')
-                    writeDigit('0');
             } else if (remaining > 0) {
                 writeDigit(digits[--remaining]);
             } else if (c == u'0') {
