@@ -1,5 +1,6 @@
 // Puts the settings layer's globals back between tests (see TuvoTest).
 
+#include "platform/SafeReplace.h"
 #include "settings/DateFormat.h"
 #include "settings/Language.h"
 #include "settings/ProgramFiles.h"
@@ -17,6 +18,7 @@ void resetSettings()
     tuvo::ResetSettingsStore();
     tuvo::resetProgramLocations();
     tuvo::resetShellServices();
+    tuvo::SafeReplace::clearFailureForTesting();
 }
 
 const bool registered = tuvo::test::addGlobalReset(&resetSettings);
