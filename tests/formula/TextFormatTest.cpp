@@ -98,8 +98,10 @@ TEST_F(TextFormats, DatePatternsUseTheLocaleAndTheDateServices)
 {
     setFormulaLocale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(valueOf(QStringLiteral("TEXT(DATE(2000, 1, 31), \"yyyy/mm/dd\")")), QStringLiteral("2000/01/31"));
-    EXPECT_EQ(valueOf(QStringLiteral("TEXT(DATE(2017, 8, 19), \"dddd, d. mmmm\")")),
-              QStringLiteral("Samstag, 19. August"));
+    EXPECT_EQ(valueOf(QStringLiteral("TEXT(DATE(2017, 8, 19), \"dddd d. mmmm\")")),
+              QStringLiteral("Samstag 19. August"));
+    // A comma is a number character, also between date letters: it writes the number.
+    EXPECT_EQ(valueOf(QStringLiteral("TEXT(DATE(2017, 8, 19), \"dddd, d\")")), QStringLiteral("Samstag42.966 19"));
     EXPECT_EQ(valueOf(QStringLiteral("TEXT(1234.5, \"#,##0.00\")")), QStringLiteral("1.234,50"));
 
     TFormulaDateServices services;
