@@ -80,9 +80,8 @@ std::int64_t tishri1(int metonicYear, const Molad& molad)
     int dow = int(result % 7);
     const bool leapYear = metonicYear == 2 || metonicYear == 5 || metonicYear == 7 || metonicYear == 10
                           || metonicYear == 13 || metonicYear == 16 || metonicYear == 18;
-    const bool lastWasLeapYear = metonicYear == 3 || metonicYear == 6 || metonicYear == 8
-                                 || metonicYear == 11 || metonicYear == 14 || metonicYear == 17
-                                 || metonicYear == 0;
+    const bool lastWasLeapYear = metonicYear == 3 || metonicYear == 6 || metonicYear == 8 || metonicYear == 11
+                                 || metonicYear == 14 || metonicYear == 17 || metonicYear == 0;
     if (molad.halakim >= kNoon || (!leapYear && dow == kTuesday && molad.halakim >= kAM3_11_20)
         || (lastWasLeapYear && dow == kMonday && molad.halakim >= kAM9_32_43)) {
         ++result;
@@ -135,7 +134,10 @@ TCalendarDay makeDay(std::int64_t day, std::int64_t month, std::int64_t year)
 
 constexpr std::int32_t kFrenchEpoch = 2375840; // 1 Vendemiaire I
 
-int frenchYearLength(std::int32_t year) { return FrenchYearIsLeap(year) ? 366 : 365; }
+int frenchYearLength(std::int32_t year)
+{
+    return FrenchYearIsLeap(year) ? 366 : 365;
+}
 
 // ---- Self-test ---------------------------------------------------------------------
 

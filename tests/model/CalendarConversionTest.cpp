@@ -7,7 +7,10 @@
 namespace tuvo {
 namespace {
 
-TCalendarDay cd(int d, int m, int y) { return {d, m, y}; }
+TCalendarDay cd(int d, int m, int y)
+{
+    return {d, m, y};
+}
 
 // Qt's proleptic calendars have no year 0 either, so their years compare directly.
 void compareWithQt(QCalendar::System system, std::int32_t (*toSdn)(std::int32_t, std::int32_t, std::int32_t),

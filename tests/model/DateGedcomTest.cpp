@@ -1,0 +1,296 @@
+#include "model/Date.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+TDate ged(const char* text)
+{
+    TDate d;
+    d.SetGEDstr(QString::fromUtf8(text));
+    return d;
+}
+
+TDate value(int day, int month, int year, TDateRelation relation = rel_none)
+{
+    TDate d;
+    d.day = std::uint16_t(day);
+    d.month = std::uint16_t(month);
+    d.year = std::uint16_t(year);
+    d.relation = relation;
+    return d;
+}
+
+TEST(DateGedcomTest, WritesValuesAndQualifiers)
+{
+    EXPECT_EQ(value(3, 3, 1850, rel_about).GetGEDstr(), "ABT 3 MAR 1850");
+    TDate dbl = value(0, 0, 1750);
+    dbl.isdouble = true;
+    EXPECT_EQ(dbl.GetGEDstr(), "1750/51");
+    dbl.year = 1799;
+    EXPECT_EQ(dbl.GetGEDstr(), "1799/00");
+    TDate bc = value(0, 0, 44);
+    bc.isbc = true;
+    EXPECT_EQ(bc.GetGEDstr(), "44 B.C.");
+    TDate french = value(0, 13, 3);
+    french.calendar = calFrench;
+    EXPECT_EQ(french.GetGEDstr(), "@#DFRENCH R@ COMP 3");
+    TDate between = value(0, 0, 1850, rel_between);
+    between.year2 = 1860;
+    EXPECT_EQ(between.GetGEDstr(), "BET 1850 AND 1860");
+    between.relation = rel_from_to;
+    between.calendar = calJulian;
+    EXPECT_EQ(between.GetGEDstr(), "FROM @#DJULIAN@ 1850 TO @#DJULIAN@ 1860");
+    EXPECT_EQ(TDate().GetGEDstr(), "");
+    EXPECT_EQ(value(0, 0, 0, rel_before).GetGEDstr(), "BEF");
+}
+
+struct ReadCase {
+    const char* text;
+    TDateRelation relation;
+    int day, month, year;
+    int day2, month2, year2;
+    TDateCalendar calendar;
+};
+
+class DateGedcomReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(DateGedcomReadTest, Reads)
+{
+    const ReadCase& c = GetParam();
+    const TDate d = ged(c.text);
+    EXPECT_EQ(d.relation, c.relation);
+    EXPECT_EQ(d.day, c.day);
+    EXPECT_EQ(d.month, c.month);
+    EXPECT_EQ(d.year, c.year);
+    EXPECT_EQ(d.day2, c.day2);
+    EXPECT_EQ(d.month2, c.month2);
+    EXPECT_EQ(d.year2, c.year2);
+    EXPECT_EQ(d.calendar, c.calendar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DateGedcomReadTest,
+    ::testing::Values(ReadCase{"BET 1850 AND 1860", rel_between, 0, 0, 1850, 0, 0, 1860, calGregorian},
+                      ReadCase{"1850 - 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
+                      ReadCase{"von 1850 bis 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
+                      ReadCase{"ca. 1850", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"ca, 1850", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"1850?", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"12 VEND 3", rel_none, 12, 1, 3, 0, 0, 0, calFrench},
+                      ReadCase{"INT 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"INT ABT 1850 (as stated)", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"vor 12.03.1850", rel_before, 12, 3, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"12-3-1850", rel_none, 12, 3, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"03.1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"MAR. 1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"12 M\xc3\x84R 1850", rel_none, 12, 3, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"1 okt 1850", rel_none, 1, 10, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"FROM 1850 TO 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
+                      ReadCase{"TO 1860", rel_to, 0, 0, 1860, 0, 0, 0, calGregorian},
+                      ReadCase{"1850 / B 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
+                      ReadCase{"BEF", rel_before, 0, 0, 0, 0, 0, 0, calGregorian},
+                      ReadCase{"XYZ 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"@#DROMAN@ 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"nonsense", rel_none, 0, 0, 0, 0, 0, 0, calGregorian},
+                      // Calendar escapes are read, also before each value of a range.
+                      ReadCase{"@#DJULIAN@ 12 MAR 1750", rel_none, 12, 3, 1750, 0, 0, 0, calJulian},
+                      ReadCase{"ABT @#DGREGORIAN@ 1750", rel_about, 0, 0, 1750, 0, 0, 0, calGregorian},
+                      ReadCase{"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", rel_between, 0, 0, 1700, 0, 0, 1710,
+                               calJulian},
+                      ReadCase{"@#DHEBREW@ 1 TSH 5778", rel_none, 1, 1, 5778, 0, 0, 0, calHebrew},
+                      ReadCase{"@#dfrench r@ 3", rel_none, 0, 0, 3, 0, 0, 0, calFrench},
+                      // Numbers out of range are not parts of a date.
+                      ReadCase{"3.1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"1850.3", rel_none, 0, 0, 3, 0, 0, 0, calGregorian},
+                      ReadCase{"12.13.1850", rel_none, 12, 0, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"45 MAR 1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
+                      ReadCase{"1 JAN 99999", rel_none, 1, 1, 0, 0, 0, 0, calGregorian},
+                      ReadCase{"12 COMP 3", rel_none, 12, 13, 3, 0, 0, 0, calFrench}));
+
+TEST(DateGedcomTest, BeforeChristKeepsYearAndMonth)
+{
+    const TDate d = ged("MAR 44 B.C.");
+    EXPECT_EQ(d.day, 0);
+    EXPECT_EQ(d.month, 3);
+    EXPECT_EQ(d.year, 44);
+    EXPECT_TRUE(d.isbc);
+    const TDate y = ged("44 B.C.");
+    EXPECT_EQ(y.day, 0);
+    EXPECT_EQ(y.year, 44);
+    EXPECT_TRUE(y.isbc);
+    EXPECT_EQ(y.GetGEDstr(), "44 B.C.");
+    const TDate r = ged("BET 100 B.C. AND 44 B.C.");
+    EXPECT_EQ(r.year, 100);
+    EXPECT_TRUE(r.isbc);
+    EXPECT_EQ(r.year2, 44);
+    EXPECT_TRUE(r.isbc2);
+}
+
+TEST(DateGedcomTest, DoubleYears)
+{
+    const TDate d = ged("11 FEB 1750/51");
+    EXPECT_EQ(d.year, 1750);
+    EXPECT_TRUE(d.isdouble);
+    EXPECT_EQ(d.GetGEDstr(), "11 FEB 1750/51");
+}
+
+TEST(DateGedcomTest, PhrasesAreKeptAndWrittenBack)
+{
+    const TDate interpreted = ged("INT 1850 (as stated)");
+    EXPECT_EQ(interpreted.year, 1850);
+    EXPECT_EQ(interpreted.day, 0);
+    EXPECT_EQ(interpreted.phrase(), "as stated");
+    EXPECT_EQ(interpreted.GetGEDstr(), "INT 1850 (as stated)");
+
+    const TDate phraseOnly = ged("(the winter after the great flood)");
+    EXPECT_TRUE(phraseOnly.Empty());
+    EXPECT_EQ(phraseOnly.phrase(), "the winter after the great flood");
+    EXPECT_EQ(phraseOnly.GetGEDstr(), "(the winter after the great flood)");
+
+    // Words inside a phrase are not qualifiers.
+    const TDate words = ged("(BEF 1850 TO 1860?)");
+    EXPECT_EQ(words.relation, rel_none);
+    EXPECT_TRUE(words.Empty());
+    EXPECT_EQ(words.GetGEDstr(), "(BEF 1850 TO 1860?)");
+}
+
+TEST(DateGedcomTest, SecondValueIsClearedBySingleValue)
+{
+    TDate d = ged("BET 1 JAN 1800 AND 2 FEB 1810");
+    d.SetGEDstr(u"1850");
+    EXPECT_EQ(d.relation, rel_none);
+    EXPECT_EQ(d.year, 1850);
+    EXPECT_EQ(d.day2, 0);
+    EXPECT_EQ(d.month2, 0);
+    EXPECT_EQ(d.year2, 0);
+}
+
+TEST(DateGedcomTest, SetterReportsEveryChange)
+{
+    TDate d;
+    EXPECT_TRUE(d.SetGEDstr(u"1850"));
+    EXPECT_FALSE(d.SetGEDstr(u"1850"));
+    EXPECT_TRUE(d.SetGEDstr(u"BEF 1850"));            // only the qualifier changed
+    EXPECT_TRUE(d.SetGEDstr(u"@#DJULIAN@ BEF 1850")); // only the calendar
+    EXPECT_TRUE(d.SetGEDstr(u"INT 1850 (x)"));        // only the phrase
+    EXPECT_FALSE(d.SetGEDstr(u"INT 1850 (x)"));
+    EXPECT_TRUE(d.SetGEDstr(u"1850 B.C."));
+}
+
+TEST(DateGedcomTest, CopiesAreIndependent)
+{
+    TDate a = ged("INT 1850 (one)");
+    TDate b = a;
+    EXPECT_EQ(a, b);
+    b.setPhrase(QStringLiteral("two"));
+    EXPECT_EQ(a.phrase(), "one");
+    EXPECT_FALSE(a == b);
+    a = b;
+    EXPECT_EQ(a.phrase(), "two");
+    TDate c = std::move(a);
+    EXPECT_EQ(c.phrase(), "two");
+}
+
+TEST(DateGedcomTest, Check)
+{
+    EXPECT_FALSE(ged("BET 1860 AND 1850").Check());
+    EXPECT_FALSE(ged("BET 1850 AND 1850").Check());
+    EXPECT_TRUE(ged("BET 1850 AND 1860").Check());
+    EXPECT_TRUE(ged("BET MAR 1850 AND APR 1850").Check());
+    EXPECT_FALSE(ged("FROM 2 MAR 1850 TO 1 MAR 1850").Check());
+    EXPECT_TRUE(ged("1860").Check());
+}
+
+TEST(DateGedcomTest, Matches)
+{
+    EXPECT_TRUE(ged("ABT 1850").Matches(ged("1852")));
+    EXPECT_FALSE(ged("ABT 1850").Matches(ged("1860")));
+    EXPECT_TRUE(ged("BEF 1800").Matches(ged("AFT 1750")));
+    EXPECT_FALSE(ged("BEF 1800").Matches(ged("AFT 1801")));
+    EXPECT_TRUE(ged("12 MAR 1850").Matches(ged("MAR 1850")));
+    EXPECT_FALSE(ged("12 MAR 1850").Matches(ged("APR 1850")));
+    EXPECT_TRUE(ged("12 MAR 1850").Matches(ged("BET 1840 AND 1850")));
+    EXPECT_FALSE(ged("12 MAR 1850").Matches(ged("BET 1840 AND 1849")));
+    EXPECT_TRUE(ged("BET 1840 AND 1845").Matches(ged("ABT 1847")));
+    EXPECT_FALSE(ged("BET 1840 AND 1845").Matches(ged("ABT 1850")));
+}
+
+TEST(DateGedcomTest, SerialDateString)
+{
+    EXPECT_EQ(ged("1 JAN 1900").SerialDateString(), "2");
+    EXPECT_EQ(ged("30 DEC 1899").SerialDateString(), "0");
+    EXPECT_EQ(ged("MAR 1850").SerialDateString(), "");
+    EXPECT_EQ(ged("31 APR 1850").SerialDateString(), "");
+    EXPECT_EQ(ged("1 JAN 44 B.C.").SerialDateString(), "");
+    // A Julian date counts its own day: 19 Dec 1899 Julian is 31 Dec 1899 Gregorian.
+    EXPECT_EQ(ged("@#DJULIAN@ 19 DEC 1899").SerialDateString(), "1");
+    EXPECT_EQ(ged("@#DFRENCH R@ 1 VEND 1").SerialDateString(),
+              QString::number(QDate(1792, 9, 22).toJulianDay() - 2415019));
+}
+
+TEST(DateGedcomTest, RelationNames)
+{
+    EXPECT_EQ(ged("BET 1850 AND 1860").GetRelationStr(), "BETWEEN_AND");
+    EXPECT_EQ(ged("1850").GetRelationStr(), "");
+    EXPECT_EQ(ged("FROM 1850 TO 1860").GetRelationStr(), "FROM_TO");
+}
+
+TEST(DateGedcomTest, StampTexts)
+{
+    const QDateTime dt(QDate(1850, 3, 3), QTime(9, 5, 7));
+    EXPECT_EQ(DateTimeToGEDdate(dt), "3 MAR 1850");
+    EXPECT_EQ(DateTimeToGEDtime(dt), "9:05:07");
+    EXPECT_EQ(GEDdatetoDateTime(u"3 MAR 1850"), QDate(1850, 3, 3));
+    EXPECT_FALSE(GEDdatetoDateTime(u"31 FEB 1850").isValid());
+    EXPECT_FALSE(GEDdatetoDateTime(u"garbage").isValid());
+    EXPECT_EQ(GEDTimetoDateTime(u"9:05:07.25"), QTime(9, 5, 7));
+    EXPECT_EQ(GEDTimetoDateTime(u"23:59"), QTime(23, 59, 0));
+    EXPECT_FALSE(GEDTimetoDateTime(u"25:00:00").isValid());
+}
+
+// Generated dates in every qualifier, calendar and shape read back as they were written.
+TDate randomDate(QRandomGenerator& rng)
+{
+    TDate d;
+    d.relation = TDateRelation(rng.bounded(10));
+    d.calendar = TDateCalendar(rng.bounded(4));
+    const int months = d.calendar == calFrench || d.calendar == calHebrew ? 13 : 12;
+    auto fill = [&](std::uint16_t& day, std::uint16_t& month, std::uint16_t& year, bool& dbl, bool& bc) {
+        const int shape = int(rng.bounded(4)); // empty, year, month-year, day-month-year
+        if (shape == 0)
+            return;
+        year = std::uint16_t(1 + rng.bounded(9999));
+        dbl = rng.bounded(5) == 0;
+        bc = rng.bounded(5) == 0;
+        if (shape >= 2)
+            month = std::uint16_t(1 + rng.bounded(months));
+        if (shape == 3)
+            day = std::uint16_t(1 + rng.bounded(31));
+    };
+    fill(d.day, d.month, d.year, d.isdouble, d.isbc);
+    if (d.relation == rel_between || d.relation == rel_from_to)
+        fill(d.day2, d.month2, d.year2, d.isdouble2, d.isbc2);
+    if (d.Empty() && !d.hasSecondValue())
+        d.calendar = calGregorian; // nothing to carry a calendar
+    if (rng.bounded(8) == 0 && d.relation != rel_between && d.relation != rel_from_to)
+        d.setPhrase(QStringLiteral("as (stated) in the parish book, 2 AND TO"));
+    return d;
+}
+
+TEST(DateGedcomTest, GeneratedDatesRoundTrip)
+{
+    QRandomGenerator rng(1850);
+    for (int i = 0; i < 20000; ++i) {
+        const TDate d = randomDate(rng);
+        TDate back;
+        back.SetGEDstr(d.GetGEDstr());
+        ASSERT_EQ(back, d) << i << ": " << d.GetGEDstr().toStdString() << " -> "
+                           << back.GetGEDstr().toStdString();
+    }
+}
+
+} // namespace
+} // namespace tuvo
