@@ -387,15 +387,16 @@ void TPrintPDF::DrawGradient(float x1, float y1, float x2, float y2, std::uint32
     const double width = double(x2) - x1;
     const double height = double(y2) - y1;
     const double d = std::sqrt(width * width + height * height);
-    // Two coinciding corners leave no direction (the angle below would be NaN), and an
-    // extent of 0 along the axis covers nothing: such a gradient paints nothing.
+    // Two coinciding corners leave no direction (the angle below would be NaN), and a
+    // rectangle without extent along the axis (a line along it) would need a singular
+    // matrix: such a gradient paints nothing and is left out.
     if (!(d > 0) || !std::isfinite(d) || !std::isfinite(angle))
         return;
     const double pi = std::numbers::pi;
     const double a = std::asin(height / d);
     const double h = (270 - angle) * pi / 180;
     const double v = std::max(std::abs(d * std::cos(h - a)), std::abs(d * std::cos(h - (pi - a))));
-    if (!(v > 0))
+    if (!(v >= 1e-4))
         return;
     const double unit = PageUserUnit;
     const double cosH = std::cos(h);

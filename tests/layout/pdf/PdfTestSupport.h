@@ -1,0 +1,38 @@
+#pragma once
+
+#include "layout/pdf/PrintPDF.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Shared helpers of the PDF writer tests: sample documents, reading files back, and the
+// PDF tools of the machine.
+namespace tuvo::test {
+
+QByteArray readAll(const QString& path);
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+ToolRun runTool(const QString& program, const QStringList& arguments);
+
+// Writes a document: the writer gets file name, page size and fonts, then draw() runs
+// between BeginDoc and EndDoc. Returns the file's bytes (empty when writing failed).
+QByteArray writeDocument(const QString& path, bool compress, const std::function<void(TPrintPDF&)>& draw);
+
+// The content of the page streams (uncompressed documents only), in file order.
+QList<QByteArray> pageContents(const QByteArray& file);
+
+// Checks the cross-reference table: every entry 20 bytes and pointing at its object,
+// startxref pointing at "xref". Returns an empty text when all is well.
+QString xrefProblems(const QByteArray& file);
+
+// Two pages that use every kind of content the writer has.
+void drawSampler(TPrintPDF& pdf);
+
+} // namespace tuvo::test

@@ -1,0 +1,287 @@
+#include "layout/pdf/ShadowFuncs.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QPainter>
+
+#include <vector>
+
+namespace tuvo {
+namespace {
+
+std::vector<int> blurredRow(std::vector<int> alphas, int radius)
+{
+    std::vector<std::uint8_t> pixels(alphas.size() * 4, 0);
+    for (std::size_t i = 0; i < alphas.size(); ++i)
+        pixels[i * 4 + 3] = std::uint8_t(alphas[i]);
+    std::vector<std::uint8_t> buffer(alphas.size());
+    FastBlurRow32alpha(pixels.data(), int(alphas.size()), radius, 1, buffer.data());
+    std::vector<int> result;
+    for (std::size_t i = 0; i < alphas.size(); ++i)
+        result.push_back(pixels[i * 4 + 3]);
+    return result;
+}
+
+struct BlurCase {
+    std::vector<int> row;
+    int radius;
+    std::vector<int> expected;
+};
+
+TEST(ShadowFuncs, BlurPassIsTheMeanOfTheWindowWithTheFractionDropped)
+{
+    const BlurCase cases[] = {
+        {{0, 0, 255, 0, 0}, 1, {0, 85, 85, 85, 0}},
+        {{255, 0}, 1, {127, 127}},
+        {{10, 20, 30}, 0, {10, 20, 30}},
+        {{255, 255, 0, 0, 0, 0}, 2, {170, 127, 102, 51, 0, 0}},
+        // A radius beyond the row averages the whole row at every position.
+        {{9, 0, 0}, 10, {3, 3, 3}},
+        {{200}, 3, {200}},
+    };
+    for (const BlurCase& c : cases)
+        EXPECT_EQ(blurredRow(c.row, c.radius), c.expected) << "radius " << c.radius;
+}
+
+TEST(ShadowFuncs, BlurPassReadsOnlyAlphaAlongItsStride)
+{
+    // A column of 3 pixels in a bitmap 2 pixels wide: every second pixel.
+    TBitmap32 bitmap(2, 3);
+    for (int y = 0; y < 3; ++y) {
+        bitmap.row(y)[0] = 7; // blue stays
+        bitmap.row(y)[3] = std::uint8_t(y == 1 ? 90 : 0);
+        bitmap.row(y)[7] = 200; // the other column stays
+    }
+    std::uint8_t buffer[3];
+    FastBlurRow32alpha(bitmap.bits(), 3, 1, 2, buffer);
+    for (int y = 0; y < 3; ++y) {
+        EXPECT_EQ(bitmap.row(y)[3], y == 1 ? 30 : 45) << y;
+        EXPECT_EQ(bitmap.row(y)[0], 7);
+        EXPECT_EQ(bitmap.row(y)[7], 200);
+    }
+}
+
+TBitmap32 singleOpaquePixel(int size)
+{
+    TBitmap32 bitmap(size, size);
+    bitmap.row(size / 2)[(size / 2) * 4 + 3] = 255;
+    return bitmap;
+}
+
+std::vector<int> alphaOf(const TBitmap32& bitmap)
+{
+    std::vector<int> values;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            values.push_back(bitmap.row(y)[x * 4 + 3]);
+    return values;
+}
+
+TEST(ShadowFuncs, BlurRunsRowsThenColumns)
+{
+    TBitmap32 bitmap = singleOpaquePixel(5);
+    GBlur32alpha(bitmap, 1);
+    // Rows give 85 beside the centre; columns then give 85 / 3 = 28.
+    const std::vector<int> expected = {
+        0, 0,  0,  0,  0, //
+        0, 28, 28, 28, 0, //
+        0, 28, 28, 28, 0, //
+        0, 28, 28, 28, 0, //
+        0, 0,  0,  0,  0,
+    };
+    EXPECT_EQ(alphaOf(bitmap), expected);
+}
+
+TEST(ShadowFuncs, BlurRadiusIsRoundedHalfToEven)
+{
+    const TBitmap32 original = singleOpaquePixel(9);
+    TBitmap32 radius2 = original;
+    GBlur32alpha(radius2, 2);
+    for (const double radius : {0.0, -3.0, 0.5}) {
+        TBitmap32 bitmap = original;
+        GBlur32alpha(bitmap, radius);
+        EXPECT_EQ(bitmap, original) << radius;
+    }
+    for (const double radius : {1.5, 2.5}) {
+        TBitmap32 bitmap = original;
+        GBlur32alpha(bitmap, radius);
+        EXPECT_EQ(bitmap, radius2) << radius;
+    }
+}
+
+TBitmap32 blackOnWhite(int width, int height, QRect black)
+{
+    TBitmap32 mask(width, height);
+    mask.fill(0xFFFFFF);
+    QImage device = mask.paintDevice();
+    QPainter painter(&device);
+    painter.fillRect(black, Qt::black);
+    return mask;
+}
+
+TEST(ShadowFuncs, ShadowAlphaIsTheInvertedMaskInsideAMargin)
+{
+    TBitmap32 mask = blackOnWhite(2, 2, QRect(0, 0, 1, 2));
+    // A grey pixel casts part of a shadow.
+    mask.row(1)[4] = mask.row(1)[5] = mask.row(1)[6] = 55;
+    const TBitmap32 shadow = CreateShadowRGBA(2, 2, 1, mask, 0);
+    ASSERT_EQ(shadow.width(), 4);
+    ASSERT_EQ(shadow.height(), 4);
+    const std::vector<int> expected = {
+        0, 0,   0,   0, //
+        0, 255, 0,   0, //
+        0, 255, 200, 0, //
+        0, 0,   0,   0,
+    };
+    EXPECT_EQ(alphaOf(shadow), expected);
+    // The colour bytes stay white for the caller.
+    EXPECT_EQ(shadow.row(0)[0], 255);
+}
+
+TEST(ShadowFuncs, MaskIsStretchedOverTheTargetSize)
+{
+    const TBitmap32 mask = blackOnWhite(2, 1, QRect(0, 0, 1, 1));
+    const TBitmap32 shadow = CreateShadowRGBA(4, 2, 0, mask, 0);
+    const std::vector<int> expected = {255, 255, 0, 0, 255, 255, 0, 0};
+    EXPECT_EQ(alphaOf(shadow), expected);
+}
+
+TEST(ShadowFuncs, AllWhiteMaskCastsNoShadow)
+{
+    const TBitmap32 mask = blackOnWhite(6, 4, QRect());
+    const TBitmap32 shadow = CreateShadowRGBA(6, 4, 3, mask, 2);
+    for (const int a : alphaOf(shadow))
+        ASSERT_EQ(a, 0);
+}
+
+TEST(ShadowFuncs, ColouredShadowHasAMarginBeyondTheRadiusAndPremultipliedColour)
+{
+    const TBitmap32 mask = blackOnWhite(3, 3, QRect(0, 0, 3, 3));
+    int margin = 0;
+    const TBitmap32 shadow = CreateColoredShadow(3, 3, mask, 2.3f, 0x00204080, &margin);
+    EXPECT_EQ(margin, 6);
+    EXPECT_EQ(shadow.width(), 15);
+    for (int y = 0; y < shadow.height(); ++y) {
+        for (int x = 0; x < shadow.width(); ++x) {
+            const std::uint8_t* p = shadow.row(y) + x * 4;
+            const int a = p[3];
+            ASSERT_EQ(p[0], (a * 0x20 + 127) / 255);
+            ASSERT_EQ(p[1], (a * 0x40 + 127) / 255);
+            ASSERT_EQ(p[2], (a * 0x80 + 127) / 255);
+        }
+    }
+    // The shadow fades out before the edge.
+    EXPECT_EQ(shadow.row(0)[3], 0);
+    EXPECT_GT(shadow.row(7)[7 * 4 + 3], 0);
+}
+
+TEST(ShadowFuncs, DrawShadowMaskBlendsWithRoundedConstantOpacity)
+{
+    // Radius 0: margin 2, no blur; one black mask pixel at (3, 3) of a white target.
+    TBitmap32 target(8, 8);
+    target.fill(0xFFFFFF);
+    const TBitmap32 mask = blackOnWhite(1, 1, QRect(0, 0, 1, 1));
+    DrawShadowMask(target, 3, 3, 1, 1, mask, 0.5f, 0, 0x000000FF);
+    // Constant alpha R(127.5) = 128: red 255 * 128 / 255 = 128 over white kept at 127/255.
+    const std::uint8_t* p = target.row(3) + 3 * 4;
+    const int keep = (255 * 127 + 127) / 255; // 127
+    EXPECT_EQ(p[2], 128 + keep);
+    EXPECT_EQ(p[1], keep);
+    EXPECT_EQ(p[0], keep);
+    EXPECT_EQ(p[3], 255);
+    // Elsewhere the shadow is transparent.
+    EXPECT_EQ(target.row(2)[3 * 4 + 1], 255);
+}
+
+TEST(ShadowFuncs, AlphaBlendTable)
+{
+    struct Case {
+        std::uint8_t src[4];
+        int constant;
+        std::uint8_t dst[4];
+        std::uint8_t expected[4];
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, 255, {10, 20, 30, 40}, {10, 20, 30, 40}},         // transparent source
+        {{1, 2, 3, 255}, 255, {10, 20, 30, 40}, {1, 2, 3, 255}},         // opaque source
+        {{100, 0, 50, 128}, 255, {200, 200, 200, 255}, {200, 100, 150, 255}},
+        {{100, 0, 50, 128}, 0, {200, 200, 200, 255}, {200, 200, 200, 255}}, // opacity 0
+        {{255, 255, 255, 255}, 128, {0, 0, 0, 0}, {128, 128, 128, 128}},
+    };
+    for (const Case& c : cases) {
+        TBitmap32 source(1, 1);
+        std::copy(c.src, c.src + 4, source.bits());
+        TBitmap32 target(1, 1);
+        std::copy(c.dst, c.dst + 4, target.bits());
+        AlphaBlend(target, 0, 0, source, c.constant);
+        EXPECT_EQ(std::vector<int>(target.bits(), target.bits() + 4),
+                  std::vector<int>(c.expected, c.expected + 4));
+    }
+}
+
+TEST(ShadowFuncs, ShadowOutsideTheTargetIsClipped)
+{
+    TBitmap32 target(4, 4);
+    target.fill(0xFFFFFF);
+    const TBitmap32 mask = blackOnWhite(2, 2, QRect(0, 0, 2, 2));
+    DrawShadowMask(target, -1, -1, 2, 2, mask, 1, 1, 0);
+    DrawShadowMask(target, 3, 3, 2, 2, mask, 1, 1, 0);
+    EXPECT_LT(target.row(0)[0], 255);
+    EXPECT_LT(target.row(3)[3 * 4], 255);
+}
+
+std::uint32_t colorizedPixel(std::uint32_t bgr, std::uint32_t rcol, std::uint32_t gcol, std::uint32_t bcol)
+{
+    TBitmap32 bitmap(1, 1);
+    bitmap.fill(bgr);
+    Colorize(bitmap, rcol, gcol, bcol);
+    const std::uint8_t* p = bitmap.bits();
+    EXPECT_EQ(p[3], 255); // alpha stays
+    return std::uint32_t(p[2]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[0]) << 16;
+}
+
+TEST(ShadowFuncs, ColorizeMixesTheThreeColours)
+{
+    struct Case {
+        std::uint32_t pixel, rcol, gcol, bcol, expected;
+    };
+    const Case cases[] = {
+        {0x0000FF, 0xF0F0F0, 0xFFFFFF, 0x800000, 0xF0F0F0}, // pure red takes rcol
+        {0x00FFFF, 0xF0F0F0, 0xFFFFFF, 0x800000, 0xFFFFFF}, // yellow: every channel clamped
+        {0x000000, 0xF0F0F0, 0xFFFFFF, 0x800000, 0x000000}, // black stays black
+        {0xFF0000, 0xF0F0F0, 0xFFFFFF, 0x800000, 0x800000}, // pure blue takes bcol
+        {0x00FF00, 0x123456, 0x00FF00, 0x000000, 0x00FF00}, // pure green takes gcol
+        // Half red: 128 * 240 / 255 = 120.47 -> 120; 128 * 0x56 / 255 = 43.17 -> 43.
+        {0x000080, 0x5634F0, 0, 0, 0x2B1A78},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(colorizedPixel(c.pixel, c.rcol, c.gcol, c.bcol), c.expected) << std::hex << c.pixel;
+}
+
+TEST(ShadowFuncs, ChannelRoutines)
+{
+    TBitmap32 bitmap(2, 1);
+    std::uint8_t* p = bitmap.bits();
+    const std::uint8_t start[8] = {10, 20, 30, 40, 250, 0, 0, 255};
+    std::copy(start, start + 8, p);
+
+    ChannelCopyBlueToAlpha(bitmap);
+    EXPECT_EQ(p[3], 10);
+    EXPECT_EQ(p[7], 250);
+    ChannelCopyInvertBlueToAlpha(bitmap);
+    EXPECT_EQ(p[3], 245);
+    EXPECT_EQ(p[7], 5);
+    ChannelInvertAlpha(bitmap);
+    EXPECT_EQ(p[3], 10);
+    EXPECT_EQ(p[7], 250);
+    EXPECT_EQ(p[1], 20); // colours untouched
+
+    const TGrayBitmap8 grey = ChannelCopyAlphaToGrayscale8bit(bitmap);
+    ASSERT_EQ(grey.width(), 2);
+    ASSERT_EQ(grey.height(), 1);
+    EXPECT_EQ(grey.row(0)[0], 10);
+    EXPECT_EQ(grey.row(0)[1], 250);
+}
+
+} // namespace
+} // namespace tuvo
