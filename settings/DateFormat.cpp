@@ -97,7 +97,11 @@ void SetDateFormatToSystemDefault(const QLocale& locale)
 
 QString SystemShortDatePattern(const QLocale& locale)
 {
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    return DatePatternFromQtFormat(locale.dateFormat(QLocale::ShortFormat));
+}
+
+QString DatePatternFromQtFormat(const QString& format)
+{
     QString pattern;
     bool quoted = false;
     for (qsizetype i = 0; i < format.size(); ++i) {

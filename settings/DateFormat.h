@@ -38,6 +38,9 @@ void SetDateFormatToSystemDefault(const QLocale& locale);
 // The pattern of a locale's short date format: Qt's quoting removed, so that every
 // character other than the day, month and year letters is separator text.
 QString SystemShortDatePattern(const QLocale& locale);
+// The same for any Qt date format: quoted text stays as separator text, without the
+// letters d, M and y that would be taken for parts of the date.
+QString DatePatternFromQtFormat(const QString& format);
 
 // A pattern typed in the user's letters ("TT.MM.JJJJ") turned back into pattern letters
 // ("dd.MM.yyyy"): each character equal to the day, month or year letter of the current
