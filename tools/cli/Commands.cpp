@@ -4,6 +4,7 @@
 namespace tuvo::cli {
 
 int runGenerate(const QStringList& arguments);
+int runEval(const QStringList& arguments);
 
 std::span<const Command> commands()
 {
@@ -12,6 +13,10 @@ std::span<const Command> commands()
          "Writes a synthetic UTF-8 GEDCOM file of PERSONS persons (deterministic by seed; '-' for "
          "standard output).",
          runGenerate},
+        {"eval", "[--code] [--] FORMULA",
+         "Evaluates a formula without record values and prints its value as text (errors read "
+         "\"#ERROR ...\"); with --code prints its canonical text instead.",
+         runEval},
     };
     return table;
 }
