@@ -123,8 +123,8 @@ void drawFrameArt(QPainter& painter, const QRectF& r)
     painter.fillRect(QRectF(r.right() - bw, r.top() + bw, bw, r.height() - 2 * bw), QColor(0, 255, 0));
 }
 
-// The shadow of a box of w by h points, at 1 pixel per point: the grey picture for
-// DrawMaskedRectangle and the margin by which it reaches beyond the box.
+// The shadow of a box of w by h pixels: the grey picture for DrawMaskedRectangle and the
+// margin in pixels by which it reaches beyond the box.
 TGrayBitmap8 boxShadow(int w, int h, float radius, int* margin)
 {
     TBitmap32 mask(w, h);
@@ -171,19 +171,24 @@ void drawSampler(TPrintPDF& pdf)
     pdf.DrawGraphic(200, 50, 60, 40, &photo, QStringLiteral("photo.jpg"), false, 0, 0, 0); // reused
     pdf.DrawGraphic(300, 50, 120, 80, &photo, QStringLiteral("photo.jpg\\F0F0F0-800000"), true, 0x00F0F0F0,
                     0x00FFFFFF, 0x00000080);
-    const PainterGraphic frame(PdfGraphic::Kind::Metafile, QSize(60, 60), &drawFrameArt);
+    // A picture of its own small pixel size, and a vector drawing rasterised at 300 pixels
+    // per inch of the (small) size it is drawn at.
+    const PainterGraphic frame(PdfGraphic::Kind::Other, QSize(30, 30), &drawFrameArt);
     pdf.DrawGraphic(50, 180, 100, 100, &frame, QStringLiteral("frame1"), false, 0, 0, 0);
     pdf.DrawGraphic(200, 180, 100, 100, &frame, QStringLiteral("frame1\\F0F0F0-800000"), true, 0x00F0F0F0,
                     0x00FFFFFF, 0x00000080);
+    const PainterGraphic vector(PdfGraphic::Kind::Metafile, QSize(60, 60), &drawFrameArt);
+    pdf.DrawGraphic(450, 180, 10, 10, &vector, QStringLiteral("frame2"), false, 0, 0, 0);
     const PainterGraphic badge(PdfGraphic::Kind::Other, QSize(8, 8), [](QPainter& painter, const QRectF& r) {
         painter.fillRect(QRectF(r.left(), r.top(), r.width() / 2, r.height()), QColor(0, 0, 160));
     });
     pdf.DrawGraphic(350, 180, 40, 40, &badge, QString(), false, 0, 0, 0);
 
+    // Shadows at half a pixel per point.
     int margin = 0;
-    const TGrayBitmap8 shadow = boxShadow(200, 60, 4, &margin);
-    pdf.DrawMaskedRectangle(50 + 6 - margin, 350 + 6 - margin, shadow.width(), shadow.height(), shadow,
-                            QStringLiteral("shadow1"), 0x00404040, 0.6f);
+    const TGrayBitmap8 shadow = boxShadow(100, 30, 2, &margin);
+    pdf.DrawMaskedRectangle(50 + 6 - 2 * margin, 350 + 6 - 2 * margin, 2 * shadow.width(), 2 * shadow.height(),
+                            shadow, QStringLiteral("shadow1"), 0x00404040, 0.6f);
     pdf.LineWidth = 1;
     pdf.DrawRectangle(50, 350, 250, 410, 0x00000000, 0x00D0F0FF);
     pdf.Font = {QStringLiteral("Arial"), fsBold, 12};

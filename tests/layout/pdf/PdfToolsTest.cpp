@@ -1,0 +1,120 @@
+// The files the writer makes, checked by the PDF tools of the machine (qpdf, poppler's
+// pdftotext, mupdf) and against a golden file.
+
+#include "layout/pdf/PrintPDF.h"
+
+#include "platform/Clock.h"
+#include "tests/layout/pdf/PdfTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace tuvo {
+namespace {
+
+// What mutool says on stderr beyond its progress lines ("page <file> <n>") and the note
+// that this build of it has no colour management, which it prints for every file.
+QString mutoolComplaints(const QByteArray& err)
+{
+    QStringList complaints;
+    for (const QString& line : QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("page ")) ||
+            line == QLatin1String("warning: ICC support is not available"))
+            continue;
+        complaints.append(line);
+    }
+    return complaints.join(QLatin1Char('\n'));
+}
+
+class PdfToolsTest : public test::TuvoTest {
+protected:
+    void SetUp() override
+    {
+        TuvoTest::SetUp();
+        installClock(std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))));
+        folder = test::freshFolder(QStringLiteral("pdftools"));
+    }
+    void TearDown() override
+    {
+        resetClock();
+        TuvoTest::TearDown();
+    }
+
+    // qpdf finds no fault, mupdf renders every page without a word on stderr, and
+    // pdftotext reads back the words.
+    void expectReadable(const QString& path, const QStringList& words)
+    {
+        const test::ToolRun check = test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+        EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+        EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors found")) << check.out.toStdString();
+        EXPECT_FALSE(check.out.contains("WARNING")) << check.out.toStdString();
+
+        const test::ToolRun draw = test::runTool(
+            QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
+        EXPECT_EQ(draw.exitCode, 0) << draw.err.toStdString();
+        EXPECT_EQ(mutoolComplaints(draw.err), QString()) << "mutool: " << draw.err.toStdString();
+
+        const test::ToolRun text = test::runTool(QStringLiteral("pdftotext"),
+                                                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+        EXPECT_EQ(text.err, QByteArray()) << "pdftotext: " << text.err.toStdString();
+        const QString read = QString::fromUtf8(text.out);
+        for (const QString& word : words)
+            EXPECT_TRUE(read.contains(word)) << word.toStdString() << " not in: " << read.toStdString();
+    }
+
+    QString folder;
+};
+
+const QStringList kSamplerWords = {
+    QStringLiteral("Ancestors of Jürgen Müller (1901)"),
+    QStringLiteral("Descendants: Straße – 5 € \\ done"),
+    QStringLiteral("Hourglass chart"),
+    QStringLiteral("Shadowed box"),
+};
+
+TEST_F(PdfToolsTest, CompressedSamplerIsReadByEveryTool)
+{
+    const QString path = folder + QStringLiteral("/sampler.pdf");
+    ASSERT_FALSE(test::writeDocument(path, true, &test::drawSampler).isEmpty());
+    expectReadable(path, kSamplerWords);
+}
+
+TEST_F(PdfToolsTest, UncompressedSamplerMatchesTheGoldenFile)
+{
+    const QString path = folder + QStringLiteral("/sampler.pdf");
+    const QByteArray file = test::writeDocument(path, false, &test::drawSampler);
+    ASSERT_FALSE(file.isEmpty());
+    const QString golden = test::dataPath(QStringLiteral("pdf/sampler-uncompressed.pdf"));
+    if (qEnvironmentVariableIsSet("TUVO_UPDATE_GOLDEN")) {
+        QFile out(golden);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    EXPECT_TRUE(file == test::readAll(golden)) << "differs from " << golden.toStdString();
+    expectReadable(path, kSamplerWords);
+}
+
+TEST_F(PdfToolsTest, ManyPagesWithUserUnitAreReadable)
+{
+    const QString path = folder + QStringLiteral("/pages.pdf");
+    const QByteArray file = test::writeDocument(path, true, [](TPrintPDF& pdf) {
+        pdf.PageUserUnit = 2;
+        for (int page = 1; page <= 5; ++page) {
+            if (page > 1)
+                pdf.NewPage();
+            pdf.Font = {QStringLiteral("Courier New"), fsBold | fsItalic, 20};
+            pdf.TextOut(40, 80, QStringLiteral("Page %1 of the book").arg(page), 0);
+            pdf.DrawGradient(40, 100, 300, 200, 0x00FFFFFF, 0x00000000, page * 30);
+        }
+    });
+    ASSERT_FALSE(file.isEmpty());
+    expectReadable(path, {QStringLiteral("Page 1 of the book"), QStringLiteral("Page 5 of the book")});
+    const test::ToolRun info = test::runTool(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(QString::fromUtf8(info.out).contains(QRegularExpression(QStringLiteral("Pages:\\s+5\\n"))))
+        << info.out.toStdString();
+}
+
+} // namespace
+} // namespace tuvo
