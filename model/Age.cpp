@@ -1,0 +1,212 @@
+#include "model/Age.h"
+
+#include "model/Date.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tuvo {
+
+namespace {
+
+bool isLeapYear(int year)
+{
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+std::uint16_t clampField(std::int64_t v)
+{
+    return std::uint16_t(std::clamp<std::int64_t>(v, 0, std::numeric_limits<std::uint16_t>::max()));
+}
+
+} // namespace
+
+int daysinmonth(int month, int year)
+{
+    switch (month) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+        return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    case 2:
+        return isLeapYear(year) ? 29 : 28;
+    default:
+        return 0;
+    }
+}
+
+QString TAge::GetGEDstr() const
+{
+    static constexpr const char* kWords[] = {"", ">", "<", "CHILD", "INFANT", "STILLBORN"};
+    QString s = relation <= rel_stillborn ? QString::fromLatin1(kWords[relation]) : QString();
+    if (years > 0)
+        s += u' ' + QString::number(years) + u'y';
+    if (months > 0)
+        s += u' ' + QString::number(months) + u'm';
+    if (days > 0)
+        s += u' ' + QString::number(days) + u'd';
+    return s.trimmed();
+}
+
+bool TAge::SetGEDstr(QStringView input)
+{
+    const TAge old = *this;
+    QString t = input.trimmed().toString();
+    years = months = days = 0;
+    relation = rel_exact;
+
+    const QString upper = t.toUpper();
+    if (upper == u"CHILD")
+        relation = rel_child;
+    else if (upper == u"INFANT")
+        relation = rel_infant;
+    else if (upper == u"STILLBORN")
+        relation = rel_stillborn;
+    if (relation != rel_exact)
+        return !(old == *this);
+
+    if (t.startsWith(u'<')) {
+        relation = rel_less;
+        t.remove(0, 1);
+    } else if (t.startsWith(u'>')) {
+        relation = rel_more;
+        t.remove(0, 1);
+    }
+
+    qsizetype pos = 0;
+    for (int round = 0; round < 3 && pos < t.size(); ++round) {
+        while (pos < t.size() && t[pos] == u' ')
+            ++pos;
+        std::int64_t number = 0;
+        while (pos < t.size() && t[pos] >= u'0' && t[pos] <= u'9') {
+            number = std::min<std::int64_t>(number * 10 + (t[pos].unicode() - u'0'),
+                                            std::numeric_limits<std::int32_t>::max());
+            ++pos;
+        }
+        const auto n = std::int32_t(number);
+        if (pos >= t.size()) {
+            years = n; // a number that ends the text counts years
+            break;
+        }
+        switch (t[pos].toUpper().unicode()) {
+        case u'Y':
+            years = n;
+            break;
+        case u'M':
+            months = n;
+            break;
+        case u'D':
+            days = n;
+            break;
+        default:
+            break;
+        }
+        ++pos;
+    }
+    return !(old == *this);
+}
+
+QString TAge::GetInfo(QStringView path) const
+{
+    if (path == u"<NEWLINE>")
+        return path.toString();
+    if (path.startsWith(u'"')) {
+        const QStringView rest = path.mid(1);
+        const qsizetype close = rest.indexOf(u'"');
+        return (close < 0 ? rest : rest.left(close)).toString();
+    }
+    if (isempty())
+        return {};
+    if (path == u"DAYS")
+        return QString::number(days);
+    if (path == u"MONTHS")
+        return QString::number(months);
+    if (path == u"YEARS")
+        return QString::number(years);
+    return {};
+}
+
+int TAge::GetInfoCount(QStringView) const
+{
+    return isempty() ? 0 : 1;
+}
+
+void TAge::CalcDiff(const TDate& older, const TDate& newer)
+{
+    if (older.day == 0 || older.month == 0 || older.year == 0 || newer.day == 0 || newer.month == 0
+        || newer.year == 0)
+        return;
+    int y = newer.year - older.year;
+    int m = newer.month - older.month;
+    int d = newer.day - older.day;
+    const TDate* later = &newer;
+    if (y < 0 || (y == 0 && m < 0) || (y == 0 && m == 0 && d < 0)) {
+        y = -y;
+        m = -m;
+        d = -d;
+        later = &older;
+    }
+    if (m < 0) {
+        --y;
+        m += 12;
+    }
+    // Borrow the length of each month before the later date's month until the days are
+    // positive: 31 January to 1 March 1852 is 30 days, not one month less a day.
+    int borrowMonth = later->month;
+    int borrowYear = later->year;
+    while (d < 0) {
+        if (--borrowMonth < 1) {
+            borrowMonth = 12;
+            --borrowYear;
+        }
+        --m;
+        d += daysinmonth(borrowMonth, borrowYear);
+    }
+    while (m < 0) {
+        m += 12;
+        --y;
+    }
+    years = y;
+    months = m;
+    days = d;
+}
+
+void TAge::AddToDate(TDate& date) const
+{
+    std::int64_t y = std::int64_t(date.year) + years;
+    std::int64_t m = date.month;
+    if (m != 0) {
+        m += months;
+        while (m > 12) {
+            m -= 12;
+            ++y;
+        }
+        while (m < 1) {
+            m += 12;
+            --y;
+        }
+    }
+    std::int64_t d = std::int64_t(date.day) + days;
+    // A date without month has no month length to carry the days over.
+    while (m != 0 && d > daysinmonth(int(m), int(y))) {
+        d -= daysinmonth(int(m), int(y));
+        if (++m > 12) {
+            m = 1;
+            ++y;
+        }
+    }
+    date.year = clampField(y);
+    date.month = clampField(m);
+    date.day = clampField(d);
+}
+
+} // namespace tuvo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace tuvo {
+
+class TDate;
+
+enum TAgeRelation : std::uint8_t { rel_exact, rel_more, rel_less, rel_child, rel_infant, rel_stillborn };
+
+// An age as GEDCOM writes it at an event ("> 5y 3m", "CHILD"): of the person, the husband
+// or the wife. 0 means "not given".
+class TAge {
+public:
+    TAgeRelation relation = rel_exact;
+    std::int32_t years = 0;
+    std::int32_t months = 0;
+    std::int32_t days = 0;
+
+    bool operator==(const TAge&) const = default;
+
+    QString GetGEDstr() const;
+    // Reads "< 1y", "5Y 3M", "2d 5y", "12" (years), "CHILD"... Answers whether the age
+    // changed (the relation included).
+    bool SetGEDstr(QStringView text);
+
+    // Years, months and days all 0; the relation is not looked at.
+    bool isempty() const { return years == 0 && months == 0 && days == 0; }
+
+    // Field paths: "<NEWLINE>" answers itself, a quoted field its text, "YEARS", "MONTHS",
+    // "DAYS" the number (empty for an empty age).
+    QString GetInfo(QStringView path) const;
+    int GetInfoCount(QStringView path) const;
+
+    // The age between two full dates (as a person's age at an event), positive whichever
+    // comes first. Nothing happens unless both dates have day, month and year; the
+    // relation is never changed.
+    void CalcDiff(const TDate& older, const TDate& newer);
+    // Adds the age to the date in place; qualifier, calendar and flags stay.
+    void AddToDate(TDate& date) const;
+};
+
+// Days of a month by the Gregorian rules; 0 for a month outside 1-12.
+int daysinmonth(int month, int year);
+
+} // namespace tuvo

@@ -1,0 +1,183 @@
+#include "model/Age.h"
+#include "model/Date.h"
+
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+TDate dmy(int d, int m, int y)
+{
+    TDate date;
+    date.day = std::uint16_t(d);
+    date.month = std::uint16_t(m);
+    date.year = std::uint16_t(y);
+    return date;
+}
+
+TAge age(const char* text)
+{
+    TAge a;
+    a.SetGEDstr(QString::fromLatin1(text));
+    return a;
+}
+
+struct AgeText {
+    const char* text;
+    TAgeRelation relation;
+    int years, months, days;
+    const char* written;
+};
+
+TEST(AgeTest, ReadsAndWritesGedcomTexts)
+{
+    const AgeText cases[] = {
+        {"< 1y", rel_less, 1, 0, 0, "< 1y"},
+        {"infant", rel_infant, 0, 0, 0, "INFANT"},
+        {"CHILD", rel_child, 0, 0, 0, "CHILD"},
+        {"stillborn", rel_stillborn, 0, 0, 0, "STILLBORN"},
+        {"5Y 3M", rel_exact, 5, 3, 0, "5y 3m"},
+        {"3m", rel_exact, 0, 3, 0, "3m"},
+        {"2d 5y", rel_exact, 5, 0, 2, "5y 2d"},
+        {"12", rel_exact, 12, 0, 0, "12y"},
+        {">5y 3m 2d", rel_more, 5, 3, 2, "> 5y 3m 2d"},
+        {"5x 3m", rel_exact, 0, 3, 0, "3m"},
+        {"", rel_exact, 0, 0, 0, ""},
+        {"abc", rel_exact, 0, 0, 0, ""},
+        {"99999999999y", rel_exact, 2147483647, 0, 0, "2147483647y"},
+    };
+    for (const AgeText& c : cases) {
+        const TAge a = age(c.text);
+        EXPECT_EQ(a.relation, c.relation) << c.text;
+        EXPECT_EQ(a.years, c.years) << c.text;
+        EXPECT_EQ(a.months, c.months) << c.text;
+        EXPECT_EQ(a.days, c.days) << c.text;
+        EXPECT_EQ(a.GetGEDstr(), c.written) << c.text;
+    }
+}
+
+TEST(AgeTest, SetterReportsEveryChange)
+{
+    TAge a;
+    EXPECT_TRUE(a.SetGEDstr(u"5y"));
+    EXPECT_FALSE(a.SetGEDstr(u"5y"));
+    EXPECT_TRUE(a.SetGEDstr(u"> 5y")); // only the relation
+    EXPECT_TRUE(a.SetGEDstr(u"CHILD"));
+    EXPECT_FALSE(a.SetGEDstr(u"child"));
+}
+
+TEST(AgeTest, FieldPaths)
+{
+    TAge half;
+    half.months = 6;
+    EXPECT_EQ(half.GetInfo(u"YEARS"), "0");
+    EXPECT_EQ(half.GetInfo(u"MONTHS"), "6");
+    EXPECT_EQ(half.GetInfo(u"OTHER"), "");
+    EXPECT_EQ(half.GetInfoCount(u"YEARS"), 1);
+    const TAge empty;
+    EXPECT_EQ(empty.GetInfo(u"YEARS"), "");
+    EXPECT_EQ(empty.GetInfoCount(u"YEARS"), 0);
+    EXPECT_EQ(empty.GetInfo(u"<NEWLINE>"), "<NEWLINE>");
+    EXPECT_EQ(empty.GetInfo(u"\"quoted\""), "quoted");
+    EXPECT_TRUE(age("CHILD").isempty());
+}
+
+struct Diff {
+    TDate older, newer;
+    int years, months, days;
+};
+
+TEST(AgeTest, CalcDiff)
+{
+    const Diff cases[] = {
+        {dmy(12, 3, 1850), dmy(11, 3, 1851), 0, 11, 27},
+        {dmy(29, 2, 1852), dmy(28, 2, 1853), 0, 11, 30},
+        {dmy(11, 3, 1851), dmy(12, 3, 1850), 0, 11, 27}, // newer before older: still positive
+        {dmy(31, 1, 1852), dmy(1, 3, 1852), 0, 0, 30},   // needs two borrows
+        {dmy(31, 1, 1900), dmy(1, 3, 1900), 0, 0, 29},   // 1900: no leap day
+        {dmy(1, 1, 1600), dmy(1, 3, 1600), 0, 2, 0},
+        {dmy(15, 2, 1700), dmy(14, 3, 1700), 0, 0, 27}, // 1700: no leap day
+        {dmy(15, 2, 1600), dmy(14, 3, 1600), 0, 0, 28}, // 1600: leap day
+        {dmy(15, 2, 2000), dmy(14, 3, 2000), 0, 0, 28}, // 2000: leap day
+        {dmy(31, 12, 1999), dmy(1, 1, 2000), 0, 0, 1},
+        {dmy(1, 6, 1900), dmy(1, 6, 2000), 100, 0, 0},
+        {dmy(5, 5, 1850), dmy(5, 5, 1850), 0, 0, 0},
+    };
+    for (const Diff& c : cases) {
+        TAge a;
+        a.relation = rel_more;
+        a.CalcDiff(c.older, c.newer);
+        EXPECT_EQ(a.years, c.years) << c.older.GetGEDstr().toStdString() << " "
+                                    << c.newer.GetGEDstr().toStdString();
+        EXPECT_EQ(a.months, c.months)
+            << c.older.GetGEDstr().toStdString() << " " << c.newer.GetGEDstr().toStdString();
+        EXPECT_EQ(a.days, c.days) << c.older.GetGEDstr().toStdString() << " "
+                                  << c.newer.GetGEDstr().toStdString();
+        EXPECT_EQ(a.relation, rel_more);
+    }
+}
+
+TEST(AgeTest, CalcDiffNeedsFullDates)
+{
+    TAge a = age("5y");
+    a.CalcDiff(dmy(0, 3, 1850), dmy(1, 3, 1860));
+    EXPECT_EQ(a.years, 5);
+    EXPECT_EQ(a.months, 0);
+}
+
+struct Add {
+    TDate date;
+    TAge age;
+    TDate result;
+};
+
+TAge ymd(int y, int m, int d)
+{
+    TAge a;
+    a.years = y;
+    a.months = m;
+    a.days = d;
+    return a;
+}
+
+TEST(AgeTest, AddToDate)
+{
+    const Add cases[] = {
+        {dmy(31, 1, 1850), ymd(0, 1, 0), dmy(3, 3, 1850)},
+        {dmy(25, 2, 1900), ymd(0, 0, 10), dmy(7, 3, 1900)},
+        {dmy(25, 2, 2000), ymd(0, 0, 10), dmy(6, 3, 2000)},
+        {dmy(25, 2, 1600), ymd(0, 0, 10), dmy(6, 3, 1600)},
+        {dmy(25, 2, 1700), ymd(0, 0, 10), dmy(7, 3, 1700)},
+        {dmy(20, 12, 1999), ymd(0, 0, 12), dmy(1, 1, 2000)},
+        {dmy(1, 11, 1850), ymd(1, 3, 0), dmy(1, 2, 1852)},
+        {dmy(1, 1, 1850), ymd(0, 0, 400), dmy(5, 2, 1851)},
+        {dmy(0, 0, 1850), ymd(5, 3, 10), dmy(10, 0, 1855)}, // no month: no carrying
+    };
+    for (const Add& c : cases) {
+        TDate d = c.date;
+        d.relation = rel_about;
+        d.calendar = calJulian;
+        c.age.AddToDate(d);
+        EXPECT_EQ(d.day, c.result.day) << c.date.GetGEDstr().toStdString();
+        EXPECT_EQ(d.month, c.result.month) << c.date.GetGEDstr().toStdString();
+        EXPECT_EQ(d.year, c.result.year) << c.date.GetGEDstr().toStdString();
+        EXPECT_EQ(d.relation, rel_about);
+        EXPECT_EQ(d.calendar, calJulian);
+    }
+}
+
+TEST(AgeTest, DaysInMonth)
+{
+    EXPECT_EQ(daysinmonth(2, 1900), 28);
+    EXPECT_EQ(daysinmonth(2, 2000), 29);
+    EXPECT_EQ(daysinmonth(2, 1600), 29);
+    EXPECT_EQ(daysinmonth(2, 1700), 28);
+    EXPECT_EQ(daysinmonth(2, 1852), 29);
+    EXPECT_EQ(daysinmonth(4, 1850), 30);
+    EXPECT_EQ(daysinmonth(12, 1850), 31);
+    EXPECT_EQ(daysinmonth(13, 1850), 0);
+    EXPECT_EQ(daysinmonth(0, 1850), 0);
+}
+
+} // namespace
+} // namespace tuvo
