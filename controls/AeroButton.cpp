@@ -100,7 +100,8 @@ QSize TAeroButton::sizeHint() const
     QStyleOptionButton option;
     initStyleOption(&option);
     const QSize glyph = glyphSize();
-    const QSize caption = measureButtonCaption(fontMetrics(), text(), 0x7FFF, textFlags() & ~Qt::TextWordWrap);
+    const QSize caption =
+        measureButtonCaption(fontMetrics(), text(), 0x7FFF, textFlags() & ~Qt::TextWordWrap);
     QSize content;
     if (m_imagePos == TImagePos::ipTop || m_imagePos == TImagePos::ipBottom)
         content = QSize(qMax(glyph.width(), caption.width()), glyph.height() + caption.height() + m_spacing);

@@ -205,8 +205,8 @@ QSize measureButtonCaption(const QFontMetrics& metrics, const QString& caption, 
 {
     if (caption.isEmpty())
         return {0, 0};
-    return metrics.boundingRect(QRect(0, 0, qMax(width, 1), 0x7FFF), textFlags | Qt::AlignLeft | Qt::AlignTop,
-                                caption)
+    return metrics
+        .boundingRect(QRect(0, 0, qMax(width, 1), 0x7FFF), textFlags | Qt::AlignLeft | Qt::AlignTop, caption)
         .size();
 }
 

@@ -61,11 +61,11 @@ private:
 
 struct ButtonLayoutInput {
     QRect client;
-    QSize glyph;        // 0 × 0 without a picture
-    QSize text;         // 0 × 0 without a caption
+    QSize glyph; // 0 × 0 without a picture
+    QSize text;  // 0 × 0 without a caption
     TButtonLayout layout = TButtonLayout::blGlyphLeft;
-    int margin = -1;    // −1 centres the picture and caption as a group
-    int spacing = 4;    // pixels between picture and caption
+    int margin = -1; // −1 centres the picture and caption as a group
+    int spacing = 4; // pixels between picture and caption
     bool rightToLeft = false;
     // Push buttons treat every negative spacing as automatic; speed buttons only −1.
     bool anyNegativeSpacingIsAutomatic = true;

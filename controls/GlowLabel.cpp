@@ -254,7 +254,8 @@ TAeroLabel::Placement TAeroLabel::placement() const
     const int h = r.height();
     QSize caption;
     if (!m_caption.isEmpty())
-        caption = fontMetrics().boundingRect(QRect(r.topLeft(), QSize(w, h)), Qt::TextSingleLine, m_caption).size();
+        caption =
+            fontMetrics().boundingRect(QRect(r.topLeft(), QSize(w, h)), Qt::TextSingleLine, m_caption).size();
     Placement result;
     result.caption = QRect(r.left(), r.top(), w, h);
     if (!hasImage()) {
@@ -273,8 +274,9 @@ TAeroLabel::Placement TAeroLabel::placement() const
         result.caption.setTop(result.caption.top() + 5);
         break;
     case TImagePos::ipRight: {
-        result.image = QPoint(r.left() + w - image.width() - (w - caption.width() - m_spacing - image.width()) / 2,
-                              r.top() + 5);
+        result.image =
+            QPoint(r.left() + w - image.width() - (w - caption.width() - m_spacing - image.width()) / 2,
+                   r.top() + 5);
         const int right = result.image.x() - m_spacing;
         result.caption = QRect(right - caption.width(), r.top() + 5, caption.width(), h);
         break;
@@ -286,11 +288,12 @@ TAeroLabel::Placement TAeroLabel::placement() const
         result.caption.setLeft(result.caption.left() + (w - caption.width()) / 2 - 4);
         break;
     case TImagePos::ipBottom: {
-        result.image = QPoint(r.left() + (w - image.width()) / 2,
-                              r.top() + h - image.height() - (h - image.height() - m_spacing - caption.height()) / 2);
+        result.image =
+            QPoint(r.left() + (w - image.width()) / 2,
+                   r.top() + h - image.height() - (h - image.height() - m_spacing - caption.height()) / 2);
         const int bottom = result.image.y() - m_spacing;
-        result.caption = QRect(r.left() + (w - caption.width()) / 2 - 4, bottom - caption.height(), w,
-                               caption.height());
+        result.caption =
+            QRect(r.left() + (w - caption.width()) / 2 - 4, bottom - caption.height(), w, caption.height());
         break;
     }
     }
@@ -304,7 +307,8 @@ void TAeroLabel::paintEvent(QPaintEvent*)
     const Placement where = placement();
     if (hasImage())
         painter.drawPixmap(where.image, m_images->pixmap(m_imageIndex));
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(where.caption, Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop, m_caption);
 }
 

@@ -54,7 +54,7 @@ private:
     QString m_caption;
     bool m_glow = false;
     int m_glowSize = 10;
-    int m_oldGlowSize = 0;       // the glow size the current bounds were enlarged for
+    int m_oldGlowSize = 0; // the glow size the current bounds were enlarged for
     bool m_boundsWithGlow = false;
     bool m_autoSize = true;
     bool m_wordWrap = false;

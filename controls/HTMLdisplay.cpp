@@ -64,7 +64,8 @@ QString withoutLeadingBlanks(const QString& text)
 // that both wrap alike.
 class LineWalker {
 public:
-    LineWalker(const TextWidth& measure, int width, int xindent) : m_measure(measure), m_width(width), m_xindent(xindent)
+    LineWalker(const TextWidth& measure, int width, int xindent)
+        : m_measure(measure), m_width(width), m_xindent(xindent)
     {
     }
 
@@ -170,7 +171,8 @@ int measureLines(const QStringList& sl, int xindent, int width, const TextWidth&
     return walker.line();
 }
 
-LinkLineLayout layoutLines(const QStringList& sl, int xindent, QSize rect, int lineHeight, const TextWidth& measure)
+LinkLineLayout layoutLines(const QStringList& sl, int xindent, QSize rect, int lineHeight,
+                           const TextWidth& measure)
 {
     LinkLineLayout layout;
     LineWalker walker(measure, rect.width(), xindent);
@@ -218,7 +220,8 @@ const TLink* linkAt(const TLinkList& links, int lineHeight, int x, int y)
         if (link->startline == link->endline) {
             if (link->startx <= x && x <= link->endx)
                 return link.get();
-        } else if ((line == link->startline && x >= link->startx) || (line == link->endline && x <= link->endx)
+        } else if ((line == link->startline && x >= link->startx)
+                   || (line == link->endline && x <= link->endx)
                    || (link->startline < line && line < link->endline)) {
             return link.get();
         }

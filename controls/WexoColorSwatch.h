@@ -52,7 +52,7 @@ public:
     QSize sizeHint() const override { return {170, 87}; }
 
 signals:
-    void OnHover(tuvo::TColor color);       // clNone when no swatch is under the pointer
+    void OnHover(tuvo::TColor color); // clNone when no swatch is under the pointer
     void OnSelectColor(tuvo::TColor color);
 
 protected:

@@ -20,10 +20,10 @@ struct ZoomGeometry {
     int height = 0;
     int indicatorStripWidth = 0; // the indicator's strip holds four frames
 
-    int buttonWidth() const;    // b
-    int halfIndicator() const;  // g
-    int trackStart() const;     // m; the track ends as far from the right edge
-    int middle() const;         // c, where 100 % is
+    int buttonWidth() const;   // b
+    int halfIndicator() const; // g
+    int trackStart() const;    // m; the track ends as far from the right edge
+    int middle() const;        // c, where 100 % is
 
     int pixelForPosition(int position) const;
     // The zoom for a press at x, always within 10 to 500.

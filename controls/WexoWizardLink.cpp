@@ -211,7 +211,8 @@ void TWexoWizardLink::layOut()
     const int textLeft = kImageLeft + image.width() + 8;
     const int descriptionTop = titleTop + titleHeight;
     const int descriptionWidth = qMax(width() - textLeft - 6, 1);
-    const int descriptionHeight = m_description->text().isEmpty() ? 0 : m_description->heightForWidth(descriptionWidth);
+    const int descriptionHeight =
+        m_description->text().isEmpty() ? 0 : m_description->heightForWidth(descriptionWidth);
     const int panelHeight = descriptionTop + descriptionHeight + 5;
     if (panelHeight != height())
         resize(width(), panelHeight);
@@ -334,7 +335,8 @@ void TWexoWizardLink::click()
 
 void TWexoWizardLink::keyPressEvent(QKeyEvent* event)
 {
-    const bool noShift = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+    const bool noShift =
+        (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool escape = event->key() == Qt::Key_Escape;
     if (noShift && isEnabled() && ((enter && (m_highlight || m_default)) || (escape && m_cancel))) {
@@ -377,7 +379,8 @@ bool TWexoWizardLink::event(QEvent* event)
     // window.
     if (event->type() == QEvent::Shortcut) {
         const int id = static_cast<QShortcutEvent*>(event)->shortcutId();
-        const bool ours = id != 0 && (id == m_shortcutId || id == m_defaultShortcutId || id == m_cancelShortcutId);
+        const bool ours =
+            id != 0 && (id == m_shortcutId || id == m_defaultShortcutId || id == m_cancelShortcutId);
         if (ours && isEnabled() && isVisible()) {
             click();
             return true;

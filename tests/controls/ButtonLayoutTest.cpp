@@ -42,39 +42,63 @@ TEST_P(CalcButtonLayoutTable, PlacesPictureAndCaption)
 using L = TButtonLayout;
 const QRect kClient(0, 0, 100, 30);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CalcButtonLayoutTable,
-    ::testing::Values(
-        // Group of 16 + 4 + 40 centred: margin (100 − 60 + 1) div 2 = 20.
-        LayoutCase{"left centred", input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, -1, 4), {20, 7},
-                   QRect(40, 8, 40, 14)},
-        LayoutCase{"right centred", input(kClient, {16, 16}, {40, 14}, L::blGlyphRight, -1, 4), {64, 7},
-                   QRect(20, 8, 40, 14)},
-        LayoutCase{"right to left swaps", input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, -1, 4, true, true),
-                   {64, 7}, QRect(20, 8, 40, 14)},
-        // A 32-pixel picture over the caption in a 65-pixel-high button.
-        LayoutCase{"top", input(QRect(0, 0, 100, 65), {32, 32}, {30, 14}, L::blGlyphTop, -1, 4), {34, 8},
-                   QRect(35, 44, 30, 14)},
-        LayoutCase{"bottom", input(QRect(0, 0, 100, 65), {32, 32}, {30, 14}, L::blGlyphBottom, -1, 4),
-                   {34, 25}, QRect(35, 7, 30, 14)},
-        // No picture: spacing 0, the caption alone is centred.
-        LayoutCase{"caption only", input(kClient, {0, 0}, {40, 14}, L::blGlyphLeft, -1, 4), {30, 15},
-                   QRect(30, 8, 40, 14)},
-        LayoutCase{"picture only", input(kClient, {16, 16}, {0, 0}, L::blGlyphLeft, -1, 4), {42, 7},
-                   QRect(58, 15, 0, 0)},
-        // Automatic margin and spacing share the free room in thirds.
-        LayoutCase{"automatic spacing", input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, -1, -5), {14, 7},
-                   QRect(44, 8, 40, 14)},
-        // Speed buttons: only −1 is automatic; −5 is a real (negative) spacing.
-        LayoutCase{"speed −5", input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, -1, -5, false), {25, 7},
-                   QRect(36, 8, 40, 14)},
-        LayoutCase{"given margin", input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, 3, 4), {3, 7},
-                   QRect(23, 8, 40, 14)},
-        LayoutCase{"given margin, automatic spacing", input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, 3, -1),
-                   {3, 7}, QRect(39, 8, 40, 14)},
-        LayoutCase{"origin and pressed offset",
-                   input(QRect(5, 6, 100, 30), {16, 16}, {40, 14}, L::blGlyphLeft, -1, 4, true, false, {1, 1}),
-                   {26, 14}, QRect(46, 15, 40, 14)}));
+INSTANTIATE_TEST_SUITE_P(Cases, CalcButtonLayoutTable,
+                         ::testing::Values(
+                             // Group of 16 + 4 + 40 centred: margin (100 − 60 + 1) div 2 = 20.
+                             LayoutCase{"left centred",
+                                        input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, -1, 4),
+                                        {20, 7},
+                                        QRect(40, 8, 40, 14)},
+                             LayoutCase{"right centred",
+                                        input(kClient, {16, 16}, {40, 14}, L::blGlyphRight, -1, 4),
+                                        {64, 7},
+                                        QRect(20, 8, 40, 14)},
+                             LayoutCase{"right to left swaps",
+                                        input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, -1, 4, true, true),
+                                        {64, 7},
+                                        QRect(20, 8, 40, 14)},
+                             // A 32-pixel picture over the caption in a 65-pixel-high button.
+                             LayoutCase{"top",
+                                        input(QRect(0, 0, 100, 65), {32, 32}, {30, 14}, L::blGlyphTop, -1, 4),
+                                        {34, 8},
+                                        QRect(35, 44, 30, 14)},
+                             LayoutCase{
+                                 "bottom",
+                                 input(QRect(0, 0, 100, 65), {32, 32}, {30, 14}, L::blGlyphBottom, -1, 4),
+                                 {34, 25},
+                                 QRect(35, 7, 30, 14)},
+                             // No picture: spacing 0, the caption alone is centred.
+                             LayoutCase{"caption only",
+                                        input(kClient, {0, 0}, {40, 14}, L::blGlyphLeft, -1, 4),
+                                        {30, 15},
+                                        QRect(30, 8, 40, 14)},
+                             LayoutCase{"picture only",
+                                        input(kClient, {16, 16}, {0, 0}, L::blGlyphLeft, -1, 4),
+                                        {42, 7},
+                                        QRect(58, 15, 0, 0)},
+                             // Automatic margin and spacing share the free room in thirds.
+                             LayoutCase{"automatic spacing",
+                                        input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, -1, -5),
+                                        {14, 7},
+                                        QRect(44, 8, 40, 14)},
+                             // Speed buttons: only −1 is automatic; −5 is a real (negative) spacing.
+                             LayoutCase{"speed −5",
+                                        input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, -1, -5, false),
+                                        {25, 7},
+                                        QRect(36, 8, 40, 14)},
+                             LayoutCase{"given margin",
+                                        input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, 3, 4),
+                                        {3, 7},
+                                        QRect(23, 8, 40, 14)},
+                             LayoutCase{"given margin, automatic spacing",
+                                        input(kClient, {16, 16}, {40, 14}, L::blGlyphLeft, 3, -1),
+                                        {3, 7},
+                                        QRect(39, 8, 40, 14)},
+                             LayoutCase{"origin and pressed offset",
+                                        input(QRect(5, 6, 100, 30), {16, 16}, {40, 14}, L::blGlyphLeft, -1, 4,
+                                              true, false, {1, 1}),
+                                        {26, 14},
+                                        QRect(46, 15, 40, 14)}));
 
 TEST(ButtonGlyph, FrameCountFollowsTheStrip)
 {
@@ -129,7 +153,8 @@ TEST(ButtonGlyph, PressedFallsBackToUpWithFewFrames)
     TButtonGlyph glyph;
     glyph.SetGlyph(strip);
     ASSERT_EQ(glyph.NumGlyphs(), 2);
-    EXPECT_EQ(glyph.CreateButtonGlyph(TButtonState::bsDown, QPalette()).toImage().pixel(1, 1), qRgb(0xFF, 0, 0));
+    EXPECT_EQ(glyph.CreateButtonGlyph(TButtonState::bsDown, QPalette()).toImage().pixel(1, 1),
+              qRgb(0xFF, 0, 0));
 }
 
 TEST(AeroButton, PictureOnTopOnlyWithAListPicture)

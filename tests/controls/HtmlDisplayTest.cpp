@@ -88,7 +88,8 @@ TEST_P(NarrowRectangles, PutOneCharacterPerLineAndEnd)
 {
     const QStringList lines{QString::fromUtf8(GetParam().text)};
     EXPECT_EQ(measureLines(lines, GetParam().xindent, GetParam().width, fixedWidth), GetParam().lines);
-    const LinkLineLayout layout = layoutLines(lines, GetParam().xindent, QSize(GetParam().width, 10000), 10, fixedWidth);
+    const LinkLineLayout layout =
+        layoutLines(lines, GetParam().xindent, QSize(GetParam().width, 10000), 10, fixedWidth);
     EXPECT_EQ(layout.lines, GetParam().lines);
 }
 
@@ -112,8 +113,8 @@ TEST(LinkLines, FirstPieceIsBoldOnlyWhenDrawing)
 
 TEST(LinkLines, OtherTagsVanishAndTheFourEntitiesAreDecoded)
 {
-    const QStringList lines{
-        QStringLiteral("<B>M&uuml;ller &amp; S&ouml;hne &lt;1899&gt;</B> <A HREF=\"a&amp;b\">&quot;x&quot;</A>")};
+    const QStringList lines{QStringLiteral(
+        "<B>M&uuml;ller &amp; S&ouml;hne &lt;1899&gt;</B> <A HREF=\"a&amp;b\">&quot;x&quot;</A>")};
     const LinkLineLayout layout = layoutLines(lines, 0, QSize(1000, 100), 10, fixedWidth);
     ASSERT_EQ(layout.runs.size(), 3u);
     EXPECT_EQ(layout.runs[0].text, u"M&uuml;ller & S&ouml;hne <1899>");
@@ -128,16 +129,18 @@ protected:
     // 1 to 3; " end" goes on to line 4.
     void SetUp() override
     {
-        layout = layoutLines({QStringLiteral("T"), QStringLiteral("see <A HREF=\"h\">the long link</A> end")}, 20,
-                             QSize(100, 100), 10, fixedWidth);
+        layout = layoutLines({QStringLiteral("T"), QStringLiteral("see <A HREF=\"h\">the long link</A> end")},
+                             20, QSize(100, 100), 10, fixedWidth);
     }
     LinkLineLayout layout;
 };
 
 TEST_F(LinkHits, RecordsWhereTheLinkWasDrawn)
 {
-    EXPECT_EQ(runsOf(layout),
-              (Runs{{0, 0, "T"}, {1, 0, "see "}, {1, 41, "the"}, {2, 20, "long"}, {3, 20, "link"}, {4, 20, "end"}}));
+    EXPECT_EQ(
+        runsOf(layout),
+        (Runs{
+            {0, 0, "T"}, {1, 0, "see "}, {1, 41, "the"}, {2, 20, "long"}, {3, 20, "link"}, {4, 20, "end"}}));
     ASSERT_EQ(layout.links.size(), 1u);
     const TLink& link = *layout.links[0];
     EXPECT_EQ(std::tuple(link.startline, link.startx, link.endline, link.endx), std::tuple(1, 41, 3, 61));
@@ -158,9 +161,10 @@ TEST_P(LinkHitTable, FindsTheLinkOnEveryLineItCovers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkHitTable,
-                         ::testing::Values(HitCase{45, 15, true}, HitCase{41, 10, true}, HitCase{40, 19, false},
-                                           HitCase{45, 5, false}, HitCase{0, 25, true}, HitCase{99, 29, true},
-                                           HitCase{61, 35, true}, HitCase{62, 35, false}, HitCase{25, 45, false}));
+                         ::testing::Values(HitCase{45, 15, true}, HitCase{41, 10, true},
+                                           HitCase{40, 19, false}, HitCase{45, 5, false},
+                                           HitCase{0, 25, true}, HitCase{99, 29, true}, HitCase{61, 35, true},
+                                           HitCase{62, 35, false}, HitCase{25, 45, false}));
 
 TEST(LinkLines, LinkOnOneLineIsFoundBetweenItsEnds)
 {
@@ -191,8 +195,9 @@ TEST(LinkLines, RealFontsMeasureWholeLinesAndFindDrawnLinks)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
-    const QStringList lines{QStringLiteral("Title"),
-                            QStringLiteral("Ask the <A HREF=\"parish:12\">parish of St. Marien</A> for the register.")};
+    const QStringList lines{
+        QStringLiteral("Title"),
+        QStringLiteral("Ask the <A HREF=\"parish:12\">parish of St. Marien</A> for the register.")};
     const QRect rect(0, 0, 120, 200);
     const int lineHeight = QFontMetrics(font).height();
     const int height = HTMLtextheight(font, rect, 12, lines);

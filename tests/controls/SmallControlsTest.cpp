@@ -177,8 +177,8 @@ TEST_P(WizardLinkStrips, FramesFollowTheStripsShape)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WizardLinkStrips,
-                         ::testing::Values(StripCase{64, 32, 2, 0}, StripCase{96, 32, 3, 2}, StripCase{50, 32, 1, 0},
-                                           StripCase{128, 32, 4, 2}));
+                         ::testing::Values(StripCase{64, 32, 2, 0}, StripCase{96, 32, 3, 2},
+                                           StripCase{50, 32, 1, 0}, StripCase{128, 32, 4, 2}));
 
 TEST(WizardLink, LongDescriptionGrowsThePanel)
 {

@@ -29,7 +29,10 @@ protected:
         return result;
     }
 
-    void click(int index) { QTest::mouseClick(buttons[std::size_t(index)], Qt::LeftButton, {}, QPoint(30, 11)); }
+    void click(int index)
+    {
+        QTest::mouseClick(buttons[std::size_t(index)], Qt::LeftButton, {}, QPoint(30, 11));
+    }
 
     QWidget parent;
     std::vector<TWexoSpeedButton*> buttons;

@@ -31,8 +31,8 @@ class SwatchHitTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(SwatchHitTest, FindsTheSwatchUnderThePoint)
 {
-    EXPECT_EQ(kDesign.swatchAt(GetParam().point), GetParam().design) << GetParam().point.x() << ","
-                                                                      << GetParam().point.y();
+    EXPECT_EQ(kDesign.swatchAt(GetParam().point), GetParam().design)
+        << GetParam().point.x() << "," << GetParam().point.y();
     EXPECT_EQ(kStandard.swatchAt(GetParam().point), GetParam().standard);
 }
 
@@ -43,11 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{{0, 0}, 0, 0}, HitCase{{1, 2}, 0, 0}, HitCase{{17, 15}, 0, 0}, HitCase{{18, 15}, 1, 1},
         HitCase{{-1, 5}, -1, -1}, HitCase{{5, -1}, -1, -1},
         // Right of the last column: two more pixel columns, then nothing.
-        HitCase{{168, 5}, 9, 9}, HitCase{{170, 5}, 9, 9}, HitCase{{171, 5}, -1, -1}, HitCase{{172, 5}, -1, -1},
+        HitCase{{168, 5}, 9, 9}, HitCase{{170, 5}, 9, 9}, HitCase{{171, 5}, -1, -1},
+        HitCase{{172, 5}, -1, -1},
         // In the gap after a separate first row, its first pixel line counts to the
         // second row and the next two to the first; without the gap y 16 is the second row.
-        HitCase{{5, 16}, 10, -1}, HitCase{{5, 17}, 0, -1}, HitCase{{5, 18}, 0, -1}, HitCase{{5, 19}, 10, -1}, HitCase{{5, 31}, 10, -1},
-        HitCase{{5, 32}, 20, -1},
+        HitCase{{5, 16}, 10, -1}, HitCase{{5, 17}, 0, -1}, HitCase{{5, 18}, 0, -1}, HitCase{{5, 19}, 10, -1},
+        HitCase{{5, 31}, 10, -1}, HitCase{{5, 32}, 20, -1},
         // The last row and the strip below it.
         HitCase{{160, 83}, 59, -1}, HitCase{{160, 84}, -1, -1}, HitCase{{5, 87}, -1, -1},
         HitCase{{5, 88}, -1, -1}));

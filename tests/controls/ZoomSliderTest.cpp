@@ -83,9 +83,10 @@ TEST_P(ZoomSteps, GoToTheNextMultipleOfTen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZoomSteps,
-                         ::testing::Values(StepCase{100, 90, 110}, StepCase{105, 90, 110}, StepCase{10, 10, 20},
-                                           StepCase{11, 10, 20}, StepCase{19, 10, 20}, StepCase{500, 490, 500},
-                                           StepCase{495, 480, 500}, StepCase{5, 5, 10}, StepCase{800, 500, 800}));
+                         ::testing::Values(StepCase{100, 90, 110}, StepCase{105, 90, 110},
+                                           StepCase{10, 10, 20}, StepCase{11, 10, 20}, StepCase{19, 10, 20},
+                                           StepCase{500, 490, 500}, StepCase{495, 480, 500},
+                                           StepCase{5, 5, 10}, StepCase{800, 500, 800}));
 
 class ZoomSliderWidget : public ::testing::Test {
 protected:

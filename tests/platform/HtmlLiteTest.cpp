@@ -20,12 +20,12 @@ TEST_P(HtmlLiteRoundTrip, EscapesAndDecodesBack)
     EXPECT_EQ(decodeHtmlLite(escaped), plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HtmlLiteRoundTrip,
-    ::testing::Values(HtmlLiteCase{u"", u""}, HtmlLiteCase{u"Müller", u"Müller"},
-                      HtmlLiteCase{u"Smith & Sons", u"Smith &amp; Sons"},
-                      HtmlLiteCase{u"<A HREF=\"x\">", u"&lt;A HREF=&quot;x&quot;&gt;"},
-                      HtmlLiteCase{u"&amp;", u"&amp;amp;"}, HtmlLiteCase{u"'single'", u"'single'"}));
+INSTANTIATE_TEST_SUITE_P(Cases, HtmlLiteRoundTrip,
+                         ::testing::Values(HtmlLiteCase{u"", u""}, HtmlLiteCase{u"Müller", u"Müller"},
+                                           HtmlLiteCase{u"Smith & Sons", u"Smith &amp; Sons"},
+                                           HtmlLiteCase{u"<A HREF=\"x\">", u"&lt;A HREF=&quot;x&quot;&gt;"},
+                                           HtmlLiteCase{u"&amp;", u"&amp;amp;"},
+                                           HtmlLiteCase{u"'single'", u"'single'"}));
 
 TEST(HtmlLite, DecodesInOnePass)
 {

@@ -81,7 +81,8 @@ QLabel* note(const QString& text)
 QWidget* makeListBoxes(const GalleryContext& c)
 {
     auto* filled = new TWexoListBox;
-    filled->addItems({QStringLiteral("Anna Maria Schmidt (1867–1931)"), QStringLiteral("Johann Schmidt (1862–1920)"),
+    filled->addItems({QStringLiteral("Anna Maria Schmidt (1867–1931)"),
+                      QStringLiteral("Johann Schmidt (1862–1920)"),
                       QStringLiteral("Karl Schmidt (1890–1944)")});
     filled->setCurrentRow(1);
     auto* empty = new TWexoListBox;
@@ -234,8 +235,9 @@ QWidget* makeZoomSliders(const GalleryContext& c)
         return label;
     }();
     auto* hundred = makeZoom(100);
-    QObject::connect(hundred, &TWexoOfficeZoom::OnPositionChanged, zoomText,
-                     [zoomText, hundred] { zoomText->setText(QStringLiteral("%1 %").arg(hundred->Position())); });
+    QObject::connect(hundred, &TWexoOfficeZoom::OnPositionChanged, zoomText, [zoomText, hundred] {
+        zoomText->setText(QStringLiteral("%1 %").arg(hundred->Position()));
+    });
     auto* empty = new TWexoOfficeZoom;
     empty->SetPosition(100);
     empty->setFixedSize(147, 18);
@@ -293,10 +295,10 @@ QWidget* makeGlyphButtons(const GalleryContext& c)
     };
     auto* facePanel = gripPanel(QApplication::palette().color(QPalette::Button));
     auto* colouredPanel = gripPanel(QColor(0x3A, 0x6E, 0xA5));
-    return column({row({makeToggle(Picture::Lock), makeToggle(Picture::Document), makeToggle(Picture::Camera),
-                        disabled, note(c.tr("privacy, notes, media, (disabled)",
-                                            "Datenschutz, Notizen, Medien, (gesperrt)"))}),
-                   row({facePanel, colouredPanel})});
+    return column(
+        {row({makeToggle(Picture::Lock), makeToggle(Picture::Document), makeToggle(Picture::Camera), disabled,
+              note(c.tr("privacy, notes, media, (disabled)", "Datenschutz, Notizen, Medien, (gesperrt)"))}),
+         row({facePanel, colouredPanel})});
 }
 
 QWidget* makeCommandLinks(const GalleryContext& c)
@@ -310,10 +312,12 @@ QWidget* makeCommandLinks(const GalleryContext& c)
         return link;
     };
     const char* fileTitle[2] = {"&Export to a file", "In eine &Datei exportieren"};
-    const char* fileText[2] = {"Writes the chosen persons as a GEDCOM file that other programs can read.",
-                               "Schreibt die gewählten Personen in eine GEDCOM-Datei, die andere Programme lesen können."};
+    const char* fileText[2] = {
+        "Writes the chosen persons as a GEDCOM file that other programs can read.",
+        "Schreibt die gewählten Personen in eine GEDCOM-Datei, die andere Programme lesen können."};
     const char* mailTitle[2] = {"Send by &e-mail", "Per &E-Mail senden"};
-    const char* mailText[2] = {"Attaches the file to a new message.", "Hängt die Datei an eine neue Nachricht an."};
+    const char* mailText[2] = {"Attaches the file to a new message.",
+                               "Hängt die Datei an eine neue Nachricht an."};
     const char* copyTitle[2] = {"Portable copy", "Portable Kopie"};
     const char* copyText[2] = {"Not available in this edition.", "In dieser Ausgabe nicht verfügbar."};
     auto* file = makeLink(Picture::Document, fileTitle, fileText);
@@ -340,10 +344,12 @@ public:
             {c.tr("Check the death date", "Sterbedatum prüfen"),
              c.tr("Two sources disagree: <A HREF=\"source:3\">civil register</A> and <A HREF=\"source:7\">"
                   "newspaper notice</A>.<br>Compare both.",
-                  "Zwei Quellen widersprechen sich: <A HREF=\"source:3\">Standesamt</A> und <A HREF=\"source:7\">"
+                  "Zwei Quellen widersprechen sich: <A HREF=\"source:3\">Standesamt</A> und <A "
+                  "HREF=\"source:7\">"
                   "Zeitungsanzeige</A>.<br>Beide vergleichen.")},
             {c.tr("Company records", "Firmenunterlagen"),
-             c.tr("Letters of ", "Briefe von ") + QStringLiteral("<A HREF=\"indi:I5\">%1</A> &lt;1899&gt;").arg(name)},
+             c.tr("Letters of ", "Briefe von ")
+                 + QStringLiteral("<A HREF=\"indi:I5\">%1</A> &lt;1899&gt;").arg(name)},
         };
         setFixedSize(330, 3 * 52 + 4);
     }
