@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tuvo {
@@ -199,6 +200,8 @@ void textResult(TParserTree& t, const QString& s)
 
 QString asciiUpper(const QString& s)
 {
+    if (std::none_of(s.begin(), s.end(), [](QChar c) { return c >= u'a' && c <= u'z'; }))
+        return s; // shared, no copy: function names are upper case already
     QString result = s;
     for (QChar& c : result) {
         if (c >= u'a' && c <= u'z')
@@ -209,6 +212,8 @@ QString asciiUpper(const QString& s)
 
 QString asciiLower(const QString& s)
 {
+    if (std::none_of(s.begin(), s.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; }))
+        return s;
     QString result = s;
     for (QChar& c : result) {
         if (c >= u'A' && c <= u'Z')
