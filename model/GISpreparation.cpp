@@ -46,6 +46,13 @@ template <typename Fn> bool forEachLine(const QString& filename, QString* error,
     return true;
 }
 
+// Coordinates outside the globe (or not numbers at all) would break the unwrapping's
+// arithmetic; such points are passed over.
+bool usable(double lat, double lon)
+{
+    return std::isfinite(lat) && std::isfinite(lon) && std::abs(lat) <= 90 && std::abs(lon) <= 720;
+}
+
 // The text formats share one rule: a separator line starts a new curve. Points before the
 // first separator (the first polygon of an ArcInfo file, whose "END" follows it) make a
 // curve of their own instead of being dropped; a separator without points makes none.
@@ -55,6 +62,8 @@ public:
     void startCurve() { FCurrent = nullptr; }
     void addPoint(double lat, double lon)
     {
+        if (!usable(lat, lon))
+            return;
         if (!FCurrent)
             FCurrent = FLayer->curves.Add();
         FCurrent->Add(TLatLon{static_cast<float>(lat), static_cast<float>(lon)});
@@ -492,7 +501,7 @@ bool TGIS::LoadGMTcoast(const QString& filename, const QString& layername, QStri
             return;
         const double lon = parts[0].toDouble(&ok1);
         const double lat = parts[1].toDouble(&ok2);
-        if (ok1 && ok2)
+        if (ok1 && ok2 && usable(lat, lon))
             current->Add(TLatLon{static_cast<float>(lat), static_cast<float>(lon)});
     });
 }

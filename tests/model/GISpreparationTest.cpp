@@ -358,6 +358,15 @@ TEST_F(GISPrepTest, TextLoadersReadTheirFormats)
     }
 }
 
+TEST_F(GISPrepTest, LoadersPassOverPointsOffTheGlobe)
+{
+    TGIS map;
+    map.Layers().Add(std::make_unique<TGISLayer>());
+    ASSERT_TRUE(map.Load(tuvo::test::dataPath(QStringLiteral("map/badpoints.dat")), QStringLiteral("x")));
+    ASSERT_EQ(map.Layers().GetLayer(0)->curves.Count(), 1);
+    expectPoints(map.Layers().GetLayer(0)->curves.GetItem(0), {{50, 10}, {51, 11}});
+}
+
 TEST_F(GISPrepTest, LoadPassesOverUnknownFiles)
 {
     TGIS map;
