@@ -23,6 +23,9 @@ TEST_F(ClockAndUid, InstalledClockIsUsedUntilTheReset)
     EXPECT_EQ(clock().today(), QDate(2024, 3, 1));
 
     test::resetGlobals();
+    EXPECT_EQ(clock().now(), test::kTestNow);
+
+    resetClock();
     const QDateTime before = QDateTime::currentDateTime();
     const QDateTime now = clock().now();
     EXPECT_LE(before, now);
@@ -38,6 +41,9 @@ TEST_F(ClockAndUid, SequenceSourceGivesKnownUids)
     EXPECT_EQ(second[15], 0x03);
 
     test::resetGlobals();
+    EXPECT_EQ(uidSource().next(), (UidBytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+
+    resetUidSource();
     std::set<UidBytes> seen;
     for (int i = 0; i < 100; ++i)
         seen.insert(uidSource().next());

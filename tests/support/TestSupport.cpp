@@ -1,5 +1,9 @@
 #include "tests/support/TestSupport.h"
 
+#include "platform/Clock.h"
+#include "platform/SafeReplace.h"
+#include "platform/UidSource.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QUuid>
@@ -59,6 +63,9 @@ bool addGlobalReset(ResetFn fn)
 
 void resetGlobals()
 {
+    installClock(std::make_unique<FixedClock>(kTestNow));
+    setUidSource(std::make_unique<SequenceUidSource>(1));
+    SafeReplace::clearFailureForTesting();
     for (ResetFn fn : resets())
         fn();
 }
@@ -93,6 +100,7 @@ void prepareProcessEnvironment()
 void prepareApplication()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    resetGlobals();
 }
 
 void cleanUpProcess()

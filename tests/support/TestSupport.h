@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -15,11 +16,17 @@ QString dataPath(const QString& relative = {});
 // The private folder this test program runs in; removed when it ends.
 QString tempRoot();
 
+// The time every test program starts with, and returns to at each reset: the platform
+// clock is fixed at this moment and the UID source counts from 1, so results that hold a
+// date or a UID are the same on every run.
+inline const QDateTime kTestNow{QDate(2026, 12, 14), QTime(12, 0, 0)};
+
 // A fresh, empty folder below tempRoot() for one test.
 QString freshFolder(const QString& name);
 
 // Libraries with globals register here how to put them back to their start state;
-// TuvoTest calls every registered reset before and after each test.
+// TuvoTest calls every registered reset before and after each test, after putting the
+// platform layer's clock, UID source and failure injection back to the test defaults.
 using ResetFn = void (*)();
 bool addGlobalReset(ResetFn fn);
 void resetGlobals();
