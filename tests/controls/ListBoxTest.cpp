@@ -143,6 +143,30 @@ TEST(ListBoxEmptyText, WrapsAndCentres)
     EXPECT_LE(std::abs((top + bottom) - picture.height()), 8);
 }
 
+void moveOver(TWexoListBox& list, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, list.viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+}
+
+TEST(ListBoxHint, ShowsTheFullTextOfAnOverWideItemOnly)
+{
+    TWexoListBox list;
+    list.resize(100, 100);
+    list.SetHintAuto(true);
+    const QString wide = QStringLiteral("Anna Maria Schmidt, born 1867 in Hamburg");
+    list.addItems({QStringLiteral("short"), wide});
+    list.show();
+    const int rowHeight = list.visualItemRect(list.item(0)).height();
+    moveOver(list, QPoint(10, rowHeight / 2));
+    EXPECT_EQ(list.toolTip(), QString());
+    moveOver(list, QPoint(10, rowHeight + rowHeight / 2));
+    EXPECT_EQ(list.toolTip(), wide);
+    moveOver(list, QPoint(10, 90)); // below every item
+    EXPECT_EQ(list.toolTip(), QString());
+}
+
 TEST(CheckListBox, HeadersHaveNoCheckBox)
 {
     TWexoCheckListBox list;
