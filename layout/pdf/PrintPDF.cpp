@@ -36,19 +36,49 @@ QByteArray ref(int object)
 
 } // namespace
 
+// Setting up a zlib stream allocates and clears a few hundred kilobytes; a document of
+// many small shadow images would spend most of its time on that. A reset stream gives the
+// same bytes as a fresh one.
+struct TPrintPDF::Deflater {
+    z_stream stream{};
+    bool ready = false;
+
+    ~Deflater()
+    {
+        if (ready)
+            deflateEnd(&stream);
+    }
+
+    QByteArray compress(const QByteArray& data)
+    {
+        if (!ready) {
+            if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
+                throw std::bad_alloc();
+            ready = true;
+        } else {
+            deflateReset(&stream);
+        }
+        QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        stream.avail_in = uInt(data.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = uInt(out.size());
+        // deflateBound leaves room for all of it, so one call finishes the stream.
+        if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+            throw std::bad_alloc();
+        out.truncate(qsizetype(stream.total_out));
+        return out;
+    }
+};
+
 TPrintPDF::TPrintPDF() = default;
 TPrintPDF::~TPrintPDF() = default; // an unfinished file is dropped by SafeReplace
 
-QByteArray TPrintPDF::compressed(const QByteArray& data) const
+QByteArray TPrintPDF::compressed(const QByteArray& data)
 {
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw std::bad_alloc(); // compress2 fails only when out of memory here
-    out.truncate(qsizetype(size));
-    return out;
+    if (!FDeflater)
+        FDeflater = std::make_unique<Deflater>();
+    return FDeflater->compress(data);
 }
 
 void TPrintPDF::appendToFile(const QByteArray& bytes)

@@ -169,8 +169,10 @@ private:
     void placeImage(float X, float Y, float dx, float dy, int imageListId);
     int baseFontNumber();
 
-    QByteArray compressed(const QByteArray& data) const;
+    QByteArray compressed(const QByteArray& data);
 
+    struct Deflater; // one zlib stream reused for every stream of the document
+    std::unique_ptr<Deflater> FDeflater;
     std::unique_ptr<SafeReplace> FOutput;
     QString FError;
     int FPageNumber = 0;
