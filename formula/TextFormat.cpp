@@ -315,6 +315,11 @@ std::optional<QString> formatSection(double number, QString section, const QLoca
                 value /= 1000;
                 section.chop(1);
             }
+            if (!std::isfinite(value)) { // "%" after "%" until the number overflows
+                if (outOfRange)
+                    *outOfRange = true;
+                return std::nullopt;
+            }
             out += formatNumberPattern(value, pattern, locale);
         } else if (isDateChar(c)) {
             QString pattern;
@@ -389,11 +394,13 @@ void FormulaTEXT(TParserTree& t)
     QString format;
     if (!t.CheckParamCt(2) || !functions::numbers(t, 0, 0, &number) || !functions::text(t, 1, &format))
         return;
+    if (!std::isfinite(double(number))) // beyond the range of the 64-bit number TEXT() works with
+        return t.CouldNotCalculate(t.func_name);
     bool outOfRange = false;
     const auto text = FormatByPattern(double(number), format, formulaLocale(), &outOfRange);
     if (text)
         t.StringResult(*text);
-    else if (outOfRange || !std::isfinite(double(number)))
+    else if (outOfRange)
         t.CouldNotCalculate(t.func_name);
     else
         t.RangeError(QStringLiteral("text() cannot handle more than four sections in its format string"));

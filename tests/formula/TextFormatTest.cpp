@@ -67,6 +67,8 @@ TEST_F(TextFormats, SectionsAndLiterals)
         {"TEXT(5, \"*0\\\\@|\")", "x5xxxx"},
         {"TEXT(5, \"\")", ""},
         {"TEXT(5, 0)", "5"},
+        {"TEXT(10^400, \"0\")", "#ERROR function TEXT() could not be calculated."},
+        {"TEXT(1, \"0\" & REPT(\"%\", 200))", "#ERROR function TEXT() could not be calculated."},
         {"TEXT(\"a\", \"0\")", "#ERROR TEXT() requires parameter 1 to be a numeric value"},
         {"TEXT(5)", "#ERROR TEXT() requires exactly 2 parameters"},
     });
