@@ -6,6 +6,28 @@
 
 namespace tuvo {
 
+QString shortenWordWrapped(const QString& caption, const std::function<int(const QString&)>& heightOf,
+                           int clientHeight, int lineHeight)
+{
+    const QString dots = QStringLiteral("...");
+    QString text = caption;
+    bool shortened = false;
+    while (!text.isEmpty()) {
+        const int height = heightOf(shortened ? text + dots : text);
+        if (height <= clientHeight || height <= lineHeight)
+            break;
+        const qsizetype cut = qMax(text.lastIndexOf(u' '), text.lastIndexOf(u'\t'));
+        if (cut >= 0)
+            text.truncate(cut);
+        else
+            text.chop(1);
+        shortened = true;
+    }
+    if (!shortened)
+        return caption;
+    return text.isEmpty() ? QString() : text + dots;
+}
+
 TCustomGlowLabel::TCustomGlowLabel(QWidget* parent) : QWidget(parent)
 {
     AdjustBounds();
@@ -72,6 +94,12 @@ void TCustomGlowLabel::SetAlignment(Qt::Alignment alignment)
 void TCustomGlowLabel::SetLayout(TTextLayout layout)
 {
     m_layout = layout;
+    update();
+}
+
+void TCustomGlowLabel::SetEllipsisPosition(TEllipsisPosition position)
+{
+    m_ellipsis = position;
     update();
 }
 
@@ -176,14 +204,32 @@ void TCustomGlowLabel::paintEvent(QPaintEvent*)
         else if (m_layout == TTextLayout::tlBottom)
             bounds.translate(0, -e);
     }
+    QString text = m_caption;
+    if (m_ellipsis != TEllipsisPosition::epNone && !m_autoSize) {
+        const QFontMetrics metrics = fontMetrics();
+        const bool endOrWord = m_ellipsis != TEllipsisPosition::epPathEllipsis;
+        if (m_wordWrap && endOrWord) {
+            const int room = qMax(bounds.width() - metrics.horizontalAdvance(QStringLiteral("...")), 1);
+            const int wrapFlags = textFlags();
+            text = shortenWordWrapped(
+                m_caption,
+                [&](const QString& candidate) {
+                    return metrics.boundingRect(QRect(0, 0, room, 0x7FFF), wrapFlags, candidate).height();
+                },
+                height(), metrics.height());
+        } else {
+            text = metrics.elidedText(m_caption, endOrWord ? Qt::ElideRight : Qt::ElideMiddle, bounds.width(),
+                                      m_showAccelChar ? Qt::TextShowMnemonic : 0);
+        }
+    }
     if (!isEnabled()) {
         painter.setPen(palette().color(QPalette::Light));
-        painter.drawText(bounds.translated(1, 1), flags, m_caption);
+        painter.drawText(bounds.translated(1, 1), flags, text);
         painter.setPen(palette().color(QPalette::Dark));
     } else {
         painter.setPen(palette().color(QPalette::WindowText));
     }
-    painter.drawText(bounds, flags, m_caption);
+    painter.drawText(bounds, flags, text);
 }
 
 TAeroLabel::TAeroLabel(QWidget* parent) : QWidget(parent)

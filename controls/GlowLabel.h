@@ -5,10 +5,21 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace tuvo {
 
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
+
+enum class TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
+
+// Shortens a word-wrapped caption until it fits: cut before the last space or tab (or,
+// without one, drop the last character) and end it with "...", while the text is taller
+// than the room and than one line. `heightOf` measures a text word-wrapped in the room
+// left beside a "...". A caption that fits comes back as it is; one shortened to nothing
+// comes back empty.
+QString shortenWordWrapped(const QString& caption, const std::function<int(const QString&)>& heightOf,
+                           int clientHeight, int lineHeight);
 
 // A label that can keep room for a light halo round its caption. There is no glass to
 // draw the halo on here, so the caption is drawn plainly where it would stand with the
@@ -38,6 +49,9 @@ public:
     void SetAlignment(Qt::Alignment alignment);
     TTextLayout Layout() const { return m_layout; }
     void SetLayout(TTextLayout layout);
+    // Counts only without AutoSize.
+    TEllipsisPosition EllipsisPosition() const { return m_ellipsis; }
+    void SetEllipsisPosition(TEllipsisPosition position);
 
     // Recomputes the bounds from the caption, font and glow settings.
     void AdjustBounds();
@@ -61,6 +75,7 @@ private:
     bool m_showAccelChar = true;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     TTextLayout m_layout = TTextLayout::tlTop;
+    TEllipsisPosition m_ellipsis = TEllipsisPosition::epNone;
 };
 
 class TGlowLabel : public TCustomGlowLabel {

@@ -58,6 +58,24 @@ TEST(GlowLabel, DrawsTheTextWhereItWouldStandWithTheHalo)
     EXPECT_GE(top, 6);
 }
 
+// Ten pixels per character, wrapped at 50 pixels, ten pixels per line.
+int wrappedHeight(const QString& text)
+{
+    return int((text.size() + 4) / 5) * 10;
+}
+
+TEST(GlowLabel, ShortensAWrappedCaptionWordByWord)
+{
+    EXPECT_EQ(shortenWordWrapped(QStringLiteral("fits"), wrappedHeight, 20, 10), u"fits");
+    EXPECT_EQ(shortenWordWrapped(QStringLiteral("one two three four"), wrappedHeight, 20, 10), u"one two...");
+    EXPECT_EQ(shortenWordWrapped(QStringLiteral("abcdefghijklmnop"), wrappedHeight, 20, 10), u"abcdefg...");
+    // Room for less than a line: one line is always allowed.
+    EXPECT_EQ(shortenWordWrapped(QStringLiteral("one two three"), wrappedHeight, 5, 10), u"on...");
+    EXPECT_EQ(shortenWordWrapped(
+                  QStringLiteral("abc"), [](const QString&) { return 100; }, 20, 10),
+              QString());
+}
+
 TEST(AeroLabel, GlowSizeStaysWithinZeroToFifteen)
 {
     TAeroLabel label;
