@@ -6,11 +6,11 @@ namespace tuvo {
 
 void BitmapGraphic::drawStretched(TBitmap32& target) const
 {
-    if (target.isEmpty() || bitmap_.isEmpty())
+    if (target.isEmpty() || bitmap_->isEmpty())
         return;
     QImage device = target.paintDevice();
     QPainter painter(&device);
-    painter.drawImage(QRectF(0, 0, target.width(), target.height()), bitmap_.toImage());
+    painter.drawImage(QRectF(0, 0, target.width(), target.height()), bitmap_->toImage());
 }
 
 void PainterGraphic::drawStretched(TBitmap32& target) const

@@ -33,17 +33,29 @@ public:
     virtual void drawStretched(TBitmap32& target) const = 0;
 };
 
-// A bitmap picture.
+// A bitmap picture: its own copy, or a view of a bitmap that outlives it (a cached
+// photograph need not be copied for each box that shows it).
 class BitmapGraphic final : public PdfGraphic {
 public:
-    explicit BitmapGraphic(TBitmap32 bitmap) : bitmap_(std::move(bitmap)) {}
+    explicit BitmapGraphic(TBitmap32 bitmap) : owned_(std::move(bitmap)), bitmap_(&owned_) {}
+    static BitmapGraphic view(const TBitmap32& bitmap) { return BitmapGraphic(&bitmap); }
+    BitmapGraphic(const BitmapGraphic&) = delete;
+    BitmapGraphic& operator=(const BitmapGraphic&) = delete;
+    BitmapGraphic(BitmapGraphic&& other) noexcept
+        : owned_(std::move(other.owned_)), bitmap_(other.bitmap_ == &other.owned_ ? &owned_ : other.bitmap_)
+    {
+    }
+
     Kind kind() const override { return Kind::Bitmap; }
-    QSize pixelSize() const override { return {bitmap_.width(), bitmap_.height()}; }
-    const TBitmap32* bitmap() const override { return &bitmap_; }
+    QSize pixelSize() const override { return {bitmap_->width(), bitmap_->height()}; }
+    const TBitmap32* bitmap() const override { return bitmap_; }
     void drawStretched(TBitmap32& target) const override;
 
 private:
-    TBitmap32 bitmap_;
+    explicit BitmapGraphic(const TBitmap32* bitmap) : bitmap_(bitmap) {}
+
+    TBitmap32 owned_;
+    const TBitmap32* bitmap_;
 };
 
 // A picture drawn by a function with QPainter into a rectangle: vector drawings

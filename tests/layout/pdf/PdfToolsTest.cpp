@@ -106,11 +106,22 @@ TEST_F(PdfToolsTest, ManyPagesWithUserUnitAreReadable)
                 pdf.NewPage();
             pdf.Font = {QStringLiteral("Courier New"), fsBold | fsItalic, 20};
             pdf.TextOut(40, 80, QStringLiteral("Page %1 of the book").arg(page), 0);
+            // Every standard face once.
+            const QString faces[] = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
+                                     QStringLiteral("Courier New")};
+            pdf.Font = {faces[page % 3], unsigned(page % 4), 10};
+            pdf.TextOut(40, 300, QStringLiteral("Style %1").arg(page), 0);
+            pdf.Font = {page % 2 ? QStringLiteral("Symbol") : QStringLiteral("ZapfDingBats"), 0, 10};
+            pdf.TextOut(40, 320, QStringLiteral("abc"), 0);
             pdf.DrawGradient(40, 100, 300, 200, 0x00FFFFFF, 0x00000000, page * 30);
         }
     });
     ASSERT_FALSE(file.isEmpty());
-    expectReadable(path, {QStringLiteral("Page 1 of the book"), QStringLiteral("Page 5 of the book")});
+    expectReadable(path, {QStringLiteral("Page 1 of the book"), QStringLiteral("Page 5 of the book"),
+                          QStringLiteral("Style 3")});
+    const test::ToolRun fonts = test::runTool(QStringLiteral("pdffonts"), {path});
+    for (const char* font : {"Courier-BoldOblique", "Courier-Oblique", "Helvetica-BoldOblique", "Times-Bold", "Symbol", "ZapfDingbats"})
+        EXPECT_TRUE(fonts.out.contains(font)) << font << " in " << fonts.out.toStdString();
     const test::ToolRun info = test::runTool(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(QString::fromUtf8(info.out).contains(QRegularExpression(QStringLiteral("Pages:\\s+5\\n"))))
         << info.out.toStdString();

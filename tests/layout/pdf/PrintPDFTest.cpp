@@ -218,7 +218,7 @@ TEST_F(PrintPDFTest, ColourisedBitmapIsRecolouredWithoutMask)
 {
     TBitmap32 red(1, 1);
     red.fill(0x000000FF);
-    const BitmapGraphic picture(red);
+    const BitmapGraphic picture = BitmapGraphic::view(red);
     const QByteArray file = writeDocument(path(QStringLiteral("colour.pdf")), false, [&](TPrintPDF& pdf) {
         pdf.DrawGraphic(0, 0, 10, 10, &picture, QStringLiteral("f\\F0F0F0-800000"), true, 0x00F0F0F0, 0x00FFFFFF,
                         0x00000080);

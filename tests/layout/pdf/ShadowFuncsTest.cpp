@@ -193,6 +193,23 @@ TEST(ShadowFuncs, DrawShadowMaskBlendsWithRoundedConstantOpacity)
     EXPECT_EQ(target.row(2)[3 * 4 + 1], 255);
 }
 
+TEST(ShadowFuncs, ShadowOnAQtCanvasLiesWhereTheBitmapShadowLies)
+{
+    QImage screen(8, 8, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
+    const TBitmap32 mask = blackOnWhite(2, 1, QRect(0, 0, 2, 1));
+    {
+        QPainter painter(&screen);
+        DrawShadowMask(painter, 3, 4, 2, 1, mask, 1, 0, 0x00000080);
+    }
+    TBitmap32 bitmap(8, 8);
+    bitmap.fill(0xFFFFFF);
+    DrawShadowMask(bitmap, 3, 4, 2, 1, mask, 1, 0, 0x00000080);
+    EXPECT_EQ(TBitmap32::fromImage(screen), bitmap);
+    EXPECT_EQ(screen.pixel(4, 4), qRgb(0x80, 0, 0));
+    EXPECT_EQ(screen.pixel(5, 4), qRgb(255, 255, 255));
+}
+
 TEST(ShadowFuncs, AlphaBlendTable)
 {
     struct Case {
