@@ -175,8 +175,8 @@ QString TParserObjects::LocalizedFunctionHint(const QString& AName) const
                 continue;
             const QString text = parameter->lngid > 0 ? getLNG(int(parameter->lngid)) : parameter->name;
             if (parameter->optional)
-                parameters << QLatin1Char('[') + text + QLatin1Char(']') +
-                                  (parameter->repeatable ? QStringLiteral(", ...") : QString());
+                parameters << QLatin1Char('[') + text + QLatin1Char(']')
+                                  + (parameter->repeatable ? QStringLiteral(", ...") : QString());
             else if (parameter->repeatable)
                 parameters << text + QStringLiteral(", [") + text + QStringLiteral("], ...");
             else
@@ -242,10 +242,14 @@ namespace {
 std::uint8_t typeOf(QChar code)
 {
     switch (code.unicode()) {
-    case u'n': return vtNumeric;
-    case u's': return vtString;
-    case u'b': return vtBoolean;
-    default: return vtNull;
+    case u'n':
+        return vtNumeric;
+    case u's':
+        return vtString;
+    case u'b':
+        return vtBoolean;
+    default:
+        return vtNull;
     }
 }
 
@@ -368,8 +372,8 @@ void InitIntegratedFunctions()
     FreeIntegratedFunctions();
     IntegratedFunctions = new TParserObjects();
     for (const BuiltIn& builtIn : kBuiltIns) {
-        TParserObjects* function =
-            IntegratedFunctions->AddFunction(QString::fromLatin1(builtIn.name), typeOf(QLatin1Char(builtIn.result)), 0);
+        TParserObjects* function = IntegratedFunctions->AddFunction(QString::fromLatin1(builtIn.name),
+                                                                    typeOf(QLatin1Char(builtIn.result)), 0);
         const QString parameters = QString::fromLatin1(builtIn.parameters);
         for (QString parameter : parameters.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const bool optional = parameter.startsWith(QLatin1Char('?'));
@@ -378,7 +382,8 @@ void InitIntegratedFunctions()
             if (repeatable)
                 parameter.chop(1);
             const qsizetype colon = parameter.indexOf(QLatin1Char(':'));
-            function->AddParameter(parameter.left(colon), typeOf(parameter.at(colon + 1)), 0, optional, repeatable);
+            function->AddParameter(parameter.left(colon), typeOf(parameter.at(colon + 1)), 0, optional,
+                                   repeatable);
         }
     }
 }

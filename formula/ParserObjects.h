@@ -23,13 +23,13 @@ public:
     TParserObjects(const TParserObjects&) = delete;
     TParserObjects& operator=(const TParserObjects&) = delete;
 
-    QString name;            // a path step or a function name; empty for the root and groups
-    bool isfunction = false; // its children are its parameters
-    bool optional = false;   // a parameter that may be left out
-    bool repeatable = false; // a parameter that may be given any number of times
+    QString name;                       // a path step or a function name; empty for the root and groups
+    bool isfunction = false;            // its children are its parameters
+    bool optional = false;              // a parameter that may be left out
+    bool repeatable = false;            // a parameter that may be given any number of times
     std::uint8_t propertytype = vtNull; // value, result or parameter type; vtArray: takes an index
-    std::uint32_t lngid = 0; // user text naming the entry; 0: shown by its name
-    std::uint32_t tag = 0;   // numbered by CalcTags, used as menu command number
+    std::uint32_t lngid = 0;            // user text naming the entry; 0: shown by its name
+    std::uint32_t tag = 0;              // numbered by CalcTags, used as menu command number
 
     // Frees every child, from the last to the first.
     void Clear();

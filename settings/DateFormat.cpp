@@ -71,12 +71,24 @@ void SetDateFormat(const QString& pattern)
     const QString sep2 = f.Seperator2.isEmpty() && !fixedWidths ? QStringLiteral(".") : f.Seperator2;
     QString parts[3];
     switch (f.order) {
-    case DMY: parts[0] = day, parts[1] = month, parts[2] = year; break;
-    case DYM: parts[0] = day, parts[1] = year, parts[2] = month; break;
-    case MDY: parts[0] = month, parts[1] = day, parts[2] = year; break;
-    case MYD: parts[0] = month, parts[1] = year, parts[2] = day; break;
-    case YMD: parts[0] = year, parts[1] = month, parts[2] = day; break;
-    case YDM: parts[0] = year, parts[1] = day, parts[2] = month; break;
+    case DMY:
+        parts[0] = day, parts[1] = month, parts[2] = year;
+        break;
+    case DYM:
+        parts[0] = day, parts[1] = year, parts[2] = month;
+        break;
+    case MDY:
+        parts[0] = month, parts[1] = day, parts[2] = year;
+        break;
+    case MYD:
+        parts[0] = month, parts[1] = year, parts[2] = day;
+        break;
+    case YMD:
+        parts[0] = year, parts[1] = month, parts[2] = day;
+        break;
+    case YDM:
+        parts[0] = year, parts[1] = day, parts[2] = month;
+        break;
     }
     f.Show = parts[0] + sep1 + parts[1] + sep2 + parts[2] + f.Suffix;
 }

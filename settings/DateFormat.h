@@ -14,15 +14,15 @@ enum TDateOrder : std::uint8_t { DMY, DYM, MDY, MYD, YMD, YDM };
 
 struct TDateFormat {
     TDateOrder order = DMY;
-    int MonthDigits = 1;     // M, MM, MMM (short name), MMMM (full name)
+    int MonthDigits = 1; // M, MM, MMM (short name), MMMM (full name)
     bool Day2digits = false;
-    QString Seperator1;      // between the first and the second part
-    QString Seperator2;      // between the second and the third part
-    QString Suffix;          // after the third part
-    bool YearConvert = true; // two-digit years are completed to four digits
+    QString Seperator1;        // between the first and the second part
+    QString Seperator2;        // between the second and the third part
+    QString Suffix;            // after the third part
+    bool YearConvert = true;   // two-digit years are completed to four digits
     int YearConvertMax = 2029; // latest year a completed two-digit year may give
-    QString Setting;         // the pattern in force
-    QString Show;            // the pattern in the user's letters ("DD.MM.YYYY", "TT.MM.JJJJ")
+    QString Setting;           // the pattern in force
+    QString Show;              // the pattern in the user's letters ("DD.MM.YYYY", "TT.MM.JJJJ")
 };
 
 extern TDateFormat DateFormat;

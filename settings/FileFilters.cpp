@@ -18,8 +18,8 @@ QString BuildGEDCOMfilter()
 QString BuildGEDCOMsavefilter()
 {
     const QString gedcom = getLNG(8610);
-    return gedcom + QStringLiteral("|*.ged|") + gedcom + QStringLiteral(" (ANSI)|*.ged|") + gedcom +
-           QStringLiteral(" (ANSEL)|*.ged");
+    return gedcom + QStringLiteral("|*.ged|") + gedcom + QStringLiteral(" (ANSI)|*.ged|") + gedcom
+           + QStringLiteral(" (ANSEL)|*.ged");
 }
 
 QString BuildGEDCOMopenfilter(const QList<PluginFacts>* plugins)
@@ -38,8 +38,8 @@ QString BuildGEDCOMopenfilter(const QList<PluginFacts>* plugins)
         masks += plugin.filterMask + QLatin1Char(';');
         filters += plugin.filter + kBar;
     }
-    return getLNG(8620) + kBar + masks + kBar + getLNG(8610) + QStringLiteral("|*.ged|") + getLNG(8611) +
-           QStringLiteral("|*.ged.backup|") + filters + getLNG(8600) + QStringLiteral("|*.*");
+    return getLNG(8620) + kBar + masks + kBar + getLNG(8610) + QStringLiteral("|*.ged|") + getLNG(8611)
+           + QStringLiteral("|*.ged.backup|") + filters + getLNG(8600) + QStringLiteral("|*.*");
 }
 
 QString BuildMapStoreFilter()
@@ -53,10 +53,11 @@ QString BuildGraphStoreFilter(bool WithRTF)
     if (WithRTF) {
         filter += getLNG(8625) + QStringLiteral("|*.rtf|") + QStringLiteral("TXT (*.txt)|*.txt|");
     } else {
-        filter += getLNG(8624) + QStringLiteral("|*.wmf|") + QStringLiteral("Truevision Targa image (*.tga)|*.tga|") +
-                  getLNG(8621) + QStringLiteral("|*.bmp|") + getLNG(8622) + QStringLiteral("|*.jpg|") +
-                  QStringLiteral("Scalable Vector Graphics (*.svg)|*.svg|") +
-                  QStringLiteral("CompuServe images (*.gif)|*.gif|");
+        filter += getLNG(8624) + QStringLiteral("|*.wmf|")
+                  + QStringLiteral("Truevision Targa image (*.tga)|*.tga|") + getLNG(8621)
+                  + QStringLiteral("|*.bmp|") + getLNG(8622) + QStringLiteral("|*.jpg|")
+                  + QStringLiteral("Scalable Vector Graphics (*.svg)|*.svg|")
+                  + QStringLiteral("CompuServe images (*.gif)|*.gif|");
     }
     return filter;
 }
@@ -64,11 +65,13 @@ QString BuildGraphStoreFilter(bool WithRTF)
 QString BuildMediafilter()
 {
     const QString all =
-        QStringLiteral("*.bmp;*.rle;*.dib;*.jpg;*.jpeg;*.jpe;*.jfif;*.emf;*.wmf;*.png;*.gif;") +
-        QStringLiteral("*.eps;*.psd;*.ico;*.tga;*.eps;*.ico;*.win;*.tif;*.tiff;*.fax;*.pcx;*.pcc;*.rla;*.rpf;"
-                       "*.rgba;*.rgb;*.bw;*.sgi;") +
-        QStringLiteral("*.pdd;*.ppm;*.pgm;*.pbm;*.cel;*.pic;*.pcd;*.cut;*.psp;*.pct;*.pict;*.win;*.vda;*.vst;"
-                       "*.icb;*.wav;");
+        QStringLiteral("*.bmp;*.rle;*.dib;*.jpg;*.jpeg;*.jpe;*.jfif;*.emf;*.wmf;*.png;*.gif;")
+        + QStringLiteral(
+            "*.eps;*.psd;*.ico;*.tga;*.eps;*.ico;*.win;*.tif;*.tiff;*.fax;*.pcx;*.pcc;*.rla;*.rpf;"
+            "*.rgba;*.rgb;*.bw;*.sgi;")
+        + QStringLiteral(
+            "*.pdd;*.ppm;*.pgm;*.pbm;*.cel;*.pic;*.pcd;*.cut;*.psp;*.pct;*.pict;*.win;*.vda;*.vst;"
+            "*.icb;*.wav;");
     const struct {
         int text; // user text, or 0 for the fixed name
         const char* name;
@@ -99,7 +102,8 @@ QString BuildMediafilter()
     };
     QStringList parts{getLNG(8620), all};
     for (const auto& row : kRows) {
-        parts << (row.text ? getLNG(row.text) : QString::fromLatin1(row.name)) << QString::fromLatin1(row.masks);
+        parts << (row.text ? getLNG(row.text) : QString::fromLatin1(row.name))
+              << QString::fromLatin1(row.masks);
     }
     return parts.join(kBar);
 }
@@ -117,8 +121,9 @@ QStringList toQtFilters(const QString& filter)
             mask = mask.trimmed();
         masks.removeAll(QString());
         const QString list = masks.join(QLatin1Char(' '));
-        const bool named = text.endsWith(QLatin1Char('(') + list + QLatin1Char(')')) ||
-                           text.endsWith(QLatin1Char('(') + masks.join(QLatin1Char(';')) + QLatin1Char(')'));
+        const bool named =
+            text.endsWith(QLatin1Char('(') + list + QLatin1Char(')'))
+            || text.endsWith(QLatin1Char('(') + masks.join(QLatin1Char(';')) + QLatin1Char(')'));
         result << (named ? text : text + QStringLiteral(" (") + list + QLatin1Char(')'));
     }
     return result;

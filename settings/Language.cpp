@@ -34,7 +34,7 @@ const QString LNGflagstrings[2] = {
                    "CCF9FCF9FCF9FCC"),
 };
 const int LNGdaterelation[10] = {8000, 8010, 8020, 8030, 8040, 8050, 8060, 8070, 8080, 8090};
-const bool LNGdaterelationHasMiddle[10] = {false, false, false, true, false,
+const bool LNGdaterelationHasMiddle[10] = {false, false, false, true,  false,
                                            false, false, false, false, true};
 
 namespace {
@@ -60,8 +60,8 @@ QString lookup(int id, bool allowtagid)
     // 0 means that a caller has no text, 1000 is its hint.
     if (id == 0 || id == 1000)
         return {};
-    QString text = LNG == lngEXTERNAL ? LNGgetexternal(id, allowtagid)
-                                      : LNGinternal(TLanguages(LNG), id, allowtagid);
+    QString text =
+        LNG == lngEXTERNAL ? LNGgetexternal(id, allowtagid) : LNGinternal(TLanguages(LNG), id, allowtagid);
     // The hints of date fields show the expected input form.
     if ((id >= 6041 && id <= 6046) || id == 5411)
         text += QStringLiteral("\r\n ") + DateFormat.Show + QLatin1Char(' ');
@@ -170,12 +170,14 @@ void InitLanguage(const QString& localeName)
     QString machineSection;
     if (MachineHasSection(kMainSection)) {
         machineSection = kMainSection;
-        InstalledVersion = MachineGetStringDef(machineSection, QStringLiteral("Version"), QStringLiteral("1.03"));
+        InstalledVersion =
+            MachineGetStringDef(machineSection, QStringLiteral("Version"), QStringLiteral("1.03"));
         LayoutDir = MachineGetStringDef(machineSection, QStringLiteral("LayoutDir"),
                                         programLocations().programFolder);
     } else if (MachineHasSection(kOlderMainSection)) {
         machineSection = kOlderMainSection;
-        InstalledVersion = MachineGetStringDef(machineSection, QStringLiteral("Version"), QStringLiteral("1.03"));
+        InstalledVersion =
+            MachineGetStringDef(machineSection, QStringLiteral("Version"), QStringLiteral("1.03"));
         LayoutDir = MachineGetStringDef(machineSection, QStringLiteral("LayoutDir"),
                                         programLocations().programFolder);
     } else {
@@ -184,8 +186,8 @@ void InitLanguage(const QString& localeName)
 
     // The user's choice as the settings store holds it (also in a portable copy), else the
     // machine's default.
-    const QString language = RegGetStringDef({}, QStringLiteral("Language"),
-                                             MachineGetStringDef(machineSection, QStringLiteral("Language"), {}));
+    const QString language = RegGetStringDef(
+        {}, QStringLiteral("Language"), MachineGetStringDef(machineSection, QStringLiteral("Language"), {}));
     for (int i = 0; i < 3; ++i) {
         if (language != LNGnames[i])
             continue;

@@ -18,9 +18,9 @@ enum TLanguages : std::uint8_t { lngGERMAN = 0, lngENGLISH = 1, lngEXTERNAL = 2 
 inline constexpr std::uint8_t kNoLanguage = 255;
 extern std::uint8_t LNG;
 
-extern QString LNGfile;        // the loaded external file, relative to the program's folders
-extern QString LNGenglishname; // English name of the current language (manual file names)
-extern QString TuvoVersion;    // the running program's version text, set by the shell
+extern QString LNGfile;          // the loaded external file, relative to the program's folders
+extern QString LNGenglishname;   // English name of the current language (manual file names)
+extern QString TuvoVersion;      // the running program's version text, set by the shell
 extern QString InstalledVersion; // the installed version the machine settings name
 // The layout folder the machine settings name; the program's settings refine it later.
 extern QString LayoutDir;

@@ -27,8 +27,8 @@ Encoding declaredEncoding(const IniFile& raw)
     for (const auto& [key, value] : raw.entries(kSection)) {
         const QString line = key + QLatin1Char('=') + value;
         for (const auto& candidate : kLines) {
-            if (line.compare(QLatin1String(candidate.line), Qt::CaseInsensitive) == 0 &&
-                int(candidate.encoding) > int(found))
+            if (line.compare(QLatin1String(candidate.line), Qt::CaseInsensitive) == 0
+                && int(candidate.encoding) > int(found))
                 found = candidate.encoding;
         }
     }
@@ -63,10 +63,17 @@ LanguageFileTexts readLanguageFile(QByteArrayView bytes)
         if (!bytes.startsWith("\xEF\xBB\xBF"))
             options.codePage = CodePage::Windows1252;
         break;
-    case Encoding::Utf8: break; // UTF-8 when valid; a broken file is read byte by byte
-    case Encoding::Cp1250: options.codePage = CodePage::Cp1250; break;
-    case Encoding::Cp1251: options.codePage = CodePage::Cp1251; break;
-    case Encoding::Cp1253: options.codePage = CodePage::Cp1253; break;
+    case Encoding::Utf8:
+        break; // UTF-8 when valid; a broken file is read byte by byte
+    case Encoding::Cp1250:
+        options.codePage = CodePage::Cp1250;
+        break;
+    case Encoding::Cp1251:
+        options.codePage = CodePage::Cp1251;
+        break;
+    case Encoding::Cp1253:
+        options.codePage = CodePage::Cp1253;
+        break;
     }
     const IniFile file = IniFile::fromBytes(bytes, options);
 

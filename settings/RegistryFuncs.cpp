@@ -158,8 +158,8 @@ QString PortableSettingsPath()
     const QFileInfo program(programLocations().programFile);
     if (programLocations().programFile.isEmpty())
         return {};
-    return program.absolutePath() + QLatin1Char('/') + program.completeBaseName() +
-           QStringLiteral(".MobileSettings");
+    return program.absolutePath() + QLatin1Char('/') + program.completeBaseName()
+           + QStringLiteral(".MobileSettings");
 }
 
 bool IsPortableStore()
@@ -183,8 +183,7 @@ void InitSettingsStore()
         return;
     }
     const QString userFile = QDir(places.configFolder).filePath(kFileName);
-    const QString olderFile =
-        QDir(places.configFolder).filePath(QStringLiteral("../velmora/velmora.ini"));
+    const QString olderFile = QDir(places.configFolder).filePath(QStringLiteral("../velmora/velmora.ini"));
     InstallSettingsStore(IniSettingsBackend::open(userFile, IniSettingsBackend::Access::ReadWrite), false,
                          openIfExists(QDir::cleanPath(olderFile)), std::move(machine));
 }

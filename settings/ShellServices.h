@@ -28,9 +28,9 @@ struct DownloadableItemFacts {
     QString title;
     QString category; // "update", "upgrade", "manual", "language", "plugin"
     QString filename;
-    QString icon;     // for language items a flag picture
+    QString icon; // for language items a flag picture
     QString author;
-    QString version;  // major.minor, with sub-minor and build when they are not 0
+    QString version; // major.minor, with sub-minor and build when they are not 0
 };
 
 struct ShellServices {

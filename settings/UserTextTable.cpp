@@ -20,11 +20,20 @@ std::optional<QString> unescape(QStringView column)
         if (++i >= column.size())
             return std::nullopt;
         switch (column[i].unicode()) {
-        case u't': out += u'\t'; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u'\\': out += u'\\'; break;
-        default: return std::nullopt;
+        case u't':
+            out += u'\t';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u'\\':
+            out += u'\\';
+            break;
+        default:
+            return std::nullopt;
         }
     }
     return out;

@@ -110,7 +110,8 @@ TEST_F(ParserObjectsTest, TagsNumberEntriesDepthFirst)
     // Groups add no step to a path.
     auto combined = personCatalogue();
     combined->CalcTags();
-    EXPECT_EQ(combined->TagPath(combined->Find(QStringLiteral("BIRT.PLAC"))->tag), QStringLiteral("BIRT.PLAC"));
+    EXPECT_EQ(combined->TagPath(combined->Find(QStringLiteral("BIRT.PLAC"))->tag),
+              QStringLiteral("BIRT.PLAC"));
     EXPECT_EQ(combined->TagPath(1), QString()); // the group itself
 }
 
@@ -148,15 +149,17 @@ TEST_F(ParserObjectsTest, LocalizeFieldPaths)
         {"EVENTS[2].DATE", "Events[2]->Date"},
         {"BIRT.FOO", "birth->FOO"},
         {"birt.date", "birth->Date"}, // a group is asked for the path in upper case
-        {"note", "NOTE"},              // outside a group names are compared exactly
-        {"NAME.X", "NAME.X"}, // NAME has no children
+        {"note", "NOTE"},             // outside a group names are compared exactly
+        {"NAME.X", "NAME.X"},         // NAME has no children
         {"Unknown.path", "UNKNOWN.PATH"},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(combined->Localize(QString::fromLatin1(c.path), arrow), QString::fromLatin1(c.text)) << c.path;
+        EXPECT_EQ(combined->Localize(QString::fromLatin1(c.path), arrow), QString::fromLatin1(c.text))
+            << c.path;
 
     setLanguage(lngGERMAN);
-    EXPECT_EQ(combined->Localize(QStringLiteral("BIRT.PLAC"), QStringLiteral(" / ")), QStringLiteral("Geburt / Ort"));
+    EXPECT_EQ(combined->Localize(QStringLiteral("BIRT.PLAC"), QStringLiteral(" / ")),
+              QStringLiteral("Geburt / Ort"));
 }
 
 TEST_F(ParserObjectsTest, FunctionHints)
@@ -177,7 +180,8 @@ TEST_F(ParserObjectsTest, FunctionHints)
         {"find", ""},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(IntegratedFunctions->LocalizedFunctionHint(QString::fromLatin1(c.name)), QString::fromLatin1(c.hint))
+        EXPECT_EQ(IntegratedFunctions->LocalizedFunctionHint(QString::fromLatin1(c.name)),
+                  QString::fromLatin1(c.hint))
             << c.name;
     EXPECT_EQ(IntegratedFunctions->Find(QStringLiteral("MID"))->RequiredParameters(), 1);
 
@@ -222,10 +226,10 @@ TEST_F(ParserObjectsTest, BuiltInFunctionsAreListedInTheirOrder)
 TEST_F(ParserObjectsTest, SortByUserTexts)
 {
     auto root = std::make_unique<TParserObjects>();
-    root->AddItem(QStringLiteral("T"), vtString, 9505);   // Text
-    root->AddItem(QStringLiteral("B1"), vtString, 9501);  // birth
-    root->AddItem(QStringLiteral("D"), vtString, 9502);   // Date
-    root->AddItem(QStringLiteral("B2"), vtString, 9506);  // Birth, equal to birth
+    root->AddItem(QStringLiteral("T"), vtString, 9505);  // Text
+    root->AddItem(QStringLiteral("B1"), vtString, 9501); // birth
+    root->AddItem(QStringLiteral("D"), vtString, 9502);  // Date
+    root->AddItem(QStringLiteral("B2"), vtString, 9506); // Birth, equal to birth
     root->Sort();
     QStringList order;
     for (int i = 0; i < root->Count(); ++i)

@@ -76,7 +76,8 @@ TEST_F(DateFormatTest, PatternTypedInTheUsersLetters)
     };
     for (const auto& c : kCases) {
         setLanguage(c.lng);
-        EXPECT_EQ(DatePatternFromUserLetters(QString::fromUtf8(c.typed)), QString::fromUtf8(c.pattern)) << c.typed;
+        EXPECT_EQ(DatePatternFromUserLetters(QString::fromUtf8(c.typed)), QString::fromUtf8(c.pattern))
+            << c.typed;
     }
     setLanguage(lngGERMAN);
     SetDateFormat(DatePatternFromUserLetters(QStringLiteral("tt.mm.jjjj")));
@@ -103,8 +104,10 @@ TEST_F(DateFormatTest, SystemDefault)
 
 TEST_F(DateFormatTest, QuotedTextOfALocaleIsSeparatorText)
 {
-    EXPECT_EQ(SystemShortDatePattern(QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("M/d/yy"));
-    EXPECT_EQ(DatePatternFromQtFormat(QStringLiteral("d 'de' MMMM 'de' yyyy")), QStringLiteral("d e MMMM e yyyy"));
+    EXPECT_EQ(SystemShortDatePattern(QLocale(QLocale::English, QLocale::UnitedStates)),
+              QStringLiteral("M/d/yy"));
+    EXPECT_EQ(DatePatternFromQtFormat(QStringLiteral("d 'de' MMMM 'de' yyyy")),
+              QStringLiteral("d e MMMM e yyyy"));
     EXPECT_EQ(DatePatternFromQtFormat(QStringLiteral("dd.MM.yyyy 'r.'")), QStringLiteral("dd.MM.yyyy r."));
     EXPECT_EQ(DatePatternFromQtFormat(QStringLiteral("yyyy''MM''dd")), QStringLiteral("yyyy'MM'dd"));
 }
@@ -127,15 +130,15 @@ TEST_F(DateFormatTest, EveryLocalesShortFormatGivesAUsablePattern)
             letters += it.next().captured().at(0);
         static const QHash<QString, TDateOrder> kOrders = {{"dMy", DMY}, {"dyM", DYM}, {"Mdy", MDY},
                                                            {"Myd", MYD}, {"yMd", YMD}, {"ydM", YDM}};
-        const bool ok = kOrders.contains(letters) && kOrders.value(letters) == DateFormat.order &&
-                        DateFormat.Show.count(u'Y') == 4 && DateFormat.Show.count(u'D') >= 1 &&
-                        DateFormat.Show.count(u'M') == DateFormat.MonthDigits;
+        const bool ok = kOrders.contains(letters) && kOrders.value(letters) == DateFormat.order
+                        && DateFormat.Show.count(u'Y') == 4 && DateFormat.Show.count(u'D') >= 1
+                        && DateFormat.Show.count(u'M') == DateFormat.MonthDigits;
         if (!ok)
-            failures << locale.name() + QStringLiteral(": ") + locale.dateFormat(QLocale::ShortFormat) +
-                            QStringLiteral(" -> ") + pattern + QStringLiteral(" -> ") + DateFormat.Show;
+            failures << locale.name() + QStringLiteral(": ") + locale.dateFormat(QLocale::ShortFormat)
+                            + QStringLiteral(" -> ") + pattern + QStringLiteral(" -> ") + DateFormat.Show;
     }
-    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " locales, first: "
-                                    << failures.mid(0, 15).join(u'\n').toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.size()
+                                    << " locales, first: " << failures.mid(0, 15).join(u'\n').toStdString();
 }
 
 } // namespace

@@ -13,20 +13,11 @@ TEST(DisplayFunctions, FileSizes)
         std::int64_t bytes;
         const char* text;
     } kCases[] = {
-        {0, "0 Bytes"},
-        {-5, "-5 Bytes"},
-        {2000, "2000 Bytes"},
-        {2001, "2 kB"},
-        {2500, "2 kB"},    // a half goes to the even neighbour
-        {3500, "4 kB"},
-        {2501, "3 kB"},
-        {2'000'000, "2000 kB"},
-        {2'000'001, "2 MB"},
-        {999'999'999, "1000 MB"},
-        {2'000'000'000, "2000 MB"},
-        {2'500'000'000, "2 GB"},
-        {3'500'000'000, "4 GB"},
-        {9'000'000'000'000'000'000, "9000000000 GB"},
+        {0, "0 Bytes"},          {-5, "-5 Bytes"},         {2000, "2000 Bytes"},
+        {2001, "2 kB"},          {2500, "2 kB"}, // a half goes to the even neighbour
+        {3500, "4 kB"},          {2501, "3 kB"},           {2'000'000, "2000 kB"},
+        {2'000'001, "2 MB"},     {999'999'999, "1000 MB"}, {2'000'000'000, "2000 MB"},
+        {2'500'000'000, "2 GB"}, {3'500'000'000, "4 GB"},  {9'000'000'000'000'000'000, "9000000000 GB"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(FormatFileSize(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
@@ -67,7 +58,8 @@ TEST(DisplayFunctions, Currency)
         {QLocale::c(), "$", 2},
     };
     for (const auto& c : kCases) {
-        EXPECT_EQ(GetSystemDefaultCurrency(c.locale), QString::fromUtf8(c.symbol)) << c.locale.name().toStdString();
+        EXPECT_EQ(GetSystemDefaultCurrency(c.locale), QString::fromUtf8(c.symbol))
+            << c.locale.name().toStdString();
         EXPECT_EQ(GetSystemDefaultCurrencyDecimals(c.locale), c.decimals) << c.locale.name().toStdString();
     }
 }

@@ -32,8 +32,9 @@ PluginFacts importPlugin(const char* filter, const char* mask)
 TEST_F(FileFiltersTest, GedcomFilters)
 {
     EXPECT_EQ(BuildGEDCOMfilter(), kGed + QStringLiteral("|*.ged|") + kAll + QStringLiteral("|*.*"));
-    EXPECT_EQ(BuildGEDCOMsavefilter(), kGed + QStringLiteral("|*.ged|") + kGed + QStringLiteral(" (ANSI)|*.ged|") +
-                                           kGed + QStringLiteral(" (ANSEL)|*.ged"));
+    EXPECT_EQ(BuildGEDCOMsavefilter(), kGed + QStringLiteral("|*.ged|") + kGed
+                                           + QStringLiteral(" (ANSI)|*.ged|") + kGed
+                                           + QStringLiteral(" (ANSEL)|*.ged"));
     // The chosen filter's number selects the character set, so the three must stay apart.
     const QStringList qt = toQtFilters(BuildGEDCOMsavefilter());
     ASSERT_EQ(qt.size(), 3);
@@ -50,16 +51,20 @@ TEST_F(FileFiltersTest, OpenFilterListsTheImportPlugins)
     const QList<PluginFacts> plugins = {importPlugin("Old files (*.old)|*.old;*.ol2", "*.old;*.ol2"), other,
                                         importPlugin("XML|*.xml", "*.xml")};
     const QString head = QStringLiteral("all supported formats|");
-    const QString middle = QStringLiteral("|") + kGed + QStringLiteral("|*.ged|family tree backup files "
-                                                                       "(*.ged.backup)|*.ged.backup|");
-    EXPECT_EQ(BuildGEDCOMopenfilter(&plugins), head + QStringLiteral("*.ged;*.old;*.ol2;*.xml;") + middle +
-                                                   QStringLiteral("Old files (*.old)|*.old;*.ol2|XML|*.xml|") +
-                                                   kAll + QStringLiteral("|*.*"));
+    const QString middle = QStringLiteral("|") + kGed
+                           + QStringLiteral("|*.ged|family tree backup files "
+                                            "(*.ged.backup)|*.ged.backup|");
+    EXPECT_EQ(BuildGEDCOMopenfilter(&plugins),
+              head + QStringLiteral("*.ged;*.old;*.ol2;*.xml;") + middle
+                  + QStringLiteral("Old files (*.old)|*.old;*.ol2|XML|*.xml|") + kAll
+                  + QStringLiteral("|*.*"));
     // Without a list: none until the shell offers its loader, then the loader's.
-    EXPECT_EQ(BuildGEDCOMopenfilter(), head + QStringLiteral("*.ged;") + middle + kAll + QStringLiteral("|*.*"));
+    EXPECT_EQ(BuildGEDCOMopenfilter(),
+              head + QStringLiteral("*.ged;") + middle + kAll + QStringLiteral("|*.*"));
     shellServices().loadPlugins = [] { return QList<PluginFacts>{importPlugin("XML|*.xml", "*.xml")}; };
     EXPECT_TRUE(BuildGEDCOMopenfilter().contains(QStringLiteral("|XML|*.xml|")));
-    EXPECT_EQ(toQtFilters(BuildGEDCOMopenfilter()).first(), QStringLiteral("all supported formats (*.ged *.xml)"));
+    EXPECT_EQ(toQtFilters(BuildGEDCOMopenfilter()).first(),
+              QStringLiteral("all supported formats (*.ged *.xml)"));
 }
 
 TEST_F(FileFiltersTest, OutputFilters)
@@ -67,10 +72,11 @@ TEST_F(FileFiltersTest, OutputFilters)
     EXPECT_EQ(BuildMapStoreFilter(), QStringLiteral("Google Maps / Earth|*.kml"));
     EXPECT_EQ(BuildGraphStoreFilter(true),
               QStringLiteral("PDF (*.pdf)|*.pdf|Rich Text Files (*.rtf)|*.rtf|TXT (*.txt)|*.txt|"));
-    EXPECT_EQ(BuildGraphStoreFilter(false),
-              QStringLiteral("PDF (*.pdf)|*.pdf|Windows Metafiles (*.wmf,*.emf)|*.wmf|Truevision Targa image "
-                             "(*.tga)|*.tga|Windows Bitmaps (*.bmp)|*.bmp|JPEG Pictures (*.jpg)|*.jpg|Scalable "
-                             "Vector Graphics (*.svg)|*.svg|CompuServe images (*.gif)|*.gif|"));
+    EXPECT_EQ(
+        BuildGraphStoreFilter(false),
+        QStringLiteral("PDF (*.pdf)|*.pdf|Windows Metafiles (*.wmf,*.emf)|*.wmf|Truevision Targa image "
+                       "(*.tga)|*.tga|Windows Bitmaps (*.bmp)|*.bmp|JPEG Pictures (*.jpg)|*.jpg|Scalable "
+                       "Vector Graphics (*.svg)|*.svg|CompuServe images (*.gif)|*.gif|"));
     EXPECT_EQ(toQtFilters(BuildGraphStoreFilter(true)),
               QStringList({"PDF (*.pdf)", "Rich Text Files (*.rtf)", "TXT (*.txt)"}));
 }

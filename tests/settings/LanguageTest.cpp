@@ -1,7 +1,7 @@
 // The text lookup, external language files and the choice of the language at start.
 
-#include "settings/DateFormat.h"
 #include "settings/Language.h"
+#include "settings/DateFormat.h"
 #include "settings/RegistryFuncs.h"
 
 #include "tests/settings/SettingsTestSupport.h"
@@ -107,14 +107,15 @@ TEST_F(LanguageTest, DateHintsCarryThePatternInTheLanguagesLetters)
 
 TEST_F(LanguageTest, ExternalFileTranslatesSomeNumbersAndFallsBackToEnglish)
 {
-    installLanguageFile(QStringLiteral("fr.lng"), "[Customizer]\n1=Fran\xe7" "ais\n2=French\n"
+    installLanguageFile(QStringLiteral("fr.lng"), "[Customizer]\n1=Fran\xe7"
+                                                  "ais\n2=French\n"
                                                   "3001=\n5411=-\n9104=Naissance\n[Flag]\nPixels=0123\n");
     setLanguage(lngEXTERNAL, QStringLiteral("fr.lng"));
     EXPECT_EQ(LNG, lngEXTERNAL);
     EXPECT_EQ(LNGfile, QStringLiteral("fr.lng"));
     EXPECT_EQ(LNGenglishname, QStringLiteral("French"));
     EXPECT_EQ(getLNG(1), QStringLiteral("Français")); // Windows-1252 without an Encoding line
-    EXPECT_EQ(getLNG(3001), QString());                // empty: not completed from English
+    EXPECT_EQ(getLNG(3001), QString());               // empty: not completed from English
     EXPECT_EQ(getLNG(5411).left(2), QStringLiteral("\r\n"));
     EXPECT_EQ(getLNGEventName(4), QStringLiteral("Naissance"));
     EXPECT_EQ(getLNG(6041).left(8), QStringLiteral("Birthday")); // missing: English
@@ -202,8 +203,8 @@ TEST_F(LanguageTest, StartLanguageDecisions)
 {
     installLanguageFile(QStringLiteral("fr.lng"), "[Customizer]\n2=French\n");
     const struct {
-        const char* stored;   // "Language" in the user's settings, nullptr: absent
-        const char* machine;  // "Language" of the machine settings, nullptr: absent
+        const char* stored;  // "Language" in the user's settings, nullptr: absent
+        const char* machine; // "Language" of the machine settings, nullptr: absent
         const char* locale;
         int expected;
     } kCases[] = {
@@ -285,7 +286,8 @@ TEST(BuiltInTexts, TheCompiledInTableAnswers)
 TEST(UserTextTableFormat, BrokenLinesAreReported)
 {
     QStringList errors;
-    const UserTextTable table = UserTextTable::fromTsv("# h\n1\tone\n2\ttwo\tzwei\nx\ta\tb\n3\tbad\\q\tok\n", &errors);
+    const UserTextTable table =
+        UserTextTable::fromTsv("# h\n1\tone\n2\ttwo\tzwei\nx\ta\tb\n3\tbad\\q\tok\n", &errors);
     EXPECT_EQ(errors.size(), 3);
     EXPECT_EQ(table.find(UserTextTable::English, 2), QStringLiteral("two"));
     EXPECT_EQ(table.find(UserTextTable::German, 3), QStringLiteral("ok"));

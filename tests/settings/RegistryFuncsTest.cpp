@@ -1,8 +1,8 @@
 // The settings store: its backends, the older product's file, saved-formula lists and
 // paths inside a portable program's folder.
 
-#include "platform/SafeReplace.h"
 #include "settings/RegistryFuncs.h"
+#include "platform/SafeReplace.h"
 
 #include "tests/settings/SettingsTestSupport.h"
 
@@ -65,10 +65,12 @@ TEST_F(RegistryFuncsTest, EveryBackendKeepsMultiLineAndLongValues)
         if (backend.persistent)
             InitSettingsStore(); // read the file anew
         EXPECT_EQ(RegGetStringDef({}, QStringLiteral("Formula"), {}), text);
-        EXPECT_EQ(RegGetStringDef(QStringLiteral("Conditions"), QStringLiteral("Empty"), QStringLiteral("def")),
-                  QString());
+        EXPECT_EQ(
+            RegGetStringDef(QStringLiteral("Conditions"), QStringLiteral("Empty"), QStringLiteral("def")),
+            QString());
         EXPECT_EQ(RegGetDWORDDef(QStringLiteral("TaskCheck"), QStringLiteral("Count"), 0), -5);
-        EXPECT_EQ(RegGetStringDef(QStringLiteral("TaskCheck"), QStringLiteral("Count"), {}), QStringLiteral("-5"));
+        EXPECT_EQ(RegGetStringDef(QStringLiteral("TaskCheck"), QStringLiteral("Count"), {}),
+                  QStringLiteral("-5"));
     }
     // The portable run left the user's file alone, and wrote the sections by subkey.
     EXPECT_FALSE(QFileInfo::exists(userFile()));
@@ -81,10 +83,12 @@ TEST_F(RegistryFuncsTest, ReadsGiveTheirDefaultsWhenNothingIsThere)
 {
     InitSettingsStore();
     EXPECT_FALSE(IsPortableStore());
-    EXPECT_EQ(RegGetStringDef({}, QStringLiteral("PersonalDir"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(RegGetStringDef({}, QStringLiteral("PersonalDir"), QStringLiteral("def")),
+              QStringLiteral("def"));
     EXPECT_EQ(RegGetDWORDDef(QStringLiteral("Windows"), QStringLiteral("Main"), 42), 42);
     EXPECT_TRUE(RegGetValues(QStringLiteral("Windows")).isEmpty());
-    EXPECT_EQ(MachineGetStringDef(kMainSection, QStringLiteral("Version"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(MachineGetStringDef(kMainSection, QStringLiteral("Version"), QStringLiteral("d")),
+              QStringLiteral("d"));
 
     // A value that is no number gives the integer default.
     RegSetString({}, QStringLiteral("TasksSortOrder"), QStringLiteral("two"));
@@ -146,7 +150,8 @@ TEST_F(RegistryFuncsTest, ThreeFormulasOverFiveLeaveTheOldEntriesButReadThree)
     RegStoreConditions(QStringLiteral("Conditions"), QStringLiteral("Fam"), three);
 
     EXPECT_EQ(RegGetDWORDDef(QStringLiteral("Conditions"), QStringLiteral("FamCount"), 0), 3);
-    EXPECT_EQ(RegGetStringDef(QStringLiteral("Conditions"), QStringLiteral("Fam4.Name"), {}), QStringLiteral("Name 4"));
+    EXPECT_EQ(RegGetStringDef(QStringLiteral("Conditions"), QStringLiteral("Fam4.Name"), {}),
+              QStringLiteral("Name 4"));
     TStringObjectList read;
     read.Add(QStringLiteral("New 0"), QStringLiteral("kept")); // not cleared, duplicates appended
     RegGetConditions(QStringLiteral("Conditions"), QStringLiteral("Fam"), read);
@@ -279,7 +284,8 @@ TEST_F(RegistryFuncsTest, WindowsEightBitPortableFileGoesOnInUtf8WhenItMust)
 
 TEST_F(RegistryFuncsTest, MachineValuesBesideTheProgramComeFirstAndAreReadOnly)
 {
-    test::writeBytes(places.machineFolders[1] + QStringLiteral("/tuvo.ini"), "[Tuvo]\nVersion=1\nLayoutDir=/etc\n");
+    test::writeBytes(places.machineFolders[1] + QStringLiteral("/tuvo.ini"),
+                     "[Tuvo]\nVersion=1\nLayoutDir=/etc\n");
     InitSettingsStore();
     EXPECT_TRUE(MachineHasSection(kMainSection));
     EXPECT_EQ(MachineGetStringDef(kMainSection, QStringLiteral("LayoutDir"), {}), QStringLiteral("/etc"));

@@ -22,8 +22,8 @@ inline ProgramLocations privateProgramLocations(const QString& name)
     places.dataFolder = root + QStringLiteral("/data");
     places.configFolder = root + QStringLiteral("/config/tuvo");
     places.machineFolders = {places.programFolder, root + QStringLiteral("/etc/xdg/tuvo")};
-    for (const QString& folder : {places.programFolder, places.dataFolder, places.configFolder,
-                                  places.machineFolders[1]})
+    for (const QString& folder :
+         {places.programFolder, places.dataFolder, places.configFolder, places.machineFolders[1]})
         QDir().mkpath(folder);
     return places;
 }
