@@ -21,8 +21,7 @@ tuvo::TGrayBitmap8 boxShadow(int widthMm, int heightMm, float blurMm, int* margi
     mask.fill(0x000000);
     const float radius = blurMm * kPixelsPerMm;
     *margin = 2 * int(radius + 1);
-    tuvo::TBitmap32 shadow =
-        tuvo::CreateShadowRGBA(mask.width(), mask.height(), *margin, mask, radius);
+    tuvo::TBitmap32 shadow = tuvo::CreateShadowRGBA(mask.width(), mask.height(), *margin, mask, radius);
     tuvo::ChannelInvertAlpha(shadow);
     return tuvo::ChannelCopyAlphaToGrayscale8bit(shadow);
 }
@@ -55,8 +54,8 @@ void writeBook(const QString& path, int pages)
                                         QString(), 0x00404040, 0.5f);
                 pdf.LineWidth = float(0.3 * kPointsPerMm);
                 pdf.DrawRectangle(float(x * kPointsPerMm), float(y * kPointsPerMm),
-                                  float((x + kBoxW) * kPointsPerMm), float((y + kBoxH) * kPointsPerMm), 0x00000000,
-                                  0x00F0FFFF);
+                                  float((x + kBoxW) * kPointsPerMm), float((y + kBoxH) * kPointsPerMm),
+                                  0x00000000, 0x00F0FFFF);
                 pdf.Font = {QStringLiteral("Arial"), tuvo::fsBold, 11};
                 pdf.TextOut(float((x + 3) * kPointsPerMm), float((y + 7) * kPointsPerMm),
                             QStringLiteral("Person %1.%2").arg(page).arg(row * 2 + column), 0);

@@ -23,10 +23,7 @@ public:
     bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
 
     std::uint8_t* row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_) * 4; }
-    const std::uint8_t* row(int y) const
-    {
-        return pixels_.data() + std::size_t(y) * std::size_t(width_) * 4;
-    }
+    const std::uint8_t* row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_) * 4; }
     // All rows as one block of width * 4 bytes per row.
     std::uint8_t* bits() { return pixels_.data(); }
     const std::uint8_t* bits() const { return pixels_.data(); }
@@ -61,10 +58,7 @@ public:
     bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
 
     std::uint8_t* row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
-    const std::uint8_t* row(int y) const
-    {
-        return pixels_.data() + std::size_t(y) * std::size_t(width_);
-    }
+    const std::uint8_t* row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
 
     bool operator==(const TGrayBitmap8& other) const = default;
 

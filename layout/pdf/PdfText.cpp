@@ -59,8 +59,8 @@ const char* fallbackBaseFont(const QString& key)
 
 bool isSymbolFace(const QString& key)
 {
-    return key == QLatin1String("Wingdings") || key == QLatin1String("Wingdings 2") ||
-           key == QLatin1String("Wingdings 3") || key == QLatin1String("Webdings");
+    return key == QLatin1String("Wingdings") || key == QLatin1String("Wingdings 2")
+           || key == QLatin1String("Wingdings 3") || key == QLatin1String("Webdings");
 }
 
 QByteArray line(const QByteArray& text)

@@ -259,11 +259,13 @@ void TPrintPDF::OutputListOfResources()
     body.append(line(">>"));
     body.append(line("/Font << "));
     for (std::size_t i = 0; i < FontObjectList.size(); ++i)
-        body.append(line("/F" + QByteArray::number(qsizetype(i + 1)) + " " + ref(FontObjectList[i].FontObj) + " "));
+        body.append(
+            line("/F" + QByteArray::number(qsizetype(i + 1)) + " " + ref(FontObjectList[i].FontObj) + " "));
     body.append(line(">>"));
     body.append(line("/Shading << "));
     for (std::size_t i = 0; i < ShadingObjectList.size(); ++i)
-        body.append(line("/Sh" + QByteArray::number(qsizetype(i + 1)) + " " + ref(ShadingObjectList[i]) + " "));
+        body.append(
+            line("/Sh" + QByteArray::number(qsizetype(i + 1)) + " " + ref(ShadingObjectList[i]) + " "));
     body.append(line(">>"));
     ResourceNum = writeDictionary(body);
 }
@@ -287,8 +289,8 @@ void TPrintPDF::OutputListOfPages()
         page.append(line("/Parent " + ref(ParentNum)));
         if (PageUserUnit != 1)
             page.append(line("/UserUnit " + FloatToPDF(PageUserUnit)));
-        page.append(line("/MediaBox [ 0 0 " + FloatToPDF(PageWidth / unit) + " " +
-                         FloatToPDF(PageHeight / unit) + "]"));
+        page.append(line("/MediaBox [ 0 0 " + FloatToPDF(PageWidth / unit) + " "
+                         + FloatToPDF(PageHeight / unit) + "]"));
         page.append(line("/Contents " + ref(stream)));
         page.append(line("/Resources " + ref(ResourceNum)));
         writeDictionary(page);
@@ -297,8 +299,8 @@ void TPrintPDF::OutputListOfPages()
 
 void TPrintPDF::OutputCatalog()
 {
-    CatalogNum = writeDictionary(line("/Type /Catalog") + line("/Pages " + ref(ParentNum)) +
-                                 line("/Outlines " + ref(OutLinesNum)));
+    CatalogNum = writeDictionary(line("/Type /Catalog") + line("/Pages " + ref(ParentNum))
+                                 + line("/Outlines " + ref(OutLinesNum)));
 }
 
 bool TPrintPDF::SetXref()
@@ -315,7 +317,8 @@ bool TPrintPDF::SetXref()
     text.append(line("0 " + QByteArray::number(count + 1)));
     text.append(line("0000000000 65535 f"));
     for (int k = 1; k <= count; ++k) {
-        text.append(QByteArray::number(qlonglong(ObjectOffsetList[std::size_t(k - 1)])).rightJustified(10, '0'));
+        text.append(
+            QByteArray::number(qlonglong(ObjectOffsetList[std::size_t(k - 1)])).rightJustified(10, '0'));
         text.append(" 00000 n\r\n");
     }
     text.append(line("trailer"));
@@ -591,8 +594,9 @@ int TPrintPDF::outputPicture(const PdfGraphic& graphic, float dx, float dy, bool
     TBitmap32 overWhite(size.width(), size.height());
     overWhite.fill(0xFFFFFF);
     graphic.drawStretched(overWhite);
-    const int mask = OutputBitmap({size.width(), size.height(), ImageData::OneBit, hardMaskBits(overWhite, overBlack)},
-                                  TMaskType::mtHardMask, 0, 0);
+    const int mask =
+        OutputBitmap({size.width(), size.height(), ImageData::OneBit, hardMaskBits(overWhite, overBlack)},
+                     TMaskType::mtHardMask, 0, 0);
     if (colorize)
         Colorize(overBlack, red, green, blue);
     return OutputBitmap({size.width(), size.height(), ImageData::Rgb, rgbBytes(overBlack)}, TMaskType::mtNone,
@@ -650,7 +654,8 @@ void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const 
     // The soft mask is the inverted grey scaled by the opacity.
     std::uint8_t opacity[256];
     for (int grey = 0; grey < 256; ++grey)
-        opacity[grey] = std::uint8_t(std::clamp<std::int64_t>(delphi::Round((255 - grey) * (long double)Alpha), 0, 255));
+        opacity[grey] =
+            std::uint8_t(std::clamp<std::int64_t>(delphi::Round((255 - grey) * (long double)Alpha), 0, 255));
     ImageData mask{AGraphic.width(), AGraphic.height(), ImageData::Gray, {}};
     mask.bytes.resize(qsizetype(mask.width) * mask.height);
     char* out = mask.bytes.data();
@@ -671,7 +676,8 @@ void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const 
     rgb.append(char((fillcolor >> 8) & 0xFF));
     rgb.append(char((fillcolor >> 16) & 0xFF));
     TPDFImage colour;
-    colour.objreferenceid = OutputBitmap({1, 1, ImageData::Rgb, rgb}, TMaskType::mtNone, 0, maskImage.objreferenceid);
+    colour.objreferenceid =
+        OutputBitmap({1, 1, ImageData::Rgb, rgb}, TMaskType::mtNone, 0, maskImage.objreferenceid);
     colour.ImageListID = NumberofImages;
     colour.Name = objectname;
     colour.dx = dx;

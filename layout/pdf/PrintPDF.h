@@ -140,7 +140,6 @@ public:
     class Op;
 
 private:
-
     void appendToFile(const QByteArray& bytes);
     int writeDictionary(const QByteArray& body); // "<<" body ">>": returns its number
     int writeArray(const QByteArray& body);      // "[" body "]"

@@ -28,8 +28,7 @@ std::uint8_t clampByte(std::int64_t value)
     return std::uint8_t(std::clamp<std::int64_t>(value, 0, 255));
 }
 
-template <typename Fn>
-void forEachPixel(TBitmap32& bitmap, Fn fn)
+template <typename Fn> void forEachPixel(TBitmap32& bitmap, Fn fn)
 {
     for (int y = 0; y < bitmap.height(); ++y) {
         std::uint8_t* p = bitmap.row(y);

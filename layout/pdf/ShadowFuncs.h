@@ -47,8 +47,7 @@ void GBlur32alpha(TBitmap32& theBitmap, double radius);
 // One blur pass: each alpha value of count pixels, pixdelta pixels apart from theRow on,
 // becomes the mean (fraction dropped) of the values within radius of it as they were
 // before the pass; near the ends only the existing values count. buffer holds count bytes.
-void FastBlurRow32alpha(std::uint8_t* theRow, int count, int radius, int pixdelta,
-                        std::uint8_t* buffer);
+void FastBlurRow32alpha(std::uint8_t* theRow, int count, int radius, int pixdelta, std::uint8_t* buffer);
 
 // Mixes each pixel's red, green and blue into the colours rcol, gcol and bcol:
 // channel c becomes R * c(rcol) / 255 + G * c(gcol) / 255 + B * c(bcol) / 255, at most 255.

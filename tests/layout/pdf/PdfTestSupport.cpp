@@ -3,9 +3,9 @@
 #include "layout/pdf/ShadowFuncs.h"
 
 #include <QFile>
-#include <gtest/gtest.h>
 #include <QPainter>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 namespace tuvo::test {
 
@@ -187,8 +187,8 @@ void drawSampler(TPrintPDF& pdf)
     // Shadows at half a pixel per point.
     int margin = 0;
     const TGrayBitmap8 shadow = boxShadow(100, 30, 2, &margin);
-    pdf.DrawMaskedRectangle(50 + 6 - 2 * margin, 350 + 6 - 2 * margin, 2 * shadow.width(), 2 * shadow.height(),
-                            shadow, QStringLiteral("shadow1"), 0x00404040, 0.6f);
+    pdf.DrawMaskedRectangle(50 + 6 - 2 * margin, 350 + 6 - 2 * margin, 2 * shadow.width(),
+                            2 * shadow.height(), shadow, QStringLiteral("shadow1"), 0x00404040, 0.6f);
     pdf.LineWidth = 1;
     pdf.DrawRectangle(50, 350, 250, 410, 0x00000000, 0x00D0F0FF);
     pdf.Font = {QStringLiteral("Arial"), fsBold, 12};

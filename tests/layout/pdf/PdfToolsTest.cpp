@@ -19,8 +19,8 @@ QString mutoolComplaints(const QByteArray& err)
 {
     QStringList complaints;
     for (const QString& line : QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (line.startsWith(QLatin1String("page ")) ||
-            line == QLatin1String("warning: ICC support is not available"))
+        if (line.startsWith(QLatin1String("page "))
+            || line == QLatin1String("warning: ICC support is not available"))
             continue;
         complaints.append(line);
     }
@@ -47,16 +47,19 @@ protected:
     {
         const test::ToolRun check = test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
         EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
-        EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors found")) << check.out.toStdString();
+        EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors found"))
+            << check.out.toStdString();
         EXPECT_FALSE(check.out.contains("WARNING")) << check.out.toStdString();
 
-        const test::ToolRun draw = test::runTool(
-            QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
+        const test::ToolRun draw =
+            test::runTool(QStringLiteral("mutool"),
+                          {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
         EXPECT_EQ(draw.exitCode, 0) << draw.err.toStdString();
         EXPECT_EQ(mutoolComplaints(draw.err), QString()) << "mutool: " << draw.err.toStdString();
 
-        const test::ToolRun text = test::runTool(QStringLiteral("pdftotext"),
-                                                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        const test::ToolRun text =
+            test::runTool(QStringLiteral("pdftotext"),
+                          {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
         EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
         EXPECT_EQ(text.err, QByteArray()) << "pdftotext: " << text.err.toStdString();
         const QString read = QString::fromUtf8(text.out);
@@ -120,7 +123,8 @@ TEST_F(PdfToolsTest, ManyPagesWithUserUnitAreReadable)
     expectReadable(path, {QStringLiteral("Page 1 of the book"), QStringLiteral("Page 5 of the book"),
                           QStringLiteral("Style 3")});
     const test::ToolRun fonts = test::runTool(QStringLiteral("pdffonts"), {path});
-    for (const char* font : {"Courier-BoldOblique", "Courier-Oblique", "Helvetica-BoldOblique", "Times-Bold", "Symbol", "ZapfDingbats"})
+    for (const char* font : {"Courier-BoldOblique", "Courier-Oblique", "Helvetica-BoldOblique", "Times-Bold",
+                             "Symbol", "ZapfDingbats"})
         EXPECT_TRUE(fonts.out.contains(font)) << font << " in " << fonts.out.toStdString();
     const test::ToolRun info = test::runTool(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(QString::fromUtf8(info.out).contains(QRegularExpression(QStringLiteral("Pages:\\s+5\\n"))))

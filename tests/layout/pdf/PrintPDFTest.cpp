@@ -58,8 +58,9 @@ TEST_F(PrintPDFTest, EmptyDocumentIsComplete)
     ASSERT_TRUE(pdf.EndDoc()) << pdf.errorText().toStdString();
     const QByteArray file = readAll(pdf.FileName);
 
-    EXPECT_TRUE(file.startsWith("%PDF-1.6\r\n1      0 obj\r\n<<\r\n/Producer (\xFE\xFF)\r\n/Author (\xFE\xFF)\r\n"
-                                "/CreationDate (D:20240305140709)\r\n"));
+    EXPECT_TRUE(
+        file.startsWith("%PDF-1.6\r\n1      0 obj\r\n<<\r\n/Producer (\xFE\xFF)\r\n/Author (\xFE\xFF)\r\n"
+                        "/CreationDate (D:20240305140709)\r\n"));
     EXPECT_TRUE(file.contains("/Title (\xFE\xFF)\r\n/ModDate ()\r\n>>\r\nendobj\r\n"
                               "2 0 obj\r\n<<\r\n/Length 3 0 R\r\n>>\r\nstream\r\nendstream\r\nendobj\r\n"
                               "3 0 obj\r\n0\r\nendobj\r\n"
@@ -84,8 +85,9 @@ TEST_F(PrintPDFTest, UserUnitScalesEveryNumber)
         pdf.DrawLine(10, 20, 30, 40, 0x000000FF);
     });
     EXPECT_TRUE(file.contains("/UserUnit 2.0000\r\n/MediaBox [ 0 0 306.0000 396.0000]\r\n"));
-    EXPECT_EQ(pageContents(file).value(0), QByteArray("5.0000 386.0000 m\r\n15.0000 376.0000 l\r\n0.5000 w\r\n"
-                                                      "1.0000 0.0000 0.0000 RG\r\nS\r\n"));
+    EXPECT_EQ(pageContents(file).value(0),
+              QByteArray("5.0000 386.0000 m\r\n15.0000 376.0000 l\r\n0.5000 w\r\n"
+                         "1.0000 0.0000 0.0000 RG\r\nS\r\n"));
 }
 
 TEST_F(PrintPDFTest, RectangleOperatorsFollowTheColours)
@@ -99,11 +101,15 @@ TEST_F(PrintPDFTest, RectangleOperatorsFollowTheColours)
     const Case cases[] = {
         {kPdfNoColor, kPdfNoColor, 1, ""},
         {0x000000FF, kPdfNoColor, 0, ""},
-        {kPdfNoColor, 0x0000FF00, 1, "10.0000 822.0000 20.0000 -30.0000 re\r\n1.0000 w\r\n0.0000 1.0000 0.0000 rg\r\nf\r\n"},
-        {0x000000FF, 0x0000FF00, 0, "10.0000 822.0000 20.0000 -30.0000 re\r\n0.0000 w\r\n0.0000 1.0000 0.0000 rg\r\nf\r\n"},
-        {0x000000FF, kPdfNoColor, 2, "10.0000 822.0000 20.0000 -30.0000 re\r\n2.0000 w\r\n1.0000 0.0000 0.0000 RG\r\nS\r\n"},
+        {kPdfNoColor, 0x0000FF00, 1,
+         "10.0000 822.0000 20.0000 -30.0000 re\r\n1.0000 w\r\n0.0000 1.0000 0.0000 rg\r\nf\r\n"},
+        {0x000000FF, 0x0000FF00, 0,
+         "10.0000 822.0000 20.0000 -30.0000 re\r\n0.0000 w\r\n0.0000 1.0000 0.0000 rg\r\nf\r\n"},
+        {0x000000FF, kPdfNoColor, 2,
+         "10.0000 822.0000 20.0000 -30.0000 re\r\n2.0000 w\r\n1.0000 0.0000 0.0000 RG\r\nS\r\n"},
         {0x000000FF, 0x0000FF00, 1,
-         "10.0000 822.0000 20.0000 -30.0000 re\r\n1.0000 w\r\n1.0000 0.0000 0.0000 RG\r\n0.0000 1.0000 0.0000 rg\r\nB\r\n"},
+         "10.0000 822.0000 20.0000 -30.0000 re\r\n1.0000 w\r\n1.0000 0.0000 0.0000 RG\r\n0.0000 1.0000 "
+         "0.0000 rg\r\nB\r\n"},
     };
     for (const Case& c : cases) {
         const QByteArray content = firstPage([&](TPrintPDF& pdf) {
@@ -122,8 +128,10 @@ TEST_F(PrintPDFTest, CircleIsFourQuarterCurvesWithHalfRadiusHandles)
         pdf.DrawCircle(50, 50, 10, 0);
     });
     EXPECT_EQ(content.count(" c\r\n"), 4);
-    EXPECT_TRUE(content.startsWith("40.0000 50.0000 m\r\n40.0000 55.0000 45.0000 60.0000 50.0000 60.0000 c\r\n"));
-    EXPECT_TRUE(content.contains("50.0000 40.0000 m\r\n45.0000 40.0000 40.0000 45.0000 40.0000 50.0000 c\r\n"));
+    EXPECT_TRUE(
+        content.startsWith("40.0000 50.0000 m\r\n40.0000 55.0000 45.0000 60.0000 50.0000 60.0000 c\r\n"));
+    EXPECT_TRUE(
+        content.contains("50.0000 40.0000 m\r\n45.0000 40.0000 40.0000 45.0000 40.0000 50.0000 c\r\n"));
 }
 
 TEST_F(PrintPDFTest, GradientMapsTheShadingOntoTheRectangle)
@@ -156,8 +164,8 @@ TEST_F(PrintPDFTest, NothingNonFiniteReachesThePage)
     const QByteArray file = writeDocument(path(QStringLiteral("finite.pdf")), false, [&](TPrintPDF& pdf) {
         pdf.DrawLine(float(nan), 0, 10, 10, 0);
         pdf.DrawArc(0, 0, 10, 10, inf, 0, 0, 0, 0);
-        pdf.DrawRectangle(-3e38f, 0, 3e38f, 10, 0, 0); // its width overflows a single
-        pdf.DrawGradient(5, 5, 5, 5, 0, 0x00FFFFFF, 0);  // corners coincide: no direction
+        pdf.DrawRectangle(-3e38f, 0, 3e38f, 10, 0, 0);  // its width overflows a single
+        pdf.DrawGradient(5, 5, 5, 5, 0, 0x00FFFFFF, 0); // corners coincide: no direction
         pdf.DrawGradient(0, 0, 10, 10, 0, 0x00FFFFFF, nan);
         pdf.DrawGradient(0, 0, 0, 10, 0, 0x00FFFFFF, 90); // no extent along the axis
         pdf.TextOut(inf, 10, QStringLiteral("x"), 0);
@@ -172,13 +180,12 @@ TEST_F(PrintPDFTest, NothingNonFiniteReachesThePage)
 TEST_F(PrintPDFTest, PicturesAreReusedByName)
 {
     const BitmapGraphic bitmap(TBitmap32(2, 2));
-    const PainterGraphic drawing(PdfGraphic::Kind::Metafile, QSize(10, 10),
-                                 [](QPainter&, const QRectF&) {});
+    const PainterGraphic drawing(PdfGraphic::Kind::Metafile, QSize(10, 10), [](QPainter&, const QRectF&) {});
     const QByteArray file = writeDocument(path(QStringLiteral("reuse.pdf")), false, [&](TPrintPDF& pdf) {
         pdf.PageHeight = 792;
         pdf.DrawGraphic(0, 0, 10, 10, &bitmap, QStringLiteral("a"), false, 0, 0, 0);
         pdf.DrawGraphic(0, 0, 99, 99, &bitmap, QStringLiteral("a"), false, 0, 0, 0); // bitmap: reused
-        pdf.DrawGraphic(0, 0, 10, 10, &bitmap, QString(), false, 0, 0, 0);          // no name: new
+        pdf.DrawGraphic(0, 0, 10, 10, &bitmap, QString(), false, 0, 0, 0);           // no name: new
         pdf.DrawGraphic(0, 0, 10, 10, &drawing, QStringLiteral("m"), false, 0, 0, 0);
         pdf.DrawGraphic(0, 0, 20, 20, &drawing, QStringLiteral("m"), false, 0, 0, 0); // larger: new
         pdf.DrawGraphic(0, 0, 20, 5, &drawing, QStringLiteral("m"), false, 0, 0, 0);  // fits: reused
@@ -211,7 +218,8 @@ TEST_F(PrintPDFTest, HardMaskIsClearWhereThePictureLeavesThePage)
     // The picture itself, drawn over black, points at its mask.
     const QByteArray rgbRow = QByteArray("\x0A\x14\x1E", 3).repeated(4) + QByteArray(12, '\0');
     EXPECT_TRUE(file.contains("/Name /Im2\r\n/Mask 2 0 R\r\n/BitsPerComponent 8\r\n/ColorSpace /DeviceRGB\r\n"
-                              ">>\r\nstream\r\n" + rgbRow + rgbRow + "\r\nendstream"));
+                              ">>\r\nstream\r\n"
+                              + rgbRow + rgbRow + "\r\nendstream"));
 }
 
 TEST_F(PrintPDFTest, ColourisedBitmapIsRecolouredWithoutMask)
@@ -220,8 +228,8 @@ TEST_F(PrintPDFTest, ColourisedBitmapIsRecolouredWithoutMask)
     red.fill(0x000000FF);
     const BitmapGraphic picture = BitmapGraphic::view(red);
     const QByteArray file = writeDocument(path(QStringLiteral("colour.pdf")), false, [&](TPrintPDF& pdf) {
-        pdf.DrawGraphic(0, 0, 10, 10, &picture, QStringLiteral("f\\F0F0F0-800000"), true, 0x00F0F0F0, 0x00FFFFFF,
-                        0x00000080);
+        pdf.DrawGraphic(0, 0, 10, 10, &picture, QStringLiteral("f\\F0F0F0-800000"), true, 0x00F0F0F0,
+                        0x00FFFFFF, 0x00000080);
     });
     EXPECT_TRUE(file.contains("/ColorSpace /DeviceRGB\r\n>>\r\nstream\r\n\xF0\xF0\xF0\r\nendstream"));
     EXPECT_FALSE(file.contains("/Mask"));
@@ -238,10 +246,11 @@ TEST_F(PrintPDFTest, MaskedRectangleIsAColourWithASoftMask)
         pdf.DrawMaskedRectangle(10, 20, 30, 10, grey, QStringLiteral("s"), 0x00402010, 0.5f);
     });
     EXPECT_TRUE(file.contains("/Width 3\r\n/Height 1\r\n/Length 3\r\n/Name /Im1\r\n/BitsPerComponent 8\r\n"
-                              "/ColorSpace /DeviceGray\r\n>>\r\nstream\r\n" +
-                              QByteArray("\x80\x00\x7F", 3) + "\r\nendstream"));
-    EXPECT_TRUE(file.contains("/Width 1\r\n/Height 1\r\n/Length 3\r\n/Name /Im2\r\n/SMask 2 0 R\r\n"
-                              "/BitsPerComponent 8\r\n/ColorSpace /DeviceRGB\r\n>>\r\nstream\r\n\x10\x20\x40\r\n"));
+                              "/ColorSpace /DeviceGray\r\n>>\r\nstream\r\n"
+                              + QByteArray("\x80\x00\x7F", 3) + "\r\nendstream"));
+    EXPECT_TRUE(
+        file.contains("/Width 1\r\n/Height 1\r\n/Length 3\r\n/Name /Im2\r\n/SMask 2 0 R\r\n"
+                      "/BitsPerComponent 8\r\n/ColorSpace /DeviceRGB\r\n>>\r\nstream\r\n\x10\x20\x40\r\n"));
     EXPECT_EQ(pageContents(file).value(0),
               QByteArray("q\r\n30.0000 0.0000 0.0000 10.0000 10.0000 70.0000 cm\r\n/Im2 Do\r\nQ\r\n"));
     EXPECT_TRUE(file.contains("/XObject << \r\n/Im1 2 0 R\r\n/Im2 3 0 R\r\n>>"));
@@ -257,10 +266,13 @@ TEST_F(PrintPDFTest, TextIsWindows1252InTheStandardFonts)
         pdf.TextOut(10, 30, QString(), 0); // nothing
         pdf.TextOut(10, 30, QStringLiteral("a"), 0);
     });
-    EXPECT_EQ(pageContents(file).value(0),
-              QByteArray("BT\r\n10.0000 80.0000 Td\r\n0.5020 0.0000 0.0000 rg\r\n/F2 11.0000 Tf\r\n"
-                         "(Stra\xDF" "e \\(5 \x80\\) \\\\) Tj\r\nET\r\n"
-                         "BT\r\n10.0000 70.0000 Td\r\n0.0000 0.0000 0.0000 rg\r\n/F4 9.0000 Tf\r\n(a) Tj\r\nET\r\n"));
+    EXPECT_EQ(
+        pageContents(file).value(0),
+        QByteArray(
+            "BT\r\n10.0000 80.0000 Td\r\n0.5020 0.0000 0.0000 rg\r\n/F2 11.0000 Tf\r\n"
+            "(Stra\xDF"
+            "e \\(5 \x80\\) \\\\) Tj\r\nET\r\n"
+            "BT\r\n10.0000 70.0000 Td\r\n0.0000 0.0000 0.0000 rg\r\n/F4 9.0000 Tf\r\n(a) Tj\r\nET\r\n"));
     EXPECT_TRUE(file.contains("/Type /Font\r\n/Name /F1\r\n/Subtype /Type1\r\n/BaseFont /Helvetica\r\n"
                               "/Encoding /WinAnsiEncoding\r\n"));
     EXPECT_TRUE(file.contains("/Name /F2\r\n/Subtype /Type1\r\n/BaseFont /Times-Bold\r\n"));
@@ -275,7 +287,8 @@ TEST(PdfFonts, FontKeys)
 {
     EXPECT_EQ(FontToName({QStringLiteral("Arial"), 0, 10}), QStringLiteral("Arial"));
     EXPECT_EQ(FontToName({QStringLiteral("Arial"), fsBold | fsUnderline, 10}), QStringLiteral("Arial-Bold"));
-    EXPECT_EQ(FontToName({QStringLiteral("Arial"), fsItalic | fsStrikeOut, 10}), QStringLiteral("Arial-Italic"));
+    EXPECT_EQ(FontToName({QStringLiteral("Arial"), fsItalic | fsStrikeOut, 10}),
+              QStringLiteral("Arial-Italic"));
     EXPECT_EQ(FontToName({QStringLiteral("Times New Roman"), fsBold | fsItalic, 10}),
               QStringLiteral("Times New Roman-BoldItalic"));
 }
