@@ -126,7 +126,9 @@ bool MachineHasSection(const QString& section)
 
 QString MachineGetStringDef(const QString& section, const QString& key, const QString& def)
 {
-    if (!store().machine)
+    // No section means no machine settings were found (lines above the first header of a
+    // file are no values).
+    if (!store().machine || section.isEmpty())
         return def;
     return store().machine->value(section, key).value_or(def);
 }
