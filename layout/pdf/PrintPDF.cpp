@@ -58,14 +58,28 @@ struct TPrintPDF::Deflater {
         } else {
             deflateReset(&stream);
         }
+        // zlib counts in 32 bits per call: a picture of more than 4 GB goes in by parts.
+        constexpr qsizetype kPart = qsizetype(1) << 30;
         QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-        stream.avail_in = uInt(data.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = uInt(out.size());
-        // deflateBound leaves room for all of it, so one call finishes the stream.
-        if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
-            throw std::bad_alloc();
+        const char* next = data.constData();
+        qsizetype left = data.size();
+        int result = Z_OK;
+        while (result != Z_STREAM_END) {
+            if (stream.avail_in == 0 && left > 0) {
+                const qsizetype part = std::min(left, kPart);
+                stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next));
+                stream.avail_in = uInt(part);
+                next += part;
+                left -= part;
+            }
+            const qsizetype written = qsizetype(stream.total_out);
+            stream.next_out = reinterpret_cast<Bytef*>(out.data() + written);
+            stream.avail_out = uInt(std::min(out.size() - written, kPart));
+            result = deflate(&stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+            // deflateBound leaves room for everything, so deflate always makes progress.
+            if (result != Z_OK && result != Z_STREAM_END)
+                throw std::bad_alloc();
+        }
         out.truncate(qsizetype(stream.total_out));
         return out;
     }
