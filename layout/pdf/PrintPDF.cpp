@@ -617,15 +617,20 @@ int TPrintPDF::outputPicture(const PdfGraphic& graphic, float dx, float dy, bool
                         mask, 0);
 }
 
-void TPrintPDF::placeImage(float X, float Y, float dx, float dy, int imageListId)
+TPrintPDF::Op TPrintPDF::imagePlacement(float X, float Y, float dx, float dy) const
 {
     const double unit = PageUserUnit;
     Op op;
     op.op("q");
     op.num(dx / unit).num(0).num(0).num(dy / unit).num(X / unit).num((PageHeight - Y - dy) / unit).op("cm");
-    op.token("/Im" + QByteArray::number(imageListId)).op("Do");
-    op.op("Q");
-    appendOp(op);
+    return op;
+}
+
+void TPrintPDF::placeImage(Op& placement, int imageListId)
+{
+    placement.token("/Im" + QByteArray::number(imageListId)).op("Do");
+    placement.op("Q");
+    appendOp(placement);
 }
 
 void TPrintPDF::DrawGraphic(float X, float Y, float dx, float dy, const PdfGraphic* AGraphic,
@@ -636,6 +641,9 @@ void TPrintPDF::DrawGraphic(float X, float Y, float dx, float dy, const PdfGraph
         return;
     if (AGraphic->bitmap() && AGraphic->bitmap()->isEmpty())
         return; // an image of no pixels is no valid PDF image
+    Op placement = imagePlacement(X, Y, dx, dy);
+    if (!placement.finite)
+        return;
     const bool isBitmap = AGraphic->kind() == PdfGraphic::Kind::Bitmap;
     const TPDFImage* reuse = nullptr;
     if (!objectname.isEmpty()) {
@@ -657,13 +665,16 @@ void TPrintPDF::DrawGraphic(float X, float Y, float dx, float dy, const PdfGraph
         ImageObjectList.push_back(image);
         imageListId = image.ImageListID;
     }
-    placeImage(X, Y, dx, dy, imageListId);
+    placeImage(placement, imageListId);
 }
 
 void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const TGrayBitmap8& AGraphic,
                                     const QString& objectname, std::uint32_t fillcolor, float Alpha)
 {
     if (AGraphic.isEmpty())
+        return;
+    Op placement = imagePlacement(X, Y, dx, dy);
+    if (!placement.finite)
         return;
     // The soft mask is the inverted grey scaled by the opacity.
     std::uint8_t opacity[256];
@@ -697,7 +708,7 @@ void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const 
     colour.dx = dx;
     colour.dy = dy;
     ImageObjectList.push_back(colour);
-    placeImage(X, Y, dx, dy, colour.ImageListID);
+    placeImage(placement, colour.ImageListID);
 }
 
 } // namespace tuvo

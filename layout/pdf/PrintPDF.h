@@ -165,7 +165,10 @@ private:
     int OutputBitmap(const ImageData& image, TMaskType maskType, int maskObject, int softMaskObject);
     int outputPicture(const PdfGraphic& graphic, float dx, float dy, bool colorize, std::uint32_t red,
                       std::uint32_t green, std::uint32_t blue);
-    void placeImage(float X, float Y, float dx, float dy, int imageListId);
+    // "q" and the matrix that puts an image's unit square on the rectangle; placeImage adds
+    // the image and "Q" and appends it to the page.
+    Op imagePlacement(float X, float Y, float dx, float dy) const;
+    void placeImage(Op& placement, int imageListId);
     int baseFontNumber();
 
     QByteArray compressed(const QByteArray& data);

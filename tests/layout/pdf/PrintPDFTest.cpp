@@ -171,9 +171,11 @@ TEST_F(PrintPDFTest, NothingNonFiniteReachesThePage)
         pdf.TextOut(inf, 10, QStringLiteral("x"), 0);
         const BitmapGraphic dot(TBitmap32(1, 1));
         pdf.DrawGraphic(0, 0, inf, 10, &dot, QString(), false, 0, 0, 0);
+        pdf.DrawMaskedRectangle(0, float(nan), 10, 10, TGrayBitmap8(1, 1), QString(), 0, 1);
     });
     EXPECT_EQ(pageContents(file).value(0), QByteArray());
     EXPECT_FALSE(file.contains("/ShadingType"));
+    EXPECT_FALSE(file.contains("/Subtype /Image"));
     EXPECT_EQ(test::xrefProblems(file), QString());
 }
 
