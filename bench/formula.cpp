@@ -8,9 +8,9 @@
 
 namespace {
 
-const QString kCondition = QStringLiteral(
-    "AND(VALUE(BIRT.DATE.YEAR) >= 1800, OR(SEX = \"M\", FIND(\"Smith\", NAME) > 0), "
-    "NOT(ISERROR(VALUE(DEAT.DATE.YEAR) - VALUE(BIRT.DATE.YEAR))), LEN(TRIM(NAME)) > 3)");
+const QString kCondition =
+    QStringLiteral("AND(VALUE(BIRT.DATE.YEAR) >= 1800, OR(SEX = \"M\", FIND(\"Smith\", NAME) > 0), "
+                   "NOT(ISERROR(VALUE(DEAT.DATE.YEAR) - VALUE(BIRT.DATE.YEAR))), LEN(TRIM(NAME)) > 3)");
 
 // Field values of a few records, answered the way a record answers its field paths.
 struct Record {
@@ -25,7 +25,8 @@ std::vector<Record> makeRecords()
         r.fields.insert(QStringLiteral("BIRT.DATE.YEAR"), QString::number(1750 + i * 3));
         r.fields.insert(QStringLiteral("DEAT.DATE.YEAR"), i % 5 ? QString::number(1800 + i * 3) : QString());
         r.fields.insert(QStringLiteral("SEX"), i % 2 ? QStringLiteral("M") : QStringLiteral("F"));
-        r.fields.insert(QStringLiteral("NAME"), i % 3 ? QStringLiteral("John Smith") : QStringLiteral("Ann Miller"));
+        r.fields.insert(QStringLiteral("NAME"),
+                        i % 3 ? QStringLiteral("John Smith") : QStringLiteral("Ann Miller"));
         records.push_back(std::move(r));
     }
     return records;
@@ -46,7 +47,8 @@ void BM_EvaluateParsedCondition(benchmark::State& state)
         holds += condition.GetValueStr() == QLatin1String("TRUE");
     }
     benchmark::DoNotOptimize(holds);
-    state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["evaluations/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EvaluateParsedCondition);
 
@@ -67,7 +69,8 @@ void BM_EvaluateArithmetic(benchmark::State& state)
         formula.Evaluate();
         benchmark::DoNotOptimize(formula.value_string.size());
     }
-    state.counters["evaluations/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["evaluations/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EvaluateArithmetic);
 

@@ -26,7 +26,7 @@ TTimeOfDay TimeOfSerial(long double serial);
 // The model installs its own at start-up (the clock tests can fix, the user's date
 // pattern); tests may install theirs and must reset them.
 struct TFormulaDateServices {
-    long double (*now)() = nullptr;                   // the current local date and time, as a serial
+    long double (*now)() = nullptr;                    // the current local date and time, as a serial
     QString (*shortDate)(const QDate& date) = nullptr; // TEXT() "ddddd"
     QString (*longDate)(const QDate& date) = nullptr;  // TEXT() "dddddd"
 };

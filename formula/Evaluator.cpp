@@ -143,9 +143,15 @@ void TParserTree::evaluateOperator(const TEvalHooks& h)
         const long double b = right->value_numeric;
         long double result = 0;
         switch (op) {
-        case opAdd: result = a + b; break;
-        case opSubtract: result = a - b; break;
-        case opMultiply: result = a * b; break;
+        case opAdd:
+            result = a + b;
+            break;
+        case opSubtract:
+            result = a - b;
+            break;
+        case opMultiply:
+            result = a * b;
+            break;
         case opDivide:
             if (b == 0) {
                 value_type = vtNull;
@@ -153,7 +159,9 @@ void TParserTree::evaluateOperator(const TEvalHooks& h)
             }
             result = a / b;
             break;
-        default: result = a == 0 ? 0 : formulaPower(a, b); break;
+        default:
+            result = a == 0 ? 0 : formulaPower(a, b);
+            break;
         }
         if (!std::isfinite(result)) {
             Error(QStringLiteral("function %1() could not be calculated.").arg(OpToString(op)), 0, 0);
@@ -188,12 +196,24 @@ void TParserTree::evaluateOperator(const TEvalHooks& h)
         }
         bool result = false;
         switch (op) {
-        case opIsEqual: result = comparison == 0; break;
-        case opIsLess: result = comparison < 0; break;
-        case opIsLessOrEqual: result = comparison <= 0; break;
-        case opIsGreater: result = comparison > 0; break;
-        case opIsGreaterOrEqual: result = comparison >= 0; break;
-        default: result = comparison != 0; break;
+        case opIsEqual:
+            result = comparison == 0;
+            break;
+        case opIsLess:
+            result = comparison < 0;
+            break;
+        case opIsLessOrEqual:
+            result = comparison <= 0;
+            break;
+        case opIsGreater:
+            result = comparison > 0;
+            break;
+        case opIsGreaterOrEqual:
+            result = comparison >= 0;
+            break;
+        default:
+            result = comparison != 0;
+            break;
         }
         SetBooleanValue(result);
         break;
@@ -204,11 +224,16 @@ void TParserTree::evaluateOperator(const TEvalHooks& h)
 QString TParserTree::GetValueStr() const
 {
     switch (value_type) {
-    case vtNumeric: return FormulaNumberText(value_numeric);
-    case vtString: return value_string;
-    case vtBoolean: return value_boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case vtError: return QStringLiteral("#ERROR ") + value_string;
-    default: return QString();
+    case vtNumeric:
+        return FormulaNumberText(value_numeric);
+    case vtString:
+        return value_string;
+    case vtBoolean:
+        return value_boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case vtError:
+        return QStringLiteral("#ERROR ") + value_string;
+    default:
+        return QString();
     }
 }
 

@@ -33,12 +33,18 @@ const TEvalHooks& noHooks()
 const char* typeWords(TValueType t)
 {
     switch (t) {
-    case vtNull: return "null";
-    case vtNumeric: return "a numeric value";
-    case vtString: return "a text";
-    case vtBoolean: return "a logical value";
-    case vtError: return "an error value";
-    default: return "an array";
+    case vtNull:
+        return "null";
+    case vtNumeric:
+        return "a numeric value";
+    case vtString:
+        return "a text";
+    case vtBoolean:
+        return "a logical value";
+    case vtError:
+        return "an error value";
+    default:
+        return "an array";
     }
 }
 

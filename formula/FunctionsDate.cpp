@@ -76,8 +76,7 @@ void fnTime(TParserTree& t)
 }
 
 // A function of one serial's date.
-template <typename Part>
-void datePart(TParserTree& t, Part part)
+template <typename Part> void datePart(TParserTree& t, Part part)
 {
     long double serial = 0;
     if (!t.CheckParamCt(1) || !numbers(t, 0, 0, &serial))
@@ -88,8 +87,7 @@ void datePart(TParserTree& t, Part part)
     t.NumericResult(part(*date));
 }
 
-template <typename Part>
-void timePart(TParserTree& t, Part part)
+template <typename Part> void timePart(TParserTree& t, Part part)
 {
     long double serial = 0;
     if (t.CheckParamCt(1) && numbers(t, 0, 0, &serial))
@@ -108,9 +106,15 @@ void fnWeekday(TParserTree& t)
     const int kind = int(std::clamp(std::trunc(type), 1.0L, 3.0L));
     const int monday1 = date->dayOfWeek(); // Monday 1 .. Sunday 7
     switch (kind) {
-    case 1: t.NumericResult(monday1 % 7 + 1); break;
-    case 2: t.NumericResult(monday1); break;
-    default: t.NumericResult(monday1 - 1); break;
+    case 1:
+        t.NumericResult(monday1 % 7 + 1);
+        break;
+    case 2:
+        t.NumericResult(monday1);
+        break;
+    default:
+        t.NumericResult(monday1 - 1);
+        break;
     }
 }
 

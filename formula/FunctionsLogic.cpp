@@ -87,11 +87,21 @@ void fnN(TParserTree& t)
     if (!p)
         return;
     switch (p->value_type) {
-    case vtNumeric: t.NumericResult(p->value_numeric); break;
-    case vtString: t.NumericResult(FormulaTextToNumber(p->value_string).value_or(0)); break;
-    case vtBoolean: t.NumericResult(p->value_boolean ? 1 : 0); break;
-    case vtError: t.TakeValue(*p); break;
-    default: t.value_type = vtNull; break;
+    case vtNumeric:
+        t.NumericResult(p->value_numeric);
+        break;
+    case vtString:
+        t.NumericResult(FormulaTextToNumber(p->value_string).value_or(0));
+        break;
+    case vtBoolean:
+        t.NumericResult(p->value_boolean ? 1 : 0);
+        break;
+    case vtError:
+        t.TakeValue(*p);
+        break;
+    default:
+        t.value_type = vtNull;
+        break;
     }
 }
 
@@ -103,9 +113,15 @@ void fnT(TParserTree& t)
     switch (p->value_type) {
     case vtNumeric:
     case vtString:
-    case vtBoolean: t.StringResult(p->GetValueStr()); break;
-    case vtError: t.TakeValue(*p); break;
-    default: t.value_type = vtNull; break;
+    case vtBoolean:
+        t.StringResult(p->GetValueStr());
+        break;
+    case vtError:
+        t.TakeValue(*p);
+        break;
+    default:
+        t.value_type = vtNull;
+        break;
     }
 }
 

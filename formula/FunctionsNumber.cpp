@@ -19,8 +19,7 @@ long double sign(long double x)
 }
 
 // A function of one number with an optional range check that returns its message.
-template <typename Compute, typename Check>
-void oneNumber(TParserTree& t, Compute compute, Check check)
+template <typename Compute, typename Check> void oneNumber(TParserTree& t, Compute compute, Check check)
 {
     long double x = 0;
     if (!t.CheckParamCt(1) || !numbers(t, 0, 0, &x))
@@ -33,8 +32,7 @@ void oneNumber(TParserTree& t, Compute compute, Check check)
     t.NumericResult(compute(x));
 }
 
-template <typename Compute>
-void oneNumber(TParserTree& t, Compute compute)
+template <typename Compute> void oneNumber(TParserTree& t, Compute compute)
 {
     oneNumber(t, compute, [](long double) { return QString(); });
 }
@@ -191,9 +189,15 @@ void rounding(TParserTree& t, int kind)
     const long double x = v[0];
     long double digits = 0;
     switch (kind) {
-    case 0: digits = std::nearbyint(v[1]); break;
-    case 1: digits = std::floor(v[1]); break;
-    default: digits = std::ceil(v[1]); break;
+    case 0:
+        digits = std::nearbyint(v[1]);
+        break;
+    case 1:
+        digits = std::floor(v[1]);
+        break;
+    default:
+        digits = std::ceil(v[1]);
+        break;
     }
     // Digits beyond what the number type can hold change nothing (or round to 0).
     digits = std::clamp(digits, -4900.0L, 4900.0L);
@@ -206,9 +210,15 @@ void rounding(TParserTree& t, int kind)
     long double result = x; // more digits than the number has: the number itself
     if (std::isfinite(scaled)) {
         switch (kind) {
-        case 0: result = down(x >= 0 ? std::trunc(scaled + 0.5L) : std::trunc(scaled - 0.5L)); break;
-        case 1: result = sign(x) * down(std::trunc(std::fabs(scaled))); break;
-        default: result = sign(x) * down(std::ceil(std::fabs(scaled))); break;
+        case 0:
+            result = down(x >= 0 ? std::trunc(scaled + 0.5L) : std::trunc(scaled - 0.5L));
+            break;
+        case 1:
+            result = sign(x) * down(std::trunc(std::fabs(scaled)));
+            break;
+        default:
+            result = sign(x) * down(std::ceil(std::fabs(scaled)));
+            break;
         }
     }
     t.NumericResult(result);
@@ -254,7 +264,9 @@ const TBuiltinFunction table[] = {
      [](TParserTree& t) {
          oneNumber(
              t, [](long double x) { return std::acosh(x); },
-             [](long double x) { return x < 1 ? QStringLiteral("acosh() is defined only for values >=1") : QString(); });
+             [](long double x) {
+                 return x < 1 ? QStringLiteral("acosh() is defined only for values >=1") : QString();
+             });
      }},
     {"ASINH", [](TParserTree& t) { oneNumber(t, [](long double x) { return std::asinh(x); }); }},
     {"ATAN", [](TParserTree& t) { oneNumber(t, [](long double x) { return std::atan(x); }); }},
@@ -271,8 +283,10 @@ const TBuiltinFunction table[] = {
     {"TAN", [](TParserTree& t) { oneNumber(t, [](long double x) { return std::tan(x); }); }},
     {"TANH", [](TParserTree& t) { oneNumber(t, [](long double x) { return std::tanh(x); }); }},
     {"EXP", [](TParserTree& t) { oneNumber(t, [](long double x) { return std::exp(x); }); }},
-    {"DEGREES", [](TParserTree& t) { oneNumber(t, [](long double x) { return x * 57.295779513082320877L; }); }},
-    {"RADIANS", [](TParserTree& t) { oneNumber(t, [](long double x) { return x * 0.017453292519943295769L; }); }},
+    {"DEGREES",
+     [](TParserTree& t) { oneNumber(t, [](long double x) { return x * 57.295779513082320877L; }); }},
+    {"RADIANS",
+     [](TParserTree& t) { oneNumber(t, [](long double x) { return x * 0.017453292519943295769L; }); }},
     {"INT", [](TParserTree& t) { oneNumber(t, [](long double x) { return std::floor(x); }); }},
     {"TRUNC", [](TParserTree& t) { oneNumber(t, [](long double x) { return std::trunc(x); }); }},
     {"SIGN", [](TParserTree& t) { oneNumber(t, sign); }},
@@ -280,25 +294,33 @@ const TBuiltinFunction table[] = {
      [](TParserTree& t) {
          oneNumber(
              t, [](long double x) { return std::log(x); },
-             [](long double x) { return x <= 0 ? QStringLiteral("ln() requires its parameter to be >0") : QString(); });
+             [](long double x) {
+                 return x <= 0 ? QStringLiteral("ln() requires its parameter to be >0") : QString();
+             });
      }},
     {"LOG10",
      [](TParserTree& t) {
          oneNumber(
              t, [](long double x) { return std::log10(x); },
-             [](long double x) { return x <= 0 ? QStringLiteral("log10() requires its parameter to be >0") : QString(); });
+             [](long double x) {
+                 return x <= 0 ? QStringLiteral("log10() requires its parameter to be >0") : QString();
+             });
      }},
     {"SQRT",
      [](TParserTree& t) {
          oneNumber(
              t, [](long double x) { return std::sqrt(x); },
-             [](long double x) { return x < 0 ? QStringLiteral("sqrt() requires its parameter to be positive") : QString(); });
+             [](long double x) {
+                 return x < 0 ? QStringLiteral("sqrt() requires its parameter to be positive") : QString();
+             });
      }},
     {"SQRTPI",
      [](TParserTree& t) {
          oneNumber(
              t, [](long double x) { return std::sqrt(x * kPi); },
-             [](long double x) { return x < 0 ? QStringLiteral("sqrtpi() requires its parameter to be positive") : QString(); });
+             [](long double x) {
+                 return x < 0 ? QStringLiteral("sqrtpi() requires its parameter to be positive") : QString();
+             });
      }},
     {"FACT", fnFact},
     {"FACTDOUBLE", fnFactDouble},

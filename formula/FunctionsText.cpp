@@ -40,8 +40,7 @@ void fnCode(TParserTree& t)
 }
 
 // One text in, one text out.
-template <typename Change>
-void oneText(TParserTree& t, Change change)
+template <typename Change> void oneText(TParserTree& t, Change change)
 {
     QString s;
     if (t.CheckParamCt(1) && text(t, 0, &s))
@@ -51,7 +50,8 @@ void oneText(TParserTree& t, Change change)
 bool isProperLetter(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 192 && u <= 214) || (u >= 216 && u <= 255);
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 192 && u <= 214)
+           || (u >= 216 && u <= 255);
 }
 
 QString proper(const QString& s)
@@ -270,15 +270,16 @@ void fnRoman(TParserTree& t)
         int minimumForm;
     };
     static const Row rows[] = {
-        {"M", 1000, 0}, {"IM", 999, 4}, {"VM", 995, 3}, {"XM", 990, 2}, {"LM", 950, 1}, {"CM", 900, 0},
-        {"D", 500, 0},  {"ID", 499, 4}, {"VD", 495, 3}, {"XD", 490, 2}, {"LD", 450, 1}, {"CD", 400, 0},
-        {"C", 100, 0},  {"IC", 99, 2},  {"VC", 95, 1},  {"XC", 90, 0},  {"L", 50, 0},   {"IL", 49, 2},
-        {"VL", 45, 1},  {"XL", 40, 0},  {"X", 10, 0},   {"IX", 9, 0},   {"V", 5, 0},    {"IV", 4, 0},
-        {"I", 1, 0},
+        {"M", 1000, 0}, {"IM", 999, 4}, {"VM", 995, 3}, {"XM", 990, 2}, {"LM", 950, 1},
+        {"CM", 900, 0}, {"D", 500, 0},  {"ID", 499, 4}, {"VD", 495, 3}, {"XD", 490, 2},
+        {"LD", 450, 1}, {"CD", 400, 0}, {"C", 100, 0},  {"IC", 99, 2},  {"VC", 95, 1},
+        {"XC", 90, 0},  {"L", 50, 0},   {"IL", 49, 2},  {"VL", 45, 1},  {"XL", 40, 0},
+        {"X", 10, 0},   {"IX", 9, 0},   {"V", 5, 0},    {"IV", 4, 0},   {"I", 1, 0},
     };
     long double x = 0;
     long double formParameter = 0;
-    if (!t.CheckParamCtMin(1) || !numbers(t, 0, 0, &x) || (t.HasParam(1) && !numbers(t, 1, 1, &formParameter)))
+    if (!t.CheckParamCtMin(1) || !numbers(t, 0, 0, &x)
+        || (t.HasParam(1) && !numbers(t, 1, 1, &formParameter)))
         return;
     long double n = std::nearbyint(x);
     if (n <= 0)

@@ -46,10 +46,14 @@ namespace {
 const char* operatorText(TFilterComp comp)
 {
     switch (comp) {
-    case fcEQUALS: return "=";
-    case fcAPPROXIMATE: return "~=";
-    case fcLESSOREQUAL: return "<=";
-    default: return ">=";
+    case fcEQUALS:
+        return "=";
+    case fcAPPROXIMATE:
+        return "~=";
+    case fcLESSOREQUAL:
+        return "<=";
+    default:
+        return ">=";
     }
 }
 
@@ -64,9 +68,12 @@ QString quoted(QString value)
 QString TFilter::AsString() const
 {
     switch (filtercomp) {
-    case fcUNASSIGNED: return QString();
-    case fcAND: return QStringLiteral("(&") + filterlist.AsString() + QLatin1Char(')');
-    case fcOR: return QStringLiteral("(|") + filterlist.AsString() + QLatin1Char(')');
+    case fcUNASSIGNED:
+        return QString();
+    case fcAND:
+        return QStringLiteral("(&") + filterlist.AsString() + QLatin1Char(')');
+    case fcOR:
+        return QStringLiteral("(|") + filterlist.AsString() + QLatin1Char(')');
     case fcNOT:
         // A NOT without its sub-filter ("(!)") has nothing to print.
         if (filterlist.Count() == 0)
@@ -81,22 +88,26 @@ QString TFilter::AsString() const
 QString TFilter::GetAsSQL() const
 {
     switch (filtercomp) {
-    case fcUNASSIGNED: return QString();
+    case fcUNASSIGNED:
+        return QString();
     case fcAND:
     case fcOR: {
         QStringList parts;
         for (int i = 0; i < filterlist.Count(); ++i)
             parts << filterlist.GetItem(i)->GetAsSQL();
-        return QLatin1Char('(') + parts.join(filtercomp == fcAND ? QLatin1String(" AND ") : QLatin1String(" OR "))
+        return QLatin1Char('(')
+               + parts.join(filtercomp == fcAND ? QLatin1String(" AND ") : QLatin1String(" OR "))
                + QLatin1Char(')');
     }
     case fcNOT:
         if (filterlist.Count() == 0)
             return QString();
         return QStringLiteral(" NOT (") + filterlist.GetItem(0)->GetAsSQL() + QLatin1Char(')');
-    case fcEQUALS: return QLatin1Char(' ') + simple_attributetype + QLatin1Char('=') + quoted(simple_attributevalue);
+    case fcEQUALS:
+        return QLatin1Char(' ') + simple_attributetype + QLatin1Char('=') + quoted(simple_attributevalue);
     case fcAPPROXIMATE:
-        return QLatin1Char(' ') + simple_attributetype + QLatin1String(" LIKE ") + quoted(simple_attributevalue);
+        return QLatin1Char(' ') + simple_attributetype + QLatin1String(" LIKE ")
+               + quoted(simple_attributevalue);
     default:
         return QLatin1Char(' ') + simple_attributetype + QLatin1String(operatorText(filtercomp))
                + quoted(simple_attributevalue) + QLatin1Char(' ');

@@ -159,16 +159,26 @@ TParserOperator TParserTree::StringToOp(const QString& s)
 {
     if (s.size() == 1) {
         switch (s[0].unicode()) {
-        case '+': return opAdd;
-        case '-': return opSubtract;
-        case '*': return opMultiply;
-        case '/': return opDivide;
-        case '&': return opConcat;
-        case '^': return opExponent;
-        case '=': return opIsEqual;
-        case '<': return opIsLess;
-        case '>': return opIsGreater;
-        default: return opNop;
+        case '+':
+            return opAdd;
+        case '-':
+            return opSubtract;
+        case '*':
+            return opMultiply;
+        case '/':
+            return opDivide;
+        case '&':
+            return opConcat;
+        case '^':
+            return opExponent;
+        case '=':
+            return opIsEqual;
+        case '<':
+            return opIsLess;
+        case '>':
+            return opIsGreater;
+        default:
+            return opNop;
         }
     }
     if (s == QLatin1String("<="))
@@ -183,19 +193,32 @@ TParserOperator TParserTree::StringToOp(const QString& s)
 QString TParserTree::OpToString(TParserOperator o)
 {
     switch (o) {
-    case opAdd: return QStringLiteral("+");
-    case opSubtract: return QStringLiteral("-");
-    case opMultiply: return QStringLiteral("*");
-    case opDivide: return QStringLiteral("/");
-    case opExponent: return QStringLiteral("^");
-    case opConcat: return QStringLiteral("&");
-    case opIsEqual: return QStringLiteral("=");
-    case opIsLess: return QStringLiteral("<");
-    case opIsLessOrEqual: return QStringLiteral("<=");
-    case opIsGreater: return QStringLiteral(">");
-    case opIsGreaterOrEqual: return QStringLiteral(">=");
-    case opIsNotEqual: return QStringLiteral("<>");
-    default: return QString();
+    case opAdd:
+        return QStringLiteral("+");
+    case opSubtract:
+        return QStringLiteral("-");
+    case opMultiply:
+        return QStringLiteral("*");
+    case opDivide:
+        return QStringLiteral("/");
+    case opExponent:
+        return QStringLiteral("^");
+    case opConcat:
+        return QStringLiteral("&");
+    case opIsEqual:
+        return QStringLiteral("=");
+    case opIsLess:
+        return QStringLiteral("<");
+    case opIsLessOrEqual:
+        return QStringLiteral("<=");
+    case opIsGreater:
+        return QStringLiteral(">");
+    case opIsGreaterOrEqual:
+        return QStringLiteral(">=");
+    case opIsNotEqual:
+        return QStringLiteral("<>");
+    default:
+        return QString();
     }
 }
 
@@ -293,8 +316,7 @@ std::unique_ptr<TParserTree> TParserTree::createNested(const QString& s, int AEr
 }
 
 std::unique_ptr<TParserTree> TParserTree::createFunction(const QString& name, int AErrorOffset,
-                                                         const QString& parameterText, int depth,
-                                                         int* height)
+                                                         const QString& parameterText, int depth, int* height)
 {
     auto node = std::make_unique<TParserTree>();
     node->op = opFunction;
@@ -444,10 +466,10 @@ int TParserTree::parse(const QString& s, int depth)
             } else if (operandExpected()) {
                 trace(QStringLiteral("Numeric : -1"));
                 trace(QStringLiteral("Operator: *"));
-                const bool bindsToOperand
-                    = pendingNegations > 0
-                      || (!operators.isEmpty()
-                          && (operators.last() == QLatin1String("/") || operators.last() == QLatin1String("^")));
+                const bool bindsToOperand = pendingNegations > 0
+                                            || (!operators.isEmpty()
+                                                && (operators.last() == QLatin1String("/")
+                                                    || operators.last() == QLatin1String("^")));
                 if (bindsToOperand) {
                     ++pendingNegations;
                 } else {
@@ -495,7 +517,8 @@ int TParserTree::parse(const QString& s, int depth)
                 }
             }
             if (!operandExpected())
-                Error(QStringLiteral("unexpected identifier: ") + identifier, openpos, int(identifier.size()));
+                Error(QStringLiteral("unexpected identifier: ") + identifier, openpos,
+                      int(identifier.size()));
             trace(QStringLiteral("Identifier : ") + identifier);
             if (p > n || at(p) != u'(') {
                 const QString upper = identifier.toUpper();
@@ -512,8 +535,8 @@ int TParserTree::parse(const QString& s, int depth)
                     addOperand(tooDeep(ferroroffset, parenthesis), 1);
                 } else {
                     int height = 0;
-                    auto function = createFunction(identifier, ferroroffset + parenthesis - 1, text, depth,
-                                                   &height);
+                    auto function =
+                        createFunction(identifier, ferroroffset + parenthesis - 1, text, depth, &height);
                     addOperand(std::move(function), height);
                 }
             }

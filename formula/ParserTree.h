@@ -163,7 +163,10 @@ public:
     bool HasParam(int paramno) const { return paramno >= 0 && paramno < ParameterCount(); }
     void CheckParam(int paramno);
     bool CheckParamType(int paramno, TValueType wantedtype);
-    TParserTree* P(int paramno) const { return HasParam(paramno) ? (*func_parameters)[paramno].get() : nullptr; }
+    TParserTree* P(int paramno) const
+    {
+        return HasParam(paramno) ? (*func_parameters)[paramno].get() : nullptr;
+    }
     TParserTree* P0() const { return P(0); }
     TParserTree* P1() const { return P(1); }
     TParserTree* P2() const { return P(2); }
@@ -211,8 +214,7 @@ private:
     static std::unique_ptr<TParserTree> createNested(const QString& s, int AErrorOffset, int depth,
                                                      int* height);
     static std::unique_ptr<TParserTree> createFunction(const QString& name, int AErrorOffset,
-                                                       const QString& parameterText, int depth,
-                                                       int* height);
+                                                       const QString& parameterText, int depth, int* height);
     void setErrorValue(const QString& message);
     void evaluateOperator(const TEvalHooks& hooks);
     QString simpleText() const;

@@ -29,16 +29,20 @@ QString TParserTree::simpleText() const
     case opConst:
         switch (value_type) {
         case vtNumeric:
-        case vtBoolean: return GetValueStr();
+        case vtBoolean:
+            return GetValueStr();
         case vtString: {
             QString text = value_string;
             text.replace(QLatin1Char('"'), QLatin1String("\"\""));
             return QLatin1Char('"') + text + QLatin1Char('"');
         }
-        default: return QString();
+        default:
+            return QString();
         }
-    case opIdentifier: return fidentifier;
-    default: return QString();
+    case opIdentifier:
+        return fidentifier;
+    default:
+        return QString();
     }
 }
 
@@ -98,14 +102,19 @@ QString TParserTree::simpleHtml(const TLocalizerFunc& localize, const QString& p
 {
     if (op == opConst) {
         switch (value_type) {
-        case vtNumeric: return link(path + QLatin1String("#numeric"), GetValueStr().toHtmlEscaped());
-        case vtString: return link(path + QLatin1String("#string"), value_string.toHtmlEscaped());
-        case vtBoolean: return link(path + QLatin1String("#boolean"), GetValueStr());
-        default: return QString();
+        case vtNumeric:
+            return link(path + QLatin1String("#numeric"), GetValueStr().toHtmlEscaped());
+        case vtString:
+            return link(path + QLatin1String("#string"), value_string.toHtmlEscaped());
+        case vtBoolean:
+            return link(path + QLatin1String("#boolean"), GetValueStr());
+        default:
+            return QString();
         }
     }
     if (op == opIdentifier)
-        return link(path + QLatin1String("#ident"), localize ? localize(fidentifier) : fidentifier.toHtmlEscaped());
+        return link(path + QLatin1String("#ident"),
+                    localize ? localize(fidentifier) : fidentifier.toHtmlEscaped());
     return QString();
 }
 
@@ -148,7 +157,8 @@ void TParserTree::DumpAsHTML(std::vector<HtmlLine>& lines, const TLocalizerFunc&
         } else {
             if (!name.isEmpty())
                 lines.push_back({lead + QLatin1String("<b>") + name + QLatin1String("</b>"), this});
-            const bool flat = path.isEmpty() && (func_name == QLatin1String("AND") || func_name == QLatin1String("OR"));
+            const bool flat =
+                path.isEmpty() && (func_name == QLatin1String("AND") || func_name == QLatin1String("OR"));
             for (int i = 0; i < count; ++i) {
                 QString caption = localize ? localize(func_name + QStringLiteral("[%1]").arg(i)) : QString();
                 if (!caption.isEmpty())

@@ -14,16 +14,7 @@ namespace {
 
 bool isLiteral(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= 128 && u <= 255)
-        return true;
-    switch (u) {
-    case ' ': case '!': case '$': case '&': case '\'': case '(': case ')': case '+': case '-':
-    case '/': case ':': case '<': case '=': case '>': case '^': case '{': case '}': case '~':
-        return true;
-    default:
-        return false;
-    }
+    return (c.unicode() >= 128 && c.unicode() <= 255) || QStringView(u" !$&'()+-/:<=>^{}~").contains(c);
 }
 
 bool isNumberChar(QChar c)
@@ -40,12 +31,7 @@ bool isNumberExtension(QChar c)
 
 bool isDateChar(QChar c)
 {
-    switch (c.unicode()) {
-    case 'D': case 'H': case 'M': case 'S': case 'Y': case 'd': case 'h': case 'm': case 's': case 'y':
-        return true;
-    default:
-        return false;
-    }
+    return QStringView(u"DHMSYdhmsy").contains(c);
 }
 
 // ---- number patterns

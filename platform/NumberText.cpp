@@ -12,8 +12,8 @@ DecimalDigits decimalDigits(long double value, int significantDigits)
         return result;
     significantDigits = std::clamp(significantDigits, 1, 40);
     char buffer[96];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                         std::chars_format::scientific, significantDigits - 1);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                         significantDigits - 1);
     if (ec != std::errc())
         return result;
     // "-d.ddde+XX"

@@ -41,7 +41,8 @@ TEST(CliEval, PrintsTheValueOrTheCanonicalText)
     };
     for (const Case& c : cases) {
         const CliResult r = runCli(c.arguments);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString() << "\n"
+                                          << r.err.toStdString();
         EXPECT_EQ(r.out.toStdString(), c.out) << c.arguments.join(' ').toStdString();
         if (c.exitCode == 1) {
             EXPECT_TRUE(r.err.contains(QLatin1String("usage: tuvo-cli eval"))) << r.err.toStdString();

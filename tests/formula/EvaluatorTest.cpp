@@ -60,14 +60,15 @@ TEST_F(Evaluator, Operators)
 TEST_F(Evaluator, IdentifiersAreTextsFromTheHooks)
 {
     const TEvalHooks hooks = test::fieldHooks({{"BIRT.DATE.YEAR", "850"}, {"NAME", "Ann"}});
-    expectValues({
-                     {"BIRT.DATE.YEAR > 1900", "TRUE"},
-                     {"VALUE(BIRT.DATE.YEAR) > 1900", "FALSE"},
-                     {"BIRT.DATE.YEAR + 1", "851"},
-                     {"NAME & \"!\"", "Ann!"},
-                     {"UNKNOWN", ""},
-                 },
-                 hooks);
+    expectValues(
+        {
+            {"BIRT.DATE.YEAR > 1900", "TRUE"},
+            {"VALUE(BIRT.DATE.YEAR) > 1900", "FALSE"},
+            {"BIRT.DATE.YEAR + 1", "851"},
+            {"NAME & \"!\"", "Ann!"},
+            {"UNKNOWN", ""},
+        },
+        hooks);
 
     // infox wins over info and gets the context.
     TEvalHooks both = hooks;
@@ -83,7 +84,8 @@ TEST_F(Evaluator, ATreeIsEvaluatedAgainAndAgainWithOtherHooks)
 {
     TParserTree tree(QStringLiteral("IF(VALUE(AGE) >= 18, \"adult\", \"child\") & \" \" & NAME"));
     const char* expected[] = {"adult Ann", "child Bob"};
-    const QHash<QString, QString> records[] = {{{"AGE", "40"}, {"NAME", "Ann"}}, {{"AGE", "9"}, {"NAME", "Bob"}}};
+    const QHash<QString, QString> records[] = {{{"AGE", "40"}, {"NAME", "Ann"}},
+                                               {{"AGE", "9"}, {"NAME", "Bob"}}};
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < 2; ++i) {
             tree.Evaluate(test::fieldHooks(records[i]));

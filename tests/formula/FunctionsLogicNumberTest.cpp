@@ -48,16 +48,17 @@ TEST_F(LogicAndNumberFunctions, PerformHookAndItsChecks)
             node.NumericResult(INFINITY);
         }
     };
-    expectValues({
-                     {"TWICE(21)", "42"},
-                     {"TWICE(\"a\")", "#ERROR TWICE() requires parameter 1 to be a numeric value"},
-                     {"ATMOST2(1,2,3)", "#ERROR ATMOST2() does not allow more than 2 parameters"},
-                     {"ATMOST1(1,2)", "#ERROR ATMOST1() only allows a maximum of one parameter"},
-                     {"THROWS()", "#ERROR function THROWS() could not be calculated."},
-                     {"HUGE()", "#ERROR function HUGE() could not be calculated."},
-                     {"OTHER()", ""},
-                 },
-                 hooks);
+    expectValues(
+        {
+            {"TWICE(21)", "42"},
+            {"TWICE(\"a\")", "#ERROR TWICE() requires parameter 1 to be a numeric value"},
+            {"ATMOST2(1,2,3)", "#ERROR ATMOST2() does not allow more than 2 parameters"},
+            {"ATMOST1(1,2)", "#ERROR ATMOST1() only allows a maximum of one parameter"},
+            {"THROWS()", "#ERROR function THROWS() could not be calculated."},
+            {"HUGE()", "#ERROR function HUGE() could not be calculated."},
+            {"OTHER()", ""},
+        },
+        hooks);
 }
 
 TEST_F(LogicAndNumberFunctions, Logic)

@@ -82,7 +82,10 @@ TEST_F(Parser, ParameterSplitting)
         int count;
         TValueType firstType;
     } cases[] = {
-        {"F()", 0, vtNull}, {"F(1,)", 1, vtNumeric}, {"F(,1)", 2, vtNull}, {"F( )", 1, vtError},
+        {"F()", 0, vtNull},
+        {"F(1,)", 1, vtNumeric},
+        {"F(,1)", 2, vtNull},
+        {"F( )", 1, vtError},
     };
     for (const Case& c : cases) {
         TParserTree t(QString::fromUtf8(c.formula));
@@ -167,7 +170,8 @@ TEST_F(Parser, UnrecognisedOperatorTokenBindsLastAndGivesNull)
 
 TEST_F(Parser, DeepNestingIsAnErrorAtItsPosition)
 {
-    const QString deep = QString(200, QLatin1Char('(')) + QStringLiteral("1") + QString(200, QLatin1Char(')'));
+    const QString deep =
+        QString(200, QLatin1Char('(')) + QStringLiteral("1") + QString(200, QLatin1Char(')'));
     const auto log = logOf(deep);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().text, QStringLiteral("ERROR: expression nested too deeply"));
@@ -189,7 +193,8 @@ TEST_F(Parser, DeepNestingIsAnErrorAtItsPosition)
     for (int i = 0; i < 100; ++i)
         fine += QStringLiteral("+1");
     EXPECT_EQ(valueOf(fine), QStringLiteral("101"));
-    const QString nested = QString(kMaxNesting, QLatin1Char('(')) + QStringLiteral("1") + QString(kMaxNesting, QLatin1Char(')'));
+    const QString nested =
+        QString(kMaxNesting, QLatin1Char('(')) + QStringLiteral("1") + QString(kMaxNesting, QLatin1Char(')'));
     EXPECT_EQ(valueOf(nested), QStringLiteral("1"));
 }
 

@@ -77,8 +77,8 @@ TEST_F(Printer, SimpleFind)
         const char* formula;
         bool simple;
     } cases[] = {
-        {"FIND(\"x\", NAME) = 0", true},   {"FIND(\"x\", NAME) > 0", true},
-        {"FIND(\"x\", NAME) >= 0", false}, {"FIND(NAME, \"x\") > 0", false},
+        {"FIND(\"x\", NAME) = 0", true},     {"FIND(\"x\", NAME) > 0", true},
+        {"FIND(\"x\", NAME) >= 0", false},   {"FIND(NAME, \"x\") > 0", false},
         {"FIND(\"x\", NAME, 2) > 0", false}, {"FIND(\"x\", NAME) > 1", false},
         {"SEARCH(\"x\", NAME) > 0", false},
     };
@@ -132,8 +132,8 @@ TEST_F(Printer, ClickableForm)
                            "<a href=\"/P0/R#string\">A</a>",
                            "<a href=\"/P1/L#ident\">AGE</a>   <a href=\"/P1#simpleop\">greater than</a>   "
                            "<a href=\"/P1/R#numeric\">3</a>"}));
-    EXPECT_EQ(html("IF(a, 1)", localize),
-              QStringList({"<b>IF</b>", "  if  <a href=\"/P0#ident\">a</a>", "  then  <a href=\"/P1#numeric\">1</a>"}));
+    EXPECT_EQ(html("IF(a, 1)", localize), QStringList({"<b>IF</b>", "  if  <a href=\"/P0#ident\">a</a>",
+                                                       "  then  <a href=\"/P1#numeric\">1</a>"}));
     EXPECT_EQ(html("NOT(TRUE)", localize), QStringList({"<b>NOT</b>   <a href=\"/P0#boolean\">TRUE</a>"}));
     EXPECT_EQ(html("PI()", localize), QStringList({"<b>PI()</b>"}));
     EXPECT_EQ(html("(a + b) & c", nullptr),

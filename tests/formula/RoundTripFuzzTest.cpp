@@ -18,12 +18,17 @@ public:
             return operand();
         switch (pick(7)) {
         case 0:
-        case 1: return expression(depth - 1) + QLatin1Char(' ') + binaryOperator() + QLatin1Char(' ')
-                       + expression(depth - 1);
-        case 2: return QLatin1Char('(') + expression(depth - 1) + QLatin1Char(')');
-        case 3: return call(depth);
-        case 4: return operand() + QLatin1Char('%');
-        default: return operand();
+        case 1:
+            return expression(depth - 1) + QLatin1Char(' ') + binaryOperator() + QLatin1Char(' ')
+                   + expression(depth - 1);
+        case 2:
+            return QLatin1Char('(') + expression(depth - 1) + QLatin1Char(')');
+        case 3:
+            return call(depth);
+        case 4:
+            return operand() + QLatin1Char('%');
+        default:
+            return operand();
         }
     }
 
@@ -33,23 +38,40 @@ private:
     QString operand()
     {
         static const char* const operands[] = {
-            "0",         "1",     "2.5",        "100",        "0.25",    "12345",       "\"\"",
-            "\"a\"",     "\"x,y\"", "\"say \"\"hi\"\"\"", "\"(\"", "NAME", "BIRT.DATE.YEAR", "PARENTS[ALL].HUSB.LAST_NAME",
-            "TRUE",      "false", "\"TRUE\"",   "\"7\"",
+            "0",
+            "1",
+            "2.5",
+            "100",
+            "0.25",
+            "12345",
+            "\"\"",
+            "\"a\"",
+            "\"x,y\"",
+            "\"say \"\"hi\"\"\"",
+            "\"(\"",
+            "NAME",
+            "BIRT.DATE.YEAR",
+            "PARENTS[ALL].HUSB.LAST_NAME",
+            "TRUE",
+            "false",
+            "\"TRUE\"",
+            "\"7\"",
         };
         return QString::fromUtf8(operands[pick(std::size(operands))]);
     }
 
     QString binaryOperator()
     {
-        static const char* const operators[] = {"+", "-", "*", "/", "^", "&", "=", "<", "<=", ">", ">=", "<>"};
+        static const char* const operators[] = {"+", "-", "*",  "/", "^",  "&",
+                                                "=", "<", "<=", ">", ">=", "<>"};
         return QString::fromUtf8(operators[pick(std::size(operators))]);
     }
 
     QString call(int depth)
     {
-        static const char* const names[] = {"IF", "AND", "OR", "NOT", "LEN", "MID", "ROUND", "TEXT", "SUM",
-                                            "CHOOSE", "FIND", "SUBSTITUTE", "DATE", "PI", "NAMEMATCH", "REPT"};
+        static const char* const names[] = {"IF",    "AND",  "OR",        "NOT",    "LEN",  "MID",
+                                            "ROUND", "TEXT", "SUM",       "CHOOSE", "FIND", "SUBSTITUTE",
+                                            "DATE",  "PI",   "NAMEMATCH", "REPT"};
         QString text = QString::fromUtf8(names[pick(std::size(names))]) + QLatin1Char('(');
         const int count = pick(4);
         for (int i = 0; i < count; ++i) {
@@ -70,8 +92,8 @@ private:
         return a == b ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "one side missing";
     if (a->op != b->op || a->fidentifier != b->fidentifier || a->func_name != b->func_name
         || a->ParameterCount() != b->ParameterCount())
-        return ::testing::AssertionFailure() << "nodes differ: " << a->GetCode().toStdString() << " / "
-                                             << b->GetCode().toStdString();
+        return ::testing::AssertionFailure()
+               << "nodes differ: " << a->GetCode().toStdString() << " / " << b->GetCode().toStdString();
     if (a->op == opConst && (a->value_type != b->value_type || a->GetValueStr() != b->GetValueStr()))
         return ::testing::AssertionFailure() << "constants differ: " << a->GetValueStr().toStdString();
     auto result = sameShape(a->left.get(), b->left.get());
@@ -122,14 +144,51 @@ TEST(FormulaProperties, EveryNodeIsFoundByItsPath)
 TEST(FormulaProperties, MutatedTextsNeitherCrashNorHang)
 {
     static const char* const pieces[] = {
-        "(",    ")",   "\"",   ",",    "-",   "+",     "*",   "/",   "^",   "&",   "=",        "<>",
-        "%",    ".",   " ",    "1",    "9",   "0.5",   "E",   "x",   "[",   "]",   "\r\n",     "REPT(",
-        "FACT(", "TEXT(", "ROMAN(", "IF(", "SUBSTITUTE(", "32767", "1000000", "\"0.0E+00;#,##0\"",
-        "\"dd.mm.yyyy hh:mm\"", "DATE(", "MID(", "NAMEMATCH(", "POWER(", "LCM(", "\xc3\xa9", "\xf0\x9f\x98\x80",
+        "(",
+        ")",
+        "\"",
+        ",",
+        "-",
+        "+",
+        "*",
+        "/",
+        "^",
+        "&",
+        "=",
+        "<>",
+        "%",
+        ".",
+        " ",
+        "1",
+        "9",
+        "0.5",
+        "E",
+        "x",
+        "[",
+        "]",
+        "\r\n",
+        "REPT(",
+        "FACT(",
+        "TEXT(",
+        "ROMAN(",
+        "IF(",
+        "SUBSTITUTE(",
+        "32767",
+        "1000000",
+        "\"0.0E+00;#,##0\"",
+        "\"dd.mm.yyyy hh:mm\"",
+        "DATE(",
+        "MID(",
+        "NAMEMATCH(",
+        "POWER(",
+        "LCM(",
+        "\xc3\xa9",
+        "\xf0\x9f\x98\x80",
     };
     TEvalHooks hooks = test::fieldHooks({{"NAME", "Ann Smith"}, {"x", "12"}});
     hooks.perform = [](TParserTree& node) {
-        if (node.func_name == QLatin1String("NAMEMATCH") && node.CheckParamCtMin(1) && node.CheckParamType(0, vtString))
+        if (node.func_name == QLatin1String("NAMEMATCH") && node.CheckParamCtMin(1)
+            && node.CheckParamType(0, vtString))
             node.BooleanResult(node.P0()->value_string.contains(QLatin1String("Ann")));
     };
     std::mt19937 random(4242);
@@ -141,9 +200,15 @@ TEST(FormulaProperties, MutatedTextsNeitherCrashNorHang)
         for (int m = 1 + pick(6); m > 0; --m) {
             const int at = pick(int(text.size()) + 1);
             switch (pick(3)) {
-            case 0: text.insert(at, QString::fromUtf8(pieces[pick(std::size(pieces))])); break;
-            case 1: text.remove(at, 1 + pick(3)); break;
-            default: text.replace(at, 1, QString::fromUtf8(pieces[pick(std::size(pieces))])); break;
+            case 0:
+                text.insert(at, QString::fromUtf8(pieces[pick(std::size(pieces))]));
+                break;
+            case 1:
+                text.remove(at, 1 + pick(3));
+                break;
+            default:
+                text.replace(at, 1, QString::fromUtf8(pieces[pick(std::size(pieces))]));
+                break;
             }
         }
         log.clear();
@@ -159,7 +224,8 @@ TEST(FormulaProperties, MutatedTextsNeitherCrashNorHang)
         for (const auto& line : log) {
             if (line.error) {
                 EXPECT_GE(line.error->pos, 1) << text.toStdString();
-                EXPECT_LE(line.error->pos, text.size() + 1) << text.toStdString() << " " << line.text.toStdString();
+                EXPECT_LE(line.error->pos, text.size() + 1)
+                    << text.toStdString() << " " << line.text.toStdString();
             }
         }
         std::vector<TParserTree::HtmlLine> html;

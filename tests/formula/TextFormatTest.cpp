@@ -58,7 +58,8 @@ TEST_F(TextFormats, SectionsAndLiterals)
         {"TEXT(0, \"0;-0;\"\"none\"\"\")", "none"},
         {"TEXT(-1, \"0;;zero\")", "-1"},
         {"TEXT(5, \"General\")", "xxxxxxx"},
-        {"TEXT(1, \"0;0;0;0;0\")", "#ERROR text() cannot handle more than four sections in its format string"},
+        {"TEXT(1, \"0;0;0;0;0\")",
+         "#ERROR text() cannot handle more than four sections in its format string"},
         {"TEXT(1, \"0;0;0;0\")", "1"},
         {"TEXT(5, \"[Red]0\")", "5"},
         {"TEXT(5, \"0_)\")", "5"},
@@ -99,11 +100,13 @@ TEST_F(TextFormats, DatePatterns)
 TEST_F(TextFormats, DatePatternsUseTheLocaleAndTheDateServices)
 {
     setFormulaLocale(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(valueOf(QStringLiteral("TEXT(DATE(2000, 1, 31), \"yyyy/mm/dd\")")), QStringLiteral("2000/01/31"));
+    EXPECT_EQ(valueOf(QStringLiteral("TEXT(DATE(2000, 1, 31), \"yyyy/mm/dd\")")),
+              QStringLiteral("2000/01/31"));
     EXPECT_EQ(valueOf(QStringLiteral("TEXT(DATE(2017, 8, 19), \"dddd d. mmmm\")")),
               QStringLiteral("Samstag 19. August"));
     // A comma is a number character, also between date letters: it writes the number.
-    EXPECT_EQ(valueOf(QStringLiteral("TEXT(DATE(2017, 8, 19), \"dddd, d\")")), QStringLiteral("Samstag42.966 19"));
+    EXPECT_EQ(valueOf(QStringLiteral("TEXT(DATE(2017, 8, 19), \"dddd, d\")")),
+              QStringLiteral("Samstag42.966 19"));
     EXPECT_EQ(valueOf(QStringLiteral("TEXT(1234.5, \"#,##0.00\")")), QStringLiteral("1.234,50"));
 
     TFormulaDateServices services;

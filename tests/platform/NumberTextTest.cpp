@@ -43,9 +43,17 @@ TEST(NumberText, FixedDecimalsRoundHalfAwayFromZero)
         int decimals;
         const char* text;
     } cases[] = {
-        {2.5L, 0, "3"},       {-2.5L, 0, "-3"},    {1.005L, 2, "1.01"},  {0.125L, 2, "0.13"},
-        {-0.001L, 2, "0.00"}, {1234.5L, 3, "1234.500"}, {0, 2, "0.00"}, {999.996L, 2, "1000.00"},
-        {0.05L, 1, "0.1"},    {123, 0, "123"},     {1e20L, 1, "100000000000000000000.0"},
+        {2.5L, 0, "3"},
+        {-2.5L, 0, "-3"},
+        {1.005L, 2, "1.01"},
+        {0.125L, 2, "0.13"},
+        {-0.001L, 2, "0.00"},
+        {1234.5L, 3, "1234.500"},
+        {0, 2, "0.00"},
+        {999.996L, 2, "1000.00"},
+        {0.05L, 1, "0.1"},
+        {123, 0, "123"},
+        {1e20L, 1, "100000000000000000000.0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NumberText::formatFixed(c.value, c.decimals).toStdString(), c.text) << c.text;
@@ -72,12 +80,12 @@ TEST(NumberText, StrictParsing)
         bool ok;
         long double value;
     } cases[] = {
-        {"12", true, 12},       {"-1.5", true, -1.5L}, {"+2", true, 2},        {"1.", true, 1},
-        {".5", true, 0.5L},     {"1e3", true, 1000},   {"2.5E-1", true, 0.25L}, {"1.2.3", false, 0},
-        {"", false, 0},         {"-", false, 0},       {".", false, 0},        {"e5", false, 0},
-        {"1e", false, 0},       {" 1", false, 0},      {"1 ", false, 0},       {"inf", false, 0},
-        {"nan", false, 0},      {"0x10", false, 0},    {"1,5", false, 0},      {"1e99999", false, 0},
-        {"--1", false, 0},      {"\xd9\xa1", false, 0},
+        {"12", true, 12},   {"-1.5", true, -1.5L},  {"+2", true, 2},         {"1.", true, 1},
+        {".5", true, 0.5L}, {"1e3", true, 1000},    {"2.5E-1", true, 0.25L}, {"1.2.3", false, 0},
+        {"", false, 0},     {"-", false, 0},        {".", false, 0},         {"e5", false, 0},
+        {"1e", false, 0},   {" 1", false, 0},       {"1 ", false, 0},        {"inf", false, 0},
+        {"nan", false, 0},  {"0x10", false, 0},     {"1,5", false, 0},       {"1e99999", false, 0},
+        {"--1", false, 0},  {"\xd9\xa1", false, 0},
     };
     for (const Case& c : cases) {
         const auto value = NumberText::parseNumber(QString::fromUtf8(c.text));
