@@ -1,0 +1,304 @@
+#include "model/DateDisplay.h"
+#include "model/Date.h"
+#include "model/DateConversion.h"
+#include "settings/DateFormat.h"
+#include "settings/Language.h"
+#include "tests/support/TestSupport.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+void resetDateSettings()
+{
+    resetLanguage();
+    resetDateFormat();
+}
+const bool registered = test::addGlobalReset(&resetDateSettings);
+
+void useFormat(TLanguages language, const char* pattern)
+{
+    setLanguage(language);
+    SetDateFormat(QString::fromUtf8(pattern));
+    DateFormat.YearConvert = true;
+    DateFormat.YearConvertMax = 2029;
+}
+
+class DateDisplayTest : public test::TuvoTest {};
+
+struct Typed {
+    const char* text;
+    int day, month, year;
+    TDateRelation relation;
+    bool ok;
+    int year2 = 0;
+};
+
+void expectTyped(const Typed& c)
+{
+    TDate d;
+    const bool ok = d.SetStrAndCheck(QString::fromUtf8(c.text));
+    EXPECT_EQ(ok, c.ok) << c.text;
+    EXPECT_EQ(d.day, c.day) << c.text;
+    EXPECT_EQ(d.month, c.month) << c.text;
+    EXPECT_EQ(d.year, c.year) << c.text;
+    EXPECT_EQ(d.relation, c.relation) << c.text;
+    EXPECT_EQ(d.year2, c.year2) << c.text;
+}
+
+TEST_F(DateDisplayTest, TypedGermanDates)
+{
+    useFormat(lngGERMAN, "d.M.yyyy");
+    const Typed cases[] = {
+        {"12.3.1850", 12, 3, 1850, rel_none, true},
+        {"12031850", 12, 3, 1850, rel_none, true},
+        {"120350", 12, 3, 1950, rel_none, true},
+        {"121850", 0, 12, 1850, rel_none, true},
+        {"vor 1850", 0, 0, 1850, rel_before, true},
+        {"zwischen 1850 und 1860", 0, 0, 1850, rel_between, true, 1860},
+        {"von 1850 bis 1860", 0, 0, 1850, rel_from_to, true, 1860},
+        {"1850 - 1860", 0, 0, 1850, rel_from_to, true, 1860},
+        {"1850 -", 0, 0, 1850, rel_from, true},
+        {"31.4.1850", 0, 4, 1850, rel_none, false},
+        {"29.2.1900", 0, 2, 1900, rel_none, false},
+        {"29.2.2000", 29, 2, 2000, rel_none, true},
+        {"29.2.1600", 29, 2, 1600, rel_none, true},
+        {"29.2.1700", 0, 2, 1700, rel_none, false},
+        {"12.13.1850", 12, 0, 1850, rel_none, false},
+        {"12.3.", 12, 3, 0, rel_none, false},
+        {"44 v.Chr.", 0, 0, 44, rel_none, true},
+        {"xyz 1850", 0, 0, 1850, rel_none, false},
+        {"12 3 1850", 0, 0, 2012, rel_between, false, 1850}, // the first blank ends the value
+        {"um 1850", 0, 0, 1850, rel_about, true},
+        {"ca. 1850", 0, 0, 1850, rel_about, true},
+        {"~1850", 0, 0, 1850, rel_about, true},
+        {"<1850", 0, 0, 1850, rel_before, true},
+        {"> 1850", 0, 0, 1850, rel_after, true},
+        {"?1850", 0, 0, 1850, rel_estimated, true},
+        {"geschätzt 1850", 0, 0, 1850, rel_estimated, true},
+        {"errechnet 1850", 0, 0, 1850, rel_calculated, true},
+        {"ab 1850", 0, 0, 1850, rel_from, true},
+        {"bis 1850", 0, 0, 1850, rel_to, true},
+        {"nach 12.März.1850", 12, 3, 1850, rel_after, true},
+        {"März.1850", 0, 3, 1850, rel_none, true},
+        {"12.Mär.1850", 12, 3, 1850, rel_none, true},
+        {"12.MAR.1850", 12, 3, 1850, rel_none, true}, // GEDCOM month words
+        {"12.3.29", 12, 3, 2029, rel_none, true},
+        {"12.3.30", 12, 3, 1930, rel_none, true},
+        {"1.1.00", 1, 1, 2000, rel_none, true},
+        {"1.1.0050", 1, 1, 50, rel_none, true}, // four digits: not a two-digit year
+        {"1850 1860", 0, 0, 1850, rel_between, false, 1860},
+        {"", 0, 0, 0, rel_none, true},
+    };
+    for (const Typed& c : cases)
+        expectTyped(c);
+}
+
+TEST_F(DateDisplayTest, TypedEnglishDates)
+{
+    useFormat(lngENGLISH, "M/d/yyyy");
+    const Typed cases[] = {
+        {"3/12/1850", 12, 3, 1850, rel_none, true},
+        {"before 3/12/1850", 12, 3, 1850, rel_before, true},
+        {"between 1850 and 1860", 0, 0, 1850, rel_between, true, 1860},
+        {"from 1850 to 1860", 0, 0, 1850, rel_from_to, true, 1860},
+        {"from 1850", 0, 0, 1850, rel_from, true},
+        {"to 1850", 0, 0, 1850, rel_to, true},
+        {"about 1850", 0, 0, 1850, rel_about, true},
+        {"estimated 1850", 0, 0, 1850, rel_estimated, true},
+        {"calculated 1850", 0, 0, 1850, rel_calculated, true},
+        {"after March/12/1850", 12, 3, 1850, rel_after, true},
+        {"03121850", 12, 3, 1850, rel_none, true},
+        {"031250", 12, 3, 1950, rel_none, true},
+        {"44 B.C.", 0, 0, 44, rel_none, true},
+        {"2/30/1850", 0, 2, 1850, rel_none, false},
+        {"vor 1850", 0, 0, 1850, rel_none, false}, // the German word is no English word
+    };
+    for (const Typed& c : cases)
+        expectTyped(c);
+
+    // Full month names hold "to" (October); the joining word counts only as a word.
+    useFormat(lngENGLISH, "MMMM d, yyyy");
+    expectTyped({"October 12, 1850", 12, 10, 1850, rel_none, true});
+    expectTyped({"from October 12, 1850 to October 13, 1850", 12, 10, 1850, rel_from_to, true, 1850});
+}
+
+TEST_F(DateDisplayTest, OtherPatterns)
+{
+    useFormat(lngGERMAN, "d. MMMM yyyy");
+    expectTyped({"März 1850", 0, 3, 1850, rel_none, true});
+    expectTyped({"12. März 1850", 12, 3, 1850, rel_none, true});
+    useFormat(lngGERMAN, "yyyy/d/M");
+    expectTyped({"1850/12/3", 12, 3, 1850, rel_none, true});
+    TDate d;
+    d.SetStrAndCheck(u"1850/12/3");
+    EXPECT_EQ(d.GetStr(), "1850/12/3");
+    useFormat(lngGERMAN, "ddMMyyyy");
+    expectTyped({"12031850", 12, 3, 1850, rel_none, true});
+    useFormat(lngGERMAN, "yyyy-MM-dd");
+    expectTyped({"1850-03-12", 12, 3, 1850, rel_none, true});
+    expectTyped({"18500312", 12, 3, 1850, rel_none, true});
+}
+
+TEST_F(DateDisplayTest, DateEditorFieldsReadBlanks)
+{
+    useFormat(lngGERMAN, "d.M.yyyy");
+    TTypedDateValue v;
+    EXPECT_TRUE(date_to_dmy(u"12 3 1850", v));
+    EXPECT_EQ(v.day, 12);
+    EXPECT_EQ(v.month, 3);
+    EXPECT_EQ(v.year, 1850);
+    EXPECT_TRUE(date_to_dmy(u"12-3.1850", v));
+    EXPECT_EQ(v.day, 12);
+    EXPECT_EQ(v.month, 3);
+}
+
+TEST_F(DateDisplayTest, DisplayTexts)
+{
+    useFormat(lngGERMAN, "d.M.yyyy");
+    TDate d;
+    d.SetGEDstr(u"BEF 12 MAR 1850");
+    EXPECT_EQ(d.GetStr(), "vor 12.3.1850");
+    d.SetGEDstr(u"BET 1850 AND 1860");
+    EXPECT_EQ(d.GetStr(), "zwischen 1850 und 1860");
+    d.SetGEDstr(u"FROM 1850 TO 1860");
+    EXPECT_EQ(d.GetStr(), "von 1850 bis 1860");
+    d.SetGEDstr(u"BET 1750/51 AND 1760");
+    EXPECT_EQ(d.GetStr(), "zwischen 1750/51 und 1760");
+    d.SetGEDstr(u"44 B.C.");
+    EXPECT_EQ(d.GetStr(), "44 v.Chr.");
+    d.SetGEDstr(u"MAR 50");
+    EXPECT_EQ(d.GetStr(), "3.0050");
+    d.SetGEDstr(u"INT 1850 (laut Kirchenbuch)");
+    EXPECT_EQ(d.GetStr(), "1850 (laut Kirchenbuch)");
+    d.SetGEDstr(u"@#DFRENCH R@ 12 COMP 3");
+    EXPECT_EQ(d.GetStr(), "12.Jour_Complementairs.3");
+    EXPECT_EQ(TDate().GetStr(), "");
+    d.SetGEDstr(u"ABT");
+    EXPECT_EQ(d.GetStr(), "um");
+
+    useFormat(lngENGLISH, "dd/MM/yyyy");
+    d.SetGEDstr(u"ABT 3 MAR 1850");
+    EXPECT_EQ(d.GetStr(), "about 03/03/1850");
+    useFormat(lngENGLISH, "d.yyyy.M");
+    d.SetGEDstr(u"1850");
+    EXPECT_EQ(d.GetStr(), "?.1850.?");
+    useFormat(lngENGLISH, "yyyy-MM-dd");
+    d.SetGEDstr(u"MAR 1850");
+    EXPECT_EQ(d.GetStr(), "1850-03");
+    useFormat(lngENGLISH, "d MMMM yyyy");
+    d.SetGEDstr(u"12 MAR 1850");
+    EXPECT_EQ(d.GetStr(), "12 March 1850");
+
+    EXPECT_EQ(ToStr12(0, true), "?");
+    EXPECT_EQ(ToStr12(1850, true), "50");
+    EXPECT_EQ(ToStrYear(1799, true), "1799/00");
+    EXPECT_EQ(IntToStrDigits(0, 3), "   ");
+    EXPECT_EQ(IntToStrDigits(12, 4), "  12");
+    EXPECT_EQ(ToMonthStr(7, 1, calHebrew), "Adar Sheni");
+    EXPECT_EQ(ToMonthStr(14, 1, calFrench), "");
+}
+
+TEST_F(DateDisplayTest, SetterReportsChanges)
+{
+    useFormat(lngGERMAN, "d.M.yyyy");
+    TDate d;
+    bool changed = false;
+    EXPECT_TRUE(d.SetStrAndCheck(u"1850", &changed));
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(d.SetStrAndCheck(u"1850", &changed));
+    EXPECT_FALSE(changed);
+    EXPECT_TRUE(d.SetStr(u"vor 1850")); // only the qualifier changed
+    EXPECT_FALSE(d.SetStr(u"vor 1850"));
+}
+
+// ---- Round trips over generated dates ---------------------------------------------
+
+bool slashSeparators()
+{
+    return DateFormat.Seperator1.contains(u'/') || DateFormat.Seperator2.contains(u'/');
+}
+
+int validDays(int month, int year, bool isbc, TDateCalendar calendar)
+{
+    if (calendar == calFrench)
+        return month == 13 ? (FrenchYearIsLeap(year) ? 6 : 5) : 30;
+    if (calendar == calHebrew)
+        return 29;
+    const int astro = isbc ? 1 - year : year;
+    const bool leap =
+        calendar == calJulian ? astro % 4 == 0 : astro % 4 == 0 && (astro % 100 != 0 || astro % 400 == 0);
+    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && leap ? 29 : kDays[month];
+}
+
+struct ValueRef {
+    std::uint16_t& day;
+    std::uint16_t& month;
+    std::uint16_t& year;
+    bool& isdouble;
+    bool& isbc;
+};
+
+void fillValue(QRandomGenerator& rng, const TDate& d, ValueRef v, bool mayBeEmpty)
+{
+    const int shape = int(rng.bounded(mayBeEmpty ? 0 : 1, 4)); // empty, y, m-y, d-m-y
+    if (shape == 0)
+        return;
+    const bool gregorianLike = d.calendar == calGregorian || d.calendar == calJulian;
+    const int maxYear = d.calendar == calHebrew ? 9999 : 2999;
+    v.year = std::uint16_t(rng.bounded(8) == 0 ? 1 + rng.bounded(99) : 1 + rng.bounded(maxYear));
+    v.isbc = gregorianLike && rng.bounded(6) == 0;
+    v.isdouble = !slashSeparators() && rng.bounded(6) == 0;
+    if (shape >= 2)
+        v.month = std::uint16_t(1 + rng.bounded(gregorianLike ? 12 : 13));
+    if (shape == 3)
+        v.day = std::uint16_t(1 + rng.bounded(validDays(v.month, v.year, v.isbc, d.calendar)));
+}
+
+TDate generatedDate(QRandomGenerator& rng)
+{
+    TDate d;
+    d.relation = TDateRelation(rng.bounded(10));
+    d.calendar = TDateCalendar(rng.bounded(4));
+    const bool twoValues = d.relation == rel_between || d.relation == rel_from_to;
+    fillValue(rng, d, {d.day, d.month, d.year, d.isdouble, d.isbc}, !twoValues);
+    if (twoValues)
+        fillValue(rng, d, {d.day2, d.month2, d.year2, d.isdouble2, d.isbc2}, false);
+    if (rng.bounded(10) == 0)
+        d.setPhrase(QStringLiteral("laut (altem) Kirchenbuch"));
+    return d;
+}
+
+TEST_F(DateDisplayTest, GeneratedDatesRoundTripInEveryOrder)
+{
+    const char* patterns[] = {
+        "d.M.yyyy",   "dd.MM.yyyy",   "d. MMMM yyyy", "dd/MM/yyyy", "d MMM yyyy", // DMY
+        "d.yyyy.M",   "dd-yyyy-MMM",                                              // DYM
+        "M/d/yyyy",   "MMMM d, yyyy", "MM-dd-yyyy",                               // MDY
+        "M.yyyy.d",   "MMM-yyyy-dd",                                              // MYD
+        "yyyy-MM-dd", "yyyy.M.d",     "yyyy/MM/dd",                               // YMD
+        "yyyy/d/M",   "yyyy.dd.MMMM",                                             // YDM
+    };
+    for (const TLanguages language : {lngGERMAN, lngENGLISH}) {
+        for (const char* pattern : patterns) {
+            useFormat(language, pattern);
+            QRandomGenerator rng(1850);
+            for (int i = 0; i < 600; ++i) {
+                const TDate d = generatedDate(rng);
+                const QString shown = d.GetStr();
+                TDate back = d; // the calendar stays with the date being edited
+                const bool ok = back.SetStrAndCheck(shown);
+                ASSERT_TRUE(ok && back == d)
+                    << pattern << " lng " << int(language) << " #" << i << ": " << d.GetGEDstr().toStdString()
+                    << " shown as \"" << shown.toStdString() << "\" read back as "
+                    << back.GetGEDstr().toStdString() << (ok ? "" : " (not understood)");
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tuvo
