@@ -26,12 +26,6 @@ std::optional<long double> FormulaTextToNumber(const QString& s)
 
 namespace {
 
-const TEvalHooks& noHooks()
-{
-    static const TEvalHooks none;
-    return none;
-}
-
 // x^n for a whole n by repeated squaring: as exact as repeated multiplication, but in
 // at most 64 steps whatever n is.
 long double integerPower(long double x, long long n)
@@ -62,6 +56,12 @@ int compareCodeUnits(const QString& a, const QString& b)
 }
 
 } // namespace
+
+const TEvalHooks& noEvalHooks()
+{
+    static const TEvalHooks none;
+    return none;
+}
 
 long double formulaPower(long double x, long double y)
 {
@@ -95,7 +95,7 @@ void TParserTree::Evaluate(const TEvalHooks& h)
 
 void TParserTree::EvaluateIdentifier()
 {
-    const TEvalHooks& h = hooks ? *hooks : noHooks();
+    const TEvalHooks& h = hooks ? *hooks : noEvalHooks();
     if (h.infox) {
         value_string = h.infox(fidentifier, h.infocontext);
         value_type = vtString;

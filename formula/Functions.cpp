@@ -24,12 +24,6 @@ const QHash<QString, void (*)(TParserTree&)>& builtinTable()
     return table;
 }
 
-const TEvalHooks& noHooks()
-{
-    static const TEvalHooks none;
-    return none;
-}
-
 const char* typeWords(TValueType t)
 {
     switch (t) {
@@ -134,7 +128,7 @@ void TParserTree::CheckParam(int paramno)
         CouldNotCalculate(func_name);
         return;
     }
-    parameter->Evaluate(hooks ? *hooks : noHooks());
+    parameter->Evaluate(hooks ? *hooks : noEvalHooks());
 }
 
 bool TParserTree::CheckParamType(int paramno, TValueType wantedtype)
@@ -146,7 +140,7 @@ bool TParserTree::CheckParamType(int paramno, TValueType wantedtype)
         CouldNotCalculate(func_name);
         return false;
     }
-    parameter->Evaluate(hooks ? *hooks : noHooks());
+    parameter->Evaluate(hooks ? *hooks : noEvalHooks());
     if (parameter->value_type == vtError) {
         setErrorValue(parameter->value_string);
         return false;

@@ -24,6 +24,9 @@ void FormulaTEXT(TParserTree& t);
 // Whether a name is one of the built-in functions (upper case).
 bool IsBuiltinFunction(const QString& name);
 
+// The hooks of an evaluation without hooks.
+const TEvalHooks& noEvalHooks();
+
 // x raised to y as the ^ operator computes it (without its special case for 0).
 long double formulaPower(long double x, long double y);
 

@@ -2,6 +2,8 @@
 // and addressing nodes by path.
 #include "formula/ParserTree.h"
 
+#include <algorithm>
+
 namespace tuvo {
 
 namespace {
@@ -217,9 +219,12 @@ TParserTree* TParserTree::GetNode(QStringView path)
         qsizetype end = path.indexOf(u'/', 2);
         if (end < 0)
             end = path.size();
-        bool ok = false;
-        const int number = path.mid(2, end - 2).toInt(&ok);
-        if (!ok || !HasParam(number) || path.mid(2, end - 2).startsWith(u'+'))
+        const QStringView digits = path.mid(2, end - 2);
+        if (digits.isEmpty() || digits.size() > 9
+            || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return nullptr;
+        const int number = digits.toInt();
+        if (!HasParam(number))
             return nullptr;
         return (*func_parameters)[number]->GetNode(path.mid(end));
     }

@@ -66,6 +66,9 @@ TEST_F(Printer, NodePaths)
     EXPECT_EQ(tree.GetNode(u"/L/Px"), nullptr);
     EXPECT_EQ(tree.GetNode(u"/R/L"), nullptr);
     EXPECT_EQ(tree.GetNode(u"/X"), nullptr);
+    EXPECT_EQ(tree.GetNode(u"/L/P+1"), nullptr);
+    EXPECT_EQ(tree.GetNode(u"/L/P 1"), nullptr);
+    EXPECT_EQ(tree.GetNode(u"/L/P"), nullptr);
     TParserTree other(QStringLiteral("1"));
     EXPECT_EQ(tree.GetPath(&other), QStringLiteral("-"));
     EXPECT_EQ(tree.GetPath(nullptr), QStringLiteral("-"));
