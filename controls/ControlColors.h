@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/Color.h"
+
 #include <QColor>
-#include <cstdint>
 
-// Colours reach the controls as 32-bit values 0x00BBGGRR (the layout files and the
-// settings keep them that way); clNone marks "no colour".
+// The controls draw with QColor; colours reach them as TColor values.
 namespace tuvo {
-
-using TColor = std::uint32_t;
-
-inline constexpr TColor clNone = 0x1FFFFFFF;
 
 inline QColor colorFromBgr(TColor value)
 {

@@ -20,7 +20,7 @@ TBitmap32::TBitmap32(int width, int height)
 {
 }
 
-void TBitmap32::fill(std::uint32_t color, std::uint8_t alpha)
+void TBitmap32::fill(TColor color, std::uint8_t alpha)
 {
     const auto premultiply = [alpha](std::uint32_t channel) {
         return std::uint8_t((channel * alpha + 127) / 255);

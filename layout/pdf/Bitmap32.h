@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Color.h"
 #include <QImage>
 
 #include <cstdint>
@@ -29,7 +30,7 @@ public:
     const std::uint8_t* bits() const { return pixels_.data(); }
 
     // Every pixel set to one colour 0x00BBGGRR with an alpha (premultiplied here).
-    void fill(std::uint32_t color, std::uint8_t alpha = 255);
+    void fill(TColor color, std::uint8_t alpha = 255);
 
     // A QImage that shares this bitmap's memory (valid while the bitmap lives and keeps
     // its size): for drawing into it with QPainter.

@@ -27,7 +27,7 @@ QByteArray FloatToPDF(double value)
     return text;
 }
 
-QByteArray ColorToPDF(std::uint32_t color)
+QByteArray ColorToPDF(TColor color)
 {
     QByteArray text = FloatToPDF((color & 0xFF) / 255.0);
     text.append(' ');

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/Color.h"
 
-#include <cstdint>
+#include <QByteArray>
 
 // How numbers and colours are spelled inside PDF files.
 namespace tuvo {
-
-// The colour value that means "no colour" (colours are 0x00BBGGRR).
-inline constexpr std::uint32_t kPdfNoColor = 0x1FFFFFFF;
 
 // A number as the PDF writer writes it: taken to a 32-bit float, rounded to nine
 // significant digits, then written with exactly four decimals, "." as separator and
@@ -20,6 +17,6 @@ bool pdfNumberIsFinite(double value);
 
 // Red, green and blue of a colour 0x00BBGGRR as three FloatToPDF numbers of 0 to 1,
 // separated by single blanks: pure red is "1.0000 0.0000 0.0000".
-QByteArray ColorToPDF(std::uint32_t color);
+QByteArray ColorToPDF(TColor color);
 
 } // namespace tuvo

@@ -15,7 +15,7 @@ public:
         text.append(' ');
         return *this;
     }
-    Op& color(std::uint32_t value)
+    Op& color(TColor value)
     {
         text.append(ColorToPDF(value));
         text.append(' ');

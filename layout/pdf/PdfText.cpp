@@ -95,7 +95,7 @@ int TPrintPDF::baseFontNumber()
     return int(index + 1);
 }
 
-void TPrintPDF::TextOut(float X, float Y, const QString& Text, std::uint32_t color)
+void TPrintPDF::TextOut(float X, float Y, const QString& Text, TColor color)
 {
     if (Text.isEmpty())
         return;

@@ -357,7 +357,7 @@ void TPrintPDF::appendOp(const Op& op)
 
 // --- drawing -----------------------------------------------------------------------------
 
-void TPrintPDF::DrawLine(float x1, float y1, float x2, float y2, std::uint32_t color)
+void TPrintPDF::DrawLine(float x1, float y1, float x2, float y2, TColor color)
 {
     const double unit = PageUserUnit;
     Op op;
@@ -370,7 +370,7 @@ void TPrintPDF::DrawLine(float x1, float y1, float x2, float y2, std::uint32_t c
 }
 
 void TPrintPDF::DrawArc(float x1, float y1, float x2, float y2, float xcontrol1, float ycontrol1,
-                        float xcontrol2, float ycontrol2, std::uint32_t color)
+                        float xcontrol2, float ycontrol2, TColor color)
 {
     const double unit = PageUserUnit;
     const double h = PageHeight;
@@ -385,7 +385,7 @@ void TPrintPDF::DrawArc(float x1, float y1, float x2, float y2, float xcontrol1,
     appendOp(op);
 }
 
-void TPrintPDF::DrawCircle(float x1, float y1, float r, std::uint32_t color)
+void TPrintPDF::DrawCircle(float x1, float y1, float r, TColor color)
 {
     // Handles of half a radius: the circle the program has always drawn, slightly flatter
     // than a true one.
@@ -409,11 +409,11 @@ void rectangleLine(TPrintPDF::Op& op, double x1, double y1, double x2, double y2
 
 } // namespace
 
-void TPrintPDF::DrawRectangle(float x1, float y1, float x2, float y2, std::uint32_t linecolor,
-                              std::uint32_t fillcolor)
+void TPrintPDF::DrawRectangle(float x1, float y1, float x2, float y2, TColor linecolor,
+                              TColor fillcolor)
 {
-    const bool stroke = linecolor != kPdfNoColor && LineWidth > 0;
-    const bool fill = fillcolor != kPdfNoColor;
+    const bool stroke = linecolor != clNone && LineWidth > 0;
+    const bool fill = fillcolor != clNone;
     if (!stroke && !fill)
         return;
     const double unit = PageUserUnit;
@@ -428,8 +428,8 @@ void TPrintPDF::DrawRectangle(float x1, float y1, float x2, float y2, std::uint3
     appendOp(op);
 }
 
-void TPrintPDF::DrawGradient(float x1, float y1, float x2, float y2, std::uint32_t fillcolor,
-                             std::uint32_t gradientcolor, double angle)
+void TPrintPDF::DrawGradient(float x1, float y1, float x2, float y2, TColor fillcolor,
+                             TColor gradientcolor, double angle)
 {
     const double width = double(x2) - x1;
     const double height = double(y2) - y1;
@@ -669,7 +669,7 @@ void TPrintPDF::DrawGraphic(float X, float Y, float dx, float dy, const PdfGraph
 }
 
 void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const TGrayBitmap8& AGraphic,
-                                    const QString& objectname, std::uint32_t fillcolor, float Alpha)
+                                    const QString& objectname, TColor fillcolor, float Alpha)
 {
     if (AGraphic.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Color.h"
 #include "layout/pdf/Bitmap32.h"
 #include "layout/pdf/PdfGraphic.h"
 #include "layout/pdf/PdfNumbers.h"
@@ -23,7 +24,7 @@
 //     if (!pdf.EndDoc()) report(pdf.errorText());
 //
 // Coordinates are page points with the origin at the top-left corner and y growing
-// downwards; colours are 0x00BBGGRR, kPdfNoColor meaning none. The file is written through
+// downwards; colours are 0x00BBGGRR, clNone meaning none. The file is written through
 // SafeReplace: the target is replaced only when EndDoc succeeds, so a failed or abandoned
 // export leaves the user's earlier file as it was. A drawing operation whose numbers would
 // not be finite writes nothing, so the file stays readable.
@@ -113,17 +114,17 @@ public:
     bool EndDoc();
     const QString& errorText() const { return FError; }
 
-    void DrawLine(float x1, float y1, float x2, float y2, std::uint32_t color);
+    void DrawLine(float x1, float y1, float x2, float y2, TColor color);
     // A cubic Bezier curve from (x1, y1) to (x2, y2) with two control points.
     void DrawArc(float x1, float y1, float x2, float y2, float xcontrol1, float ycontrol1, float xcontrol2,
-                 float ycontrol2, std::uint32_t color);
-    void DrawCircle(float x1, float y1, float r, std::uint32_t color);
-    void DrawRectangle(float x1, float y1, float x2, float y2, std::uint32_t linecolor,
-                       std::uint32_t fillcolor);
+                 float ycontrol2, TColor color);
+    void DrawCircle(float x1, float y1, float r, TColor color);
+    void DrawRectangle(float x1, float y1, float x2, float y2, TColor linecolor,
+                       TColor fillcolor);
     // An axial gradient from fillcolor to gradientcolor clipped to the rectangle; angle in
     // degrees (0: fill colour at the top, 90: fill colour on the right).
-    void DrawGradient(float x1, float y1, float x2, float y2, std::uint32_t fillcolor,
-                      std::uint32_t gradientcolor, double angle);
+    void DrawGradient(float x1, float y1, float x2, float y2, TColor fillcolor,
+                      TColor gradientcolor, double angle);
     // Places a picture; an earlier image of the same objectname is reused. With colorize
     // the picture's red, green and blue become the colours red, green and blue.
     void DrawGraphic(float X, float Y, float dx, float dy, const PdfGraphic* AGraphic,
@@ -132,9 +133,9 @@ public:
     // A rectangle of one colour whose opacity follows the grey picture (dark = opaque),
     // scaled by Alpha (0 to 1): soft shadows.
     void DrawMaskedRectangle(float X, float Y, float dx, float dy, const TGrayBitmap8& AGraphic,
-                             const QString& objectname, std::uint32_t fillcolor, float Alpha);
+                             const QString& objectname, TColor fillcolor, float Alpha);
     // One text run in the current Font, (X, Y) the left end of its baseline.
-    void TextOut(float X, float Y, const QString& Text, std::uint32_t color);
+    void TextOut(float X, float Y, const QString& Text, TColor color);
 
     // The lines of one drawing operation (PdfOp.h); internal.
     class Op;

@@ -80,7 +80,7 @@ TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, cons
 }
 
 TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask, float radius,
-                              std::uint32_t color, int* margin)
+                              TColor color, int* margin)
 {
     // The margin exceeds the blur radius, so the shadow fades out inside the bitmap.
     const int w = 2 * int(std::trunc(double(radius) + 1));
@@ -109,7 +109,7 @@ int constantAlphaOf(float alpha)
 } // namespace
 
 void DrawShadowMask(TBitmap32& target, int targetx, int targety, int targetdx, int targetdy,
-                    const TBitmap32& mask, float alpha, float radius, std::uint32_t color)
+                    const TBitmap32& mask, float alpha, float radius, TColor color)
 {
     int w = 0;
     const TBitmap32 shadow = CreateColoredShadow(targetdx, targetdy, mask, radius, color, &w);
@@ -117,7 +117,7 @@ void DrawShadowMask(TBitmap32& target, int targetx, int targety, int targetdx, i
 }
 
 void DrawShadowMask(QPainter& target, int targetx, int targety, int targetdx, int targetdy,
-                    const TBitmap32& mask, float alpha, float radius, std::uint32_t color)
+                    const TBitmap32& mask, float alpha, float radius, TColor color)
 {
     int w = 0;
     const TBitmap32 shadow = CreateColoredShadow(targetdx, targetdy, mask, radius, color, &w);
@@ -188,10 +188,10 @@ void FastBlurRow32alpha(std::uint8_t* theRow, int count, int radius, int pixdelt
     }
 }
 
-void Colorize(TBitmap32& bitmap, std::uint32_t rcol, std::uint32_t gcol, std::uint32_t bcol)
+void Colorize(TBitmap32& bitmap, TColor rcol, TColor gcol, TColor bcol)
 {
     // Coefficients are 32-bit floats, as the recolouring of the built-in frames was made with.
-    const auto coefficient = [](std::uint32_t color, int shift) {
+    const auto coefficient = [](TColor color, int shift) {
         return double(float((color >> shift) & 0xFF) / 255.0f);
     };
     const int shifts[3] = {16, 8, 0}; // blue, green, red output bytes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Color.h"
 #include "layout/pdf/Bitmap32.h"
 
 #include <cstdint>
@@ -27,15 +28,15 @@ TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, cons
 // its colour premultiplied by each pixel's alpha. *margin receives the margin, by which
 // the bitmap lies up and left of the target position.
 TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask, float radius,
-                              std::uint32_t color, int* margin);
+                              TColor color, int* margin);
 
 // Blends the shadow of the mask onto target, its unblurred area at (targetx, targety) with
 // size targetdx by targetdy, with the opacity alpha (0 to 1) over the shadow's own alpha.
 void DrawShadowMask(TBitmap32& target, int targetx, int targety, int targetdx, int targetdy,
-                    const TBitmap32& mask, float alpha, float radius, std::uint32_t color);
+                    const TBitmap32& mask, float alpha, float radius, TColor color);
 // The same onto a Qt canvas (the screen), whose device pixels are the shadow's pixels.
 void DrawShadowMask(QPainter& target, int targetx, int targety, int targetdx, int targetdy,
-                    const TBitmap32& mask, float alpha, float radius, std::uint32_t color);
+                    const TBitmap32& mask, float alpha, float radius, TColor color);
 
 // Source-over blend of a premultiplied bitmap at (x, y) with a constant opacity
 // 0 to 255 on top of each pixel's own alpha; pixels outside target are dropped.
@@ -52,7 +53,7 @@ void FastBlurRow32alpha(std::uint8_t* theRow, int count, int radius, int pixdelt
 // Mixes each pixel's red, green and blue into the colours rcol, gcol and bcol:
 // channel c becomes R * c(rcol) / 255 + G * c(gcol) / 255 + B * c(bcol) / 255, at most 255.
 // Alpha stays.
-void Colorize(TBitmap32& bitmap, std::uint32_t rcol, std::uint32_t gcol, std::uint32_t bcol);
+void Colorize(TBitmap32& bitmap, TColor rcol, TColor gcol, TColor bcol);
 
 void ChannelCopyBlueToAlpha(TBitmap32& bitmap);       // alpha := blue
 void ChannelCopyInvertBlueToAlpha(TBitmap32& bitmap); // alpha := 255 - blue
