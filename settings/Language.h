@@ -51,7 +51,8 @@ QString LNGgetexternal(int id, bool allowtagid);
 void setLanguage(TLanguages newlng, const QString& lngfile = {});
 
 // Chooses the language at start: the stored choice (settings store, then the machine
-// settings), else the locale's language (German for German, else English).
+// settings), else the locale's language (German for German, else English). Runs after
+// InitSettingsStore(), before any window exists.
 void InitLanguage();
 // The same with the locale given by name ("de_CH", "en_US", "C").
 void InitLanguage(const QString& localeName);
