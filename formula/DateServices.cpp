@@ -1,6 +1,7 @@
 #include "formula/DateServices.h"
 
 #include "formula/FormulaLocale.h"
+#include "platform/Clock.h"
 
 #include <QDateTime>
 
@@ -12,9 +13,9 @@ namespace {
 
 constexpr qint64 kJulianDayOfSerialZero = 2415019; // 30 December 1899
 
-long double systemNow()
+long double clockNow()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = clock().now();
     const QTime time = now.time();
     return SerialOfDate(now.date()) + time.msecsSinceStartOfDay() / 86400000.0L;
 }
@@ -29,7 +30,7 @@ QString localeLongDate(const QDate& date)
     return formulaLocale().toString(date, QLocale::LongFormat);
 }
 
-const TFormulaDateServices defaults{systemNow, localeShortDate, localeLongDate};
+const TFormulaDateServices defaults{clockNow, localeShortDate, localeLongDate};
 
 TFormulaDateServices& installed()
 {

@@ -128,10 +128,10 @@ QString formatSignificant(long double value, int significantDigits)
     return QString::fromLatin1(text);
 }
 
-QString formatFixed(long double value, int decimals)
+QString formatFixed(long double value, int decimals, int significantDigits)
 {
     decimals = std::clamp(decimals, 0, 30);
-    const FixedDigits f = fixedDigits(value, decimals);
+    const FixedDigits f = fixedDigits(value, decimals, significantDigits);
     QByteArray text;
     if (f.negative)
         text.append('-');

@@ -42,8 +42,10 @@ FixedDigits fixedDigits(long double value, int decimals, int significantDigits =
 // Not-finite values give "INF", "-INF" or "NAN" (callers that must not show them check first).
 QString formatSignificant(long double value, int significantDigits);
 
-// Fixed notation with exactly `decimals` decimals (0 to 30), halves away from zero.
-QString formatFixed(long double value, int decimals);
+// Fixed notation with exactly `decimals` decimals (0 to 30), halves away from zero, after
+// rounding to significantDigits as fixedDigits() does. PDF files use 4 decimals of 9
+// significant digits.
+QString formatFixed(long double value, int decimals, int significantDigits = 18);
 
 // The shortest text that reads back to the same double ("0.1", "1e+20").
 QString formatShortest(double value);

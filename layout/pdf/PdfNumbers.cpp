@@ -16,15 +16,7 @@ QByteArray FloatToPDF(double value)
     const float single = float(value);
     if (!std::isfinite(single))
         return QByteArrayLiteral("0.0000");
-    const NumberText::FixedDigits digits = NumberText::fixedDigits(single, 4, 9);
-    QByteArray text;
-    text.reserve(16);
-    if (digits.negative)
-        text.append('-');
-    text.append(digits.integerDigits.isEmpty() ? QByteArray("0") : digits.integerDigits);
-    text.append('.');
-    text.append(digits.fractionDigits);
-    return text;
+    return NumberText::formatFixed(single, 4, 9).toLatin1();
 }
 
 QByteArray ColorToPDF(TColor color)
