@@ -8,6 +8,13 @@
 #include <cstring>
 #include <numbers>
 
+// The resource is compiled into a static library: registering it explicitly keeps it
+// whatever the linker decides to drop.
+static void initMapResource()
+{
+    Q_INIT_RESOURCE(map);
+}
+
 namespace tuvo {
 
 TGIS* gis = nullptr;
@@ -226,6 +233,7 @@ void TGisLayers::Delete(int i)
 
 bool TGIS::LoadTinyRes(const QString& resname, QString* error)
 {
+    ::initMapResource();
     QFile file(QStringLiteral(":/map/%1.tinymap").arg(resname));
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Map data \"%1\" not found").arg(resname));

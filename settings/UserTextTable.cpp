@@ -3,6 +3,13 @@
 #include <QFile>
 #include <QStringDecoder>
 
+// The resource is compiled into a static library: registering it explicitly keeps it
+// whatever the linker decides to drop.
+static void initUserTextsResource()
+{
+    Q_INIT_RESOURCE(usertexts);
+}
+
 namespace tuvo {
 
 namespace {
@@ -87,6 +94,7 @@ UserTextTable UserTextTable::fromTsv(QByteArrayView bytes, QStringList* errors)
 
 UserTextTable UserTextTable::builtIn()
 {
+    ::initUserTextsResource();
     QFile file(QStringLiteral(":/texts/usertexts.tsv"));
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("The built-in user texts are missing");
