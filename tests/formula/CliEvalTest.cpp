@@ -1,23 +1,10 @@
 #include "tests/support/TestSupport.h"
 
-#include <QProcess>
-
 namespace {
 
-struct CliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList& arguments)
+tuvo::test::ProgramRun runCli(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(TUVO_CLI_PATH), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return tuvo::test::runProgram(QStringLiteral(TUVO_CLI_PATH), arguments);
 }
 
 TEST(CliEval, PrintsTheValueOrTheCanonicalText)
@@ -40,12 +27,12 @@ TEST(CliEval, PrintsTheValueOrTheCanonicalText)
         {{"eval", "--verbose", "1"}, 1, ""},
     };
     for (const Case& c : cases) {
-        const CliResult r = runCli(c.arguments);
+        const auto r = runCli(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString() << "\n"
                                           << r.err.toStdString();
         EXPECT_EQ(r.out.toStdString(), c.out) << c.arguments.join(' ').toStdString();
         if (c.exitCode == 1) {
-            EXPECT_TRUE(r.err.contains(QLatin1String("usage: tuvo-cli eval"))) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("usage: tuvo-cli eval")) << r.err.toStdString();
         }
     }
 }

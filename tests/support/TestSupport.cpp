@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QProcess>
 #include <QUuid>
 
 #include <cstdlib>
@@ -53,6 +54,23 @@ QString freshFolder(const QString& name)
                          + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QDir().mkpath(path);
     return path;
+}
+
+ProgramRun runProgram(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = "did not finish: " + process.errorString().toUtf8();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
 }
 
 bool addGlobalReset(ResetFn fn)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace tuvo::test {
@@ -23,6 +24,14 @@ inline const QDateTime kTestNow{QDate(2026, 12, 14), QTime(12, 0, 0)};
 
 // A fresh, empty folder below tempRoot() for one test.
 QString freshFolder(const QString& name);
+
+// Runs a program to its end (two minutes at most) and collects what it printed.
+struct ProgramRun {
+    int exitCode = -1; // -1 when it crashed or did not finish
+    QByteArray out;
+    QByteArray err;
+};
+ProgramRun runProgram(const QString& program, const QStringList& arguments);
 
 // Libraries with globals register here how to put them back to their start state;
 // TuvoTest calls every registered reset before and after each test, after putting the

@@ -1,24 +1,12 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace {
 
-struct CliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList& arguments)
+tuvo::test::ProgramRun runCli(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(TUVO_CLI_PATH), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return tuvo::test::runProgram(QStringLiteral(TUVO_CLI_PATH), arguments);
 }
 
 struct UsageCase {
@@ -45,26 +33,26 @@ TEST(Cli, UsageAndExitCodes)
          "cannot write"},
     };
     for (const auto& c : cases) {
-        const CliResult r = runCli(c.arguments);
+        const auto r = runCli(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString() << "\n" << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QLatin1String(c.inOutput))) << r.out.toStdString();
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.inErrors))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(c.inOutput)) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(c.inErrors)) << r.err.toStdString();
     }
 }
 
 TEST(Cli, GenerateWritesTheFileAndItsCounts)
 {
     const QString path = tuvo::test::freshFolder(QStringLiteral("cli")) + QStringLiteral("/out.ged");
-    const CliResult r = runCli({QStringLiteral("generate"), QStringLiteral("120"), path,
+    const auto r = runCli({QStringLiteral("generate"), QStringLiteral("120"), path,
                                 QStringLiteral("--seed"), QStringLiteral("9")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QLatin1String("individuals: 120\n")));
+    EXPECT_TRUE(r.out.contains("individuals: 120\n"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("0 HEAD\r\n"));
     EXPECT_TRUE(bytes.endsWith("0 TRLR\r\n"));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("bytes: %1\n").arg(bytes.size())));
+    EXPECT_TRUE(r.out.contains(QByteArray("bytes: ") + QByteArray::number(bytes.size()) + "\n"));
 }
 
 } // namespace
