@@ -77,6 +77,11 @@ void rangeCheck(TGedDateValue& v, TDateCalendar calendar)
         v.month = 0;
     if (v.year < 0 || v.year > 0xFFFF)
         v.year = 0;
+    if (v.day != 0 && v.month == 0 && v.year == 0) {
+        // A number alone is a year in GEDCOM, wherever the split put it.
+        v.year = v.day;
+        v.day = 0;
+    }
     if (v.year == 0) {
         v.isbc = false;
         v.isdouble = false;
@@ -468,6 +473,9 @@ bool TDate::SetGEDstr(QStringView input)
     TDateCalendar cal = hasEscape ? escapeCalendar : v1.calendar != calGregorian ? v1.calendar : v2.calendar;
     rangeCheck(v1, cal);
     rangeCheck(v2, cal);
+    const auto isEmpty = [](const TGedDateValue& v) { return v.day == 0 && v.month == 0 && v.year == 0; };
+    if (isEmpty(v1) && isEmpty(v2))
+        cal = calGregorian; // no value to carry a calendar, and none is written
 
     relation = rel;
     calendar = cal;

@@ -653,8 +653,10 @@ bool date_to_dmy(QStringView input, TTypedDateValue& v, TDateCalendar calendar)
             y += 100;
         v.year = y;
     }
-    if (v.year == 0)
+    if (v.year == 0) {
         v.isbc = false;
+        v.isdouble = false;
+    }
     int maxDay = 31;
     if (calendar == calFrench)
         maxDay = v.month == 13 ? (v.year != 0 && FrenchYearIsLeap(v.year) ? 6 : 5) : 30;
@@ -710,6 +712,15 @@ bool TDate::SetStrAndCheck(QStringView input, bool* changed)
             t = prefix.mid(i) + t;
             prefix.truncate(i);
             break;
+        }
+    }
+    // A range with no first value ("zwischen und 1860"): the joining word is not part of
+    // the qualifier.
+    for (const int id : {8032, 8092}) {
+        const qsizetype p = indexOfWord(upper(prefix), upper(text(id)));
+        if (p > 0) {
+            t = prefix.mid(p) + t;
+            prefix.truncate(p);
         }
     }
     t = t.trimmed();
@@ -797,6 +808,11 @@ bool TDate::SetStrAndCheck(QStringView input, bool* changed)
             relation = rel_between;
         else if (rest.isEmpty() && joinWord.contains(u'-') && relation == rel_none)
             relation = rel_from;
+        else if (rest.isEmpty() && relation == rel_between && !joinAnd.isEmpty() && joinWord == joinAnd)
+            ; // a range shown with its second value missing ("zwischen 1850 und")
+        else if (rest.isEmpty() && (relation == rel_from_to || relation == rel_from) && !joinTo.isEmpty()
+                 && joinWord == joinTo)
+            relation = rel_from_to; // the same for "von 1850 bis" (English "from" is both)
         else
             ok = false;
         if (!rest.isEmpty()) {

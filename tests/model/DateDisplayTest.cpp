@@ -302,3 +302,51 @@ TEST_F(DateDisplayTest, GeneratedDatesRoundTripInEveryOrder)
 
 } // namespace
 } // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+QString randomTypedText(QRandomGenerator& rng)
+{
+    static const char16_t* const kPieces[] = {
+        u"12",        u"3",   u"1850",    u"0",      u"50",     u"99999",      u"1750/51",
+        u"-",         u" - ", u".",       u". ",     u",",      u"/",          u" ",
+        u"?",         u"(",   u")",       u"v.Chr.", u"B.C.",   u"vor",        u"zwischen",
+        u"und",       u"von", u"bis",     u"um",     u"before", u"between",    u"and",
+        u"from",      u"to",  u"about",   u"~",      u"<",      u">",          u"=",
+        u"M\u00e4rz", u"Mai", u"October", u"Oct",    u"MAR",    u"Adar Sheni", u"Jour_Complementairs",
+        u"Tishri",    u"x",   u"%",       u"\u4e2d"};
+    QString s;
+    const int n = int(rng.bounded(1, 10));
+    for (int i = 0; i < n; ++i)
+        s += QString::fromUtf16(kPieces[rng.bounded(int(std::size(kPieces)))]);
+    return s;
+}
+
+TEST_F(DateDisplayTest, AnyTypedTextIsHarmlessAndUnderstoodDatesShowStably)
+{
+    const char* patterns[] = {"d.M.yyyy",   "d. MMMM yyyy", "MM/dd/yyyy",
+                              "yyyy-MM-dd", "d.yyyy.M",     "MMMM d, yyyy"};
+    for (const TLanguages language : {lngGERMAN, lngENGLISH}) {
+        for (const char* pattern : patterns) {
+            useFormat(language, pattern);
+            QRandomGenerator rng(qEnvironmentVariableIntValue("DATE_FUZZ_SEED") + 99);
+            for (int i = 0; i < 400 * std::max(1, qEnvironmentVariableIntValue("DATE_FUZZ_ROUNDS")); ++i) {
+                const QString typed = randomTypedText(rng);
+                TDate d;
+                d.calendar = TDateCalendar(rng.bounded(4));
+                if (!d.SetStrAndCheck(typed))
+                    continue; // the editors show what was understood in the date editor
+                // A date that was understood reads back from its display text.
+                TDate back = d;
+                const bool ok = back.SetStrAndCheck(d.GetStr());
+                ASSERT_TRUE(ok && back == d)
+                    << pattern << " \"" << typed.toStdString() << "\" shown as \"" << d.GetStr().toStdString()
+                    << "\" then \"" << back.GetStr().toStdString() << "\"";
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tuvo

@@ -294,3 +294,83 @@ TEST(DateGedcomTest, GeneratedDatesRoundTrip)
 
 } // namespace
 } // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+// Random texts built from the pieces dates are made of: whatever a file holds, the date
+// reads it without harm, and what it writes it reads back unchanged.
+QString randomDateText(QRandomGenerator& rng)
+{
+    static const char16_t* const kPieces[] = {u"12",
+                                              u"3",
+                                              u"1850",
+                                              u"0",
+                                              u"99999",
+                                              u"1750/51",
+                                              u"-",
+                                              u" - ",
+                                              u".",
+                                              u",",
+                                              u"/",
+                                              u" ",
+                                              u"  ",
+                                              u"?",
+                                              u"(",
+                                              u")",
+                                              u"B.C.",
+                                              u"BEF",
+                                              u"AFT",
+                                              u"ABT",
+                                              u"BET",
+                                              u"AND",
+                                              u"FROM",
+                                              u"TO",
+                                              u"INT",
+                                              u"EST",
+                                              u"CAL",
+                                              u"MAR",
+                                              u"M\u00c4R",
+                                              u"VEND",
+                                              u"COMP",
+                                              u"ADS",
+                                              u"@#DJULIAN@",
+                                              u"@#DHEBREW@",
+                                              u"@#DFRENCH R@",
+                                              u"@#DGREGORIAN@",
+                                              u"@#D",
+                                              u"@",
+                                              u"von",
+                                              u" bis ",
+                                              u" / B ",
+                                              u"ca.",
+                                              u"x",
+                                              u"\u00e4",
+                                              u"\u4e2d"};
+    QString s;
+    const int n = int(rng.bounded(1, 12));
+    for (int i = 0; i < n; ++i) {
+        s += QString::fromUtf16(kPieces[rng.bounded(int(std::size(kPieces)))]);
+        if (rng.bounded(2) == 0)
+            s += u' ';
+    }
+    return s;
+}
+
+TEST(DateGedcomTest, AnyTextReadsWithoutHarmAndWritesStably)
+{
+    // DATE_FUZZ_SEED and DATE_FUZZ_ROUNDS let a developer run it longer.
+    QRandomGenerator rng(qEnvironmentVariableIntValue("DATE_FUZZ_SEED") + 4711);
+    for (int i = 0; i < 20000 * std::max(1, qEnvironmentVariableIntValue("DATE_FUZZ_ROUNDS")); ++i) {
+        const QString text = randomDateText(rng);
+        TDate d;
+        d.SetGEDstr(text);
+        TDate back;
+        back.SetGEDstr(d.GetGEDstr());
+        ASSERT_EQ(back, d) << "\"" << text.toStdString() << "\" written as \"" << d.GetGEDstr().toStdString()
+                           << "\" read back as \"" << back.GetGEDstr().toStdString() << "\"";
+    }
+}
+
+} // namespace
+} // namespace tuvo
