@@ -1,0 +1,382 @@
+#include "controls/HelpText.h"
+
+#include "platform/HtmlLite.h"
+
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+namespace tuvo::HelpPanel {
+
+void TLinkList::Add(int start, int length, const QString& href)
+{
+    m_list.push_back(std::make_unique<TLink>(TLink{start, length, href}));
+}
+
+QString TLinkList::GetRefFromPos(int p) const
+{
+    for (const auto& link : m_list) {
+        if (link->start <= p && p < link->start + link->length)
+            return link->href;
+    }
+    return {};
+}
+
+void TLinkList::Change(int aStart, int aLength)
+{
+    for (const auto& link : m_list) {
+        if (link->start < aStart) {
+            if (aStart < link->start + link->length)
+                link->length += aLength;
+        } else {
+            link->start += aLength;
+        }
+    }
+}
+
+QColor helpLinkColor()
+{
+    return QColor(0, 0, 255);
+}
+
+QString ReplaceHTMLchars(const QString& s)
+{
+    QString result;
+    result.reserve(s.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (s[i] != u'&') {
+            result += s[i++];
+            continue;
+        }
+        const qsizetype end = s.indexOf(u';', i + 1);
+        if (end < 0) {
+            ++i; // a lone "&" is dropped, the text after it kept
+            continue;
+        }
+        const QString name = s.mid(i + 1, end - i - 1).toLower();
+        if (name == u"nbsp") {
+            result += u' ';
+        } else {
+            const QString entity = u'&' + name + u';';
+            const QString decoded = decodeHtmlLite(entity);
+            if (decoded != entity)
+                result += decoded;
+        }
+        i = end + 1;
+    }
+    return result;
+}
+
+namespace {
+
+struct ReadState {
+    qreal size = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor color;
+    QString face;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool bullet = false;
+};
+
+QTextCharFormat charFormat(const ReadState& state)
+{
+    QTextCharFormat format;
+    format.setFontPointSize(state.size);
+    format.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(state.italic);
+    format.setFontUnderline(state.underline);
+    format.setForeground(state.color);
+    format.setFontFamilies(QStringList{state.face});
+    return format;
+}
+
+// Stored line breaks become paragraph breaks of the document.
+QString withParagraphBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+class Reader {
+public:
+    Reader(QTextDocument& document, TLinkList& links, const TopicRequest& request)
+        : m_cursor(&document), m_links(links), m_request(request)
+    {
+    }
+
+    void AddHTML(QString s, const ReadState& state);
+    void AddText(const QString& text, const ReadState& state)
+    {
+        m_cursor.movePosition(QTextCursor::End);
+        m_cursor.insertText(withParagraphBreaks(text), charFormat(state));
+    }
+    void AddBreak(const ReadState& state)
+    {
+        m_cursor.movePosition(QTextCursor::End);
+        QTextBlockFormat block;
+        block.setAlignment(state.alignment);
+        m_cursor.insertBlock(block, charFormat(state));
+        setParagraph(state);
+    }
+    void AddLink(const QString& text, const QString& href, const ReadState& state)
+    {
+        ReadState linkState = state;
+        linkState.underline = true;
+        linkState.color = helpLinkColor();
+        m_cursor.movePosition(QTextCursor::End);
+        const int start = m_cursor.position();
+        m_cursor.insertText(withParagraphBreaks(text), charFormat(linkState));
+        m_links.Add(start, m_cursor.position() - start, href);
+    }
+    bool lastParagraphEmpty() const { return m_cursor.document()->lastBlock().length() <= 1; }
+    void finish(const ReadState& base)
+    {
+        if (!lastParagraphEmpty())
+            AddBreak(base);
+        m_cursor.setPosition(0);
+    }
+
+private:
+    void setParagraph(const ReadState& state)
+    {
+        QTextBlockFormat alignment;
+        alignment.setAlignment(state.alignment);
+        m_cursor.mergeBlockFormat(alignment);
+        QTextList* list = m_cursor.currentList();
+        if (state.bullet && !list) {
+            const QTextBlock previous = m_cursor.block().previous();
+            if (previous.isValid() && previous.textList())
+                previous.textList()->add(m_cursor.block());
+            else
+                m_cursor.createList(QTextListFormat::ListDisc);
+        } else if (!state.bullet && list) {
+            list->remove(m_cursor.block());
+            QTextBlockFormat plain = m_cursor.blockFormat();
+            plain.setIndent(0);
+            m_cursor.setBlockFormat(plain);
+        }
+    }
+
+    void readLink(const QString& tag, const QString& enclosed, const ReadState& state)
+    {
+        QString attributes = tag.mid(3);
+        if (attributes.endsWith(u'>'))
+            attributes.chop(1);
+        QString target = attributes;
+        const qsizetype href = attributes.indexOf(QStringLiteral("HREF=\""));
+        if (href >= 0)
+            target = attributes.mid(href + 6, qMax<qsizetype>(0, attributes.size() - 7));
+        AddLink(decodeHtmlLite(enclosed), decodeHtmlLite(target), state);
+    }
+
+    void readTopicReference(const QString& reference, const ReadState& state)
+    {
+        bool whole = false;
+        const int id = reference.toInt(&whole);
+        if (!m_request || !whole) {
+            // Without a number to ask for, the reference shows as it stands.
+            AddText(reference, state);
+            return;
+        }
+        QString caption = reference;
+        QString text;
+        m_request(id, caption, text);
+        AddText(caption, state);
+    }
+
+    QTextCursor m_cursor;
+    TLinkList& m_links;
+    const TopicRequest& m_request;
+};
+
+bool startsWithTag(const QString& inner, const char* name)
+{
+    return inner.startsWith(QLatin1String(name), Qt::CaseInsensitive);
+}
+
+void Reader::AddHTML(QString s, const ReadState& state)
+{
+    while (!s.isEmpty()) {
+        const qsizetype open = s.indexOf(u'<');
+        if (open < 0) {
+            AddText(ReplaceHTMLchars(s), state);
+            setParagraph(state);
+            return;
+        }
+        if (open > 0) {
+            AddText(ReplaceHTMLchars(s.left(open)), state);
+            s.remove(0, open);
+        }
+        const qsizetype close = s.indexOf(u'>');
+        const QString tag = close < 0 ? s : s.left(close + 1);
+        const QString rest = close < 0 ? QString() : s.mid(close + 1);
+        const QString inner = close < 0 ? s.mid(1) : s.mid(1, close - 1);
+
+        // Reads the text up to the closing tag (or the rest) and continues after it.
+        auto enclosed = [&](const char* closing, QString* after = nullptr) {
+            const QLatin1String end(closing);
+            const qsizetype at = rest.indexOf(end, 0, Qt::CaseInsensitive);
+            const QString text = at < 0 ? rest : rest.left(at);
+            s = at < 0 ? QString() : rest.mid(at + end.size());
+            if (after)
+                *after = s;
+            return text;
+        };
+
+        if (startsWithTag(inner, "FOCUS")) {
+            AddLink(tag, QStringLiteral("1"), state);
+            s = rest;
+        } else if (startsWithTag(inner, "BR")) {
+            AddBreak(state);
+            s = rest;
+        } else if (startsWithTag(inner, "A")) {
+            readLink(tag, enclosed("</A>"), state);
+        } else if (startsWithTag(inner, "B")) {
+            ReadState bold = state;
+            bold.bold = true;
+            AddHTML(enclosed("</B>"), bold);
+        } else if (startsWithTag(inner, "I")) {
+            ReadState italic = state;
+            italic.italic = true;
+            AddHTML(enclosed("</I>"), italic);
+        } else if (startsWithTag(inner, "SMALL")) {
+            ReadState small = state;
+            small.size -= 1;
+            AddHTML(enclosed("</SMALL>"), small);
+        } else if (startsWithTag(inner, "CENTER")) {
+            ReadState centred = state;
+            centred.alignment = Qt::AlignHCenter;
+            AddHTML(enclosed("</CENTER>"), centred);
+        } else if (startsWithTag(inner, "LI")) {
+            ReadState bulleted = state;
+            bulleted.bullet = true;
+            AddHTML(enclosed("</LI>"), bulleted);
+        } else if (startsWithTag(inner, "DIV ALIGN=RIGHT")) {
+            ReadState right = state;
+            right.alignment = Qt::AlignRight;
+            AddHTML(enclosed("</DIV>"), right);
+        } else if (startsWithTag(inner, "H1")) {
+            QString after;
+            QString text = enclosed("</H1>", &after);
+            if (!after.isEmpty() && after[0] != u'\r')
+                text += QStringLiteral("\r\n");
+            if (!m_cursor.document()->isEmpty() && !lastParagraphEmpty())
+                text.prepend(QStringLiteral("\r\n"));
+            ReadState heading = state;
+            heading.bold = true;
+            heading.size += 2;
+            AddHTML(text, heading);
+        } else if (!inner.isEmpty() && inner[0].isDigit()) {
+            readTopicReference(inner, state);
+            s = rest;
+        } else {
+            AddText(QStringLiteral("<"), state);
+            s.remove(0, 1);
+        }
+    }
+}
+
+struct RunKey {
+    bool bold = false;
+    bool italic = false;
+    qreal size = 0;
+    bool underline = false;
+    bool operator==(const RunKey&) const = default;
+};
+
+RunKey keyOf(const QTextCharFormat& format)
+{
+    return {format.fontWeight() > QFont::Normal, format.fontItalic(), format.fontPointSize(),
+            format.fontUnderline()};
+}
+
+QString wrapRun(const QString& text, const RunKey& key, int start, const TLinkList& links)
+{
+    QString run = escapeHtmlLite(text);
+    if (key.underline) {
+        const QString target = links.GetRefFromPos(start);
+        if (!target.isEmpty() && !target[0].isDigit() && !text.startsWith(QLatin1String("http://")) &&
+            !text.startsWith(QLatin1String("mailto:")))
+            run = QStringLiteral("<A HREF=\"") + escapeHtmlLite(target) + QStringLiteral("\">") + run +
+                  QStringLiteral("</A>");
+    }
+    if (key.bold)
+        run = QStringLiteral("<B>") + run + QStringLiteral("</B>");
+    if (key.italic)
+        run = QStringLiteral("<I>") + run + QStringLiteral("</I>");
+    return run;
+}
+
+QString paragraphRuns(const QTextBlock& block, const TLinkList& links)
+{
+    QString paragraph;
+    QString text;
+    RunKey key;
+    int start = 0;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        const RunKey fragmentKey = keyOf(fragment.charFormat());
+        if (!text.isEmpty() && fragmentKey == key) {
+            text += fragment.text();
+            continue;
+        }
+        if (!text.isEmpty())
+            paragraph += wrapRun(text, key, start, links);
+        text = fragment.text();
+        key = fragmentKey;
+        start = fragment.position();
+    }
+    if (!text.isEmpty())
+        paragraph += wrapRun(text, key, start, links);
+    return paragraph;
+}
+
+} // namespace
+
+void HelpToRichEdit(const QString& s, const QFont& font, const QColor& color, QTextDocument& document,
+                    TLinkList& linklist, const TopicRequest& request)
+{
+    document.clear();
+    linklist.Clear();
+    ReadState base;
+    base.size = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    base.bold = font.bold();
+    base.italic = font.italic();
+    base.underline = font.underline();
+    base.color = color;
+    base.face = font.family();
+    Reader reader(document, linklist, request);
+    reader.AddHTML(s, base);
+    reader.finish(base);
+}
+
+QString RichEditToHelp(const QTextDocument& document, const TLinkList& linklist)
+{
+    QString result;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString paragraph = paragraphRuns(block, linklist);
+        if (block == document.lastBlock()) {
+            result += paragraph; // text after the last paragraph end goes unwrapped
+            break;
+        }
+        if (block.textList())
+            paragraph = QStringLiteral("<LI>") + paragraph + QStringLiteral("</LI>");
+        const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        if (alignment & Qt::AlignHCenter)
+            paragraph = QStringLiteral("<CENTER>") + paragraph + QStringLiteral("</CENTER>");
+        else if (alignment & Qt::AlignRight)
+            paragraph = QStringLiteral("<DIV ALIGN=RIGHT>") + paragraph + QStringLiteral("</DIV>");
+        result += paragraph + QStringLiteral("<br>");
+    }
+    return result;
+}
+
+} // namespace tuvo::HelpPanel
