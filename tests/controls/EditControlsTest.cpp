@@ -1,0 +1,172 @@
+#include "controls/RichEditLine.h"
+#include "controls/WexoSmartEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+struct Names {
+    QStringList all{QStringLiteral("Schmidt"), QStringLiteral("Schulz"), QStringLiteral("Schubert"),
+                    QStringLiteral("Meyer")};
+    std::vector<QString> asked;
+
+    void attach(TWexoSmartEdit& edit)
+    {
+        edit.OnBuildItems = [this](TWexoSmartEdit* sender, const QString& search) {
+            asked.push_back(search);
+            for (const QString& name : all) {
+                if (!search.isEmpty() && name.startsWith(search))
+                    sender->Items().append(name);
+            }
+        };
+    }
+};
+
+TEST(WexoSmartEdit, CompletesWithTheFirstCandidateAndSelectsTheTail)
+{
+    TWexoSmartEdit edit;
+    Names names;
+    names.attach(edit);
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("Sch"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Schmidt"));
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("midt"));
+    EXPECT_EQ(edit.selectionStart(), 3);
+
+    QTest::keyClicks(&edit, QStringLiteral("u"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Schulz"));
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("lz"));
+}
+
+TEST(WexoSmartEdit, BackspaceAndDeleteNeverComplete)
+{
+    TWexoSmartEdit edit;
+    Names names;
+    names.attach(edit);
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("Sch"));
+    QTest::keyClick(&edit, Qt::Key_Backspace); // removes the suggested tail
+    EXPECT_EQ(edit.text(), QStringLiteral("Sch"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), QStringLiteral("Sc"));
+    edit.setCursorPosition(0);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_EQ(edit.text(), QStringLiteral("c"));
+    EXPECT_FALSE(edit.hasSelectedText());
+}
+
+TEST(WexoSmartEdit, WithoutAutoCompleteOnlyCollectsCandidates)
+{
+    TWexoSmartEdit edit;
+    Names names;
+    names.attach(edit);
+    edit.SetAutoComplete(false);
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("Sch"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Sch"));
+    EXPECT_EQ(edit.Items(), (QStringList{QStringLiteral("Schmidt"), QStringLiteral("Schulz"),
+                                         QStringLiteral("Schubert")}));
+}
+
+TEST(WexoSmartEdit, TheSameTextDoesNotAskTwice)
+{
+    TWexoSmartEdit edit;
+    Names names;
+    names.attach(edit);
+    edit.RebuildItems(QStringLiteral("Me"));
+    edit.RebuildItems(QStringLiteral("Me"));
+    edit.RebuildItems(QString());
+    EXPECT_EQ(names.asked, (std::vector<QString>{QStringLiteral("Me"), QString()}));
+}
+
+QMimeData* boldRed(const QString& html, const QString& plain)
+{
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setText(plain);
+    return data;
+}
+
+TEST(RichEditLine, PastedLinesBecomeOnePlainLine)
+{
+    TRichEditLine edit;
+    edit.SetForcedAttributes(caBold | caColor | caFace | caItalic | caSize | caStrikeOut);
+    int changes = 0;
+    edit.OnChange = [&] { ++changes; };
+    edit.show();
+    QApplication::clipboard()->setMimeData(
+        boldRed(QStringLiteral("<b><span style=\"color:#ff0000; font-size:20pt\">Anna<br>Maria</span></b>"),
+                QStringLiteral("Anna\nMaria")));
+    edit.paste();
+    EXPECT_EQ(edit.plainText(), QStringLiteral("AnnaMaria"));
+    EXPECT_EQ(edit.document()->blockCount(), 1);
+    QTextCursor probe(edit.document());
+    for (int position = 1; position <= 9; ++position) {
+        probe.setPosition(position);
+        const QTextCharFormat format = probe.charFormat();
+        EXPECT_EQ(format.fontWeight(), QFont::Normal) << position;
+        EXPECT_EQ(format.foreground().color(), edit.palette().color(QPalette::Text)) << position;
+        EXPECT_EQ(format.fontPointSize(), edit.font().pointSizeF()) << position;
+    }
+    EXPECT_EQ(edit.textCursor().position(), 9);
+    EXPECT_GE(changes, 1);
+
+    // Nothing forced: the paste keeps its bold red.
+    TRichEditLine free;
+    free.show();
+    free.paste();
+    QTextCursor freeProbe(free.document());
+    freeProbe.setPosition(2);
+    EXPECT_EQ(freeProbe.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(freeProbe.charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(free.plainText(), QStringLiteral("AnnaMaria"));
+
+    // Typed pieces of a line break go the same way.
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.plainText(), QStringLiteral("AnnaMaria"));
+}
+
+TEST(RichEditLine, AttributesThatAreNotForcedSurvive)
+{
+    TRichEditLine edit;
+    edit.SetForcedAttributes(caBold | caColor);
+    edit.show();
+    QApplication::clipboard()->setMimeData(boldRed(
+        QStringLiteral("<b><i><u><span style=\"color:#ff0000\">Anna</span></u></i></b>"), QStringLiteral("Anna")));
+    edit.paste();
+    QTextCursor probe(edit.document());
+    probe.setPosition(2);
+    EXPECT_EQ(probe.charFormat().fontWeight(), QFont::Normal);
+    EXPECT_EQ(probe.charFormat().foreground().color(), edit.palette().color(QPalette::Text));
+    EXPECT_TRUE(probe.charFormat().fontItalic());
+    EXPECT_EQ(edit.underlinedRanges(), (std::vector<TTextRange>{{0, 4}}));
+}
+
+TEST(RichEditLine, UnderlinedStretchesRoundTrip)
+{
+    TRichEditLine edit;
+    edit.SetForcedAttributes(caBold | caColor | caFace | caItalic | caSize | caStrikeOut);
+    const std::vector<TTextRange> marks{{7, 5}, {13, 3}};
+    edit.setUnderlinedText(QStringLiteral("Johann Fritz Max"), marks);
+    EXPECT_EQ(edit.plainText(), QStringLiteral("Johann Fritz Max"));
+    EXPECT_EQ(edit.underlinedRanges(), marks);
+
+    // Underlining by the user is kept: it is not among the forced attributes.
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(0);
+    cursor.setPosition(6, QTextCursor::KeepAnchor);
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    cursor.mergeCharFormat(underline);
+    EXPECT_EQ(edit.underlinedRanges(), (std::vector<TTextRange>{{0, 6}, {7, 5}, {13, 3}}));
+}
+
+} // namespace
+} // namespace tuvo
