@@ -55,60 +55,57 @@ struct ReadCase {
     TDateCalendar calendar;
 };
 
-class DateGedcomReadTest : public ::testing::TestWithParam<ReadCase> {};
-
-TEST_P(DateGedcomReadTest, Reads)
+TEST(DateGedcomTest, ReadsTexts)
 {
-    const ReadCase& c = GetParam();
-    const TDate d = ged(c.text);
-    EXPECT_EQ(d.relation, c.relation);
-    EXPECT_EQ(d.day, c.day);
-    EXPECT_EQ(d.month, c.month);
-    EXPECT_EQ(d.year, c.year);
-    EXPECT_EQ(d.day2, c.day2);
-    EXPECT_EQ(d.month2, c.month2);
-    EXPECT_EQ(d.year2, c.year2);
-    EXPECT_EQ(d.calendar, c.calendar);
+    const ReadCase cases[] = {
+        ReadCase{"BET 1850 AND 1860", rel_between, 0, 0, 1850, 0, 0, 1860, calGregorian},
+        ReadCase{"1850 - 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
+        ReadCase{"von 1850 bis 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
+        ReadCase{"ca. 1850", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"ca, 1850", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"1850?", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"12 VEND 3", rel_none, 12, 1, 3, 0, 0, 0, calFrench},
+        ReadCase{"INT 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"INT ABT 1850 (as stated)", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"vor 12.03.1850", rel_before, 12, 3, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"12-3-1850", rel_none, 12, 3, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"03.1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"MAR. 1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"12 M\xc3\x84R 1850", rel_none, 12, 3, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"1 okt 1850", rel_none, 1, 10, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"FROM 1850 TO 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
+        ReadCase{"TO 1860", rel_to, 0, 0, 1860, 0, 0, 0, calGregorian},
+        ReadCase{"1850 / B 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
+        ReadCase{"BEF", rel_before, 0, 0, 0, 0, 0, 0, calGregorian},
+        ReadCase{"XYZ 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"@#DROMAN@ 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"nonsense", rel_none, 0, 0, 0, 0, 0, 0, calGregorian},
+        // Calendar escapes are read, also before each value of a range.
+        ReadCase{"@#DJULIAN@ 12 MAR 1750", rel_none, 12, 3, 1750, 0, 0, 0, calJulian},
+        ReadCase{"ABT @#DGREGORIAN@ 1750", rel_about, 0, 0, 1750, 0, 0, 0, calGregorian},
+        ReadCase{"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", rel_between, 0, 0, 1700, 0, 0, 1710, calJulian},
+        ReadCase{"@#DHEBREW@ 1 TSH 5778", rel_none, 1, 1, 5778, 0, 0, 0, calHebrew},
+        ReadCase{"@#dfrench r@ 3", rel_none, 0, 0, 3, 0, 0, 0, calFrench},
+        // Numbers out of range are not parts of a date.
+        ReadCase{"3.1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"1850.3", rel_none, 0, 0, 3, 0, 0, 0, calGregorian},
+        ReadCase{"12.13.1850", rel_none, 12, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"45 MAR 1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"1 JAN 99999", rel_none, 1, 1, 0, 0, 0, 0, calGregorian},
+        ReadCase{"12 COMP 3", rel_none, 12, 13, 3, 0, 0, 0, calFrench}};
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TDate d = ged(c.text);
+        EXPECT_EQ(d.relation, c.relation);
+        EXPECT_EQ(d.day, c.day);
+        EXPECT_EQ(d.month, c.month);
+        EXPECT_EQ(d.year, c.year);
+        EXPECT_EQ(d.day2, c.day2);
+        EXPECT_EQ(d.month2, c.month2);
+        EXPECT_EQ(d.year2, c.year2);
+        EXPECT_EQ(d.calendar, c.calendar);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, DateGedcomReadTest,
-    ::testing::Values(ReadCase{"BET 1850 AND 1860", rel_between, 0, 0, 1850, 0, 0, 1860, calGregorian},
-                      ReadCase{"1850 - 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
-                      ReadCase{"von 1850 bis 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
-                      ReadCase{"ca. 1850", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"ca, 1850", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"1850?", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"12 VEND 3", rel_none, 12, 1, 3, 0, 0, 0, calFrench},
-                      ReadCase{"INT 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"INT ABT 1850 (as stated)", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"vor 12.03.1850", rel_before, 12, 3, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"12-3-1850", rel_none, 12, 3, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"03.1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"MAR. 1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"12 M\xc3\x84R 1850", rel_none, 12, 3, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"1 okt 1850", rel_none, 1, 10, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"FROM 1850 TO 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
-                      ReadCase{"TO 1860", rel_to, 0, 0, 1860, 0, 0, 0, calGregorian},
-                      ReadCase{"1850 / B 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
-                      ReadCase{"BEF", rel_before, 0, 0, 0, 0, 0, 0, calGregorian},
-                      ReadCase{"XYZ 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"@#DROMAN@ 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"nonsense", rel_none, 0, 0, 0, 0, 0, 0, calGregorian},
-                      // Calendar escapes are read, also before each value of a range.
-                      ReadCase{"@#DJULIAN@ 12 MAR 1750", rel_none, 12, 3, 1750, 0, 0, 0, calJulian},
-                      ReadCase{"ABT @#DGREGORIAN@ 1750", rel_about, 0, 0, 1750, 0, 0, 0, calGregorian},
-                      ReadCase{"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", rel_between, 0, 0, 1700, 0, 0, 1710,
-                               calJulian},
-                      ReadCase{"@#DHEBREW@ 1 TSH 5778", rel_none, 1, 1, 5778, 0, 0, 0, calHebrew},
-                      ReadCase{"@#dfrench r@ 3", rel_none, 0, 0, 3, 0, 0, 0, calFrench},
-                      // Numbers out of range are not parts of a date.
-                      ReadCase{"3.1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"1850.3", rel_none, 0, 0, 3, 0, 0, 0, calGregorian},
-                      ReadCase{"12.13.1850", rel_none, 12, 0, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"45 MAR 1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
-                      ReadCase{"1 JAN 99999", rel_none, 1, 1, 0, 0, 0, 0, calGregorian},
-                      ReadCase{"12 COMP 3", rel_none, 12, 13, 3, 0, 0, 0, calFrench}));
 
 TEST(DateGedcomTest, BeforeChristKeepsYearAndMonth)
 {
