@@ -1,5 +1,7 @@
 #include "layout/pdf/PdfStrings.h"
 
+#include <cstring>
+
 namespace tuvo {
 
 QByteArray PDFescape(QByteArrayView bytes)
@@ -33,6 +35,23 @@ QByteArray UTF16PDF(const QString& text)
         raw.append(char(unit.unicode() & 0xFF));
     }
     return PDFescape(raw);
+}
+
+QByteArray pdfName(QByteArrayView bytes)
+{
+    static constexpr char kDelimiters[] = "()<>[]{}/%#";
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x21 || byte > 0x7E || (ch != '\0' && std::strchr(kDelimiters, ch))) {
+            out.append('#');
+            out.append(QByteArray::number(byte, 16).rightJustified(2, '0').toUpper());
+        } else {
+            out.append(ch);
+        }
+    }
+    return out;
 }
 
 } // namespace tuvo

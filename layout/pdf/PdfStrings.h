@@ -16,4 +16,9 @@ QByteArray PDFescape(QByteArrayView bytes);
 // high byte first, escaped with PDFescape.
 QByteArray UTF16PDF(const QString& text);
 
+// A name object's text after the "/": bytes outside "!" to "~", the delimiters and "#"
+// written as "#" and two hexadecimal digits, so any PostScript or glyph name gives a
+// valid name. An empty text stays empty.
+QByteArray pdfName(QByteArrayView bytes);
+
 } // namespace tuvo

@@ -1,58 +1,47 @@
-// Text runs and the font objects of the PDF writer. Text is single-byte: Windows-1252
-// bytes in the base font of the run.
+// Text runs and the font objects of the PDF writer. Text is single-byte: characters that
+// Windows-1252 expresses are its bytes in the run's base font; every other character gets a
+// code in an encoded variant of the same font, an embedded face with its own encoding of up
+// to 255 characters. Faces come from the font service, the same one the layout measures
+// with, so the widths here are the widths the boxes were measured with.
 
 #include "layout/pdf/PrintPDF.h"
 
+#include "layout/fonts/FontKeys.h"
+#include "layout/fonts/FontService.h"
 #include "layout/pdf/PdfOp.h"
 #include "layout/pdf/PdfStrings.h"
 #include "platform/CodePages.h"
+
+#include <algorithm>
 
 namespace tuvo {
 
 namespace {
 
-struct StandardFont {
-    const char* key;
-    const char* baseFont;
-};
+constexpr int kVariantSize = 255; // codes 0 to 254
 
-// The faces that PDF viewers always have, by the key of the face that stands for them.
-constexpr StandardFont kStandardFonts[] = {
-    {"Arial", "Helvetica"},
-    {"Arial-Bold", "Helvetica-Bold"},
-    {"Arial-BoldItalic", "Helvetica-BoldOblique"},
-    {"Arial-Italic", "Helvetica-Oblique"},
-    {"Times New Roman", "Times-Roman"},
-    {"Times New Roman-Bold", "Times-Bold"},
-    {"Times New Roman-BoldItalic", "Times-BoldItalic"},
-    {"Times New Roman-Italic", "Times-Italic"},
-    {"Courier New", "Courier"},
-    {"Courier New-Bold", "Courier-Bold"},
-    {"Courier New-BoldItalic", "Courier-BoldOblique"},
-    {"Courier New-Italic", "Courier-Oblique"},
-    {"Symbol", "Symbol"},
-    // The key keeps its old spelling; the standard font's name is "ZapfDingbats".
-    {"ZapfDingBats", "ZapfDingbats"},
-};
+// Font descriptor flags.
+constexpr int kFixedPitch = 1;
+constexpr int kSerif = 2;
+constexpr int kSymbolic = 4;
+constexpr int kScript = 8;
+constexpr int kNonsymbolic = 32;
+constexpr int kItalic = 64;
+constexpr int kForceBold = 262144;
 
-const char* standardBaseFont(const QString& key)
-{
-    for (const StandardFont& font : kStandardFonts) {
-        if (key == QLatin1String(font.key))
-            return font.baseFont;
-    }
-    return nullptr;
-}
+// The OS/2 embedding bits: 2 forbids embedding unless 4 (print and preview) allows it.
+constexpr int kRestrictedLicense = 2;
+constexpr int kPreviewAndPrint = 4;
 
-// Until faces of the machine can be embedded, any other face is written as the
-// Helvetica of its style, so that the text still shows.
+// When no face at all can be found, the text still shows in the Helvetica of its style.
 const char* fallbackBaseFont(const QString& key)
 {
-    if (key.endsWith(QLatin1String("-BoldItalic")))
+    const FontKey parts = parseFontKey(key);
+    if (parts.bold && parts.italic)
         return "Helvetica-BoldOblique";
-    if (key.endsWith(QLatin1String("-Bold")))
+    if (parts.bold)
         return "Helvetica-Bold";
-    if (key.endsWith(QLatin1String("-Italic")))
+    if (parts.italic)
         return "Helvetica-Oblique";
     return "Helvetica";
 }
@@ -68,31 +57,111 @@ QByteArray line(const QByteArray& text)
     return text + "\r\n";
 }
 
+QByteArray ref(int object)
+{
+    return QByteArray::number(object) + " 0 R";
+}
+
+int fontFlags(const FontFace& face)
+{
+    int flags = face.isSymbolic() ? kSymbolic : kNonsymbolic;
+    if (face.isFixedPitch())
+        flags |= kFixedPitch;
+    if (face.isSerif())
+        flags |= kSerif;
+    if (face.isScript())
+        flags |= kScript;
+    if (face.isItalic())
+        flags |= kItalic;
+    if (face.isBold())
+        flags |= kForceBold;
+    return flags;
+}
+
+// A name every PDF reader maps back to the character: "uni" and four hexadecimal digits,
+// "u" and five or six beyond the BMP.
+QByteArray uniName(char32_t c)
+{
+    const QByteArray hex = QByteArray::number(uint(c), 16).toUpper();
+    return c <= 0xFFFF ? "uni" + hex.rightJustified(4, '0') : "u" + hex.rightJustified(5, '0');
+}
+
+// The name of a character's glyph in an encoding's /Differences. PostScript outlines are
+// found by the names of their own charset; TrueType outlines through the character the
+// name stands for.
+QByteArray glyphNameOf(const FontFace& face, char32_t c)
+{
+    if (face.isCff()) {
+        const unsigned glyph = face.glyphIndex(c);
+        if (glyph) {
+            const QByteArray name = face.glyphName(glyph);
+            if (!name.isEmpty())
+                return name;
+        }
+    }
+    return uniName(c);
+}
+
+QByteArray postscriptNameOf(const FontFace& face)
+{
+    QByteArray name = face.postscriptName();
+    if (name.isEmpty()) {
+        name = (face.familyName() + QLatin1Char('-') + face.styleName()).toLatin1();
+        name.replace(' ', "");
+    }
+    return pdfName(name);
+}
+
 } // namespace
 
 QString FontToName(const TPDFFont& font)
 {
-    const bool bold = font.Style & fsBold;
-    const bool italic = font.Style & fsItalic;
-    if (bold && italic)
-        return font.Name + QLatin1String("-BoldItalic");
-    if (bold)
-        return font.Name + QLatin1String("-Bold");
-    if (italic)
-        return font.Name + QLatin1String("-Italic");
-    return font.Name;
+    return fontKey(font.Name, font.Style & fsBold, font.Style & fsItalic);
+}
+
+FontService& TPrintPDF::fonts()
+{
+    return Fonts ? *Fonts : fontService();
+}
+
+void TPrintPDF::addError(const QString& message)
+{
+    if (!ErrorList.contains(message))
+        ErrorList.append(message);
 }
 
 int TPrintPDF::baseFontNumber()
 {
     const QString key = FontToName(Font);
-    qsizetype index = FontsList.indexOf(key);
-    if (index < 0) {
-        // A font the caller did not list would leave the run without a font resource.
-        FontsList.append(key);
-        index = FontsList.size() - 1;
+    FontSets.resize(std::size_t(FontsList.size()));
+    for (qsizetype i = 0; i < FontsList.size(); ++i) {
+        if (FontsList[i] == key && !FontSets[std::size_t(i)])
+            return int(i + 1);
     }
-    return int(index + 1);
+    // A font the caller did not list would leave the run without a font resource.
+    FontsList.append(key);
+    FontSets.emplace_back();
+    return int(FontsList.size());
+}
+
+std::pair<int, int> TPrintPDF::variantCode(const QString& key, char32_t c)
+{
+    FontSets.resize(std::size_t(FontsList.size()));
+    for (qsizetype i = 0; i < FontsList.size(); ++i) {
+        std::optional<std::u32string>& set = FontSets[std::size_t(i)];
+        if (!set || FontsList[i] != key)
+            continue;
+        const std::size_t at = set->find(c);
+        if (at != std::u32string::npos)
+            return {int(i + 1), int(at)};
+        if (set->size() < std::size_t(kVariantSize)) {
+            set->push_back(c);
+            return {int(i + 1), int(set->size() - 1)};
+        }
+    }
+    FontsList.append(key);
+    FontSets.emplace_back(std::u32string(1, c));
+    return {int(FontsList.size()), 0};
 }
 
 void TPrintPDF::TextOut(float X, float Y, const QString& Text, TColor color)
@@ -100,36 +169,215 @@ void TPrintPDF::TextOut(float X, float Y, const QString& Text, TColor color)
     if (Text.isEmpty())
         return;
     const double unit = PageUserUnit;
-    const codepages::EncodeResult encoded = codepages::encode(CodePage::Windows1252, Text);
+    const QString key = FontToName(Font);
+    const int base = baseFontNumber();
+    // A symbolic face is addressed by its own codes and has no encoded variants.
+    const FontFace* symbolFace = nullptr;
+    if (!standardBaseFont(key)) {
+        const FontFace* face = fonts().faceForKey(key).face;
+        if (face && face->isSymbolic())
+            symbolFace = face;
+    }
+
     Op op;
     op.op("BT");
     op.num(X / unit).num((PageHeight - Y) / unit).op("Td");
     op.color(color).op("rg");
-    op.token("/F" + QByteArray::number(baseFontNumber())).num(Font.Size / unit).op("Tf");
-    op.token("(" + PDFescape(encoded.bytes) + ")").op("Tj");
+    int runFont = 0;
+    QByteArray run;
+    const auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        op.token("/F" + QByteArray::number(runFont)).num(Font.Size / unit).op("Tf");
+        op.token("(" + PDFescape(run) + ")").op("Tj");
+        run.clear();
+    };
+    for (const char32_t c : Text.toUcs4()) {
+        int number = base;
+        int code = 0;
+        if (symbolFace) {
+            code = symbolFace->symbolCode(c);
+            if (code < 0)
+                continue; // the face has nothing to show for it
+        } else if (isAnsiChar(c)) {
+            code = codepages::encodeChar(CodePage::Windows1252, char16_t(c));
+        } else {
+            std::tie(number, code) = variantCode(key, c);
+        }
+        if (number != runFont)
+            flush();
+        runFont = number;
+        run.append(char(code));
+    }
+    flush();
     op.op("ET");
     appendOp(op);
 }
 
 void TPrintPDF::OutputAllFonts()
 {
-    for (qsizetype i = 0; i < FontsList.size(); ++i) {
-        const QString& key = FontsList[i];
-        const char* baseFont = standardBaseFont(key);
-        if (!baseFont)
-            baseFont = fallbackBaseFont(key);
+    FontSets.resize(std::size_t(FontsList.size()));
+    for (qsizetype i = 0; i < FontsList.size(); ++i)
+        OutputFont(int(i + 1), FontsList[i]);
+}
+
+void TPrintPDF::OutputFont(int number, const QString& key)
+{
+    const std::optional<std::u32string>& set = FontSets[std::size_t(number - 1)];
+    TPDFFontObject object;
+    object.FontID = number;
+    object.FaceName = key;
+
+    const char* standard = standardBaseFont(key);
+    const FontService::Match match =
+        standard && !set ? FontService::Match{} : fonts().faceForKey(key);
+    const FontFace* face = match.face;
+    if (!match.problem.isEmpty())
+        addError(match.problem);
+    if ((standard && !set) || !face) {
+        // A standard font, or a face that cannot be found anywhere: no widths, no file.
         QByteArray body;
         body.append(line("/Type /Font"));
-        body.append(line("/Name /F" + QByteArray::number(i + 1)));
+        body.append(line("/Name /F" + QByteArray::number(number)));
         body.append(line("/Subtype /Type1"));
-        body.append(line(QByteArray("/BaseFont /") + baseFont));
-        body.append(line(isSymbolFace(key) ? "/Encoding /MacRomanEncoding" : "/Encoding /WinAnsiEncoding"));
-        TPDFFontObject object;
-        object.FontID = int(i + 1);
-        object.FaceName = key;
+        body.append(line(QByteArray("/BaseFont /") + (standard ? standard : fallbackBaseFont(key))));
+        if (isSymbolFace(key))
+            body.append(line("/Encoding /MacRomanEncoding"));
+        else if (key != QLatin1String("Symbol") && key != QLatin1String("ZapfDingBats"))
+            body.append(line("/Encoding /WinAnsiEncoding"));
         object.FontObj = writeDictionary(body);
         FontObjectList.push_back(object);
+        return;
     }
+
+    auto shared = std::find_if(FaceObjectList.begin(), FaceObjectList.end(),
+                               [face](const auto& entry) { return entry.first == face; });
+    const bool firstOfFace = shared == FaceObjectList.end();
+    // The program is read before anything refers to it, so that a descriptor never points at
+    // a font file that could not be written.
+    QByteArray program;
+    if (firstOfFace) {
+        const int fsType = face->fsType();
+        if ((fsType & kRestrictedLicense) && !(fsType & kPreviewAndPrint)) {
+            addError(QStringLiteral("<%1> cannot be embedded.").arg(key));
+        } else {
+            QString error;
+            program = face->fontProgram(&error);
+            if (program.isEmpty())
+                addError(QStringLiteral("cannot embed ") + key);
+        }
+    }
+
+    const bool symbolic = face->isSymbolic();
+    const bool withEncoding = set && !symbolic;
+    int next = CurrentObjectNum + 2; // after the font dictionary
+    const int encodingNumber = withEncoding ? next++ : -1;
+    const int widthsNumber = next++;
+    FaceObjects faceObjects = firstOfFace ? FaceObjects{next, program.isEmpty() ? -1 : next + 1}
+                                          : shared->second;
+
+    const QByteArray baseFont = postscriptNameOf(*face);
+    QByteArray body;
+    body.append(line("/Type /Font"));
+    body.append(line("/Name /F" + QByteArray::number(number)));
+    // PostScript outlines in an OpenType program make a Type 1 font; TrueType outlines a
+    // TrueType font.
+    body.append(line(face->isCff() ? "/Subtype /Type1" : "/Subtype /TrueType"));
+    body.append(line("/BaseFont /" + baseFont));
+    if (withEncoding)
+        body.append("/Encoding  " + ref(encodingNumber));
+    else if (!symbolic)
+        body.append(line("/Encoding /WinAnsiEncoding"));
+    body.append(line("/FirstChar 0"));
+    body.append(line("/LastChar " + QByteArray::number(set ? qsizetype(set->size()) - 1 : 255)));
+    body.append(line("/Widths " + ref(widthsNumber)));
+    body.append(line("/FontDescriptor " + ref(faceObjects.descriptor)));
+    object.FontObj = writeDictionary(body);
+
+    if (withEncoding) {
+        QByteArray differences = line("/Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences");
+        differences.append("[ 0");
+        for (const char32_t c : *set)
+            differences.append(" /" + pdfName(glyphNameOf(*face, c)));
+        differences.append(" ]\r\n");
+        writeDictionary(differences);
+    }
+    object.FontWidthsObj = writeFontWidths(*face, set ? &*set : nullptr);
+
+    if (firstOfFace) {
+        const FontBox box = face->bbox();
+        QByteArray descriptor;
+        descriptor.append(line("/Type /FontDescriptor"));
+        descriptor.append(line("/FontName /" + baseFont));
+        descriptor.append(line("/Flags " + QByteArray::number(fontFlags(*face))));
+        descriptor.append(line("/FontBBox [" + QByteArray::number(box.xMin) + " " + QByteArray::number(box.yMin)
+                               + " " + QByteArray::number(box.xMax) + " " + QByteArray::number(box.yMax) + "]"));
+        descriptor.append(line("/MissingWidth " + QByteArray::number(face->advance(U' '))));
+        descriptor.append(line("/StemV " + QByteArray::number(face->advance(U'l'))));
+        descriptor.append(line("/CapHeight " + QByteArray::number(face->capHeight())));
+        descriptor.append(line("/Ascent " + QByteArray::number(face->ascent())));
+        descriptor.append(line("/Descent " + QByteArray::number(-face->descent())));
+        descriptor.append(line("/ItalicAngle " + QByteArray::number(face->italicAngle())));
+        if (!program.isEmpty())
+            descriptor.append(line((face->isCff() ? "/FontFile3 " : "/FontFile2 ") + ref(faceObjects.fontFile)));
+        writeDictionary(descriptor);
+        if (!program.isEmpty())
+            writeFontFile(key, *face, program);
+        FaceObjectList.emplace_back(face, faceObjects);
+    }
+    object.FontDescObj = faceObjects.descriptor;
+    object.FontEmbedObj = faceObjects.fontFile;
+    FontObjectList.push_back(object);
+}
+
+int TPrintPDF::writeFontWidths(const FontFace& face, const std::u32string* set)
+{
+    QByteArray body;
+    if (set) {
+        for (const char32_t c : *set)
+            body.append(line(QByteArray::number(face.advance(c))));
+    } else {
+        for (int code = 0; code < 256; ++code) {
+            const int width =
+                face.isSymbolic()
+                    ? face.glyphAdvance(face.codeGlyph(code))
+                    : face.advance(codepages::decodeByte(CodePage::Windows1252, static_cast<unsigned char>(code)));
+            body.append(line(QByteArray::number(width)));
+        }
+    }
+    return writeArray(body);
+}
+
+int TPrintPDF::writeFontFile(const QString&, const FontFace& face, const QByteArray& program)
+{
+    const QByteArray payload = Compress ? compressed(program) : program;
+    const int number = ++CurrentObjectNum;
+    QByteArray text = QByteArray::number(number) + " 0 obj\r\n";
+    text.append(line("<<"));
+    text.append(line("/Length " + ref(number + 1)));
+    // A TrueType program states its own length; an OpenType one names its kind.
+    if (face.isCff())
+        text.append(line("/Subtype /OpenType"));
+    else
+        text.append(line("/Length1 " + ref(number + 2)));
+    if (Compress)
+        text.append(line("/Filter [/FlateDecode]"));
+    text.append(line(">>"));
+    text.append(line("stream"));
+    text.append(payload);
+    text.append(line("endstream"));
+    text.append(line("endobj"));
+    appendToFile(text);
+
+    const int lengthNumber = ++CurrentObjectNum;
+    appendToFile(QByteArray::number(lengthNumber) + " 0 obj\r\n" + line(QByteArray::number(payload.size()))
+                 + line("endobj"));
+    if (!face.isCff()) {
+        const int length1Number = ++CurrentObjectNum;
+        appendToFile(QByteArray::number(length1Number) + " 0 obj\r\n"
+                     + line(QByteArray::number(program.size())) + line("endobj"));
+    }
+    return number;
 }
 
 } // namespace tuvo

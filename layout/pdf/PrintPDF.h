@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 // A small PDF 1.6 writer with a fixed vocabulary: lines, cubic curves, circles,
@@ -31,6 +33,8 @@
 namespace tuvo {
 
 class SafeReplace;
+class FontFace;
+class FontService;
 
 enum TFontStyle : unsigned {
     fsBold = 1,
@@ -96,8 +100,12 @@ public:
     bool Compress = true;
     TPDFFont Font;
     // Font keys of the document, each its font number "/F" n by position from 1. The
-    // caller lists every font it will use before the first TextOut.
+    // caller lists every font it will use before the first TextOut; TextOut adds a key it
+    // has not seen, and the encoded variants of a key (same key again) that hold the
+    // characters Windows-1252 cannot express.
     QStringList FontsList;
+    // Where the faces of the fonts come from; the program's font service when null.
+    FontService* Fonts = nullptr;
     TPDFDocumentInformation DocumentInformation;
     // Messages for the user collected while writing, to show after EndDoc.
     QStringList ErrorList;
@@ -171,6 +179,25 @@ private:
     Op imagePlacement(float X, float Y, float dx, float dy) const;
     void placeImage(Op& placement, int imageListId);
     int baseFontNumber();
+    FontService& fonts();
+    // The font number and code of a character that Windows-1252 cannot express: its place
+    // in an encoded variant of the key, 255 characters to a variant.
+    std::pair<int, int> variantCode(const QString& key, char32_t c);
+    void OutputFont(int number, const QString& key);
+    int writeFontWidths(const FontFace& face, const std::u32string* set);
+    int writeFontFile(const QString& key, const FontFace& face, const QByteArray& program);
+    void addError(const QString& message);
+
+    // Per FontsList entry, the characters of an encoded variant in code order; none for a
+    // base font.
+    std::vector<std::optional<std::u32string>> FontSets;
+    // A face's descriptor is written once and shared by the base font and all variants of
+    // that face, and so is its font program.
+    struct FaceObjects {
+        int descriptor = -1;
+        int fontFile = -1;
+    };
+    std::vector<std::pair<const FontFace*, FaceObjects>> FaceObjectList;
 
     QByteArray compressed(const QByteArray& data);
 

@@ -137,6 +137,47 @@ TGrayBitmap8 boxShadow(int w, int h, float radius, int* margin)
 
 } // namespace
 
+// What mutool says on stderr beyond its progress lines ("page <file> <n>") and the note
+// that this build of it has no colour management, which it prints for every file.
+static QString mutoolComplaints(const QByteArray& err)
+{
+    QStringList complaints;
+    for (const QString& line : QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("page "))
+            || line == QLatin1String("warning: ICC support is not available"))
+            continue;
+        complaints.append(line);
+    }
+    return complaints.join(QLatin1Char('\n'));
+}
+
+    // qpdf finds no fault, mupdf renders every page without a word on stderr, and
+// pdftotext reads back the words.
+void expectReadable(const QString& path, const QStringList& words)
+{
+    const test::ToolRun check = test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+    EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors found"))
+        << check.out.toStdString();
+    EXPECT_FALSE(check.out.contains("WARNING")) << check.out.toStdString();
+
+    const test::ToolRun draw =
+        test::runTool(QStringLiteral("mutool"),
+                      {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
+    EXPECT_EQ(draw.exitCode, 0) << draw.err.toStdString();
+    EXPECT_EQ(mutoolComplaints(draw.err), QString()) << "mutool: " << draw.err.toStdString();
+
+    const test::ToolRun text =
+        test::runTool(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_EQ(text.err, QByteArray()) << "pdftotext: " << text.err.toStdString();
+    const QString read = QString::fromUtf8(text.out);
+    for (const QString& word : words)
+        EXPECT_TRUE(read.contains(word)) << word.toStdString() << " not in: " << read.toStdString();
+}
+
+
 void drawSampler(TPrintPDF& pdf)
 {
     pdf.DocumentInformation.Title = QStringLiteral("Sampler (all kinds)");
@@ -148,8 +189,8 @@ void drawSampler(TPrintPDF& pdf)
     pdf.DrawLine(50, 50, 545, 50, 0x00000080);
     pdf.DrawArc(50, 100, 250, 100, 100, 60, 200, 140, 0x00008000);
     pdf.DrawCircle(400, 100, 40, 0x00800000);
-    pdf.DrawRectangle(50, 160, 250, 220, 0x00000000, kPdfNoColor);
-    pdf.DrawRectangle(300, 160, 500, 220, kPdfNoColor, 0x0080C0FF);
+    pdf.DrawRectangle(50, 160, 250, 220, 0x00000000, clNone);
+    pdf.DrawRectangle(300, 160, 500, 220, clNone, 0x0080C0FF);
     pdf.LineWidth = 0.5f;
     pdf.DrawRectangle(50, 240, 250, 300, 0x00FF0000, 0x00E0E0E0);
     pdf.DrawGradient(300, 240, 500, 300, 0x00FFFFFF, 0x00FF8000, 0);

@@ -32,6 +32,10 @@ QList<QByteArray> pageContents(const QByteArray& file);
 // startxref pointing at "xref". Returns an empty text when all is well.
 QString xrefProblems(const QByteArray& file);
 
+// qpdf finds no fault, mupdf renders every page without a word on stderr, and pdftotext
+// reads back the words.
+void expectReadable(const QString& path, const QStringList& words);
+
 // Two pages that use every kind of content the writer has.
 void drawSampler(TPrintPDF& pdf);
 

@@ -13,20 +13,6 @@
 namespace tuvo {
 namespace {
 
-// What mutool says on stderr beyond its progress lines ("page <file> <n>") and the note
-// that this build of it has no colour management, which it prints for every file.
-QString mutoolComplaints(const QByteArray& err)
-{
-    QStringList complaints;
-    for (const QString& line : QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (line.startsWith(QLatin1String("page "))
-            || line == QLatin1String("warning: ICC support is not available"))
-            continue;
-        complaints.append(line);
-    }
-    return complaints.join(QLatin1Char('\n'));
-}
-
 class PdfToolsTest : public test::TuvoTest {
 protected:
     void SetUp() override
@@ -39,32 +25,6 @@ protected:
     {
         resetClock();
         TuvoTest::TearDown();
-    }
-
-    // qpdf finds no fault, mupdf renders every page without a word on stderr, and
-    // pdftotext reads back the words.
-    void expectReadable(const QString& path, const QStringList& words)
-    {
-        const test::ToolRun check = test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-        EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
-        EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors found"))
-            << check.out.toStdString();
-        EXPECT_FALSE(check.out.contains("WARNING")) << check.out.toStdString();
-
-        const test::ToolRun draw =
-            test::runTool(QStringLiteral("mutool"),
-                          {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
-        EXPECT_EQ(draw.exitCode, 0) << draw.err.toStdString();
-        EXPECT_EQ(mutoolComplaints(draw.err), QString()) << "mutool: " << draw.err.toStdString();
-
-        const test::ToolRun text =
-            test::runTool(QStringLiteral("pdftotext"),
-                          {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-        EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
-        EXPECT_EQ(text.err, QByteArray()) << "pdftotext: " << text.err.toStdString();
-        const QString read = QString::fromUtf8(text.out);
-        for (const QString& word : words)
-            EXPECT_TRUE(read.contains(word)) << word.toStdString() << " not in: " << read.toStdString();
     }
 
     QString folder;
@@ -81,7 +41,7 @@ TEST_F(PdfToolsTest, CompressedSamplerIsReadByEveryTool)
 {
     const QString path = folder + QStringLiteral("/sampler.pdf");
     ASSERT_FALSE(test::writeDocument(path, true, &test::drawSampler).isEmpty());
-    expectReadable(path, kSamplerWords);
+    test::expectReadable(path, kSamplerWords);
 }
 
 TEST_F(PdfToolsTest, UncompressedSamplerMatchesTheGoldenFile)
@@ -96,7 +56,7 @@ TEST_F(PdfToolsTest, UncompressedSamplerMatchesTheGoldenFile)
         out.write(file);
     }
     EXPECT_TRUE(file == test::readAll(golden)) << "differs from " << golden.toStdString();
-    expectReadable(path, kSamplerWords);
+    test::expectReadable(path, kSamplerWords);
 }
 
 TEST_F(PdfToolsTest, ManyPagesWithUserUnitAreReadable)
@@ -120,7 +80,7 @@ TEST_F(PdfToolsTest, ManyPagesWithUserUnitAreReadable)
         }
     });
     ASSERT_FALSE(file.isEmpty());
-    expectReadable(path, {QStringLiteral("Page 1 of the book"), QStringLiteral("Page 5 of the book"),
+    test::expectReadable(path, {QStringLiteral("Page 1 of the book"), QStringLiteral("Page 5 of the book"),
                           QStringLiteral("Style 3")});
     const test::ToolRun fonts = test::runTool(QStringLiteral("pdffonts"), {path});
     for (const char* font : {"Courier-BoldOblique", "Courier-Oblique", "Helvetica-BoldOblique", "Times-Bold",

@@ -99,13 +99,13 @@ TEST_F(PrintPDFTest, RectangleOperatorsFollowTheColours)
         const char* expected;
     };
     const Case cases[] = {
-        {kPdfNoColor, kPdfNoColor, 1, ""},
-        {0x000000FF, kPdfNoColor, 0, ""},
-        {kPdfNoColor, 0x0000FF00, 1,
+        {clNone, clNone, 1, ""},
+        {0x000000FF, clNone, 0, ""},
+        {clNone, 0x0000FF00, 1,
          "10.0000 822.0000 20.0000 -30.0000 re\r\n1.0000 w\r\n0.0000 1.0000 0.0000 rg\r\nf\r\n"},
         {0x000000FF, 0x0000FF00, 0,
          "10.0000 822.0000 20.0000 -30.0000 re\r\n0.0000 w\r\n0.0000 1.0000 0.0000 rg\r\nf\r\n"},
-        {0x000000FF, kPdfNoColor, 2,
+        {0x000000FF, clNone, 2,
          "10.0000 822.0000 20.0000 -30.0000 re\r\n2.0000 w\r\n1.0000 0.0000 0.0000 RG\r\nS\r\n"},
         {0x000000FF, 0x0000FF00, 1,
          "10.0000 822.0000 20.0000 -30.0000 re\r\n1.0000 w\r\n1.0000 0.0000 0.0000 RG\r\n0.0000 1.0000 "
@@ -279,9 +279,10 @@ TEST_F(PrintPDFTest, TextIsWindows1252InTheStandardFonts)
                               "/Encoding /WinAnsiEncoding\r\n"));
     EXPECT_TRUE(file.contains("/Name /F2\r\n/Subtype /Type1\r\n/BaseFont /Times-Bold\r\n"));
     EXPECT_TRUE(file.contains("/Name /F3\r\n/Subtype /Type1\r\n/BaseFont /Courier-Oblique\r\n"));
-    // A font the caller did not list is added rather than left without a resource.
-    EXPECT_TRUE(file.contains("/Name /F4\r\n/Subtype /Type1\r\n/BaseFont /Helvetica\r\n"
-                              "/Encoding /MacRomanEncoding\r\n"));
+    // A font the caller did not list is added rather than left without a resource; a face
+    // the machine lacks is written with the face that stands in for it, never nameless.
+    EXPECT_TRUE(file.contains("/Name /F4\r\n/Subtype /TrueType\r\n/BaseFont /LiberationSans\r\n"));
+    EXPECT_FALSE(file.contains("/BaseFont /\r\n"));
     EXPECT_TRUE(file.contains("/Font << \r\n/F1 "));
 }
 

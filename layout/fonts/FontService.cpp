@@ -1,0 +1,240 @@
+#include "layout/fonts/FontService.h"
+
+#include "layout/fonts/FontKeys.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace tuvo {
+
+namespace {
+
+struct Twin {
+    const char* windowsFace;
+    const char* standIn;
+    const char* standardMetrics; // the URW face with the metrics of the PDF standard font
+};
+
+constexpr Twin kTwins[] = {
+    {"Arial", "Liberation Sans", "Nimbus Sans"},
+    {"Times New Roman", "Liberation Serif", "Nimbus Roman"},
+    {"Courier New", "Liberation Mono", "Nimbus Mono PS"},
+    {"Symbol", "Standard Symbols PS", "Standard Symbols PS"},
+    {"ZapfDingBats", "D050000L", "D050000L"},
+    {"Tahoma", "DejaVu Sans", nullptr},
+    {"Monotype Corsiva", "Z003", nullptr},
+};
+
+const Twin* twinOf(const QString& family)
+{
+    for (const Twin& twin : kTwins) {
+        if (family.compare(QLatin1String(twin.windowsFace), Qt::CaseInsensitive) == 0)
+            return &twin;
+    }
+    return nullptr;
+}
+
+QString fcString(FcPattern* pattern, const char* object, int n = 0)
+{
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+} // namespace
+
+struct FontService::Impl {
+    FcConfig* config = nullptr;
+    ~Impl()
+    {
+        if (config)
+            FcConfigDestroy(config);
+    }
+};
+
+FontService::FontService(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+FontService::~FontService() = default;
+
+std::unique_ptr<FontService> FontService::system()
+{
+    auto impl = std::make_unique<Impl>();
+    impl->config = FcInitLoadConfigAndFonts();
+    return std::unique_ptr<FontService>(new FontService(std::move(impl)));
+}
+
+std::unique_ptr<FontService> FontService::withFiles(const QStringList& files, QString* error)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->config = FcConfigCreate();
+    for (const QString& file : files) {
+        if (!FcConfigAppFontAddFile(impl->config, reinterpret_cast<const FcChar8*>(file.toUtf8().constData()))) {
+            *error = QStringLiteral("Cannot read the font file %1.").arg(file);
+            return nullptr;
+        }
+    }
+    return std::unique_ptr<FontService>(new FontService(std::move(impl)));
+}
+
+QString FontService::standInFamily(const QString& family)
+{
+    const Twin* twin = twinOf(family);
+    return twin ? QString::fromLatin1(twin->standIn) : family;
+}
+
+const FontFace* FontService::loadFace(const QString& file, int index)
+{
+    const auto key = std::make_pair(file, index);
+    const auto found = faces_.find(key);
+    if (found != faces_.end())
+        return found->second.get();
+    QString error;
+    std::unique_ptr<FontFace> face = FontFace::open(file, index, &error);
+    // A file that cannot be read is remembered as such, so it is not read again for each text.
+    const FontFace* result = face.get();
+    faces_.emplace(key, std::move(face));
+    return result;
+}
+
+FontService::Match FontService::find(const QString& family, bool bold, bool italic)
+{
+    const QString cacheKey = family.toLower() + QLatin1Char('\n') + QString::number(int(bold) + 2 * int(italic));
+    const auto cached = matches_.constFind(cacheKey);
+    if (cached != matches_.constEnd())
+        return *cached;
+
+    Match match;
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(d->config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(d->config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (found) {
+        const QString file = fcString(found, FC_FILE);
+        int index = 0;
+        FcPatternGetInteger(found, FC_INDEX, 0, &index);
+        bool sameFamily = false;
+        QString foundFamily;
+        for (int n = 0;; ++n) {
+            const QString candidate = fcString(found, FC_FAMILY, n);
+            if (candidate.isEmpty())
+                break;
+            if (n == 0)
+                foundFamily = candidate;
+            if (candidate.compare(family, Qt::CaseInsensitive) == 0)
+                sameFamily = true;
+        }
+        FcPatternDestroy(found);
+        // The low 16 bits are the face; the high ones name an instance of a variable font.
+        if (!file.isEmpty())
+            match.face = loadFace(file, index & 0xFFFF);
+        if (match.face && !sameFamily)
+            match.problem = QStringLiteral("No font file for %1 found; %2 stands in.").arg(family, foundFamily);
+    }
+    if (!match.face) {
+        match.face = fallbackFace();
+        match.problem = match.face ? QStringLiteral("No font file for %1 found; %2 stands in.")
+                                         .arg(family, match.face->familyName())
+                                   : QStringLiteral("No font file for %1 found.").arg(family);
+    }
+    matches_.insert(cacheKey, match);
+    return match;
+}
+
+const FontFace* FontService::fallbackFace()
+{
+    // Any face fontconfig knows, in its own order: the document must still show its text.
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* set = FcFontList(d->config, pattern, objects);
+    const FontFace* face = nullptr;
+    for (int i = 0; set && i < set->nfont && !face; ++i) {
+        const QString file = fcString(set->fonts[i], FC_FILE);
+        int index = 0;
+        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+        if (!file.isEmpty())
+            face = loadFace(file, index & 0xFFFF);
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return face;
+}
+
+FontService::Match FontService::faceForKey(const QString& key)
+{
+    const FontKey parts = parseFontKey(key);
+    const Twin* twin = twinOf(parts.family);
+    if (!twin)
+        return find(parts.family, parts.bold, parts.italic);
+    Match match = find(QString::fromLatin1(twin->standIn), parts.bold, parts.italic);
+    if (!match.problem.isEmpty())
+        match.problem = QStringLiteral("No font file for %1 (%2) found.").arg(parts.family, QLatin1String(twin->standIn));
+    return match;
+}
+
+const FontFace* FontService::standardMetricsFace(const QString& key)
+{
+    const auto cached = standardFaces_.constFind(key);
+    if (cached != standardFaces_.constEnd())
+        return *cached;
+    const FontKey parts = parseFontKey(key);
+    const Twin* twin = twinOf(parts.family);
+    const FontFace* face = nullptr;
+    if (twin && twin->standardMetrics) {
+        const Match match = find(QString::fromLatin1(twin->standardMetrics), parts.bold, parts.italic);
+        if (match.problem.isEmpty())
+            face = match.face;
+    }
+    // Without the URW face the metric-compatible stand-in measures nearly the same.
+    if (!face)
+        face = faceForKey(key).face;
+    standardFaces_.insert(key, face);
+    return face;
+}
+
+const FontFace* FontService::faceForChar(const QString& key, char32_t c)
+{
+    if (standardBaseFont(key) && isAnsiChar(c))
+        return standardMetricsFace(key);
+    return faceForKey(key).face;
+}
+
+qint64 FontService::textWidth(const QString& key, QStringView text)
+{
+    qint64 width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (const FontFace* face = faceForChar(key, c))
+            width += face->advance(c);
+    }
+    return width;
+}
+
+namespace {
+std::unique_ptr<FontService> gFontService;
+}
+
+FontService& fontService()
+{
+    if (!gFontService)
+        gFontService = FontService::system();
+    return *gFontService;
+}
+
+void installFontService(std::unique_ptr<FontService> service)
+{
+    gFontService = std::move(service);
+}
+
+void resetFontService()
+{
+    gFontService.reset();
+}
+
+} // namespace tuvo

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "layout/fonts/FontFace.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+// Finds the faces of font names through fontconfig and hands out their metrics. One service
+// answers both the PDF writer (which face a font key is written and embedded with) and the
+// layout engine's measuring, so that screen, PDF and line breaks agree.
+//
+// The Windows faces that layouts name are stood in for by free faces of the same metrics:
+// Arial, Times New Roman and Courier New by Liberation Sans, Serif and Mono; Tahoma by
+// DejaVu Sans and Monotype Corsiva by URW's Z003 (no metric twin exists for those two).
+// Text that the PDF writes in a standard font (Helvetica, Times, Courier, Symbol,
+// ZapfDingbats) is measured with the URW faces that have exactly those fonts' metrics.
+namespace tuvo {
+
+class FontService {
+public:
+    // The fonts of the machine, as fontconfig's configuration finds them.
+    static std::unique_ptr<FontService> system();
+    // Only the given font files, nothing of the machine: metrics that never change.
+    static std::unique_ptr<FontService> withFiles(const QStringList& files, QString* error);
+    ~FontService();
+    FontService(const FontService&) = delete;
+    FontService& operator=(const FontService&) = delete;
+
+    struct Match {
+        const FontFace* face = nullptr; // null only when no font at all can be found
+        // Empty when the family itself was found; otherwise what stands in for it.
+        QString problem;
+    };
+    // The face of a family and style. A family the machine lacks gets the nearest face
+    // fontconfig offers, or the fallback face, with a problem text for the user.
+    Match find(const QString& family, bool bold, bool italic);
+    // The face a font key is shown and embedded with (the stand-in for the Windows faces).
+    Match faceForKey(const QString& key);
+    // The face that measures a character of a text in a font key: for keys written as a
+    // standard PDF font, the face with that font's metrics while the character is
+    // Windows-1252, else the key's own face.
+    const FontFace* faceForChar(const QString& key, char32_t c);
+    // The width of a text in a font key, in 1/1000 em: the sum of its characters'
+    // advances, without kerning or ligatures (PDF text has neither).
+    qint64 textWidth(const QString& key, QStringView text);
+
+    // The family that stands in for a Windows face ("Arial" -> "Liberation Sans"), or the
+    // name itself.
+    static QString standInFamily(const QString& family);
+
+private:
+    struct Impl;
+    explicit FontService(std::unique_ptr<Impl> impl);
+    const FontFace* loadFace(const QString& file, int index);
+    const FontFace* fallbackFace();
+    const FontFace* standardMetricsFace(const QString& key);
+
+    std::unique_ptr<Impl> d;
+    std::map<std::pair<QString, int>, std::unique_ptr<FontFace>> faces_;
+    QHash<QString, Match> matches_;              // by family + style
+    QHash<QString, const FontFace*> standardFaces_; // by key
+};
+
+// The service the program measures and writes PDF fonts with. Start-up (or a test) installs
+// one; without, the machine's fonts are used from the first call on.
+FontService& fontService();
+void installFontService(std::unique_ptr<FontService> service);
+void resetFontService();
+
+} // namespace tuvo
