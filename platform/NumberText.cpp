@@ -211,4 +211,35 @@ std::optional<long double> parseNumber(QStringView text)
     return value;
 }
 
+QString formatLayoutNumber(long double value, int exponentDigits)
+{
+    constexpr int kPrecision = 5;
+    if (!std::isfinite(value))
+        return formatSignificant(value, kPrecision);
+    DecimalDigits d = decimalDigits(value, kPrecision);
+    while (d.digits.endsWith('0'))
+        d.digits.chop(1);
+    if (d.digits.isEmpty())
+        return QStringLiteral("0");
+    QString out;
+    if (d.negative)
+        out += u'-';
+    const QString digits = QString::fromLatin1(d.digits);
+    if (d.exponent > kPrecision || d.exponent < -3) {
+        out += digits.left(1);
+        if (digits.size() > 1)
+            out += u'.' + digits.mid(1);
+        const int e = d.exponent - 1;
+        out += e < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+        out += QString::number(e < 0 ? -e : e).rightJustified(exponentDigits > 0 ? exponentDigits : 0, u'0');
+    } else if (d.exponent <= 0) {
+        out += QStringLiteral("0.") + QString(-d.exponent, u'0') + digits;
+    } else if (digits.size() <= d.exponent) {
+        out += digits + QString(d.exponent - digits.size(), u'0');
+    } else {
+        out += digits.left(d.exponent) + u'.' + digits.mid(d.exponent);
+    }
+    return out;
+}
+
 } // namespace tuvo::NumberText

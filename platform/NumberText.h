@@ -54,4 +54,10 @@ QString formatShortest(double value);
 // or its value is out of range of long double.
 std::optional<long double> parseNumber(QStringView text);
 
+// Numbers in layout files: general format with at most 5 significant digits, "." as
+// separator; fixed notation when the value written as 0.d1d2... x 10^e has -3 <= e <= 5,
+// else scientific with a signed exponent of at least exponentDigits digits ("1.2346E+005"
+// with 3). 3 gives "3", 0.25 "0.25", 12.3456 "12.346".
+QString formatLayoutNumber(long double value, int exponentDigits);
+
 } // namespace tuvo::NumberText

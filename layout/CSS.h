@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/Color.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// The small CSS dialect of layout files: style sheets of rule sets, declarations with
+// value tokens, typed readers of values (lengths, points, angles, colours with alpha), the
+// selector matcher, and the colour and number texts the writers use. It knows nothing of
+// what the properties mean.
+//
+// Double-quoted strings are opaque to the parser: braces, semicolons and comment markers
+// inside them are text. The writers never put a raw double quote, backslash or line break
+// into such a string (see StyleTextEncode), so every text they write comes back.
+namespace tuvo {
+
+// A length, point or angle value whose token does not start with a number.
+class TCSSConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TCSSdeclaration {
+public:
+    // Splits text into value tokens: blanks separate them outside double quotes and
+    // parentheses; the quotes themselves are dropped.
+    void SetValues(const QString& text);
+    QString GetValues() const; // every token followed by CR LF
+    int GetCount() const { return int(FValues.size()); }
+    QString GetValue(int index) const;
+
+    // Lengths in millimetres ("pt" converted), points ("mm" converted), degrees ("rad",
+    // "turn", "grad" converted). Throw TCSSConversionError.
+    long double GetValueAsMM(int index) const;
+    long double GetValueAsPt(int index) const;
+    long double GetValueAsDeg(int index) const;
+    // "#RGB", "#RRGGBB", "rgb(...)", "rgba(...)" or a colour name; anything else is black.
+    TColor GetValueAsColor(int index) const;
+    // For rgba(...) with four items 1 minus the alpha item; otherwise 0.
+    long double GetValueAsAlpha(int index) const;
+    bool ValueIsColor(int index) const;
+    bool ValueIsLinear(int index) const;
+
+    QString FpropertyName;
+    QStringList FValues;
+};
+
+class TCSSdeclarations {
+public:
+    static TCSSdeclarations CreateFromString(const QString& text);
+    // Appends the declarations of text ("name: values; ...").
+    void ParseFromString(const QString& text);
+    // The first value of the first declaration named exactly key, else def.
+    QString Get(const QString& key, const QString& def) const;
+
+    std::vector<TCSSdeclaration> items;
+};
+
+struct TCSSruleset {
+    QString selector;
+    std::unique_ptr<TCSSdeclarations> declarations;
+};
+
+class TCSSstylesheet {
+public:
+    static TCSSstylesheet CreateFromString(const QString& text);
+    // Appends the rule sets of text, in source order.
+    void ParseFromString(const QString& text);
+
+    std::vector<TCSSruleset> rules;
+};
+
+struct TCSSnamedcolor {
+    QStringView name;
+    QStringView value; // "#" and six hexadecimal digits
+};
+inline constexpr int kCSSnamedcolorCount = 147;
+extern const TCSSnamedcolor CSSnamedcolors[kCSSnamedcolorCount];
+
+// Does the selector apply to an element whose context (its ancestors and itself,
+// outermost first, blank-separated, "body div.indi span.BIRTDATE") is given? Returns the
+// matched selector parts' flags and pseudo-elements, each concatenated.
+bool ContextMatchesSelector(QStringView context, QStringView selector, QString* flags = nullptr,
+                            QString* pseudoelement = nullptr);
+bool SingleContextMatchesSelector(QStringView contextpart, QStringView selectorpart, QString* flag = nullptr,
+                                  QString* pseudoelement = nullptr);
+
+// Six (or three) hexadecimal digits, red first, without "#"; other lengths give black.
+TColor HTMLtoColor(QStringView text);
+// Six upper-case hexadecimal digits, red first.
+QString ColorToHtml(TColor color);
+QString ColorToStr(TColor color);
+// "rgba(R,G,B,A)" with A = 1 - value (the inverse of GetValueAsAlpha).
+QString ColorToHtmlRGBA(TColor color, long double value);
+// General format, at most 5 significant digits, "." as separator.
+QString FloatToXMLformat(long double value, int exponentDigits);
+QString ByteToHex(std::uint8_t byte);
+int HexToNibble(QChar character);
+std::uint8_t HexToByte(QStringView text);
+
+// The four entities of element texts: & < > " (one pass each way).
+QString xmlsafestr(QStringView text);
+QString unxmlsafestr(QStringView text);
+// '"' as '\"' and "=" as "\e", and back (flag names and values of hand-made files).
+QString escape(QStringView text);
+QString unescape(QStringView text);
+// Texts inside double-quoted strings of the style sheet (conditions, prefixes, font names,
+// picture paths): xmlsafestr, and backslash, CR and LF as "&#92;", "&#13;" and "&#10;",
+// so that nothing in them can end the string, the rule or the CDATA section; decoded in
+// one pass.
+QString StyleTextEncode(QStringView text);
+QString StyleTextDecode(QStringView text);
+
+} // namespace tuvo

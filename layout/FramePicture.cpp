@@ -1,0 +1,194 @@
+#include "layout/FramePicture.h"
+
+#include "layout/LayoutLog.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace tuvo {
+
+namespace {
+
+std::map<QString, QImage>& builtInFrames()
+{
+    static std::map<QString, QImage> frames;
+    return frames;
+}
+
+struct CacheEntry {
+    QString name;
+    TLayoutPicture picture;
+};
+
+std::vector<CacheEntry>& cache()
+{
+    static std::vector<CacheEntry> entries;
+    return entries;
+}
+
+bool isBuiltInName(const QString& reference)
+{
+    return reference.startsWith(u'*');
+}
+
+bool isDataAddress(const QString& reference)
+{
+    return reference.startsWith(QLatin1String("data:"));
+}
+
+// Reads one picture, refusing one whose decoded size would pass the limit.
+std::unique_ptr<TLayoutPicture> readImage(QImageReader& reader, const QString& what)
+{
+    const QSize size = reader.size();
+    if (size.isValid() &&
+        qint64(size.width()) * size.height() * 4 > qint64(kPictureAllocationLimitMB) * 1024 * 1024) {
+        layoutDiagnostic(QStringLiteral("Picture too large to show: %1").arg(what));
+        return nullptr;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        layoutDiagnostic(QStringLiteral("Picture cannot be read: %1 (%2)").arg(what, reader.errorString()));
+        return nullptr;
+    }
+    auto picture = std::make_unique<TLayoutPicture>();
+    picture->image = std::move(image);
+    return picture;
+}
+
+std::unique_ptr<TLayoutPicture> loadDataAddress(const QString& reference)
+{
+    const QString rest = reference.mid(5);
+    const QLatin1String png("image/png;base64,");
+    if (!rest.startsWith(png)) {
+        layoutDiagnostic(rest.startsWith(QLatin1String("image/x-emf;base64,"))
+                             ? QStringLiteral("Metafile pictures cannot be shown")
+                             : QStringLiteral("Unknown kind of embedded picture"));
+        return nullptr;
+    }
+    if (rest.size() > kMaxDataUriChars) {
+        layoutDiagnostic(QStringLiteral("Embedded picture too large"));
+        return nullptr;
+    }
+    QByteArray text = rest.mid(png.size()).toLatin1();
+    text.removeIf([](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; });
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        layoutDiagnostic(QStringLiteral("Embedded picture is damaged"));
+        return nullptr;
+    }
+    QBuffer buffer(&*decoded);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setDecideFormatFromContent(false);
+    return readImage(reader, QStringLiteral("embedded picture"));
+}
+
+std::unique_ptr<TLayoutPicture> loadFile(const QString& filename)
+{
+    const QFileInfo info(filename);
+    if (!info.isFile()) {
+        layoutDiagnostic(QStringLiteral("Picture file not found: %1").arg(filename));
+        return nullptr;
+    }
+    const QString ext = info.suffix().toUpper();
+    if (ext == QLatin1String("WMF") || ext == QLatin1String("EMF")) {
+        layoutDiagnostic(QStringLiteral("Metafile pictures cannot be shown: %1").arg(filename));
+        return nullptr;
+    }
+    QImageReader reader(filename);
+    auto picture = readImage(reader, filename);
+    if (picture)
+        picture->bitmap = ext == QLatin1String("JPG") || ext == QLatin1String("JPEG") ||
+                          ext == QLatin1String("BMP");
+    return picture;
+}
+
+} // namespace
+
+std::unique_ptr<TLayoutPicture> ClonePicture(const TLayoutPicture* picture)
+{
+    return picture ? std::make_unique<TLayoutPicture>(*picture) : nullptr;
+}
+
+void RegisterBuiltInFrame(const QString& name, const QImage& image)
+{
+    builtInFrames()[name] = image;
+}
+
+void ClearBuiltInFrames()
+{
+    builtInFrames().clear();
+}
+
+bool InCache(const QString& filename)
+{
+    if (isBuiltInName(filename))
+        return true;
+    if (isDataAddress(filename))
+        return false;
+    for (const CacheEntry& entry : cache())
+        if (entry.name.compare(filename, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void ToCache(const QString& filename, const TLayoutPicture& picture)
+{
+    auto& entries = cache();
+    if (int(entries.size()) >= kPictureCacheSize)
+        entries.erase(entries.begin());
+    if (picture.bitmap)
+        entries.push_back({filename, picture});
+}
+
+std::unique_ptr<TLayoutPicture> FromCache(const QString& filename)
+{
+    if (isBuiltInName(filename)) {
+        const auto& frames = builtInFrames();
+        const auto found = frames.find(filename.mid(1, 255));
+        if (found == frames.end())
+            return nullptr;
+        auto picture = std::make_unique<TLayoutPicture>();
+        picture->image = found->second;
+        return picture;
+    }
+    for (const CacheEntry& entry : cache())
+        if (entry.name.compare(filename, Qt::CaseInsensitive) == 0)
+            return std::make_unique<TLayoutPicture>(entry.picture);
+    return nullptr;
+}
+
+void Clearcache()
+{
+    cache().clear();
+}
+
+int CacheCount()
+{
+    return int(cache().size());
+}
+
+std::unique_ptr<TLayoutPicture> LoadLayoutPicture(const QString& reference)
+{
+    if (reference.isEmpty())
+        return nullptr;
+    if (InCache(reference)) {
+        auto picture = FromCache(reference);
+        if (!picture)
+            layoutDiagnostic(QStringLiteral("Unknown built-in picture: %1").arg(reference));
+        return picture;
+    }
+    if (isDataAddress(reference))
+        return loadDataAddress(reference);
+    auto picture = loadFile(reference);
+    if (picture)
+        ToCache(reference, *picture);
+    return picture;
+}
+
+} // namespace tuvo

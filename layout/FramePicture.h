@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+// Background pictures of boxes. A picture reference is a file path, "*" and the name of a
+// built-in decorative frame ("*CFRAME05"), or a "data:" address with a Base64 PNG. Files
+// read as bitmaps (BMP, JPEG) are kept in a small process-wide cache, so a picture used by
+// many boxes is read once. Windows metafiles cannot be drawn here: such a picture loads
+// as none, with a diagnostic. Everything runs on the user-interface thread.
+namespace tuvo {
+
+struct TLayoutPicture {
+    QImage image;
+    bool bitmap = false; // read as a bitmap: the cache keeps those
+};
+
+std::unique_ptr<TLayoutPicture> ClonePicture(const TLayoutPicture* picture);
+
+// Limits on what a picture may cost: the Base64 text of a data address, and the memory a
+// decoded picture may take.
+inline constexpr qsizetype kMaxDataUriChars = 32 * 1024 * 1024;
+inline constexpr int kPictureAllocationLimitMB = 256;
+// The cache keeps at most this many pictures.
+inline constexpr int kPictureCacheSize = 31;
+
+// The built-in decorative frames, "CFRAME00" to "CFRAME08": filled once by the program
+// at start-up (a frame that cannot be made is left out). Names compare exactly.
+void RegisterBuiltInFrame(const QString& name, const QImage& image);
+void ClearBuiltInFrames();
+
+// True for every "*" name, false for every data address, else whether the cache holds the
+// file (names compared without regard to case).
+bool InCache(const QString& filename);
+// Stores a copy of a bitmap picture, dropping the oldest entry when the cache is full.
+void ToCache(const QString& filename, const TLayoutPicture& picture);
+// A copy of the built-in frame for a "*" name, of the cached picture for a file, or none.
+std::unique_ptr<TLayoutPicture> FromCache(const QString& filename);
+void Clearcache();
+int CacheCount();
+
+// The picture of a reference (cache, data address or file), or none with a diagnostic.
+std::unique_ptr<TLayoutPicture> LoadLayoutPicture(const QString& reference);
+
+} // namespace tuvo
