@@ -1,0 +1,166 @@
+#include "model/Children.h"
+
+#include "model/Event.h"
+#include "model/Individual.h"
+#include "model/RecordSort.h"
+
+#include <algorithm>
+
+namespace tuvo {
+
+long debugCHILDRENcounter = 0;
+
+namespace {
+
+// The date a child is ordered by: primary birth, else primary christening; nullptr when
+// there is none or it is empty.
+const TDate* orderDate(const TIndividual* child)
+{
+    if (!child)
+        return nullptr;
+    const TEvent* e = child->FindPrimary(evBIRT);
+    if (!e)
+        e = child->FindPrimary(evCHR);
+    if (!e || e->FDate.Empty())
+        return nullptr;
+    return &e->FDate;
+}
+
+} // namespace
+
+TChildren::TChildren()
+{
+    ++debugCHILDRENcounter;
+}
+
+TChildren::~TChildren()
+{
+    --debugCHILDRENcounter;
+}
+
+void TChildren::Add(TIndividual* child, TChildRelation frel, TChildRelation mrel)
+{
+    if (IndexOf(child) >= 0)
+        return;
+    std::uint16_t highest = 0;
+    for (const TChildRecord& r : flist)
+        highest = std::max(highest, r.entrynum);
+    flist.push_back(TChildRecord{child, mrel, frel, std::uint16_t(highest + 1)});
+}
+
+int TChildren::IndexOf(const TIndividual* child) const
+{
+    for (size_t i = 0; i < flist.size(); ++i)
+        if (flist[i].indi == child)
+            return int(i);
+    return -1;
+}
+
+void TChildren::Remove(const TIndividual* child)
+{
+    Delete(IndexOf(child));
+}
+
+void TChildren::Delete(int index)
+{
+    if (valid(index))
+        flist.erase(flist.begin() + index);
+}
+
+void TChildren::Exchange(int index1, int index2)
+{
+    if (!valid(index1) || !valid(index2))
+        return;
+    TChildRecord& a = flist[size_t(index1)];
+    TChildRecord& b = flist[size_t(index2)];
+    std::swap(a.indi, b.indi);
+    std::swap(a.frel, b.frel);
+    std::swap(a.mrel, b.mrel);
+}
+
+TIndividual* TChildren::Items(int index) const
+{
+    return valid(index) ? flist[size_t(index)].indi : nullptr;
+}
+
+void TChildren::SetItem(int index, TIndividual* child)
+{
+    if (valid(index))
+        flist[size_t(index)].indi = child;
+}
+
+TChildRelation TChildren::frel(int index) const
+{
+    return valid(index) ? flist[size_t(index)].frel : csUnknown;
+}
+
+TChildRelation TChildren::mrel(int index) const
+{
+    return valid(index) ? flist[size_t(index)].mrel : csUnknown;
+}
+
+void TChildren::Setfrel(int index, TChildRelation rel)
+{
+    if (valid(index))
+        flist[size_t(index)].frel = rel;
+}
+
+void TChildren::Setmrel(int index, TChildRelation rel)
+{
+    if (valid(index))
+        flist[size_t(index)].mrel = rel;
+}
+
+const TChildRecord* TChildren::Entry(int index) const
+{
+    return valid(index) ? &flist[size_t(index)] : nullptr;
+}
+
+int TChildren::firstOutOfOrder(int* previous) const
+{
+    const TDate* last = nullptr;
+    int lastIndex = -1;
+    for (int i = 0; i < count(); ++i) {
+        const TDate* d = orderDate(flist[size_t(i)].indi);
+        if (!d)
+            continue;
+        if (last && !DateInOrder(last, d)) {
+            *previous = lastIndex;
+            return i;
+        }
+        last = d;
+        lastIndex = i;
+    }
+    return -1;
+}
+
+bool TChildren::CheckOrder() const
+{
+    int previous = -1;
+    return firstOutOfOrder(&previous) < 0;
+}
+
+void TChildren::ForceOrder()
+{
+    const long maxMoves = long(count()) * count();
+    for (long moves = 0; moves < maxMoves; ++moves) {
+        int previous = -1;
+        const int i = firstOutOfOrder(&previous);
+        if (i < 0)
+            return;
+        const TChildRecord moved = flist[size_t(i)];
+        flist.erase(flist.begin() + i);
+        flist.insert(flist.begin() + previous, moved);
+    }
+}
+
+void TChildren::SortByDate()
+{
+    if (CheckOrder())
+        return;
+    SortList(flist, [](const TChildRecord& a, const TChildRecord& b) { return ChildrenSort(&a, &b); });
+    if (!CheckOrder())
+        ForceOrder();
+}
+
+} // namespace tuvo

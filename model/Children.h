@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/EventCodes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// A family's ordered children, each with the relation to father and mother and the
+// running entry number that keeps the order in which children were entered.
+namespace tuvo {
+
+class TIndividual;
+struct TStringHashTableEntry;
+
+struct TChildRecord {
+    TIndividual* indi = nullptr; // not owned
+    TChildRelation mrel = csUnknown;
+    TChildRelation frel = csUnknown;
+    std::uint16_t entrynum = 0;
+};
+
+extern long debugCHILDRENcounter;
+
+class TChildren {
+public:
+    TChildren();
+    ~TChildren();
+    TChildren(const TChildren&) = delete;
+    TChildren& operator=(const TChildren&) = delete;
+
+    int count() const { return int(flist.size()); }
+    // Nothing when the child is in the list; otherwise a new entry numbered one above the
+    // highest number so far.
+    void Add(TIndividual* child, TChildRelation frel, TChildRelation mrel);
+    int IndexOf(const TIndividual* child) const;
+    void Remove(const TIndividual* child);
+    void Delete(int index);
+    // Swaps children and relations; the entry numbers stay with the positions.
+    void Exchange(int index1, int index2);
+
+    // Out of range: nullptr / csUnknown, and writes do nothing.
+    TIndividual* Items(int index) const;
+    void SetItem(int index, TIndividual* child);
+    TChildRelation frel(int index) const;
+    TChildRelation mrel(int index) const;
+    void Setfrel(int index, TChildRelation rel);
+    void Setmrel(int index, TChildRelation rel);
+    const TChildRecord* Entry(int index) const;
+
+    // Every dated child (primary birth, else christening) after the previous dated one.
+    bool CheckOrder() const;
+    // Moves out-of-order children forward until the order holds, or until as many moves
+    // as the square of the child count were made (dates that no order satisfies).
+    void ForceOrder();
+    void SortByDate();
+
+    std::vector<TChildRecord> flist;
+
+private:
+    bool valid(int index) const { return index >= 0 && index < count(); }
+    // Position of the first dated child that is not in order, or -1; *previous is the
+    // position of the dated child before it.
+    int firstOutOfOrder(int* previous) const;
+};
+
+// A CHIL reference of a family while a file is read, before the child is resolved.
+struct TFamilyChildXref {
+    QString shortnote;
+    TChildRelation frel = csUnknown;
+    TChildRelation mrel = csUnknown;
+    TStringHashTableEntry* hashchild = nullptr;
+};
+
+} // namespace tuvo

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "model/Record.h"
+#include "model/RecordList.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// The one open family tree: it owns every top-level record, remembers facts about the file
+// it was read from and keeps the modified flag. Records reach it through the global
+// FAMtree (to join a list, to mark the tree modified); the owner replaces the tree with
+// NewFamTree() and frees it with FreeFamTree(), which clear the global only after the old
+// tree is gone, because record destructors still look it up.
+namespace tuvo {
+
+class TIndividual;
+class TFamily;
+class TSubmitter;
+class TSource;
+class TRepository;
+class TTask;
+class TLocation;
+class TreeObserver;
+struct TStringHashTableEntry;
+
+using TIndividuals = TRecordList<TIndividual>;
+using TFamilies = TRecordList<TFamily>;
+using TSubmitters = TRecordList<TSubmitter>;
+using TSources = TRecordList<TSource>;
+using TRepositories = TRecordList<TRepository>;
+using TTasks = TRecordList<TTask>;
+using TLocations = TRecordList<TLocation>;
+
+// Facts about the producer of the file read.
+struct TGedSourceInfo {
+    QString Software;
+    QString Version;
+    QString internal; // producer id: SOUR and VERS joined by "-"
+    QString CorpInfo;
+    std::unique_ptr<TAddress> Corpaddr;
+    std::uint8_t code = 8; // character set of the file; 8 = UTF-8
+    bool hasQUAY1or3 = false;
+    bool hasMARC = false;
+    bool hasMARS = false;
+};
+
+class TFamTree {
+public:
+    TFamTree();
+    ~TFamTree();
+    TFamTree(const TFamTree&) = delete;
+    TFamTree& operator=(const TFamTree&) = delete;
+
+    bool Touched() const { return Ftouched; }
+    void SetHomeIndividual(TIndividual* indi) { HomeIndividual = indi; }
+
+    // The record holding a UID, or nullptr (the first one when several records share it).
+    TRecord* FindByUID(const TGedUID& uid) const;
+    // True from the start of the destructor: records then skip their unlinking, because
+    // everything they point at dies with them.
+    bool isdestroying() const { return Fdestroying; }
+
+    std::unique_ptr<TSubmitters> SUBMitters;
+    std::unique_ptr<TIndividuals> INDIviduals;
+    std::unique_ptr<TFamilies> FAMilies;
+    std::unique_ptr<TSources> SOURces;
+    std::unique_ptr<TRepositories> REPOsitories;
+    std::unique_ptr<TNotes> Notes;
+    std::unique_ptr<TMultimedias> Multimedias;
+    std::unique_ptr<TTasks> TASKs;
+    std::unique_ptr<TLocations> Locations;
+    TSubmitter* FileSubmitter = nullptr;
+    TIndividual* HomeIndividual = nullptr;
+    TDateTime FileCreationDate = 0;
+    // Told about the first change of each change period; not owned.
+    TreeObserver* FormNotification = nullptr;
+    QByteArray IDSubmitter;
+    QByteArray IDMergeSubmitter;
+    TStringHashTableEntry* HASHhomeIndividual = nullptr;
+    QString GEDfilename = QStringLiteral("\\unnamed");
+    std::int32_t GEDfilesize = 0;
+    QString LOGfilename;
+    TGedSourceInfo GEDSource;
+    bool hasnewtasks = false;
+    bool isloading = false;
+
+private:
+    friend void TreeTouch();
+    friend void TreeUntouch();
+    friend class TRecord;
+    void registerUID(const TGedUID& uid, TRecord* record);
+    void unregisterUIDs(TRecord* record);
+
+    bool Ftouched = false;
+    bool Fdestroying = false;
+    QMultiHash<QByteArray, TRecord*> uidIndex;
+};
+
+// The open tree, or nullptr.
+extern TFamTree* FAMtree;
+
+// Frees the open tree (if any) and makes a new empty one the open tree.
+TFamTree* NewFamTree();
+// Frees the open tree; FAMtree is nullptr afterwards.
+void FreeFamTree();
+
+// Marks the open tree modified; the first change of a change period tells its observer.
+// Nothing without a tree, while it loads, or when it is marked already.
+void TreeTouch();
+// After saving: not modified, and the next change tells the observer again.
+void TreeUntouch();
+
+} // namespace tuvo

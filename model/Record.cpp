@@ -1,0 +1,727 @@
+#include "model/Record.h"
+
+#include "model/Event.h"
+#include "model/FamTree.h"
+#include "model/Multimedia.h"
+#include "model/Note.h"
+#include "model/RecordSort.h"
+#include "model/SourceCit.h"
+#include "platform/Clock.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tuvo {
+
+long debugRECORDcounter = 0;
+long debugRECORDWITHNOTEScounter = 0;
+long debugRECORDWITHMMANDNOTESANDSOURCEScounter = 0;
+long debugRecordWithEventscounter = 0;
+long debugADDRESScounter = 0;
+
+namespace {
+
+const QDateTime& dateTimeEpoch()
+{
+    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    return epoch;
+}
+
+// Records die in bulk with their tree; then nothing needs unlinking or stamping.
+bool treeGoingAway()
+{
+    return FAMtree && FAMtree->isdestroying();
+}
+
+} // namespace
+
+TDateTime DateTimeToTDateTime(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return 0;
+    // Wall-clock fields, as the local time they are: no time-zone arithmetic.
+    const qint64 days = dateTimeEpoch().date().daysTo(dt.date());
+    const double fraction = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return double(days) + (days < 0 ? -fraction : fraction);
+}
+
+QDateTime TDateTimeToDateTime(TDateTime value)
+{
+    const double whole = value < 0 ? std::ceil(value) : std::floor(value);
+    const double fraction = std::abs(value - whole);
+    const QDate date = dateTimeEpoch().date().addDays(qint64(whole));
+    return QDateTime(date,
+                     QTime::fromMSecsSinceStartOfDay(int(std::llround(fraction * 86400000.0)) % 86400000));
+}
+
+TDateTime NowDateTime()
+{
+    return DateTimeToTDateTime(clock().now());
+}
+
+QByteArray UIDToHex(const TGedUID& uid)
+{
+    std::uint8_t a = 0;
+    std::uint8_t b = 0;
+    QByteArray bytes(reinterpret_cast<const char*>(uid.data()), int(uid.size()));
+    for (std::uint8_t byte : uid) {
+        a = std::uint8_t(a + byte);
+        b = std::uint8_t(b + a);
+    }
+    bytes.append(char(a));
+    bytes.append(char(b));
+    return bytes.toHex().toUpper();
+}
+
+TGedUID HexToUID(QByteArrayView text)
+{
+    TGedUID uid{};
+    int digits = 0;
+    int high = 0;
+    for (char c : text) {
+        int v;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else
+            continue;
+        if (digits % 2 == 0)
+            high = v;
+        else
+            uid[size_t(digits / 2)] = std::uint8_t(high << 4 | v);
+        if (++digits == 32)
+            break;
+    }
+    return uid;
+}
+
+// ---- TReferenceNumbers -----------------------------------------------------------------
+
+TReferenceNumber* TReferenceNumbers::First(TReferenceNumberClass cls) const
+{
+    return Nth(cls, 0);
+}
+
+TReferenceNumber* TReferenceNumbers::Nth(TReferenceNumberClass cls, int index) const
+{
+    if (index < 0)
+        return nullptr;
+    for (const auto& r : items)
+        if (r->refclass == cls && index-- == 0)
+            return r.get();
+    return nullptr;
+}
+
+int TReferenceNumbers::ClassCount(TReferenceNumberClass cls) const
+{
+    int n = 0;
+    for (const auto& r : items)
+        n += r->refclass == cls ? 1 : 0;
+    return n;
+}
+
+void TReferenceNumbers::RemoveDuplicateUserReferenceNumbers()
+{
+    QSet<QString> seen;
+    for (size_t i = 0; i < items.size();) {
+        if (items[i]->refclass == rnREFN) {
+            const auto* user = dynamic_cast<const TUserReferenceNumber*>(items[i].get());
+            const QString key =
+                ((user ? user->reftype : QString()) + QLatin1Char('\t') + items[i]->refnumber).toCaseFolded();
+            if (seen.contains(key)) {
+                items.erase(items.begin() + qsizetype(i));
+                continue;
+            }
+            seen.insert(key);
+        }
+        ++i;
+    }
+}
+
+// ---- TRecord ---------------------------------------------------------------------------
+
+TRecord::TRecord()
+{
+    ++debugRECORDcounter;
+    FCreation = NowDateTime();
+    Touch();
+}
+
+TRecord::~TRecord()
+{
+    --debugRECORDcounter;
+    if (treeGoingAway())
+        return;
+    Touch();
+    if (FAMtree && FReferenceNumbers && UIDCount() > 0)
+        FAMtree->unregisterUIDs(this);
+}
+
+void TRecord::Touch()
+{
+    if (!FAMtree || FAMtree->isloading || FAMtree->isdestroying())
+        return;
+    FModification = NowDateTime();
+    TreeTouch();
+}
+
+bool TRecord::Empty() const
+{
+    return !FReferenceNumbers || FReferenceNumbers->items.empty();
+}
+
+TReferenceNumbers& TRecord::refs()
+{
+    if (!FReferenceNumbers)
+        FReferenceNumbers = std::make_unique<TReferenceNumbers>();
+    return *FReferenceNumbers;
+}
+
+TReferenceNumber* TRecord::GetReferenceNumberObj(TReferenceNumberClass cls) const
+{
+    return FReferenceNumbers ? FReferenceNumbers->First(cls) : nullptr;
+}
+
+QString TRecord::GetReferenceNumber(TReferenceNumberClass cls) const
+{
+    const TReferenceNumber* r = GetReferenceNumberObj(cls);
+    return r ? r->refnumber : QString();
+}
+
+void TRecord::SetReferenceNumber(TReferenceNumberClass cls, const QString& value)
+{
+    if (cls == rnUID)
+        return; // UIDs have their own operations
+    Touch();
+    if (cls == rnREFN) {
+        refs().items.push_back(std::make_unique<TUserReferenceNumber>(value, QString()));
+        return;
+    }
+    if (TReferenceNumber* r = GetReferenceNumberObj(cls))
+        r->refnumber = value;
+    else
+        refs().items.push_back(std::make_unique<TReferenceNumber>(cls, value));
+}
+
+int TRecord::ReferenceNumberClassCount(TReferenceNumberClass cls) const
+{
+    return FReferenceNumbers ? FReferenceNumbers->ClassCount(cls) : 0;
+}
+
+void TRecord::AddUserReferenceNumber(const QString& value, const QString& type)
+{
+    Touch();
+    refs().items.push_back(std::make_unique<TUserReferenceNumber>(value, type));
+}
+
+void TRecord::SetLastUserReferenceNumberType(const QString& type)
+{
+    if (!FReferenceNumbers || FReferenceNumbers->items.empty())
+        return;
+    // A TYPE line that does not follow a REFN line has nothing to describe.
+    if (auto* user = dynamic_cast<TUserReferenceNumber*>(FReferenceNumbers->items.back().get())) {
+        user->reftype = type;
+        Touch();
+    }
+}
+
+QString TRecord::UserReferenceNumber(int index) const
+{
+    const TReferenceNumber* r = FReferenceNumbers ? FReferenceNumbers->Nth(rnREFN, index) : nullptr;
+    return r ? r->refnumber : QString();
+}
+
+QString TRecord::UserReferenceType(int index) const
+{
+    const auto* r = dynamic_cast<const TUserReferenceNumber*>(
+        FReferenceNumbers ? FReferenceNumbers->Nth(rnREFN, index) : nullptr);
+    return r ? r->reftype : QString();
+}
+
+void TRecord::RemoveDuplicateUserReferenceNumbers()
+{
+    if (FReferenceNumbers)
+        FReferenceNumbers->RemoveDuplicateUserReferenceNumbers();
+}
+
+TGedUID TRecord::UID(int index) const
+{
+    const auto* r = static_cast<const TUIDReferenceNumber*>(
+        FReferenceNumbers ? FReferenceNumbers->Nth(rnUID, index) : nullptr);
+    return r ? r->UID : TGedUID{};
+}
+
+bool TRecord::HasUID(const TGedUID& uid) const
+{
+    if (!FReferenceNumbers)
+        return false;
+    for (const auto& r : FReferenceNumbers->items)
+        if (r->refclass == rnUID && static_cast<const TUIDReferenceNumber*>(r.get())->UID == uid)
+            return true;
+    return false;
+}
+
+void TRecord::AddUID(const TGedUID& uid)
+{
+    if (HasUID(uid))
+        return;
+    refs().items.push_back(std::make_unique<TUIDReferenceNumber>(uid));
+    if (FAMtree)
+        FAMtree->registerUID(uid, this);
+}
+
+void TRecord::AddUIDHex(QByteArrayView text)
+{
+    if (!text.isEmpty())
+        AddUID(HexToUID(text));
+}
+
+void TRecord::CreateUID()
+{
+    AddUID(uidSource().next());
+}
+
+QByteArray TRecord::UIDHex(int index) const
+{
+    if (index < 0 || index >= UIDCount())
+        return QByteArray();
+    return UIDToHex(UID(index));
+}
+
+QByteArray TRecord::NeedUIDHex()
+{
+    if (UIDCount() == 0)
+        CreateUID();
+    return UIDHex(0);
+}
+
+// ---- TRecordWithNotes ------------------------------------------------------------------
+
+TRecordWithNotes::TRecordWithNotes()
+{
+    ++debugRECORDWITHNOTEScounter;
+}
+
+TRecordWithNotes::~TRecordWithNotes()
+{
+    --debugRECORDWITHNOTEScounter;
+    if (!FNotes || treeGoingAway())
+        return;
+    while (!FNotes->empty())
+        DropNote(FNotes->list.back());
+}
+
+bool TRecordWithNotes::Empty() const
+{
+    return TRecord::Empty() && NotesCount() == 0;
+}
+
+void TRecordWithNotes::AddNote(TNote* note)
+{
+    if (!note || HasNote(note))
+        return;
+    if (!FNotes)
+        FNotes = std::make_unique<TNotes>();
+    FNotes->Add(note);
+    ++note->usage;
+    Touch();
+}
+
+void TRecordWithNotes::DropNote(TNote* note)
+{
+    if (!note || !FNotes)
+        return;
+    while (FNotes->Remove(note)) {
+        --note->usage;
+        Touch();
+    }
+}
+
+bool TRecordWithNotes::HasIdenticalNote(const TNote* note) const
+{
+    if (!note || !FNotes)
+        return false;
+    for (const TNote* mine : *FNotes)
+        if (mine->Text == note->Text)
+            return true;
+    return false;
+}
+
+// ---- TRecordWithMMandNotes -------------------------------------------------------------
+
+TRecordWithMMandNotes::~TRecordWithMMandNotes()
+{
+    if (!Fmedia || treeGoingAway())
+        return;
+    while (!Fmedia->empty())
+        DropMedium(Fmedia->list.back());
+}
+
+bool TRecordWithMMandNotes::Empty() const
+{
+    return TRecordWithNotes::Empty() && MediaCount() == 0;
+}
+
+void TRecordWithMMandNotes::AddMedium(TMultimedia* medium)
+{
+    if (!medium || HasMedium(medium))
+        return;
+    if (!Fmedia)
+        Fmedia = std::make_unique<TMultimedias>();
+    Fmedia->Add(medium);
+    ++medium->usage;
+    Touch();
+}
+
+void TRecordWithMMandNotes::DropMedium(TMultimedia* medium)
+{
+    if (!medium || !Fmedia)
+        return;
+    while (Fmedia->Remove(medium)) {
+        --medium->usage;
+        Touch();
+    }
+}
+
+bool TRecordWithMMandNotes::HasIdenticalMedium(const TMultimedia* medium) const
+{
+    if (!medium || !Fmedia)
+        return false;
+    for (const TMultimedia* mine : *Fmedia)
+        if (mine->format == medium->format && mine->title == medium->title
+            && mine->filename == medium->filename)
+            return true;
+    return false;
+}
+
+void TRecordWithMMandNotes::ExchangeMedia(int index1, int index2)
+{
+    if (!Fmedia)
+        return;
+    Fmedia->Exchange(index1, index2);
+    Touch();
+}
+
+TMultimedia* TRecordWithMMandNotes::Picture(int index) const
+{
+    if (!Fmedia || index < 0)
+        return nullptr;
+    for (TMultimedia* m : *Fmedia)
+        if (m->IsPicture() && index-- == 0)
+            return m;
+    return nullptr;
+}
+
+int TRecordWithMMandNotes::PictureCount() const
+{
+    int n = 0;
+    if (Fmedia)
+        for (const TMultimedia* m : *Fmedia)
+            n += m->IsPicture() ? 1 : 0;
+    return n;
+}
+
+// ---- TRecordWithMMandNotesAndSources ---------------------------------------------------
+
+TRecordWithMMandNotesAndSources::TRecordWithMMandNotesAndSources()
+{
+    ++debugRECORDWITHMMANDNOTESANDSOURCEScounter;
+}
+
+TRecordWithMMandNotesAndSources::~TRecordWithMMandNotesAndSources()
+{
+    --debugRECORDWITHMMANDNOTESANDSOURCEScounter;
+    if (!FSourceCits)
+        return;
+    while (!FSourceCits->empty()) {
+        TSourceCit* cit = FSourceCits->list.back();
+        FSourceCits->list.pop_back();
+        if (!treeGoingAway())
+            Touch();
+        delete cit;
+    }
+}
+
+bool TRecordWithMMandNotesAndSources::Empty() const
+{
+    return TRecordWithMMandNotes::Empty() && SourceCitsCount() == 0;
+}
+
+void TRecordWithMMandNotesAndSources::AddSourceCit(TSourceCit* cit)
+{
+    if (!cit)
+        return;
+    if (!FSourceCits)
+        FSourceCits = std::make_unique<TSourceCits>();
+    if (FSourceCits->contains(cit))
+        return; // owned once: a second entry would free it twice
+    FSourceCits->Add(cit);
+    Touch();
+}
+
+void TRecordWithMMandNotesAndSources::DropSourceCit(TSourceCit* cit)
+{
+    if (!cit || !FSourceCits || !FSourceCits->Remove(cit))
+        return;
+    while (FSourceCits->Remove(cit)) {
+    }
+    Touch();
+    delete cit;
+}
+
+bool TRecordWithMMandNotesAndSources::HasSource(const TSource* source) const
+{
+    if (FSourceCits)
+        for (const TSourceCit* cit : *FSourceCits)
+            if (cit->source() == source)
+                return true;
+    return false;
+}
+
+bool TRecordWithMMandNotesAndSources::HasAnySource(const std::vector<TSource*>& sources) const
+{
+    if (FSourceCits)
+        for (const TSourceCit* cit : *FSourceCits)
+            if (std::find(sources.begin(), sources.end(), cit->source()) != sources.end())
+                return true;
+    return false;
+}
+
+// ---- TRecordWithEvents -----------------------------------------------------------------
+
+TRecordWithEvents::TRecordWithEvents()
+{
+    ++debugRecordWithEventscounter;
+}
+
+TRecordWithEvents::~TRecordWithEvents()
+{
+    --debugRecordWithEventscounter;
+    if (!FEvents)
+        return;
+    while (!FEvents->empty()) {
+        TEvent* event = FEvents->list.back();
+        FEvents->list.pop_back();
+        delete event;
+    }
+}
+
+void TRecordWithEvents::AddEvent(TEvent* event)
+{
+    if (!event)
+        return;
+    if (!FEvents)
+        FEvents = std::make_unique<TEvents>();
+    FEvents->Add(event);
+    Touch();
+}
+
+void TRecordWithEvents::RemoveEvent(TEvent* event)
+{
+    if (FEvents && FEvents->Remove(event))
+        Touch();
+}
+
+TEvent* TRecordWithEvents::FindPrimary(TEventCode code) const
+{
+    TEvent* first = nullptr;
+    if (FEvents)
+        for (TEvent* e : *FEvents) {
+            if (e->code != code)
+                continue;
+            if (e->isprimary)
+                return e;
+            if (!first)
+                first = e;
+        }
+    return first;
+}
+
+TEvent* TRecordWithEvents::FindPrimaryUserDefined(const QString& type) const
+{
+    TEvent* first = nullptr;
+    if (FEvents)
+        for (TEvent* e : *FEvents) {
+            if (e->code != evEVEN || e->eventtype != type)
+                continue;
+            if (e->isprimary)
+                return e;
+            if (!first)
+                first = e;
+        }
+    return first;
+}
+
+TEvent* TRecordWithEvents::FindNth(TEventCode code, int n) const
+{
+    if (FEvents)
+        for (TEvent* e : *FEvents)
+            if (e->code == code && --n <= 0)
+                return e;
+    return nullptr;
+}
+
+void TRecordWithEvents::Primarycheck()
+{
+    if (!FEvents)
+        return;
+    int counts[kEventCodeCount] = {};
+    TEvent* flagged[kEventCodeCount] = {};
+    for (TEvent* e : *FEvents) {
+        if (e->code >= kEventCodeCount)
+            continue;
+        ++counts[e->code];
+        if (!e->isprimary)
+            continue;
+        if (flagged[e->code])
+            e->isprimary = false;
+        else
+            flagged[e->code] = e;
+    }
+    for (TEvent* e : *FEvents)
+        if (e->code < kEventCodeCount && counts[e->code] == 1)
+            e->isprimary = false;
+}
+
+QString TRecordWithEvents::GetPrimaryLocation(TEventCode code) const
+{
+    const TEvent* e = FindPrimary(code);
+    return e ? e->place.name : QString();
+}
+
+const TDate* TRecordWithEvents::GetPrimaryDate(TEventCode code) const
+{
+    const TEvent* e = FindPrimary(code);
+    return e ? &e->FDate : nullptr;
+}
+
+QString TRecordWithEvents::GetPrimaryDateStr(TEventCode code) const
+{
+    const TEvent* e = FindPrimary(code);
+    return e ? e->FDate.GetStr() : QString();
+}
+
+QString TRecordWithEvents::GetPrimaryEventType(TEventCode code) const
+{
+    const TEvent* e = FindPrimary(code);
+    return e ? e->eventtype : QString();
+}
+
+void TRecordWithEvents::setPrimary(TEventCode code, const QString& text, PrimaryField field)
+{
+    TEvent* e = FindPrimary(code);
+    auto value = [&](const TEvent* ev) {
+        switch (field) {
+        case PrimaryField::Place:
+            return ev->place.name;
+        case PrimaryField::Date:
+            return ev->FDate.GetStr();
+        case PrimaryField::Type:
+            break;
+        }
+        return ev->eventtype;
+    };
+    auto set = [&](TEvent* ev, const QString& v) {
+        switch (field) {
+        case PrimaryField::Place:
+            ev->place.name = v;
+            break;
+        case PrimaryField::Date:
+            ev->FDate.SetStr(v);
+            break;
+        case PrimaryField::Type:
+            ev->eventtype = v;
+            break;
+        }
+        Touch();
+    };
+    if (!text.isEmpty()) {
+        if (!e) {
+            e = new TEvent(code);
+            AddEvent(e);
+        }
+        if (value(e) != text)
+            set(e, text);
+        return;
+    }
+    if (!e)
+        return;
+    if (!value(e).isEmpty())
+        set(e, QString());
+    if (e->Empty()) {
+        FEvents->Remove(e);
+        delete e;
+        Touch();
+    }
+}
+
+void TRecordWithEvents::SetPrimaryLocation(TEventCode code, const QString& text)
+{
+    setPrimary(code, text.trimmed(), PrimaryField::Place);
+}
+
+void TRecordWithEvents::SetPrimaryDateStr(TEventCode code, const QString& text)
+{
+    setPrimary(code, text, PrimaryField::Date);
+}
+
+void TRecordWithEvents::SetPrimaryEventType(TEventCode code, const QString& text)
+{
+    setPrimary(code, text, PrimaryField::Type);
+}
+
+void TRecordWithEvents::AddTypedEvent(TEventCode code, const QString& type)
+{
+    if (FEvents)
+        for (const TEvent* e : *FEvents)
+            if (e->code == code && e->eventtype == type)
+                return;
+    auto* e = new TEvent(code);
+    e->eventtype = type;
+    AddEvent(e);
+}
+
+void TRecordWithEvents::RemoveTypedEvent(TEventCode code, const QString& type)
+{
+    if (!FEvents)
+        return;
+    for (int i = FEvents->count() - 1; i >= 0; --i) {
+        TEvent* e = FEvents->Items(i);
+        if (e->code == code && e->eventtype == type) {
+            FEvents->Delete(i);
+            delete e;
+        }
+    }
+}
+
+void TRecordWithEvents::SortEventsByDate()
+{
+    if (FEvents)
+        SortList(FEvents->list, [](const TEvent* a, const TEvent* b) { return EventSort(a, b); });
+}
+
+// ---- TAddress --------------------------------------------------------------------------
+
+TAddress::TAddress()
+{
+    ++debugADDRESScounter;
+}
+
+TAddress::~TAddress()
+{
+    --debugADDRESScounter;
+}
+
+bool TAddress::Empty()
+{
+    for (QStringList* list : {&postal, &phones, &fax, &eMail, &WebURL})
+        list->removeAll(QString());
+    return postal.isEmpty() && phones.isEmpty() && fax.isEmpty() && eMail.isEmpty() && WebURL.isEmpty();
+}
+
+} // namespace tuvo

@@ -1,0 +1,279 @@
+#pragma once
+
+#include "model/EventCodes.h"
+#include "model/RecordList.h"
+#include "platform/UidSource.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The base chain of every genealogical record. Each level adds one kind of attachment:
+// reference numbers and stamps, shared notes, shared media, owned citations, owned events.
+// Every attachment list is allocated only when its first item arrives, so a record without
+// attachments costs a few pointers.
+namespace tuvo {
+
+class TNote;
+class TMultimedia;
+class TSourceCit;
+class TSource;
+class TEvent;
+
+using TGedUID = UidBytes;
+// Days since 30 Dec 1899, the fraction being the time of day (local time); 0 = none.
+using TDateTime = double;
+
+TDateTime DateTimeToTDateTime(const QDateTime& dt);
+QDateTime TDateTimeToDateTime(TDateTime value);
+// The current local time from the program's clock.
+TDateTime NowDateTime();
+
+// 36 upper-case hex digits: the 16 bytes, then the two check bytes.
+QByteArray UIDToHex(const TGedUID& uid);
+// Every non-hex character is skipped; the first 32 digits give the bytes (missing bytes
+// stay 0, an odd last digit is dropped); check bytes are neither needed nor verified.
+TGedUID HexToUID(QByteArrayView text);
+
+class TReferenceNumber {
+public:
+    TReferenceNumber(TReferenceNumberClass cls, QString number) : refclass(cls), refnumber(std::move(number))
+    {
+    }
+    virtual ~TReferenceNumber() = default;
+    TReferenceNumberClass refclass;
+    QString refnumber;
+};
+
+class TUserReferenceNumber final : public TReferenceNumber {
+public:
+    TUserReferenceNumber(QString number, QString type)
+        : TReferenceNumber(rnREFN, std::move(number)), reftype(std::move(type))
+    {
+    }
+    QString reftype;
+};
+
+class TUIDReferenceNumber final : public TReferenceNumber {
+public:
+    explicit TUIDReferenceNumber(const TGedUID& uid) : TReferenceNumber(rnUID, QString()), UID(uid) {}
+    TGedUID UID;
+};
+
+// The reference numbers of one record (or medium), in the order they were added.
+class TReferenceNumbers {
+public:
+    int count() const { return int(items.size()); }
+    TReferenceNumber* Items(int i) const { return i >= 0 && i < count() ? items[size_t(i)].get() : nullptr; }
+    TReferenceNumber* First(TReferenceNumberClass cls) const;
+    int ClassCount(TReferenceNumberClass cls) const;
+    // The index-th (from 0) entry of a class, or nullptr.
+    TReferenceNumber* Nth(TReferenceNumberClass cls, int index) const;
+    void RemoveDuplicateUserReferenceNumbers();
+
+    std::vector<std::unique_ptr<TReferenceNumber>> items;
+};
+
+// Live instances, for the diagnostics page.
+extern long debugRECORDcounter;
+extern long debugRECORDWITHNOTEScounter;
+extern long debugRECORDWITHMMANDNOTESANDSOURCEScounter;
+extern long debugRecordWithEventscounter;
+extern long debugADDRESScounter;
+
+class TRecord {
+public:
+    TRecord();
+    virtual ~TRecord();
+    TRecord(const TRecord&) = delete;
+    TRecord& operator=(const TRecord&) = delete;
+
+    // Stamps the record and marks the tree modified; nothing without a tree or while it loads.
+    void Touch();
+    virtual bool Empty() const;
+
+    // Plain field access: the reader sets them from the file.
+    TDateTime Creation() const { return FCreation; }
+    void SetCreation(TDateTime value) { FCreation = value; }
+    TDateTime Modification() const { return FModification; }
+    void SetModification(TDateTime value) { FModification = value; }
+
+    QString AutomatedRecordID() const { return GetReferenceNumber(rnRIN); }
+    void SetAutomatedRecordID(const QString& value) { SetReferenceNumber(rnRIN, value); }
+    QString RecordFileNumber() const { return GetReferenceNumber(rnRFN); }
+    void SetRecordFileNumber(const QString& value) { SetReferenceNumber(rnRFN, value); }
+    QString AncestralFileNumber() const { return GetReferenceNumber(rnAFN); }
+    void SetAncestralFileNumber(const QString& value) { SetReferenceNumber(rnAFN, value); }
+
+    TReferenceNumber* GetReferenceNumberObj(TReferenceNumberClass cls) const;
+    QString GetReferenceNumber(TReferenceNumberClass cls) const;
+    // RIN, RFN, AFN overwrite the one of their class; REFN appends (with an empty type).
+    void SetReferenceNumber(TReferenceNumberClass cls, const QString& value);
+    int ReferenceNumberClassCount(TReferenceNumberClass cls) const;
+    void AddUserReferenceNumber(const QString& value, const QString& type);
+    // The TYPE line that follows a REFN line.
+    void SetLastUserReferenceNumberType(const QString& type);
+    int GetUserReferenceCount() const { return ReferenceNumberClassCount(rnREFN); }
+    QString UserReferenceNumber(int index) const;
+    QString UserReferenceType(int index) const;
+    void RemoveDuplicateUserReferenceNumbers();
+
+    int UIDCount() const { return ReferenceNumberClassCount(rnUID); }
+    TGedUID UID(int index) const;
+    bool HasUID(const TGedUID& uid) const;
+    void AddUID(const TGedUID& uid);
+    void AddUIDHex(QByteArrayView text);
+    void CreateUID();
+    QByteArray UIDHex(int index) const;
+    QByteArray NeedUIDHex();
+
+    const TReferenceNumbers* ReferenceNumbers() const { return FReferenceNumbers.get(); }
+
+private:
+    TReferenceNumbers& refs();
+
+    TDateTime FCreation = 0;
+    TDateTime FModification = 0;
+    std::unique_ptr<TReferenceNumbers> FReferenceNumbers;
+};
+
+using TNotes = TRecordList<TNote>;
+using TMultimedias = TRecordList<TMultimedia>;
+using TSourceCits = TRecordList<TSourceCit>;
+using TEvents = TRecordList<TEvent>;
+
+class TRecordWithNotes : public TRecord {
+public:
+    TRecordWithNotes();
+    ~TRecordWithNotes() override;
+    bool Empty() const override;
+
+    int NotesCount() const { return FNotes ? FNotes->count() : 0; }
+    TNote* Note(int index) const { return FNotes ? FNotes->Items(index) : nullptr; }
+    // Appends the note unless attached already; then counts the use and touches.
+    void AddNote(TNote* note);
+    // Removes every occurrence; each one uncounts the use and touches. Never frees the note.
+    void DropNote(TNote* note);
+    bool HasNote(const TNote* note) const { return FNotes && FNotes->contains(note); }
+    bool HasIdenticalNote(const TNote* note) const;
+    const TNotes* Notes() const { return FNotes.get(); }
+
+protected:
+    std::unique_ptr<TNotes> FNotes;
+};
+
+class TRecordWithMMandNotes : public TRecordWithNotes {
+public:
+    TRecordWithMMandNotes() = default;
+    ~TRecordWithMMandNotes() override;
+    bool Empty() const override;
+
+    int MediaCount() const { return Fmedia ? Fmedia->count() : 0; }
+    TMultimedia* Medium(int index) const { return Fmedia ? Fmedia->Items(index) : nullptr; }
+    void AddMedium(TMultimedia* medium);
+    void DropMedium(TMultimedia* medium);
+    bool HasMedium(const TMultimedia* medium) const { return Fmedia && Fmedia->contains(medium); }
+    bool HasIdenticalMedium(const TMultimedia* medium) const;
+    void ExchangeMedia(int index1, int index2);
+    TMultimedia* Picture(int index) const;
+    int PictureCount() const;
+    const TMultimedias* Media() const { return Fmedia.get(); }
+
+protected:
+    std::unique_ptr<TMultimedias> Fmedia;
+};
+
+class TRecordWithMMandNotesAndSources : public TRecordWithMMandNotes {
+public:
+    TRecordWithMMandNotesAndSources();
+    ~TRecordWithMMandNotesAndSources() override;
+    bool Empty() const override;
+
+    int SourceCitsCount() const { return FSourceCits ? FSourceCits->count() : 0; }
+    TSourceCit* SourceCit(int index) const { return FSourceCits ? FSourceCits->Items(index) : nullptr; }
+    // The record takes the citation over.
+    void AddSourceCit(TSourceCit* cit);
+    // Removes and frees the citation (every occurrence); nothing when it is not attached.
+    void DropSourceCit(TSourceCit* cit);
+    bool HasSource(const TSource* source) const;
+    bool HasAnySource(const std::vector<TSource*>& sources) const;
+    const TSourceCits* SourceCits() const { return FSourceCits.get(); }
+
+protected:
+    std::unique_ptr<TSourceCits> FSourceCits; // owns the citations
+};
+
+class TRecordWithEvents : public TRecordWithMMandNotesAndSources {
+public:
+    TRecordWithEvents();
+    ~TRecordWithEvents() override;
+
+    int EventCount() const { return FEvents ? FEvents->count() : 0; }
+    // nullptr for an index out of range.
+    TEvent* GetEvent(int index) const { return FEvents ? FEvents->Items(index) : nullptr; }
+    TEvent* Events(int index) const { return GetEvent(index); }
+    // The record takes the event over.
+    void AddEvent(TEvent* event);
+    // Gives the event back to the caller.
+    void RemoveEvent(TEvent* event);
+    TEvent* FindPrimary(TEventCode code) const;
+    TEvent* FindPrimaryUserDefined(const QString& type) const;
+    TEvent* FindNth(TEventCode code, int n) const;
+    void Primarycheck();
+    QString GetPrimaryLocation(TEventCode code) const;
+    const class TDate* GetPrimaryDate(TEventCode code) const;
+    QString GetPrimaryDateStr(TEventCode code) const;
+    QString GetPrimaryEventType(TEventCode code) const;
+    void SetPrimaryLocation(TEventCode code, const QString& text);
+    void SetPrimaryDateStr(TEventCode code, const QString& text);
+    void SetPrimaryEventType(TEventCode code, const QString& text);
+    void AddTypedEvent(TEventCode code, const QString& type);
+    void RemoveTypedEvent(TEventCode code, const QString& type);
+    void SortEventsByDate();
+    const TEvents* EventList() const { return FEvents.get(); }
+
+protected:
+    std::unique_ptr<TEvents> FEvents; // owns the events
+
+private:
+    enum class PrimaryField { Place, Date, Type };
+    void setPrimary(TEventCode code, const QString& text, PrimaryField field);
+};
+
+class TAddress {
+public:
+    TAddress();
+    ~TAddress();
+    TAddress(const TAddress&) = delete;
+    TAddress& operator=(const TAddress&) = delete;
+    // Deletes the empty lines of every list, then answers whether all five are empty.
+    bool Empty();
+
+    QStringList postal;
+    QStringList phones;
+    QStringList fax;
+    QStringList eMail;
+    QStringList WebURL;
+};
+
+// Entries of the editors' lists; the editor owns them.
+struct TRecordNoteRef {
+    TRecordWithNotes* rec = nullptr;
+    TNote* Note = nullptr;
+};
+struct TMultimediaRef {
+    void* rec = nullptr;
+    TMultimedia* Medium = nullptr;
+};
+struct TRecordSourceCitRef {
+    TRecordWithMMandNotesAndSources* rec = nullptr;
+    TSourceCit* SourceCit = nullptr;
+};
+
+} // namespace tuvo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/FamTree.h"
+
+#include <QByteArray>
+
+#include <string_view>
+
+// How records join and leave the lists of the open tree.
+namespace tuvo::detail {
+
+template <typename T> void joinTree(std::unique_ptr<TRecordList<T>> TFamTree::*list, T* record)
+{
+    if (FAMtree && FAMtree->*list)
+        (FAMtree->*list)->Add(record);
+}
+
+// Also registers a cross-reference id while the list's id table exists (a file is read).
+template <typename T>
+void joinTree(std::unique_ptr<TRecordList<T>> TFamTree::*list, T* record, const QByteArray& id)
+{
+    joinTree(list, record);
+    if (FAMtree && FAMtree->*list && (FAMtree->*list)->IDhashTable && !id.isEmpty())
+        (FAMtree->*list)
+            ->IDhashTable->AddPointer(std::string_view(id.constData(), size_t(id.size())), record);
+}
+
+// Nothing while the tree goes away: it frees its lists itself.
+template <typename T> void leaveTree(std::unique_ptr<TRecordList<T>> TFamTree::*list, T* record)
+{
+    if (FAMtree && !FAMtree->isdestroying() && FAMtree->*list)
+        (FAMtree->*list)->Remove(record);
+}
+
+inline bool treeGoingAway()
+{
+    return FAMtree && FAMtree->isdestroying();
+}
+
+} // namespace tuvo::detail
