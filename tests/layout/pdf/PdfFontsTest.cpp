@@ -5,6 +5,7 @@
 #include "layout/fonts/FontKeys.h"
 #include "layout/fonts/FontMeasurer.h"
 #include "layout/fonts/FontService.h"
+#include "layout/pdf/PdfStrings.h"
 #include "layout/pdf/PrintPDF.h"
 
 #include "platform/CodePages.h"
@@ -196,6 +197,8 @@ TEST_F(PdfFontsTest, NamesOfEveryAlphabetAreReadBackAndInked)
                                      QStringLiteral("-singlefile"), file, prefix});
     ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();
     const QImage page(prefix + QStringLiteral(".pgm"));
+    if (qEnvironmentVariableIsSet("TUVO_KEEP_PAGE"))
+        page.save(qEnvironmentVariable("TUVO_KEEP_PAGE"));
     ASSERT_FALSE(page.isNull());
     const auto darkPixels = [&](int top, int bottom) {
         int dark = 0;
@@ -298,6 +301,98 @@ TEST_F(PdfFontsTest, DescriptorsCarryTheFaceFlagsAndSymbolicFacesNoEncoding)
     EXPECT_TRUE(file.contains("/Subtype /OpenType\r\n"));
 }
 
+// A document written with fonts of its own; returns the file, errors in *errors.
+QByteArray writeWithFonts(FontService& fonts, const QString& path, QStringList* errors,
+                          const std::function<void(TPrintPDF&)>& draw)
+{
+    TPrintPDF pdf;
+    pdf.FileName = path;
+    pdf.Compress = false;
+    pdf.Fonts = &fonts;
+    if (!pdf.BeginDoc())
+        return {};
+    draw(pdf);
+    if (!pdf.EndDoc())
+        return {};
+    *errors = pdf.ErrorList;
+    return test::readAll(path);
+}
+
+// The test symbol font with other embedding permission bits (OS/2 fsType).
+QString symbolFontWithFsType(const QString& folder, int fsType)
+{
+    QByteArray bytes = test::readAll(test::fontFile(QStringLiteral("TestSymbols.ttf")));
+    const auto u16 = [&](qsizetype at) { return (uchar(bytes[at]) << 8) | uchar(bytes[at + 1]); };
+    const auto u32 = [&](qsizetype at) { return (qsizetype(u16(at)) << 16) | u16(at + 2); };
+    for (int i = 0; i < u16(4); ++i) {
+        const qsizetype entry = 12 + qsizetype(i) * 16;
+        if (bytes.mid(entry, 4) == "OS/2") {
+            const qsizetype fsTypeAt = u32(entry + 8) + 8;
+            bytes[fsTypeAt] = char(fsType >> 8);
+            bytes[fsTypeAt + 1] = char(fsType);
+        }
+    }
+    const QString path = folder + QStringLiteral("/restricted.ttf");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+TEST_F(PdfFontsTest, FaceThatForbidsEmbeddingIsDescribedButNotEmbedded)
+{
+    QString error;
+    const auto fonts = FontService::withFiles({symbolFontWithFsType(folder, 2)}, &error);
+    ASSERT_TRUE(fonts) << error.toStdString();
+    QStringList errors;
+    const QByteArray file = writeWithFonts(*fonts, path(QStringLiteral("restricted.pdf")), &errors, [](TPrintPDF& pdf) {
+        pdf.Font = {QStringLiteral("Tuvo Test Symbols"), 0, 10};
+        pdf.TextOut(20, 40, QStringLiteral("AB"), 0);
+    });
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(errors, QStringList{QStringLiteral("<Tuvo Test Symbols> cannot be embedded.")});
+    EXPECT_TRUE(file.contains("/FontName /TuvoTestSymbols\r\n"));
+    EXPECT_FALSE(file.contains("/FontFile"));
+    test::expectReadable(path(QStringLiteral("restricted.pdf")), {});
+
+    // Print-and-preview permission (4) with the restricted bit still allows embedding.
+    const auto printable = FontService::withFiles({symbolFontWithFsType(folder, 6)}, &error);
+    ASSERT_TRUE(printable) << error.toStdString();
+    const QByteArray embedded = writeWithFonts(*printable, path(QStringLiteral("printable.pdf")), &errors, [](TPrintPDF& pdf) {
+        pdf.Font = {QStringLiteral("Tuvo Test Symbols"), 0, 10};
+        pdf.TextOut(20, 40, QStringLiteral("AB"), 0);
+    });
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(embedded.contains("/FontFile2 "));
+}
+
+TEST_F(PdfFontsTest, WithoutAnyFontTheTextStaysInHelveticaAndIsReported)
+{
+    QString error;
+    const auto none = FontService::withFiles({}, &error);
+    ASSERT_TRUE(none) << error.toStdString();
+    QStringList errors;
+    const QByteArray file = writeWithFonts(*none, path(QStringLiteral("nofonts.pdf")), &errors, [](TPrintPDF& pdf) {
+        pdf.Font = {QStringLiteral("Liberation Sans"), fsBold, 10};
+        pdf.TextOut(20, 40, QStringLiteral("Bold words"), 0);
+        pdf.Font = {QStringLiteral("Arial"), 0, 10};
+        pdf.TextOut(20, 60, QStringLiteral("Arial Ω"), 0);
+    });
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(errors.contains(QStringLiteral("No font file for Liberation Sans found."))) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("No font file for Arial (Liberation Sans) found.")));
+    EXPECT_TRUE(file.contains("/Name /F1\r\n/Subtype /Type1\r\n/BaseFont /Helvetica-Bold\r\n"));
+    EXPECT_FALSE(file.contains("/BaseFont /\r\n"));
+    test::expectReadable(path(QStringLiteral("nofonts.pdf")), {QStringLiteral("Bold words")});
+}
+
+TEST(PdfNames, AnyTextBecomesAValidName)
+{
+    EXPECT_EQ(pdfName("LiberationSans-Bold"), QByteArray("LiberationSans-Bold"));
+    EXPECT_EQ(pdfName("My Font(1)/x#%"), QByteArray("My#20Font#281#29#2Fx#23#25"));
+    EXPECT_EQ(pdfName("\xC3\xA4[]<>{}"), QByteArray("#C3#A4#5B#5D#3C#3E#7B#7D"));
+    EXPECT_EQ(pdfName(""), QByteArray());
+}
+
 } // namespace
 } // namespace tuvo
-
