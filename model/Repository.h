@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace tuvo {
 
 class TRepository final : public TRecordWithNotes {
@@ -13,7 +15,13 @@ public:
     TRepository();
     ~TRepository() override = default;
 
+    // NAME, ADDRESS (the postal lines), NOTES; formula steps read as literals.
+    QString GetInfo(const QString& path) const;
+    // The note count for NOTES, 1 for any other path.
+    int GetInfoCount(const QString& path) const;
+
     QString name;
+    std::unique_ptr<TAddress> address;
     bool export_tag = false;
 };
 
