@@ -370,9 +370,98 @@ QString TDate::GetGEDstr() const
     return s;
 }
 
+namespace {
+
+// The forms nearly every file holds: "1850", "MAR 1850", "12 MAR 1850", each perhaps after
+// ABT, BEF, AFT, EST, CAL, FROM or TO. Read without building any text; false for anything
+// else, which the full reader takes.
+bool readCommonGEDstr(QStringView s, TDate& d)
+{
+    QStringView tokens[4];
+    int count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= s.size(); ++i) {
+        if (i == s.size() || s[i] == u' ') {
+            if (i == start || count == 4)
+                return false; // leading, trailing or double blank, or too many words
+            tokens[count++] = s.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    auto number = [](QStringView t, int maxDigits, int& value) {
+        if (t.isEmpty() || t.size() > maxDigits)
+            return false;
+        value = 0;
+        for (const QChar c : t) {
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return true;
+    };
+    int i = 0;
+    if (count > 1 && !(tokens[0][0] >= u'0' && tokens[0][0] <= u'9')) {
+        static constexpr KeyWord kCommon[] = {
+            {u"ABT", rel_about},      {u"BEF", rel_before}, {u"AFT", rel_after}, {u"EST", rel_estimated},
+            {u"CAL", rel_calculated}, {u"FROM", rel_from},  {u"TO", rel_to}};
+        for (const KeyWord& k : kCommon) {
+            if (tokens[0] == QStringView(k.word)) {
+                d.relation = k.relation;
+                i = 1;
+            }
+        }
+    }
+    const int rest = count - i;
+    if (rest < 1 || rest > 3)
+        return false;
+    int year = 0;
+    if (!number(tokens[count - 1], 4, year))
+        return false;
+    d.year = std::uint16_t(year);
+    if (rest >= 2) {
+        const QStringView word = tokens[count - 2];
+        int month = 0;
+        for (int m = 0; m < 12 && month == 0; ++m) {
+            if (word == QLatin1StringView(GEDCOMmonthstrings[m]))
+                month = m + 1;
+        }
+        if (month == 0)
+            return false;
+        d.month = std::uint16_t(month);
+    }
+    if (rest == 3) {
+        int day = 0;
+        if (!number(tokens[i], 2, day) || day < 1 || day > 31)
+            return false;
+        d.day = std::uint16_t(day);
+    }
+    return true;
+}
+
+} // namespace
+
 bool TDate::SetGEDstr(QStringView input)
 {
-    const TDate old(*this);
+    const QStringView trimmed = input.trimmed();
+    TDate parsed;
+    if (!readCommonGEDstr(trimmed, parsed))
+        parsed.assignGEDstr(trimmed);
+    if (parsed == *this)
+        return false;
+    parsed.notreetouch = notreetouch;
+    *this = std::move(parsed);
+    return true;
+}
+
+TDate TDate::FromGEDstrFull(QStringView input)
+{
+    TDate d;
+    d.assignGEDstr(input);
+    return d;
+}
+
+void TDate::assignGEDstr(QStringView input)
+{
     QString t = input.trimmed().toString();
 
     // The phrase of a phrase date or interpreted date may hold any text; it is taken out
@@ -490,7 +579,6 @@ bool TDate::SetGEDstr(QStringView input)
     isbc2 = v2.isbc;
     isdouble2 = v2.isdouble;
     setPhrase(newPhrase);
-    return !(old == *this);
 }
 
 bool TDate::Check() const

@@ -86,6 +86,9 @@ public:
     // Reads a GEDCOM DATE value (also the forms other programs and German users write).
     // Never fails: what cannot be read stays 0. Answers whether the date changed.
     bool SetGEDstr(QStringView text);
+    // The general reader behind SetGEDstr, without its shortcut for the common forms (for
+    // tests that compare the two).
+    static TDate FromGEDstrFull(QStringView text);
 
     // Display text in the user's date format and language.
     QString GetStr() const;
@@ -109,6 +112,8 @@ public:
     std::int32_t FirstValueSDN() const;
 
 private:
+    void assignGEDstr(QStringView text);
+
     std::unique_ptr<QString> m_phrase; // only for phrase dates
 };
 

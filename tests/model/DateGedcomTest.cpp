@@ -371,3 +371,32 @@ TEST(DateGedcomTest, AnyTextReadsWithoutHarmAndWritesStably)
 
 } // namespace
 } // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+// SetGEDstr reads the common forms by a shortcut; it must agree with the full reader on
+// them and on everything near them.
+TEST(DateGedcomTest, ShortcutAgreesWithFullReader)
+{
+    static const char* const kWords[] = {"ABT",  "BEF", "AFT", "EST", "CAL",  "FROM", "TO",    "BET",
+                                         "INT",  "abt", "MAR", "DEC", "mar",  "VEND", "12",    "1",
+                                         "0",    "03",  "31",  "32",  "1850", "0850", "99999", "1750/51",
+                                         "B.C.", "",    "AND", "-",   "?",    "X"};
+    QRandomGenerator rng(1066);
+    for (int i = 0; i < 30000; ++i) {
+        QString text;
+        const int n = int(rng.bounded(1, 6));
+        for (int w = 0; w < n; ++w) {
+            if (w > 0)
+                text += rng.bounded(20) == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
+            text += QString::fromLatin1(kWords[rng.bounded(int(std::size(kWords)))]);
+        }
+        TDate viaSetter;
+        viaSetter.SetGEDstr(text);
+        ASSERT_EQ(viaSetter, TDate::FromGEDstrFull(text)) << "\"" << text.toStdString() << "\"";
+    }
+}
+
+} // namespace
+} // namespace tuvo
