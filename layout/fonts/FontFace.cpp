@@ -154,8 +154,8 @@ void FontFace::readMetrics()
     if (symbolic_) {
         // The map a PDF reader uses for a symbolic face without an encoding: the built-in
         // encoding of PostScript outlines, else the Windows symbol map, else the Macintosh one.
-        for (const FT_Encoding wanted : {FT_ENCODING_ADOBE_CUSTOM, FT_ENCODING_ADOBE_STANDARD, FT_ENCODING_MS_SYMBOL,
-                                         FT_ENCODING_APPLE_ROMAN}) {
+        for (const FT_Encoding wanted : {FT_ENCODING_ADOBE_CUSTOM, FT_ENCODING_ADOBE_STANDARD,
+                                         FT_ENCODING_MS_SYMBOL, FT_ENCODING_APPLE_ROMAN}) {
             for (int i = 0; i < face->num_charmaps && !d->codeMap; ++i) {
                 if (face->charmaps[i]->encoding == wanted) {
                     d->codeMap = face->charmaps[i];
@@ -355,7 +355,8 @@ QByteArray FontFace::fontProgram(QString* error) const
         Table table{tag, QByteArray(qsizetype(length), '\0')};
         FT_ULong read = length;
         if (length > 0
-            && FT_Load_Sfnt_Table(d->face, tag, 0, reinterpret_cast<FT_Byte*>(table.bytes.data()), &read) != 0) {
+            && FT_Load_Sfnt_Table(d->face, tag, 0, reinterpret_cast<FT_Byte*>(table.bytes.data()), &read)
+                   != 0) {
             *error = QStringLiteral("The font file %1 is damaged.").arg(path_);
             return {};
         }

@@ -46,8 +46,9 @@ QString fontKey(const QString& family, bool bold, bool italic)
 FontKey parseFontKey(const QString& key)
 {
     // The style is read from the end, so that a family with a hyphen in its name survives.
-    for (const auto& [suffix, bold, italic] : {std::tuple{"-BoldItalic", true, true}, std::tuple{"-Bold", true, false},
-                                               std::tuple{"-Italic", false, true}}) {
+    for (const auto& [suffix, bold, italic] :
+         {std::tuple{"-BoldItalic", true, true}, std::tuple{"-Bold", true, false},
+          std::tuple{"-Italic", false, true}}) {
         if (key.endsWith(QLatin1String(suffix)) && key.size() > qsizetype(qstrlen(suffix)))
             return {key.chopped(qsizetype(qstrlen(suffix))), bold, italic};
     }

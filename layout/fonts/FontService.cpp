@@ -20,7 +20,10 @@ constexpr Twin kTwins[] = {
     {"Courier New", "Liberation Mono", "Nimbus Mono PS"},
     {"Symbol", "Standard Symbols PS", "Standard Symbols PS"},
     {"ZapfDingBats", "D050000L", "D050000L"},
-    {"Tahoma", "DejaVu Sans", nullptr},
+    // Tahoma is a narrow Verdana; Bitstream Vera, and so DejaVu Sans, was drawn to Verdana's
+    // proportions, and its condensed cut comes nearest to Tahoma's widths.
+    {"Tahoma", "DejaVu Sans Condensed", nullptr},
+    // Monotype Corsiva is a chancery italic, as is URW's Zapf Chancery clone.
     {"Monotype Corsiva", "Z003", nullptr},
 };
 
@@ -67,7 +70,8 @@ std::unique_ptr<FontService> FontService::withFiles(const QStringList& files, QS
     auto impl = std::make_unique<Impl>();
     impl->config = FcConfigCreate();
     for (const QString& file : files) {
-        if (!FcConfigAppFontAddFile(impl->config, reinterpret_cast<const FcChar8*>(file.toUtf8().constData()))) {
+        if (!FcConfigAppFontAddFile(impl->config,
+                                    reinterpret_cast<const FcChar8*>(file.toUtf8().constData()))) {
             *error = QStringLiteral("Cannot read the font file %1.").arg(file);
             return nullptr;
         }
@@ -97,7 +101,8 @@ const FontFace* FontService::loadFace(const QString& file, int index)
 
 FontService::Match FontService::find(const QString& family, bool bold, bool italic)
 {
-    const QString cacheKey = family.toLower() + QLatin1Char('\n') + QString::number(int(bold) + 2 * int(italic));
+    const QString cacheKey =
+        family.toLower() + QLatin1Char('\n') + QString::number(int(bold) + 2 * int(italic));
     const auto cached = matches_.constFind(cacheKey);
     if (cached != matches_.constEnd())
         return *cached;
@@ -134,7 +139,8 @@ FontService::Match FontService::find(const QString& family, bool bold, bool ital
         if (!file.isEmpty())
             match.face = loadFace(file, index & 0xFFFF);
         if (match.face && !sameFamily)
-            match.problem = QStringLiteral("No font file for %1 found; %2 stands in.").arg(family, foundFamily);
+            match.problem =
+                QStringLiteral("No font file for %1 found; %2 stands in.").arg(family, foundFamily);
     }
     if (!match.face) {
         match.face = fallbackFace();
@@ -174,8 +180,13 @@ FontService::Match FontService::faceForKey(const QString& key)
     if (!twin)
         return find(parts.family, parts.bold, parts.italic);
     Match match = find(QString::fromLatin1(twin->standIn), parts.bold, parts.italic);
-    if (!match.problem.isEmpty())
-        match.problem = QStringLiteral("No font file for %1 (%2) found.").arg(parts.family, QLatin1String(twin->standIn));
+    if (!match.problem.isEmpty()) {
+        match.problem =
+            QStringLiteral("No font file for %1 (%2) found.").arg(parts.family, QLatin1String(twin->standIn));
+        if (match.face)
+            match.problem =
+                match.problem.chopped(1) + QStringLiteral("; %1 stands in.").arg(match.face->familyName());
+    }
     return match;
 }
 

@@ -17,9 +17,13 @@
 //
 // The Windows faces that layouts name are stood in for by free faces of the same metrics:
 // Arial, Times New Roman and Courier New by Liberation Sans, Serif and Mono; Tahoma by
-// DejaVu Sans and Monotype Corsiva by URW's Z003 (no metric twin exists for those two).
+// DejaVu Sans Condensed and Monotype Corsiva by URW's Z003 (no metric twin exists for those
+// two).
 // Text that the PDF writes in a standard font (Helvetica, Times, Courier, Symbol,
 // ZapfDingbats) is measured with the URW faces that have exactly those fonts' metrics.
+//
+// The service and its faces cache what they read and are used on the user-interface thread
+// only.
 namespace tuvo {
 
 class FontService {
@@ -63,7 +67,7 @@ private:
 
     std::unique_ptr<Impl> d;
     std::map<std::pair<QString, int>, std::unique_ptr<FontFace>> faces_;
-    QHash<QString, Match> matches_;              // by family + style
+    QHash<QString, Match> matches_;                 // by family + style
     QHash<QString, const FontFace*> standardFaces_; // by key
 };
 

@@ -229,8 +229,7 @@ void TPrintPDF::OutputFont(int number, const QString& key)
     object.FaceName = key;
 
     const char* standard = standardBaseFont(key);
-    const FontService::Match match =
-        standard && !set ? FontService::Match{} : fonts().faceForKey(key);
+    const FontService::Match match = standard && !set ? FontService::Match{} : fonts().faceForKey(key);
     const FontFace* face = match.face;
     if (!match.problem.isEmpty())
         addError(match.problem);
@@ -273,8 +272,8 @@ void TPrintPDF::OutputFont(int number, const QString& key)
     int next = CurrentObjectNum + 2; // after the font dictionary
     const int encodingNumber = withEncoding ? next++ : -1;
     const int widthsNumber = next++;
-    FaceObjects faceObjects = firstOfFace ? FaceObjects{next, program.isEmpty() ? -1 : next + 1}
-                                          : shared->second;
+    FaceObjects faceObjects =
+        firstOfFace ? FaceObjects{next, program.isEmpty() ? -1 : next + 1} : shared->second;
 
     const QByteArray baseFont = postscriptNameOf(*face);
     QByteArray body;
@@ -310,8 +309,9 @@ void TPrintPDF::OutputFont(int number, const QString& key)
         descriptor.append(line("/Type /FontDescriptor"));
         descriptor.append(line("/FontName /" + baseFont));
         descriptor.append(line("/Flags " + QByteArray::number(fontFlags(*face))));
-        descriptor.append(line("/FontBBox [" + QByteArray::number(box.xMin) + " " + QByteArray::number(box.yMin)
-                               + " " + QByteArray::number(box.xMax) + " " + QByteArray::number(box.yMax) + "]"));
+        descriptor.append(line("/FontBBox [" + QByteArray::number(box.xMin) + " "
+                               + QByteArray::number(box.yMin) + " " + QByteArray::number(box.xMax) + " "
+                               + QByteArray::number(box.yMax) + "]"));
         descriptor.append(line("/MissingWidth " + QByteArray::number(face->advance(U' '))));
         descriptor.append(line("/StemV " + QByteArray::number(face->advance(U'l'))));
         descriptor.append(line("/CapHeight " + QByteArray::number(face->capHeight())));
@@ -319,7 +319,8 @@ void TPrintPDF::OutputFont(int number, const QString& key)
         descriptor.append(line("/Descent " + QByteArray::number(-face->descent())));
         descriptor.append(line("/ItalicAngle " + QByteArray::number(face->italicAngle())));
         if (!program.isEmpty())
-            descriptor.append(line((face->isCff() ? "/FontFile3 " : "/FontFile2 ") + ref(faceObjects.fontFile)));
+            descriptor.append(
+                line((face->isCff() ? "/FontFile3 " : "/FontFile2 ") + ref(faceObjects.fontFile)));
         writeDictionary(descriptor);
         if (!program.isEmpty())
             writeFontFile(key, *face, program);
@@ -338,10 +339,9 @@ int TPrintPDF::writeFontWidths(const FontFace& face, const std::u32string* set)
             body.append(line(QByteArray::number(face.advance(c))));
     } else {
         for (int code = 0; code < 256; ++code) {
-            const int width =
-                face.isSymbolic()
-                    ? face.glyphAdvance(face.codeGlyph(code))
-                    : face.advance(codepages::decodeByte(CodePage::Windows1252, static_cast<unsigned char>(code)));
+            const int width = face.isSymbolic() ? face.glyphAdvance(face.codeGlyph(code))
+                                                : face.advance(codepages::decodeByte(
+                                                    CodePage::Windows1252, static_cast<unsigned char>(code)));
             body.append(line(QByteArray::number(width)));
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Color.h"
 #include "layout/pdf/Bitmap32.h"
 #include "layout/pdf/PdfGraphic.h"
 #include "layout/pdf/PdfNumbers.h"
+#include "platform/Color.h"
 
 #include <QByteArray>
 #include <QString>
@@ -127,12 +127,11 @@ public:
     void DrawArc(float x1, float y1, float x2, float y2, float xcontrol1, float ycontrol1, float xcontrol2,
                  float ycontrol2, TColor color);
     void DrawCircle(float x1, float y1, float r, TColor color);
-    void DrawRectangle(float x1, float y1, float x2, float y2, TColor linecolor,
-                       TColor fillcolor);
+    void DrawRectangle(float x1, float y1, float x2, float y2, TColor linecolor, TColor fillcolor);
     // An axial gradient from fillcolor to gradientcolor clipped to the rectangle; angle in
     // degrees (0: fill colour at the top, 90: fill colour on the right).
-    void DrawGradient(float x1, float y1, float x2, float y2, TColor fillcolor,
-                      TColor gradientcolor, double angle);
+    void DrawGradient(float x1, float y1, float x2, float y2, TColor fillcolor, TColor gradientcolor,
+                      double angle);
     // Places a picture; an earlier image of the same objectname is reused. With colorize
     // the picture's red, green and blue become the colours red, green and blue.
     void DrawGraphic(float X, float Y, float dx, float dy, const PdfGraphic* AGraphic,

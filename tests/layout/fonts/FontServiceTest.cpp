@@ -1,6 +1,6 @@
+#include "layout/fonts/FontService.h"
 #include "layout/fonts/FontKeys.h"
 #include "layout/fonts/FontMeasurer.h"
-#include "layout/fonts/FontService.h"
 
 #include "tests/layout/fonts/FontTestSupport.h"
 
@@ -84,6 +84,11 @@ TEST_F(FontServiceTest, FamiliesFindTheirFacesAndWindowsFacesTheirTwins)
     ASSERT_TRUE(missing.face);
     EXPECT_TRUE(missing.problem.startsWith(QStringLiteral("No font file for Wingdings found; ")))
         << missing.problem.toStdString();
+    const FontService::Match times = service->faceForKey(QStringLiteral("Times New Roman-Bold"));
+    ASSERT_TRUE(times.face);
+    EXPECT_TRUE(times.problem.startsWith(
+        QStringLiteral("No font file for Times New Roman (Liberation Serif) found; ")))
+        << times.problem.toStdString();
 }
 
 TEST_F(FontServiceTest, StandardFontsMeasureWithTheirOwnMetricsAndOtherCharactersWithTheTwin)
@@ -161,15 +166,16 @@ void exerciseFace(const FontFace& face)
 TEST(FontFaceDamage, TruncatedAndCorruptedFilesGiveErrorsNotCrashes)
 {
     QRandomGenerator random(20261214);
-    for (const char* name : {"LiberationSans-Regular.ttf", "NimbusSans-Regular.otf", "UrwPair.ttc", "TestSymbols.ttf"}) {
+    for (const char* name :
+         {"LiberationSans-Regular.ttf", "NimbusSans-Regular.otf", "UrwPair.ttc", "TestSymbols.ttf"}) {
         QFile file(test::fontFile(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray original = file.readAll();
         const int faces = QByteArray(name).endsWith(".ttc") ? 2 : 1;
         // Cut short at a spread of lengths, the headers and table directory included.
-        for (const qsizetype length : {qsizetype(0), qsizetype(4), qsizetype(11), qsizetype(12), qsizetype(40),
-                                       qsizetype(100), qsizetype(300), original.size() / 3, original.size() / 2,
-                                       original.size() - 1}) {
+        for (const qsizetype length :
+             {qsizetype(0), qsizetype(4), qsizetype(11), qsizetype(12), qsizetype(40), qsizetype(100),
+              qsizetype(300), original.size() / 3, original.size() / 2, original.size() - 1}) {
             for (int index = 0; index < faces; ++index) {
                 QString error;
                 if (const auto face = FontFace::fromData(original.left(length), index, &error))
@@ -182,7 +188,8 @@ TEST(FontFaceDamage, TruncatedAndCorruptedFilesGiveErrorsNotCrashes)
         for (int round = 0; round < 25; ++round) {
             QByteArray damaged = original;
             for (int k = 0; k < 8; ++k) {
-                const qsizetype span = random.bounded(4) == 0 ? damaged.size() : std::min<qsizetype>(512, damaged.size());
+                const qsizetype span =
+                    random.bounded(4) == 0 ? damaged.size() : std::min<qsizetype>(512, damaged.size());
                 damaged[random.bounded(int(span))] = char(random.bounded(256));
             }
             for (int index = 0; index < faces; ++index) {

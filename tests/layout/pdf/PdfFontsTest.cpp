@@ -124,7 +124,8 @@ QList<qint64> widthsOnPage(const QByteArray& file, const FontFace& helvetica)
             for (const char byte : bytes) {
                 const int code = static_cast<unsigned char>(byte);
                 if (font.widths.isEmpty())
-                    width += helvetica.advance(codepages::decodeByte(CodePage::Windows1252, static_cast<unsigned char>(code)));
+                    width += helvetica.advance(
+                        codepages::decodeByte(CodePage::Windows1252, static_cast<unsigned char>(code)));
                 else
                     width += font.widths.value(code - font.firstChar, -100000);
             }
@@ -178,16 +179,17 @@ TEST_F(PdfFontsTest, NamesOfEveryAlphabetAreReadBackAndInked)
 
     const QString fonts = QString::fromUtf8(test::runTool(QStringLiteral("pdffonts"), {file}).out);
     const char* expected[] = {
-        "Helvetica +Type 1 +WinAnsi +no",          // Latin text in Arial: the standard font
-        "LiberationSans +TrueType +Custom +yes",   // Greek, Cyrillic, Hebrew of Arial
-        "LiberationSans +TrueType +WinAnsi +yes",  // the face by its own name
+        "Helvetica +Type 1 +WinAnsi +no",         // Latin text in Arial: the standard font
+        "LiberationSans +TrueType +Custom +yes",  // Greek, Cyrillic, Hebrew of Arial
+        "LiberationSans +TrueType +WinAnsi +yes", // the face by its own name
         "NimbusSans-Regular +Type 1C \\(OT\\) +WinAnsi +yes",
         "NimbusSans-Regular +Type 1C \\(OT\\) +Custom +yes",
         "URWGothic-Book +Type 1C \\(OT\\) +WinAnsi +yes", // a face of a collection
         "TuvoTestSymbols +TrueType +\\S+ +yes",
     };
     for (const char* row : expected)
-        EXPECT_TRUE(fonts.contains(QRegularExpression(QString::fromLatin1(row)))) << row << "\n" << fonts.toStdString();
+        EXPECT_TRUE(fonts.contains(QRegularExpression(QString::fromLatin1(row)))) << row << "\n"
+                                                                                  << fonts.toStdString();
 
     // The page at 72 dpi: one pixel per point. Each line has ink where its words stand,
     // and there is none below the last line.
@@ -221,7 +223,8 @@ TEST_F(PdfFontsTest, WidthsInTheFileAreTheWidthsTheLayoutMeasures)
     const QByteArray file = test::writeDocument(path(QStringLiteral("widths.pdf")), false, &drawSamples);
     ASSERT_FALSE(file.isEmpty());
     QString error;
-    const auto helvetica = FontFace::open(test::fontFile(QStringLiteral("NimbusSans-Regular.otf")), 0, &error);
+    const auto helvetica =
+        FontFace::open(test::fontFile(QStringLiteral("NimbusSans-Regular.otf")), 0, &error);
     ASSERT_TRUE(helvetica) << error.toStdString();
     const QList<qint64> written = widthsOnPage(file, *helvetica);
     ASSERT_EQ(written.size(), qsizetype(std::size(kSamples)));
@@ -248,13 +251,14 @@ TEST_F(PdfFontsTest, VariantsHold255CharactersAndShareTheFaceProgram)
     QString text;
     for (char16_t c = 0x0400; c < 0x0400 + 256; ++c) // 256 Cyrillic characters
         text.append(QChar(c));
-    const QByteArray file = test::writeDocument(path(QStringLiteral("variants.pdf")), false, [&](TPrintPDF& pdf) {
-        pdf.Font = {QStringLiteral("Arial"), 0, 8};
-        pdf.TextOut(20, 40, text, 0);
-        pdf.TextOut(20, 60, QStringLiteral("Ѐ again"), 0); // the first character keeps code 0
-        pdf.Font = {QStringLiteral("Liberation Sans"), 0, 8};
-        pdf.TextOut(20, 80, QStringLiteral("Liberation Ж"), 0);
-    });
+    const QByteArray file =
+        test::writeDocument(path(QStringLiteral("variants.pdf")), false, [&](TPrintPDF& pdf) {
+            pdf.Font = {QStringLiteral("Arial"), 0, 8};
+            pdf.TextOut(20, 40, text, 0);
+            pdf.TextOut(20, 60, QStringLiteral("Ѐ again"), 0); // the first character keeps code 0
+            pdf.Font = {QStringLiteral("Liberation Sans"), 0, 8};
+            pdf.TextOut(20, 80, QStringLiteral("Liberation Ж"), 0);
+        });
     ASSERT_FALSE(file.isEmpty());
     // Arial, the two listed fonts of writeDocument, then Arial's two variants, Liberation
     // Sans and its variant.
@@ -345,10 +349,11 @@ TEST_F(PdfFontsTest, FaceThatForbidsEmbeddingIsDescribedButNotEmbedded)
     const auto fonts = FontService::withFiles({symbolFontWithFsType(folder, 2)}, &error);
     ASSERT_TRUE(fonts) << error.toStdString();
     QStringList errors;
-    const QByteArray file = writeWithFonts(*fonts, path(QStringLiteral("restricted.pdf")), &errors, [](TPrintPDF& pdf) {
-        pdf.Font = {QStringLiteral("Tuvo Test Symbols"), 0, 10};
-        pdf.TextOut(20, 40, QStringLiteral("AB"), 0);
-    });
+    const QByteArray file =
+        writeWithFonts(*fonts, path(QStringLiteral("restricted.pdf")), &errors, [](TPrintPDF& pdf) {
+            pdf.Font = {QStringLiteral("Tuvo Test Symbols"), 0, 10};
+            pdf.TextOut(20, 40, QStringLiteral("AB"), 0);
+        });
     ASSERT_FALSE(file.isEmpty());
     EXPECT_EQ(errors, QStringList{QStringLiteral("<Tuvo Test Symbols> cannot be embedded.")});
     EXPECT_TRUE(file.contains("/FontName /TuvoTestSymbols\r\n"));
@@ -358,10 +363,11 @@ TEST_F(PdfFontsTest, FaceThatForbidsEmbeddingIsDescribedButNotEmbedded)
     // Print-and-preview permission (4) with the restricted bit still allows embedding.
     const auto printable = FontService::withFiles({symbolFontWithFsType(folder, 6)}, &error);
     ASSERT_TRUE(printable) << error.toStdString();
-    const QByteArray embedded = writeWithFonts(*printable, path(QStringLiteral("printable.pdf")), &errors, [](TPrintPDF& pdf) {
-        pdf.Font = {QStringLiteral("Tuvo Test Symbols"), 0, 10};
-        pdf.TextOut(20, 40, QStringLiteral("AB"), 0);
-    });
+    const QByteArray embedded =
+        writeWithFonts(*printable, path(QStringLiteral("printable.pdf")), &errors, [](TPrintPDF& pdf) {
+            pdf.Font = {QStringLiteral("Tuvo Test Symbols"), 0, 10};
+            pdf.TextOut(20, 40, QStringLiteral("AB"), 0);
+        });
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(embedded.contains("/FontFile2 "));
 }
@@ -372,14 +378,16 @@ TEST_F(PdfFontsTest, WithoutAnyFontTheTextStaysInHelveticaAndIsReported)
     const auto none = FontService::withFiles({}, &error);
     ASSERT_TRUE(none) << error.toStdString();
     QStringList errors;
-    const QByteArray file = writeWithFonts(*none, path(QStringLiteral("nofonts.pdf")), &errors, [](TPrintPDF& pdf) {
-        pdf.Font = {QStringLiteral("Liberation Sans"), fsBold, 10};
-        pdf.TextOut(20, 40, QStringLiteral("Bold words"), 0);
-        pdf.Font = {QStringLiteral("Arial"), 0, 10};
-        pdf.TextOut(20, 60, QStringLiteral("Arial Ω"), 0);
-    });
+    const QByteArray file =
+        writeWithFonts(*none, path(QStringLiteral("nofonts.pdf")), &errors, [](TPrintPDF& pdf) {
+            pdf.Font = {QStringLiteral("Liberation Sans"), fsBold, 10};
+            pdf.TextOut(20, 40, QStringLiteral("Bold words"), 0);
+            pdf.Font = {QStringLiteral("Arial"), 0, 10};
+            pdf.TextOut(20, 60, QStringLiteral("Arial Ω"), 0);
+        });
     ASSERT_FALSE(file.isEmpty());
-    EXPECT_TRUE(errors.contains(QStringLiteral("No font file for Liberation Sans found."))) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("No font file for Liberation Sans found.")))
+        << errors.join(u'|').toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("No font file for Arial (Liberation Sans) found.")));
     EXPECT_TRUE(file.contains("/Name /F1\r\n/Subtype /Type1\r\n/BaseFont /Helvetica-Bold\r\n"));
     EXPECT_FALSE(file.contains("/BaseFont /\r\n"));

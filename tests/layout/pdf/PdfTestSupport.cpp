@@ -151,14 +151,13 @@ static QString mutoolComplaints(const QByteArray& err)
     return complaints.join(QLatin1Char('\n'));
 }
 
-    // qpdf finds no fault, mupdf renders every page without a word on stderr, and
+// qpdf finds no fault, mupdf renders every page without a word on stderr, and
 // pdftotext reads back the words.
 void expectReadable(const QString& path, const QStringList& words)
 {
     const test::ToolRun check = test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
-    EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors found"))
-        << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors found")) << check.out.toStdString();
     EXPECT_FALSE(check.out.contains("WARNING")) << check.out.toStdString();
 
     const test::ToolRun draw =
@@ -176,7 +175,6 @@ void expectReadable(const QString& path, const QStringList& words)
     for (const QString& word : words)
         EXPECT_TRUE(read.contains(word)) << word.toStdString() << " not in: " << read.toStdString();
 }
-
 
 void drawSampler(TPrintPDF& pdf)
 {

@@ -81,7 +81,7 @@ TEST_F(PdfToolsTest, ManyPagesWithUserUnitAreReadable)
     });
     ASSERT_FALSE(file.isEmpty());
     test::expectReadable(path, {QStringLiteral("Page 1 of the book"), QStringLiteral("Page 5 of the book"),
-                          QStringLiteral("Style 3")});
+                                QStringLiteral("Style 3")});
     const test::ToolRun fonts = test::runTool(QStringLiteral("pdffonts"), {path});
     for (const char* font : {"Courier-BoldOblique", "Courier-Oblique", "Helvetica-BoldOblique", "Times-Bold",
                              "Symbol", "ZapfDingbats"})
