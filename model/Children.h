@@ -47,6 +47,7 @@ public:
     TChildRelation mrel(int index) const;
     void Setfrel(int index, TChildRelation rel);
     void Setmrel(int index, TChildRelation rel);
+    // Valid until the list changes.
     const TChildRecord* Entry(int index) const;
 
     // Every dated child (primary birth, else christening) after the previous dated one.

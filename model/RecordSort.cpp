@@ -13,6 +13,11 @@ int threeWay(long long a, long long b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+std::int32_t priority(TEventCode code)
+{
+    return code < kEventCodeCount ? EventPriority[code] : 0;
+}
+
 const TEvent* birthOrChristening(const TIndividual* indi)
 {
     if (!indi)
@@ -30,7 +35,7 @@ int EventSort(const TEvent* a, const TEvent* b)
         return 0;
     if (const int byDate = TDateCompare(a->date(), b->date()))
         return byDate;
-    if (const int byPriority = threeWay(EventPriority[a->code], EventPriority[b->code]))
+    if (const int byPriority = threeWay(priority(a->code), priority(b->code)))
         return byPriority;
     if (const int byCode = threeWay(a->code, b->code))
         return byCode;
