@@ -227,6 +227,22 @@ qint64 FontService::textWidth(const QString& key, QStringView text)
     return width;
 }
 
+TEmbeddingLicense embeddingLicense(const FontFace& face)
+{
+    const int fsType = face.fsType();
+    if (fsType & 4)
+        return elAllowedReadonly;
+    if (fsType & 2)
+        return elProhibited;
+    return elAllowed;
+}
+
+TEmbeddingLicense GetEmbeddingInfo(FontService& service, const QString& key)
+{
+    const FontFace* face = service.faceForKey(key).face;
+    return face ? embeddingLicense(*face) : elAllowed;
+}
+
 namespace {
 std::unique_ptr<FontService> gFontService;
 }

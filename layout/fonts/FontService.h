@@ -71,6 +71,14 @@ private:
     QHash<QString, const FontFace*> standardFaces_; // by key
 };
 
+enum TEmbeddingLicense { elAllowed, elAllowedReadonly, elProhibited };
+
+// Whether the face of a font key may be embedded in a document, by its OS/2 fsType bits:
+// print-and-preview (4) allows it read-only, otherwise the restricted bit (2) forbids it.
+// The font controls warn about prohibited faces; the PDF writer leaves their program out.
+TEmbeddingLicense GetEmbeddingInfo(FontService& service, const QString& key);
+TEmbeddingLicense embeddingLicense(const FontFace& face);
+
 // The service the program measures and writes PDF fonts with. Start-up (or a test) installs
 // one; without, the machine's fonts are used from the first call on.
 FontService& fontService();

@@ -29,10 +29,6 @@ constexpr int kNonsymbolic = 32;
 constexpr int kItalic = 64;
 constexpr int kForceBold = 262144;
 
-// The OS/2 embedding bits: 2 forbids embedding unless 4 (print and preview) allows it.
-constexpr int kRestrictedLicense = 2;
-constexpr int kPreviewAndPrint = 4;
-
 // When no face at all can be found, the text still shows in the Helvetica of its style.
 const char* fallbackBaseFont(const QString& key)
 {
@@ -256,8 +252,7 @@ void TPrintPDF::OutputFont(int number, const QString& key)
     // a font file that could not be written.
     QByteArray program;
     if (firstOfFace) {
-        const int fsType = face->fsType();
-        if ((fsType & kRestrictedLicense) && !(fsType & kPreviewAndPrint)) {
+        if (embeddingLicense(*face) == elProhibited) {
             addError(QStringLiteral("<%1> cannot be embedded.").arg(key));
         } else {
             QString error;

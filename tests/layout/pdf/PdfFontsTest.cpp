@@ -258,6 +258,7 @@ TEST_F(PdfFontsTest, VariantsHold255CharactersAndShareTheFaceProgram)
             pdf.TextOut(20, 60, QStringLiteral("Ѐ again"), 0); // the first character keeps code 0
             pdf.Font = {QStringLiteral("Liberation Sans"), 0, 8};
             pdf.TextOut(20, 80, QStringLiteral("Liberation Ж"), 0);
+            pdf.TextOut(20, 100, QStringLiteral("Ж\U0001F600"), 0); // beyond the BMP: one character
         });
     ASSERT_FALSE(file.isEmpty());
     // Arial, the two listed fonts of writeDocument, then Arial's two variants, Liberation
@@ -278,7 +279,11 @@ TEST_F(PdfFontsTest, VariantsHold255CharactersAndShareTheFaceProgram)
                               "/MissingWidth 278\r\n/StemV 222\r\n/CapHeight 688\r\n/Ascent 905\r\n"
                               "/Descent -212\r\n/ItalicAngle 0\r\n/FontFile2 "));
     EXPECT_EQ(writtenFont(file, 6).baseFont, QByteArray("LiberationSans"));
-    EXPECT_TRUE(writtenFont(file, 7).dictionary.contains("/Encoding  "));
+    const WrittenFont liberationVariant = writtenFont(file, 7);
+    EXPECT_TRUE(liberationVariant.dictionary.contains("/Encoding  "));
+    EXPECT_EQ(liberationVariant.lastChar, 1);
+    EXPECT_TRUE(file.contains("/Differences\r\n[ 0 /uni0416 /u1F600 ]"));
+    EXPECT_TRUE(test::pageContents(file).value(0).contains("/F7 8.0000 Tf\r\n(\000\001) Tj"));
 }
 
 TEST_F(PdfFontsTest, DescriptorsCarryTheFaceFlagsAndSymbolicFacesNoEncoding)
@@ -355,6 +360,9 @@ TEST_F(PdfFontsTest, FaceThatForbidsEmbeddingIsDescribedButNotEmbedded)
             pdf.TextOut(20, 40, QStringLiteral("AB"), 0);
         });
     ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(GetEmbeddingInfo(*fonts, QStringLiteral("Tuvo Test Symbols")), elProhibited);
+    EXPECT_EQ(GetEmbeddingInfo(fontService(), QStringLiteral("Tuvo Test Symbols")), elAllowed);
+    EXPECT_EQ(GetEmbeddingInfo(fontService(), QStringLiteral("Nimbus Sans")), elAllowedReadonly);
     EXPECT_EQ(errors, QStringList{QStringLiteral("<Tuvo Test Symbols> cannot be embedded.")});
     EXPECT_TRUE(file.contains("/FontName /TuvoTestSymbols\r\n"));
     EXPECT_FALSE(file.contains("/FontFile"));
