@@ -183,30 +183,48 @@ bool loneDoubleYear(QStringView s, int& year)
     return true;
 }
 
-// The month names of the current language, upper-cased, for the parser, which asks for
-// them for every character it looks at. Rebuilt whenever the language changes.
+// The month names of the current language, upper-cased. The parser asks for them for
+// every character it looks at, so one parse reads them once (MonthNamesScope) instead of
+// for every question; nothing is kept between parses, so a new language counts at once.
 struct MonthNames {
-    std::uint8_t language = kNoLanguage;
-    QString file;
-    qsizetype translations = -1;
     std::array<QString, 12> full;
     std::array<QString, 12> shortName;
 };
 
-const MonthNames& currentMonthNames()
+MonthNames loadMonthNames()
 {
-    static MonthNames names;
-    if (names.language != LNG || names.file != LNGfile || names.translations != TranslationCount()) {
-        names.language = LNG;
-        names.file = LNGfile;
-        names.translations = TranslationCount();
-        for (int m = 1; m <= 12; ++m) {
-            names.full[m - 1] = upper(text(kTextMonthNames + m));
-            names.shortName[m - 1] = upper(text(kTextShortMonthNames + m));
-        }
+    MonthNames names;
+    for (int m = 1; m <= 12; ++m) {
+        names.full[m - 1] = upper(text(kTextMonthNames + m));
+        names.shortName[m - 1] = upper(text(kTextShortMonthNames + m));
     }
     return names;
 }
+
+const MonthNames* activeMonthNames = nullptr; // user-interface thread only
+
+class MonthNamesScope {
+public:
+    MonthNamesScope()
+    {
+        if (!activeMonthNames) {
+            m_names = loadMonthNames();
+            activeMonthNames = &m_names;
+            m_owner = true;
+        }
+    }
+    ~MonthNamesScope()
+    {
+        if (m_owner)
+            activeMonthNames = nullptr;
+    }
+    MonthNamesScope(const MonthNamesScope&) = delete;
+    MonthNamesScope& operator=(const MonthNamesScope&) = delete;
+
+private:
+    MonthNames m_names;
+    bool m_owner = false;
+};
 
 } // namespace
 
@@ -374,7 +392,8 @@ int MonToIntDef(QStringView input, int def, TDateCalendar calendar)
                 return m;
         }
     }
-    const MonthNames& names = currentMonthNames();
+    const MonthNamesScope scope;
+    const MonthNames& names = *activeMonthNames;
     for (int m = 1; m <= 12; ++m) {
         if (names.full[m - 1] == t || names.shortName[m - 1] == t)
             return m;
@@ -403,6 +422,7 @@ int YearToIntDef(QStringView input, int def, bool* isdouble, int maxYear)
 
 bool date_to_dmy(QStringView input, TTypedDateValue& v, TDateCalendar calendar)
 {
+    const MonthNamesScope monthNames;
     const TDateFormat& f = DateFormat;
     const QString& S1 = f.Seperator1;
     const QString& S2 = f.Seperator2;
@@ -685,6 +705,7 @@ bool TDate::SetStr(QStringView text)
 
 bool TDate::SetStrAndCheck(QStringView input, bool* changed)
 {
+    const MonthNamesScope monthNames;
     const TDate old(*this);
     day = month = year = day2 = month2 = year2 = 0;
     isdouble2 = isbc2 = false;

@@ -201,6 +201,22 @@ TEST_F(DateDisplayTest, DisplayTexts)
     EXPECT_EQ(ToMonthStr(14, 1, calFrench), "");
 }
 
+TEST_F(DateDisplayTest, MonthNamesFollowTheLanguage)
+{
+    useFormat(lngGERMAN, "d. MMMM yyyy");
+    EXPECT_EQ(MonToIntDef(u"Oktober", 0), 10);
+    expectTyped({"12. Oktober 1850", 12, 10, 1850, rel_none, true});
+    setLanguage(lngENGLISH);
+    EXPECT_EQ(MonToIntDef(u"Oktober", 0), 0);
+    EXPECT_EQ(MonToIntDef(u"October", 0), 10);
+    EXPECT_EQ(MonToIntDef(u"oct.", 0), 10); // GEDCOM words in any language
+    expectTyped({"12. October 1850", 12, 10, 1850, rel_none, true});
+    EXPECT_EQ(MonToIntDef(u"Vendemiaire", 0, calFrench), 1);
+    EXPECT_EQ(MonToIntDef(u"Vendemiaire", 0, calGregorian), 0);
+    EXPECT_EQ(MonToIntDef(u"13", 0, calHebrew), 13);
+    EXPECT_EQ(MonToIntDef(u"13", 0, calGregorian), 0);
+}
+
 TEST_F(DateDisplayTest, SetterReportsChanges)
 {
     useFormat(lngGERMAN, "d.M.yyyy");
