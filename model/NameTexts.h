@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Given names mark the call name between underscores ("Johann _Friedrich_ Wilhelm"); an
+// opening underscore without a closing one marks to the end. These routines turn marked
+// names into plain text, HTML and underlined text and back, strip the simple HTML of task
+// descriptions, and convert coordinates to and from degree-minute-second text.
+namespace tuvo {
+
+// Coordinates use this value for "none".
+inline constexpr double kNoCoordinate = -1000.0;
+
+// Every underscore removed.
+QString NameToPlain(const QString& name);
+// The text escaped for HTML, the underscores replaced alternately by "<u>" and "</u>".
+QString NameToHtml(const QString& name);
+
+// One underlined stretch of a plain text (0-based start, length in UTF-16 units).
+struct TUnderlineRange {
+    int start = 0;
+    int length = 0;
+    bool operator==(const TUnderlineRange&) const = default;
+};
+struct TRichName {
+    QString text; // the name without underscores
+    QList<TUnderlineRange> underlined;
+};
+// What a one-line rich edit shows for a marked name.
+TRichName NameToRich(const QString& name);
+// The marked name of a text with underlined stretches; a stretch open at the end is
+// closed with an underscore.
+QString RichToName(const QString& text, const QList<TUnderlineRange>& underlined);
+
+// For surnames, where underscores are no marks: every underscore becomes a blank, then
+// the text is trimmed.
+void RemoveUnderscores(QString& text);
+// With an odd number of underscores the unpaired (last) one becomes a blank.
+void NormalizeUnderscores(QString& text);
+
+// Task descriptions to plain text: "<br>" becomes a line break, every other tag goes, a
+// "<" without ">" ends the work; then "&amp;", "&lt;", "&gt;", "&quot;" are decoded.
+QString HTMLtoPlain(const QString& text);
+
+// 53.55 gives 53° 33' 0"; the missing-value mark gives the empty text.
+QString DegToStr(float coordinate);
+// Decimal text or degree text (53° 33' 12.5"); the missing-value mark for an empty or
+// unreadable text. Degree texts drop the sign of the degrees.
+double StrToDeg(const QString& text);
+
+} // namespace tuvo

@@ -1,0 +1,111 @@
+#include "model/NameTexts.h"
+
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+TEST(NameTexts, PlainAndHtml)
+{
+    struct Case {
+        QString name, plain, html;
+    };
+    const Case cases[] = {
+        {"Johann _Fritz_", "Johann Fritz", "Johann <u>Fritz</u>"},
+        {"_Fritz", "Fritz", "<u>Fritz"},
+        {"A _B_ C _D_", "A B C D", "A <u>B</u> C <u>D</u>"},
+        {"Tom & \"Jerry\" <x>", "Tom & \"Jerry\" <x>", "Tom &amp; &quot;Jerry&quot; &lt;x&gt;"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NameToPlain(c.name), c.plain) << c.name.toStdString();
+        EXPECT_EQ(NameToHtml(c.name), c.html) << c.name.toStdString();
+    }
+}
+
+TEST(NameTexts, RichFormAndBack)
+{
+    struct Case {
+        QString name;
+        QList<TUnderlineRange> ranges;
+        QString back; // RichToName of the rich form
+    };
+    const Case cases[] = {
+        {"Johann _Friedrich_ Wilhelm", {{7, 9}}, "Johann _Friedrich_ Wilhelm"},
+        {"_Anna_ Maria _Luise", {{0, 4}, {11, 5}}, "_Anna_ Maria _Luise_"},
+        {"__Anna", {}, "Anna"}, // an empty stretch marks nothing
+        {"Anna", {}, "Anna"},
+    };
+    for (const Case& c : cases) {
+        const TRichName rich = NameToRich(c.name);
+        EXPECT_EQ(rich.text, NameToPlain(c.name));
+        EXPECT_EQ(rich.underlined, c.ranges) << c.name.toStdString();
+        EXPECT_EQ(RichToName(rich.text, rich.underlined), c.back) << c.name.toStdString();
+    }
+    EXPECT_EQ(RichToName("ab", {{-5, 100}}), "_ab_"); // ranges beyond the text are cut
+}
+
+TEST(NameTexts, Underscores)
+{
+    QString s = "von_Berg_";
+    RemoveUnderscores(s);
+    EXPECT_EQ(s, "von Berg");
+    s = "_Anna_ _Maria";
+    NormalizeUnderscores(s);
+    EXPECT_EQ(s, "_Anna_  Maria");
+    s = "_Anna_";
+    NormalizeUnderscores(s);
+    EXPECT_EQ(s, "_Anna_");
+}
+
+TEST(NameTexts, HtmlToPlain)
+{
+    struct Case {
+        QString html, plain;
+    };
+    const Case cases[] = {
+        {"a<b>b</b><br>c", "ab\r\nc"},
+        {"text</p>", "text"},
+        {"a < b", "a < b"},
+        {"x<i>y<z", "xy<z"},
+        {"<BR>", ""},
+        {"Tom &amp; Jerry &lt;3 &quot;x&quot; &gt; &nbsp;", "Tom & Jerry <3 \"x\" > &nbsp;"},
+        {"&amp;lt;", "&lt;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HTMLtoPlain(c.html), c.plain) << c.html.toStdString();
+}
+
+TEST(NameTexts, DegreeTexts)
+{
+    EXPECT_EQ(DegToStr(53.55f), QString::fromUtf8("53° 33' 0\""));
+    EXPECT_EQ(DegToStr(9.99999f), QString::fromUtf8("10° 0' 0\""));
+    EXPECT_EQ(DegToStr(-12.5f), QString::fromUtf8("-12° 30' 0\""));
+    EXPECT_EQ(DegToStr(-1000.0f), QString());
+
+    struct Case {
+        QString text;
+        double value;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("53° 33'"), 53.55},
+        {"53.55", 53.55},
+        {" 53.55 ", 53.55},
+        {"", -1000},
+        {"  ", -1000},
+        {"north", -1000},
+        {"53,55x", -1000},
+        {QString::fromUtf8("-12° 30'"), 12.5},
+        {QString::fromUtf8("10° 0' 36\""), 10.01},
+        {QString::fromUtf8("10° x' 36"), 10.01},
+        {QString::fromUtf8("10°"), 10},
+        {QString::fromUtf8("x° 30'"), -1000},
+        {QString::fromUtf8("° 30'"), -1000},
+        {"1.234567", 1.23457},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(StrToDeg(c.text), c.value) << c.text.toStdString();
+}
+
+} // namespace
+} // namespace tuvo
