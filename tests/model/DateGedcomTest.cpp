@@ -44,6 +44,8 @@ TEST(DateGedcomTest, WritesValuesAndQualifiers)
     between.calendar = calJulian;
     EXPECT_EQ(between.GetGEDstr(), "FROM @#DJULIAN@ 1850 TO @#DJULIAN@ 1860");
     EXPECT_EQ(TDate().GetGEDstr(), "");
+    EXPECT_EQ(ged("1850 - 1860").GetGEDstr(), "FROM 1850 TO 1860");
+    EXPECT_EQ(ged("MAR 44 B.C.").GetGEDstr(), "MAR 44 B.C.");
     EXPECT_EQ(value(0, 0, 0, rel_before).GetGEDstr(), "BEF");
 }
 
