@@ -117,6 +117,8 @@ std::unique_ptr<FontFace> FontFace::fromData(QByteArray data, int index, QString
                            FT_Long(impl->data.size()), FT_Long(index), &impl->face)
             != 0
         || !FT_IS_SCALABLE(impl->face) || impl->face->units_per_EM == 0) {
+        if (impl->face)
+            FT_Done_Face(impl->face);
         impl->face = nullptr;
         *error = QStringLiteral("%1 is not a font file that can be read (face %2).").arg(name).arg(index);
         return nullptr;

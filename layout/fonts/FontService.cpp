@@ -173,55 +173,60 @@ const FontFace* FontService::fallbackFace()
     return face;
 }
 
-FontService::Match FontService::faceForKey(const QString& key)
+const FontService::KeyFaces& FontService::facesOf(const QString& key)
 {
+    const auto cached = keyFaces_.constFind(key);
+    if (cached != keyFaces_.constEnd())
+        return *cached;
+    KeyFaces faces;
     const FontKey parts = parseFontKey(key);
     const Twin* twin = twinOf(parts.family);
-    if (!twin)
-        return find(parts.family, parts.bold, parts.italic);
-    Match match = find(QString::fromLatin1(twin->standIn), parts.bold, parts.italic);
-    if (!match.problem.isEmpty()) {
-        match.problem =
-            QStringLiteral("No font file for %1 (%2) found.").arg(parts.family, QLatin1String(twin->standIn));
-        if (match.face)
-            match.problem =
-                match.problem.chopped(1) + QStringLiteral("; %1 stands in.").arg(match.face->familyName());
+    if (!twin) {
+        faces.own = find(parts.family, parts.bold, parts.italic);
+    } else {
+        faces.own = find(QString::fromLatin1(twin->standIn), parts.bold, parts.italic);
+        if (!faces.own.problem.isEmpty()) {
+            faces.own.problem = QStringLiteral("No font file for %1 (%2) found.")
+                                    .arg(parts.family, QLatin1String(twin->standIn));
+            if (faces.own.face)
+                faces.own.problem = faces.own.problem.chopped(1)
+                                    + QStringLiteral("; %1 stands in.").arg(faces.own.face->familyName());
+        }
     }
-    return match;
+    if (standardBaseFont(key)) {
+        if (twin && twin->standardMetrics) {
+            const Match match = find(QString::fromLatin1(twin->standardMetrics), parts.bold, parts.italic);
+            if (match.problem.isEmpty())
+                faces.standard = match.face;
+        }
+        // Without the URW face the metric-compatible stand-in measures nearly the same.
+        if (!faces.standard)
+            faces.standard = faces.own.face;
+    }
+    return *keyFaces_.insert(key, faces);
 }
 
-const FontFace* FontService::standardMetricsFace(const QString& key)
+FontService::Match FontService::faceForKey(const QString& key)
 {
-    const auto cached = standardFaces_.constFind(key);
-    if (cached != standardFaces_.constEnd())
-        return *cached;
-    const FontKey parts = parseFontKey(key);
-    const Twin* twin = twinOf(parts.family);
-    const FontFace* face = nullptr;
-    if (twin && twin->standardMetrics) {
-        const Match match = find(QString::fromLatin1(twin->standardMetrics), parts.bold, parts.italic);
-        if (match.problem.isEmpty())
-            face = match.face;
-    }
-    // Without the URW face the metric-compatible stand-in measures nearly the same.
-    if (!face)
-        face = faceForKey(key).face;
-    standardFaces_.insert(key, face);
-    return face;
+    return facesOf(key).own;
 }
 
 const FontFace* FontService::faceForChar(const QString& key, char32_t c)
 {
-    if (standardBaseFont(key) && isAnsiChar(c))
-        return standardMetricsFace(key);
-    return faceForKey(key).face;
+    const KeyFaces& faces = facesOf(key);
+    return faces.standard && isAnsiChar(c) ? faces.standard : faces.own.face;
 }
 
 qint64 FontService::textWidth(const QString& key, QStringView text)
 {
+    const KeyFaces& faces = facesOf(key);
     qint64 width = 0;
-    for (const char32_t c : text.toUcs4()) {
-        if (const FontFace* face = faceForChar(key, c))
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        const FontFace* face = faces.standard && isAnsiChar(c) ? faces.standard : faces.own.face;
+        if (face)
             width += face->advance(c);
     }
     return width;

@@ -63,12 +63,18 @@ private:
     explicit FontService(std::unique_ptr<Impl> impl);
     const FontFace* loadFace(const QString& file, int index);
     const FontFace* fallbackFace();
-    const FontFace* standardMetricsFace(const QString& key);
+    // The faces of one key: its own, and for a key written as a standard PDF font the face
+    // with that font's metrics.
+    struct KeyFaces {
+        Match own;
+        const FontFace* standard = nullptr;
+    };
+    const KeyFaces& facesOf(const QString& key);
 
     std::unique_ptr<Impl> d;
     std::map<std::pair<QString, int>, std::unique_ptr<FontFace>> faces_;
-    QHash<QString, Match> matches_;                 // by family + style
-    QHash<QString, const FontFace*> standardFaces_; // by key
+    QHash<QString, Match> matches_;     // by family + style
+    QHash<QString, KeyFaces> keyFaces_; // by key
 };
 
 enum TEmbeddingLicense { elAllowed, elAllowedReadonly, elProhibited };
