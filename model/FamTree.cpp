@@ -72,6 +72,25 @@ TFamTree::~TFamTree()
     GEDSource.CorpInfo.clear();
 }
 
+void TFamTree::BeginLoading()
+{
+    isloading = true;
+    FloadingStamp = NowDateTime();
+}
+
+void TFamTree::EndLoading()
+{
+    isloading = false;
+    FloadingStamp = 0;
+}
+
+TDateTime TFamTree::loadingStamp()
+{
+    if (FloadingStamp == 0)
+        FloadingStamp = NowDateTime();
+    return FloadingStamp;
+}
+
 TRecord* TFamTree::FindByUID(const TGedUID& uid) const
 {
     const auto values = uidIndex.values(uidKey(uid));

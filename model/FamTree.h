@@ -58,6 +58,14 @@ public:
     bool Touched() const { return Ftouched; }
     void SetHomeIndividual(TIndividual* indi) { HomeIndividual = indi; }
 
+    // Reading a file: records then get no change stamps and the tree stays unmarked. New
+    // records all take the creation stamp of the moment the reading began (asking the
+    // clock costs microseconds, which adds up to seconds over millions of records).
+    void BeginLoading();
+    void EndLoading();
+    // The creation stamp of records made while loading.
+    TDateTime loadingStamp();
+
     // The record holding a UID, or nullptr (the first one when several records share it).
     TRecord* FindByUID(const TGedUID& uid) const;
     // True from the start of the destructor: records then skip their unlinking, because
@@ -97,6 +105,7 @@ private:
 
     bool Ftouched = false;
     bool Fdestroying = false;
+    TDateTime FloadingStamp = 0; // 0 = not taken yet
     QMultiHash<QByteArray, TRecord*> uidIndex;
 };
 

@@ -148,7 +148,7 @@ void TReferenceNumbers::RemoveDuplicateUserReferenceNumbers()
 TRecord::TRecord()
 {
     ++debugRECORDcounter;
-    FCreation = NowDateTime();
+    FCreation = FAMtree && FAMtree->isloading ? FAMtree->loadingStamp() : NowDateTime();
     Touch();
 }
 

@@ -38,17 +38,21 @@ TEST_F(TreeTest, FirstChangeOfEachPeriodIsReportedOnce)
 
 TEST_F(TreeTest, LoadingNeitherStampsNorMarks)
 {
-    FAMtree->isloading = true;
+    FAMtree->BeginLoading();
+    auto& clock = installClock(std::make_unique<FixedClock>(test::kTestNow.addSecs(5)));
     auto* p = new TIndividual();
     auto* n = new TNote();
     p->AddNote(n);
     new TMultimedia("@M1@");
     delete new TFamily();
     EXPECT_EQ(p->Modification(), 0.0);
-    EXPECT_NE(p->Creation(), 0.0);
-    FAMtree->isloading = false;
+    // Records read take the moment the reading began.
+    EXPECT_EQ(TDateTimeToDateTime(p->Creation()), test::kTestNow);
+    FAMtree->EndLoading();
     EXPECT_FALSE(FAMtree->Touched());
     EXPECT_EQ(observer.calls, 0);
+    EXPECT_EQ(TDateTimeToDateTime((new TNote())->Creation()), clock.now());
+    EXPECT_EQ(observer.calls, 1);
 }
 
 TEST_F(TreeTest, RecordsMadeOutsideLoadingCarryEqualStampsOfTheClock)

@@ -206,6 +206,17 @@ TEST_F(TreeTest, PrimarySettersCreateAndRemoveEvents)
     EXPECT_EQ(p->FindPrimary(evBIRT), nullptr);
     p->SetPrimaryLocation(evDEAT, ""); // nothing there: nothing happens
     EXPECT_EQ(p->EventCount(), 1);
+    p->SetPrimaryDateStr(evDEAT, "1900");
+    ASSERT_NE(p->GetPrimaryDate(evDEAT), nullptr);
+    EXPECT_EQ(p->GetPrimaryDate(evDEAT)->year, 1900);
+    TEvent* death = p->FindPrimary(evDEAT);
+    death->place.name = "Boston";
+    p->SetPrimaryDateStr(evDEAT, ""); // the place keeps the event
+    EXPECT_EQ(p->FindPrimary(evDEAT), death);
+    EXPECT_EQ(p->GetPrimaryDateStr(evDEAT), QString());
+    p->SetPrimaryLocation(evDEAT, "");
+    EXPECT_EQ(p->FindPrimary(evDEAT), nullptr);
+    EXPECT_EQ(p->EventCount(), 1);
 
     p->AddTypedEvent(evEVEN, "Emigration plan");
     p->AddTypedEvent(evEVEN, "Emigration plan");
