@@ -47,7 +47,8 @@ TEdgeRect GetButtonRect(const TWizardButtonShape& shape, TButtonPart part)
     const int s0 = shape.autoHeight ? w : shape.height - 1;
     const bool single = shape.type != TButtonType::btBackForward;
     if (single) {
-        const TButtonPart own = shape.type == TButtonType::btBack ? TButtonPart::bpBack : TButtonPart::bpForward;
+        const TButtonPart own =
+            shape.type == TButtonType::btBack ? TButtonPart::bpBack : TButtonPart::bpForward;
         const int s = shape.dropDown ? std::min(s0, roundI(w * 57 / 100.0)) : std::min(s0, w);
         if (part == own)
             return {0, 0, s, s};
@@ -99,8 +100,8 @@ TButtonPart PtOnButton(const TWizardButtonShape& shape, const QPoint& point)
 int AutoButtonHeight(const TWizardButtonShape& shape)
 {
     return std::max(GetButtonRect(shape, TButtonPart::bpBack).bottom,
-                    GetButtonRect(shape, TButtonPart::bpForward).bottom) +
-           1;
+                    GetButtonRect(shape, TButtonPart::bpForward).bottom)
+           + 1;
 }
 
 // ---------------------------------------------------------------- paths
@@ -138,8 +139,8 @@ void addClockwiseArc(QPainterPath& path, double x, double y, double d, double st
 namespace {
 
 struct RoundColours {
-    QColor lowerBackground, lowerFrom, lowerTo, upperBackground, upperFrom, upperTo, outerUpper, innerUpperFrom,
-        innerUpperTo, outerLower, innerLowerFrom, innerLowerTo;
+    QColor lowerBackground, lowerFrom, lowerTo, upperBackground, upperFrom, upperTo, outerUpper,
+        innerUpperFrom, innerUpperTo, outerLower, innerLowerFrom, innerLowerTo;
 };
 
 const RoundColours& roundColours(int state)
@@ -211,10 +212,13 @@ void DrawAeroButton(QPainter& painter, const TEdgeRect& part, int state, bool po
     } else {
         painter.setBrush(argb(40, 200, 200, 200));
         painter.drawEllipse(QRectF(x, y, d, d));
-        painter.fillPath(arcPath(x, y, d, 180, 180, true),
-                         gradientOver(QRectF(x, y, w, h2 + 1), argb(190, 255, 255, 255), argb(80, 255, 255, 255)));
-        strokeWith(painter, lowerArc, gradientOver(lowerInner, argb(0, 255, 255, 255), argb(100, 255, 255, 255)), 1.6);
-        strokeWith(painter, upperArc, gradientOver(upperInner, argb(180, 255, 255, 255), argb(0, 255, 255, 255)), 1.5);
+        painter.fillPath(
+            arcPath(x, y, d, 180, 180, true),
+            gradientOver(QRectF(x, y, w, h2 + 1), argb(190, 255, 255, 255), argb(80, 255, 255, 255)));
+        strokeWith(painter, lowerArc,
+                   gradientOver(lowerInner, argb(0, 255, 255, 255), argb(100, 255, 255, 255)), 1.6);
+        strokeWith(painter, upperArc,
+                   gradientOver(upperInner, argb(180, 255, 255, 255), argb(0, 255, 255, 255)), 1.5);
         strokeWith(painter, outer, argb(130, 0, 0, 0), 1.5);
         addClockwiseArc(outer, x, y, d, 180, 180);
         strokeWith(painter, outer, argb(100, 0, 0, 0), 1.5);
@@ -293,7 +297,8 @@ void DrawAeroDropDownButton(QPainter& painter, const TEdgeRect& part, int state)
         QPainterPath inner = dropDownOutline(box);
         addCardinalCurve(inner,
                          {QPointF(box.left(), box.bottom()),
-                          QPointF(part.left, box.top() + int(box.height()) / 2), QPointF(box.left(), box.top())},
+                          QPointF(part.left, box.top() + int(box.height()) / 2),
+                          QPointF(box.left(), box.top())},
                          0.8);
         inner.closeSubpath();
         painter.fillPath(inner, gradientOver(box, top, bottom));
@@ -341,8 +346,10 @@ void DrawAeroBridge(QPainter& painter, const TEdgeRect& back, const TEdgeRect& f
 
     QPainterPath upper;
     addClockwiseArc(upper, b.left, b.top, h, 180, 90);
-    addCardinalCurve(upper, {QPointF(b.right - w2, b.top), QPointF(b.right + c, b.top + k - 1), QPointF(f.left + w2, f.top)},
-                     0.8);
+    addCardinalCurve(
+        upper,
+        {QPointF(b.right - w2, b.top), QPointF(b.right + c, b.top + k - 1), QPointF(f.left + w2, f.top)},
+        0.8);
     addClockwiseArc(upper, f.left, f.top, h, -90, 90);
     const QRectF upperArea(b.left, b.top, f.right - b.left, h2 + 1);
     strokeWith(painter, upper, gradientOver(upperArea, argb(50, 0, 0, 0), argb(0, 0, 0, 0)), 1.5);
@@ -361,8 +368,8 @@ void DrawAeroBridge(QPainter& painter, const TEdgeRect& back, const TEdgeRect& f
                             argb(120, 255, 255, 255)),
                1.6);
     lower.closeSubpath();
-    painter.fillPath(lower, gradientOver(QRectF(b.left, b.top + h2, f.right - b.left, h2), argb(10, 255, 255, 255),
-                                         argb(100, 255, 255, 255)));
+    painter.fillPath(lower, gradientOver(QRectF(b.left, b.top + h2, f.right - b.left, h2),
+                                         argb(10, 255, 255, 255), argb(100, 255, 255, 255)));
     painter.restore();
 }
 
@@ -429,8 +436,9 @@ void TAeroWizardButton::SetForwardEnabled(bool on)
 bool TAeroWizardButton::IsDropDownEnabled() const
 {
     const TButtonType type = m_shape.type;
-    return isEnabled() && m_shape.dropDown &&
-           ((m_backEnabled && type != TButtonType::btForward) || (m_forwardEnabled && type != TButtonType::btBack));
+    return isEnabled() && m_shape.dropDown
+           && ((m_backEnabled && type != TButtonType::btForward)
+               || (m_forwardEnabled && type != TButtonType::btBack));
 }
 
 void TAeroWizardButton::DoButtonClick(TButtonPart part)
@@ -522,8 +530,8 @@ void TAeroWizardButton::mousePressEvent(QMouseEvent* event)
     update();
     if (m_down == TButtonPart::bpDropDown && IsDropDownEnabled()) {
         DoDropDown();
-    } else if (hasFocus() && (m_down == TButtonPart::bpBack || m_down == TButtonPart::bpForward) &&
-               m_down != m_focused) {
+    } else if (hasFocus() && (m_down == TButtonPart::bpBack || m_down == TButtonPart::bpForward)
+               && m_down != m_focused) {
         m_focused = m_down;
         update();
     }
@@ -563,8 +571,8 @@ void TAeroWizardButton::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if ((m_focused == TButtonPart::bpBack && type != TButtonType::btForward) ||
-            (m_focused == TButtonPart::bpForward && type != TButtonType::btBack))
+        if ((m_focused == TButtonPart::bpBack && type != TButtonType::btForward)
+            || (m_focused == TButtonPart::bpForward && type != TButtonType::btBack))
             DoButtonClick(m_focused);
         return;
     case Qt::Key_Left:

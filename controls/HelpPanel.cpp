@@ -155,7 +155,8 @@ THelpPanel::THelpPanel(QWidget* parent) : QFrame(parent)
                                      QStringLiteral("This link does not lead to a web page or an e-mail "
                                                     "address:\n\n%1\n\nOpen it anyway?")
                                          .arg(target),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
     };
     m_oldTextLength = m_richEdit->document()->characterCount();
     doLayout();
@@ -182,8 +183,8 @@ void THelpPanel::loadBody(const QString& text)
     HelpPanel::TopicRequest request;
     if (OnTopicRequest)
         request = [this](int id, QString& caption, QString& body) { OnTopicRequest(id, caption, body); };
-    HelpPanel::HelpToRichEdit(text, m_richEdit->font(), palette().color(QPalette::Text), *m_richEdit->document(),
-                              m_richEdit->LinkList(), request);
+    HelpPanel::HelpToRichEdit(text, m_richEdit->font(), palette().color(QPalette::Text),
+                              *m_richEdit->document(), m_richEdit->LinkList(), request);
     m_richEdit->setTextCursor(QTextCursor(m_richEdit->document()));
 }
 
@@ -436,8 +437,8 @@ bool THelpPanel::eventFilter(QObject* watched, QEvent* event)
         if (m_editMode == TEditMode::emEditTitle)
             SetEditMode(TEditMode::emNotEditing);
     } else if (watched == m_topicLabel && event->type() == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            m_browserMode != TBrowserMode::bmBrowseOnly)
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+            && m_browserMode != TBrowserMode::bmBrowseOnly)
             SetEditMode(TEditMode::emEditTitle);
     }
     return QFrame::eventFilter(watched, event);

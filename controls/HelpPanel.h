@@ -29,8 +29,8 @@ LinkTargetKind classifyLinkTarget(const QString& target);
 // Opens link targets. Task texts come from other people's family files, so targets that
 // are not web or mail addresses are shown to the user first. Tests replace both parts.
 struct THelpLinkOpener {
-    std::function<void(const QUrl& url)> open;              // default: QDesktopServices::openUrl
-    std::function<bool(const QString& target)> confirm;     // default: a question box
+    std::function<void(const QUrl& url)> open;          // default: QDesktopServices::openUrl
+    std::function<bool(const QString& target)> confirm; // default: a question box
 };
 
 // The body editor of the help panel: underlined blue ranges of its link list are links.

@@ -133,6 +133,9 @@ public:
         const int start = m_cursor.position();
         m_cursor.insertText(withParagraphBreaks(text), charFormat(linkState));
         m_links.Add(start, m_cursor.position() - start, href);
+        // A link may end a bulleted or aligned paragraph; it carries the paragraph's
+        // format as plain text does, or "<LI>see <A ...>x</A></LI>" would lose its bullet.
+        setParagraph(state);
     }
     bool lastParagraphEmpty() const { return m_cursor.document()->lastBlock().length() <= 1; }
     void finish(const ReadState& base)
@@ -301,10 +304,10 @@ QString wrapRun(const QString& text, const RunKey& key, int start, const TLinkLi
     QString run = escapeHtmlLite(text);
     if (key.underline) {
         const QString target = links.GetRefFromPos(start);
-        if (!target.isEmpty() && !target[0].isDigit() && !text.startsWith(QLatin1String("http://")) &&
-            !text.startsWith(QLatin1String("mailto:")))
-            run = QStringLiteral("<A HREF=\"") + escapeHtmlLite(target) + QStringLiteral("\">") + run +
-                  QStringLiteral("</A>");
+        if (!target.isEmpty() && !target[0].isDigit() && !text.startsWith(QLatin1String("http://"))
+            && !text.startsWith(QLatin1String("mailto:")))
+            run = QStringLiteral("<A HREF=\"") + escapeHtmlLite(target) + QStringLiteral("\">") + run
+                  + QStringLiteral("</A>");
     }
     if (key.bold)
         run = QStringLiteral("<B>") + run + QStringLiteral("</B>");

@@ -76,7 +76,8 @@ void TJulianCalendar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QPalette& colours = palette();
-    painter.fillRect(rect(), m_gridLineWidth > 0 ? colours.color(QPalette::Mid) : colours.color(QPalette::Base));
+    painter.fillRect(rect(),
+                     m_gridLineWidth > 0 ? colours.color(QPalette::Mid) : colours.color(QPalette::Base));
     const QLocale locale;
     for (int row = 0; row < 7; ++row) {
         for (int column = 0; column < 7; ++column) {
@@ -92,7 +93,8 @@ void TJulianCalendar::paintEvent(QPaintEvent*)
             } else {
                 const int day = m_model.DayAt(row, column);
                 const bool selected = row == m_model.SelectedRow() && column == m_model.SelectedColumn();
-                painter.fillRect(cell, selected ? colours.color(QPalette::Highlight) : colours.color(QPalette::Base));
+                painter.fillRect(cell, selected ? colours.color(QPalette::Highlight)
+                                                : colours.color(QPalette::Base));
                 if (selected)
                     textColour = colours.color(QPalette::HighlightedText);
                 if (day != 0)
@@ -110,8 +112,8 @@ void TJulianCalendar::mousePressEvent(QMouseEvent* event)
 {
     int row = 0;
     int column = 0;
-    if (event->button() == Qt::LeftButton && cellAt(event->position().toPoint(), row, column) &&
-        m_model.CanSelectCell(row, column))
+    if (event->button() == Qt::LeftButton && cellAt(event->position().toPoint(), row, column)
+        && m_model.CanSelectCell(row, column))
         SetDay(m_model.DayAt(row, column));
     QWidget::mousePressEvent(event);
 }

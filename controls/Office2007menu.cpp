@@ -97,8 +97,8 @@ QSize Office2007menuMeasureItem(const TOffice2007MenuItem& item, const TOffice20
     return {width, height};
 }
 
-void Office2007menuDrawItem(QPainter& canvas, const TOffice2007MenuItem& item, const QRect& rect, bool selected,
-                            const TOffice2007MenuContext& context, const QPalette& palette)
+void Office2007menuDrawItem(QPainter& canvas, const TOffice2007MenuItem& item, const QRect& rect,
+                            bool selected, const TOffice2007MenuContext& context, const QPalette& palette)
 {
     canvas.save();
     const QFont bold = boldOf(context.font);
@@ -131,7 +131,8 @@ void Office2007menuDrawItem(QPainter& canvas, const TOffice2007MenuItem& item, c
     if (selected || checkedImage) {
         QPainterPath rounded;
         rounded.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-        canvas.fillPath(rounded, selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::ToolTipBase));
+        canvas.fillPath(rounded,
+                        selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::ToolTipBase));
         canvas.setPen(kLines);
         canvas.drawPath(rounded);
     }
@@ -152,11 +153,15 @@ void Office2007menuDrawItem(QPainter& canvas, const TOffice2007MenuItem& item, c
             canvas.strokePath(mark, QPen(kText, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         }
     }
-    const QRect textRect(QPoint(rect.left() + 4 + gutter, rect.top() + 2), QPoint(rect.right() - 4, rect.bottom()));
-    const QColor textColour = !item.enabled ? kDisabledText : selected ? palette.color(QPalette::HighlightedText) : kText;
+    const QRect textRect(QPoint(rect.left() + 4 + gutter, rect.top() + 2),
+                         QPoint(rect.right() - 4, rect.bottom()));
+    const QColor textColour = !item.enabled ? kDisabledText
+                              : selected    ? palette.color(QPalette::HighlightedText)
+                                            : kText;
     canvas.setPen(textColour);
     canvas.setFont(bold);
-    canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, item.caption);
+    canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine,
+                    item.caption);
     if (!item.shortcut.isEmpty())
         canvas.drawText(textRect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, item.shortcut);
     int below = rect.top() + captionHeight + 4;
@@ -189,9 +194,9 @@ const QAction* actionFor(const QMenu* menu, const QStyleOptionMenuItem& option)
     // While the menu measures, the item has no place yet: found by its caption.
     const QString caption = option.text.section(u'\t', 0, 0);
     for (const QAction* action : menu->actions()) {
-        if (action->isSeparator() ? option.menuItemType == QStyleOptionMenuItem::Separator &&
-                                        action->text() == caption
-                                  : action->text() == caption)
+        if (action->isSeparator()
+                ? option.menuItemType == QStyleOptionMenuItem::Separator && action->text() == caption
+                : action->text() == caption)
             return action;
     }
     return nullptr;
@@ -247,8 +252,8 @@ QSize TOffice2007MenuStyle::sizeFromContents(ContentsType type, const QStyleOpti
     if (type != CT_MenuItem || !menuOption || !menu)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     const TOffice2007MenuContext context = contextFor(menu);
-    const QSize measured =
-        Office2007menuMeasureItem(itemFrom(*menuOption, actionFor(menu, *menuOption), context.imageSize), context);
+    const QSize measured = Office2007menuMeasureItem(
+        itemFrom(*menuOption, actionFor(menu, *menuOption), context.imageSize), context);
     return {std::max(measured.width(), 0), measured.height()};
 }
 

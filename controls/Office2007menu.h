@@ -44,8 +44,8 @@ struct TOffice2007MenuContext {
 bool Office2007menuHasGutter(const std::vector<TOffice2007MenuItem>& items, bool anyCheckable);
 
 QSize Office2007menuMeasureItem(const TOffice2007MenuItem& item, const TOffice2007MenuContext& context);
-void Office2007menuDrawItem(QPainter& canvas, const TOffice2007MenuItem& item, const QRect& rect, bool selected,
-                            const TOffice2007MenuContext& context, const QPalette& palette);
+void Office2007menuDrawItem(QPainter& canvas, const TOffice2007MenuItem& item, const QRect& rect,
+                            bool selected, const TOffice2007MenuContext& context, const QPalette& palette);
 
 // Draws the items of the menus it is set on (QMenu::setStyle) in this look. An action's
 // status tip is its hint and its "menuBitmap" property (a QImage) its picture.

@@ -133,7 +133,8 @@ void TRichEditLine::forceAttributes()
         const auto properties = forced.properties();
         for (auto p = properties.cbegin(); p != properties.cend(); ++p) {
             if (p.key() == QTextFormat::FontWeight) {
-                needed = needed || (format.fontWeight() > QFont::Normal) != (p.value().toInt() > QFont::Normal);
+                needed =
+                    needed || (format.fontWeight() > QFont::Normal) != (p.value().toInt() > QFont::Normal);
             } else if (p.key() == QTextFormat::FontFamilies) {
                 needed = needed || format.fontFamilies() != p.value();
             } else if (p.key() == QTextFormat::ForegroundBrush) {

@@ -313,7 +313,7 @@ void TWexoCarousel::PlaceItems()
             a = TCarouselPlaces::clampItemPlace(roundI(float(v) - pos));
             wA = std::max(0.0f, (m_fade - 0.3f) / 0.7f);
             wB = 1 - wA;
-            b = m_fadeToTop ? tab
+            b = m_fadeToTop                     ? tab
                 : m_fadeoutgroup < m_groupIndex ? TCarouselPlaces::kOuter
                                                 : -TCarouselPlaces::kOuter;
             ++v;
@@ -321,7 +321,7 @@ void TWexoCarousel::PlaceItems()
             a = TCarouselPlaces::clampItemPlace(i - m_fadeoutindex);
             wA = std::max(0.0f, 1 - m_fade / 0.4f);
             wB = 1 - wA;
-            b = m_fadeToTop ? tab
+            b = m_fadeToTop                     ? tab
                 : m_fadeoutgroup < m_groupIndex ? -TCarouselPlaces::kOuter
                                                 : TCarouselPlaces::kOuter;
         } else {
@@ -374,7 +374,8 @@ void TWexoCarousel::drawItem(QPainter& painter, const TWexoCarouselItem& item, c
         return;
     painter.setFont(captionFont);
     const int textWidth = metrics.horizontalAdvance(item.shortname);
-    const QRect captionRect(r.center().x() - textWidth / 2 - 1, r.bottom() + 1 + 5, textWidth + 2, metrics.height());
+    const QRect captionRect(r.center().x() - textWidth / 2 - 1, r.bottom() + 1 + 5, textWidth + 2,
+                            metrics.height());
     painter.drawText(captionRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, item.shortname);
     painter.setFont(font());
 }
@@ -397,12 +398,14 @@ void TWexoCarousel::paintEvent(QPaintEvent*)
     for (int z = -10; z <= 0; ++z) {
         for (int i = 0; i < m_items.Count(); ++i) {
             const TWexoCarouselItem& item = *m_items.GetItem(i);
-            if (item.currentZ == z)
+            // Items parked at a tab lie wholly above the clip; their captions would
+            // show as specks under the tabs.
+            if (item.currentZ == z && item.currentR.bottom() >= kTabBand)
                 drawItem(painter, item, places);
         }
     }
-    if (m_itemIndex >= 0 && std::fabs(m_currentPosition - float(VisualPosition(m_itemIndex))) < 0.01f &&
-        m_fade > 0.98f) {
+    if (m_itemIndex >= 0 && std::fabs(m_currentPosition - float(VisualPosition(m_itemIndex))) < 0.01f
+        && m_fade > 0.98f) {
         const QRect selected = m_items.GetItem(m_itemIndex)->currentR;
         const QRect area(QPoint(10, selected.bottom() + 1 + 30), QPoint(w - 10 - 1, h - 10 - 1));
         painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
@@ -426,8 +429,8 @@ void TWexoCarousel::paintEvent(QPaintEvent*)
         if (!background->isNull())
             painter.drawImage(QPoint(left, 0), *background);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(left, 5, right - left, kTabBand - 5), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                         m_groups[j]);
+        painter.drawText(QRect(left, 5, right - left, kTabBand - 5),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_groups[j]);
     }
 
     if (hasFocus()) {

@@ -34,8 +34,8 @@ class TCarouselPlaces {
 public:
     static constexpr int kFirst = -50;
     static constexpr int kLast = 99;
-    static constexpr int kOuter = 21;   // the off-screen item places are ±kOuter
-    static constexpr int kTabs = 90;    // place of the first group's tab
+    static constexpr int kOuter = 21; // the off-screen item places are ±kOuter
+    static constexpr int kTabs = 90;  // place of the first group's tab
     static constexpr int kMaxTabs = 10;
 
     TCarouselPlaces(int width, int height, int groupCount);
@@ -79,7 +79,8 @@ class TWexoCarouselItems {
 public:
     explicit TWexoCarouselItems(TWexoCarousel* carousel) : m_carousel(carousel) {}
 
-    TWexoCarouselItem* Add(const QString& shortname, const QString& description, int group, const QImage& image);
+    TWexoCarouselItem* Add(const QString& shortname, const QString& description, int group,
+                           const QImage& image);
     TWexoCarouselItem* Add(const QString& shortname, const QString& description, int group, int imageindex);
     // Caption from the action's text without its accelerator "&" and a trailing "...";
     // with a negative index the picture is the action's icon.

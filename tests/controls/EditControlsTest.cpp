@@ -71,8 +71,8 @@ TEST(WexoSmartEdit, WithoutAutoCompleteOnlyCollectsCandidates)
     edit.show();
     QTest::keyClicks(&edit, QStringLiteral("Sch"));
     EXPECT_EQ(edit.text(), QStringLiteral("Sch"));
-    EXPECT_EQ(edit.Items(), (QStringList{QStringLiteral("Schmidt"), QStringLiteral("Schulz"),
-                                         QStringLiteral("Schubert")}));
+    EXPECT_EQ(edit.Items(),
+              (QStringList{QStringLiteral("Schmidt"), QStringLiteral("Schulz"), QStringLiteral("Schubert")}));
 }
 
 TEST(WexoSmartEdit, TheSameTextDoesNotAskTwice)
@@ -138,8 +138,9 @@ TEST(RichEditLine, AttributesThatAreNotForcedSurvive)
     TRichEditLine edit;
     edit.SetForcedAttributes(caBold | caColor);
     edit.show();
-    QApplication::clipboard()->setMimeData(boldRed(
-        QStringLiteral("<b><i><u><span style=\"color:#ff0000\">Anna</span></u></i></b>"), QStringLiteral("Anna")));
+    QApplication::clipboard()->setMimeData(
+        boldRed(QStringLiteral("<b><i><u><span style=\"color:#ff0000\">Anna</span></u></i></b>"),
+                QStringLiteral("Anna")));
     edit.paste();
     QTextCursor probe(edit.document());
     probe.setPosition(2);

@@ -48,6 +48,9 @@ TEST(HelpText, RoundTrips)
         {"<DIV ALIGN=RIGHT>right</DIV><br>", nullptr},
         {"see <A HREF=\"https://example.org/a?b=1&amp;c=2\">the page</A> now<br>", nullptr},
         {"<I><B><A HREF=\"mailto:x@example.org\">write</A></B></I><br>", nullptr},
+        {"<LI>ask the <A HREF=\"https://x.org\">archive</A></LI><br><CENTER>see <A "
+         "HREF=\"https://y.org\">y</A></CENTER><br>",
+         nullptr},
         {"R&amp;D and a&lt;b&gt;c<br>", nullptr},
         {"quote &quot;x&quot;<br>", nullptr},
         {"<H1>Title</H1>text", "<B>Title</B><br>text<br>"},
@@ -173,7 +176,7 @@ TEST(HelpText, LinkRangesFollowEdits)
 TEST(HelpText, EntitiesOfPlainText)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a &amp; b", "a & b"}, {"a & b", "a  b"},   {"&nbsp;&NBSP;", "  "}, {"&lt;&gt;&quot;", "<>\""},
+        {"a &amp; b", "a & b"}, {"a & b", "a  b"},    {"&nbsp;&NBSP;", "  "}, {"&lt;&gt;&quot;", "<>\""},
         {"x&y", "xy"},          {"&amp;lt;", "&lt;"}, {"&unknown;z", "z"},
     };
     for (const auto& [in, out] : cases)

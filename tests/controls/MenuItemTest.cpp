@@ -50,7 +50,8 @@ TEST(MenuItems, CaptionShortcutHintAndPicture)
     EXPECT_EQ(Office2007menuMeasureItem(item, context).width(), withShortcut + 8);
 
     item.hint = QStringLiteral("Short hint");
-    EXPECT_EQ(Office2007menuMeasureItem(item, context).height(), boldMetrics.lineSpacing() + regular.lineSpacing() + 8);
+    EXPECT_EQ(Office2007menuMeasureItem(item, context).height(),
+              boldMetrics.lineSpacing() + regular.lineSpacing() + 8);
 
     // A hint wider than 300 pixels wraps, and the item grows by the wrapped height.
     item.hint = QString(QStringLiteral("a long hint with many words ")).repeated(6);
@@ -69,7 +70,8 @@ TEST(MenuItems, CaptionShortcutHintAndPicture)
     context.imageSize = QSize(16, 16);
     EXPECT_EQ(Office2007menuMeasureItem(item, context).width(), std::max(120 - 15, withShortcut) + 8 + 26);
     item.image = QImage(16, 16, QImage::Format_ARGB32);
-    EXPECT_EQ(Office2007menuMeasureItem(item, context).height(), std::max(boldMetrics.lineSpacing(), 16) + 40 + 8);
+    EXPECT_EQ(Office2007menuMeasureItem(item, context).height(),
+              std::max(boldMetrics.lineSpacing(), 16) + 40 + 8);
 
     TOffice2007MenuItem empty;
     context.hasGutter = false;

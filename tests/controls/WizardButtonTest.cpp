@@ -41,8 +41,9 @@ TEST(WizardButton, PartRectangles)
     for (const Case& c : cases) {
         const TWizardButtonShape shape{c.type, c.dropDown, c.autoHeight, c.width, c.height};
         const TEdgeRect r = GetButtonRect(shape, c.part);
-        EXPECT_EQ(r, c.expected) << int(c.type) << " " << c.dropDown << " " << c.width << " part " << int(c.part)
-                                 << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_EQ(r, c.expected) << int(c.type) << " " << c.dropDown << " " << c.width << " part "
+                                 << int(c.part) << ": " << r.left << "," << r.top << "," << r.right << ","
+                                 << r.bottom;
     }
     EXPECT_EQ(AutoButtonHeight({btBackForward, false, true, 52, 0}), 27);
 }

@@ -77,8 +77,9 @@ TEST(JulianCalendar, MonthStepsKeepTheDayWhenItExists)
         int toYear, toMonth, toDay;
     };
     const Case cases[] = {
-        {1701, 1, 31, true, 1701, 2, 28}, {1700, 1, 31, true, 1700, 2, 29}, {1700, 4, 30, true, 1700, 5, 30},
-        {1700, 12, 15, true, 1701, 1, 15}, {1700, 1, 15, false, 1699, 12, 15}, {1700, 3, 31, false, 1700, 2, 29},
+        {1701, 1, 31, true, 1701, 2, 28},   {1700, 1, 31, true, 1700, 2, 29},
+        {1700, 4, 30, true, 1700, 5, 30},   {1700, 12, 15, true, 1701, 1, 15},
+        {1700, 1, 15, false, 1699, 12, 15}, {1700, 3, 31, false, 1700, 2, 29},
     };
     for (const Case& c : cases) {
         TJulianCalendarModel grid;

@@ -1,4 +1,5 @@
 #include "tools/controls-gallery/Gallery.h"
+#include "tools/controls-gallery/GallerySections2.h"
 
 #include "controls/AeroButton.h"
 #include "controls/GlowLabel.h"
@@ -33,6 +34,12 @@ const std::vector<GallerySection>& gallerySections()
         {"Picture buttons and size grip", "Bildschalter und Größengriff", &makeGlyphButtons},
         {"Command links", "Befehlslinks", &makeCommandLinks},
         {"Link lines", "Zeilen mit Links", &makeLinkLines},
+        {"Help panel", "Hilfebereich", &makeHelpPanel},
+        {"Carousel", "Karussell", &makeCarousel},
+        {"Wizard travel buttons", "Assistenten-Navigation", &makeWizardButtons},
+        {"Type-ahead and name edits", "Eingabe mit Vorschlag und Namensfeld", &makeEdits},
+        {"Menu items", "Menüeinträge", &makeMenuItems},
+        {"Julian calendar", "Julianischer Kalender", &makeJulianCalendar},
     };
     return sections;
 }
