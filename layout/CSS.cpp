@@ -120,9 +120,7 @@ int colorComponent(const QString& item)
     return value < 0 ? 0 : value > 255 ? 255 : value;
 }
 
-struct SelectorPart {
-    QString element, cls, id, flag, pseudo;
-};
+using SelectorPart = TCSSselectorPart;
 
 SelectorPart splitPart(QStringView part)
 {
@@ -319,7 +317,8 @@ void TCSSdeclarations::ParseFromString(const QString& text)
             continue;
         TCSSdeclaration item;
         item.FpropertyName = delphi::Trim(QStringView(declaration).left(colon));
-        item.SetValues(delphi::Trim(QStringView(declaration).mid(colon + 1)));
+        item.FValueText = delphi::Trim(QStringView(declaration).mid(colon + 1));
+        item.SetValues(item.FValueText);
         items.push_back(std::move(item));
     }
 }
@@ -353,6 +352,7 @@ void TCSSstylesheet::ParseFromString(const QString& text)
             return;
         TCSSruleset rule;
         rule.selector = delphi::Trim(linefeedsToBlanks(rest.left(open)));
+        rule.selectorparts = ParseSelector(rule.selector);
         rule.declarations = std::make_unique<TCSSdeclarations>();
         rule.declarations->ParseFromString(linefeedsToBlanks(rest.mid(open + 1, close - open - 1)));
         rules.push_back(std::move(rule));
@@ -373,15 +373,26 @@ bool SingleContextMatchesSelector(QStringView contextpart, QStringView selectorp
     return partMatches(splitPart(contextpart), selector);
 }
 
+TCSSselector ParseSelector(QStringView text)
+{
+    TCSSselector parts;
+    for (QStringView part : blankParts(text))
+        parts.push_back(splitPart(part));
+    return parts;
+}
+
 bool ContextMatchesSelector(QStringView context, QStringView selector, QString* flags, QString* pseudoelement)
 {
-    const QList<QStringView> contextParts = blankParts(context);
-    const QList<QStringView> selectorParts = blankParts(selector);
+    return ParsedContextMatchesSelector(ParseSelector(context), ParseSelector(selector), flags, pseudoelement);
+}
+
+bool ParsedContextMatchesSelector(const TCSSselector& contextParts, const TCSSselector& selectorParts,
+                                  QString* flags, QString* pseudoelement)
+{
     QString allFlags, allPseudo;
-    qsizetype next = 0;
-    for (QStringView selectorPart : selectorParts) {
-        const SelectorPart wanted = splitPart(selectorPart);
-        while (next < contextParts.size() && !partMatches(splitPart(contextParts[next]), wanted))
+    std::size_t next = 0;
+    for (const SelectorPart& wanted : selectorParts) {
+        while (next < contextParts.size() && !partMatches(contextParts[next], wanted))
             ++next;
         if (next == contextParts.size())
             return false;

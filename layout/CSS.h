@@ -50,6 +50,7 @@ public:
 
     QString FpropertyName;
     QStringList FValues;
+    QString FValueText; // the value as written, trimmed (repeat paths keep their blanks)
 };
 
 class TCSSdeclarations {
@@ -63,8 +64,19 @@ public:
     std::vector<TCSSdeclaration> items;
 };
 
+// One blank-separated part of a selector or context: element.class#id[flag]:pseudo.
+struct TCSSselectorPart {
+    QString element, cls, id, flag, pseudo;
+};
+using TCSSselector = std::vector<TCSSselectorPart>;
+TCSSselector ParseSelector(QStringView text);
+// ContextMatchesSelector on parsed parts (the reader parses each context and selector once).
+bool ParsedContextMatchesSelector(const TCSSselector& context, const TCSSselector& selector,
+                                  QString* flags = nullptr, QString* pseudoelement = nullptr);
+
 struct TCSSruleset {
     QString selector;
+    TCSSselector selectorparts; // selector, parsed
     std::unique_ptr<TCSSdeclarations> declarations;
 };
 
