@@ -110,7 +110,7 @@ public:
     {
     }
 
-    void AddHTML(QString s, const ReadState& state);
+    void AddHTML(QStringView s, const ReadState& state, int depth = 0);
     void AddText(const QString& text, const ReadState& state)
     {
         m_cursor.movePosition(QTextCursor::End);
@@ -198,89 +198,95 @@ private:
     const TopicRequest& m_request;
 };
 
-bool startsWithTag(const QString& inner, const char* name)
+bool startsWithTag(QStringView inner, const char* name)
 {
     return inner.startsWith(QLatin1String(name), Qt::CaseInsensitive);
 }
 
-void Reader::AddHTML(QString s, const ReadState& state)
+// Texts come from other people's files: nesting deeper than this is read as plain text,
+// so that no text can exhaust the stack.
+constexpr int kMaxNesting = 64;
+
+void Reader::AddHTML(QStringView s, const ReadState& state, int depth)
 {
+    if (depth > kMaxNesting) {
+        AddText(ReplaceHTMLchars(s.toString()), state);
+        setParagraph(state);
+        return;
+    }
     while (!s.isEmpty()) {
         const qsizetype open = s.indexOf(u'<');
         if (open < 0) {
-            AddText(ReplaceHTMLchars(s), state);
+            AddText(ReplaceHTMLchars(s.toString()), state);
             setParagraph(state);
             return;
         }
         if (open > 0) {
-            AddText(ReplaceHTMLchars(s.left(open)), state);
-            s.remove(0, open);
+            AddText(ReplaceHTMLchars(s.left(open).toString()), state);
+            s = s.mid(open);
         }
         const qsizetype close = s.indexOf(u'>');
-        const QString tag = close < 0 ? s : s.left(close + 1);
-        const QString rest = close < 0 ? QString() : s.mid(close + 1);
-        const QString inner = close < 0 ? s.mid(1) : s.mid(1, close - 1);
+        const QStringView tag = close < 0 ? s : s.left(close + 1);
+        const QStringView rest = close < 0 ? QStringView() : s.mid(close + 1);
+        const QStringView inner = close < 0 ? s.mid(1) : s.mid(1, close - 1);
 
         // Reads the text up to the closing tag (or the rest) and continues after it.
-        auto enclosed = [&](const char* closing, QString* after = nullptr) {
+        auto enclosed = [&](const char* closing) {
             const QLatin1String end(closing);
             const qsizetype at = rest.indexOf(end, 0, Qt::CaseInsensitive);
-            const QString text = at < 0 ? rest : rest.left(at);
-            s = at < 0 ? QString() : rest.mid(at + end.size());
-            if (after)
-                *after = s;
+            const QStringView text = at < 0 ? rest : rest.left(at);
+            s = at < 0 ? QStringView() : rest.mid(at + end.size());
             return text;
         };
 
         if (startsWithTag(inner, "FOCUS")) {
-            AddLink(tag, QStringLiteral("1"), state);
+            AddLink(tag.toString(), QStringLiteral("1"), state);
             s = rest;
         } else if (startsWithTag(inner, "BR")) {
             AddBreak(state);
             s = rest;
         } else if (startsWithTag(inner, "A")) {
-            readLink(tag, enclosed("</A>"), state);
+            readLink(tag.toString(), enclosed("</A>").toString(), state);
         } else if (startsWithTag(inner, "B")) {
             ReadState bold = state;
             bold.bold = true;
-            AddHTML(enclosed("</B>"), bold);
+            AddHTML(enclosed("</B>"), bold, depth + 1);
         } else if (startsWithTag(inner, "I")) {
             ReadState italic = state;
             italic.italic = true;
-            AddHTML(enclosed("</I>"), italic);
+            AddHTML(enclosed("</I>"), italic, depth + 1);
         } else if (startsWithTag(inner, "SMALL")) {
             ReadState small = state;
             small.size -= 1;
-            AddHTML(enclosed("</SMALL>"), small);
+            AddHTML(enclosed("</SMALL>"), small, depth + 1);
         } else if (startsWithTag(inner, "CENTER")) {
             ReadState centred = state;
             centred.alignment = Qt::AlignHCenter;
-            AddHTML(enclosed("</CENTER>"), centred);
+            AddHTML(enclosed("</CENTER>"), centred, depth + 1);
         } else if (startsWithTag(inner, "LI")) {
             ReadState bulleted = state;
             bulleted.bullet = true;
-            AddHTML(enclosed("</LI>"), bulleted);
+            AddHTML(enclosed("</LI>"), bulleted, depth + 1);
         } else if (startsWithTag(inner, "DIV ALIGN=RIGHT")) {
             ReadState right = state;
             right.alignment = Qt::AlignRight;
-            AddHTML(enclosed("</DIV>"), right);
+            AddHTML(enclosed("</DIV>"), right, depth + 1);
         } else if (startsWithTag(inner, "H1")) {
-            QString after;
-            QString text = enclosed("</H1>", &after);
-            if (!after.isEmpty() && after[0] != u'\r')
+            QString text = enclosed("</H1>").toString();
+            if (!s.isEmpty() && s[0] != u'\r')
                 text += QStringLiteral("\r\n");
             if (!m_cursor.document()->isEmpty() && !lastParagraphEmpty())
                 text.prepend(QStringLiteral("\r\n"));
             ReadState heading = state;
             heading.bold = true;
             heading.size += 2;
-            AddHTML(text, heading);
+            AddHTML(text, heading, depth + 1);
         } else if (!inner.isEmpty() && inner[0].isDigit()) {
-            readTopicReference(inner, state);
+            readTopicReference(inner.toString(), state);
             s = rest;
         } else {
             AddText(QStringLiteral("<"), state);
-            s.remove(0, 1);
+            s = s.mid(1);
         }
     }
 }

@@ -173,6 +173,18 @@ TEST(HelpText, LinkRangesFollowEdits)
     }
 }
 
+TEST(HelpText, DeepNestingAndLongTextsAreRead)
+{
+    Loaded nested;
+    load(nested, QStringLiteral("<B>").repeated(20000) + QStringLiteral("x"));
+    EXPECT_EQ(nested.document.firstBlock().text(),
+              QString(QStringLiteral("<B>").repeated(20000 - 65) + u'x'));
+
+    Loaded breaks;
+    load(breaks, QStringLiteral("a<br>").repeated(3000));
+    EXPECT_EQ(breaks.document.blockCount(), 3001);
+}
+
 TEST(HelpText, EntitiesOfPlainText)
 {
     const std::pair<const char*, const char*> cases[] = {
