@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,7 +267,7 @@ void THelpPanel::linkClicked(const QString& href)
         break;
     case LinkTargetKind::AskFirst:
         if (m_opener.confirm && m_opener.confirm(href) && m_opener.open)
-            m_opener.open(QUrl::fromUserInput(href));
+            m_opener.open(QUrl::fromUserInput(href, QDir::currentPath(), QUrl::AssumeLocalFile));
         break;
     }
 }

@@ -59,6 +59,7 @@ TEST(HelpPanel, OpensWebAndMailLinksAndAsksForOthers)
         {"/usr/bin/xterm", false, true, nullptr},
         {"/home/anna/notes.txt", true, true, "file:///home/anna/notes.txt"},
         {"javascript:alert(1)", false, true, nullptr},
+        {"www.example.org", false, true, nullptr},
     };
     for (const Case& c : cases) {
         QWidget window;
