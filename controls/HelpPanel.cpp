@@ -415,6 +415,16 @@ void THelpPanel::resizeEvent(QResizeEvent* event)
     doLayout();
 }
 
+// A click into the header starts editing the title.
+void THelpPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && pos.x() >= m_topicEdit->x() && pos.y() <= m_richEdit->y()
+        && m_browserMode != TBrowserMode::bmBrowseOnly)
+        SetEditMode(TEditMode::emEditTitle);
+    QFrame::mouseReleaseEvent(event);
+}
+
 bool THelpPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_richEdit && event->type() == QEvent::FocusIn) {

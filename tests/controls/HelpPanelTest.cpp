@@ -1,6 +1,7 @@
 #include "controls/HelpPanel.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -151,6 +152,39 @@ TEST(HelpPanel, SavesTheEditedTopicWhenTheBodyLosesTheFocus)
     EXPECT_EQ(saved[0].first, 5);
     EXPECT_EQ(saved[0].second, QStringLiteral("<B>xy</B><br>"));
     EXPECT_EQ(panel->EditMode(), TEditMode::emNotEditing);
+}
+
+TEST(HelpPanel, EditsTheTitle)
+{
+    QWidget window;
+    Opened opened;
+    auto* panel = makePanel(window, opened, QStringLiteral("x"));
+    panel->SetBrowserMode(TBrowserMode::bmEditBoth);
+    std::vector<TEditMode> modes;
+    int titleChanges = 0;
+    panel->OnEditing = [&](TEditMode mode) { modes.push_back(mode); };
+    panel->OnTitleChange = [&] { ++titleChanges; };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    modes.clear(); // the body may have taken the focus when the window appeared
+    QTest::mouseClick(panel->TitleLabel(), Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(3, 3));
+    EXPECT_EQ(panel->EditMode(), TEditMode::emEditTitle);
+    EXPECT_TRUE(panel->TitleEditor()->isVisible());
+    QTest::keyClick(panel->TitleEditor(), Qt::Key_End);
+    QTest::keyClicks(panel->TitleEditor(), QStringLiteral("!"));
+    EXPECT_EQ(panel->Caption(), QStringLiteral("Task 5!"));
+    EXPECT_TRUE(panel->Touched());
+    EXPECT_EQ(titleChanges, 1);
+    QTest::keyClick(panel->TitleEditor(), Qt::Key_Return); // on to the body
+    EXPECT_TRUE(panel->Body()->hasFocus());
+    EXPECT_EQ(modes, (std::vector<TEditMode>{TEditMode::emEditTitle, TEditMode::emNotEditing,
+                                             TEditMode::emEditText}));
+
+    panel->SetBrowserMode(TBrowserMode::bmBrowseOnly);
+    panel->Body()->clearFocus();
+    modes.clear();
+    QTest::mouseClick(panel->TitleLabel(), Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(3, 3));
+    EXPECT_TRUE(modes.empty() || modes.back() != TEditMode::emEditTitle);
 }
 
 TEST(HelpPanel, SearchMarksGoWhenTheBodyTakesTheFocus)
