@@ -37,6 +37,8 @@ public:
     void Assign(const TRenderFont& source);
     // "Arial" 9 pt, black, no styles, no case conversion, normal script; keeps selected.
     void LoadDefaultFont();
+    // Old layouts: "face", "size", "color", "bold", "italic", "underline", "uppercase".
+    void ReadIniFont(const IniFile& ini, const QString& section, const QString& prefix);
 
     QString name;
     std::int32_t size = 9;
@@ -104,6 +106,9 @@ public:
     // what base switches on and this frame does not (used for conditional frames, which a
     // reader starts as a copy of the basic frame).
     void SaveStyleToXMLStream(QByteArray& stream, const TRenderFrame* base = nullptr) const;
+    // Old layouts: the frame keys after prefix in section; nothing unless "margin.top" is
+    // set. Throws TCSSConversionError when a padding is not a whole number.
+    void LoadFromIni(const IniFile* ini, const QString& section, const QString& prefix);
 
     std::unique_ptr<TLayoutPicture> Apicmeta;
     QString apicfile;
@@ -187,8 +192,10 @@ public:
     static std::unique_ptr<TRenderContent> CreateFromIni(const IniFile* ini, const QString& itemprefix,
                                                          const QString& section, const QString& mainsection,
                                                          const QString& layoutname);
+    // storedinfo is the item's text as the old file stores it (escaped); the style keys are
+    // found under it.
     void LoadIniStyle(const IniFile* ini, const QString& layoutname, const QString& itemprefix,
-                      const QString& mainsection);
+                      const QString& storedinfo, const QString& mainsection);
 };
 
 // One content area (block): its items in reading order and its boxes.

@@ -1,0 +1,160 @@
+#include "layout/FramePicture.h"
+#include "layout/LayoutLog.h"
+#include "layout/RenderSettings.h"
+#include "tests/layout/LayoutTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLoggingCategory>
+
+using namespace tuvo;
+using namespace tuvo::test;
+
+namespace {
+
+const bool registered = addGlobalReset(&resetLayoutGlobals);
+
+class FramePictures : public TuvoTest {
+protected:
+    void SetUp() override
+    {
+        TuvoTest::SetUp();
+        QLoggingCategory::setFilterRules(QStringLiteral("tuvo.layout=false"));
+        setLayoutDiagnosticSink([this](const QString& text) { messages << text; });
+        folder = freshFolder(QStringLiteral("pictures"));
+    }
+    void TearDown() override
+    {
+        QLoggingCategory::setFilterRules(QString());
+        TuvoTest::TearDown();
+    }
+
+    QString picture(const QString& name, const char* format = nullptr)
+    {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = folder + u'/' + name;
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+
+    QStringList messages;
+    QString folder;
+};
+
+TEST_F(FramePictures, FilesAreReadByTheirKindAndBitmapsCached)
+{
+    const QString bmp = picture(QStringLiteral("a.bmp"));
+    TRenderFrame frame;
+    frame.SetPicFile(bmp);
+    ASSERT_TRUE(frame.Apicmeta);
+    EXPECT_EQ(frame.Apicmeta->image.size(), QSize(4, 3));
+    EXPECT_EQ(CacheCount(), 1);
+    // Setting the same reference again loads nothing; another and back takes the cache.
+    frame.SetPicFile(bmp);
+    EXPECT_EQ(CacheCount(), 1);
+    frame.SetPicFile(QString());
+    EXPECT_FALSE(frame.Apicmeta);
+    QFile::remove(bmp);
+    frame.SetPicFile(bmp);
+    ASSERT_TRUE(frame.Apicmeta) << "read from the cache, not the disk";
+    EXPECT_TRUE(InCache(bmp.toUpper().replace(QStringLiteral("/A.BMP"), QStringLiteral("/a.BMP"))) ||
+                InCache(bmp));
+
+    for (const char* name : {"b.jpeg", "c.JPG"}) {
+        TRenderFrame jpeg;
+        jpeg.SetPicFile(picture(QLatin1String(name), "JPG"));
+        ASSERT_TRUE(jpeg.Apicmeta) << name;
+        EXPECT_TRUE(jpeg.Apicmeta->bitmap);
+    }
+    EXPECT_EQ(CacheCount(), 3);
+    TRenderFrame png;
+    png.SetPicFile(picture(QStringLiteral("d.png")));
+    ASSERT_TRUE(png.Apicmeta);
+    EXPECT_EQ(CacheCount(), 3); // PNG pictures are read every time
+}
+
+TEST_F(FramePictures, TheCacheDropsTheOldestFirst)
+{
+    QStringList files;
+    for (int i = 0; i < kPictureCacheSize + 1; ++i)
+        files << picture(QStringLiteral("p%1.bmp").arg(i));
+    TRenderFrame frame;
+    for (int i = 0; i < kPictureCacheSize; ++i)
+        frame.SetPicFile(files[i]);
+    EXPECT_EQ(CacheCount(), kPictureCacheSize);
+    frame.SetPicFile(files[0]); // reading does not change the order
+    frame.SetPicFile(files[kPictureCacheSize]);
+    EXPECT_EQ(CacheCount(), kPictureCacheSize);
+    EXPECT_FALSE(InCache(files[0]));
+    EXPECT_TRUE(InCache(files[1]));
+    // A PNG is not stored, but storing it still drops the oldest entry.
+    frame.SetPicFile(picture(QStringLiteral("last.png")));
+    EXPECT_EQ(CacheCount(), kPictureCacheSize - 1);
+    Clearcache();
+    EXPECT_EQ(CacheCount(), 0);
+}
+
+TEST_F(FramePictures, BuiltInFramesAndDataAddresses)
+{
+    QImage frameImage(8, 8, QImage::Format_ARGB32);
+    frameImage.fill(Qt::blue);
+    RegisterBuiltInFrame(QStringLiteral("CFRAME05"), frameImage);
+    EXPECT_TRUE(InCache(QStringLiteral("*CFRAME05")));
+    EXPECT_TRUE(InCache(QStringLiteral("*unknown")));
+    EXPECT_FALSE(InCache(QStringLiteral("data:image/png;base64,")));
+    TRenderFrame frame;
+    frame.SetPicFile(QStringLiteral("*CFRAME05"));
+    ASSERT_TRUE(frame.Apicmeta);
+    EXPECT_EQ(frame.Apicmeta->image.size(), QSize(8, 8));
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    frameImage.save(&buffer, "PNG");
+    frame.SetPicFile(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+    ASSERT_TRUE(frame.Apicmeta);
+    EXPECT_EQ(frame.Apicmeta->image.size(), QSize(8, 8));
+    EXPECT_TRUE(messages.isEmpty());
+
+    // What cannot be shown gives no picture and a diagnostic; the frame keeps its reference.
+    const QString bad[] = {
+        QStringLiteral("*CFRAME09"),
+        QStringLiteral("data:image/gif;base64,R0lGODlhAQABAAAAACw="),
+        QStringLiteral("data:image/x-emf;base64,AQAAAA=="),
+        QStringLiteral("data:image/png;base64,@@@@"),
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.left(20).toBase64()),
+        folder + QStringLiteral("/missing.png"),
+        picture(QStringLiteral("x.wmf"), "BMP"),
+        dataPath(QStringLiteral("layout/huge.png")),
+    };
+    for (const QString& reference : bad) {
+        messages.clear();
+        TRenderFrame f;
+        f.picture = true;
+        f.SetPicFile(reference);
+        EXPECT_FALSE(f.Apicmeta) << reference.left(60).toStdString();
+        EXPECT_EQ(f.apicfile, reference);
+        EXPECT_TRUE(f.picture);
+        EXPECT_EQ(messages.size(), 1) << reference.left(60).toStdString();
+    }
+}
+
+TEST_F(FramePictures, CopiesAreOwnedByEachFrame)
+{
+    RegisterBuiltInFrame(QStringLiteral("CFRAME01"), QImage(2, 2, QImage::Format_RGB32));
+    TRenderFrame a;
+    a.SetPicFile(QStringLiteral("*CFRAME01"));
+    TRenderFrame b;
+    b.Assign(a);
+    ASSERT_TRUE(b.Apicmeta);
+    EXPECT_NE(a.Apicmeta.get(), b.Apicmeta.get());
+    a.Clear();
+    EXPECT_FALSE(a.Apicmeta);
+    EXPECT_TRUE(a.apicfile.isEmpty());
+    EXPECT_TRUE(b.Apicmeta);
+}
+
+} // namespace
