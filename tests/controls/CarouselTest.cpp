@@ -149,6 +149,22 @@ TEST(Carousel, KeysStopAtTheEnds)
     EXPECT_EQ(carousel.ItemIndex(), 0);
 }
 
+TEST(Carousel, MouseChoosesItemsAndTabs)
+{
+    TWexoCarousel carousel;
+    carousel.resize(400, 300);
+    fill(carousel, 3, 2);
+    carousel.show();
+    carousel.SetItemIndex(0);
+    carousel.PlaceItems();
+    QTest::mouseClick(&carousel, Qt::LeftButton, {}, carousel.Items().GetItem(1)->currentR.center());
+    EXPECT_EQ(carousel.ItemIndex(), 1);
+    const TCarouselPlaces places(400, 300, 2);
+    QTest::mouseClick(&carousel, Qt::LeftButton, {}, QPoint(places.tabLeft(1) + 5, 10));
+    EXPECT_EQ(carousel.GroupIndex(), 1);
+    EXPECT_EQ(carousel.ItemIndex(), 3);
+}
+
 TEST(Carousel, ItemsFromActions)
 {
     EXPECT_EQ(StripEllipsis(QStringLiteral("Open...")), QStringLiteral("Open"));

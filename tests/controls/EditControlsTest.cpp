@@ -150,6 +150,16 @@ TEST(RichEditLine, AttributesThatAreNotForcedSurvive)
     EXPECT_EQ(edit.underlinedRanges(), (std::vector<TTextRange>{{0, 4}}));
 }
 
+TEST(RichEditLine, KeepsAtMostMaxLengthCharacters)
+{
+    TRichEditLine edit;
+    edit.SetMaxLength(5);
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("Annabella"));
+    EXPECT_EQ(edit.plainText(), QStringLiteral("Annab"));
+    EXPECT_EQ(edit.textCursor().position(), 5);
+}
+
 TEST(RichEditLine, UnderlinedStretchesRoundTrip)
 {
     TRichEditLine edit;
