@@ -17,11 +17,6 @@ TFamTree* FAMtree = nullptr;
 
 namespace {
 
-QByteArray uidKey(const TGedUID& uid)
-{
-    return QByteArray(reinterpret_cast<const char*>(uid.data()), int(uid.size()));
-}
-
 // Frees the records of a list from its end, then the list.
 template <typename T> void freeFromEnd(std::unique_ptr<TRecordList<T>>& list)
 {
@@ -93,21 +88,26 @@ TDateTime TFamTree::loadingStamp()
 
 TRecord* TFamTree::FindByUID(const TGedUID& uid) const
 {
-    const auto values = uidIndex.values(uidKey(uid));
-    // values() lists the latest insertion first.
-    return values.isEmpty() ? nullptr : values.last();
+    const auto found = uidIndex.find(uid);
+    return found == uidIndex.end() ? nullptr : found->second;
 }
 
 void TFamTree::registerUID(const TGedUID& uid, TRecord* record)
 {
     if (!Fdestroying)
-        uidIndex.insert(uidKey(uid), record);
+        uidIndex.emplace(uid, record);
 }
 
 void TFamTree::unregisterUIDs(TRecord* record)
 {
-    for (int i = 0; i < record->UIDCount(); ++i)
-        uidIndex.remove(uidKey(record->UID(i)), record);
+    for (int i = 0; i < record->UIDCount(); ++i) {
+        auto [first, last] = uidIndex.equal_range(record->UID(i));
+        for (auto it = first; it != last; ++it)
+            if (it->second == record) {
+                uidIndex.erase(it);
+                break;
+            }
+    }
 }
 
 TFamTree* NewFamTree()

@@ -4,11 +4,12 @@
 #include "model/RecordList.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
 
 // The one open family tree: it owns every top-level record, remembers facts about the file
 // it was read from and keeps the modified flag. Records reach it through the global
@@ -66,7 +67,7 @@ public:
     // The creation stamp of records made while loading.
     TDateTime loadingStamp();
 
-    // The record holding a UID, or nullptr (the first one when several records share it).
+    // The record holding a UID, or nullptr (one of them when several records share it).
     TRecord* FindByUID(const TGedUID& uid) const;
     // True from the start of the destructor: records then skip their unlinking, because
     // everything they point at dies with them.
@@ -106,7 +107,17 @@ private:
     bool Ftouched = false;
     bool Fdestroying = false;
     TDateTime FloadingStamp = 0; // 0 = not taken yet
-    QMultiHash<QByteArray, TRecord*> uidIndex;
+    struct UidHash {
+        size_t operator()(const TGedUID& uid) const
+        {
+            std::uint64_t a, b;
+            std::memcpy(&a, uid.data(), 8);
+            std::memcpy(&b, uid.data() + 8, 8);
+            return size_t(a ^ (b * 0x9E3779B97F4A7C15ull));
+        }
+    };
+    // Keys by value: no allocation per UID beyond the node.
+    std::unordered_multimap<TGedUID, TRecord*, UidHash> uidIndex;
 };
 
 // The open tree, or nullptr.
