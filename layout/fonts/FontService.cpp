@@ -225,6 +225,8 @@ qint64 FontService::textWidth(const QString& key, QStringView text)
         char32_t c = text[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        else if (QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter; // as QString::toUcs4 gives it to the PDF writer
         const FontFace* face = faces.standard && isAnsiChar(c) ? faces.standard : faces.own.face;
         if (face)
             width += face->advance(c);

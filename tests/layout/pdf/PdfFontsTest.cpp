@@ -152,6 +152,8 @@ const Sample kSamples[] = {
     {QStringLiteral("Liberation Sans"), 0, QStringLiteral("Liberation Ωμέγα Жук")},
     {QStringLiteral("Nimbus Sans"), 0, QStringLiteral("Nimbus Sans Ωμέγα Жук Señor")},
     {QStringLiteral("URW Gothic"), 0, QStringLiteral("Gothic collection face Ä")},
+    {QStringLiteral("Liberation Sans"), 0,
+     QStringLiteral("Lone ") + QChar(0xD800) + QStringLiteral(" surrogate")},
     {QStringLiteral("Tuvo Test Symbols"), 0, QStringLiteral("ABCA")},
 };
 
@@ -172,7 +174,8 @@ TEST_F(PdfFontsTest, NamesOfEveryAlphabetAreReadBackAndInked)
     QStringList words;
     for (const Sample& sample : kSamples) {
         // pdftotext gives right-to-left words in their visual order.
-        if (sample.face != QLatin1String("Tuvo Test Symbols") && !sample.text.contains(QChar(0x05E9)))
+        if (sample.face != QLatin1String("Tuvo Test Symbols") && !sample.text.contains(QChar(0x05E9))
+            && !sample.text.contains(QChar(0xD800)))
             words.append(sample.text);
     }
     test::expectReadable(file, words);
