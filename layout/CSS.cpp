@@ -65,7 +65,9 @@ qsizetype findOutsideQuotes(QStringView text, QChar ch, qsizetype from)
 QString numberRun(QStringView token, qsizetype* end)
 {
     qsizetype i = 0;
-    auto isNumberChar = [](QChar c) { return c == u'+' || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9'); };
+    auto isNumberChar = [](QChar c) {
+        return c == u'+' || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9');
+    };
     while (i < token.size() && isNumberChar(token[i]))
         ++i;
     // An exponent, as the writers produce for very large or small numbers ("1E-005").
@@ -153,9 +155,9 @@ SelectorPart splitPart(QStringView part)
 
 bool partMatches(const SelectorPart& context, const SelectorPart& selector)
 {
-    return (selector.element == u'*' || context.element == selector.element) &&
-           (selector.cls.isEmpty() || context.cls == selector.cls) &&
-           (selector.id.isEmpty() || context.id == selector.id);
+    return (selector.element == u'*' || context.element == selector.element)
+           && (selector.cls.isEmpty() || context.cls == selector.cls)
+           && (selector.id.isEmpty() || context.id == selector.id);
 }
 
 QList<QStringView> blankParts(QStringView text)
@@ -242,8 +244,8 @@ TColor TCSSdeclaration::GetValueAsColor(int index) const
         const QStringList items = functionItems(token, rgba ? 5 : 4);
         if (items.size() < 3)
             return 0;
-        return TColor(colorComponent(items[0])) | TColor(colorComponent(items[1])) << 8 |
-               TColor(colorComponent(items[2])) << 16;
+        return TColor(colorComponent(items[0])) | TColor(colorComponent(items[1])) << 8
+               | TColor(colorComponent(items[2])) << 16;
     }
     for (const TCSSnamedcolor& named : CSSnamedcolors)
         if (named.name.compare(token, Qt::CaseInsensitive) == 0)
@@ -265,8 +267,8 @@ long double TCSSdeclaration::GetValueAsAlpha(int index) const
 bool TCSSdeclaration::ValueIsColor(int index) const
 {
     const QString token = GetValue(index);
-    if (token.startsWith(u'#') || token.startsWith(QLatin1String("rgb(")) ||
-        token.startsWith(QLatin1String("rgba(")))
+    if (token.startsWith(u'#') || token.startsWith(QLatin1String("rgb("))
+        || token.startsWith(QLatin1String("rgba(")))
         return true;
     for (const TCSSnamedcolor& named : CSSnamedcolors)
         if (named.name.compare(token, Qt::CaseInsensitive) == 0)
@@ -383,7 +385,8 @@ TCSSselector ParseSelector(QStringView text)
 
 bool ContextMatchesSelector(QStringView context, QStringView selector, QString* flags, QString* pseudoelement)
 {
-    return ParsedContextMatchesSelector(ParseSelector(context), ParseSelector(selector), flags, pseudoelement);
+    return ParsedContextMatchesSelector(ParseSelector(context), ParseSelector(selector), flags,
+                                        pseudoelement);
 }
 
 bool ParsedContextMatchesSelector(const TCSSselector& contextParts, const TCSSselector& selectorParts,
@@ -412,8 +415,8 @@ bool ParsedContextMatchesSelector(const TCSSselector& contextParts, const TCSSse
 TColor HTMLtoColor(QStringView text)
 {
     if (text.size() == 6)
-        return TColor(HexToByte(text.mid(0, 2))) | TColor(HexToByte(text.mid(2, 2))) << 8 |
-               TColor(HexToByte(text.mid(4, 2))) << 16;
+        return TColor(HexToByte(text.mid(0, 2))) | TColor(HexToByte(text.mid(2, 2))) << 8
+               | TColor(HexToByte(text.mid(4, 2))) << 16;
     if (text.size() == 3) {
         auto doubled = [&](int i) { return TColor(HexToNibble(text[i]) * 17); };
         return doubled(0) | doubled(1) << 8 | doubled(2) << 16;
@@ -510,14 +513,29 @@ QString StyleTextEncode(QStringView text)
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        case u'"': out += QStringLiteral("&quot;"); break;
-        case u'\\': out += QStringLiteral("&#92;"); break;
-        case u'\r': out += QStringLiteral("&#13;"); break;
-        case u'\n': out += QStringLiteral("&#10;"); break;
-        default: out += c;
+        case u'&':
+            out += QStringLiteral("&amp;");
+            break;
+        case u'<':
+            out += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            out += QStringLiteral("&gt;");
+            break;
+        case u'"':
+            out += QStringLiteral("&quot;");
+            break;
+        case u'\\':
+            out += QStringLiteral("&#92;");
+            break;
+        case u'\r':
+            out += QStringLiteral("&#13;");
+            break;
+        case u'\n':
+            out += QStringLiteral("&#10;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -528,7 +546,7 @@ QString StyleTextDecode(QStringView text)
     static const struct {
         QStringView entity;
         QChar character;
-    } kEntities[] = {{u"&amp;", u'&'},  {u"&lt;", u'<'},   {u"&gt;", u'>'},   {u"&quot;", u'"'},
+    } kEntities[] = {{u"&amp;", u'&'},  {u"&lt;", u'<'},   {u"&gt;", u'>'},  {u"&quot;", u'"'},
                      {u"&#92;", u'\\'}, {u"&#13;", u'\r'}, {u"&#10;", u'\n'}};
     QString out;
     out.reserve(text.size());

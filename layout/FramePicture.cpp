@@ -45,8 +45,8 @@ bool isDataAddress(const QString& reference)
 std::unique_ptr<TLayoutPicture> readImage(QImageReader& reader, const QString& what)
 {
     const QSize size = reader.size();
-    if (size.isValid() &&
-        qint64(size.width()) * size.height() * 4 > qint64(kPictureAllocationLimitMB) * 1024 * 1024) {
+    if (size.isValid()
+        && qint64(size.width()) * size.height() * 4 > qint64(kPictureAllocationLimitMB) * 1024 * 1024) {
         layoutDiagnostic(QStringLiteral("Picture too large to show: %1").arg(what));
         return nullptr;
     }
@@ -103,8 +103,8 @@ std::unique_ptr<TLayoutPicture> loadFile(const QString& filename)
     QImageReader reader(filename);
     auto picture = readImage(reader, filename);
     if (picture)
-        picture->bitmap = ext == QLatin1String("JPG") || ext == QLatin1String("JPEG") ||
-                          ext == QLatin1String("BMP");
+        picture->bitmap =
+            ext == QLatin1String("JPG") || ext == QLatin1String("JPEG") || ext == QLatin1String("BMP");
     return picture;
 }
 

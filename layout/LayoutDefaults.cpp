@@ -54,8 +54,8 @@ void pictureFrames(TRenderContents& area, const QString& picture, TColor grey, T
     f.shadowalpha = alpha;
     f.shadowcolor = 0;
     area.conditionalframes = std::make_unique<TConditionalRenderFrames>();
-    for (const auto& [condition, color] : {std::pair{QStringLiteral("SEX=\"M\""), male},
-                                           std::pair{QStringLiteral("SEX=\"F\""), female}}) {
+    for (const auto& [condition, color] :
+         {std::pair{QStringLiteral("SEX=\"M\""), male}, std::pair{QStringLiteral("SEX=\"F\""), female}}) {
         auto frame = std::make_unique<TRenderFrame>();
         frame->Assign(f);
         frame->linecolor = color;
@@ -78,8 +78,8 @@ QString literal(const QString& text)
 
 } // namespace
 
-void TRenderContents::LoadDefaultFrames(const QString& design, const QString& mainsection, const QString& prefix,
-                                        const QString& section)
+void TRenderContents::LoadDefaultFrames(const QString& design, const QString& mainsection,
+                                        const QString& prefix, const QString& section)
 {
     ClearConditionals();
     TRenderFrame& f = basicframe;
@@ -99,7 +99,9 @@ void TRenderContents::LoadDefaultFrames(const QString& design, const QString& ma
         if (oneOf(prefix, {"indi.", "indi2.", "partnership."})) {
             noLineNoFill(f);
             f.shadow = false;
-            f.Indent = prefix == QLatin1String("partnership.") && section == QLatin1String("FamilyGroupList") ? 10 : 0;
+            f.Indent = prefix == QLatin1String("partnership.") && section == QLatin1String("FamilyGroupList")
+                           ? 10
+                           : 0;
         } else if (oneOf(prefix, {"header.", "footer."})) {
             f.fillcolor = 0xE0E0E0;
             f.shadow = false;
@@ -142,14 +144,16 @@ void TRenderContents::LoadDefaultFrames(const QString& design, const QString& ma
         }
     } else if (design == QLatin1String("Glow")) {
         if (persons) {
-            pictureFrames(*this, QStringLiteral("*CFRAME05"), 0x909090, 0xFFFFFF, 7, 2.0f, 0.25f, 0xC08E61, 0x6267C4);
+            pictureFrames(*this, QStringLiteral("*CFRAME05"), 0x909090, 0xFFFFFF, 7, 2.0f, 0.25f, 0xC08E61,
+                          0x6267C4);
         } else if (oneOf(prefix, {"header.", "footer.", "background."}) || isSubheader(prefix)) {
             noLineNoFill(f);
             allPaddings(f, 7);
         }
     } else if (design == QLatin1String("Pinned")) {
         if (persons) {
-            pictureFrames(*this, QStringLiteral("*CFRAME07"), 0x808080, 0x99FFFF, 3, 1.0f, 0.5f, 0x800000, 0x000080);
+            pictureFrames(*this, QStringLiteral("*CFRAME07"), 0x808080, 0x99FFFF, 3, 1.0f, 0.5f, 0x800000,
+                          0x000080);
         } else if (oneOf(prefix, {"header.", "footer."}) || isSubheader(prefix)) {
             noLineNoFill(f);
             allPaddings(f, 3);
@@ -214,10 +218,10 @@ void TRenderContents::LoadDefaultContents(const IniFile* ini, const QString& des
              {"EVENTS[ALL].AGENCY", "EVENTS[ALL].CAUSE", "EVENTS[ALL].ATTENDANTS[ALL].<NEWLINE>",
               "EVENTS[ALL].ATTENDANTS[ALL].ROLE", "EVENTS[ALL].ATTENDANTS[ALL].PERSON.FIRSTNAMES",
               "EVENTS[ALL].ATTENDANTS[ALL].PERSON.LASTNAME", "EVENTS[ALL].NOTES[ALL].<NEWLINE>",
-              "EVENTS[ALL].NOTES[ALL].TEXT", "EVENTS[ALL].SOURCES[ALL].<NEWLINE>", "EVENTS[ALL].SOURCES[ALL].ABBR",
-              "EVENTS[ALL].SOURCES[ALL].PAGE", "EVENTS[ALL].SOURCES[ALL].TEXT", "NOTES[ALL].<NEWLINE>",
-              "NOTES[ALL].TEXT", "SOURCES[ALL].<NEWLINE>", "SOURCES[ALL].ABBR", "SOURCES[ALL].PAGE",
-              "SOURCES[ALL].TEXT"})
+              "EVENTS[ALL].NOTES[ALL].TEXT", "EVENTS[ALL].SOURCES[ALL].<NEWLINE>",
+              "EVENTS[ALL].SOURCES[ALL].ABBR", "EVENTS[ALL].SOURCES[ALL].PAGE",
+              "EVENTS[ALL].SOURCES[ALL].TEXT", "NOTES[ALL].<NEWLINE>", "NOTES[ALL].TEXT",
+              "SOURCES[ALL].<NEWLINE>", "SOURCES[ALL].ABBR", "SOURCES[ALL].PAGE", "SOURCES[ALL].TEXT"})
             item(info);
     };
     const bool indi = prefix == QLatin1String("indi.");
@@ -236,8 +240,8 @@ void TRenderContents::LoadDefaultContents(const IniFile* ini, const QString& des
         } else if (sectionIs({"BirthdayList"})) {
             item("BIRT.DATE");
         }
-        if (trees && sectionIs({"AncestorsTree", "AncestorsAndDescendantsTree", "FullFamilyTree"}) &&
-            design == QLatin1String("Glow")) {
+        if (trees && sectionIs({"AncestorsTree", "AncestorsAndDescendantsTree", "FullFamilyTree"})
+            && design == QLatin1String("Glow")) {
             item("KEKULE");
             newline();
         }
@@ -312,33 +316,36 @@ void TRenderContents::LoadDefaultContents(const IniFile* ini, const QString& des
                 newline();
         }
         if (sectionIs({"FamilyGroupList"}))
-            withPrefix(item(indi ? "FATHER.INDI_NO" : "MARRIAGES[ALL].HUSB.INDI_NO"), QStringLiteral(u"\u00D8"),
-                       QStringLiteral("Wingdings"));
+            withPrefix(item(indi ? "FATHER.INDI_NO" : "MARRIAGES[ALL].HUSB.INDI_NO"),
+                       QStringLiteral(u"\u00D8"), QStringLiteral("Wingdings"));
         if (trees && design == QLatin1String("Pinned"))
             add(literal(QStringLiteral(u"\u00D4\u00CD")), align);
     } else if (prefix == QLatin1String("partnership.")) {
         if (sectionIs({"FamilyGroupList"})) {
-            for (const char* info : {"MARR[ALL].\"oo\"", "MARR[ALL].DATE", "MARR[ALL].LOCATION", "MARR[ALL].<NEWLINE>",
-                                     "DIV[ALL].\"o|o\"", "DIV[ALL].DATE", "DIV[ALL].LOCATION", "DIV[ALL].<NEWLINE>"})
+            for (const char* info :
+                 {"MARR[ALL].\"oo\"", "MARR[ALL].DATE", "MARR[ALL].LOCATION", "MARR[ALL].<NEWLINE>",
+                  "DIV[ALL].\"o|o\"", "DIV[ALL].DATE", "DIV[ALL].LOCATION", "DIV[ALL].<NEWLINE>"})
                 item(info);
         } else if (sectionIs({"FamilyList"})) {
-            for (const char* info : {"HUSB.LASTNAME", "HUSB.FIRSTNAMES", "WIFE.\"&\"", "WIFE.LASTNAME",
-                                     "WIFE.FIRSTNAMES", "MARR[ALL].\"oo\"", "MARR[ALL].DATE", "MARR[ALL].LOCATION",
-                                     "DIV[ALL].\"o|o\"", "DIV[ALL].DATE", "DIV[ALL].LOCATION"})
+            for (const char* info :
+                 {"HUSB.LASTNAME", "HUSB.FIRSTNAMES", "WIFE.\"&\"", "WIFE.LASTNAME", "WIFE.FIRSTNAMES",
+                  "MARR[ALL].\"oo\"", "MARR[ALL].DATE", "MARR[ALL].LOCATION", "DIV[ALL].\"o|o\"",
+                  "DIV[ALL].DATE", "DIV[ALL].LOCATION"})
                 item(info);
         } else if (sectionIs({"IndiPages", "FamilyGroupSheets"})) {
             eventBlock();
         } else {
-            for (const char* info : {"MARR[ALL].<NEWLINE>", "MARR[ALL].\"oo\"", "MARR[ALL].DATE", "MARR[ALL].LOCATION",
-                                     "DIV[ALL].<NEWLINE>", "DIV[ALL].\"o|o\"", "DIV[ALL].DATE", "DIV[ALL].LOCATION"})
+            for (const char* info :
+                 {"MARR[ALL].<NEWLINE>", "MARR[ALL].\"oo\"", "MARR[ALL].DATE", "MARR[ALL].LOCATION",
+                  "DIV[ALL].<NEWLINE>", "DIV[ALL].\"o|o\"", "DIV[ALL].DATE", "DIV[ALL].LOCATION"})
                 item(info);
         }
     } else if (prefix == QLatin1String("event.")) {
         for (const char* info :
              {"INDI.LASTNAME", "INDI.FIRSTNAMES", "DATE", "LOCATION", "AGENCY", "CAUSE", "ADDRESS",
               "ATTENDANTS[ALL].<NEWLINE>", "ATTENDANTS[ALL].ROLE", "ATTENDANTS[ALL].PERSON.FIRSTNAMES",
-              "ATTENDANTS[ALL].PERSON.LASTNAME", "NOTES[ALL].<NEWLINE>", "NOTES[ALL].TEXT", "SOURCES[ALL].<NEWLINE>",
-              "SOURCES[ALL].ABBR", "SOURCES[ALL].PAGE", "SOURCES[ALL].TEXT"})
+              "ATTENDANTS[ALL].PERSON.LASTNAME", "NOTES[ALL].<NEWLINE>", "NOTES[ALL].TEXT",
+              "SOURCES[ALL].<NEWLINE>", "SOURCES[ALL].ABBR", "SOURCES[ALL].PAGE", "SOURCES[ALL].TEXT"})
             item(info);
     } else if (prefix == QLatin1String("header.")) {
         TRenderContent* title = add(QStringLiteral("TITLE"), raCenter);
@@ -390,7 +397,8 @@ void TRenderContents::LoadDefaultContents(const IniFile* ini, const QString& des
     }
 
     for (qsizetype i = firstNew; i < qsizetype(items.size()); ++i)
-        items[std::size_t(i)]->LoadIniStyle(ini, design, prefix, escape(items[std::size_t(i)]->infostr), mainsection);
+        items[std::size_t(i)]->LoadIniStyle(ini, design, prefix, escape(items[std::size_t(i)]->infostr),
+                                            mainsection);
 }
 
 } // namespace tuvo

@@ -88,7 +88,8 @@ void keepFrame(TRenderFrame& kept, const TRenderFrame& frame)
     kept.FMarginLeft = frame.FMarginLeft;
     kept.FMarginRight = frame.FMarginRight;
     kept.Indent = frame.Indent == 0 ? 0.0 : 0.0 - double(roundInt(viaText(-frame.Indent, 3)));
-    kept.FPaddingLeft = frame.Indent > 0 ? roundInt(viaText(frame.Indent + frame.FPaddingLeft, 3)) : frame.FPaddingLeft;
+    kept.FPaddingLeft =
+        frame.Indent > 0 ? roundInt(viaText(frame.Indent + frame.FPaddingLeft, 3)) : frame.FPaddingLeft;
     if (kept.Indent > 0)
         kept.FPaddingLeft = roundInt(kept.FPaddingLeft - kept.Indent);
 
@@ -316,9 +317,9 @@ void KeepOnlyWhatLayoutFilesHold(TRenderSettings& s)
     c.linkstyle = t == gtAncestorsPage ? clPerpendicularHFirst : clHintedY;
     c.linewidth = float(delphi::Round(viaText(c.linewidth / 10.0L, 1) * 10));
     c.lineradius = float(delphi::Round(viaText(c.lineradius, 0)));
-    for (TColor* color : {&c.linecolorMarried, &c.linecolorUnmarried, &c.linecolorDivorced,
-                          &c.linecolorMarriageUnknown, &c.linecolorMarriageUnsecured, &c.linecolorChild,
-                          &c.linecolorAdopted, &c.linecolorChildUnsecured})
+    for (TColor* color :
+         {&c.linecolorMarried, &c.linecolorUnmarried, &c.linecolorDivorced, &c.linecolorMarriageUnknown,
+          &c.linecolorMarriageUnsecured, &c.linecolorChild, &c.linecolorAdopted, &c.linecolorChildUnsecured})
         *color = rgb(*color);
     c.selected = false;
 

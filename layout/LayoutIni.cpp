@@ -20,16 +20,17 @@ namespace tuvo {
 
 namespace {
 
-const QStringList kBuiltInDesigns = {QStringLiteral("Standard"), QStringLiteral("Color"),
+const QStringList kBuiltInDesigns = {QStringLiteral("Standard"),         QStringLiteral("Color"),
                                      QStringLiteral("Hamburg by Night"), QStringLiteral("Glow"),
-                                     QStringLiteral("Tahiti"), QStringLiteral("Pinned")};
+                                     QStringLiteral("Tahiti"),           QStringLiteral("Pinned")};
 
 // A whole number, or a conversion error (the old reader stopped there).
 std::int32_t strictInteger(const QString& value, const QString& key)
 {
     const int a = delphi::StrToIntDef(value, 0);
     if (a == 0 && delphi::StrToIntDef(value, 1) == 1)
-        throw TCSSConversionError(QStringLiteral("%1: \"%2\" is not a whole number").arg(key, value).toStdString());
+        throw TCSSConversionError(
+            QStringLiteral("%1: \"%2\" is not a whole number").arg(key, value).toStdString());
     return a;
 }
 
@@ -188,15 +189,20 @@ void TRenderFrame::LoadFromIni(const IniFile* ini, const QString& section, const
     auto value = [&](const char* key, const QString& def = QString()) {
         return ini->readString(section, prefix + QLatin1String(key), def);
     };
-    auto integer = [&](const char* key, int def) { return ini->readInteger(section, prefix + QLatin1String(key), def); };
+    auto integer = [&](const char* key, int def) {
+        return ini->readInteger(section, prefix + QLatin1String(key), def);
+    };
     const QString top = value("margin.top");
     if (top.isEmpty())
         return;
     // "margin" meant the distance between border and text: the padding.
     FPaddingTop = strictInteger(top, prefix + QStringLiteral("margin.top"));
-    FPaddingBottom = strictInteger(value("margin.bottom", QStringLiteral("0")), prefix + QStringLiteral("margin.bottom"));
-    FPaddingLeft = strictInteger(value("margin.left", QStringLiteral("0")), prefix + QStringLiteral("margin.left"));
-    FPaddingRight = strictInteger(value("margin.right", QStringLiteral("0")), prefix + QStringLiteral("margin.right"));
+    FPaddingBottom =
+        strictInteger(value("margin.bottom", QStringLiteral("0")), prefix + QStringLiteral("margin.bottom"));
+    FPaddingLeft =
+        strictInteger(value("margin.left", QStringLiteral("0")), prefix + QStringLiteral("margin.left"));
+    FPaddingRight =
+        strictInteger(value("margin.right", QStringLiteral("0")), prefix + QStringLiteral("margin.right"));
     Indent = integer("indent", 0);
     WidthSetup = integer("width", 0);
     HeightSetup = integer("height", 0);
@@ -275,8 +281,8 @@ void TRenderContent::LoadIniStyle(const IniFile* ini, const QString& layoutname,
             basicfont.color = 0xA00000;
         else if (info.startsWith(QLatin1String("WIFE")))
             basicfont.color = 0x0000A0;
-        if (info.endsWith(QLatin1String("LASTNAME")) || info == QLatin1String("INDI_NO") ||
-            info == QLatin1String("FAM_NO"))
+        if (info.endsWith(QLatin1String("LASTNAME")) || info == QLatin1String("INDI_NO")
+            || info == QLatin1String("FAM_NO"))
             forAllFonts(*this, [](TRenderFont& f) {
                 f.style |= fsBold;
                 f.caseconversion = ccNormal;
@@ -314,7 +320,9 @@ void TRenderContent::LoadIniStyle(const IniFile* ini, const QString& layoutname,
     if (!ini || !ini->sectionExists(mainsection))
         return;
     conditionalfonts.reset();
-    auto has = [&](int n) { return !ini->readString(mainsection, K + QStringLiteral("font.%1.face").arg(n)).isEmpty(); };
+    auto has = [&](int n) {
+        return !ini->readString(mainsection, K + QStringLiteral("font.%1.face").arg(n)).isEmpty();
+    };
     auto fontPrefix = [&](int n) { return K + QStringLiteral("font.%1.").arg(n); };
     const bool f1 = has(1), f2 = has(2), f3 = has(3);
     auto addConditional = [&](const QString& condition, int n) {
@@ -353,7 +361,8 @@ void TRenderContent::LoadIniStyle(const IniFile* ini, const QString& layoutname,
 }
 
 std::unique_ptr<TRenderContent> TRenderContent::CreateFromIni(const IniFile* ini, const QString& itemprefix,
-                                                              const QString& section, const QString& mainsection,
+                                                              const QString& section,
+                                                              const QString& mainsection,
                                                               const QString& layoutname)
 {
     const QString stored = ini->readString(section, itemprefix + QStringLiteral("info"));
@@ -364,9 +373,8 @@ std::unique_ptr<TRenderContent> TRenderContent::CreateFromIni(const IniFile* ini
         return item;
     }
     const int alignment = ini->readInteger(section, itemprefix + QStringLiteral("alignment"), 0);
-    auto item = std::make_unique<TRenderContent>(stored, alignment >= raLeft && alignment <= raTabRight
-                                                             ? TRenderAlignment(alignment)
-                                                             : raLeft);
+    auto item = std::make_unique<TRenderContent>(
+        stored, alignment >= raLeft && alignment <= raTabRight ? TRenderAlignment(alignment) : raLeft);
     item->LoadIniStyle(ini, layoutname, itemprefix, stored, mainsection);
     item->infostr.replace(QStringLiteral("\\\""), QStringLiteral("\""));
     item->infostr.replace(QStringLiteral("\\e"), QStringLiteral("="));
@@ -394,10 +402,11 @@ void TRenderContents::LoadFromIni(const IniFile* ini, const QString& layoutname,
     } else {
         basicframe.LoadFromIni(ini, mainsection, prefix + QStringLiteral("frame.1."));
     }
-    const int count = boundedCount(*ini, section, ini->readInteger(section, prefix + QStringLiteral("count"), 0));
+    const int count =
+        boundedCount(*ini, section, ini->readInteger(section, prefix + QStringLiteral("count"), 0));
     for (int n = 1; n <= count; ++n)
-        items.push_back(TRenderContent::CreateFromIni(ini, prefix + QString::number(n) + u'.', section, mainsection,
-                                                      layoutname));
+        items.push_back(TRenderContent::CreateFromIni(ini, prefix + QString::number(n) + u'.', section,
+                                                      mainsection, layoutname));
 }
 
 void TSortList::LoadFromIni(const IniFile* ini, const QString& prefix, const QString& section)
@@ -414,15 +423,16 @@ void TSortList::LoadFromIni(const IniFile* ini, const QString& prefix, const QSt
         if (info.isEmpty())
             continue;
         const int nulls = ini->readInteger(section, key + QStringLiteral("nullhandling"), 0);
-        TSortEntry* entry =
-            AddSort(info, nulls >= sortnullsfirst && nulls <= suppressnulls ? TSortNullMode(nulls) : sortnullsfirst,
-                    ini->readInteger(section, key + QStringLiteral("subheader"), 0) != 0);
+        TSortEntry* entry = AddSort(
+            info, nulls >= sortnullsfirst && nulls <= suppressnulls ? TSortNullMode(nulls) : sortnullsfirst,
+            ini->readInteger(section, key + QStringLiteral("subheader"), 0) != 0);
         entry->ascending = ini->readInteger(section, key + QStringLiteral("ascending"), 1) != 0;
     }
 }
 
-bool TRenderSettings::LoadFromIniFile(const QString& layoutname, const QString& mainsection, const QString& section,
-                                      const IniFile* loadfromini, const QString& layoutfolder)
+bool TRenderSettings::LoadFromIniFile(const QString& layoutname, const QString& mainsection,
+                                      const QString& section, const IniFile* loadfromini,
+                                      const QString& layoutfolder)
 {
     std::optional<IniFile> opened;
     const IniFile* ini = nullptr;
@@ -448,7 +458,8 @@ bool TRenderSettings::LoadFromIniFile(const QString& layoutname, const QString& 
     defaultSortKeys(SortList, section);
     try {
         for (int i = 0; i < kContentAreaCount; ++i)
-            Area(i).LoadFromIni(ini, layoutname, kContentAreaNames[i].toString() + u'.', section, mainsection);
+            Area(i).LoadFromIni(ini, layoutname, kContentAreaNames[i].toString() + u'.', section,
+                                mainsection);
     } catch (const TCSSConversionError&) {
         return false;
     }
@@ -461,7 +472,9 @@ bool TRenderSettings::LoadFromIniFile(const QString& layoutname, const QString& 
 
     TRenderConnector& c = ConnectorStyle;
     if (ini && ini->sectionExists(mainsection)) {
-        auto integer = [&](const char* key, int def) { return ini->readInteger(mainsection, QLatin1String(key), def); };
+        auto integer = [&](const char* key, int def) {
+            return ini->readInteger(mainsection, QLatin1String(key), def);
+        };
         auto color = [&](const char* key, const char* def) {
             return iniColor(*ini, mainsection, QLatin1String(key), QLatin1String(def));
         };
@@ -497,8 +510,10 @@ bool TRenderSettings::LoadFromIniFile(const QString& layoutname, const QString& 
         c.linecolorMarriageUnknown = color("lines.7.color", "000000");
         c.linecolorDivorced = color("lines.8.color", "000000");
         CreateFamilyFrames = ini->readInteger(section, QStringLiteral("options.familyframes"), 0) == 1;
-        CreateGenerationHeaders = ini->readInteger(section, QStringLiteral("options.generationheaders"), 0) == 1;
-        IncludeGeneration0Siblings = ini->readInteger(section, QStringLiteral("options.generation0siblings"), 0) == 1;
+        CreateGenerationHeaders =
+            ini->readInteger(section, QStringLiteral("options.generationheaders"), 0) == 1;
+        IncludeGeneration0Siblings =
+            ini->readInteger(section, QStringLiteral("options.generation0siblings"), 0) == 1;
     } else {
         GenerationLimitPerPage = 5;
         GenerationLimitAncestors = 99;

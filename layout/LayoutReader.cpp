@@ -5,6 +5,7 @@
 #include "platform/Delphi.h"
 #include "settings/Language.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <pugixml.hpp>
@@ -111,8 +112,8 @@ void defineFlag(const TCSSdeclaration& d, QStringList* conditions, QStringList* 
 bool isFontProperty(const QString& name)
 {
     static const QStringList names = {
-        QStringLiteral("font-family"), QStringLiteral("font-size"),      QStringLiteral("color"),
-        QStringLiteral("font-weight"), QStringLiteral("font-style"),     QStringLiteral("text-decoration"),
+        QStringLiteral("font-family"),    QStringLiteral("font-size"),    QStringLiteral("color"),
+        QStringLiteral("font-weight"),    QStringLiteral("font-style"),   QStringLiteral("text-decoration"),
         QStringLiteral("text-transform"), QStringLiteral("font-variant"), QStringLiteral("vertical-align"),
     };
     return names.contains(name);
@@ -192,8 +193,9 @@ void TRenderFrame::ApplyCSS(const TCSSdeclaration& d, QStringList* conditions, Q
     const QString& p = d.FpropertyName;
     const QString v = d.GetValue(0);
     if (p == QLatin1String("page-break-before")) {
-        static const QStringList names = {QStringLiteral("auto"), QStringLiteral("always"), QStringLiteral("left"),
-                                          QStringLiteral("right"), QStringLiteral("avoid")};
+        static const QStringList names = {QStringLiteral("auto"), QStringLiteral("always"),
+                                          QStringLiteral("left"), QStringLiteral("right"),
+                                          QStringLiteral("avoid")};
         const qsizetype i = names.indexOf(v);
         if (i >= 0)
             pagebreakbefore = TPageBreakBefore(pbbAuto + i);
@@ -405,7 +407,8 @@ std::unique_ptr<TRenderContent> CreateFromXmlNode(const pugi::xml_node& element,
     }
     if (item->conditionalfonts) {
         auto& fonts = item->conditionalfonts->items;
-        std::erase_if(fonts, [&](const auto& entry) { return !FontIsDifferent(*entry->renderfont, &item->basicfont); });
+        std::erase_if(
+            fonts, [&](const auto& entry) { return !FontIsDifferent(*entry->renderfont, &item->basicfont); });
         if (fonts.empty())
             item->conditionalfonts.reset();
     }
@@ -414,7 +417,8 @@ std::unique_ptr<TRenderContent> CreateFromXmlNode(const pugi::xml_node& element,
 
 } // namespace
 
-void TRenderContents::LoadFromXMLnode(const pugi::xml_node& block, const QString& area, const TCSSstylesheet& sheet)
+void TRenderContents::LoadFromXMLnode(const pugi::xml_node& block, const QString& area,
+                                      const TCSSstylesheet& sheet)
 {
     Clear();
     TRenderAlignment alignment = raLeft;
@@ -496,7 +500,8 @@ void TRenderConnector::LoadFromXMLnode(const QString& kindname, const TCSSstyles
                 const TColor c = d.GetValueAsColor(0);
                 if (flags.isEmpty()) {
                     linecolorMarried = linecolorUnmarried = linecolorDivorced = linecolorMarriageUnknown = c;
-                    linecolorMarriageUnsecured = linecolorChild = linecolorAdopted = linecolorChildUnsecured = c;
+                    linecolorMarriageUnsecured = linecolorChild = linecolorAdopted = linecolorChildUnsecured =
+                        c;
                 } else if (flags == QLatin1String("partnership-married")) {
                     linecolorMarried = c;
                 } else if (flags == QLatin1String("partnership-unmarried")) {
@@ -505,14 +510,15 @@ void TRenderConnector::LoadFromXMLnode(const QString& kindname, const TCSSstyles
                     linecolorDivorced = c;
                 } else if (flags == QLatin1String("partnership-unknown")) {
                     linecolorMarriageUnknown = c;
-                } else if (flags == QLatin1String("partnership-unsecured") ||
-                           flags == QLatin1String("partnership-uncertain")) {
+                } else if (flags == QLatin1String("partnership-unsecured")
+                           || flags == QLatin1String("partnership-uncertain")) {
                     linecolorMarriageUnsecured = c;
                 } else if (flags == QLatin1String("child-natural")) {
                     linecolorChild = c;
                 } else if (flags == QLatin1String("child-adopted")) {
                     linecolorAdopted = c;
-                } else if (flags == QLatin1String("child-unsecured") || flags == QLatin1String("child-uncertain")) {
+                } else if (flags == QLatin1String("child-unsecured")
+                           || flags == QLatin1String("child-uncertain")) {
                     linecolorChildUnsecured = c;
                 }
             }
@@ -539,7 +545,8 @@ void TSortList::LoadFromXMLnode(const pugi::xml_node& division)
 
 namespace {
 
-void readOption(TRenderSettings& s, const pugi::xml_node& child, const QString& cls, const TCSSstylesheet& sheet)
+void readOption(TRenderSettings& s, const pugi::xml_node& child, const QString& cls,
+                const TCSSstylesheet& sheet)
 {
     const QString value = ownText(child);
     if (cls == QLatin1String("sort"))
@@ -616,8 +623,8 @@ bool TRenderSettings::LoadFromXMLnode(const pugi::xml_node& root)
 bool TRenderSettings::LoadFromXML(const QByteArray& xml)
 {
     pugi::xml_document document;
-    const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
-                             pugi::parse_wconv_attribute | pugi::parse_ws_pcdata_single;
+    const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol
+                             | pugi::parse_wconv_attribute | pugi::parse_ws_pcdata_single;
     const pugi::xml_parse_result result =
         document.load_buffer(xml.constData(), std::size_t(xml.size()), options, pugi::encoding_utf8);
     if (!result)
@@ -634,6 +641,15 @@ bool TRenderSettings::LoadFromXMLFile(const QString& filename)
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLayoutFileBytes)
         return false;
     return LoadFromXML(file.readAll());
+}
+
+bool TRenderSettings::LoadFromXMLResource(const QString& name)
+{
+    const QDir folder(QStringLiteral(":/layouts"));
+    for (const QString& entry : folder.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return LoadFromXMLFile(folder.filePath(entry));
+    return false;
 }
 
 } // namespace tuvo

@@ -59,7 +59,8 @@ const QLatin1String kBrowserStyles[] = {
     QLatin1String(".sort:before { counter-reset:sortindex; content:\"order by:\"; display:block; "
                   "font-family:sans-serif; font-weight:normal; margin-top:10px; background-color:#c8cfff;    "
                   "color:#0000FF;    font-size:10px;    width:150px;    text-align:left;}"),
-    QLatin1String(".sort span { display:block; font-family:sans-serif; font-weight:normal; font-size:10px; }"),
+    QLatin1String(
+        ".sort span { display:block; font-family:sans-serif; font-weight:normal; font-size:10px; }"),
     QLatin1String(".sort span:before                             { counter-increment: sortindex; "
                   "content:counter(sortindex) \". \";color:#0000FF;   }"),
     QLatin1String(".sort span[subheader]:after                   { content:\" (generates subheader)\";       "
@@ -173,8 +174,12 @@ void StreamWriteFont(QByteArray& stream, const TRenderFont& font, const TRenderF
 
 void TRenderFrame::SaveStyleToXMLStream(QByteArray& stream, const TRenderFrame* base) const
 {
-    static const QString breaks[] = {QString(), QString(), QStringLiteral("always"), QStringLiteral("left"),
-                                     QStringLiteral("right"), QStringLiteral("avoid")};
+    static const QString breaks[] = {QString(),
+                                     QString(),
+                                     QStringLiteral("always"),
+                                     QStringLiteral("left"),
+                                     QStringLiteral("right"),
+                                     QStringLiteral("avoid")};
     if (pagebreakbefore >= pbbAlways && pagebreakbefore <= pbbAvoid)
         StreamWrite(stream, QStringLiteral("  page-break-before: ") + breaks[pagebreakbefore] + u';');
     else if (base && base->pagebreakbefore >= pbbAlways)
@@ -226,22 +231,24 @@ void TRenderFrame::SaveStyleToXMLStream(QByteArray& stream, const TRenderFrame* 
                 StreamWrite(stream, QStringLiteral("    ") + data.mid(at, 76));
             StreamWrite(stream, QStringLiteral("  );"));
         } else if (apicfile.startsWith(u'*')) {
-            StreamWrite(stream, QStringLiteral("  background-image:url(") +
-                                    quoted(QStringLiteral("res://tuvo.exe/") + apicfile.mid(1)) +
-                                    QStringLiteral(");"));
+            StreamWrite(stream, QStringLiteral("  background-image:url(")
+                                    + quoted(QStringLiteral("res://tuvo.exe/") + apicfile.mid(1))
+                                    + QStringLiteral(");"));
         } else {
-            StreamWrite(stream, QStringLiteral("  background-image:url(") + quoted(apicfile) + QStringLiteral(");"));
+            StreamWrite(stream,
+                        QStringLiteral("  background-image:url(") + quoted(apicfile) + QStringLiteral(");"));
         }
         StreamWrite(stream, QStringLiteral("  background-size:100%;"));
     }
     if (picture && colorize)
-        StreamWrite(stream, QStringLiteral("  -tuvo-background-colorize:#") + ColorToHtml(fillcolor) +
-                                QStringLiteral(" #") + ColorToHtml(linecolor) + u';');
+        StreamWrite(stream, QStringLiteral("  -tuvo-background-colorize:#") + ColorToHtml(fillcolor)
+                                + QStringLiteral(" #") + ColorToHtml(linecolor) + u';');
     else if (base && base->colorize)
         StreamWrite(stream, QStringLiteral("  -tuvo-background-colorize:none;"));
     if (shadow)
-        StreamWrite(stream, QStringLiteral("  box-shadow: ") + mm(shadowxmm) + u' ' + mm(shadowymm) + u' ' +
-                                mm(shadowgaussmm) + u' ' + ColorToHtmlRGBA(shadowcolor, shadowalpha) + u';');
+        StreamWrite(stream, QStringLiteral("  box-shadow: ") + mm(shadowxmm) + u' ' + mm(shadowymm) + u' '
+                                + mm(shadowgaussmm) + u' ' + ColorToHtmlRGBA(shadowcolor, shadowalpha)
+                                + u';');
     else if (base && base->shadow)
         StreamWrite(stream, QStringLiteral("  box-shadow:none;"));
     if (Indent != 0)
@@ -258,8 +265,8 @@ void TRenderFrame::SaveStyleToXMLStream(QByteArray& stream, const TRenderFrame* 
         StreamWrite(stream, QStringLiteral("  height: auto;"));
 }
 
-void TRenderContent::SaveStyleToXMLstream(QByteArray& stream, const QString& area, const QStringList& conditions,
-                                          const TRenderFont* inherited) const
+void TRenderContent::SaveStyleToXMLstream(QByteArray& stream, const QString& area,
+                                          const QStringList& conditions, const TRenderFont* inherited) const
 {
     const QString selector = u'.' + area + QStringLiteral(" .") + tmp_cssclass;
     if (FontIsDifferent(basicfont, inherited) || frame) {
@@ -273,8 +280,8 @@ void TRenderContent::SaveStyleToXMLstream(QByteArray& stream, const QString& are
     }
     for (const TConditionalRenderfont* entry : writtenConditionalFonts(*this)) {
         const QString condition = layoutfile::xmlCharsOnly(entry->condition);
-        StreamWrite(stream, u'.' + area + QStringLiteral("[flag%1] .").arg(conditions.indexOf(condition)) +
-                                tmp_cssclass + QStringLiteral(" {"));
+        StreamWrite(stream, u'.' + area + QStringLiteral("[flag%1] .").arg(conditions.indexOf(condition))
+                                + tmp_cssclass + QStringLiteral(" {"));
         StreamWriteFont(stream, *entry->renderfont, &basicfont);
         StreamWrite(stream, QStringLiteral("}"));
     }
@@ -297,12 +304,12 @@ void TRenderContent::SaveStyleToXMLstream(QByteArray& stream, const QString& are
 void TRenderContent::SaveContentToXMLstream(QByteArray& stream) const
 {
     if (!newline) {
-        StreamWrite(stream, QStringLiteral("  <span class=\"") + tmp_cssclass + QStringLiteral("\">") +
-                                layoutfile::elementText(infostr) + QStringLiteral("</span>"));
+        StreamWrite(stream, QStringLiteral("  <span class=\"") + tmp_cssclass + QStringLiteral("\">")
+                                + layoutfile::elementText(infostr) + QStringLiteral("</span>"));
     } else if (isRepeatBreak(*this)) {
         const QString path = infostr.left(infostr.size() - QLatin1String(".<NEWLINE>").size());
-        StreamWrite(stream, QStringLiteral("  <br style=\"-tuvo-repeat:") + layoutfile::attributeText(path) +
-                                QStringLiteral("\" />"));
+        StreamWrite(stream, QStringLiteral("  <br style=\"-tuvo-repeat:") + layoutfile::attributeText(path)
+                                + QStringLiteral("\" />"));
     } else {
         StreamWrite(stream, QStringLiteral("  <br/>"));
     }
@@ -351,7 +358,8 @@ void TRenderContents::SaveStyleToXMLstream(QByteArray& stream, const QString& ar
             if (!entry->renderframe || !usableCondition(condition) || written.contains(condition))
                 continue;
             written.append(condition);
-            StreamWrite(stream, u'.' + area + QStringLiteral("[flag%1] {").arg(conditions.indexOf(condition)));
+            StreamWrite(stream,
+                        u'.' + area + QStringLiteral("[flag%1] {").arg(conditions.indexOf(condition)));
             entry->renderframe->SaveStyleToXMLStream(stream, &basicframe);
             if (first)
                 StreamWriteFont(stream, *first, nullptr);
@@ -375,10 +383,17 @@ void TRenderContents::SaveContentToXMLstream(QByteArray& stream, const QString& 
             if (open)
                 StreamWrite(stream, QStringLiteral("</div>"));
             switch (item->alignment) {
-            case raLeft: StreamWrite(stream, QStringLiteral("<div style=\"text-align:left\">")); break;
-            case raRight: StreamWrite(stream, QStringLiteral("<div style=\"text-align:right\">")); break;
-            case raCenter: StreamWrite(stream, QStringLiteral("<div style=\"text-align:center\">")); break;
-            default: StreamWrite(stream, QStringLiteral("<div>"));
+            case raLeft:
+                StreamWrite(stream, QStringLiteral("<div style=\"text-align:left\">"));
+                break;
+            case raRight:
+                StreamWrite(stream, QStringLiteral("<div style=\"text-align:right\">"));
+                break;
+            case raCenter:
+                StreamWrite(stream, QStringLiteral("<div style=\"text-align:center\">"));
+                break;
+            default:
+                StreamWrite(stream, QStringLiteral("<div>"));
             }
             open = true;
         }
@@ -401,10 +416,14 @@ void TRenderConnector::SaveStyleToXMLstream(QByteArray& stream) const
         const char* flag;
         TColor color;
     } colors[] = {
-        {"partnership-married", linecolorMarried},       {"partnership-unmarried", linecolorUnmarried},
-        {"partnership-divorced", linecolorDivorced},     {"partnership-unknown", linecolorMarriageUnknown},
-        {"partnership-uncertain", linecolorMarriageUnsecured}, {"child-natural", linecolorChild},
-        {"child-adopted", linecolorAdopted},             {"child-uncertain", linecolorChildUnsecured},
+        {"partnership-married", linecolorMarried},
+        {"partnership-unmarried", linecolorUnmarried},
+        {"partnership-divorced", linecolorDivorced},
+        {"partnership-unknown", linecolorMarriageUnknown},
+        {"partnership-uncertain", linecolorMarriageUnsecured},
+        {"child-natural", linecolorChild},
+        {"child-adopted", linecolorAdopted},
+        {"child-uncertain", linecolorChildUnsecured},
     };
     for (const auto& c : colors) {
         StreamWrite(stream, QStringLiteral(".lines[") + QLatin1String(c.flag) + QStringLiteral("] {"));
@@ -426,8 +445,8 @@ void TSortList::SaveToXMLstream(QByteArray& stream, const QString& classname) co
             flags << QStringLiteral("suppressnulls");
         if (entry->createsubheader)
             flags << QStringLiteral("createsubheader");
-        StreamWrite(stream, QStringLiteral("  <span class=\"") + flags.join(u' ') + QStringLiteral("\">") +
-                                layoutfile::elementText(entry->infostr) + QStringLiteral("</span>"));
+        StreamWrite(stream, QStringLiteral("  <span class=\"") + flags.join(u' ') + QStringLiteral("\">")
+                                + layoutfile::elementText(entry->infostr) + QStringLiteral("</span>"));
     }
     StreamWrite(stream, QStringLiteral("</div>"));
 }
@@ -459,24 +478,25 @@ void SavePreviewToXMLStream(QByteArray& stream, const QString& id, const QByteAr
             lines += "\r\n";
         lines += base64.mid(at, 76);
     }
-    StreamWrite(stream, QStringLiteral("<img id=\"") + id + QStringLiteral("\" alt=\"\" src=\"data:image/png;base64,") +
-                            QString::fromLatin1(lines) + QStringLiteral("\" />"));
+    StreamWrite(stream, QStringLiteral("<img id=\"") + id
+                            + QStringLiteral("\" alt=\"\" src=\"data:image/png;base64,")
+                            + QString::fromLatin1(lines) + QStringLiteral("\" />"));
     StreamWrite(stream, QStringLiteral("</div>"));
 }
 
 void SaveOptionsToXMLStream(QByteArray& stream, const TRenderSettings& s)
 {
     const TGraphType t = s.graphtype;
-    StreamWrite(stream, QStringLiteral("<div class=\"options\" id=\"") + layoutfile::attributeText(GraphTypeName(t)) +
-                            QStringLiteral("\">"));
+    StreamWrite(stream, QStringLiteral("<div class=\"options\" id=\"")
+                            + layoutfile::attributeText(GraphTypeName(t)) + QStringLiteral("\">"));
     if (writesSortList(t)) {
         s.SortList.SaveToXMLstream(stream, QStringLiteral("sort"));
         if (s.SortList2.Count() > 0)
             s.SortList2.SaveToXMLstream(stream, QStringLiteral("sort2"));
     }
     auto span = [&](const char* cls, const QString& text) {
-        StreamWrite(stream, QStringLiteral("<span class=\"") + QLatin1String(cls) + QStringLiteral("\">") + text +
-                                QStringLiteral("</span>"));
+        StreamWrite(stream, QStringLiteral("<span class=\"") + QLatin1String(cls) + QStringLiteral("\">")
+                                + text + QStringLiteral("</span>"));
     };
     if (t == gtAncestorsPage)
         span("GenerationLimitPerPage", QString::number(s.GenerationLimitPerPage));

@@ -3,15 +3,15 @@
 namespace tuvo {
 
 const QStringView kContentAreaNames[kContentAreaCount] = {
-    u"background", u"indi",        u"indi2",       u"partnership", u"event",  u"header",
-    u"subheader",  u"subheader2",  u"subheader3",  u"subheader4",  u"footer", u"source",
-    u"location",   u"task",        u"toc",         u"user",
+    u"background", u"indi",       u"indi2",      u"partnership", u"event",  u"header",
+    u"subheader",  u"subheader2", u"subheader3", u"subheader4",  u"footer", u"source",
+    u"location",   u"task",       u"toc",        u"user",
 };
 
 namespace {
 constexpr TDataMode kAreaModes[kContentAreaCount] = {
-    cmBackground, cmIndi,      cmIndi,      cmFam,       cmEvent,      cmBackground, cmSubheader, cmSubheader,
-    cmSubheader,  cmSubheader, cmBackground, cmSource,   cmLocation,   cmTask,       cmTOC,       cmUserDef,
+    cmBackground, cmIndi,      cmIndi,       cmFam,    cmEvent,    cmBackground, cmSubheader, cmSubheader,
+    cmSubheader,  cmSubheader, cmBackground, cmSource, cmLocation, cmTask,       cmTOC,       cmUserDef,
 };
 } // namespace
 
@@ -40,9 +40,9 @@ void TRenderFont::LoadDefaultFont()
 
 bool FontIsDifferent(const TRenderFont& font, const TRenderFont* inherited)
 {
-    return !inherited || font.name != inherited->name || font.size != inherited->size ||
-           font.color != inherited->color || font.style != inherited->style ||
-           font.caseconversion != inherited->caseconversion || font.script != inherited->script;
+    return !inherited || font.name != inherited->name || font.size != inherited->size
+           || font.color != inherited->color || font.style != inherited->style
+           || font.caseconversion != inherited->caseconversion || font.script != inherited->script;
 }
 
 void TConditionalRenderfont::Assign(const TConditionalRenderfont& source)
@@ -167,10 +167,9 @@ void TRenderFrame::NewLoadPic()
 
 void TRenderFrame::SetBorderStyle(const QString& AStyle)
 {
-    static const QStringList on = {QStringLiteral("solid"), QStringLiteral("dotted"),
-                                   QStringLiteral("dashed"), QStringLiteral("groove"),
-                                   QStringLiteral("ridge"), QStringLiteral("inset"),
-                                   QStringLiteral("outset")};
+    static const QStringList on = {
+        QStringLiteral("solid"), QStringLiteral("dotted"), QStringLiteral("dashed"), QStringLiteral("groove"),
+        QStringLiteral("ridge"), QStringLiteral("inset"),  QStringLiteral("outset")};
     if (on.contains(AStyle))
         line = true;
     else if (AStyle == QLatin1String("none") || AStyle == QLatin1String("hidden"))

@@ -329,6 +329,9 @@ public:
     // a number; what was read until then stays.
     bool LoadFromXMLnode(const pugi::xml_node& root);
     bool LoadFromXMLFile(const QString& filename);
+    // A built-in template, ":/layouts/<name>" ("Standard_TuvoChartLayout"); names compare
+    // without regard to case. False when there is none.
+    bool LoadFromXMLResource(const QString& name);
     bool LoadFromXML(const QByteArray& text);
 
     // ---- old INI layouts

@@ -112,8 +112,8 @@ TEST(CssValues, AlphaIsTheComplement)
         const char* token;
         double alpha;
     } cases[] = {
-        {"rgba(0,0,0,0.25)", 0.75}, {"rgba(0,0,0)", 0},     {"rgba(0,0,0,x)", 1},
-        {"#000000", 0},             {"rgba(1,2,3,1)", 0},   {"rgba(1, 2, 3, 0)", 1},
+        {"rgba(0,0,0,0.25)", 0.75}, {"rgba(0,0,0)", 0},      {"rgba(0,0,0,x)", 1}, {"#000000", 0},
+        {"rgba(1,2,3,1)", 0},       {"rgba(1, 2, 3, 0)", 1},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(double(decl(QString::fromLatin1(c.token)).GetValueAsAlpha(0)), c.alpha, 1e-12) << c.token;
@@ -142,10 +142,10 @@ TEST(CssValues, ColourAndNumberTexts)
         int digits;
         const char* text;
     } numbers[] = {
-        {3, 3, "3"},          {0.25, 3, "0.25"},        {12.3456, 3, "12.346"},  {-0.5, 3, "-0.5"},
-        {0, 3, "0"},          {99999, 3, "99999"},      {100000, 3, "1E+005"},   {123456, 2, "1.2346E+05"},
-        {0.0001, 3, "0.0001"}, {0.00001, 3, "1E-005"},  {1e-6L, 0, "1E-6"},      {99999.5, 1, "1E+5"},
-        {2.0000001, 3, "2"},  {0.1 + 0.2, 3, "0.3"},
+        {3, 3, "3"},           {0.25, 3, "0.25"},      {12.3456, 3, "12.346"}, {-0.5, 3, "-0.5"},
+        {0, 3, "0"},           {99999, 3, "99999"},    {100000, 3, "1E+005"},  {123456, 2, "1.2346E+05"},
+        {0.0001, 3, "0.0001"}, {0.00001, 3, "1E-005"}, {1e-6L, 0, "1E-6"},     {99999.5, 1, "1E+5"},
+        {2.0000001, 3, "2"},   {0.1 + 0.2, 3, "0.3"},
     };
     for (const auto& n : numbers)
         EXPECT_EQ(FloatToXMLformat(n.value, n.digits), QString::fromLatin1(n.text)) << n.text;
@@ -218,8 +218,8 @@ TEST(CssSelectors, Matching)
     };
     for (const auto& c : cases) {
         QString flags = "?", pseudo = "?";
-        EXPECT_EQ(ContextMatchesSelector(QString::fromLatin1(c.context), QString::fromLatin1(c.selector), &flags,
-                                         &pseudo),
+        EXPECT_EQ(ContextMatchesSelector(QString::fromLatin1(c.context), QString::fromLatin1(c.selector),
+                                         &flags, &pseudo),
                   c.match)
             << c.selector;
         if (c.match) {
@@ -235,8 +235,8 @@ TEST(CssSelectors, Matching)
 
 TEST(CssTexts, StyleTextsSurviveTheStyleSheet)
 {
-    const QString nasty = QString::fromUtf8("a\"b}c/*d*/e\\f\r\ng]]>h&lt;i<j>&k") + QChar(0xD83D) + QChar(0xDE00) +
-                          QStringLiteral("\\");
+    const QString nasty = QString::fromUtf8("a\"b}c/*d*/e\\f\r\ng]]>h&lt;i<j>&k") + QChar(0xD83D)
+                          + QChar(0xDE00) + QStringLiteral("\\");
     const QString encoded = StyleTextEncode(nasty);
     EXPECT_FALSE(encoded.contains(u'"'));
     EXPECT_FALSE(encoded.contains(u'\\'));
@@ -267,9 +267,14 @@ TEST(CssFuzz, MutatedStyleSheetsParse)
         for (int e = 0; e < edits && !text.isEmpty(); ++e) {
             const qsizetype at = rng.bounded(int(text.size()));
             switch (rng.bounded(3)) {
-            case 0: text.remove(at, 1 + rng.bounded(5)); break;
-            case 1: text.insert(at, alphabet[rng.bounded(int(alphabet.size()))]); break;
-            default: text[at] = alphabet[rng.bounded(int(alphabet.size()))];
+            case 0:
+                text.remove(at, 1 + rng.bounded(5));
+                break;
+            case 1:
+                text.insert(at, alphabet[rng.bounded(int(alphabet.size()))]);
+                break;
+            default:
+                text[at] = alphabet[rng.bounded(int(alphabet.size()))];
             }
         }
         const auto sheet = TCSSstylesheet::CreateFromString(text);

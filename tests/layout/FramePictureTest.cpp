@@ -60,8 +60,8 @@ TEST_F(FramePictures, FilesAreReadByTheirKindAndBitmapsCached)
     QFile::remove(bmp);
     frame.SetPicFile(bmp);
     ASSERT_TRUE(frame.Apicmeta) << "read from the cache, not the disk";
-    EXPECT_TRUE(InCache(bmp.toUpper().replace(QStringLiteral("/A.BMP"), QStringLiteral("/a.BMP"))) ||
-                InCache(bmp));
+    EXPECT_TRUE(InCache(bmp.toUpper().replace(QStringLiteral("/A.BMP"), QStringLiteral("/a.BMP")))
+                || InCache(bmp));
 
     for (const char* name : {"b.jpeg", "c.JPG"}) {
         TRenderFrame jpeg;

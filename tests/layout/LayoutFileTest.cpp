@@ -43,8 +43,8 @@ QString utf8(const QByteArray& bytes)
 QByteArray document(const QString& styles, const QString& body)
 {
     return (QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
-                           "<style type=\"text/css\"><![CDATA[") +
-            styles + QStringLiteral("]]></style></head><body>") + body + QStringLiteral("</body></html>"))
+                           "<style type=\"text/css\"><![CDATA[")
+            + styles + QStringLiteral("]]></style></head><body>") + body + QStringLiteral("</body></html>"))
         .toUtf8();
 }
 
@@ -105,7 +105,8 @@ TEST_F(LayoutFile, WrittenFilesAreWellFormedXhtml)
         randomTemplate(rng, generated);
         const QString path = folder + QStringLiteral("/t%1.TuvoChartLayout").arg(i);
         QString error;
-        ASSERT_TRUE(generated.SaveToXMLFile(path, &error, QByteArray(300, 'p'), QByteArray(100, 'q'))) << qPrintable(error);
+        ASSERT_TRUE(generated.SaveToXMLFile(path, &error, QByteArray(300, 'p'), QByteArray(100, 'q')))
+            << qPrintable(error);
         files << path;
     }
     QProcess lint;
@@ -137,9 +138,10 @@ TEST_F(LayoutFile, SkeletonAndOptionsByKind)
 
     s.graphtype = gtIndiList;
     s.Condition = "SEX=\"M\"";
-    EXPECT_TRUE(utf8(writeTemplate(s)).contains("<div class=\"options\" id=\"IndividualList\">\r\n"
-                                                "<div class=\"sort\">\r\n  <span class=\"\">X</span>\r\n</div>\r\n"
-                                                "<span class=\"Condition\">SEX=&quot;M&quot;</span>\r\n</div>\r\n"));
+    EXPECT_TRUE(utf8(writeTemplate(s))
+                    .contains("<div class=\"options\" id=\"IndividualList\">\r\n"
+                              "<div class=\"sort\">\r\n  <span class=\"\">X</span>\r\n</div>\r\n"
+                              "<span class=\"Condition\">SEX=&quot;M&quot;</span>\r\n</div>\r\n"));
 }
 
 TEST_F(LayoutFile, FrameDeclarations)
@@ -158,10 +160,12 @@ TEST_F(LayoutFile, FrameDeclarations)
     f.shadowgaussmm = 0.5;
     f.shadowalpha = 0.25;
     const QString file = utf8(writeTemplate(s));
-    EXPECT_TRUE(file.contains(".indi {\r\n  padding-top:1mm;\r\n  padding-bottom:1mm;\r\n  padding-left:8mm;\r\n"
-                              "  padding-right:1mm;\r\n"));
+    EXPECT_TRUE(
+        file.contains(".indi {\r\n  padding-top:1mm;\r\n  padding-bottom:1mm;\r\n  padding-left:8mm;\r\n"
+                      "  padding-right:1mm;\r\n"));
     EXPECT_TRUE(file.contains("  background-image:linear-gradient(90deg, #FF0000, #00FF00 );\r\n"));
-    EXPECT_TRUE(file.contains("  box-shadow: 2mm 2mm 0.5mm rgba(0,0,0,0.75);\r\n  text-indent: -5mm;\r\n}\r\n"));
+    EXPECT_TRUE(
+        file.contains("  box-shadow: 2mm 2mm 0.5mm rgba(0,0,0,0.75);\r\n  text-indent: -5mm;\r\n}\r\n"));
     auto read = readTemplate(file.toUtf8(), gtNone);
     const TRenderFrame& r = read->IndiContents().basicframe;
     EXPECT_EQ(r.Indent, 5);
@@ -180,13 +184,14 @@ TEST_F(LayoutFile, ItemClassesAndTexts)
     s.IndiContents().Add(std::make_unique<TRenderContent>("", raCenter));
     s.IndiContents().GetItem(1)->basicfont.style = fsBold;
     const QString once = utf8(writeTemplate(s));
-    EXPECT_TRUE(once.contains("<div class=\"layoutblock indi\">\r\n<div style=\"text-align:left\">\r\n"
-                              "  <span class=\"LASTNAME\">LASTNAME</span>\r\n"
-                              "  <span class=\"LASTNAME2\">LASTNAME</span>\r\n"
-                              "  <span class=\"LASTNAME3\">LASTNAME</span>\r\n</div>\r\n"
-                              "<div style=\"text-align:center\">\r\n  <span class=\"ITEM\">a&lt;b&amp;c</span>\r\n"
-                              "  <span class=\"USER\">&quot;lit&quot;</span>\r\n"
-                              "  <span class=\"EMPTY\"></span>\r\n</div>\r\n</div>\r\n"));
+    EXPECT_TRUE(
+        once.contains("<div class=\"layoutblock indi\">\r\n<div style=\"text-align:left\">\r\n"
+                      "  <span class=\"LASTNAME\">LASTNAME</span>\r\n"
+                      "  <span class=\"LASTNAME2\">LASTNAME</span>\r\n"
+                      "  <span class=\"LASTNAME3\">LASTNAME</span>\r\n</div>\r\n"
+                      "<div style=\"text-align:center\">\r\n  <span class=\"ITEM\">a&lt;b&amp;c</span>\r\n"
+                      "  <span class=\"USER\">&quot;lit&quot;</span>\r\n"
+                      "  <span class=\"EMPTY\"></span>\r\n</div>\r\n</div>\r\n"));
     EXPECT_TRUE(once.contains(".indi .LASTNAME2 {\r\n  font-weight:bold;\r\n}\r\n"));
     EXPECT_EQ(utf8(writeTemplate(s)), once);
     auto read = readTemplate(once.toUtf8(), gtNone);
@@ -205,10 +210,11 @@ TEST_F(LayoutFile, AlignmentDivisionsAndLineBreaks)
     a.Add(TRenderContent::CreateNewline());
     a.Add(std::make_unique<TRenderContent>("B", raTabLeft));
     const QString file = utf8(writeTemplate(s));
-    EXPECT_TRUE(file.contains("<div class=\"layoutblock partnership\">\r\n<div style=\"text-align:right\">\r\n"
-                              "  <br/>\r\n  <br style=\"-tuvo-repeat:MARR[ALL]\" />\r\n</div>\r\n"
-                              "<div style=\"text-align:center\">\r\n  <span class=\"A\">A</span>\r\n  <br/>\r\n"
-                              "</div>\r\n<div>\r\n  <span class=\"B\">B</span>\r\n</div>\r\n</div>\r\n"));
+    EXPECT_TRUE(
+        file.contains("<div class=\"layoutblock partnership\">\r\n<div style=\"text-align:right\">\r\n"
+                      "  <br/>\r\n  <br style=\"-tuvo-repeat:MARR[ALL]\" />\r\n</div>\r\n"
+                      "<div style=\"text-align:center\">\r\n  <span class=\"A\">A</span>\r\n  <br/>\r\n"
+                      "</div>\r\n<div>\r\n  <span class=\"B\">B</span>\r\n</div>\r\n</div>\r\n"));
     auto read = readTemplate(file.toUtf8(), gtNone);
     const TRenderContents& r = read->MarriageContents();
     ASSERT_EQ(r.Count(), 5);
@@ -226,11 +232,13 @@ TEST_F(LayoutFile, OptionsOfTheTemplatesKindOnly)
         "", "<div class=\"options\" id=\"AncestorList\"><div class=\"sort\"><span>A</span></div>"
             "<span class=\"Condition\">x</span></div>"
             "<div class=\"options\" id=\"IndividualList\"><div class=\"sort\">"
-            "<span class=\"createsubheaders sortnullsfirst descending\">B</span><span class=\"suppressnullsg\">C</span>"
+            "<span class=\"createsubheaders sortnullsfirst descending\">B</span><span "
+            "class=\"suppressnullsg\">C</span>"
             "<span class=\"nullsfirst suppressnulls createsubheader\">D</span></div>"
             "<span class=\"Condition\"></span><span class=\"GenerationLimitAncestors\">x</span>"
             "<span class=\"CreateFamilyFrames\">True</span><span class=\"CreateGenerationHeaders\">1</span>"
-            "<span class=\"IncludeGeneration0Siblings\">true</span><span class=\"ImplexHandling\">copy</span></div>");
+            "<span class=\"IncludeGeneration0Siblings\">true</span><span "
+            "class=\"ImplexHandling\">copy</span></div>");
     auto s = readTemplate(doc, gtIndiList);
     ASSERT_EQ(s->SortList.Count(), 3);
     const TSortEntry& b = *s->SortList.GetItem(0);
@@ -254,8 +262,9 @@ TEST_F(LayoutFile, OptionsOfTheTemplatesKindOnly)
 
 TEST_F(LayoutFile, AreasByLanguage)
 {
-    const QByteArray doc = document("", "<div class=\"layoutblock indi\" lang=\"de\"><div><span>DE</span></div></div>"
-                                        "<div class=\"layoutblock indi2\" lang=\"en\"><div><span>EN</span></div></div>");
+    const QByteArray doc =
+        document("", "<div class=\"layoutblock indi\" lang=\"de\"><div><span>DE</span></div></div>"
+                     "<div class=\"layoutblock indi2\" lang=\"en\"><div><span>EN</span></div></div>");
     auto s = readTemplate(doc, gtNone);
     EXPECT_EQ(s->IndiContents().Count(), 0);
     EXPECT_EQ(s->IndiContents2().Count(), 1);
@@ -303,7 +312,8 @@ TEST_F(LayoutFile, FrameProperties)
                                    .arg(f.shadowgaussmm)
                                    .arg(f.shadowcolor, 0, 16)
                                    .arg(f.shadowalpha);
-        const QString fill = QStringLiteral("picture %1 fill %2 %3").arg(f.picture).arg(f.fill).arg(f.fillcolor, 0, 16);
+        const QString fill =
+            QStringLiteral("picture %1 fill %2 %3").arg(f.picture).arg(f.fill).arg(f.fillcolor, 0, 16);
         const QString expected = QLatin1String(c.expected);
         EXPECT_TRUE(boxes == expected || shadow == expected || fill == expected)
             << c.declarations << ": " << boxes.toStdString() << " / " << shadow.toStdString() << " / "
@@ -313,18 +323,19 @@ TEST_F(LayoutFile, FrameProperties)
 
 TEST_F(LayoutFile, FlagsMakeConditionalFramesAndFonts)
 {
-    const QByteArray doc = document(
-        "body { font-family:\"Tahoma\"; font-size:9pt }\n"
-        ".indi { -tuvo-define:male \"SEX=&quot;M&quot;\"; -tuvo-define:blank \"  \"; background-color:#DBE5F1; }\n"
-        ".indi[male] { border-color:#0000a0; color:#0000a0; }\n"
-        ".indi { padding-top:3mm; }\n"
-        ".indi[nosuchflag] { padding-bottom:4mm; }\n"
-        ".indi[blank] .LASTNAME { color:#FF0000 }\n"
-        ".LASTNAME { font-weight:bold }\n"
-        ".FIRSTNAMES:before { content:\"&lt;x\"; font-family:\"Wingdings\"; color:red }\n"
-        ".FIRSTNAMES:first-line { color:red }\n",
-        "<div class=\"layoutblock indi\"><div><span class=\"FIRSTNAMES\">FIRSTNAMES</span>"
-        "<span class=\"LASTNAME\">LASTNAME</span><p>not an item</p></div></div>");
+    const QByteArray doc =
+        document("body { font-family:\"Tahoma\"; font-size:9pt }\n"
+                 ".indi { -tuvo-define:male \"SEX=&quot;M&quot;\"; -tuvo-define:blank \"  \"; "
+                 "background-color:#DBE5F1; }\n"
+                 ".indi[male] { border-color:#0000a0; color:#0000a0; }\n"
+                 ".indi { padding-top:3mm; }\n"
+                 ".indi[nosuchflag] { padding-bottom:4mm; }\n"
+                 ".indi[blank] .LASTNAME { color:#FF0000 }\n"
+                 ".LASTNAME { font-weight:bold }\n"
+                 ".FIRSTNAMES:before { content:\"&lt;x\"; font-family:\"Wingdings\"; color:red }\n"
+                 ".FIRSTNAMES:first-line { color:red }\n",
+                 "<div class=\"layoutblock indi\"><div><span class=\"FIRSTNAMES\">FIRSTNAMES</span>"
+                 "<span class=\"LASTNAME\">LASTNAME</span><p>not an item</p></div></div>");
     auto s = readTemplate(doc, gtNone);
     const TRenderContents& a = s->IndiContents();
     ASSERT_TRUE(a.conditionalframes);
@@ -332,7 +343,7 @@ TEST_F(LayoutFile, FlagsMakeConditionalFramesAndFonts)
     const TRenderFrame& male = *a.conditionalframes->GetItem(0)->renderframe;
     EXPECT_EQ(a.conditionalframes->GetItem(0)->condition, "SEX=\"M\"");
     EXPECT_TRUE(male.line);
-    EXPECT_TRUE(male.fill); // a copy of the basic frame as it stood
+    EXPECT_TRUE(male.fill);         // a copy of the basic frame as it stood
     EXPECT_EQ(male.FPaddingTop, 1); // later unflagged rules change only the basic frame
     EXPECT_EQ(a.basicframe.FPaddingTop, 3);
     EXPECT_EQ(a.basicframe.FPaddingBottom, 4);
@@ -356,20 +367,22 @@ TEST_F(LayoutFile, FlagsMakeConditionalFramesAndFonts)
 
 TEST_F(LayoutFile, ConditionalFontEqualToTheBasicOneIsDropped)
 {
-    auto s = readTemplate(document(".indi { -tuvo-define:f \"X\" }\n.indi[f] .A { color:#000000 }\n",
-                                   "<div class=\"layoutblock indi\"><div><span class=\"A\">A</span></div></div>"),
-                          gtNone);
+    auto s =
+        readTemplate(document(".indi { -tuvo-define:f \"X\" }\n.indi[f] .A { color:#000000 }\n",
+                              "<div class=\"layoutblock indi\"><div><span class=\"A\">A</span></div></div>"),
+                     gtNone);
     EXPECT_FALSE(s->IndiContents().GetItem(0)->conditionalfonts);
 }
 
 TEST_F(LayoutFile, ConnectorRules)
 {
-    auto s = readTemplate(document("body { border-width:0.55mm }\n.lines { border-radius:1.4mm; border-color:#808080 }\n"
-                                   ".lines[child-uncertain] { border-color:red }\n"
-                                   ".lines[partnership-unsecured] { border-color:#00FF00 }\n"
-                                   ".lines[other] { border-color:#0000FF }\n",
-                                   ""),
-                          gtAncestorsPage);
+    auto s = readTemplate(
+        document("body { border-width:0.55mm }\n.lines { border-radius:1.4mm; border-color:#808080 }\n"
+                 ".lines[child-uncertain] { border-color:red }\n"
+                 ".lines[partnership-unsecured] { border-color:#00FF00 }\n"
+                 ".lines[other] { border-color:#0000FF }\n",
+                 ""),
+        gtAncestorsPage);
     const TRenderConnector& c = s->ConnectorStyle;
     EXPECT_EQ(c.linkstyle, clPerpendicularHFirst);
     EXPECT_EQ(c.linewidth, 6.0f);
@@ -381,10 +394,10 @@ TEST_F(LayoutFile, ConnectorRules)
 
 TEST_F(LayoutFile, OnlyStyleElementsMakeTheStyleSheet)
 {
-    const QByteArray doc =
-        "<html><head><style type=\"text/css\">.indi { padding-top:5mm }</style>"
-        "<style media=\"screen\">.indi { padding-top:6mm }</style><title>.indi { padding-top:7mm }</title></head>"
-        "<body><div class=\"layoutblock indi\"></div></body></html>";
+    const QByteArray doc = "<html><head><style type=\"text/css\">.indi { padding-top:5mm }</style>"
+                           "<style media=\"screen\">.indi { padding-top:6mm }</style><title>.indi { "
+                           "padding-top:7mm }</title></head>"
+                           "<body><div class=\"layoutblock indi\"></div></body></html>";
     EXPECT_EQ(readTemplate(doc, gtNone)->IndiContents().basicframe.FPaddingTop, 5);
 }
 
@@ -402,12 +415,14 @@ TEST_F(LayoutFile, FailuresAndWhatStays)
     EXPECT_FALSE(ok);
     EXPECT_EQ(s->IndiContents().Count(), 1); // read before the failure
     // Entities are decoded once; no DTD is fetched and no entity is expanded.
-    s = readTemplate("<!DOCTYPE html [<!ENTITY e \"EXPANDED\">]><html><body><div class=\"layoutblock indi\"><div>"
-                     "<span>&amp;lt;&e;</span></div></div></body></html>",
-                     gtNone, &ok);
+    s = readTemplate(
+        "<!DOCTYPE html [<!ENTITY e \"EXPANDED\">]><html><body><div class=\"layoutblock indi\"><div>"
+        "<span>&amp;lt;&e;</span></div></div></body></html>",
+        gtNone, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(s->IndiContents().GetItem(0)->infostr, "&lt;&e;");
     EXPECT_FALSE(TRenderSettings().LoadFromXMLFile(freshFolder("missing") + "/none.TuvoChartLayout"));
+    EXPECT_FALSE(TRenderSettings().LoadFromXMLResource("NoSuchTemplate_TuvoChartLayout"));
 }
 
 TEST_F(LayoutFile, PicturesAreQuotedAndReadBack)
@@ -429,14 +444,54 @@ TEST_F(LayoutFile, PicturesAreQuotedAndReadBack)
     EXPECT_TRUE(utf8(writeTemplate(s)).contains("  background-image:url(\"res://tuvo.exe/CFRAME05\");\r\n"));
     f.apicfile = "data:image/png;base64," + QString(100, u'A');
     const QString data = utf8(writeTemplate(s));
-    EXPECT_TRUE(data.contains("  background-image:url(data:image/png;base64,\r\n    " + QString(76, u'A') + "\r\n    " +
-                              QString(24, u'A') + "\r\n  );\r\n"));
+    EXPECT_TRUE(data.contains("  background-image:url(data:image/png;base64,\r\n    " + QString(76, u'A')
+                              + "\r\n    " + QString(24, u'A') + "\r\n  );\r\n"));
     EXPECT_EQ(readTemplate(data.toUtf8(), gtNone)->BackgroundContents().basicframe.apicfile, f.apicfile);
     // Files of the old writer: unquoted.
     read = readTemplate(document(".background { background-image:url(res://tuvo.exe/CFRAME01) }",
                                  "<div class=\"layoutblock background\"></div>"),
                         gtNone);
     EXPECT_EQ(read->BackgroundContents().basicframe.apicfile, "*CFRAME01");
+}
+
+// A conditional frame is read as a copy of the basic frame: what the basic frame has
+// switched on and the conditional one has not must be switched off again in the file.
+TEST_F(LayoutFile, ConditionalFramesKeepWhatTheyLeaveOut)
+{
+    TRenderSettings s;
+    TRenderContents& area = s.IndiContents();
+    TRenderFrame& basic = area.basicframe;
+    basic.line = basic.fill = basic.gradient = basic.shadow = basic.colorize = basic.picture = true;
+    basic.apicfile = "*CFRAME05";
+    basic.WidthMode = basic.HeightMode = smConstant;
+    basic.Indent = 3;
+    basic.pagebreakbefore = pbbAlways;
+    area.conditionalframes = std::make_unique<TConditionalRenderFrames>();
+    area.conditionalframes->Add("SEX=\"M\"", std::make_unique<TRenderFrame>());
+    auto gradient = std::make_unique<TRenderFrame>();
+    gradient->fill = gradient->gradient = true;
+    area.conditionalframes->Add("SEX=\"F\"", std::move(gradient));
+    area.Add(std::make_unique<TRenderContent>("X", raLeft));
+    KeepOnlyWhatLayoutFilesHold(s);
+    const QByteArray file = writeTemplate(s);
+    EXPECT_TRUE(utf8(file).contains(".indi[flag1] {\r\n  page-break-before: auto;\r\n"));
+    EXPECT_TRUE(utf8(file).contains("  border-style:none;\r\n  background-color:transparent;\r\n"
+                                    "  -tuvo-background-colorize:none;\r\n  box-shadow:none;\r\n"
+                                    "  text-indent: 0mm;\r\n  width: auto;\r\n  height: auto;\r\n"));
+    auto read = readTemplate(file, gtNone);
+    const TRenderFrame& plain = *read->IndiContents().conditionalframes->GetItem(0)->renderframe;
+    EXPECT_FALSE(plain.line);
+    EXPECT_FALSE(plain.fill);
+    EXPECT_FALSE(plain.picture);
+    EXPECT_FALSE(plain.shadow);
+    EXPECT_FALSE(plain.colorize);
+    EXPECT_EQ(plain.WidthMode, smNoConstraint);
+    EXPECT_EQ(plain.pagebreakbefore, pbbAuto);
+    EXPECT_EQ(plain.Indent, 0);
+    const TRenderFrame& second = *read->IndiContents().conditionalframes->GetItem(1)->renderframe;
+    EXPECT_TRUE(second.gradient);
+    EXPECT_FALSE(second.picture);
+    EXPECT_EQ(dumpDifference(dumpTemplate(*read), dumpTemplate(s)), "");
 }
 
 // Damaged files: reading never crashes, hangs or leaks, whatever it returns.
@@ -454,10 +509,17 @@ TEST_F(LayoutFile, MutatedFilesRead)
         for (int e = int(rng.bounded(1, 10)); e > 0 && !bytes.isEmpty(); --e) {
             const qsizetype at = rng.bounded(int(bytes.size()));
             switch (rng.bounded(4)) {
-            case 0: bytes.remove(at, rng.bounded(1, 40)); break;
-            case 1: bytes.insert(at, alphabet[rng.bounded(int(alphabet.size()))]); break;
-            case 2: bytes[at] = char(rng.bounded(256)); break;
-            default: bytes.insert(at, bytes.mid(rng.bounded(int(bytes.size())), rng.bounded(1, 60)));
+            case 0:
+                bytes.remove(at, rng.bounded(1, 40));
+                break;
+            case 1:
+                bytes.insert(at, alphabet[rng.bounded(int(alphabet.size()))]);
+                break;
+            case 2:
+                bytes[at] = char(rng.bounded(256));
+                break;
+            default:
+                bytes.insert(at, bytes.mid(rng.bounded(int(bytes.size())), rng.bounded(1, 60)));
             }
         }
         TRenderSettings target;

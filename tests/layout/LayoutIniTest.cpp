@@ -75,7 +75,8 @@ TEST_F(OldLayouts, DefaultItemsByDesignSectionAndPrefix)
         const char* items;
     } cases[] = {
         {"Standard", "Trees", "indi.", "AncestorsTree",
-         "FIRSTNAMES C, |, LASTNAME C, |, BIRT.\"*\" C, BIRT.DATE C, BIRT.LOCATION C, |, DEAT.\"†\" C, DEAT.DATE C, "
+         "FIRSTNAMES C, |, LASTNAME C, |, BIRT.\"*\" C, BIRT.DATE C, BIRT.LOCATION C, |, DEAT.\"†\" C, "
+         "DEAT.DATE C, "
          "DEAT.LOCATION C, |"},
         {"Standard", "Lists", "indi.", "IndividualList",
          "LASTNAME L, FIRSTNAMES L, BIRT.\"*\" L, BIRT.DATE L, BIRT.LOCATION L, DEAT.\"†\" L, DEAT.DATE L, "
@@ -83,13 +84,16 @@ TEST_F(OldLayouts, DefaultItemsByDesignSectionAndPrefix)
         {"Standard", "Trees", "indi2.", "AncestorsPage",
          "FIRSTNAMES L, LASTNAME L, |, BIRT.\"*\" L, BIRT.DATE L, DEAT.\"†\" L, DEAT.DATE L"},
         {"Glow", "Trees", "indi.", "FullFamilyTree",
-         "KEKULE C, |, FIRSTNAMES C, |, LASTNAME C, |, BIRT.\"*\" C, BIRT.DATE C, BIRT.LOCATION C, |, DEAT.\"†\" C, "
+         "KEKULE C, |, FIRSTNAMES C, |, LASTNAME C, |, BIRT.\"*\" C, BIRT.DATE C, BIRT.LOCATION C, |, "
+         "DEAT.\"†\" C, "
          "DEAT.DATE C, DEAT.LOCATION C, |"},
         {"Pinned", "Trees", "indi.", "DescendantsTree",
-         "\"ÐÑ\" C, |, FIRSTNAMES C, |, LASTNAME C, |, BIRT.\"*\" C, BIRT.DATE C, BIRT.LOCATION C, |, DEAT.\"†\" C, "
+         "\"ÐÑ\" C, |, FIRSTNAMES C, |, LASTNAME C, |, BIRT.\"*\" C, BIRT.DATE C, BIRT.LOCATION C, |, "
+         "DEAT.\"†\" C, "
          "DEAT.DATE C, DEAT.LOCATION C, |, \"ÔÍ\" C"},
         {"Standard", "Lists", "indi.", "FamilyGroupList",
-         "INDI_NO L, \"=IF(INDI_NO=\"\",\"   \",\"\")\" L, LASTNAME L, FIRSTNAMES L, BIRT.\"*\" L, BIRT.DATE L, "
+         "INDI_NO L, \"=IF(INDI_NO=\"\",\"   \",\"\")\" L, LASTNAME L, FIRSTNAMES L, BIRT.\"*\" L, BIRT.DATE "
+         "L, "
          "BIRT.LOCATION L, DEAT.\"†\" L, DEAT.DATE L, DEAT.LOCATION L, FATHER.INDI_NO L"},
         {"Standard", "Lists", "indi.", "BirthdayList",
          "BIRT.DATE L, FIRSTNAMES L, LASTNAME L, DEAT.\"( †\" L, DEAT.DATE L, DEAT.\")\" L"},
@@ -97,10 +101,12 @@ TEST_F(OldLayouts, DefaultItemsByDesignSectionAndPrefix)
          "SARAGOSSA L, FIRSTNAMES L, LASTNAME L, BIRT.\"*\" L, BIRT.DATE L, BIRT.LOCATION L, DEAT.\"†\" L, "
          "DEAT.DATE L, DEAT.LOCATION L, |"},
         {"Standard", "Lists", "partnership.", "FamilyList",
-         "HUSB.LASTNAME L, HUSB.FIRSTNAMES L, WIFE.\"&\" L, WIFE.LASTNAME L, WIFE.FIRSTNAMES L, MARR[ALL].\"oo\" L, "
+         "HUSB.LASTNAME L, HUSB.FIRSTNAMES L, WIFE.\"&\" L, WIFE.LASTNAME L, WIFE.FIRSTNAMES L, "
+         "MARR[ALL].\"oo\" L, "
          "MARR[ALL].DATE L, MARR[ALL].LOCATION L, DIV[ALL].\"o|o\" L, DIV[ALL].DATE L, DIV[ALL].LOCATION L"},
         {"Standard", "Trees", "partnership.", "AncestorsTree",
-         "MARR[ALL].<NEWLINE> C, MARR[ALL].\"oo\" C, MARR[ALL].DATE C, MARR[ALL].LOCATION C, DIV[ALL].<NEWLINE> C, "
+         "MARR[ALL].<NEWLINE> C, MARR[ALL].\"oo\" C, MARR[ALL].DATE C, MARR[ALL].LOCATION C, "
+         "DIV[ALL].<NEWLINE> C, "
          "DIV[ALL].\"o|o\" C, DIV[ALL].DATE C, DIV[ALL].LOCATION C"},
         {"Standard", "Lists", "header.", "IndividualList", "TITLE C"},
         {"Standard", "Lists", "toc.", "TableOfContents", "TITLE L, XREFPAGENO R"},
@@ -144,7 +150,8 @@ TEST_F(OldLayouts, DefaultItemsByDesignSectionAndPrefix)
     EXPECT_EQ(tahiti.GetItem(0)->frame->WidthSetup, 40);
     EXPECT_FALSE(tahiti.GetItem(0)->frame->line);
     EXPECT_EQ(defaults("Glow", "Trees", "indi.", "AncestorsTree").GetItem(5)->basicfont.size, 12);
-    EXPECT_EQ(defaults("Standard", "Lists", "subheader.", "FamilyGroupSheets").basicframe.pagebreakbefore, pbbAlways);
+    EXPECT_EQ(defaults("Standard", "Lists", "subheader.", "FamilyGroupSheets").basicframe.pagebreakbefore,
+              pbbAlways);
 
     setLanguage(lngGERMAN);
     EXPECT_EQ(items(defaults("Standard", "Lists", "subheader.", "IndiPages")), "\"Eltern\" L");
@@ -160,17 +167,23 @@ TEST_F(OldLayouts, DefaultFramesByDesignAndPrefix)
         const char* frame;
     } cases[] = {
         {"Standard", "Trees", "indi.", "AncestorsTree", "line1 fill1 ffffff shadow0 pad 1 1 1 1 indent 0"},
-        {"Standard", "Trees", "subheader3.", "AncestorsTree", "line0 fill0 ffffff shadow0 pad 1 1 1 1 indent 0"},
+        {"Standard", "Trees", "subheader3.", "AncestorsTree",
+         "line0 fill0 ffffff shadow0 pad 1 1 1 1 indent 0"},
         {"Standard", "Trees", "header.", "AncestorsTree", "line1 fill1 e0e0e0 shadow0 pad 1 1 1 1 indent 0"},
         {"Standard", "Lists", "indi.", "IndividualList", "line0 fill0 ffffff shadow0 pad 1 1 1 1 indent 0"},
         {"Standard", "Lists", "indi.", "FamilyGroupList", "line0 fill0 ffffff shadow0 pad 1 1 1 1 indent 5"},
-        {"Standard", "Lists", "partnership.", "FamilyGroupList", "line0 fill0 ffffff shadow0 pad 1 1 1 5 indent 10"},
-        {"Standard", "Lists", "subheader.", "IndividualList", "line0 fill0 ffffff shadow0 pad 3 1 1 1 indent 0"},
-        {"Standard", "Lists", "background.", "IndividualList", "line1 fill1 ffffff shadow0 pad 1 1 1 1 indent 0"},
+        {"Standard", "Lists", "partnership.", "FamilyGroupList",
+         "line0 fill0 ffffff shadow0 pad 1 1 1 5 indent 10"},
+        {"Standard", "Lists", "subheader.", "IndividualList",
+         "line0 fill0 ffffff shadow0 pad 3 1 1 1 indent 0"},
+        {"Standard", "Lists", "background.", "IndividualList",
+         "line1 fill1 ffffff shadow0 pad 1 1 1 1 indent 0"},
         {"Color", "Lists", "footer.", "IndividualList", "line0 fill1 e0ffff shadow0 pad 1 1 1 1 indent 0"},
-        {"Hamburg by Night", "Trees", "footer.", "AncestorsTree", "line0 fill1 000000 shadow0 pad 1 1 1 1 indent 0"},
+        {"Hamburg by Night", "Trees", "footer.", "AncestorsTree",
+         "line0 fill1 000000 shadow0 pad 1 1 1 1 indent 0"},
         {"Glow", "Trees", "header.", "AncestorsTree", "line0 fill0 e0e0e0 shadow0 pad 7 7 7 7 indent 0"},
-        {"Pinned", "Trees", "background.", "AncestorsTree", "line0 fill1 a0c8e1 shadow0 pad 4 4 4 4 indent 0"},
+        {"Pinned", "Trees", "background.", "AncestorsTree",
+         "line0 fill1 a0c8e1 shadow0 pad 4 4 4 4 indent 0"},
         {"Tahiti", "Trees", "header.", "AncestorsTree", "line0 fill1 cccc33 shadow0 pad 1 1 1 1 indent 0"},
         {"My own", "Trees", "indi.", "AncestorsTree", "line1 fill1 ffffff shadow0 pad 1 1 1 1 indent 0"},
     };

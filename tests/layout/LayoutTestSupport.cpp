@@ -18,54 +18,60 @@ QString num(long double v)
 
 void dumpFont(QStringList& out, const QString& p, const TRenderFont& f)
 {
-    out << p + QStringLiteral("font %1|%2|%3|%4|%5|%6|sel%7")
-                   .arg(f.name)
-                   .arg(f.size)
-                   .arg(f.color, 0, 16)
-                   .arg(f.style)
-                   .arg(int(f.caseconversion))
-                   .arg(int(f.script))
-                   .arg(f.selected);
+    out << p
+               + QStringLiteral("font %1|%2|%3|%4|%5|%6|sel%7")
+                     .arg(f.name)
+                     .arg(f.size)
+                     .arg(f.color, 0, 16)
+                     .arg(f.style)
+                     .arg(int(f.caseconversion))
+                     .arg(int(f.script))
+                     .arg(f.selected);
 }
 
 void dumpFrame(QStringList& out, const QString& p, const TRenderFrame& f)
 {
-    out << p + QStringLiteral("pic '%1' picture%2 colorize%3 keep%4 sel%5")
-                   .arg(f.apicfile)
-                   .arg(f.picture)
-                   .arg(f.colorize)
-                   .arg(f.KeepAspectRatio)
-                   .arg(f.selected);
-    out << p + QStringLiteral("pad %1 %2 %3 %4 margin %5 %6 %7 %8 indent %9")
-                   .arg(f.FPaddingTop)
-                   .arg(f.FPaddingBottom)
-                   .arg(f.FPaddingLeft)
-                   .arg(f.FPaddingRight)
-                   .arg(f.FMarginTop)
-                   .arg(f.FMarginBottom)
-                   .arg(f.FMarginLeft)
-                   .arg(f.FMarginRight)
-                   .arg(num(f.Indent));
-    out << p + QStringLiteral("size %1 %2 %3 %4 break %5")
-                   .arg(int(f.WidthMode))
-                   .arg(f.WidthSetup)
-                   .arg(int(f.HeightMode))
-                   .arg(f.HeightSetup)
-                   .arg(int(f.pagebreakbefore));
-    out << p + QStringLiteral("line %1 %2 %3 fill %4 %5 gradient %6 %7 %8")
-                   .arg(f.line)
-                   .arg(f.linecolor, 0, 16)
-                   .arg(num(f.linewidth))
-                   .arg(f.fill)
-                   .arg(f.fillcolor, 0, 16)
-                   .arg(f.gradient)
-                   .arg(f.gradientcolor, 0, 16)
-                   .arg(f.gradientangle);
-    out << p + QStringLiteral("shadow %1 %2 %3 %4 %5 %6")
-                   .arg(f.shadow)
-                   .arg(num(f.shadowxmm), num(f.shadowymm), num(f.shadowgaussmm))
-                   .arg(f.shadowcolor, 0, 16)
-                   .arg(num(f.shadowalpha));
+    out << p
+               + QStringLiteral("pic '%1' picture%2 colorize%3 keep%4 sel%5")
+                     .arg(f.apicfile)
+                     .arg(f.picture)
+                     .arg(f.colorize)
+                     .arg(f.KeepAspectRatio)
+                     .arg(f.selected);
+    out << p
+               + QStringLiteral("pad %1 %2 %3 %4 margin %5 %6 %7 %8 indent %9")
+                     .arg(f.FPaddingTop)
+                     .arg(f.FPaddingBottom)
+                     .arg(f.FPaddingLeft)
+                     .arg(f.FPaddingRight)
+                     .arg(f.FMarginTop)
+                     .arg(f.FMarginBottom)
+                     .arg(f.FMarginLeft)
+                     .arg(f.FMarginRight)
+                     .arg(num(f.Indent));
+    out << p
+               + QStringLiteral("size %1 %2 %3 %4 break %5")
+                     .arg(int(f.WidthMode))
+                     .arg(f.WidthSetup)
+                     .arg(int(f.HeightMode))
+                     .arg(f.HeightSetup)
+                     .arg(int(f.pagebreakbefore));
+    out << p
+               + QStringLiteral("line %1 %2 %3 fill %4 %5 gradient %6 %7 %8")
+                     .arg(f.line)
+                     .arg(f.linecolor, 0, 16)
+                     .arg(num(f.linewidth))
+                     .arg(f.fill)
+                     .arg(f.fillcolor, 0, 16)
+                     .arg(f.gradient)
+                     .arg(f.gradientcolor, 0, 16)
+                     .arg(f.gradientangle);
+    out << p
+               + QStringLiteral("shadow %1 %2 %3 %4 %5 %6")
+                     .arg(f.shadow)
+                     .arg(num(f.shadowxmm), num(f.shadowymm), num(f.shadowgaussmm))
+                     .arg(f.shadowcolor, 0, 16)
+                     .arg(num(f.shadowalpha));
 }
 
 void dumpAffix(QStringList& out, const QString& p, const TRenderPrefix& a)
@@ -76,24 +82,44 @@ void dumpAffix(QStringList& out, const QString& p, const TRenderPrefix& a)
 void dumpSort(QStringList& out, const QString& p, const TSortList& list)
 {
     for (const auto& e : list.items)
-        out << p + QStringLiteral("'%1' null%2 sub%3 #%4 asc%5 tmp'%6'")
-                       .arg(e->infostr)
-                       .arg(int(e->nullhandling))
-                       .arg(e->createsubheader)
-                       .arg(e->subheadernum)
-                       .arg(e->ascending)
-                       .arg(e->temp_lastsubheader);
+        out << p
+                   + QStringLiteral("'%1' null%2 sub%3 #%4 asc%5 tmp'%6'")
+                         .arg(e->infostr)
+                         .arg(int(e->nullhandling))
+                         .arg(e->createsubheader)
+                         .arg(e->subheadernum)
+                         .arg(e->ascending)
+                         .arg(e->temp_lastsubheader);
 }
 
 // Texts that break naive writers and readers.
 const QString kHostile[] = {
-    QStringLiteral("}"),        QStringLiteral("/*"),       QStringLiteral("*/"),     QStringLiteral("\""),
-    QStringLiteral("&lt;"),     QStringLiteral("]]>"),      QStringLiteral("\r\n"),   QStringLiteral("\n"),
-    QStringLiteral("\r"),       QStringLiteral("<"),        QStringLiteral("&"),      QStringLiteral("&amp;"),
-    QStringLiteral(";"),        QStringLiteral("{"),        QStringLiteral("("),      QStringLiteral(")"),
-    QStringLiteral("\\"),       QStringLiteral("'"),        QStringLiteral(" "),      QStringLiteral("\t"),
-    QStringLiteral("&#92;"),    QStringLiteral("="),        QStringLiteral(":"),      QStringLiteral("<NEWLINE"),
-    QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xC3\xA9\xE2\x80\xA0"),
+    QStringLiteral("}"),
+    QStringLiteral("/*"),
+    QStringLiteral("*/"),
+    QStringLiteral("\""),
+    QStringLiteral("&lt;"),
+    QStringLiteral("]]>"),
+    QStringLiteral("\r\n"),
+    QStringLiteral("\n"),
+    QStringLiteral("\r"),
+    QStringLiteral("<"),
+    QStringLiteral("&"),
+    QStringLiteral("&amp;"),
+    QStringLiteral(";"),
+    QStringLiteral("{"),
+    QStringLiteral("("),
+    QStringLiteral(")"),
+    QStringLiteral("\\"),
+    QStringLiteral("'"),
+    QStringLiteral(" "),
+    QStringLiteral("\t"),
+    QStringLiteral("&#92;"),
+    QStringLiteral("="),
+    QStringLiteral(":"),
+    QStringLiteral("<NEWLINE"),
+    QString::fromUtf8("\xF0\x9F\x98\x80"),
+    QString::fromUtf8("\xC3\xA9\xE2\x80\xA0"),
 };
 
 QString hostileText(QRandomGenerator& rng, bool allowEmpty = true)
@@ -164,10 +190,17 @@ void randomFrame(QRandomGenerator& rng, TRenderFrame& f)
     f.picture = rng.bounded(3) == 0;
     if (f.picture) {
         switch (rng.bounded(4)) {
-        case 0: f.apicfile = QStringLiteral("*CFRAME0") + QString::number(rng.bounded(9)); break;
-        case 1: f.apicfile = QStringLiteral("data:image/png;base64,iVBORw0KGgo="); break;
-        case 2: f.apicfile = QStringLiteral("/no such folder/a (b) c.png"); break;
-        default: f.apicfile = QStringLiteral("/x/") + hostileText(rng) + QStringLiteral(".jpg");
+        case 0:
+            f.apicfile = QStringLiteral("*CFRAME0") + QString::number(rng.bounded(9));
+            break;
+        case 1:
+            f.apicfile = QStringLiteral("data:image/png;base64,iVBORw0KGgo=");
+            break;
+        case 2:
+            f.apicfile = QStringLiteral("/no such folder/a (b) c.png");
+            break;
+        default:
+            f.apicfile = QStringLiteral("/x/") + hostileText(rng) + QStringLiteral(".jpg");
         }
     }
     f.colorize = rng.bounded(2);
@@ -199,19 +232,26 @@ void randomArea(QRandomGenerator& rng, TRenderContents& area)
             area.conditionalframes->Add(randomCondition(rng), std::move(frame));
         }
     }
-    static const char* const paths[] = {"LASTNAME", "FIRSTNAMES", "BIRT.DATE", "\"*\"", "=\"x\"", "lower", "", "A2"};
+    static const char* const paths[] = {"LASTNAME", "FIRSTNAMES", "BIRT.DATE", "\"*\"",
+                                        "=\"x\"",   "lower",      "",          "A2"};
     for (int n = int(rng.bounded(0, 7)); n > 0; --n) {
         std::unique_ptr<TRenderContent> item;
         const auto alignment = TRenderAlignment(rng.bounded(7));
         switch (rng.bounded(6)) {
-        case 0: item = TRenderContent::CreateNewline(); break;
+        case 0:
+            item = TRenderContent::CreateNewline();
+            break;
         case 1:
             item = std::make_unique<TRenderContent>(
-                (rng.bounded(2) ? QStringLiteral("MARR[ALL]") : hostileText(rng)) + QStringLiteral(".<NEWLINE>"),
+                (rng.bounded(2) ? QStringLiteral("MARR[ALL]") : hostileText(rng))
+                    + QStringLiteral(".<NEWLINE>"),
                 alignment);
             break;
-        case 2: item = std::make_unique<TRenderContent>(hostileText(rng), alignment); break;
-        default: item = std::make_unique<TRenderContent>(QString::fromLatin1(paths[rng.bounded(8)]), alignment);
+        case 2:
+            item = std::make_unique<TRenderContent>(hostileText(rng), alignment);
+            break;
+        default:
+            item = std::make_unique<TRenderContent>(QString::fromLatin1(paths[rng.bounded(8)]), alignment);
         }
         item->alignment = alignment;
         randomFont(rng, item->basicfont);
@@ -259,7 +299,11 @@ QString dumpTemplate(const TRenderSettings& s)
     for (int i = 0; i < kContentAreaCount; ++i) {
         const TRenderContents& a = s.Area(i);
         const QString p = kContentAreaNames[i].toString() + u' ';
-        out << p + QStringLiteral("mode %1 caption '%2' %3").arg(int(a.datamode)).arg(a.caption).arg(int(a.captionorientation));
+        out << p
+                   + QStringLiteral("mode %1 caption '%2' %3")
+                         .arg(int(a.datamode))
+                         .arg(a.caption)
+                         .arg(int(a.captionorientation));
         dumpFrame(out, p + QStringLiteral("frame "), a.basicframe);
         if (a.conditionalframes)
             for (const auto& c : a.conditionalframes->items) {
@@ -269,11 +313,12 @@ QString dumpTemplate(const TRenderSettings& s)
         for (int n = 0; n < a.Count(); ++n) {
             const TRenderContent& item = *a.GetItem(n);
             const QString q = p + QStringLiteral("item%1 ").arg(n);
-            out << q + QStringLiteral("'%1' newline%2 align%3 tab%4")
-                           .arg(item.infostr)
-                           .arg(item.newline)
-                           .arg(int(item.alignment))
-                           .arg(num(item.tabpos));
+            out << q
+                       + QStringLiteral("'%1' newline%2 align%3 tab%4")
+                             .arg(item.infostr)
+                             .arg(item.newline)
+                             .arg(int(item.alignment))
+                             .arg(num(item.tabpos));
             dumpFont(out, q, item.basicfont);
             if (item.conditionalfonts)
                 for (const auto& c : item.conditionalfonts->items) {
@@ -297,7 +342,9 @@ QString dumpTemplate(const TRenderSettings& s)
                .arg(c.linecolorAdopted, 0, 16)
                .arg(c.linecolorChildUnsecured, 0, 16)
                .arg(int(c.linkstyle));
-    out << QStringLiteral("lines width %1 radius %2 sel%3").arg(num(c.linewidth), num(c.lineradius)).arg(c.selected);
+    out << QStringLiteral("lines width %1 radius %2 sel%3")
+               .arg(num(c.linewidth), num(c.lineradius))
+               .arg(c.selected);
     dumpSort(out, QStringLiteral("sort "), s.SortList);
     dumpSort(out, QStringLiteral("sort2 "), s.SortList2);
     out << QStringLiteral("condition '%1'").arg(s.Condition);
@@ -314,8 +361,8 @@ QString dumpTemplate(const TRenderSettings& s)
     out << QStringLiteral("implex %1 indent %2 page %3 %4 %5 %6 %7 %8 %9")
                .arg(int(s.ImplexHandling))
                .arg(s.IndentGenerations)
-               .arg(num(s.LeftMargin), num(s.TopMargin), num(s.RightMargin), num(s.BottomMargin), num(s.Overlap),
-                    num(s.PaperWidth), num(s.PaperHeight))
+               .arg(num(s.LeftMargin), num(s.TopMargin), num(s.RightMargin), num(s.BottomMargin),
+                    num(s.Overlap), num(s.PaperWidth), num(s.PaperHeight))
         << QStringLiteral("print %1 %2").arg(num(s.PrintWidth), num(s.PrintHeight));
     return out.join(u'\n');
 }
@@ -344,9 +391,9 @@ void randomTemplate(QRandomGenerator& rng, TRenderSettings& s)
         if (rng.bounded(3))
             randomArea(rng, s.Area(i));
     TRenderConnector& c = s.ConnectorStyle;
-    for (TColor* color : {&c.linecolorMarried, &c.linecolorUnmarried, &c.linecolorDivorced,
-                          &c.linecolorMarriageUnknown, &c.linecolorMarriageUnsecured, &c.linecolorChild,
-                          &c.linecolorAdopted, &c.linecolorChildUnsecured})
+    for (TColor* color :
+         {&c.linecolorMarried, &c.linecolorUnmarried, &c.linecolorDivorced, &c.linecolorMarriageUnknown,
+          &c.linecolorMarriageUnsecured, &c.linecolorChild, &c.linecolorAdopted, &c.linecolorChildUnsecured})
         *color = randomColor(rng);
     c.linkstyle = TConnectorLinkStyle(rng.bounded(5));
     c.linewidth = float(rng.bounded(0, 100)) / 2.0f;

@@ -8,9 +8,9 @@ namespace {
 TEST(RenderSettingsModel, NewTemplate)
 {
     TRenderSettings s;
-    const TDataMode modes[] = {cmBackground, cmIndi,      cmIndi,       cmFam,    cmEvent,    cmBackground,
-                               cmSubheader,  cmSubheader, cmSubheader,  cmSubheader, cmBackground, cmSource,
-                               cmLocation,   cmTask,      cmTOC,        cmUserDef};
+    const TDataMode modes[] = {
+        cmBackground, cmIndi,      cmIndi,       cmFam,    cmEvent,    cmBackground, cmSubheader, cmSubheader,
+        cmSubheader,  cmSubheader, cmBackground, cmSource, cmLocation, cmTask,       cmTOC,       cmUserDef};
     for (int i = 0; i < kContentAreaCount; ++i) {
         EXPECT_EQ(s.Area(i).datamode, modes[i]) << i;
         EXPECT_EQ(s.Area(i).Count(), 0);
