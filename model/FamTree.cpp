@@ -18,12 +18,12 @@ TFamTree* FAMtree = nullptr;
 namespace {
 
 // Frees the records of a list from its end, then the list.
-template <typename T> void freeFromEnd(std::unique_ptr<TRecordList<T>>& list)
+template <typename List> void freeFromEnd(std::unique_ptr<List>& list)
 {
     if (!list)
         return;
     while (!list->list.empty()) {
-        T* item = list->list.back();
+        auto* item = list->list.back();
         list->list.pop_back();
         delete item;
     }

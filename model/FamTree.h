@@ -28,7 +28,11 @@ class TLocation;
 class TreeObserver;
 struct TStringHashTableEntry;
 
-using TIndividuals = TRecordList<TIndividual>;
+class TIndividuals final : public TRecordList<TIndividual> {
+public:
+    // How many of the persons are marked for an export.
+    int CountExportTags() const;
+};
 using TFamilies = TRecordList<TFamily>;
 using TSubmitters = TRecordList<TSubmitter>;
 using TSources = TRecordList<TSource>;

@@ -79,4 +79,12 @@ TIndividuals& TIndividual::DistinctFrom()
     return *FDistinctFrom;
 }
 
+int TIndividuals::CountExportTags() const
+{
+    int n = 0;
+    for (const TIndividual* p : list)
+        n += p->IsExporting() ? 1 : 0;
+    return n;
+}
+
 } // namespace tuvo

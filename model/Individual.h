@@ -37,6 +37,8 @@ public:
     // The person takes the name over.
     void NameAdd(TName* name);
 
+    bool IsExporting() const { return tempmode == tmExporting; }
+
     int MarriageCount() const { return FMarriages ? FMarriages->count() : 0; }
     TFamily* GetMarriage(int index) const { return FMarriages ? FMarriages->Items(index) : nullptr; }
     // The partnership list, created on first use.

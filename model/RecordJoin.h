@@ -9,15 +9,15 @@
 // How records join and leave the lists of the open tree.
 namespace tuvo::detail {
 
-template <typename T> void joinTree(std::unique_ptr<TRecordList<T>> TFamTree::*list, T* record)
+template <typename List, typename T> void joinTree(std::unique_ptr<List> TFamTree::*list, T* record)
 {
     if (FAMtree && FAMtree->*list)
         (FAMtree->*list)->Add(record);
 }
 
 // Also registers a cross-reference id while the list's id table exists (a file is read).
-template <typename T>
-void joinTree(std::unique_ptr<TRecordList<T>> TFamTree::*list, T* record, const QByteArray& id)
+template <typename List, typename T>
+void joinTree(std::unique_ptr<List> TFamTree::*list, T* record, const QByteArray& id)
 {
     joinTree(list, record);
     if (FAMtree && FAMtree->*list && (FAMtree->*list)->IDhashTable && !id.isEmpty())
@@ -26,7 +26,7 @@ void joinTree(std::unique_ptr<TRecordList<T>> TFamTree::*list, T* record, const 
 }
 
 // Nothing while the tree goes away: it frees its lists itself.
-template <typename T> void leaveTree(std::unique_ptr<TRecordList<T>> TFamTree::*list, T* record)
+template <typename List, typename T> void leaveTree(std::unique_ptr<List> TFamTree::*list, T* record)
 {
     if (FAMtree && !FAMtree->isdestroying() && FAMtree->*list)
         (FAMtree->*list)->Remove(record);

@@ -157,6 +157,19 @@ TEST_F(TreeTest, TeardownFreesEveryRecordQuietly)
     EXPECT_EQ(observer.calls, callsBefore);
 }
 
+TEST_F(TreeTest, CountsThePersonsMarkedForExport)
+{
+    auto s = test::buildSmithFamily();
+    EXPECT_EQ(FAMtree->INDIviduals->CountExportTags(), 0);
+    s.john->tempmode = tmExporting;
+    s.ben->tempmode = tmExporting;
+    s.mary->tempmode = tmProcessing;
+    EXPECT_EQ(FAMtree->INDIviduals->CountExportTags(), 2);
+    s.john->tempmode = tmNone;
+    s.ben->tempmode = tmNone;
+    s.mary->tempmode = tmNone;
+}
+
 TEST_F(TreeTest, UidsAreFoundThroughTheTree)
 {
     auto* p = new TIndividual();
