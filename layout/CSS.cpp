@@ -46,16 +46,16 @@ QString removeComments(QStringView text)
 }
 
 // The next occurrence of ch at or after from that is not inside a string; -1 when none.
-// The quote state needs the text from its start; callers cut off what they have read.
+// Scanning starts outside any string at from.
 qsizetype findOutsideQuotes(QStringView text, QChar ch, qsizetype from)
 {
     bool inQuote = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = from; i < text.size(); ++i) {
         if (togglesQuote(text, i)) {
             inQuote = !inQuote;
             continue;
         }
-        if (i >= from && !inQuote && text[i] == ch)
+        if (!inQuote && text[i] == ch)
             return i;
     }
     return -1;
@@ -288,38 +288,39 @@ TCSSdeclarations TCSSdeclarations::CreateFromString(const QString& text)
     return result;
 }
 
-void TCSSdeclarations::ParseFromString(const QString& text)
+void TCSSdeclarations::ParseFromString(const QString& input)
 {
-    QString rest = text;
-    while (!rest.isEmpty()) {
+    const QString text = linefeedsToBlanks(input);
+    qsizetype start = 0;
+    while (start < text.size()) {
         // The end of the declaration: the first ";" outside parentheses and strings.
-        qsizetype end = -1;
+        qsizetype end = text.size();
         int depth = 0;
         bool inQuote = false;
-        for (qsizetype i = 0; i < rest.size(); ++i) {
-            if (togglesQuote(rest, i)) {
+        for (qsizetype i = start; i < text.size(); ++i) {
+            if (togglesQuote(text, i)) {
                 inQuote = !inQuote;
                 continue;
             }
             if (inQuote)
                 continue;
-            if (rest[i] == u'(')
+            if (text[i] == u'(')
                 ++depth;
-            else if (rest[i] == u')')
+            else if (text[i] == u')')
                 depth = depth > 0 ? depth - 1 : 0;
-            else if (rest[i] == u';' && depth == 0) {
+            else if (text[i] == u';' && depth == 0) {
                 end = i;
                 break;
             }
         }
-        const QString declaration = delphi::Trim(linefeedsToBlanks(end < 0 ? rest : rest.left(end)));
-        rest = end < 0 ? QString() : delphi::Trim(linefeedsToBlanks(rest.mid(end + 1)));
+        const QStringView declaration = QStringView(text).mid(start, end - start);
+        start = end + 1;
         const qsizetype colon = declaration.indexOf(u':');
         if (colon < 0)
             continue;
         TCSSdeclaration item;
-        item.FpropertyName = delphi::Trim(QStringView(declaration).left(colon));
-        item.FValueText = delphi::Trim(QStringView(declaration).mid(colon + 1));
+        item.FpropertyName = delphi::Trim(declaration.left(colon));
+        item.FValueText = delphi::Trim(declaration.mid(colon + 1));
         item.SetValues(item.FValueText);
         items.push_back(std::move(item));
     }
@@ -344,21 +345,22 @@ TCSSstylesheet TCSSstylesheet::CreateFromString(const QString& text)
 
 void TCSSstylesheet::ParseFromString(const QString& text)
 {
-    QString rest = removeComments(text);
+    const QString sheet = removeComments(text);
+    qsizetype start = 0;
     while (true) {
-        const qsizetype open = findOutsideQuotes(rest, u'{', 0);
+        const qsizetype open = findOutsideQuotes(sheet, u'{', start);
         if (open < 0)
             return;
-        const qsizetype close = findOutsideQuotes(rest, u'}', open + 1);
+        const qsizetype close = findOutsideQuotes(sheet, u'}', open + 1);
         if (close < 0)
             return;
         TCSSruleset rule;
-        rule.selector = delphi::Trim(linefeedsToBlanks(rest.left(open)));
+        rule.selector = delphi::Trim(linefeedsToBlanks(sheet.mid(start, open - start)));
         rule.selectorparts = ParseSelector(rule.selector);
         rule.declarations = std::make_unique<TCSSdeclarations>();
-        rule.declarations->ParseFromString(linefeedsToBlanks(rest.mid(open + 1, close - open - 1)));
+        rule.declarations->ParseFromString(sheet.mid(open + 1, close - open - 1));
         rules.push_back(std::move(rule));
-        rest = rest.mid(close + 1);
+        start = close + 1;
     }
 }
 

@@ -21,7 +21,7 @@ namespace tuvo {
 namespace {
 
 // Layout files are small; anything much larger is not one.
-constexpr qint64 kMaxLayoutFileBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxLayoutFileBytes = 16 * 1024 * 1024;
 
 QString text(const char* utf8)
 {
