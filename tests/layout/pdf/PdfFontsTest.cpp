@@ -180,7 +180,7 @@ TEST_F(PdfFontsTest, NamesOfEveryAlphabetAreReadBackAndInked)
     }
     test::expectReadable(file, words);
 
-    const QString fonts = QString::fromUtf8(test::runTool(QStringLiteral("pdffonts"), {file}).out);
+    const QString fonts = QString::fromUtf8(test::runProgram(QStringLiteral("pdffonts"), {file}).out);
     const char* expected[] = {
         "Helvetica +Type 1 +WinAnsi +no",         // Latin text in Arial: the standard font
         "LiberationSans +TrueType +Custom +yes",  // Greek, Cyrillic, Hebrew of Arial
@@ -197,7 +197,7 @@ TEST_F(PdfFontsTest, NamesOfEveryAlphabetAreReadBackAndInked)
     // The page at 72 dpi: one pixel per point. Each line has ink where its words stand,
     // and there is none below the last line.
     const QString prefix = path(QStringLiteral("page"));
-    const test::ToolRun render = test::runTool(
+    const test::ProgramRun render = test::runProgram(
         QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
                                      QStringLiteral("-singlefile"), file, prefix});
     ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace tuvo::test {
@@ -15,21 +14,6 @@ QByteArray readAll(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-ToolRun runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    ToolRun run;
-    if (!process.waitForFinished(120000)) {
-        run.err = "did not finish: " + process.errorString().toUtf8();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
 }
 
 QByteArray writeDocument(const QString& path, bool compress, const std::function<void(TPrintPDF&)>& draw)
@@ -155,19 +139,19 @@ static QString mutoolComplaints(const QByteArray& err)
 // pdftotext reads back the words.
 void expectReadable(const QString& path, const QStringList& words)
 {
-    const test::ToolRun check = test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    const test::ProgramRun check = test::runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
     EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors found")) << check.out.toStdString();
     EXPECT_FALSE(check.out.contains("WARNING")) << check.out.toStdString();
 
-    const test::ToolRun draw =
-        test::runTool(QStringLiteral("mutool"),
+    const test::ProgramRun draw =
+        test::runProgram(QStringLiteral("mutool"),
                       {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
     EXPECT_EQ(draw.exitCode, 0) << draw.err.toStdString();
     EXPECT_EQ(mutoolComplaints(draw.err), QString()) << "mutool: " << draw.err.toStdString();
 
-    const test::ToolRun text =
-        test::runTool(QStringLiteral("pdftotext"),
+    const test::ProgramRun text =
+        test::runProgram(QStringLiteral("pdftotext"),
                       {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
     EXPECT_EQ(text.err, QByteArray()) << "pdftotext: " << text.err.toStdString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/pdf/PrintPDF.h"
+#include "tests/support/TestSupport.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,12 +15,6 @@ namespace tuvo::test {
 
 QByteArray readAll(const QString& path);
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-ToolRun runTool(const QString& program, const QStringList& arguments);
 
 // Writes a document: the writer gets file name, page size and fonts, then draw() runs
 // between BeginDoc and EndDoc. Returns the file's bytes (empty when writing failed).

@@ -82,11 +82,11 @@ TEST_F(PdfToolsTest, ManyPagesWithUserUnitAreReadable)
     ASSERT_FALSE(file.isEmpty());
     test::expectReadable(path, {QStringLiteral("Page 1 of the book"), QStringLiteral("Page 5 of the book"),
                                 QStringLiteral("Style 3")});
-    const test::ToolRun fonts = test::runTool(QStringLiteral("pdffonts"), {path});
+    const test::ProgramRun fonts = test::runProgram(QStringLiteral("pdffonts"), {path});
     for (const char* font : {"Courier-BoldOblique", "Courier-Oblique", "Helvetica-BoldOblique", "Times-Bold",
                              "Symbol", "ZapfDingbats"})
         EXPECT_TRUE(fonts.out.contains(font)) << font << " in " << fonts.out.toStdString();
-    const test::ToolRun info = test::runTool(QStringLiteral("pdfinfo"), {path});
+    const test::ProgramRun info = test::runProgram(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(QString::fromUtf8(info.out).contains(QRegularExpression(QStringLiteral("Pages:\\s+5\\n"))))
         << info.out.toStdString();
 }
