@@ -239,12 +239,9 @@ void TRenderFrame::LoadFromIni(const IniFile* ini, const QString& section, const
             picture = false;
         }
     }
+    // A picture that cannot be loaded leaves the frame without one, but its reference
+    // stays: the built-in frames may be there when the converted layout is used.
     SetPicFile(reference);
-    // The old reader dropped a built-in name it did not know; files keep their reference.
-    if (reference.startsWith(u'*') && !Apicmeta) {
-        SetPicFile(QString());
-        picture = false;
-    }
     const QString shadowColor = value("shadow.color");
     shadow = !shadowColor.isEmpty();
     shadowcolor = shadow ? HTMLtoColor(shadowColor) : 0;
