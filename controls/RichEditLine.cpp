@@ -179,9 +179,9 @@ QString TRichEditLine::plainText() const
     return toPlainText();
 }
 
-std::vector<TTextRange> TRichEditLine::underlinedRanges() const
+QList<TUnderlineRange> TRichEditLine::underlinedRanges() const
 {
-    std::vector<TTextRange> ranges;
+    QList<TUnderlineRange> ranges;
     const QTextBlock block = document()->firstBlock();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -197,7 +197,7 @@ std::vector<TTextRange> TRichEditLine::underlinedRanges() const
     return ranges;
 }
 
-void TRichEditLine::setUnderlinedText(const QString& plain, const std::vector<TTextRange>& underlined)
+void TRichEditLine::setUnderlinedText(const QString& plain, const QList<TUnderlineRange>& underlined)
 {
     m_inChange = true;
     setPlainText(plain);
@@ -209,7 +209,7 @@ void TRichEditLine::setUnderlinedText(const QString& plain, const std::vector<TT
     QTextCharFormat underline;
     underline.setFontUnderline(true);
     const int last = document()->characterCount() - 1;
-    for (const TTextRange& range : underlined) {
+    for (const TUnderlineRange& range : underlined) {
         QTextCursor cursor(document());
         cursor.setPosition(qBound(0, range.start, last));
         cursor.setPosition(qBound(0, range.start + range.length, last), QTextCursor::KeepAnchor);
@@ -217,6 +217,21 @@ void TRichEditLine::setUnderlinedText(const QString& plain, const std::vector<TT
     }
     m_inChange = false;
     Change();
+}
+
+} // namespace tuvo
+
+namespace tuvo {
+
+void TRichEditLine::SetMarkedName(const QString& name)
+{
+    const TRichName rich = NameToRich(name);
+    setUnderlinedText(rich.text, rich.underlined);
+}
+
+QString TRichEditLine::MarkedName() const
+{
+    return RichToName(plainText(), underlinedRanges());
 }
 
 } // namespace tuvo

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "model/NameTexts.h"
+
 #include <QColor>
 #include <QTextEdit>
 #include <functional>
-#include <vector>
 
 namespace tuvo {
 
@@ -19,13 +20,6 @@ enum TConsistentAttribute : unsigned {
     caProtected = 0x80,
 };
 using TConsistentAttributes = unsigned;
-
-// A stretch of characters, counted from 0.
-struct TTextRange {
-    int start = 0;
-    int length = 0;
-    bool operator==(const TTextRange&) const = default;
-};
 
 // A one-line rich edit for given names, where the user may underline parts of the text
 // (the call name). After every change it removes line breaks and forces the attributes in
@@ -47,8 +41,11 @@ public:
     // The text as plain characters plus the stretches that are underlined: what the
     // name fields store as marks.
     QString plainText() const;
-    std::vector<TTextRange> underlinedRanges() const;
-    void setUnderlinedText(const QString& plain, const std::vector<TTextRange>& underlined);
+    QList<TUnderlineRange> underlinedRanges() const;
+    void setUnderlinedText(const QString& plain, const QList<TUnderlineRange>& underlined);
+    // A given-names text with its call name between underscores, shown underlined.
+    void SetMarkedName(const QString& name);
+    QString MarkedName() const;
 
     std::function<void()> OnChange;
 

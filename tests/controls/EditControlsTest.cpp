@@ -147,7 +147,7 @@ TEST(RichEditLine, AttributesThatAreNotForcedSurvive)
     EXPECT_EQ(probe.charFormat().fontWeight(), QFont::Normal);
     EXPECT_EQ(probe.charFormat().foreground().color(), edit.palette().color(QPalette::Text));
     EXPECT_TRUE(probe.charFormat().fontItalic());
-    EXPECT_EQ(edit.underlinedRanges(), (std::vector<TTextRange>{{0, 4}}));
+    EXPECT_EQ(edit.underlinedRanges(), (QList<TUnderlineRange>{{0, 4}}));
 }
 
 TEST(RichEditLine, KeepsAtMostMaxLengthCharacters)
@@ -164,7 +164,7 @@ TEST(RichEditLine, UnderlinedStretchesRoundTrip)
 {
     TRichEditLine edit;
     edit.SetForcedAttributes(caBold | caColor | caFace | caItalic | caSize | caStrikeOut);
-    const std::vector<TTextRange> marks{{7, 5}, {13, 3}};
+    const QList<TUnderlineRange> marks{{7, 5}, {13, 3}};
     edit.setUnderlinedText(QStringLiteral("Johann Fritz Max"), marks);
     EXPECT_EQ(edit.plainText(), QStringLiteral("Johann Fritz Max"));
     EXPECT_EQ(edit.underlinedRanges(), marks);
@@ -176,7 +176,13 @@ TEST(RichEditLine, UnderlinedStretchesRoundTrip)
     QTextCharFormat underline;
     underline.setFontUnderline(true);
     cursor.mergeCharFormat(underline);
-    EXPECT_EQ(edit.underlinedRanges(), (std::vector<TTextRange>{{0, 6}, {7, 5}, {13, 3}}));
+    EXPECT_EQ(edit.underlinedRanges(), (QList<TUnderlineRange>{{0, 6}, {7, 5}, {13, 3}}));
+    EXPECT_EQ(edit.MarkedName(), QStringLiteral("_Johann_ _Fritz_ _Max_"));
+
+    edit.SetMarkedName(QStringLiteral("Johann _Friedrich Wilhelm"));
+    EXPECT_EQ(edit.plainText(), QStringLiteral("Johann Friedrich Wilhelm"));
+    EXPECT_EQ(edit.underlinedRanges(), (QList<TUnderlineRange>{{7, 17}}));
+    EXPECT_EQ(edit.MarkedName(), QStringLiteral("Johann _Friedrich Wilhelm_"));
 }
 
 } // namespace

@@ -217,7 +217,7 @@ QWidget* makeEdits(const GalleryContext& c)
 
     auto* names = new TRichEditLine;
     names->SetForcedAttributes(caBold | caColor | caFace | caItalic | caSize | caStrikeOut);
-    names->setUnderlinedText(QStringLiteral("Johann Friedrich Wilhelm"), {{7, 9}});
+    names->SetMarkedName(QStringLiteral("Johann _Friedrich_ Wilhelm"));
     names->setFixedWidth(200);
     return stack({caption(c.tr("Type-ahead: \"Sch\" completed", "Vorschlag: \"Sch\" ergänzt")), smart,
                   caption(c.tr("Given names, call name underlined", "Vornamen, Rufname unterstrichen")),
