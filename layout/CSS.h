@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/LiveCount.h"
 #include "platform/Color.h"
 
 #include <QString>
@@ -51,6 +52,7 @@ public:
     QString FpropertyName;
     QStringList FValues;
     QString FValueText; // the value as written, trimmed (repeat paths keep their blanks)
+    TLiveCount<debugCSSDECLARATIONcount> live_;
 };
 
 class TCSSdeclarations {
@@ -62,6 +64,7 @@ public:
     QString Get(const QString& key, const QString& def) const;
 
     std::vector<TCSSdeclaration> items;
+    TLiveCount<debugCSSDECLARATIONscount> live_;
 };
 
 // One blank-separated part of a selector or context: element.class#id[flag]:pseudo.
@@ -78,6 +81,7 @@ struct TCSSruleset {
     QString selector;
     TCSSselector selectorparts; // selector, parsed
     std::unique_ptr<TCSSdeclarations> declarations;
+    TLiveCount<debugCSSrulesetcount> live_;
 };
 
 class TCSSstylesheet {
@@ -87,6 +91,7 @@ public:
     void ParseFromString(const QString& text);
 
     std::vector<TCSSruleset> rules;
+    TLiveCount<debugCSSstylesheetcount> live_;
 };
 
 struct TCSSnamedcolor {

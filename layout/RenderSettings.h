@@ -2,6 +2,7 @@
 
 #include "layout/FramePicture.h"
 #include "layout/LayoutTypes.h"
+#include "layout/LiveCount.h"
 #include "platform/Color.h"
 
 #include <QByteArray>
@@ -47,6 +48,7 @@ public:
     TCaseConversion caseconversion = ccNormal;
     TFontScript script = normalscript;
     bool selected = false; // run-time selection mark of the chart window
+    TLiveCount<debugRENDERFONTcount> live_;
 };
 
 // True when inherited is null or any of name, size, colour, styles, case conversion or
@@ -59,6 +61,7 @@ public:
 
     QString condition;
     std::unique_ptr<TRenderFont> renderfont;
+    TLiveCount<debugCONDITIONALRENDERFONTcount> live_;
 };
 
 // Alternative fonts; the first whose condition holds for a record wins.
@@ -74,6 +77,7 @@ public:
     void Delete(int index);
 
     std::vector<std::unique_ptr<TConditionalRenderfont>> items;
+    TLiveCount<debugCONDITIONALRENDERFONTScount> live_;
 };
 
 // A box: padding, border, fill or gradient, background picture and shadow.
@@ -136,6 +140,7 @@ public:
     bool colorize = false;
     bool KeepAspectRatio = false;
     bool selected = false;
+    TLiveCount<debugRENDERFRAMEcount> live_;
 };
 
 class TConditionalRenderFrame {
@@ -144,6 +149,7 @@ public:
 
     QString condition;
     std::unique_ptr<TRenderFrame> renderframe;
+    TLiveCount<debugCONDITIONALRENDERFRAMEcount> live_;
 };
 
 class TConditionalRenderFrames {
@@ -156,6 +162,7 @@ public:
     void SetItem(int index, std::unique_ptr<TConditionalRenderFrame> item);
 
     std::vector<std::unique_ptr<TConditionalRenderFrame>> items;
+    TLiveCount<debugCONDITIONALRENDERFRAMEScount> live_;
 };
 
 struct TRenderPrefix {
@@ -183,6 +190,7 @@ public:
     TRenderPrefix postfix;
     std::unique_ptr<TRenderFrame> frame;
     QString tmp_cssclass; // class name while a layout file is written
+    TLiveCount<debugRENDERCONTENTcount> live_;
 
     // Layout files.
     void SaveStyleToXMLstream(QByteArray& stream, const QString& area, const QStringList& conditions,
@@ -216,6 +224,7 @@ public:
     std::unique_ptr<TConditionalRenderFrames> conditionalframes;
     QString caption; // shown by the chart window while editing; not stored
     TCaptionOrientation captionorientation = coLeft;
+    TLiveCount<debugRENDERCONTENTScount> live_;
 
     // Layout files.
     void SaveStyleToXMLstream(QByteArray& stream, const QString& area);
@@ -362,6 +371,7 @@ public:
     double Overlap = 0;
     double PaperWidth = 0, PaperHeight = 0;
     double PrintWidth = 0, PrintHeight = 0;
+    TLiveCount<debugRENDERSETTINGScount> live_;
 };
 
 // Reduces a template to what a layout file holds: after this, writing and reading the

@@ -153,3 +153,26 @@ TEST(RenderSettingsModel, GraphTypeNames)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RenderSettingsModel, LiveObjectsAreCounted)
+{
+    const long settings = debugRENDERSETTINGScount, areas = debugRENDERCONTENTScount;
+    const long frames = debugRENDERFRAMEcount, fonts = debugRENDERFONTcount;
+    {
+        TRenderSettings s;
+        EXPECT_EQ(debugRENDERSETTINGScount, settings + 1);
+        EXPECT_EQ(debugRENDERCONTENTScount, areas + kContentAreaCount);
+        s.IndiContents().Add(std::make_unique<TRenderContent>("A", raLeft));
+        TRenderSettings copy;
+        copy.Assign(s);
+        EXPECT_EQ(debugRENDERFONTcount, fonts + 2);
+    }
+    EXPECT_EQ(debugRENDERSETTINGScount, settings);
+    EXPECT_EQ(debugRENDERCONTENTScount, areas);
+    EXPECT_EQ(debugRENDERFRAMEcount, frames);
+    EXPECT_EQ(debugRENDERFONTcount, fonts);
+}
+
+} // namespace
