@@ -1,8 +1,21 @@
 #include "model/Event.h"
 
+#include "model/FamTree.h"
+#include "model/Individual.h"
+#include "model/RecordJoin.h"
+
 namespace tuvo {
 
 long debugEVENTcounter = 0;
+
+TWitnessRecord* TWitnesses::Extract(int i)
+{
+    if (i < 0 || i >= count())
+        return nullptr;
+    TWitnessRecord* record = items[size_t(i)].release();
+    items.erase(items.begin() + i);
+    return record;
+}
 
 TEvent::TEvent()
 {
@@ -12,14 +25,140 @@ TEvent::TEvent()
 TEvent::~TEvent()
 {
     --debugEVENTcounter;
+    // While the tree goes away every person frees its own pseudo-events.
+    const bool unlink = !detail::treeGoingAway();
+    if (TWitnesses* list = attendants()) {
+        for (int i = list->count() - 1; i >= 0; --i) {
+            std::unique_ptr<TWitnessRecord> record(list->Extract(i));
+            if (!unlink || !record->witnessevent)
+                continue;
+            record->witnessevent->witnessed = nullptr;
+            if (record->indi)
+                record->indi->RemoveEvent(record->witnessevent);
+            delete record->witnessevent;
+        }
+    }
+    if (unlink && witnessed) {
+        if (TWitnesses* list = witnessed->attendants())
+            for (int i = list->count() - 1; i >= 0; --i)
+                if (list->Items(i)->witnessevent == this) {
+                    delete list->Extract(i);
+                    break;
+                }
+    }
 }
 
 bool TEvent::Empty() const
 {
     if (code == evWITN)
         return false;
-    return FDate.GetStr().isEmpty() && place.name.isEmpty() && eventtype.isEmpty() && temple.isEmpty()
-           && TRecordWithMMandNotesAndSources::Empty() && !ReferenceNumbers();
+    if (!FDate.GetStr().isEmpty() || !place.name.isEmpty() || !eventtype.isEmpty())
+        return false;
+    if (FDetails) {
+        if (!FDetails->FCause.isEmpty() || !FDetails->temple.isEmpty() || AttendantsCount() > 0)
+            return false;
+        if (FDetails->address && !FDetails->address->Empty())
+            return false;
+    }
+    return TRecordWithMMandNotesAndSources::Empty() && !ReferenceNumbers();
+}
+
+TEventDetails& TEvent::details()
+{
+    if (!FDetails)
+        FDetails = std::make_unique<TEventDetails>();
+    return *FDetails;
+}
+
+void TEvent::SetAgency(const QString& text)
+{
+    if (text == Agency())
+        return;
+    details().FAgency = text;
+    TreeTouch();
+}
+
+void TEvent::SetCause(const QString& text)
+{
+    if (text == Cause())
+        return;
+    details().FCause = text;
+    TreeTouch();
+}
+
+void TEvent::SetTemple(const QByteArray& code)
+{
+    if (code != temple())
+        details().temple = code;
+}
+
+TAge& TEvent::NeedAge()
+{
+    auto& age = details().Age;
+    if (!age)
+        age.emplace();
+    return *age;
+}
+
+TAge& TEvent::NeedHusbAge()
+{
+    auto& age = details().HusbAge;
+    if (!age)
+        age.emplace();
+    return *age;
+}
+
+TAge& TEvent::NeedWifeAge()
+{
+    auto& age = details().WifeAge;
+    if (!age)
+        age.emplace();
+    return *age;
+}
+
+TAddress& TEvent::NeedAddress()
+{
+    auto& address = details().address;
+    if (!address)
+        address = std::make_unique<TAddress>();
+    return *address;
+}
+
+void TEvent::AttendantsAlloc()
+{
+    auto& list = details().attendants;
+    if (!list)
+        list = std::make_unique<TWitnesses>();
+}
+
+TWitnessRecord* TEvent::FindWitnessRec() const
+{
+    if (!witnessed || !witnessed->attendants())
+        return nullptr;
+    const TWitnesses& list = *witnessed->attendants();
+    for (int i = list.count() - 1; i >= 0; --i)
+        if (list.Items(i)->witnessevent == this)
+            return list.Items(i);
+    return nullptr;
+}
+
+TWitnessRecord* TEvent::AddAttendant(TIndividual* attendant, TRecordWithEvents* owner, TWitnessCode role,
+                                     const QString& roleText)
+{
+    if (!attendant || witnessed)
+        return nullptr;
+    auto* pseudo = new TEvent(evWITN);
+    pseudo->witnessed = this;
+    auto* record = new TWitnessRecord;
+    record->indi = attendant;
+    record->witnessevent = pseudo;
+    record->witnessedrec = owner;
+    record->code = role;
+    record->witnesstype = roleText;
+    AttendantsAlloc();
+    attendants()->Add(record);
+    attendant->AddEvent(pseudo);
+    return record;
 }
 
 } // namespace tuvo

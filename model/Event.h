@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Age.h"
 #include "model/Date.h"
 #include "model/Record.h"
 
@@ -7,11 +8,50 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace tuvo {
 
+class TIndividual;
+class TEvent;
+
 struct TPlace {
     QString name;
+};
+
+// One attendant of an event. The attendant carries a witness pseudo-event in his own event
+// list that points back at the attended event; the record, that pseudo-event and the link
+// are created and taken apart together.
+class TWitnessRecord {
+public:
+    TIndividual* indi = nullptr;       // the attendant
+    TEvent* witnessevent = nullptr;    // the attendant's pseudo-event, owned by indi
+    TRecord* witnessedrec = nullptr;   // the person or family owning the attended event
+    TWitnessCode code = wiNone;
+    QString witnesstype; // the role in words, with wiOther
+};
+
+// Owns its records.
+class TWitnesses {
+public:
+    int count() const { return int(items.size()); }
+    TWitnessRecord* Items(int i) const { return i >= 0 && i < count() ? items[size_t(i)].get() : nullptr; }
+    void Add(TWitnessRecord* record) { items.emplace_back(record); }
+    // Gives the record back to the caller; nullptr when the index is out of range.
+    TWitnessRecord* Extract(int i);
+
+    std::vector<std::unique_ptr<TWitnessRecord>> items;
+};
+
+// The fields few events have. Kept apart so that a tree of a million persons pays one
+// pointer per event for them.
+struct TEventDetails {
+    std::optional<TAge> Age, HusbAge, WifeAge;
+    QString FAgency, FCause;
+    QByteArray temple;
+    std::unique_ptr<TAddress> address;
+    std::unique_ptr<TWitnesses> attendants;
 };
 
 // One event or attribute of a person or family, owned by it. The date is held by value.
@@ -19,13 +59,47 @@ class TEvent final : public TRecordWithMMandNotesAndSources {
 public:
     TEvent();
     explicit TEvent(TEventCode eventcode) : TEvent() { code = eventcode; }
+    // Takes the attendants' pseudo-events out of their persons and frees them; a
+    // pseudo-event takes its attendant record out of the attended event.
     ~TEvent() override;
     // A witness pseudo-event is never empty; any other is empty without date, place, type,
-    // temple, notes, media and citations.
+    // cause, temple, address, attendants, notes, media and citations.
     bool Empty() const override;
 
     // The date that counts for this event: a witness pseudo-event's is the witnessed one's.
     const TDate& date() const { return witnessed ? witnessed->FDate : FDate; }
+
+    QString Agency() const { return FDetails ? FDetails->FAgency : QString(); }
+    QString Cause() const { return FDetails ? FDetails->FCause : QString(); }
+    // Store and mark the tree when the text differs.
+    void SetAgency(const QString& text);
+    void SetCause(const QString& text);
+
+    QByteArray temple() const { return FDetails ? FDetails->temple : QByteArray(); }
+    void SetTemple(const QByteArray& code);
+
+    // nullptr when the event carries no such age.
+    const TAge* Age() const { return FDetails && FDetails->Age ? &*FDetails->Age : nullptr; }
+    const TAge* HusbAge() const { return FDetails && FDetails->HusbAge ? &*FDetails->HusbAge : nullptr; }
+    const TAge* WifeAge() const { return FDetails && FDetails->WifeAge ? &*FDetails->WifeAge : nullptr; }
+    // The age, created (empty) on first use.
+    TAge& NeedAge();
+    TAge& NeedHusbAge();
+    TAge& NeedWifeAge();
+
+    TAddress* address() const { return FDetails ? FDetails->address.get() : nullptr; }
+    TAddress& NeedAddress();
+
+    TWitnesses* attendants() const { return FDetails ? FDetails->attendants.get() : nullptr; }
+    void AttendantsAlloc();
+    int AttendantsCount() const { return attendants() ? attendants()->count() : 0; }
+    // For a pseudo-event: its record among the witnessed event's attendants (the last one
+    // when several), else nullptr.
+    TWitnessRecord* FindWitnessRec() const;
+    // Makes `attendant` an attendant of this event owned by `owner`: the record, the
+    // pseudo-event in the attendant's events and its link, all at once.
+    TWitnessRecord* AddAttendant(TIndividual* attendant, TRecordWithEvents* owner, TWitnessCode role,
+                                 const QString& roleText = {});
 
     TDate FDate;
     TEventCode code = evNONE;
@@ -34,9 +108,12 @@ public:
     bool export_tag = false;
     TPlace place;
     QString eventtype;
-    QByteArray temple;
     TEvent* witnessed = nullptr; // for a witness pseudo-event: the event attended
     std::int32_t entrynum = 0;
+
+private:
+    TEventDetails& details();
+    std::unique_ptr<TEventDetails> FDetails;
 };
 
 extern long debugEVENTcounter;

@@ -2,6 +2,9 @@
 
 #include "model/Individual.h"
 #include "model/RecordJoin.h"
+#include "model/Event.h"
+
+#include <utility>
 
 namespace tuvo {
 
@@ -23,6 +26,67 @@ TFamily::~TFamily()
     if (Wife && Wife->FMarriages)
         Wife->FMarriages->Remove(this);
     detail::leaveTree(&TFamTree::FAMilies, this);
+}
+
+void TFamily::Check()
+{
+    const bool husbandIsWoman = Husband && Husband->Fsex == female && (!Wife || Wife->Fsex != female);
+    const bool wifeIsMan = Wife && Wife->Fsex == male && (!Husband || Husband->Fsex != male);
+    if (husbandIsWoman || wifeIsMan)
+        std::swap(Husband, Wife);
+}
+
+namespace {
+
+const TEvent* referenceEvent(const TFamily* f)
+{
+    if (const TEvent* e = f->FindPrimary(evMARR))
+        return e;
+    return f->FindPrimary(evDIV);
+}
+
+int treePosition(const TFamily* f)
+{
+    return FAMtree && FAMtree->FAMilies ? FAMtree->FAMilies->IndexOf(f) : -1;
+}
+
+int compareByDate(const TFamily* a, const TFamily* b)
+{
+    const TEvent* ea = referenceEvent(a);
+    const TEvent* eb = referenceEvent(b);
+    return ea && eb ? TDateCompare(ea->date(), eb->date()) : 0;
+}
+
+} // namespace
+
+int MarriageSort(const TFamily* a, const TFamily* b)
+{
+    if (a == b)
+        return 0;
+    if (const int byDate = compareByDate(a, b))
+        return byDate;
+    const int pa = treePosition(a), pb = treePosition(b);
+    return pa < pb ? -1 : pa > pb ? 1 : 0;
+}
+
+void SortFamiliesByDate(TFamilies& families)
+{
+    // Tree positions are looked up once: the tree's list may be long.
+    std::vector<std::pair<TFamily*, int>> keyed;
+    for (TFamily* f : families)
+        keyed.emplace_back(f, treePosition(f));
+    // Insertion sort: a person has few partnerships, and the date order is not transitive
+    // (a date without month equals any date of its year), which the library sorts forbid.
+    auto before = [](const std::pair<TFamily*, int>& a, const std::pair<TFamily*, int>& b) {
+        if (const int byDate = compareByDate(a.first, b.first))
+            return byDate < 0;
+        return a.second < b.second;
+    };
+    for (size_t i = 1; i < keyed.size(); ++i)
+        for (size_t j = i; j > 0 && before(keyed[j], keyed[j - 1]); --j)
+            std::swap(keyed[j], keyed[j - 1]);
+    for (size_t i = 0; i < keyed.size(); ++i)
+        families.list[i] = keyed[i].first;
 }
 
 } // namespace tuvo

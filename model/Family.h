@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Children.h"
+#include "model/FamTree.h"
 #include "model/Record.h"
 
 namespace tuvo {
@@ -21,6 +22,15 @@ public:
     TMarriageStatus MarriageStatus = msUnknown;
     bool export_tag = false;
     TChildren Children;
+
+    // Puts the partners into the slots their sex suggests; two persons of one sex stay.
+    void Check();
 };
+
+// Partnership order: by the date of the primary marriage, else divorce; undated or equal
+// ones by their place in the tree's family list. Negative when a comes first.
+int MarriageSort(const TFamily* a, const TFamily* b);
+// Sorts a person's partnerships by MarriageSort; stable.
+void SortFamiliesByDate(TFamilies& families);
 
 } // namespace tuvo

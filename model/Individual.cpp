@@ -4,7 +4,26 @@
 #include "model/RecordJoin.h"
 #include "model/Task.h"
 
+#include <string_view>
+
 namespace tuvo {
+
+namespace {
+
+// Slashes become blanks and the ends are trimmed.
+QString cleanNamePart(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('/'), QLatin1Char(' '));
+    return s.trimmed();
+}
+
+TGender sexFromFirstChar(char16_t c)
+{
+    return c == u'F' ? female : c == u'M' ? male : sexunknown;
+}
+
+} // namespace
 
 TIndividual::TIndividual()
 {
@@ -13,20 +32,24 @@ TIndividual::TIndividual()
 
 TIndividual::~TIndividual()
 {
-    if (detail::treeGoingAway())
+    if (detail::treeGoingAway()) {
+        releaseTemp();
         return;
+    }
+    releaseTemp();
     if (FMarriages) {
         for (int i = FMarriages->count() - 1; i >= 0; --i) {
             TFamily* family = FMarriages->Items(i);
+            FMarriages->Delete(i);
             if (!family)
                 continue;
             if (family->Husband == this)
                 family->Husband = nullptr;
             if (family->Wife == this)
                 family->Wife = nullptr;
-            if (!family->Husband && !family->Wife)
+            // A family that still has children keeps them together as siblings.
+            if (!family->Husband && !family->Wife && family->Children.count() == 0)
                 delete family;
-            FMarriages->Delete(i);
         }
         FMarriages.reset();
     }
@@ -37,7 +60,8 @@ TIndividual::~TIndividual()
     if (FDistinctFrom) {
         for (TIndividual* other : *FDistinctFrom)
             if (other != this && other->FDistinctFrom)
-                other->FDistinctFrom->Remove(this);
+                while (other->FDistinctFrom->Remove(this)) {
+                }
         FDistinctFrom.reset();
     }
     if (FAMtree && FAMtree->TASKs) {
@@ -55,6 +79,8 @@ TIndividual::~TIndividual()
         FAMtree->HomeIndividual = nullptr;
 }
 
+// ---- names
+
 void TIndividual::NameAdd(TName* name)
 {
     if (!name)
@@ -65,6 +91,176 @@ void TIndividual::NameAdd(TName* name)
     Touch();
 }
 
+int TIndividual::IndexOfName(const TName* name) const
+{
+    for (int i = 0; i < NameCount(); ++i)
+        if ((*FNames)[size_t(i)].get() == name)
+            return i;
+    return -1;
+}
+
+void TIndividual::ExchangeNames(int index1, int index2)
+{
+    if (NameGet(index1) && NameGet(index2))
+        std::swap((*FNames)[size_t(index1)], (*FNames)[size_t(index2)]);
+}
+
+void TIndividual::NameRemove(TName* name)
+{
+    Touch();
+    const int i = IndexOfName(name);
+    if (i >= 0)
+        FNames->erase(FNames->begin() + i);
+}
+
+QString TIndividual::GetLastName() const
+{
+    const TName* n = NameGet(0);
+    return n ? QString::fromUtf8(n->FLastName) : QString();
+}
+
+QString TIndividual::GetFirstName() const
+{
+    const TName* n = NameGet(0);
+    return n ? QString::fromUtf8(n->FFirstName) : QString();
+}
+
+TName& TIndividual::primaryName()
+{
+    if (!FNames)
+        FNames = std::make_unique<std::vector<std::unique_ptr<TName>>>();
+    if (FNames->empty())
+        FNames->push_back(std::make_unique<TName>());
+    return *FNames->front();
+}
+
+void TIndividual::SetLastName(const QString& text)
+{
+    const QString s = cleanNamePart(text);
+    if (s == GetLastName())
+        return;
+    Touch();
+    primaryName().FLastName = s.toUtf8();
+}
+
+void TIndividual::SetFirstName(const QString& text)
+{
+    const QString s = cleanNamePart(text);
+    if (s == GetFirstName())
+        return;
+    Touch();
+    primaryName().FFirstName = s.toUtf8();
+}
+
+void TIndividual::AddLastName(const QString& text)
+{
+    const QByteArray s = cleanNamePart(text).toUtf8();
+    for (int i = 0; i < NameCount(); ++i)
+        if (NameGet(i)->FLastName == s)
+            return;
+    auto* name = new TName();
+    name->FLastName = s;
+    NameAdd(name);
+}
+
+void TIndividual::AddFirstName(const QString& text)
+{
+    const QByteArray s = text.toUtf8();
+    for (int i = 0; i < NameCount(); ++i)
+        if (NameGet(i)->FFirstName == s)
+            return;
+    auto* name = new TName();
+    name->FFirstName = s;
+    NameAdd(name);
+}
+
+void TIndividual::RemoveFirstName(const QString& text)
+{
+    const QByteArray s = text.toUtf8();
+    for (int i = NameCount() - 1; i >= 0; --i) {
+        TName* name = NameGet(i);
+        if (name->FFirstName != s)
+            continue;
+        if (!name->FLastName.isEmpty())
+            name->FFirstName.clear();
+        else
+            NameRemove(name);
+    }
+}
+
+void TIndividual::RemoveLastName(const QString& text)
+{
+    const QByteArray s = text.toUtf8();
+    for (int i = NameCount() - 1; i >= 0; --i) {
+        TName* name = NameGet(i);
+        if (name->FLastName != s)
+            continue;
+        if (!name->FFirstName.isEmpty())
+            name->FLastName.clear();
+        else
+            NameRemove(name);
+    }
+}
+
+// ---- sex
+
+QString TIndividual::getsex() const
+{
+    return Fsex == female ? QStringLiteral("F") : Fsex == male ? QStringLiteral("M") : QStringLiteral("-");
+}
+
+void TIndividual::setsex(QStringView text)
+{
+    const TGender sex = text.isEmpty() ? sexunknown : sexFromFirstChar(text.front().unicode());
+    if (sex == Fsex)
+        return;
+    Fsex = sex;
+    Touch();
+}
+
+void TIndividual::SetSexFast(const char16_t* text)
+{
+    Fsex = text ? sexFromFirstChar(text[0]) : sexunknown;
+}
+
+// ---- partnerships
+
+TIndividual* TIndividual::married_to(int marrnum) const
+{
+    const TFamily* f = GetMarriage(marrnum);
+    if (!f)
+        return nullptr;
+    return f->Husband == this ? f->Wife : f->Husband;
+}
+
+void TIndividual::AddMarriage(TFamily* family)
+{
+    Marriages().Add(family);
+    Touch();
+}
+
+void TIndividual::RemoveMarriage(TFamily* family)
+{
+    if (FMarriages)
+        FMarriages->Remove(family);
+    Touch();
+}
+
+void TIndividual::SortMarriages()
+{
+    if (FMarriages)
+        SortFamiliesByDate(*FMarriages);
+}
+
+bool TIndividual::HasChildren() const
+{
+    if (FMarriages)
+        for (const TFamily* f : *FMarriages)
+            if (f && f->Children.count() > 0)
+                return true;
+    return false;
+}
+
 TFamilies& TIndividual::Marriages()
 {
     if (!FMarriages)
@@ -72,11 +268,198 @@ TFamilies& TIndividual::Marriages()
     return *FMarriages;
 }
 
+// ---- parents
+
+void TIndividual::AddParents(TFamily* family)
+{
+    ChildOfFamilies.Insert(0, family);
+    Touch();
+}
+
+TIndividual* TIndividual::father() const
+{
+    const TFamily* f = ChildOfFamilies.Items(0);
+    return f ? f->Husband : nullptr;
+}
+
+TIndividual* TIndividual::mother() const
+{
+    const TFamily* f = ChildOfFamilies.Items(0);
+    return f ? f->Wife : nullptr;
+}
+
+TChildRelation TIndividual::getfatherrel(int familyindex) const
+{
+    const TFamily* f = ChildOfFamilies.Items(familyindex);
+    return f ? f->Children.frel(f->Children.IndexOf(this)) : csUnknown;
+}
+
+TChildRelation TIndividual::getmotherrel(int familyindex) const
+{
+    const TFamily* f = ChildOfFamilies.Items(familyindex);
+    return f ? f->Children.mrel(f->Children.IndexOf(this)) : csUnknown;
+}
+
+void TIndividual::setfatherrel(int familyindex, TChildRelation rel)
+{
+    if (TFamily* f = ChildOfFamilies.Items(familyindex))
+        f->Children.Setfrel(f->Children.IndexOf(this), rel);
+}
+
+void TIndividual::setmotherrel(int familyindex, TChildRelation rel)
+{
+    if (TFamily* f = ChildOfFamilies.Items(familyindex))
+        f->Children.Setmrel(f->Children.IndexOf(this), rel);
+}
+
+TChildRelation TIndividual::getparentrel(const TIndividual* parent) const
+{
+    TChildRelation rel = csUnknown;
+    if (!parent)
+        return rel;
+    for (int i = 0; i < ChildOfFamilies.count(); ++i) {
+        const TFamily* f = ChildOfFamilies.Items(i);
+        const int at = f->Children.IndexOf(this);
+        if (f->Husband == parent)
+            rel = f->Children.frel(at);
+        if (f->Wife == parent)
+            rel = f->Children.mrel(at);
+    }
+    return rel;
+}
+
+void TIndividual::RemoveFromFather(int familyindex)
+{
+    removeFromParent(familyindex, true);
+}
+
+void TIndividual::RemoveFromMother(int familyindex)
+{
+    removeFromParent(familyindex, false);
+}
+
+void TIndividual::removeFromParent(int familyindex, bool fatherSide)
+{
+    TFamily* f = ChildOfFamilies.Items(familyindex);
+    if (!f)
+        return;
+    TIndividual* removed = fatherSide ? f->Husband : f->Wife;
+    TIndividual* kept = fatherSide ? f->Wife : f->Husband;
+    const int at = f->Children.IndexOf(this);
+    const TChildRelation keptRel = fatherSide ? f->Children.mrel(at) : f->Children.frel(at);
+    Touch();
+    f->Children.Remove(this);
+    ChildOfFamilies.Delete(familyindex);
+    if (!kept && f->Children.count() == 0) {
+        if (removed && removed->FMarriages)
+            removed->FMarriages->Remove(f);
+        f->Husband = nullptr;
+        f->Wife = nullptr;
+        delete f;
+    }
+    if (!kept)
+        return;
+    TFamily* single = nullptr;
+    for (int i = 0; i < kept->MarriageCount() && !single; ++i)
+        if (kept->GetMarriage(i) && !kept->married_to(i))
+            single = kept->GetMarriage(i);
+    if (!single) {
+        single = new TFamily();
+        (fatherSide ? single->Wife : single->Husband) = kept;
+        kept->Marriages().Add(single);
+    }
+    if (fatherSide)
+        single->Children.Add(this, csUnknown, keptRel);
+    else
+        single->Children.Add(this, keptRel, csUnknown);
+    if (!ChildOfFamilies.contains(single))
+        ChildOfFamilies.Add(single);
+}
+
+// ---- other links
+
+void TIndividual::SetDistinctFrom(TIndividual* other)
+{
+    if (other && !DistinctFrom().contains(other))
+        DistinctFrom().Add(other);
+}
+
 TIndividuals& TIndividual::DistinctFrom()
 {
     if (!FDistinctFrom)
         FDistinctFrom = std::make_unique<TIndividuals>();
     return *FDistinctFrom;
+}
+
+// ---- scratch blocks
+
+void TIndividual::releaseTemp()
+{
+    if (!tempptr)
+        return;
+    if (tempmode == tmImporting)
+        delete TempImport();
+    else
+        delete TempExport();
+    tempptr = nullptr;
+}
+
+void TIndividual::PrepareForImport(const QByteArray& xrefId)
+{
+    if (tempmode == tmImporting)
+        return;
+    releaseTemp();
+    if (FAMtree && FAMtree->INDIviduals && FAMtree->INDIviduals->IDhashTable && !xrefId.isEmpty())
+        FAMtree->INDIviduals->IDhashTable->AddPointer(std::string_view(xrefId.constData(), size_t(xrefId.size())),
+                                                      this);
+    tempptr = new TIndividualTempImport;
+    tempmode = tmImporting;
+}
+
+void TIndividual::PrepareForExport()
+{
+    if (tempmode == tmExporting)
+        return;
+    if (tempmode == tmProcessing) {
+        tempmode = tmExporting;
+        return;
+    }
+    releaseTemp();
+    tempptr = new TIndividualTempExport;
+    tempmode = tmExporting;
+}
+
+void TIndividual::PrepareForProcessing()
+{
+    if (tempmode == tmExporting || tempmode == tmProcessing)
+        return;
+    releaseTemp();
+    tempptr = new TIndividualTempExport;
+    tempmode = tmProcessing;
+}
+
+void TIndividual::FinishImport()
+{
+    if (tempmode != tmImporting)
+        return;
+    releaseTemp();
+    tempmode = tmNone;
+}
+
+void TIndividual::FinishExport()
+{
+    if (tempmode != tmExporting)
+        return;
+    releaseTemp();
+    tempmode = tmNone;
+}
+
+void TIndividual::FinishProcessing()
+{
+    if (tempmode != tmProcessing)
+        return;
+    releaseTemp();
+    tempmode = tmNone;
 }
 
 int TIndividuals::CountExportTags() const

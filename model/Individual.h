@@ -4,14 +4,37 @@
 #include "model/Name.h"
 #include "model/Record.h"
 
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace tuvo {
 
 class TFamily;
+struct TStringHashTableEntry;
 
 enum TTempMode : std::uint8_t { tmNone, tmImporting, tmExporting, tmProcessing };
+
+// The scratch block of a person while a file is read: the cross-reference ids it named.
+struct TIndividualTempImport {
+    TStringHashTableEntry* HASHfirstparents = nullptr;
+    std::vector<TStringHashTableEntry*> HASHmoreparents;
+    std::vector<TStringHashTableEntry*> HASHmarriages;
+    std::vector<TStringHashTableEntry*> HASHnotes;
+    std::vector<TStringHashTableEntry*> HASHmultimedias;
+};
+
+// The scratch block of an export or another processing pass.
+struct TIndividualTempExport {
+    QByteArray xref_id;
+    std::int16_t estimatedbirthyearmin = 0;
+    std::int16_t estimatedbirthyearmax = 0;
+    std::int32_t processid = 0;
+};
 
 // A person with names, sex, the families in which the person is a child and the
 // partnerships in which the person is husband or wife.
@@ -23,11 +46,12 @@ class TIndividual final : public TRecordWithEvents {
 public:
     // Joins the tree's person list.
     TIndividual();
-    // Takes the person out of every family (a partnership left without partners is freed),
-    // out of the distinct-from lists of others, frees the tasks about the person, and
-    // leaves the tree's list.
+    // Takes the person out of every family (a family left with neither partner nor child
+    // is freed), out of the distinct-from lists of others, frees the tasks about the
+    // person, and leaves the tree's list.
     ~TIndividual() override;
 
+    // Names; name 0 is the primary name.
     int NameCount() const { return FNames ? int(FNames->size()) : 0; }
     // nullptr out of range.
     TName* NameGet(int index) const
@@ -36,14 +60,78 @@ public:
     }
     // The person takes the name over.
     void NameAdd(TName* name);
+    int IndexOfName(const TName* name) const;
+    void ExchangeNames(int index1, int index2);
+    // Removes and frees the name when it is the person's.
+    void NameRemove(TName* name);
+    // Of name 0, as stored (the call name still marked); empty without a name.
+    QString GetLastName() const;
+    QString GetFirstName() const;
+    // Slashes become blanks, the ends are trimmed; nothing happens when that is the
+    // current value. Name 0 is created when missing.
+    void SetLastName(const QString& text);
+    void SetFirstName(const QString& text);
+    // A further name with this last name / these given names, unless a name has them.
+    void AddLastName(const QString& text);
+    void AddFirstName(const QString& text);
+    // Names with these given names lose them, or go when nothing else is left in them.
+    void RemoveFirstName(const QString& text);
+    void RemoveLastName(const QString& text);
 
-    bool IsExporting() const { return tempmode == tmExporting; }
+    // "F", "M" or "-".
+    QString getsex() const;
+    // The first character decides, case-sensitive: "F" female, "M" male, else unknown.
+    void setsex(QStringView text);
+    // The reader's form: never touches.
+    void SetSexFast(const char16_t* text);
 
     int MarriageCount() const { return FMarriages ? FMarriages->count() : 0; }
     TFamily* GetMarriage(int index) const { return FMarriages ? FMarriages->Items(index) : nullptr; }
+    // The partner in the partnership at that position, or nullptr.
+    TIndividual* married_to(int marrnum) const;
+    // The caller sets the family's Husband or Wife.
+    void AddMarriage(TFamily* family);
+    void RemoveMarriage(TFamily* family);
+    void SortMarriages();
+    bool HasChildren() const;
     // The partnership list, created on first use.
     TFamilies& Marriages();
+
+    // Makes the family the main parent family; the caller adds the person to its children.
+    void AddParents(TFamily* family);
+    // Husband / wife of the main parent family.
+    TIndividual* father() const;
+    TIndividual* mother() const;
+    // The relation in the parent family at that position of ChildOfFamilies; csUnknown
+    // (reads) or nothing (writes) when there is none.
+    TChildRelation getfatherrel(int familyindex) const;
+    TChildRelation getmotherrel(int familyindex) const;
+    void setfatherrel(int familyindex, TChildRelation rel);
+    void setmotherrel(int familyindex, TChildRelation rel);
+    // The relation to that parent over all parent families; the last match wins.
+    TChildRelation getparentrel(const TIndividual* parent) const;
+    // Takes the person out of that parent family and keeps the link to the other parent
+    // through a partnership of that parent without partner.
+    void RemoveFromFather(int familyindex);
+    void RemoveFromMother(int familyindex);
+
+    // One direction only: callers call it for both persons.
+    void SetDistinctFrom(TIndividual* other);
     TIndividuals& DistinctFrom();
+
+    // Scratch blocks of the running pass.
+    void PrepareForImport(const QByteArray& xrefId);
+    void PrepareForExport();
+    void PrepareForProcessing();
+    void FinishImport();
+    void FinishExport();
+    void FinishProcessing();
+    bool IsImporting() const { return tempmode == tmImporting; }
+    bool IsExporting() const { return tempmode == tmExporting; }
+    bool IsProcessing() const { return tempmode == tmProcessing || tempmode == tmExporting; }
+    TIndividualTempImport* TempImport() const { return static_cast<TIndividualTempImport*>(tempptr); }
+    TIndividualTempExport* TempExport() const { return static_cast<TIndividualTempExport*>(tempptr); }
+    TIndividualTempExport* TempProcessing() const { return TempExport(); }
 
     std::unique_ptr<std::vector<std::unique_ptr<TName>>> FNames;
     std::unique_ptr<TFamilies> FMarriages;
@@ -52,6 +140,11 @@ public:
     void* tempptr = nullptr;
     TTempMode tempmode = tmNone;
     TGender Fsex = sexunknown;
+
+private:
+    void removeFromParent(int familyindex, bool fatherSide);
+    void releaseTemp();
+    TName& primaryName();
 };
 
 } // namespace tuvo
