@@ -1,18 +1,124 @@
 #pragma once
 
 #include "model/EventCodes.h"
+#include "model/Record.h"
+#include "model/StringHashTable.h"
 
 #include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <vector>
 
 namespace tuvo {
 
-// A personal name, owned by its person. Its parts are stored as UTF-8.
+class TName;
+
+// A list of names owned by its holder (a person, or the name whose variants they are).
+using TNames = std::vector<std::unique_ptr<TName>>;
+
+// The rare parts of a name. Most of a million names have none of them, so they live in
+// a record of their own that a name allocates on first need.
+struct TNameExtension {
+    TNameExtension();
+    ~TNameExtension();
+    TNameExtension(const TNameExtension&) = delete;
+    TNameExtension& operator=(const TNameExtension&) = delete;
+
+    QByteArray FNPFX;                         // name prefix (a title before the name)
+    QByteArray FNSFX;                         // name suffix
+    QByteArray FSPFX;                         // surname prefix ("von", "van der")
+    std::unique_ptr<TNotes> FNotes;           // shared notes; not counted in their usage
+    std::unique_ptr<TSourceCits> FSourceCits; // owned citations
+    std::unique_ptr<TNames> FRomanized;
+    std::unique_ptr<TNames> FPhonetic;
+    // Note ids met while a file is read; XRef turns them into notes.
+    std::unique_ptr<std::vector<pStringHashTableEntry>> FIDhashNotes;
+};
+
+// A personal name, owned by its person. Its parts are stored as UTF-8. In the given names
+// the call name stands between underscores ("Johann _Friedrich_ Karl").
 class TName final {
 public:
+    TName();
+    ~TName();
+    TName(const TName&) = delete;
+    TName& operator=(const TName&) = delete;
+
     QByteArray FFirstName; // given names, the call name between underscores
     QByteArray FLastName;
-    TNameCode FCode = namUnspecified;
+    std::unique_ptr<TNameExtension> extension; // nullptr until a rare part is needed
     TNameCulturalOrder FCulturalOrder = namFirstLast;
+    TNameCode FCode = namUnspecified;
+
+    const QByteArray& Firstname() const { return FFirstName; }
+    const QByteArray& Lastname() const { return FLastName; }
+    TNameCulturalOrder CulturalOrder() const { return FCulturalOrder; }
+    TNameCode code() const { return FCode; }
+
+    TNameExtension& NeedExtension();
+
+    // Empty without extension. The setters allocate the extension only for a non-empty
+    // text and do not mark the tree.
+    QByteArray GetNamePrefix() const;
+    QByteArray GetNameSuffix() const;
+    QByteArray GetSurnamePrefix() const;
+    void SetNamePrefix(const QByteArray& value);
+    void SetNameSuffix(const QByteArray& value);
+    void SetSurnamePrefix(const QByteArray& value);
+
+    // Created on first use, never nullptr.
+    TNotes& GetNotes();
+    TSourceCits& GetSourceCits();
+    TNames& GetRomanized();
+    TNames& GetPhonetic();
+    // These create nothing.
+    bool HasNotes() const { return NoteCount() > 0; }
+    bool HasSources() const { return SourceCitsCount() > 0; }
+    bool HasRomanized() const;
+    bool HasPhonetic() const;
+    int NoteCount() const;
+    int SourceCitsCount() const;
+    TNote* Note(int index) const;
+    TSourceCit* SourceCit(int index) const;
+    bool IsRomanized() const { return FCode >= romanPinyin && FCode <= romanOther; }
+    bool IsPhonetic() const { return FCode >= phonHangul && FCode <= phonOther; }
+
+    // nullptr and an attached note are ignored; otherwise appends and marks the tree.
+    void AddNote(TNote* note);
+    // The name takes the citation over; nullptr and an attached one are ignored.
+    void AddSourceCit(TSourceCit* cit);
+    // Removes every occurrence; the note stays.
+    void DropNote(TNote* note);
+    // Removes and frees an attached citation; nothing for one that is not attached.
+    void DropSourceCit(TSourceCit* cit);
+    // Drops the citations of the source here and in every variant.
+    void DropSource(const TSource* source);
+    bool HasNote(const TNote* note) const;
+    // Here or in a variant.
+    bool HasSource(const TSource* source) const;
+
+    // Reading a file: the note id is kept until XRef links the note it names.
+    void AddNoteByHashId(QByteArrayView id);
+    void XRef();
+
+    // The marked stretches of the given names joined by blanks.
+    QByteArray GetRufname() const;
+    // Marks value in the given names, or puts it marked in front of them.
+    void SetRufname(const QByteArray& value);
+    // The GEDCOM name text: given names, the surname between slashes, the suffix.
+    QByteArray GetGedName() const;
+    void SetGEDName(const QByteArray& value);
+
+    QString FirstNamePlain() const;
+    QString Fullname() const;
+    QString FullnamePlain() const;
+    QString FullnameHTML() const;
+    QString Description() const;
+
+    // Property paths (FULLNAME, FIRSTNAMES, LASTNAME, NOTES[2].TEXT, SOURCES[1].INDEX ...).
+    QString GetInfo(const QString& path) const;
+    int GetInfoCount(const QString& path) const;
 };
 
 } // namespace tuvo

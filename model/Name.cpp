@@ -1,0 +1,471 @@
+#include "model/Name.h"
+
+#include "formula/ParserTree.h"
+#include "model/FamTree.h"
+#include "model/NameTexts.h"
+#include "model/Note.h"
+#include "model/PropertyPaths.h"
+#include "model/SourceCit.h"
+#include "platform/Delphi.h"
+#include "settings/Language.h"
+
+namespace tuvo {
+
+using delphi::Trim;
+
+namespace {
+
+QString utf8(const QByteArray& text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Each part followed by one blank when it is not empty; the whole trimmed.
+void appendPart(QString& text, const QString& part)
+{
+    if (!part.isEmpty())
+        text += part + u' ';
+}
+
+bool hasVariants(const std::unique_ptr<TNames>& names)
+{
+    return names && !names->empty();
+}
+
+} // namespace
+
+TNameExtension::TNameExtension() = default;
+
+TNameExtension::~TNameExtension()
+{
+    if (FSourceCits)
+        for (TSourceCit* cit : FSourceCits->list)
+            delete cit;
+}
+
+TName::TName() = default;
+TName::~TName() = default;
+
+TNameExtension& TName::NeedExtension()
+{
+    if (!extension)
+        extension = std::make_unique<TNameExtension>();
+    return *extension;
+}
+
+QByteArray TName::GetNamePrefix() const
+{
+    return extension ? extension->FNPFX : QByteArray();
+}
+
+QByteArray TName::GetNameSuffix() const
+{
+    return extension ? extension->FNSFX : QByteArray();
+}
+
+QByteArray TName::GetSurnamePrefix() const
+{
+    return extension ? extension->FSPFX : QByteArray();
+}
+
+void TName::SetNamePrefix(const QByteArray& value)
+{
+    if (!value.isEmpty() || extension)
+        NeedExtension().FNPFX = value;
+}
+
+void TName::SetNameSuffix(const QByteArray& value)
+{
+    if (!value.isEmpty() || extension)
+        NeedExtension().FNSFX = value;
+}
+
+void TName::SetSurnamePrefix(const QByteArray& value)
+{
+    if (!value.isEmpty() || extension)
+        NeedExtension().FSPFX = value;
+}
+
+TNotes& TName::GetNotes()
+{
+    TNameExtension& ext = NeedExtension();
+    if (!ext.FNotes)
+        ext.FNotes = std::make_unique<TNotes>();
+    return *ext.FNotes;
+}
+
+TSourceCits& TName::GetSourceCits()
+{
+    TNameExtension& ext = NeedExtension();
+    if (!ext.FSourceCits)
+        ext.FSourceCits = std::make_unique<TSourceCits>();
+    return *ext.FSourceCits;
+}
+
+TNames& TName::GetRomanized()
+{
+    TNameExtension& ext = NeedExtension();
+    if (!ext.FRomanized)
+        ext.FRomanized = std::make_unique<TNames>();
+    return *ext.FRomanized;
+}
+
+TNames& TName::GetPhonetic()
+{
+    TNameExtension& ext = NeedExtension();
+    if (!ext.FPhonetic)
+        ext.FPhonetic = std::make_unique<TNames>();
+    return *ext.FPhonetic;
+}
+
+bool TName::HasRomanized() const
+{
+    return extension && hasVariants(extension->FRomanized);
+}
+
+bool TName::HasPhonetic() const
+{
+    return extension && hasVariants(extension->FPhonetic);
+}
+
+int TName::NoteCount() const
+{
+    return extension && extension->FNotes ? extension->FNotes->count() : 0;
+}
+
+int TName::SourceCitsCount() const
+{
+    return extension && extension->FSourceCits ? extension->FSourceCits->count() : 0;
+}
+
+TNote* TName::Note(int index) const
+{
+    return extension && extension->FNotes ? extension->FNotes->Items(index) : nullptr;
+}
+
+TSourceCit* TName::SourceCit(int index) const
+{
+    return extension && extension->FSourceCits ? extension->FSourceCits->Items(index) : nullptr;
+}
+
+void TName::AddNote(TNote* note)
+{
+    if (!note || HasNote(note))
+        return;
+    GetNotes().Add(note);
+    TreeTouch();
+}
+
+void TName::AddSourceCit(TSourceCit* cit)
+{
+    if (!cit || (extension && extension->FSourceCits && extension->FSourceCits->contains(cit)))
+        return;
+    GetSourceCits().Add(cit);
+    TreeTouch();
+}
+
+void TName::DropNote(TNote* note)
+{
+    if (!extension || !extension->FNotes)
+        return;
+    while (extension->FNotes->Remove(note)) {
+    }
+}
+
+void TName::DropSourceCit(TSourceCit* cit)
+{
+    if (!cit || !extension || !extension->FSourceCits)
+        return;
+    bool attached = false;
+    while (extension->FSourceCits->Remove(cit))
+        attached = true;
+    if (attached)
+        delete cit;
+}
+
+void TName::DropSource(const TSource* source)
+{
+    if (!extension)
+        return;
+    if (TSourceCits* cits = extension->FSourceCits.get()) {
+        for (int i = cits->count(); i-- > 0;) {
+            TSourceCit* cit = cits->Items(i);
+            if (cit && cit->source() == source) {
+                cits->Delete(i);
+                delete cit;
+            }
+        }
+    }
+    for (const auto* variants : {extension->FRomanized.get(), extension->FPhonetic.get()})
+        if (variants)
+            for (const auto& variant : *variants)
+                variant->DropSource(source);
+}
+
+bool TName::HasNote(const TNote* note) const
+{
+    return extension && extension->FNotes && extension->FNotes->contains(note);
+}
+
+bool TName::HasSource(const TSource* source) const
+{
+    if (!extension)
+        return false;
+    if (const TSourceCits* cits = extension->FSourceCits.get())
+        for (const TSourceCit* cit : *cits)
+            if (cit && cit->source() == source)
+                return true;
+    for (const auto* variants : {extension->FRomanized.get(), extension->FPhonetic.get()})
+        if (variants)
+            for (const auto& variant : *variants)
+                if (variant->HasSource(source))
+                    return true;
+    return false;
+}
+
+void TName::AddNoteByHashId(QByteArrayView id)
+{
+    // Without a tree being read there is no id table to resolve against.
+    if (!FAMtree || !FAMtree->Notes || !FAMtree->Notes->IDhashTable)
+        return;
+    const QByteArray trimmed = id.toByteArray().trimmed();
+    pStringHashTableEntry entry =
+        FAMtree->Notes->IDhashTable->Add(std::string_view(trimmed.constData(), size_t(trimmed.size())), 0);
+    TNameExtension& ext = NeedExtension();
+    if (!ext.FIDhashNotes)
+        ext.FIDhashNotes = std::make_unique<std::vector<pStringHashTableEntry>>();
+    ext.FIDhashNotes->push_back(entry);
+}
+
+void TName::XRef()
+{
+    if (!extension || !extension->FIDhashNotes)
+        return;
+    const auto entries = std::move(extension->FIDhashNotes);
+    for (pStringHashTableEntry entry : *entries)
+        if (entry)
+            AddNote(static_cast<TNote*>(entry->ptr));
+}
+
+QByteArray TName::GetRufname() const
+{
+    QString text = utf8(FFirstName);
+    QString result;
+    bool inside = false;
+    for (qsizetype bar = text.indexOf(u'_'); bar >= 0; bar = text.indexOf(u'_')) {
+        if (inside)
+            result = Trim(result + u' ' + text.left(bar));
+        text.remove(0, bar + 1);
+        inside = !inside;
+    }
+    return result.toUtf8();
+}
+
+void TName::SetRufname(const QByteArray& value)
+{
+    // An empty call name would only put a pair of underscores in front of the names.
+    if (value.isEmpty() || GetRufname() == value)
+        return;
+    const QString given = utf8(FFirstName);
+    const QString call = utf8(value);
+    const qsizetype c = given.indexOf(call);
+    QString result;
+    if (c >= 0) {
+        // The one character after the call name (normally the blank or hyphen that
+        // separated it) goes; a surrogate pair counts as one character.
+        qsizetype after = c + call.size();
+        if (after < given.size())
+            after += given[after].isHighSurrogate() && after + 1 < given.size() ? 2 : 1;
+        result =
+            Trim(given.left(c)) + QStringLiteral(" _") + call + QStringLiteral("_ ") + Trim(given.mid(after));
+    } else {
+        result = u'_' + call + QStringLiteral("_ ") + given;
+    }
+    FFirstName = Trim(result).toUtf8();
+}
+
+QByteArray TName::GetGedName() const
+{
+    const QString given = FirstNamePlain();
+    const QString surname = Trim(utf8(GetSurnamePrefix()) + u' ' + utf8(FLastName));
+    const QString prefix = utf8(GetNamePrefix());
+    const QString suffix = utf8(GetNameSuffix());
+    QString text;
+    if (FCulturalOrder == namFirstLast)
+        text = Trim(prefix + u' ' + given) + QStringLiteral(" /") + surname + QStringLiteral("/ ")
+               + Trim(suffix);
+    else
+        text = (prefix.isEmpty() ? QString() : Trim(prefix) + u' ') + u'/' + surname + QStringLiteral("/ ")
+               + Trim(given + u' ' + suffix);
+    return text.toUtf8();
+}
+
+void TName::SetGEDName(const QByteArray& value)
+{
+    const QString text = utf8(value);
+    QString surname;
+    QString preceding = text;
+    QString appended;
+    if (const qsizetype a = text.indexOf(u'/'); a >= 0) {
+        const qsizetype b = text.indexOf(u'/', a + 1);
+        preceding = Trim(text.left(a));
+        if (b >= 0) {
+            surname = text.mid(a + 1, b - a - 1);
+            appended = Trim(text.mid(b + 1));
+        } else {
+            appended = text.mid(a + 1);
+        }
+    }
+    RemoveUnderscores(surname);
+    NormalizeUnderscores(preceding);
+    NormalizeUnderscores(appended);
+    surname = Trim(surname);
+    preceding = Trim(preceding);
+    appended = Trim(appended);
+
+    FCulturalOrder = namFirstLast;
+    const QByteArray newSurname = surname.toUtf8();
+    if (FLastName != newSurname) {
+        FLastName = newSurname;
+        TreeTouch();
+    }
+    const QByteArray newGiven = preceding.toUtf8();
+    if (FFirstName != newGiven) {
+        FFirstName = newGiven;
+        TreeTouch();
+    }
+    if (FFirstName.isEmpty() && !appended.isEmpty()) {
+        FFirstName = appended.toUtf8();
+        FCulturalOrder = namLastFirst;
+        TreeTouch();
+    }
+}
+
+QString TName::FirstNamePlain() const
+{
+    return NameToPlain(utf8(FFirstName));
+}
+
+QString TName::Fullname() const
+{
+    const QString given = utf8(FFirstName);
+    QString text;
+    appendPart(text, utf8(GetNamePrefix()));
+    if (FCulturalOrder == namFirstLast)
+        appendPart(text, given);
+    appendPart(text, utf8(GetSurnamePrefix()));
+    appendPart(text, utf8(FLastName));
+    if (FCulturalOrder == namLastFirst)
+        appendPart(text, given);
+    text += utf8(GetNameSuffix());
+    return Trim(text);
+}
+
+QString TName::FullnamePlain() const
+{
+    const QString given = FirstNamePlain();
+    QString text;
+    appendPart(text, utf8(GetNamePrefix()));
+    if (FCulturalOrder == namFirstLast)
+        appendPart(text, given);
+    appendPart(text, utf8(GetSurnamePrefix()));
+    appendPart(text, utf8(FLastName));
+    if (FCulturalOrder == namLastFirst)
+        appendPart(text, given);
+    text += utf8(GetNameSuffix());
+    return Trim(text);
+}
+
+QString TName::FullnameHTML() const
+{
+    // Every part is user text; it is escaped like the given names so that a "<" in a
+    // surname cannot swallow the rest of the line.
+    const QString given = NameToHtml(utf8(FFirstName));
+    const QString surnamePrefix = utf8(GetSurnamePrefix()).toHtmlEscaped();
+    const QString surname = utf8(FLastName).toHtmlEscaped();
+    QString text;
+    appendPart(text, utf8(GetNamePrefix()).toHtmlEscaped());
+    if (FCulturalOrder == namFirstLast)
+        appendPart(text, given);
+    if (!surnamePrefix.isEmpty() || !surname.isEmpty())
+        text += QStringLiteral("<b>") + (surnamePrefix.isEmpty() ? QString() : surnamePrefix + u' ') + surname
+                + QStringLiteral("</b> ");
+    if (FCulturalOrder == namLastFirst)
+        appendPart(text, given);
+    text += utf8(GetNameSuffix()).toHtmlEscaped();
+    return Trim(text);
+}
+
+QString TName::Description() const
+{
+    const QString surname = utf8(FLastName);
+    const QString given = utf8(FFirstName);
+    const QString base = !surname.isEmpty() && !given.isEmpty() ? surname + QStringLiteral(", ") + given
+                         : surname.isEmpty()                    ? given
+                                                                : surname;
+    switch (FCode) {
+    case namCalled:
+        return getLNG(9210) + u' ' + base;
+    case namAlias:
+        return getLNG(9211) + u' ' + base;
+    case namWrittenVersion:
+        return getLNG(9213) + u' ' + base;
+    case namMarried:
+        return getLNG(9212) + u' ' + surname;
+    default:
+        return base;
+    }
+}
+
+QString TName::GetInfo(const QString& path) const
+{
+    const TInfoPath step = SplitInfo(path);
+    TEvalHooks hooks;
+    hooks.info = [this](const QString& identifier) { return GetInfo(identifier); };
+    hooks.perform = [](TParserTree&) {}; // names offer no script functions
+    if (auto common = CommonInfoStep(step.field, &hooks))
+        return *common;
+    const QString& field = step.field;
+    if (field == QLatin1String("FULLNAME"))
+        return Fullname();
+    if (field == QLatin1String("FIRSTNAMES") || field == QLatin1String("FIRSTNAME"))
+        return utf8(FFirstName);
+    if (field == QLatin1String("LASTNAME"))
+        return utf8(FLastName);
+    if (field == QLatin1String("SUFFIX"))
+        return utf8(GetNameSuffix());
+    if (field == QLatin1String("PREFIX"))
+        return utf8(GetNamePrefix());
+    if (field == QLatin1String("SPREFIX"))
+        return utf8(GetSurnamePrefix());
+    if (field == QLatin1String("TYPE"))
+        return FCode == namUnspecified ? QString() : getLNG(9210 + int(FCode));
+    if (field == QLatin1String("NOTES")) {
+        const TNote* note = Note(InfoListPosition(step.index, NoteCount()));
+        return note ? note->GetInfo(step.rest) : QString();
+    }
+    if (field == QLatin1String("SOURCES")) {
+        const TSourceCit* cit = SourceCit(InfoListPosition(step.index, SourceCitsCount()));
+        if (!cit)
+            return QString();
+        if (step.rest == QLatin1String("INDEX"))
+            return step.index;
+        // Citation fields are answered once citations have property paths of their own.
+        return QString();
+    }
+    return QString();
+}
+
+int TName::GetInfoCount(const QString& path) const
+{
+    const TInfoPath step = SplitInfo(path);
+    if (step.field == kNewLineStep)
+        return 1;
+    if (step.field == QLatin1String("NOTES"))
+        return NoteCount();
+    if (step.field == QLatin1String("SOURCES"))
+        return SourceCitsCount();
+    return 0;
+}
+
+} // namespace tuvo
