@@ -1,5 +1,7 @@
 #include "controls/HelpPanel.h"
 
+#include "settings/Language.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QDir>
@@ -152,10 +154,7 @@ THelpPanel::THelpPanel(QWidget* parent) : QFrame(parent)
 
     m_opener.open = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     m_opener.confirm = [this](const QString& target) {
-        return QMessageBox::question(this, QStringLiteral("Open link"),
-                                     QStringLiteral("This link does not lead to a web page or an e-mail "
-                                                    "address:\n\n%1\n\nOpen it anyway?")
-                                         .arg(target),
+        return QMessageBox::question(this, getLNG(30000), getLNG(30001).arg(target),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
     };
