@@ -1,0 +1,244 @@
+#include "model/LifeSpan.h"
+
+#include "model/Event.h"
+#include "model/Family.h"
+#include "model/Individual.h"
+
+#include <QDateTime>
+
+#include <limits>
+#include <unordered_map>
+
+namespace tuvo {
+
+namespace {
+
+// How deeply estimates of relatives nest; relatives beyond this depth add nothing.
+int recursecount = 0;
+constexpr int maxNesting = 5;
+
+int primaryYear(const TRecordWithEvents* record, TEventCode code)
+{
+    const TEvent* e = record ? record->FindPrimary(code) : nullptr;
+    return e ? e->date().year : 0;
+}
+
+struct Range {
+    int min = OPEN_MIN_YEAR;
+    int max = OPEN_MAX_YEAR;
+    bool closed() const { return min != OPEN_MIN_YEAR && max != OPEN_MAX_YEAR; }
+    void lower(int v)
+    {
+        if (v < max)
+            max = v;
+    }
+    void raise(int v)
+    {
+        if (v > min)
+            min = v;
+    }
+};
+
+Range estimate(const TIndividual* p, const TIndividual* from)
+{
+    Range r;
+    EstimateBirthRange(p, from, r.min, r.max);
+    return r;
+}
+
+void narrowByPartnerships(const TIndividual* p, const TIndividual* callfrom, Range& r)
+{
+    for (int i = 0; i < p->MarriageCount(); ++i) {
+        const TFamily* f = p->GetMarriage(i);
+        if (!f)
+            continue;
+        if (const int y = primaryYear(f, evMARR)) {
+            r.lower(y - MINIMUM_AGE_AT_MARRIAGE);
+            r.raise(y - MAXIMUM_AGE);
+        }
+        if (const TIndividual* partner = p->married_to(i)) {
+            if (const int y = primaryYear(partner, evBIRT)) {
+                r.lower(y + MAXIMUM_AGE_DIFFERENCE_PARTNER);
+                r.raise(y - MAXIMUM_AGE_DIFFERENCE_PARTNER);
+            }
+            if (partner != callfrom) {
+                const Range pr = estimate(partner, p);
+                if (pr.closed()) {
+                    r.lower(pr.max + MAXIMUM_AGE_DIFFERENCE_PARTNER);
+                    r.raise(pr.min - MAXIMUM_AGE_DIFFERENCE_PARTNER);
+                }
+            }
+        }
+        for (int c = 0; c < f->Children.count(); ++c) {
+            const TIndividual* child = f->Children.Items(c);
+            Range cr;
+            if (const int y = primaryYear(child, evBIRT))
+                cr = {y, y};
+            else if (child != callfrom)
+                cr = estimate(child, p);
+            if (!cr.closed())
+                continue;
+            if (p->Fsex == male) {
+                r.lower(cr.max - MINIMUM_AGE_FATHER);
+                r.raise(cr.min - MAXIMUM_AGE_FATHER);
+            } else if (p->Fsex == female) {
+                r.lower(cr.max - MINIMUM_AGE_MOTHER);
+                r.raise(cr.min - MAXIMUM_AGE_MOTHER);
+            }
+        }
+    }
+}
+
+void narrowByParents(const TIndividual* p, const TIndividual* callfrom, Range& r)
+{
+    for (const TFamily* f : p->ChildOfFamilies) {
+        if (f->Husband && f->Husband != callfrom) {
+            const Range fr = estimate(f->Husband, p);
+            if (fr.closed()) {
+                r.raise(fr.min + MINIMUM_AGE_FATHER);
+                r.lower(fr.max + MAXIMUM_AGE_FATHER);
+            }
+        }
+        if (f->Wife && f->Wife != callfrom) {
+            const Range mr = estimate(f->Wife, p);
+            if (mr.closed()) {
+                r.raise(mr.min + MINIMUM_AGE_MOTHER);
+                r.lower(mr.max + MAXIMUM_AGE_MOTHER);
+            }
+        }
+    }
+}
+
+bool descends(const TIndividual* p, const TIndividual* someone, int maxRecurse,
+              std::unordered_map<const TIndividual*, int>& visited)
+{
+    // A person already searched with at least this many levels left has nothing new to
+    // give; one reached again with more levels left is searched again, so a short path
+    // found after a long one still counts (pedigree collapse).
+    auto [it, fresh] = visited.try_emplace(p, maxRecurse);
+    if (!fresh) {
+        if (it->second >= maxRecurse)
+            return false;
+        it->second = maxRecurse;
+    }
+    if (maxRecurse <= 0)
+        return false;
+    for (const TFamily* f : p->ChildOfFamilies)
+        for (const TIndividual* parent : {f->Husband, f->Wife})
+            if (parent && (parent == someone || descends(parent, someone, maxRecurse - 1, visited)))
+                return true;
+    return false;
+}
+
+} // namespace
+
+void ResetEstimateNesting()
+{
+    recursecount = 0;
+}
+
+void EstimateBirthRange(const TIndividual* person, const TIndividual* callfrom, int& min_year, int& max_year)
+{
+    Range r;
+    min_year = r.min;
+    max_year = r.max;
+    if (!person || recursecount > maxNesting)
+        return;
+    ++recursecount;
+    if (int y = primaryYear(person, evBIRT); y || (y = primaryYear(person, evCHR))) {
+        r = {y, y};
+    } else {
+        if (const int d = primaryYear(person, evDEAT)) {
+            r.lower(d);
+            r.raise(d - MAXIMUM_AGE);
+        }
+        narrowByPartnerships(person, callfrom, r);
+        if (r.min < r.max)
+            narrowByParents(person, callfrom, r);
+    }
+    --recursecount;
+    min_year = r.min;
+    max_year = r.max;
+}
+
+int EstimateBirthYear(const TIndividual* person, const TIndividual* callfrom)
+{
+    const Range r = estimate(person, callfrom);
+    return r.closed() ? (r.min + r.max) / 2 : 0;
+}
+
+bool living(const TIndividual* person, int currentYear)
+{
+    if (!person)
+        return false;
+    ResetEstimateNesting();
+    const int year = EstimateBirthYear(person, person);
+    if (year == 0)
+        return true;
+    if (currentYear - year > 110)
+        return false;
+    return !person->FindPrimary(evDEAT) && !person->FindPrimary(evBURI);
+}
+
+bool living(const TIndividual* person)
+{
+    return living(person, TDateTimeToDateTime(NowDateTime()).date().year());
+}
+
+bool IsDescendentOf(const TIndividual* person, const TIndividual* someone, int maxRecurse)
+{
+    if (!person || !someone)
+        return false;
+    std::unordered_map<const TIndividual*, int> visited;
+    return descends(person, someone, maxRecurse, visited);
+}
+
+std::uint64_t GetKekule(const TIndividual* person, const TIndividual* reference, int maxRecurse)
+{
+    if (!person)
+        return 0;
+    if (person == reference)
+        return 1;
+    std::uint64_t best = 0;
+    if (maxRecurse > 0)
+        for (int i = 0; i < person->MarriageCount(); ++i)
+            if (const TFamily* f = person->GetMarriage(i))
+                for (int c = 0; c < f->Children.count(); ++c) {
+                    const std::uint64_t n = GetKekule(f->Children.Items(c), reference, maxRecurse - 1);
+                    if (n != 0 && (best == 0 || n < best))
+                        best = n;
+                }
+    // Beyond 63 generations the number no longer fits: no number rather than a wrong one.
+    if (best == 0 || best > (std::numeric_limits<std::uint64_t>::max() - 1) / 2)
+        return 0;
+    return person->Fsex == male ? 2 * best : 2 * best + 1;
+}
+
+bool IsSiblingOf(const TIndividual* person, const TIndividual* someone)
+{
+    if (!person || !someone)
+        return false;
+    for (const TFamily* f : person->ChildOfFamilies)
+        if (someone->ChildOfFamilies.contains(f))
+            return true;
+    return false;
+}
+
+bool IsTwinOf(const TIndividual* person, const TIndividual* someone)
+{
+    if (!IsSiblingOf(person, someone))
+        return false;
+    const TEvent* a = person->FindPrimary(evBIRT);
+    const TEvent* b = someone->FindPrimary(evBIRT);
+    return a && b && a->date().year == b->date().year && a->date().month == b->date().month;
+}
+
+std::unique_ptr<TIndividuals> CreatePaternalList(const TIndividual* person)
+{
+    auto list = std::make_unique<TIndividuals>();
+    for (TIndividual* f = person ? person->father() : nullptr; f && !list->contains(f); f = f->father())
+        list->Add(f);
+    return list;
+}
+
+} // namespace tuvo

@@ -1,0 +1,173 @@
+#include "model/LifeSpan.h"
+#include "tests/model/TreeFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace tuvo::test {
+namespace {
+
+class LifeSpanTest : public TreeTest {
+protected:
+    std::pair<int, int> range(const TIndividual* p)
+    {
+        ResetEstimateNesting();
+        int lo = 0, hi = 0;
+        EstimateBirthRange(p, p, lo, hi);
+        return {lo, hi};
+    }
+};
+
+TEST_F(LifeSpanTest, RecordedBirthWins)
+{
+    SmithFamily s = buildSmithFamily();
+    addEvent(s.tom, evDEAT, "1800"); // contradicts, but the birth is recorded
+    EXPECT_EQ(range(s.tom), std::make_pair(1850, 1850));
+    EXPECT_EQ(EstimateBirthYear(s.tom, s.tom), 1850);
+    TIndividual* p = addPerson("C", "C", male);
+    addEvent(p, evCHR, "1777");
+    EXPECT_EQ(range(p), std::make_pair(1777, 1777));
+}
+
+TEST_F(LifeSpanTest, SinglePiecesOfEvidence)
+{
+    const std::pair<int, int> open{OPEN_MIN_YEAR, OPEN_MAX_YEAR};
+    TIndividual* dead = addPerson("D", "D", male);
+    addEvent(dead, evDEAT, "1900");
+    EXPECT_EQ(range(dead), std::make_pair(1800, 1900));
+
+    for (TGender sex : {male, female, sexunknown}) {
+        TIndividual* parent = addPerson("P", "P", sex);
+        TFamily* f = sex == female ? addFamily(nullptr, parent) : addFamily(parent, nullptr);
+        TIndividual* child = addPerson("K", "K", male);
+        addEvent(child, evBIRT, "1900");
+        addChild(f, child);
+        const auto expected = sex == male     ? std::make_pair(1840, 1885)
+                              : sex == female ? std::make_pair(1850, 1885)
+                                              : open;
+        EXPECT_EQ(range(parent), expected) << int(sex);
+    }
+
+    TIndividual* married = addPerson("M", "M", female);
+    addEvent(addFamily(nullptr, married), evMARR, "1900");
+    EXPECT_EQ(range(married), std::make_pair(1800, 1884));
+
+    TIndividual* a = addPerson("A", "A", male);
+    TIndividual* b = addPerson("B", "B", female);
+    addFamily(a, b);
+    EXPECT_EQ(range(a), open);
+}
+
+TEST_F(LifeSpanTest, EstimatesFromParentsAndPartnerBirths)
+{
+    SmithFamily s = buildSmithFamily();
+    // John: children 1850 and 1852 -> 1792..1835. Mary the same with mother limits.
+    EXPECT_EQ(range(s.john), std::make_pair(1792, 1835));
+    // Lucy: partner born 1850 -> 1825..1875; child Ben estimated from his father.
+    const auto lucy = range(s.lucy);
+    EXPECT_GE(lucy.first, 1825);
+    EXPECT_LE(lucy.second, 1875);
+}
+
+TEST_F(LifeSpanTest, Living)
+{
+    TIndividual* old = addPerson("O", "O", male);
+    addEvent(old, evBIRT, "1800");
+    EXPECT_FALSE(living(old, 2026));
+    TIndividual* young = addPerson("Y", "Y", male);
+    addEvent(young, evBIRT, "1990");
+    EXPECT_TRUE(living(young, 2026));
+    addEvent(young, evBURI);
+    EXPECT_FALSE(living(young, 2026));
+    TIndividual* unknown = addPerson("U", "U", male);
+    EXPECT_TRUE(living(unknown, 2026));
+    EXPECT_TRUE(living(unknown));
+}
+
+TEST_F(LifeSpanTest, DescendentWithinLevels)
+{
+    SmithFamily s = buildSmithFamily();
+    EXPECT_FALSE(IsDescendentOf(s.tom, s.john, 0));
+    EXPECT_TRUE(IsDescendentOf(s.tom, s.john, 1));
+    EXPECT_FALSE(IsDescendentOf(s.ben, s.john, 1));
+    EXPECT_TRUE(IsDescendentOf(s.ben, s.mary, 2));
+    EXPECT_FALSE(IsDescendentOf(s.john, s.ben, 99));
+}
+
+TEST_F(LifeSpanTest, ShortPathFoundAfterLongPathVisitedTheSamePerson)
+{
+    // Pedigree collapse: P's mother C is also his father's mother, and the search meets her
+    // first through the father, with fewer levels left than through the mother.
+    TIndividual* g = addPerson("G", "G", male);
+    TIndividual* c = addPerson("C", "C", female);  // G's child
+    TIndividual* f = addPerson("F", "F", male);    // C's child
+    TIndividual* p = addPerson("P", "P", male);    // child of F and C
+    addChild(addFamily(g, nullptr), c);
+    addChild(addFamily(nullptr, c), f);
+    TFamily* parents = addFamily(f, c);
+    addChild(parents, p);
+    // P -> F -> C -> G is 3 levels; P -> C -> G is 2. The search reaches C first through F
+    // with one level left, which is not enough; through the mother it has two.
+    EXPECT_TRUE(IsDescendentOf(p, g, 2));
+    EXPECT_FALSE(IsDescendentOf(p, g, 1));
+}
+
+TEST_F(LifeSpanTest, KekuleNumbers)
+{
+    SmithFamily s = buildSmithFamily();
+    EXPECT_EQ(GetKekule(s.ben, s.ben, 10), 1u);
+    EXPECT_EQ(GetKekule(s.tom, s.ben, 10), 2u);
+    EXPECT_EQ(GetKekule(s.lucy, s.ben, 10), 3u);
+    EXPECT_EQ(GetKekule(s.mary, s.ben, 10), 5u);
+    EXPECT_EQ(GetKekule(s.john, s.ben, 10), 4u);
+    EXPECT_EQ(GetKekule(s.john, s.ben, 1), 0u);
+    s.tom->Fsex = sexunknown;
+    EXPECT_EQ(GetKekule(s.tom, s.ben, 10), 3u);
+    EXPECT_EQ(GetKekule(s.anne, s.ben, 10), 0u);
+}
+
+TEST_F(LifeSpanTest, KekuleBeyond64BitsIsNone)
+{
+    // A paternal line of 70 generations.
+    TIndividual* reference = addPerson("R", "R", male);
+    TIndividual* child = reference;
+    std::vector<TIndividual*> line;
+    for (int i = 0; i < 70; ++i) {
+        TIndividual* father = addPerson("F", "F", male);
+        addChild(addFamily(father, nullptr), child);
+        line.push_back(father);
+        child = father;
+    }
+    EXPECT_EQ(GetKekule(line[62], reference, 100), std::uint64_t(1) << 63);
+    EXPECT_EQ(GetKekule(line[63], reference, 100), 0u);
+    EXPECT_EQ(GetKekule(line[69], reference, 100), 0u);
+}
+
+TEST_F(LifeSpanTest, SiblingsAndTwins)
+{
+    SmithFamily s = buildSmithFamily();
+    EXPECT_TRUE(IsSiblingOf(s.anne, s.tom));
+    EXPECT_FALSE(IsSiblingOf(s.anne, s.ben));
+    EXPECT_FALSE(IsTwinOf(s.anne, s.tom));
+    TIndividual* a = addPerson("A", "Smith", male);
+    TIndividual* b = addPerson("B", "Smith", male);
+    addChild(s.parents, a);
+    addChild(s.parents, b);
+    addEvent(a, evBIRT, "", "Boston");
+    addEvent(b, evBIRT, "", "Boston");
+    EXPECT_TRUE(IsTwinOf(a, b)) << "two empty dates agree";
+    EXPECT_FALSE(IsTwinOf(a, s.anne));
+}
+
+TEST_F(LifeSpanTest, PaternalListEndsAtALoop)
+{
+    SmithFamily s = buildSmithFamily();
+    auto list = CreatePaternalList(s.ben);
+    EXPECT_EQ(list->list, (std::vector<TIndividual*>{s.tom, s.john}));
+    // John made his own grandson's son: the walk stops when the loop closes.
+    addChild(addFamily(s.ben, nullptr), s.john);
+    list = CreatePaternalList(s.ben);
+    EXPECT_EQ(list->list, (std::vector<TIndividual*>{s.tom, s.john, s.ben}));
+}
+
+} // namespace
+} // namespace tuvo::test
