@@ -1,5 +1,6 @@
 #include "model/Name.h"
 
+#include "formula/ParserObjects.h"
 #include "formula/ParserTree.h"
 #include "model/FamTree.h"
 #include "model/NameTexts.h"
@@ -45,6 +46,10 @@ TNameExtension::~TNameExtension()
 
 TName::TName() = default;
 TName::~TName() = default;
+
+// A million persons each have at least one name: the common parts stay inline, the rest
+// goes to the extension.
+static_assert(sizeof(TName) <= 2 * sizeof(QByteArray) + sizeof(void*) + 8);
 
 TNameExtension& TName::NeedExtension()
 {
@@ -309,12 +314,10 @@ void TName::SetGEDName(const QByteArray& value)
     if (const qsizetype a = text.indexOf(u'/'); a >= 0) {
         const qsizetype b = text.indexOf(u'/', a + 1);
         preceding = Trim(text.left(a));
-        if (b >= 0) {
-            surname = text.mid(a + 1, b - a - 1);
+        // An unclosed surname runs to the end of the text; dropping it would lose it.
+        surname = b >= 0 ? text.mid(a + 1, b - a - 1) : text.mid(a + 1);
+        if (b >= 0)
             appended = Trim(text.mid(b + 1));
-        } else {
-            appended = text.mid(a + 1);
-        }
     }
     RemoveUnderscores(surname);
     NormalizeUnderscores(preceding);
@@ -454,6 +457,22 @@ QString TName::GetInfo(const QString& path) const
         return QString();
     }
     return QString();
+}
+
+std::unique_ptr<TParserObjects> TName::getProperties(std::unique_ptr<TParserObjects> citationCatalogue,
+                                                     std::unique_ptr<TParserObjects> noteCatalogue)
+{
+    auto catalogue = std::make_unique<TParserObjects>();
+    catalogue->AddItem(QStringLiteral("TYPE"), vtString, 8190);
+    catalogue->AddItem(QStringLiteral("FULLNAME"), vtString, 5015);
+    catalogue->AddItem(QStringLiteral("PREFIX"), vtString, 5071);
+    catalogue->AddItem(QStringLiteral("FIRSTNAMES"), vtString, 5012);
+    catalogue->AddItem(QStringLiteral("SPREFIX"), vtString, 5072);
+    catalogue->AddItem(QStringLiteral("LASTNAME"), vtString, 5011);
+    catalogue->AddItem(QStringLiteral("SUFFIX"), vtString, 5073);
+    catalogue->AddItem(QStringLiteral("SOURCES"), vtArray, 5150, std::move(citationCatalogue));
+    catalogue->AddItem(QStringLiteral("NOTES"), vtArray, 5200, std::move(noteCatalogue));
+    return catalogue;
 }
 
 int TName::GetInfoCount(const QString& path) const

@@ -1,5 +1,8 @@
 #include "model/Name.h"
 
+#include "formula/ParserObjects.h"
+#include "formula/ParserTree.h"
+
 #include "tests/model/TreeFixtures.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +31,8 @@ TEST_F(NameTest, GedcomNameTextIsRead)
         {u"Johann _Friedrich /Meyer/", u"Johann  Friedrich", u"Meyer", namFirstLast},
         {u"/Meyer/ Hans", u"Hans", u"Meyer", namLastFirst},
         {u"Hans /Meyer/ jr.", u"Hans", u"Meyer", namFirstLast}, // a suffix is the caller's
-        {u"Hans /Meyer", u"Hans", u"", namFirstLast},
+        {u"Hans /Meyer", u"Hans", u"Meyer", namFirstLast},      // an unclosed surname is kept
+        {u"/Meyer", u"", u"Meyer", namFirstLast},
         {u"Hans", u"Hans", u"", namFirstLast},
         {u"  Anna _Maria_  /van_der Berg/ ", u"Anna _Maria_", u"van der Berg", namFirstLast},
         {u"//", u"", u"", namFirstLast},
@@ -321,6 +325,47 @@ TEST_F(NameTest, PropertyPaths)
     EXPECT_EQ(name.GetInfoCount("LASTNAME"), 0);
     name.FCode = namUnspecified;
     EXPECT_EQ(name.GetInfo("TYPE"), QString());
+}
+
+TEST_F(NameTest, CatalogueListsThePathsInOrder)
+{
+    auto notes = std::make_unique<TParserObjects>();
+    notes->AddItem(QStringLiteral("TEXT"), vtString, 0);
+    const auto catalogue = TName::getProperties(nullptr, std::move(notes));
+    QStringList names;
+    for (int i = 0; i < catalogue->Count(); ++i)
+        names.append(catalogue->GetItem(i)->name);
+    EXPECT_EQ(names, QStringList({"TYPE", "FULLNAME", "PREFIX", "FIRSTNAMES", "SPREFIX", "LASTNAME", "SUFFIX",
+                                  "SOURCES", "NOTES"}));
+    EXPECT_EQ(catalogue->GetItem(7)->propertytype, vtArray);
+    ASSERT_EQ(catalogue->GetItem(8)->Count(), 1);
+    EXPECT_EQ(catalogue->GetItem(8)->GetItem(0)->name, QStringLiteral("TEXT"));
+}
+
+TEST_F(NameTest, ArbitraryTextNeverBreaksAName)
+{
+    // Slashes, underscores, blanks and letters from several scripts in random order.
+    const QString alphabet = QStringLiteral(u"/_ -aßЖΩ毛\t");
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 1000; ++round) {
+        QString text;
+        const int length = int(seed % 12);
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += alphabet[int((seed >> 16) % std::uint32_t(alphabet.size()))];
+        }
+        TName name;
+        name.SetGEDName(text.toUtf8());
+        EXPECT_FALSE(name.FLastName.contains('_')) << text.toStdString();
+        EXPECT_EQ(name.FFirstName, name.FFirstName.trimmed());
+        name.SetRufname(QStringLiteral(u"ß").toUtf8());
+        name.SetRufname(name.FFirstName);
+        TName back;
+        back.SetGEDName(name.GetGedName());
+        EXPECT_EQ(back.FLastName, name.FLastName) << text.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(name.FFirstName).isValidUtf16());
+        seed = seed * 1103515245u + 12345u;
+    }
 }
 
 } // namespace
