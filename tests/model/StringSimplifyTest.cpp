@@ -65,6 +65,14 @@ TEST_F(StringSimplifyTest, NonLatinNamesKeepTheirOwnLetters)
     EXPECT_EQ(SimplifyString(QStringLiteral(u"Иb"), 1), QStringLiteral(u"ИP"));
 }
 
+TEST_F(StringSimplifyTest, KeysAreRightAfterTheTriesWereFreed)
+{
+    DoneStringSimplify();
+    EXPECT_EQ(SimplifyString(QStringLiteral("Meyer"), 2), QStringLiteral("MIYA"));
+    InitStringSimplify(); // a second call keeps the tries
+    EXPECT_EQ(SimplifyString(QStringLiteral(u"Strau\u00df"), 1), QStringLiteral("STRAUS"));
+}
+
 TEST_F(StringSimplifyTest, SplitGivesTheWordsOfAName)
 {
     QStringList words{QStringLiteral("first")};
