@@ -25,9 +25,9 @@ struct TPlace {
 // are created and taken apart together.
 class TWitnessRecord {
 public:
-    TIndividual* indi = nullptr;       // the attendant
-    TEvent* witnessevent = nullptr;    // the attendant's pseudo-event, owned by indi
-    TRecord* witnessedrec = nullptr;   // the person or family owning the attended event
+    TIndividual* indi = nullptr;     // the attendant
+    TEvent* witnessevent = nullptr;  // the attendant's pseudo-event, owned by indi
+    TRecord* witnessedrec = nullptr; // the person or family owning the attended event
     TWitnessCode code = wiNone;
     QString witnesstype; // the role in words, with wiOther
 };

@@ -1,8 +1,8 @@
 #include "model/Family.h"
 
+#include "model/Event.h"
 #include "model/Individual.h"
 #include "model/RecordJoin.h"
-#include "model/Event.h"
 
 #include <utility>
 

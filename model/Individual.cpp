@@ -410,8 +410,8 @@ void TIndividual::PrepareForImport(const QByteArray& xrefId)
         return;
     releaseTemp();
     if (FAMtree && FAMtree->INDIviduals && FAMtree->INDIviduals->IDhashTable && !xrefId.isEmpty())
-        FAMtree->INDIviduals->IDhashTable->AddPointer(std::string_view(xrefId.constData(), size_t(xrefId.size())),
-                                                      this);
+        FAMtree->INDIviduals->IDhashTable->AddPointer(
+            std::string_view(xrefId.constData(), size_t(xrefId.size())), this);
     tempptr = new TIndividualTempImport;
     tempmode = tmImporting;
 }

@@ -305,11 +305,21 @@ QString InfoTip(const TIndividual* p)
         const QString name = getnamefirstlast(partner);
         QString line;
         switch (f->MarriageStatus) {
-        case msUnknown: line = QStringLiteral("oo? ") + name; break;
-        case msMarried: line = QStringLiteral("oo ") + year + name; break;
-        case msUnmarried: line = QStringLiteral("o-o ") + name; break;
-        case msDivorced: line = QStringLiteral("o|o ") + year + name; break;
-        case msUnsecured: line = QStringLiteral("oo? ") + year + name; break;
+        case msUnknown:
+            line = QStringLiteral("oo? ") + name;
+            break;
+        case msMarried:
+            line = QStringLiteral("oo ") + year + name;
+            break;
+        case msUnmarried:
+            line = QStringLiteral("o-o ") + name;
+            break;
+        case msDivorced:
+            line = QStringLiteral("o|o ") + year + name;
+            break;
+        case msUnsecured:
+            line = QStringLiteral("oo? ") + year + name;
+            break;
         }
         s += crlf + line;
     }
@@ -335,7 +345,9 @@ QString GetWitnessedDescription(const TEvent* e)
         return {};
     QString s;
     switch (r->code) {
-    case wiOther: s = r->witnesstype + QLatin1Char(' '); break;
+    case wiOther:
+        s = r->witnesstype + QLatin1Char(' ');
+        break;
     case wiGodParent:
         s = getLNG(r->indi && r->indi->getsex() == QLatin1String("F") ? txtGodmother : txtGodfather)
             + QLatin1Char(' ') + getLNG(txtWitnessOf) + QLatin1Char(' ');
@@ -343,7 +355,8 @@ QString GetWitnessedDescription(const TEvent* e)
     case wiMarriageWitness:
         s = getLNG(txtMarriageWitness) + QLatin1Char(' ') + getLNG(txtWitnessOf) + QLatin1Char(' ');
         break;
-    case wiNone: break;
+    case wiNone:
+        break;
     }
     if (const auto* person = dynamic_cast<const TIndividual*>(r->witnessedrec))
         s += NameToPlain(getnamefirstlast(person));

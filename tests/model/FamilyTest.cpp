@@ -14,11 +14,11 @@ TEST_F(FamilyTest, CheckPutsPartnersInTheSlotsTheirSexSuggests)
         bool hasHusband, hasWife;
         bool swapped;
     } cases[] = {
-        {female, male, true, false, true},        // a woman alone in the husband slot
-        {female, male, true, true, true},         // both the wrong way round
-        {male, male, true, true, false},          // two men stay
-        {female, female, true, true, false},      // two women stay
-        {male, male, false, true, true},          // a man alone in the wife slot
+        {female, male, true, false, true},   // a woman alone in the husband slot
+        {female, male, true, true, true},    // both the wrong way round
+        {male, male, true, true, false},     // two men stay
+        {female, female, true, true, false}, // two women stay
+        {male, male, false, true, true},     // a man alone in the wife slot
         {sexunknown, sexunknown, true, true, false},
     };
     for (const Case& c : cases) {

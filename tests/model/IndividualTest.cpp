@@ -53,8 +53,11 @@ TEST_F(IndividualTest, SexFromTheFirstCharacterCaseSensitive)
         const char16_t* text;
         TGender sex;
         const char* shown;
-    } cases[] = {{u"F", female, "F"}, {u"Male", male, "M"}, {u"female", sexunknown, "-"},
-                 {u"", sexunknown, "-"}, {u"U", sexunknown, "-"}};
+    } cases[] = {{u"F", female, "F"},
+                 {u"Male", male, "M"},
+                 {u"female", sexunknown, "-"},
+                 {u"", sexunknown, "-"},
+                 {u"U", sexunknown, "-"}};
     for (const Case& c : cases) {
         TIndividual p;
         p.setsex(QStringView(c.text));

@@ -132,8 +132,7 @@ TEST_F(IndividualTextsTest, EventDescriptions)
     TEvent* chr = addEvent(child, evCHR, "3 MAY 1852", "Boston");
     TWitnessRecord* r1 = chr->AddAttendant(godmother, child, wiGodParent);
     TWitnessRecord* r2 = chr->AddAttendant(godfather, child, wiGodParent);
-    EXPECT_EQ(GetWitnessedDescription(r1->witnessevent),
-              getLNG(9202) + " " + getLNG(8204) + " Anne Smith");
+    EXPECT_EQ(GetWitnessedDescription(r1->witnessevent), getLNG(9202) + " " + getLNG(8204) + " Anne Smith");
     EXPECT_TRUE(GetWitnessedDescription(r2->witnessevent).startsWith(getLNG(9201) + " "));
     const QString date = chr->FDate.GetStr();
     ASSERT_FALSE(date.isEmpty());

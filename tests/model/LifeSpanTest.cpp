@@ -98,9 +98,9 @@ TEST_F(LifeSpanTest, ShortPathFoundAfterLongPathVisitedTheSamePerson)
     // Pedigree collapse: P's mother C is also his father's mother, and the search meets her
     // first through the father, with fewer levels left than through the mother.
     TIndividual* g = addPerson("G", "G", male);
-    TIndividual* c = addPerson("C", "C", female);  // G's child
-    TIndividual* f = addPerson("F", "F", male);    // C's child
-    TIndividual* p = addPerson("P", "P", male);    // child of F and C
+    TIndividual* c = addPerson("C", "C", female); // G's child
+    TIndividual* f = addPerson("F", "F", male);   // C's child
+    TIndividual* p = addPerson("P", "P", male);   // child of F and C
     addChild(addFamily(g, nullptr), c);
     addChild(addFamily(nullptr, c), f);
     TFamily* parents = addFamily(f, c);

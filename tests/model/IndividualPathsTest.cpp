@@ -1,0 +1,232 @@
+#include "model/IndividualPaths.h"
+#include "formula/ParserTree.h"
+#include "settings/Language.h"
+#include "tests/model/TreeFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace tuvo::test {
+namespace {
+
+class IndividualPathsTest : public TreeTest {
+protected:
+    // The Smith family, Tom with a second name, a second birth event, an occupation, a
+    // christening with a godfather, and John's father Adam.
+    void SetUp() override
+    {
+        TreeTest::SetUp();
+        s = buildSmithFamily();
+        auto* alias = new TName();
+        alias->FFirstName = "Thomas";
+        alias->FLastName = "Smyth";
+        s.tom->NameAdd(alias);
+        s.tom->NameGet(0)->FFirstName = "Tom _William_";
+        addEvent(s.tom, evBIRT, "1851", "Salem");
+        TEvent* occu = addEvent(s.tom, evOCCU, "1880");
+        occu->eventtype = "Miller";
+        adam = addPerson("Adam", "Smith", male);
+        addChild(addFamily(adam, nullptr), s.john);
+        TEvent* chr = addEvent(s.ben, evCHR, "1877");
+        chr->AddAttendant(s.anne, s.ben, wiGodParent);
+        s.tomAndLucy->MarriageStatus = msMarried;
+    }
+    SmithFamily s{};
+    TIndividual* adam = nullptr;
+};
+
+TEST_F(IndividualPathsTest, ReadingTable)
+{
+    struct Case {
+        TIndividual* SmithFamily::*who;
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {&SmithFamily::tom, "LASTNAME", "Smith"},
+        {&SmithFamily::tom, "FIRSTNAMES", "Tom _William_"},
+        {&SmithFamily::tom, "FIRSTNAMESSHORT", "T. _William_"},
+        {&SmithFamily::tom, "MORENAMES[1].LASTNAME", "Smyth"},
+        {&SmithFamily::anne, "MORENAMES[1].LASTNAME", ""},
+        {&SmithFamily::tom, "FATHER.LASTNAME", "Smith"},
+        {&SmithFamily::tom, "PARENTS[1].WIFE.LASTNAME", "Brown"},
+        {&SmithFamily::tom, "MOTHER.FIRSTNAMES", "Mary"},
+        {&SmithFamily::tom, "FATHER[2].LASTNAME", ""},
+        {&SmithFamily::ben, "PATERNALLINE[1].NUMBER", "3"},
+        {&SmithFamily::ben, "PATERNALLINE[3].FIRSTNAMES", "Adam"},
+        {&SmithFamily::ben, "PATERNALLINE", ""},
+        {&SmithFamily::tom, "PARTNERSHIPS[1].PARTNER.LASTNAME", "Miller"},
+        {&SmithFamily::tom, "MARRIAGES[1].STATUS_CODE", "4"},
+        {&SmithFamily::tom, "PARTNERSHIPS[1].HUSB_PARTNER_NO", "1"},
+        {&SmithFamily::tom, "PARTNERSHIPS[1].WIFE_PARTNER_NO", "1"},
+        {&SmithFamily::tom, "PARTNERSHIPS[1].MARR.YEAR", "1875"},
+        {&SmithFamily::tom, "BIRT[2].LOCATION", "Salem"},
+        {&SmithFamily::tom, "BIRT.YEAR", "1850"},
+        {&SmithFamily::tom, "OCCU.NAME", "@OCCU Miller"},
+        {&SmithFamily::tom, "OCCU.TYPE", "Miller"},
+        {&SmithFamily::tom, "EVENTS[3].TYPE", "Miller"},
+        {&SmithFamily::anne, "BIRT.DAY", "  "},
+        {&SmithFamily::tom, "DEAT.DATE", ""},
+        {&SmithFamily::ben, "CHR.ATTENDANTS[1].PERSON.FIRSTNAMES", "Anne"},
+        {&SmithFamily::ben, "CHR.NUMBER_OF_ATTENDANTS", "1"},
+        {&SmithFamily::tom, "SEX", "M"},
+        {&SmithFamily::tom, "CHILD_NO", "2"},
+        {&SmithFamily::john, "NUMBER_OF_CHILDREN", "2"},
+        {&SmithFamily::tom, "NUMBER_OF_PARTNERS", "1"},
+        {&SmithFamily::tom, "NUMBER_OF_KNOWN_PARTNERS", "1"},
+        {&SmithFamily::tom, "NUMBER_OF_UNKNOWN_PARTNERS", "0"},
+        {&SmithFamily::tom, "ESTIMATED_BIRTH_RANGE", "1850-1850"},
+        {&SmithFamily::tom, "ESTIMATED_BIRTH_YEAR", "1850"},
+        {&SmithFamily::john, "ESTIMATED_BIRTH_RANGE.FROM", "1792"},
+        {&SmithFamily::tom, "LOCATIONUSE[SALEM]", "1"},
+        {&SmithFamily::tom, "LOCATIONUSE[Salem]", "0"},
+        {&SmithFamily::tom, "DECEASED", "1"},
+        {&SmithFamily::tom, "\"literal\"", "literal"},
+        {&SmithFamily::tom, "NOSUCHFIELD", ""},
+    };
+    for (const Case& c : cases) {
+        QString expected = QString::fromUtf8(c.expected);
+        expected.replace("@OCCU", getLNGEventName(evOCCU));
+        EXPECT_EQ(IndividualGetInfo(s.*c.who, c.path), expected) << c.path;
+    }
+    // The primary birth, not the second one.
+    EXPECT_EQ(IndividualGetInfo(s.tom, "BIRT.DATE"), s.tom->FindPrimary(evBIRT)->FDate.GetStr());
+    EXPECT_NE(IndividualGetInfo(s.tom, "BIRT.DATE"), IndividualGetInfo(s.tom, "BIRT[2].DATE"));
+}
+
+TEST_F(IndividualPathsTest, CountingTable)
+{
+    struct Case {
+        TIndividual* SmithFamily::*who;
+        const char* path;
+        int expected;
+    } cases[] = {
+        {&SmithFamily::tom, "MORENAMES", 1},    {&SmithFamily::anne, "MORENAMES", 0},
+        {&SmithFamily::tom, "BIRT", 2},         {&SmithFamily::tom, "EVENTS", 3},
+        {&SmithFamily::tom, "PARTNERSHIPS", 1}, {&SmithFamily::tom, "PARTNERSHIPS[1].MARR", 1},
+        {&SmithFamily::ben, "PATERNALLINE", 3}, {&SmithFamily::tom, "PARENTS", 1},
+        {&SmithFamily::tom, "ALIVE", 1},        {&SmithFamily::tom, "DEAT", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IndividualGetInfoCount(s.*c.who, c.path), c.expected) << c.path;
+    // A family counted as married has a marriage even without the event.
+    s.parents->MarriageStatus = msDivorced;
+    EXPECT_EQ(FamilyGetInfoCount(s.parents, "MARR"), 1);
+    EXPECT_EQ(FamilyGetInfoCount(s.parents, "DIV"), 1);
+    s.parents->MarriageStatus = msUnmarried;
+    EXPECT_EQ(FamilyGetInfoCount(s.parents, "MARR"), 0);
+}
+
+TEST_F(IndividualPathsTest, FamilySeenFromAPartner)
+{
+    EXPECT_EQ(FamilyGetInfoX(s.tomAndLucy, "PARTNER.LASTNAME", s.tom), "Miller");
+    EXPECT_EQ(FamilyGetInfoX(s.tomAndLucy, "PARTNER.LASTNAME", nullptr), "");
+    EXPECT_EQ(FamilyGetInfoX(s.tomAndLucy, "SOURCES[3].INDEX", nullptr), "3");
+    TFamily* alone = addFamily(s.tom, nullptr);
+    EXPECT_EQ(FamilyGetInfoX(alone, "WIFE_PARTNER_NO", nullptr), "");
+    EXPECT_EQ(FamilyGetInfoCount(alone, "WIFE_PARTNER_NO"), 0);
+}
+
+TEST_F(IndividualPathsTest, Writing)
+{
+    IndividualSetInfo(s.anne, "NAMES[PREFERRED].LASTNAME", "Jones");
+    EXPECT_EQ(s.anne->GetLastName(), "Jones");
+    ASSERT_EQ(s.anne->NameCount(), 2);
+    EXPECT_EQ(s.anne->NameGet(1)->FLastName, "Smith");
+    IndividualSetInfo(s.anne, "NAMES[ADD].FIRSTNAMES", "Annie");
+    EXPECT_EQ(s.anne->NameCount(), 3);
+
+    IndividualSetInfo(s.lucy, "BIRT.DATE", "1855");
+    ASSERT_NE(s.lucy->FindPrimary(evBIRT), nullptr);
+    IndividualSetInfo(s.lucy, "BIRT.LOCATION", "Dover");
+    EXPECT_EQ(s.lucy->EventCount(), 1);
+    EXPECT_EQ(IndividualGetInfo(s.lucy, "BIRT.LOCATION"), "Dover");
+    IndividualSetInfo(s.lucy, "SEX", "M");
+    EXPECT_EQ(s.lucy->Fsex, male);
+
+    TFamily* f = addFamily(nullptr, s.anne);
+    FamilySetInfo(f, "HUSB.LASTNAME", "Baker");
+    FamilySetInfo(f, "HUSB.FIRSTNAMES", "Bob");
+    ASSERT_NE(f->Husband, nullptr);
+    EXPECT_EQ(f->Husband->GetFirstName(), "Bob");
+    EXPECT_EQ(f->Husband->GetLastName(), "Baker");
+    FamilySetInfo(f, "MARR.DATE", "1870");
+    EXPECT_EQ(f->EventCount(), 1);
+
+    IndividualSetInfo(s.tom, "XREF_ID", "I7");
+    ASSERT_NE(s.tom->tempptr, nullptr);
+    EXPECT_EQ(s.tom->TempExport()->xref_id, "I7");
+    s.tom->tempmode = tmExporting;
+    s.tom->FinishExport();
+}
+
+TEST_F(IndividualPathsTest, PseudoEventPathsReachTheWitnessedEvent)
+{
+    TEvent* pseudo = s.anne->FindPrimary(evWITN);
+    ASSERT_NE(pseudo, nullptr);
+    EXPECT_EQ(EventGetInfoX(pseudo, "DATE", nullptr), s.ben->FindPrimary(evCHR)->FDate.GetStr());
+    EventSetInfo(pseudo, "LOCATION", "Lynn");
+    EXPECT_EQ(s.ben->FindPrimary(evCHR)->place.name, "Lynn");
+    EventSetInfo(pseudo, "AGENCY", "Church");
+    EXPECT_EQ(pseudo->Agency(), "");
+}
+
+TEST_F(IndividualPathsTest, NameMatch)
+{
+    struct Case {
+        TIndividual* SmithFamily::*who;
+        const char* search;
+        bool match;
+    } cases[] = {
+        {&SmithFamily::tom, "", true},       {&SmithFamily::tom, "tom smi", true},
+        {&SmithFamily::tom, "Mill", true},  // the wife's maiden name
+        {&SmithFamily::tom, "Smyth", true}, // a further name
+        {&SmithFamily::tom, "Thom*", true},  {&SmithFamily::tom, "Jones", false},
+        {&SmithFamily::lucy, "Smith", true}, // the children's last name
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NameMatch(s.*c.who, c.search), c.match) << c.search;
+}
+
+TEST_F(IndividualPathsTest, EventMatch)
+{
+    TreeUntouch();
+    const int calls = observer.calls;
+    EXPECT_TRUE(EventMatch(s.tom, "", "", "", "Salem"));
+    EXPECT_FALSE(EventMatch(s.tom, "", "", "", "salem"));
+    EXPECT_TRUE(EventMatch(s.tom, "OCCU", "Miller", "", ""));
+    EXPECT_FALSE(EventMatch(s.tom, "DEAT", "", "", ""));
+    EXPECT_TRUE(EventMatch(s.tom, "BIRT", "", "1851", ""));
+    EXPECT_FALSE(EventMatch(s.tom, "BIRT", "", "1700", ""));
+    EXPECT_FALSE(FAMtree->Touched()) << "a search date never marks the tree";
+    EXPECT_EQ(observer.calls, calls);
+}
+
+TEST_F(IndividualPathsTest, ScriptFunctionsThroughTheEvaluator)
+{
+    auto run = [&](const char* name, QStringList params) {
+        auto node = TParserTree::CreateFunction(name, 0, QString());
+        for (const QString& p : params)
+            node->AddParameter(TParserTree::CreateString(p));
+        IndividualPerformMethod(s.tom, *node);
+        return node;
+    };
+    auto ok = run("NAMEMATCH", {"Miller"});
+    EXPECT_TRUE(ok->func_parametersok);
+    EXPECT_EQ(ok->value_type, vtBoolean);
+    EXPECT_TRUE(ok->value_boolean);
+    auto bad = run("NAMEMATCH", {"a", "b"});
+    EXPECT_FALSE(bad->func_parametersok);
+    EXPECT_NE(bad->value_type, vtBoolean);
+    auto ev = run("EVENTMATCH", {"OCCU", "Miller"});
+    EXPECT_TRUE(ev->value_boolean);
+    auto tooMany = run("EVENTMATCH", {"a", "b", "c", "d", "e"});
+    EXPECT_FALSE(tooMany->func_parametersok);
+}
+
+TEST_F(IndividualPathsTest, FormulaStep)
+{
+    EXPECT_EQ(IndividualGetInfo(s.tom, "\"=LASTNAME & \", \" & SEX\""), "Smith, M");
+    EXPECT_EQ(IndividualGetInfo(s.tom, "\"=IF(NAMEMATCH(\"Miller\"), \"yes\", \"no\")\""), "yes");
+}
+
+} // namespace
+} // namespace tuvo::test
