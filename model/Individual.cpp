@@ -1,7 +1,9 @@
 #include "model/Individual.h"
 
 #include "model/Family.h"
+#include "model/NameTexts.h"
 #include "model/RecordJoin.h"
+#include "model/SourceCit.h"
 #include "model/Task.h"
 
 #include <string_view>
@@ -89,6 +91,93 @@ void TIndividual::NameAdd(TName* name)
         FNames = std::make_unique<std::vector<std::unique_ptr<TName>>>();
     FNames->emplace_back(name);
     Touch();
+}
+
+TName* TIndividual::NameAdd(TNameCode code, const QString& gedName)
+{
+    auto* name = new TName();
+    name->FCode = code;
+    name->SetGEDName(gedName.toUtf8());
+    NameAdd(name);
+    return name;
+}
+
+void TIndividual::setname(const QString& gedName)
+{
+    Touch();
+    if (NameCount() == 0)
+        NameAdd(namUnspecified, gedName);
+    else
+        NameGet(0)->SetGEDName(gedName.toUtf8());
+}
+
+TName* TIndividual::SetNameFast(const char16_t* text)
+{
+    QString s = text ? QString::fromUtf16(text) : QString();
+    auto normalized = [](QString part) {
+        if (part.contains(QLatin1Char('_')))
+            NormalizeUnderscores(part);
+        return part;
+    };
+    const qsizetype slash = s.indexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        SetFirstName(normalized(s));
+        return nullptr;
+    }
+    const QString given = s.left(slash);
+    QString rest = s.mid(slash + 1);
+    QString tail;
+    const qsizetype second = rest.indexOf(QLatin1Char('/'));
+    if (second >= 0) {
+        tail = rest.mid(second + 1);
+        rest.truncate(second);
+    }
+    SetFirstName(normalized(given));
+    tail = normalized(tail.trimmed());
+    if (!GetFirstName().isEmpty()) {
+        tail.remove(QLatin1Char('/'));
+        if (TName* n = NameGet(0))
+            n->SetNameSuffix(tail.trimmed().toUtf8());
+    } else {
+        SetFirstName(tail);
+        if (TName* n = NameGet(0))
+            n->FCulturalOrder = namLastFirst;
+    }
+    QString last = rest.trimmed();
+    if (last.contains(QLatin1Char('_')))
+        RemoveUnderscores(last);
+    SetLastName(last);
+    return NameGet(0);
+}
+
+int TIndividual::NameSourceCitsCount(int nameno) const
+{
+    const TName* n = NameGet(nameno);
+    return n ? n->SourceCitsCount() : 0;
+}
+
+TSourceCit* TIndividual::NameSourceCit(int nameno, int i) const
+{
+    const TName* n = NameGet(nameno);
+    return n && i >= 0 && i < n->SourceCitsCount() ? n->SourceCit(i) : nullptr;
+}
+
+void TIndividual::NameAddSourceCit(int nameno, TSourceCit* cit)
+{
+    TName* n = NameGet(nameno);
+    if (!n || !cit || n->GetSourceCits().contains(cit))
+        return;
+    n->GetSourceCits().Add(cit);
+}
+
+void TIndividual::NameDropSourceCit(int nameno, TSourceCit* cit)
+{
+    TName* n = NameGet(nameno);
+    if (!n || n->SourceCitsCount() == 0)
+        return;
+    TSourceCits& cits = n->GetSourceCits();
+    while (cits.Remove(cit)) {
+    }
 }
 
 int TIndividual::IndexOfName(const TName* name) const

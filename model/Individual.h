@@ -60,6 +60,22 @@ public:
     }
     // The person takes the name over.
     void NameAdd(TName* name);
+    // A new name of that kind from a GEDCOM name text ("Given /Last/ Suffix"), appended.
+    TName* NameAdd(TNameCode code, const QString& gedName);
+    // Name 0 from a GEDCOM name text, created when missing.
+    void setname(const QString& gedName);
+    // The reader's form of a NAME line; never stamps (the tree is loading). Name 0, or
+    // nullptr when the text held no slash or the person still has no name.
+    TName* SetNameFast(const char16_t* text);
+    // Citations of one name (the name owns them); no touch.
+    int NameSourceCitsCount(int nameno) const;
+    TSourceCit* NameSourceCit(int nameno, int i) const;
+    void NameAddSourceCit(int nameno, TSourceCit* cit);
+    // Gives every occurrence back to the caller, without freeing it.
+    void NameDropSourceCit(int nameno, TSourceCit* cit);
+    // Name citations do not count as the person's sources.
+    bool NameHasSource(const TSource*) const { return false; }
+    bool NameHasAnySource(const std::vector<TSource*>&) const { return false; }
     int IndexOfName(const TName* name) const;
     void ExchangeNames(int index1, int index2);
     // Removes and frees the name when it is the person's.

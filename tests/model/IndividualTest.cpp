@@ -216,3 +216,71 @@ TEST_F(IndividualTest, ScratchModes)
 
 } // namespace
 } // namespace tuvo::test
+
+namespace tuvo::test {
+namespace {
+
+TEST_F(IndividualTest, SetNameFastForms)
+{
+    struct Case {
+        const char16_t* line;
+        const char* given;
+        const char* last;
+        const char* suffix;
+        TNameCulturalOrder order;
+        bool returnsName;
+    } cases[] = {
+        {u"John /Smith/ Jr.", "John", "Smith", "Jr.", namFirstLast, true},
+        {u"/Wang/ Li", "Li", "Wang", "", namLastFirst, true},
+        {u"Hans _Peter", "Hans  Peter", "", "", namFirstLast, false},
+        {u"Anna /van_der_Berg/", "Anna", "van der Berg", "", namFirstLast, true},
+    };
+    for (const Case& c : cases) {
+        TIndividual* p = new TIndividual();
+        TName* n = p->SetNameFast(c.line);
+        EXPECT_EQ(n != nullptr, c.returnsName);
+        ASSERT_EQ(p->NameCount(), 1);
+        EXPECT_EQ(p->GetFirstName(), c.given) << "unpaired call-name mark becomes a blank";
+        EXPECT_EQ(p->GetLastName(), c.last);
+        EXPECT_EQ(p->NameGet(0)->GetNameSuffix(), c.suffix);
+        EXPECT_EQ(p->NameGet(0)->FCulturalOrder, c.order);
+    }
+}
+
+TEST_F(IndividualTest, NameAddAndSetname)
+{
+    TIndividual* p = new TIndividual();
+    p->setname("Karl /Berg/");
+    EXPECT_EQ(p->GetFirstName(), "Karl");
+    EXPECT_EQ(p->GetLastName(), "Berg");
+    p->setname("Carl /Berg/");
+    EXPECT_EQ(p->NameCount(), 1);
+    TName* married = p->NameAdd(namMarried, "Karl /Stein/");
+    EXPECT_EQ(married->FCode, namMarried);
+    EXPECT_EQ(p->IndexOfName(married), 1);
+    p->ExchangeNames(0, 1);
+    EXPECT_EQ(p->GetLastName(), "Stein");
+    p->NameRemove(married);
+    EXPECT_EQ(p->NameCount(), 1);
+    EXPECT_EQ(p->IndexOfName(married), -1);
+}
+
+TEST_F(IndividualTest, NameCitationsAreTheNamesOwn)
+{
+    TIndividual* p = addPerson("A", "B", male);
+    EXPECT_EQ(p->NameSourceCitsCount(0), 0);
+    EXPECT_EQ(p->NameSourceCitsCount(5), 0);
+    auto* cit = new TSourceCit();
+    p->NameAddSourceCit(0, cit);
+    p->NameAddSourceCit(0, cit);
+    EXPECT_EQ(p->NameSourceCitsCount(0), 1);
+    EXPECT_EQ(p->NameSourceCit(0, 0), cit);
+    EXPECT_EQ(p->NameSourceCit(0, 1), nullptr);
+    EXPECT_EQ(p->SourceCitsCount(), 0);
+    p->NameDropSourceCit(0, cit);
+    EXPECT_EQ(p->NameSourceCitsCount(0), 0);
+    delete cit; // given back to the caller
+}
+
+} // namespace
+} // namespace tuvo::test
