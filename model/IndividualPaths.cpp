@@ -9,6 +9,7 @@
 #include "model/LifeSpan.h"
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
+#include "model/Source.h"
 #include "model/StringSimplify.h"
 #include "settings/Language.h"
 
@@ -524,6 +525,28 @@ QString IndividualGetInfo(const TIndividual* p, const QString& path)
         auto count = [&](const TRecordWithEvents* r) {
             for (int i = 0; i < r->EventCount(); ++i)
                 uses += r->GetEvent(i)->place.name.toUpper() == step.index ? 1 : 0;
+        };
+        count(p);
+        for (int i = 0; i < p->MarriageCount(); ++i)
+            if (p->GetMarriage(i))
+                count(p->GetMarriage(i));
+        return number(uses);
+    }
+    if (f == L("SOURCEUSE")) {
+        const TSource* source = nullptr;
+        if (FAMtree && FAMtree->SOURces)
+            for (const TSource* candidate : *FAMtree->SOURces)
+                if (candidate->Abbr.toUpper() == step.index) {
+                    source = candidate;
+                    break;
+                }
+        if (!source)
+            return QStringLiteral("0");
+        int uses = 0;
+        auto count = [&](const TRecordWithEvents* r) {
+            uses += r->HasSource(source) ? 1 : 0;
+            for (int i = 0; i < r->EventCount(); ++i)
+                uses += r->GetEvent(i)->HasSource(source) ? 1 : 0;
         };
         count(p);
         for (int i = 0; i < p->MarriageCount(); ++i)

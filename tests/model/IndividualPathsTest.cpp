@@ -230,3 +230,28 @@ TEST_F(IndividualPathsTest, FormulaStep)
 
 } // namespace
 } // namespace tuvo::test
+
+namespace tuvo::test {
+namespace {
+
+TEST_F(IndividualPathsTest, SourceUseCountsOwnEventAndFamilyCitations)
+{
+    auto* census = new TSource();
+    census->Abbr = "Census 1880";
+    auto cite = [census](TRecordWithMMandNotesAndSources* r) {
+        auto* cit = new TSourceCit();
+        cit->SetSource(census);
+        r->AddSourceCit(cit);
+    };
+    cite(s.tom);
+    cite(s.tom->FindPrimary(evOCCU));
+    cite(s.tomAndLucy);
+    cite(s.tomAndLucy->FindPrimary(evMARR));
+    cite(s.anne);
+    EXPECT_EQ(IndividualGetInfo(s.tom, "SOURCEUSE[CENSUS 1880]"), "4");
+    EXPECT_EQ(IndividualGetInfo(s.tom, "SOURCEUSE[Census 1880]"), "0");
+    EXPECT_EQ(IndividualGetInfo(s.tom, "SOURCEUSE[NONE]"), "0");
+}
+
+} // namespace
+} // namespace tuvo::test
