@@ -273,9 +273,10 @@ void EventSetInfo(TEvent* e, const QString& path, const QString& value)
     const bool pseudo = e->code == evWITN;
     TEvent* dated = pseudo && e->witnessed ? e->witnessed : e;
     const int number = value.toInt();
-    if (f == L("DATE"))
-        dated->FDate.SetStr(value);
-    else if (f == L("DAY"))
+    if (f == L("DATE")) {
+        if (dated->FDate.SetStr(value))
+            TreeTouch();
+    } else if (f == L("DAY"))
         dated->FDate.day = std::uint16_t(number);
     else if (f == L("MONTH"))
         dated->FDate.month = std::uint16_t(number);
@@ -695,13 +696,8 @@ bool EventMatch(const TIndividual* p, const QString& code, const QString& type, 
         return false;
     const TEventCode wanted = eventcodefromstr(QStringView(code));
     TDate search;
-    if (!date.isEmpty()) {
-        // A search date is parsed without a tree, so evaluating never marks the tree.
-        TFamTree* const tree = FAMtree;
-        FAMtree = nullptr;
-        search.SetStrAndCheck(date);
-        FAMtree = tree;
-    }
+    if (!date.isEmpty())
+        search.SetStrAndCheck(date); // a date on its own: parsing it marks nothing
     for (int i = 0; i < p->EventCount(); ++i) {
         const TEvent* e = p->GetEvent(i);
         if (wanted != evNONE && e->code != wanted)
