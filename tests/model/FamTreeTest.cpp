@@ -112,10 +112,11 @@ TEST_F(TreeTest, DeletingAPersonUnlinksEveryFamily)
     EXPECT_EQ(FAMtree->TASKs->Items(0), other);
     EXPECT_EQ(s.john->DistinctFrom().count(), 0);
 
-    // The only partner: the partnership goes too, and its child has no parents left.
+    // The last partner: the family stays while it has a child, so the child keeps it.
     delete s.lucy;
-    EXPECT_FALSE(FAMtree->FAMilies->contains(s.tomAndLucy));
-    EXPECT_EQ(s.ben->ChildOfFamilies.count(), 0);
+    EXPECT_TRUE(FAMtree->FAMilies->contains(s.tomAndLucy));
+    EXPECT_EQ(s.tomAndLucy->Wife, nullptr);
+    EXPECT_EQ(s.ben->ChildOfFamilies.count(), 1);
 }
 
 TEST_F(TreeTest, DeletingAFamilyReleasesChildrenAndPartners)
