@@ -1,5 +1,7 @@
 #include "model/Event.h"
 
+#include "platform/AllocateOnUse.h"
+
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/RecordJoin.h"
@@ -65,9 +67,7 @@ bool TEvent::Empty() const
 
 TEventDetails& TEvent::details()
 {
-    if (!FDetails)
-        FDetails = std::make_unique<TEventDetails>();
-    return *FDetails;
+    return allocateOnUse(FDetails);
 }
 
 void TEvent::SetAgency(const QString& text)
@@ -118,17 +118,12 @@ TAge& TEvent::NeedWifeAge()
 
 TAddress& TEvent::NeedAddress()
 {
-    auto& address = details().address;
-    if (!address)
-        address = std::make_unique<TAddress>();
-    return *address;
+    return allocateOnUse(details().address);
 }
 
 void TEvent::AttendantsAlloc()
 {
-    auto& list = details().attendants;
-    if (!list)
-        list = std::make_unique<TWitnesses>();
+    allocateOnUse(details().attendants);
 }
 
 TWitnessRecord* TEvent::FindWitnessRec() const

@@ -1,5 +1,7 @@
 #include "model/Individual.h"
 
+#include "platform/AllocateOnUse.h"
+
 #include "model/Family.h"
 #include "model/NameTexts.h"
 #include "model/RecordJoin.h"
@@ -87,9 +89,7 @@ void TIndividual::NameAdd(TName* name)
 {
     if (!name)
         return;
-    if (!FNames)
-        FNames = std::make_unique<std::vector<std::unique_ptr<TName>>>();
-    FNames->emplace_back(name);
+    allocateOnUse(FNames).emplace_back(name);
     Touch();
 }
 
@@ -216,8 +216,7 @@ QString TIndividual::GetFirstName() const
 
 TName& TIndividual::primaryName()
 {
-    if (!FNames)
-        FNames = std::make_unique<std::vector<std::unique_ptr<TName>>>();
+    allocateOnUse(FNames);
     if (FNames->empty())
         FNames->push_back(std::make_unique<TName>());
     return *FNames->front();
@@ -352,9 +351,7 @@ bool TIndividual::HasChildren() const
 
 TFamilies& TIndividual::Marriages()
 {
-    if (!FMarriages)
-        FMarriages = std::make_unique<TFamilies>();
-    return *FMarriages;
+    return allocateOnUse(FMarriages);
 }
 
 // ---- parents
@@ -475,9 +472,7 @@ void TIndividual::SetDistinctFrom(TIndividual* other)
 
 TIndividuals& TIndividual::DistinctFrom()
 {
-    if (!FDistinctFrom)
-        FDistinctFrom = std::make_unique<TIndividuals>();
-    return *FDistinctFrom;
+    return allocateOnUse(FDistinctFrom);
 }
 
 // ---- scratch blocks

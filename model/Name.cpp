@@ -1,5 +1,7 @@
 #include "model/Name.h"
 
+#include "platform/AllocateOnUse.h"
+
 #include "formula/ParserObjects.h"
 #include "formula/ParserTree.h"
 #include "model/FamTree.h"
@@ -53,9 +55,7 @@ static_assert(sizeof(TName) <= 2 * sizeof(QByteArray) + sizeof(void*) + 8);
 
 TNameExtension& TName::NeedExtension()
 {
-    if (!extension)
-        extension = std::make_unique<TNameExtension>();
-    return *extension;
+    return allocateOnUse(extension);
 }
 
 QByteArray TName::GetNamePrefix() const
@@ -93,34 +93,22 @@ void TName::SetSurnamePrefix(const QByteArray& value)
 
 TNotes& TName::GetNotes()
 {
-    TNameExtension& ext = NeedExtension();
-    if (!ext.FNotes)
-        ext.FNotes = std::make_unique<TNotes>();
-    return *ext.FNotes;
+    return allocateOnUse(NeedExtension().FNotes);
 }
 
 TSourceCits& TName::GetSourceCits()
 {
-    TNameExtension& ext = NeedExtension();
-    if (!ext.FSourceCits)
-        ext.FSourceCits = std::make_unique<TSourceCits>();
-    return *ext.FSourceCits;
+    return allocateOnUse(NeedExtension().FSourceCits);
 }
 
 TNames& TName::GetRomanized()
 {
-    TNameExtension& ext = NeedExtension();
-    if (!ext.FRomanized)
-        ext.FRomanized = std::make_unique<TNames>();
-    return *ext.FRomanized;
+    return allocateOnUse(NeedExtension().FRomanized);
 }
 
 TNames& TName::GetPhonetic()
 {
-    TNameExtension& ext = NeedExtension();
-    if (!ext.FPhonetic)
-        ext.FPhonetic = std::make_unique<TNames>();
-    return *ext.FPhonetic;
+    return allocateOnUse(NeedExtension().FPhonetic);
 }
 
 bool TName::HasRomanized() const
@@ -236,10 +224,7 @@ void TName::AddNoteByHashId(QByteArrayView id)
     const QByteArray trimmed = id.toByteArray().trimmed();
     pStringHashTableEntry entry =
         FAMtree->Notes->IDhashTable->Add(std::string_view(trimmed.constData(), size_t(trimmed.size())), 0);
-    TNameExtension& ext = NeedExtension();
-    if (!ext.FIDhashNotes)
-        ext.FIDhashNotes = std::make_unique<std::vector<pStringHashTableEntry>>();
-    ext.FIDhashNotes->push_back(entry);
+    allocateOnUse(NeedExtension().FIDhashNotes).push_back(entry);
 }
 
 void TName::XRef()

@@ -1,5 +1,7 @@
 #include "model/Record.h"
 
+#include "platform/AllocateOnUse.h"
+
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Multimedia.h"
@@ -177,9 +179,7 @@ bool TRecord::Empty() const
 
 TReferenceNumbers& TRecord::refs()
 {
-    if (!FReferenceNumbers)
-        FReferenceNumbers = std::make_unique<TReferenceNumbers>();
-    return *FReferenceNumbers;
+    return allocateOnUse(FReferenceNumbers);
 }
 
 TReferenceNumber* TRecord::GetReferenceNumberObj(TReferenceNumberClass cls) const
@@ -325,9 +325,7 @@ void TRecordWithNotes::AddNote(TNote* note)
 {
     if (!note || HasNote(note))
         return;
-    if (!FNotes)
-        FNotes = std::make_unique<TNotes>();
-    FNotes->Add(note);
+    allocateOnUse(FNotes).Add(note);
     ++note->usage;
     Touch();
 }
@@ -371,9 +369,7 @@ void TRecordWithMMandNotes::AddMedium(TMultimedia* medium)
 {
     if (!medium || HasMedium(medium))
         return;
-    if (!Fmedia)
-        Fmedia = std::make_unique<TMultimedias>();
-    Fmedia->Add(medium);
+    allocateOnUse(Fmedia).Add(medium);
     ++medium->usage;
     Touch();
 }
@@ -456,8 +452,7 @@ void TRecordWithMMandNotesAndSources::AddSourceCit(TSourceCit* cit)
 {
     if (!cit)
         return;
-    if (!FSourceCits)
-        FSourceCits = std::make_unique<TSourceCits>();
+    allocateOnUse(FSourceCits);
     if (FSourceCits->contains(cit))
         return; // owned once: a second entry would free it twice
     FSourceCits->Add(cit);
@@ -515,9 +510,7 @@ void TRecordWithEvents::AddEvent(TEvent* event)
 {
     if (!event)
         return;
-    if (!FEvents)
-        FEvents = std::make_unique<TEvents>();
-    FEvents->Add(event);
+    allocateOnUse(FEvents).Add(event);
     Touch();
 }
 
