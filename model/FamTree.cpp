@@ -92,6 +92,15 @@ TRecord* TFamTree::FindByUID(const TGedUID& uid) const
     return found == uidIndex.end() ? nullptr : found->second;
 }
 
+std::vector<TRecord*> TFamTree::RecordsWithUID(const TGedUID& uid) const
+{
+    std::vector<TRecord*> records;
+    const auto [first, last] = uidIndex.equal_range(uid);
+    for (auto it = first; it != last; ++it)
+        records.push_back(it->second);
+    return records;
+}
+
 void TFamTree::registerUID(const TGedUID& uid, TRecord* record)
 {
     if (!Fdestroying)

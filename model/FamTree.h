@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 // The one open family tree: it owns every top-level record, remembers facts about the file
 // it was read from and keeps the modified flag. Records reach it through the global
@@ -32,6 +33,13 @@ class TIndividuals final : public TRecordList<TIndividual> {
 public:
     // How many of the persons are marked for an export.
     int CountExportTags() const;
+    // Appends the person unless the list holds it already.
+    void AddUnique(TIndividual* person);
+    // The first person in list order that holds the UID, or nullptr. The tree's own list
+    // answers through the tree's UID index.
+    TIndividual* GetGedUID(const TGedUID& uid) const;
+    // The same for a UID text (a UID link, a saved chart's start person).
+    TIndividual* GetHexUID(QByteArrayView text) const;
 };
 using TFamilies = TRecordList<TFamily>;
 using TSubmitters = TRecordList<TSubmitter>;
@@ -73,6 +81,8 @@ public:
 
     // The record holding a UID, or nullptr (one of them when several records share it).
     TRecord* FindByUID(const TGedUID& uid) const;
+    // Every record holding a UID, in no particular order.
+    std::vector<TRecord*> RecordsWithUID(const TGedUID& uid) const;
     // True from the start of the destructor: records then skip their unlinking, because
     // everything they point at dies with them.
     bool isdestroying() const { return Fdestroying; }

@@ -466,8 +466,8 @@ void TIndividual::removeFromParent(int familyindex, bool fatherSide)
 
 void TIndividual::SetDistinctFrom(TIndividual* other)
 {
-    if (other && !DistinctFrom().contains(other))
-        DistinctFrom().Add(other);
+    if (other)
+        DistinctFrom().AddUnique(other);
 }
 
 TIndividuals& TIndividual::DistinctFrom()
@@ -544,6 +544,39 @@ void TIndividual::FinishProcessing()
         return;
     releaseTemp();
     tempmode = tmNone;
+}
+
+void TIndividuals::AddUnique(TIndividual* person)
+{
+    if (person && !contains(person))
+        Add(person);
+}
+
+TIndividual* TIndividuals::GetGedUID(const TGedUID& uid) const
+{
+    if (FAMtree && this == FAMtree->INDIviduals.get()) {
+        // Several records may share a UID after a merge: the first in list order wins.
+        TIndividual* found = nullptr;
+        int foundIndex = 0;
+        for (TRecord* record : FAMtree->RecordsWithUID(uid)) {
+            auto* person = dynamic_cast<TIndividual*>(record);
+            const int index = person ? IndexOf(person) : -1;
+            if (index >= 0 && (!found || index < foundIndex)) {
+                found = person;
+                foundIndex = index;
+            }
+        }
+        return found;
+    }
+    for (TIndividual* person : list)
+        if (person->HasUID(uid))
+            return person;
+    return nullptr;
+}
+
+TIndividual* TIndividuals::GetHexUID(QByteArrayView text) const
+{
+    return GetGedUID(HexToUID(text));
 }
 
 int TIndividuals::CountExportTags() const

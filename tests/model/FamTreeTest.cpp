@@ -185,5 +185,26 @@ TEST_F(TreeTest, UidsAreFoundThroughTheTree)
     EXPECT_EQ(FAMtree->FindByUID(uid), nullptr);
 }
 
+TEST_F(TreeTest, PersonsAreFoundByUidInListOrder)
+{
+    auto s = test::buildSmithFamily();
+    s.john->CreateUID();
+    const TGedUID uid = s.john->UID(0);
+    s.anne->AddUID(uid); // a merged file may bring the same UID again
+    // John was added to the tree before Anne.
+    EXPECT_EQ(FAMtree->INDIviduals->GetGedUID(uid), s.john);
+    EXPECT_EQ(FAMtree->INDIviduals->GetHexUID(UIDToHex(uid)), s.john);
+    EXPECT_EQ(FAMtree->INDIviduals->GetHexUID("not a uid"), nullptr);
+
+    // A list of its own is searched in its own order.
+    TIndividuals mine;
+    mine.AddUnique(s.anne);
+    mine.AddUnique(s.john);
+    mine.AddUnique(s.anne);
+    EXPECT_EQ(mine.count(), 2);
+    EXPECT_EQ(mine.GetGedUID(uid), s.anne);
+    EXPECT_EQ(mine.GetGedUID(TGedUID{}), nullptr);
+}
+
 } // namespace
 } // namespace tuvo
