@@ -7,7 +7,10 @@
 #include <QDateTime>
 
 #include <limits>
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace tuvo {
 
@@ -199,19 +202,33 @@ std::uint64_t GetKekule(const TIndividual* person, const TIndividual* reference,
         return 0;
     if (person == reference)
         return 1;
-    std::uint64_t best = 0;
-    if (maxRecurse > 0)
-        for (int i = 0; i < person->MarriageCount(); ++i)
-            if (const TFamily* f = person->GetMarriage(i))
-                for (int c = 0; c < f->Children.count(); ++c) {
-                    const std::uint64_t n = GetKekule(f->Children.Items(c), reference, maxRecurse - 1);
-                    if (n != 0 && (best == 0 || n < best))
-                        best = n;
-                }
-    // Beyond 63 generations the number no longer fits: no number rather than a wrong one.
-    if (best == 0 || best > (std::numeric_limits<std::uint64_t>::max() - 1) / 2)
+    if (!reference)
         return 0;
-    return person->Fsex == male ? 2 * best : 2 * best + 1;
+    // Numbers double with each generation, so the smallest number of a person lies on a
+    // shortest line up from the reference. Walking the ancestors generation by generation,
+    // smallest number first, gives every ancestor its number on first sight: a pedigree
+    // with many paths to one ancestor costs no more than one without.
+    constexpr std::uint64_t kLargestParentable = (std::numeric_limits<std::uint64_t>::max() - 1) / 2;
+    std::vector<std::pair<std::uint64_t, const TIndividual*>> generation{{1, reference}};
+    std::unordered_set<const TIndividual*> seen{reference};
+    for (int depth = 0; depth < maxRecurse && !generation.empty(); ++depth) {
+        std::vector<std::pair<std::uint64_t, const TIndividual*>> parents;
+        for (const auto& [number, child] : generation) {
+            if (number > kLargestParentable)
+                break; // beyond 63 generations the number no longer fits: none rather than a wrong one
+            for (const TFamily* f : child->ChildOfFamilies)
+                for (const TIndividual* parent : {f->Husband, f->Wife})
+                    if (parent && seen.insert(parent).second)
+                        parents.emplace_back(parent->Fsex == male ? 2 * number : 2 * number + 1, parent);
+        }
+        std::stable_sort(parents.begin(), parents.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [number, parent] : parents)
+            if (parent == person)
+                return number;
+        generation = std::move(parents);
+    }
+    return 0;
 }
 
 bool IsSiblingOf(const TIndividual* person, const TIndividual* someone)

@@ -142,6 +142,26 @@ TEST_F(LifeSpanTest, KekuleBeyond64BitsIsNone)
     EXPECT_EQ(GetKekule(line[69], reference, 100), 0u);
 }
 
+TEST_F(LifeSpanTest, KekuleOfAPedigreeCollapsedInEveryGeneration)
+{
+    // Each couple are both children of the couple above: 2^40 lines lead to the top.
+    TIndividual* reference = addPerson("R", "R", male);
+    std::vector<TIndividual*> children{reference};
+    TIndividual* topFather = nullptr;
+    TIndividual* topMother = nullptr;
+    for (int generation = 1; generation <= 40; ++generation) {
+        topFather = addPerson("F", "F", male);
+        topMother = addPerson("M", "M", female);
+        TFamily* couple = addFamily(topFather, topMother);
+        for (TIndividual* child : children)
+            addChild(couple, child);
+        children = {topFather, topMother};
+    }
+    EXPECT_EQ(GetKekule(topFather, reference, 99), std::uint64_t(1) << 40);
+    EXPECT_EQ(GetKekule(topMother, reference, 99), (std::uint64_t(1) << 40) + 1);
+    EXPECT_EQ(GetKekule(topFather, reference, 39), 0u);
+}
+
 TEST_F(LifeSpanTest, SiblingsAndTwins)
 {
     SmithFamily s = buildSmithFamily();
