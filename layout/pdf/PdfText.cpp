@@ -345,33 +345,15 @@ int TPrintPDF::writeFontWidths(const FontFace& face, const std::u32string* set)
 
 int TPrintPDF::writeFontFile(const QString&, const FontFace& face, const QByteArray& program)
 {
-    const QByteArray payload = Compress ? compressed(program) : program;
-    const int number = ++CurrentObjectNum;
-    QByteArray text = QByteArray::number(number) + " 0 obj\r\n";
-    text.append(line("<<"));
-    text.append(line("/Length " + ref(number + 1)));
-    // A TrueType program states its own length; an OpenType one names its kind.
+    // A TrueType program states its own length, in the object after the stream's length
+    // object; an OpenType one names its kind.
     if (face.isCff())
-        text.append(line("/Subtype /OpenType"));
-    else
-        text.append(line("/Length1 " + ref(number + 2)));
-    if (Compress)
-        text.append(line("/Filter [/FlateDecode]"));
-    text.append(line(">>"));
-    text.append(line("stream"));
-    text.append(payload);
-    text.append(line("endstream"));
-    text.append(line("endobj"));
-    appendToFile(text);
-
-    const int lengthNumber = ++CurrentObjectNum;
-    appendToFile(QByteArray::number(lengthNumber) + " 0 obj\r\n" + line(QByteArray::number(payload.size()))
+        return writeStreamObject(program, line("/Subtype /OpenType"));
+    const int length1Number = CurrentObjectNum + 3;
+    const int number = writeStreamObject(program, line("/Length1 " + ref(length1Number)));
+    ++CurrentObjectNum;
+    appendToFile(QByteArray::number(length1Number) + " 0 obj\r\n" + line(QByteArray::number(program.size()))
                  + line("endobj"));
-    if (!face.isCff()) {
-        const int length1Number = ++CurrentObjectNum;
-        appendToFile(QByteArray::number(length1Number) + " 0 obj\r\n"
-                     + line(QByteArray::number(program.size())) + line("endobj"));
-    }
     return number;
 }
 

@@ -129,13 +129,14 @@ int TPrintPDF::writeArray(const QByteArray& body)
     return writeFramed(body, "[", "]");
 }
 
-int TPrintPDF::writeStreamObject(const QByteArray& data)
+int TPrintPDF::writeStreamObject(const QByteArray& data, const QByteArray& entries)
 {
     const QByteArray payload = Compress ? compressed(data) : data;
     const int number = ++CurrentObjectNum;
     QByteArray text = QByteArray::number(number) + " 0 obj\r\n";
     text.append(line("<<"));
     text.append(line("/Length " + ref(number + 1)));
+    text.append(entries);
     if (Compress)
         text.append(line("/Filter [/FlateDecode]"));
     text.append(line(">>"));

@@ -152,7 +152,8 @@ private:
     int writeDictionary(const QByteArray& body); // "<<" body ">>": returns its number
     int writeArray(const QByteArray& body);      // "[" body "]"
     int writeFramed(const QByteArray& body, const char* open, const char* close);
-    int writeStreamObject(const QByteArray& data); // a stream with its length object after it
+    // A stream with its length object after it; entries are further dictionary lines.
+    int writeStreamObject(const QByteArray& data, const QByteArray& entries = {});
     void EndStream();
     void OutputDocumentInfo();
     void OutputOutLine();
