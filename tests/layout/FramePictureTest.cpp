@@ -14,23 +14,14 @@ using namespace tuvo::test;
 
 namespace {
 
-const bool registered = addGlobalReset(&resetLayoutGlobals);
-
-class FramePictures : public TuvoTest {
+class FramePictures : public QuietLayoutTest {
 protected:
     void SetUp() override
     {
-        TuvoTest::SetUp();
-        QLoggingCategory::setFilterRules(QStringLiteral("tuvo.layout=false"));
+        QuietLayoutTest::SetUp();
         setLayoutDiagnosticSink([this](const QString& text) { messages << text; });
         folder = freshFolder(QStringLiteral("pictures"));
     }
-    void TearDown() override
-    {
-        QLoggingCategory::setFilterRules(QString());
-        TuvoTest::TearDown();
-    }
-
     QString picture(const QString& name, const char* format = nullptr)
     {
         QImage image(4, 3, QImage::Format_RGB32);

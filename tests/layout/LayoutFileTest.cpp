@@ -17,22 +17,7 @@ using namespace tuvo::test;
 
 namespace {
 
-const bool registered = addGlobalReset(&resetLayoutGlobals);
-
-class LayoutFile : public TuvoTest {
-protected:
-    void SetUp() override
-    {
-        TuvoTest::SetUp();
-        // Generated templates name pictures that do not exist; the diagnostics are expected.
-        QLoggingCategory::setFilterRules(QStringLiteral("tuvo.layout=false"));
-    }
-    void TearDown() override
-    {
-        QLoggingCategory::setFilterRules(QString());
-        TuvoTest::TearDown();
-    }
-};
+class LayoutFile : public QuietLayoutTest {};
 
 QString utf8(const QByteArray& bytes)
 {

@@ -13,21 +13,7 @@ using namespace tuvo::test;
 
 namespace {
 
-const bool registered = addGlobalReset(&resetLayoutGlobals);
-
-class OldLayouts : public TuvoTest {
-protected:
-    void SetUp() override
-    {
-        TuvoTest::SetUp();
-        QLoggingCategory::setFilterRules(QStringLiteral("tuvo.layout=false"));
-    }
-    void TearDown() override
-    {
-        QLoggingCategory::setFilterRules(QString());
-        TuvoTest::TearDown();
-    }
-};
+class OldLayouts : public QuietLayoutTest {};
 
 // The items of an area as one text: "|" for a plain line break, alignment letters L, R, C
 // after each value item.

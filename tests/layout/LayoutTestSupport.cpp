@@ -5,6 +5,7 @@
 #include "settings/Language.h"
 #include "tests/support/TestSupport.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 namespace tuvo::test {
@@ -440,6 +441,22 @@ void resetLayoutGlobals()
     ClearBuiltInFrames();
     setLayoutDiagnosticSink({});
     resetLanguage();
+}
+
+namespace {
+const bool layoutResetRegistered = addGlobalReset(&resetLayoutGlobals);
+}
+
+void QuietLayoutTest::SetUp()
+{
+    TuvoTest::SetUp();
+    QLoggingCategory::setFilterRules(QStringLiteral("tuvo.layout=false"));
+}
+
+void QuietLayoutTest::TearDown()
+{
+    QLoggingCategory::setFilterRules(QString());
+    TuvoTest::TearDown();
 }
 
 } // namespace tuvo::test

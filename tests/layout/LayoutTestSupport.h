@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/RenderSettings.h"
+#include "tests/support/TestSupport.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -33,7 +34,15 @@ QByteArray writeTemplate(TRenderSettings& settings, bool bookmark = false);
 std::unique_ptr<TRenderSettings> readTemplate(const QByteArray& bytes, TGraphType kind, bool* ok = nullptr);
 
 // Resets the layout library's globals (picture cache, built-in frames, diagnostics sink)
-// and the language.
+// and the language; registered as a global reset of this test program.
 void resetLayoutGlobals();
+
+// Tests whose templates name pictures that do not exist: the diagnostics are expected,
+// so they stay out of the test output.
+class QuietLayoutTest : public TuvoTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 } // namespace tuvo::test
