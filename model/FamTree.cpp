@@ -2,14 +2,18 @@
 
 #include "model/Family.h"
 #include "model/Individual.h"
+#include "model/LifeSpan.h"
 #include "model/Location.h"
 #include "model/Multimedia.h"
 #include "model/Note.h"
 #include "model/Repository.h"
 #include "model/Source.h"
+#include "model/SourceCit.h"
 #include "model/Submitter.h"
 #include "model/Task.h"
 #include "model/TreeObserver.h"
+
+#include <functional>
 
 namespace tuvo {
 
@@ -117,6 +121,278 @@ void TFamTree::unregisterUIDs(TRecord* record)
                 break;
             }
     }
+}
+
+// ---- operations across record kinds ------------------------------------------------------
+
+namespace {
+
+// Everything that can hold a note or a medium, so that dropping one reaches every pointer.
+struct AttachmentHolders {
+    std::function<void(TRecordWithNotes&)> notes;      // every holder of notes
+    std::function<void(TRecordWithMMandNotes&)> media; // every holder of media
+    std::function<void(TName&)> names;                 // names keep their own notes
+};
+
+void visitHolder(TRecordWithMMandNotes& record, const AttachmentHolders& visit)
+{
+    visit.notes(record);
+    visit.media(record);
+}
+
+void visitCitations(const TSourceCits* cits, const AttachmentHolders& visit)
+{
+    if (cits)
+        for (TSourceCit* cit : *cits)
+            visitHolder(*cit, visit);
+}
+
+void visitName(TName& name, const AttachmentHolders& visit)
+{
+    visit.names(name);
+    if (!name.extension)
+        return;
+    visitCitations(name.extension->FSourceCits.get(), visit);
+    for (const TNames* variants : {name.extension->FRomanized.get(), name.extension->FPhonetic.get()})
+        if (variants)
+            for (const auto& variant : *variants)
+                visitName(*variant, visit);
+}
+
+void visitWithEvents(TRecordWithEvents& record, const AttachmentHolders& visit)
+{
+    visitHolder(record, visit);
+    visitCitations(record.SourceCits(), visit);
+    for (int i = 0; i < record.EventCount(); ++i) {
+        TEvent* event = record.GetEvent(i);
+        visitHolder(*event, visit);
+        visitCitations(event->SourceCits(), visit);
+    }
+}
+
+void visitAll(TFamTree& tree, const AttachmentHolders& visit)
+{
+    for (TIndividual* person : *tree.INDIviduals) {
+        visitWithEvents(*person, visit);
+        for (int i = 0; i < person->NameCount(); ++i)
+            visitName(*person->NameGet(i), visit);
+    }
+    for (TFamily* family : *tree.FAMilies)
+        visitWithEvents(*family, visit);
+    for (TSource* source : *tree.SOURces)
+        visitHolder(*source, visit);
+    for (TLocation* place : *tree.Locations) {
+        visitHolder(*place, visit);
+        visitCitations(place->SourceCits(), visit);
+    }
+    for (TSubmitter* submitter : *tree.SUBMitters)
+        visitHolder(*submitter, visit);
+    for (TRepository* repository : *tree.REPOsitories)
+        visit.notes(*repository);
+    for (TTask* task : *tree.TASKs)
+        visit.notes(*task);
+}
+
+} // namespace
+
+void TFamTree::DropMedium(TMultimedia* medium)
+{
+    if (!medium)
+        return;
+    visitAll(*this, {[](TRecordWithNotes&) {}, [medium](TRecordWithMMandNotes& r) { r.DropMedium(medium); },
+                     [](TName&) {}});
+    delete medium;
+}
+
+void TFamTree::DropNote(TNote* note)
+{
+    if (!note)
+        return;
+    visitAll(*this, {[note](TRecordWithNotes& r) { r.DropNote(note); }, [](TRecordWithMMandNotes&) {},
+                     [note](TName& n) { n.DropNote(note); }});
+}
+
+void TFamTree::MergeRepository(TRepository* keep, TRepository* remove)
+{
+    // Merging a repository into itself would free the one that is kept.
+    if (!keep || !remove || keep == remove)
+        return;
+    for (TSource* source : *SOURces)
+        if (source->Repository == remove)
+            source->Repository = keep;
+    for (TTask* task : *TASKs)
+        if (task->Repository == remove)
+            task->Repository = keep;
+    for (int i = remove->NotesCount() - 1; i >= 0; --i) {
+        TNote* note = remove->Note(i);
+        keep->AddNote(note);
+        remove->DropNote(note);
+    }
+    REPOsitories->Remove(remove);
+    delete remove;
+}
+
+void TFamTree::ClearAllTagsForExport()
+{
+    auto clearEvents = [](const TRecordWithEvents& record) {
+        for (int i = 0; i < record.EventCount(); ++i)
+            record.GetEvent(i)->export_tag = false;
+    };
+    for (TIndividual* person : *INDIviduals) {
+        person->FinishExport();
+        clearEvents(*person);
+    }
+    for (TFamily* family : *FAMilies) {
+        family->export_tag = false;
+        clearEvents(*family);
+    }
+    for (TNote* note : *Notes)
+        note->export_tag = false;
+    for (TMultimedia* medium : *Multimedias)
+        medium->export_tag = false;
+    for (TSource* source : *SOURces)
+        source->export_tag = false;
+    for (TRepository* repository : *REPOsitories)
+        repository->export_tag = false;
+    for (TLocation* place : *Locations)
+        place->export_tag = false;
+}
+
+namespace {
+
+// What one export takes along with the chosen persons.
+class ExportMarker {
+public:
+    ExportMarker(TFamTree& tree, bool withSources, bool withNotes, TMediaExportOption media,
+                 bool withConfidential)
+        : tree(tree), withSources(withSources), withNotes(withNotes), media(media),
+          withConfidential(withConfidential)
+    {
+    }
+
+    // The events, notes, media and citations of a person or family whose details go along.
+    void markDetails(const TRecordWithEvents& record)
+    {
+        for (int i = 0; i < record.EventCount(); ++i) {
+            TEvent* event = record.GetEvent(i);
+            if (!allowed(event->restriction))
+                continue;
+            event->export_tag = true;
+            // Only places that exist: an export never adds a place to the tree.
+            if (!event->place.name.isEmpty())
+                if (TLocation* place = tree.Locations->Find(event->place.name))
+                    place->export_tag = true;
+        }
+        forMarkedEvents(record, [this](const TRecordWithMMandNotes& holder) { markNotes(holder); });
+        forMarkedEvents(record, [this](const TRecordWithMMandNotes& holder) { markMedia(holder); });
+        if (withSources) {
+            markCitations(record.SourceCits());
+            for (int i = 0; i < record.EventCount(); ++i)
+                if (const TEvent* event = record.GetEvent(i); event->export_tag)
+                    markCitations(event->SourceCits());
+        }
+    }
+
+    void markSourcesRepositoriesAndPlaces()
+    {
+        if (withSources) {
+            for (TSource* source : *tree.SOURces)
+                if (source->export_tag) {
+                    if (source->Repository)
+                        source->Repository->export_tag = true;
+                    markNotes(*source);
+                    markMedia(*source);
+                }
+            for (TRepository* repository : *tree.REPOsitories)
+                if (repository->export_tag)
+                    markNotes(*repository);
+        }
+        for (TLocation* place : *tree.Locations)
+            if (place->export_tag) {
+                markNotes(*place);
+                markMedia(*place);
+            }
+    }
+
+private:
+    bool allowed(TRestrictionNotice restriction) const
+    {
+        return withConfidential || (restriction != resConfidential && restriction != resPrivacy);
+    }
+    bool passes(const TMultimedia& medium) const
+    {
+        return media == meoAll || (media == meoURLs && medium.format == QLatin1String("URL"));
+    }
+    template <typename Mark> void forMarkedEvents(const TRecordWithEvents& record, Mark mark)
+    {
+        mark(record);
+        for (int i = 0; i < record.EventCount(); ++i)
+            if (const TEvent* event = record.GetEvent(i); event->export_tag)
+                mark(*event);
+    }
+    void markNotes(const TRecordWithNotes& holder)
+    {
+        if (!withNotes)
+            return;
+        for (int i = 0; i < holder.NotesCount(); ++i)
+            if (TNote* note = holder.Note(i); allowed(note->restriction))
+                note->export_tag = true;
+    }
+    void markMedia(const TRecordWithMMandNotes& holder)
+    {
+        if (media == meoNone)
+            return;
+        for (int i = 0; i < holder.MediaCount(); ++i)
+            if (TMultimedia* medium = holder.Medium(i); passes(*medium))
+                medium->export_tag = true;
+    }
+    void markCitations(const TSourceCits* cits)
+    {
+        if (!cits)
+            return;
+        for (const TSourceCit* cit : *cits) {
+            // Citations without a source are exported with their own text.
+            if (cit->source())
+                cit->source()->export_tag = true;
+            markNotes(*cit);
+            markMedia(*cit);
+        }
+    }
+
+    TFamTree& tree;
+    bool withSources;
+    bool withNotes;
+    TMediaExportOption media;
+    bool withConfidential;
+};
+
+} // namespace
+
+void TFamTree::PrepareForExport(bool WithLivingEvents, bool WithSources, bool WithNotes,
+                                TMediaExportOption Media, bool WithConfidentialData)
+{
+    const bool wasTouched = Ftouched;
+    ExportMarker marker(*this, WithSources, WithNotes, Media, WithConfidentialData);
+    for (TIndividual* person : *INDIviduals)
+        if (person->IsExporting() && (WithLivingEvents || !living(person)))
+            marker.markDetails(*person);
+    for (TFamily* family : *FAMilies) {
+        bool include = false;
+        if (family->Husband && family->Wife) {
+            if (family->Husband->IsExporting() || family->Wife->IsExporting()) {
+                family->export_tag = true;
+                include = WithLivingEvents || (!living(family->Husband) && !living(family->Wife));
+            }
+        } else if (TIndividual* partner = family->Husband ? family->Husband : family->Wife) {
+            family->export_tag = partner->IsExporting();
+            include = WithLivingEvents || !living(partner);
+        }
+        if (family->export_tag && include)
+            marker.markDetails(*family);
+    }
+    marker.markSourcesRepositoriesAndPlaces();
+    if (!wasTouched)
+        TreeUntouch();
 }
 
 TFamTree* NewFamTree()

@@ -4,6 +4,7 @@
 #include "model/RecordList.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -26,6 +27,8 @@ class TSource;
 class TRepository;
 class TTask;
 class TLocation;
+class TNote;
+class TMultimedia;
 class TreeObserver;
 struct TStringHashTableEntry;
 
@@ -42,11 +45,51 @@ public:
     TIndividual* GetHexUID(QByteArrayView text) const;
 };
 using TFamilies = TRecordList<TFamily>;
-using TSubmitters = TRecordList<TSubmitter>;
-using TSources = TRecordList<TSource>;
-using TRepositories = TRecordList<TRepository>;
 using TTasks = TRecordList<TTask>;
-using TLocations = TRecordList<TLocation>;
+
+class TSubmitters final : public TRecordList<TSubmitter> {
+public:
+    // The first submitter whose id is the trimmed id, or nullptr.
+    TSubmitter* GetXRefID(const QByteArray& id) const;
+};
+
+class TSources final : public TRecordList<TSource> {
+public:
+    // Keeps an id table that exists already.
+    void HashPrepare();
+    // The id table (made when missing) with every source that has an import record.
+    void Hash();
+    // The first source in list order that holds the UID of the text, or nullptr.
+    TSource* GetHexUID(QByteArrayView text) const;
+};
+
+class TRepositories final : public TRecordList<TRepository> {
+public:
+    // The first repository whose name is exactly the text, or nullptr.
+    TRepository* Find(const QString& name) const;
+};
+
+// The places, with an index by name that follows additions, removals and renamings
+// (TLocation::SetName), because the reader looks a place up for every event it reads.
+// Add and remove places through these members, never through `list`.
+class TLocations final : public TRecordList<TLocation> {
+public:
+    void Add(TLocation* place);
+    void Insert(int index, TLocation* place);
+    bool Remove(const TLocation* place);
+    void Delete(int index);
+    void clear();
+    // The first place in list order with exactly that name (case-sensitive), or nullptr.
+    TLocation* Find(const QString& name) const;
+    // Find's place, or a new place with that name (it joins the tree's list); never nullptr.
+    TLocation* GetItemByName(const QString& name);
+    // Called by a place of this list whose name changed.
+    void Renamed(TLocation* place, const QString& oldName);
+
+private:
+    void unindex(const TLocation* place, const QString& name);
+    std::unordered_map<QString, std::vector<TLocation*>> byName;
+};
 
 // Facts about the producer of the file read.
 struct TGedSourceInfo {
@@ -83,6 +126,21 @@ public:
     TRecord* FindByUID(const TGedUID& uid) const;
     // Every record holding a UID, in no particular order.
     std::vector<TRecord*> RecordsWithUID(const TGedUID& uid) const;
+    // Detaches the medium from every record, event, citation, name citation, source, place
+    // and submitter, then frees it.
+    void DropMedium(TMultimedia* medium);
+    // Detaches the note from every holder (names and all citations included); the caller
+    // frees it.
+    void DropNote(TNote* note);
+    // Sources and tasks of `remove` go to `keep`, and its notes; `remove` is freed.
+    void MergeRepository(TRepository* keep, TRepository* remove);
+    // Every export mark cleared, every person's export state ended.
+    void ClearAllTagsForExport();
+    // Marks everything an export of the exporting persons writes. Creates no places and
+    // leaves the modified flag as it was.
+    void PrepareForExport(bool WithLivingEvents, bool WithSources, bool WithNotes, TMediaExportOption Media,
+                          bool WithConfidentialData);
+
     // True from the start of the destructor: records then skip their unlinking, because
     // everything they point at dies with them.
     bool isdestroying() const { return Fdestroying; }

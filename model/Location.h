@@ -1,25 +1,71 @@
 #pragma once
 
 #include "model/Record.h"
+#include "model/StringHashTable.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
 
 namespace tuvo {
+
+class TParserObjects;
+class TParserTree;
+
+// What a place names by id while a file is read, and its id while one is written.
+struct TLocationXREF {
+    QByteArray export_id;
+    std::vector<pStringHashTableEntry> HASHnotes;
+    std::vector<pStringHashTableEntry> HASHmultimedias;
+};
+
+// A coordinate as degrees, minutes and seconds with its hemisphere ("53° 30' 0\" N");
+// empty for -1000 (none).
+QString LatitudeText(float latitude);
+QString LongitudeText(float longitude);
 
 // A place with coordinates, matched to events by its name.
 class TLocation final : public TRecordWithMMandNotesAndSources {
 public:
     // Joins the tree's place list.
     TLocation();
+    explicit TLocation(const QString& placeName) : TLocation() { SetName(placeName); }
     ~TLocation() override;
     // A place with a coordinate or a postal code is never empty; the name does not count.
     bool Empty() const override;
 
-    QString name;
+    // The name goes through the setter so that the tree's place index follows it.
+    const QString& name() const { return Fname; }
+    void SetName(const QString& value);
+
+    // Reading a file: the import record, with the id registered in the tree's id table.
+    void XREFprepare(const QByteArray& id);
+    void XREFdone();
+    // After reading: citations resolved and duplicates removed, notes and media attached.
+    void XRef();
+
+    // Places have no script functions.
+    void PerformMethod(TParserTree&) const {}
+    // withLocationNumber: the list that asks numbers its places (LOCATION_NO).
+    static std::unique_ptr<TParserObjects> getProperties(bool withLocationNumber = false);
+    QString GetInfo(const QString& path) const;
+    int GetInfoCount(const QString& path) const;
+
+    std::unique_ptr<QStringList> morenames; // further names; nullptr = none
     QString zipcode;
     float latitude = -1000.0f; // -1000 = none
     float longitude = -1000.0f;
+    std::unique_ptr<TLocationXREF> xrec;
+    bool usageflag = false;
     bool export_tag = false;
+
+private:
+    QString Fname;
 };
+
+extern long debugLOCATIONcounter;
 
 } // namespace tuvo

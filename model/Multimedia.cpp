@@ -1,12 +1,15 @@
 #include "model/Multimedia.h"
 
+#include "formula/ParserObjects.h"
+#include "formula/ParserTree.h"
+#include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
 
 #include <array>
 
 namespace tuvo {
 
-TMultimedia::TMultimedia(const QByteArray& id)
+TMultimedia::TMultimedia(const QByteArray& id) : xref_id(id)
 {
     detail::joinTree(&TFamTree::Multimedias, this, id);
     TreeTouch();
@@ -29,6 +32,57 @@ bool TMultimedia::IsPicture() const
         if (format == QLatin1String(f))
             return true;
     return false;
+}
+
+std::unique_ptr<TParserObjects> TMultimedia::getProperties(bool printable)
+{
+    auto catalogue = std::make_unique<TParserObjects>();
+    if (printable)
+        catalogue->AddItem(QStringLiteral("PICTURE"), vtString, 5603);
+    catalogue->AddItem(QStringLiteral("TITLE"), vtString, 5310);
+    catalogue->AddItem(QStringLiteral("FORMAT"), vtString, 5311);
+    catalogue->AddItem(QStringLiteral("FILENAME"), vtString, 5312);
+    return catalogue;
+}
+
+QString TMultimedia::GetInfo(const QString& path) const
+{
+    TEvalHooks hooks;
+    hooks.info = [this](const QString& identifier) { return GetInfo(identifier); };
+    hooks.perform = [](TParserTree&) {};
+    if (auto common = CommonInfoStep(path, &hooks))
+        return *common;
+    if (path == QLatin1String("PICTURE"))
+        return QLatin1Char('@') + filename + QLatin1Char('@');
+    if (path == QLatin1String("FILENAME"))
+        return filename;
+    if (path == QLatin1String("FORMAT"))
+        return format;
+    if (path == QLatin1String("TITLE"))
+        return title;
+    return QString();
+}
+
+// ---- TMultimedias -------------------------------------------------------------------------
+
+void TMultimedias::HashPrepare()
+{
+    if (!IDhashTable)
+        TRecordList<TMultimedia>::HashPrepare();
+}
+
+TMultimedia* TMultimedias::AddFromFile(const QString& filename)
+{
+    auto* medium = new TMultimedia(QByteArrayLiteral("@TEMPORARY@"));
+    medium->filename = filename;
+    // Either separator: names written on Windows keep their folders apart here too.
+    const qsizetype slash =
+        std::max(filename.lastIndexOf(QLatin1Char('/')), filename.lastIndexOf(QLatin1Char('\\')));
+    const QString file = filename.mid(slash + 1);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    medium->format = dot < 0 ? QString() : file.mid(dot + 1).left(255).toUpper();
+    medium->title = dot < 0 ? file : file.left(dot);
+    return medium;
 }
 
 } // namespace tuvo

@@ -6,7 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace tuvo {
+
+class TParserObjects;
+class TParserTree;
+class TextMeasurer;
+struct FontSpec;
 
 // A shared note. It belongs to the tree; records point to it and count their attachments
 // in usage, so that an editor can tell when nothing uses the note any more.
@@ -16,6 +23,14 @@ public:
     explicit TNote(const QByteArray& id = QByteArray());
     ~TNote() override;
 
+    // One line for lists: the first line, " ..." after it when more follow. With a measurer
+    // and a font the line is cut to width pixels, ending in " ...".
+    QString shorttext(const TextMeasurer* canvas = nullptr, const FontSpec* font = nullptr,
+                      int width = 0) const;
+
+    // Notes have no script functions.
+    void PerformMethod(TParserTree&) const {}
+    static std::unique_ptr<TParserObjects> getProperties();
     // Property paths: "TEXT" is every line, each followed by a line break.
     QString GetInfo(const QString& path) const;
     int GetInfoCount(const QString& path) const;
@@ -28,5 +43,11 @@ public:
     int usage = 0;
     QByteArray export_id;
 };
+
+extern long debugNOTEcounter;
+
+// A label fitted into a width: with a measurer and a font, characters go from the end of
+// the text until text and mark fit, and the mark then becomes " ..." to show the cut.
+QString FitShortText(QString text, QString mark, const TextMeasurer* canvas, const FontSpec* font, int width);
 
 } // namespace tuvo

@@ -143,9 +143,37 @@ private:
     std::unique_ptr<TReferenceNumbers> FReferenceNumbers;
 };
 
-using TNotes = TRecordList<TNote>;
-using TMultimedias = TRecordList<TMultimedia>;
-using TSourceCits = TRecordList<TSourceCit>;
+// The note list of the tree, of a record or of a name (only the tree owns notes).
+class TNotes final : public TRecordList<TNote> {
+public:
+    // Keeps an id table that exists already.
+    void HashPrepare();
+    // By the notes' lines as comma text, locale-aware and case-sensitive; the list keeps
+    // the new order.
+    void SortAlpha();
+};
+
+// The media list of the tree or of a record (only the tree owns media).
+class TMultimedias final : public TRecordList<TMultimedia> {
+public:
+    // Keeps an id table that exists already.
+    void HashPrepare();
+    // A new medium of the open tree for a file or web address: format from the extension
+    // (upper case, at most 255 characters), title from the file name without folder and
+    // extension; "\\" and "/" both separate folders, so names written on Windows work.
+    TMultimedia* AddFromFile(const QString& filename);
+};
+
+// The citations of a record, event or name, which owns them.
+class TSourceCits final : public TRecordList<TSourceCit> {
+public:
+    // By the citations' short texts, locale-aware and case-sensitive.
+    void SortAlpha();
+    // Removes and frees every citation equal to an earlier one in source, page, text,
+    // quality, event, recording date and role; notes and media are not compared.
+    void CleanUp();
+};
+
 using TEvents = TRecordList<TEvent>;
 
 class TRecordWithNotes : public TRecord {

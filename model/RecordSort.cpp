@@ -1,8 +1,14 @@
 #include "model/RecordSort.h"
 
+#include <algorithm>
+
 #include "model/Children.h"
 #include "model/Event.h"
 #include "model/Individual.h"
+#include "model/Note.h"
+#include "model/Source.h"
+#include "model/SourceCit.h"
+#include "settings/Language.h"
 
 namespace tuvo {
 
@@ -52,6 +58,51 @@ int ChildrenSort(const TChildRecord* a, const TChildRecord* b)
         if (const int byDate = TDateCompare(ea->FDate, eb->FDate))
             return byDate;
     return threeWay(a->entrynum, b->entrynum);
+}
+
+QString CommaText(const QStringList& lines)
+{
+    if (lines.size() == 1 && lines.first().isEmpty())
+        return QStringLiteral("\"\"");
+    QStringList parts;
+    parts.reserve(lines.size());
+    for (const QString& line : lines) {
+        const bool quote = std::any_of(line.begin(), line.end(), [](QChar c) {
+            return c.unicode() <= ' ' || c == QLatin1Char(',') || c == QLatin1Char('"');
+        });
+        parts << (quote ? QLatin1Char('"') + QString(line).replace(QLatin1String("\""), QLatin1String("\"\""))
+                              + QLatin1Char('"')
+                        : line);
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+int NotesSortAlpha(const TNote* a, const TNote* b)
+{
+    if (a == b)
+        return 0;
+    return QString::localeAwareCompare(CommaText(a->Text), CommaText(b->Text));
+}
+
+int SourceCitSortAlpha(const TSourceCit* a, const TSourceCit* b)
+{
+    if (a == b)
+        return 0;
+    return QString::localeAwareCompare(a->shorttext(), b->shorttext());
+}
+
+int SourceEventCompare(const TSourceEvent* a, const TSourceEvent* b)
+{
+    if (a->eventcode == b->eventcode)
+        return threeWay(a->dateperiod.year, b->dateperiod.year);
+    return getLNGEventName(a->eventcode) < getLNGEventName(b->eventcode) ? -1 : 1;
+}
+
+int SourceEventCompareLED(const TSourceEvent* a, const TSourceEvent* b)
+{
+    if (a->place.name != b->place.name)
+        return a->place.name < b->place.name ? -1 : 1;
+    return SourceEventCompare(a, b);
 }
 
 } // namespace tuvo

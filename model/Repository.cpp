@@ -1,13 +1,52 @@
 #include "model/Repository.h"
 
+#include "formula/ParserObjects.h"
+#include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
+
+#include <string_view>
 
 namespace tuvo {
 
 TRepository::TRepository()
 {
     detail::joinTree(&TFamTree::REPOsitories, this);
+}
+
+void TRepository::XREFprepare(const QByteArray& id)
+{
+    xrec = std::make_unique<TRepositoryXREF>();
+    if (FAMtree && FAMtree->REPOsitories && !id.isEmpty()) {
+        if (!FAMtree->REPOsitories->IDhashTable)
+            FAMtree->REPOsitories->HashPrepare();
+        FAMtree->REPOsitories->IDhashTable->AddPointer(std::string_view(id.constData(), size_t(id.size())),
+                                                       this);
+    }
+}
+
+void TRepository::XREFdone()
+{
+    xrec.reset();
+}
+
+void TRepository::XRef()
+{
+    RemoveDuplicateUserReferenceNumbers();
+    if (!xrec)
+        return;
+    for (pStringHashTableEntry entry : xrec->HASHnotes)
+        if (entry && entry->ptr)
+            AddNote(static_cast<TNote*>(entry->ptr));
+}
+
+std::unique_ptr<TParserObjects> TRepository::getProperties()
+{
+    auto catalogue = std::make_unique<TParserObjects>();
+    catalogue->AddItem(QStringLiteral("NAME"), vtString, 5134);
+    catalogue->AddItem(QStringLiteral("ADDRESS"), vtString, 5440);
+    catalogue->AddItem(QStringLiteral("NOTES"), vtArray, 5200, TNote::getProperties());
+    return catalogue;
 }
 
 QString TRepository::GetInfo(const QString& path) const
@@ -28,6 +67,16 @@ int TRepository::GetInfoCount(const QString& path) const
 {
     const TInfoPath step = SplitInfo(path);
     return step.field == QLatin1String("NOTES") ? NotesGetInfoCount(*this, step) : 1;
+}
+
+// ---- TRepositories ------------------------------------------------------------------------
+
+TRepository* TRepositories::Find(const QString& name) const
+{
+    for (TRepository* repository : list)
+        if (repository->name == name)
+            return repository;
+    return nullptr;
 }
 
 } // namespace tuvo

@@ -1,14 +1,37 @@
 #pragma once
 
+#include "model/Date.h"
+#include "model/EventCodes.h"
 #include "model/Record.h"
+#include "model/StringHashTable.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
 
 namespace tuvo {
 
 class TSource;
+class TParserObjects;
+class TextMeasurer;
+struct FontSpec;
 
-// A citation of a source, owned by the record that cites.
+// What a citation names by id while a file is read; XRef makes the links and frees it.
+struct TSourceCitXREF {
+    std::vector<pStringHashTableEntry> HASHnotes;
+    std::vector<pStringHashTableEntry> HASHmultimedias;
+    pStringHashTableEntry HASHsource = nullptr;
+    // The source id as written, for the import log (optional).
+    QByteArray sourceid;
+};
+
+// The display text of a citation role (the free text for scrOther).
+QString SourceCitRoleText(TSourceCitRole role, const QString& rolestring);
+
+// A citation of a source, owned by the record, event or name that cites.
 class TSourceCit final : public TRecordWithMMandNotes {
 public:
     TSourceCit() = default;
@@ -18,7 +41,36 @@ public:
     // Does not mark the tree.
     void SetSource(TSource* source) { FSource = source; }
 
+    // A copy of the fields and the source link; notes and media are not copied. The copy
+    // is in no list.
+    TSourceCit* Clone() const;
+    // One line for lists: the source's name and the page, or the first text line. With a
+    // measurer and a font the text is cut to width pixels, ending in " ...".
+    QString shorttext(const TextMeasurer* canvas = nullptr, const FontSpec* font = nullptr,
+                      int width = 0) const;
+
+    // Reading a file: the import record (a citation has no id of its own).
+    void XREFprepare();
+    // After reading: the source, notes and media from the ids met, then the import record
+    // goes. A citation still without source gets an empty one; an id that names no source
+    // gets one empty source for all its citations, and a line in the import log.
+    void XRef(TRecord* citing);
+
+    // PAGE, ABBR, TITLE; a citation without source first gets an empty one for ABBR and
+    // TITLE. No stamp, no tree mark.
+    void SetInfo(const QString& path, const QString& value);
+    static std::unique_ptr<TParserObjects> getProperties();
+    QString GetInfo(const QString& path) const;
+    int GetInfoCount(const QString& path) const;
+
     QString page;
+    QStringList Text;
+    int Quality = 0; // 0 = none
+    TEventCode eventcode = evNONE;
+    TDate recordingdate;
+    TSourceCitRole role = scrOther;
+    QString rolestring;
+    std::unique_ptr<TSourceCitXREF> xrec;
 
 private:
     TSource* FSource = nullptr;

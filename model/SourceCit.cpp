@@ -1,0 +1,216 @@
+#include "model/SourceCit.h"
+
+#include "formula/ParserObjects.h"
+#include "model/ImportLog.h"
+#include "model/Multimedia.h"
+#include "model/Note.h"
+#include "model/PropertyPaths.h"
+#include "model/RecordSort.h"
+#include "model/Repository.h"
+#include "model/Source.h"
+#include "platform/TextMeasurer.h"
+#include "settings/Language.h"
+
+namespace tuvo {
+
+QString SourceCitRoleText(TSourceCitRole role, const QString& rolestring)
+{
+    switch (role) {
+    case scrOther:
+        return rolestring;
+    case scrCHIL:
+        return getLNG(5031);
+    case scrHUSB:
+        return getLNG(5021);
+    case scrWIFE:
+        return getLNG(5022);
+    case scrMOTH:
+        return getLNG(5001);
+    case scrFATH:
+        return getLNG(5000);
+    case scrSPOU:
+        return getLNG(5023);
+    }
+    return rolestring;
+}
+
+TSourceCit* TSourceCit::Clone() const
+{
+    auto* copy = new TSourceCit();
+    copy->page = page;
+    copy->Text = Text;
+    copy->Quality = Quality;
+    copy->eventcode = eventcode;
+    copy->recordingdate.SetStr(recordingdate.GetStr());
+    copy->role = role;
+    copy->rolestring = rolestring;
+    copy->FSource = FSource;
+    return copy;
+}
+
+QString TSourceCit::shorttext(const TextMeasurer* canvas, const FontSpec* font, int width) const
+{
+    QString text;
+    QString mark;
+    if (FSource) {
+        text = FSource->Name();
+        if (!page.isEmpty())
+            text += QStringLiteral(", ") + page;
+    } else {
+        text = Text.isEmpty() ? QString() : Text.first();
+        if (Text.size() > 1)
+            mark = QStringLiteral(" ...");
+    }
+    return FitShortText(text, mark, canvas, font, width);
+}
+
+void TSourceCit::XREFprepare()
+{
+    xrec = std::make_unique<TSourceCitXREF>();
+}
+
+void TSourceCit::XRef(TRecord*)
+{
+    RemoveDuplicateUserReferenceNumbers();
+    if (!xrec)
+        return;
+    const std::unique_ptr<TSourceCitXREF> done = std::move(xrec);
+    if (!FSource && done->HASHsource) {
+        FSource = static_cast<TSource*>(done->HASHsource->ptr);
+        if (!FSource) {
+            // An id that names no source: one empty source stands in for it, shared by every
+            // citation of that id, because the id now names it.
+            FSource = new TSource();
+            done->HASHsource->ptr = FSource;
+            LogImportProblem(
+                done->sourceid.isEmpty()
+                    ? QStringLiteral("A citation names a source that is not defined; an empty "
+                                     "source takes its place.")
+                    : QStringLiteral("Source %1 is not defined; an empty source takes its place.")
+                          .arg(QString::fromLatin1(done->sourceid)));
+        }
+    }
+    if (!FSource)
+        FSource = new TSource();
+    for (pStringHashTableEntry entry : done->HASHnotes)
+        if (entry && entry->ptr)
+            AddNote(static_cast<TNote*>(entry->ptr));
+    for (pStringHashTableEntry entry : done->HASHmultimedias)
+        if (entry && entry->ptr)
+            AddMedium(static_cast<TMultimedia*>(entry->ptr));
+}
+
+void TSourceCit::SetInfo(const QString& path, const QString& value)
+{
+    const QString field = SplitInfo(path).field;
+    if (field == QLatin1String("PAGE")) {
+        page = value;
+        return;
+    }
+    const bool abbr = field == QLatin1String("ABBR");
+    if (!abbr && field != QLatin1String("TITLE"))
+        return;
+    if (!FSource)
+        FSource = new TSource();
+    if (abbr)
+        FSource->Abbr = value;
+    else
+        FSource->title =
+            QString(value).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+}
+
+std::unique_ptr<TParserObjects> TSourceCit::getProperties()
+{
+    auto catalogue = std::make_unique<TParserObjects>();
+    catalogue->AddItem(QStringLiteral("INDEX"), vtNumeric, 8219);
+    catalogue->AddItem(QStringLiteral("PAGE"), vtString, 5176);
+    catalogue->AddItem(QStringLiteral("TEXT"), vtString, 5177);
+    catalogue->AddItem(QStringLiteral("TITLE"), vtString, 5166);
+    catalogue->AddItem(QStringLiteral("ABBR"), vtString, 5152);
+    catalogue->AddItem(QStringLiteral("RECDATE"), vtString, 5181);
+    catalogue->AddItem(QStringLiteral("RECEVENT"), vtString, 5182);
+    catalogue->AddItem(QStringLiteral("ROLE"), vtString, 5183);
+    catalogue->AddItem(QStringLiteral("AGENCY"), vtString, 5420);
+    catalogue->AddItem(QStringLiteral("AUTHOR"), vtString, 5167);
+    catalogue->AddItem(QStringLiteral("PUBLICATION"), vtString, 5168);
+    catalogue->AddItem(QStringLiteral("NOTES"), vtArray, 5200, TNote::getProperties());
+    catalogue->AddItem(QStringLiteral("PICTURE"), vtNull, 8221, TMultimedia::getProperties(true));
+    catalogue->AddItem(QStringLiteral("PICTURES"), vtArray, 8220, TMultimedia::getProperties(true));
+    return catalogue;
+}
+
+QString TSourceCit::GetInfo(const QString& path) const
+{
+    const TInfoPath step = SplitInfo(path);
+    if (auto common = CommonInfoStep(step.field, nullptr))
+        return *common;
+    const QString& f = step.field;
+    if (f == QLatin1String("PAGE"))
+        return page;
+    if (f == QLatin1String("TEXT"))
+        return LinesInfo(Text);
+    if (f == QLatin1String("RECDATE"))
+        return recordingdate.GetStr();
+    if (f == QLatin1String("RECEVENT"))
+        return eventcode == evEVEN ? QString() : getLNGEventName(eventcode);
+    if (f == QLatin1String("ROLE"))
+        return SourceCitRoleText(role, rolestring);
+    if (f == QLatin1String("NOTES"))
+        return NotesGetInfo(*this, step);
+    if (f == QLatin1String("PICTURES") || f == QLatin1String("PICTURE")) {
+        const TMultimedia* picture = Picture(InfoListPosition(step.index, PictureCount()));
+        return picture ? picture->GetInfo(step.rest) : QString();
+    }
+    if (!FSource)
+        return QString();
+    if (f == QLatin1String("ABBR"))
+        return FSource->Abbr;
+    if (f == QLatin1String("AGENCY"))
+        return FSource->DataAgency;
+    if (f == QLatin1String("TITLE") || f == QLatin1String("AUTHOR") || f == QLatin1String("PUBLICATION")
+        || f == QLatin1String("REPOSITORY") || f == QLatin1String("CALLNUMBERS"))
+        return FSource->GetInfo(path);
+    return QString();
+}
+
+int TSourceCit::GetInfoCount(const QString& path) const
+{
+    const TInfoPath step = SplitInfo(path);
+    const QString& f = step.field;
+    if (f == QLatin1String("NOTES"))
+        return NotesGetInfoCount(*this, step);
+    if (f == QLatin1String("PICTURES"))
+        return PictureCount();
+    if (f == QLatin1String("REPOSITORY") && FSource && FSource->Repository)
+        return FSource->Repository->GetInfoCount(step.rest);
+    if (f == QLatin1String("CALLNUMBERS") && FSource && FSource->CallNumberCount() > 0)
+        return FSource->CallNumberCount();
+    return 1;
+}
+
+// ---- TSourceCits --------------------------------------------------------------------------
+
+void TSourceCits::SortAlpha()
+{
+    SortList(list, [](const TSourceCit* a, const TSourceCit* b) { return SourceCitSortAlpha(a, b); });
+}
+
+void TSourceCits::CleanUp()
+{
+    auto same = [](const TSourceCit* a, const TSourceCit* b) {
+        return a->source() == b->source() && a->page == b->page && a->Text == b->Text
+               && a->Quality == b->Quality && a->eventcode == b->eventcode
+               && a->recordingdate.GetStr() == b->recordingdate.GetStr() && a->role == b->role
+               && a->rolestring == b->rolestring;
+    };
+    for (size_t i = 0; i < list.size(); ++i)
+        for (size_t j = list.size(); j-- > i + 1;)
+            if (same(list[i], list[j])) {
+                TSourceCit* duplicate = list[j];
+                list.erase(list.begin() + qsizetype(j));
+                if (duplicate != list[i])
+                    delete duplicate;
+            }
+}
+
+} // namespace tuvo
