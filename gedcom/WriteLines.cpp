@@ -1,0 +1,332 @@
+#include "gedcom/WriteLines.h"
+
+#include "gedcom/WriteCharset.h"
+#include "platform/NumberText.h"
+
+#include <QTextBoundaryFinder>
+
+#include <cstring>
+
+namespace tuvo {
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 20;
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ');
+}
+
+// Whether a cut at pos could split a character. Cheap tests first: most texts are plain.
+bool mayNotCutAt(QStringView text, qsizetype pos)
+{
+    if (pos <= 0 || pos >= text.size())
+        return false;
+    const QChar c = text[pos];
+    if (c.isLowSurrogate())
+        return true;
+    if (c.unicode() < 0x300)
+        return false;
+    return true; // leave the rest (marks, joiners, Hangul, emoji) to the boundary finder
+}
+
+} // namespace
+
+qsizetype safeCutPosition(QStringView text, qsizetype pos)
+{
+    if (pos <= 0 || pos >= text.size() || !mayNotCutAt(text, pos))
+        return pos;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    finder.setPosition(pos);
+    if (finder.isAtBoundary())
+        return pos;
+    const qsizetype before = finder.toPreviousBoundary();
+    if (before > 0)
+        return before;
+    finder.setPosition(pos);
+    const qsizetype after = finder.toNextBoundary();
+    return after < 0 ? text.size() : after;
+}
+
+std::vector<qsizetype> listItemPieces(QStringView item, int limit)
+{
+    std::vector<qsizetype> pieces;
+    QStringView rest = item;
+    while (!rest.isEmpty()) {
+        if (rest.size() < limit) {
+            pieces.push_back(rest.size());
+            break;
+        }
+        // Positions count from 1 here, as in the rule: the piece is characters 1..k.
+        qsizetype k = limit;
+        while (k > 1 && isBlank(rest[k - 1]))
+            --k;
+        if (k > 1)
+            --k;
+        k = safeCutPosition(rest, k);
+        pieces.push_back(k);
+        rest = rest.mid(k);
+    }
+    return pieces;
+}
+
+std::vector<qsizetype> valuePieces(QStringView value, qsizetype first, qsizetype next)
+{
+    std::vector<qsizetype> pieces;
+    QStringView rest = value;
+    qsizetype length = std::max<qsizetype>(first, 1);
+    while (!rest.isEmpty()) {
+        qsizetype k = std::min(length, rest.size());
+        k = safeCutPosition(rest, k);
+        pieces.push_back(k);
+        rest = rest.mid(k);
+        length = std::max<qsizetype>(next, 1);
+    }
+    return pieces;
+}
+
+TGedcomOutput::TGedcomOutput(std::uint8_t characterCode, Sink sink, FailureText failureText)
+    : code_(characterCode), sink_(std::move(sink)), failureText_(std::move(failureText)),
+      buf_(new char[kBufferSize])
+{
+    if (code_ != WriteCodeANSEL && code_ != WriteCodeANSI)
+        code_ = WriteCodeUTF8;
+}
+
+TGedcomOutput::~TGedcomOutput() = default;
+
+void TGedcomOutput::flush()
+{
+    if (used_ == 0)
+        return;
+    const QByteArrayView piece(buf_.get(), qsizetype(used_));
+    if (!sink_(piece))
+        throw EGedcomWriteError(failureText_ ? failureText_() : QStringLiteral("Cannot write the file."));
+    written_ += std::int64_t(used_);
+    used_ = 0;
+}
+
+void TGedcomOutput::reserve(qsizetype bytes)
+{
+    if (used_ + size_t(bytes) > kBufferSize)
+        flush();
+}
+
+void TGedcomOutput::WriteByte(std::uint8_t b)
+{
+    reserve(1);
+    buf_[used_++] = char(b);
+}
+
+void TGedcomOutput::beginLine(int indent)
+{
+    reserve(16);
+    if (indent >= 0 && indent < 10) {
+        buf_[used_++] = char('0' + indent);
+    } else {
+        const QByteArray digits = QByteArray::number(indent);
+        std::memcpy(buf_.get() + used_, digits.constData(), size_t(digits.size()));
+        used_ += size_t(digits.size());
+    }
+    buf_[used_++] = ' ';
+    lineUnencodable_ = false;
+    if (code_ != WriteCodeUTF8)
+        lineText_.clear();
+}
+
+void TGedcomOutput::endLine()
+{
+    reserve(2);
+    buf_[used_++] = '\r';
+    buf_[used_++] = '\n';
+    if (lineUnencodable_)
+        noteUnencodable(lineText_);
+}
+
+void TGedcomOutput::noteUnencodable(QStringView text)
+{
+    ++unencodable_.count;
+    if (unencodable_.texts.size() >= TUnencodableTexts::kKeep)
+        return;
+    const QString kept = text.toString();
+    if (!seenUnencodable_.contains(kept)) {
+        seenUnencodable_.insert(kept);
+        unencodable_.texts.append(kept);
+    }
+}
+
+void TGedcomOutput::putLatin1(QLatin1StringView s)
+{
+    if (code_ != WriteCodeUTF8)
+        lineText_.append(s);
+    reserve(s.size());
+    std::memcpy(buf_.get() + used_, s.data(), size_t(s.size()));
+    used_ += size_t(s.size());
+}
+
+void TGedcomOutput::putText(QStringView s)
+{
+    if (code_ == WriteCodeUTF8) {
+        // Plain ASCII is the common case: copied unit by unit, the rest through Qt.
+        reserve(s.size() * 3);
+        char* out = buf_.get() + used_;
+        const char16_t* p = s.utf16();
+        const char16_t* end = p + s.size();
+        while (p < end && *p < 0x80)
+            *out++ = char(*p++);
+        used_ = size_t(out - buf_.get());
+        if (p < end) {
+            const QByteArray rest = QStringView(p, end - p).toUtf8();
+            reserve(rest.size());
+            std::memcpy(buf_.get() + used_, rest.constData(), size_t(rest.size()));
+            used_ += size_t(rest.size());
+        }
+        return;
+    }
+    lineText_.append(s);
+    QByteArray encoded;
+    if (!encodeWriteText(code_, s, encoded))
+        lineUnencodable_ = true;
+    reserve(encoded.size());
+    std::memcpy(buf_.get() + used_, encoded.constData(), size_t(encoded.size()));
+    used_ += size_t(encoded.size());
+}
+
+void TGedcomOutput::putUtf8(QByteArrayView s)
+{
+    if (code_ != WriteCodeUTF8) {
+        putText(QString::fromUtf8(s));
+        return;
+    }
+    reserve(s.size());
+    std::memcpy(buf_.get() + used_, s.data(), size_t(s.size()));
+    used_ += size_t(s.size());
+}
+
+void TGedcomOutput::WriteLine(int indent, QStringView s)
+{
+    beginLine(indent);
+    putText(s);
+    endLine();
+}
+
+void TGedcomOutput::WriteLine(int indent, QLatin1StringView s)
+{
+    beginLine(indent);
+    putLatin1(s);
+    endLine();
+}
+
+void TGedcomOutput::WriteLine(int indent, QLatin1StringView tag, QStringView value)
+{
+    beginLine(indent);
+    putLatin1(tag);
+    putLatin1(QLatin1StringView(" "));
+    putText(value);
+    endLine();
+}
+
+void TGedcomOutput::WriteLineUtf8(int indent, QLatin1StringView tag, QByteArrayView value)
+{
+    beginLine(indent);
+    putLatin1(tag);
+    putLatin1(QLatin1StringView(" "));
+    putUtf8(value);
+    endLine();
+}
+
+void TGedcomOutput::OutputLine(int indent, int concindent, QStringView starttag, QStringView line)
+{
+    beginLine(indent);
+    putText(starttag);
+    if (line.isEmpty()) {
+        endLine();
+        return;
+    }
+    const std::vector<qsizetype> pieces = listItemPieces(line, kListLineLimit);
+    QStringView rest = line;
+    bool first = true;
+    for (const qsizetype length : pieces) {
+        if (!first) {
+            beginLine(concindent);
+            putLatin1(QLatin1StringView("CONC"));
+        }
+        putLatin1(QLatin1StringView(" "));
+        putText(rest.left(length));
+        endLine();
+        rest = rest.mid(length);
+        first = false;
+    }
+}
+
+void TGedcomOutput::WriteLines(int startindent, QStringView starttag, const QStringList* strlist)
+{
+    if (!strlist || strlist->isEmpty())
+        return;
+    bool blank = true;
+    for (const QString& line : *strlist) {
+        if (!line.trimmed().isEmpty()) {
+            blank = false;
+            break;
+        }
+    }
+    if (blank)
+        return;
+    OutputLine(startindent, startindent + 1, starttag, strlist->first());
+    for (qsizetype i = 1; i < strlist->size(); ++i)
+        OutputLine(startindent + 1, startindent + 1, u"CONT", strlist->at(i));
+}
+
+void TGedcomOutput::WriteLines(int startindent, QStringView starttag, QStringView s)
+{
+    beginLine(startindent);
+    putText(starttag);
+    if (s.isEmpty()) {
+        endLine();
+        return;
+    }
+    const qsizetype first = kValueLineLimit - 1 - starttag.size();
+    const qsizetype next = kValueLineLimit - 5; // after "CONC "
+    QStringView rest = s;
+    bool firstLine = true;
+    for (const qsizetype length : valuePieces(s, first, next)) {
+        if (!firstLine) {
+            beginLine(startindent + 1);
+            putLatin1(QLatin1StringView("CONC"));
+        }
+        putLatin1(QLatin1StringView(" "));
+        putText(rest.left(length));
+        endLine();
+        rest = rest.mid(length);
+        firstLine = false;
+    }
+}
+
+void TGedcomOutput::WriteLines(int startindent, QLatin1StringView starttag, QStringView s)
+{
+    if (s.size() + starttag.size() < kValueLineLimit) {
+        // The common case, without a tag conversion.
+        if (s.isEmpty())
+            WriteLine(startindent, starttag);
+        else
+            WriteLine(startindent, starttag, s);
+        return;
+    }
+    WriteLines(startindent, QString(starttag), s);
+}
+
+void TGedcomOutput::WriteWhole(int startindent, QLatin1StringView starttag, QStringView s)
+{
+    if (s.isEmpty())
+        WriteLine(startindent, starttag);
+    else
+        WriteLine(startindent, starttag, s);
+}
+
+void TGedcomOutput::WriteFloat(int indent, QLatin1StringView starttag, float val)
+{
+    WriteLine(indent, starttag, NumberText::formatFixed(val, 2));
+}
+
+} // namespace tuvo
