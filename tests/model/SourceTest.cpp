@@ -1,0 +1,391 @@
+#include "tests/model/RecordFixtures.h"
+
+#include "model/ImportLog.h"
+#include "platform/TextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace tuvo {
+namespace {
+
+using test::addCitation;
+using test::addMedium;
+using test::addNote;
+using test::TreeTest;
+
+const bool registered = test::addGlobalReset(&FreeFamTree);
+const bool logReset = test::addGlobalReset([] { setImportLog(nullptr); });
+
+struct CollectingLog final : ImportLog {
+    QStringList lines;
+    void logLine(const QString& text) override { lines << text; }
+};
+
+pStringHashTableEntry idEntry(TStringHashTable& table, const char* id)
+{
+    return table.Add(std::string_view(id), 0);
+}
+
+TEST_F(TreeTest, SourceNameFallsBackFromAbbreviationToTitleToCallNumber)
+{
+    struct Case {
+        QString abbr;
+        QStringList title;
+        TSourceMediaType type;
+        QString number; // empty: no call number
+        QString expected;
+    };
+    const Case cases[] = {
+        {"KB Mainz", {"Kirchenbuch Mainz"}, smtBook, "A 12", "KB Mainz"},
+        {"", {"Kirchenbuch Mainz", "1700-1800"}, smtBook, "A 12", "Kirchenbuch Mainz"},
+        {"", {}, smtBook, "A 12", "Book A 12"},
+        {"", {}, smtNewspaper, "", "no title"},
+    };
+    for (const Case& c : cases) {
+        TSource source;
+        source.Abbr = c.abbr;
+        source.title = c.title;
+        if (!c.number.isEmpty())
+            source.NeedCallNumbers().Add(std::make_unique<TSourceCallNumber>(c.number, c.type));
+        EXPECT_EQ(source.Name(), c.expected);
+    }
+}
+
+TEST_F(TreeTest, CitationShortTextIsCutToTheMeasuredWidth)
+{
+    const FixedWidthMeasurer measurer(8);
+    const FontSpec font{"Arial", 10, {}};
+    auto* source = new TSource();
+    source->title = QStringList{"Parish register"};
+    struct Case {
+        bool withSource;
+        QString page;
+        QStringList text;
+        int width; // -1: no measurer
+        QString expected;
+    };
+    const Case cases[] = {
+        {true, "", {}, -1, "Parish register"},
+        {true, "p. 5", {}, -1, "Parish register, p. 5"},
+        {false, "p. 5", {"first", "second", "third"}, -1, "first ..."},
+        {false, "", {"only"}, -1, "only"},
+        {false, "", {}, -1, ""},
+        {true, "", {}, 0, " ..."},
+        {true, "p. 5", {}, 8 * 8, "Pari ..."},
+        {true, "p. 5", {}, 8 * 21, "Parish register, p. 5"},
+        {false, "", {"first", "second"}, 8 * 9, "first ..."},
+        {false, "", {"first", "second"}, 8 * 8, "firs ..."},
+    };
+    for (const Case& c : cases) {
+        TSourceCit cit;
+        cit.SetSource(c.withSource ? source : nullptr);
+        cit.page = c.page;
+        cit.Text = c.text;
+        const QString got = c.width < 0 ? cit.shorttext() : cit.shorttext(&measurer, &font, c.width);
+        EXPECT_EQ(got, c.expected) << c.width;
+    }
+}
+
+TEST_F(TreeTest, SourceXRefLinksWhatTheFileNamed)
+{
+    FAMtree->REPOsitories->HashPrepare();
+    FAMtree->Notes->HashPrepare();
+    FAMtree->Multimedias->HashPrepare();
+    auto* archive = new TRepository();
+    archive->XREFprepare("@R1@");
+    auto* note = new TNote("@N1@");
+    auto* medium = new TMultimedia("@M1@");
+
+    auto* named = new TSource();
+    named->XREFprepare("@S1@");
+    named->title = QStringList{"Parish register", "Mainz"};
+    named->xrec->HASHrepository = idEntry(*FAMtree->REPOsitories->IDhashTable, "@R1@");
+    named->xrec->HASHnotes = {idEntry(*FAMtree->Notes->IDhashTable, "@N1@"),
+                              idEntry(*FAMtree->Notes->IDhashTable, "@N404@")};
+    named->xrec->HASHmultimedias = {idEntry(*FAMtree->Multimedias->IDhashTable, "@M1@")};
+    for (const auto& [place, code, year] :
+         {std::tuple{"Hamburg", evBURI, 1800}, std::tuple{"Berlin", evBURI, 1790},
+          std::tuple{"Berlin", evBIRT, 1700}, std::tuple{"Berlin", evBURI, 1750}}) {
+        auto entry = std::make_unique<TSourceEvent>(code);
+        entry->place.name = QString::fromLatin1(place);
+        entry->dateperiod.year = std::uint16_t(year);
+        named->DataEvents.Add(std::move(entry));
+    }
+    auto* held = new TSource();
+    held->XREFprepare("@S2@");
+    held->NeedCallNumbers().Add(std::make_unique<TSourceCallNumber>("A 12", smtBook));
+    auto* unknownRepository = new TSource();
+    unknownRepository->XREFprepare("@S3@");
+    unknownRepository->xrec->HASHrepository = idEntry(*FAMtree->REPOsitories->IDhashTable, "@R404@");
+    unknownRepository->NeedCallNumbers().Add(std::make_unique<TSourceCallNumber>("B 1", smtBook));
+
+    EXPECT_EQ(FAMtree->SOURces->IDhashTable->GetPointer(std::string_view("@S2@")), held);
+    for (TSource* s : {named, held, unknownRepository})
+        s->XRef();
+
+    EXPECT_EQ(named->Repository, archive);
+    EXPECT_EQ(named->Abbr, QStringLiteral("Parish register"));
+    EXPECT_EQ(named->NotesCount(), 1);
+    EXPECT_EQ(named->Note(0), note);
+    EXPECT_EQ(named->Medium(0), medium);
+    QStringList order;
+    for (int i = 0; i < named->DataEvents.count(); ++i) {
+        const TSourceEvent* e = named->DataEvents.Items(i);
+        order << e->place.name + " " + e->GetInfo("EVENT") + " " + QString::number(e->dateperiod.year);
+    }
+    EXPECT_EQ(order, QStringList({"Berlin Birth 1700", "Berlin Burial 1750", "Berlin Burial 1790",
+                                  "Hamburg Burial 1800"}));
+    // Call numbers need somewhere to be kept.
+    ASSERT_NE(held->Repository, nullptr);
+    EXPECT_TRUE(FAMtree->REPOsitories->contains(held->Repository));
+    // A repository id that names nothing leaves none, as the file said.
+    EXPECT_EQ(unknownRepository->Repository, nullptr);
+    EXPECT_EQ(FAMtree->REPOsitories->count(), 2);
+
+    named->XREFdone();
+    EXPECT_EQ(named->xrec, nullptr);
+}
+
+TEST_F(TreeTest, DataEntriesSortByEventNameThenYear)
+{
+    TSourceEvents entries;
+    for (const auto& [code, year] : {std::pair{evBURI, 1800}, std::pair{evBIRT, 1900},
+                                     std::pair{evBURI, 1700}, std::pair{evCENS, 1850}}) {
+        auto entry = std::make_unique<TSourceEvent>(code);
+        entry->dateperiod.year = std::uint16_t(year);
+        entries.Add(std::move(entry));
+    }
+    entries.SortByEvent();
+    QStringList order;
+    for (int i = 0; i < entries.count(); ++i)
+        order << entries.Items(i)->GetInfo("EVENT") + " "
+                     + QString::number(entries.Items(i)->dateperiod.year);
+    EXPECT_EQ(order, QStringList({"Birth 1900", "Burial 1700", "Burial 1800", "Census 1850"}));
+}
+
+TEST_F(TreeTest, CitationsOfAnUndefinedSourceShareOnePlaceholder)
+{
+    CollectingLog log;
+    setImportLog(&log);
+    FAMtree->BeginLoading();
+    FAMtree->SOURces->HashPrepare();
+    TStringHashTable& ids = *FAMtree->SOURces->IDhashTable;
+    auto* defined = new TSource();
+    defined->XREFprepare("@S1@");
+    auto* person = new TIndividual();
+    auto cite = [&](const char* id) {
+        auto* cit = new TSourceCit();
+        cit->XREFprepare();
+        if (id) {
+            cit->xrec->HASHsource = idEntry(ids, id);
+            cit->xrec->sourceid = id;
+        }
+        person->AddSourceCit(cit);
+        return cit;
+    };
+    TSourceCit* first = cite("@S9@");
+    TSourceCit* second = cite("@S9@");
+    TSourceCit* known = cite("@S1@");
+    TSourceCit* inlineText = cite(nullptr);
+    for (TSourceCit* cit : {first, second, known, inlineText})
+        cit->XRef(person);
+    FAMtree->EndLoading();
+
+    EXPECT_EQ(known->source(), defined);
+    ASSERT_NE(first->source(), nullptr);
+    EXPECT_EQ(second->source(), first->source());
+    ASSERT_NE(inlineText->source(), nullptr);
+    EXPECT_NE(inlineText->source(), first->source());
+    EXPECT_EQ(FAMtree->SOURces->count(), 3);
+    EXPECT_EQ(log.lines, QStringList({"Source @S9@ is not defined; an empty source takes its place."}));
+    EXPECT_EQ(first->xrec, nullptr);
+}
+
+TEST_F(TreeTest, CleanUpKeepsTheFirstOfEqualCitations)
+{
+    auto* person = new TIndividual();
+    auto* source = new TSource();
+    TSourceCit* first = addCitation(person, source, "p. 1");
+    first->recordingdate.SetGEDstr(u"1900");
+    first->role = scrCHIL;
+    TSourceCit* copy = first->Clone();
+    person->AddSourceCit(copy);
+    TSourceCit* otherRole = first->Clone();
+    otherRole->role = scrFATH;
+    person->AddSourceCit(otherRole);
+    TSourceCit* sameButNote = first->Clone();
+    sameButNote->AddNote(addNote({"notes are not compared"}));
+    person->AddSourceCit(sameButNote);
+
+    EXPECT_EQ(copy->recordingdate.GetStr(), first->recordingdate.GetStr());
+    EXPECT_EQ(copy->source(), source);
+    EXPECT_EQ(sameButNote->NotesCount(), 1);
+    const_cast<TSourceCits*>(person->SourceCits())->CleanUp();
+    ASSERT_EQ(person->SourceCitsCount(), 2);
+    EXPECT_EQ(person->SourceCit(0), first);
+    EXPECT_EQ(person->SourceCit(1), otherRole);
+}
+
+TEST_F(TreeTest, CitationsSortByShortText)
+{
+    auto* person = new TIndividual();
+    auto* zeitung = new TSource();
+    zeitung->Abbr = "Zeitung";
+    auto* archiv = new TSource();
+    archiv->Abbr = "Archiv";
+    addCitation(person, zeitung);
+    addCitation(person, nullptr)->Text = QStringList{"mündlich"};
+    addCitation(person, archiv, "p. 2");
+    const_cast<TSourceCits*>(person->SourceCits())->SortAlpha();
+    QStringList order;
+    for (int i = 0; i < person->SourceCitsCount(); ++i)
+        order << person->SourceCit(i)->shorttext();
+    EXPECT_EQ(order, QStringList({"Archiv, p. 2", "mündlich", "Zeitung"}));
+}
+
+TEST_F(TreeTest, SourceAndCitationPaths)
+{
+    auto* repository = new TRepository();
+    repository->name = "Stadtarchiv";
+    repository->address = std::make_unique<TAddress>();
+    repository->address->postal = QStringList{"Markt 1", "Mainz"};
+    auto* source = new TSource();
+    source->title = QStringList{"Kirchenbuch", "Mainz"};
+    source->Abbr = "KB";
+    source->Author = QStringList{"Pfarrer Roth"};
+    source->DataAgency = "Bistum";
+    source->Repository = repository;
+    source->NeedCallNumbers().Add(std::make_unique<TSourceCallNumber>("A 1", smtBook));
+    source->NeedCallNumbers().Add(std::make_unique<TSourceCallNumber>("A 2", smtFilm));
+    auto entry = std::make_unique<TSourceEvent>(evBIRT);
+    entry->place.name = "Mainz";
+    entry->dateperiod.SetGEDstr(u"FROM 1700 TO 1750");
+    source->DataEvents.Add(std::move(entry));
+    source->AddNote(addNote({"first", "second"}));
+    source->AddMedium(addMedium("scan.pdf", "PDF"));
+    source->AddMedium(addMedium("page1.png", "PNG"));
+    source->AddMedium(addMedium("page2.png", "PNG"));
+
+    TSourceCit cit;
+    cit.SetSource(source);
+    cit.page = "fol. 3";
+    cit.Text = QStringList{"Johann"};
+    cit.eventcode = evBIRT;
+    cit.role = scrOther;
+    cit.rolestring = "Pate";
+    cit.AddNote(addNote({"own"}));
+
+    const std::pair<const char*, const char*> sourcePaths[] = {
+        {"TITLE", "Kirchenbuch\r\nMainz\r\n"},
+        {"AUTHOR", "Pfarrer Roth\r\n"},
+        {"ABBR", "KB"},
+        {"AGENCY", "Bistum"},
+        {"CALLNUMBERS[2].NUMBER", "A 2"},
+        {"CALLNUMBERS.MEDIATYPE", "Book"},
+        {"CALLNUMBERS[3].NUMBER", ""},
+        {"DATAEVENTS[1].EVENT", "Birth"},
+        {"DATAEVENTS[1].LOCATION", "Mainz"},
+        {"DATAEVENTS[1].TIMERANGE", "from 1700 to 1750"},
+        {"REPOSITORY.NAME", "Stadtarchiv"},
+        {"REPOSITORY.ADDRESS", "Markt 1\r\nMainz\r\n"},
+        {"NOTES[1].TEXT", "first\r\nsecond\r\n"},
+        {"PICTURE.FILENAME", "page1.png"},
+        {"PICTURES[2].PICTURE", "@page2.png@"},
+        {"PICTURES[3].FILENAME", ""},
+        {"\"literal\"", "literal"},
+        {"<NEWLINE>", "<NEWLINE>"},
+        {"PAGE", ""},
+    };
+    for (const auto& [path, expected] : sourcePaths)
+        EXPECT_EQ(source->GetInfo(path), QString::fromUtf8(expected)) << path;
+    const std::pair<const char*, int> sourceCounts[] = {
+        {"AGENCY", 1}, {"REPOSITORY", 0}, {"CALLNUMBERS", 2}, {"DATAEVENTS", 1},
+        {"NOTES", 1},  {"PICTURES", 2},   {"PAGE", 0}};
+    for (const auto& [path, expected] : sourceCounts)
+        EXPECT_EQ(source->GetInfoCount(path), expected) << path;
+
+    const std::pair<const char*, const char*> citationPaths[] = {
+        {"PAGE", "fol. 3"},
+        {"TEXT", "Johann\r\n"},
+        {"RECEVENT", "Birth"},
+        {"ROLE", "Pate"},
+        {"ABBR", "KB"},
+        {"AGENCY", "Bistum"},
+        {"TITLE", "Kirchenbuch\r\nMainz\r\n"},
+        {"REPOSITORY.NAME", "Stadtarchiv"},
+        {"CALLNUMBERS[2].MEDIATYPE", "Film"},
+        {"NOTES[1].TEXT", "own\r\n"},
+        {"PICTURES[1].FILENAME", ""},
+    };
+    for (const auto& [path, expected] : citationPaths)
+        EXPECT_EQ(cit.GetInfo(path), QString::fromUtf8(expected)) << path;
+    EXPECT_EQ(cit.GetInfoCount("CALLNUMBERS"), 2);
+    EXPECT_EQ(cit.GetInfoCount("REPOSITORY.NOTES"), 0);
+    EXPECT_EQ(cit.GetInfoCount("PAGE"), 1);
+
+    cit.eventcode = evEVEN;
+    EXPECT_EQ(cit.GetInfo("RECEVENT"), QString());
+    cit.eventcode = evNONE;
+    EXPECT_EQ(cit.GetInfo("RECEVENT"), QStringLiteral("all events"));
+    cit.role = scrMOTH;
+    EXPECT_EQ(cit.GetInfo("ROLE"), QStringLiteral("Mother"));
+    cit.SetSource(nullptr);
+    EXPECT_EQ(cit.GetInfo("TITLE"), QString());
+    EXPECT_EQ(cit.GetInfoCount("REPOSITORY"), 1);
+}
+
+TEST_F(TreeTest, CitationSetInfoMakesASourceWhenItNeedsOne)
+{
+    TSourceCit cit;
+    cit.SetInfo("PAGE", "p. 9");
+    EXPECT_EQ(cit.page, QStringLiteral("p. 9"));
+    EXPECT_EQ(FAMtree->SOURces->count(), 0);
+    TreeUntouch();
+    cit.SetInfo("TITLE", "Register\r\nMainz\nvol. 2");
+    ASSERT_NE(cit.source(), nullptr);
+    EXPECT_EQ(FAMtree->SOURces->count(), 1);
+    EXPECT_EQ(cit.source()->title, QStringList({"Register", "Mainz", "vol. 2"}));
+    cit.SetInfo("ABBR", "Reg");
+    EXPECT_EQ(cit.source()->Abbr, QStringLiteral("Reg"));
+    EXPECT_EQ(FAMtree->SOURces->count(), 1);
+    cit.SetInfo("QUALITY", "3");
+    EXPECT_EQ(cit.Quality, 0);
+}
+
+TEST_F(TreeTest, RepositoriesAreFoundByExactNameAndSourcesByUid)
+{
+    auto* archive = new TRepository();
+    archive->name = "Archive";
+    EXPECT_EQ(FAMtree->REPOsitories->Find("Archive"), archive);
+    EXPECT_EQ(FAMtree->REPOsitories->Find("archive"), nullptr);
+
+    auto* source = new TSource();
+    source->CreateUID();
+    const QByteArray hex = source->UIDHex(0);
+    EXPECT_EQ(FAMtree->SOURces->GetHexUID(hex), source);
+    EXPECT_EQ(FAMtree->SOURces->GetHexUID("{" + hex.left(8) + "-" + hex.mid(8) + "}"), source);
+    EXPECT_EQ(FAMtree->SOURces->GetHexUID("00"), nullptr);
+}
+
+TEST_F(TreeTest, RepositoryXRefAttachesItsNotes)
+{
+    FAMtree->Notes->HashPrepare();
+    auto* note = new TNote("@N1@");
+    auto* repository = new TRepository();
+    repository->XREFprepare("@R1@");
+    repository->AddUserReferenceNumber("7", "box");
+    repository->AddUserReferenceNumber("7", "BOX");
+    repository->xrec->HASHnotes = {idEntry(*FAMtree->Notes->IDhashTable, "@N1@"), nullptr,
+                                   idEntry(*FAMtree->Notes->IDhashTable, "@N2@")};
+    repository->XRef();
+    EXPECT_EQ(repository->NotesCount(), 1);
+    EXPECT_EQ(repository->Note(0), note);
+    EXPECT_EQ(repository->GetUserReferenceCount(), 1);
+    repository->XREFdone();
+    EXPECT_EQ(repository->xrec, nullptr);
+}
+
+} // namespace
+} // namespace tuvo
