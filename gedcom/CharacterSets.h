@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <string_view>
+
+// The character sets of GEDCOM files and the converters between their bytes and the
+// program's UTF-16 text. Values are decoded one line at a time into a caller's buffer, so
+// reading a file allocates nothing per line.
+namespace tuvo {
+
+// Stored per reading and, afterwards, in the tree's producer facts; the writer offers it
+// again when saving. The numbers are part of the settings and of the tree's file facts.
+enum TCharacterSet : std::uint8_t {
+    Some8bit = 0, // read like ANSI
+    ASCII = 1,    // read like ANSI
+    ANSEL = 2,
+    ANSI = 3, // Windows-1252 both ways
+    MACRoman = 4,
+    DOS = 5,       // the OEM code page 850
+    UnicodeHL = 6, // UTF-16 big-endian
+    UnicodeLH = 7, // UTF-16 little-endian
+    UTF8 = 8,
+};
+
+// The one name of each code for messages and the statistics ("ANSEL", "UTF-16LE" ...).
+const char* CharacterSetName(TCharacterSet code);
+
+// ---- Decoders ----------------------------------------------------------------------
+//
+// Each decoder appends the text of `bytes` to `out` and answers the number of UTF-16
+// units it appended. `out` must have room for DecodedCapacity(bytes.size()) units.
+
+// Upper bound of the UTF-16 units any decoder writes for n bytes (ANSEL marks can turn
+// one byte into two units).
+inline std::size_t DecodedCapacity(std::size_t n)
+{
+    return 2 * n + 2;
+}
+
+// Windows-1252 (codes 0, 1, 3).
+std::size_t ANSIToWindows(std::string_view bytes, char16_t* out);
+// Published Mac OS Roman with the typographic characters read as their plain forms
+// (curly quotes as straight ones, dashes as hyphens ...).
+std::size_t MacRomanToUnicode(std::string_view bytes, char16_t* out);
+// Code page 850.
+std::size_t OEMToUnicode(std::string_view bytes, char16_t* out);
+// ANSEL: non-spacing marks stand before their letter; every mark of a run attaches to the
+// letter after it. Marks at the very end of the bytes have no letter and are dropped (the
+// reader hands such marks on to a following CONC line instead, see AnselTailLength).
+std::size_t ANSELToUnicode(std::string_view bytes, char16_t* out);
+// UTF-8 (RFC 3629). Each malformed sequence (a maximal invalid subpart) becomes U+FFFD;
+// *malformed counts them when given.
+std::size_t UTF8ToUnicode(std::string_view bytes, char16_t* out, int* malformed = nullptr);
+
+// The decoder for 8-bit input of a character set. UTF-16 input is turned into UTF-8 by
+// the line input, so codes 6 and 7 decode as UTF-8 here.
+std::size_t DecodeBytes(TCharacterSet code, std::string_view bytes, char16_t* out, int* malformed = nullptr);
+// The same into a string (for texts that are kept anyway).
+QString DecodeToString(TCharacterSet code, std::string_view bytes, int* malformed = nullptr);
+
+// ---- Split characters at the end of a line ------------------------------------------
+//
+// A character may be split across a line and its CONC continuation. These answer how
+// many bytes at the end of `bytes` start a character that is not complete yet; the reader
+// moves them to the front of the continuation before decoding either.
+
+// Bytes of an unfinished UTF-8 sequence at the end (0 when the end is complete or the
+// tail could never become valid).
+std::size_t Utf8TailLength(std::string_view bytes);
+// ANSEL marks at the end that still wait for their letter.
+std::size_t AnselTailLength(std::string_view bytes);
+// The tail length by character set; 0 for single-byte sets.
+std::size_t IncompleteTailLength(TCharacterSet code, std::string_view bytes);
+
+// ---- Encoders ----------------------------------------------------------------------
+
+// The ANSEL bytes of a text: letters with marks as the marks' bytes followed by the
+// letter, every character read from ANSEL written back to the same bytes; a character
+// ANSEL has no form for becomes "?".
+QByteArray ANSELencode(QStringView text);
+
+// The ANSEL byte of a single (non-mark) character, or -1.
+int AnselSingleByte(char16_t ch);
+
+} // namespace tuvo

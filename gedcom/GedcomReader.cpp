@@ -1,0 +1,735 @@
+#include "gedcom/GedcomReader.h"
+
+#include "gedcom/Header.h"
+#include "gedcom/ProgressSink.h"
+#include "gedcom/ReaderDispatch.h"
+#include "gedcom/SubRecords.h"
+#include "gedcom/UserPrompt.h"
+#include "model/FamTree.h"
+#include "model/Multimedia.h"
+#include "model/Note.h"
+#include "model/SourceCit.h"
+#include "platform/AppFolders.h"
+#include "platform/FileLock.h"
+#include "settings/Language.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tuvo {
+
+TNoteSourceLink::TNoteSourceLink() = default;
+TNoteSourceLink::~TNoteSourceLink() = default;
+TNoteSourceLink::TNoteSourceLink(TNoteSourceLink&&) noexcept = default;
+TNoteSourceLink& TNoteSourceLink::operator=(TNoteSourceLink&&) noexcept = default;
+
+TRecordReaderTable GedcomRecordReaders;
+
+void ResetRecordReaders()
+{
+    GedcomRecordReaders = TRecordReaderTable{};
+}
+
+// ---- Progress ---------------------------------------------------------------------------
+
+namespace {
+
+ProgressSink* g_progress = nullptr;
+QElapsedTimer g_progressStart;
+
+} // namespace
+
+void SetProgressTarget(ProgressSink* sink)
+{
+    g_progress = sink;
+    g_progressStart.start();
+}
+
+void SetProgressbarPosition(float position)
+{
+    if (!g_progress)
+        return;
+    const double seconds = g_progressStart.isValid() ? double(g_progressStart.elapsed()) / 1000.0 : 0.0;
+    g_progress->setPosition(position, seconds);
+}
+
+// ---- The lock ---------------------------------------------------------------------------
+
+namespace {
+
+FileLock& theLock()
+{
+    static FileLock lock;
+    return lock;
+}
+
+} // namespace
+
+bool HaveLock()
+{
+    return theLock().isLocked();
+}
+
+void ClearLock()
+{
+    theLock().release();
+}
+
+QString LockedName()
+{
+    return theLock().isLocked() ? theLock().path() : QString();
+}
+
+bool TakeLock(const QString& filename)
+{
+    return theLock().tryLock(filename) == FileLock::Result::Locked;
+}
+
+// ---- The import log ---------------------------------------------------------------------
+
+QString MakeLogFilename(const QString& gedcomPath)
+{
+    QString folder = AppFolders::cacheFolder();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + QFileInfo(gedcomPath).completeBaseName() + QStringLiteral("-import.log");
+}
+
+TGedcomImportLog::TGedcomImportLog(const QString& path) : m_path(path), m_file(path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    m_opened = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+TGedcomImportLog::~TGedcomImportLog() = default;
+
+void TGedcomImportLog::logLine(const QString& text)
+{
+    if (!m_opened)
+        throw GedcomIoError("Cannot create the import log " + m_path.toStdString());
+    QByteArray line = text.toUtf8();
+    line.append("\r\n");
+    if (m_file.write(line) != line.size())
+        throw GedcomIoError("Cannot write the import log " + m_path.toStdString() + ": " +
+                            m_file.errorString().toStdString());
+}
+
+void TGedcomImportLog::close()
+{
+    if (m_opened)
+        m_file.close();
+    m_opened = false;
+}
+
+// ---- The reader -------------------------------------------------------------------------
+
+namespace {
+
+bool g_reading = false; // the reader is not re-entrant
+
+// The records lists with an id table while a file is read.
+template <typename Fn> void forEachIdList(TFamTree& tree, Fn fn)
+{
+    fn(*tree.INDIviduals);
+    fn(*tree.FAMilies);
+    fn(*tree.Notes);
+    fn(*tree.Multimedias);
+    fn(*tree.SOURces);
+    fn(*tree.REPOsitories);
+    fn(*tree.Locations);
+}
+
+} // namespace
+
+struct TGedcomReader::Impl {
+    TLineInput input;
+    int fd = -1;
+    bool ownsFd = false;
+    std::unique_ptr<TGedcomImportLog> log;
+    ImportLog* previousLog = nullptr;
+    bool logInstalled = false;
+    QString previousLockName;
+    bool tookLock = false;
+    bool trailerMet = false;
+    int recognised = 0; // level-0 records of a known kind
+    int skippedRecords = 0;
+    int problems = 0;
+    long recordStartLine = 0;
+    bool triesMade = false;
+    bool loadingSet = false;
+};
+
+TGedcomReader::TGedcomReader(TGedcomReadOptions& options) : m_options(options), d(std::make_unique<Impl>())
+{
+}
+
+TGedcomReader::~TGedcomReader()
+{
+    if (d->ownsFd && d->fd >= 0)
+        ::close(d->fd);
+}
+
+const QString& TGedcomReader::producerId() const
+{
+    static const QString none;
+    return FAMtree ? FAMtree->GEDSource.internal : none;
+}
+
+const QString& TGedcomReader::producerName() const
+{
+    static const QString none;
+    return FAMtree ? FAMtree->GEDSource.Software : none;
+}
+
+void TGedcomReader::SetProgress(float position)
+{
+    SetProgressbarPosition(position);
+}
+
+// ---- Lines ------------------------------------------------------------------------------
+
+void TGedcomReader::setTrailerLine()
+{
+    static constexpr std::string_view kTrailer = "TRLR";
+    m_level = 0;
+    m_hasLevel = true;
+    m_tag = tagTRLR;
+    m_key = kTrailer;
+    m_raw = std::string_view(kTrailer.data(), 0);
+    m_value.clear();
+    m_decoded = true;
+    m_synthetic = true;
+}
+
+void TGedcomReader::readPhysicalLine()
+{
+    std::string_view line;
+    if (m_synthetic || !d->input.next(line)) {
+        setTrailerLine();
+        return;
+    }
+    ++m_TotalNumberOfLines;
+    if ((m_TotalNumberOfLines & 8191) == 0)
+        SetProgressbarPosition(float(d->input.perc()) * 0.9f);
+
+    const TSplitLine split = SplitGedcomLine(line);
+    m_level = split.level;
+    m_hasLevel = split.hasLevel;
+    m_key = split.key;
+    m_raw = split.value;
+    m_tag = TagCode(m_key);
+    m_decoded = false;
+
+    // A character cut at the end of the last line continues here.
+    if (!m_carry.empty()) {
+        if (m_tag == tagCONC) {
+            m_joined.assign(m_carry);
+            m_joined.append(m_raw);
+            m_raw = m_joined;
+        }
+        m_carry.clear();
+    }
+    // A character cut at the end of this line: its bytes go to the CONC line that follows,
+    // so that CONC pieces are joined before they are decoded.
+    if (const std::size_t tail = IncompleteTailLength(code, m_raw); tail > 0) {
+        const TSplitLine next = SplitGedcomLine(d->input.peekNext());
+        if (next.hasLevel && TagCode(next.key) == tagCONC) {
+            m_carry.assign(m_raw.substr(m_raw.size() - tail));
+            m_raw.remove_suffix(tail);
+        }
+    }
+}
+
+void TGedcomReader::GETline()
+{
+    if (m_pushedBack) {
+        m_pushedBack = false;
+        return;
+    }
+    readPhysicalLine();
+}
+
+const QString& TGedcomReader::value()
+{
+    if (!m_decoded) {
+        m_decoded = true;
+        m_value.resize(qsizetype(DecodedCapacity(m_raw.size())));
+        int malformed = 0;
+        const std::size_t n =
+            DecodeBytes(code, m_raw, reinterpret_cast<char16_t*>(m_value.data()), &malformed);
+        m_value.truncate(qsizetype(n));
+        if (malformed)
+            GEDCOMerror(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), false, nullptr,
+                        m_value);
+    }
+    return m_value;
+}
+
+QString TGedcomReader::decode(std::string_view bytes)
+{
+    int malformed = 0;
+    QString text = DecodeToString(code, bytes, &malformed);
+    if (malformed)
+        GEDCOMerror(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), false, nullptr, text);
+    return text;
+}
+
+std::string_view TGedcomReader::recordId() const
+{
+    std::string_view v = m_raw;
+    while (!v.empty() && v.front() == ' ')
+        v.remove_prefix(1);
+    if (!v.empty() && v.front() == '@') {
+        const std::size_t second = v.find('@', 1);
+        if (second != std::string_view::npos)
+            return v.substr(1, second - 1);
+    }
+    return stripATs(v);
+}
+
+// ---- Problems ---------------------------------------------------------------------------
+
+void TGedcomReader::writeLog(const QString& text)
+{
+    if (d->log)
+        d->log->logLine(text);
+}
+
+void TGedcomReader::LogPlain(const QString& text)
+{
+    writeLog(text);
+}
+
+bool TGedcomReader::AskForExceptionsToNotes()
+{
+    if (ExceptionsToNotes == etnUndecided) {
+        if (m_options.ExceptionsToNotesSetting == etnToNotes || m_options.ExceptionsToNotesSetting == etnNoNotes)
+            ExceptionsToNotes = m_options.ExceptionsToNotesSetting;
+        else if (m_options.prompt)
+            ExceptionsToNotes = m_options.prompt->askYesNo(getLNG(8530)) ? etnToNotes : etnNoNotes;
+        else
+            ExceptionsToNotes = etnNoNotes;
+    }
+    return ExceptionsToNotes == etnToNotes;
+}
+
+void TGedcomReader::GEDCOMerror(int severity, const QString& message, const QString& key, bool doskipblock,
+                                TRecordWithNotes* record, const QString& value)
+{
+    QString line;
+    if (m_TotalNumberOfLines > 0)
+        line = QStringLiteral("Line #") + QString::number(m_TotalNumberOfLines) + u':';
+    line += message + u' ' + key + u' ' + value;
+    writeLog(line);
+    if (severity >= 1)
+        ++d->problems;
+
+    if (severity >= 1 && ExceptionsToNotes == etnUndecided && record)
+        AskForExceptionsToNotes();
+    TNote* note = nullptr;
+    if (ExceptionsToNotes == etnToNotes && (!key.isEmpty() || !value.isEmpty())) {
+        note = new TNote();
+        note->Text.append(key.trimmed() + u' ' + value.trimmed());
+        if (record)
+            record->AddNote(note);
+    }
+    if (doskipblock)
+        SkipBlock(record, note);
+}
+
+void TGedcomReader::GEDCOMerror(int severity, const QString& message, bool doskipblock, TRecordWithNotes* record)
+{
+    const QString v = value();
+    GEDCOMerror(severity, message, keyString(), doskipblock, record, v);
+}
+
+void TGedcomReader::SkipBlock(TRecordWithNotes* record, TNote* note)
+{
+    UNGETline();
+    GETline();
+    const int start = m_level;
+    const QString startKey = keyString();
+    const QString startValue = value();
+    long skipped = 0;
+    for (;;) {
+        GETline();
+        if (m_level <= start || m_synthetic) {
+            UNGETline();
+            break;
+        }
+        if (skipped == 0) {
+            AskForExceptionsToNotes();
+            if (ExceptionsToNotes == etnToNotes && !note) {
+                note = new TNote();
+                note->Text.append(startKey + u' ' + startValue);
+                if (record)
+                    record->AddNote(note);
+            }
+        }
+        ++skipped;
+        if (note)
+            note->Text.append(keyString() + u' ' + value());
+    }
+    m_TotalNumberOfSkipped += skipped;
+}
+
+// ---- Reading a file -----------------------------------------------------------------------
+
+void TGedcomReader::runReader(void (*reader)(TGedcomReader&))
+{
+    d->recordStartLine = m_TotalNumberOfLines;
+    try {
+        reader(*this);
+    } catch (const GedcomIoError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        const QString v = value();
+        GEDCOMerror(2, QStringLiteral("Exception: ") + QString::fromUtf8(e.what()), keyString(), false, nullptr, v);
+        // A reader that stopped on the next record's line leaves that record alone.
+        if (m_level == 0 && m_TotalNumberOfLines != d->recordStartLine)
+            UNGETline();
+        else
+            SkipBlock(nullptr);
+    }
+}
+
+void TGedcomReader::dispatchLevel0()
+{
+    const TRecordReaderTable& readers = GedcomRecordReaders;
+    auto recordKind = [&](TRecordReaderFunc reader) {
+        ++d->recognised;
+        if (reader) {
+            runReader(reader);
+        } else {
+            ++d->skippedRecords;
+            SkipBlock(nullptr);
+        }
+    };
+    switch (m_tag) {
+    case tagFAM:
+        recordKind(readers.READfam);
+        return;
+    case tagHEAD:
+        ++d->recognised;
+        runReader(&ReadHead);
+        return;
+    case tagINDI:
+        recordKind(readers.READindi);
+        return;
+    case tanLOC:
+    case tagPLAC:
+    case tanPLAC:
+    case tanPLACDEFN:
+        recordKind(readers.ReadLocation);
+        return;
+    case tagNOTE:
+        ++d->recognised;
+        runReader([](TGedcomReader& f) { ReadNote(f, TNoteOwner{}); });
+        return;
+    case tagOBJE:
+        ++d->recognised;
+        runReader([](TGedcomReader& f) { ReadMultimedia(f); });
+        return;
+    case tagREPO:
+        recordKind(readers.ReadRepository);
+        return;
+    case tagSOUR:
+        recordKind(readers.ReadSource);
+        return;
+    case tagSUBM:
+        if (SUBMisfirst) {
+            SUBMisfirst = false;
+            recordKind(readers.READsubm);
+        } else {
+            ++d->recognised;
+            GEDCOMerror(2, QStringLiteral("only one SUBMitter per file supported"), true, nullptr);
+        }
+        return;
+    case tagSUBN:
+        ++d->recognised;
+        GEDCOMerror(1, QStringLiteral("SUBN-Records not supported"), true, nullptr);
+        return;
+    case tanTASK:
+    case tanxTASK:
+    case tanTODO:
+        recordKind(readers.ReadTask);
+        return;
+    default:
+        break;
+    }
+
+    // Forms of other programs.
+    if (keyStartsWith("NOTE") || keyIs("LABL")) {
+        ++d->recognised;
+        runReader([](TGedcomReader& f) { ReadNote(f, TNoteOwner{}); });
+        return;
+    }
+    if (keyIs("_WITN")) {
+        recordKind(readers.READindi);
+        return;
+    }
+    if (keyIs("CSTA")) {
+        ++d->recognised;
+        // The digits between the id's leading "@" and letter and its closing "@".
+        const QString v = value();
+        bool ok = false;
+        int slot = v.size() > 3 ? v.mid(2, v.size() - 3).toInt(&ok) : 0;
+        if (!ok)
+            slot = 0;
+        slot = std::clamp(slot, 0, 9);
+        GETline();
+        if (m_level > 0 && !m_synthetic)
+            CompatCSTA[std::size_t(slot)] = value();
+        else
+            UNGETline();
+        return;
+    }
+    if (!m_raw.empty() && m_raw.front() == '@' && m_raw.size() >= 5) {
+        const std::string_view tail = m_raw.substr(m_raw.size() - 5);
+        if (tail == "@INDI") {
+            recordKind(readers.READindi);
+            return;
+        }
+        if (tail == "@FAMI") {
+            recordKind(readers.READfam);
+            return;
+        }
+    }
+    GEDCOMerror(2, QStringLiteral("unknown level 0 record:"), true, nullptr);
+}
+
+void TGedcomReader::dispatchRecords()
+{
+    for (;;) {
+        GETline();
+        if (m_tag == tagTRLR && m_level == 0) {
+            if (m_synthetic) {
+                LogPlain(QStringLiteral("the file ends without a trailer (TRLR) line"));
+                ++d->problems;
+            } else {
+                SkipBlock(nullptr);
+            }
+            d->trailerMet = true;
+            return;
+        }
+        if (m_level != 0) {
+            GEDCOMerror(2, QStringLiteral("indentation fault"), false, nullptr);
+            continue;
+        }
+        dispatchLevel0();
+    }
+}
+
+void TGedcomReader::restoreAfterFailure()
+{
+    if (d->log) {
+        d->log->close();
+    }
+    if (d->logInstalled) {
+        setImportLog(d->previousLog);
+        d->logInstalled = false;
+    }
+    if (FAMtree) {
+        if (d->triesMade)
+            forEachIdList(*FAMtree, [](auto& list) { list.IDhashTable.reset(); });
+        if (d->loadingSet)
+            FAMtree->EndLoading();
+    }
+    d->triesMade = false;
+    d->loadingSet = false;
+    if (d->tookLock) {
+        ClearLock();
+        d->tookLock = false;
+    }
+    if (!d->previousLockName.isEmpty() && !HaveLock())
+        TakeLock(d->previousLockName);
+    if (g_progress)
+        g_progress->finish();
+    SetProgressTarget(nullptr);
+}
+
+TGedcomReadResult TGedcomReader::run()
+{
+    TGedcomReadResult result;
+    // 1. Reset.
+    SetProgressTarget(m_options.progress);
+    SetProgressbarPosition(0);
+    if (!FAMtree)
+        NewFamTree();
+    TFamTree& tree = *FAMtree;
+    tree.GEDSource.internal.clear();
+    tree.GEDSource.CorpInfo.clear();
+    tree.GEDSource.Corpaddr.reset();
+    FirstIndiNum = tree.INDIviduals->count();
+    FirstFamNum = tree.FAMilies->count();
+    tree.BeginLoading();
+    d->loadingSet = true;
+    forEachIdList(tree, [](auto& list) { list.HashPrepare(); });
+    d->triesMade = true;
+    filesrc = m_options.filesrc;
+
+    // 2. Sniff.
+    const QByteArray path = QFile::encodeName(m_options.filename);
+    d->fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (d->fd < 0 || ::fstat(d->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.status = TGedcomReadStatus::CannotOpen;
+        result.error = d->fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("not a file");
+        if (d->fd >= 0)
+            ::close(d->fd);
+        d->fd = -1;
+        restoreAfterFailure();
+        return result;
+    }
+    d->ownsFd = true;
+    unsigned char first[3] = {0, 0, 0};
+    const ssize_t firstBytes = ::pread(d->fd, first, 3, 0);
+    const unsigned Firstword = firstBytes >= 2 ? unsigned(first[0]) | unsigned(first[1]) << 8 : 0;
+    std::int64_t bomBytes = 0;
+    switch (Firstword) {
+    case 0x3000:
+    case 0xFFFE:
+        code = UnicodeHL;
+        break;
+    case 0x0030:
+    case 0xFEFF:
+        code = UnicodeLH;
+        break;
+    case 0xBBEF:
+        code = UTF8;
+        if (firstBytes == 3 && first[2] == 0xBF)
+            bomBytes = 3;
+        break;
+    default:
+        code = Some8bit;
+    }
+    m_sniffed = code;
+
+    try {
+        // 3. File date.
+        tree.FileCreationDate = 0;
+        tree.FileCreationDate = DateTimeToTDateTime(QFileInfo(m_options.filename).lastModified());
+
+        // 4. Log.
+        tree.LOGfilename = MakeLogFilename(m_options.filename);
+        d->log = std::make_unique<TGedcomImportLog>(tree.LOGfilename);
+        d->previousLog = importLog();
+        setImportLog(d->log.get());
+        d->logInstalled = true;
+
+        // 5. Lock: read through the locked handle; a file that cannot be locked is read
+        // without a lock.
+        int readFd = d->fd;
+        if (m_options.TryToLock) {
+            d->previousLockName = LockedName();
+            ClearLock();
+            if (TakeLock(m_options.filename)) {
+                d->tookLock = true;
+                readFd = theLock().fd();
+            } else {
+                m_options.TryToLock = false;
+            }
+        }
+
+        // 6. Start.
+        tree.GEDfilesize = std::int32_t(std::min<std::int64_t>(info.st_size, INT32_MAX));
+        ObjeInlineNumber = 1;
+        SourInlineNumber = 1;
+        SUBMisfirst = true;
+        SchemaTagsIndi.Clear();
+        SchemaTagsFam.Clear();
+        d->input.start(readFd, m_options.filename, bomBytes, info.st_size, code);
+
+        // 7. Records.
+        dispatchRecords();
+
+        // 8. Summary of skipped lines.
+        if (m_TotalNumberOfSkipped > 0) {
+            LogPlain(QStringLiteral("------------------  "));
+            LogPlain(QStringLiteral("total # lines ") + QString::number(m_TotalNumberOfLines) + u' ');
+            LogPlain(QStringLiteral("skipped#lines ") + QString::number(m_TotalNumberOfSkipped) + u' ');
+        }
+
+        if (d->recognised == 0) {
+            restoreAfterFailure();
+            result.status = TGedcomReadStatus::NotGedcom;
+            result.error = QStringLiteral("not a GEDCOM file");
+            result.lines = m_TotalNumberOfLines;
+            return result;
+        }
+
+        // 9. The input stays open only as the lock.
+        ::close(d->fd);
+        d->fd = -1;
+        d->ownsFd = false;
+
+        // 10. Passes after reading.
+        if (GedcomRecordReaders.PassesAfterReading)
+            GedcomRecordReaders.PassesAfterReading(*this);
+
+        // 11. End.
+        tree.GEDSource.code = code;
+        forEachIdList(tree, [](auto& list) { list.IDhashTable.reset(); });
+        d->triesMade = false;
+        if (m_TotalNumberOfSkipped > 0)
+            LogPlain(QStringLiteral("done.  "));
+        SetProgressbarPosition(100);
+        if (g_progress)
+            g_progress->finish();
+        tree.EndLoading();
+        d->loadingSet = false;
+        SetProgressTarget(nullptr);
+        setImportLog(d->previousLog);
+        d->logInstalled = false;
+        d->log->close();
+        m_options.filesrc = filesrc;
+        result.status = TGedcomReadStatus::Ok;
+    } catch (const GedcomIoError& e) {
+        restoreAfterFailure();
+        result.status = TGedcomReadStatus::Failed;
+        result.error = QString::fromUtf8(e.what());
+    } catch (const std::bad_alloc&) {
+        restoreAfterFailure();
+        result.status = TGedcomReadStatus::Failed;
+        result.error = QStringLiteral("out of memory");
+    } catch (const std::exception& e) {
+        // Only the frame's own steps get here (record readers' exceptions are logged).
+        restoreAfterFailure();
+        result.status = TGedcomReadStatus::Failed;
+        result.error = QString::fromUtf8(e.what());
+    }
+    result.lines = m_TotalNumberOfLines;
+    result.skippedLines = m_TotalNumberOfSkipped;
+    result.skippedRecords = d->skippedRecords;
+    result.problems = d->problems;
+    return result;
+}
+
+TGedcomReadResult READgedcomFile(TGedcomReadOptions& options)
+{
+    if (g_reading) {
+        TGedcomReadResult busy;
+        busy.error = QStringLiteral("another file is being read");
+        return busy;
+    }
+    g_reading = true;
+    struct Guard {
+        ~Guard() { g_reading = false; }
+    } guard;
+    TGedcomReader reader(options);
+    return reader.run();
+}
+
+} // namespace tuvo

@@ -1,0 +1,12 @@
+#include "gedcom/Header.h"
+
+#include "gedcom/GedcomReader.h"
+
+namespace tuvo {
+
+void ReadHead(TGedcomReader& f)
+{
+    f.SkipBlock(nullptr);
+}
+
+} // namespace tuvo

@@ -1,0 +1,212 @@
+#include "gedcom/LineInput.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace tuvo {
+
+namespace {
+
+constexpr std::size_t kBlock = 65536;
+
+inline bool isBreak(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+inline std::size_t findBreak(const char* buf, std::size_t from, std::size_t end)
+{
+    for (std::size_t i = from; i < end; ++i)
+        if (isBreak(buf[i]))
+            return i;
+    return end;
+}
+
+inline char* putUtf8(char* o, char32_t cp)
+{
+    if (cp < 0x80) {
+        *o++ = char(cp);
+    } else if (cp < 0x800) {
+        *o++ = char(0xC0 | (cp >> 6));
+        *o++ = char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *o++ = char(0xE0 | (cp >> 12));
+        *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = char(0x80 | (cp & 0x3F));
+    } else {
+        *o++ = char(0xF0 | (cp >> 18));
+        *o++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = char(0x80 | (cp & 0x3F));
+    }
+    return o;
+}
+
+} // namespace
+
+TLineInput::TLineInput() = default;
+
+void TLineInput::start(int fd, const QString& path, std::int64_t offset, std::int64_t fileSize,
+                       TCharacterSet code)
+{
+    m_fd = fd;
+    m_path = path;
+    m_offset = offset;
+    m_fileSize = fileSize;
+    m_utf16 = code == UnicodeHL || code == UnicodeLH;
+    m_bigEndian = code == UnicodeHL;
+    m_firstUnit = true;
+    m_pendingByte = -1;
+    m_pendingHigh = 0;
+    m_buf.assign(2 * kBlock, 0);
+    if (m_utf16)
+        m_raw.assign(kBlock, 0);
+    m_end = m_pos = m_keep = 0;
+    m_srcEof = false;
+    m_perc = 0;
+}
+
+std::size_t TLineInput::readBytes(char* dst, std::size_t capacity)
+{
+    for (;;) {
+        const ssize_t got = ::pread(m_fd, dst, capacity, off_t(m_offset));
+        if (got >= 0) {
+            m_offset += got;
+            return std::size_t(got);
+        }
+        if (errno != EINTR)
+            throw GedcomIoError("Cannot read " + m_path.toStdString() + ": " +
+                                std::generic_category().message(errno));
+    }
+}
+
+std::size_t TLineInput::readUtf16(char* dst, std::size_t capacity)
+{
+    // Every unit becomes at most three bytes; a lone surrogate and the unit after it six.
+    const std::size_t units = capacity > 8 ? (capacity - 6) / 3 : 0;
+    std::size_t rawWanted = std::min(m_raw.size(), units * 2);
+    if (rawWanted == 0)
+        return 0;
+    std::size_t got = readBytes(m_raw.data(), rawWanted);
+    char* o = dst;
+    auto putUnit = [&](char16_t unit) {
+        if (m_firstUnit) {
+            m_firstUnit = false;
+            if (unit == 0xFEFF)
+                return; // the byte-order mark
+        }
+        if (m_pendingHigh) {
+            const char16_t high = m_pendingHigh;
+            m_pendingHigh = 0;
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                o = putUtf8(o, 0x10000 + ((char32_t(high) - 0xD800) << 10) + (unit - 0xDC00));
+                return;
+            }
+            o = putUtf8(o, 0xFFFD);
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF)
+            m_pendingHigh = unit;
+        else if (unit >= 0xDC00 && unit <= 0xDFFF)
+            o = putUtf8(o, 0xFFFD);
+        else
+            o = putUtf8(o, unit);
+    };
+    const auto* r = reinterpret_cast<const unsigned char*>(m_raw.data());
+    std::size_t i = 0;
+    if (m_pendingByte >= 0 && got > 0) {
+        const unsigned char a = static_cast<unsigned char>(m_pendingByte);
+        putUnit(m_bigEndian ? char16_t(a << 8 | r[0]) : char16_t(r[0] << 8 | a));
+        m_pendingByte = -1;
+        i = 1;
+    }
+    for (; i + 1 < got; i += 2)
+        putUnit(m_bigEndian ? char16_t(r[i] << 8 | r[i + 1]) : char16_t(r[i + 1] << 8 | r[i]));
+    if (i < got)
+        m_pendingByte = r[i];
+    if (got == 0) {
+        // End of the file: what is left over cannot become a character any more.
+        if (m_pendingHigh || m_pendingByte >= 0)
+            o = putUtf8(o, 0xFFFD);
+        m_pendingHigh = 0;
+        m_pendingByte = -1;
+        if (o == dst)
+            return 0;
+        m_srcEof = true; // the caller sees bytes now and the end with them
+    }
+    return std::size_t(o - dst);
+}
+
+std::size_t TLineInput::refill()
+{
+    const std::size_t shift = m_keep;
+    if (shift) {
+        std::memmove(m_buf.data(), m_buf.data() + shift, m_end - shift);
+        m_end -= shift;
+        m_pos -= shift;
+        m_keep = 0;
+    }
+    if (m_buf.size() - m_end < kBlock / 2)
+        m_buf.resize(m_buf.size() * 2);
+    const std::size_t room = std::min(kBlock, m_buf.size() - m_end);
+    const std::size_t got = m_utf16 ? readUtf16(m_buf.data() + m_end, room) : readBytes(m_buf.data() + m_end, room);
+    m_end += got;
+    if (got == 0)
+        m_srcEof = true;
+    if (m_fileSize > 0)
+        m_perc = std::uint8_t(std::min<std::int64_t>(100, m_offset * 100 / m_fileSize));
+    else
+        m_perc = 100;
+    return shift;
+}
+
+bool TLineInput::next(std::string_view& line)
+{
+    const char* b = nullptr;
+    // Line breaks before the line (only the file's first line can still meet any).
+    for (;;) {
+        while (m_pos < m_end && isBreak(m_buf[m_pos]))
+            ++m_pos;
+        if (m_pos < m_end)
+            break;
+        if (m_srcEof)
+            return false;
+        m_keep = m_pos;
+        refill();
+    }
+    m_keep = m_pos;
+    std::size_t scan = m_pos;
+    std::size_t lineEnd;
+    for (;;) {
+        lineEnd = findBreak(m_buf.data(), scan, m_end);
+        if (lineEnd < m_end || m_srcEof)
+            break;
+        scan = m_end;
+        const std::size_t shift = refill();
+        scan -= shift;
+    }
+    std::size_t lineStart = m_keep;
+    m_pos = lineEnd;
+    // Keep the start of the following line in view, for peekNext().
+    for (;;) {
+        while (m_pos < m_end && isBreak(m_buf[m_pos]))
+            ++m_pos;
+        if (m_srcEof || (m_pos < m_end && m_end - m_pos >= kPeekBytes))
+            break;
+        const std::size_t shift = refill();
+        lineStart -= shift;
+        lineEnd -= shift;
+    }
+    b = m_buf.data();
+    line = std::string_view(b + lineStart, lineEnd - lineStart);
+    return true;
+}
+
+std::string_view TLineInput::peekNext() const
+{
+    return std::string_view(m_buf.data() + m_pos, std::min(kPeekBytes, m_end - m_pos));
+}
+
+} // namespace tuvo
