@@ -31,6 +31,18 @@ QString FitShortText(QString text, QString mark, const TextMeasurer* canvas, con
     return text + mark;
 }
 
+QStringList TextToLines(const QString& text)
+{
+    QStringList lines = QString(text)
+                            .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                            .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                            .split(QLatin1Char('\n'));
+    // A final line break ends the last line; it starts no empty one.
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 QString TNote::shorttext(const TextMeasurer* canvas, const FontSpec* font, int width) const
 {
     return FitShortText(Text.isEmpty() ? QString() : Text.first(),

@@ -46,6 +46,11 @@ public:
 
 extern long debugNOTEcounter;
 
+// A text as lines of a note or title: CR LF, CR and LF each end a line, so that no line
+// holds a line break (a saved file would otherwise get lines the reader takes for new
+// records). A text without line break is one line, also the empty text.
+QStringList TextToLines(const QString& text);
+
 // A label fitted into a width: with a measurer and a font, characters go from the end of
 // the text until text and mark fit, and the mark then becomes " ..." to show the cut.
 QString FitShortText(QString text, QString mark, const TextMeasurer* canvas, const FontSpec* font, int width);

@@ -115,8 +115,7 @@ void TSourceCit::SetInfo(const QString& path, const QString& value)
     if (abbr)
         FSource->Abbr = value;
     else
-        FSource->title =
-            QString(value).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+        FSource->title = TextToLines(value);
 }
 
 std::unique_ptr<TParserObjects> TSourceCit::getProperties()

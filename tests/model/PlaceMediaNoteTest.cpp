@@ -229,6 +229,16 @@ TEST_F(TreeTest, NoteShortTextIsItsFirstLineCutToWidth)
     }
 }
 
+TEST_F(TreeTest, TextsBecomeLinesAtEveryKindOfLineBreak)
+{
+    const std::pair<const char*, QStringList> cases[] = {
+        {"one", {"one"}}, {"", {""}}, {"a\r\nb\rc\nd", {"a", "b", "c", "d"}}, {"a\n\nb\n", {"a", "", "b"}},
+        {"\n", {""}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(TextToLines(QString::fromUtf8(text)), lines) << text;
+}
+
 TEST_F(TreeTest, NotesSortByTheirLinesAsCommaText)
 {
     const std::pair<QStringList, const char*> commaTexts[] = {
