@@ -1,0 +1,286 @@
+#include "settings/ui/Confirm.h"
+
+#include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ui/FormLanguage.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace tuvo {
+
+namespace {
+
+// The designed layout, in pixels.
+inline constexpr int kClientWidth = 379;
+inline constexpr int kMarginLeft = 18;
+inline constexpr int kQuestionTop = 21;
+inline constexpr int kQuestionWidth = 353;
+inline constexpr int kEditTop = 44;
+inline constexpr int kCheckBoxTop = 84;
+// A question reaching this far down pushes the check box below it.
+inline constexpr int kQuestionBottomLimit = 68;
+inline constexpr int kCheckBoxGap = 16;
+inline constexpr int kGap = 5;
+inline constexpr int kPanelHeight = 41;
+inline constexpr int kButtonWidth = 75;
+inline constexpr int kButtonHeight = 25;
+inline constexpr int kButtonMargin = 8;
+
+inline constexpr int kTextYes = 3003;
+inline constexpr int kTextNo = 3004;
+inline constexpr int kTextOK = 3000;
+inline constexpr int kTextCancel = 3001;
+inline constexpr int kTextDontAskAgain = 5775;
+inline constexpr int kTitleConfirm = 8500;
+inline constexpr int kTitleInput = 8570;
+
+QFont dialogFont(const QFont& base)
+{
+    QFont font = base;
+    if (!usefontname.isEmpty())
+        font.setFamily(usefontname);
+    if (usefontheight != 0)
+        font.setPixelSize(std::abs(usefontheight));
+    return font;
+}
+
+std::unique_ptr<TConfirmForm> createDialog(int id, int titleId)
+{
+    auto dialog = std::make_unique<TConfirmForm>();
+    dialog->Label1->setText(getLNG(id));
+    dialog->setWindowTitle(getLNG(titleId));
+    return dialog;
+}
+
+} // namespace
+
+TConfirmForm::TConfirmForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("ConfirmForm"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::RichText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->hide();
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Don't ask again"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    SetTag(CheckBox1, kTextDontAskAgain);
+    CheckBox1->hide();
+
+    PanelBottom = new QFrame(this);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    PanelBottom->setAutoFillBackground(true);
+    QPalette grey = PanelBottom->palette();
+    grey.setColor(QPalette::Window, QColor(241, 241, 241));
+    PanelBottom->setPalette(grey);
+
+    Button1 = new QPushButton(QStringLiteral("Yes"), PanelBottom);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    SetTag(Button1, kTextYes);
+    Button1->setDefault(true);
+    Button1->setAutoDefault(true);
+    connect(Button1, &QPushButton::clicked, this, [this] { done(mrYes); });
+
+    Button2 = new QPushButton(QStringLiteral("No"), PanelBottom);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    SetTag(Button2, kTextNo);
+    Button2->setAutoDefault(false);
+    connect(Button2, &QPushButton::clicked, this, [this] { done(mrNo); });
+}
+
+void TConfirmForm::reject()
+{
+    // Escape presses the No (or Cancel) button.
+    done(mrNo);
+}
+
+void TConfirmForm::showEvent(QShowEvent* event)
+{
+    SetFormLanguage(this);
+    setFont(dialogFont(font()));
+    if (!Edit1->isHidden()) {
+        Edit1->setFocus();
+        if (!Button1->isHidden()) {
+            Button1->setText(getLNG(kTextOK));
+            Button2->setText(getLNG(kTextCancel));
+        } else {
+            Button2->setText(getLNG(kTextOK));
+        }
+    } else {
+        setFocus();
+    }
+    ArrangeControls();
+    QDialog::showEvent(event);
+}
+
+void TConfirmForm::ArrangeControls()
+{
+    const int labelHeight = std::max(Label1->heightForWidth(kQuestionWidth), Label1->sizeHint().height());
+    Label1->setGeometry(kMarginLeft, kQuestionTop, kQuestionWidth, labelHeight);
+    const int questionBottom = kQuestionTop + labelHeight;
+
+    const int checkTop =
+        questionBottom >= kQuestionBottomLimit ? questionBottom + kCheckBoxGap : kCheckBoxTop;
+    CheckBox1->setGeometry(kMarginLeft, checkTop, kQuestionWidth, CheckBox1->sizeHint().height());
+
+    // The edit field keeps clear of a long question.
+    const int editTop =
+        m_editBelowQuestion ? questionBottom + kGap : std::max(kEditTop, questionBottom + kGap);
+    Edit1->setGeometry(kMarginLeft, editTop, kQuestionWidth, Edit1->sizeHint().height());
+
+    int clientHeight = checkTop + kPanelHeight;
+    if (!CheckBox1->isHidden())
+        clientHeight = CheckBox1->geometry().bottom() + 1 + kGap + kPanelHeight;
+    else if (!Edit1->isHidden())
+        clientHeight = Edit1->geometry().bottom() + 1 + kGap + kPanelHeight;
+    setFixedSize(kClientWidth, clientHeight);
+
+    PanelBottom->setGeometry(0, clientHeight - kPanelHeight, kClientWidth, kPanelHeight);
+    const int buttonTop = (kPanelHeight - kButtonHeight) / 2;
+    int right = kClientWidth - kButtonMargin;
+    for (QPushButton* button : {Button2, Button1}) {
+        const int width = std::max(kButtonWidth, button->sizeHint().width());
+        button->setGeometry(right - width, buttonTop, width, kButtonHeight);
+        if (!button->isHidden())
+            right -= width + kButtonMargin;
+    }
+}
+
+bool ConfirmDlg(int id)
+{
+    return ConfirmDlg(id, nullptr);
+}
+
+bool ConfirmDlg(int id, bool* setting)
+{
+    if (setting && *setting)
+        return true;
+    const std::unique_ptr<TConfirmForm> dialog = createDialog(id, kTitleConfirm);
+    dialog->CheckBox1->setVisible(setting != nullptr);
+    const bool yes = dialog->exec() == mrYes;
+    if (setting && yes && dialog->CheckBox1->isChecked())
+        *setting = true;
+    return yes;
+}
+
+bool InputDlg(int id, QString& value)
+{
+    const std::unique_ptr<TConfirmForm> dialog = createDialog(id, kTitleInput);
+    dialog->Edit1->setText(value);
+    dialog->Edit1->setVisible(true);
+    if (dialog->exec() != mrYes)
+        return false;
+    value = dialog->Edit1->text();
+    return true;
+}
+
+void InputDlgOK(int id, QString& value)
+{
+    const std::unique_ptr<TConfirmForm> dialog = createDialog(id, kTitleInput);
+    dialog->Edit1->setText(value);
+    dialog->Edit1->setVisible(true);
+    dialog->SetEditBelowQuestion(true);
+    dialog->Button1->setVisible(false);
+    dialog->exec();
+    value = dialog->Edit1->text();
+}
+
+int MessageBox2(const QString& text, const QString& caption, int flags)
+{
+    QMessageBox box;
+    box.setText(text);
+    box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText);
+    switch (flags & 0xF0) {
+    case MB_ICONHAND:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONASTERISK:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int answer;
+        int textId; // 0: the platform's own caption
+    };
+    const Choice ok{QMessageBox::Ok, IDOK, kTextOK};
+    const Choice cancel{QMessageBox::Cancel, IDCANCEL, kTextCancel};
+    const Choice yes{QMessageBox::Yes, IDYES, kTextYes};
+    const Choice no{QMessageBox::No, IDNO, kTextNo};
+    const Choice abort{QMessageBox::Abort, IDABORT, 0};
+    const Choice retry{QMessageBox::Retry, IDRETRY, 0};
+    const Choice ignore{QMessageBox::Ignore, IDIGNORE, 0};
+    QList<Choice> choices;
+    switch (flags & 0xF) {
+    case MB_OKCANCEL:
+        choices = {ok, cancel};
+        break;
+    case MB_ABORTRETRYIGNORE:
+        choices = {abort, retry, ignore};
+        break;
+    case MB_YESNOCANCEL:
+        choices = {yes, no, cancel};
+        break;
+    case MB_YESNO:
+        choices = {yes, no};
+        break;
+    case MB_RETRYCANCEL:
+        choices = {retry, cancel};
+        break;
+    default:
+        choices = {ok};
+        break;
+    }
+    for (const Choice& choice : choices) {
+        QAbstractButton* button = box.addButton(choice.button);
+        if (choice.textId != 0)
+            button->setText(getLNG(choice.textId));
+    }
+    const int defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    if (defaultIndex < choices.size())
+        box.setDefaultButton(choices[defaultIndex].button);
+
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    for (const Choice& choice : choices) {
+        if (clicked && box.button(choice.button) == clicked)
+            return choice.answer;
+    }
+    return IDCANCEL;
+}
+
+int MessageBox2(int textid, int captionid, int flags)
+{
+    return MessageBox2(getLNG(textid), getLNG(captionid), flags);
+}
+
+} // namespace tuvo

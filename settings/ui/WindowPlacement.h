@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class QSplitter;
+class QWidget;
+
+// Restoring a window where it was and recording where it is, through the remembered
+// places of settings/WindowGeometry.h. Splitter k of a window is its k-th QSplitter in
+// child order (nested ones included, those of other windows not); its recorded size is
+// that of its first pane. Only the first three splitters count.
+namespace tuvo {
+
+// The pane whose size a splitter's recorded size is: its first, when there is one that is
+// not hidden.
+QWidget* FindSplitterControl(QSplitter* splitter);
+
+// The window's splitters in child order.
+QList<QSplitter*> windowSplitters(QWidget* window);
+
+// The work areas of the screens, where windows are kept.
+QList<QRect> screenWorkAreas();
+
+// Applies the entry of that name: the place moved onto the nearest of the screens (a
+// stored width or height of 0 or less keeps the window's own), then every splitter
+// with a recorded size. False when there is no entry. Call it once the window is shown,
+// so that its splitters have their sizes.
+bool GetWindowDimensions(const QString& name, QWidget* window, const QList<QRect>& screens);
+bool GetWindowDimensions(const QString& name, QWidget* window);
+// Records the window's place and its splitters' sizes in the entry of that name,
+// creating it when new.
+void SetWindowDimensions(const QString& name, QWidget* window);
+
+} // namespace tuvo
