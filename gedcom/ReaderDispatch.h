@@ -28,6 +28,9 @@ struct TRecordReaderTable {
     TRecordReaderFunc ReadSource = nullptr;     // SOUR
     TRecordReaderFunc READsubm = nullptr;       // the first SUBM of a file
     TRecordReaderFunc ReadTask = nullptr;       // TASK, _TASK, _TODO
+    // Not a record: the header reader calls it on HEAD.SCHEMA (current line: SCHEMA) to
+    // fill the custom-tag lists; without it the block is passed over.
+    TRecordReaderFunc READschema = nullptr;
     // After the trailer: links the records, settles submitter and home person, frees the
     // import data (progress 91 to 99 through TGedcomReader::SetProgress).
     TRecordReaderFunc PassesAfterReading = nullptr;

@@ -1,13 +1,13 @@
 #include "gedcom/SubRecords.h"
 
+#include "gedcom/FieldValues.h"
 #include "gedcom/GedcomReader.h"
+#include "gedcom/TagTable.h"
+#include "model/Date.h"
 #include "model/FamTree.h"
-#include "model/Individual.h"
-#include "model/Family.h"
-#include "model/Location.h"
 #include "model/Multimedia.h"
+#include "model/Name.h"
 #include "model/Note.h"
-#include "model/Repository.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
 
@@ -20,6 +20,35 @@ template <typename List> pStringHashTableEntry idEntry(List& list, std::string_v
     if (!list.IDhashTable)
         list.HashPrepare();
     return list.IDhashTable->Add(stripATs(id), 0);
+}
+
+QByteArray toBytes(std::string_view s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+TDateTime dateToDays(const QDate& date)
+{
+    return date.isValid() ? TDateTime(QDate(1899, 12, 30).daysTo(date)) : 0;
+}
+
+TDateTime timeToFraction(const QTime& time)
+{
+    return time.isValid() ? TDateTime(time.msecsSinceStartOfDay()) / 86400000.0 : 0;
+}
+
+// Reads the lines below the current one until one is not deeper; the first line that is
+// not deeper is put back. handle gets each deeper line.
+template <typename Handle> void forEachLineBelow(TGedcomReader& f, int start, Handle handle)
+{
+    for (;;) {
+        f.GETline();
+        if (f.level() <= start || f.atEndOfFile()) {
+            f.UNGETline();
+            return;
+        }
+        handle();
+    }
 }
 
 } // namespace
@@ -53,16 +82,553 @@ pStringHashTableEntry LocationIdEntry(std::string_view id)
     return idEntry(*FAMtree->Locations, id);
 }
 
-TNote* ReadNote(TGedcomReader& f, const TNoteOwner&)
+// ---- Address ------------------------------------------------------------------------------
+
+std::unique_ptr<TAddress> ReadAddress(TGedcomReader& f)
 {
-    f.SkipBlock(nullptr);
-    return nullptr;
+    auto address = std::make_unique<TAddress>();
+    f.UNGETline();
+    f.GETline();
+    const int start = f.level();
+    auto handle = [&] {
+        switch (f.tag()) {
+        case tagADDR:
+        case tagADR1:
+        case tagADR2:
+        case tagADR3:
+        case tagCITY:
+        case tagCONT:
+        case tagCTRY:
+        case tagGIVN:
+        case tagPLAC:
+        case tanPLZ:
+        case tagPOST:
+        case tagSTAE:
+        case tanSTR:
+        case tagSURN: {
+            const QString v = f.trimmedValue();
+            if (!address->postal.contains(v, Qt::CaseInsensitive))
+                address->postal.append(v);
+            break;
+        }
+        case tagCONC:
+            if (address->postal.isEmpty())
+                address->postal.append(f.trimmedValue());
+            else
+                address->postal.last() += f.trimmedValue();
+            break;
+        case tanEMA:
+        case tanEMAI:
+        case tagEMAIL:
+        case tanEMAIL:
+        case tanEMAL:
+        case tanEML:
+            address->eMail.append(f.trimmedValue());
+            break;
+        case tagFAX:
+            address->fax.append(f.trimmedValue());
+            break;
+        case tagPHON:
+            address->phones.append(f.trimmedValue());
+            break;
+        case tagWWW:
+        case tanWWW:
+            address->WebURL.append(f.trimmedValue());
+            break;
+        default:
+            f.GEDCOMerror(2, QStringLiteral("ADDR-Tag unknown:"), true, nullptr);
+        }
+    };
+    handle();
+    forEachLineBelow(f, start, handle);
+    return address;
 }
+
+// ---- Change stamps ------------------------------------------------------------------------
+
+TDateTime READchange(TGedcomReader& f)
+{
+    TDateTime stamp = 0;
+    forEachLineBelow(f, f.level(), [&] {
+        switch (f.tag()) {
+        case tagDATE:
+            stamp += dateToDays(GEDdatetoDateTime(f.value()));
+            break;
+        case tagTIME:
+            stamp += timeToFraction(GEDTimetoDateTime(f.value()));
+            break;
+        default:
+            f.GEDCOMerror(1, QStringLiteral("CHANge Tag unknown:"), true, nullptr);
+        }
+    });
+    return stamp;
+}
+
+TDateTime ReadMyHeritageUPD(QStringView value)
+{
+    int blanks = 0;
+    qsizetype i = 0;
+    for (; i < value.size(); ++i)
+        if (value.at(i) == u' ' && ++blanks == 3)
+            break;
+    if (blanks < 3)
+        return dateToDays(GEDdatetoDateTime(value));
+    return dateToDays(GEDdatetoDateTime(value.left(i))) + timeToFraction(GEDTimetoDateTime(value.mid(i + 1)));
+}
+
+// ---- UID ----------------------------------------------------------------------------------
+
+bool ParseUid(TGedcomReader& f, std::string_view value, TGedUID& uid)
+{
+    const QString key = QStringLiteral("_UID");
+    const QString text = QString::fromLatin1(value.data(), qsizetype(value.size())).trimmed();
+    if (text.isEmpty()) {
+        f.GEDCOMerror(1, QStringLiteral("UID is empty - ignored"), key, false, nullptr, QString());
+        return false;
+    }
+    QByteArray digits;
+    for (const QChar c : text) {
+        if (std::isxdigit(c.unicode() < 0x80 ? int(c.unicode()) : 0)) {
+            digits.append(char(c.unicode()));
+        } else if (c != u' ' && c != u'-' && c != u'.') {
+            f.GEDCOMerror(1, QStringLiteral("UID contains an invalid character ") + c + QStringLiteral(" - ignored"),
+                          key, false, nullptr, text);
+            return false;
+        }
+    }
+    if (digits.size() != 32 && digits.size() != 36) {
+        f.GEDCOMerror(1, QStringLiteral("UID must have 32 or 36 characters - ignored"), key, false, nullptr, text);
+        return false;
+    }
+    const QByteArray check = digits.size() == 36 ? digits.mid(32).toUpper() : QByteArray();
+    const QByteArray bytes = QByteArray::fromHex(digits.left(32));
+    for (int i = 0; i < 16; ++i)
+        uid[std::size_t(i)] = static_cast<std::uint8_t>(bytes[i]);
+    if (!check.isEmpty() && check != "0000" && UIDToHex(uid).right(4) != check) {
+        f.GEDCOMerror(1, QStringLiteral("UID checksum failure - ignored"), key, false, nullptr, text);
+        return false;
+    }
+    return true;
+}
+
+void ReadUid(TGedcomReader& f, TRecord* record, std::string_view value)
+{
+    TGedUID uid{};
+    if (ParseUid(f, value, uid) && record)
+        record->AddUID(uid);
+}
+
+// ---- Notes --------------------------------------------------------------------------------
+
+namespace {
+
+bool isNoteRecordTag(TGedcomReader& f)
+{
+    switch (f.tag()) {
+    case tagCOMM:
+    case tanCOM:
+    case tanCOMM:
+    case tanLABL:
+    case tagNOTE:
+        return true;
+    default:
+        return f.tag() == tagunknown && f.keyStartsWith("NOTE");
+    }
+}
+
+bool blankLine(const QString& line)
+{
+    return line.trimmed().isEmpty();
+}
+
+} // namespace
+
+TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
+{
+    f.UNGETline();
+    f.GETline();
+    const int start = f.level();
+    const bool firstIsMEDI = f.tag() == tagMEDI;
+    TNote* note = nullptr;
+    QByteArray noteId;
+
+    if (start == 0 && isNoteRecordTag(f)) {
+        noteId = toBytes(f.recordId());
+        note = new TNote(noteId);
+        note->Text.append(QString());
+        // The text after the tag and one blank.
+        if (f.key().size() > 5)
+            note->Text.append(f.decode(f.key().substr(5)));
+    } else if (f.trimmedValue().startsWith(u'@')) {
+        const std::string_view id = stripATs(f.rawValue());
+        if (owner.name)
+            owner.name->AddNoteByHashId(QByteArrayView(id.data(), qsizetype(id.size())));
+        else if (owner.noteIds)
+            owner.noteIds->push_back(NoteIdEntry(id));
+    } else {
+        note = new TNote();
+        if (owner.record)
+            owner.record->AddNote(note);
+        else if (owner.name)
+            owner.name->AddNote(note);
+        if (!f.value().isEmpty())
+            note->Text.append(f.value());
+    }
+
+    const bool familiendatei = f.producerId() == QLatin1String("Familiendatei-V1.0");
+    const bool genMaster = f.producerId() == QLatin1String("GEN-Master-3.0");
+    for (;;) {
+        f.GETline();
+        if (f.atEndOfFile()) {
+            f.UNGETline();
+            break;
+        }
+        TAGs tag = f.tag();
+        if (familiendatei && (tag == tagNOTE || (tag == tagMEDI && firstIsMEDI)))
+            tag = tagCONT;
+        else if (genMaster && tag == tagCONT)
+            tag = tagCONC;
+        const bool deeper = f.level() > start;
+        if (!deeper && !(tag == tagCONT && f.level() == start && note)) {
+            if (tag == tagCONT)
+                continue; // a stray continuation line is dropped
+            f.UNGETline();
+            break;
+        }
+        if (!f.hasLevel()) {
+            if (note)
+                note->Text.append(f.value());
+            continue;
+        }
+        switch (tag) {
+        case tagCONT:
+        case tagNOTE:
+            if (note)
+                note->Text.append(f.value());
+            continue;
+        case tagCONC:
+            if (note) {
+                if (note->Text.isEmpty())
+                    note->Text.append(f.value());
+                else
+                    note->Text.last() += f.value();
+            }
+            continue;
+        case tagTITL:
+            if (note)
+                note->Text.prepend(f.value());
+            continue;
+        case tagCHAN: {
+            const TDateTime stamp = READchange(f);
+            if (note)
+                note->SetModification(stamp);
+            continue;
+        }
+        case tanCREA: {
+            const TDateTime stamp = READchange(f);
+            if (note)
+                note->SetCreation(stamp);
+            continue;
+        }
+        case tagRIN:
+            if (note)
+                note->SetAutomatedRecordID(f.trimmedValue());
+            continue;
+        case tanUID:
+            ReadUid(f, note, f.rawValue());
+            continue;
+        case tagSOUR: {
+            auto* carrier = dynamic_cast<TRecordWithMMandNotesAndSources*>(owner.record);
+            if (carrier)
+                f.GEDCOMerror(1, QStringLiteral("Source to note moved to main record"), false, nullptr);
+            std::unique_ptr<TSourceCit> cit = ReadSourceCit(f);
+            if (carrier) {
+                carrier->AddSourceCit(cit.release());
+            } else {
+                TNoteSourceLink link;
+                link.note = note;
+                link.sourcecit = std::move(cit);
+                link.lineno = f.atEndOfFile() ? f.lineNumber() : f.lineNumber() - 1;
+                f.CompatNOTESOURCE.push_back(std::move(link));
+            }
+            continue;
+        }
+        default:
+            break;
+        }
+        if (f.keyIs("COLR"))
+            continue;
+        if (f.keyIs("_PRIV") && f.trimmedValue() == QLatin1String("Y")) {
+            if (note)
+                note->restriction = resConfidential;
+            continue;
+        }
+        if (f.keyIs("PRIN") && f.value().startsWith(QLatin1String("MH:")))
+            continue;
+        f.GEDCOMerror(1, QStringLiteral("NOTE-Tag unknown:"), true, owner.record);
+    }
+
+    if (!note)
+        return nullptr;
+    while (!note->Text.isEmpty() && blankLine(note->Text.first()))
+        note->Text.removeFirst();
+    while (!note->Text.isEmpty() && blankLine(note->Text.last()))
+        note->Text.removeLast();
+    if (!note->Text.isEmpty() && note->Text.first().startsWith(u'~')) {
+        note->restriction = resConfidential;
+        note->Text.first().remove(0, 1);
+    }
+    if (note->Text.isEmpty()) {
+        if (owner.record)
+            owner.record->DropNote(note);
+        if (owner.name)
+            owner.name->DropNote(note);
+        if (!noteId.isEmpty() && FAMtree->Notes->IDhashTable)
+            FAMtree->Notes->IDhashTable->SetNull(std::string_view(noteId.constData(), std::size_t(noteId.size())));
+        delete note;
+        return nullptr;
+    }
+    return note;
+}
+
+// ---- Source citations ---------------------------------------------------------------------
+
+std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
+{
+    f.UNGETline();
+    f.GETline();
+    const int start = f.level();
+    auto cit = std::make_unique<TSourceCit>();
+    cit->XREFprepare();
+    TSource* inlineSource = nullptr;
+    auto makeInlineSource = [&](const QString& text) {
+        inlineSource = new TSource();
+        inlineSource->XREFprepare(QByteArrayLiteral("INLINESOURCE") + QByteArray::number(f.SourInlineNumber++));
+        inlineSource->title.append(text);
+        inlineSource->Abbr = text;
+        cit->SetSource(inlineSource);
+    };
+    {
+        const QString first = f.trimmedValue();
+        if (first.startsWith(u'@')) {
+            const std::string_view id = stripATs(f.rawValue());
+            cit->xrec->HASHsource = SourceIdEntry(id);
+            cit->xrec->sourceid = toBytes(id);
+        } else if (!first.isEmpty()) {
+            makeInlineSource(first);
+        }
+    }
+
+    TParentTags parents;
+    parents.remember(start, tagSOUR);
+    for (;;) {
+        f.GETline();
+        if (f.level() <= start || f.tag() == tagAGE || f.atEndOfFile()) {
+            f.UNGETline();
+            break;
+        }
+        const TAGs parent = parents.parent(f.level());
+        parents.remember(f.level(), f.tag());
+        switch (f.tag()) {
+        case tanABBR:
+            cit->Text.append(QStringLiteral("Short Title: ") + f.value());
+            continue;
+        case tagDATA:
+            continue;
+        case tagCONC:
+            if (parent == tagTEXT || parent == tanORI) {
+                if (cit->Text.isEmpty())
+                    cit->Text.append(f.value());
+                else
+                    cit->Text.last() += f.value();
+            } else if (parent == tagSOUR && inlineSource) {
+                if (inlineSource->title.isEmpty())
+                    inlineSource->title.append(f.value());
+                else
+                    inlineSource->title.last() += f.value();
+                inlineSource->Abbr = inlineSource->title.first();
+            } else {
+                f.SkipBlock(cit.get());
+            }
+            continue;
+        case tagCONT:
+            if (parent == tagTEXT || parent == tanORI) {
+                cit->Text.append(f.value());
+            } else if (parent == tagSOUR) {
+                if (inlineSource)
+                    inlineSource->title.append(f.value());
+                else
+                    makeInlineSource(f.value());
+            }
+            continue;
+        case tagDATE:
+            cit->recordingdate.SetGEDstr(f.value());
+            continue;
+        case tagEVEN:
+            cit->eventcode = eventcodefromFileTag(QStringView(f.value()));
+            continue;
+        case tanFOOT:
+            cit->Text.append(QStringLiteral("Footnote: ") + f.value());
+            continue;
+        case tagNOTE:
+            if (inlineSource) {
+                if (f.producerId().startsWith(QLatin1String("Pro-S-Ahn")) && inlineSource->title.size() == 1 &&
+                    inlineSource->title.first() == inlineSource->Abbr)
+                    inlineSource->title = QStringList{f.value()};
+                else
+                    ReadNote(f, TNoteOwner{inlineSource, nullptr, &inlineSource->xrec->HASHnotes});
+            } else {
+                ReadNote(f, TNoteOwner{cit.get(), nullptr, &cit->xrec->HASHnotes});
+            }
+            continue;
+        case tagOBJE: {
+            const QByteArray id = ReadMultimedia(f);
+            auto& media = inlineSource ? inlineSource->xrec->HASHmultimedias : cit->xrec->HASHmultimedias;
+            media.push_back(MultimediaIdEntry(std::string_view(id.constData(), std::size_t(id.size()))));
+            continue;
+        }
+        case tanORI:
+        case tagTEXT:
+            cit->Text.append(f.value());
+            continue;
+        case tagPAGE:
+            cit->page = f.value();
+            continue;
+        case tagQUAY: {
+            bool ok = false;
+            const int q = f.trimmedValue().toInt(&ok);
+            cit->Quality = ok ? q : 0;
+            if (cit->Quality == 1 || cit->Quality == 3)
+                FAMtree->GEDSource.hasQUAY1or3 = true;
+            continue;
+        }
+        case tagROLE: {
+            const QString role = f.trimmedValue().toUpper();
+            static const std::pair<const char*, TSourceCitRole> roles[] = {
+                {"CHIL", scrCHIL}, {"HUSB", scrHUSB}, {"WIFE", scrWIFE},
+                {"MOTH", scrMOTH}, {"FATH", scrFATH}, {"SPOU", scrSPOU},
+            };
+            cit->role = scrOther;
+            for (const auto& [word, code] : roles)
+                if (role == QLatin1String(word))
+                    cit->role = code;
+            if (cit->role == scrOther) {
+                QString text = f.trimmedValue();
+                if (text.startsWith(u'(') && text.endsWith(u')'))
+                    text = text.mid(1, text.size() - 2).trimmed();
+                cit->rolestring = text;
+            }
+            continue;
+        }
+        case tagSTAT:
+            if (inlineSource)
+                inlineSource->Abbr += QStringLiteral(" (") + f.trimmedValue() + u')';
+            else
+                f.GEDCOMerror(2, QStringLiteral("SOURce Citation-Tag unknown:"), true, cit.get());
+            continue;
+        case tanZUS:
+            cit->page = (f.value() + u' ' + cit->page).trimmed();
+            continue;
+        default:
+            break;
+        }
+        if (f.keyIs("RIN") && f.value().startsWith(QLatin1String("MH:")))
+            continue;
+        if (inlineSource)
+            f.GEDCOMerror(2, QStringLiteral("SOURce Tag unknown:"), true, inlineSource);
+        else
+            f.GEDCOMerror(2, QStringLiteral("SOURce Citation Tag unknown:"), true, cit.get());
+    }
+    return cit;
+}
+
+// ---- Media --------------------------------------------------------------------------------
+
+namespace {
+
+// The kind of a file from its name: the extension in upper case, or the last three
+// characters of a name without one.
+QString formatFromFilename(const QString& filename)
+{
+    const qsizetype slash = std::max(filename.lastIndexOf(u'/'), filename.lastIndexOf(u'\\'));
+    const qsizetype dot = filename.lastIndexOf(u'.');
+    const QString kind = dot > slash ? filename.mid(dot + 1) : filename.right(3);
+    return kind.toUpper();
+}
+
+} // namespace
 
 QByteArray ReadMultimedia(TGedcomReader& f)
 {
-    f.SkipBlock(nullptr);
-    return {};
+    f.UNGETline();
+    f.GETline();
+    const int start = f.level();
+    TMultimedia* medium = nullptr;
+    QByteArray id;
+    if (start == 0) {
+        id = toBytes(f.recordId());
+        medium = new TMultimedia(id);
+    } else if (f.trimmedValue().startsWith(u'@')) {
+        id = toBytes(stripATs(f.rawValue()));
+    } else {
+        id = QByteArrayLiteral("INLINEOBJECT") + QByteArray::number(f.ObjeInlineNumber++);
+        medium = new TMultimedia(id);
+    }
+
+    bool haveFile = false;
+    forEachLineBelow(f, start, [&] {
+        if (!medium)
+            return; // a pointer has no medium to fill
+        switch (f.tag()) {
+        case tagCHAN:
+            medium->Modification = READchange(f);
+            return;
+        case tanCREA:
+            medium->Creation = READchange(f);
+            return;
+        case tagFILE:
+            if (haveFile) {
+                f.GEDCOMerror(2, QStringLiteral("only one FILE per OBJEct supported"), true, nullptr);
+            } else {
+                haveFile = true;
+                const QString v = f.value();
+                // A doubled backslash at the very start is a network path and stays.
+                medium->filename = v.left(1) + v.mid(1).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            }
+            return;
+        case tagFORM:
+            medium->format = f.trimmedValue().toUpper();
+            return;
+        case tagMEDI:
+            medium->mediatype = StringToMediaType(f.value().toUpper());
+            return;
+        case tagTITL:
+            medium->title = f.value();
+            return;
+        case tagTYPE:
+        case tanTYPE: {
+            const QString type = f.value().toUpper();
+            if (type != QLatin1String("PHOTO") && type != QLatin1String("PHOTO DOCUMENT"))
+                f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, nullptr);
+            return;
+        }
+        default:
+            break;
+        }
+        if ((f.keyIs("_PHOTO_RIN") || f.keyIs("RIN")) && f.value().startsWith(QLatin1String("MH:")))
+            return;
+        if (f.keyIs("_FILESIZE") || (f.keyIs("_SENS") && f.trimmedValue() == QLatin1String("N")))
+            return;
+        f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, nullptr);
+    });
+
+    if (medium) {
+        if (medium->format.isEmpty())
+            medium->format = formatFromFilename(medium->filename);
+        if (medium->format == QLatin1String("JPEG"))
+            medium->format = QStringLiteral("JPG");
+    }
+    return id;
 }
 
 } // namespace tuvo

@@ -1,0 +1,69 @@
+#include "gedcom/FieldValues.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace tuvo {
+
+const char* const SourceMediaTypeStrings[smtVideo + 1] = {
+    "",     "AUDIO", "BOOK",       "CARD", "ELECTRONIC", "FICHE",     "FILM",
+    "MAGAZINE", "MANUSCRIPT", "MAP", "NEWSPAPER", "PHOTO", "TOMBSTONE", "VIDEO",
+};
+
+double gedtodeg(QStringView text)
+{
+    const QStringView s = text.trimmed();
+    if (s.isEmpty())
+        return -1000;
+    double sign = 1;
+    qsizetype i = 0;
+    const QChar first = s.at(0).toUpper();
+    if (first == u'+' || first == u'E' || first == u'N') {
+        i = 1;
+    } else if (first == u'-' || first == u'S' || first == u'W') {
+        sign = -1;
+        i = 1;
+    }
+    double value = 0;
+    double weight = 0;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == u',' || c == u'.') {
+            weight = 0.1;
+        } else if (c >= u'0' && c <= u'9') {
+            const int d = c.unicode() - u'0';
+            if (weight != 0) {
+                value += d * weight;
+                weight /= 10;
+            } else {
+                value = value * 10 + d;
+            }
+        }
+    }
+    return sign * value;
+}
+
+QString degtoged(QChar charneg, QChar charpos, double value)
+{
+    return QString(value >= 0 ? charpos : charneg) + QString::number(std::fabs(value), 'g', 10);
+}
+
+double ReadFloat(QStringView text)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+TSourceMediaType StringToMediaType(QStringView text)
+{
+    if (text.isEmpty())
+        return smtUnknown;
+    for (int code = smtAudio; code <= smtVideo; ++code)
+        if (text == QLatin1String(SourceMediaTypeStrings[code]))
+            return static_cast<TSourceMediaType>(code);
+    return smtUnknown;
+}
+
+} // namespace tuvo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/EventCodes.h"
+
+#include <QString>
+#include <QStringView>
+
+// GEDCOM values that records store in their own form: coordinates, plain decimal numbers
+// and the media types of source call numbers, both ways, so that reader and writer agree.
+namespace tuvo {
+
+// The GEDCOM word of each media type, indexed by the code (empty for smtUnknown).
+extern const char* const SourceMediaTypeStrings[smtVideo + 1];
+
+// Degrees from "N50.5", "S33.9", "W0,25", "12": the first character may give the sign
+// (+ E N, - S W); "," and "." start the fraction; other characters are passed over.
+// -1000 for an empty text.
+double gedtodeg(QStringView text);
+// charpos or charneg (by the sign), then the absolute value with at most 10 significant
+// digits and "." as decimal separator.
+QString degtoged(QChar charneg, QChar charpos, double value);
+// A plain number with "." as decimal separator; 0 when the text is not a number.
+double ReadFloat(QStringView text);
+// The exact upper-case word of the table; smtUnknown for anything else.
+TSourceMediaType StringToMediaType(QStringView text);
+
+} // namespace tuvo
