@@ -1,0 +1,166 @@
+// Windows put back where they were, with their splitters, and kept on the screens.
+
+#include "settings/ui/WindowPlacement.h"
+#include "settings/WindowGeometry.h"
+
+#include "tests/settings/ui/UiTestSupport.h"
+
+#include <QSplitter>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace tuvo {
+namespace {
+
+const QList<QRect> kOneScreen{QRect(0, 0, 1920, 1080)};
+
+// A window whose splitters are spread over nested layouts: k horizontal splitters stacked
+// in a column, each with two panes; with `nested`, the second splitter sits inside the
+// first one's right pane, turned vertical.
+class SplitterWindow {
+public:
+    SplitterWindow(int count, bool nested)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (int k = 0; k < count; ++k) {
+            auto* splitter = new QSplitter(Qt::Horizontal);
+            splitter->addWidget(new QWidget);
+            splitter->addWidget(new QWidget);
+            if (nested && k == 1) {
+                splitter->setOrientation(Qt::Vertical);
+                auto* paneLayout = new QVBoxLayout(splitters[0]->widget(1));
+                paneLayout->addWidget(splitter);
+            } else {
+                layout->addWidget(splitter);
+            }
+            splitters << splitter;
+        }
+        window.move(40, 30);
+        window.resize(800, 600);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    int firstPane(int k) const { return splitters[k]->sizes().value(0); }
+    void setFirstPane(int k, int size)
+    {
+        const QList<int> sizes = splitters[k]->sizes();
+        splitters[k]->setSizes({size, sizes[0] + sizes[1] - size});
+    }
+
+    QWidget window;
+    QList<QSplitter*> splitters;
+};
+
+class WindowPlacementTest : public test::TuvoTest {};
+
+TEST_F(WindowPlacementTest, TheSplittersOfAWindowInChildOrder)
+{
+    SplitterWindow w(2, true);
+    EXPECT_EQ(windowSplitters(&w.window), w.splitters);
+    // A splitter of another window does not count, though it is a child.
+    QWidget dialog(&w.window, Qt::Dialog);
+    auto* foreign = new QSplitter(&dialog);
+    EXPECT_EQ(windowSplitters(&w.window), w.splitters);
+    EXPECT_EQ(windowSplitters(&dialog), QList<QSplitter*>{foreign});
+    EXPECT_EQ(FindSplitterControl(foreign), nullptr); // no panes
+    EXPECT_EQ(FindSplitterControl(w.splitters[0]), w.splitters[0]->widget(0));
+}
+
+TEST_F(WindowPlacementTest, TwoSplittersRecordedAndRestored)
+{
+    SplitterWindow w(2, true);
+    w.setFirstPane(0, 200);
+    w.setFirstPane(1, 150);
+    SetWindowDimensions(QStringLiteral("Two"), &w.window);
+    const TWindowDimension* entry = WindowDimensions.Find(QStringLiteral("Two"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->left, 40);
+    EXPECT_EQ(entry->top, 30);
+    EXPECT_EQ(entry->width, 800);
+    EXPECT_EQ(entry->height, 600);
+    EXPECT_EQ(entry->splitters, (std::array<int, 3>{200, 150, 0}));
+
+    // Moved, resized and split otherwise, then put back.
+    w.window.move(100, 100);
+    w.window.resize(500, 400);
+    w.setFirstPane(0, 50);
+    w.setFirstPane(1, 60);
+    ASSERT_TRUE(GetWindowDimensions(QStringLiteral("Two"), &w.window, kOneScreen));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.window.pos(), QPoint(40, 30));
+    EXPECT_EQ(w.window.size(), QSize(800, 600));
+    EXPECT_EQ(w.firstPane(0), 200);
+    EXPECT_EQ(w.firstPane(1), 150);
+
+    EXPECT_FALSE(GetWindowDimensions(QStringLiteral("two"), &w.window, kOneScreen));
+}
+
+TEST_F(WindowPlacementTest, ASplitterWithoutARecordedSizeKeepsItsOwn)
+{
+    SplitterWindow w(2, false);
+    w.setFirstPane(0, 321);
+    TWindowDimension& entry = WindowDimensions.FindOrAdd(QStringLiteral("Editor"));
+    entry = {QStringLiteral("Editor"), 40, 30, 800, 600, {0, 180, 0}};
+    ASSERT_TRUE(GetWindowDimensions(QStringLiteral("Editor"), &w.window, kOneScreen));
+    EXPECT_EQ(w.firstPane(0), 321);
+    EXPECT_EQ(w.firstPane(1), 180);
+}
+
+TEST_F(WindowPlacementTest, OnlyTheFirstThreeOfFourSplittersCount)
+{
+    SplitterWindow w(4, false);
+    for (int k = 0; k < 4; ++k)
+        w.setFirstPane(k, 100 + 10 * k);
+    SetWindowDimensions(QStringLiteral("Four"), &w.window);
+    EXPECT_EQ(WindowDimensions.Find(QStringLiteral("Four"))->splitters, (std::array<int, 3>{100, 110, 120}));
+    EXPECT_EQ(WindowDimensionText(*WindowDimensions.Find(QStringLiteral("Four"))),
+              QStringLiteral("40,30,800,600,100,110,120"));
+
+    for (int k = 0; k < 4; ++k)
+        w.setFirstPane(k, 300);
+    ASSERT_TRUE(GetWindowDimensions(QStringLiteral("Four"), &w.window, kOneScreen));
+    EXPECT_EQ(w.firstPane(0), 100);
+    EXPECT_EQ(w.firstPane(1), 110);
+    EXPECT_EQ(w.firstPane(2), 120);
+    EXPECT_EQ(w.firstPane(3), 300);
+}
+
+TEST_F(WindowPlacementTest, RestoredPlacesAreKeptOnTheScreens)
+{
+    SplitterWindow w(0, false);
+    const QList<QRect> twoScreens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    const struct {
+        const char* what;
+        QList<QRect> screens;
+        TWindowDimension stored;
+        QRect expected;
+    } kCases[] = {
+        {"left of the screen", kOneScreen, {{}, -50, 10, 640, 480, {}}, QRect(0, 10, 640, 480)},
+        {"wider than the screen", kOneScreen, {{}, 300, 10, 2500, 480, {}}, QRect(0, 10, 1920, 480)},
+        {"on the second screen", twoScreens, {{}, 2000, 500, 640, 480, {}}, QRect(2000, 500, 640, 480)},
+        {"a screen that is gone", twoScreens, {{}, 4000, 100, 640, 480, {}}, QRect(2560, 100, 640, 480)},
+        // A stored size of 0 or less keeps the window's own.
+        {"no size stored", kOneScreen, {{}, 10, 20, 0, -5, {}}, QRect(10, 20, 800, 600)},
+    };
+    for (const auto& c : kCases) {
+        w.window.resize(800, 600);
+        TWindowDimension& entry = WindowDimensions.FindOrAdd(QStringLiteral("W"));
+        entry = c.stored;
+        entry.name = QStringLiteral("W");
+        ASSERT_TRUE(GetWindowDimensions(QStringLiteral("W"), &w.window, c.screens)) << c.what;
+        EXPECT_EQ(QRect(w.window.pos(), w.window.size()), c.expected) << c.what;
+    }
+
+    // With the real screens the window ends up on one of them.
+    WindowDimensions.FindOrAdd(QStringLiteral("W")) = {QStringLiteral("W"), 50000, -50000, 300, 200, {}};
+    ASSERT_TRUE(GetWindowDimensions(QStringLiteral("W"), &w.window));
+    bool onAScreen = false;
+    for (const QRect& area : screenWorkAreas())
+        onAScreen = onAScreen || area.contains(QRect(w.window.pos(), w.window.size()));
+    EXPECT_TRUE(onAScreen);
+}
+
+} // namespace
+} // namespace tuvo
