@@ -3,6 +3,7 @@
 #include "platform/AllocateOnUse.h"
 
 #include "model/FamTree.h"
+#include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/RecordJoin.h"
 

@@ -15,6 +15,7 @@ namespace tuvo {
 
 class TIndividual;
 class TEvent;
+struct TEventXREF;
 
 struct TPlace {
     QString name;
@@ -101,6 +102,14 @@ public:
     TWitnessRecord* AddAttendant(TIndividual* attendant, TRecordWithEvents* owner, TWitnessCode role,
                                  const QString& roleText = {});
 
+    // Reading a file: the import record, with no ids and no coordinates yet.
+    void XREFprepare();
+    // Releases the import record; nothing when there is none.
+    void XREFdone();
+    // After the file was read: citations, notes, media, attendants and place data from
+    // the import record; parentrec is the person or family that owns the event.
+    void XRef(TRecordWithEvents* parentrec);
+
     TDate FDate;
     TEventCode code = evNONE;
     TRestrictionNotice restriction = resNone;
@@ -110,6 +119,7 @@ public:
     QString eventtype;
     TEvent* witnessed = nullptr; // for a witness pseudo-event: the event attended
     std::int32_t entrynum = 0;
+    std::unique_ptr<TEventXREF> xrec; // only while a file is read
 
 private:
     TEventDetails& details();

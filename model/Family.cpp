@@ -1,6 +1,7 @@
 #include "model/Family.h"
 
 #include "model/Event.h"
+#include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/RecordJoin.h"
 
@@ -47,6 +48,9 @@ const TEvent* referenceEvent(const TFamily* f)
 
 int treePosition(const TFamily* f)
 {
+    // While a file is read the position is remembered: the tree's list may be long.
+    if (f->xrec && f->xrec->SortHelper >= 0)
+        return f->xrec->SortHelper;
     return FAMtree && FAMtree->FAMilies ? FAMtree->FAMilies->IndexOf(f) : -1;
 }
 

@@ -4,9 +4,14 @@
 #include "model/FamTree.h"
 #include "model/Record.h"
 
+#include <QByteArray>
+
+#include <memory>
+
 namespace tuvo {
 
 class TIndividual;
+struct TFamilyXREF;
 
 // A partnership: husband, wife (either may be missing), its children and events.
 class TFamily final : public TRecordWithEvents {
@@ -25,6 +30,15 @@ public:
 
     // Puts the partners into the slots their sex suggests; two persons of one sex stay.
     void Check();
+
+    // Reading a file: the import record, and the family registered under its id.
+    void XREFprepare(const QByteArray& id);
+    void XREFdone();
+    // After every person is resolved: partners, children, notes, media and events from the
+    // import record, which stays until XREFdone.
+    void XRef();
+
+    std::unique_ptr<TFamilyXREF> xrec; // only while a file is read
 };
 
 // Partnership order: by the date of the primary marriage, else divorce; undated or equal

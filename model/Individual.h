@@ -3,6 +3,7 @@
 #include "model/FamTree.h"
 #include "model/Name.h"
 #include "model/Record.h"
+#include "model/StringHashTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,13 +20,21 @@ struct TStringHashTableEntry;
 
 enum TTempMode : std::uint8_t { tmNone, tmImporting, tmExporting, tmProcessing };
 
+// One association read with a person: the entry of the associated person's or family's id
+// and the relation word.
+struct TAssoTemp {
+    pStringHashTableEntry HASHobject = nullptr;
+    QString relation;
+};
+
 // The scratch block of a person while a file is read: the cross-reference ids it named.
 struct TIndividualTempImport {
-    TStringHashTableEntry* HASHfirstparents = nullptr;
-    std::vector<TStringHashTableEntry*> HASHmoreparents;
-    std::vector<TStringHashTableEntry*> HASHmarriages;
-    std::vector<TStringHashTableEntry*> HASHnotes;
-    std::vector<TStringHashTableEntry*> HASHmultimedias;
+    pStringHashTableEntry HASHfirstparents = nullptr; // the first FAMC
+    THashList HASHmoreparents;                        // further FAMC
+    THashList HASHmarriages;                          // FAMS
+    THashList HASHnotes;
+    THashList HASHmultimedias;
+    std::vector<TAssoTemp> Asso;
 };
 
 // The scratch block of an export or another processing pass.
@@ -148,6 +157,14 @@ public:
     TIndividualTempImport* TempImport() const { return static_cast<TIndividualTempImport*>(tempptr); }
     TIndividualTempExport* TempExport() const { return static_cast<TIndividualTempExport*>(tempptr); }
     TIndividualTempExport* TempProcessing() const { return TempExport(); }
+
+    // After a file was read: the ids of the import block become links, associations
+    // become relations, attendants or notes, and the events are resolved. The block is
+    // released; the mode stays importing until FinishImport.
+    void XRef();
+    // Once every family is resolved: the person joins the children of every parent family
+    // and a free partner slot of every partnership that does not name the person yet.
+    void XREFpostfamily();
 
     std::unique_ptr<std::vector<std::unique_ptr<TName>>> FNames;
     std::unique_ptr<TFamilies> FMarriages;

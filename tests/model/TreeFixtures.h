@@ -148,6 +148,23 @@ inline QStringList treeLinkProblems(const TFamTree& tree)
                 if (!persons.contains(q) || !q->FDistinctFrom || !q->FDistinctFrom->contains(p))
                     problems << "distinct-from is not symmetric";
     }
+    // Attendants: the record, the attendant's pseudo-event and its back link go together.
+    auto checkAttendants = [&](const TRecordWithEvents* owner) {
+        for (int i = 0; i < owner->EventCount(); ++i) {
+            const TEvent* e = owner->GetEvent(i);
+            for (int a = 0; a < e->AttendantsCount(); ++a) {
+                const TWitnessRecord* w = e->attendants()->Items(a);
+                if (!persons.contains(w->indi) || !w->witnessevent || w->witnessevent->witnessed != e
+                    || w->witnessevent->code != evWITN || w->witnessedrec != owner || !w->indi->EventList()
+                    || !w->indi->EventList()->contains(w->witnessevent))
+                    problems << "an attendant record is not matched by its pseudo-event";
+            }
+        }
+    };
+    for (const TIndividual* p : *tree.INDIviduals)
+        checkAttendants(p);
+    for (const TFamily* f : *tree.FAMilies)
+        checkAttendants(f);
     if (tree.HomeIndividual && !persons.contains(tree.HomeIndividual))
         problems << "the home person is not in the tree";
     QSet<const TNote*> notes(tree.Notes->begin(), tree.Notes->end());

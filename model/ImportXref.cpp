@@ -1,0 +1,681 @@
+#include "model/ImportXref.h"
+
+#include "platform/Delphi.h"
+
+#include "model/Event.h"
+#include "model/FamTree.h"
+#include "model/Family.h"
+#include "model/ImportLog.h"
+#include "model/Individual.h"
+#include "model/IndividualTexts.h"
+#include "model/Location.h"
+#include "model/Multimedia.h"
+#include "model/Note.h"
+#include "model/SourceCit.h"
+
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tuvo {
+
+// ---- the scope of one file's passes
+
+namespace {
+
+TXrefScope* g_scope = nullptr;
+
+std::string_view view(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
+
+// The keys of the wanted entries, by one walk of the trie.
+std::unordered_map<pStringHashTableEntry, QByteArray>
+keysOfEntries(const TStringHashTable& table, const std::unordered_set<pStringHashTableEntry>& wanted)
+{
+    std::unordered_map<pStringHashTableEntry, QByteArray> keys;
+    std::vector<pStringHashTableEntry> path; // the nodes from the root's child down to n
+    pStringHashTableEntry n = table.root() ? table.root()->down : nullptr;
+    while (n && keys.size() < wanted.size()) {
+        path.push_back(n);
+        if (wanted.count(n)) {
+            QByteArray key;
+            for (pStringHashTableEntry step : path)
+                key.append(char(step->character)); // ids are 8-bit text
+            keys.emplace(n, key);
+        }
+        if (n->down) {
+            n = n->down;
+            continue;
+        }
+        n = nullptr;
+        while (!path.empty()) {
+            const pStringHashTableEntry last = path.back();
+            path.pop_back();
+            if (last->next) {
+                n = last->next;
+                break;
+            }
+        }
+    }
+    return keys;
+}
+
+QString unresolvedLine(const QString& what, const QByteArray& id, const QString& holder)
+{
+    const QString idText = id.isEmpty() ? QString() : QStringLiteral(" @") + QString::fromLatin1(id) + u'@';
+    return QStringLiteral("Could not resolve the ") + what + idText + QStringLiteral(" of ") + holder;
+}
+
+} // namespace
+
+TXrefScope::TXrefScope() : m_outer(g_scope)
+{
+    g_scope = this;
+}
+
+TXrefScope::~TXrefScope()
+{
+    g_scope = m_outer;
+    try {
+        std::unordered_map<const TStringHashTable*, std::unordered_set<pStringHashTableEntry>> wanted;
+        for (const Pending& p : m_pending)
+            if (p.table)
+                wanted[p.table].insert(p.entry);
+        std::unordered_map<const TStringHashTable*, std::unordered_map<pStringHashTableEntry, QByteArray>>
+            keys;
+        for (const auto& [table, entries] : wanted)
+            keys.emplace(table, keysOfEntries(*table, entries));
+        for (const Pending& p : m_pending) {
+            QByteArray id;
+            if (p.table) {
+                const auto& tableKeys = keys[p.table];
+                if (auto it = tableKeys.find(p.entry); it != tableKeys.end())
+                    id = it->second;
+            }
+            LogImportProblem(unresolvedLine(p.what, id, p.holder));
+        }
+    } catch (...) {
+        // A log that fails must not take the passes' results with it.
+    }
+}
+
+TXrefScope* TXrefScope::current()
+{
+    return g_scope;
+}
+
+void TXrefScope::unresolved(const TStringHashTable* table, pStringHashTableEntry entry, const QString& what,
+                            const QString& holder)
+{
+    m_pending.push_back({table, entry, what, holder});
+}
+
+QByteArray XrefKeyOfEntry(const TStringHashTable& table, pStringHashTableEntry entry)
+{
+    const auto keys = keysOfEntries(table, {entry});
+    const auto it = keys.find(entry);
+    return it == keys.end() ? QByteArray() : it->second;
+}
+
+namespace {
+
+// ---- resolving entries
+
+template <typename List> const TStringHashTable* tableOf(const std::unique_ptr<List> TFamTree::*list)
+{
+    return FAMtree && FAMtree->*list ? (FAMtree->*list)->IDhashTable.get() : nullptr;
+}
+
+const TStringHashTable* personTable()
+{
+    return tableOf(&TFamTree::INDIviduals);
+}
+const TStringHashTable* familyTable()
+{
+    return tableOf(&TFamTree::FAMilies);
+}
+
+// The record an entry holds, or nullptr; an entry that names no record is logged.
+template <typename T>
+T* resolve(pStringHashTableEntry entry, const TStringHashTable* table, const char* what,
+           const QString& holder)
+{
+    if (!entry)
+        return nullptr;
+    if (entry->ptr)
+        return static_cast<T*>(entry->ptr);
+    const QString whatText = QString::fromLatin1(what);
+    if (TXrefScope* scope = TXrefScope::current())
+        scope->unresolved(table, entry, whatText, holder);
+    else
+        LogImportProblem(
+            unresolvedLine(whatText, table ? XrefKeyOfEntry(*table, entry) : QByteArray(), holder));
+    return nullptr;
+}
+
+QString personLabel(const TIndividual* p)
+{
+    return QStringLiteral("individual ") + getname(p);
+}
+
+// A family's partners, from its import record while they are not linked yet.
+QString familyLabel(const TFamily* f)
+{
+    auto partnerName = [](const TIndividual* partner, pStringHashTableEntry entry) {
+        if (!partner && entry)
+            partner = static_cast<const TIndividual*>(entry->ptr);
+        return partner ? getname(partner) : QStringLiteral("unknown");
+    };
+    const TFamilyXREF* x = f->xrec.get();
+    return QStringLiteral("family ") + partnerName(f->Husband, x ? x->HASHhusband : nullptr)
+           + QStringLiteral(" & ") + partnerName(f->Wife, x ? x->HASHwife : nullptr);
+}
+
+QString ownerLabel(const TRecordWithEvents* owner)
+{
+    if (const auto* p = dynamic_cast<const TIndividual*>(owner))
+        return personLabel(p);
+    if (const auto* f = dynamic_cast<const TFamily*>(owner))
+        return familyLabel(f);
+    return QStringLiteral("a record");
+}
+
+void attachNotesAndMedia(TRecordWithMMandNotes& record, THashList& notes, THashList& media,
+                         const QString& holder)
+{
+    const TStringHashTable* noteTable = tableOf(&TFamTree::Notes);
+    for (pStringHashTableEntry entry : notes)
+        if (auto* note = resolve<TNote>(entry, noteTable, "note", holder))
+            record.AddNote(note);
+    const TStringHashTable* mediaTable = tableOf(&TFamTree::Multimedias);
+    for (pStringHashTableEntry entry : media)
+        if (auto* medium = resolve<TMultimedia>(entry, mediaTable, "medium", holder))
+            record.AddMedium(medium);
+    notes = THashList();
+    media = THashList();
+}
+
+// Citations name their sources by id too; each resolves itself with the citing record.
+void resolveCitations(TSourceCits* cits, TRecord* holder)
+{
+    if (cits)
+        for (TSourceCit* cit : *cits)
+            cit->XRef(holder);
+}
+
+// Frees, from the last to the first, the events that hold nothing after resolution.
+void resolveEvents(TRecordWithEvents& owner)
+{
+    for (int i = 0; i < owner.EventCount(); ++i)
+        owner.GetEvent(i)->XRef(&owner);
+    for (int i = owner.EventCount() - 1; i >= 0; --i) {
+        TEvent* e = owner.GetEvent(i);
+        if (e->Empty()) {
+            owner.RemoveEvent(e);
+            delete e;
+        }
+    }
+}
+
+void sortEvents(TRecordWithEvents& owner)
+{
+    owner.SortEventsByDate();
+    owner.Primarycheck();
+}
+
+TWitnessCode witnessRole(const QString& role, QString* roleText)
+{
+    if (role == u"GODPARENT")
+        return wiGodParent;
+    const QString upper = delphi::AnsiUpperCase(role);
+    if (upper == u"TAUFPATE" || upper == u"TAUFPATIN")
+        return wiGodParent;
+    if (role == u"WITNESS_OF_MARRIAGE")
+        return wiMarriageWitness;
+    *roleText = role;
+    return wiOther;
+}
+
+// Cuts the first <name>...</name> out of text; its content, or empty (text unchanged)
+// when the element is not complete.
+QString extractElement(QString& text, const QString& name)
+{
+    const QString open = u'<' + name + u'>';
+    const QString close = QStringLiteral("</") + name + u'>';
+    const qsizetype start = text.indexOf(open);
+    const qsizetype end = text.indexOf(close);
+    // A closing tag before the opening one encloses nothing.
+    if (start < 0 || end < start + open.size())
+        return {};
+    const QString value = text.mid(start + open.size(), end - start - open.size());
+    text.remove(start, end + close.size() - start);
+    return value;
+}
+
+} // namespace
+
+QString RewritePhysicalDescription(const QString& type)
+{
+    if (!type.contains(QLatin1String("<DESC>")))
+        return type;
+    QString rest = type;
+    QString description = extractElement(rest, QStringLiteral("DESC"));
+    struct Part {
+        const char* element;
+        const char* prefix;
+    };
+    static const Part parts[] = {{"HAIR", " Hair:"},
+                                 {"EYES", " Eyes:"},
+                                 {"HEIGHT", " Height:"},
+                                 {"WEIGHT", " Weight:"},
+                                 {"DESCRIPTION", " "}};
+    QString values;
+    for (const Part& part : parts) {
+        const QString value = extractElement(description, QString::fromLatin1(part.element));
+        if (!value.isEmpty())
+            values += QString::fromLatin1(part.prefix) + value;
+    }
+    return delphi::Trim(rest + u' ' + description + values);
+}
+
+void TEventXREF::AddWitness(pStringHashTableEntry entry, const QString& role)
+{
+    HASHwitnesses.append(entry);
+    GEDwitnessfunc.append(role);
+}
+
+// ---- events
+
+void TEvent::XREFprepare()
+{
+    xrec = std::make_unique<TEventXREF>();
+}
+
+void TEvent::XREFdone()
+{
+    xrec.reset();
+}
+
+void TEvent::XRef(TRecordWithEvents* parentrec)
+{
+    RemoveDuplicateUserReferenceNumbers();
+    if (!xrec)
+        return;
+    // Released when resolved, however this ends.
+    const std::unique_ptr<TEventXREF> x = std::move(xrec);
+    const QString holder = QString::fromLatin1(code < kEventCodeCount ? EventCodeStr[code] : "event")
+                           + QStringLiteral(" of ") + ownerLabel(parentrec);
+
+    resolveCitations(FSourceCits.get(), this);
+    if (FSourceCits)
+        FSourceCits->CleanUp();
+    attachNotesAndMedia(*this, x->HASHnotes, x->HASHmultimedias, holder);
+
+    const TStringHashTable* persons = personTable();
+    for (qsizetype i = 0; i < x->HASHwitnesses.size(); ++i) {
+        auto* witness = resolve<TIndividual>(x->HASHwitnesses[i], persons, "witness", holder);
+        // An owner attending his own event says nothing.
+        if (!witness || witness == parentrec)
+            continue;
+        QString roleText;
+        const TWitnessCode role = witnessRole(x->GEDwitnessfunc.value(i), &roleText);
+        AddAttendant(witness, parentrec, role, roleText);
+    }
+
+    const bool hasCoordinates = x->GEDlatitude > -1000.0 || x->GEDlongitude > -1000.0;
+    if (!x->IDlocation.isEmpty() || hasCoordinates || !x->GEDpostcode.isEmpty()) {
+        TLocation* location = nullptr;
+        if (!x->IDlocation.isEmpty()) {
+            const TStringHashTable* places = tableOf(&TFamTree::Locations);
+            if (places)
+                location = static_cast<TLocation*>(places->GetPointer(view(x->IDlocation)));
+            if (!location)
+                LogImportProblem(unresolvedLine(QStringLiteral("place"), x->IDlocation, holder));
+            else if (place.name.isEmpty())
+                place.name = location->name();
+        }
+        // One nameless place would collect the coordinates of every event without a place
+        // name, each overwriting the last.
+        if (!location && !place.name.isEmpty() && FAMtree && FAMtree->Locations) {
+            location = FAMtree->Locations->GetItemByName(place.name);
+        }
+        if (location) {
+            if (x->GEDlatitude > -1000.0)
+                location->latitude = float(x->GEDlatitude);
+            if (x->GEDlongitude > -1000.0)
+                location->longitude = float(x->GEDlongitude);
+            if (!x->GEDpostcode.isEmpty())
+                location->zipcode = x->GEDpostcode;
+        } else if (hasCoordinates || !x->GEDpostcode.isEmpty()) {
+            LogImportProblem(QStringLiteral("Coordinates or postal code without a place name ignored in ")
+                             + holder);
+        }
+    }
+
+    if (code == evDSCR)
+        eventtype = RewritePhysicalDescription(eventtype);
+}
+
+// ---- families
+
+void TFamily::XREFprepare(const QByteArray& id)
+{
+    if (!xrec)
+        xrec = std::make_unique<TFamilyXREF>();
+    if (FAMtree && FAMtree->FAMilies && FAMtree->FAMilies->IDhashTable && !id.isEmpty())
+        FAMtree->FAMilies->IDhashTable->AddPointer(view(id), this);
+}
+
+void TFamily::XREFdone()
+{
+    xrec.reset();
+}
+
+void TFamily::XRef()
+{
+    RemoveDuplicateUserReferenceNumbers();
+    if (!xrec)
+        return;
+    TFamilyXREF& x = *xrec;
+    const TStringHashTable* persons = personTable();
+    const QString holder = familyLabel(this);
+
+    Wife = resolve<TIndividual>(x.HASHwife, persons, "wife", holder);
+    Husband = resolve<TIndividual>(x.HASHhusband, persons, "husband", holder);
+    for (TIndividual* partner : {Wife, Husband})
+        if (partner && !partner->Marriages().contains(this))
+            partner->Marriages().Add(this);
+    Check();
+
+    for (const TFamilyChildXref& ref : x.HASHchildren) {
+        auto* child = resolve<TIndividual>(ref.hashchild, persons, "child", holder);
+        if (!child)
+            continue;
+        Children.Add(child, ref.frel, ref.mrel);
+        if (!child->ChildOfFamilies.contains(this))
+            child->ChildOfFamilies.Add(this);
+        if (!ref.shortnote.isEmpty()) {
+            auto* note = new TNote();
+            note->Text << ref.shortnote;
+            child->AddNote(note);
+        }
+    }
+    x.HASHchildren = {};
+    Children.SortByDate();
+
+    resolveCitations(FSourceCits.get(), this);
+    if (FSourceCits)
+        FSourceCits->CleanUp();
+    attachNotesAndMedia(*this, x.HASHnotes, x.HASHmultimedias, holder);
+
+    if (EventCount() > 0) {
+        resolveEvents(*this);
+        if (MarriageStatus == msUnknown && FindPrimary(evMARR))
+            MarriageStatus = msMarried;
+        if ((MarriageStatus == msUnknown || MarriageStatus == msMarried) && FindPrimary(evDIV))
+            MarriageStatus = msDivorced;
+        sortEvents(*this);
+    }
+
+    if (!x.MarriedName.isEmpty()) {
+        const QString gedName = u'/' + x.MarriedName + u'/';
+        if (Husband)
+            Husband->NameAdd(namMarried, gedName);
+        if (Wife)
+            Wife->NameAdd(namMarried, gedName);
+    }
+}
+
+// ---- persons
+
+namespace {
+
+int g_unreachableCount = 0;
+
+// Sets the relations an association word names; false for a word no rule knows.
+bool applyRelation(const QString& rel, TChildRelation& frel, TChildRelation& mrel)
+{
+    struct Both {
+        const char16_t* word;
+        TChildRelation relation;
+    };
+    static const Both both[] = {
+        {u"ADOPTED", csAdoptive}, {u"FOSTER", csFoster}, {u"BIRTH", csGenetic}, {u"UNCERTAIN", csUnsecured}};
+    for (const Both& b : both)
+        if (rel == b.word) {
+            frel = mrel = b.relation;
+            return true;
+        }
+    static const Both one[] = {{u"BIRTH", csGenetic},
+                               {u"FOSTER", csFoster},
+                               {u"ADOPTED", csAdoptive},
+                               {u"STEP", csStep},
+                               {u"UNCERTAIN", csUnsecured}};
+    for (const Both& b : one) {
+        if (rel == QStringLiteral("FATHER-") + QString::fromUtf16(b.word)) {
+            frel = b.relation;
+            return true;
+        }
+        if (rel == QStringLiteral("MOTHER-") + QString::fromUtf16(b.word)) {
+            mrel = b.relation;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isGodparentWord(const QString& rel)
+{
+    const QString upper = delphi::AnsiUpperCase(rel);
+    return upper == u"GODFATHER" || upper == u"PATE" || upper == u"TAUFPATE" || upper == u"TAUFPATIN";
+}
+
+void addNoteLine(TRecordWithNotes& record, const QString& line)
+{
+    auto* note = new TNote();
+    note->Text << line;
+    record.AddNote(note);
+}
+
+// The id tables hold each record as a pointer to its own class; every record class has
+// TRecord as its one, first base, so the record starts at that address.
+TRecord* recordOf(pStringHashTableEntry entry)
+{
+    return entry ? static_cast<TRecord*>(entry->ptr) : nullptr;
+}
+
+} // namespace
+
+void TIndividual::XRef()
+{
+    for (int i = 0; i < NameCount(); ++i) {
+        TName* name = NameGet(i);
+        if (name->extension && name->extension->FIDhashNotes)
+            for (pStringHashTableEntry entry : *name->extension->FIDhashNotes)
+                resolve<TNote>(entry, tableOf(&TFamTree::Notes), "note", personLabel(this) + " (a name)");
+        name->XRef();
+    }
+    RemoveDuplicateUserReferenceNumbers();
+    if (tempmode != tmImporting || !tempptr)
+        return;
+    const std::unique_ptr<TIndividualTempImport> imp(TempImport());
+    tempptr = nullptr;
+    const QString holder = personLabel(this);
+    const TStringHashTable* families = familyTable();
+    const TStringHashTable* persons = personTable();
+
+    auto addParents = [&](pStringHashTableEntry entry) {
+        if (auto* f = resolve<TFamily>(entry, families, "parent family", holder))
+            if (!ChildOfFamilies.contains(f))
+                ChildOfFamilies.Add(f);
+    };
+    addParents(imp->HASHfirstparents);
+    for (pStringHashTableEntry entry : imp->HASHmoreparents)
+        addParents(entry);
+    for (pStringHashTableEntry entry : imp->HASHmarriages)
+        if (auto* f = resolve<TFamily>(entry, families, "partnership", holder))
+            if (!Marriages().contains(f))
+                Marriages().Add(f);
+
+    resolveCitations(FSourceCits.get(), this);
+    for (int i = 0; i < NameCount(); ++i)
+        if (NameGet(i)->SourceCitsCount() > 0)
+            resolveCitations(&NameGet(i)->GetSourceCits(), this);
+    if (FSourceCits)
+        FSourceCits->CleanUp();
+
+    for (const TAssoTemp& asso : imp->Asso) {
+        TRecord* target = recordOf(asso.HASHobject);
+        if (!target) {
+            // A parent family named by an event comes as an association too; it was
+            // logged with the parent families.
+            const bool parentFamily =
+                asso.HASHobject == imp->HASHfirstparents || imp->HASHmoreparents.contains(asso.HASHobject);
+            if (!parentFamily)
+                resolve<TRecord>(asso.HASHobject, persons, "association", holder);
+            continue;
+        }
+        const QString& rel = asso.relation;
+        if (auto* other = dynamic_cast<TIndividual*>(target)) {
+            if (rel == u"DISTINCT_FROM") {
+                if (other != this) {
+                    SetDistinctFrom(other);
+                    other->SetDistinctFrom(this);
+                }
+            } else if (isGodparentWord(rel)) {
+                // Being one's own godparent says nothing.
+                if (other == this)
+                    continue;
+                TEvent* christening = FindPrimary(evCHR);
+                if (!christening) {
+                    christening = new TEvent(evCHR);
+                    christening->entrynum = EventCount();
+                    AddEvent(christening);
+                }
+                christening->AddAttendant(other, this, wiGodParent);
+            } else {
+                addNoteLine(*this, QStringLiteral("unknown relation: ") + rel + QStringLiteral(" to ")
+                                       + getname(other));
+            }
+        } else if (auto* family = dynamic_cast<TFamily*>(target)) {
+            TChildRelation frel = csUnknown, mrel = csUnknown;
+            if (!applyRelation(rel, frel, mrel)) {
+                // A word about the family that is no child relation must not make the
+                // person a child of it.
+                addNoteLine(*this, QStringLiteral("unknown relation: ") + rel + QStringLiteral(" to ")
+                                       + familyLabel(family));
+                continue;
+            }
+            TFamilyChildXref* ref = nullptr;
+            if (family->xrec) {
+                for (TFamilyChildXref& c : family->xrec->HASHchildren)
+                    if (c.hashchild && c.hashchild->ptr == this) {
+                        ref = &c;
+                        break;
+                    }
+                if (!ref && FAMtree->INDIviduals->IDhashTable) {
+                    const QByteArray id = "@@UNREACHABLE" + QByteArray::number(++g_unreachableCount);
+                    TFamilyChildXref added;
+                    added.hashchild = FAMtree->INDIviduals->IDhashTable->AddPointer(view(id), this);
+                    family->xrec->HASHchildren.push_back(added);
+                    ref = &family->xrec->HASHchildren.back();
+                }
+            }
+            if (ref) {
+                applyRelation(rel, ref->frel, ref->mrel);
+                continue;
+            }
+            // A family that is not being read takes the child at once.
+            if (family->Children.IndexOf(this) < 0)
+                family->Children.Add(this, csUnknown, csUnknown);
+            const int at = family->Children.IndexOf(this);
+            TChildRelation f = family->Children.frel(at), m = family->Children.mrel(at);
+            applyRelation(rel, f, m);
+            family->Children.Setfrel(at, f);
+            family->Children.Setmrel(at, m);
+            if (!ChildOfFamilies.contains(family))
+                ChildOfFamilies.Add(family);
+        }
+    }
+
+    attachNotesAndMedia(*this, imp->HASHnotes, imp->HASHmultimedias, holder);
+
+    if (EventCount() > 0) {
+        resolveEvents(*this);
+        sortEvents(*this);
+    }
+}
+
+void TIndividual::XREFpostfamily()
+{
+    for (TFamily* f : ChildOfFamilies)
+        if (f->Children.IndexOf(this) < 0)
+            f->Children.Add(this, csUnknown, csUnknown);
+    if (FMarriages) {
+        for (int i = 0; i < FMarriages->count();) {
+            TFamily* f = FMarriages->Items(i);
+            if (!f || f->Husband == this || f->Wife == this) {
+                ++i;
+                continue;
+            }
+            // The slot that fits the person's sex first, so that a woman named only by
+            // her own partnership does not become its husband.
+            TIndividual** first = Fsex == female ? &f->Wife : &f->Husband;
+            TIndividual** second = Fsex == female ? &f->Husband : &f->Wife;
+            if (!*first) {
+                *first = this;
+                ++i;
+            } else if (!*second) {
+                *second = this;
+                ++i;
+            } else {
+                LogImportProblem(QStringLiteral("Could not add ") + personLabel(this)
+                                 + QStringLiteral(" as a partner of ") + familyLabel(f)
+                                 + QStringLiteral(": both partners are given"));
+                FMarriages->Delete(i);
+            }
+        }
+    }
+    if (MarriageCount() > 1)
+        SortMarriages();
+}
+
+// ---- the passes
+
+void RunIndividualAndFamilyPasses(int firstIndi, int firstFam, const std::function<void(int)>& progress)
+{
+    if (!FAMtree)
+        return;
+    std::optional<TXrefScope> ownScope;
+    if (!TXrefScope::current())
+        ownScope.emplace();
+    auto report = [&](int value) {
+        if (progress)
+            progress(value);
+    };
+    TIndividuals& persons = *FAMtree->INDIviduals;
+    TFamilies& families = *FAMtree->FAMilies;
+
+    report(94);
+    for (int i = std::max(firstIndi, 0); i < persons.count(); ++i)
+        persons.Items(i)->XRef();
+    report(95);
+    for (int i = std::max(firstFam, 0); i < families.count(); ++i) {
+        TFamily* f = families.Items(i);
+        f->XRef();
+        if (f->xrec)
+            f->xrec->SortHelper = i;
+    }
+    report(96);
+    for (int i = std::max(firstIndi, 0); i < persons.count(); ++i) {
+        persons.Items(i)->XREFpostfamily();
+        persons.Items(i)->FinishImport();
+    }
+    for (TFamily* f : families)
+        f->XREFdone();
+}
+
+} // namespace tuvo

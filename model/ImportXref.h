@@ -1,0 +1,99 @@
+#pragma once
+
+#include "model/Children.h"
+#include "model/StringHashTable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// While a file is read, records refer to each other by the id-trie entries of the ids
+// they name (an entry gets its record when that record is read, so forward references
+// work). After the last record the passes here turn the entries into links: events,
+// families and persons, in the order RunIndividualAndFamilyPasses gives.
+namespace tuvo {
+
+class TRecord;
+
+// What an event named while it was read.
+struct TEventXREF {
+    THashList HASHnotes;
+    THashList HASHmultimedias;
+    THashList HASHwitnesses;
+    QByteArray IDlocation;        // id of a place record; empty when none
+    double GEDlatitude = -1000.0; // -1000: not given
+    double GEDlongitude = -1000.0;
+    QString GEDpostcode;
+    // The role of each witness, one line per entry of HASHwitnesses, same order; an
+    // empty line is no role.
+    QStringList GEDwitnessfunc;
+
+    // A witness with its role line (the reader sets the role later with the line below).
+    void AddWitness(pStringHashTableEntry entry, const QString& role = {});
+};
+
+// What a family named while it was read. Lives until the family's XREFdone, after every
+// person is complete, because the persons add child references to it.
+struct TFamilyXREF {
+    QByteArray export_id;
+    pStringHashTableEntry HASHhusband = nullptr;
+    pStringHashTableEntry HASHwife = nullptr;
+    std::vector<TFamilyChildXref> HASHchildren;
+    THashList HASHnotes;
+    THashList HASHmultimedias;
+    QString MarriedName;
+    // The family's position in the tree's family list (the partnership order's tie-break
+    // without a search of that list); -1 until the passes set it.
+    int SortHelper = -1;
+};
+
+// The log lines about references that name no record, collected over one file's passes
+// and written when the scope ends, so that the ids are found by one walk of each id table
+// instead of one per line. A reader constructs one around its passes (before it frees the
+// id tables); without one each line is written at once.
+class TXrefScope {
+public:
+    TXrefScope();
+    // Writes the collected lines about unresolved references to the import log.
+    ~TXrefScope();
+    TXrefScope(const TXrefScope&) = delete;
+    TXrefScope& operator=(const TXrefScope&) = delete;
+
+    // The scope in force, or nullptr.
+    static TXrefScope* current();
+
+    // A reference whose entry holds no record: logged as "Could not resolve the <what>
+    // @<id>@ of <holder>" once the id is known.
+    void unresolved(const TStringHashTable* table, pStringHashTableEntry entry, const QString& what,
+                    const QString& holder);
+
+private:
+    struct Pending {
+        const TStringHashTable* table;
+        pStringHashTableEntry entry;
+        QString what;
+        QString holder;
+    };
+    std::vector<Pending> m_pending;
+    TXrefScope* m_outer = nullptr;
+};
+
+// The id text of a trie entry (a walk of the whole trie; for the rare log line).
+QByteArray XrefKeyOfEntry(const TStringHashTable& table, pStringHashTableEntry entry);
+
+// The physical-description element structure that some producers write into the type
+// text of a DSCR event ("<DESC><HAIR>brown</HAIR></DESC>"), as one line of words.
+// A type without "<DESC>" comes back unchanged.
+QString RewritePhysicalDescription(const QString& type);
+
+// The person and family passes after a file was read, for the persons from position
+// firstIndi and the families from firstFam of the tree's lists on: every person's XRef,
+// every family's XRef (recording its list position), every person's XREFpostfamily and
+// FinishImport, every family's XREFdone. progress, when given, hears 94, 95 and 96 as
+// each pass starts.
+void RunIndividualAndFamilyPasses(int firstIndi, int firstFam, const std::function<void(int)>& progress = {});
+
+} // namespace tuvo
