@@ -5,6 +5,9 @@ namespace tuvo::cli {
 
 int runGenerate(const QStringList& arguments);
 int runEval(const QStringList& arguments);
+int runGedcomStats(const QStringList& arguments);
+int runGedcomDump(const QStringList& arguments);
+// The writer's subcommands (gedcom write, gedcom roundtrip) join here once they exist.
 
 std::span<const Command> commands()
 {
@@ -17,6 +20,14 @@ std::span<const Command> commands()
          "Evaluates a formula without record values and prints its value as text (errors read "
          "\"#ERROR ...\"); with --code prints its canonical text instead.",
          runEval},
+        {"gedcom stats", "FILE",
+         "Reads a GEDCOM file and prints one 'key: value' line per count: charset, producer, every "
+         "record kind, log-problems, seconds, peak-rss-mb.",
+         runGedcomStats},
+        {"gedcom dump", "FILE",
+         "Reads a GEDCOM file and prints its canonical dump: one fact per line, records in list "
+         "order, links named by kind and position (INDI#3); lines about the file start with 'file'.",
+         runGedcomDump},
     };
     return table;
 }

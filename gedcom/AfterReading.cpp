@@ -1,0 +1,304 @@
+#include "gedcom/AfterReading.h"
+
+#include "gedcom/GedcomReader.h"
+#include "model/Event.h"
+#include "model/FamTree.h"
+#include "model/Family.h"
+#include "model/ImportXref.h"
+#include "model/Individual.h"
+#include "model/Location.h"
+#include "model/Note.h"
+#include "model/Repository.h"
+#include "model/Source.h"
+#include "model/SourceCit.h"
+#include "model/Submitter.h"
+#include "model/Task.h"
+
+#include <QElapsedTimer>
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tuvo {
+
+namespace {
+
+AfterReadingTimes lastTimes;
+
+// Times the passes one after the other: each mark ends the running pass.
+class PassClock {
+public:
+    PassClock() { timer.start(); }
+    void mark(const char* pass)
+    {
+        lastTimes.passes.emplace_back(QString::fromLatin1(pass), double(timer.nsecsElapsed()) / 1e9);
+        timer.restart();
+    }
+
+private:
+    QElapsedTimer timer;
+};
+
+// The postal lines as one text, line breaks included: the merge key of a repository.
+QString postalText(const TRepository* repository)
+{
+    return repository->address ? repository->address->postal.join(QLatin1Char('\n')) : QString();
+}
+
+// The repositories the file named in an FTW way have their name as the only line of their
+// only note.
+void takeNameFromNote(TRepository* repository)
+{
+    if (!repository->xrec || !repository->xrec->import_FTWflag || !repository->name.isEmpty()
+        || repository->NotesCount() != 1)
+        return;
+    TNote* note = repository->Note(0);
+    if (note->Text.size() != 1)
+        return;
+    repository->name = note->Text.first();
+    repository->DropNote(note); // it stays among the tree's notes
+}
+
+void resolveSources()
+{
+    for (TSource* source : *FAMtree->SOURces) {
+        source->XRef();
+        source->XREFdone();
+    }
+}
+
+void resolveRepositories()
+{
+    for (TRepository* repository : *FAMtree->REPOsitories) {
+        repository->XRef();
+        takeNameFromNote(repository);
+        repository->XREFdone();
+    }
+    MakeRepositoriesUnique();
+}
+
+void settleSubmitter(TGedcomReader& f)
+{
+    TFamTree& tree = *FAMtree;
+    for (TSubmitter* submitter : *tree.SUBMitters)
+        submitter->XRef();
+    if (!tree.FileSubmitter) {
+        if (!tree.IDSubmitter.isEmpty())
+            tree.FileSubmitter = tree.SUBMitters->GetXRefID(tree.IDSubmitter);
+        else if (tree.SUBMitters->count() == 1)
+            tree.FileSubmitter = tree.SUBMitters->Items(0);
+        return;
+    }
+    if (!f.filesrc || tree.IDMergeSubmitter.isEmpty())
+        return;
+    const TSubmitter* merged = tree.SUBMitters->GetXRefID(tree.IDMergeSubmitter);
+    if (!merged)
+        return;
+    QStringList author{merged->Name};
+    if (merged->address)
+        author << merged->address->postal << merged->address->phones;
+    f.filesrc->Author = author;
+}
+
+void settleHomePerson()
+{
+    TFamTree& tree = *FAMtree;
+    if (!tree.HASHhomeIndividual)
+        return;
+    tree.HomeIndividual = static_cast<TIndividual*>(tree.HASHhomeIndividual->ptr);
+    tree.HASHhomeIndividual = nullptr;
+}
+
+} // namespace
+
+const AfterReadingTimes& LastAfterReadingTimes()
+{
+    return lastTimes;
+}
+
+void MakeRepositoriesUnique()
+{
+    TRepositories& repositories = *FAMtree->REPOsitories;
+    // The groups of one name, in the order their names first appear in the list.
+    std::unordered_map<QString, std::vector<TRepository*>> byName;
+    std::vector<QString> names;
+    byName.reserve(size_t(repositories.count()));
+    for (TRepository* repository : repositories) {
+        auto [it, isNew] = byName.try_emplace(repository->name);
+        if (isNew)
+            names.push_back(repository->name);
+        it->second.push_back(repository);
+    }
+
+    // Folding: every later repository with the postal text of an earlier one of its name
+    // goes into that one. One walk of sources and tasks repoints them all, instead of one
+    // walk per folded repository.
+    std::unordered_map<TRepository*, TRepository*> folded;
+    for (const QString& name : names) {
+        std::vector<TRepository*>& group = byName[name];
+        if (group.size() < 2)
+            continue;
+        std::unordered_map<QString, TRepository*> firstWithPostal;
+        std::vector<TRepository*> kept;
+        for (TRepository* repository : group) {
+            if (!repository->address) {
+                kept.push_back(repository);
+                continue;
+            }
+            auto [it, isNew] = firstWithPostal.try_emplace(postalText(repository), repository);
+            if (isNew)
+                kept.push_back(repository);
+            else
+                folded.emplace(repository, it->second);
+        }
+        group = std::move(kept);
+    }
+    if (!folded.empty()) {
+        TFamTree& tree = *FAMtree;
+        for (TSource* source : *tree.SOURces)
+            if (auto it = folded.find(source->Repository); it != folded.end())
+                source->Repository = it->second;
+        for (TTask* task : *tree.TASKs)
+            if (auto it = folded.find(task->Repository); it != folded.end())
+                task->Repository = it->second;
+        std::vector<TRepository*> remaining;
+        remaining.reserve(repositories.list.size() - folded.size());
+        for (TRepository* repository : repositories) {
+            auto it = folded.find(repository);
+            if (it == folded.end()) {
+                remaining.push_back(repository);
+                continue;
+            }
+            TRepository* keep = it->second;
+            for (int i = repository->NotesCount() - 1; i >= 0; --i) {
+                TNote* note = repository->Note(i);
+                keep->AddNote(note);
+                repository->DropNote(note);
+            }
+        }
+        for (const auto& [repository, keep] : folded) {
+            (void)keep;
+            delete repository;
+        }
+        repositories.list = std::move(remaining);
+    }
+
+    // Distinct names for what remains of each group.
+    for (const QString& name : names) {
+        const std::vector<TRepository*> group = byName[name];
+        int number = 2;
+        for (size_t i = 1; i < group.size(); ++i) {
+            QString newName;
+            do {
+                newName = name + QLatin1String(" (") + QString::number(number++) + QLatin1Char(')');
+            } while (byName.count(newName));
+            group[i]->name = newName;
+            byName[newName] = {group[i]};
+        }
+    }
+}
+
+void CompatMoveNotesToMainRecord(TGedcomReader& f)
+{
+    std::vector<TNoteSourceLink> links = std::move(f.CompatNOTESOURCE);
+    f.CompatNOTESOURCE.clear();
+    if (links.empty())
+        return;
+    // Who holds each of these notes, found by one walk of the tree (not one per note).
+    std::unordered_map<const TNote*, std::vector<TRecordWithMMandNotesAndSources*>> holders;
+    for (const TNoteSourceLink& link : links)
+        holders.try_emplace(link.note);
+    auto visit = [&holders](TRecordWithMMandNotesAndSources* record) {
+        auto add = [&](const TNote* note) {
+            auto it = holders.find(note);
+            if (it != holders.end() && (it->second.empty() || it->second.back() != record))
+                it->second.push_back(record);
+        };
+        for (int i = 0; i < record->NotesCount(); ++i)
+            add(record->Note(i));
+        for (int c = 0; c < record->SourceCitsCount(); ++c) {
+            const TSourceCit* cit = record->SourceCit(c);
+            for (int i = 0; i < cit->NotesCount(); ++i)
+                add(cit->Note(i));
+        }
+    };
+    auto visitWithEvents = [&visit](TRecordWithEvents* record) {
+        visit(record);
+        for (int i = 0; i < record->EventCount(); ++i)
+            visit(record->GetEvent(i));
+    };
+    for (TIndividual* person : *FAMtree->INDIviduals)
+        visitWithEvents(person);
+    for (TFamily* family : *FAMtree->FAMilies)
+        visitWithEvents(family);
+
+    for (TNoteSourceLink& link : links) {
+        std::unique_ptr<TSourceCit> cit = std::move(link.sourcecit);
+        if (!cit)
+            continue;
+        cit->XRef(nullptr);
+        const std::vector<TRecordWithMMandNotesAndSources*>& users = holders[link.note];
+        if (users.empty()) {
+            f.GEDCOMerror(2, QStringLiteral("Could not resolve SOURce to NOTE from line #") + QString::number(link.lineno),
+                          QString(), false, nullptr, QString());
+            continue;
+        }
+        // A citation is owned by one record: the others get copies of it.
+        for (size_t i = 0; i + 1 < users.size(); ++i)
+            users[i]->AddSourceCit(cit->Clone());
+        users.back()->AddSourceCit(cit.release());
+    }
+}
+
+void PassesAfterReading(TGedcomReader& f)
+{
+    lastTimes.passes.clear();
+    TFamTree& tree = *FAMtree;
+    // Unresolved references are collected over all passes and logged at the end.
+    TXrefScope scope;
+    PassClock clock;
+
+    f.SetProgress(91);
+    resolveSources();
+    clock.mark("sources");
+
+    f.SetProgress(92);
+    resolveRepositories();
+    clock.mark("repositories");
+
+    f.SetProgress(93);
+    for (TLocation* place : *tree.Locations)
+        place->XRef();
+    clock.mark("places");
+
+    RunIndividualAndFamilyPasses(f.FirstIndiNum, f.FirstFamNum, [&](int value) {
+        f.SetProgress(float(value));
+        if (value == 95)
+            clock.mark("persons");
+        else if (value == 96)
+            clock.mark("families");
+    });
+    for (TLocation* place : *tree.Locations)
+        place->XREFdone();
+    clock.mark("partners and children");
+
+    f.SetProgress(97);
+    for (TTask* task : *tree.TASKs) {
+        task->XRef();
+        task->XREFdone();
+    }
+    clock.mark("tasks");
+
+    f.SetProgress(98);
+    settleSubmitter(f);
+    f.SchemaTagsIndi.Clear();
+    f.SchemaTagsFam.Clear();
+    CompatMoveNotesToMainRecord(f);
+    clock.mark("submitter and notes");
+
+    f.SetProgress(99);
+    settleHomePerson();
+    clock.mark("home person");
+}
+
+} // namespace tuvo

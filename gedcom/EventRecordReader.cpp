@@ -1,0 +1,589 @@
+#include "gedcom/EventRecordReader.h"
+
+#include "gedcom/RecordReaderSupport.h"
+#include "model/Event.h"
+#include "model/FamTree.h"
+#include "model/Family.h"
+#include "model/GISclasses.h"
+#include "model/ImportXref.h"
+#include "model/Individual.h"
+#include "model/Location.h"
+#include "model/Note.h"
+#include "model/Source.h"
+#include "model/SourceCit.h"
+#include "settings/Language.h"
+
+namespace tuvo {
+
+namespace {
+
+bool isLdsOrdinance(TEventCode code)
+{
+    return code >= evBAPL && code <= evSLGS;
+}
+
+bool isAttribute(TEventCode code)
+{
+    return code >= evCAST && code <= evTITL;
+}
+
+// The church-book texts of one event (a church, a register, a register number) wait
+// for the line that tells where they belong.
+struct ChurchBook {
+    QString church, reg, number;
+
+    bool pending() const { return !church.isEmpty() || !reg.isEmpty() || !number.isEmpty(); }
+    QString churchAndRegister() const { return (church + QLatin1Char(' ') + reg).trimmed(); }
+};
+
+class EventReader {
+public:
+    EventReader(TGedcomReader& f, TRecordWithEvents* owner) : f(f), owner(owner)
+    {
+        person = dynamic_cast<TIndividual*>(owner);
+        family = dynamic_cast<TFamily*>(owner);
+    }
+
+    TEvent* read()
+    {
+        e = new TEvent();
+        e->XREFprepare();
+        x = e->xrec.get();
+        firstLine();
+        const int start = f.level();
+        TParentTags parents;
+        parents.remember(start, f.tag());
+        for (;;) {
+            f.GETline();
+            const int level = f.level();
+            if (level <= start) {
+                f.UNGETline();
+                break;
+            }
+            const TAGs tag = f.tag();
+            const TAGs parent = parents.parent(level);
+            parents.remember(level, tag);
+            if (!line(tag, parent, level == start + 1))
+                break; // the line ends the event and was put back
+        }
+        if (church.pending())
+            e->AddSourceCit(createDummySource(church.churchAndRegister(), church.number));
+        reclassify();
+        return e;
+    }
+
+private:
+    void firstLine()
+    {
+        TEventCode code = eventcodefromFileTag(f.key());
+        const QString value = f.value();
+        if (code == evNONE) {
+            code = evEVEN;
+            e->eventtype = f.keyString();
+        } else if (code == evEVEN || value != QLatin1String("Y") || code == evDIV || code == evMARR) {
+            e->eventtype = value.trimmed();
+        }
+        e->code = code;
+        if (code == evMARC)
+            FAMtree->GEDSource.hasMARC = true;
+        if (code == evMARS)
+            FAMtree->GEDSource.hasMARS = true;
+        if (value.trimmed().startsWith(QLatin1Char('@')))
+            x->HASHnotes.append(NoteIdEntry(PointerId(f.rawValue())));
+    }
+
+    void unknown() { f.GEDCOMerror(2, QStringLiteral("unknown tag in EVENT: "), true, e); }
+
+    TAddress& address() { return e->NeedAddress(); }
+
+    // Handles one line below the event; false when the line ends the event.
+    bool line(TAGs tag, TAGs parent, bool direct)
+    {
+        const QString value = f.value();
+        switch (tag) {
+        case tagADDR:
+            e->NeedAddress();
+            {
+                std::unique_ptr<TAddress> read = ReadAddress(f);
+                TAddress& target = e->NeedAddress();
+                target.postal = read->postal;
+                target.phones = read->phones;
+                target.fax = read->fax;
+                target.eMail = read->eMail;
+                target.WebURL = read->WebURL;
+            }
+            break;
+        case tagAGE:
+            if (parent == tagHUSB)
+                e->NeedHusbAge().SetGEDstr(value);
+            else if (parent == tagWIFE)
+                e->NeedWifeAge().SetGEDstr(value);
+            else if (parent == tagASSO)
+                f.GEDCOMerror(2, QStringLiteral("AGE not supported in ASSO context"), true, e);
+            else
+                e->NeedAge().SetGEDstr(value);
+            break;
+        case tagAGNC:
+            e->SetAgency(value);
+            break;
+        case tagASSO:
+        case tanASSO:
+        case tanSHAR:
+        case tanWTN:
+            x->AddWitness(IndividualIdEntry(PointerId(f.rawValue())));
+            break;
+        case tagCAUS:
+            if (isLdsOrdinance(e->code))
+                f.GEDCOMerror(2,
+                              QStringLiteral("CAUSe not supported in ") + QLatin1String(EventCodeStr[e->code])
+                                  + QLatin1String(" EVENT: "),
+                              getLNG(5430), true, e, value);
+            else
+                e->SetCause(value);
+            break;
+        case tagCHAN:
+            e->SetModification(READchange(f));
+            break;
+        case tanCREA:
+            e->SetCreation(READchange(f));
+            break;
+        case tanCHUR:
+            if (!church.church.isEmpty()) {
+                e->AddSourceCit(createDummySource(church.church, church.number));
+                church.church.clear();
+                church.number.clear();
+            }
+            if (ProducerStarts(f, "PRO-GEN"))
+                e->SetAgency(value);
+            else
+                church.church = value;
+            break;
+        case tanSTAM:
+            if (!church.reg.isEmpty()) {
+                e->AddSourceCit(createDummySource(church.reg, church.number));
+                church.reg.clear();
+                church.number.clear();
+            }
+            church.reg = value;
+            break;
+        case tanREGNR:
+            if (!church.number.isEmpty()) {
+                e->AddSourceCit(createDummySource(church.churchAndRegister(), church.number));
+                church = ChurchBook();
+            }
+            church.number = value;
+            break;
+        case tagCOMM:
+        case tanCOM:
+        case tagNOTE:
+            noteLine(parent);
+            break;
+        case tagCONC:
+            return concLine(parent, direct, value);
+        case tagCONT:
+            return contLine(parent, direct, value);
+        case tanCONFIDENTIAL:
+            if (value.trimmed() == QLatin1String("Y"))
+                e->restriction = resConfidential;
+            else
+                unknown();
+            break;
+        case tanCOR:
+        case tagHUSB:
+        case tagMAP:
+        case tagWIFE:
+            break;
+        case tanCOU:
+            e->place.name += QLatin1String(", ") + value;
+            break;
+        case tagDATE:
+            if (value == QLatin1String("NOT MARRIED"))
+                e->eventtype = value;
+            else
+                e->FDate.SetGEDstr(value);
+            break;
+        case tanDEP:
+            witnessNote = NewNoteWithLine(e, getLNG(9203) + QLatin1String(": ") + value);
+            break;
+        case tagDIV:
+            if (value.trimmed() == QLatin1String("Y") && family)
+                family->MarriageStatus = msDivorced;
+            else
+                unknown();
+            break;
+        case tagEMAIL:
+        case tanEMAIL:
+        case tanEMAL:
+        case tanEML:
+            address().eMail << value.trimmed();
+            break;
+        case tagFAMC:
+            parentFamily();
+            break;
+        case tagFAX:
+            address().fax << value.trimmed();
+            break;
+        case tanGODP:
+            godparentNote = NewNoteWithLine(e, getLNG(9201) + QLatin1Char('/') + getLNG(9202) + QLatin1String(": ")
+                                                   + value);
+            break;
+        case tanLABL:
+            ReadNoteFor(f, e, x->HASHnotes);
+            break;
+        case tanLAD:
+            x->GEDlongitude = IntOr(value, 0);
+            break;
+        case tanLAM:
+            x->GEDlongitude += IntOr(value, 0) / 60.0;
+            break;
+        case tanLAS:
+            x->GEDlongitude += IntOr(value, 0) / 3600.0;
+            break;
+        case tanLOD:
+            x->GEDlatitude = IntOr(value, 0);
+            break;
+        case tanLOM:
+            x->GEDlatitude += IntOr(value, 0) / 60.0;
+            break;
+        case tanLOS:
+            x->GEDlatitude += IntOr(value, 0) / 3600.0;
+            break;
+        case tagLATI:
+            x->GEDlatitude = gedtodeg(value);
+            break;
+        case tagLONG:
+            x->GEDlongitude = gedtodeg(value);
+            break;
+        case tanLOC: {
+            const std::string_view id = PointerId(f.rawValue());
+            x->IDlocation = QByteArray(id.data(), qsizetype(id.size()));
+            break;
+        }
+        case tagOBJE:
+            x->HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
+            break;
+        case tagPHON:
+            address().phones << value;
+            break;
+        case tagPLAC:
+            if (isAttribute(e->code) && ProducerIs(f, "FTW")) {
+                e->eventtype = value.trimmed();
+            } else if (value.trimmed().startsWith(QLatin1String("@P"))) {
+                const std::string_view id = PointerId(f.rawValue());
+                x->IDlocation = QByteArray(id.data(), qsizetype(id.size()));
+            } else {
+                e->place.name = value.trimmed();
+            }
+            break;
+        case tagPOST:
+            x->GEDpostcode = value;
+            break;
+        case tanPRI:
+            e->isprimary = true;
+            break;
+        case tagQUAY:
+            quality(value);
+            break;
+        case tagRELA:
+            if (parent == tagASSO || parent == tanASSO)
+                setLastRole(value);
+            else
+                f.GEDCOMerror(2, QStringLiteral("tag not supported in this context "), true, e);
+            break;
+        case tagRELI:
+            religion(value);
+            break;
+        case tagRESN: {
+            const QString word = value.trimmed().toUpper();
+            if (word == QLatin1String("CONFIDENTIAL"))
+                e->restriction = resConfidential;
+            else if (word == QLatin1String("LOCKED"))
+                e->restriction = resLocked;
+            else if (word == QLatin1String("PRIVACY"))
+                e->restriction = resPrivacy;
+            else
+                unknown();
+            break;
+        }
+        case tanSIC:
+            if (!value.isEmpty() && parent == tagPLAC)
+                e->place.name += QLatin1Char(' ') + value;
+            else
+                unknown();
+            break;
+        case tagSOUR:
+            citation();
+            break;
+        case tagSTAT:
+            if (parent == tagDATE)
+                dateStatus(value);
+            break;
+        case tagTEMP:
+            e->SetTemple(f.rawValueBytes());
+            break;
+        case tagTYPE:
+            if (parent == tanWTN)
+                setLastRole(value);
+            else if (parent == tagASSO)
+                ;
+            else if (value != QLatin1String("Lebenslauf") || e->eventtype.isEmpty())
+                e->eventtype = value;
+            break;
+        case tanUID:
+            ReadUid(f, e, f.rawValue());
+            break;
+        case tanURL:
+        case tagWWW:
+            address().WebURL << value.trimmed();
+            break;
+        default:
+            byKey(parent, value);
+        }
+        return true;
+    }
+
+    void noteLine(TAGs parent)
+    {
+        if (parent == tagPLAC && ProducerStarts(f, "Pro-S-Ahn")) {
+            e->place.name += QLatin1String(", ") + f.value();
+        } else if (parent == tagPLAC && ProducerStarts(f, "GESW2010")) {
+            TNote* note = ReadNote(f, TNoteOwner());
+            if (!note)
+                return;
+            TLocation* place = FAMtree->Locations->GetItemByName(e->place.name);
+            for (int i = 0; i < place->NotesCount(); ++i) {
+                if (place->Note(i)->Text == note->Text) {
+                    delete note;
+                    return;
+                }
+            }
+            place->AddNote(note);
+        } else {
+            ReadNoteFor(f, e, x->HASHnotes);
+        }
+    }
+
+    static void appendToLastLine(TNote* note, const QString& text)
+    {
+        if (!note)
+            return;
+        if (note->Text.isEmpty())
+            note->Text << text;
+        else
+            note->Text.last() += text;
+    }
+
+    bool concLine(TAGs parent, bool direct, const QString& value)
+    {
+        if (parent == tagPLAC) {
+            if (isAttribute(e->code) && ProducerIs(f, "FTW"))
+                e->eventtype += value;
+            else
+                e->place.name += value.trimmed();
+        } else if (parent == tagCAUS && !isLdsOrdinance(e->code)) {
+            e->SetCause(e->Cause() + value);
+        } else if (parent == tanGODP) {
+            appendToLastLine(godparentNote, value);
+        } else if (parent == tanDEP || parent == tanWITN) {
+            appendToLastLine(witnessNote, value);
+        } else if (direct) {
+            e->eventtype += value;
+        } else {
+            unknown();
+        }
+        return true;
+    }
+
+    bool contLine(TAGs parent, bool direct, const QString& value)
+    {
+        if (parent == tanGODP) {
+            if (godparentNote)
+                godparentNote->Text << value;
+        } else if (parent == tanDEP) {
+            if (witnessNote)
+                witnessNote->Text << value;
+        } else if (ProducerIs(f, "AHNENWIN-4.0")) {
+            f.UNGETline();
+            return false;
+        } else if (direct) {
+            e->eventtype += QLatin1Char(' ') + value.trimmed();
+        } else {
+            unknown();
+        }
+        return true;
+    }
+
+    void parentFamily()
+    {
+        TIndividualTempImport* block = person ? person->TempImport() : nullptr;
+        if (!block || (e->code != evADOP && e->code != evBIRT && e->code != evCHR)) {
+            f.GEDCOMerror(2, QStringLiteral("event tag FAMC not supported in this context "), true, e);
+            return;
+        }
+        pStringHashTableEntry entry = FamilyIdEntry(PointerId(f.rawValue()));
+        if (!block->HASHfirstparents)
+            block->HASHfirstparents = entry;
+        else
+            block->HASHmoreparents.append(entry);
+        block->Asso.push_back(
+            TAssoTemp{entry, e->code == evADOP ? QStringLiteral("ADOPTED") : QStringLiteral("BIRTH")});
+    }
+
+    void quality(const QString& value)
+    {
+        if (ProducerStarts(f, "GESW")) {
+            if (value == QLatin1String("r"))
+                e->FDate.relation = rel_calculated;
+            else if (value == QLatin1String("u"))
+                e->FDate.relation = rel_about;
+            else
+                unknown();
+            return;
+        }
+        static const int texts[] = {5193, 5192, 5191, 5194};
+        const int n = value.size() == 1 ? value[0].unicode() - '1' : -1;
+        NewNoteWithLine(e, n >= 0 && n < 4 ? getLNG(texts[n]) : QStringLiteral("QUAY: ") + value);
+    }
+
+    void setLastRole(const QString& value)
+    {
+        if (!x->GEDwitnessfunc.isEmpty())
+            x->GEDwitnessfunc.last() = value;
+    }
+
+    // The owner's religion: one RELI event. A second, different religion is logged so that
+    // it is not lost without a trace.
+    void religion(const QString& value)
+    {
+        if (!owner)
+            return;
+        TEvent* existing = nullptr;
+        for (int i = 0; i < owner->EventCount() && !existing; ++i) {
+            TEvent* other = owner->GetEvent(i);
+            if (other->code == evRELI || other->eventtype == value)
+                existing = other;
+        }
+        if (!existing) {
+            auto* reli = new TEvent(evRELI);
+            reli->eventtype = value;
+            owner->AddEvent(reli);
+            reli->entrynum = owner->EventCount();
+        } else if (existing->code == evRELI && existing->eventtype != value) {
+            f.GEDCOMerror(1, QStringLiteral("a second religion is not kept: "), false, e);
+        }
+    }
+
+    void citation()
+    {
+        std::unique_ptr<TSourceCit> cit = ReadSourceCit(f);
+        if (!church.number.isEmpty())
+            cit->page = church.number;
+        if ((!church.church.isEmpty() || !church.reg.isEmpty()) && cit->source()) {
+            TSource* source = cit->source();
+            const QString join = church.churchAndRegister();
+            const QString title = (source->title.join(QLatin1Char('\n')) + QLatin1Char(' ') + join).trimmed();
+            source->title = title.split(QLatin1Char('\n'));
+            source->Abbr = (source->Abbr + QLatin1Char(' ') + join).trimmed();
+        }
+        church = ChurchBook();
+        e->AddSourceCit(cit.release());
+    }
+
+    void dateStatus(const QString& value)
+    {
+        TDate& date = e->FDate;
+        if (value == QLatin1String("c") || value == QLatin1String("u"))
+            date.relation = rel_about;
+        else if (value == QLatin1String("n"))
+            date.relation = rel_after;
+        else if (value == QLatin1String("v"))
+            date.relation = rel_before;
+        else if (value == QLatin1String("?"))
+            date.relation = rel_estimated;
+        else if (value == QLatin1String("R"))
+            date.relation = rel_calculated;
+        else if (value != QLatin1String("!"))
+            unknown();
+    }
+
+    void byKey(TAGs parent, const QString& value)
+    {
+        const std::string_view key = f.key();
+        if (key == "_TYPE" && parent == tagPHON) {
+            if (!address().phones.isEmpty())
+                address().phones.last() += QLatin1String(" (") + value + QLatin1Char(')');
+        } else if (key == "SITE" || key == "_SITE") {
+            e->SetAgency(value);
+        } else if (key == "_ZUS") {
+            e->place.name = (value + QLatin1Char(' ') + e->place.name).trimmed();
+        } else if (key == "_MAIDENHEAD") {
+            double longitude = -1000, latitude = -1000;
+            if (MaidenheadLoc2Deg(value, longitude, latitude)) {
+                x->GEDlongitude = longitude;
+                x->GEDlatitude = latitude;
+            }
+        } else if (key == "_WITN") {
+            QString text = value;
+            if (e->code == evMARR)
+                text = getLNG(9203) + QLatin1String(": ") + value;
+            else if (e->code == evCHR)
+                text = getLNG(9201) + QLatin1String(": ") + value;
+            witnessNote = NewNoteWithLine(e, text);
+        } else if ((key == "ROLE" && parent == tanSHAR) || (key == "_WGFM" && parent == tagASSO)) {
+            setLastRole(value);
+        } else if (key == "FROM") {
+            e->FDate.SetGEDstr(QStringLiteral("FROM ") + value);
+        } else if (key == "TO") {
+            if (e->FDate.relation != rel_none) {
+                TDate to;
+                to.SetGEDstr(value);
+                e->FDate.day2 = to.day;
+                e->FDate.month2 = to.month;
+                e->FDate.year2 = to.year;
+                e->FDate.relation = rel_from_to;
+            } else {
+                e->FDate.SetGEDstr(QStringLiteral("TO ") + value);
+            }
+        } else if (!f.hasLevel() && value.startsWith(QLatin1String("NOTE "))) {
+            NewNoteWithLine(e, value.mid(5));
+        } else if (key == "RIN" && value.startsWith(QLatin1String("MH:"))) {
+        } else {
+            unknown();
+        }
+    }
+
+    // Events a person or family may not have become generic events named after their kind.
+    void reclassify()
+    {
+        const int code = e->code;
+        bool allowed = true;
+        if (family)
+            allowed = code == evEVEN || code == evCENS || code == evRESI || (code >= evANUL && code <= evMARS)
+                      || code == evSLGS;
+        else if (person)
+            allowed = (code >= evEVEN && code <= evTITL) || (code >= evBAPL && code <= evSLGC);
+        if (allowed)
+            return;
+        e->eventtype = (getLNG(9100 + code) + QLatin1Char(' ') + e->eventtype).trimmed();
+        e->code = evEVEN;
+    }
+
+    TGedcomReader& f;
+    TRecordWithEvents* owner;
+    TIndividual* person = nullptr;
+    TFamily* family = nullptr;
+    TEvent* e = nullptr;
+    TEventXREF* x = nullptr;
+    ChurchBook church;
+    TNote* godparentNote = nullptr;
+    TNote* witnessNote = nullptr;
+};
+
+} // namespace
+
+TEvent* ReadEvent(TGedcomReader& f, TRecordWithEvents* owner)
+{
+    return EventReader(f, owner).read();
+}
+
+} // namespace tuvo

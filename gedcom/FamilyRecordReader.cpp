@@ -1,0 +1,393 @@
+#include "gedcom/FamilyRecordReader.h"
+
+#include "gedcom/EventRecordReader.h"
+#include "gedcom/IndividualRecordReader.h"
+#include "gedcom/RecordReaderSupport.h"
+#include "model/Event.h"
+#include "model/FamTree.h"
+#include "model/Family.h"
+#include "model/ImportXref.h"
+#include "model/Note.h"
+#include "model/SourceCit.h"
+
+namespace tuvo {
+
+TChildRelation ChildRelationFromText(const QString& value)
+{
+    if (value.size() == 1 && value[0] >= QLatin1Char('0') && value[0] <= QLatin1Char('5'))
+        return TChildRelation(value[0].unicode() - '0');
+    const QString word = value.toUpper();
+    if (word == QLatin1String("LEIBLICH") || word == QLatin1String("NATURAL"))
+        return csGenetic;
+    if (word == QLatin1String("ADOPTIERT") || word == QLatin1String("ADOPTED"))
+        return csAdoptive;
+    if (word == QLatin1String("FOSTER"))
+        return csFoster;
+    if (word == QLatin1String("STIEFKIND") || word == QLatin1String("STEP"))
+        return csStep;
+    if (word == QLatin1String("UNCERTAIN"))
+        return csUnsecured;
+    return csUnknown;
+}
+
+TMarriageStatus MarriageStatusFromText(const QString& value)
+{
+    if (value.size() == 1 && value[0] >= QLatin1Char('0') && value[0] <= QLatin1Char('4'))
+        return TMarriageStatus(value[0].unicode() - '0');
+    if (value == QLatin1String("Verheiratet (2)") || value == QLatin1String("MARRIED"))
+        return msMarried;
+    if (value == QLatin1String("UNMARRIED"))
+        return msUnmarried;
+    if (value == QLatin1String("DIVORCED"))
+        return msDivorced;
+    if (value == QLatin1String("UNCERTAIN"))
+        return msUnsecured;
+    if (value == QLatin1String("Befreundet (3)") || value == QLatin1String("In eheähnlicher Gemeinschaft (1)")
+        || value == QLatin1String("NOT MARRIED") || value == QLatin1String("NEVER MARRIED"))
+        return msUnmarried;
+    return msUnknown;
+}
+
+namespace {
+
+TDateTime dateOnly(QStringView text)
+{
+    const QDate date = GEDdatetoDateTime(text);
+    return date.isValid() ? DateTimeToTDateTime(QDateTime(date, QTime(0, 0))) : 0;
+}
+
+class FamilyReader {
+public:
+    explicit FamilyReader(TGedcomReader& f) : f(f) {}
+
+    void read()
+    {
+        fam = new TFamily();
+        const std::string_view id = f.recordId();
+        fam->XREFprepare(QByteArray(id.data(), qsizetype(id.size())));
+        x = fam->xrec.get();
+        if (f.filesrc) {
+            auto* cit = new TSourceCit();
+            cit->SetSource(f.filesrc);
+            fam->AddSourceCit(cit);
+        }
+        const int start = f.level();
+        TParentTags parents;
+        parents.remember(start, f.tag());
+        std::vector<QString> levelTags;
+        for (;;) {
+            f.GETline();
+            const int level = f.level();
+            if (level <= start) {
+                f.UNGETline();
+                break;
+            }
+            const TAGs tag = f.tag();
+            const TAGs parent = parents.parent(level);
+            parents.remember(level, tag);
+            const size_t depth = size_t(level - start);
+            if (depth >= levelTags.size())
+                levelTags.resize(depth + 1);
+            levelTags[depth] = f.keyString();
+            if (depth == 1)
+                level1Tag = tag;
+            path.clear();
+            for (size_t d = 1; d < depth; ++d)
+                path += levelTags[d] + QLatin1Char('.');
+            path += f.keyString();
+            line(tag, parent);
+        }
+    }
+
+private:
+    // Every event the family reader adds is numbered by the events it had before.
+    TEvent* add(TEvent* e)
+    {
+        e->entrynum = fam->EventCount();
+        fam->AddEvent(e);
+        return e;
+    }
+
+    TEvent* readAs(TEventCode code, const QString& type = {}, bool setType = false)
+    {
+        TEvent* e = ReadEvent(f, fam);
+        e->code = code;
+        if (setType)
+            e->eventtype = type;
+        return add(e);
+    }
+
+    TFamilyChildXref* currentChild() { return childIndex >= 0 ? &x->HASHchildren[size_t(childIndex)] : nullptr; }
+
+    void unknown() { f.GEDCOMerror(2, QStringLiteral("FAM Tag unknown:"), true, fam); }
+
+    TEvent* residence()
+    {
+        if (TEvent* e = fam->FindPrimary(evRESI))
+            return e;
+        return add(new TEvent(evRESI));
+    }
+
+    void line(TAGs tag, TAGs parent)
+    {
+        const QString value = f.value();
+        switch (tag) {
+        case tagHUSB:
+            x->HASHhusband = IndividualIdEntry(PointerId(f.rawValue()));
+            break;
+        case tagWIFE:
+            x->HASHwife = IndividualIdEntry(PointerId(f.rawValue()));
+            break;
+        case tagCHIL: {
+            TFamilyChildXref child;
+            child.frel = csGenetic;
+            child.mrel = csGenetic;
+            child.hashchild = IndividualIdEntry(PointerId(f.rawValue()));
+            x->HASHchildren.push_back(child);
+            childIndex = int(x->HASHchildren.size()) - 1;
+            break;
+        }
+        case tanFREL:
+            if (TFamilyChildXref* child = currentChild())
+                child->frel = ChildRelationFromText(value);
+            break;
+        case tanMREL:
+            if (TFamilyChildXref* child = currentChild())
+                child->mrel = ChildRelationFromText(value);
+            break;
+        case tagPEDI:
+            if (TFamilyChildXref* child = currentChild(); child && value.toUpper() == QLatin1String("BIOLOGICAL"))
+                child->frel = child->mrel = csGenetic;
+            break;
+        case tanCSTA:
+            childStatus(value);
+            break;
+        case tanMSTAT:
+        case tanSTAT:
+            fam->MarriageStatus = MarriageStatusFromText(value);
+            break;
+        case tanUMAR:
+            fam->MarriageStatus = msUnmarried;
+            break;
+        case tanMARR:
+            if (value == QLatin1String("N"))
+                fam->MarriageStatus = msUnmarried;
+            break;
+        case tanVWMAST:
+            if (value == QLatin1String("1"))
+                fam->MarriageStatus = msMarried;
+            else if (value == QLatin1String("2") || value == QLatin1String("5") || value == QLatin1String("7")
+                     || value == QLatin1String("8"))
+                fam->MarriageStatus = msUnmarried;
+            else if (value == QLatin1String("4"))
+                fam->MarriageStatus = msDivorced;
+            else
+                unknown();
+            break;
+        case tanUTYP:
+            if (value == QLatin1String("1") || value == QLatin1String("2"))
+                fam->MarriageStatus = msMarried;
+            else if (value == QLatin1String("3"))
+                fam->MarriageStatus = msDivorced;
+            else if (value == QLatin1String("4") || value == QLatin1String("5"))
+                fam->MarriageStatus = msUnmarried;
+            else
+                f.GEDCOMerror(2, QStringLiteral("FAM UTYP value unknown:"), true, fam);
+            break;
+        case tagADDR: {
+            std::unique_ptr<TAddress> read = ReadAddress(f);
+            auto* e = new TEvent(evRESI);
+            TAddress& a = e->NeedAddress();
+            a.postal = read->postal;
+            a.phones = read->phones;
+            a.fax = read->fax;
+            a.eMail = read->eMail;
+            a.WebURL = read->WebURL;
+            add(e);
+            break;
+        }
+        case tanEMAL:
+            residence()->NeedAddress().eMail << value.trimmed();
+            break;
+        case tagPHON:
+            residence()->NeedAddress().phones << value;
+            break;
+        case tanCLAW:
+            readAs(evEVEN, QStringLiteral("Standesamtliche Eheschließung"), true);
+            break;
+        case tanLIV:
+            readAs(evEVEN, QStringLiteral("Lebensgemeinschaft"), true);
+            break;
+        case tanRMARR:
+            religiousMarriage = readAs(evMARR);
+            break;
+        case tanORDI:
+            if (ProducerStarts(f, "PRO-GEN"))
+                readAs(evMARR);
+            else
+                unknown();
+            break;
+        case tanWITN:
+            witness(fam->FindPrimary(evMARR), false);
+            break;
+        case tanMWITN: {
+            TEvent* marriage = fam->FindPrimary(evMARR);
+            if (marriage && marriage == religiousMarriage)
+                marriage = fam->FindNth(evMARR, 2);
+            witness(marriage, false);
+            break;
+        }
+        case tanRWITN:
+            witness(religiousMarriage, true);
+            break;
+        case tagCOMM:
+        case tanCOMM:
+        case tagCONT:
+        case tanLABL:
+        case tagNOTE:
+            ReadNoteFor(f, fam, x->HASHnotes);
+            break;
+        case tagSOUR:
+            fam->AddSourceCit(ReadSourceCit(f).release());
+            break;
+        case tagOBJE:
+            x->HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
+            break;
+        case tanNAME:
+            x->MarriedName = value.trimmed();
+            break;
+        case tanPREF:
+            break;
+        case tagRIN:
+            fam->SetAutomatedRecordID(value.trimmed());
+            break;
+        case tagREFN:
+            fam->AddUserReferenceNumber(value.trimmed(), QString());
+            break;
+        case tagRFN:
+            fam->AddUserReferenceNumber(value.trimmed(), QStringLiteral("RFN"));
+            f.GEDCOMerror(1, QStringLiteral("RFN tag not supported in in FAMily. Converting to REFN:"), true, fam);
+            break;
+        case tagTYPE:
+            if (level1Tag == tagREFN)
+                fam->SetLastUserReferenceNumberType(value.trimmed());
+            else
+                f.GEDCOMerror(2, QStringLiteral("TYPE tag not supported in this context:"), true, fam);
+            break;
+        case tagCHAN:
+            fam->SetModification(READchange(f));
+            break;
+        case tanCREA:
+            fam->SetCreation(READchange(f));
+            break;
+        case tanCREAT:
+            fam->SetCreation(dateOnly(value));
+            break;
+        case tanUID:
+            ReadUid(f, fam, f.rawValue());
+            break;
+        default:
+            other(tag, parent);
+        }
+    }
+
+    void other(TAGs tag, TAGs parent)
+    {
+        if (IsGedcomEventTag(tag)) {
+            TEvent* e = ReadEvent(f, fam);
+            e->entrynum = fam->EventCount();
+            if (e->code == evMARR && e->eventtype == QLatin1String("Y")) {
+                fam->MarriageStatus = msMarried;
+                keepUnlessEmpty(e);
+            } else if (e->code == evMARR && e->eventtype == QLatin1String("NOT MARRIED")) {
+                fam->MarriageStatus = msUnmarried;
+                delete e;
+            } else if (e->code == evDIV && e->eventtype == QLatin1String("N")) {
+                fam->MarriageStatus = msMarried;
+                delete e;
+            } else if (e->code == evDIV && e->eventtype == QLatin1String("Y")) {
+                fam->MarriageStatus = msDivorced;
+                keepUnlessEmpty(e);
+            } else {
+                fam->AddEvent(e);
+            }
+            return;
+        }
+        if (const TSchemaTag* schema = f.SchemaTagsFam.Find(f.key())) {
+            readAs(evEVEN, schema->taglabel, true);
+            return;
+        }
+        if (path == QLatin1String("_UPD")) {
+            fam->SetModification(ReadMyHeritageUPD(f.value()));
+            return;
+        }
+        if (tag == tagDATE && parent == tanCREAT) {
+            fam->SetCreation(dateOnly(f.value()));
+            return;
+        }
+        unknown();
+    }
+
+    // A "Y" marriage or divorce says only that it happened: without any further line the
+    // event carries nothing and goes.
+    void keepUnlessEmpty(TEvent* e)
+    {
+        e->eventtype.clear();
+        if (e->Empty() && (!e->xrec || (e->xrec->HASHnotes.isEmpty() && e->xrec->HASHmultimedias.isEmpty()
+                                        && e->xrec->HASHwitnesses.isEmpty() && e->xrec->IDlocation.isEmpty()
+                                        && e->xrec->GEDlatitude <= -1000 && e->xrec->GEDlongitude <= -1000
+                                        && e->xrec->GEDpostcode.isEmpty())))
+            delete e;
+        else
+            fam->AddEvent(e);
+    }
+
+    void witness(TEvent* marriage, bool religious)
+    {
+        if (!marriage) {
+            f.GEDCOMerror(2, QStringLiteral("implicit declaration of MARR"), QString(), false, fam, QString());
+            marriage = add(new TEvent(evMARR));
+            if (religious)
+                religiousMarriage = marriage;
+        }
+        if (!marriage->xrec)
+            marriage->XREFprepare();
+        marriage->xrec->AddWitness(IndividualIdEntry(PointerId(f.rawValue())), QStringLiteral("WITNESS_OF_MARRIAGE"));
+    }
+
+    // CSTA "@C3@": the child-status name number 3 of the file.
+    void childStatus(const QString& value)
+    {
+        bool ok = false;
+        const int slot = value.size() >= 3 ? value.mid(2, value.size() - 3).toInt(&ok) : -1;
+        const QString name = ok && slot >= 0 && slot < 10 ? f.CompatCSTA[size_t(slot)] : QString();
+        TFamilyChildXref* child = currentChild();
+        const QString word = name.toUpper();
+        if (word == QLatin1String("ADOPTIERT")) {
+            if (child)
+                child->frel = child->mrel = csAdoptive;
+        } else if (word == QLatin1String("PFLEGEKIND")) {
+            if (child)
+                child->frel = child->mrel = csFoster;
+        } else if (child && !name.isEmpty()) {
+            child->shortnote = name;
+        }
+    }
+
+    TGedcomReader& f;
+    TFamily* fam = nullptr;
+    TFamilyXREF* x = nullptr;
+    int childIndex = -1;
+    TEvent* religiousMarriage = nullptr;
+    TAGs level1Tag = tagunknown;
+    QString path;
+};
+
+} // namespace
+
+void READfam(TGedcomReader& f)
+{
+    FamilyReader(f).read();
+}
+
+} // namespace tuvo

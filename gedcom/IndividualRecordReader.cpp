@@ -1,0 +1,622 @@
+#include "gedcom/IndividualRecordReader.h"
+
+#include "gedcom/CustomTags.h"
+#include "gedcom/EventRecordReader.h"
+#include "gedcom/OtherRecordReaders.h"
+#include "gedcom/RecordReaderSupport.h"
+#include "model/Event.h"
+#include "model/FamTree.h"
+#include "model/ImportXref.h"
+#include "model/Individual.h"
+#include "model/IndividualTexts.h"
+#include "model/Multimedia.h"
+#include "model/Note.h"
+#include "model/Source.h"
+#include "model/SourceCit.h"
+#include "settings/Language.h"
+
+namespace tuvo {
+
+namespace {
+
+// The tags the individual and family readers hand to the event reader.
+bool isEventTag(TAGs tag)
+{
+    switch (tag) {
+    case tanADR:
+    case tagADOP:
+    case tagANUL:
+    case tagBAPL:
+    case tagBAPM:
+    case tagBARM:
+    case tagBASM:
+    case tagBIRT:
+    case tagBLES:
+    case tagBURI:
+    case tagCAST:
+    case tagCENS:
+    case tagCHR:
+    case tagCHRA:
+    case tagCONF:
+    case tagCONL:
+    case tagCREM:
+    case tagDEAT:
+    case tagDIV:
+    case tagDIVF:
+    case tagDSCR:
+    case tagEDUC:
+    case tagENGA:
+    case tagEMIG:
+    case tagENDL:
+    case tagEVEN:
+    case tagFCOM:
+    case tagGRAD:
+    case tagIDNO:
+    case tagIMMI:
+    case tagMARB:
+    case tagMARC:
+    case tagMARL:
+    case tagMARR:
+    case tagMARS:
+    case tagNATI:
+    case tagNATU:
+    case tagNCHI:
+    case tagNMR:
+    case tagOCCU:
+    case tagORDN:
+    case tagPROB:
+    case tagPROP:
+    case tagRELI:
+    case tagRESI:
+    case tagRETI:
+    case tagSLGC:
+    case tagSLGS:
+    case tagSSN:
+    case tagTITL:
+    case tagWILL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TDateTime dateOnly(QStringView text)
+{
+    const QDate date = GEDdatetoDateTime(text);
+    return date.isValid() ? DateTimeToTDateTime(QDateTime(date, QTime(0, 0))) : 0;
+}
+
+// The number standing right before `word` in text ("12 Jahre" gives 12 for "Jahre").
+int numberBefore(const QString& text, const QString& word)
+{
+    const qsizetype at = text.indexOf(word);
+    return at < 0 ? 0 : IntOr(text.left(at), 0);
+}
+
+} // namespace
+
+bool IsGedcomEventTag(TAGs tag)
+{
+    return isEventTag(tag);
+}
+
+void READindi(TGedcomReader& f)
+{
+    IndividualReader(f).read();
+}
+
+void IndividualReader::read()
+{
+    p = new TIndividual();
+    const std::string_view id = f.recordId();
+    p->PrepareForImport(QByteArray(id.data(), qsizetype(id.size())));
+    if (f.filesrc) {
+        auto* cit = new TSourceCit();
+        cit->SetSource(f.filesrc);
+        p->AddSourceCit(cit);
+    }
+    start = f.level();
+    TParentTags parents;
+    parents.remember(start, f.tag());
+    for (;;) {
+        f.GETline();
+        const int level = f.level();
+        if (level <= start) {
+            f.UNGETline();
+            break;
+        }
+        const TAGs tag = f.tag();
+        const TAGs parent = parents.parent(level);
+        parents.remember(level, tag);
+        const int depth = level - start;
+        if (size_t(depth) >= levelTags.size())
+            levelTags.resize(size_t(depth) + 1);
+        levelTags[size_t(depth)] = tag != tagunknown ? QLatin1String(TagText(tag)) : f.keyString();
+        if (depth == 1)
+            level1Tag = tag;
+        line(tag, parent, depth);
+    }
+    finish();
+}
+
+void IndividualReader::unknown(const QString& key)
+{
+    f.GEDCOMerror(2, QStringLiteral("INDI Tag unknown:"), key, true, p, f.trimmedValue());
+}
+
+TEvent* IndividualReader::addEvent(TEvent* e)
+{
+    p->AddEvent(e);
+    e->entrynum = p->EventCount();
+    return e;
+}
+
+TEvent* IndividualReader::addNewEvent(TEventCode code, const QString& type, const QString& place)
+{
+    auto* e = new TEvent(code);
+    e->eventtype = type;
+    e->place.name = place;
+    return addEvent(e);
+}
+
+// The primary event of a kind, created (and, with a message, logged) when missing.
+TEvent* IndividualReader::primaryEvent(TEventCode code, const char* implicitMessage)
+{
+    if (TEvent* e = p->FindPrimary(code))
+        return e;
+    if (implicitMessage)
+        f.GEDCOMerror(2, QLatin1String(implicitMessage), QString(), false, p, QString());
+    return addNewEvent(code, QString());
+}
+
+void IndividualReader::line(TAGs tag, TAGs parent, int depth)
+{
+    if (nameLine(tag, parent, depth))
+        return;
+    const QString value = f.value();
+    switch (tag) {
+    case tagADDR:
+        if (depth == 2 && level1Tag == tanEMAI) {
+            primaryEvent(evRESI, nullptr)->NeedAddress().eMail << value.trimmed();
+        } else {
+            std::unique_ptr<TAddress> read = ReadAddress(f);
+            TEvent* e = addNewEvent(evRESI, QString());
+            TAddress& a = e->NeedAddress();
+            a.postal = read->postal;
+            a.phones = read->phones;
+            a.fax = read->fax;
+            a.eMail = read->eMail;
+            a.WebURL = read->WebURL;
+        }
+        break;
+    case tagADR1:
+    case tagADR2:
+    case tagADR3:
+    case tanADR4:
+    case tanEMA:
+    case tanEMAI:
+    case tagEMAIL:
+    case tanEMAIL:
+    case tanEMAL:
+    case tanEML:
+    case tagFAX:
+    case tagPHON:
+    case tagPLAC:
+        residenceLine(tag);
+        break;
+    case tagAFN:
+        if (!seenAFN)
+            p->SetAncestralFileNumber(value.trimmed());
+        else
+            f.GEDCOMerror(2, QStringLiteral("only one AFN per individual allowed."), false, nullptr);
+        seenAFN = true;
+        break;
+    case tagAGE:
+        ageText(value);
+        break;
+    case tagASSO:
+        p->TempImport()->Asso.push_back(TAssoTemp{IndividualIdEntry(PointerId(f.rawValue())), QString()});
+        break;
+    case tagRELA:
+        if ((parent == tagASSO || parent == tanASSO) && !p->TempImport()->Asso.empty())
+            p->TempImport()->Asso.back().relation = value;
+        else
+            f.GEDCOMerror(1, QStringLiteral("Tag RELA not inside ASSO structure. ") + getname(p), false, p);
+        break;
+    case tanAUDIO:
+    case tanDOC:
+    case tanPHOTO:
+        inlineMedium();
+        break;
+    case tanTITRE:
+        if (lastPhoto)
+            lastPhoto->title = value;
+        break;
+    case tagCAUS:
+    case tanDCAUSE:
+        if (TEvent* death = p->FindPrimary(evDEAT)) {
+            death->SetCause(value);
+        } else {
+            pendingCause = value;
+            hasPendingCause = true;
+        }
+        break;
+    case tagCHAN:
+        p->SetModification(READchange(f));
+        break;
+    case tanMODIF:
+        p->SetModification(dateOnly(value));
+        break;
+    case tanCREA:
+        p->SetCreation(READchange(f));
+        break;
+    case tanCREAT:
+        p->SetCreation(dateOnly(value));
+        break;
+    case tagCOMM:
+    case tanCOMM:
+    case tagCONT:
+    case tanLABL:
+    case tagMEDI:
+    case tagNOTE:
+    case tanNOTP:
+        noteLine(tag, parent, depth);
+        break;
+    case tagCONC:
+        if (parent == tagCAUS || parent == tanDCAUSE) {
+            if (TEvent* death = p->FindPrimary(evDEAT))
+                death->SetCause(death->Cause() + value);
+            else
+                pendingCause += value;
+        } else if (parent == tanTITL2 && title2) {
+            title2->eventtype += value;
+        } else if (parent == tanTITL3 && title3) {
+            title3->eventtype += value;
+        } else {
+            f.GEDCOMerror(2, QStringLiteral("INDI Tag not supported in this context:"), true, p);
+        }
+        break;
+    case tanCWITN:
+    case tanGODF: {
+        TEvent* christening = primaryEvent(evCHR, "implicit declaration of CHR");
+        if (!christening->xrec)
+            christening->XREFprepare();
+        christening->xrec->AddWitness(IndividualIdEntry(PointerId(f.rawValue())), QStringLiteral("GODPARENT"));
+        break;
+    }
+    case tanGODP: {
+        TEvent* christening = primaryEvent(evCHR, "implicit declaration of CHR");
+        if (!christening->xrec)
+            christening->XREFprepare();
+        ReadNoteFor(f, christening, christening->xrec->HASHnotes);
+        break;
+    }
+    case tagFACT: {
+        f.GEDCOMerror(1, QStringLiteral("INDI.FACT converted to INDI.EVEN:"), false, p);
+        TEvent* e = ReadEvent(f, p);
+        e->code = evEVEN;
+        addEvent(e);
+        break;
+    }
+    case tanHEIM: {
+        TEvent* e = ReadEvent(f, p);
+        e->code = evEVEN;
+        e->eventtype = QStringLiteral("Bürgerort");
+        addEvent(e);
+        break;
+    }
+    case tagFAMC: {
+        TIndividualTempImport* block = p->TempImport();
+        lastFamc = FamilyIdEntry(PointerId(f.rawValue()));
+        if (!block->HASHfirstparents)
+            block->HASHfirstparents = lastFamc;
+        else
+            block->HASHmoreparents.append(lastFamc);
+        break;
+    }
+    case tagFAMS:
+        if (!PointerId(f.rawValue()).empty())
+            p->TempImport()->HASHmarriages.append(FamilyIdEntry(PointerId(f.rawValue())));
+        else
+            f.GEDCOMerror(1, QStringLiteral("empty marriage pointer"), false, nullptr);
+        break;
+    case tanFREL:
+        parentRelation("FATHER-", depth, parent, "_FREL not supported in this context.");
+        break;
+    case tanMREL:
+        parentRelation("MOTHER-", depth, parent, "_MREL not supported in this context.");
+        break;
+    case tagPEDI: {
+        if (depth != 2 || parent != tagFAMC) {
+            f.GEDCOMerror(2, QStringLiteral("PEDI not supported in this context."), false, nullptr);
+            break;
+        }
+        const QString word = value.toUpper();
+        if (word == QLatin1String("ADOPTED") || word == QLatin1String("BIRTH") || word == QLatin1String("FOSTER"))
+            p->TempImport()->Asso.push_back(TAssoTemp{lastFamc, word});
+        else
+            f.GEDCOMerror(2, QStringLiteral("PEDI type not supported."), false, nullptr);
+        break;
+    }
+    case tagSTAT:
+        if (depth != 2 || parent != tagFAMC)
+            f.GEDCOMerror(2, QStringLiteral("STAT not supported in this context."), false, nullptr);
+        else if (value.toUpper() == QLatin1String("CHALLENGED"))
+            p->TempImport()->Asso.push_back(TAssoTemp{lastFamc, QStringLiteral("UNCERTAIN")});
+        else
+            f.GEDCOMerror(2, QStringLiteral("STAT type not supported."), false, nullptr);
+        break;
+    case tagOBJE:
+        p->TempImport()->HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
+        break;
+    case tanxPHOTO:
+        pendingPhoto = value.trimmed();
+        break;
+    case tagREFN:
+        p->AddUserReferenceNumber(value.trimmed(), QString());
+        break;
+    case tagRIN:
+        if (!seenRIN)
+            p->SetAutomatedRecordID(value.trimmed());
+        else
+            f.GEDCOMerror(2, QStringLiteral("only one RIN per individual allowed."), false, nullptr);
+        seenRIN = true;
+        break;
+    case tagRFN:
+        if (!seenRFN)
+            p->SetRecordFileNumber(value.trimmed());
+        else
+            f.GEDCOMerror(2, QStringLiteral("only one RFN per individual allowed."), false, nullptr);
+        seenRFN = true;
+        break;
+    case tanROOT:
+    case tanSTP:
+        FAMtree->HomeIndividual = p;
+        break;
+    case tagSEX:
+        p->SetSexFast(reinterpret_cast<const char16_t*>(value.utf16()));
+        break;
+    case tagSOUR:
+        p->AddSourceCit(ReadSourceCit(f).release());
+        break;
+    case tanTODO:
+        ReadTask(f, p);
+        break;
+    case tanUID:
+        ReadUid(f, p, f.rawValue());
+        break;
+    default:
+        otherLine(tag, parent, depth);
+    }
+}
+
+// Residence lines written straight into the record: they go to the primary residence.
+void IndividualReader::residenceLine(TAGs tag)
+{
+    TEvent* residence = primaryEvent(evRESI, nullptr);
+    TAddress& a = residence->NeedAddress();
+    const QString value = f.value();
+    switch (tag) {
+    case tagPHON:
+        a.phones << value;
+        break;
+    case tanEMA:
+    case tagEMAIL:
+    case tanEMAIL:
+    case tanEMAL:
+    case tanEML:
+        a.eMail << value.trimmed();
+        break;
+    case tagFAX:
+        a.fax << value.trimmed();
+        break;
+    case tagPLAC:
+        if (value.trimmed().startsWith(QLatin1String("@P"))) {
+            if (!residence->xrec)
+                residence->XREFprepare();
+            const std::string_view id = PointerId(f.rawValue());
+            residence->xrec->IDlocation = QByteArray(id.data(), qsizetype(id.size()));
+        } else {
+            residence->place.name = value.trimmed();
+        }
+        break;
+    default: // ADR1-ADR4, EMAI
+        if (!value.isEmpty())
+            a.postal << value;
+    }
+}
+
+void IndividualReader::ageText(const QString& value)
+{
+    TAge age;
+    const qsizetype years = value.indexOf(QLatin1String("Jahre"));
+    if (years >= 0) {
+        age.years = IntOr(value.left(years), 0);
+        QString rest = value.mid(years + 5);
+        if (const qsizetype plus = rest.indexOf(QLatin1Char('+')); plus >= 0)
+            rest = rest.mid(plus + 1);
+        age.months = numberBefore(rest, QStringLiteral("Mo"));
+    } else if (value.contains(QLatin1String("Mon."))) {
+        age.months = numberBefore(value, QStringLiteral("Mon."));
+    } else {
+        unknown(f.keyString());
+        return;
+    }
+    primaryEvent(evDEAT, nullptr)->NeedAge() = age;
+}
+
+void IndividualReader::parentRelation(const char* side, int depth, TAGs parent, const char* context)
+{
+    if (depth == 2 && parent == tagFAMC)
+        p->TempImport()->Asso.push_back(TAssoTemp{lastFamc, QLatin1String(side) + f.value().toUpper()});
+    else
+        f.GEDCOMerror(2, QLatin1String(context), false, nullptr);
+}
+
+// AUDIO, DOC, PHOTO: a medium named after its running number; the value's first word is
+// dropped, the rest is the file.
+void IndividualReader::inlineMedium()
+{
+    const QByteArray id = "PHOTO" + QByteArray::number(f.ObjeInlineNumber++);
+    auto* medium = new TMultimedia(id);
+    const QString value = f.value();
+    const qsizetype blank = value.indexOf(QLatin1Char(' '));
+    const QString path = blank >= 0 ? value.mid(blank + 1) : value;
+    medium->filename = path.left(std::max<qsizetype>(0, path.size() - 4));
+    medium->format = path.right(3).toUpper();
+    lastPhoto = medium;
+    p->TempImport()->HASHmultimedias.append(MultimediaIdEntry(id.toStdString()));
+}
+
+void IndividualReader::noteLine(TAGs tag, TAGs parent, int depth)
+{
+    if (nameInNote(f.value()))
+        return;
+    TNote* note = nullptr;
+    TName* name = nullptr;
+    if (depth == 2 && parent == tagNAME)
+        name = mainName;
+    else if (depth == 2 && parent == tagROMN)
+        name = romanName;
+    else if (depth == 2 && parent == tagFONE)
+        name = phoneticName;
+    if (name) {
+        TNoteOwner owner;
+        owner.name = name;
+        note = ReadNote(f, owner);
+    } else {
+        note = ReadNoteFor(f, p, p->TempImport()->HASHnotes);
+    }
+    if (ProducerIs(f, "GEN-Master-3.0"))
+        CompatGenMasterHandleNote(p, note);
+    if (tag == tanNOTP && note)
+        note->restriction = resConfidential;
+}
+
+QString IndividualReader::tagPath() const
+{
+    const QString key = f.keyString();
+    if (key.startsWith(QLatin1String("GP.")))
+        return key;
+    QString path;
+    for (size_t d = 1; d + 1 < levelTags.size() && d < size_t(f.level() - start); ++d)
+        path += levelTags[d] + QLatin1Char('.');
+    return path + key;
+}
+
+void IndividualReader::otherLine(TAGs tag, TAGs parent, int depth)
+{
+    if (isEventTag(tag)) {
+        TEvent* e = ReadEvent(f, p);
+        if (e->code == evBAPM && ProducerStarts(f, "GenDaWin(c)"))
+            e->code = evCHR;
+        addEvent(e);
+        return;
+    }
+    if (const TSchemaTag* schema = f.SchemaTagsIndi.Find(f.key())) {
+        const QString label = schema->taglabel;
+        TEvent* e = ReadEvent(f, p);
+        e->code = evEVEN;
+        e->eventtype = label;
+        addEvent(e);
+        return;
+    }
+    if (tag == tagDATE && parent == tanCREAT) {
+        p->SetCreation(dateOnly(f.value()));
+        return;
+    }
+    (void)depth;
+    byPath(tag, parent);
+}
+
+void IndividualReader::byPath(TAGs, TAGs)
+{
+    const std::string_view key = f.key();
+    const QString value = f.value();
+    if (key == "_MILI") {
+        addEvent(ReadEvent(f, p));
+        return;
+    }
+    if (key == "_LEBENSORT") {
+        addNewEvent(evRESI, QStringLiteral("Lebensort"), value);
+        return;
+    }
+    if (key == "_BUERGERORT") {
+        addNewEvent(evEVEN, QStringLiteral("Bürgerort"), value);
+        return;
+    }
+    if (key == "_DIVERSES") {
+        ReadAhnenforscher2000diverses(f, p);
+        return;
+    }
+    const QString path = tagPath();
+    auto eventWithNote = [&](const QString& type) {
+        auto* e = new TEvent(evEVEN);
+        e->eventtype = type;
+        e->XREFprepare();
+        ReadNoteFor(f, e, e->xrec->HASHnotes);
+        addEvent(e);
+    };
+    if (path == QLatin1String("_TITL2") || path == QLatin1String("_TITL3")) {
+        TEvent* e = addNewEvent(evTITL, value);
+        (path == QLatin1String("_TITL2") ? title2 : title3) = e;
+    } else if (value.startsWith(QLatin1Char('@')) && path == QLatin1String("MILI")) {
+        eventWithNote(QStringLiteral("Military"));
+    } else if (value.startsWith(QLatin1Char('@')) && path == QLatin1String("ANCI")) {
+        eventWithNote(QStringLiteral("Ancestry Information"));
+    } else if (value.startsWith(QLatin1Char('@')) && path == QLatin1String("DESI")) {
+        eventWithNote(QStringLiteral("Descendant Information"));
+    } else if (path.startsWith(QLatin1Char('_')) && value.startsWith(QLatin1Char('@'))
+               && f.producerName() == QLatin1String("EasyTree")) {
+        eventWithNote(path);
+    } else if (path == QLatin1String("EARL") && value == QLatin1String("Y")) {
+        if (!f.CompatEARL) {
+            f.CompatEARL = new TNote(QByteArrayLiteral("@EARL_Y@"));
+            f.CompatEARL->Text << QStringLiteral("Earliest Ancestor");
+        }
+        p->AddNote(f.CompatEARL);
+    } else if (path == QLatin1String("EMPL") || path == QLatin1String("HONO")) {
+        const bool german = LNG == lngGERMAN;
+        const QString type = path == QLatin1String("EMPL")
+                                 ? (german ? QStringLiteral("Beschäftigung") : QStringLiteral("Employment"))
+                                 : (german ? QStringLiteral("Ehrung") : QStringLiteral("Honor"));
+        TEvent* e = ReadEvent(f, p);
+        e->code = evEVEN;
+        e->eventtype = type;
+        addEvent(e);
+    } else if (path == QLatin1String("EYES") && !value.trimmed().isEmpty()) {
+        addNewEvent(evDSCR, QStringLiteral("Eyes: ") + value.trimmed());
+    } else if (path == QLatin1String("_UPD")) {
+        p->SetModification(ReadMyHeritageUPD(value));
+    } else if (path == QLatin1String("NAME._FORMERNAME")) {
+        nameFromPath(value, "former name");
+    } else if (path == QLatin1String("NAME._RNAME")) {
+        nameFromPath(value, "religious name");
+    } else {
+        unknown(path);
+    }
+}
+
+void IndividualReader::finish()
+{
+    if (!pendingPhoto.isEmpty()) {
+        const std::string photo = pendingPhoto.toStdString();
+        pStringHashTableEntry entry = MultimediaIdEntry(PointerId(photo));
+        THashList& media = p->TempImport()->HASHmultimedias;
+        const qsizetype at = media.indexOf(entry);
+        if (at < 0)
+            media.prepend(entry);
+        else if (at > 0)
+            media.move(at, 0);
+    }
+    if (hasPendingCause) {
+        if (TEvent* death = p->FindPrimary(evDEAT)) {
+            death->SetCause(pendingCause);
+        } else {
+            f.GEDCOMerror(2, QStringLiteral("implicit declaration of DEAT"), QString(), false, p, QString());
+            addNewEvent(evDEAT, QString())->SetCause(pendingCause);
+        }
+    }
+}
+
+} // namespace tuvo

@@ -1,0 +1,32 @@
+// Installs the record readers and the passes after reading in the reader frame's table.
+#include "gedcom/AfterReading.h"
+#include "gedcom/FamilyRecordReader.h"
+#include "gedcom/IndividualRecordReader.h"
+#include "gedcom/OtherRecordReaders.h"
+#include "gedcom/ReaderDispatch.h"
+#include "gedcom/SourceRecordReader.h"
+
+namespace tuvo {
+
+namespace {
+
+void readTaskRecord(TGedcomReader& f)
+{
+    ReadTask(f, nullptr);
+}
+
+} // namespace
+
+void InstallRecordReaders()
+{
+    GedcomRecordReaders.READindi = &READindi;
+    GedcomRecordReaders.READfam = &READfam;
+    GedcomRecordReaders.ReadLocation = &ReadLocation;
+    GedcomRecordReaders.ReadRepository = &ReadRepository;
+    GedcomRecordReaders.ReadSource = &ReadSource;
+    GedcomRecordReaders.READsubm = &READsubm;
+    GedcomRecordReaders.ReadTask = &readTaskRecord;
+    GedcomRecordReaders.PassesAfterReading = &PassesAfterReading;
+}
+
+} // namespace tuvo

@@ -1,0 +1,132 @@
+// tuvo-cli gedcom stats | dump: reads a GEDCOM file and prints its counts or its canonical
+// dump.
+#include "tools/cli/CmdGedcom.h"
+
+#include "gedcom/CharacterSets.h"
+#include "gedcom/GedcomReader.h"
+#include "gedcom/ReaderDispatch.h"
+#include "gedcom/TagTable.h"
+#include "model/EventCodes.h"
+#include "model/FamTree.h"
+#include "model/TreeDump.h"
+#include "settings/Language.h"
+#include "tools/cli/Cli.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tuvo::cli {
+
+long PeakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    }
+    return 0;
+}
+
+bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* error)
+{
+    static const bool prepared = [] {
+        InitEventCodeTables();
+        InitGEDCOMtags();
+        InstallRecordReaders();
+        setLanguage(lngENGLISH);
+        return true;
+    }();
+    (void)prepared;
+    if (!QFileInfo(path).isFile()) {
+        *error = QStringLiteral("cannot read ") + path;
+        return false;
+    }
+    NewFamTree();
+    TGedcomReadOptions options;
+    options.filename = path;
+    options.ExceptionsToNotesSetting = etnNoNotes;
+    *result = READgedcomFile(options);
+    if (!result->ok()) {
+        *error = result->error.isEmpty() ? QStringLiteral("cannot read ") + path : result->error;
+        return false;
+    }
+    FAMtree->GEDfilename = path;
+    return true;
+}
+
+namespace {
+
+// The one argument FILE of a gedcom subcommand, or a usage error.
+bool fileArgument(const char* name, const QStringList& arguments, QString* path, int* exitCode)
+{
+    if (arguments.size() != 1 || arguments[0].startsWith(QLatin1String("--"))) {
+        *exitCode = usageError(command(name), QStringLiteral("needs FILE"));
+        return false;
+    }
+    *path = arguments[0];
+    return true;
+}
+
+} // namespace
+
+int runGedcomStats(const QStringList& arguments)
+{
+    QString path;
+    int exitCode = ExitOk;
+    if (!fileArgument("gedcom stats", arguments, &path, &exitCode))
+        return exitCode;
+    QElapsedTimer timer;
+    timer.start();
+    TGedcomReadResult result;
+    QString error;
+    if (!LoadGedcomFile(path, &result, &error)) {
+        err() << "tuvo-cli gedcom stats: " << error << Qt::endl;
+        return ExitBadInput;
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const TFamTree& tree = *FAMtree;
+    QTextStream& o = out();
+    o << "charset: " << CharacterSetName(TCharacterSet(tree.GEDSource.code)) << '\n'
+      << "producer: " << tree.GEDSource.internal << '\n'
+      << "individuals: " << tree.INDIviduals->count() << '\n'
+      << "families: " << tree.FAMilies->count() << '\n'
+      << "sources: " << tree.SOURces->count() << '\n'
+      << "repositories: " << tree.REPOsitories->count() << '\n'
+      << "notes: " << tree.Notes->count() << '\n'
+      << "media: " << tree.Multimedias->count() << '\n'
+      << "submitters: " << tree.SUBMitters->count() << '\n'
+      << "tasks: " << tree.TASKs->count() << '\n'
+      << "places: " << tree.Locations->count() << '\n'
+      << "log-problems: " << result.problems << '\n';
+    if (result.skippedRecords > 0)
+        o << "skipped: " << result.skippedRecords << '\n';
+    o << "seconds: " << QString::number(seconds, 'f', 3) << '\n'
+      << "peak-rss-mb: " << PeakRssMb() << Qt::endl;
+    FreeFamTree();
+    return ExitOk;
+}
+
+int runGedcomDump(const QStringList& arguments)
+{
+    QString path;
+    int exitCode = ExitOk;
+    if (!fileArgument("gedcom dump", arguments, &path, &exitCode))
+        return exitCode;
+    TGedcomReadResult result;
+    QString error;
+    if (!LoadGedcomFile(path, &result, &error)) {
+        err() << "tuvo-cli gedcom dump: " << error << Qt::endl;
+        return ExitBadInput;
+    }
+    // The name as given, so that the dump does not depend on the folder it was made in.
+    FAMtree->GEDfilename = QFileInfo(path).fileName();
+    DumpTree(*FAMtree, out());
+    out().flush();
+    FreeFamTree();
+    return ExitOk;
+}
+
+} // namespace tuvo::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// What the gedcom subcommands share: reading one file into a fresh tree.
+namespace tuvo {
+struct TGedcomReadResult;
+}
+
+namespace tuvo::cli {
+
+// Prepares the reader once (tag table, record readers, English texts) and reads the file
+// into a new open tree. False, with a message, when the file could not be read.
+bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* error);
+
+// Peak resident memory of this process in MB (0 when unknown).
+long PeakRssMb();
+
+} // namespace tuvo::cli
