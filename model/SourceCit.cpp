@@ -1,7 +1,9 @@
 #include "model/SourceCit.h"
 
 #include "formula/ParserObjects.h"
+#include "model/FamTree.h"
 #include "model/ImportLog.h"
+#include "model/ImportXref.h"
 #include "model/Multimedia.h"
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
@@ -33,6 +35,25 @@ QString SourceCitRoleText(TSourceCitRole role, const QString& rolestring)
     }
     return rolestring;
 }
+
+namespace {
+
+// Once per id: the placeholder then answers the id for every later citation.
+void logPlaceholderSource(pStringHashTableEntry entry, const QByteArray& id)
+{
+    const QString holder = QStringLiteral("a citation; an empty source takes its place");
+    const TStringHashTable* ids = FAMtree && FAMtree->SOURces ? FAMtree->SOURces->IDhashTable.get() : nullptr;
+    if (id.isEmpty())
+        if (TXrefScope* scope = TXrefScope::current()) {
+            scope->unresolved(ids, entry, QStringLiteral("source"), holder);
+            return;
+        }
+    const QByteArray key = !id.isEmpty() ? id : (ids ? XrefKeyOfEntry(*ids, entry) : QByteArray());
+    LogImportProblem(QStringLiteral("Could not resolve the source @") + QString::fromLatin1(key)
+                     + QStringLiteral("@ of ") + holder);
+}
+
+} // namespace
 
 TSourceCit* TSourceCit::Clone() const
 {
@@ -82,12 +103,7 @@ void TSourceCit::XRef(TRecord*)
             // citation of that id, because the id now names it.
             FSource = new TSource();
             done->HASHsource->ptr = FSource;
-            LogImportProblem(
-                done->sourceid.isEmpty()
-                    ? QStringLiteral("A citation names a source that is not defined; an empty "
-                                     "source takes its place.")
-                    : QStringLiteral("Source %1 is not defined; an empty source takes its place.")
-                          .arg(QString::fromLatin1(done->sourceid)));
+            logPlaceholderSource(done->HASHsource, done->sourceid);
         }
     }
     if (!FSource)

@@ -24,7 +24,8 @@ struct TSourceCitXREF {
     std::vector<pStringHashTableEntry> HASHnotes;
     std::vector<pStringHashTableEntry> HASHmultimedias;
     pStringHashTableEntry HASHsource = nullptr;
-    // The source id as written, for the import log (optional).
+    // The source id without its at-signs, for the import log (optional: without it the
+    // log finds the id in the id table).
     QByteArray sourceid;
 };
 

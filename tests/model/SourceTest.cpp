@@ -1,6 +1,7 @@
 #include "tests/model/RecordFixtures.h"
 
 #include "model/ImportLog.h"
+#include "model/ImportXref.h"
 #include "platform/TextMeasurer.h"
 
 #include <gtest/gtest.h>
@@ -173,24 +174,31 @@ TEST_F(TreeTest, CitationsOfAnUndefinedSourceShareOnePlaceholder)
     FAMtree->SOURces->HashPrepare();
     TStringHashTable& ids = *FAMtree->SOURces->IDhashTable;
     auto* defined = new TSource();
-    defined->XREFprepare("@S1@");
+    defined->XREFprepare("S1");
     auto* person = new TIndividual();
-    auto cite = [&](const char* id) {
+    auto cite = [&](const char* id, bool keepId = true) {
         auto* cit = new TSourceCit();
         cit->XREFprepare();
         if (id) {
             cit->xrec->HASHsource = idEntry(ids, id);
-            cit->xrec->sourceid = id;
+            if (keepId)
+                cit->xrec->sourceid = id;
         }
         person->AddSourceCit(cit);
         return cit;
     };
-    TSourceCit* first = cite("@S9@");
-    TSourceCit* second = cite("@S9@");
-    TSourceCit* known = cite("@S1@");
+    TSourceCit* first = cite("S9");
+    TSourceCit* second = cite("S9");
+    TSourceCit* known = cite("S1");
     TSourceCit* inlineText = cite(nullptr);
-    for (TSourceCit* cit : {first, second, known, inlineText})
+    TSourceCit* idFromTable = cite("S8", false);
+    for (TSourceCit* cit : {first, second, known, inlineText, idFromTable})
         cit->XRef(person);
+    {
+        TXrefScope scope; // the reader's passes collect the lines and find the ids at the end
+        cite("S7", false)->XRef(person);
+        EXPECT_EQ(log.lines.size(), 2);
+    }
     FAMtree->EndLoading();
 
     EXPECT_EQ(known->source(), defined);
@@ -198,8 +206,12 @@ TEST_F(TreeTest, CitationsOfAnUndefinedSourceShareOnePlaceholder)
     EXPECT_EQ(second->source(), first->source());
     ASSERT_NE(inlineText->source(), nullptr);
     EXPECT_NE(inlineText->source(), first->source());
-    EXPECT_EQ(FAMtree->SOURces->count(), 3);
-    EXPECT_EQ(log.lines, QStringList({"Source @S9@ is not defined; an empty source takes its place."}));
+    EXPECT_EQ(FAMtree->SOURces->count(), 5);
+    EXPECT_EQ(
+        log.lines,
+        QStringList({"Could not resolve the source @S9@ of a citation; an empty source takes its place",
+                     "Could not resolve the source @S8@ of a citation; an empty source takes its place",
+                     "Could not resolve the source @S7@ of a citation; an empty source takes its place"}));
     EXPECT_EQ(first->xrec, nullptr);
 }
 
