@@ -1,5 +1,6 @@
 #include "settings/WindowGeometry.h"
 
+#include "settings/ProgramSettings.h"
 #include "settings/RegistryFuncs.h"
 
 #include <QStringList>
@@ -99,6 +100,12 @@ TWindowDimension& TWindowDimensionList::FindOrAdd(const QString& name)
     m_entries.push_back(std::make_unique<TWindowDimension>());
     m_entries.back()->name = name;
     return *m_entries.back();
+}
+
+void InitWindowDimensions()
+{
+    WindowDimensions.clear();
+    programSettingsHooks().storeWindowGeometry = &StoreWindowDimensions;
 }
 
 void LoadWindowDimensions()

@@ -59,6 +59,10 @@ extern TWindowDimensionList WindowDimensions;
 // The settings' subkey that holds one value per window.
 inline const QString kWindowsSubkey = QStringLiteral("Windows");
 
+// At start, right after the language is chosen: an empty list, stored with the other
+// settings at shutdown.
+void InitWindowDimensions();
+
 // Fills WindowDimensions from the settings store (replacing what it held), in stored
 // order; unusable entries are dropped.
 void LoadWindowDimensions();

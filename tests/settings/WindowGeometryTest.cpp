@@ -1,6 +1,7 @@
 // Remembered window places: the stored text, the list, and moving a place onto the screens.
 
 #include "settings/WindowGeometry.h"
+#include "settings/ProgramSettings.h"
 #include "settings/RegistryFuncs.h"
 
 #include "tests/support/TestSupport.h"
@@ -10,7 +11,13 @@
 namespace tuvo {
 namespace {
 
-const bool registered = test::addGlobalReset(&resetWindowDimensions);
+void resetGeometry()
+{
+    resetWindowDimensions();
+    resetProgramSettingsHooks();
+}
+
+const bool registered = test::addGlobalReset(&resetGeometry);
 
 class WindowGeometryTest : public test::TuvoTest {};
 
@@ -95,6 +102,17 @@ TEST_F(WindowGeometryTest, LoadedFromAndStoredToTheSettings)
               QStringLiteral("1,2,3,4,-32767,-32767,-32767"));
     EXPECT_EQ(RegGetStringDef(kWindowsSubkey, QStringLiteral("Main"), {}),
               QStringLiteral("100,50,640,480,220,0,0"));
+}
+
+TEST_F(WindowGeometryTest, StoredWithTheOtherSettingsOnceInitialised)
+{
+    WindowDimensions.FindOrAdd(QStringLiteral("Before"));
+    InitWindowDimensions();
+    EXPECT_EQ(WindowDimensions.count(), 0);
+    WindowDimensions.FindOrAdd(QStringLiteral("Source")).left = 12;
+    StoreProgramSettings();
+    EXPECT_EQ(RegGetStringDef(kWindowsSubkey, QStringLiteral("Source"), {}),
+              QStringLiteral("12,0,0,0,0,0,0"));
 }
 
 TEST_F(WindowGeometryTest, PlacesAreMovedOntoTheNearestScreen)
