@@ -1,0 +1,378 @@
+#include "gedcom/GedcomWriter.h"
+
+#include "gedcom/GedcomReader.h"
+#include "gedcom/ProgressSink.h"
+#include "gedcom/WriteContext.h"
+#include "gedcom/WriteRecords.h"
+#include "gedcom/WriteSubstructures.h"
+#include "model/Date.h"
+#include "model/FamTree.h"
+#include "model/Family.h"
+#include "model/Individual.h"
+#include "model/Location.h"
+#include "model/Multimedia.h"
+#include "model/Note.h"
+#include "model/Repository.h"
+#include "model/Source.h"
+#include "model/Submitter.h"
+#include "model/Task.h"
+#include "platform/Clock.h"
+#include "platform/SafeReplace.h"
+#include "settings/Language.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace tuvo {
+
+QString GEDCOMAPPID = QStringLiteral("TUVO");
+QString GEDCOMAPPName = QStringLiteral("Tuvo!");
+QString GEDCOMAPPVersion;
+
+namespace {
+
+using L1 = QLatin1StringView;
+
+// The producer block of the header.
+const L1 kCorpName("Tuvo developers");
+const L1 kCorpStreet("Tuvo project");
+const L1 kCorpTown("-");
+const L1 kCorpCountry("-");
+const L1 kCorpWeb("https://tuvo.invalid");
+
+QByteArray makeId(char prefix, int number)
+{
+    QByteArray id;
+    id.reserve(12);
+    id.append('@').append(prefix).append(QByteArray::number(number)).append('@');
+    return id;
+}
+
+// One write of the tree: the numbering, the header, the records and the trailer.
+class TreeWrite {
+public:
+    TreeWrite(const TGedcomWriteOptions& options, TGedcomOutput& out) : o(options), ctx(out)
+    {
+        ctx.full = o.full;
+        ctx.reduceliving = o.reduceliving;
+        ctx.keepfirstnameandsex = o.keepfirstnameandsex;
+        ctx.exportfilename = o.exportfilename;
+    }
+
+    void run()
+    {
+        if (!FAMtree)
+            throw EGedcomWriteError(QStringLiteral("There is no family tree to write."));
+        number();
+        TGedcomOutput& f = ctx.f;
+        if (f.WriteCharacterCode() == WriteCodeUTF8) {
+            f.WriteByte(0xEF);
+            f.WriteByte(0xBB);
+            f.WriteByte(0xBF);
+        }
+        writeHeader();
+        WriteSubmitterRecord(ctx, FAMtree->FileSubmitter);
+        writeRecords();
+        f.WriteLine(0, L1("TRLR"));
+        f.flush();
+    }
+
+    // Step 13 of a successful write: the persons' export blocks go.
+    void releaseExportBlocks()
+    {
+        for (TIndividual* person : *FAMtree->INDIviduals)
+            person->FinishExport();
+    }
+    // After a trial run: only the blocks this run made go.
+    void releaseBlocksMadeHere()
+    {
+        for (TIndividual* person : preparedHere)
+            person->FinishExport();
+    }
+
+private:
+    void number()
+    {
+        TFamTree& tree = *FAMtree;
+        int n = 0;
+        for (TIndividual* person : *tree.INDIviduals) {
+            if (!o.full && !person->IsExporting())
+                continue;
+            if (!person->IsExporting())
+                preparedHere.push_back(person);
+            person->PrepareForExport();
+            person->TempExport()->xref_id = makeId('I', ++n);
+            ++totalrecords;
+        }
+        n = 0;
+        ctx.familyIds.reserve(size_t(tree.FAMilies->count()));
+        for (TFamily* family : *tree.FAMilies) {
+            if (o.full || family->export_tag) {
+                ctx.familyIds.emplace(family, makeId('F', ++n));
+                ++totalrecords;
+            }
+        }
+        n = 0;
+        for (TNote* note : *tree.Notes) {
+            note->export_id.clear();
+            if (o.full || note->export_tag) {
+                note->export_id = makeId('N', ++n);
+                ++totalrecords;
+            }
+        }
+        n = 0;
+        for (TMultimedia* medium : *tree.Multimedias) {
+            medium->xref_id = makeId('O', ++n);
+            if (o.full || medium->export_tag)
+                ++totalrecords;
+        }
+        n = 0;
+        for (TSource* source : *tree.SOURces) {
+            if (o.full || source->export_tag) {
+                ctx.sourceIds.emplace(source, makeId('S', ++n));
+                ++totalrecords;
+            }
+        }
+        n = 0;
+        for (TRepository* repository : *tree.REPOsitories) {
+            if (o.full || repository->export_tag) {
+                ctx.repositoryIds.emplace(repository, makeId('R', ++n));
+                ++totalrecords;
+            }
+        }
+        n = 0;
+        for (TLocation* place : *tree.Locations) {
+            if (o.full || place->export_tag) {
+                ctx.placeIds.emplace(place, makeId('L', ++n));
+                place->usageflag = false;
+                ++totalrecords;
+            }
+        }
+        totalrecords += tree.TASKs ? tree.TASKs->count() : 0;
+    }
+
+    void writeHeader()
+    {
+        TGedcomOutput& f = ctx.f;
+        if (GEDCOMAPPVersion.isEmpty())
+            GEDCOMAPPVersion = TuvoVersion;
+        const QDateTime now = clock().now();
+        f.WriteLine(0, L1("HEAD"));
+        f.WriteLine(1, L1("SOUR"), GEDCOMAPPID);
+        f.WriteLine(2, L1("VERS"), GEDCOMAPPVersion);
+        f.WriteLine(2, L1("NAME"), GEDCOMAPPName);
+        f.WriteLine(2, L1("CORP"), QString(kCorpName));
+        f.WriteLine(3, L1("ADDR"), QString(kCorpStreet));
+        f.WriteLine(4, L1("CONT"), QString(kCorpTown));
+        f.WriteLine(4, L1("CONT"), QString(kCorpCountry));
+        f.WriteLine(3, L1("WWW"), QString(kCorpWeb));
+        f.WriteLine(1, L1("DEST"), GEDCOMAPPID);
+        f.WriteLine(1, L1("DATE"), DateTimeToGEDdate(now));
+        f.WriteLine(2, L1("TIME"), DateTimeToGEDtime(now));
+        switch (f.WriteCharacterCode()) {
+        case WriteCodeANSEL:
+            f.WriteLine(1, L1("CHAR ANSEL"));
+            break;
+        case WriteCodeANSI:
+            f.WriteLine(1, L1("CHAR ANSI"));
+            break;
+        default:
+            f.WriteLine(1, L1("CHAR UTF-8"));
+            break;
+        }
+        f.WriteLine(1, L1("SUBM @SUBM@"));
+        f.WriteLine(1, L1("FILE"), QFileInfo(o.filename).fileName());
+        f.WriteLine(1, L1("GEDC"));
+        f.WriteLine(2, L1("VERS 5.5.1"));
+        f.WriteLine(2, L1("FORM LINEAGE-LINKED"));
+        if (const TIndividual* home = FAMtree->HomeIndividual; home && ctx.isWritten(home)) {
+            const QByteArray id = ctx.idOf(home);
+            if (!id.isEmpty())
+                f.WriteLine(1, L1("_HOME"), QString::fromLatin1(id));
+        }
+    }
+
+    void countRecord()
+    {
+        ++recordcount;
+        if (recordcount % 1000 == 0 && totalrecords > 0)
+            SetProgressbarPosition(float(recordcount * 100 / totalrecords));
+    }
+
+    void writeRecords()
+    {
+        TFamTree& tree = *FAMtree;
+        for (TIndividual* person : *tree.INDIviduals) {
+            if (!ctx.isWritten(person))
+                continue;
+            countRecord();
+            WriteIndividualRecord(ctx, *person);
+        }
+        for (TFamily* family : *tree.FAMilies) {
+            if (!ctx.isWritten(family))
+                continue;
+            countRecord();
+            WriteFamilyRecord(ctx, *family);
+        }
+        for (TNote* note : *tree.Notes) {
+            if (!ctx.isWritten(note))
+                continue;
+            countRecord();
+            WriteNoteRecord(ctx, *note);
+        }
+        for (TMultimedia* medium : *tree.Multimedias) {
+            if (!ctx.isWritten(medium))
+                continue;
+            countRecord();
+            WriteMediaRecord(ctx, *medium);
+        }
+        for (TSource* source : *tree.SOURces) {
+            if (!ctx.isWritten(source))
+                continue;
+            countRecord();
+            WriteSourceRecord(ctx, *source);
+        }
+        for (TRepository* repository : *tree.REPOsitories) {
+            if (!ctx.isWritten(repository))
+                continue;
+            countRecord();
+            WriteRepositoryRecord(ctx, *repository);
+        }
+        for (TLocation* place : *tree.Locations) {
+            // A save keeps every place; an export only those its events name.
+            const bool numbered = ctx.placeIds.count(place) > 0;
+            if (!numbered || (!o.full && !place->usageflag))
+                continue;
+            countRecord();
+            WriteLocationRecord(ctx, *place);
+        }
+        if (tree.TASKs) {
+            for (TTask* task : *tree.TASKs) {
+                countRecord();
+                if (TaskIsWritten(ctx, *task))
+                    WriteTaskRecord(ctx, *task);
+            }
+        }
+    }
+
+    const TGedcomWriteOptions& o;
+    TGedcomWriteContext ctx;
+    std::vector<TIndividual*> preparedHere;
+    std::int64_t totalrecords = 1;
+    std::int64_t recordcount = 1;
+};
+
+// Progress for one operation, switched off at its end whatever happens.
+class ProgressScope {
+public:
+    explicit ProgressScope(ProgressSink* sink) : sink_(sink) { SetProgressTarget(sink); }
+    ~ProgressScope()
+    {
+        SetProgressbarPosition(100);
+        if (sink_)
+            sink_->finish();
+        SetProgressTarget(nullptr);
+    }
+
+private:
+    ProgressSink* sink_;
+};
+
+QString charsetErrorText(const TUnencodableTexts& texts, std::uint8_t code)
+{
+    return QStringLiteral("%1 text(s) cannot be written in %2.")
+        .arg(texts.count)
+        .arg(code == WriteCodeANSEL ? QStringLiteral("ANSEL") : QStringLiteral("ANSI"));
+}
+
+} // namespace
+
+std::uint8_t WriteCharacterCodeFor(std::uint8_t characterset)
+{
+    switch (characterset) {
+    case 2:
+        return WriteCodeANSEL;
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+        return WriteCodeANSI;
+    default:
+        return WriteCodeUTF8;
+    }
+}
+
+TGedcomWriteResult WRITEgedcomFile(const TGedcomWriteOptions& options)
+{
+    ProgressScope progress(options.progress);
+    const std::uint8_t code = WriteCharacterCodeFor(options.characterset);
+    SafeReplace target(options.filename, {.keepBackup = true});
+    if (!target.ok())
+        throw EGedcomWriteError(target.errorText());
+
+    TGedcomOutput out(
+        code, [&](QByteArrayView bytes) { return target.write(bytes); }, [&] { return target.errorText(); });
+    TreeWrite write(options, out);
+    write.run(); // a failure throws; the SafeReplace removes its temporary file
+    if (!out.unencodable().empty())
+        throw EGedcomCharsetError(charsetErrorText(out.unencodable(), code), out.unencodable());
+
+    // The lock is on the old file: let it go so that the new file can take the name, then
+    // lock the new file. After a failure the old file, back under its name, is locked again.
+    const bool lockedHere =
+        options.uselocking && HaveLock()
+        && QFileInfo(LockedName()).absoluteFilePath() == QFileInfo(options.filename).absoluteFilePath();
+    if (lockedHere)
+        ClearLock();
+    if (!target.commit()) {
+        if (lockedHere)
+            TakeLock(options.filename);
+        throw EGedcomWriteError(target.errorText());
+    }
+    TGedcomWriteResult result;
+    if (options.uselocking) {
+        ClearLock();
+        if (!TakeLock(options.filename))
+            result.lockError = QStringLiteral("Cannot lock %1 again.").arg(options.filename);
+    }
+    result.bytes = out.size();
+    if (options.full && FAMtree) {
+        FAMtree->GEDfilesize = std::int32_t(std::min<std::int64_t>(result.bytes, INT32_MAX));
+        FAMtree->FileCreationDate = NowDateTime();
+    }
+    write.releaseExportBlocks();
+    return result;
+}
+
+TUnencodableTexts FindUnencodableTexts(const TGedcomWriteOptions& options)
+{
+    const std::uint8_t code = WriteCharacterCodeFor(options.characterset);
+    if (code == WriteCodeUTF8)
+        return {};
+    TGedcomOutput out(code, [](QByteArrayView) { return true; });
+    TreeWrite write(options, out);
+    try {
+        write.run();
+    } catch (...) {
+        write.releaseBlocksMadeHere();
+        throw;
+    }
+    write.releaseBlocksMadeHere();
+    return out.unencodable();
+}
+
+void WriteGedcomToSink(const TGedcomWriteOptions& options, const std::function<bool(QByteArrayView)>& sink)
+{
+    ProgressScope progress(options.progress);
+    const std::uint8_t code = WriteCharacterCodeFor(options.characterset);
+    TGedcomOutput out(code, sink);
+    TreeWrite write(options, out);
+    write.run();
+    if (!out.unencodable().empty())
+        throw EGedcomCharsetError(charsetErrorText(out.unencodable(), code), out.unencodable());
+    write.releaseExportBlocks();
+}
+
+} // namespace tuvo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "gedcom/WriteLines.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <unordered_map>
+
+// What the record writers of one GEDCOM write share: the output, the writer's switches and
+// the cross-reference ids the numbering pass gave the records.
+namespace tuvo {
+
+class TIndividual;
+class TFamily;
+class TNote;
+class TMultimedia;
+class TSource;
+class TRepository;
+class TLocation;
+class TEvent;
+class TRecord;
+
+struct TGedcomWriteContext {
+    explicit TGedcomWriteContext(TGedcomOutput& out) : f(out) {}
+
+    TGedcomOutput& f;
+    bool full = true;                 // the whole tree; else only what is marked for export
+    bool reduceliving = false;        // living persons lose data
+    bool keepfirstnameandsex = false; // ... but keep given names and sex
+    bool exportfilename = false;      // media FILE lines carry the export file name
+
+    // Ids of the records that are written; a record without one is not written, and no
+    // pointer to it is.
+    std::unordered_map<const TFamily*, QByteArray> familyIds;
+    std::unordered_map<const TSource*, QByteArray> sourceIds;
+    std::unordered_map<const TRepository*, QByteArray> repositoryIds;
+    std::unordered_map<const TLocation*, QByteArray> placeIds;
+
+    // Whether a record is written in this run (and so may be pointed to).
+    bool isWritten(const TIndividual* person) const;
+    bool isWritten(const TFamily* family) const;
+    bool isWritten(const TNote* note) const;
+    bool isWritten(const TMultimedia* medium) const;
+    bool isWritten(const TSource* source) const;
+    bool isWritten(const TRepository* repository) const;
+    bool isWritten(const TEvent* event) const;
+
+    // The ids; empty for a record that is not written.
+    QByteArray idOf(const TIndividual* person) const;
+    QByteArray idOf(const TFamily* family) const;
+    QByteArray idOf(const TNote* note) const;
+    QByteArray idOf(const TMultimedia* medium) const;
+    QByteArray idOf(const TSource* source) const;
+    QByteArray idOf(const TRepository* repository) const;
+    QByteArray idOf(const TLocation* place) const;
+};
+
+} // namespace tuvo

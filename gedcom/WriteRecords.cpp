@@ -1,0 +1,490 @@
+#include "gedcom/WriteRecords.h"
+
+#include "gedcom/WriteSubstructures.h"
+#include "model/Date.h"
+#include "model/Event.h"
+#include "model/Family.h"
+#include "model/Individual.h"
+#include "model/IndividualTexts.h"
+#include "model/LifeSpan.h"
+#include "model/Location.h"
+#include "model/Multimedia.h"
+#include "model/Name.h"
+#include "model/Note.h"
+#include "model/Repository.h"
+#include "model/Source.h"
+#include "model/SourceCit.h"
+#include "model/Submitter.h"
+#include "model/Task.h"
+#include "platform/Delphi.h"
+
+#include <exception>
+
+namespace tuvo {
+
+namespace {
+
+using L1 = QLatin1StringView;
+
+QString latin1(const QByteArray& id)
+{
+    return QString::fromLatin1(id);
+}
+
+// Runs one record's writer; a failure becomes the record's error message.
+template <typename Fn> void guarded(const char* startText, const std::function<QString()>& name, Fn&& write)
+{
+    QString reason;
+    try {
+        write();
+        return;
+    } catch (const EGedcomWriteError& e) {
+        reason = e.text();
+    } catch (const std::exception& e) {
+        reason = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        reason = QStringLiteral("unknown error");
+    }
+    throw EGedcomWriteError(QLatin1String(startText) + u'"' + name() + QStringLiteral("\" :") + reason);
+}
+
+void writeUIDs(TGedcomWriteContext& ctx, const TRecord& record)
+{
+    for (int i = 0; i < record.UIDCount(); ++i)
+        ctx.f.WriteLine(1, L1("_UID"), latin1(record.UIDHex(i)));
+}
+
+void writeNumber(TGedcomWriteContext& ctx, const TRecord& record, TReferenceNumberClass cls, L1 tag)
+{
+    const QString number = record.GetReferenceNumber(cls);
+    if (!number.isEmpty())
+        ctx.f.WriteLine(1, tag, number);
+}
+
+void writeREFNs(TGedcomWriteContext& ctx, const TRecord& record)
+{
+    for (int i = 0; i < record.GetUserReferenceCount(); ++i) {
+        ctx.f.WriteLine(1, L1("REFN"), record.UserReferenceNumber(i));
+        const QString type = record.UserReferenceType(i);
+        if (!type.isEmpty())
+            ctx.f.WriteLine(2, L1("TYPE"), type);
+    }
+}
+
+void writeCitations(TGedcomWriteContext& ctx, const TSourceCits* cits)
+{
+    if (!cits)
+        return;
+    for (const TSourceCit* cit : *cits)
+        if (cit->source() ? ctx.isWritten(cit->source()) : ctx.full)
+            WriteSourceCit(ctx, 1, *cit);
+}
+
+template <typename List> void writeNotes(TGedcomWriteContext& ctx, const List* notes)
+{
+    if (!notes)
+        return;
+    for (const TNote* note : *notes)
+        if (ctx.isWritten(note))
+            ctx.f.WriteLine(1, L1("NOTE"), latin1(ctx.idOf(note)));
+}
+
+void writeMedia(TGedcomWriteContext& ctx, const TMultimedias* media)
+{
+    if (!media)
+        return;
+    for (const TMultimedia* medium : *media)
+        if (ctx.isWritten(medium))
+            ctx.f.WriteLine(1, L1("OBJE"), latin1(ctx.idOf(medium)));
+}
+
+void writeCoordinates(TGedcomWriteContext& ctx, int indent, float latitude, float longitude)
+{
+    const bool hasLatitude = latitude != -1000.0f;
+    const bool hasLongitude = longitude != -1000.0f;
+    if (!hasLatitude && !hasLongitude)
+        return;
+    ctx.f.WriteLine(indent, L1("MAP"));
+    if (hasLatitude)
+        ctx.f.WriteLine(indent + 1, L1("LATI"), degtoged(latitude, true));
+    if (hasLongitude)
+        ctx.f.WriteLine(indent + 1, L1("LONG"), degtoged(longitude, false));
+}
+
+void writeChangeStamp(TGedcomWriteContext& ctx, TDateTime modification)
+{
+    if (modification == 0)
+        return;
+    const QDateTime when = TDateTimeToDateTime(modification);
+    ctx.f.WriteLine(1, L1("CHAN"));
+    ctx.f.WriteLine(2, L1("DATE"), DateTimeToGEDdate(when));
+    ctx.f.WriteLine(3, L1("TIME"), DateTimeToGEDtime(when));
+}
+
+void writePedigree(TGedcomWriteContext& ctx, TChildRelation father, TChildRelation mother)
+{
+    if (father == mother) {
+        switch (father) {
+        case csUnknown:
+            return;
+        case csGenetic:
+            ctx.f.WriteLine(2, L1("PEDI birth"));
+            return;
+        case csAdoptive:
+            ctx.f.WriteLine(2, L1("PEDI adopted"));
+            return;
+        case csFoster:
+            ctx.f.WriteLine(2, L1("PEDI foster"));
+            return;
+        case csUnsecured:
+            ctx.f.WriteLine(2, L1("STAT challenged"));
+            return;
+        default:
+            break;
+        }
+    }
+    // An unknown side is written with the family's CHIL line, where readers take it.
+    if (father != csUnknown)
+        ctx.f.WriteLine(2, L1("_FREL"), QString(ChildRelStr(father)));
+    if (mother != csUnknown)
+        ctx.f.WriteLine(2, L1("_MREL"), QString(ChildRelStr(mother)));
+}
+
+void writeNameWithVariants(TGedcomWriteContext& ctx, const TName& name, bool allData)
+{
+    WriteName(ctx, 1, L1("NAME"), name, allData);
+    if (!name.extension)
+        return;
+    if (const TNames* romanized = name.extension->FRomanized.get())
+        for (const auto& variant : *romanized)
+            WriteName(ctx, 2, L1("ROMN"), *variant, allData);
+    if (const TNames* phonetic = name.extension->FPhonetic.get())
+        for (const auto& variant : *phonetic)
+            WriteName(ctx, 2, L1("FONE"), *variant, allData);
+}
+
+// The words of a call number's media type (MEDI).
+QString SourceMediaTypeWord(TSourceMediaType type)
+{
+    static const char* const words[] = {"",          "AUDIO", "BOOK",      "CARD",       "ELECTRONIC",
+                                        "FICHE",     "FILM",  "MAGAZINE",  "MANUSCRIPT", "MAP",
+                                        "NEWSPAPER", "PHOTO", "TOMBSTONE", "VIDEO"};
+    return type < std::size(words) ? QString::fromLatin1(words[type]) : QString();
+}
+
+} // namespace
+
+QLatin1StringView ChildRelStr(TChildRelation relation)
+{
+    switch (relation) {
+    case csGenetic:
+        return L1("BIRTH");
+    case csAdoptive:
+        return L1("ADOPTED");
+    case csFoster:
+        return L1("FOSTER");
+    case csStep:
+        return L1("STEP");
+    case csUnsecured:
+        return L1("UNCERTAIN");
+    default:
+        return L1("?");
+    }
+}
+
+void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
+{
+    guarded(
+        "Error writing individual record for ", [&] { return getnamefirstlast(&person); },
+        [&] {
+            TGedcomOutput& f = ctx.f;
+            if (person.UIDCount() == 0)
+                person.CreateUID();
+            const bool allData = !(ctx.reduceliving && living(&person));
+            f.WriteLine(0, latin1(ctx.idOf(&person)) + QStringLiteral(" INDI"));
+            writeUIDs(ctx, person);
+            for (int i = 0; i < person.NameCount(); ++i) {
+                if (i > 0 && !allData)
+                    break;
+                writeNameWithVariants(ctx, *person.NameGet(i), allData);
+            }
+            if (allData && person.FDistinctFrom) {
+                for (const TIndividual* other : *person.FDistinctFrom) {
+                    if (!ctx.isWritten(other))
+                        continue;
+                    const QByteArray id = ctx.idOf(other);
+                    if (id.isEmpty())
+                        continue;
+                    f.WriteLine(1, L1("ASSO"), latin1(id));
+                    f.WriteLine(2, L1("RELA DISTINCT_FROM"));
+                }
+            }
+            writeNumber(ctx, person, rnAFN, L1("AFN"));
+            writeNumber(ctx, person, rnRIN, L1("RIN"));
+            writeNumber(ctx, person, rnRFN, L1("RFN"));
+            writeREFNs(ctx, person);
+            if ((allData || ctx.keepfirstnameandsex) && person.Fsex != sexunknown)
+                f.WriteLine(1, person.Fsex == female ? L1("SEX F") : L1("SEX M"));
+            for (int i = 0; i < person.ChildOfFamilies.count(); ++i) {
+                const TFamily* family = person.ChildOfFamilies.Items(i);
+                if (!ctx.isWritten(family))
+                    continue;
+                f.WriteLine(1, L1("FAMC"), latin1(ctx.idOf(family)));
+                writePedigree(ctx, person.getfatherrel(i), person.getmotherrel(i));
+            }
+            for (int i = 0; i < person.MarriageCount(); ++i) {
+                const TFamily* family = person.GetMarriage(i);
+                if (ctx.isWritten(family))
+                    f.WriteLine(1, L1("FAMS"), latin1(ctx.idOf(family)));
+            }
+            writeCitations(ctx, person.SourceCits());
+            writeNotes(ctx, person.Notes());
+            writeMedia(ctx, person.Media());
+            for (int i = 0; i < person.EventCount(); ++i) {
+                TEvent* event = person.GetEvent(i);
+                if (event->code != evWITN && ctx.isWritten(event))
+                    WriteEvent(ctx, 1, *event);
+            }
+            writeChangeStamp(ctx, person.Modification());
+        });
+}
+
+void WriteFamilyRecord(TGedcomWriteContext& ctx, TFamily& family)
+{
+    guarded(
+        "Error writing family record for ", [&] { return FamilyNames(&family); },
+        [&] {
+            TGedcomOutput& f = ctx.f;
+            f.WriteLine(0, latin1(ctx.idOf(&family)) + QStringLiteral(" FAM"));
+            writeUIDs(ctx, family);
+            writeNumber(ctx, family, rnRIN, L1("RIN"));
+            writeREFNs(ctx, family);
+            if (family.Husband && ctx.isWritten(family.Husband))
+                f.WriteLine(1, L1("HUSB"), latin1(ctx.idOf(family.Husband)));
+            if (family.Wife && ctx.isWritten(family.Wife))
+                f.WriteLine(1, L1("WIFE"), latin1(ctx.idOf(family.Wife)));
+            if (family.MarriageStatus == msUnmarried)
+                f.WriteLine(1, L1("_STAT NOT MARRIED"));
+            else if (family.MarriageStatus == msUnsecured)
+                f.WriteLine(1, L1("_STAT UNCERTAIN"));
+            for (int i = 0; i < family.Children.count(); ++i) {
+                const TChildRecord* child = family.Children.Entry(i);
+                if (!child->indi || !ctx.isWritten(child->indi))
+                    continue;
+                f.WriteLine(1, L1("CHIL"), latin1(ctx.idOf(child->indi)));
+                // A CHIL line alone reads as a child by birth: say when a relation is not
+                // known, so that it stays unknown.
+                if (child->frel == csUnknown)
+                    f.WriteLine(2, L1("_FREL UNKNOWN"));
+                if (child->mrel == csUnknown)
+                    f.WriteLine(2, L1("_MREL UNKNOWN"));
+            }
+            for (int i = 0; i < family.EventCount(); ++i) {
+                TEvent* event = family.GetEvent(i);
+                if (ctx.isWritten(event))
+                    WriteEvent(ctx, 1, *event);
+            }
+            const bool married = family.MarriageStatus == msMarried || family.MarriageStatus == msDivorced;
+            if (married && !family.FindPrimary(evMARR))
+                f.WriteLine(1, L1("MARR Y"));
+            if (family.MarriageStatus == msDivorced && !family.FindPrimary(evDIV))
+                f.WriteLine(1, L1("DIV Y"));
+            writeCitations(ctx, family.SourceCits());
+            writeNotes(ctx, family.Notes());
+            writeMedia(ctx, family.Media());
+        });
+}
+
+void WriteNoteRecord(TGedcomWriteContext& ctx, const TNote& note)
+{
+    guarded(
+        "Error writing note record ", [&] { return note.Text.join(u' ').left(30); },
+        [&] {
+            TGedcomOutput& f = ctx.f;
+            const QString tag = latin1(ctx.idOf(&note)) + QStringLiteral(" NOTE");
+            bool blank = true;
+            for (const QString& line : note.Text)
+                if (!line.trimmed().isEmpty()) {
+                    blank = false;
+                    break;
+                }
+            if (blank) {
+                f.WriteLine(0, tag);
+            } else if (note.restriction == resConfidential) {
+                QStringList text = note.Text;
+                text.first().prepend(u'~');
+                f.WriteLines(0, tag, &text);
+            } else {
+                f.WriteLines(0, tag, &note.Text);
+            }
+            writeUIDs(ctx, note);
+            writeNumber(ctx, note, rnRIN, L1("RIN"));
+            writeREFNs(ctx, note);
+        });
+}
+
+void WriteMediaRecord(TGedcomWriteContext& ctx, const TMultimedia& medium)
+{
+    guarded(
+        "Error writing media record ", [&] { return medium.title; },
+        [&] {
+            TGedcomOutput& f = ctx.f;
+            f.WriteLine(0, latin1(medium.xref_id) + QStringLiteral(" OBJE"));
+            f.WriteLine(1, L1("FILE"), ctx.exportfilename ? medium.exportfilename : medium.filename);
+            f.WriteLine(2, L1("FORM"), medium.format);
+            f.WriteLine(2, L1("TITL"), medium.title);
+        });
+}
+
+void WriteSourceRecord(TGedcomWriteContext& ctx, const TSource& source)
+{
+    guarded(
+        "Error writing source record ", [&] { return source.Abbr; },
+        [&] {
+            TGedcomOutput& f = ctx.f;
+            f.WriteLine(0, latin1(ctx.idOf(&source)) + QStringLiteral(" SOUR"));
+            writeNumber(ctx, source, rnRIN, L1("RIN"));
+            writeREFNs(ctx, source);
+            writeUIDs(ctx, source);
+            if (!source.Abbr.isEmpty())
+                f.WriteLines(1, L1("ABBR"), source.Abbr);
+            f.WriteLines(1, u"AUTH", &source.Author);
+            if (!source.DataAgency.isEmpty() || source.DataEvents.count() > 0) {
+                f.WriteLine(1, L1("DATA"));
+                for (const auto& recorded : source.DataEvents.items) {
+                    f.WriteLine(2, L1("EVEN"), QString::fromLatin1(EventCodeStr[recorded->eventcode]));
+                    const QString period = recorded->dateperiod.GetGEDstr();
+                    if (!period.isEmpty())
+                        f.WriteLine(3, L1("DATE"), period);
+                    if (!recorded->place.name.isEmpty())
+                        f.WriteLine(3, L1("PLAC"), recorded->place.name);
+                }
+                if (!source.DataAgency.isEmpty())
+                    f.WriteLine(2, L1("AGNC"), source.DataAgency);
+            }
+            f.WriteLines(1, u"PUBL", &source.PublicationFacts);
+            const bool titleBlank = delphi::Trim(source.title.join(QString())).isEmpty();
+            if (!titleBlank)
+                f.WriteLines(1, u"TITL", &source.title);
+            else if (!source.Abbr.isEmpty())
+                f.WriteLines(1, L1("TITL"), source.Abbr);
+            f.WriteLines(1, u"TEXT", &source.Text);
+            if (source.Repository && ctx.isWritten(source.Repository)) {
+                f.WriteLine(1, L1("REPO"), latin1(ctx.idOf(source.Repository)));
+                if (source.CallNumbers) {
+                    for (const auto& call : source.CallNumbers->items) {
+                        f.WriteWhole(2, L1("CALN"), call->number);
+                        if (call->mediatype != smtUnknown)
+                            f.WriteLine(3, L1("MEDI"), SourceMediaTypeWord(call->mediatype));
+                    }
+                }
+            }
+            writeNotes(ctx, source.Notes());
+            writeMedia(ctx, source.Media());
+        });
+}
+
+void WriteRepositoryRecord(TGedcomWriteContext& ctx, const TRepository& repository)
+{
+    guarded(
+        "Error writing repository record ", [&] { return repository.name; },
+        [&] {
+            TGedcomOutput& f = ctx.f;
+            f.WriteLine(0, latin1(ctx.idOf(&repository)) + QStringLiteral(" REPO"));
+            writeUIDs(ctx, repository);
+            writeNumber(ctx, repository, rnRIN, L1("RIN"));
+            writeREFNs(ctx, repository);
+            if (!repository.name.isEmpty())
+                f.WriteLine(1, L1("NAME"), repository.name);
+            WriteAddress(ctx, 1, repository.address.get());
+            writeNotes(ctx, repository.Notes());
+        });
+}
+
+void WriteLocationRecord(TGedcomWriteContext& ctx, const TLocation& place)
+{
+    guarded(
+        "Error writing location record ", [&] { return place.name(); },
+        [&] {
+            TGedcomOutput& f = ctx.f;
+            f.WriteLine(0, latin1(ctx.idOf(&place)) + QStringLiteral(" _LOC"));
+            f.WriteLine(1, L1("NAME"), place.name());
+            if (!place.zipcode.isEmpty())
+                f.WriteLine(1, L1("POST"), place.zipcode);
+            writeCoordinates(ctx, 1, place.latitude, place.longitude);
+            writeCitations(ctx, place.SourceCits());
+            writeNotes(ctx, place.Notes());
+            writeMedia(ctx, place.Media());
+        });
+}
+
+namespace {
+
+// The id of the record a task was made for, when that record is written.
+QByteArray subjectId(const TGedcomWriteContext& ctx, const TTask& task)
+{
+    if (const auto* person = dynamic_cast<const TIndividual*>(task.autocheckrec))
+        return ctx.isWritten(person) ? ctx.idOf(person) : QByteArray();
+    if (const auto* family = dynamic_cast<const TFamily*>(task.autocheckrec))
+        return ctx.idOf(family);
+    return {};
+}
+
+} // namespace
+
+bool TaskIsWritten(const TGedcomWriteContext& ctx, const TTask& task)
+{
+    return ctx.full || !task.automatic || !subjectId(ctx, task).isEmpty();
+}
+
+void WriteTaskRecord(TGedcomWriteContext& ctx, const TTask& task)
+{
+    guarded(
+        "Error writing task record ", [&] { return task.title; },
+        [&] {
+            TGedcomOutput& f = ctx.f;
+            f.WriteLine(0, L1("_TASK"));
+            writeUIDs(ctx, task);
+            if (!task.title.isEmpty())
+                f.WriteLine(1, L1("TITL"), task.title);
+            if (!task.Description.isEmpty())
+                f.WriteLines(1, u"TEXT", &task.Description);
+            const QByteArray subject = subjectId(ctx, task);
+            if (task.automatic && !subject.isEmpty()) {
+                f.WriteLine(1, L1("_AUTO"), QString::number(task.autochecknum));
+                f.WriteLine(2, L1("_REC"), latin1(subject));
+                if (task.autotext)
+                    f.WriteLine(2, L1("_AUTOTEXT 1"));
+                if (task.autodelete)
+                    f.WriteLine(2, L1("_AUTODELETE 1"));
+            }
+            if (task.progress > 0)
+                f.WriteLine(1, L1("_PERC"), QString::number(task.progress));
+            f.WriteLine(1, L1("_PRIO"), QString::number(task.priority));
+            if (task.Repository && ctx.isWritten(task.Repository))
+                f.WriteLine(1, L1("REPO"), latin1(ctx.idOf(task.Repository)));
+            if (task.date != 0)
+                f.WriteLine(1, L1("DATE"), DateTimeToGEDdate(TDateTimeToDateTime(task.date)));
+            writeNotes(ctx, task.Notes());
+            if (task.expenses != 0)
+                f.WriteFloat(1, L1("_EXP"), float(task.expenses));
+        });
+}
+
+void WriteSubmitterRecord(TGedcomWriteContext& ctx, const TSubmitter* submitter)
+{
+    TGedcomOutput& f = ctx.f;
+    f.WriteLine(0, L1("@SUBM@ SUBM"));
+    if (!submitter || delphi::Trim(submitter->Name).isEmpty())
+        f.WriteLine(1, L1("NAME unknown"));
+    else
+        f.WriteLine(1, L1("NAME"), submitter->Name);
+    if (!submitter)
+        return;
+    WriteAddress(ctx, 1, submitter->address.get());
+    writeNumber(ctx, *submitter, rnRIN, L1("RIN"));
+    writeNumber(ctx, *submitter, rnRFN, L1("RFN"));
+    writeUIDs(ctx, *submitter);
+}
+
+} // namespace tuvo

@@ -1,0 +1,421 @@
+#include "gedcom/WriteSubstructures.h"
+
+#include "model/Event.h"
+#include "model/EventCodes.h"
+#include "model/FamTree.h"
+#include "model/Individual.h"
+#include "model/Location.h"
+#include "model/Multimedia.h"
+#include "model/Name.h"
+#include "model/Note.h"
+#include "model/Source.h"
+#include "model/SourceCit.h"
+#include "platform/Delphi.h"
+#include "platform/NumberText.h"
+
+namespace tuvo {
+
+namespace {
+
+using L1 = QLatin1StringView;
+
+QString utf8(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+bool isAttribute(TEventCode code)
+{
+    return code >= evCAST && code <= evTITL;
+}
+
+void writePointer(TGedcomWriteContext& ctx, int indent, L1 tag, const QByteArray& id)
+{
+    if (!id.isEmpty())
+        ctx.f.WriteLine(indent, tag, QString::fromLatin1(id));
+}
+
+template <typename List> void writeNotePointers(TGedcomWriteContext& ctx, int indent, const List* notes)
+{
+    if (!notes)
+        return;
+    for (const TNote* note : *notes)
+        if (ctx.isWritten(note))
+            writePointer(ctx, indent, L1("NOTE"), ctx.idOf(note));
+}
+
+void writeMediaPointers(TGedcomWriteContext& ctx, int indent, const TMultimedias* media)
+{
+    if (!media)
+        return;
+    for (const TMultimedia* medium : *media)
+        if (ctx.isWritten(medium))
+            writePointer(ctx, indent, L1("OBJE"), ctx.idOf(medium));
+}
+
+bool citationIsWritten(const TGedcomWriteContext& ctx, const TSourceCit* cit)
+{
+    return cit->source() ? ctx.isWritten(cit->source()) : ctx.full;
+}
+
+void writeCitations(TGedcomWriteContext& ctx, int indent, const TSourceCits* cits)
+{
+    if (!cits)
+        return;
+    for (const TSourceCit* cit : *cits)
+        if (citationIsWritten(ctx, cit))
+            WriteSourceCit(ctx, indent, *cit);
+}
+
+QString coordinateDigits(float value)
+{
+    const long double magnitude = value < 0 ? -(long double)value : (long double)value;
+    const NumberText::DecimalDigits d = NumberText::decimalDigits(magnitude, 10);
+    QByteArray digits = d.digits;
+    while (digits.endsWith('0'))
+        digits.chop(1);
+    if (digits.isEmpty())
+        return QStringLiteral("0");
+    // value = 0.digits x 10^exponent
+    QByteArray text;
+    if (d.exponent <= 0) {
+        text = "0." + QByteArray(-d.exponent, '0') + digits;
+    } else if (d.exponent >= digits.size()) {
+        text = digits + QByteArray(d.exponent - digits.size(), '0');
+    } else {
+        text = digits.left(d.exponent) + '.' + digits.mid(d.exponent);
+    }
+    return QString::fromLatin1(text);
+}
+
+QLatin1StringView nameTypeWord(TNameCode code)
+{
+    switch (code) {
+    case namCalled:
+        return L1("called");
+    case namAlias:
+        return L1("aka");
+    case namMarried:
+        return L1("married");
+    case namWrittenVersion:
+        return L1("variant");
+    case romanPinyin:
+        return L1("pinyin");
+    case romanRomaji:
+        return L1("romaji");
+    case romanWadegiles:
+        return L1("wadegiles");
+    case phonHangul:
+        return L1("hangul");
+    case phonKana:
+        return L1("kana");
+    default:
+        return {};
+    }
+}
+
+QLatin1StringView roleWord(TSourceCitRole role)
+{
+    switch (role) {
+    case scrCHIL:
+        return L1("CHIL");
+    case scrHUSB:
+        return L1("HUSB");
+    case scrWIFE:
+        return L1("WIFE");
+    case scrMOTH:
+        return L1("MOTH");
+    case scrFATH:
+        return L1("FATH");
+    case scrSPOU:
+        return L1("SPOU");
+    default:
+        return {};
+    }
+}
+
+bool coordinateSet(float value)
+{
+    return value != -1000.0f;
+}
+
+} // namespace
+
+QString degtoged(float value, bool latitude)
+{
+    const QChar hemisphere = latitude ? (value >= 0 ? QLatin1Char('N') : QLatin1Char('S'))
+                                      : (value >= 0 ? QLatin1Char('E') : QLatin1Char('W'));
+    return hemisphere + coordinateDigits(value);
+}
+
+void WriteAddress(TGedcomWriteContext& ctx, int startindent, const TAddress* addr)
+{
+    if (!addr)
+        return;
+    TGedcomOutput& f = ctx.f;
+    f.WriteLines(startindent, u"ADDR", &addr->postal);
+    for (const QString& phone : addr->phones)
+        f.WriteWhole(startindent, L1("PHON"), phone);
+    for (const QString& mail : addr->eMail)
+        f.WriteLines(startindent, L1("EMAIL"), mail);
+    for (const QString& fax : addr->fax)
+        f.WriteWhole(startindent, L1("FAX"), fax);
+    for (const QString& web : addr->WebURL)
+        f.WriteLines(startindent, L1("WWW"), web);
+}
+
+void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit& s)
+{
+    TGedcomOutput& f = ctx.f;
+    const QByteArray sourceId = s.source() ? ctx.idOf(s.source()) : QByteArray();
+    if (sourceId.isEmpty())
+        f.WriteLine(startindent, L1("SOUR"));
+    else
+        f.WriteLine(startindent, L1("SOUR"), QString::fromLatin1(sourceId));
+    if (!s.page.isEmpty())
+        f.WriteLines(startindent + 1, L1("PAGE"), s.page);
+    if (s.Quality != 0)
+        f.WriteLine(startindent + 1, L1("QUAY"), QString::number(s.Quality));
+    writeMediaPointers(ctx, startindent + 1, s.Media());
+    if (s.eventcode != evNONE) {
+        f.WriteLine(startindent + 1, L1("EVEN"), QString::fromLatin1(EventCodeStr[s.eventcode]));
+        if (s.role == scrOther) {
+            if (!s.rolestring.isEmpty())
+                f.WriteWhole(startindent + 2, L1("ROLE"), u'(' + s.rolestring + u')');
+        } else {
+            f.WriteLine(startindent + 2, L1("ROLE"), QString(roleWord(s.role)));
+        }
+    }
+    const QString recorded = s.recordingdate.GetGEDstr();
+    if (!s.Text.isEmpty() || !recorded.isEmpty()) {
+        f.WriteLine(startindent + 1, L1("DATA"));
+        if (!recorded.isEmpty())
+            f.WriteLine(startindent + 2, L1("DATE"), recorded);
+        f.WriteLines(startindent + 2, u"TEXT", &s.Text);
+    }
+    writeNotePointers(ctx, startindent + 1, s.Notes());
+}
+
+void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView maintag, const TName& name,
+               bool ExportAlldata)
+{
+    using delphi::Trim;
+    TGedcomOutput& f = ctx.f;
+    const bool reduced = !ExportAlldata && !ctx.keepfirstnameandsex;
+    const QString prefix = Trim(utf8(name.GetNamePrefix()));
+    const QString given = Trim(name.FirstNamePlain());
+    const QString surnamePrefix = Trim(utf8(name.GetSurnamePrefix()));
+    const QString surname = Trim(utf8(name.FLastName));
+    const QString suffix = Trim(utf8(name.GetNameSuffix()));
+    const QString surnamePart = Trim(surnamePrefix + u' ' + surname);
+
+    QString text;
+    if (reduced) {
+        text = u'/' + surnamePart + u'/';
+    } else if (name.FCulturalOrder == namLastFirst) {
+        const QString rest = Trim(given + u' ' + suffix);
+        if (!prefix.isEmpty())
+            text = Trim(prefix + QStringLiteral(" /") + surnamePart + QStringLiteral("/ ") + rest);
+        else
+            text = u'/' + surnamePart + u'/' + (rest.isEmpty() ? QString() : u' ' + rest);
+    } else {
+        text = Trim(Trim(prefix + u' ' + given) + QStringLiteral(" /") + surnamePart + QStringLiteral("/ ")
+                    + suffix);
+    }
+    if (maintag == L1("NAME"))
+        f.WriteLines(startindent, maintag, text);
+    else
+        f.WriteWhole(startindent, maintag, text);
+
+    const int sub = startindent + 1;
+    if (!reduced && !prefix.isEmpty())
+        f.WriteWhole(sub, L1("NPFX"), prefix);
+    if (!reduced && !given.isEmpty())
+        f.WriteLines(sub, L1("GIVN"), given);
+    if (!surnamePrefix.isEmpty())
+        f.WriteWhole(sub, L1("SPFX"), surnamePrefix);
+    if (!surname.isEmpty())
+        f.WriteWhole(sub, L1("SURN"), surname);
+    if (!reduced && !suffix.isEmpty())
+        f.WriteWhole(sub, L1("NSFX"), suffix);
+    if (ExportAlldata) {
+        const QLatin1StringView type = nameTypeWord(name.FCode);
+        if (!type.isEmpty())
+            f.WriteLine(sub, L1("TYPE"), QString(type));
+    }
+    if (!reduced) {
+        const QByteArray call = name.GetRufname();
+        if (!call.isEmpty())
+            f.WriteWhole(sub, L1("_RUFNAME"), utf8(call));
+    }
+    if (name.extension) {
+        writeNotePointers(ctx, sub, name.extension->FNotes.get());
+        writeCitations(ctx, sub, name.extension->FSourceCits.get());
+    }
+}
+
+void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
+{
+    TGedcomOutput& f = ctx.f;
+    const int sub = startindent + 1;
+    const L1 tag(EventCodeStr[e.code]);
+    if (isAttribute(e.code)) {
+        f.WriteLines(startindent, tag, e.eventtype);
+    } else {
+        f.WriteLine(startindent, tag);
+        if (!e.eventtype.isEmpty())
+            f.WriteLines(sub, L1("TYPE"), e.eventtype);
+    }
+    switch (e.restriction) {
+    case resConfidential:
+        f.WriteLine(sub, L1("RESN confidential"));
+        break;
+    case resLocked:
+        f.WriteLine(sub, L1("RESN locked"));
+        break;
+    case resPrivacy:
+        f.WriteLine(sub, L1("RESN privacy"));
+        break;
+    default:
+        break;
+    }
+    for (int i = 0; i < e.UIDCount(); ++i)
+        f.WriteLine(sub, L1("_UID"), QString::fromLatin1(e.UIDHex(i)));
+    const QString date = e.FDate.GetGEDstr();
+    if (!date.isEmpty())
+        f.WriteLine(sub, L1("DATE"), date);
+    if (!e.place.name.isEmpty()) {
+        f.WriteLine(sub, L1("PLAC"), e.place.name);
+        TLocation* place = FAMtree && FAMtree->Locations ? FAMtree->Locations->Find(e.place.name) : nullptr;
+        if (place && !place->Empty()) {
+            place->usageflag = true;
+            if (coordinateSet(place->latitude) || coordinateSet(place->longitude)) {
+                f.WriteLine(sub + 1, L1("MAP"));
+                if (coordinateSet(place->latitude))
+                    f.WriteLine(sub + 2, L1("LATI"), degtoged(place->latitude, true));
+                if (coordinateSet(place->longitude))
+                    f.WriteLine(sub + 2, L1("LONG"), degtoged(place->longitude, false));
+            }
+            writePointer(ctx, sub + 1, L1("_LOC"), ctx.idOf(place));
+        }
+    }
+    if (const QString cause = e.Cause(); !cause.isEmpty())
+        f.WriteLines(sub, L1("CAUS"), cause);
+    if (const QByteArray temple = e.temple(); !temple.isEmpty())
+        f.WriteWhole(sub, L1("TEMP"), QString::fromUtf8(temple));
+    if (const QString agency = e.Agency(); !agency.isEmpty())
+        f.WriteLines(sub, L1("AGNC"), agency);
+    WriteAddress(ctx, sub, e.address());
+    if (const TAge* age = e.Age()) {
+        if (const QString text = age->GetGEDstr(); !text.isEmpty())
+            f.WriteLine(sub, L1("AGE"), text);
+    }
+    if (const TAge* age = e.HusbAge()) {
+        if (const QString text = age->GetGEDstr(); !text.isEmpty()) {
+            f.WriteLine(sub, L1("HUSB"));
+            f.WriteLine(sub + 1, L1("AGE"), text);
+        }
+    }
+    if (const TAge* age = e.WifeAge()) {
+        if (const QString text = age->GetGEDstr(); !text.isEmpty()) {
+            f.WriteLine(sub, L1("WIFE"));
+            f.WriteLine(sub + 1, L1("AGE"), text);
+        }
+    }
+    if (const TWitnesses* attendants = e.attendants()) {
+        for (const auto& w : attendants->items) {
+            if (!w->indi || !ctx.isWritten(w->indi))
+                continue;
+            const QByteArray id = ctx.idOf(w->indi);
+            if (id.isEmpty())
+                continue;
+            f.WriteLine(sub, L1("_ASSO"), QString::fromLatin1(id));
+            QString role;
+            if (w->code == wiOther)
+                role = w->witnesstype;
+            else if (w->code == wiGodParent)
+                role = QStringLiteral("GODPARENT");
+            else if (w->code == wiMarriageWitness)
+                role = QStringLiteral("WITNESS_OF_MARRIAGE");
+            if (!delphi::Trim(role).isEmpty())
+                f.WriteWhole(sub + 1, L1("RELA"), role);
+        }
+    }
+    writeCitations(ctx, sub, e.SourceCits());
+    writeMediaPointers(ctx, sub, e.Media());
+    writeNotePointers(ctx, sub, e.Notes());
+    if (e.isprimary)
+        f.WriteLine(sub, L1("_PRI"));
+}
+
+// ---- the context ------------------------------------------------------------------------
+
+namespace {
+template <typename Map, typename K> QByteArray lookup(const Map& map, const K* key)
+{
+    const auto it = map.find(key);
+    return it == map.end() ? QByteArray() : it->second;
+}
+} // namespace
+
+bool TGedcomWriteContext::isWritten(const TIndividual* person) const
+{
+    return person && (full || person->IsExporting());
+}
+bool TGedcomWriteContext::isWritten(const TFamily* family) const
+{
+    return family && familyIds.count(family) > 0;
+}
+bool TGedcomWriteContext::isWritten(const TNote* note) const
+{
+    return note && (full || note->export_tag) && !note->export_id.isEmpty();
+}
+bool TGedcomWriteContext::isWritten(const TMultimedia* medium) const
+{
+    return medium && (full || medium->export_tag) && !medium->xref_id.isEmpty();
+}
+bool TGedcomWriteContext::isWritten(const TSource* source) const
+{
+    return source && sourceIds.count(source) > 0;
+}
+bool TGedcomWriteContext::isWritten(const TRepository* repository) const
+{
+    return repository && repositoryIds.count(repository) > 0;
+}
+bool TGedcomWriteContext::isWritten(const TEvent* event) const
+{
+    return event && (full || event->export_tag);
+}
+
+QByteArray TGedcomWriteContext::idOf(const TIndividual* person) const
+{
+    if (!person || !person->IsExporting() || !person->TempExport())
+        return {};
+    return person->TempExport()->xref_id;
+}
+QByteArray TGedcomWriteContext::idOf(const TFamily* family) const
+{
+    return lookup(familyIds, family);
+}
+QByteArray TGedcomWriteContext::idOf(const TNote* note) const
+{
+    return note ? note->export_id : QByteArray();
+}
+QByteArray TGedcomWriteContext::idOf(const TMultimedia* medium) const
+{
+    return medium ? medium->xref_id : QByteArray();
+}
+QByteArray TGedcomWriteContext::idOf(const TSource* source) const
+{
+    return lookup(sourceIds, source);
+}
+QByteArray TGedcomWriteContext::idOf(const TRepository* repository) const
+{
+    return lookup(repositoryIds, repository);
+}
+QByteArray TGedcomWriteContext::idOf(const TLocation* place) const
+{
+    return lookup(placeIds, place);
+}
+
+} // namespace tuvo

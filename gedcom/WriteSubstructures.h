@@ -1,0 +1,36 @@
+#pragma once
+
+#include "gedcom/WriteContext.h"
+
+#include <QString>
+
+// The structures that occur inside several kinds of GEDCOM record: an event or attribute,
+// a personal name, a source citation, an address.
+//
+// Which values go on CONC lines when they are long: only those whose readers join CONC
+// lines again. These are written whole on one line however long: PLAC, TEMP, RELA, the
+// name parts NPFX, SPFX, SURN, NSFX and _RUFNAME, ROMN and FONE variants, ROLE, PHON, FAX,
+// CALN and the plain "tag value" lines of the records. Everything else that the GEDCOM
+// form calls a text value (an attribute's value, TYPE, CAUS, AGNC, NAME, GIVN, PAGE,
+// EMAIL, WWW, ABBR, ...) is continued with CONC, and multi-line texts with CONT and CONC.
+namespace tuvo {
+
+class TEvent;
+class TName;
+class TSourceCit;
+class TAddress;
+
+// A coordinate as the file writes it: the hemisphere letter (N or E for 0 and more, S or W
+// below) and the absolute value with up to 10 significant digits, always in fixed notation
+// ("N53.5", "W10", "N0.00001").
+QString degtoged(float value, bool latitude);
+
+void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e);
+// maintag: "NAME", "ROMN" or "FONE". ExportAlldata: the person is not reduced.
+void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView maintag, const TName& name,
+               bool ExportAlldata);
+void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit& s);
+// Nothing for nullptr.
+void WriteAddress(TGedcomWriteContext& ctx, int startindent, const TAddress* addr);
+
+} // namespace tuvo
