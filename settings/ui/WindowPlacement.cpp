@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 
 namespace tuvo {
 
@@ -71,11 +72,15 @@ bool GetWindowDimensions(const QString& name, QWidget* window, const QList<QRect
     if (!entry || !window)
         return false;
     // A stored size of 0 or less would make the window vanish: it keeps its own.
-    const TWindowRect stored{entry->left, entry->top, entry->width > 0 ? entry->width : window->width(),
-                             entry->height > 0 ? entry->height : window->height()};
-    const TWindowRect place = clampToScreens(stored, screens);
+    const int width = entry->width > 0 ? entry->width : window->width();
+    const int height = entry->height > 0 ? entry->height : window->height();
+    // The stored size is the window's inside; its frame must fit on the screen as well.
+    const QSize frame = window->isWindow() ? window->frameGeometry().size() - window->size() : QSize();
+    const auto grown = [](int size, int extra) { return size > INT_MAX - extra ? INT_MAX : size + extra; };
+    const TWindowRect place = clampToScreens(
+        {entry->left, entry->top, grown(width, frame.width()), grown(height, frame.height())}, screens);
     window->move(place.left, place.top);
-    window->resize(place.width, place.height);
+    window->resize(std::max(0, place.width - frame.width()), std::max(0, place.height - frame.height()));
 
     const QList<QSplitter*> splitters = windowSplitters(window);
     for (int k = 0; k < kWindowSplitterCount && k < splitters.size(); ++k) {

@@ -131,18 +131,39 @@ TEST_F(WindowPlacementTest, RestoredPlacesAreKeptOnTheScreens)
 {
     SplitterWindow w(0, false);
     const QList<QRect> twoScreens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    // The frame (if the platform draws one) must fit on the screen too.
+    const QSize f = w.window.frameGeometry().size() - w.window.size();
     const struct {
         const char* what;
         QList<QRect> screens;
         TWindowDimension stored;
-        QRect expected;
+        QRect expectedFrame;
     } kCases[] = {
-        {"left of the screen", kOneScreen, {{}, -50, 10, 640, 480, {}}, QRect(0, 10, 640, 480)},
-        {"wider than the screen", kOneScreen, {{}, 300, 10, 2500, 480, {}}, QRect(0, 10, 1920, 480)},
-        {"on the second screen", twoScreens, {{}, 2000, 500, 640, 480, {}}, QRect(2000, 500, 640, 480)},
-        {"a screen that is gone", twoScreens, {{}, 4000, 100, 640, 480, {}}, QRect(2560, 100, 640, 480)},
+        {"left of the screen",
+         kOneScreen,
+         {{}, -50, 10, 640, 480, {}},
+         QRect(0, 10, 640 + f.width(), 480 + f.height())},
+        {"wider than the screen",
+         kOneScreen,
+         {{}, 300, 10, 2500, 480, {}},
+         QRect(0, 10, 1920, 480 + f.height())},
+        {"on the second screen",
+         twoScreens,
+         {{}, 2000, 500, 640, 480, {}},
+         QRect(2000, 500, 640 + f.width(), 480 + f.height())},
+        {"a screen that is gone",
+         twoScreens,
+         {{}, 4000, 100, 640, 480, {}},
+         QRect(2560 - f.width(), 100, 640 + f.width(), 480 + f.height())},
+        {"below the screen",
+         kOneScreen,
+         {{}, 10, 900, 640, 480, {}},
+         QRect(10, 600 - f.height(), 640 + f.width(), 480 + f.height())},
         // A stored size of 0 or less keeps the window's own.
-        {"no size stored", kOneScreen, {{}, 10, 20, 0, -5, {}}, QRect(10, 20, 800, 600)},
+        {"no size stored",
+         kOneScreen,
+         {{}, 10, 20, 0, -5, {}},
+         QRect(10, 20, 800 + f.width(), 600 + f.height())},
     };
     for (const auto& c : kCases) {
         w.window.resize(800, 600);
@@ -150,7 +171,7 @@ TEST_F(WindowPlacementTest, RestoredPlacesAreKeptOnTheScreens)
         entry = c.stored;
         entry.name = QStringLiteral("W");
         ASSERT_TRUE(GetWindowDimensions(QStringLiteral("W"), &w.window, c.screens)) << c.what;
-        EXPECT_EQ(QRect(w.window.pos(), w.window.size()), c.expected) << c.what;
+        EXPECT_EQ(QRect(w.window.pos(), w.window.size() + f), c.expectedFrame) << c.what;
     }
 
     // With the real screens the window ends up on one of them.
@@ -158,7 +179,7 @@ TEST_F(WindowPlacementTest, RestoredPlacesAreKeptOnTheScreens)
     ASSERT_TRUE(GetWindowDimensions(QStringLiteral("W"), &w.window));
     bool onAScreen = false;
     for (const QRect& area : screenWorkAreas())
-        onAScreen = onAScreen || area.contains(QRect(w.window.pos(), w.window.size()));
+        onAScreen = onAScreen || area.contains(QRect(w.window.pos(), w.window.size() + f));
     EXPECT_TRUE(onAScreen);
 }
 
