@@ -1,0 +1,45 @@
+#pragma once
+
+// A fixture for reading small GEDCOM texts: the file is written to a fresh folder, read
+// into a new tree, and the lines each record reader saw are collected.
+#include "gedcom/GedcomReader.h"
+#include "gedcom/ReaderDispatch.h"
+#include "model/FamTree.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <functional>
+
+namespace tuvo::test::gedread {
+
+// What the test readers below saw.
+struct SeenByReaders {
+    QStringList lines; // "id:<id>" for a record's first line, then "<level>|<key>|<value>"
+    // Called for every line below a record's first line instead of collecting it, when set.
+    std::function<void(TGedcomReader&)> handler;
+    std::function<void(TGedcomReader&)> atRecordStart;
+};
+SeenByReaders& seen();
+
+// A record reader that collects its record's lines (or hands them to seen().handler).
+void CollectingReader(TGedcomReader& f);
+
+class GedcomReadTest : public tuvo::test::TuvoTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString writeFile(const QByteArray& bytes, const QString& name = QStringLiteral("test.ged"));
+    // Writes and reads the text; the options can be changed before through `options`.
+    TGedcomReadResult readText(const QByteArray& bytes);
+    TGedcomReadResult readFile(const QString& path);
+    // The import log of the last reading.
+    QString logText() const;
+
+    QString m_folder;
+    TGedcomReadOptions options;
+};
+
+} // namespace tuvo::test::gedread
