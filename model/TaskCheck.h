@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Research-task checks: plausibility rules over the persons of the tree (a child born
+// after its mother's death, a father younger than 14...). A rule that fails for a person
+// makes an automatic research task for that person or refreshes the one it made before;
+// when the rule passes again, the task is completed and normally deleted.
+namespace tuvo {
+
+class TRecord;
+class TIndividual;
+class TFamily;
+class TEvent;
+class TTask;
+class TDate;
+
+enum TTaskCheckType : std::uint8_t {
+    ctDateCompare,
+    ctAgeCompare,
+    ctDateExists,
+    ctBiologicalFatherIsMale,
+    ctBiologicalMotherIsFemale,
+    ctSameNameSibling,
+    ctMultipleEventOccurrance
+};
+inline constexpr int kTaskCheckTypeCount = ctMultipleEventOccurrance + 1;
+
+// The kind of date a rule takes from the person. 1, 2 and 4-10 are an older form of 11-14
+// with a fixed event code.
+enum TTaskCheckdate : std::uint8_t {
+    cdNone,
+    cdIndiBirth,
+    cdIndiDeath,
+    cdIndiFirstKnownDate,
+    cdMothersBirth,
+    cdMothersDeath,
+    cdFathersBirth,
+    cdFathersDeath,
+    cdMarriagedate,
+    cdWitnessedEvent,
+    cdOlderSiblingBirth,
+    cdIndiEvent,
+    cdMothersEvent,
+    cdFathersEvent,
+    cdOlderSiblingEvent
+};
+inline constexpr int kTaskCheckdateCount = cdOlderSiblingEvent + 1;
+
+// A time span added to the second date of a rule.
+struct TTaskCheckSpan {
+    int Y = 0;
+    int m = 0;
+    int d = 0;
+    bool isZero() const { return Y == 0 && m == 0 && d == 0; }
+    bool operator==(const TTaskCheckSpan&) const = default;
+};
+
+// The date kind and event code an older date kind stands for; others stay as they are.
+void ConvertOldDateKind(TTaskCheckdate& kind, std::uint8_t& eventcode);
+
+// A copy of the first value of date, moved by the span (months count as 30 days). Only
+// the parts the date gives are moved: a year-only date stays year-only, so it is never
+// borrowed into the month before. A date without year, or one the span would move before
+// year 1 or past year 9999, stays as it is.
+TDate ShiftDate(const TDate& date, const TTaskCheckSpan& span);
+
+// What an evaluation noted about a failure.
+struct TTaskCheckFailure {
+    TIndividual* first = nullptr;
+    TIndividual* second = nullptr;
+    const TEvent* event = nullptr;
+};
+
+class TTaskCheck {
+public:
+    // A rule whose event codes are 0.
+    TTaskCheck(TTaskCheckType ACheckType, int AId, TTaskCheckdate Adate1, TTaskCheckdate Adate2, int AaddY,
+               int AaddM, int AaddD, bool Asevere);
+    TTaskCheck(TTaskCheckType ACheckType, int AId, TTaskCheckdate Arec1, std::uint8_t Aevent1,
+               TTaskCheckdate Arec2, std::uint8_t Aevent2, int AaddY, int AaddM, int AaddD, bool Asevere);
+
+    void ConvertFromOldFormat();
+
+    // Evaluates the rule on the record without touching any task: true when it fails
+    // (only persons can fail).
+    bool Evaluate(const TRecord* record, TTaskCheckFailure& failure) const;
+    // Evaluates the rule; nullptr when it passes, otherwise the automatic task it made or
+    // refreshed.
+    TTask* Run(TRecord* record) const;
+
+    // The rule's sentence; with setup links the dates and the span are links the rule
+    // editor reacts to.
+    QString GetText(bool setuplinks) const;
+    // The display text of the first (1) or second (2) date kind.
+    QString GetDateText(int which) const;
+    // Title and description of a task for a failure of the rule on person.
+    void CreateText(QString& caption, QString& text, bool& isSevere, TIndividual* person, TIndividual* first,
+                    TIndividual* second, const TEvent* event) const;
+
+    TTaskCheckType checktype = ctDateCompare;
+    int id = 0;
+    TTaskCheckdate date1 = cdNone;
+    std::uint8_t date1eventcode = 0;
+    TTaskCheckdate date2 = cdNone;
+    std::uint8_t date2eventcode = 0;
+    TTaskCheckSpan date2add;
+    bool severe = false;
+};
+
+class TTaskCheckList {
+public:
+    int Count() const { return int(items.size()); }
+    TTaskCheck* GetItem(int index) const
+    {
+        return index >= 0 && index < Count() ? items[size_t(index)].get() : nullptr;
+    }
+    // The list takes the rule over. Every edit marks the list modified.
+    void Add(std::unique_ptr<TTaskCheck> check);
+    void Delete(int index);
+    void Clear();
+
+    // Appends the built-in rules and clears `modified`.
+    void LoadDefaults();
+    TTaskCheck* FindByID(int id) const;
+
+    // True (satisfied) when no rule has the id, there is no record, or the rule passes.
+    bool RunById(int id, TRecord* record) const;
+    // Runs the rules in list order and answers the first open task one of them gives;
+    // a task the user left done (archived) does not stop the later rules.
+    TTask* RunForIndividual(TIndividual* person) const;
+    // There are no rules for partnerships.
+    TTask* RunForFamily(TFamily*) const { return nullptr; }
+    // Every person, then every open automatic task once more. True, and the tree's
+    // `hasnewtasks` set, only when a task was created.
+    bool RunForTree() const;
+    // Re-checks an automatic task: false while its rule still fails; otherwise the task is
+    // done and, with `autodelete`, taken out of the tree and freed (the windows told first).
+    bool RunAgain(TTask* task, bool updateTaskForm) const;
+    // Every automatic task once (RunAgain without rebuilding), from the end of the list, as
+    // the task list does before it lists the tasks.
+    void RunAgainAllTasks() const;
+
+    std::vector<std::unique_ptr<TTaskCheck>> items;
+    bool modified = false;
+};
+
+// The rules in force. Empty until InitTaskChecks() fills it with the built-in rules
+// (start-up); loading the settings may replace them.
+extern TTaskCheckList TaskChecks;
+void InitTaskChecks();
+// Empties the list (shutdown, tests).
+void FreeTaskChecks();
+
+// The lowest id the rule editor gives a rule of the user's.
+inline constexpr int kFirstUserTaskCheckId = 2000;
+
+} // namespace tuvo
