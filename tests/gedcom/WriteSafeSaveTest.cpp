@@ -1,0 +1,250 @@
+#include "gedcom/GedcomReader.h"
+#include "gedcom/GedcomWriter.h"
+#include "platform/FileLock.h"
+#include "platform/SafeReplace.h"
+#include "tests/model/TreeFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tuvo {
+namespace {
+
+using test::addEvent;
+using test::addPerson;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class GedcomSafeSaveTest : public test::TuvoTest {
+protected:
+    void SetUp() override
+    {
+        TuvoTest::SetUp();
+        NewFamTree();
+        GEDCOMAPPVersion = QStringLiteral("1.0");
+        folder = test::freshFolder(QStringLiteral("save"));
+        target = folder + QStringLiteral("/family.ged");
+        backup = target + QStringLiteral(".backup");
+        addPerson(QStringLiteral("Anna"), QStringLiteral("Berg"), female);
+    }
+    void TearDown() override
+    {
+        ClearLock();
+        FreeFamTree();
+        GEDCOMAPPVersion.clear();
+        TuvoTest::TearDown();
+    }
+
+    // A previous save and its backup, as the user has them.
+    void userFiles()
+    {
+        writeFile(target, "0 HEAD\r\n0 TRLR\r\n");
+        writeFile(backup, "0 HEAD\r\n1 NOTE older\r\n0 TRLR\r\n");
+    }
+    void expectUserFilesUntouched()
+    {
+        EXPECT_EQ(readAll(target), "0 HEAD\r\n0 TRLR\r\n");
+        EXPECT_EQ(readAll(backup), "0 HEAD\r\n1 NOTE older\r\n0 TRLR\r\n");
+        EXPECT_EQ(entries(folder),
+                  (QStringList{QStringLiteral("family.ged"), QStringLiteral("family.ged.backup")}));
+    }
+    TGedcomWriteOptions options() const
+    {
+        TGedcomWriteOptions o;
+        o.filename = target;
+        return o;
+    }
+    // Enough persons that the file is some hundred kilobytes.
+    static void manyPersons(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            addEvent(addPerson(QStringLiteral("Person"), QString::number(i), male), evBIRT,
+                     QStringLiteral("1 JAN 1900"), QStringLiteral("Somewhere with a long place name"));
+    }
+
+    QString folder, target, backup;
+};
+
+TEST_F(GedcomSafeSaveTest, SavingTwiceKeepsExactlyOneBackup)
+{
+    WRITEgedcomFile(options());
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("family.ged")});
+    const QByteArray first = readAll(target);
+    EXPECT_TRUE(first.contains("1 NAME Anna /Berg/"));
+    addPerson(QStringLiteral("Ben"), QStringLiteral("Berg"), male);
+    const TGedcomWriteResult result = WRITEgedcomFile(options());
+    EXPECT_EQ(readAll(backup), first);
+    EXPECT_TRUE(readAll(target).contains("1 NAME Ben /Berg/"));
+    EXPECT_EQ(result.bytes, QFileInfo(target).size());
+    EXPECT_EQ(FAMtree->GEDfilesize, result.bytes);
+    EXPECT_EQ(entries(folder),
+              (QStringList{QStringLiteral("family.ged"), QStringLiteral("family.ged.backup")}));
+}
+
+TEST_F(GedcomSafeSaveTest, AFailureAtAnyStepLeavesTheFilesAsTheyWere)
+{
+    using Step = SafeReplace::Step;
+    for (const Step step : {Step::ResolveTarget, Step::CreateTemp, Step::SetPermissions, Step::Write,
+                            Step::SyncFile, Step::CloseFile, Step::KeepPrevious, Step::KeepPreviousBackup,
+                            Step::Rename, Step::MakeBackup, Step::SyncFolder}) {
+        SCOPED_TRACE(int(step));
+        userFiles();
+        SafeReplace::failStepForTesting(step, ENOSPC);
+        EXPECT_THROW(WRITEgedcomFile(options()), EGedcomWriteError);
+        SafeReplace::clearFailureForTesting();
+        expectUserFilesUntouched();
+    }
+}
+
+TEST_F(GedcomSafeSaveTest, TheErrorSaysWhatFailed)
+{
+    userFiles();
+    SafeReplace::failStepForTesting(SafeReplace::Step::Write, ENOSPC);
+    try {
+        WRITEgedcomFile(options());
+        ADD_FAILURE() << "no error";
+    } catch (const EGedcomWriteError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("No space left on device"))) << e.text().toStdString();
+    }
+}
+
+TEST_F(GedcomSafeSaveTest, AFolderThatIsAFileCannotBeWrittenInto)
+{
+    writeFile(folder + QStringLiteral("/plain"), "x");
+    TGedcomWriteOptions o = options();
+    o.filename = folder + QStringLiteral("/plain/family.ged");
+    EXPECT_THROW(WRITEgedcomFile(o), EGedcomWriteError);
+    EXPECT_EQ(readAll(folder + QStringLiteral("/plain")), "x");
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("plain")});
+}
+
+TEST_F(GedcomSafeSaveTest, ASymlinkedTargetIsSavedThroughAndStaysALink)
+{
+    const QString real = folder + QStringLiteral("/real.ged");
+    writeFile(real, "0 HEAD\r\n0 TRLR\r\n");
+    ASSERT_TRUE(QFile::link(real, target));
+    WRITEgedcomFile(options());
+    EXPECT_TRUE(QFileInfo(target).isSymLink());
+    EXPECT_TRUE(readAll(real).contains("1 NAME Anna /Berg/"));
+    EXPECT_EQ(readAll(real + QStringLiteral(".backup")), "0 HEAD\r\n0 TRLR\r\n");
+}
+
+TEST_F(GedcomSafeSaveTest, TheTemporaryFolderPlaysNoPart)
+{
+    // The new file is written beside the target, so a temporary folder on another file
+    // system (or none at all) changes nothing.
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/nonexistent/elsewhere");
+    userFiles();
+    WRITEgedcomFile(options());
+    qputenv("TMPDIR", saved);
+    EXPECT_TRUE(readAll(target).contains("1 NAME Anna /Berg/"));
+    EXPECT_EQ(readAll(backup), "0 HEAD\r\n0 TRLR\r\n");
+}
+
+TEST_F(GedcomSafeSaveTest, TextsAnsiCannotHoldLeaveTheFilesAsTheyWere)
+{
+    addPerson(QStringLiteral(u"\u0418\u0432\u0430\u043D"), QStringLiteral("Petrov"), male);
+    userFiles();
+    TGedcomWriteOptions o = options();
+    o.characterset = 3;
+    try {
+        WRITEgedcomFile(o);
+        ADD_FAILURE() << "written anyway";
+    } catch (const EGedcomCharsetError& e) {
+        EXPECT_EQ(e.unencodable.count, 2);
+    }
+    expectUserFilesUntouched();
+}
+
+// Runs a save in a child process whose files may not grow beyond `limit` bytes.
+int saveInChildWithSizeLimit(const TGedcomWriteOptions& o, rlim_t limit, bool ignoreSignal)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, ignoreSignal ? SIG_IGN : SIG_DFL);
+        const rlimit small{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &small);
+        int code = 0;
+        try {
+            WRITEgedcomFile(o);
+        } catch (const EGedcomWriteError&) {
+            code = 3;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_F(GedcomSafeSaveTest, DiskFullIsReportedAndTheFilesSurvive)
+{
+    manyPersons(3000);
+    userFiles();
+    const int status = saveInChildWithSizeLimit(options(), 100000, true);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    expectUserFilesUntouched();
+}
+
+TEST_F(GedcomSafeSaveTest, AProcessKilledMidSaveLeavesTheFiles)
+{
+    manyPersons(3000);
+    userFiles();
+    const int status = saveInChildWithSizeLimit(options(), 100000, false);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(readAll(target), "0 HEAD\r\n0 TRLR\r\n");
+    EXPECT_EQ(readAll(backup), "0 HEAD\r\n1 NOTE older\r\n0 TRLR\r\n");
+}
+
+TEST_F(GedcomSafeSaveTest, TheLockMovesToTheNewFileAndStaysAfterAFailure)
+{
+    userFiles();
+    ASSERT_TRUE(TakeLock(target));
+    TGedcomWriteOptions o = options();
+    o.uselocking = true;
+    SafeReplace::failStepForTesting(SafeReplace::Step::Rename, EIO);
+    EXPECT_THROW(WRITEgedcomFile(o), EGedcomWriteError);
+    SafeReplace::clearFailureForTesting();
+    EXPECT_TRUE(HaveLock());
+    EXPECT_EQ(LockedName(), target);
+
+    const TGedcomWriteResult result = WRITEgedcomFile(o);
+    EXPECT_TRUE(result.lockError.isEmpty());
+    ASSERT_TRUE(HaveLock());
+    // The lock is on the file now under the name, not on the backup.
+    FileLock other;
+    EXPECT_EQ(other.tryLock(target), FileLock::Result::HeldByOther);
+    EXPECT_EQ(other.tryLock(backup), FileLock::Result::Locked);
+}
+
+} // namespace
+} // namespace tuvo
