@@ -16,6 +16,10 @@ namespace tuvo {
 class TIndividual;
 class TEvent;
 struct TEventXREF;
+class TParserObjects;
+class TEventRep;
+class TRenderContents;
+class TGraphOutput;
 
 struct TPlace {
     QString name;
@@ -101,6 +105,18 @@ public:
     // pseudo-event in the attendant's events and its link, all at once.
     TWitnessRecord* AddAttendant(TIndividual* attendant, TRecordWithEvents* owner, TWitnessCode role,
                                  const QString& roleText = {});
+
+    // The catalogue of event paths for the formula and layout editors, for events of the
+    // codes given; hasIndiPointer adds the owning person (INDI) with the person event sets.
+    static std::unique_ptr<TParserObjects> getProperties(TEventCodeSet eventcodes, bool hasIndiPointer,
+                                                         TEventCodeSet indievents_single,
+                                                         TEventCodeSet indievents_multiple,
+                                                         bool allowattendants);
+
+    // The list row of this event through the layout engine's factory; nullptr before a
+    // factory is installed.
+    TEventRep* createRep(TRecord* owner, TRenderContents* contents, TGraphOutput* parentOutput,
+                         void* parentList, TGraphOutput* indexedOutput);
 
     // Reading a file: the import record, with no ids and no coordinates yet.
     void XREFprepare();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/ChartNodes.h"
 #include "model/Children.h"
 #include "model/FamTree.h"
+#include "model/PropertyPaths.h"
 #include "model/Record.h"
 
 #include <QByteArray>
@@ -12,6 +14,7 @@ namespace tuvo {
 
 class TIndividual;
 struct TFamilyXREF;
+class TParserObjects;
 
 // A partnership: husband, wife (either may be missing), its children and events.
 class TFamily final : public TRecordWithEvents {
@@ -31,6 +34,17 @@ public:
     // Puts the partners into the slots their sex suggests; two persons of one sex stay.
     void Check();
 
+    // The chart nodes showing the family (the charts own them).
+    void RepAdd(TRep* node);
+    void RepRemove(const TRep* node);
+    TRep* GetRepInList(int n, const void* parentList) const;
+
+    // The catalogue of family paths for the formula and layout editors.
+    static std::unique_ptr<TParserObjects>
+    getProperties(TOptionalFields optionalfields, TEventCodeSet indievents_single,
+                  TEventCodeSet indievents_multiple, TEventCodeSet famevents_single,
+                  TEventCodeSet famevents_multiple, bool allowattendants);
+
     // Reading a file: the import record, and the family registered under its id.
     void XREFprepare(const QByteArray& id);
     void XREFdone();
@@ -39,6 +53,7 @@ public:
     void XRef();
 
     std::unique_ptr<TFamilyXREF> xrec; // only while a file is read
+    std::unique_ptr<TRepList> Freps;   // nullptr without nodes
 };
 
 // Partnership order: by the date of the primary marriage, else divorce; undated or equal

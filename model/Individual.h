@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/ChartNodes.h"
 #include "model/FamTree.h"
 #include "model/Name.h"
+#include "model/PropertyPaths.h"
 #include "model/Record.h"
 #include "model/StringHashTable.h"
 
@@ -16,6 +18,10 @@
 namespace tuvo {
 
 class TFamily;
+class TParserObjects;
+class TIndiRep;
+class TRenderContents;
+class TGraphOutput;
 struct TStringHashTableEntry;
 
 enum TTempMode : std::uint8_t { tmNone, tmImporting, tmExporting, tmProcessing };
@@ -140,6 +146,16 @@ public:
     void RemoveFromFather(int familyindex);
     void RemoveFromMother(int familyindex);
 
+    // The chart nodes showing the person (the charts own them).
+    void RepAdd(TRep* node);
+    void RepRemove(const TRep* node);
+    // The n-th (from 1) of them that stands in parentList, or nullptr.
+    TRep* GetRepInList(int n, const void* parentList) const;
+    // A new person box through the layout engine's factory, registered here by the node
+    // itself; nullptr before a factory is installed.
+    TIndiRep* createRep(TRenderContents* contents, TGraphOutput* parentOutput, void* parentList,
+                        TGraphOutput* indexedOutput);
+
     // One direction only: callers call it for both persons.
     void SetDistinctFrom(TIndividual* other);
     TIndividuals& DistinctFrom();
@@ -158,6 +174,13 @@ public:
     TIndividualTempExport* TempExport() const { return static_cast<TIndividualTempExport*>(tempptr); }
     TIndividualTempExport* TempProcessing() const { return TempExport(); }
 
+    // The catalogue of person paths for the formula and layout editors. allowfam adds the
+    // partnerships and parent families; allowattendants the attendants' persons.
+    static std::unique_ptr<TParserObjects>
+    getProperties(TOptionalFields optionalfields, TEventCodeSet indievents_single,
+                  TEventCodeSet indievents_multiple, TEventCodeSet famevents_single,
+                  TEventCodeSet famevents_multiple, bool allowfam, bool allowattendants);
+
     // After a file was read: the ids of the import block become links, associations
     // become relations, attendants or notes, and the events are resolved. The block is
     // released; the mode stays importing until FinishImport.
@@ -170,6 +193,7 @@ public:
     std::unique_ptr<TFamilies> FMarriages;
     TFamilies ChildOfFamilies;
     std::unique_ptr<TIndividuals> FDistinctFrom;
+    std::unique_ptr<TRepList> Freps; // nullptr without nodes
     void* tempptr = nullptr;
     TTempMode tempmode = tmNone;
     TGender Fsex = sexunknown;

@@ -4,9 +4,11 @@
 #include "model/DateDisplay.h"
 #include "model/Event.h"
 #include "model/Family.h"
+#include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "model/LifeSpan.h"
+#include "model/Location.h"
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/Source.h"
@@ -148,8 +150,12 @@ QString EventGetInfoX(const TEvent* e, const QString& path, const TIndividual* c
     if (!e)
         return {};
     const TInfoPath step = SplitInfo(path);
+    // A formula step sees the person from whose side the event is read, as its context.
     TEvalHooks hooks;
-    hooks.info = [e, context](const QString& id) { return EventGetInfoX(e, id, context); };
+    hooks.infox = [e](const QString& id, void* ctx) {
+        return EventGetInfoX(e, id, static_cast<const TIndividual*>(ctx));
+    };
+    hooks.infocontext = const_cast<TIndividual*>(context);
     hooks.perform = [](TParserTree&) {}; // events offer no script functions
     if (auto common = CommonInfoStep(step.field, &hooks))
         return *common;
@@ -175,10 +181,15 @@ QString EventGetInfoX(const TEvent* e, const QString& path, const TIndividual* c
         return date.GetRelationStr();
     if (f == L("SERIALDATE"))
         return date.SerialDateString();
-    if (f == L("LOCATION"))
-        // Place records answer their own fields; without one only the name is known.
-        return step.rest.isEmpty() ? (pseudo && e->witnessed ? e->witnessed->place.name : e->place.name)
-                                   : QString();
+    if (f == L("LOCATION")) {
+        const QString& placeName = pseudo && e->witnessed ? e->witnessed->place.name : e->place.name;
+        if (step.rest.isEmpty())
+            return placeName;
+        // The place record of that name answers the rest.
+        const TLocation* place =
+            FAMtree && FAMtree->Locations ? FAMtree->Locations->Find(placeName) : nullptr;
+        return place ? place->GetInfo(step.rest) : QString();
+    }
     if (f == L("NAME")) {
         if (e->code == evEVEN)
             return e->eventtype;
@@ -228,8 +239,10 @@ QString EventGetInfoX(const TEvent* e, const QString& path, const TIndividual* c
     }
     if (f == L("NUMBER_OF_ATTENDANTS"))
         return number(e->AttendantsCount());
+    if (f == L("PICTURES") || f == L("PICTURE"))
+        return PicturesGetInfo(*e, step);
     if (f == L("SOURCES"))
-        return n <= e->SourceCitsCount() && step.rest == L("INDEX") ? step.index : QString();
+        return SourcesGetInfo(*e, step);
     return {};
 }
 
@@ -259,8 +272,8 @@ int EventGetInfoCount(const TEvent* e, const QString& path)
         return a ? int(a->eMail.size()) : 0;
     if (f == L("WWW"))
         return a ? int(a->WebURL.size()) : 0;
-    if (f == L("SOURCES") && IsAllIndex(step.index))
-        return e->SourceCitsCount();
+    if (f == L("SOURCES"))
+        return SourcesGetInfoCount(*e, step);
     return 0;
 }
 
@@ -304,6 +317,8 @@ void EventSetInfo(TEvent* e, const QString& path, const QString& value)
             e->SetCause(value);
     } else if (f == L("NOTES"))
         NotesSetInfo(*e, step, value);
+    else if (f == L("SOURCES"))
+        SourcesSetInfo(*e, step, value);
 }
 
 // ---- families
@@ -313,8 +328,12 @@ QString FamilyGetInfoX(const TFamily* fam, const QString& path, const TIndividua
     if (!fam)
         return {};
     const TInfoPath step = SplitInfo(path);
+    // A formula step sees the person from whose side the family is read, as its context.
     TEvalHooks hooks;
-    hooks.info = [fam, context](const QString& id) { return FamilyGetInfoX(fam, id, context); };
+    hooks.infox = [fam](const QString& id, void* ctx) {
+        return FamilyGetInfoX(fam, id, static_cast<const TIndividual*>(ctx));
+    };
+    hooks.infocontext = const_cast<TIndividual*>(context);
     hooks.perform = [](TParserTree&) {}; // families offer no script functions
     if (auto common = CommonInfoStep(step.field, &hooks))
         return *common;
@@ -349,10 +368,12 @@ QString FamilyGetInfoX(const TFamily* fam, const QString& path, const TIndividua
     }
     if (f == L("NOTES"))
         return NotesGetInfo(*fam, step);
+    if (f == L("PICTURES") || f == L("PICTURE"))
+        return PicturesGetInfo(*fam, step);
     if (f == L("EVENTS"))
         return n <= fam->EventCount() ? EventGetInfoX(fam->GetEvent(n - 1), step.rest, nullptr) : QString();
     if (f == L("SOURCES"))
-        return step.rest == L("INDEX") ? step.index : QString();
+        return SourcesGetInfo(*fam, step, /*indexAlways=*/true);
     const TEventCode code = eventcodefromstr(QStringView(f));
     if (code != evNONE)
         return EventGetInfoX(taggedEvent(fam, code, step), step.rest, nullptr);
@@ -379,8 +400,8 @@ int FamilyGetInfoCount(const TFamily* fam, const QString& path)
         return fam->NotesCount();
     if (f == L("PICTURES"))
         return fam->PictureCount();
-    if (f == L("SOURCES") && IsAllIndex(step.index))
-        return fam->SourceCitsCount();
+    if (f == L("SOURCES"))
+        return SourcesGetInfoCount(*fam, step);
     if (f == L("EVENTS"))
         return CountThroughList(step, fam->EventCount(),
                                 [&](int i) { return EventGetInfoCount(fam->GetEvent(i), step.rest); });
@@ -410,8 +431,16 @@ void FamilySetInfo(TFamily* fam, const QString& path, const QString& value)
             slot->Marriages().Add(fam);
         }
         IndividualSetInfo(slot, step.rest, value);
+    } else if (f == L("XREF_ID")) {
+        // Outside a reading or writing there is no id table, and the id goes nowhere.
+        if (fam->xrec)
+            fam->xrec->export_id = value.toLatin1();
+        else
+            fam->XREFprepare(value.toLatin1());
     } else if (f == L("NOTES")) {
         NotesSetInfo(*fam, step, value);
+    } else if (f == L("SOURCES")) {
+        SourcesSetInfo(*fam, step, value);
     } else if (const TEventCode code = eventcodefromstr(QStringView(f)); code != evNONE) {
         EventSetInfo(eventForWriting(fam, code, step), step.rest, value);
     }
@@ -478,8 +507,10 @@ QString IndividualGetInfo(const TIndividual* p, const QString& path)
     }
     if (f == L("NOTES"))
         return NotesGetInfo(*p, step);
+    if (f == L("PICTURES") || f == L("PICTURE"))
+        return PicturesGetInfo(*p, step);
     if (f == L("SOURCES"))
-        return n <= p->SourceCitsCount() && step.rest == L("INDEX") ? step.index : QString();
+        return SourcesGetInfo(*p, step);
     if (f == L("EVENTS"))
         return n <= p->EventCount() ? EventGetInfoX(p->GetEvent(n - 1), step.rest, p) : QString();
     if (f == L("SEX"))
@@ -609,7 +640,8 @@ int IndividualGetInfoCount(const TIndividual* p, const QString& path)
     if (f == L("PICTURES"))
         return p->PictureCount();
     if (f == L("SOURCES"))
-        return IsAllIndex(step.index) || step.index.isEmpty() ? p->SourceCitsCount() : 0;
+        return IsAllIndex(step.index) || step.index.isEmpty() ? p->SourceCitsCount()
+                                                              : SourcesGetInfoCount(*p, step);
     if (f == L("EVENTS")) {
         if (!step.index.isEmpty() && !IsAllIndex(step.index)) {
             const TEvent* e = p->GetEvent(InfoIndexNumber(step.index) - 1);
@@ -668,6 +700,8 @@ void IndividualSetInfo(TIndividual* p, const QString& path, const QString& value
             last ? p->SetLastName(v) : p->SetFirstName(v);
     } else if (f == L("NOTES")) {
         NotesSetInfo(*p, step, value);
+    } else if (f == L("SOURCES")) {
+        SourcesSetInfo(*p, step, value);
     } else if (const TEventCode code = eventcodefromstr(QStringView(f)); code != evNONE) {
         EventSetInfo(eventForWriting(p, code, step), step.rest, value);
     }

@@ -438,14 +438,12 @@ QString TName::GetInfo(const QString& path) const
             return QString();
         if (step.rest == QLatin1String("INDEX"))
             return step.index;
-        // Citation fields are answered once citations have property paths of their own.
-        return QString();
+        return cit->GetInfo(step.rest);
     }
     return QString();
 }
 
-std::unique_ptr<TParserObjects> TName::getProperties(std::unique_ptr<TParserObjects> citationCatalogue,
-                                                     std::unique_ptr<TParserObjects> noteCatalogue)
+std::unique_ptr<TParserObjects> TName::getProperties()
 {
     auto catalogue = std::make_unique<TParserObjects>();
     catalogue->AddItem(QStringLiteral("TYPE"), vtString, 8190);
@@ -455,8 +453,8 @@ std::unique_ptr<TParserObjects> TName::getProperties(std::unique_ptr<TParserObje
     catalogue->AddItem(QStringLiteral("SPREFIX"), vtString, 5072);
     catalogue->AddItem(QStringLiteral("LASTNAME"), vtString, 5011);
     catalogue->AddItem(QStringLiteral("SUFFIX"), vtString, 5073);
-    catalogue->AddItem(QStringLiteral("SOURCES"), vtArray, 5150, std::move(citationCatalogue));
-    catalogue->AddItem(QStringLiteral("NOTES"), vtArray, 5200, std::move(noteCatalogue));
+    catalogue->AddItem(QStringLiteral("SOURCES"), vtArray, 5150, TSourceCit::getProperties());
+    catalogue->AddItem(QStringLiteral("NOTES"), vtArray, 5200, TNote::getProperties());
     return catalogue;
 }
 

@@ -120,11 +120,8 @@ public:
     // Property paths (FULLNAME, FIRSTNAMES, LASTNAME, NOTES[2].TEXT, SOURCES[1].INDEX ...).
     QString GetInfo(const QString& path) const;
     int GetInfoCount(const QString& path) const;
-    // The catalogue of those paths for the formula editor. The citation and note entries
-    // get their sub-catalogues from the callers that know them (nullptr: none).
-    static std::unique_ptr<TParserObjects>
-    getProperties(std::unique_ptr<TParserObjects> citationCatalogue = nullptr,
-                  std::unique_ptr<TParserObjects> noteCatalogue = nullptr);
+    // The catalogue of those paths for the formula editor.
+    static std::unique_ptr<TParserObjects> getProperties();
 };
 
 } // namespace tuvo

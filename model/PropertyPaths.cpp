@@ -1,8 +1,10 @@
 #include "model/PropertyPaths.h"
 
 #include "formula/ParserTree.h"
+#include "model/Multimedia.h"
 #include "model/Note.h"
 #include "model/Record.h"
+#include "model/SourceCit.h"
 
 #include <QStringList>
 
@@ -113,6 +115,42 @@ void NotesSetInfo(TRecordWithNotes& record, const TInfoPath& step, const QString
         record.AddNote(note);
     }
     note->SetInfo(step.rest, value);
+}
+
+QString SourcesGetInfo(const TRecordWithMMandNotesAndSources& record, const TInfoPath& step, bool indexAlways)
+{
+    const TSourceCit* cit = record.SourceCit(InfoListPosition(step.index, record.SourceCitsCount()));
+    if (step.rest == QLatin1String("INDEX"))
+        return cit || indexAlways ? step.index : QString();
+    return cit ? cit->GetInfo(step.rest) : QString();
+}
+
+int SourcesGetInfoCount(const TRecordWithMMandNotesAndSources& record, const TInfoPath& step)
+{
+    if (IsAllIndex(step.index))
+        return record.SourceCitsCount();
+    const TSourceCit* cit = record.SourceCit(InfoListPosition(step.index, record.SourceCitsCount()));
+    return cit ? cit->GetInfoCount(step.rest) : 0;
+}
+
+void SourcesSetInfo(TRecordWithMMandNotesAndSources& record, const TInfoPath& step, const QString& value)
+{
+    TSourceCit* cit = IsAddIndex(step.index)
+                          ? nullptr
+                          : record.SourceCit(InfoListPosition(step.index, record.SourceCitsCount()));
+    if (!cit) {
+        cit = new TSourceCit();
+        record.AddSourceCit(cit);
+    }
+    cit->SetInfo(step.rest, value);
+}
+
+QString PicturesGetInfo(const TRecordWithMMandNotes& record, const TInfoPath& step)
+{
+    const int position =
+        step.field == QLatin1String("PICTURE") ? 0 : InfoListPosition(step.index, record.PictureCount());
+    const TMultimedia* picture = position < 0 ? nullptr : record.Picture(position);
+    return picture ? picture->GetInfo(step.rest) : QString();
 }
 
 QString LinesInfo(const QStringList& lines)

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 // The field paths through which layouts, lists, conditions and formulas read records:
@@ -14,8 +16,48 @@
 // and functions, and any other quoted step is a literal.
 namespace tuvo {
 
+// The fields a chart or list numbers itself (Kekule numbers, running numbers, ...), which
+// it offers in the catalogues of the records it shows.
+enum TOptionalField : std::uint8_t {
+    ofGeneration,
+    ofKekule,
+    ofSaragossa,
+    ofIndiNo,
+    ofFamNo,
+    ofLocNo,
+    ofPartnership,
+    ofParents,
+    ofPartner,
+    ofPartnerNo
+};
+
+class TOptionalFields {
+public:
+    constexpr TOptionalFields() = default;
+    constexpr TOptionalFields(std::initializer_list<TOptionalField> fields)
+    {
+        for (TOptionalField f : fields)
+            m_bits = std::uint16_t(m_bits | 1u << f);
+    }
+    constexpr bool contains(TOptionalField f) const { return (m_bits >> f & 1u) != 0; }
+    constexpr TOptionalFields operator+(TOptionalFields o) const { return bits(m_bits | o.m_bits); }
+    constexpr TOptionalFields operator-(TOptionalFields o) const { return bits(m_bits & ~o.m_bits); }
+    constexpr bool operator==(const TOptionalFields&) const = default;
+
+private:
+    static constexpr TOptionalFields bits(unsigned value)
+    {
+        TOptionalFields s;
+        s.m_bits = std::uint16_t(value);
+        return s;
+    }
+    std::uint16_t m_bits = 0;
+};
+
 class TParserTree;
 class TRecordWithNotes;
+class TRecordWithMMandNotes;
+class TRecordWithMMandNotesAndSources;
 struct TEvalHooks;
 
 struct TInfoPath {
@@ -53,6 +95,18 @@ QString NotesGetInfo(const TRecordWithNotes& record, const TInfoPath& step);
 int NotesGetInfoCount(const TRecordWithNotes& record, const TInfoPath& step);
 // ADD, or an index that names no note: a new note (it joins the tree) is attached first.
 void NotesSetInfo(TRecordWithNotes& record, const TInfoPath& step, const QString& value);
+
+// SOURCES: the citation at the index answers the rest; the rest INDEX gives the index text
+// itself when the citation exists, or, with indexAlways, in any case.
+QString SourcesGetInfo(const TRecordWithMMandNotesAndSources& record, const TInfoPath& step,
+                       bool indexAlways = false);
+// The number of citations for ALL; otherwise what the citation at the index (the first
+// without index) counts for the rest, 0 when there is none.
+int SourcesGetInfoCount(const TRecordWithMMandNotesAndSources& record, const TInfoPath& step);
+// ADD, or an index that names no citation: a new citation is attached first.
+void SourcesSetInfo(TRecordWithMMandNotesAndSources& record, const TInfoPath& step, const QString& value);
+// PICTURES[n] answers with the n-th picture among the media, PICTURE with the first.
+QString PicturesGetInfo(const TRecordWithMMandNotes& record, const TInfoPath& step);
 
 // Text lists answer their lines, each followed by a line break.
 QString LinesInfo(const QStringList& lines);

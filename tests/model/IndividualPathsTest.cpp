@@ -1,5 +1,6 @@
 #include "model/IndividualPaths.h"
 #include "formula/ParserTree.h"
+#include "model/ImportXref.h"
 #include "settings/Language.h"
 #include "tests/model/TreeFixtures.h"
 
@@ -29,6 +30,25 @@ protected:
         TEvent* chr = addEvent(s.ben, evCHR, "1877");
         chr->AddAttendant(s.anne, s.ben, wiGodParent);
         s.tomAndLucy->MarriageStatus = msMarried;
+        // A place record for Tom's birthplace; citations, a document and a picture.
+        auto* boston = new TLocation("Boston");
+        boston->zipcode = "02101";
+        auto* cit = new TSourceCit();
+        cit->page = "p. 12";
+        s.tom->AddSourceCit(cit);
+        auto* birthCit = new TSourceCit();
+        birthCit->page = "p. 3";
+        s.tom->FindPrimary(evBIRT)->AddSourceCit(birthCit);
+        auto* letter = new TMultimedia();
+        letter->format = "PDF";
+        letter->filename = "letter.pdf";
+        auto* portrait = new TMultimedia();
+        portrait->format = "JPG";
+        portrait->filename = "tom.jpg";
+        s.tom->AddMedium(letter);
+        s.tom->AddMedium(portrait);
+        s.tom->FindPrimary(evBIRT)->AddMedium(letter);
+        s.tom->FindPrimary(evBIRT)->AddMedium(portrait);
     }
     SmithFamily s{};
     TIndividual* adam = nullptr;
@@ -79,13 +99,41 @@ TEST_F(IndividualPathsTest, ReadingTable)
         {&SmithFamily::tom, "LOCATIONUSE[SALEM]", "1"},
         {&SmithFamily::tom, "LOCATIONUSE[Salem]", "0"},
         {&SmithFamily::tom, "DECEASED", "1"},
+        {&SmithFamily::tom, "BIRT.LOCATION.NAME", "Boston"},
+        {&SmithFamily::tom, "BIRT.LOCATION.POSTALCODE", "02101"},
+        {&SmithFamily::tom, "BIRT[2].LOCATION.NAME", ""}, // Salem has no place record
+        {&SmithFamily::tom, "SOURCES[1].PAGE", "p. 12"},
+        {&SmithFamily::tom, "SOURCES[1].INDEX", "1"},
+        {&SmithFamily::tom, "SOURCES[2].INDEX", ""},
+        {&SmithFamily::tom, "BIRT.SOURCES[1].PAGE", "p. 3"},
+        {&SmithFamily::tom, "PICTURES[1].FILENAME", "tom.jpg"}, // the document is no picture
+        {&SmithFamily::tom, "PICTURE.FORMAT", "JPG"},
+        {&SmithFamily::tom, "BIRT.PICTURES[1].FILENAME", "tom.jpg"},
+        {&SmithFamily::tom, "PICTURES[2].FILENAME", ""},
+        // Formula steps: the script functions, and the person from whose side a family
+        // or an event is seen.
+        {&SmithFamily::tom, "\"=NAMEMATCH(\"Mill\")\"", "TRUE"},
+        {&SmithFamily::tom, "\"=NAMEMATCH(\"Tom Jones\")\"", "FALSE"},
+        {&SmithFamily::tom, "\"=EVENTMATCH(\"OCCU\", \"Miller\")\"", "TRUE"},
+        {&SmithFamily::tom, "\"=EVENTMATCH(\"BIRT\", \"\", \"1851\", \"Salem\")\"", "TRUE"},
+        {&SmithFamily::tom, "\"=EVENTMATCH(\"BIRT\", \"\", \"\", \"salem\")\"", "FALSE"},
+        {&SmithFamily::tom, "\"=EVENTMATCH(\"DEAT\")\"", "FALSE"},
+        {&SmithFamily::tom, "\"=NAMEMATCH(\"a\", \"b\")\"", "#ERROR @PARAM"},
+        {&SmithFamily::tom, "PARTNERSHIPS[1].\"=PARTNER.FIRSTNAMES\"", "Lucy"},
+        {&SmithFamily::lucy, "PARTNERSHIPS[1].\"=PARTNER.FIRSTNAMES\"", "Tom _William_"},
+        {&SmithFamily::tom, "OCCU.\"=CALCAGE.YEARS\"", "@CALCAGE"},
         {&SmithFamily::tom, "\"literal\"", "literal"},
         {&SmithFamily::tom, "NOSUCHFIELD", ""},
     };
     for (const Case& c : cases) {
         QString expected = QString::fromUtf8(c.expected);
         expected.replace("@OCCU", getLNGEventName(evOCCU));
-        EXPECT_EQ(IndividualGetInfo(s.*c.who, c.path), expected) << c.path;
+        expected.replace("@CALCAGE", IndividualGetInfo(s.tom, "OCCU.CALCAGE.YEARS"));
+        const QString got = IndividualGetInfo(s.*c.who, c.path);
+        if (expected == "#ERROR @PARAM")
+            EXPECT_TRUE(got.startsWith("#ERROR ")) << c.path << ": " << got.toStdString();
+        else
+            EXPECT_EQ(got, expected) << c.path;
     }
     // The primary birth, not the second one.
     EXPECT_EQ(IndividualGetInfo(s.tom, "BIRT.DATE"), s.tom->FindPrimary(evBIRT)->FDate.GetStr());
@@ -99,11 +147,22 @@ TEST_F(IndividualPathsTest, CountingTable)
         const char* path;
         int expected;
     } cases[] = {
-        {&SmithFamily::tom, "MORENAMES", 1},    {&SmithFamily::anne, "MORENAMES", 0},
-        {&SmithFamily::tom, "BIRT", 2},         {&SmithFamily::tom, "EVENTS", 3},
-        {&SmithFamily::tom, "PARTNERSHIPS", 1}, {&SmithFamily::tom, "PARTNERSHIPS[1].MARR", 1},
-        {&SmithFamily::ben, "PATERNALLINE", 3}, {&SmithFamily::tom, "PARENTS", 1},
-        {&SmithFamily::tom, "ALIVE", 1},        {&SmithFamily::tom, "DEAT", 0},
+        {&SmithFamily::tom, "MORENAMES", 1},
+        {&SmithFamily::anne, "MORENAMES", 0},
+        {&SmithFamily::tom, "BIRT", 2},
+        {&SmithFamily::tom, "EVENTS", 3},
+        {&SmithFamily::tom, "PARTNERSHIPS", 1},
+        {&SmithFamily::tom, "PARTNERSHIPS[1].MARR", 1},
+        {&SmithFamily::ben, "PATERNALLINE", 3},
+        {&SmithFamily::tom, "PARENTS", 1},
+        {&SmithFamily::tom, "ALIVE", 1},
+        {&SmithFamily::tom, "DEAT", 0},
+        {&SmithFamily::tom, "SOURCES", 1},
+        {&SmithFamily::tom, "SOURCES[ALL]", 1},
+        {&SmithFamily::tom, "SOURCES[2].PAGE", 0},
+        {&SmithFamily::tom, "BIRT.SOURCES[ALL]", 1},
+        {&SmithFamily::tom, "PICTURES", 1},
+        {&SmithFamily::tom, "BIRT.PICTURES", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IndividualGetInfoCount(s.*c.who, c.path), c.expected) << c.path;
@@ -150,6 +209,21 @@ TEST_F(IndividualPathsTest, Writing)
     EXPECT_EQ(f->Husband->GetLastName(), "Baker");
     FamilySetInfo(f, "MARR.DATE", "1870");
     EXPECT_EQ(f->EventCount(), 1);
+
+    IndividualSetInfo(s.lucy, "SOURCES[ADD].PAGE", "p. 9");
+    IndividualSetInfo(s.lucy, "SOURCES[1].PAGE", "p. 10");
+    ASSERT_EQ(s.lucy->SourceCitsCount(), 1);
+    EXPECT_EQ(s.lucy->SourceCit(0)->page, "p. 10");
+    FamilySetInfo(f, "SOURCES[ADD].PAGE", "f. 1");
+    EventSetInfo(f->FindPrimary(evMARR), "SOURCES[ADD].PAGE", "e. 1");
+    EXPECT_EQ(FamilyGetInfoX(f, "SOURCES[1].PAGE", nullptr), "f. 1");
+    EXPECT_EQ(FamilyGetInfoX(f, "MARR.SOURCES[1].PAGE", nullptr), "e. 1");
+    // Without a file being read the family's id goes into its import record only.
+    FamilySetInfo(f, "XREF_ID", "F7");
+    ASSERT_NE(f->xrec, nullptr);
+    FamilySetInfo(f, "XREF_ID", "F8");
+    EXPECT_EQ(f->xrec->export_id, "F8");
+    f->XREFdone();
 
     IndividualSetInfo(s.tom, "XREF_ID", "I7");
     ASSERT_NE(s.tom->tempptr, nullptr);

@@ -329,17 +329,15 @@ TEST_F(NameTest, PropertyPaths)
 
 TEST_F(NameTest, CatalogueListsThePathsInOrder)
 {
-    auto notes = std::make_unique<TParserObjects>();
-    notes->AddItem(QStringLiteral("TEXT"), vtString, 0);
-    const auto catalogue = TName::getProperties(nullptr, std::move(notes));
+    const auto catalogue = TName::getProperties();
     QStringList names;
     for (int i = 0; i < catalogue->Count(); ++i)
         names.append(catalogue->GetItem(i)->name);
     EXPECT_EQ(names, QStringList({"TYPE", "FULLNAME", "PREFIX", "FIRSTNAMES", "SPREFIX", "LASTNAME", "SUFFIX",
                                   "SOURCES", "NOTES"}));
     EXPECT_EQ(catalogue->GetItem(7)->propertytype, vtArray);
-    ASSERT_EQ(catalogue->GetItem(8)->Count(), 1);
-    EXPECT_EQ(catalogue->GetItem(8)->GetItem(0)->name, QStringLiteral("TEXT"));
+    EXPECT_NE(catalogue->GetItem(7)->Find(QStringLiteral("PAGE")), nullptr) << "the citation catalogue";
+    EXPECT_NE(catalogue->GetItem(8)->Find(QStringLiteral("TEXT")), nullptr) << "the note catalogue";
 }
 
 TEST_F(NameTest, ArbitraryTextNeverBreaksAName)
