@@ -115,6 +115,12 @@ TGedcomImportLog::~TGedcomImportLog() = default;
 
 void TGedcomImportLog::logLine(const QString& text)
 {
+    ++m_recordProblems;
+    writeEntry(text);
+}
+
+void TGedcomImportLog::writeEntry(const QString& text)
+{
     if (!m_opened)
         throw GedcomIoError("Cannot create the import log " + m_path.toStdString());
     QByteArray line = text.toUtf8();
@@ -302,7 +308,7 @@ std::string_view TGedcomReader::recordId() const
 void TGedcomReader::writeLog(const QString& text)
 {
     if (d->log)
-        d->log->logLine(text);
+        d->log->writeEntry(text);
 }
 
 void TGedcomReader::LogPlain(const QString& text)
@@ -713,7 +719,7 @@ TGedcomReadResult TGedcomReader::run()
     result.lines = m_TotalNumberOfLines;
     result.skippedLines = m_TotalNumberOfSkipped;
     result.skippedRecords = d->skippedRecords;
-    result.problems = d->problems;
+    result.problems = d->problems + (d->log ? d->log->recordProblems() : 0);
     return result;
 }
 

@@ -107,7 +107,7 @@ struct TGedcomReadResult {
     long lines = 0;          // lines read
     long skippedLines = 0;   // lines passed over by block skips
     int skippedRecords = 0;  // level-0 records no reader is installed for
-    int problems = 0;        // entries in the import log with severity 1 or more
+    int problems = 0; // log entries of severity 1 or more, and the records' own entries
     bool ok() const { return status == TGedcomReadStatus::Ok; }
 };
 
@@ -119,14 +119,19 @@ public:
     // Creates or empties the file. When that fails, the first entry throws GedcomIoError.
     explicit TGedcomImportLog(const QString& path);
     ~TGedcomImportLog() override;
+    // A line from the records (an id that names nothing ...): counted as a problem.
     void logLine(const QString& text) override;
+    // A line of the reader itself.
+    void writeEntry(const QString& text);
     void close();
+    int recordProblems() const { return m_recordProblems; }
     const QString& path() const { return m_path; }
 
 private:
     QString m_path;
     QFile m_file;
     bool m_opened = false;
+    int m_recordProblems = 0;
 };
 
 // The log path: the cache folder, the file's name without its last extension, then
@@ -159,7 +164,8 @@ public:
     TAGs tag() const { return m_tag; }
     // The tag as written (8-bit); at level 0 after an id, the rest of the line.
     std::string_view key() const { return m_key; }
-    QString keyString() const { return QString::fromLatin1(m_key.data(), qsizetype(m_key.size())); }
+    // The key as text (decoded like values, for messages and notes).
+    QString keyString() const { return DecodeToString(code, m_key); }
     bool keyIs(std::string_view text) const { return m_key == text; }
     bool keyStartsWith(std::string_view text) const { return m_key.substr(0, text.size()) == text; }
     // The value as bytes of the file (UTF-8 for a UTF-16 file): ids, 8-bit codes.

@@ -394,3 +394,13 @@ TEST_F(ReadFrame, GoldenImportLogOfAMalformedFile)
     ASSERT_TRUE(readFile(tuvo::test::dataPath(QStringLiteral("gedcom/malformed.ged"))).ok());
     EXPECT_EQ(logText().toStdString(), golden.readAll().toStdString());
 }
+
+TEST_F(ReadFrame, RecordsWriteToTheImportLogWhileTheFileIsRead)
+{
+    seen().handler = [](TGedcomReader&) { LogImportProblem(QStringLiteral("the record says so")); };
+    const TGedcomReadResult result = readText("0 HEAD\n0 @I1@ INDI\n1 SEX M\n0 TRLR\n");
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.problems, 1);
+    EXPECT_EQ(logText(), QStringLiteral("the record says so\r\n"));
+    EXPECT_EQ(importLog(), nullptr);
+}
