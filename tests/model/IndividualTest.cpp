@@ -188,6 +188,49 @@ TEST_F(IndividualTest, RemarriageAndSeveralNames)
     EXPECT_EQ(second->MarriageCount(), 0);
 }
 
+TEST_F(IndividualTest, DeletingAPersonWithEveryKindOfLink)
+{
+    // Karl: two names, married twice, adoptive father of Paul in the second marriage,
+    // Paul's godfather, and recorded as distinct from a namesake. Paul has his birth
+    // family as well.
+    TIndividual* karl = addPerson("Karl", "Roth", male);
+    karl->AddLastName("Rot");
+    TIndividual* eva = addPerson("Eva", "Lang", female);
+    TIndividual* ida = addPerson("Ida", "Kern", female);
+    TIndividual* namesake = addPerson("Karl", "Roth", male);
+    TIndividual* paul = addPerson("Paul", "Kern", male);
+    TIndividual* birthFather = addPerson("Otto", "Kern", male);
+    TFamily* first = addFamily(karl, eva);
+    TFamily* second = addFamily(karl, ida);
+    TFamily* birth = addFamily(birthFather, ida);
+    addChild(birth, paul);
+    addChild(second, paul, csAdoptive, csGenetic);
+    addEvent(paul, evCHR, "1901")->AddAttendant(karl, paul, wiGodParent);
+    addEvent(second, evMARR, "1905")->AddAttendant(namesake, second, wiMarriageWitness);
+    karl->SetDistinctFrom(namesake);
+    namesake->SetDistinctFrom(karl);
+    ASSERT_EQ(karl->EventCount(), 1) << "the godfather's pseudo-event";
+    EXPECT_EQ(paul->getparentrel(karl), csAdoptive);
+
+    delete karl;
+    EXPECT_EQ(treeLinkProblems(*FAMtree), QStringList());
+    EXPECT_EQ(first->Wife, eva);
+    EXPECT_EQ(second->Husband, nullptr);
+    EXPECT_EQ(paul->ChildOfFamilies.count(), 2) << "the adoptive family stays with the mother";
+    EXPECT_EQ(paul->FindPrimary(evCHR)->AttendantsCount(), 0);
+    EXPECT_EQ(namesake->DistinctFrom().count(), 0);
+
+    delete namesake; // the marriage witness
+    EXPECT_EQ(second->FindPrimary(evMARR)->AttendantsCount(), 0);
+    delete paul; // a child of two families
+    EXPECT_EQ(birth->Children.count(), 0);
+    EXPECT_EQ(second->Children.count(), 0);
+    delete ida; // the last partner of two childless families
+    EXPECT_FALSE(FAMtree->FAMilies->contains(second));
+    EXPECT_TRUE(FAMtree->FAMilies->contains(birth)) << "Otto is still its husband";
+    EXPECT_TRUE(FAMtree->FAMilies->contains(first));
+}
+
 TEST_F(IndividualTest, ScratchModes)
 {
     TIndividual* p = addPerson("A", "B", male);
