@@ -1,5 +1,6 @@
 // Installs the record readers and the passes after reading in the reader frame's table.
 #include "gedcom/AfterReading.h"
+#include "gedcom/CustomTags.h"
 #include "gedcom/FamilyRecordReader.h"
 #include "gedcom/IndividualRecordReader.h"
 #include "gedcom/OtherRecordReaders.h"
@@ -26,6 +27,7 @@ void InstallRecordReaders()
     GedcomRecordReaders.ReadSource = &ReadSource;
     GedcomRecordReaders.READsubm = &READsubm;
     GedcomRecordReaders.ReadTask = &readTaskRecord;
+    GedcomRecordReaders.READschema = &READschema;
     GedcomRecordReaders.PassesAfterReading = &PassesAfterReading;
 }
 

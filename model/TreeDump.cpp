@@ -481,6 +481,15 @@ private:
         lines(path, "TEXT", t->Description);
         fact(path, "REPO", repositoryKey(t->Repository));
         flag(path, "AUTO", t->automatic);
+        flag(path, "AUTOTEXT", t->autotext);
+        flag(path, "AUTODELETE", t->autodelete);
+        count(path, "AUTOCHECK", t->autochecknum);
+        fact(path, "PRIO", QString::number(t->priority));
+        count(path, "PROGRESS", t->progress);
+        if (t->date != 0)
+            fact(path, "DATE", number(t->date));
+        if (t->expenses != 0)
+            fact(path, "EXPENSES", number(t->expenses));
         fact(path, "AUTOREC", recordKey(t->autocheckrec));
         recordBase(path, t);
         notesOf(path, t);
