@@ -404,3 +404,24 @@ TEST_F(ReadFrame, RecordsWriteToTheImportLogWhileTheFileIsRead)
     EXPECT_EQ(logText(), QStringLiteral("the record says so\r\n"));
     EXPECT_EQ(importLog(), nullptr);
 }
+
+TEST_F(ReadFrame, OneSampleInUtf8AndBothUtf16Orders)
+{
+    GedcomRecordReaders.ReadSource = &CollectingReader;
+    GedcomRecordReaders.ReadRepository = &CollectingReader;
+    GedcomRecordReaders.READsubm = &CollectingReader;
+    QStringList first;
+    for (const char* name : {"555SAMPLE.GED", "555SAMPLE16BE.GED", "555SAMPLE16LE.GED"}) {
+        SCOPED_TRACE(name);
+        NewFamTree();
+        seen().lines.clear();
+        const TGedcomReadResult result = readFile(tuvo::test::dataPath(QStringLiteral("gedcom/") + QLatin1String(name)));
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.problems, 0) << logText().toStdString();
+        EXPECT_GT(seen().lines.size(), 50);
+        if (first.isEmpty())
+            first = seen().lines;
+        else
+            EXPECT_EQ(seen().lines, first);
+    }
+}
