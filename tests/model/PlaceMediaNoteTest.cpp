@@ -304,5 +304,54 @@ TEST_F(TreeTest, SubmitterXRefAttachesTheNotesItNamed)
     EXPECT_EQ(submitter->NotesCount(), 1);
 }
 
+// ---- paths from other people's layouts
+
+TEST_F(TreeTest, MalformedPathsAnswerNothing)
+{
+    auto* repository = new TRepository();
+    auto* source = new TSource();
+    source->Repository = repository;
+    source->NeedCallNumbers().Add(std::make_unique<TSourceCallNumber>("A 1", smtBook));
+    source->DataEvents.Add(std::make_unique<TSourceEvent>(evBIRT));
+    source->AddNote(addNote({"n"}));
+    auto* place = new TLocation("Mainz");
+    TSourceCit* cit = addCitation(place, source);
+    cit->AddMedium(addMedium("a.png", "PNG"));
+    auto* submitter = new TSubmitter();
+    submitter->address->phones = QStringList{"1"};
+    TMultimedia* medium = addMedium("b.png", "PNG");
+    TNote* note = addNote({"x"});
+    const QStringList paths{"",
+                            "[",
+                            "NOTES[",
+                            "NOTES[-1].TEXT",
+                            "NOTES[0].TEXT",
+
+                            "PICTURES[2147483647]",
+                            "CALLNUMBERS[0]",
+                            "SOURCES[].PAGE",
+                            "PHONE[-2]",
+                            "REPOSITORY.REPOSITORY.NAME",
+                            ".NAME",
+
+                            "DATAEVENTS[2].EVENT",
+                            "\"",
+                            "]["};
+    for (const QString& path : paths) {
+        EXPECT_EQ(source->GetInfo(path), QString()) << path.toStdString();
+        EXPECT_EQ(cit->GetInfo(path), QString()) << path.toStdString();
+        EXPECT_EQ(place->GetInfo(path), QString()) << path.toStdString();
+        EXPECT_EQ(repository->GetInfo(path), QString()) << path.toStdString();
+        EXPECT_EQ(submitter->GetInfo(path), QString()) << path.toStdString();
+        EXPECT_EQ(medium->GetInfo(path), QString()) << path.toStdString();
+        EXPECT_EQ(source->CallNumbers->Items(0)->GetInfo(path), QString()) << path.toStdString();
+        EXPECT_EQ(source->DataEvents.Items(0)->GetInfo(path), QString()) << path.toStdString();
+        EXPECT_EQ(note->GetInfo(path), QString()) << path.toStdString();
+        for (int count : {source->GetInfoCount(path), cit->GetInfoCount(path), place->GetInfoCount(path),
+                          repository->GetInfoCount(path), submitter->GetInfoCount(path)})
+            EXPECT_GE(count, 0) << path.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tuvo
