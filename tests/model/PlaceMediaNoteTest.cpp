@@ -326,7 +326,6 @@ TEST_F(TreeTest, MalformedPathsAnswerNothing)
                             "NOTES[",
                             "NOTES[-1].TEXT",
                             "NOTES[0].TEXT",
-
                             "PICTURES[2147483647]",
                             "CALLNUMBERS[0]",
                             "SOURCES[].PAGE",
