@@ -425,3 +425,25 @@ TEST_F(ReadFrame, OneSampleInUtf8AndBothUtf16Orders)
             EXPECT_EQ(seen().lines, first);
     }
 }
+
+TEST_F(ReadFrame, LinesAcrossBlockBoundaries)
+{
+    // Enough lines of changing length that lines, CR LF pairs and surrogate pairs fall on
+    // the edges of the input blocks.
+    QString text = QStringLiteral("0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n");
+    QStringList expected{QStringLiteral("id:I1")};
+    for (int i = 0; i < 12000; ++i) {
+        const QString value = QString::number(i) + QString(i % 37, u'x') + QString::fromUtf8("\xF0\x9F\x98\x80") +
+                              QStringLiteral("é");
+        text += QStringLiteral("1 NOTE ") + value + QStringLiteral("\r\n");
+        expected.append(QStringLiteral("1|NOTE|") + value);
+    }
+    text += QStringLiteral("0 TRLR\r\n");
+    for (int form = 0; form < 2; ++form) {
+        SCOPED_TRACE(form);
+        NewFamTree();
+        seen().lines.clear();
+        ASSERT_TRUE(readText(form == 0 ? text.toUtf8() : encodeUtf16(text, true, true)).ok());
+        EXPECT_EQ(seen().lines, expected);
+    }
+}
