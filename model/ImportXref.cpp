@@ -138,10 +138,29 @@ const TStringHashTable* familyTable()
     return tableOf(&TFamTree::FAMilies);
 }
 
+// Who holds a reference, in words for the log. Made only when a line is written: the
+// passes resolve millions of references, and nearly all of them resolve.
+class Holder {
+public:
+    explicit Holder(std::function<QString()> make) : m_make(std::move(make)) {}
+    const QString& text() const
+    {
+        if (!m_made) {
+            m_text = m_make();
+            m_made = true;
+        }
+        return m_text;
+    }
+
+private:
+    std::function<QString()> m_make;
+    mutable QString m_text;
+    mutable bool m_made = false;
+};
+
 // The record an entry holds, or nullptr; an entry that names no record is logged.
 template <typename T>
-T* resolve(pStringHashTableEntry entry, const TStringHashTable* table, const char* what,
-           const QString& holder)
+T* resolve(pStringHashTableEntry entry, const TStringHashTable* table, const char* what, const Holder& holder)
 {
     if (!entry)
         return nullptr;
@@ -149,10 +168,10 @@ T* resolve(pStringHashTableEntry entry, const TStringHashTable* table, const cha
         return static_cast<T*>(entry->ptr);
     const QString whatText = QString::fromLatin1(what);
     if (TXrefScope* scope = TXrefScope::current())
-        scope->unresolved(table, entry, whatText, holder);
+        scope->unresolved(table, entry, whatText, holder.text());
     else
         LogImportProblem(
-            unresolvedLine(whatText, table ? XrefKeyOfEntry(*table, entry) : QByteArray(), holder));
+            unresolvedLine(whatText, table ? XrefKeyOfEntry(*table, entry) : QByteArray(), holder.text()));
     return nullptr;
 }
 
@@ -184,7 +203,7 @@ QString ownerLabel(const TRecordWithEvents* owner)
 }
 
 void attachNotesAndMedia(TRecordWithMMandNotes& record, THashList& notes, THashList& media,
-                         const QString& holder)
+                         const Holder& holder)
 {
     const TStringHashTable* noteTable = tableOf(&TFamTree::Notes);
     for (pStringHashTableEntry entry : notes)
@@ -306,8 +325,10 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
         return;
     // Released when resolved, however this ends.
     const std::unique_ptr<TEventXREF> x = std::move(xrec);
-    const QString holder = QString::fromLatin1(code < kEventCodeCount ? EventCodeStr[code] : "event")
-                           + QStringLiteral(" of ") + ownerLabel(parentrec);
+    const Holder holder([this, parentrec] {
+        return QString::fromLatin1(code < kEventCodeCount ? EventCodeStr[code] : "event")
+               + QStringLiteral(" of ") + ownerLabel(parentrec);
+    });
 
     resolveCitations(FSourceCits.get(), this);
     if (FSourceCits)
@@ -333,7 +354,7 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
             if (places)
                 location = static_cast<TLocation*>(places->GetPointer(view(x->IDlocation)));
             if (!location)
-                LogImportProblem(unresolvedLine(QStringLiteral("place"), x->IDlocation, holder));
+                LogImportProblem(unresolvedLine(QStringLiteral("place"), x->IDlocation, holder.text()));
             else if (place.name.isEmpty())
                 place.name = location->name();
         }
@@ -351,7 +372,7 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
                 location->zipcode = x->GEDpostcode;
         } else if (hasCoordinates || !x->GEDpostcode.isEmpty()) {
             LogImportProblem(QStringLiteral("Coordinates or postal code without a place name ignored in ")
-                             + holder);
+                             + holder.text());
         }
     }
 
@@ -381,7 +402,7 @@ void TFamily::XRef()
         return;
     TFamilyXREF& x = *xrec;
     const TStringHashTable* persons = personTable();
-    const QString holder = familyLabel(this);
+    const Holder holder([this] { return familyLabel(this); });
 
     Wife = resolve<TIndividual>(x.HASHwife, persons, "wife", holder);
     Husband = resolve<TIndividual>(x.HASHhusband, persons, "husband", holder);
@@ -495,7 +516,8 @@ void TIndividual::XRef()
         TName* name = NameGet(i);
         if (name->extension && name->extension->FIDhashNotes)
             for (pStringHashTableEntry entry : *name->extension->FIDhashNotes)
-                resolve<TNote>(entry, tableOf(&TFamTree::Notes), "note", personLabel(this) + " (a name)");
+                resolve<TNote>(entry, tableOf(&TFamTree::Notes), "note",
+                               Holder([this] { return personLabel(this) + QStringLiteral(" (a name)"); }));
         name->XRef();
     }
     RemoveDuplicateUserReferenceNumbers();
@@ -503,7 +525,7 @@ void TIndividual::XRef()
         return;
     const std::unique_ptr<TIndividualTempImport> imp(TempImport());
     tempptr = nullptr;
-    const QString holder = personLabel(this);
+    const Holder holder([this] { return personLabel(this); });
     const TStringHashTable* families = familyTable();
     const TStringHashTable* persons = personTable();
 
