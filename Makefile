@@ -38,7 +38,7 @@ test: test-build
 	echo "make test: tests took $$(( $$(date +%s) - start )) s"; exit $$status
 
 run: release-build
-	$(RELEASE_BUILD)/tools/tuvo-cli --help
+	$(RELEASE_BUILD)/tools/cli/tuvo-cli gedcom stats resources/samples/family.ged
 
 bench: release-build
 	@scripts/bench $(RELEASE_BUILD)
