@@ -300,6 +300,12 @@ QString RewritePhysicalDescription(const QString& type)
     return delphi::Trim(rest + u' ' + description + values);
 }
 
+bool TEventXREF::Empty() const
+{
+    return HASHnotes.isEmpty() && HASHmultimedias.isEmpty() && HASHwitnesses.isEmpty() && IDlocation.isEmpty()
+           && GEDlatitude <= -1000.0 && GEDlongitude <= -1000.0 && GEDpostcode.isEmpty();
+}
+
 void TEventXREF::AddWitness(pStringHashTableEntry entry, const QString& role)
 {
     HASHwitnesses.append(entry);
@@ -321,6 +327,13 @@ void TEvent::XREFdone()
 void TEvent::XRef(TRecordWithEvents* parentrec)
 {
     RemoveDuplicateUserReferenceNumbers();
+    // Citations and the description need no import record of the event, so that a reader
+    // may drop the records of the many events that name nothing.
+    resolveCitations(FSourceCits.get(), this);
+    if (FSourceCits)
+        FSourceCits->CleanUp();
+    if (code == evDSCR)
+        eventtype = RewritePhysicalDescription(eventtype);
     if (!xrec)
         return;
     // Released when resolved, however this ends.
@@ -330,9 +343,6 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
                + QStringLiteral(" of ") + ownerLabel(parentrec);
     });
 
-    resolveCitations(FSourceCits.get(), this);
-    if (FSourceCits)
-        FSourceCits->CleanUp();
     attachNotesAndMedia(*this, x->HASHnotes, x->HASHmultimedias, holder);
 
     const TStringHashTable* persons = personTable();
@@ -375,9 +385,6 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
                              + holder.text());
         }
     }
-
-    if (code == evDSCR)
-        eventtype = RewritePhysicalDescription(eventtype);
 }
 
 // ---- families

@@ -33,6 +33,9 @@ struct TEventXREF {
 
     // A witness with its role line (the reader sets the role later with the line below).
     void AddWitness(pStringHashTableEntry entry, const QString& role = {});
+    // Names nothing: a reader may release it at once (most events of a large file), and
+    // the event still gets its citations resolved.
+    bool Empty() const;
 };
 
 // What a family named while it was read. Lives until the family's XREFdone, after every

@@ -469,6 +469,8 @@ TEST_F(ImportXrefTest, PhysicalDescriptionFromElements)
     TIndividual* p = readPerson("I1", "Hans", "Berg", male);
     TEvent* dscr = readEvent(p, evDSCR);
     dscr->eventtype = "<DESC><HAIR>grey</HAIR></DESC>";
+    EXPECT_TRUE(dscr->xrec->Empty());
+    dscr->XREFdone(); // a reader drops the import records that name nothing
     RunIndividualAndFamilyPasses(0, 0);
     EXPECT_EQ(dscr->eventtype, "Hair:grey");
 }
@@ -502,6 +504,36 @@ TEST_F(ImportXrefTest, PartnershipsAreSortedAndPersonsCanBeDeletedAfterwards)
     delete w1; // the family keeps its child
     EXPECT_TRUE(FAMtree->FAMilies->contains(later));
     EXPECT_EQ(child->ChildOfFamilies.count(), 1);
+}
+
+TEST_F(ImportXrefTest, CitationsOfPersonsNamesAndEventsAreResolved)
+{
+    FAMtree->SOURces->HashPrepare();
+    auto cite = [](const char* sourceId, const char* page) {
+        auto* cit = new TSourceCit();
+        cit->XREFprepare();
+        cit->xrec->HASHsource = FAMtree->SOURces->IDhashTable->Add(std::string_view(sourceId), 0);
+        cit->page = page;
+        return cit;
+    };
+    TIndividual* p = readPerson("I1", "Hans", "Berg", male);
+    p->AddSourceCit(cite("S1", "p. 1"));
+    p->AddSourceCit(cite("S1", "p. 1")); // the same citation twice
+    p->NameAddSourceCit(0, cite("S1", "p. 2"));
+    TEvent* birth = readEvent(p, evBIRT, "1900");
+    birth->XREFdone(); // an event that names nothing keeps no import record
+    birth->AddSourceCit(cite("S1", "p. 3"));
+    auto* source = new TSource(); // read after the persons that cite it
+    source->XREFprepare("S1");
+
+    RunIndividualAndFamilyPasses(0, 0);
+
+    ASSERT_EQ(p->SourceCitsCount(), 1) << "duplicates go";
+    EXPECT_EQ(p->SourceCit(0)->source(), source);
+    EXPECT_EQ(p->NameSourceCit(0, 0)->source(), source);
+    EXPECT_EQ(birth->SourceCit(0)->source(), source);
+    EXPECT_EQ(birth->SourceCit(0)->xrec, nullptr);
+    source->XREFdone();
 }
 
 TEST_F(ImportXrefTest, KeyOfAnEntry)
