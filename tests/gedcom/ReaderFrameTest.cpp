@@ -3,6 +3,7 @@
 #include "gedcom/ProgressSink.h"
 #include "gedcom/UserPrompt.h"
 #include "model/ImportLog.h"
+#include "model/Location.h"
 #include "model/Note.h"
 #include "settings/Language.h"
 
@@ -446,4 +447,31 @@ TEST_F(ReadFrame, LinesAcrossBlockBoundaries)
         ASSERT_TRUE(readText(form == 0 ? text.toUtf8() : encodeUtf16(text, true, true)).ok());
         EXPECT_EQ(seen().lines, expected);
     }
+}
+
+TEST_F(ReadFrame, ProblemNotesNeedAKeyOrValueAndGoToTheRecord)
+{
+    CountingPrompt prompt;
+    options.prompt = &prompt;
+    options.ExceptionsToNotesSetting = etnUndecided;
+    seen().handler = [](TGedcomReader& f) {
+        const int notesBefore = FAMtree->Notes->count();
+        f.GEDCOMerror(1, QStringLiteral("nothing to keep"), QString(), false, nullptr, QString());
+        EXPECT_EQ(FAMtree->Notes->count(), notesBefore);
+    };
+    // Severity 1 with a record asks, and the note goes to the record.
+    ASSERT_TRUE(readText("0 HEAD\n0 @I1@ INDI\n1 X y\n0 TRLR\n").ok());
+    EXPECT_EQ(prompt.asked, 0); // no record given: no question
+    EXPECT_TRUE(logText().contains(QStringLiteral("Line #3:nothing to keep  \r\n")));
+
+    NewFamTree();
+    seen().handler = [](TGedcomReader& f) {
+        auto* place = new TLocation(QStringLiteral("Here"));
+        f.GEDCOMerror(1, QStringLiteral("odd line:"), true, place);
+        EXPECT_EQ(place->NotesCount(), 1);
+        if (place->NotesCount() == 1)
+            EXPECT_EQ(place->Note(0)->Text, (QStringList{QStringLiteral("X y"), QStringLiteral("Z below")}));
+    };
+    ASSERT_TRUE(readText("0 HEAD\n0 @I1@ INDI\n1 X y\n2 Z below\n0 TRLR\n").ok());
+    EXPECT_EQ(prompt.asked, 1);
 }
