@@ -1,0 +1,132 @@
+#include "gedcom/WriteRoundTrip.h"
+#include "gedcom/GedcomWriter.h"
+#include "gedcom/ReaderDispatch.h"
+#include "gedcom/TagTable.h"
+#include "model/EventCodes.h"
+#include "model/FamTree.h"
+#include "model/Submitter.h"
+#include "settings/Language.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+class GedcomRoundTripTest : public test::TuvoTest {
+protected:
+    void SetUp() override
+    {
+        TuvoTest::SetUp();
+        InitEventCodeTables();
+        InitGEDCOMtags();
+        InstallRecordReaders();
+        setLanguage(lngENGLISH);
+        GEDCOMAPPVersion = QStringLiteral("1.0");
+    }
+    void TearDown() override
+    {
+        FreeFamTree();
+        GEDCOMAPPVersion.clear();
+        TuvoTest::TearDown();
+    }
+};
+
+// Every GEDCOM file of the test data, except those made to be malformed.
+QStringList gedcomFiles()
+{
+    QStringList files;
+    QDirIterator it(test::dataPath(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.contains(QLatin1String("malformed")))
+            files.append(path);
+    }
+    files.sort();
+    return files;
+}
+
+QString describe(const TRoundTripResult& r)
+{
+    QString text = r.error;
+    for (qsizetype i = 0; i < r.onlyBefore.size() && i < 20; ++i)
+        text += QStringLiteral("\n- ") + r.onlyBefore[i];
+    for (qsizetype i = 0; i < r.onlyAfter.size() && i < 20; ++i)
+        text += QStringLiteral("\n+ ") + r.onlyAfter[i];
+    return text;
+}
+
+TEST_F(GedcomRoundTripTest, EveryTestFileComesBackInUtf8)
+{
+    const QStringList files = gedcomFiles();
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        const TRoundTripResult r = GedcomRoundTrip(path, 8, test::freshFolder(QStringLiteral("utf8")));
+        EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
+    }
+}
+
+TEST_F(GedcomRoundTripTest, AnsiAndAnselComeBackOrAreRefusedWithTheTexts)
+{
+    for (const QString& path : gedcomFiles()) {
+        for (const std::uint8_t code : {std::uint8_t(3), std::uint8_t(2)}) {
+            SCOPED_TRACE((path + QStringLiteral(" code ") + QString::number(code)).toStdString());
+            const QString folder = test::freshFolder(QStringLiteral("8bit"));
+            const TRoundTripResult r = GedcomRoundTrip(path, code, folder);
+            if (r.status == TRoundTripResult::Refused) {
+                EXPECT_FALSE(r.refused.texts.isEmpty());
+                EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/roundtrip.ged")));
+                continue;
+            }
+            EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
+        }
+    }
+}
+
+TEST_F(GedcomRoundTripTest, TheFileSubmitterComesBack)
+{
+    NewFamTree();
+    auto* submitter = new TSubmitter(QByteArray("@U1@"));
+    submitter->Name = QStringLiteral("Ann Researcher");
+    FAMtree->FileSubmitter = submitter;
+    TGedcomWriteOptions options;
+    options.filename = test::freshFolder(QStringLiteral("subm")) + QStringLiteral("/subm.ged");
+    WRITEgedcomFile(options);
+    const TRoundTripResult r =
+        GedcomRoundTrip(options.filename, 8, test::freshFolder(QStringLiteral("subm2")));
+    EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
+    ASSERT_NE(FAMtree->FileSubmitter, nullptr);
+    EXPECT_EQ(FAMtree->FileSubmitter->Name, QStringLiteral("Ann Researcher"));
+}
+
+TEST(RoundTripComparable, LeavesOutWhatTheFormatDoesNotKeep)
+{
+    const QStringList dump{
+        QStringLiteral("file CHAR: UTF-8"),
+        QStringLiteral("tree SUBM: SUBM#1"),
+        QStringLiteral("INDI#1 RIN: 7"),
+        QStringLiteral("INDI#1 UID: 00"),
+        QStringLiteral("INDI#1 CHAN: 45000.5"),
+        QStringLiteral("INDI#1.NAME#1 TEXT: LouisIV ofHesse // "),
+        QStringLiteral("INDI#1.NAME#1 GIVN: Louis_IV of_Hesse"),
+        QStringLiteral("INDI#1.NAME#2 GIVN: Anna _Maria_"),
+        QStringLiteral("INDI#1.EVEN#1 AGE: (empty)"),
+        QStringLiteral("FAM#1 CHAN: 45000.5"),
+        QStringLiteral("SUBM#1 NAME: Ann"),
+        QStringLiteral("SUBM#2"),
+        QStringLiteral("SUBM#2 NAME: Other"),
+    };
+    EXPECT_EQ(RoundTripComparable(dump, 8),
+              (QStringList{QStringLiteral("tree SUBM: SUBM#1"), QStringLiteral("INDI#1 UID: 00"),
+                           QStringLiteral("INDI#1 RIN: 7"), QStringLiteral("INDI#1 CHAN: 45000.5"),
+                           QStringLiteral("INDI#1.NAME#2 GIVN: Anna _Maria_"),
+                           QStringLiteral("SUBM#1 NAME: Ann")}));
+}
+
+} // namespace
+} // namespace tuvo
