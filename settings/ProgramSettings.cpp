@@ -343,9 +343,8 @@ void StoreProgramSettings(const StoreSettingsOptions& options)
     RegSetStringWithPath(kMain, str("LayoutDir"), LayoutDir);
     RegSetStringWithPath(kMain, str("PersonalDir"), PersonalDir);
 
-    const ProgramSettingsHooks& hooks = programSettingsHooks();
-    if (hooks.storeWindowGeometry)
-        hooks.storeWindowGeometry();
+    if (programSettingsHooks().storeWindowGeometry)
+        programSettingsHooks().storeWindowGeometry();
 
     storeRecentList(MRUmediaFolders, "MRUmediaFolders", kMaxMRUmediaFolders);
     storeRecentList(MRUfiles, "MRUfiles", kMaxMRUfiles);
@@ -365,8 +364,8 @@ void StoreProgramSettings(const StoreSettingsOptions& options)
     RegSetDWord(kMain, str("TasksSortOrder"), TasksSortOrder);
     setFlag("TasksShowDone", TasksShowDone);
 
-    if (hooks.storeTaskChecks)
-        hooks.storeTaskChecks();
+    if (programSettingsHooks().storeTaskChecks)
+        programSettingsHooks().storeTaskChecks();
 
     setFlag("DontShowWelcomeForm", DontShowWelcome);
     RegSetDWord(kMain, str("ExceptionsToNotes"), ExceptionsToNotesSetting);

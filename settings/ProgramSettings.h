@@ -120,9 +120,9 @@ void ResetProgramSettings();
 
 // ---- Loading and storing --------------------------------------------------------------
 
-// What only a higher layer can do for the loader and storer. The model registers the
-// conversion of event codes and the research-task rules; the window geometry registers
-// its list. Whatever is not registered is skipped (and keeps its value).
+// What the loader and storer leave to others: the model registers the conversion of event
+// codes and the research-task rules; the window geometry registers its list
+// (InitWindowDimensions). Whatever is not registered is skipped (and keeps its value).
 struct ProgramSettingsHooks {
     // Event code <-> GEDCOM tag; an unknown or empty tag gives 0, code 0 gives "----".
     std::function<std::uint8_t(const QString&)> eventCodeFromTag;
@@ -139,7 +139,8 @@ void resetProgramSettingsHooks();
 
 // Reads every setting from the settings store, in the order the settings are listed
 // above: the main values, the task rules, the recent lists, the saved formulas. The
-// language was read earlier (InitLanguage).
+// language was read earlier (InitLanguage); the window positions are read by
+// LoadWindowDimensions (settings/WindowGeometry.h).
 void LoadProgramSettings();
 
 // Where the user's personal folder lies when none is stored (the platform's documents
@@ -152,9 +153,10 @@ struct StoreSettingsOptions {
     QString openFamilyFile;
 };
 
-// Writes every setting back to the store (held back and saved once), unless a start switch
-// forbids changing the system (ShellServices), in which case only the last family file is
-// written. The caller flushes the store afterwards.
+// Writes every setting back to the store (held back and saved once), the window positions
+// included when registered, unless a start switch forbids changing the system
+// (ShellServices), in which case only the last family file is written. The caller records
+// the main window's own position first and flushes the store afterwards.
 void StoreProgramSettings(const StoreSettingsOptions& options = {});
 
 } // namespace tuvo

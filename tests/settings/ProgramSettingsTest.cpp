@@ -7,6 +7,7 @@
 #include "settings/Language.h"
 #include "settings/RegistryFuncs.h"
 #include "settings/ShellServices.h"
+#include "settings/WindowGeometry.h"
 #include "tests/settings/SettingsTestSupport.h"
 
 namespace tuvo {
@@ -16,6 +17,7 @@ void resetProgramSettingsState()
 {
     ResetProgramSettings();
     resetProgramSettingsHooks();
+    resetWindowDimensions();
 }
 
 const bool registered = test::addGlobalReset(&resetProgramSettingsState);
@@ -314,6 +316,16 @@ TEST_F(ProgramSettingsTest, StartSwitchesKeepTheStoreUnchangedButTheLastFile)
     EXPECT_EQ(RegGetDWORDDef({}, "TaskAdvisor", 1), 0);
 }
 
+TEST_F(ProgramSettingsTest, WindowPositionsAreStoredWithTheSettings)
+{
+    InitWindowDimensions();
+    TWindowDimension& main = WindowDimensions.FindOrAdd("Main");
+    main.left = 10;
+    main.width = 800;
+    StoreProgramSettings();
+    EXPECT_EQ(RegGetStringDef("Windows", "Main", {}), WindowDimensionText(main));
+}
+
 TEST_F(ProgramSettingsTest, TheLanguageIsStoredWithItsFileOnlyWhenExternal)
 {
     setLanguage(lngGERMAN);
@@ -332,7 +344,6 @@ TEST_F(ProgramSettingsTest, TheRegisteredHooksRunInTheirPlaces)
         // The rules are stored after the task flags.
         EXPECT_EQ(RegGetDWORDDef({}, "TasksSortOrder", -1), TasksSortOrder);
     };
-    hooks.storeWindowGeometry = [&calls] { calls << "store windows"; };
     hooks.eventTagOfCode = [](std::uint8_t code) {
         return code ? QString("T%1").arg(code) : QString("----");
     };
@@ -348,7 +359,7 @@ TEST_F(ProgramSettingsTest, TheRegisteredHooksRunInTheirPlaces)
     LoadProgramSettings();
     EXPECT_EQ(IndiPanelEvents[4], 31);
     EXPECT_EQ(IndiPanelEvents[5], 0);
-    EXPECT_EQ(calls, (QStringList{"store windows", "store rules", "load rules"}));
+    EXPECT_EQ(calls, (QStringList{"store rules", "load rules"}));
 }
 
 TEST(SettingsFonts, TheSystemFontReplacesTheStartFonts)
