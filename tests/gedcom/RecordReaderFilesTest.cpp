@@ -1,0 +1,143 @@
+// Real GEDCOM files from several producers: record counts, problem counts, golden dumps,
+// and a mutation loop that reads damaged copies of small files.
+#include "tests/gedcom/GedcomReadFixture.h"
+
+#include "model/TreeDump.h"
+#include "settings/Language.h"
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace tuvo::test::gedread {
+namespace {
+
+class RecordReaderFilesTest : public GedcomReadTest {
+protected:
+    void SetUp() override
+    {
+        GedcomReadTest::SetUp();
+        InstallRecordReaders();
+        setLanguage(lngENGLISH);
+        options.ExceptionsToNotesSetting = etnNoNotes;
+    }
+
+    // A new tree; the file source of the last reading went with the old one.
+    void freshTree()
+    {
+        NewFamTree();
+        options.filesrc = nullptr;
+    }
+
+    static QByteArray fileBytes(const QString& name)
+    {
+        QFile file(dataPath(QStringLiteral("gedcom/") + name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    }
+
+    QStringList treeDumpWithoutFileFacts() const
+    {
+        QStringList lines;
+        for (const QString& line : DumpTree(*FAMtree))
+            if (!IsFileFactLine(line))
+                lines << line;
+        return lines;
+    }
+};
+
+struct FileCase {
+    const char* name;
+    int individuals;
+    int families;
+    bool clean; // no log entries (the others have unknown tags, SUBN records ...)
+};
+
+TEST_F(RecordReaderFilesTest, EveryFileReadsItsPersonsAndFamilies)
+{
+    const FileCase cases[] = {
+        {"rec-bach.ged", 33, 14, true},   {"rec-bronte.ged", 14, 4, true},    {"rec-555SAMPLE16LE.GED", 3, 2, true},
+        {"rec-allged.ged", 8, 4, false},  {"rec-TGC55CLF.ged", 15, 7, false}, {"rec-REMARR.GED", 3, 3, true},
+        {"rec-SSMARR.GED", 2, 1, true},
+    };
+    for (const FileCase& c : cases) {
+        freshTree();
+        const TGedcomReadResult result = readFile(dataPath(QStringLiteral("gedcom/") + QLatin1String(c.name)));
+        ASSERT_TRUE(result.ok()) << c.name;
+        EXPECT_EQ(FAMtree->INDIviduals->count(), c.individuals) << c.name;
+        EXPECT_EQ(FAMtree->FAMilies->count(), c.families) << c.name;
+        if (c.clean)
+            EXPECT_EQ(result.problems, 0) << c.name << "\n" << logText().toStdString();
+        EXPECT_FALSE(logText().contains(QLatin1String("Exception"))) << c.name << "\n" << logText().toStdString();
+    }
+}
+
+TEST_F(RecordReaderFilesTest, GoldenDumps)
+{
+    for (const char* name : {"rec-SSMARR.GED", "rec-REMARR.GED", "rec-bronte.ged"}) {
+        freshTree();
+        ASSERT_TRUE(readFile(dataPath(QStringLiteral("gedcom/") + QLatin1String(name))).ok()) << name;
+        const QString golden = QString::fromUtf8(fileBytes(QLatin1String(name) + QLatin1String(".dump")));
+        QStringList expected = golden.split(QLatin1Char('\n'));
+        if (!expected.isEmpty() && expected.last().isEmpty())
+            expected.removeLast();
+        const QStringList actual = treeDumpWithoutFileFacts();
+        EXPECT_EQ(actual.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString())
+            << name;
+    }
+}
+
+TEST_F(RecordReaderFilesTest, TheSameFileDumpsTheSameTwice)
+{
+    ASSERT_TRUE(readFile(dataPath(QStringLiteral("gedcom/rec-TGC55CLF.ged"))).ok());
+    const QStringList first = treeDumpWithoutFileFacts();
+    freshTree();
+    ASSERT_TRUE(readFile(dataPath(QStringLiteral("gedcom/rec-TGC55CLF.ged"))).ok());
+    EXPECT_EQ(first, treeDumpWithoutFileFacts());
+}
+
+std::uint32_t bounded(QRandomGenerator& random, std::uint32_t bound)
+{
+    return random.bounded(bound);
+}
+
+// Damaged copies of small files (bytes changed, lines dropped or doubled, levels shifted)
+// must read without a crash or a sanitizer report; what they give is not checked.
+TEST_F(RecordReaderFilesTest, DamagedFilesReadWithoutCrash)
+{
+    const QByteArray seeds[] = {fileBytes(QStringLiteral("rec-allged.ged")), fileBytes(QStringLiteral("rec-bronte.ged")),
+                                fileBytes(QStringLiteral("rec-REMARR.GED"))};
+    QRandomGenerator random(20261214u);
+    for (int round = 0; round < 120; ++round) {
+        QByteArray bytes = seeds[round % 3];
+        QList<QByteArray> lines = bytes.split('\n');
+        const int mutations = 1 + int(bounded(random, 8));
+        for (int m = 0; m < mutations && !lines.isEmpty(); ++m) {
+            const qsizetype at = qsizetype(bounded(random, std::uint32_t(lines.size())));
+            QByteArray& line = lines[at];
+            switch (bounded(random, 5)) {
+            case 0: // a changed byte
+                if (!line.isEmpty())
+                    line[qsizetype(bounded(random, std::uint32_t(line.size())))] = char(bounded(random, 256));
+                break;
+            case 1: // a line lost
+                lines.removeAt(at);
+                break;
+            case 2: // a line doubled
+                lines.insert(at, line);
+                break;
+            case 3: // a deeper or shallower level
+                if (!line.isEmpty() && line[0] >= '0' && line[0] <= '8')
+                    line[0] = char('0' + bounded(random, 10));
+                break;
+            default: // a line cut short
+                line.truncate(qsizetype(bounded(random, std::uint32_t(line.size() + 1))));
+            }
+        }
+        freshTree();
+        const TGedcomReadResult result = readText(lines.join('\n'));
+        EXPECT_NE(result.status, TGedcomReadStatus::Failed) << "round " << round << ": " << result.error.toStdString();
+        DumpTree(*FAMtree);
+    }
+}
+
+} // namespace
+} // namespace tuvo::test::gedread
