@@ -175,6 +175,8 @@ QString eventOfText(std::uint8_t eventcode)
 
 TTask* CreateIndiTask(TIndividual* person, std::uint8_t eventcode)
 {
+    if (!person)
+        return nullptr;
     auto* task = new TTask();
     AddTreeTask(task);
     if (eventcode != 0) {
@@ -189,6 +191,8 @@ TTask* CreateIndiTask(TIndividual* person, std::uint8_t eventcode)
 
 TTask* CreateFamilyTask(TFamily* family, std::uint8_t eventcode)
 {
+    if (!family)
+        return nullptr;
     auto* task = new TTask();
     AddTreeTask(task);
     task->title = FamilyNames(family);

@@ -79,7 +79,7 @@ public:
 QString TaskPersonLink(TIndividual* person);
 
 // A task about a person: with an event code, titled "<event> of <name>"; appended to the
-// tree's tasks.
+// tree's tasks. Nothing (nullptr) without a person or family.
 TTask* CreateIndiTask(TIndividual* person, std::uint8_t eventcode);
 // The same for a partnership: both partners linked, "+" between them.
 TTask* CreateFamilyTask(TFamily* family, std::uint8_t eventcode);
