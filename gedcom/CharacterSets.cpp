@@ -118,37 +118,37 @@ struct MarkInfo {
 
 // 0xE0..0xFE.
 constexpr MarkInfo kMarks[0xFE - 0xE0 + 1] = {
-    {0x0309, 0, "AEIOUaeiou"},                     // E0 hook above
-    {0x0300, 0x0060, "AEIOUaeiou"},                // E1 grave
-    {0x0301, 0x00B4, "ACEILNORSUYZaceilnorsuyz"},  // E2 acute
-    {0x0302, 0x005E, "ACEGHIJOSUWYaceghijosuwy"},  // E3 circumflex
-    {0x0303, 0x02DC, "AINOUainou"},                // E4 tilde
-    {0x0304, 0x00AF, "AEIOUYaeiouy"},              // E5 macron
-    {0x0306, 0x02D8, "AEGIOUaegiou"},              // E6 breve
+    {0x0309, 0, "AEIOUaeiou"},                         // E0 hook above
+    {0x0300, 0x0060, "AEIOUaeiou"},                    // E1 grave
+    {0x0301, 0x00B4, "ACEILNORSUYZaceilnorsuyz"},      // E2 acute
+    {0x0302, 0x005E, "ACEGHIJOSUWYaceghijosuwy"},      // E3 circumflex
+    {0x0303, 0x02DC, "AINOUainou"},                    // E4 tilde
+    {0x0304, 0x00AF, "AEIOUYaeiouy"},                  // E5 macron
+    {0x0306, 0x02D8, "AEGIOUaegiou"},                  // E6 breve
     {0x0307, 0x02D9, "BCDEFGHIMNPRSTZbcdefghmnprstz"}, // E7 dot above
-    {0x0308, 0x00A8, "AEIOUYaeiouy"},              // E8 diaeresis
-    {0x030C, 0x02C7, "CDELNRSTZcdelnrstz"},        // E9 caron
-    {0x030A, 0x02DA, "AUau"},                      // EA ring above
-    {0xFE20, 0, ""},                               // EB ligature left half
-    {0xFE21, 0, ""},                               // EC ligature right half
-    {0x0315, 0, ""},                               // ED comma above right
-    {0x030B, 0x02DD, "OUou"},                      // EE double acute
-    {0x0310, 0, ""},                               // EF candrabindu
-    {0x0327, 0x00B8, "CGKLNRSTcgklnrst"},          // F0 cedilla
-    {0x0328, 0, "AEIUaeiu"},                       // F1 ogonek
-    {0x0323, 0, "DHKLMRSTVdhklmrstv"},             // F2 dot below
-    {0x0324, 0, "Uu"},                             // F3 diaeresis below
-    {0x0325, 0, "Aa"},                             // F4 ring below
-    {0x0333, 0x2017, ""},                          // F5 double low line
-    {0x0331, 0x005F, "BDKLNRTZbdhklnrtz"},         // F6 macron below
-    {0x0326, 0x002C, "STst"},                      // F7 comma below
-    {0x031C, 0, ""},                               // F8 left half ring below
-    {0x032E, 0, "Hh"},                             // F9 breve below
-    {0xFE22, 0, ""},                               // FA double tilde left half
-    {0xFE23, 0, ""},                               // FB double tilde right half
-    {0, 0, ""},                                    // FC
-    {0, 0, ""},                                    // FD
-    {0x0313, 0, ""},                               // FE comma above
+    {0x0308, 0x00A8, "AEIOUYaeiouy"},                  // E8 diaeresis
+    {0x030C, 0x02C7, "CDELNRSTZcdelnrstz"},            // E9 caron
+    {0x030A, 0x02DA, "AUau"},                          // EA ring above
+    {0xFE20, 0, ""},                                   // EB ligature left half
+    {0xFE21, 0, ""},                                   // EC ligature right half
+    {0x0315, 0, ""},                                   // ED comma above right
+    {0x030B, 0x02DD, "OUou"},                          // EE double acute
+    {0x0310, 0, ""},                                   // EF candrabindu
+    {0x0327, 0x00B8, "CGKLNRSTcgklnrst"},              // F0 cedilla
+    {0x0328, 0, "AEIUaeiu"},                           // F1 ogonek
+    {0x0323, 0, "DHKLMRSTVdhklmrstv"},                 // F2 dot below
+    {0x0324, 0, "Uu"},                                 // F3 diaeresis below
+    {0x0325, 0, "Aa"},                                 // F4 ring below
+    {0x0333, 0x2017, ""},                              // F5 double low line
+    {0x0331, 0x005F, "BDKLNRTZbdhklnrtz"},             // F6 macron below
+    {0x0326, 0x002C, "STst"},                          // F7 comma below
+    {0x031C, 0, ""},                                   // F8 left half ring below
+    {0x032E, 0, "Hh"},                                 // F9 breve below
+    {0xFE22, 0, ""},                                   // FA double tilde left half
+    {0xFE23, 0, ""},                                   // FB double tilde right half
+    {0, 0, ""},                                        // FC
+    {0, 0, ""},                                        // FD
+    {0x0313, 0, ""},                                   // FE comma above
 };
 
 inline bool isAnselMark(unsigned char b)

@@ -7,8 +7,8 @@
 namespace tuvo {
 
 const char* const SourceMediaTypeStrings[smtVideo + 1] = {
-    "",     "AUDIO", "BOOK",       "CARD", "ELECTRONIC", "FICHE",     "FILM",
-    "MAGAZINE", "MANUSCRIPT", "MAP", "NEWSPAPER", "PHOTO", "TOMBSTONE", "VIDEO",
+    "",         "AUDIO",      "BOOK", "CARD",      "ELECTRONIC", "FICHE",     "FILM",
+    "MAGAZINE", "MANUSCRIPT", "MAP",  "NEWSPAPER", "PHOTO",      "TOMBSTONE", "VIDEO",
 };
 
 double gedtodeg(QStringView text)

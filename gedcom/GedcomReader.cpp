@@ -126,8 +126,8 @@ void TGedcomImportLog::writeEntry(const QString& text)
     QByteArray line = text.toUtf8();
     line.append("\r\n");
     if (m_file.write(line) != line.size())
-        throw GedcomIoError("Cannot write the import log " + m_path.toStdString() + ": " +
-                            m_file.errorString().toStdString());
+        throw GedcomIoError("Cannot write the import log " + m_path.toStdString() + ": "
+                            + m_file.errorString().toStdString());
 }
 
 void TGedcomImportLog::close()
@@ -175,9 +175,7 @@ struct TGedcomReader::Impl {
     bool loadingSet = false;
 };
 
-TGedcomReader::TGedcomReader(TGedcomReadOptions& options) : m_options(options), d(std::make_unique<Impl>())
-{
-}
+TGedcomReader::TGedcomReader(TGedcomReadOptions& options) : m_options(options), d(std::make_unique<Impl>()) {}
 
 TGedcomReader::~TGedcomReader()
 {
@@ -286,7 +284,8 @@ QString TGedcomReader::decode(std::string_view bytes)
     int malformed = 0;
     QString text = DecodeToString(code, bytes, &malformed);
     if (malformed)
-        GEDCOMerror(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), false, nullptr, text);
+        GEDCOMerror(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), false, nullptr,
+                    text);
     return text;
 }
 
@@ -319,7 +318,8 @@ void TGedcomReader::LogPlain(const QString& text)
 bool TGedcomReader::AskForExceptionsToNotes()
 {
     if (ExceptionsToNotes == etnUndecided) {
-        if (m_options.ExceptionsToNotesSetting == etnToNotes || m_options.ExceptionsToNotesSetting == etnNoNotes)
+        if (m_options.ExceptionsToNotesSetting == etnToNotes
+            || m_options.ExceptionsToNotesSetting == etnNoNotes)
             ExceptionsToNotes = m_options.ExceptionsToNotesSetting;
         else if (m_options.prompt)
             ExceptionsToNotes = m_options.prompt->askYesNo(getLNG(8530)) ? etnToNotes : etnNoNotes;
@@ -353,7 +353,8 @@ void TGedcomReader::GEDCOMerror(int severity, const QString& message, const QStr
         SkipBlock(record, note);
 }
 
-void TGedcomReader::GEDCOMerror(int severity, const QString& message, bool doskipblock, TRecordWithNotes* record)
+void TGedcomReader::GEDCOMerror(int severity, const QString& message, bool doskipblock,
+                                TRecordWithNotes* record)
 {
     const QString v = value();
     GEDCOMerror(severity, message, keyString(), doskipblock, record, v);
@@ -402,7 +403,8 @@ void TGedcomReader::runReader(void (*reader)(TGedcomReader&))
         throw;
     } catch (const std::exception& e) {
         const QString v = value();
-        GEDCOMerror(2, QStringLiteral("Exception: ") + QString::fromUtf8(e.what()), keyString(), false, nullptr, v);
+        GEDCOMerror(2, QStringLiteral("Exception: ") + QString::fromUtf8(e.what()), keyString(), false,
+                    nullptr, v);
         // A reader that stopped on the next record's line leaves that record alone.
         if (m_level == 0 && m_TotalNumberOfLines != d->recordStartLine)
             UNGETline();
@@ -592,7 +594,8 @@ TGedcomReadResult TGedcomReader::run()
     struct stat info {};
     if (d->fd < 0 || ::fstat(d->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         result.status = TGedcomReadStatus::CannotOpen;
-        result.error = d->fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("not a file");
+        result.error =
+            d->fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("not a file");
         if (d->fd >= 0)
             ::close(d->fd);
         d->fd = -1;

@@ -103,11 +103,11 @@ enum class TGedcomReadStatus {
 
 struct TGedcomReadResult {
     TGedcomReadStatus status = TGedcomReadStatus::Failed;
-    QString error;           // why, when not Ok
-    long lines = 0;          // lines read
-    long skippedLines = 0;   // lines passed over by block skips
-    int skippedRecords = 0;  // level-0 records no reader is installed for
-    int problems = 0; // log entries of severity 1 or more, and the records' own entries
+    QString error;          // why, when not Ok
+    long lines = 0;         // lines read
+    long skippedLines = 0;  // lines passed over by block skips
+    int skippedRecords = 0; // level-0 records no reader is installed for
+    int problems = 0;       // log entries of severity 1 or more, and the records' own entries
     bool ok() const { return status == TGedcomReadStatus::Ok; }
 };
 
@@ -215,13 +215,13 @@ public:
 
     // ---- Stores the record readers share (new for every file) ----------------------------
 
-    TSource* filesrc = nullptr;    // the source every individual and family read cites
-    int ObjeInlineNumber = 1;      // next number of an inline medium
-    int SourInlineNumber = 1;      // next number of an inline source
-    bool SUBMisfirst = true;       // no submitter record read yet
-    int FirstIndiNum = 0;          // persons and families that were there before this read
+    TSource* filesrc = nullptr; // the source every individual and family read cites
+    int ObjeInlineNumber = 1;   // next number of an inline medium
+    int SourInlineNumber = 1;   // next number of an inline source
+    bool SUBMisfirst = true;    // no submitter record read yet
+    int FirstIndiNum = 0;       // persons and families that were there before this read
     int FirstFamNum = 0;
-    int AhnenblattNAVM = 0;        // the header's _NAVM value
+    int AhnenblattNAVM = 0; // the header's _NAVM value
     TNote* CompatEARL = nullptr;
     std::vector<TNoteSourceLink> CompatNOTESOURCE;
     TSchemaTagList SchemaTagsIndi;

@@ -157,7 +157,8 @@ void ReadHead(TGedcomReader& f)
             if (parent == tagSOUR) {
                 const QString v = f.value();
                 info.Version = v.trimmed();
-                if (info.internal == QLatin1String("FTM") && v.startsWith(QLatin1String("Family Tree Maker"))) {
+                if (info.internal == QLatin1String("FTM")
+                    && v.startsWith(QLatin1String("Family Tree Maker"))) {
                     info.Software = QStringLiteral("Family Tree Maker");
                     // From the 20th character to two characters short of the end.
                     info.Version = v.mid(19, std::max<qsizetype>(0, v.size() - 19 - 2)).trimmed();
@@ -165,8 +166,8 @@ void ReadHead(TGedcomReader& f)
                 if (info.internal != QLatin1String("FTW"))
                     info.internal += u'-' + v;
             } else if (parent == tagCHAR) {
-                if (f.value().compare(QLatin1String("MACOS ROMAN"), Qt::CaseInsensitive) == 0 &&
-                    f.sniffedCode() != UnicodeHL && f.sniffedCode() != UnicodeLH)
+                if (f.value().compare(QLatin1String("MACOS ROMAN"), Qt::CaseInsensitive) == 0
+                    && f.sniffedCode() != UnicodeHL && f.sniffedCode() != UnicodeLH)
                     f.code = MACRoman;
             } else if (parent != tagGEDC) {
                 f.SkipBlock(nullptr);
@@ -174,8 +175,8 @@ void ReadHead(TGedcomReader& f)
             continue;
         case tagCHAR:
             f.code = characterSetOf(f.value().trimmed(), f.code, f.sniffedCode());
-            if (info.internal == QLatin1String("Ahnenforscher-2000") && f.sniffedCode() != UnicodeHL &&
-                f.sniffedCode() != UnicodeLH)
+            if (info.internal == QLatin1String("Ahnenforscher-2000") && f.sniffedCode() != UnicodeHL
+                && f.sniffedCode() != UnicodeLH)
                 f.code = ANSI;
             continue;
         case tagCORP:
@@ -263,14 +264,16 @@ void ReadHead(TGedcomReader& f)
                 tree.FileCreationDate = daysOf(GEDdatetoDateTime(f.value()));
             } else if (f.level() == 2 && info.internal == QLatin1String("AHNENWIN-4.0")) {
                 const QStringList parts = f.trimmedValue().split(u'.');
-                const QDate date = parts.size() == 3 ? QDate(parts[2].toInt(), parts[1].toInt(), parts[0].toInt())
-                                                     : QDate();
+                const QDate date =
+                    parts.size() == 3 ? QDate(parts[2].toInt(), parts[1].toInt(), parts[0].toInt()) : QDate();
                 if (date.isValid()) {
                     tree.FileCreationDate = daysOf(date);
                 } else {
                     // Only this line is lost; the rest of the header (the character set
                     // above all) is still read.
-                    f.GEDCOMerror(2, QStringLiteral("Exception: '") + f.value() + QStringLiteral("' is not a valid date"),
+                    f.GEDCOMerror(2,
+                                  QStringLiteral("Exception: '") + f.value()
+                                      + QStringLiteral("' is not a valid date"),
                                   true, nullptr);
                 }
             } else {
@@ -330,8 +333,8 @@ void ReadHead(TGedcomReader& f)
         default:
             break;
         }
-        if (f.keyIs("_EXTENDED_LOCATIONS") || (f.keyIs("TYPE") && f.value() == QLatin1String("FULL")) ||
-            f.keyIs("_RTLSAVE") || f.keyIs("_RINS") || f.keyIs("_DESCRIPTION_AWARE"))
+        if (f.keyIs("_EXTENDED_LOCATIONS") || (f.keyIs("TYPE") && f.value() == QLatin1String("FULL"))
+            || f.keyIs("_RTLSAVE") || f.keyIs("_RINS") || f.keyIs("_DESCRIPTION_AWARE"))
             continue;
         if (f.keyIs("Char") && f.value() == QLatin1String("ANSI")) {
             if (f.sniffedCode() != UnicodeHL && f.sniffedCode() != UnicodeLH)

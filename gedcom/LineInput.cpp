@@ -78,8 +78,8 @@ std::size_t TLineInput::readBytes(char* dst, std::size_t capacity)
             return std::size_t(got);
         }
         if (errno != EINTR)
-            throw GedcomIoError("Cannot read " + m_path.toStdString() + ": " +
-                                std::generic_category().message(errno));
+            throw GedcomIoError("Cannot read " + m_path.toStdString() + ": "
+                                + std::generic_category().message(errno));
     }
 }
 
@@ -151,7 +151,8 @@ std::size_t TLineInput::refill()
     if (m_buf.size() - m_end < kBlock / 2)
         m_buf.resize(m_buf.size() * 2);
     const std::size_t room = std::min(kBlock, m_buf.size() - m_end);
-    const std::size_t got = m_utf16 ? readUtf16(m_buf.data() + m_end, room) : readBytes(m_buf.data() + m_end, room);
+    const std::size_t got =
+        m_utf16 ? readUtf16(m_buf.data() + m_end, room) : readBytes(m_buf.data() + m_end, room);
     m_end += got;
     if (got == 0)
         m_srcEof = true;

@@ -58,9 +58,9 @@ private:
     bool m_utf16 = false;
     bool m_bigEndian = false;
     bool m_firstUnit = true;
-    int m_pendingByte = -1;      // odd byte of a UTF-16 unit cut by a block
-    char16_t m_pendingHigh = 0;  // high surrogate waiting for its partner
-    std::vector<char> m_raw;     // UTF-16 bytes before conversion
+    int m_pendingByte = -1;     // odd byte of a UTF-16 unit cut by a block
+    char16_t m_pendingHigh = 0; // high surrogate waiting for its partner
+    std::vector<char> m_raw;    // UTF-16 bytes before conversion
     std::vector<char> m_buf;
     std::size_t m_end = 0;  // valid bytes in m_buf
     std::size_t m_pos = 0;  // first byte not delivered yet

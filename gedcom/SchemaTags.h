@@ -25,7 +25,8 @@ class TSchemaTagList {
 public:
     void Add(std::string_view tag, const QString& label)
     {
-        items.emplace_back(QByteArray(tag.data(), qsizetype(tag.size())), std::make_unique<TSchemaTag>(label));
+        items.emplace_back(QByteArray(tag.data(), qsizetype(tag.size())),
+                           std::make_unique<TSchemaTag>(label));
     }
     // The first entry of the tag, or nullptr.
     const TSchemaTag* Find(std::string_view tag) const

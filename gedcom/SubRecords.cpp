@@ -191,13 +191,15 @@ bool ParseUid(TGedcomReader& f, std::string_view value, TGedUID& uid)
         if (std::isxdigit(c.unicode() < 0x80 ? int(c.unicode()) : 0)) {
             digits.append(char(c.unicode()));
         } else if (c != u' ' && c != u'-' && c != u'.') {
-            f.GEDCOMerror(1, QStringLiteral("UID contains an invalid character ") + c + QStringLiteral(" - ignored"),
-                          key, false, nullptr, text);
+            f.GEDCOMerror(
+                1, QStringLiteral("UID contains an invalid character ") + c + QStringLiteral(" - ignored"),
+                key, false, nullptr, text);
             return false;
         }
     }
     if (digits.size() != 32 && digits.size() != 36) {
-        f.GEDCOMerror(1, QStringLiteral("UID must have 32 or 36 characters - ignored"), key, false, nullptr, text);
+        f.GEDCOMerror(1, QStringLiteral("UID must have 32 or 36 characters - ignored"), key, false, nullptr,
+                      text);
         return false;
     }
     const QByteArray check = digits.size() == 36 ? digits.mid(32).toUpper() : QByteArray();
@@ -384,7 +386,8 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
         if (owner.name)
             owner.name->DropNote(note);
         if (!noteId.isEmpty() && FAMtree->Notes->IDhashTable)
-            FAMtree->Notes->IDhashTable->SetNull(std::string_view(noteId.constData(), std::size_t(noteId.size())));
+            FAMtree->Notes->IDhashTable->SetNull(
+                std::string_view(noteId.constData(), std::size_t(noteId.size())));
         delete note;
         return nullptr;
     }
@@ -403,7 +406,8 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
     TSource* inlineSource = nullptr;
     auto makeInlineSource = [&](const QString& text) {
         inlineSource = new TSource();
-        inlineSource->XREFprepare(QByteArrayLiteral("INLINESOURCE") + QByteArray::number(f.SourInlineNumber++));
+        inlineSource->XREFprepare(QByteArrayLiteral("INLINESOURCE")
+                                  + QByteArray::number(f.SourInlineNumber++));
         inlineSource->title.append(text);
         inlineSource->Abbr = text;
         cit->SetSource(inlineSource);
@@ -472,8 +476,8 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             continue;
         case tagNOTE:
             if (inlineSource) {
-                if (f.producerId().startsWith(QLatin1String("Pro-S-Ahn")) && inlineSource->title.size() == 1 &&
-                    inlineSource->title.first() == inlineSource->Abbr)
+                if (f.producerId().startsWith(QLatin1String("Pro-S-Ahn")) && inlineSource->title.size() == 1
+                    && inlineSource->title.first() == inlineSource->Abbr)
                     inlineSource->title = QStringList{f.value()};
                 else
                     ReadNote(f, TNoteOwner{inlineSource, nullptr, &inlineSource->xrec->HASHnotes});

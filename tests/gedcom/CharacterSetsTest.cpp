@@ -35,7 +35,8 @@ TEST(AnselDecoder, SingleCharacterTable)
         0x00BF, 0x00A1, 0x00DF, 0x20AC, u'?',   u'?',   u'?',   u'?',   0x0065, 0x006F, 0x00DF,
     };
     for (int b = 0xA1; b <= 0xCF; ++b)
-        EXPECT_EQ(decode(ANSEL, std::string(1, char(b))), QString(QChar(expected[b - 0xA1]))) << std::hex << b;
+        EXPECT_EQ(decode(ANSEL, std::string(1, char(b))), QString(QChar(expected[b - 0xA1])))
+            << std::hex << b;
 }
 
 TEST(AnselDecoder, UnmappedBytesAreQuestionMarks)
@@ -90,7 +91,8 @@ TEST(AnselDecoder, EveryMarkRow)
         const std::string mark(1, char(row.mark));
         SCOPED_TRACE(testing::Message() << std::hex << int(row.mark));
         // On a blank: the spacing form, or blank and combining character.
-        EXPECT_EQ(decode(ANSEL, mark + " "), row.spacing ? QString(QChar(row.spacing)) : u({u' ', row.combining}));
+        EXPECT_EQ(decode(ANSEL, mark + " "),
+                  row.spacing ? QString(QChar(row.spacing)) : u({u' ', row.combining}));
         // On a letter without a precomposed form: the letter, then the combining character.
         EXPECT_EQ(decode(ANSEL, mark + "q"), u({u'q', row.combining}));
         // On each listed letter: the canonical composition.
@@ -107,7 +109,9 @@ TEST(AnselDecoder, EveryMarkRow)
 
 TEST(AnselDecoder, SpecialPairsAndEdges)
 {
-    EXPECT_EQ(decode(ANSEL, "\xE2" "e"), QString(QChar(0x00E9)));
+    EXPECT_EQ(decode(ANSEL, "\xE2"
+                            "e"),
+              QString(QChar(0x00E9)));
     EXPECT_EQ(decode(ANSEL, "\xE2 "), QString(QChar(0x00B4)));
     EXPECT_EQ(decode(ANSEL, "\xE2x"), u({u'x', 0x0301}));
     EXPECT_EQ(decode(ANSEL, "\xE7i"), QStringLiteral("i"));
@@ -121,9 +125,15 @@ TEST(AnselDecoder, SpecialPairsAndEdges)
 TEST(AnselDecoder, StackedMarksAllAttachToTheLetter)
 {
     // The first mark composes with the letter, the others follow in their order.
-    EXPECT_EQ(decode(ANSEL, "\xE2\xE3" "a"), u({0x00E1, 0x0302}));
-    EXPECT_EQ(decode(ANSEL, "\xE3\xE2" "a"), u({0x00E2, 0x0301}));
-    EXPECT_EQ(decode(ANSEL, "\xF2\xE8" "x!"), u({u'x', 0x0323, 0x0308, u'!'}));
+    EXPECT_EQ(decode(ANSEL, "\xE2\xE3"
+                            "a"),
+              u({0x00E1, 0x0302}));
+    EXPECT_EQ(decode(ANSEL, "\xE3\xE2"
+                            "a"),
+              u({0x00E2, 0x0301}));
+    EXPECT_EQ(decode(ANSEL, "\xF2\xE8"
+                            "x!"),
+              u({u'x', 0x0323, 0x0308, u'!'}));
     EXPECT_EQ(decode(ANSEL, "\xE2\xE3"), QString());
 }
 
@@ -150,7 +160,9 @@ TEST(AnselEncoder, RoundTripsEveryCharacterTheDecoderMakes)
             EXPECT_EQ(ANSELencode(decode(ANSEL, onBlank)), QByteArray::fromStdString(onBlank));
         }
     }
-    const std::string stacked = "\xE2\xE3" "a\xF2\xE8" "x";
+    const std::string stacked = "\xE2\xE3"
+                                "a\xF2\xE8"
+                                "x";
     EXPECT_EQ(ANSELencode(decode(ANSEL, stacked)), QByteArray::fromStdString(stacked));
 }
 
@@ -161,16 +173,20 @@ TEST(AnselEncoder, Table)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {u({0x00E9}), "\xE2" "e"},
-        {u({u'e', 0x0301}), "\xE2" "e"},
+        {u({0x00E9}), "\xE2"
+                      "e"},
+        {u({u'e', 0x0301}), "\xE2"
+                            "e"},
         {u({0x02BC}), "\xB0"},
         {u({0x2019}), "\xB0"}, // read from B0, so written back there
         {u({0x02DB}), "\xF1 "},
         {u({0x00DF}), "\xCF"},
-        {u({0x1EA5}), "\xE3\xE2" "a"}, // a with circumflex and acute
+        {u({0x1EA5}), "\xE3\xE2"
+                      "a"}, // a with circumflex and acute
         {u({0x4E2D}), "?"},
         {u({0xD83D, 0xDE00}), "?"},
-        {QStringLiteral("Zoë"), "Zo\xE8" "e"},
+        {QStringLiteral("Zoë"), "Zo\xE8"
+                                "e"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ANSELencode(c.text), c.bytes) << c.text.toStdString();
@@ -184,16 +200,16 @@ TEST(MacRomanDecoder, PublishedTableWithPlainTypography)
     EXPECT_EQ(decode(MACRoman, "\xD5"), QStringLiteral("'"));
     EXPECT_EQ(decode(MACRoman, "\xD8"), QString(QChar(0x00FF)));
     const std::pair<int, char16_t> plain[] = {
-        {0xA5, 0x00B7}, {0xCA, u' '}, {0xD0, u'-'}, {0xD1, u'-'}, {0xD2, u'"'}, {0xD3, u'"'}, {0xE3, u'"'},
-        {0xD4, u'\''},  {0xD5, u'\''}, {0xDA, u'/'}, {0xDC, u'<'}, {0xDD, u'>'}, {0xF5, u'i'}, {0xF6, u'^'},
-        {0xFB, 0x00B0},
+        {0xA5, 0x00B7}, {0xCA, u' '}, {0xD0, u'-'},  {0xD1, u'-'},  {0xD2, u'"'},
+        {0xD3, u'"'},   {0xE3, u'"'}, {0xD4, u'\''}, {0xD5, u'\''}, {0xDA, u'/'},
+        {0xDC, u'<'},   {0xDD, u'>'}, {0xF5, u'i'},  {0xF6, u'^'},  {0xFB, 0x00B0},
     };
     for (const auto& [byte, ch] : plain)
         EXPECT_EQ(decode(MACRoman, std::string(1, char(byte))), QString(QChar(ch))) << std::hex << byte;
     // The bytes an older reading turned into "?" keep their published characters.
     const std::pair<int, char16_t> kept[] = {
-        {0xA6, 0x00B6}, {0xAD, 0x2260}, {0xB0, 0x221E}, {0xB9, 0x03C0}, {0xC3, 0x221A}, {0xD7, 0x25CA},
-        {0xDE, 0xFB01}, {0xDF, 0xFB02}, {0xF0, 0xF8FF}, {0xFF, 0x02C7},
+        {0xA6, 0x00B6}, {0xAD, 0x2260}, {0xB0, 0x221E}, {0xB9, 0x03C0}, {0xC3, 0x221A},
+        {0xD7, 0x25CA}, {0xDE, 0xFB01}, {0xDF, 0xFB02}, {0xF0, 0xF8FF}, {0xFF, 0x02C7},
     };
     for (const auto& [byte, ch] : kept)
         EXPECT_EQ(decode(MACRoman, std::string(1, char(byte))), QString(QChar(ch))) << std::hex << byte;
@@ -207,8 +223,9 @@ TEST(SingleByteDecoders, AnsiIsWindows1252AndOemIs850)
     EXPECT_EQ(decode(ASCII, "\xE9"), QString(QChar(0x00E9)));
     EXPECT_EQ(decode(DOS, "\x81\x84\x94\xE1"), QStringLiteral("üäöß"));
     for (int b = 0x80; b < 0x100; ++b)
-        EXPECT_EQ(decode(ANSI, std::string(1, char(b))),
-                  QString(QChar(codepages::decodeByte(CodePage::Windows1252, static_cast<unsigned char>(b)))));
+        EXPECT_EQ(
+            decode(ANSI, std::string(1, char(b))),
+            QString(QChar(codepages::decodeByte(CodePage::Windows1252, static_cast<unsigned char>(b)))));
 }
 
 // ---- UTF-8 -------------------------------------------------------------------------------
@@ -224,11 +241,11 @@ TEST(Utf8Decoder, ValidAndMalformedSequences)
         {"Zo\xC3\xAB", QStringLiteral("Zoë"), 0},
         {"\xE2\x82\xAC", u({0x20AC}), 0},
         {"\xF0\x9F\x98\x80!", u({0xD83D, 0xDE00, u'!'}), 0},
-        {"a\x80z", u({u'a', 0xFFFD, u'z'}), 1},             // lone continuation byte
-        {"\xC0\x80z", u({0xFFFD, 0xFFFD, u'z'}), 2},         // overlong
+        {"a\x80z", u({u'a', 0xFFFD, u'z'}), 1},                  // lone continuation byte
+        {"\xC0\x80z", u({0xFFFD, 0xFFFD, u'z'}), 2},             // overlong
         {"\xED\xA0\x80z", u({0xFFFD, 0xFFFD, 0xFFFD, u'z'}), 3}, // a surrogate
-        {"\xF5\x80", u({0xFFFD, 0xFFFD}), 2},                // beyond U+10FFFF
-        {"\xE2\x82z", u({0xFFFD, u'z'}), 1},                 // cut short, the rest kept
+        {"\xF5\x80", u({0xFFFD, 0xFFFD}), 2},                    // beyond U+10FFFF
+        {"\xE2\x82z", u({0xFFFD, u'z'}), 1},                     // cut short, the rest kept
         {"end\xC3", u({u'e', u'n', u'd', 0xFFFD}), 1},
     };
     for (const Case& c : cases) {
@@ -248,6 +265,8 @@ TEST(Utf8Decoder, TailOfACutCharacter)
     EXPECT_EQ(Utf8TailLength("x\xC0"), 0u);     // can never become valid
     EXPECT_EQ(Utf8TailLength("x\xE0\x80"), 0u); // overlong prefix
     EXPECT_EQ(AnselTailLength("ab\xE2\xE3"), 2u);
-    EXPECT_EQ(AnselTailLength("ab\xE2" "e"), 0u);
+    EXPECT_EQ(AnselTailLength("ab\xE2"
+                              "e"),
+              0u);
     EXPECT_EQ(IncompleteTailLength(ANSI, "ab\xE2"), 0u);
 }

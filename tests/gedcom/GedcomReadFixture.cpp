@@ -15,7 +15,8 @@ void CollectingReader(TGedcomReader& f)
     f.UNGETline();
     f.GETline();
     const int start = f.level();
-    seen().lines.append(QStringLiteral("id:") + QString::fromLatin1(f.recordId().data(), qsizetype(f.recordId().size())));
+    seen().lines.append(QStringLiteral("id:")
+                        + QString::fromLatin1(f.recordId().data(), qsizetype(f.recordId().size())));
     if (seen().atRecordStart)
         seen().atRecordStart(f);
     for (;;) {
@@ -38,7 +39,8 @@ void GedcomReadTest::SetUp()
     ResetRecordReaders();
     NewFamTree();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_folder = freshFolder(QString::fromLatin1(info->test_suite_name()) + u'_' + QString::fromLatin1(info->name()));
+    m_folder =
+        freshFolder(QString::fromLatin1(info->test_suite_name()) + u'_' + QString::fromLatin1(info->name()));
 }
 
 void GedcomReadTest::TearDown()

@@ -18,9 +18,11 @@ protected:
         // The custom tags in force when the first record is read.
         seen().atRecordStart = [](TGedcomReader& f) {
             for (const auto& [tag, schema] : f.SchemaTagsIndi.items)
-                seen().lines.append(QStringLiteral("INDI ") + QString::fromLatin1(tag) + u'=' + schema->taglabel);
+                seen().lines.append(QStringLiteral("INDI ") + QString::fromLatin1(tag) + u'='
+                                    + schema->taglabel);
             for (const auto& [tag, schema] : f.SchemaTagsFam.items)
-                seen().lines.append(QStringLiteral("FAM ") + QString::fromLatin1(tag) + u'=' + schema->taglabel);
+                seen().lines.append(QStringLiteral("FAM ") + QString::fromLatin1(tag) + u'='
+                                    + schema->taglabel);
         };
     }
 
@@ -77,15 +79,15 @@ TEST_F(HeaderReader, ProducerPresets)
     };
     const Case cases[] = {
         {"1 SOUR FTW\n",
-         {"INDI _DEG=Degree", "INDI _ELEC=Election", "INDI _EXCM=Excommunication", "INDI _MDCL=Medical Information",
-          "INDI _MILT=Military Service", "INDI _MISN=Mission", "INDI _NAMS=Namesake", "FAM _DETS=Death of Spouse",
-          "FAM _SEPR=Separation"}},
+         {"INDI _DEG=Degree", "INDI _ELEC=Election", "INDI _EXCM=Excommunication",
+          "INDI _MDCL=Medical Information", "INDI _MILT=Military Service", "INDI _MISN=Mission",
+          "INDI _NAMS=Namesake", "FAM _DETS=Death of Spouse", "FAM _SEPR=Separation"}},
         {"1 SOUR FTM\n",
-         {"INDI _DEG=Degree", "INDI _HEIG=Height", "INDI _MDCL=Medical Information", "INDI _MILT=Military Service",
-          "INDI _NAMS=Namesake", "INDI _ORIG=Origin", "INDI _WEIG=Weight"}},
+         {"INDI _DEG=Degree", "INDI _HEIG=Height", "INDI _MDCL=Medical Information",
+          "INDI _MILT=Military Service", "INDI _NAMS=Namesake", "INDI _ORIG=Origin", "INDI _WEIG=Weight"}},
         {"1 SOUR EasyTree\n",
-         {"INDI DEGR=Degree", "INDI HOBB=Hobbies", "INDI HONO=Honoration", "INDI CITN=Citizen", "INDI CLER=Clergy",
-          "FAM SEPA=Separation"}},
+         {"INDI DEGR=Degree", "INDI HOBB=Hobbies", "INDI HONO=Honoration", "INDI CITN=Citizen",
+          "INDI CLER=Clergy", "FAM SEPA=Separation"}},
         {"1 SOUR Reunion\n", {"INDI CITN=Citizen", "FAM SEPA=Separation"}},
         {"1 SOUR Ancestry.com Family Trees\n", {"INDI _MILT=Military Service"}},
         {"1 SOUR MYHERITAGE\n", {"INDI _MEDICAL=Medical Information"}},
@@ -109,10 +111,14 @@ TEST_F(HeaderReader, CharacterSetLine)
         TCharacterSet code;
     };
     const Case cases[] = {
-        {"1 CHAR ASCII\n", ASCII},        {"1 CHAR ascii\n", ANSI},
-        {"1 CHAR ANSEL\n", ANSEL},        {"1 CHAR Ansel\n", ANSEL},
-        {"1 CHAR UTF-8\n", UTF8},         {"1 CHAR UNICODE\n", ANSI},
-        {"1 CHAR MACINTOSH\n", MACRoman}, {"1 CHAR IBM PC\n", DOS},
+        {"1 CHAR ASCII\n", ASCII},
+        {"1 CHAR ascii\n", ANSI},
+        {"1 CHAR ANSEL\n", ANSEL},
+        {"1 CHAR Ansel\n", ANSEL},
+        {"1 CHAR UTF-8\n", UTF8},
+        {"1 CHAR UNICODE\n", ANSI},
+        {"1 CHAR MACINTOSH\n", MACRoman},
+        {"1 CHAR IBM PC\n", DOS},
         {"1 CHAR ANSI\n2 VERS MacOS Roman\n", MACRoman},
         {"1 Char ANSI\n", ANSI},
         {"1 SOUR Ahnenforscher\n2 VERS 2000\n1 CHAR ANSEL\n", ANSI},
@@ -160,7 +166,8 @@ TEST_F(HeaderReader, FileSourceFromTheDataLine)
     ASSERT_EQ(FAMtree->SOURces->count(), 1);
     const TSource* source = FAMtree->SOURces->Items(0);
     EXPECT_EQ(source->title, (QStringList{QStringLiteral("Census 1900"), QStringLiteral("1901")}));
-    EXPECT_EQ(source->PublicationFacts, (QStringList{QStringLiteral("Public"), QStringLiteral("domain forever")}));
+    EXPECT_EQ(source->PublicationFacts,
+              (QStringList{QStringLiteral("Public"), QStringLiteral("domain forever")}));
 
     // Without a file source, publication lines have nowhere to go.
     NewFamTree();
@@ -170,15 +177,19 @@ TEST_F(HeaderReader, FileSourceFromTheDataLine)
 
 TEST_F(HeaderReader, UnsupportedLinesAreLoggedAndSkipped)
 {
-    const QStringList tags = readHeader("1 NOTE a header note\n2 CONT second\n1 GEDC\n2 VERS 5.5.1\n"
-                                        "2 FORM LINEAGE-LINKED\n1 CONT stray\n1 _EXTENDED_LOCATIONS Y\n1 TYPE FULL\n1 DEST X\n"
-                                        "1 PLAC\n2 FORM a, b\n1 TIME 10:00\n1 FILE x.ged\n");
+    const QStringList tags =
+        readHeader("1 NOTE a header note\n2 CONT second\n1 GEDC\n2 VERS 5.5.1\n"
+                   "2 FORM LINEAGE-LINKED\n1 CONT stray\n1 _EXTENDED_LOCATIONS Y\n1 TYPE FULL\n1 DEST X\n"
+                   "1 PLAC\n2 FORM a, b\n1 TIME 10:00\n1 FILE x.ged\n");
     EXPECT_TRUE(tags.isEmpty());
     ASSERT_EQ(FAMtree->Notes->count(), 1);
-    EXPECT_EQ(FAMtree->Notes->Items(0)->Text, (QStringList{QStringLiteral("a header note"), QStringLiteral("second")}));
+    EXPECT_EQ(FAMtree->Notes->Items(0)->Text,
+              (QStringList{QStringLiteral("a header note"), QStringLiteral("second")}));
     const QString log = logText();
-    EXPECT_TRUE(log.contains(QStringLiteral("Line #7:HEAD: CONT tag not supported in this context: CONT stray")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Line #7:HEAD: CONT tag not supported in this context: CONT stray")));
     EXPECT_TRUE(log.contains(QStringLiteral("Line #11:unknown tag in HEAD : PLAC ")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Line #13:HEAD: TIME tag not supported in this context: TIME 10:00")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Line #13:HEAD: TIME tag not supported in this context: TIME 10:00")));
     EXPECT_EQ(log.count(QStringLiteral("Line #")), 3) << log.toStdString();
 }

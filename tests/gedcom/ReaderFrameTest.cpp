@@ -41,11 +41,12 @@ QString withBreaks(const QString& lf, const QString& lineEnd)
     return s;
 }
 
-const QString kUnicodeFile = QStringLiteral("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Zoë /Mü") +
-                             QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("ller/\n1 SEX F\n0 TRLR\n");
+const QString kUnicodeFile = QStringLiteral("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Zoë /Mü")
+                             + QString::fromUtf8("\xF0\x9F\x98\x80")
+                             + QStringLiteral("ller/\n1 SEX F\n0 TRLR\n");
 const QStringList kUnicodeLines = {QStringLiteral("id:I1"),
-                                   QStringLiteral("1|NAME|Zoë /Mü") + QString::fromUtf8("\xF0\x9F\x98\x80") +
-                                       QStringLiteral("ller/"),
+                                   QStringLiteral("1|NAME|Zoë /Mü") + QString::fromUtf8("\xF0\x9F\x98\x80")
+                                       + QStringLiteral("ller/"),
                                    QStringLiteral("1|SEX|F")};
 
 } // namespace
@@ -67,7 +68,8 @@ TEST_F(ReadFrame, EveryUnicodeFormAndLineEnd)
     };
     for (const Form& form : forms) {
         for (const char* lineEnd : {"\n", "\r", "\r\n"}) {
-            SCOPED_TRACE(testing::Message() << form.name << " line end " << int(lineEnd[0]) << int(lineEnd[1]));
+            SCOPED_TRACE(testing::Message()
+                         << form.name << " line end " << int(lineEnd[0]) << int(lineEnd[1]));
             NewFamTree();
             seen().lines.clear();
             const TGedcomReadResult result =
@@ -89,7 +91,11 @@ TEST_F(ReadFrame, EightBitCharacterSetsFromTheHeader)
         TCharacterSet code;
     };
     const Case cases[] = {
-        {"1 CHAR ANSEL", "Zo\xE8" "e \xE2" "E", QStringLiteral("Zoë É"), ANSEL},
+        {"1 CHAR ANSEL",
+         "Zo\xE8"
+         "e \xE2"
+         "E",
+         QStringLiteral("Zoë É"), ANSEL},
         {"1 CHAR ANSI", "\x80 \x93x\x94", QStringLiteral("€ “x”"), ANSI},
         {"1 CHAR WINDOWS", "\xE9", QStringLiteral("é"), ANSI},
         {"1 CHAR ascii", "\xE9", QStringLiteral("é"), ANSI},
@@ -104,7 +110,8 @@ TEST_F(ReadFrame, EightBitCharacterSetsFromTheHeader)
         SCOPED_TRACE(c.charLine.toStdString());
         NewFamTree();
         seen().lines.clear();
-        ASSERT_TRUE(readText("0 HEAD\n" + c.charLine + "\n0 @I1@ INDI\n1 NAME " + c.name + "\n0 TRLR\n").ok());
+        ASSERT_TRUE(
+            readText("0 HEAD\n" + c.charLine + "\n0 @I1@ INDI\n1 NAME " + c.name + "\n0 TRLR\n").ok());
         ASSERT_EQ(seen().lines.size(), 2);
         EXPECT_EQ(seen().lines[1], QStringLiteral("1|NAME|") + c.expected);
         EXPECT_EQ(FAMtree->GEDSource.code, c.code);
@@ -113,15 +120,19 @@ TEST_F(ReadFrame, EightBitCharacterSetsFromTheHeader)
 
 TEST_F(ReadFrame, HeaderCharWinsOverAUtf8ByteOrderMarkButNotOverUtf16)
 {
-    ASSERT_TRUE(readText("\xEF\xBB\xBF" "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Zo\xE8" "e\n0 TRLR\n").ok());
+    ASSERT_TRUE(readText("\xEF\xBB\xBF"
+                         "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Zo\xE8"
+                         "e\n0 TRLR\n")
+                    .ok());
     EXPECT_EQ(seen().lines.value(1), QStringLiteral("1|NAME|Zoë"));
     EXPECT_EQ(FAMtree->GEDSource.code, ANSEL);
 
     NewFamTree();
     seen().lines.clear();
-    ASSERT_TRUE(readText(encodeUtf16(QStringLiteral("0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Zoë\n0 TRLR\n"), false,
-                                     true))
-                    .ok());
+    ASSERT_TRUE(
+        readText(encodeUtf16(QStringLiteral("0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Zoë\n0 TRLR\n"), false,
+                             true))
+            .ok());
     EXPECT_EQ(seen().lines.value(1), QStringLiteral("1|NAME|Zoë"));
     EXPECT_EQ(FAMtree->GEDSource.code, UnicodeLH);
 }
@@ -129,7 +140,8 @@ TEST_F(ReadFrame, HeaderCharWinsOverAUtf8ByteOrderMarkButNotOverUtf16)
 TEST_F(ReadFrame, ConcPiecesAreJoinedBeforeDecoding)
 {
     // A character cut between a line and its CONC continuation survives.
-    ASSERT_TRUE(readText("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE abc\xE2\x82\n2 CONC \xAC" "def\n"
+    ASSERT_TRUE(readText("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE abc\xE2\x82\n2 CONC \xAC"
+                         "def\n"
                          "1 NOTE x\xC3\n1 SEX M\n0 TRLR\n")
                     .ok());
     EXPECT_EQ(seen().lines, (QStringList{QStringLiteral("id:I1"), QStringLiteral("1|NOTE|abc"),
@@ -137,7 +149,8 @@ TEST_F(ReadFrame, ConcPiecesAreJoinedBeforeDecoding)
                                          QStringLiteral("1|SEX|M")}));
     // Only the cut character without continuation is reported.
     EXPECT_EQ(logText().count(QStringLiteral("malformed UTF-8")), 1) << logText().toStdString();
-    EXPECT_TRUE(logText().contains(QStringLiteral("Line #6:malformed UTF-8 replaced by U+FFFD: NOTE x\uFFFD")))
+    EXPECT_TRUE(
+        logText().contains(QStringLiteral("Line #6:malformed UTF-8 replaced by U+FFFD: NOTE x\uFFFD")))
         << logText().toStdString();
 
     NewFamTree();
@@ -145,10 +158,10 @@ TEST_F(ReadFrame, ConcPiecesAreJoinedBeforeDecoding)
     ASSERT_TRUE(readText("0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NOTE Ren\xE2\n2 CONC e \xE8\xE5\n"
                          "2 CONCATENATION u.\n0 TRLR\n")
                     .ok());
-    EXPECT_EQ(seen().lines, (QStringList{QStringLiteral("id:I1"), QStringLiteral("1|NOTE|Ren"),
-                                         QStringLiteral("2|CONC|é "),
-                                         QStringLiteral("2|CONCATENATION|") + QString(QChar(0x00FC)) +
-                                             QChar(0x0304) + QStringLiteral(".")}));
+    EXPECT_EQ(seen().lines,
+              (QStringList{QStringLiteral("id:I1"), QStringLiteral("1|NOTE|Ren"), QStringLiteral("2|CONC|é "),
+                           QStringLiteral("2|CONCATENATION|") + QString(QChar(0x00FC)) + QChar(0x0304)
+                               + QStringLiteral(".")}));
 }
 
 TEST_F(ReadFrame, AnyLineLengthAndTwoDigitLevels)
@@ -182,8 +195,9 @@ TEST_F(ReadFrame, PushBackIsOneLineDeep)
         f.UNGETline();
     };
     ASSERT_TRUE(readText("0 HEAD\n0 @I1@ INDI\n1 A one\n1 B two\n0 TRLR\n").ok());
-    EXPECT_EQ(seen().lines, (QStringList{QStringLiteral("id:I1"), QStringLiteral("one=one"), QStringLiteral("two"),
-                                         QStringLiteral("two=two"), QStringLiteral("")}));
+    EXPECT_EQ(seen().lines,
+              (QStringList{QStringLiteral("id:I1"), QStringLiteral("one=one"), QStringLiteral("two"),
+                           QStringLiteral("two=two"), QStringLiteral("")}));
 }
 
 TEST_F(ReadFrame, OtherProgramsRecordForms)
@@ -191,8 +205,8 @@ TEST_F(ReadFrame, OtherProgramsRecordForms)
     seen().atRecordStart = [](TGedcomReader& f) { seen().lines.append(f.keyString()); };
     ASSERT_TRUE(readText("0 HEAD\n0 @I1@INDI\n1 SEX M\n0 @W2@ _WITN\n0 @F1@FAMI\n0 TRLR\n").ok());
     EXPECT_EQ(seen().lines, (QStringList{QStringLiteral("id:I1"), QString(), QStringLiteral("1|SEX|M"),
-                                         QStringLiteral("id:W2"), QStringLiteral("_WITN"), QStringLiteral("id:F1"),
-                                         QString()}));
+                                         QStringLiteral("id:W2"), QStringLiteral("_WITN"),
+                                         QStringLiteral("id:F1"), QString()}));
 }
 
 TEST_F(ReadFrame, ChildStatusNames)
@@ -214,14 +228,16 @@ TEST_F(ReadFrame, OnlyTheFirstSubmitterIsRead)
         readText("0 HEAD\n0 @U1@ SUBM\n1 NAME First\n0 @U2@ SUBM\n1 NAME Second\n0 TRLR\n");
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(seen().lines, (QStringList{QStringLiteral("id:U1"), QStringLiteral("1|NAME|First")}));
-    EXPECT_TRUE(logText().contains(QStringLiteral("Line #4:only one SUBMitter per file supported SUBM @U2@")));
+    EXPECT_TRUE(
+        logText().contains(QStringLiteral("Line #4:only one SUBMitter per file supported SUBM @U2@")));
     EXPECT_EQ(result.skippedLines, 1);
 }
 
 TEST_F(ReadFrame, RecordKindsWithoutReaderAreCounted)
 {
     ResetRecordReaders();
-    const TGedcomReadResult result = readText("0 HEAD\n0 @I1@ INDI\n1 SEX M\n0 @F1@ FAM\n0 @S1@ SOUR\n0 TRLR\n");
+    const TGedcomReadResult result =
+        readText("0 HEAD\n0 @I1@ INDI\n1 SEX M\n0 @F1@ FAM\n0 @S1@ SOUR\n0 TRLR\n");
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.skippedRecords, 3);
 }
@@ -236,8 +252,8 @@ TEST_F(ReadFrame, ReaderExceptionIsLoggedAndTheRecordSkipped)
     const TGedcomReadResult result =
         readText("0 HEAD\n0 @I1@ INDI\n1 OK\n1 BAD x\n2 BELOW\n1 AFTER\n0 @I2@ INDI\n1 OK\n0 TRLR\n");
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(seen().lines, (QStringList{QStringLiteral("id:I1"), QStringLiteral("OK"), QStringLiteral("id:I2"),
-                                         QStringLiteral("OK")}));
+    EXPECT_EQ(seen().lines, (QStringList{QStringLiteral("id:I1"), QStringLiteral("OK"),
+                                         QStringLiteral("id:I2"), QStringLiteral("OK")}));
     EXPECT_TRUE(logText().contains(QStringLiteral("Line #4:Exception: boom BAD x\r\n")));
     // The rest of the record at its level is out of place now.
     EXPECT_TRUE(logText().contains(QStringLiteral("Line #6:indentation fault AFTER \r\n")));
@@ -323,7 +339,8 @@ int freeNotes()
 
 TEST_F(ReadFrame, ProblemsBecomeNotesWhenTheSettingOrTheUserSaysSo)
 {
-    const QByteArray text = "0 HEAD\n0 @X1@ XYZ first\n1 A one\n2 B two\n1 C three\n0 @X2@ XYZ\n1 D\n0 TRLR\n";
+    const QByteArray text =
+        "0 HEAD\n0 @X1@ XYZ first\n1 A one\n2 B two\n1 C three\n0 @X2@ XYZ\n1 D\n0 TRLR\n";
     CountingPrompt prompt;
     options.prompt = &prompt;
 
@@ -381,7 +398,8 @@ TEST_F(ReadFrame, ProgressFromZeroToHundred)
 
 TEST_F(ReadFrame, LogFileName)
 {
-    EXPECT_TRUE(MakeLogFilename(QStringLiteral("/some/where/a.b.ged")).endsWith(QStringLiteral("/tuvo/a.b-import.log")));
+    EXPECT_TRUE(MakeLogFilename(QStringLiteral("/some/where/a.b.ged"))
+                    .endsWith(QStringLiteral("/tuvo/a.b-import.log")));
     ASSERT_TRUE(readText("0 HEAD\n0 TRLR\n").ok());
     EXPECT_EQ(FAMtree->LOGfilename, MakeLogFilename(m_folder + QStringLiteral("/test.ged")));
     EXPECT_TRUE(QFile::exists(FAMtree->LOGfilename));
@@ -416,7 +434,8 @@ TEST_F(ReadFrame, OneSampleInUtf8AndBothUtf16Orders)
         SCOPED_TRACE(name);
         NewFamTree();
         seen().lines.clear();
-        const TGedcomReadResult result = readFile(tuvo::test::dataPath(QStringLiteral("gedcom/") + QLatin1String(name)));
+        const TGedcomReadResult result =
+            readFile(tuvo::test::dataPath(QStringLiteral("gedcom/") + QLatin1String(name)));
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(result.problems, 0) << logText().toStdString();
         EXPECT_GT(seen().lines.size(), 50);
@@ -434,8 +453,8 @@ TEST_F(ReadFrame, LinesAcrossBlockBoundaries)
     QString text = QStringLiteral("0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n");
     QStringList expected{QStringLiteral("id:I1")};
     for (int i = 0; i < 12000; ++i) {
-        const QString value = QString::number(i) + QString(i % 37, u'x') + QString::fromUtf8("\xF0\x9F\x98\x80") +
-                              QStringLiteral("é");
+        const QString value = QString::number(i) + QString(i % 37, u'x')
+                              + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("é");
         text += QStringLiteral("1 NOTE ") + value + QStringLiteral("\r\n");
         expected.append(QStringLiteral("1|NOTE|") + value);
     }
@@ -469,8 +488,9 @@ TEST_F(ReadFrame, ProblemNotesNeedAKeyOrValueAndGoToTheRecord)
         auto* place = new TLocation(QStringLiteral("Here"));
         f.GEDCOMerror(1, QStringLiteral("odd line:"), true, place);
         EXPECT_EQ(place->NotesCount(), 1);
-        if (place->NotesCount() == 1)
+        if (place->NotesCount() == 1) {
             EXPECT_EQ(place->Note(0)->Text, (QStringList{QStringLiteral("X y"), QStringLiteral("Z below")}));
+        }
     };
     ASSERT_TRUE(readText("0 HEAD\n0 @I1@ INDI\n1 X y\n2 Z below\n0 TRLR\n").ok());
     EXPECT_EQ(prompt.asked, 1);

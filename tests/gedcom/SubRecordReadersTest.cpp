@@ -84,8 +84,9 @@ protected:
 
 TEST_F(SubRecordReaders, AddressBlock)
 {
-    readLines("1 ADDR\n2 CONT Main St\n2 CONT main st\n2 CITY Town \n2 _EMAIL a@b\n2 PHON 1\n2 FAX 2\n2 WWW w\n"
-              "2 ADR4 x\n3 DEEP y\n2 POST 123\n2 CONC 4\n1 SEX M\n");
+    readLines(
+        "1 ADDR\n2 CONT Main St\n2 CONT main st\n2 CITY Town \n2 _EMAIL a@b\n2 PHON 1\n2 FAX 2\n2 WWW w\n"
+        "2 ADR4 x\n3 DEEP y\n2 POST 123\n2 CONC 4\n1 SEX M\n");
     ASSERT_TRUE(address);
     EXPECT_EQ(address->postal, (QStringList{QString(), QStringLiteral("Main St"), QStringLiteral("Town"),
                                             QStringLiteral("1234")}));
@@ -136,11 +137,13 @@ TEST_F(SubRecordReaders, Uids)
         NewFamTree();
         readLines("1 _UID " + c.value + "\n");
         EXPECT_EQ(location->UIDCount(), c.message ? 0 : 1);
-        if (c.message)
-            EXPECT_TRUE(logHas(QStringLiteral("Line #4:") + QString::fromLatin1(c.message) + QStringLiteral(" _UID")))
+        if (c.message) {
+            EXPECT_TRUE(
+                logHas(QStringLiteral("Line #4:") + QString::fromLatin1(c.message) + QStringLiteral(" _UID")))
                 << logText().toStdString();
-        else
+        } else {
             EXPECT_EQ(location->UIDHex(0).left(32), digits);
+        }
     }
 }
 
@@ -149,7 +152,8 @@ TEST_F(SubRecordReaders, NoteRecordPointerAndInlineNotes)
     // A note record whose text starts on its own line and goes on in a CONC line.
     ASSERT_TRUE(readText("0 HEAD\n0 @N1@ NOTE first\n1 CONC  part\n1 CONT next\n0 TRLR\n").ok());
     ASSERT_EQ(FAMtree->Notes->count(), 1);
-    EXPECT_EQ(FAMtree->Notes->Items(0)->Text, (QStringList{QStringLiteral("first part"), QStringLiteral("next")}));
+    EXPECT_EQ(FAMtree->Notes->Items(0)->Text,
+              (QStringList{QStringLiteral("first part"), QStringLiteral("next")}));
 
     // A pointer creates no note; its id goes to the owner's import data.
     NewFamTree();
@@ -201,9 +205,10 @@ TEST_F(SubRecordReaders, CitationsInsideNotes)
 
 TEST_F(SubRecordReaders, CitationFields)
 {
-    readLines("1 SOUR @S1@\n2 PAGE p. 5\n2 QUAY 3\n2 ROLE (Godfather )\n2 DATA\n3 DATE 1 JAN 1900\n"
-              "3 TEXT line one\n4 CONC  more\n4 CONT line two\n2 EVEN MARRIAGE\n2 _ZUS vol\n2 _FOOT f\n2 AGE 34\n"
-              "1 SOUR @S2@\n2 ROLE wife\n2 FOO bar\n");
+    readLines(
+        "1 SOUR @S1@\n2 PAGE p. 5\n2 QUAY 3\n2 ROLE (Godfather )\n2 DATA\n3 DATE 1 JAN 1900\n"
+        "3 TEXT line one\n4 CONC  more\n4 CONT line two\n2 EVEN MARRIAGE\n2 _ZUS vol\n2 _FOOT f\n2 AGE 34\n"
+        "1 SOUR @S2@\n2 ROLE wife\n2 FOO bar\n");
     ASSERT_EQ(citations.size(), 2u);
     const TSourceCit& cit = *citations[0];
     EXPECT_EQ(cit.page, QStringLiteral("vol p. 5"));
@@ -236,7 +241,8 @@ TEST_F(SubRecordReaders, InlineSources)
         // The numbering starts again with every file.
         EXPECT_EQ(first->xrec->xref_id, QByteArray("INLINESOURCE1"));
         EXPECT_EQ(citations[1]->source()->xrec->xref_id, QByteArray("INLINESOURCE2"));
-        EXPECT_EQ(first->title, (QStringList{QStringLiteral("Parish book of X"), QStringLiteral("second title")}));
+        EXPECT_EQ(first->title,
+                  (QStringList{QStringLiteral("Parish book of X"), QStringLiteral("second title")}));
         EXPECT_EQ(first->Abbr, QStringLiteral("Parish book of X (ok)"));
         EXPECT_EQ(first->NotesCount(), 1);
         EXPECT_TRUE(logHas(QStringLiteral("SOURce Tag unknown: FOO bar")));
@@ -246,7 +252,8 @@ TEST_F(SubRecordReaders, InlineSources)
 TEST_F(SubRecordReaders, Media)
 {
     readLines("1 OBJE\n2 FILE \\\\server\\\\share\\\\a.jpeg\n2 TITL Pic\n2 FILE other\n2 _SENS N\n"
-              "1 OBJE @M1@\n2 TITL not for anyone\n1 OBJE\n2 FILE c:\\\\x\\\\photo.tif\n2 MEDI PHOTO\n2 TYPE odd\n");
+              "1 OBJE @M1@\n2 TITL not for anyone\n1 OBJE\n2 FILE c:\\\\x\\\\photo.tif\n2 MEDI PHOTO\n2 TYPE "
+              "odd\n");
     EXPECT_EQ(mediaIds, (QStringList{QStringLiteral("INLINEOBJECT1"), QStringLiteral("M1"),
                                      QStringLiteral("INLINEOBJECT2")}));
     ASSERT_EQ(FAMtree->Multimedias->count(), 2);
