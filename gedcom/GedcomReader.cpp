@@ -244,12 +244,15 @@ void TGedcomReader::readPhysicalLine()
         m_carry.clear();
     }
     // A character cut at the end of this line: its bytes go to the CONC line that follows,
-    // so that CONC pieces are joined before they are decoded.
-    if (const std::size_t tail = IncompleteTailLength(code, m_raw); tail > 0) {
+    // so that CONC pieces are joined before they are decoded. A note record carries its
+    // first text in the key, after its tag.
+    const bool textInKey = m_level == 0 && m_key.size() > 5 && !m_raw.empty() && m_raw.front() == '@';
+    std::string_view& text = textInKey ? m_key : m_raw;
+    if (const std::size_t tail = IncompleteTailLength(code, text); tail > 0) {
         const TSplitLine next = SplitGedcomLine(d->input.peekNext());
         if (next.hasLevel && TagCode(next.key) == tagCONC) {
-            m_carry.assign(m_raw.substr(m_raw.size() - tail));
-            m_raw.remove_suffix(tail);
+            m_carry.assign(text.substr(text.size() - tail));
+            text.remove_suffix(tail);
         }
     }
 }

@@ -155,6 +155,12 @@ TEST_F(SubRecordReaders, NoteRecordPointerAndInlineNotes)
     EXPECT_EQ(FAMtree->Notes->Items(0)->Text,
               (QStringList{QStringLiteral("first part"), QStringLiteral("next")}));
 
+    // Also when a character is cut between the note line and its continuation.
+    NewFamTree();
+    ASSERT_TRUE(readText("0 HEAD\n1 CHAR UTF-8\n0 @N1@ NOTE Zo\xC3\n1 CONC \xAB\n0 TRLR\n").ok());
+    ASSERT_EQ(FAMtree->Notes->count(), 1);
+    EXPECT_EQ(FAMtree->Notes->Items(0)->Text, QStringList{QStringLiteral("Zoë")});
+
     // A pointer creates no note; its id goes to the owner's import data.
     NewFamTree();
     readLines("1 NOTE @N5@\n2 CONT dropped\n");
