@@ -6,6 +6,7 @@
 #include "model/Task.h"
 #include "model/TaskCheck.h"
 #include "model/TaskCheckHooks.h"
+#include "settings/Language.h"
 #include "tests/model/TreeFixtures.h"
 
 #include <QStringList>
@@ -56,6 +57,7 @@ protected:
     {
         setTaskWindows(nullptr);
         FreeTaskChecks();
+        resetLanguage(); // a test may switch the language or its texts
         TreeTest::TearDown();
     }
     static const TTaskCheck& rule(int id)
