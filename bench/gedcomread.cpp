@@ -1,0 +1,135 @@
+// Speed and memory of opening a GEDCOM file: the whole read (lines, record readers and the
+// passes after reading) of generated files of 100,000 and 1,000,000 persons, with the
+// time of each pass after reading and the peak memory of the read.
+#include "gedcom/AfterReading.h"
+#include "gedcom/GedcomReader.h"
+#include "gedcom/ReaderDispatch.h"
+#include "gedcom/TagTable.h"
+#include "model/EventCodes.h"
+#include "model/FamTree.h"
+#include "model/StringTools.h"
+#include "settings/Language.h"
+#include "tools/generator/GedcomGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+struct GeneratedFile {
+    QString name;
+    std::int64_t bytes = 0;
+};
+std::map<std::int64_t, GeneratedFile> g_files;
+
+bool generateFile(std::int64_t persons)
+{
+    GeneratedFile& generated = g_files[persons];
+    generated.name = tuvo::CreateTempFile();
+    QFile file(generated.name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    tuvo::tools::GeneratorOptions options;
+    options.persons = persons;
+    tuvo::tools::GeneratorCounts counts;
+    const bool ok = tuvo::tools::generateGedcom(
+        options,
+        [&](std::string_view piece) {
+            return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+        },
+        &counts);
+    generated.bytes = counts.bytes;
+    return ok && file.flush();
+}
+
+long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Starts a new peak-memory period (Linux: writing 5 to clear_refs resets VmHWM).
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void BM_ReadGedcom(benchmark::State& state)
+{
+    const GeneratedFile& file = g_files[state.range(0)];
+    std::map<QString, double> passSeconds;
+    long peakKb = 0;
+    int individuals = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tuvo::NewFamTree();
+        resetPeakMemory();
+        state.ResumeTiming();
+        tuvo::TGedcomReadOptions options;
+        options.filename = file.name;
+        options.ExceptionsToNotesSetting = tuvo::etnNoNotes;
+        const tuvo::TGedcomReadResult result = tuvo::READgedcomFile(options);
+        state.PauseTiming();
+        if (!result.ok()) {
+            state.SkipWithError("the generated file could not be read");
+            break;
+        }
+        peakKb = std::max(peakKb, statusKb("VmHWM:"));
+        individuals = tuvo::FAMtree->INDIviduals->count();
+        for (const auto& [pass, seconds] : tuvo::LastAfterReadingTimes().passes)
+            passSeconds[pass] += seconds;
+        tuvo::FreeFamTree();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * file.bytes);
+    state.counters["file_MB"] = double(file.bytes) / 1e6;
+    state.counters["peak_MB"] = double(peakKb) / 1024.0;
+    state.counters["persons"] = individuals;
+    for (const auto& [pass, seconds] : passSeconds) {
+        QString key = QStringLiteral("pass_") + pass;
+        key.replace(QLatin1Char(' '), QLatin1Char('_'));
+        state.counters[key.toStdString()] = seconds / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    }
+}
+BENCHMARK(BM_ReadGedcom)->Arg(100000)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ReadGedcom)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv); // the private temp folder is found through Qt
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    tuvo::InitEventCodeTables();
+    tuvo::InitGEDCOMtags();
+    tuvo::InstallRecordReaders();
+    tuvo::setLanguage(tuvo::lngENGLISH);
+    bool generated = false;
+    try {
+        generated = generateFile(100000) && generateFile(1000000);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    if (generated)
+        benchmark::RunSpecifiedBenchmarks();
+    else
+        std::fprintf(stderr, "cannot write the benchmark files\n");
+    for (const auto& [persons, file] : g_files)
+        QFile::remove(file.name);
+    benchmark::Shutdown();
+    return generated ? 0 : 1;
+}
