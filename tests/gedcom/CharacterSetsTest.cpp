@@ -1,7 +1,13 @@
 #include "gedcom/CharacterSets.h"
+#include "gedcom/LineGrammar.h"
 #include "platform/CodePages.h"
 
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 
@@ -269,4 +275,27 @@ TEST(Utf8Decoder, TailOfACutCharacter)
                               "e"),
               0u);
     EXPECT_EQ(IncompleteTailLength(ANSI, "ab\xE2"), 0u);
+}
+
+TEST(AnselDecoder, EveryValueOfARealAnselFileWritesBackToItsBytes)
+{
+    QFile file(tuvo::test::dataPath(QStringLiteral("gedcom/TGC551LF.ged")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int checked = 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QByteArray bytes = line.endsWith('\r') ? line.chopped(1) : line;
+        const TSplitLine split =
+            SplitGedcomLine(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        const std::string raw(split.value);
+        if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            continue;
+        // Bytes that are read as a plain character of their own (C7 is a second sharp s,
+        // CD and CE are e and o, a dot above i is just i) or that have none.
+        if (raw.find_first_of("\xC7\xCD\xCE\xAF\xBB\xC9\xCA\xCB\xCC") != std::string::npos
+            || raw.find("\xE7i") != std::string::npos)
+            continue;
+        ++checked;
+        EXPECT_EQ(ANSELencode(decode(ANSEL, raw)), QByteArray::fromStdString(raw)) << raw;
+    }
+    EXPECT_GT(checked, 30);
 }
