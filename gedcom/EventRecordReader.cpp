@@ -47,8 +47,6 @@ public:
     TEvent* read()
     {
         e = new TEvent();
-        e->XREFprepare();
-        x = e->xrec.get();
         firstLine();
         const int start = f.level();
         TParentTags parents;
@@ -89,7 +87,16 @@ private:
         if (code == evMARS)
             FAMtree->GEDSource.hasMARS = true;
         if (value.trimmed().startsWith(QLatin1Char('@')))
-            x->HASHnotes.append(NoteIdEntry(PointerId(f.rawValue())));
+            xr().HASHnotes.append(NoteIdEntry(PointerId(f.rawValue())));
+    }
+
+    // The import record, made when the event first names something: most events name
+    // nothing, and a million of them would each carry an empty one.
+    TEventXREF& xr()
+    {
+        if (!e->xrec)
+            e->XREFprepare();
+        return *e->xrec;
     }
 
     void unknown() { f.GEDCOMerror(2, QStringLiteral("unknown tag in EVENT: "), true, e); }
@@ -130,7 +137,7 @@ private:
         case tanASSO:
         case tanSHAR:
         case tanWTN:
-            x->AddWitness(IndividualIdEntry(PointerId(f.rawValue())));
+            xr().AddWitness(IndividualIdEntry(PointerId(f.rawValue())));
             break;
         case tagCAUS:
             if (isLdsOrdinance(e->code))
@@ -228,39 +235,39 @@ private:
                                                    + value);
             break;
         case tanLABL:
-            ReadNoteFor(f, e, x->HASHnotes);
+            ReadNoteFor(f, e, xr().HASHnotes);
             break;
         case tanLAD:
-            x->GEDlongitude = IntOr(value, 0);
+            xr().GEDlongitude = IntOr(value, 0);
             break;
         case tanLAM:
-            x->GEDlongitude += IntOr(value, 0) / 60.0;
+            xr().GEDlongitude += IntOr(value, 0) / 60.0;
             break;
         case tanLAS:
-            x->GEDlongitude += IntOr(value, 0) / 3600.0;
+            xr().GEDlongitude += IntOr(value, 0) / 3600.0;
             break;
         case tanLOD:
-            x->GEDlatitude = IntOr(value, 0);
+            xr().GEDlatitude = IntOr(value, 0);
             break;
         case tanLOM:
-            x->GEDlatitude += IntOr(value, 0) / 60.0;
+            xr().GEDlatitude += IntOr(value, 0) / 60.0;
             break;
         case tanLOS:
-            x->GEDlatitude += IntOr(value, 0) / 3600.0;
+            xr().GEDlatitude += IntOr(value, 0) / 3600.0;
             break;
         case tagLATI:
-            x->GEDlatitude = gedtodeg(value);
+            xr().GEDlatitude = gedtodeg(value);
             break;
         case tagLONG:
-            x->GEDlongitude = gedtodeg(value);
+            xr().GEDlongitude = gedtodeg(value);
             break;
         case tanLOC: {
             const std::string_view id = PointerId(f.rawValue());
-            x->IDlocation = QByteArray(id.data(), qsizetype(id.size()));
+            xr().IDlocation = QByteArray(id.data(), qsizetype(id.size()));
             break;
         }
         case tagOBJE:
-            x->HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
+            xr().HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
             break;
         case tagPHON:
             address().phones << value;
@@ -270,13 +277,13 @@ private:
                 e->eventtype = value.trimmed();
             } else if (value.trimmed().startsWith(QLatin1String("@P"))) {
                 const std::string_view id = PointerId(f.rawValue());
-                x->IDlocation = QByteArray(id.data(), qsizetype(id.size()));
+                xr().IDlocation = QByteArray(id.data(), qsizetype(id.size()));
             } else {
                 e->place.name = value.trimmed();
             }
             break;
         case tagPOST:
-            x->GEDpostcode = value;
+            xr().GEDpostcode = value;
             break;
         case tanPRI:
             e->isprimary = true;
@@ -359,7 +366,7 @@ private:
             }
             place->AddNote(note);
         } else {
-            ReadNoteFor(f, e, x->HASHnotes);
+            ReadNoteFor(f, e, xr().HASHnotes);
         }
     }
 
@@ -447,8 +454,8 @@ private:
 
     void setLastRole(const QString& value)
     {
-        if (!x->GEDwitnessfunc.isEmpty())
-            x->GEDwitnessfunc.last() = value;
+        if (!xr().GEDwitnessfunc.isEmpty())
+            xr().GEDwitnessfunc.last() = value;
     }
 
     // The owner's religion: one RELI event. A second, different religion is logged so that
@@ -519,8 +526,8 @@ private:
         } else if (key == "_MAIDENHEAD") {
             double longitude = -1000, latitude = -1000;
             if (MaidenheadLoc2Deg(value, longitude, latitude)) {
-                x->GEDlongitude = longitude;
-                x->GEDlatitude = latitude;
+                xr().GEDlongitude = longitude;
+                xr().GEDlatitude = latitude;
             }
         } else if (key == "_WITN") {
             QString text = value;
@@ -573,7 +580,7 @@ private:
     TIndividual* person = nullptr;
     TFamily* family = nullptr;
     TEvent* e = nullptr;
-    TEventXREF* x = nullptr;
+
     ChurchBook church;
     TNote* godparentNote = nullptr;
     TNote* witnessNote = nullptr;

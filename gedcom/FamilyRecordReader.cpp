@@ -74,7 +74,7 @@ public:
         const int start = f.level();
         TParentTags parents;
         parents.remember(start, f.tag());
-        std::vector<QString> levelTags;
+
         for (;;) {
             f.GETline();
             const int level = f.level();
@@ -86,15 +86,12 @@ public:
             const TAGs parent = parents.parent(level);
             parents.remember(level, tag);
             const size_t depth = size_t(level - start);
-            if (depth >= levelTags.size())
-                levelTags.resize(depth + 1);
-            levelTags[depth] = f.keyString();
+            if (depth >= levelKeys.size())
+                levelKeys.resize(depth + 1);
+            levelKeys[depth] = std::string(f.key());
+            currentDepth = depth;
             if (depth == 1)
                 level1Tag = tag;
-            path.clear();
-            for (size_t d = 1; d < depth; ++d)
-                path += levelTags[d] + QLatin1Char('.');
-            path += f.keyString();
             line(tag, parent);
         }
     }
@@ -317,7 +314,7 @@ private:
             readAs(evEVEN, schema->taglabel, true);
             return;
         }
-        if (path == QLatin1String("_UPD")) {
+        if (tagPath() == QLatin1String("_UPD")) {
             fam->SetModification(ReadMyHeritageUPD(f.value()));
             return;
         }
@@ -380,7 +377,20 @@ private:
     int childIndex = -1;
     TEvent* religiousMarriage = nullptr;
     TAGs level1Tag = tagunknown;
-    QString path;
+    // The keys of the line and its ancestors below the record, joined by ".".
+    QString tagPath() const
+    {
+        QString path;
+        for (size_t d = 1; d <= currentDepth && d < levelKeys.size(); ++d) {
+            if (d > 1)
+                path += QLatin1Char('.');
+            path += QString::fromLatin1(levelKeys[d].data(), qsizetype(levelKeys[d].size()));
+        }
+        return path;
+    }
+
+    std::vector<std::string> levelKeys;
+    size_t currentDepth = 0;
 };
 
 } // namespace

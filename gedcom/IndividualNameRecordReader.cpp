@@ -41,6 +41,15 @@ TName* IndividualReader::selectedByParent(TAGs parent) const
 
 bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
 {
+    switch (tag) {
+    case tagNAME: case tagCONC: case tagROMN: case tagFONE: case tagGIVN: case tagSURN: case tanSURN:
+    case tagNPFX: case tagNSFX: case tagSPFX: case tagTYPE: case tanSECG: case tanNAMS: case tagNICK:
+    case tanRUFNAME: case tanMARNM: case tagALIA: case tanAKA: case tanALIA2: case tanAKAN: case tagSURB:
+    case tagSOUR:
+        break;
+    default:
+        return false;
+    }
     const QString value = f.value();
     auto failed = [&](const char* message) { f.GEDCOMerror(2, QLatin1String(message), true, p); };
     switch (tag) {

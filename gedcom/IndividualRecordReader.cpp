@@ -131,7 +131,7 @@ void IndividualReader::read()
         const int depth = level - start;
         if (size_t(depth) >= levelTags.size())
             levelTags.resize(size_t(depth) + 1);
-        levelTags[size_t(depth)] = tag != tagunknown ? QLatin1String(TagText(tag)) : f.keyString();
+        levelTags[size_t(depth)] = tag != tagunknown ? std::string(TagText(tag)) : std::string(f.key());
         if (depth == 1)
             level1Tag = tag;
         line(tag, parent, depth);
@@ -500,7 +500,7 @@ QString IndividualReader::tagPath() const
         return key;
     QString path;
     for (size_t d = 1; d + 1 < levelTags.size() && d < size_t(f.level() - start); ++d)
-        path += levelTags[d] + QLatin1Char('.');
+        path += QString::fromLatin1(levelTags[d].data(), qsizetype(levelTags[d].size())) + QLatin1Char('.');
     return path + key;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 // The reader of an INDI record: the person's own lines here, the name lines in
@@ -61,7 +62,9 @@ private:
     TGedcomReader& f;
     TIndividual* p = nullptr;
     int start = 0;
-    std::vector<QString> levelTags; // the main tag of the line at each depth below the record
+    // The main tag (or the key) of the line at each depth below the record; short tags
+    // stay inside the string, so no line costs an allocation for this.
+    std::vector<std::string> levelTags;
     TAGs level1Tag = tagunknown;
 
     // Person state.
