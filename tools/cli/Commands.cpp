@@ -7,7 +7,8 @@ int runGenerate(const QStringList& arguments);
 int runEval(const QStringList& arguments);
 int runGedcomStats(const QStringList& arguments);
 int runGedcomDump(const QStringList& arguments);
-// The writer's subcommands (gedcom write, gedcom roundtrip) join here once they exist.
+int runGedcomWrite(const QStringList& arguments);
+int runGedcomRoundtrip(const QStringList& arguments);
 
 std::span<const Command> commands()
 {
@@ -28,6 +29,14 @@ std::span<const Command> commands()
          "Reads a GEDCOM file and prints its canonical dump: one fact per line, records in list "
          "order, links named by kind and position (INDI#3); lines about the file start with 'file'.",
          runGedcomDump},
+        {"gedcom write", "FILE OUT [--charset utf8|ansi|ansel]",
+         "Reads a GEDCOM file and writes the tree again as OUT (UTF-8 unless --charset names "
+         "another character set).",
+         runGedcomWrite},
+        {"gedcom roundtrip", "FILE [--charset utf8|ansi|ansel]",
+         "Reads a GEDCOM file, writes it, reads the result and compares the canonical dumps of "
+         "both trees (exit 3 on a difference).",
+         runGedcomRoundtrip},
     };
     return table;
 }
