@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <unordered_map>
+#include <utility>
 
 // What the record writers of one GEDCOM write share: the output, the writer's switches and
 // the cross-reference ids the numbering pass gave the records.
@@ -37,6 +38,8 @@ struct TGedcomWriteContext {
     std::unordered_map<const TSource*, QByteArray> sourceIds;
     std::unordered_map<const TRepository*, QByteArray> repositoryIds;
     std::unordered_map<const TLocation*, QByteArray> placeIds;
+    // The coordinate texts of each place, made once per write.
+    std::unordered_map<const TLocation*, std::pair<QString, QString>> coordinateTexts;
 
     // Whether a record is written in this run (and so may be pointed to).
     bool isWritten(const TIndividual* person) const;

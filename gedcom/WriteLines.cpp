@@ -158,6 +158,8 @@ void TGedcomOutput::noteUnencodable(QStringView text)
 
 void TGedcomOutput::putLatin1(QLatin1StringView s)
 {
+    if (s.isEmpty())
+        return;
     if (code_ != WriteCodeUTF8)
         lineText_.append(s);
     reserve(s.size());
@@ -195,6 +197,8 @@ void TGedcomOutput::putText(QStringView s)
 
 void TGedcomOutput::putUtf8(QByteArrayView s)
 {
+    if (s.isEmpty())
+        return;
     if (code_ != WriteCodeUTF8) {
         putText(QString::fromUtf8(s));
         return;
@@ -233,6 +237,42 @@ void TGedcomOutput::WriteLineUtf8(int indent, QLatin1StringView tag, QByteArrayV
     putLatin1(tag);
     putLatin1(QLatin1StringView(" "));
     putUtf8(value);
+    endLine();
+}
+
+void TGedcomOutput::WriteLineAscii(int indent, QLatin1StringView tag, QByteArrayView value)
+{
+    beginLine(indent);
+    putLatin1(tag);
+    putLatin1(QLatin1StringView(" "));
+    putLatin1(QLatin1StringView(value.data(), value.size()));
+    endLine();
+}
+
+void TGedcomOutput::WriteRecordLine(QByteArrayView id, QLatin1StringView tag)
+{
+    beginLine(0);
+    putLatin1(QLatin1StringView(id.data(), id.size()));
+    putLatin1(QLatin1StringView(" "));
+    putLatin1(tag);
+    endLine();
+}
+
+void TGedcomOutput::WriteLineUtf8Pieces(int indent, QLatin1StringView tag,
+                                        std::initializer_list<QByteArrayView> pieces)
+{
+    beginLine(indent);
+    putLatin1(tag);
+    putLatin1(QLatin1StringView(" "));
+    if (code_ == WriteCodeUTF8) {
+        for (const QByteArrayView piece : pieces)
+            putUtf8(piece);
+    } else {
+        QByteArray joined;
+        for (const QByteArrayView piece : pieces)
+            joined.append(piece);
+        putUtf8(joined);
+    }
     endLine();
 }
 

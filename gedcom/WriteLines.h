@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -83,6 +84,12 @@ public:
     void WriteLine(int indent, QLatin1StringView tag, QStringView value);
     // The same for a value held as UTF-8 (name parts).
     void WriteLineUtf8(int indent, QLatin1StringView tag, QByteArrayView value);
+    // tag + " " + value for ASCII values (ids, UIDs), copied as they are.
+    void WriteLineAscii(int indent, QLatin1StringView tag, QByteArrayView value);
+    // A record's first line: level 0, id + " " + tag.
+    void WriteRecordLine(QByteArrayView id, QLatin1StringView tag);
+    // A line built from UTF-8 pieces ("Anna /Berg/"), written whole; for short plain names.
+    void WriteLineUtf8Pieces(int indent, QLatin1StringView tag, std::initializer_list<QByteArrayView> pieces);
 
     // A multi-line text under a tag: the first item on the tag's line, every further item
     // on a CONT line, each continued on CONC lines of at most 69 characters. Nothing when

@@ -51,7 +51,7 @@ template <typename Fn> void guarded(const char* startText, const std::function<Q
 void writeUIDs(TGedcomWriteContext& ctx, const TRecord& record)
 {
     for (int i = 0; i < record.UIDCount(); ++i)
-        ctx.f.WriteLine(1, L1("_UID"), latin1(record.UIDHex(i)));
+        ctx.f.WriteLineAscii(1, L1("_UID"), record.UIDHex(i));
 }
 
 void writeNumber(TGedcomWriteContext& ctx, const TRecord& record, TReferenceNumberClass cls, L1 tag)
@@ -86,7 +86,7 @@ template <typename List> void writeNotes(TGedcomWriteContext& ctx, const List* n
         return;
     for (const TNote* note : *notes)
         if (ctx.isWritten(note))
-            ctx.f.WriteLine(1, L1("NOTE"), latin1(ctx.idOf(note)));
+            ctx.f.WriteLineAscii(1, L1("NOTE"), ctx.idOf(note));
 }
 
 void writeMedia(TGedcomWriteContext& ctx, const TMultimedias* media)
@@ -95,7 +95,7 @@ void writeMedia(TGedcomWriteContext& ctx, const TMultimedias* media)
         return;
     for (const TMultimedia* medium : *media)
         if (ctx.isWritten(medium))
-            ctx.f.WriteLine(1, L1("OBJE"), latin1(ctx.idOf(medium)));
+            ctx.f.WriteLineAscii(1, L1("OBJE"), ctx.idOf(medium));
 }
 
 void writeCoordinates(TGedcomWriteContext& ctx, int indent, float latitude, float longitude)
@@ -201,7 +201,7 @@ void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
             if (person.UIDCount() == 0)
                 person.CreateUID();
             const bool allData = !(ctx.reduceliving && living(&person));
-            f.WriteLine(0, latin1(ctx.idOf(&person)) + QStringLiteral(" INDI"));
+            f.WriteRecordLine(ctx.idOf(&person), L1("INDI"));
             writeUIDs(ctx, person);
             for (int i = 0; i < person.NameCount(); ++i) {
                 if (i > 0 && !allData)
@@ -215,7 +215,7 @@ void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
                     const QByteArray id = ctx.idOf(other);
                     if (id.isEmpty())
                         continue;
-                    f.WriteLine(1, L1("ASSO"), latin1(id));
+                    f.WriteLineAscii(1, L1("ASSO"), id);
                     f.WriteLine(2, L1("RELA DISTINCT_FROM"));
                 }
             }
@@ -229,13 +229,13 @@ void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
                 const TFamily* family = person.ChildOfFamilies.Items(i);
                 if (!ctx.isWritten(family))
                     continue;
-                f.WriteLine(1, L1("FAMC"), latin1(ctx.idOf(family)));
+                f.WriteLineAscii(1, L1("FAMC"), ctx.idOf(family));
                 writePedigree(ctx, person.getfatherrel(i), person.getmotherrel(i));
             }
             for (int i = 0; i < person.MarriageCount(); ++i) {
                 const TFamily* family = person.GetMarriage(i);
                 if (ctx.isWritten(family))
-                    f.WriteLine(1, L1("FAMS"), latin1(ctx.idOf(family)));
+                    f.WriteLineAscii(1, L1("FAMS"), ctx.idOf(family));
             }
             writeCitations(ctx, person.SourceCits());
             writeNotes(ctx, person.Notes());
@@ -255,14 +255,14 @@ void WriteFamilyRecord(TGedcomWriteContext& ctx, TFamily& family)
         "Error writing family record for ", [&] { return FamilyNames(&family); },
         [&] {
             TGedcomOutput& f = ctx.f;
-            f.WriteLine(0, latin1(ctx.idOf(&family)) + QStringLiteral(" FAM"));
+            f.WriteRecordLine(ctx.idOf(&family), L1("FAM"));
             writeUIDs(ctx, family);
             writeNumber(ctx, family, rnRIN, L1("RIN"));
             writeREFNs(ctx, family);
             if (family.Husband && ctx.isWritten(family.Husband))
-                f.WriteLine(1, L1("HUSB"), latin1(ctx.idOf(family.Husband)));
+                f.WriteLineAscii(1, L1("HUSB"), ctx.idOf(family.Husband));
             if (family.Wife && ctx.isWritten(family.Wife))
-                f.WriteLine(1, L1("WIFE"), latin1(ctx.idOf(family.Wife)));
+                f.WriteLineAscii(1, L1("WIFE"), ctx.idOf(family.Wife));
             if (family.MarriageStatus == msUnmarried)
                 f.WriteLine(1, L1("_STAT NOT MARRIED"));
             else if (family.MarriageStatus == msUnsecured)
@@ -271,7 +271,7 @@ void WriteFamilyRecord(TGedcomWriteContext& ctx, TFamily& family)
                 const TChildRecord* child = family.Children.Entry(i);
                 if (!child->indi || !ctx.isWritten(child->indi))
                     continue;
-                f.WriteLine(1, L1("CHIL"), latin1(ctx.idOf(child->indi)));
+                f.WriteLineAscii(1, L1("CHIL"), ctx.idOf(child->indi));
                 // A CHIL line alone reads as a child by birth: say when a relation is not
                 // known, so that it stays unknown.
                 if (child->frel == csUnknown)
@@ -329,7 +329,7 @@ void WriteMediaRecord(TGedcomWriteContext& ctx, const TMultimedia& medium)
         "Error writing media record ", [&] { return medium.title; },
         [&] {
             TGedcomOutput& f = ctx.f;
-            f.WriteLine(0, latin1(medium.xref_id) + QStringLiteral(" OBJE"));
+            f.WriteRecordLine(medium.xref_id, L1("OBJE"));
             f.WriteLine(1, L1("FILE"), ctx.exportfilename ? medium.exportfilename : medium.filename);
             f.WriteLine(2, L1("FORM"), medium.format);
             f.WriteLine(2, L1("TITL"), medium.title);
@@ -342,7 +342,7 @@ void WriteSourceRecord(TGedcomWriteContext& ctx, const TSource& source)
         "Error writing source record ", [&] { return source.Abbr; },
         [&] {
             TGedcomOutput& f = ctx.f;
-            f.WriteLine(0, latin1(ctx.idOf(&source)) + QStringLiteral(" SOUR"));
+            f.WriteRecordLine(ctx.idOf(&source), L1("SOUR"));
             writeNumber(ctx, source, rnRIN, L1("RIN"));
             writeREFNs(ctx, source);
             writeUIDs(ctx, source);
@@ -370,7 +370,7 @@ void WriteSourceRecord(TGedcomWriteContext& ctx, const TSource& source)
                 f.WriteLines(1, L1("TITL"), source.Abbr);
             f.WriteLines(1, u"TEXT", &source.Text);
             if (source.Repository && ctx.isWritten(source.Repository)) {
-                f.WriteLine(1, L1("REPO"), latin1(ctx.idOf(source.Repository)));
+                f.WriteLineAscii(1, L1("REPO"), ctx.idOf(source.Repository));
                 if (source.CallNumbers) {
                     for (const auto& call : source.CallNumbers->items) {
                         f.WriteWhole(2, L1("CALN"), call->number);
@@ -390,7 +390,7 @@ void WriteRepositoryRecord(TGedcomWriteContext& ctx, const TRepository& reposito
         "Error writing repository record ", [&] { return repository.name; },
         [&] {
             TGedcomOutput& f = ctx.f;
-            f.WriteLine(0, latin1(ctx.idOf(&repository)) + QStringLiteral(" REPO"));
+            f.WriteRecordLine(ctx.idOf(&repository), L1("REPO"));
             writeUIDs(ctx, repository);
             writeNumber(ctx, repository, rnRIN, L1("RIN"));
             writeREFNs(ctx, repository);
@@ -407,7 +407,7 @@ void WriteLocationRecord(TGedcomWriteContext& ctx, const TLocation& place)
         "Error writing location record ", [&] { return place.name(); },
         [&] {
             TGedcomOutput& f = ctx.f;
-            f.WriteLine(0, latin1(ctx.idOf(&place)) + QStringLiteral(" _LOC"));
+            f.WriteRecordLine(ctx.idOf(&place), L1("_LOC"));
             f.WriteLine(1, L1("NAME"), place.name());
             if (!place.zipcode.isEmpty())
                 f.WriteLine(1, L1("POST"), place.zipcode);
@@ -452,7 +452,7 @@ void WriteTaskRecord(TGedcomWriteContext& ctx, const TTask& task)
             const QByteArray subject = subjectId(ctx, task);
             if (task.automatic && !subject.isEmpty()) {
                 f.WriteLine(1, L1("_AUTO"), QString::number(task.autochecknum));
-                f.WriteLine(2, L1("_REC"), latin1(subject));
+                f.WriteLineAscii(2, L1("_REC"), subject);
                 if (task.autotext)
                     f.WriteLine(2, L1("_AUTOTEXT 1"));
                 if (task.autodelete)
@@ -462,7 +462,7 @@ void WriteTaskRecord(TGedcomWriteContext& ctx, const TTask& task)
                 f.WriteLine(1, L1("_PERC"), QString::number(task.progress));
             f.WriteLine(1, L1("_PRIO"), QString::number(task.priority));
             if (task.Repository && ctx.isWritten(task.Repository))
-                f.WriteLine(1, L1("REPO"), latin1(ctx.idOf(task.Repository)));
+                f.WriteLineAscii(1, L1("REPO"), ctx.idOf(task.Repository));
             if (task.date != 0)
                 f.WriteLine(1, L1("DATE"), DateTimeToGEDdate(TDateTimeToDateTime(task.date)));
             writeNotes(ctx, task.Notes());

@@ -32,7 +32,7 @@ bool isAttribute(TEventCode code)
 void writePointer(TGedcomWriteContext& ctx, int indent, L1 tag, const QByteArray& id)
 {
     if (!id.isEmpty())
-        ctx.f.WriteLine(indent, tag, QString::fromLatin1(id));
+        ctx.f.WriteLineAscii(indent, tag, id);
 }
 
 template <typename List> void writeNotePointers(TGedcomWriteContext& ctx, int indent, const List* notes)
@@ -134,6 +134,20 @@ QLatin1StringView roleWord(TSourceCitRole role)
     }
 }
 
+// Untrimmed ends or call-name marks need the general way; long names may need CONC lines.
+bool plainPart(const QByteArray& part)
+{
+    return part.isEmpty()
+           || (uchar(part.front()) > ' ' && uchar(part.back()) > ' ' && !part.contains('_')
+               && part.size() < 100);
+}
+
+bool isPlainName(const TName& name)
+{
+    return !name.extension && name.FCulturalOrder == namFirstLast && plainPart(name.FFirstName)
+           && plainPart(name.FLastName);
+}
+
 bool coordinateSet(float value)
 {
     return value != -1000.0f;
@@ -171,7 +185,7 @@ void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit&
     if (sourceId.isEmpty())
         f.WriteLine(startindent, L1("SOUR"));
     else
-        f.WriteLine(startindent, L1("SOUR"), QString::fromLatin1(sourceId));
+        f.WriteLineAscii(startindent, L1("SOUR"), sourceId);
     if (!s.page.isEmpty())
         f.WriteLines(startindent + 1, L1("PAGE"), s.page);
     if (s.Quality != 0)
@@ -207,6 +221,25 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     using delphi::Trim;
     TGedcomOutput& f = ctx.f;
     const bool reduced = !ExportAlldata && !ctx.keepfirstnameandsex;
+    if (isPlainName(name)) {
+        // Most names: given names and surname only, nothing to trim, no call name.
+        const QByteArray& given = name.FFirstName;
+        const QByteArray& surname = name.FLastName;
+        if (reduced || given.isEmpty())
+            f.WriteLineUtf8Pieces(startindent, maintag, {"/", surname, "/"});
+        else
+            f.WriteLineUtf8Pieces(startindent, maintag, {given, " /", surname, "/"});
+        if (!reduced && !given.isEmpty())
+            f.WriteLineUtf8(startindent + 1, L1("GIVN"), given);
+        if (!surname.isEmpty())
+            f.WriteLineUtf8(startindent + 1, L1("SURN"), surname);
+        if (ExportAlldata) {
+            const QLatin1StringView type = nameTypeWord(name.FCode);
+            if (!type.isEmpty())
+                f.WriteLine(startindent + 1, L1("TYPE"), QString(type));
+        }
+        return;
+    }
     const QString prefix = Trim(utf8(name.GetNamePrefix()));
     const QString given = Trim(name.FirstNamePlain());
     const QString surnamePrefix = Trim(utf8(name.GetSurnamePrefix()));
@@ -285,7 +318,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
         break;
     }
     for (int i = 0; i < e.UIDCount(); ++i)
-        f.WriteLine(sub, L1("_UID"), QString::fromLatin1(e.UIDHex(i)));
+        f.WriteLineAscii(sub, L1("_UID"), e.UIDHex(i));
     const QString date = e.FDate.GetGEDstr();
     if (!date.isEmpty())
         f.WriteLine(sub, L1("DATE"), date);
@@ -295,11 +328,17 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
         if (place && !place->Empty()) {
             place->usageflag = true;
             if (coordinateSet(place->latitude) || coordinateSet(place->longitude)) {
+                auto texts = ctx.coordinateTexts.find(place);
+                if (texts == ctx.coordinateTexts.end())
+                    texts = ctx.coordinateTexts
+                                .emplace(place, std::make_pair(degtoged(place->latitude, true),
+                                                               degtoged(place->longitude, false)))
+                                .first;
                 f.WriteLine(sub + 1, L1("MAP"));
                 if (coordinateSet(place->latitude))
-                    f.WriteLine(sub + 2, L1("LATI"), degtoged(place->latitude, true));
+                    f.WriteLine(sub + 2, L1("LATI"), texts->second.first);
                 if (coordinateSet(place->longitude))
-                    f.WriteLine(sub + 2, L1("LONG"), degtoged(place->longitude, false));
+                    f.WriteLine(sub + 2, L1("LONG"), texts->second.second);
             }
             writePointer(ctx, sub + 1, L1("_LOC"), ctx.idOf(place));
         }
@@ -334,7 +373,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
             const QByteArray id = ctx.idOf(w->indi);
             if (id.isEmpty())
                 continue;
-            f.WriteLine(sub, L1("_ASSO"), QString::fromLatin1(id));
+            f.WriteLineAscii(sub, L1("_ASSO"), id);
             QString role;
             if (w->code == wiOther)
                 role = w->witnesstype;
