@@ -3,6 +3,7 @@
 #include "model/Event.h"
 #include "model/ImportXref.h"
 #include "model/Individual.h"
+#include "model/Task.h"
 #include "model/RecordJoin.h"
 
 #include <utility>
@@ -18,6 +19,7 @@ TFamily::~TFamily()
 {
     if (detail::treeGoingAway())
         return;
+    DeleteTasksOfRecord(this);
     for (int i = Children.count() - 1; i >= 0; --i)
         if (TIndividual* child = Children.Items(i))
             child->ChildOfFamilies.Remove(this);

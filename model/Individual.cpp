@@ -68,16 +68,7 @@ TIndividual::~TIndividual()
                 }
         FDistinctFrom.reset();
     }
-    if (FAMtree && FAMtree->TASKs) {
-        TTasks& tasks = *FAMtree->TASKs;
-        for (int i = tasks.count() - 1; i >= 0; --i) {
-            TTask* task = tasks.Items(i);
-            if (task->autocheckrec == this) {
-                tasks.Delete(i);
-                delete task;
-            }
-        }
-    }
+    DeleteTasksOfRecord(this);
     detail::leaveTree(&TFamTree::INDIviduals, this);
     if (FAMtree && FAMtree->HomeIndividual == this)
         FAMtree->HomeIndividual = nullptr;

@@ -184,7 +184,7 @@ int TNote::GetInfoCount(const QString&) const
 void TNote::SetInfo(const QString& path, const QString& value)
 {
     if (SplitInfo(path).field == QLatin1String("TEXT"))
-        Text = QStringList{value};
+        Text = TextToLines(value);
 }
 
 } // namespace tuvo

@@ -106,8 +106,10 @@ TEST_F(RepositoryPaths, ReadingAndCounting)
 
 TEST_F(RepositoryPaths, WritingThroughNotes)
 {
-    NotesSetInfo(*repo, SplitInfo("NOTES[2].TEXT"), "Changed\r\nstill one line");
-    EXPECT_EQ(second->Text, QStringList{"Changed\r\nstill one line"});
+    // A line break in the text starts a new line of the note: kept raw, it would break the
+    // line it is written on in the saved file.
+    NotesSetInfo(*repo, SplitInfo("NOTES[2].TEXT"), "Changed\r\nnext line\nlast");
+    EXPECT_EQ(second->Text, QStringList({"Changed", "next line", "last"}));
     NotesSetInfo(*repo, SplitInfo("NOTES[ADD].TEXT"), "Added");
     NotesSetInfo(*repo, SplitInfo("NOTES[9].TEXT"), "Beyond");
     ASSERT_EQ(repo->NotesCount(), 4);

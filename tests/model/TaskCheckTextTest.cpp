@@ -4,7 +4,6 @@
 #include "settings/Language.h"
 
 #include "tests/model/TaskFixtures.h"
-#include <QFile>
 
 namespace tuvo {
 namespace {
@@ -85,20 +84,8 @@ TEST_F(TaskCheckTexts, DateTexts)
     }
 }
 
-// The rows the texts of this program's own numbers have in the table.
-const char kRelativesEventRows[] = "30100\tmother\u00b4s %1\t%1 der Mutter\n"
-                                   "30101\tfather\u00b4s %1\t%1 des Vaters\n"
-                                   "30102\tolder sibling\u00b4s %1\t%1 eines \u00e4lteren Geschwisters\n";
-
 TEST_F(TaskCheckTexts, EventsOfRelativesAreNamedInTheUsersLanguage)
 {
-    if (getLNG(30100).startsWith('<')) {
-        // Until the table has the rows, the test brings them.
-        QFile file(":/texts/usertexts.tsv");
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        setBuiltInTexts(
-            UserTextTable::fromTsv(file.readAll() + QString::fromUtf8(kRelativesEventRows).toUtf8()));
-    }
     const QString occupation = getLNGEventName(evOCCU);
     TTaskCheck mother(ctDateCompare, 1, cdMothersEvent, evOCCU, cdFathersEvent, evOCCU, 0, 0, 0, false);
     EXPECT_EQ(mother.GetDateText(1), QString::fromUtf8("mother´s ") + occupation);

@@ -339,7 +339,7 @@ TEST_F(TaskLifeCycle, DeletingTheTasksOfARecordLeavesTheOthers)
 }
 
 // Needs the family's destructor to call DeleteTasksOfRecord.
-TEST_F(TaskLifeCycle, DISABLED_ATaskOfADeletedFamilyGoesWithIt)
+TEST_F(TaskLifeCycle, ATaskOfADeletedFamilyGoesWithIt)
 {
     TIndividual* p = personWith("A", male, "1900");
     TFamily* f = test::addFamily(p, nullptr);
