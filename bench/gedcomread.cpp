@@ -100,7 +100,8 @@ void BM_ReadGedcom(benchmark::State& state)
     for (const auto& [pass, seconds] : passSeconds) {
         QString key = QStringLiteral("pass_") + pass;
         key.replace(QLatin1Char(' '), QLatin1Char('_'));
-        state.counters[key.toStdString()] = seconds / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters[key.toStdString()] =
+            seconds / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     }
 }
 BENCHMARK(BM_ReadGedcom)->Arg(100000)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();

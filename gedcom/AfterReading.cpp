@@ -239,7 +239,9 @@ void CompatMoveNotesToMainRecord(TGedcomReader& f)
         cit->XRef(nullptr);
         const std::vector<TRecordWithMMandNotesAndSources*>& users = holders[link.note];
         if (users.empty()) {
-            f.GEDCOMerror(2, QStringLiteral("Could not resolve SOURce to NOTE from line #") + QString::number(link.lineno),
+            f.GEDCOMerror(2,
+                          QStringLiteral("Could not resolve SOURce to NOTE from line #")
+                              + QString::number(link.lineno),
                           QString(), false, nullptr, QString());
             continue;
         }

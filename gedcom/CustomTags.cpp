@@ -78,7 +78,8 @@ public:
         }
         const QString suffix = location.isEmpty() ? QString() : QLatin1String(" in ") + location;
         TRepository* repository = nullptr;
-        static const char* const withRepository[] = {"BIRT-R", "DEAT-R", "CHR--R", "DEAT-G", "KOMM-R", "CONF--", "CONF-R"};
+        static const char* const withRepository[] = {"BIRT-R", "DEAT-R", "CHR--R", "DEAT-G",
+                                                     "KOMM-R", "CONF--", "CONF-R"};
         if (!location.isEmpty()) {
             for (const char* k : withRepository)
                 if (key == QLatin1String(k))
@@ -90,15 +91,21 @@ public:
                 p->NameAdd(namMarried, QLatin1Char('/') + p->GetLastName() + QLatin1Char('/'));
                 p->SetLastName(value);
             }
-        } else if (key == QLatin1String("BIRT-R") || key == QLatin1String("CHR--R") || key == QLatin1String("DEAT-R")) {
-            const TEventCode code = key == QLatin1String("BIRT-R") ? evBIRT : key == QLatin1String("CHR--R") ? evCHR : evDEAT;
-            const char* word = code == evBIRT ? "Geburtsurkunde " : code == evCHR ? "Taufurkunde " : "Sterbeurkunde ";
+        } else if (key == QLatin1String("BIRT-R") || key == QLatin1String("CHR--R")
+                   || key == QLatin1String("DEAT-R")) {
+            const TEventCode code = key == QLatin1String("BIRT-R")   ? evBIRT
+                                    : key == QLatin1String("CHR--R") ? evCHR
+                                                                     : evDEAT;
+            const char* word = code == evBIRT  ? "Geburtsurkunde "
+                               : code == evCHR ? "Taufurkunde "
+                                               : "Sterbeurkunde ";
             TEvent* e = primary(code);
             cite(e, QLatin1String(word) + names + QLatin1Char(' ') + e->FDate.GetStr(),
                  QStringLiteral("Registriernummer ") + value + suffix, repository);
         } else if (key == QLatin1String("DEAT-G")) {
             TEvent* e = primary(evDEAT);
-            cite(e, QStringLiteral("Grab ") + names + QLatin1Char(' ') + e->FDate.GetStr() + suffix, value, repository);
+            cite(e, QStringLiteral("Grab ") + names + QLatin1Char(' ') + e->FDate.GetStr() + suffix, value,
+                 repository);
         } else if (key == QLatin1String("DEAT-C")) {
             primary(evDEAT)->SetCause(value);
         } else if (key == QLatin1String("KOMM--") || key == QLatin1String("CONF--")) {
@@ -109,7 +116,8 @@ public:
             const bool komm = key == QLatin1String("KOMM-R");
             TEvent* e = komm ? communion() : primary(evCONF);
             cite(e,
-                 (komm ? QStringLiteral("Registriernummer Kommunion ") : QStringLiteral("Registriernummer Konfirmation "))
+                 (komm ? QStringLiteral("Registriernummer Kommunion ")
+                       : QStringLiteral("Registriernummer Konfirmation "))
                      + names + QLatin1Char(' ') + e->FDate.GetStr(),
                  QStringLiteral("Registriernummer ") + value + suffix, nullptr);
         }
@@ -170,7 +178,8 @@ void CompatGenMasterHandleNote(TIndividual* person, TNote*& note)
     for (const Marker& marker : kMarkers) {
         const qsizetype at = text.indexOf(QLatin1String(marker.phrase));
         if (at >= 0)
-            text.replace(at, qsizetype(qstrlen(marker.phrase)), QLatin1String("\r\n%") + QLatin1String(marker.key));
+            text.replace(at, qsizetype(qstrlen(marker.phrase)),
+                         QLatin1String("\r\n%") + QLatin1String(marker.key));
     }
     if (!note)
         note = new TNote();

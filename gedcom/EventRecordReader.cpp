@@ -231,8 +231,8 @@ private:
             address().fax << value.trimmed();
             break;
         case tanGODP:
-            godparentNote = NewNoteWithLine(e, getLNG(9201) + QLatin1Char('/') + getLNG(9202) + QLatin1String(": ")
-                                                   + value);
+            godparentNote = NewNoteWithLine(e, getLNG(9201) + QLatin1Char('/') + getLNG(9202)
+                                                   + QLatin1String(": ") + value);
             break;
         case tanLABL:
             ReadNoteFor(f, e, xr().HASHnotes);

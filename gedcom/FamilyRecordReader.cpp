@@ -114,7 +114,10 @@ private:
         return add(e);
     }
 
-    TFamilyChildXref* currentChild() { return childIndex >= 0 ? &x->HASHchildren[size_t(childIndex)] : nullptr; }
+    TFamilyChildXref* currentChild()
+    {
+        return childIndex >= 0 ? &x->HASHchildren[size_t(childIndex)] : nullptr;
+    }
 
     void unknown() { f.GEDCOMerror(2, QStringLiteral("FAM Tag unknown:"), true, fam); }
 
@@ -153,7 +156,8 @@ private:
                 child->mrel = ChildRelationFromText(value);
             break;
         case tagPEDI:
-            if (TFamilyChildXref* child = currentChild(); child && value.toUpper() == QLatin1String("BIOLOGICAL"))
+            if (TFamilyChildXref* child = currentChild();
+                child && value.toUpper() == QLatin1String("BIOLOGICAL"))
                 child->frel = child->mrel = csGenetic;
             break;
         case tanCSTA:
@@ -263,7 +267,8 @@ private:
             break;
         case tagRFN:
             fam->AddUserReferenceNumber(value.trimmed(), QStringLiteral("RFN"));
-            f.GEDCOMerror(1, QStringLiteral("RFN tag not supported in in FAMily. Converting to REFN:"), true, fam);
+            f.GEDCOMerror(1, QStringLiteral("RFN tag not supported in in FAMily. Converting to REFN:"), true,
+                          fam);
             break;
         case tagTYPE:
             if (level1Tag == tagREFN)
@@ -330,10 +335,12 @@ private:
     void keepUnlessEmpty(TEvent* e)
     {
         e->eventtype.clear();
-        if (e->Empty() && (!e->xrec || (e->xrec->HASHnotes.isEmpty() && e->xrec->HASHmultimedias.isEmpty()
-                                        && e->xrec->HASHwitnesses.isEmpty() && e->xrec->IDlocation.isEmpty()
-                                        && e->xrec->GEDlatitude <= -1000 && e->xrec->GEDlongitude <= -1000
-                                        && e->xrec->GEDpostcode.isEmpty())))
+        if (e->Empty()
+            && (!e->xrec
+                || (e->xrec->HASHnotes.isEmpty() && e->xrec->HASHmultimedias.isEmpty()
+                    && e->xrec->HASHwitnesses.isEmpty() && e->xrec->IDlocation.isEmpty()
+                    && e->xrec->GEDlatitude <= -1000 && e->xrec->GEDlongitude <= -1000
+                    && e->xrec->GEDpostcode.isEmpty())))
             delete e;
         else
             fam->AddEvent(e);
@@ -342,14 +349,16 @@ private:
     void witness(TEvent* marriage, bool religious)
     {
         if (!marriage) {
-            f.GEDCOMerror(2, QStringLiteral("implicit declaration of MARR"), QString(), false, fam, QString());
+            f.GEDCOMerror(2, QStringLiteral("implicit declaration of MARR"), QString(), false, fam,
+                          QString());
             marriage = add(new TEvent(evMARR));
             if (religious)
                 religiousMarriage = marriage;
         }
         if (!marriage->xrec)
             marriage->XREFprepare();
-        marriage->xrec->AddWitness(IndividualIdEntry(PointerId(f.rawValue())), QStringLiteral("WITNESS_OF_MARRIAGE"));
+        marriage->xrec->AddWitness(IndividualIdEntry(PointerId(f.rawValue())),
+                                   QStringLiteral("WITNESS_OF_MARRIAGE"));
     }
 
     // CSTA "@C3@": the child-status name number 3 of the file.

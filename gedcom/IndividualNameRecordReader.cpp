@@ -42,9 +42,27 @@ TName* IndividualReader::selectedByParent(TAGs parent) const
 bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
 {
     switch (tag) {
-    case tagNAME: case tagCONC: case tagROMN: case tagFONE: case tagGIVN: case tagSURN: case tanSURN:
-    case tagNPFX: case tagNSFX: case tagSPFX: case tagTYPE: case tanSECG: case tanNAMS: case tagNICK:
-    case tanRUFNAME: case tanMARNM: case tagALIA: case tanAKA: case tanALIA2: case tanAKAN: case tagSURB:
+    case tagNAME:
+    case tagCONC:
+    case tagROMN:
+    case tagFONE:
+    case tagGIVN:
+    case tagSURN:
+    case tanSURN:
+    case tagNPFX:
+    case tagNSFX:
+    case tagSPFX:
+    case tagTYPE:
+    case tanSECG:
+    case tanNAMS:
+    case tagNICK:
+    case tanRUFNAME:
+    case tanMARNM:
+    case tagALIA:
+    case tanAKA:
+    case tanALIA2:
+    case tanAKAN:
+    case tagSURB:
     case tagSOUR:
         break;
     default:
@@ -190,8 +208,8 @@ void IndividualReader::nameLineGIVN(TAGs parent, const QString& value)
         return;
     const QString plain = p->NameGet(0) ? p->NameGet(0)->FirstNamePlain() : QString();
     const QString v = value;
-    if (plain == v || plain.startsWith(v + QLatin1Char(' ')) || plain.contains(QLatin1Char(' ') + v + QLatin1Char(' '))
-        || plain.endsWith(QLatin1Char(' ') + v))
+    if (plain == v || plain.startsWith(v + QLatin1Char(' '))
+        || plain.contains(QLatin1Char(' ') + v + QLatin1Char(' ')) || plain.endsWith(QLatin1Char(' ') + v))
         return;
     p->NameAdd(namWrittenVersion, value + QLatin1String("//"));
 }
@@ -331,7 +349,8 @@ bool IndividualReader::nameInNote(const QString& value)
     const QString trimmed = value.trimmed();
     static const QString marker = QStringLiteral("Geburtsname: ");
     if (trimmed.startsWith(marker)
-        && (ProducerIs(f, "Familienchronik") || ProducerIs(f, "Ahnen-Chronik-3") || ProducerIs(f, "Ahnen-Chronik-4"))) {
+        && (ProducerIs(f, "Familienchronik") || ProducerIs(f, "Ahnen-Chronik-3")
+            || ProducerIs(f, "Ahnen-Chronik-4"))) {
         p->NameAdd(namMarried, QLatin1Char('/') + p->GetLastName() + QLatin1Char('/'));
         p->SetLastName(trimmed.mid(marker.size()).trimmed());
         return true;

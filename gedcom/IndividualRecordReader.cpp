@@ -281,7 +281,8 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         TEvent* christening = primaryEvent(evCHR, "implicit declaration of CHR");
         if (!christening->xrec)
             christening->XREFprepare();
-        christening->xrec->AddWitness(IndividualIdEntry(PointerId(f.rawValue())), QStringLiteral("GODPARENT"));
+        christening->xrec->AddWitness(IndividualIdEntry(PointerId(f.rawValue())),
+                                      QStringLiteral("GODPARENT"));
         break;
     }
     case tanGODP: {
@@ -332,7 +333,8 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
             break;
         }
         const QString word = value.toUpper();
-        if (word == QLatin1String("ADOPTED") || word == QLatin1String("BIRTH") || word == QLatin1String("FOSTER"))
+        if (word == QLatin1String("ADOPTED") || word == QLatin1String("BIRTH")
+            || word == QLatin1String("FOSTER"))
             p->TempImport()->Asso.push_back(TAssoTemp{lastFamc, word});
         else
             f.GEDCOMerror(2, QStringLiteral("PEDI type not supported."), false, nullptr);

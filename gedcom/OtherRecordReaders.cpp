@@ -262,7 +262,9 @@ void ReadLocation(TGedcomReader& f)
     }
     TLocationXREF& x = *place->xrec;
     const int start = f.level();
-    auto unsupported = [&] { f.GEDCOMerror(2, QStringLiteral("Tag not supported in extended locations:"), true, place); };
+    auto unsupported = [&] {
+        f.GEDCOMerror(2, QStringLiteral("Tag not supported in extended locations:"), true, place);
+    };
     for (;;) {
         f.GETline();
         if (f.level() <= start) {
@@ -320,7 +322,8 @@ void ReadLocation(TGedcomReader& f)
             place->AddSourceCit(ReadSourceCit(f).release());
             break;
         case tagTYPE:
-            if (value != QLatin1String("DEGREE") || place->latitude == -1000.0f || place->longitude == -1000.0f)
+            if (value != QLatin1String("DEGREE") || place->latitude == -1000.0f
+                || place->longitude == -1000.0f)
                 unsupported();
             break;
         default:

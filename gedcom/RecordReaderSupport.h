@@ -55,5 +55,4 @@ int LeadingInt(const QString& text);
 // The whole trimmed text as an integer, or fallback when it is none.
 int IntOr(const QString& text, int fallback);
 
-
 } // namespace tuvo

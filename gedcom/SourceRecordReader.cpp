@@ -195,8 +195,8 @@ private:
     static const char* publicationLabel(const QString& path)
     {
         static const std::pair<const char*, const char*> labels[] = {
-            {"EDTN", "Edition: "}, {"URL", "URL: "},           {"_LEVEL", "Level "},
-            {"EDTR", "Editor: "},  {"REGI", "Register: "},     {"VOL", "Volume: "}};
+            {"EDTN", "Edition: "}, {"URL", "URL: "},       {"_LEVEL", "Level "},
+            {"EDTR", "Editor: "},  {"REGI", "Register: "}, {"VOL", "Volume: "}};
         for (const auto& [tag, label] : labels)
             if (path == QLatin1String(tag))
                 return label;
@@ -205,7 +205,7 @@ private:
     static const char* authorLabel(const QString& path)
     {
         static const std::pair<const char*, const char*> labels[] = {
-            {"INFT", "Informant: "}, {"_MAI", "Email: "},        {"CPLR", "Compiler: "},
+            {"INFT", "Informant: "}, {"_MAI", "Email: "},       {"CPLR", "Compiler: "},
             {"SUBM", "Submitter: "}, {"INTE", "Interviewee: "}, {"INTV", "Interviewer: "}};
         for (const auto& [tag, label] : labels)
             if (path == QLatin1String(tag))
@@ -215,8 +215,8 @@ private:
     static const char* titleLabel(const QString& path)
     {
         static const std::pair<const char*, const char*> labels[] = {
-            {"DATE", "Date: "},       {"PAGE", "Page: "},         {"FILE", "Filename: "},
-            {"FILN", "Filenumber: "}, {"PLAC", "Locality: "},     {"PERI", "Periodikum: "},
+            {"DATE", "Date: "},       {"PAGE", "Page: "},     {"FILE", "Filename: "},
+            {"FILN", "Filenumber: "}, {"PLAC", "Locality: "}, {"PERI", "Periodikum: "},
             {"_JAG", "Jahrgang: "}};
         for (const auto& [tag, label] : labels)
             if (path == QLatin1String(tag))
@@ -259,11 +259,12 @@ private:
     // The PAF marks: one shared note per value, whose id the file cannot use.
     void sharedMarkNote(bool italic, const QString& value)
     {
-        const QByteArray id = (italic ? QByteArrayLiteral("PAF_ITALIC_") : QByteArrayLiteral("PAF_PAREN_")) + value.toUtf8();
-        auto* note = static_cast<TNote*>(FAMtree->Notes->IDhashTable
-                                             ? FAMtree->Notes->IDhashTable->GetPointer(
-                                                   std::string_view(id.constData(), size_t(id.size())))
-                                             : nullptr);
+        const QByteArray id =
+            (italic ? QByteArrayLiteral("PAF_ITALIC_") : QByteArrayLiteral("PAF_PAREN_")) + value.toUtf8();
+        auto* note = static_cast<TNote*>(
+            FAMtree->Notes->IDhashTable
+                ? FAMtree->Notes->IDhashTable->GetPointer(std::string_view(id.constData(), size_t(id.size())))
+                : nullptr);
         if (!note) {
             note = new TNote(id);
             note->Text << (italic ? QStringLiteral("Italic: ") : QStringLiteral("Parentheses: ")) + value;

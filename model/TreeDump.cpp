@@ -89,11 +89,14 @@ public:
     {
         fileFacts();
         treeFacts();
-        each(tree.SUBMitters.get(), "SUBM", [this](const QString& p, const TSubmitter* s) { submitter(p, s); });
-        each(tree.INDIviduals.get(), "INDI", [this](const QString& p, const TIndividual* i) { individual(p, i); });
+        each(tree.SUBMitters.get(), "SUBM",
+             [this](const QString& p, const TSubmitter* s) { submitter(p, s); });
+        each(tree.INDIviduals.get(), "INDI",
+             [this](const QString& p, const TIndividual* i) { individual(p, i); });
         each(tree.FAMilies.get(), "FAM", [this](const QString& p, const TFamily* f) { family(p, f); });
         each(tree.SOURces.get(), "SOUR", [this](const QString& p, const TSource* s) { source(p, s); });
-        each(tree.REPOsitories.get(), "REPO", [this](const QString& p, const TRepository* r) { repository(p, r); });
+        each(tree.REPOsitories.get(), "REPO",
+             [this](const QString& p, const TRepository* r) { repository(p, r); });
         each(tree.Locations.get(), "PLAC", [this](const QString& p, const TLocation* l) { place(p, l); });
         each(tree.TASKs.get(), "TASK", [this](const QString& p, const TTask* t) { task(p, t); });
         freeNotes();
@@ -216,9 +219,9 @@ private:
                 break;
             case rnREFN: {
                 const auto* user = static_cast<const TUserReferenceNumber*>(ref.get());
-                fact(path, "REFN", user->reftype.isEmpty() ? user->refnumber
-                                                             : user->refnumber + QLatin1String(" TYPE ")
-                                                                   + user->reftype);
+                fact(path, "REFN",
+                     user->reftype.isEmpty() ? user->refnumber
+                                             : user->refnumber + QLatin1String(" TYPE ") + user->reftype);
                 break;
             }
             case rnUID:
@@ -409,8 +412,9 @@ private:
         count(path, "STATUS", f->MarriageStatus);
         for (int i = 0; i < f->Children.count(); ++i) {
             fact(path, "CHIL",
-                 individualKey(f->Children.Items(i)) + QLatin1String(" frel ") + QString::number(f->Children.frel(i))
-                     + QLatin1String(" mrel ") + QString::number(f->Children.mrel(i)));
+                 individualKey(f->Children.Items(i)) + QLatin1String(" frel ")
+                     + QString::number(f->Children.frel(i)) + QLatin1String(" mrel ")
+                     + QString::number(f->Children.mrel(i)));
         }
         recordBase(path, f);
         citationsOf(path, f);
@@ -433,7 +437,8 @@ private:
         fact(path, "REPO", repositoryKey(s->Repository));
         if (s->CallNumbers) {
             for (const auto& call : s->CallNumbers->items)
-                fact(path, "CALN", call->number + QLatin1String(" medium ") + QString::number(call->mediatype));
+                fact(path, "CALN",
+                     call->number + QLatin1String(" medium ") + QString::number(call->mediatype));
         }
         recordBase(path, s);
         mediaOf(path, s);

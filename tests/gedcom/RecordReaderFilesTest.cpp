@@ -54,19 +54,23 @@ struct FileCase {
 TEST_F(RecordReaderFilesTest, EveryFileReadsItsPersonsAndFamilies)
 {
     const FileCase cases[] = {
-        {"rec-bach.ged", 33, 14, true},   {"rec-bronte.ged", 14, 4, true},    {"rec-555SAMPLE16LE.GED", 3, 2, true},
-        {"rec-allged.ged", 8, 4, false},  {"rec-TGC55CLF.ged", 15, 7, false}, {"rec-REMARR.GED", 3, 3, true},
+        {"rec-bach.ged", 33, 14, true},        {"rec-bronte.ged", 14, 4, true},
+        {"rec-555SAMPLE16LE.GED", 3, 2, true}, {"rec-allged.ged", 8, 4, false},
+        {"rec-TGC55CLF.ged", 15, 7, false},    {"rec-REMARR.GED", 3, 3, true},
         {"rec-SSMARR.GED", 2, 1, true},
     };
     for (const FileCase& c : cases) {
         freshTree();
-        const TGedcomReadResult result = readFile(dataPath(QStringLiteral("gedcom/") + QLatin1String(c.name)));
+        const TGedcomReadResult result =
+            readFile(dataPath(QStringLiteral("gedcom/") + QLatin1String(c.name)));
         ASSERT_TRUE(result.ok()) << c.name;
         EXPECT_EQ(FAMtree->INDIviduals->count(), c.individuals) << c.name;
         EXPECT_EQ(FAMtree->FAMilies->count(), c.families) << c.name;
-        if (c.clean)
+        if (c.clean) {
             EXPECT_EQ(result.problems, 0) << c.name << "\n" << logText().toStdString();
-        EXPECT_FALSE(logText().contains(QLatin1String("Exception"))) << c.name << "\n" << logText().toStdString();
+        }
+        EXPECT_FALSE(logText().contains(QLatin1String("Exception"))) << c.name << "\n"
+                                                                     << logText().toStdString();
     }
 }
 
@@ -80,7 +84,8 @@ TEST_F(RecordReaderFilesTest, GoldenDumps)
         if (!expected.isEmpty() && expected.last().isEmpty())
             expected.removeLast();
         const QStringList actual = treeDumpWithoutFileFacts();
-        EXPECT_EQ(actual.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString())
+        EXPECT_EQ(actual.join(QLatin1Char('\n')).toStdString(),
+                  expected.join(QLatin1Char('\n')).toStdString())
             << name;
     }
 }
@@ -103,7 +108,8 @@ std::uint32_t bounded(QRandomGenerator& random, std::uint32_t bound)
 // must read without a crash or a sanitizer report; what they give is not checked.
 TEST_F(RecordReaderFilesTest, DamagedFilesReadWithoutCrash)
 {
-    const QByteArray seeds[] = {fileBytes(QStringLiteral("rec-allged.ged")), fileBytes(QStringLiteral("rec-bronte.ged")),
+    const QByteArray seeds[] = {fileBytes(QStringLiteral("rec-allged.ged")),
+                                fileBytes(QStringLiteral("rec-bronte.ged")),
                                 fileBytes(QStringLiteral("rec-REMARR.GED"))};
     QRandomGenerator random(20261214u);
     for (int round = 0; round < 120; ++round) {
@@ -134,7 +140,8 @@ TEST_F(RecordReaderFilesTest, DamagedFilesReadWithoutCrash)
         }
         freshTree();
         const TGedcomReadResult result = readText(lines.join('\n'));
-        EXPECT_NE(result.status, TGedcomReadStatus::Failed) << "round " << round << ": " << result.error.toStdString();
+        EXPECT_NE(result.status, TGedcomReadStatus::Failed)
+            << "round " << round << ": " << result.error.toStdString();
         DumpTree(*FAMtree);
     }
 }

@@ -249,12 +249,15 @@ TEST_P(RecordReaderTest, ReadsAsExpected)
     const QStringList dump = DumpTree(*FAMtree);
     const QString joined = dump.join(QLatin1Char('\n'));
     for (const char* line : c.dumpHas)
-        EXPECT_TRUE(joined.contains(QString::fromUtf8(line))) << "missing: " << line << "\n" << joined.toStdString();
+        EXPECT_TRUE(joined.contains(QString::fromUtf8(line))) << "missing: " << line << "\n"
+                                                              << joined.toStdString();
     for (const char* line : c.dumpLacks)
-        EXPECT_FALSE(joined.contains(QString::fromUtf8(line))) << "present: " << line << "\n" << joined.toStdString();
+        EXPECT_FALSE(joined.contains(QString::fromUtf8(line))) << "present: " << line << "\n"
+                                                               << joined.toStdString();
     const QString log = logText();
     for (const char* entry : c.logHas)
-        EXPECT_TRUE(log.contains(QString::fromUtf8(entry))) << "not logged: " << entry << "\n" << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(entry))) << "not logged: " << entry << "\n"
+                                                            << log.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordReaderTest, ::testing::ValuesIn(kCases),

@@ -13,8 +13,8 @@ TEST(GedcomCli, StatsCountsEveryRecordKind)
     const auto r = runCli({QStringLiteral("gedcom"), QStringLiteral("stats"),
                            tuvo::test::dataPath(QStringLiteral("gedcom/rec-bronte.ged"))});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    for (const char* line : {"charset: ", "individuals: 14\n", "families: 4\n", "submitters: 1\n", "log-problems: 0\n",
-                             "seconds: ", "peak-rss-mb: "})
+    for (const char* line : {"charset: ", "individuals: 14\n", "families: 4\n", "submitters: 1\n",
+                             "log-problems: 0\n", "seconds: ", "peak-rss-mb: "})
         EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
 }
 
@@ -32,8 +32,12 @@ TEST(GedcomCli, UsageAndUnreadableFiles)
 {
     const QString folder = tuvo::test::freshFolder(QStringLiteral("gedcomcli"));
     EXPECT_EQ(runCli({QStringLiteral("gedcom"), QStringLiteral("stats")}).exitCode, 1);
-    EXPECT_EQ(runCli({QStringLiteral("gedcom"), QStringLiteral("dump"), QStringLiteral("a"), QStringLiteral("b")}).exitCode, 1);
-    const auto missing = runCli({QStringLiteral("gedcom"), QStringLiteral("stats"), folder + QStringLiteral("/none.ged")});
+    EXPECT_EQ(
+        runCli({QStringLiteral("gedcom"), QStringLiteral("dump"), QStringLiteral("a"), QStringLiteral("b")})
+            .exitCode,
+        1);
+    const auto missing =
+        runCli({QStringLiteral("gedcom"), QStringLiteral("stats"), folder + QStringLiteral("/none.ged")});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.contains("cannot read")) << missing.err.toStdString();
 }
