@@ -106,7 +106,6 @@ private:
     // Handles one line below the event; false when the line ends the event.
     bool line(TAGs tag, TAGs parent, bool direct)
     {
-        const QString value = f.value();
         switch (tag) {
         case tagADDR:
             e->NeedAddress();
@@ -122,16 +121,16 @@ private:
             break;
         case tagAGE:
             if (parent == tagHUSB)
-                e->NeedHusbAge().SetGEDstr(value);
+                e->NeedHusbAge().SetGEDstr(f.value());
             else if (parent == tagWIFE)
-                e->NeedWifeAge().SetGEDstr(value);
+                e->NeedWifeAge().SetGEDstr(f.value());
             else if (parent == tagASSO)
                 f.GEDCOMerror(2, QStringLiteral("AGE not supported in ASSO context"), true, e);
             else
-                e->NeedAge().SetGEDstr(value);
+                e->NeedAge().SetGEDstr(f.value());
             break;
         case tagAGNC:
-            e->SetAgency(value);
+            e->SetAgency(f.value());
             break;
         case tagASSO:
         case tanASSO:
@@ -144,9 +143,9 @@ private:
                 f.GEDCOMerror(2,
                               QStringLiteral("CAUSe not supported in ") + QLatin1String(EventCodeStr[e->code])
                                   + QLatin1String(" EVENT: "),
-                              getLNG(5430), true, e, value);
+                              getLNG(5430), true, e, f.value());
             else
-                e->SetCause(value);
+                e->SetCause(f.value());
             break;
         case tagCHAN:
             e->SetModification(READchange(f));
@@ -161,9 +160,9 @@ private:
                 church.number.clear();
             }
             if (ProducerStarts(f, "PRO-GEN"))
-                e->SetAgency(value);
+                e->SetAgency(f.value());
             else
-                church.church = value;
+                church.church = f.value();
             break;
         case tanSTAM:
             if (!church.reg.isEmpty()) {
@@ -171,14 +170,14 @@ private:
                 church.reg.clear();
                 church.number.clear();
             }
-            church.reg = value;
+            church.reg = f.value();
             break;
         case tanREGNR:
             if (!church.number.isEmpty()) {
                 e->AddSourceCit(createDummySource(church.churchAndRegister(), church.number));
                 church = ChurchBook();
             }
-            church.number = value;
+            church.number = f.value();
             break;
         case tagCOMM:
         case tanCOM:
@@ -186,11 +185,11 @@ private:
             noteLine(parent);
             break;
         case tagCONC:
-            return concLine(parent, direct, value);
+            return concLine(parent, direct, f.value());
         case tagCONT:
-            return contLine(parent, direct, value);
+            return contLine(parent, direct, f.value());
         case tanCONFIDENTIAL:
-            if (value.trimmed() == QLatin1String("Y"))
+            if (f.value().trimmed() == QLatin1String("Y"))
                 e->restriction = resConfidential;
             else
                 unknown();
@@ -201,19 +200,19 @@ private:
         case tagWIFE:
             break;
         case tanCOU:
-            e->place.name += QLatin1String(", ") + value;
+            e->place.name += QLatin1String(", ") + f.value();
             break;
         case tagDATE:
-            if (value == QLatin1String("NOT MARRIED"))
-                e->eventtype = value;
+            if (f.value() == QLatin1String("NOT MARRIED"))
+                e->eventtype = f.value();
             else
-                e->FDate.SetGEDstr(value);
+                e->FDate.SetGEDstr(f.value());
             break;
         case tanDEP:
-            witnessNote = NewNoteWithLine(e, getLNG(9203) + QLatin1String(": ") + value);
+            witnessNote = NewNoteWithLine(e, getLNG(9203) + QLatin1String(": ") + f.value());
             break;
         case tagDIV:
-            if (value.trimmed() == QLatin1String("Y") && family)
+            if (f.value().trimmed() == QLatin1String("Y") && family)
                 family->MarriageStatus = msDivorced;
             else
                 unknown();
@@ -222,44 +221,44 @@ private:
         case tanEMAIL:
         case tanEMAL:
         case tanEML:
-            address().eMail << value.trimmed();
+            address().eMail << f.value().trimmed();
             break;
         case tagFAMC:
             parentFamily();
             break;
         case tagFAX:
-            address().fax << value.trimmed();
+            address().fax << f.value().trimmed();
             break;
         case tanGODP:
             godparentNote = NewNoteWithLine(e, getLNG(9201) + QLatin1Char('/') + getLNG(9202)
-                                                   + QLatin1String(": ") + value);
+                                                   + QLatin1String(": ") + f.value());
             break;
         case tanLABL:
             ReadNoteFor(f, e, xr().HASHnotes);
             break;
         case tanLAD:
-            xr().GEDlongitude = IntOr(value, 0);
+            xr().GEDlongitude = IntOr(f.value(), 0);
             break;
         case tanLAM:
-            xr().GEDlongitude += IntOr(value, 0) / 60.0;
+            xr().GEDlongitude += IntOr(f.value(), 0) / 60.0;
             break;
         case tanLAS:
-            xr().GEDlongitude += IntOr(value, 0) / 3600.0;
+            xr().GEDlongitude += IntOr(f.value(), 0) / 3600.0;
             break;
         case tanLOD:
-            xr().GEDlatitude = IntOr(value, 0);
+            xr().GEDlatitude = IntOr(f.value(), 0);
             break;
         case tanLOM:
-            xr().GEDlatitude += IntOr(value, 0) / 60.0;
+            xr().GEDlatitude += IntOr(f.value(), 0) / 60.0;
             break;
         case tanLOS:
-            xr().GEDlatitude += IntOr(value, 0) / 3600.0;
+            xr().GEDlatitude += IntOr(f.value(), 0) / 3600.0;
             break;
         case tagLATI:
-            xr().GEDlatitude = gedtodeg(value);
+            xr().GEDlatitude = gedtodeg(f.value());
             break;
         case tagLONG:
-            xr().GEDlongitude = gedtodeg(value);
+            xr().GEDlongitude = gedtodeg(f.value());
             break;
         case tanLOC: {
             const std::string_view id = PointerId(f.rawValue());
@@ -270,38 +269,38 @@ private:
             xr().HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
             break;
         case tagPHON:
-            address().phones << value;
+            address().phones << f.value();
             break;
         case tagPLAC:
             if (isAttribute(e->code) && ProducerIs(f, "FTW")) {
-                e->eventtype = value.trimmed();
-            } else if (value.trimmed().startsWith(QLatin1String("@P"))) {
+                e->eventtype = f.value().trimmed();
+            } else if (f.value().trimmed().startsWith(QLatin1String("@P"))) {
                 const std::string_view id = PointerId(f.rawValue());
                 xr().IDlocation = QByteArray(id.data(), qsizetype(id.size()));
             } else {
-                e->place.name = value.trimmed();
+                e->place.name = f.value().trimmed();
             }
             break;
         case tagPOST:
-            xr().GEDpostcode = value;
+            xr().GEDpostcode = f.value();
             break;
         case tanPRI:
             e->isprimary = true;
             break;
         case tagQUAY:
-            quality(value);
+            quality(f.value());
             break;
         case tagRELA:
             if (parent == tagASSO || parent == tanASSO)
-                setLastRole(value);
+                setLastRole(f.value());
             else
                 f.GEDCOMerror(2, QStringLiteral("tag not supported in this context "), true, e);
             break;
         case tagRELI:
-            religion(value);
+            religion(f.value());
             break;
         case tagRESN: {
-            const QString word = value.trimmed().toUpper();
+            const QString word = f.value().trimmed().toUpper();
             if (word == QLatin1String("CONFIDENTIAL"))
                 e->restriction = resConfidential;
             else if (word == QLatin1String("LOCKED"))
@@ -313,8 +312,8 @@ private:
             break;
         }
         case tanSIC:
-            if (!value.isEmpty() && parent == tagPLAC)
-                e->place.name += QLatin1Char(' ') + value;
+            if (!f.value().isEmpty() && parent == tagPLAC)
+                e->place.name += QLatin1Char(' ') + f.value();
             else
                 unknown();
             break;
@@ -323,28 +322,28 @@ private:
             break;
         case tagSTAT:
             if (parent == tagDATE)
-                dateStatus(value);
+                dateStatus(f.value());
             break;
         case tagTEMP:
             e->SetTemple(f.rawValueBytes());
             break;
         case tagTYPE:
             if (parent == tanWTN)
-                setLastRole(value);
+                setLastRole(f.value());
             else if (parent == tagASSO)
                 ;
-            else if (value != QLatin1String("Lebenslauf") || e->eventtype.isEmpty())
-                e->eventtype = value;
+            else if (f.value() != QLatin1String("Lebenslauf") || e->eventtype.isEmpty())
+                e->eventtype = f.value();
             break;
         case tanUID:
             ReadUid(f, e, f.rawValue());
             break;
         case tanURL:
         case tagWWW:
-            address().WebURL << value.trimmed();
+            address().WebURL << f.value().trimmed();
             break;
         default:
-            byKey(parent, value);
+            byKey(parent, f.value());
         }
         return true;
     }

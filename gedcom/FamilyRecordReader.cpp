@@ -130,7 +130,6 @@ private:
 
     void line(TAGs tag, TAGs parent)
     {
-        const QString value = f.value();
         switch (tag) {
         case tagHUSB:
             x->HASHhusband = IndividualIdEntry(PointerId(f.rawValue()));
@@ -149,51 +148,51 @@ private:
         }
         case tanFREL:
             if (TFamilyChildXref* child = currentChild())
-                child->frel = ChildRelationFromText(value);
+                child->frel = ChildRelationFromText(f.value());
             break;
         case tanMREL:
             if (TFamilyChildXref* child = currentChild())
-                child->mrel = ChildRelationFromText(value);
+                child->mrel = ChildRelationFromText(f.value());
             break;
         case tagPEDI:
             if (TFamilyChildXref* child = currentChild();
-                child && value.toUpper() == QLatin1String("BIOLOGICAL"))
+                child && f.value().toUpper() == QLatin1String("BIOLOGICAL"))
                 child->frel = child->mrel = csGenetic;
             break;
         case tanCSTA:
-            childStatus(value);
+            childStatus(f.value());
             break;
         case tanMSTAT:
         case tanSTAT:
-            fam->MarriageStatus = MarriageStatusFromText(value);
+            fam->MarriageStatus = MarriageStatusFromText(f.value());
             break;
         case tanUMAR:
             fam->MarriageStatus = msUnmarried;
             break;
         case tanMARR:
-            if (value == QLatin1String("N"))
+            if (f.value() == QLatin1String("N"))
                 fam->MarriageStatus = msUnmarried;
             break;
         case tanVWMAST:
-            if (value == QLatin1String("1"))
+            if (f.value() == QLatin1String("1"))
                 fam->MarriageStatus = msMarried;
-            else if (value == QLatin1String("2") || value == QLatin1String("5") || value == QLatin1String("7")
-                     || value == QLatin1String("8"))
+            else if (f.value() == QLatin1String("2") || f.value() == QLatin1String("5")
+                     || f.value() == QLatin1String("7") || f.value() == QLatin1String("8"))
                 fam->MarriageStatus = msUnmarried;
-            else if (value == QLatin1String("4"))
+            else if (f.value() == QLatin1String("4"))
                 fam->MarriageStatus = msDivorced;
             else
                 unknown();
             break;
         case tanUTYP:
-            if (value == QLatin1String("1") || value == QLatin1String("2"))
+            if (f.value() == QLatin1String("1") || f.value() == QLatin1String("2"))
                 fam->MarriageStatus = msMarried;
-            else if (value == QLatin1String("3"))
+            else if (f.value() == QLatin1String("3"))
                 fam->MarriageStatus = msDivorced;
-            else if (value == QLatin1String("4") || value == QLatin1String("5"))
+            else if (f.value() == QLatin1String("4") || f.value() == QLatin1String("5"))
                 fam->MarriageStatus = msUnmarried;
             else
-                f.GEDCOMerror(2, QStringLiteral("FAM UTYP value unknown:"), true, fam);
+                f.GEDCOMerror(2, QStringLiteral("FAM UTYP f.value() unknown:"), true, fam);
             break;
         case tagADDR: {
             std::unique_ptr<TAddress> read = ReadAddress(f);
@@ -208,10 +207,10 @@ private:
             break;
         }
         case tanEMAL:
-            residence()->NeedAddress().eMail << value.trimmed();
+            residence()->NeedAddress().eMail << f.value().trimmed();
             break;
         case tagPHON:
-            residence()->NeedAddress().phones << value;
+            residence()->NeedAddress().phones << f.value();
             break;
         case tanCLAW:
             readAs(evEVEN, QStringLiteral("Standesamtliche Eheschließung"), true);
@@ -255,24 +254,24 @@ private:
             x->HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
             break;
         case tanNAME:
-            x->MarriedName = value.trimmed();
+            x->MarriedName = f.value().trimmed();
             break;
         case tanPREF:
             break;
         case tagRIN:
-            fam->SetAutomatedRecordID(value.trimmed());
+            fam->SetAutomatedRecordID(f.value().trimmed());
             break;
         case tagREFN:
-            fam->AddUserReferenceNumber(value.trimmed(), QString());
+            fam->AddUserReferenceNumber(f.value().trimmed(), QString());
             break;
         case tagRFN:
-            fam->AddUserReferenceNumber(value.trimmed(), QStringLiteral("RFN"));
+            fam->AddUserReferenceNumber(f.value().trimmed(), QStringLiteral("RFN"));
             f.GEDCOMerror(1, QStringLiteral("RFN tag not supported in in FAMily. Converting to REFN:"), true,
                           fam);
             break;
         case tagTYPE:
             if (level1Tag == tagREFN)
-                fam->SetLastUserReferenceNumberType(value.trimmed());
+                fam->SetLastUserReferenceNumberType(f.value().trimmed());
             else
                 f.GEDCOMerror(2, QStringLiteral("TYPE tag not supported in this context:"), true, fam);
             break;
@@ -283,7 +282,7 @@ private:
             fam->SetCreation(READchange(f));
             break;
         case tanCREAT:
-            fam->SetCreation(dateOnly(value));
+            fam->SetCreation(dateOnly(f.value()));
             break;
         case tanUID:
             ReadUid(f, fam, f.rawValue());

@@ -173,11 +173,10 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
 {
     if (nameLine(tag, parent, depth))
         return;
-    const QString value = f.value();
     switch (tag) {
     case tagADDR:
         if (depth == 2 && level1Tag == tanEMAI) {
-            primaryEvent(evRESI, nullptr)->NeedAddress().eMail << value.trimmed();
+            primaryEvent(evRESI, nullptr)->NeedAddress().eMail << f.value().trimmed();
         } else {
             std::unique_ptr<TAddress> read = ReadAddress(f);
             TEvent* e = addNewEvent(evRESI, QString());
@@ -206,20 +205,20 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         break;
     case tagAFN:
         if (!seenAFN)
-            p->SetAncestralFileNumber(value.trimmed());
+            p->SetAncestralFileNumber(f.value().trimmed());
         else
             f.GEDCOMerror(2, QStringLiteral("only one AFN per individual allowed."), false, nullptr);
         seenAFN = true;
         break;
     case tagAGE:
-        ageText(value);
+        ageText(f.value());
         break;
     case tagASSO:
         p->TempImport()->Asso.push_back(TAssoTemp{IndividualIdEntry(PointerId(f.rawValue())), QString()});
         break;
     case tagRELA:
         if ((parent == tagASSO || parent == tanASSO) && !p->TempImport()->Asso.empty())
-            p->TempImport()->Asso.back().relation = value;
+            p->TempImport()->Asso.back().relation = f.value();
         else
             f.GEDCOMerror(1, QStringLiteral("Tag RELA not inside ASSO structure. ") + getname(p), false, p);
         break;
@@ -230,14 +229,14 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         break;
     case tanTITRE:
         if (lastPhoto)
-            lastPhoto->title = value;
+            lastPhoto->title = f.value();
         break;
     case tagCAUS:
     case tanDCAUSE:
         if (TEvent* death = p->FindPrimary(evDEAT)) {
-            death->SetCause(value);
+            death->SetCause(f.value());
         } else {
-            pendingCause = value;
+            pendingCause = f.value();
             hasPendingCause = true;
         }
         break;
@@ -245,13 +244,13 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         p->SetModification(READchange(f));
         break;
     case tanMODIF:
-        p->SetModification(dateOnly(value));
+        p->SetModification(dateOnly(f.value()));
         break;
     case tanCREA:
         p->SetCreation(READchange(f));
         break;
     case tanCREAT:
-        p->SetCreation(dateOnly(value));
+        p->SetCreation(dateOnly(f.value()));
         break;
     case tagCOMM:
     case tanCOMM:
@@ -265,13 +264,13 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
     case tagCONC:
         if (parent == tagCAUS || parent == tanDCAUSE) {
             if (TEvent* death = p->FindPrimary(evDEAT))
-                death->SetCause(death->Cause() + value);
+                death->SetCause(death->Cause() + f.value());
             else
-                pendingCause += value;
+                pendingCause += f.value();
         } else if (parent == tanTITL2 && title2) {
-            title2->eventtype += value;
+            title2->eventtype += f.value();
         } else if (parent == tanTITL3 && title3) {
-            title3->eventtype += value;
+            title3->eventtype += f.value();
         } else {
             f.GEDCOMerror(2, QStringLiteral("INDI Tag not supported in this context:"), true, p);
         }
@@ -332,7 +331,7 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
             f.GEDCOMerror(2, QStringLiteral("PEDI not supported in this context."), false, nullptr);
             break;
         }
-        const QString word = value.toUpper();
+        const QString word = f.value().toUpper();
         if (word == QLatin1String("ADOPTED") || word == QLatin1String("BIRTH")
             || word == QLatin1String("FOSTER"))
             p->TempImport()->Asso.push_back(TAssoTemp{lastFamc, word});
@@ -343,7 +342,7 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
     case tagSTAT:
         if (depth != 2 || parent != tagFAMC)
             f.GEDCOMerror(2, QStringLiteral("STAT not supported in this context."), false, nullptr);
-        else if (value.toUpper() == QLatin1String("CHALLENGED"))
+        else if (f.value().toUpper() == QLatin1String("CHALLENGED"))
             p->TempImport()->Asso.push_back(TAssoTemp{lastFamc, QStringLiteral("UNCERTAIN")});
         else
             f.GEDCOMerror(2, QStringLiteral("STAT type not supported."), false, nullptr);
@@ -352,21 +351,21 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         p->TempImport()->HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
         break;
     case tanxPHOTO:
-        pendingPhoto = value.trimmed();
+        pendingPhoto = f.value().trimmed();
         break;
     case tagREFN:
-        p->AddUserReferenceNumber(value.trimmed(), QString());
+        p->AddUserReferenceNumber(f.value().trimmed(), QString());
         break;
     case tagRIN:
         if (!seenRIN)
-            p->SetAutomatedRecordID(value.trimmed());
+            p->SetAutomatedRecordID(f.value().trimmed());
         else
             f.GEDCOMerror(2, QStringLiteral("only one RIN per individual allowed."), false, nullptr);
         seenRIN = true;
         break;
     case tagRFN:
         if (!seenRFN)
-            p->SetRecordFileNumber(value.trimmed());
+            p->SetRecordFileNumber(f.value().trimmed());
         else
             f.GEDCOMerror(2, QStringLiteral("only one RFN per individual allowed."), false, nullptr);
         seenRFN = true;
@@ -376,7 +375,7 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         FAMtree->HomeIndividual = p;
         break;
     case tagSEX:
-        p->SetSexFast(reinterpret_cast<const char16_t*>(value.utf16()));
+        p->SetSexFast(reinterpret_cast<const char16_t*>(f.value().utf16()));
         break;
     case tagSOUR:
         p->AddSourceCit(ReadSourceCit(f).release());
