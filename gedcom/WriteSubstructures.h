@@ -8,11 +8,12 @@
 // a personal name, a source citation, an address.
 //
 // Which values go on CONC lines when they are long: only those whose readers join CONC
-// lines again. These are written whole on one line however long: PLAC, TEMP, RELA, the
-// name parts NPFX, SPFX, SURN, NSFX and _RUFNAME, ROMN and FONE variants, ROLE, PHON, FAX,
-// CALN and the plain "tag value" lines of the records. Everything else that the GEDCOM
-// form calls a text value (an attribute's value, TYPE, CAUS, AGNC, NAME, GIVN, PAGE,
-// EMAIL, WWW, ABBR, ...) is continued with CONC, and multi-line texts with CONT and CONC.
+// lines again (an attribute's value, CAUS, NAME, ABBR, a source's TITL, and the
+// multi-line texts with CONT and CONC). Every other value is written whole on one line
+// however long, which the readers take in full: PLAC, TEMP, RELA, the name parts NPFX,
+// SPFX, SURN, NSFX and _RUFNAME, ROMN and FONE variants, ROLE, PHON, FAX, CALN, the plain
+// "tag value" lines of the records, and, until their readers join CONC lines, TYPE, AGNC,
+// GIVN, PAGE, EMAIL and WWW.
 namespace tuvo {
 
 class TEvent;

@@ -2,8 +2,13 @@
 #include "gedcom/GedcomWriter.h"
 #include "gedcom/ReaderDispatch.h"
 #include "gedcom/TagTable.h"
+#include "model/Event.h"
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
+#include "model/Individual.h"
+#include "model/Note.h"
+#include "model/Source.h"
+#include "model/SourceCit.h"
 #include "model/Submitter.h"
 #include "settings/Language.h"
 #include "tests/support/TestSupport.h"
@@ -102,6 +107,46 @@ TEST_F(GedcomRoundTripTest, TheFileSubmitterComesBack)
     EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
     ASSERT_NE(FAMtree->FileSubmitter, nullptr);
     EXPECT_EQ(FAMtree->FileSubmitter->Name, QStringLiteral("Ann Researcher"));
+}
+
+TEST_F(GedcomRoundTripTest, LongValuesAndCharactersAtTheCutsComeBack)
+{
+    NewFamTree();
+    const QString words = QStringLiteral("word ").repeated(80);
+    const QString smiley = QString::fromUtf16(u"\U0001F600");
+    const QString marks = QStringLiteral(u"e\u0301").repeated(200);
+    auto* person = new TIndividual();
+    auto* name = new TName();
+    name->FFirstName = (QStringLiteral("Anna ") + words.trimmed()).toUtf8();
+    name->FLastName = "Berg";
+    person->NameAdd(name);
+    auto* event = new TEvent(evEVEN);
+    event->eventtype = QStringLiteral("T") + words;
+    event->SetAgency(QStringLiteral("A") + smiley.repeated(200));
+    event->SetCause(QStringLiteral("C") + marks);
+    event->NeedAddress().eMail << QStringLiteral("e") + words;
+    event->NeedAddress().WebURL << QStringLiteral("w") + words;
+    person->AddEvent(event);
+    auto* occupation = new TEvent(evOCCU);
+    occupation->eventtype = QStringLiteral("O") + words + smiley;
+    person->AddEvent(occupation);
+    auto* source = new TSource();
+    source->title << QStringLiteral("Title ") + words;
+    source->Abbr = QStringLiteral("B") + words;
+    auto* cit = new TSourceCit();
+    cit->SetSource(source);
+    cit->page = QStringLiteral("P") + words;
+    event->AddSourceCit(cit);
+    auto* note = new TNote();
+    note->Text << words + marks << QString() << smiley.repeated(100);
+    person->AddNote(note);
+
+    TGedcomWriteOptions options;
+    options.filename = test::freshFolder(QStringLiteral("long")) + QStringLiteral("/long.ged");
+    WRITEgedcomFile(options);
+    const TRoundTripResult r =
+        GedcomRoundTrip(options.filename, 8, test::freshFolder(QStringLiteral("long2")));
+    EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
 }
 
 TEST(RoundTripComparable, LeavesOutWhatTheFormatDoesNotKeep)
