@@ -91,7 +91,13 @@ void settleSubmitter(TGedcomReader& f)
     }
     if (!f.filesrc || tree.IDMergeSubmitter.isEmpty())
         return;
-    const TSubmitter* merged = tree.SUBMitters->GetXRefID(tree.IDMergeSubmitter);
+    // The merged file's submitter came last: ids of two files may be the same, and the
+    // first match would be the tree's own submitter.
+    const TSubmitter* merged = nullptr;
+    const QByteArray id = tree.IDMergeSubmitter.trimmed();
+    for (int i = tree.SUBMitters->count() - 1; i >= 0 && !merged; --i)
+        if (tree.SUBMitters->Items(i)->xref_id == id)
+            merged = tree.SUBMitters->Items(i);
     if (!merged)
         return;
     QStringList author{merged->Name};

@@ -42,7 +42,9 @@ QString nextPath(std::vector<QString>& keys, int depth, const QString& key)
 
 void READsubm(TGedcomReader& f)
 {
-    auto* s = new TSubmitter(f.rawValueBytes());
+    // Without its at-signs, as the header keeps the ids it names (IDSubmitter).
+    const std::string_view id = f.recordId();
+    auto* s = new TSubmitter(QByteArray(id.data(), qsizetype(id.size())));
     if (!s->address)
         s->address = std::make_unique<TAddress>();
     const int start = f.level();

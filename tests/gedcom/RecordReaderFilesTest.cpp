@@ -2,6 +2,8 @@
 // and a mutation loop that reads damaged copies of small files.
 #include "tests/gedcom/GedcomReadFixture.h"
 
+#include "model/Source.h"
+#include "model/Submitter.h"
 #include "model/TreeDump.h"
 #include "settings/Language.h"
 #include <QFile>
@@ -97,6 +99,32 @@ TEST_F(RecordReaderFilesTest, TheSameFileDumpsTheSameTwice)
     freshTree();
     ASSERT_TRUE(readFile(dataPath(QStringLiteral("gedcom/rec-TGC55CLF.ged"))).ok());
     EXPECT_EQ(first, treeDumpWithoutFileFacts());
+}
+
+// Merging a second file: its persons are resolved on their own, its submitter becomes the
+// author of the merge source while the tree keeps its own submitter, and its home person
+// replaces the tree's.
+TEST_F(RecordReaderFilesTest, MergeKeepsTheSubmitterAndNamesTheMergedOneInTheSource)
+{
+    ASSERT_TRUE(readText("0 HEAD\n1 SUBM @U1@\n0 @U1@ SUBM\n1 NAME Anna\n0 @I1@ INDI\n1 NAME Erst /Eins/\n"
+                         "0 TRLR\n")
+                    .ok());
+    ASSERT_NE(FAMtree->FileSubmitter, nullptr);
+    TSubmitter* own = FAMtree->FileSubmitter;
+    auto* mergeSource = new TSource();
+    mergeSource->title << QStringLiteral("second.ged");
+    options.filesrc = mergeSource;
+    ASSERT_TRUE(readText("0 HEAD\n1 SUBM @U1@\n1 _HOME @I1@\n0 @U1@ SUBM\n1 NAME Bob\n1 ADDR Main Street 1\n"
+                         "1 PHON 555\n0 @I1@ INDI\n1 NAME Zweit /Zwei/\n0 TRLR\n")
+                    .ok());
+    EXPECT_EQ(FAMtree->FileSubmitter, own);
+    EXPECT_EQ(mergeSource->Author,
+              (QStringList{QStringLiteral("Bob"), QStringLiteral("Main Street 1"), QStringLiteral("555")}));
+    ASSERT_EQ(FAMtree->INDIviduals->count(), 2);
+    EXPECT_EQ(FAMtree->HomeIndividual, FAMtree->INDIviduals->Items(1));
+    const QStringList dump = DumpTree(*FAMtree);
+    EXPECT_TRUE(dump.contains(QStringLiteral("INDI#2.SOUR#1 SOURCE: SOUR#1")));
+    EXPECT_FALSE(dump.contains(QStringLiteral("INDI#1.SOUR#1 SOURCE: SOUR#1")));
 }
 
 std::uint32_t bounded(QRandomGenerator& random, std::uint32_t bound)
