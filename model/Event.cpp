@@ -60,6 +60,14 @@ bool TEvent::Empty() const
     if (FDetails) {
         if (!FDetails->FCause.isEmpty() || !FDetails->temple.isEmpty() || AttendantsCount() > 0)
             return false;
+        // An agency or an age may be all a file says about an event; the event is kept
+        // for them, or reading would drop what the file holds.
+        const auto given = [](const std::optional<TAge>& age) {
+            return age && (!age->isempty() || age->relation >= rel_child);
+        };
+        if (!FDetails->FAgency.isEmpty() || given(FDetails->Age) || given(FDetails->HusbAge) ||
+            given(FDetails->WifeAge))
+            return false;
         if (FDetails->address && !FDetails->address->Empty())
             return false;
     }

@@ -68,7 +68,7 @@ public:
     // pseudo-event takes its attendant record out of the attended event.
     ~TEvent() override;
     // A witness pseudo-event is never empty; any other is empty without date, place, type,
-    // cause, temple, address, attendants, notes, media and citations.
+    // cause, agency, ages, temple, address, attendants, notes, media and citations.
     bool Empty() const override;
 
     // The date that counts for this event: a witness pseudo-event's is the witnessed one's.

@@ -2,21 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tuvo::test {
 namespace {
 
 class EventTest : public TreeTest {};
 
-TEST_F(EventTest, EmptyLooksAtDateAndCauseButNotAgency)
+TEST_F(EventTest, AnyOneFactMakesAnEventNonEmpty)
 {
-    TEvent e(evBIRT);
-    e.FDate.SetGEDstr(u"1850");
-    EXPECT_FALSE(e.Empty());
-    e.FDate.SetGEDstr(u"");
-    e.SetAgency("Parish office");
-    EXPECT_TRUE(e.Empty());
-    e.SetCause("Fever");
-    EXPECT_FALSE(e.Empty());
+    // Empty events are dropped after reading a file: each fact alone must keep its event.
+    const std::function<void(TEvent&)> facts[] = {
+        [](TEvent& e) { e.FDate.SetGEDstr(u"1850"); },
+        [](TEvent& e) { e.SetCause("Fever"); },
+        [](TEvent& e) { e.SetAgency("Parish office"); },
+        [](TEvent& e) { e.NeedAge().SetGEDstr(u"45y"); },
+        [](TEvent& e) { e.NeedAge().SetGEDstr(u"CHILD"); },
+        [](TEvent& e) { e.NeedHusbAge().SetGEDstr(u"30"); },
+        [](TEvent& e) { e.NeedWifeAge().SetGEDstr(u"< 20y"); },
+    };
+    for (std::size_t i = 0; i < std::size(facts); ++i) {
+        TEvent e(evBIRT);
+        EXPECT_TRUE(e.Empty());
+        facts[i](e);
+        EXPECT_FALSE(e.Empty()) << i;
+    }
+    TEvent blankAge(evBIRT);
+    blankAge.NeedAge();
+    EXPECT_TRUE(blankAge.Empty()) << "an age with nothing in it is no fact";
 }
 
 TEST_F(EventTest, EmptyLooksAtTempleAndAddress)
