@@ -258,19 +258,22 @@ void TName::SetRufname(const QByteArray& value)
         return;
     const QString given = utf8(FFirstName);
     const QString call = utf8(value);
-    const qsizetype c = given.indexOf(call);
-    QString result;
-    if (c >= 0) {
-        // The one character after the call name (normally the blank or hyphen that
-        // separated it) goes; a surrogate pair counts as one character.
-        qsizetype after = c + call.size();
-        if (after < given.size())
-            after += given[after].isHighSurrogate() && after + 1 < given.size() ? 2 : 1;
-        result =
-            Trim(given.left(c)) + QStringLiteral(" _") + call + QStringLiteral("_ ") + Trim(given.mid(after));
-    } else {
-        result = u'_' + call + QStringLiteral("_ ") + given;
+    // Only a whole given name is marked: one that starts and ends at the ends of the text,
+    // a blank or a hyphen ("Anne" in "Annemarie Anne" is the second name). Nothing
+    // around it is dropped.
+    const auto isBoundary = [](QChar ch) { return ch == u' ' || ch == u'-'; };
+    qsizetype c = given.indexOf(call);
+    while (c >= 0) {
+        const qsizetype end = c + call.size();
+        if ((c == 0 || isBoundary(given[c - 1])) && (end == given.size() || isBoundary(given[end])))
+            break;
+        c = given.indexOf(call, c + 1);
     }
+    QString result;
+    if (c >= 0)
+        result = given.left(c) + u'_' + call + u'_' + given.mid(c + call.size());
+    else
+        result = u'_' + call + QStringLiteral("_ ") + given;
     FFirstName = Trim(result).toUtf8();
 }
 

@@ -193,7 +193,10 @@ TEST_F(NameTest, CallName)
         {u"Hans Peter", nullptr, u"Hans Peter", u""},
         {u"Hans Peter Paul", u"Peter", u"Hans _Peter_ Paul", u"Peter"},
         {u"Hans", u"Peter", u"_Peter_ Hans", u"Peter"},
-        {u"Hans-Peter", u"Hans", u"_Hans_ Peter", u"Hans"},
+        {u"Hans-Peter", u"Hans", u"_Hans_-Peter", u"Hans"},
+        {u"Karl-Hans", u"Hans", u"Karl-_Hans_", u"Hans"},
+        {u"Annemarie Anne", u"Anne", u"Annemarie _Anne_", u"Anne"},
+        {u"LouisIV ofHesse", u"IV of", u"_IV of_ LouisIV ofHesse", u"IV of"},
         {u"Hans _Peter_", u"Peter", u"Hans _Peter_", u"Peter"},
         {u"Hans _Peter_", u"", u"Hans _Peter_", u"Peter"}, // an empty call name changes nothing
         {u"Jürgen Ölaf", u"Jürgen", u"_Jürgen_ Ölaf", u"Jürgen"},
