@@ -482,6 +482,13 @@ void WriteSubmitterRecord(TGedcomWriteContext& ctx, const TSubmitter* submitter)
     if (!submitter)
         return;
     WriteAddress(ctx, 1, submitter->address.get());
+    // The reader keeps a submitter's languages, notes and media: written back, so that
+    // saving does not lose them.
+    if (submitter->languages)
+        for (const QString& language : *submitter->languages)
+            f.WriteLine(1, L1("LANG"), language);
+    writeNotes(ctx, submitter->Notes());
+    writeMedia(ctx, submitter->Media());
     writeNumber(ctx, *submitter, rnRIN, L1("RIN"));
     writeNumber(ctx, *submitter, rnRFN, L1("RFN"));
     writeUIDs(ctx, *submitter);
