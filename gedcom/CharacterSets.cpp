@@ -3,6 +3,7 @@
 #include "platform/CodePages.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <array>
 
@@ -492,10 +493,11 @@ std::size_t DecodeBytes(TCharacterSet code, std::string_view bytes, char16_t* ou
 
 QString DecodeToString(TCharacterSet code, std::string_view bytes, int* malformed)
 {
-    QString s(qsizetype(DecodedCapacity(bytes.size())), Qt::Uninitialized);
-    const std::size_t n = DecodeBytes(code, bytes, reinterpret_cast<char16_t*>(s.data()), malformed);
-    s.truncate(qsizetype(n));
-    return s;
+    // Decoded aside first: the text returned is often kept, and should hold no more room
+    // than it needs.
+    QVarLengthArray<char16_t, 512> buffer(qsizetype(DecodedCapacity(bytes.size())));
+    const std::size_t n = DecodeBytes(code, bytes, buffer.data(), malformed);
+    return QString(reinterpret_cast<const QChar*>(buffer.data()), qsizetype(n));
 }
 
 } // namespace tuvo

@@ -260,6 +260,9 @@ private:
     std::string_view m_key;
     std::string_view m_raw;
     QString m_value;
+    // Values are decoded here first, so that the text a record keeps is exactly as long
+    // as the value and the decoding never reallocates a string a record shares.
+    std::vector<char16_t> m_decodeBuffer;
     bool m_decoded = false;
     bool m_synthetic = false;
     bool m_pushedBack = false;

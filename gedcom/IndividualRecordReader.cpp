@@ -19,67 +19,6 @@ namespace tuvo {
 
 namespace {
 
-// The tags the individual and family readers hand to the event reader.
-bool isEventTag(TAGs tag)
-{
-    switch (tag) {
-    case tanADR:
-    case tagADOP:
-    case tagANUL:
-    case tagBAPL:
-    case tagBAPM:
-    case tagBARM:
-    case tagBASM:
-    case tagBIRT:
-    case tagBLES:
-    case tagBURI:
-    case tagCAST:
-    case tagCENS:
-    case tagCHR:
-    case tagCHRA:
-    case tagCONF:
-    case tagCONL:
-    case tagCREM:
-    case tagDEAT:
-    case tagDIV:
-    case tagDIVF:
-    case tagDSCR:
-    case tagEDUC:
-    case tagENGA:
-    case tagEMIG:
-    case tagENDL:
-    case tagEVEN:
-    case tagFCOM:
-    case tagGRAD:
-    case tagIDNO:
-    case tagIMMI:
-    case tagMARB:
-    case tagMARC:
-    case tagMARL:
-    case tagMARR:
-    case tagMARS:
-    case tagNATI:
-    case tagNATU:
-    case tagNCHI:
-    case tagNMR:
-    case tagOCCU:
-    case tagORDN:
-    case tagPROB:
-    case tagPROP:
-    case tagRELI:
-    case tagRESI:
-    case tagRETI:
-    case tagSLGC:
-    case tagSLGS:
-    case tagSSN:
-    case tagTITL:
-    case tagWILL:
-        return true;
-    default:
-        return false;
-    }
-}
-
 TDateTime dateOnly(QStringView text)
 {
     const QDate date = GEDdatetoDateTime(text);

@@ -274,9 +274,6 @@ TAGs TagCode(std::string_view key)
     return key.empty() ? tagunknown : static_cast<TAGs>(TAGhash().Get(key));
 }
 
-namespace {
-
-// The tags whose long forms name events.
 bool isEventTag(TAGs tag)
 {
     switch (tag) {
@@ -336,8 +333,6 @@ bool isEventTag(TAGs tag)
         return false;
     }
 }
-
-} // namespace
 
 TEventCode eventcodefromFileTag(std::string_view text)
 {

@@ -284,6 +284,10 @@ inline const char* TagText(TAGs tag)
     return GEDCOMstrings[tag].tag;
 }
 
+// The tags whose long forms name events; the person and family readers hand them to the
+// event reader.
+bool isEventTag(TAGs tag);
+
 // The event code of a tag text (the event table's own tags first, then the long forms of
 // the event tags: "MARRIAGE" gives the code of MARR); 0 when the text names no event.
 TEventCode eventcodefromFileTag(std::string_view text);

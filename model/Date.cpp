@@ -748,15 +748,21 @@ QString DateTimeToGEDtime(const QDateTime& dt)
            + QString::number(t.second()).rightJustified(2, u'0');
 }
 
+// Both stamps are read once per changed record while a file is read: split into views,
+// not into new strings.
 QDate GEDdatetoDateTime(QStringView text)
 {
-    const QStringList parts = text.toString().split(u' ', Qt::SkipEmptyParts);
-    const int d = parts.size() > 0 ? decimal(parts[0]) : 0;
-    int m = 0;
+    int d = 0, m = 0, y = 0, index = 0;
     TDateCalendar unused = calGregorian;
-    if (parts.size() > 1)
-        gedtomonth(parts[1], m, unused);
-    const int y = parts.size() > 2 ? decimal(parts[2]) : 0;
+    for (const QStringView part : text.tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (index == 0)
+            d = decimal(part);
+        else if (index == 1)
+            gedtomonth(part, m, unused);
+        else if (index == 2)
+            y = decimal(part);
+        ++index;
+    }
     if (y < 1 || y > 9999)
         return {};
     const QDate date(y, m, d);
@@ -765,11 +771,13 @@ QDate GEDdatetoDateTime(QStringView text)
 
 QTime GEDTimetoDateTime(QStringView text)
 {
-    const QStringList parts = text.toString().split(u':');
-    const int h = parts.size() > 0 ? decimal(parts[0]) : 0;
-    const int m = parts.size() > 1 ? decimal(parts[1]) : 0;
-    const int s = parts.size() > 2 ? decimal(QStringView(parts[2]).left(2)) : 0;
-    const QTime time(h, m, s);
+    int fields[3] = {0, 0, 0}, index = 0;
+    for (const QStringView part : text.tokenize(u':')) {
+        if (index < 3)
+            fields[index] = decimal(index == 2 ? part.left(2) : part);
+        ++index;
+    }
+    const QTime time(fields[0], fields[1], fields[2]);
     return time.isValid() ? time : QTime();
 }
 

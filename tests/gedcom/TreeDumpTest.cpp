@@ -132,9 +132,11 @@ TEST_F(TreeDumpTest, FileFactsStandApart)
         if (IsFileFactLine(line))
             fileLines << line;
     EXPECT_TRUE(fileLines.contains(QStringLiteral("file PRODUCER: PROG-1.0")));
-    for (const QString& line : dump)
-        if (!IsFileFactLine(line))
+    for (const QString& line : dump) {
+        if (!IsFileFactLine(line)) {
             EXPECT_FALSE(line.contains(QLatin1String("PROG-1.0"))) << line.toStdString();
+        }
+    }
 }
 
 TEST_F(TreeDumpTest, WitnessPseudoEventNamesTheAttendedEvent)
