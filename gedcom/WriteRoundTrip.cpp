@@ -70,9 +70,12 @@ QStringList pathsNotKept(const QStringList& dump)
         else if (const auto m = submitterLine.match(line); m.hasMatch() && line.size() > m.captured(1).size())
             submitterFields[m.captured(1)].append(line.mid(m.captured(1).size()));
     }
-    const bool standIn =
-        !fileSubmitter.isEmpty()
-        && submitterFields.value(fileSubmitter) == QStringList{QStringLiteral(" NAME: unknown")};
+    // The stand-in comes back named "unknown", or nameless where the reader takes that
+    // name for none.
+    const QStringList standInFields = submitterFields.value(fileSubmitter);
+    const bool standIn = !fileSubmitter.isEmpty()
+                         && (standInFields.isEmpty()
+                             || standInFields == QStringList{QStringLiteral(" NAME: unknown")});
     QStringList paths;
     if (standIn || fileSubmitter.isEmpty())
         paths.append(QStringLiteral("tree SUBM:"));

@@ -59,7 +59,13 @@ TEST_F(RecordReaderFilesTest, EveryFileReadsItsPersonsAndFamilies)
         {"rec-bach.ged", 33, 14, true},        {"rec-bronte.ged", 14, 4, true},
         {"rec-555SAMPLE16LE.GED", 3, 2, true}, {"rec-allged.ged", 8, 4, false},
         {"rec-TGC55CLF.ged", 15, 7, false},    {"rec-REMARR.GED", 3, 3, true},
-        {"rec-SSMARR.GED", 2, 1, true},
+        {"rec-SSMARR.GED", 2, 1, true},       {"555SAMPLE16BE.GED", 3, 2, true},
+        {"rec-MINIMAL555.GED", 0, 0, true},   {"rec-harry-potter.ged", 114, 42, true},
+        {"rec-input.ged", 15, 7, true},       {"rec-royal92.ged", 3010, 1422, true},
+        // Carriage returns alone end the lines.
+        {"rec-TGC551.ged", 15, 7, false},
+        // Producers' own tags the program has no place for, and a SUBN record.
+        {"rec-basic.ged", 5, 2, false},       {"rec-sample-5.51.ged", 3, 2, false},
     };
     for (const FileCase& c : cases) {
         freshTree();
