@@ -130,7 +130,7 @@ private:
                 e->NeedAge().SetGEDstr(f.value());
             break;
         case tagAGNC:
-            e->SetAgency(f.value());
+            e->SetAgency(f.valueWithConc());
             break;
         case tagASSO:
         case tanASSO:
@@ -221,7 +221,7 @@ private:
         case tanEMAIL:
         case tanEMAL:
         case tanEML:
-            address().eMail << f.value().trimmed();
+            address().eMail << f.valueWithConc().trimmed();
             break;
         case tagFAMC:
             parentFamily();
@@ -332,15 +332,16 @@ private:
                 setLastRole(f.value());
             else if (parent == tagASSO)
                 ;
-            else if (f.value() != QLatin1String("Lebenslauf") || e->eventtype.isEmpty())
-                e->eventtype = f.value();
+            else if (const QString type = f.valueWithConc();
+                     type != QLatin1String("Lebenslauf") || e->eventtype.isEmpty())
+                e->eventtype = type;
             break;
         case tanUID:
             ReadUid(f, e, f.rawValue());
             break;
         case tanURL:
         case tagWWW:
-            address().WebURL << f.value().trimmed();
+            address().WebURL << f.valueWithConc().trimmed();
             break;
         default:
             byKey(parent, f.value());

@@ -283,6 +283,20 @@ const QString& TGedcomReader::value()
     return m_value;
 }
 
+QString TGedcomReader::valueWithConc()
+{
+    QString text = value();
+    const int own = m_level;
+    for (;;) {
+        GETline();
+        if (m_level != own + 1 || m_tag != tagCONC)
+            break;
+        text += value();
+    }
+    UNGETline();
+    return text;
+}
+
 QString TGedcomReader::decode(std::string_view bytes)
 {
     int malformed = 0;

@@ -174,6 +174,10 @@ public:
     // The value as text, decoded from the file's character set on first use. Valid until
     // the next GETline; copy what is kept.
     const QString& value();
+    // The value with the CONC lines right below it appended, which are read: for the
+    // values a writer may continue that the record readers take as a whole (TYPE, AGNC,
+    // PAGE, GIVN, e-mail and web addresses). The line after them is put back.
+    QString valueWithConc();
     QString trimmedValue() { return value().trimmed(); }
     // Text in the file's character set (a note's text after its tag on a level-0 line).
     QString decode(std::string_view bytes);

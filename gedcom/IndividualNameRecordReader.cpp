@@ -68,7 +68,7 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
     default:
         return false;
     }
-    const QString value = f.value();
+    const QString value = tag == tagGIVN ? f.valueWithConc() : f.value();
     auto failed = [&](const char* message) { f.GEDCOMerror(2, QLatin1String(message), true, p); };
     switch (tag) {
     case tagNAME:

@@ -123,7 +123,7 @@ std::unique_ptr<TAddress> ReadAddress(TGedcomReader& f)
         case tanEMAIL:
         case tanEMAL:
         case tanEML:
-            address->eMail.append(f.trimmedValue());
+            address->eMail.append(f.valueWithConc().trimmed());
             break;
         case tagFAX:
             address->fax.append(f.trimmedValue());
@@ -133,7 +133,7 @@ std::unique_ptr<TAddress> ReadAddress(TGedcomReader& f)
             break;
         case tagWWW:
         case tanWWW:
-            address->WebURL.append(f.trimmedValue());
+            address->WebURL.append(f.valueWithConc().trimmed());
             break;
         default:
             f.GEDCOMerror(2, QStringLiteral("ADDR-Tag unknown:"), true, nullptr);
@@ -496,7 +496,7 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             cit->Text.append(f.value());
             continue;
         case tagPAGE:
-            cit->page = f.value();
+            cit->page = f.valueWithConc();
             continue;
         case tagQUAY: {
             bool ok = false;

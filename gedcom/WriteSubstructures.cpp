@@ -171,11 +171,11 @@ void WriteAddress(TGedcomWriteContext& ctx, int startindent, const TAddress* add
     for (const QString& phone : addr->phones)
         f.WriteWhole(startindent, L1("PHON"), phone);
     for (const QString& mail : addr->eMail)
-        f.WriteWhole(startindent, L1("EMAIL"), mail);
+        f.WriteLines(startindent, L1("EMAIL"), mail);
     for (const QString& fax : addr->fax)
         f.WriteWhole(startindent, L1("FAX"), fax);
     for (const QString& web : addr->WebURL)
-        f.WriteWhole(startindent, L1("WWW"), web);
+        f.WriteLines(startindent, L1("WWW"), web);
 }
 
 void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit& s)
@@ -187,7 +187,7 @@ void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit&
     else
         f.WriteLineAscii(startindent, L1("SOUR"), sourceId);
     if (!s.page.isEmpty())
-        f.WriteWhole(startindent + 1, L1("PAGE"), s.page);
+        f.WriteLines(startindent + 1, L1("PAGE"), s.page);
     if (s.Quality != 0)
         f.WriteLine(startindent + 1, L1("QUAY"), QString::number(s.Quality));
     writeMediaPointers(ctx, startindent + 1, s.Media());
@@ -269,7 +269,7 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     if (!reduced && !prefix.isEmpty())
         f.WriteWhole(sub, L1("NPFX"), prefix);
     if (!reduced && !given.isEmpty())
-        f.WriteWhole(sub, L1("GIVN"), given);
+        f.WriteLines(sub, L1("GIVN"), given);
     if (!surnamePrefix.isEmpty())
         f.WriteWhole(sub, L1("SPFX"), surnamePrefix);
     if (!surname.isEmpty())
@@ -302,7 +302,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     } else {
         f.WriteLine(startindent, tag);
         if (!e.eventtype.isEmpty())
-            f.WriteWhole(sub, L1("TYPE"), e.eventtype);
+            f.WriteLines(sub, L1("TYPE"), e.eventtype);
     }
     switch (e.restriction) {
     case resConfidential:
@@ -348,7 +348,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     if (const QByteArray temple = e.temple(); !temple.isEmpty())
         f.WriteWhole(sub, L1("TEMP"), QString::fromUtf8(temple));
     if (const QString agency = e.Agency(); !agency.isEmpty())
-        f.WriteWhole(sub, L1("AGNC"), agency);
+        f.WriteLines(sub, L1("AGNC"), agency);
     WriteAddress(ctx, sub, e.address());
     if (const TAge* age = e.Age()) {
         if (const QString text = age->GetGEDstr(); !text.isEmpty())

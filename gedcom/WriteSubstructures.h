@@ -8,12 +8,11 @@
 // a personal name, a source citation, an address.
 //
 // Which values go on CONC lines when they are long: only those whose readers join CONC
-// lines again (an attribute's value, CAUS, NAME, ABBR, a source's TITL, and the
-// multi-line texts with CONT and CONC). Every other value is written whole on one line
-// however long, which the readers take in full: PLAC, TEMP, RELA, the name parts NPFX,
-// SPFX, SURN, NSFX and _RUFNAME, ROMN and FONE variants, ROLE, PHON, FAX, CALN, the plain
-// "tag value" lines of the records, and, until their readers join CONC lines, TYPE, AGNC,
-// GIVN, PAGE, EMAIL and WWW.
+// lines again (an attribute's value, TYPE, CAUS, AGNC, NAME, GIVN, PAGE, EMAIL, WWW, ABBR,
+// a source's TITL, and the multi-line texts with CONT and CONC). Every other value is
+// written whole on one line however long, which the readers take in full: PLAC, TEMP,
+// RELA, the name parts NPFX, SPFX, SURN, NSFX and _RUFNAME, ROMN and FONE variants, ROLE,
+// PHON, FAX, CALN and the plain "tag value" lines of the records.
 namespace tuvo {
 
 class TEvent;

@@ -146,6 +146,11 @@ TEST_F(GedcomRoundTripTest, LongValuesAndCharactersAtTheCutsComeBack)
     TGedcomWriteOptions options;
     options.filename = test::freshFolder(QStringLiteral("long")) + QStringLiteral("/long.ged");
     WRITEgedcomFile(options);
+    // Every one of these values is continued on CONC lines, so no line is overlong.
+    QFile written(options.filename);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : written.readAll().split('\n'))
+        EXPECT_LE(QString::fromUtf8(line).size(), 255) << line.toStdString();
     const TRoundTripResult r =
         GedcomRoundTrip(options.filename, 8, test::freshFolder(QStringLiteral("long2")));
     EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
