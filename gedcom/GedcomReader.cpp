@@ -271,11 +271,19 @@ const QString& TGedcomReader::value()
     if (!m_decoded) {
         m_decoded = true;
         const std::size_t capacity = DecodedCapacity(m_raw.size());
-        if (m_decodeBuffer.size() < capacity)
-            m_decodeBuffer.resize(capacity);
         int malformed = 0;
-        const std::size_t n = DecodeBytes(code, m_raw, m_decodeBuffer.data(), &malformed);
-        m_value = QString(reinterpret_cast<const QChar*>(m_decodeBuffer.data()), qsizetype(n));
+        if (m_value.isDetached() && std::size_t(m_value.capacity()) >= capacity) {
+            // Nobody shares the last value: decode into its room again.
+            m_value.resize(qsizetype(capacity));
+            const std::size_t n =
+                DecodeBytes(code, m_raw, reinterpret_cast<char16_t*>(m_value.data()), &malformed);
+            m_value.truncate(qsizetype(n));
+        } else {
+            if (m_decodeBuffer.size() < capacity)
+                m_decodeBuffer.resize(capacity);
+            const std::size_t n = DecodeBytes(code, m_raw, m_decodeBuffer.data(), &malformed);
+            m_value = QString(reinterpret_cast<const QChar*>(m_decodeBuffer.data()), qsizetype(n));
+        }
         if (malformed)
             GEDCOMerror(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), false, nullptr,
                         m_value);
