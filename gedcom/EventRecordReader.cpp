@@ -48,22 +48,8 @@ public:
     {
         e = new TEvent();
         firstLine();
-        const int start = f.level();
-        TParentTags parents;
-        parents.remember(start, f.tag());
-        for (;;) {
-            f.GETline();
-            const int level = f.level();
-            if (level <= start) {
-                f.UNGETline();
-                break;
-            }
-            const TAGs tag = f.tag();
-            const TAGs parent = parents.parent(level);
-            parents.remember(level, tag);
-            if (!line(tag, parent, level == start + 1))
-                break; // the line ends the event and was put back
-        }
+        // line() answers false when its line ends the event and was put back.
+        ReadLinesBelow(f, [&](TAGs tag, TAGs parent, int depth) { return line(tag, parent, depth == 1); });
         if (church.pending())
             e->AddSourceCit(createDummySource(church.churchAndRegister(), church.number));
         reclassify();

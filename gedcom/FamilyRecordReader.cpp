@@ -71,21 +71,8 @@ public:
             cit->SetSource(f.filesrc);
             fam->AddSourceCit(cit);
         }
-        const int start = f.level();
-        TParentTags parents;
-        parents.remember(start, f.tag());
-
-        for (;;) {
-            f.GETline();
-            const int level = f.level();
-            if (level <= start) {
-                f.UNGETline();
-                break;
-            }
-            const TAGs tag = f.tag();
-            const TAGs parent = parents.parent(level);
-            parents.remember(level, tag);
-            const size_t depth = size_t(level - start);
+        ReadLinesBelow(f, [&](TAGs tag, TAGs parent, int level) {
+            const size_t depth = size_t(level);
             if (depth >= levelKeys.size())
                 levelKeys.resize(depth + 1);
             levelKeys[depth] = std::string(f.key());
@@ -93,7 +80,8 @@ public:
             if (depth == 1)
                 level1Tag = tag;
             line(tag, parent);
-        }
+            return true;
+        });
     }
 
 private:

@@ -55,26 +55,15 @@ void IndividualReader::read()
         p->AddSourceCit(cit);
     }
     start = f.level();
-    TParentTags parents;
-    parents.remember(start, f.tag());
-    for (;;) {
-        f.GETline();
-        const int level = f.level();
-        if (level <= start) {
-            f.UNGETline();
-            break;
-        }
-        const TAGs tag = f.tag();
-        const TAGs parent = parents.parent(level);
-        parents.remember(level, tag);
-        const int depth = level - start;
+    ReadLinesBelow(f, [&](TAGs tag, TAGs parent, int depth) {
         if (size_t(depth) >= levelTags.size())
             levelTags.resize(size_t(depth) + 1);
         levelTags[size_t(depth)] = tag != tagunknown ? std::string(TagText(tag)) : std::string(f.key());
         if (depth == 1)
             level1Tag = tag;
         line(tag, parent, depth);
-    }
+        return true;
+    });
     finish();
 }
 

@@ -26,6 +26,30 @@ inline std::string_view PointerId(std::string_view value)
     return stripATs(value);
 }
 
+// Reads the lines below the current one: handle(tag, parent, depth) gets each with the
+// tag of its parent line and its depth below the current line (1 for the next level).
+// Ends at the first line that is not deeper, which is put back, or when handle answers
+// false (having put its line back itself).
+template <typename Handle> void ReadLinesBelow(TGedcomReader& f, Handle handle)
+{
+    const int start = f.level();
+    TParentTags parents;
+    parents.remember(start, f.tag());
+    for (;;) {
+        f.GETline();
+        const int level = f.level();
+        if (level <= start) {
+            f.UNGETline();
+            return;
+        }
+        const TAGs tag = f.tag();
+        const TAGs parent = parents.parent(level);
+        parents.remember(level, tag);
+        if (!handle(tag, parent, level - start))
+            return;
+    }
+}
+
 // Reads the note of the current line for a record whose note ids go into a list of the
 // record's import data (a pointer adds the id's entry there).
 TNote* ReadNoteFor(TGedcomReader& f, TRecordWithNotes* record, THashList& noteIds);

@@ -192,36 +192,36 @@ private:
         }
     }
 
-    static const char* publicationLabel(const QString& path)
+    using LabelTable = std::pair<const char*, const char*>;
+    // The label a custom line's text gets in the source's texts, or nullptr.
+    template <std::size_t N> static const char* labelFor(const LabelTable (&labels)[N], const QString& path)
     {
-        static const std::pair<const char*, const char*> labels[] = {
-            {"EDTN", "Edition: "}, {"URL", "URL: "},       {"_LEVEL", "Level "},
-            {"EDTR", "Editor: "},  {"REGI", "Register: "}, {"VOL", "Volume: "}};
         for (const auto& [tag, label] : labels)
             if (path == QLatin1String(tag))
                 return label;
         return nullptr;
+    }
+    static const char* publicationLabel(const QString& path)
+    {
+        static const LabelTable labels[] = {
+            {"EDTN", "Edition: "}, {"URL", "URL: "},       {"_LEVEL", "Level "},
+            {"EDTR", "Editor: "},  {"REGI", "Register: "}, {"VOL", "Volume: "}};
+        return labelFor(labels, path);
     }
     static const char* authorLabel(const QString& path)
     {
-        static const std::pair<const char*, const char*> labels[] = {
+        static const LabelTable labels[] = {
             {"INFT", "Informant: "}, {"_MAI", "Email: "},       {"CPLR", "Compiler: "},
             {"SUBM", "Submitter: "}, {"INTE", "Interviewee: "}, {"INTV", "Interviewer: "}};
-        for (const auto& [tag, label] : labels)
-            if (path == QLatin1String(tag))
-                return label;
-        return nullptr;
+        return labelFor(labels, path);
     }
     static const char* titleLabel(const QString& path)
     {
-        static const std::pair<const char*, const char*> labels[] = {
+        static const LabelTable labels[] = {
             {"DATE", "Date: "},       {"PAGE", "Page: "},     {"FILE", "Filename: "},
             {"FILN", "Filenumber: "}, {"PLAC", "Locality: "}, {"PERI", "Periodikum: "},
             {"_JAG", "Jahrgang: "}};
-        for (const auto& [tag, label] : labels)
-            if (path == QLatin1String(tag))
-                return label;
-        return nullptr;
+        return labelFor(labels, path);
     }
 
     void repository(const QString& value)
