@@ -55,7 +55,7 @@ bool TEvent::Empty() const
 {
     if (code == evWITN)
         return false;
-    if (!FDate.GetStr().isEmpty() || !place.name.isEmpty() || !eventtype.isEmpty())
+    if (!FDate.IsBlank() || !place.name.isEmpty() || !eventtype.isEmpty())
         return false;
     if (FDetails) {
         if (!FDetails->FCause.isEmpty() || !FDetails->temple.isEmpty() || AttendantsCount() > 0)
