@@ -60,12 +60,12 @@ private:
     void firstLine()
     {
         TEventCode code = eventcodefromFileTag(f.key());
-        const QString value = f.value();
+        const QStringView value = f.valueView();
         if (code == evNONE) {
             code = evEVEN;
             e->eventtype = f.keyString();
-        } else if (code == evEVEN || value != QLatin1String("Y") || code == evDIV || code == evMARR) {
-            e->eventtype = value.trimmed();
+        } else if (code == evEVEN || value != u"Y" || code == evDIV || code == evMARR) {
+            e->eventtype = value.trimmed().toString();
         }
         e->code = code;
         if (code == evMARC)
@@ -131,7 +131,7 @@ private:
                                   + QLatin1String(" EVENT: "),
                               getLNG(5430), true, e, f.value());
             else
-                e->SetCause(f.value());
+                e->SetCause(f.sharedValue());
             break;
         case tagCHAN:
             e->SetModification(READchange(f));
@@ -189,10 +189,10 @@ private:
             e->place.name += QLatin1String(", ") + f.value();
             break;
         case tagDATE:
-            if (f.value() == QLatin1String("NOT MARRIED"))
+            if (f.valueView() == u"NOT MARRIED")
                 e->eventtype = f.value();
             else
-                e->FDate.SetGEDstr(f.value());
+                e->FDate.SetGEDstr(f.valueView());
             break;
         case tanDEP:
             witnessNote = NewNoteWithLine(e, getLNG(9203) + QLatin1String(": ") + f.value());
@@ -260,11 +260,11 @@ private:
         case tagPLAC:
             if (isAttribute(e->code) && ProducerIs(f, "FTW")) {
                 e->eventtype = f.value().trimmed();
-            } else if (f.value().trimmed().startsWith(QLatin1String("@P"))) {
+            } else if (f.valueView().trimmed().startsWith(u"@P")) {
                 const std::string_view id = PointerId(f.rawValue());
                 xr().IDlocation = QByteArray(id.data(), qsizetype(id.size()));
             } else {
-                e->place.name = f.value().trimmed();
+                e->place.name = f.sharedTrimmedValue();
             }
             break;
         case tagPOST:

@@ -21,6 +21,8 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -173,6 +175,8 @@ struct TGedcomReader::Impl {
     long recordStartLine = 0;
     bool triesMade = false;
     bool loadingSet = false;
+    // Keys view the text of their own value, which never moves while the map holds it.
+    std::unordered_map<std::u16string_view, QString> sharedValues;
 };
 
 TGedcomReader::TGedcomReader(TGedcomReadOptions& options) : m_options(options), d(std::make_unique<Impl>()) {}
@@ -211,7 +215,7 @@ void TGedcomReader::setTrailerLine()
     m_key = kTrailer;
     m_raw = std::string_view(kTrailer.data(), 0);
     m_value.clear();
-    m_decoded = true;
+    m_decoded = Decoded::inValue;
     m_synthetic = true;
 }
 
@@ -232,7 +236,7 @@ void TGedcomReader::readPhysicalLine()
     m_key = split.key;
     m_raw = split.value;
     m_tag = TagCode(m_key);
-    m_decoded = false;
+    m_decoded = Decoded::no;
 
     // A character cut at the end of the last line continues here.
     if (!m_carry.empty()) {
@@ -268,27 +272,80 @@ void TGedcomReader::GETline()
 
 const QString& TGedcomReader::value()
 {
-    if (!m_decoded) {
-        m_decoded = true;
+    if (m_decoded == Decoded::inValue)
+        return m_value;
+    if (m_decoded == Decoded::no) {
         const std::size_t capacity = DecodedCapacity(m_raw.size());
-        int malformed = 0;
         if (m_value.isDetached() && std::size_t(m_value.capacity()) >= capacity) {
             // Nobody shares the last value: decode into its room again.
+            int malformed = 0;
             m_value.resize(qsizetype(capacity));
             const std::size_t n =
                 DecodeBytes(code, m_raw, reinterpret_cast<char16_t*>(m_value.data()), &malformed);
             m_value.truncate(qsizetype(n));
-        } else {
-            if (m_decodeBuffer.size() < capacity)
-                m_decodeBuffer.resize(capacity);
-            const std::size_t n = DecodeBytes(code, m_raw, m_decodeBuffer.data(), &malformed);
-            m_value = QString(reinterpret_cast<const QChar*>(m_decodeBuffer.data()), qsizetype(n));
+            m_decoded = Decoded::inValue;
+            logMalformed(malformed, m_value);
+            return m_value;
         }
-        if (malformed)
-            GEDCOMerror(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), false, nullptr,
-                        m_value);
+        decodeIntoBuffer();
     }
+    m_value = QString(reinterpret_cast<const QChar*>(m_decodeBuffer.data()), qsizetype(m_bufferLength));
+    m_decoded = Decoded::inValue;
     return m_value;
+}
+
+QStringView TGedcomReader::valueView()
+{
+    if (m_decoded == Decoded::inValue)
+        return m_value;
+    if (m_decoded == Decoded::no)
+        decodeIntoBuffer();
+    return QStringView(m_decodeBuffer.data(), qsizetype(m_bufferLength));
+}
+
+QString TGedcomReader::sharedValue()
+{
+    return shared(valueView());
+}
+
+QString TGedcomReader::sharedTrimmedValue()
+{
+    return shared(valueView().trimmed());
+}
+
+QString TGedcomReader::shared(QStringView text)
+{
+    // Enough for the places and causes of any real file; beyond it values are kept apart
+    // rather than growing a table of texts that do not repeat.
+    constexpr std::size_t kMostShared = 1u << 16;
+    if (text.isEmpty())
+        return QString();
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    auto& shared = d->sharedValues;
+    if (const auto found = shared.find(key); found != shared.end())
+        return found->second;
+    QString kept = text.toString();
+    if (shared.size() < kMostShared)
+        shared.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(kept.utf16()), std::size_t(kept.size())), kept);
+    return kept;
+}
+
+void TGedcomReader::decodeIntoBuffer()
+{
+    const std::size_t capacity = DecodedCapacity(m_raw.size());
+    if (m_decodeBuffer.size() < capacity)
+        m_decodeBuffer.resize(capacity);
+    int malformed = 0;
+    m_bufferLength = DecodeBytes(code, m_raw, m_decodeBuffer.data(), &malformed);
+    m_decoded = Decoded::inBuffer;
+    logMalformed(malformed, QStringView(m_decodeBuffer.data(), qsizetype(m_bufferLength)));
+}
+
+void TGedcomReader::logMalformed(int malformed, QStringView text)
+{
+    if (malformed)
+        GEDCOMerror(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), false, nullptr,
+                    text.toString());
 }
 
 QString TGedcomReader::valueWithConc()

@@ -174,11 +174,19 @@ public:
     // The value as text, decoded from the file's character set on first use. Valid until
     // the next GETline; copy what is kept.
     const QString& value();
+    // The same text without making a string of it, for values that are only looked at or
+    // parsed (dates, comparisons). Valid until the next GETline.
+    QStringView valueView();
     // The value with the CONC lines right below it appended, which are read: for the
     // values a writer may continue that the record readers take as a whole (TYPE, AGNC,
     // PAGE, GIVN, e-mail and web addresses). The line after them is put back.
     QString valueWithConc();
     QString trimmedValue() { return value().trimmed(); }
+    // The value as one string shared by all equal values of the file: places and causes
+    // repeat throughout a file, and a million events then hold a few thousand texts
+    // instead of a million.
+    QString sharedValue();
+    QString sharedTrimmedValue();
     // Text in the file's character set (a note's text after its tag on a level-0 line).
     QString decode(std::string_view bytes);
     // The id of a record line: the value up to its second "@" (an id written without a
@@ -267,7 +275,14 @@ private:
     // Values are decoded here first, so that the text a record keeps is exactly as long
     // as the value and the decoding never reallocates a string a record shares.
     std::vector<char16_t> m_decodeBuffer;
-    bool m_decoded = false;
+    std::size_t m_bufferLength = 0;
+    // Where the current value's text is: not decoded yet, in m_decodeBuffer (valueView), or
+    // in m_value.
+    enum class Decoded : std::uint8_t { no, inBuffer, inValue };
+    Decoded m_decoded = Decoded::no;
+    void decodeIntoBuffer();
+    QString shared(QStringView text);
+    void logMalformed(int malformed, QStringView text);
     bool m_synthetic = false;
     bool m_pushedBack = false;
     long m_TotalNumberOfLines = 0;

@@ -56,9 +56,9 @@ void IndividualReader::read()
     }
     start = f.level();
     ReadLinesBelow(f, [&](TAGs tag, TAGs parent, int depth) {
-        if (size_t(depth) >= levelTags.size())
-            levelTags.resize(size_t(depth) + 1);
-        levelTags[size_t(depth)] = tag != tagunknown ? std::string(TagText(tag)) : std::string(f.key());
+        if (depth >= levelTags.size())
+            levelTags.resize(depth + 1);
+        levelTags[depth] = tag != tagunknown ? std::string(TagText(tag)) : std::string(f.key());
         if (depth == 1)
             level1Tag = tag;
         line(tag, parent, depth);
@@ -428,7 +428,7 @@ QString IndividualReader::tagPath() const
     if (key.startsWith(QLatin1String("GP.")))
         return key;
     QString path;
-    for (size_t d = 1; d + 1 < levelTags.size() && d < size_t(f.level() - start); ++d)
+    for (qsizetype d = 1; d + 1 < levelTags.size() && d < f.level() - start; ++d)
         path += QString::fromLatin1(levelTags[d].data(), qsizetype(levelTags[d].size())) + QLatin1Char('.');
     return path + key;
 }

@@ -4,6 +4,7 @@
 #include "model/StringHashTable.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <string>
 #include <vector>
@@ -63,8 +64,9 @@ private:
     TIndividual* p = nullptr;
     int start = 0;
     // The main tag (or the key) of the line at each depth below the record; short tags
-    // stay inside the string, so no line costs an allocation for this.
-    std::vector<std::string> levelTags;
+    // stay inside the string and the usual depths inside the reader, so no line costs an
+    // allocation for this.
+    QVarLengthArray<std::string, 8> levelTags;
     TAGs level1Tag = tagunknown;
 
     // Person state.

@@ -152,10 +152,10 @@ TDateTime READchange(TGedcomReader& f)
     forEachLineBelow(f, f.level(), [&] {
         switch (f.tag()) {
         case tagDATE:
-            stamp += dateToDays(GEDdatetoDateTime(f.value()));
+            stamp += dateToDays(GEDdatetoDateTime(f.valueView()));
             break;
         case tagTIME:
-            stamp += timeToFraction(GEDTimetoDateTime(f.value()));
+            stamp += timeToFraction(GEDTimetoDateTime(f.valueView()));
             break;
         default:
             f.GEDCOMerror(1, QStringLiteral("CHANge Tag unknown:"), true, nullptr);
@@ -413,14 +413,11 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
         cit->SetSource(inlineSource);
     };
     {
-        const QString first = f.trimmedValue();
-        if (first.startsWith(u'@')) {
-            const std::string_view id = stripATs(f.rawValue());
-            cit->xrec->HASHsource = SourceIdEntry(id);
-            cit->xrec->sourceid = toBytes(id);
-        } else if (!first.isEmpty()) {
-            makeInlineSource(first);
-        }
+        const QStringView first = f.valueView().trimmed();
+        if (first.startsWith(u'@'))
+            cit->xrec->HASHsource = SourceIdEntry(stripATs(f.rawValue()));
+        else if (!first.isEmpty())
+            makeInlineSource(first.toString());
     }
 
     TParentTags parents;
@@ -466,10 +463,10 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             }
             continue;
         case tagDATE:
-            cit->recordingdate.SetGEDstr(f.value());
+            cit->recordingdate.SetGEDstr(f.valueView());
             continue;
         case tagEVEN:
-            cit->eventcode = eventcodefromFileTag(QStringView(f.value()));
+            cit->eventcode = eventcodefromFileTag(f.valueView());
             continue;
         case tanFOOT:
             cit->Text.append(QStringLiteral("Footnote: ") + f.value());
@@ -500,7 +497,7 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             continue;
         case tagQUAY: {
             bool ok = false;
-            const int q = f.trimmedValue().toInt(&ok);
+            const int q = f.valueView().trimmed().toInt(&ok);
             cit->Quality = ok ? q : 0;
             if (cit->Quality == 1 || cit->Quality == 3)
                 FAMtree->GEDSource.hasQUAY1or3 = true;

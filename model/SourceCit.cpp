@@ -39,16 +39,15 @@ QString SourceCitRoleText(TSourceCitRole role, const QString& rolestring)
 namespace {
 
 // Once per id: the placeholder then answers the id for every later citation.
-void logPlaceholderSource(pStringHashTableEntry entry, const QByteArray& id)
+void logPlaceholderSource(pStringHashTableEntry entry)
 {
     const QString holder = QStringLiteral("a citation; an empty source takes its place");
     const TStringHashTable* ids = FAMtree && FAMtree->SOURces ? FAMtree->SOURces->IDhashTable.get() : nullptr;
-    if (id.isEmpty())
-        if (TXrefScope* scope = TXrefScope::current()) {
-            scope->unresolved(ids, entry, QStringLiteral("source"), holder);
-            return;
-        }
-    const QByteArray key = !id.isEmpty() ? id : (ids ? XrefKeyOfEntry(*ids, entry) : QByteArray());
+    if (TXrefScope* scope = TXrefScope::current()) {
+        scope->unresolved(ids, entry, QStringLiteral("source"), holder);
+        return;
+    }
+    const QByteArray key = ids ? XrefKeyOfEntry(*ids, entry) : QByteArray();
     LogImportProblem(QStringLiteral("Could not resolve the source @") + QString::fromLatin1(key)
                      + QStringLiteral("@ of ") + holder);
 }
@@ -103,7 +102,7 @@ void TSourceCit::XRef(TRecord*)
             // citation of that id, because the id now names it.
             FSource = new TSource();
             done->HASHsource->ptr = FSource;
-            logPlaceholderSource(done->HASHsource, done->sourceid);
+            logPlaceholderSource(done->HASHsource);
         }
     }
     if (!FSource)

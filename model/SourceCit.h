@@ -24,9 +24,6 @@ struct TSourceCitXREF {
     std::vector<pStringHashTableEntry> HASHnotes;
     std::vector<pStringHashTableEntry> HASHmultimedias;
     pStringHashTableEntry HASHsource = nullptr;
-    // The source id without its at-signs, for the import log (optional: without it the
-    // log finds the id in the id table).
-    QByteArray sourceid;
 };
 
 // The display text of a citation role (the free text for scrOther).

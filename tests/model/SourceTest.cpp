@@ -176,14 +176,11 @@ TEST_F(TreeTest, CitationsOfAnUndefinedSourceShareOnePlaceholder)
     auto* defined = new TSource();
     defined->XREFprepare("S1");
     auto* person = new TIndividual();
-    auto cite = [&](const char* id, bool keepId = true) {
+    auto cite = [&](const char* id) {
         auto* cit = new TSourceCit();
         cit->XREFprepare();
-        if (id) {
+        if (id)
             cit->xrec->HASHsource = idEntry(ids, id);
-            if (keepId)
-                cit->xrec->sourceid = id;
-        }
         person->AddSourceCit(cit);
         return cit;
     };
@@ -191,12 +188,12 @@ TEST_F(TreeTest, CitationsOfAnUndefinedSourceShareOnePlaceholder)
     TSourceCit* second = cite("S9");
     TSourceCit* known = cite("S1");
     TSourceCit* inlineText = cite(nullptr);
-    TSourceCit* idFromTable = cite("S8", false);
+    TSourceCit* idFromTable = cite("S8");
     for (TSourceCit* cit : {first, second, known, inlineText, idFromTable})
         cit->XRef(person);
     {
         TXrefScope scope; // the reader's passes collect the lines and find the ids at the end
-        cite("S7", false)->XRef(person);
+        cite("S7")->XRef(person);
         EXPECT_EQ(log.lines.size(), 2);
     }
     FAMtree->EndLoading();
