@@ -200,6 +200,30 @@ TEST_F(ReadFrame, PushBackIsOneLineDeep)
                            QStringLiteral("two=two"), QStringLiteral("")}));
 }
 
+TEST_F(ReadFrame, ViewedAndSharedValuesReadLikeTheValue)
+{
+    // A bad UTF-8 byte in two values: each is reported once, however the value is taken.
+    QList<QString> kept;
+    QStringList differing;
+    seen().handler = [&](TGedcomReader& f) {
+        const QString viewed = f.valueView().toString();
+        if (viewed != f.value() || viewed != f.valueView())
+            differing.append(viewed);
+        kept.append(f.keyIs("PLAC") ? f.sharedTrimmedValue() : f.sharedValue());
+    };
+    ASSERT_TRUE(readText("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 PLAC  Ulm\xFF \n1 PLAC Ulm\xFF\n1 CAUS x \n"
+                         "1 CAUS x \n1 CAUS\n0 TRLR\n")
+                    .ok());
+    EXPECT_TRUE(differing.isEmpty()) << differing.join(u'|').toStdString();
+    ASSERT_EQ(kept.size(), 5);
+    EXPECT_EQ(kept[0], QStringLiteral("Ulm\uFFFD"));
+    EXPECT_EQ(kept[0].constData(), kept[1].constData()); // one text for equal values
+    EXPECT_EQ(kept[2], QStringLiteral("x "));
+    EXPECT_EQ(kept[2].constData(), kept[3].constData());
+    EXPECT_TRUE(kept[4].isEmpty());
+    EXPECT_EQ(logText().count(QStringLiteral("malformed UTF-8")), 2);
+}
+
 TEST_F(ReadFrame, OtherProgramsRecordForms)
 {
     seen().atRecordStart = [](TGedcomReader& f) { seen().lines.append(f.keyString()); };
