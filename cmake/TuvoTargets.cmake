@@ -30,6 +30,21 @@ function(tuvo_common_settings target)
     endif()
 endfunction()
 
+# Programs allocate through jemalloc (settings in platform/heap/HeapSettings.cpp); the
+# sanitizer builds keep the sanitizers' own allocator, and test programs the system's.
+if(NOT TUVO_SANITIZE)
+    find_library(TUVO_JEMALLOC jemalloc REQUIRED)
+endif()
+
+# tuvo_program(<target>): the settings of every program the user or a developer runs.
+function(tuvo_program target)
+    tuvo_common_settings(${target})
+    if(NOT TUVO_SANITIZE)
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/heap/HeapSettings.cpp)
+        target_link_libraries(${target} PRIVATE ${TUVO_JEMALLOC})
+    endif()
+endfunction()
+
 # tuvo_library(<name> [SOURCES_DIR dir] [DEPS targets...])
 # Builds tuvo_<name> from the .cpp/.h files of the current folder (not its subfolders).
 function(tuvo_library name)
@@ -66,5 +81,5 @@ function(tuvo_benchmark name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
     target_link_libraries(bench_${name} PUBLIC benchmark::benchmark ${ARG_DEPS})
-    tuvo_common_settings(bench_${name})
+    tuvo_program(bench_${name})
 endfunction()
