@@ -13,9 +13,15 @@ namespace tuvo {
 
 namespace {
 
-QByteArray utf8(const QString& text)
+QByteArray utf8(QStringView text)
 {
     return text.toUtf8();
+}
+
+// The text between slashes: a name of nothing but a surname.
+QString surnameOnly(QStringView text)
+{
+    return QLatin1Char('/') + text.toString() + QLatin1Char('/');
 }
 
 QString text(const QByteArray& utf8Text)
@@ -68,7 +74,10 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
     default:
         return false;
     }
-    const QString value = tag == tagGIVN ? f.valueWithConc() : f.value();
+    // Only GIVN takes its continuation lines; the other values are looked at where the
+    // reader decoded them and copied only into what is kept.
+    const QString givenText = tag == tagGIVN ? f.valueWithConc() : QString();
+    const QStringView value = tag == tagGIVN ? QStringView(givenText) : f.valueView();
     auto failed = [&](const char* message) { f.GEDCOMerror(2, QLatin1String(message), true, p); };
     switch (tag) {
     case tagNAME:
@@ -81,7 +90,7 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
                 return true;
             }
             nameBuffer += value;
-            mainName->SetGEDName(utf8(nameBuffer));
+            mainName->SetGEDName(QStringView(nameBuffer));
             return true;
         }
         if (parent == tagSURN) {
@@ -99,7 +108,7 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
         }
         auto variant = std::make_unique<TName>();
         variant->FCode = roman ? romanOther : phonOther;
-        variant->SetGEDName(utf8(value));
+        variant->SetGEDName(value);
         TName* made = variant.get();
         (roman ? mainName->GetRomanized() : mainName->GetPhonetic()).push_back(std::move(variant));
         (roman ? romanName : phoneticName) = made;
@@ -124,8 +133,8 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
         nameLineSECG(value);
         return true;
     case tanNAMS:
-        if (value != p->GetLastName())
-            p->NameAdd(namUnspecified, QLatin1Char('/') + value.trimmed() + QLatin1Char('/'));
+        if (!p->LastNameIs(value))
+            p->NameAdd(namUnspecified, surnameOnly(value.trimmed()));
         return true;
     case tagNICK:
         if (!value.isEmpty())
@@ -136,7 +145,7 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
             mainName->SetRufname(utf8(value));
         return true;
     case tanMARNM:
-        p->NameAdd(namMarried, QLatin1Char('/') + value + QLatin1Char('/'));
+        p->NameAdd(namMarried, surnameOnly(value));
         return true;
     case tagALIA:
         if (value.contains(QLatin1Char('@')))
@@ -149,12 +158,12 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
         p->NameAdd(namAlias, value);
         return true;
     case tanAKAN:
-        p->NameAdd(namWrittenVersion, QLatin1Char('/') + value + QLatin1Char('/'));
+        p->NameAdd(namWrittenVersion, surnameOnly(value));
         return true;
     case tagSURB:
-        if (value != p->GetLastName()) {
-            p->NameAdd(namMarried, QLatin1Char('/') + p->GetLastName() + QLatin1Char('/'));
-            p->SetLastName(value);
+        if (!p->LastNameIs(value)) {
+            p->NameAdd(namMarried, surnameOnly(p->GetLastName()));
+            p->SetLastName(value.toString());
         }
         return true;
     case tagSOUR:
@@ -172,9 +181,9 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
     }
 }
 
-void IndividualReader::nameLineNAME(const QString& value)
+void IndividualReader::nameLineNAME(QStringView value)
 {
-    nameBuffer = value;
+    nameBuffer = value.toString();
     TName* made = nullptr;
     if (value.startsWith(QLatin1String("a.k.a. ")))
         made = p->NameAdd(namAlias, value.mid(7));
@@ -182,8 +191,8 @@ void IndividualReader::nameLineNAME(const QString& value)
         made = p->NameAdd(namMarried, value.mid(6));
     else if (value.startsWith(QLatin1String("VARIATION ")))
         made = p->NameAdd(namWrittenVersion, value.mid(10));
-    else if (p->GetFirstName().isEmpty() && p->GetLastName().isEmpty()) {
-        p->SetNameFast(reinterpret_cast<const char16_t*>(value.utf16()));
+    else if (p->FirstNameIs(QStringView()) && p->LastNameIs(QStringView())) {
+        p->SetNameFast(value);
         made = p->NameGet(0);
     } else {
         made = p->NameAdd(namAlias, value);
@@ -191,85 +200,92 @@ void IndividualReader::nameLineNAME(const QString& value)
     mainName = made;
 }
 
-void IndividualReader::nameLineGIVN(TAGs parent, const QString& value)
+void IndividualReader::nameLineGIVN(TAGs parent, QStringView value)
 {
-    givenValue = value.trimmed();
-    if (p->GetFirstName() == value)
+    // A TYPE RUF below may need the trimmed text; where it is the given names already
+    // stored (nearly always), they are shared rather than encoded again.
+    const QStringView trimmed = value.trimmed();
+    const TName* first = p->NameGet(0);
+    givenValue = first && p->FirstNameIs(trimmed) ? first->FFirstName : utf8(trimmed);
+    if (p->FirstNameIs(value))
         return;
     if (TName* selected = selectedByParent(parent)) {
         const QString suffix = text(selected->GetNameSuffix());
-        if (!givenValue.isEmpty() && suffix.startsWith(givenValue)) {
-            selected->FFirstName = utf8(givenValue);
-            selected->SetNameSuffix(utf8(suffix.mid(givenValue.size()).trimmed()));
+        if (!trimmed.isEmpty() && suffix.startsWith(trimmed)) {
+            selected->FFirstName = givenValue;
+            selected->SetNameSuffix(utf8(QStringView(suffix).mid(trimmed.size()).trimmed()));
             selected->FCulturalOrder = namLastFirst;
         }
     }
     if (p->NameCount() > 1 || parent != tagNAME)
         return;
     const QString plain = p->NameGet(0) ? p->NameGet(0)->FirstNamePlain() : QString();
-    const QString v = value;
+    const QString v = value.toString();
     if (plain == v || plain.startsWith(v + QLatin1Char(' '))
         || plain.contains(QLatin1Char(' ') + v + QLatin1Char(' ')) || plain.endsWith(QLatin1Char(' ') + v))
         return;
-    p->NameAdd(namWrittenVersion, value + QLatin1String("//"));
+    p->NameAdd(namWrittenVersion, v + QLatin1String("//"));
 }
 
-void IndividualReader::nameLineSURN(TAGs parent, const QString& value)
+void IndividualReader::nameLineSURN(TAGs parent, QStringView value)
 {
-    if (value == p->GetLastName())
+    if (p->LastNameIs(value))
         return;
     TName* selected = selectedByParent(parent);
     if (!selected) {
-        p->NameAdd(namWrittenVersion, QLatin1Char('/') + value + QLatin1Char('/'));
+        p->NameAdd(namWrittenVersion, surnameOnly(value));
         return;
     }
     const QString surname = text(selected->Lastname());
-    const QString trimmed = value.trimmed();
+    const QStringView trimmed = value.trimmed();
     if (surname.isEmpty())
         selected->FLastName = utf8(trimmed);
     else if (!surname.contains(value))
-        selected->FLastName = utf8((surname + QLatin1Char(' ') + trimmed).trimmed());
+        selected->FLastName = utf8((surname + QLatin1Char(' ') + trimmed.toString()).trimmed());
 }
 
 // NPFX, NSFX, SPFX (value trimmed): the piece is cut out of the given names or surname
 // where the NAME text carried it.
-void IndividualReader::nameLinePiece(TAGs tag, TAGs parent, const QString& value)
+void IndividualReader::nameLinePiece(TAGs tag, TAGs parent, QStringView value)
 {
     TName* selected = selectedByParent(parent);
     if (!selected) {
-        const QString gedName = tag == tagNPFX   ? value + QLatin1String("//")
-                                : tag == tagNSFX ? QLatin1String("//") + value
-                                                 : QLatin1Char('/') + value + QLatin1Char('/');
+        const QString gedName = tag == tagNPFX   ? value.toString() + QLatin1String("//")
+                                : tag == tagNSFX ? QLatin1String("//") + value.toString()
+                                                 : surnameOnly(value);
         mainName = p->NameAdd(namUnspecified, gedName);
+        return;
+    }
+    const QByteArray piece = utf8(value);
+    if (tag == tagSPFX) {
+        const QString surname = text(selected->Lastname());
+        if (!value.isEmpty() && surname.startsWith(value))
+            selected->FLastName = utf8(QStringView(surname).mid(value.size()).trimmed());
+        selected->SetSurnamePrefix(piece);
         return;
     }
     const QString given = text(selected->Firstname());
     if (tag == tagNPFX) {
         if (!value.isEmpty() && given.startsWith(value))
-            selected->FFirstName = utf8(given.mid(value.size()).trimmed());
-        selected->SetNamePrefix(utf8(value));
-    } else if (tag == tagNSFX) {
-        selected->SetNameSuffix(utf8(value));
-        if (!value.isEmpty() && given.endsWith(value))
-            selected->FFirstName = utf8(given.left(given.size() - value.size()).trimmed());
+            selected->FFirstName = utf8(QStringView(given).mid(value.size()).trimmed());
+        selected->SetNamePrefix(piece);
     } else {
-        const QString surname = text(selected->Lastname());
-        if (!value.isEmpty() && surname.startsWith(value))
-            selected->FLastName = utf8(surname.mid(value.size()).trimmed());
-        selected->SetSurnamePrefix(utf8(value));
+        selected->SetNameSuffix(piece);
+        if (!value.isEmpty() && given.endsWith(value))
+            selected->FFirstName = utf8(QStringView(given).chopped(value.size()).trimmed());
     }
 }
 
-void IndividualReader::nameLineTYPE(TAGs parent, const QString& value)
+void IndividualReader::nameLineTYPE(TAGs parent, QStringView value)
 {
     auto unknownType = [&] { f.GEDCOMerror(2, QStringLiteral("INDI Tag unknown:"), true, p); };
-    const QString word = value.trimmed();
+    const QStringView word = value.trimmed();
     switch (level1Tag) {
     case tagNICK:
         p->NameAdd(namCalled, value);
         return;
     case tagREFN:
-        p->SetLastUserReferenceNumberType(word);
+        p->SetLastUserReferenceNumberType(word.toString());
         return;
     case tagNAME:
         break;
@@ -303,16 +319,16 @@ void IndividualReader::nameLineTYPE(TAGs parent, const QString& value)
         else
             unknownType();
     } else if (parent == tagGIVN && word == QLatin1String("RUF") && mainName) {
-        mainName->SetRufname(utf8(givenValue));
+        mainName->SetRufname(givenValue);
     } else {
         unknownType();
     }
 }
 
 // A second given name joins the given names unless it is one of them already.
-void IndividualReader::nameLineSECG(const QString& value)
+void IndividualReader::nameLineSECG(QStringView value)
 {
-    const QString second = value.trimmed();
+    const QString second = value.trimmed().toString();
     if (second.isEmpty())
         return;
     const QString given = p->GetFirstName();

@@ -52,12 +52,12 @@ private:
     bool nameLine(TAGs tag, TAGs parent, int depth);
     bool nameInNote(const QString& value);
     TName* selectedByParent(TAGs parent) const;
-    void nameLineNAME(const QString& value);
-    void nameLineGIVN(TAGs parent, const QString& value);
-    void nameLineSURN(TAGs parent, const QString& value);
-    void nameLinePiece(TAGs tag, TAGs parent, const QString& value);
-    void nameLineTYPE(TAGs parent, const QString& value);
-    void nameLineSECG(const QString& value);
+    void nameLineNAME(QStringView value);
+    void nameLineGIVN(TAGs parent, QStringView value);
+    void nameLineSURN(TAGs parent, QStringView value);
+    void nameLinePiece(TAGs tag, TAGs parent, QStringView value);
+    void nameLineTYPE(TAGs parent, QStringView value);
+    void nameLineSECG(QStringView value);
     void nameFromPath(const QString& value, const char* noteText);
 
     TGedcomReader& f;
@@ -84,7 +84,7 @@ private:
     TName* romanName = nullptr;
     TName* phoneticName = nullptr;
     QString nameBuffer;
-    QString givenValue;
+    QByteArray givenValue; // as stored: mostly shares the given names it equals
 };
 
 } // namespace tuvo

@@ -14,12 +14,16 @@ namespace tuvo {
 
 namespace {
 
-// Slashes become blanks and the ends are trimmed.
-QString cleanNamePart(const QString& text)
+// Slashes become blanks and the ends are trimmed; only a text with a slash is copied (into
+// room) for it.
+QStringView cleanNamePart(QStringView text, QString& room)
 {
-    QString s = text;
-    s.replace(QLatin1Char('/'), QLatin1Char(' '));
-    return s.trimmed();
+    if (text.contains(u'/')) {
+        room = text.toString();
+        room.replace(u'/', u' ');
+        text = room;
+    }
+    return text.trimmed();
 }
 
 TGender sexFromFirstChar(char16_t c)
@@ -84,11 +88,11 @@ void TIndividual::NameAdd(TName* name)
     Touch();
 }
 
-TName* TIndividual::NameAdd(TNameCode code, const QString& gedName)
+TName* TIndividual::NameAdd(TNameCode code, QStringView gedName)
 {
     auto* name = new TName();
     name->FCode = code;
-    name->SetGEDName(gedName.toUtf8());
+    name->SetGEDName(gedName);
     NameAdd(name);
     return name;
 }
@@ -99,45 +103,48 @@ void TIndividual::setname(const QString& gedName)
     if (NameCount() == 0)
         NameAdd(namUnspecified, gedName);
     else
-        NameGet(0)->SetGEDName(gedName.toUtf8());
+        NameGet(0)->SetGEDName(QStringView(gedName));
 }
 
-TName* TIndividual::SetNameFast(const char16_t* text)
+TName* TIndividual::SetNameFast(QStringView text)
 {
-    QString s = text ? QString::fromUtf16(text) : QString();
-    auto normalized = [](QString part) {
-        if (part.contains(QLatin1Char('_')))
-            NormalizeUnderscores(part);
-        return part;
-    };
-    const qsizetype slash = s.indexOf(QLatin1Char('/'));
+    // A part with a mark or a stray slash is worked on in this copy; nearly every name has
+    // neither, and its parts go from the line straight into the stored bytes.
+    QString copy;
+    auto normalized = [&copy](QStringView part) { return WithPairedMarks(part, copy); };
+    const qsizetype slash = text.indexOf(u'/');
     if (slash < 0) {
-        SetFirstName(normalized(s));
+        setPrimaryPart(&TName::FFirstName, normalized(text));
         return nullptr;
     }
-    const QString given = s.left(slash);
-    QString rest = s.mid(slash + 1);
-    QString tail;
-    const qsizetype second = rest.indexOf(QLatin1Char('/'));
-    if (second >= 0) {
-        tail = rest.mid(second + 1);
-        rest.truncate(second);
+    QStringView surname = text.mid(slash + 1);
+    QStringView tail;
+    if (const qsizetype second = surname.indexOf(u'/'); second >= 0) {
+        tail = surname.mid(second + 1).trimmed();
+        surname.truncate(second);
     }
-    SetFirstName(normalized(given));
-    tail = normalized(tail.trimmed());
-    if (!GetFirstName().isEmpty()) {
-        tail.remove(QLatin1Char('/'));
-        if (TName* n = NameGet(0))
-            n->SetNameSuffix(tail.trimmed().toUtf8());
+    setPrimaryPart(&TName::FFirstName, normalized(text.left(slash)));
+    TName* n = NameGet(0);
+    if (n && !n->FFirstName.isEmpty()) {
+        tail = normalized(tail);
+        if (tail.contains(u'/')) {
+            copy = tail.toString();
+            copy.remove(u'/');
+            tail = copy;
+        }
+        n->SetNameSuffix(tail.trimmed().toUtf8());
     } else {
-        SetFirstName(tail);
-        if (TName* n = NameGet(0))
+        setPrimaryPart(&TName::FFirstName, normalized(tail));
+        if ((n = NameGet(0)))
             n->FCulturalOrder = namLastFirst;
     }
-    QString last = rest.trimmed();
-    if (last.contains(QLatin1Char('_')))
-        RemoveUnderscores(last);
-    SetLastName(last);
+    surname = surname.trimmed();
+    if (surname.contains(u'_')) {
+        copy = surname.toString();
+        RemoveUnderscores(copy);
+        surname = copy;
+    }
+    setPrimaryPart(&TName::FLastName, surname);
     return NameGet(0);
 }
 
@@ -205,6 +212,18 @@ QString TIndividual::GetFirstName() const
     return n ? QString::fromUtf8(n->FFirstName) : QString();
 }
 
+bool TIndividual::LastNameIs(QStringView text) const
+{
+    const TName* n = NameGet(0);
+    return n ? NameTextIs(n->FLastName, text) : text.isEmpty();
+}
+
+bool TIndividual::FirstNameIs(QStringView text) const
+{
+    const TName* n = NameGet(0);
+    return n ? NameTextIs(n->FFirstName, text) : text.isEmpty();
+}
+
 TName& TIndividual::primaryName()
 {
     allocateOnUse(FNames);
@@ -213,27 +232,31 @@ TName& TIndividual::primaryName()
     return *FNames->front();
 }
 
-void TIndividual::SetLastName(const QString& text)
+void TIndividual::setPrimaryPart(QByteArray TName::*part, QStringView text)
 {
-    const QString s = cleanNamePart(text);
-    if (s == GetLastName())
+    QString room;
+    text = cleanNamePart(text, room);
+    const TName* n = NameGet(0);
+    if (n ? NameTextIs(n->*part, text) : text.isEmpty())
         return;
     Touch();
-    primaryName().FLastName = s.toUtf8();
+    primaryName().*part = text.toUtf8();
+}
+
+void TIndividual::SetLastName(const QString& text)
+{
+    setPrimaryPart(&TName::FLastName, text);
 }
 
 void TIndividual::SetFirstName(const QString& text)
 {
-    const QString s = cleanNamePart(text);
-    if (s == GetFirstName())
-        return;
-    Touch();
-    primaryName().FFirstName = s.toUtf8();
+    setPrimaryPart(&TName::FFirstName, text);
 }
 
 void TIndividual::AddLastName(const QString& text)
 {
-    const QByteArray s = cleanNamePart(text).toUtf8();
+    QString room;
+    const QByteArray s = cleanNamePart(text, room).toUtf8();
     for (int i = 0; i < NameCount(); ++i)
         if (NameGet(i)->FLastName == s)
             return;

@@ -76,12 +76,12 @@ public:
     // The person takes the name over.
     void NameAdd(TName* name);
     // A new name of that kind from a GEDCOM name text ("Given /Last/ Suffix"), appended.
-    TName* NameAdd(TNameCode code, const QString& gedName);
+    TName* NameAdd(TNameCode code, QStringView gedName);
     // Name 0 from a GEDCOM name text, created when missing.
     void setname(const QString& gedName);
     // The reader's form of a NAME line; never stamps (the tree is loading). Name 0, or
     // nullptr when the text held no slash or the person still has no name.
-    TName* SetNameFast(const char16_t* text);
+    TName* SetNameFast(QStringView text);
     // Citations of one name (the name owns them); no touch.
     int NameSourceCitsCount(int nameno) const;
     TSourceCit* NameSourceCit(int nameno, int i) const;
@@ -98,6 +98,9 @@ public:
     // Of name 0, as stored (the call name still marked); empty without a name.
     QString GetLastName() const;
     QString GetFirstName() const;
+    // The same comparisons as with those texts, without building them.
+    bool LastNameIs(QStringView text) const;
+    bool FirstNameIs(QStringView text) const;
     // Slashes become blanks, the ends are trimmed; nothing happens when that is the
     // current value. Name 0 is created when missing.
     void SetLastName(const QString& text);
@@ -202,6 +205,9 @@ private:
     void removeFromParent(int familyindex, bool fatherSide);
     void releaseTemp();
     TName& primaryName();
+    // Stores a part of name 0 (slashes become blanks, the ends are trimmed) unless it is
+    // that already.
+    void setPrimaryPart(QByteArray TName::*part, QStringView text);
 };
 
 } // namespace tuvo

@@ -12,6 +12,9 @@
 #include "platform/Delphi.h"
 #include "settings/Language.h"
 
+#include <QAnyStringView>
+#include <QUtf8StringView>
+
 namespace tuvo {
 
 using delphi::Trim;
@@ -30,12 +33,36 @@ void appendPart(QString& text, const QString& part)
         text += part + u' ';
 }
 
+// delphi::Trim without making a string: blanks and control characters off both ends.
+QStringView trimBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.front() <= u' ')
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back() <= u' ')
+        text.chop(1);
+    return text;
+}
+
 bool hasVariants(const std::unique_ptr<TNames>& names)
 {
     return names && !names->empty();
 }
 
 } // namespace
+
+bool NameTextIs(const QByteArray& stored, QStringView text)
+{
+    return QAnyStringView::equal(text, QUtf8StringView(stored));
+}
+
+QStringView WithPairedMarks(QStringView text, QString& room)
+{
+    if (!text.contains(u'_'))
+        return text;
+    room = text.toString();
+    NormalizeUnderscores(room);
+    return room;
+}
 
 TNameExtension::TNameExtension() = default;
 
@@ -295,34 +322,43 @@ QByteArray TName::GetGedName() const
 
 void TName::SetGEDName(const QByteArray& value)
 {
-    const QString text = utf8(value);
-    QString surname;
-    QString preceding = text;
-    QString appended;
+    SetGEDName(QStringView(utf8(value)));
+}
+
+void TName::SetGEDName(QStringView text)
+{
+    // The parts are looked at where they stand in the text; only a part with marks to
+    // change is copied first.
+    QStringView preceding = text;
+    QStringView surname;
+    QStringView appended;
     if (const qsizetype a = text.indexOf(u'/'); a >= 0) {
         const qsizetype b = text.indexOf(u'/', a + 1);
-        preceding = Trim(text.left(a));
+        preceding = text.left(a);
         // An unclosed surname runs to the end of the text; dropping it would lose it.
         surname = b >= 0 ? text.mid(a + 1, b - a - 1) : text.mid(a + 1);
         if (b >= 0)
-            appended = Trim(text.mid(b + 1));
+            appended = text.mid(b + 1);
     }
-    RemoveUnderscores(surname);
-    NormalizeUnderscores(preceding);
-    NormalizeUnderscores(appended);
-    surname = Trim(surname);
-    preceding = Trim(preceding);
-    appended = Trim(appended);
+    QString surnameCopy;
+    if (surname.contains(u'_')) {
+        surnameCopy = surname.toString();
+        RemoveUnderscores(surnameCopy);
+        surname = surnameCopy;
+    }
+    surname = trimBlanks(surname.trimmed());
+    QString precedingCopy;
+    preceding = trimBlanks(WithPairedMarks(preceding, precedingCopy));
+    QString appendedCopy;
+    appended = trimBlanks(WithPairedMarks(appended, appendedCopy));
 
     FCulturalOrder = namFirstLast;
-    const QByteArray newSurname = surname.toUtf8();
-    if (FLastName != newSurname) {
-        FLastName = newSurname;
+    if (!NameTextIs(FLastName, surname)) {
+        FLastName = surname.toUtf8();
         TreeTouch();
     }
-    const QByteArray newGiven = preceding.toUtf8();
-    if (FFirstName != newGiven) {
-        FFirstName = newGiven;
+    if (!NameTextIs(FFirstName, preceding)) {
+        FFirstName = preceding.toUtf8();
         TreeTouch();
     }
     if (FFirstName.isEmpty() && !appended.isEmpty()) {

@@ -37,6 +37,12 @@ struct TNameExtension {
     std::unique_ptr<std::vector<pStringHashTableEntry>> FIDhashNotes;
 };
 
+// Name texts read without building strings: whether a text is what the stored UTF-8 bytes
+// decode to, and a text with an unpaired call-name mark made a blank (copied into room
+// only when it has a mark).
+bool NameTextIs(const QByteArray& stored, QStringView text);
+QStringView WithPairedMarks(QStringView text, QString& room);
+
 // A personal name, owned by its person. Its parts are stored as UTF-8. In the given names
 // the call name stands between underscores ("Johann _Friedrich_ Karl").
 class TName final {
@@ -110,6 +116,7 @@ public:
     // The GEDCOM name text: given names, the surname between slashes, the suffix.
     QByteArray GetGedName() const;
     void SetGEDName(const QByteArray& value);
+    void SetGEDName(QStringView text);
 
     QString FirstNamePlain() const;
     QString Fullname() const;

@@ -277,6 +277,11 @@ TEST_F(IndividualTest, SetNameFastForms)
         {u"/Wang/ Li", "Li", "Wang", "", namLastFirst, true},
         {u"Hans _Peter", "Hans  Peter", "", "", namFirstLast, false},
         {u"Anna /van_der_Berg/", "Anna", "van der Berg", "", namFirstLast, true},
+        {u"\tJürgen\u00a0/Groß/ ", "Jürgen", "Groß", "", namFirstLast, true},
+        {u"/Wang/ a/b", "a b", "Wang", "", namLastFirst, true},
+        {u"Li /Wang/ Jr/x", "Li", "Wang", "Jrx", namFirstLast, true},
+        {u"Karl /Berg/ Jr_", "Karl", "Berg", "Jr", namFirstLast, true},
+        {u"𝔄nna /𝔅erg/", "𝔄nna", "𝔅erg", "", namFirstLast, true},
     };
     for (const Case& c : cases) {
         TIndividual* p = new TIndividual();
@@ -298,7 +303,7 @@ TEST_F(IndividualTest, NameAddAndSetname)
     EXPECT_EQ(p->GetLastName(), "Berg");
     p->setname("Carl /Berg/");
     EXPECT_EQ(p->NameCount(), 1);
-    TName* married = p->NameAdd(namMarried, "Karl /Stein/");
+    TName* married = p->NameAdd(namMarried, u"Karl /Stein/");
     EXPECT_EQ(married->FCode, namMarried);
     EXPECT_EQ(p->IndexOfName(married), 1);
     p->ExchangeNames(0, 1);

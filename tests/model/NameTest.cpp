@@ -64,6 +64,29 @@ TEST_F(NameTest, ReadingTheSameNameAgainDoesNotMarkTheTree)
     EXPECT_TRUE(FAMtree->Touched());
 }
 
+TEST_F(NameTest, StoredTextComparesAsItDecodes)
+{
+    const struct {
+        const char16_t* stored;
+        const char16_t* text;
+        bool same;
+    } cases[] = {
+        {u"Hans", u"Hans", true},
+        {u"Jürgen", u"Jürgen", true},
+        {u"Jürgen", u"Jurgen", false},
+        {u"𝔄nna", u"𝔄nna", true},
+        {u"𝔄nna", u"𝔅nna", false},
+        {u"Hans", u"Hans ", false},
+        {u"Hans", u"Han", false},
+        {u"", u"", true},
+        // As many UTF-16 units as the stored bytes, and still other text.
+        {u"ü", u"Ã¼", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameTextIs(u8(c.stored), c.text), c.same) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_TRUE(NameTextIs(QByteArray(), u"")) << "a part never set is the empty text";
+}
+
 struct GedWriteCase {
     const char16_t* given;
     const char16_t* surname;
