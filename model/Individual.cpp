@@ -181,7 +181,7 @@ void TIndividual::NameDropSourceCit(int nameno, TSourceCit* cit)
 int TIndividual::IndexOfName(const TName* name) const
 {
     for (int i = 0; i < NameCount(); ++i)
-        if ((*FNames)[size_t(i)].get() == name)
+        if ((*FNames)[i].get() == name)
             return i;
     return -1;
 }
@@ -189,7 +189,7 @@ int TIndividual::IndexOfName(const TName* name) const
 void TIndividual::ExchangeNames(int index1, int index2)
 {
     if (NameGet(index1) && NameGet(index2))
-        std::swap((*FNames)[size_t(index1)], (*FNames)[size_t(index2)]);
+        std::swap((*FNames)[index1], (*FNames)[index2]);
 }
 
 void TIndividual::NameRemove(TName* name)

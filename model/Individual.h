@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <memory>
@@ -71,7 +72,7 @@ public:
     // nullptr out of range.
     TName* NameGet(int index) const
     {
-        return index >= 0 && index < NameCount() ? (*FNames)[size_t(index)].get() : nullptr;
+        return index >= 0 && index < NameCount() ? (*FNames)[index].get() : nullptr;
     }
     // The person takes the name over.
     void NameAdd(TName* name);
@@ -192,7 +193,9 @@ public:
     // and a free partner slot of every partnership that does not name the person yet.
     void XREFpostfamily();
 
-    std::unique_ptr<std::vector<std::unique_ptr<TName>>> FNames;
+    // Made with the first name. Nearly every person has just one, which the list holds in
+    // place: a list and a name are two allocations, not three.
+    std::unique_ptr<QVarLengthArray<std::unique_ptr<TName>, 1>> FNames;
     std::unique_ptr<TFamilies> FMarriages;
     TFamilies ChildOfFamilies;
     std::unique_ptr<TIndividuals> FDistinctFrom;
