@@ -502,7 +502,7 @@ void TIndividual::releaseTemp()
     tempptr = nullptr;
 }
 
-void TIndividual::PrepareForImport(const QByteArray& xrefId)
+void TIndividual::PrepareForImport(QByteArrayView xrefId)
 {
     if (tempmode == tmImporting)
         return;

@@ -8,6 +8,7 @@
 #include "model/StringHashTable.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -165,7 +166,8 @@ public:
     TIndividuals& DistinctFrom();
 
     // Scratch blocks of the running pass.
-    void PrepareForImport(const QByteArray& xrefId);
+    // The id is entered in the tree's id table; a view of the reader's line will do.
+    void PrepareForImport(QByteArrayView xrefId);
     void PrepareForExport();
     void PrepareForProcessing();
     void FinishImport();
