@@ -19,6 +19,26 @@ std::uint16_t clampField(std::int64_t v)
     return std::uint16_t(std::clamp<std::int64_t>(v, 0, std::numeric_limits<std::uint16_t>::max()));
 }
 
+// The ages given as a word, in any case as QString::toUpper sees it. Nearly every age is
+// ASCII and is compared without an upper-case copy (an event of every sixth person has
+// one); other text may still upper-case to a word ("chıld"), so it takes the copy.
+TAgeRelation wordAge(QStringView text)
+{
+    struct Word {
+        QStringView word;
+        TAgeRelation relation;
+    };
+    static constexpr Word kWords[] = {
+        {u"CHILD", rel_child}, {u"INFANT", rel_infant}, {u"STILLBORN", rel_stillborn}};
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString upper = ascii ? QString() : text.toString().toUpper();
+    for (const Word& w : kWords) {
+        if (ascii ? text.compare(w.word, Qt::CaseInsensitive) == 0 : upper == w.word)
+            return w.relation;
+    }
+    return rel_exact;
+}
+
 } // namespace
 
 int daysinmonth(int month, int year)
@@ -60,26 +80,18 @@ QString TAge::GetGEDstr() const
 bool TAge::SetGEDstr(QStringView input)
 {
     const TAge old = *this;
-    QString t = input.trimmed().toString();
+    QStringView t = input.trimmed();
     years = months = days = 0;
-    relation = rel_exact;
-
-    const QString upper = t.toUpper();
-    if (upper == u"CHILD")
-        relation = rel_child;
-    else if (upper == u"INFANT")
-        relation = rel_infant;
-    else if (upper == u"STILLBORN")
-        relation = rel_stillborn;
+    relation = wordAge(t);
     if (relation != rel_exact)
         return !(old == *this);
 
     if (t.startsWith(u'<')) {
         relation = rel_less;
-        t.remove(0, 1);
+        t = t.mid(1);
     } else if (t.startsWith(u'>')) {
         relation = rel_more;
-        t.remove(0, 1);
+        t = t.mid(1);
     }
 
     qsizetype pos = 0;

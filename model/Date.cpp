@@ -4,7 +4,11 @@
 #include "model/StringHashTable.h"
 #include "model/StringTools.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tuvo {
 
@@ -20,8 +24,9 @@ namespace {
 constexpr int kHebrewCodes = 100;
 constexpr int kFrenchCodes = 200;
 
+// Texts of the tables as views, so that their lengths are known without counting.
 struct Escape {
-    const char16_t* text;
+    QStringView text;
     TDateCalendar calendar;
 };
 constexpr Escape kEscapes[] = {{u"@#DGREGORIAN@", calGregorian},
@@ -30,7 +35,7 @@ constexpr Escape kEscapes[] = {{u"@#DGREGORIAN@", calGregorian},
                                {u"@#DFRENCH R@", calFrench}};
 
 struct KeyWord {
-    const char16_t* word;
+    QStringView word;
     TDateRelation relation;
 };
 // GEDCOM qualifiers and the German words that German users write into files.
@@ -41,10 +46,46 @@ constexpr KeyWord kKeyWords[] = {
     {u"CIRCA", rel_about},  {u"CA.", rel_about},     {u"VON", rel_from},       {u"ERR.", rel_calculated},
 };
 
-const KeyWord* findKeyWord(const QString& upper)
+// The words that join the two values of a range. "1850 - 1860" is the range the typed
+// entry makes of it; a second value always gets a two-value qualifier so that writing
+// keeps it, and TO makes a FROM-TO range whatever qualifier came before.
+struct Joint {
+    QStringView word;
+    TDateRelation relation;
+    bool overrides;
+};
+constexpr Joint kJoints[] = {
+    {u"TO", rel_from_to, true}, {u"AND", rel_between, false}, {u"-", rel_from_to, false}};
+
+TDateRelation joinedRelation(TDateRelation before, const Joint& joint)
+{
+    if (joint.overrides || (before != rel_between && before != rel_from_to))
+        return joint.relation;
+    return before;
+}
+
+char16_t upperChar(QChar c)
+{
+    return c.unicode() <= 0xFF ? uppercasetab[c.unicode()] : c.unicode();
+}
+
+// Whether UpperCaseEx(word) equals upper, without building the upper-case text: words of
+// a date are compared several times per date, and a file holds hundreds of thousands.
+bool equalsUpper(QStringView word, QStringView upper)
+{
+    if (word.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (upperChar(word[i]) != upper[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+const KeyWord* findKeyWord(QStringView word)
 {
     for (const KeyWord& k : kKeyWords) {
-        if (upper == QStringView(k.word))
+        if (equalsUpper(word, k.word))
             return &k;
     }
     return nullptr;
@@ -97,29 +138,130 @@ int indexOfDotOrDash(QStringView s)
     return -1;
 }
 
-// Removes the calendar escapes the date knows; answers the first one's calendar.
-bool takeEscapes(QString& text, TDateCalendar& calendar)
+// Room for the text of a date while it is rewritten: on the stack for every date a file
+// really holds, so that reading one allocates nothing.
+using DateText = QVarLengthArray<char16_t, 128>;
+
+QStringView view(const DateText& text)
+{
+    return {text.data(), text.size()};
+}
+
+void append(DateText& text, QStringView s)
+{
+    text.append(s.utf16(), s.size());
+}
+
+// QString::simplified in place: blank runs become one blank, none at the ends.
+void simplify(DateText& text)
+{
+    qsizetype out = 0;
+    bool blank = false;
+    for (const char16_t c : text) {
+        if (QChar::isSpace(c)) {
+            blank = out > 0;
+            continue;
+        }
+        if (blank)
+            text[out++] = u' ';
+        blank = false;
+        text[out++] = c;
+    }
+    text.resize(out);
+}
+
+void trim(DateText& text)
+{
+    const QStringView trimmed = view(text).trimmed();
+    const qsizetype start = trimmed.isEmpty() ? 0 : trimmed.data() - view(text).data();
+    std::copy(text.begin() + start, text.begin() + start + trimmed.size(), text.begin());
+    text.resize(trimmed.size());
+}
+
+// Replaces every occurrence of from by to, left to right, as QString::replace does.
+void replaceAll(DateText& text, QStringView from, QStringView to)
+{
+    DateText out;
+    QStringView rest = view(text);
+    for (qsizetype p = rest.indexOf(from); p >= 0; p = rest.indexOf(from)) {
+        append(out, rest.left(p));
+        append(out, to);
+        rest = rest.mid(p + from.size());
+    }
+    append(out, rest);
+    text = out;
+}
+
+void replaceAt(DateText& text, qsizetype pos, qsizetype length, QStringView with)
+{
+    DateText out;
+    append(out, view(text).left(pos));
+    append(out, with);
+    append(out, view(text).mid(pos + length));
+    text = out;
+}
+
+// The known calendar escape at the start of s, or nullptr.
+const Escape* escapeAt(QStringView s)
+{
+    if (s.isEmpty() || s[0] != u'@')
+        return nullptr;
+    for (const Escape& e : kEscapes) {
+        if (s.startsWith(e.text, Qt::CaseInsensitive))
+            return &e;
+    }
+    return nullptr;
+}
+
+// Copies text into out with each calendar escape the date knows replaced by a blank;
+// answers whether there was one, and the first one's calendar. An unknown escape stays
+// and is dropped later as an unknown word.
+bool takeEscapes(QStringView text, DateText& out, TDateCalendar& calendar)
 {
     bool found = false;
+    qsizetype done = 0;
     for (qsizetype pos = text.indexOf(u"@#D", 0, Qt::CaseInsensitive); pos >= 0;
-         pos = text.indexOf(u"@#D", pos, Qt::CaseInsensitive)) {
-        bool known = false;
-        for (const Escape& e : kEscapes) {
-            const QStringView esc(e.text);
-            if (QStringView(text).mid(pos).startsWith(esc, Qt::CaseInsensitive)) {
-                if (!found)
-                    calendar = e.calendar;
-                found = true;
-                known = true;
-                text.remove(pos, esc.size());
-                text.insert(pos, u' ');
-                break;
-            }
+         pos = text.indexOf(u"@#D", done, Qt::CaseInsensitive)) {
+        append(out, text.mid(done, pos - done));
+        const Escape* e = escapeAt(text.mid(pos));
+        const qsizetype length = e ? e->text.size() : 3;
+        if (e) {
+            if (!found)
+                calendar = e->calendar;
+            found = true;
+            out.append(u' ');
+        } else {
+            append(out, text.mid(pos, length));
         }
-        if (!known)
-            pos += 3; // an unknown escape stays and is dropped later as an unknown word
+        done = pos + length;
     }
+    append(out, text.mid(done));
     return found;
+}
+
+// A date read apart: what both readers find, before the range checks that depend on the
+// calendar of the whole date.
+struct DateParts {
+    TDateRelation relation = rel_none;
+    bool hasEscape = false;
+    TDateCalendar escapeCalendar = calGregorian;
+    TGedDateValue v1;
+    TGedDateValue v2;
+    QStringView phrase;
+};
+
+// The phrase of a phrase date or interpreted date may hold any text; it is taken out
+// before anything looks for words. Answers the text before it.
+QStringView takePhrase(QStringView text, DateParts& parts)
+{
+    if (text.endsWith(u')')) {
+        const qsizetype open = text.indexOf(u'(');
+        if (open >= 0) {
+            parts.phrase = text.mid(open + 1, text.size() - open - 2);
+            return text.left(open).trimmed();
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -148,10 +290,19 @@ const TStringHashTable& MonthCodeHash()
 
 void gedtomonth(QStringView word, int& month, TDateCalendar& calendar)
 {
-    QString w = UpperCaseEx(word);
-    if (w.size() > 3 && w[3] == u'.')
-        w.remove(3, 1);
-    const auto code = int(MonthCodeHash().Get(QStringView(w)));
+    // No month word is longer than 4 letters, 5 with the dot some write after it; only
+    // such words are upper-cased (on the stack) and looked up. The CHAN stamp of every
+    // record comes here too.
+    constexpr qsizetype kLongest = 5;
+    char16_t upper[kLongest];
+    qsizetype n = 0;
+    if (word.size() <= kLongest) {
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (i != 3 || word[i] != u'.')
+                upper[n++] = upperChar(word[i]);
+        }
+    }
+    const auto code = int(MonthCodeHash().Get(QStringView(upper, n)));
     if (code >= 1 && code <= 12) {
         month = code;
         calendar = calGregorian;
@@ -169,20 +320,25 @@ void gedtomonth(QStringView word, int& month, TDateCalendar& calendar)
 TGedDateValue geddate_to_dmy(QStringView text)
 {
     TGedDateValue r;
-    QString t = text.trimmed().toString();
+    QStringView t = text.trimmed();
     // "B.C." belongs to the year wherever it stands, so "MAR 44 B.C." is March of 44 BC
     // and not day 44.
+    DateText withoutBC;
     const qsizetype bc = t.indexOf(u"B.C.", 0, Qt::CaseInsensitive);
     if (bc >= 0) {
         r.isbc = true;
-        t = (t.left(bc) + u' ' + t.mid(bc + 4)).simplified();
+        append(withoutBC, t.left(bc));
+        withoutBC.append(u' ');
+        append(withoutBC, t.mid(bc + 4));
+        simplify(withoutBC);
+        t = view(withoutBC);
     }
 
-    QString dayPart;
-    QString monthPart;
-    QString yearPart;
+    QStringView dayPart;
+    QStringView monthPart;
+    QStringView yearPart;
     bool numericMonth = false;
-    auto assign = [&](const QString& word) {
+    auto assign = [&](QStringView word) {
         if (startsWithDigit(word))
             dayPart = word;
         else
@@ -191,7 +347,7 @@ TGedDateValue geddate_to_dmy(QStringView text)
     const qsizetype blank = t.indexOf(u' ');
     if (blank >= 0) {
         assign(t.left(blank));
-        const QString rest = t.mid(blank + 1).trimmed();
+        const QStringView rest = t.mid(blank + 1).trimmed();
         const qsizetype blank2 = rest.indexOf(u' ');
         if (blank2 >= 0) {
             assign(rest.left(blank2));
@@ -203,7 +359,7 @@ TGedDateValue geddate_to_dmy(QStringView text)
         }
     } else if (const int cut = indexOfDotOrDash(t); cut >= 0) {
         dayPart = t.left(cut);
-        const QString rest = t.mid(cut + 1);
+        const QStringView rest = t.mid(cut + 1);
         const int cut2 = indexOfDotOrDash(rest);
         if (cut2 >= 0) {
             monthPart = rest.left(cut2);
@@ -211,7 +367,7 @@ TGedDateValue geddate_to_dmy(QStringView text)
         } else {
             yearPart = rest;
             monthPart = dayPart;
-            dayPart.clear();
+            dayPart = {};
         }
         if (decimal(monthPart) != 0) {
             r.month = decimal(monthPart);
@@ -225,7 +381,7 @@ TGedDateValue geddate_to_dmy(QStringView text)
 
     if (yearPart.contains(u'/') && !yearPart.contains(u' ')) {
         r.isdouble = true;
-        r.year = decimal(QStringView(yearPart).left(yearPart.indexOf(u'/')));
+        r.year = decimal(yearPart.left(yearPart.indexOf(u'/')));
     } else {
         r.year = decimal(yearPart);
     }
@@ -261,7 +417,7 @@ QString CalendarEscape(TDateCalendar calendar)
 {
     for (const Escape& e : kEscapes) {
         if (e.calendar == calendar && calendar != calGregorian)
-            return QString::fromUtf16(e.text);
+            return e.text.toString();
     }
     return {};
 }
@@ -372,24 +528,22 @@ QString TDate::GetGEDstr() const
 
 namespace {
 
-// The forms nearly every file holds: "1850", "MAR 1850", "12 MAR 1850", each perhaps after
-// ABT, BEF, AFT, EST, CAL, FROM or TO. Read without building any text; false for anything
-// else, which the full reader takes.
-bool readCommonGEDstr(QStringView s, TDate& d)
+// One value of the forms the common reader takes: "[[day] month] year[/yy] [B.C.]", or
+// nothing. False for anything else.
+bool readCommonValue(const QStringView* words, int count, TGedDateValue& v)
 {
-    QStringView tokens[4];
-    int count = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= s.size(); ++i) {
-        if (i == s.size() || s[i] == u' ') {
-            if (i == start || count == 4)
-                return false; // leading, trailing or double blank, or too many words
-            tokens[count++] = s.mid(start, i - start);
-            start = i + 1;
-        }
+    if (count > 0 && words[count - 1].compare(u"B.C.", Qt::CaseInsensitive) == 0) {
+        v.isbc = true;
+        if (--count == 0)
+            return false;
     }
-    auto number = [](QStringView t, int maxDigits, int& value) {
-        if (t.isEmpty() || t.size() > maxDigits)
+    if (count == 0)
+        return true;
+    if (count > 3)
+        return false;
+    // Plain numbers only: the general reader takes signs, dots and dashes.
+    auto number = [](QStringView t, int& value) {
+        if (t.isEmpty() || t.size() > 4)
             return false;
         value = 0;
         for (const QChar c : t) {
@@ -399,117 +553,148 @@ bool readCommonGEDstr(QStringView s, TDate& d)
         }
         return true;
     };
-    int i = 0;
-    if (count > 1 && !(tokens[0][0] >= u'0' && tokens[0][0] <= u'9')) {
-        static constexpr KeyWord kCommon[] = {
-            {u"ABT", rel_about},      {u"BEF", rel_before}, {u"AFT", rel_after}, {u"EST", rel_estimated},
-            {u"CAL", rel_calculated}, {u"FROM", rel_from},  {u"TO", rel_to}};
-        for (const KeyWord& k : kCommon) {
-            if (tokens[0] == QStringView(k.word)) {
-                d.relation = k.relation;
-                i = 1;
+    const QStringView year = words[count - 1];
+    const qsizetype slash = year.indexOf(u'/');
+    int unused = 0;
+    if (slash >= 0 && !number(year.mid(slash + 1), unused))
+        return false;
+    v.isdouble = slash >= 0;
+    if (!number(year.left(slash), v.year) || v.year == 0)
+        return false;
+    if (count >= 2) {
+        gedtomonth(words[count - 2], v.month, v.calendar);
+        if (v.month == 0)
+            return false;
+    }
+    if (count == 3)
+        return words[0].size() <= 2 && number(words[0], v.day) && v.day >= 1 && v.day <= 31;
+    return true;
+}
+
+// The forms nearly every file holds, read without building any text: a value as
+// readCommonValue takes it, or two joined by TO, AND or "-"; before them perhaps INT and
+// one qualifier; calendar escapes as words of their own; a phrase at the end. Answers
+// nothing for every other text (whatever the general reader rewrites: "?", commas, "bis",
+// "/ B", dotted or dashed values, unknown words and escapes), which the general reader
+// then takes. Both must give the same date.
+std::optional<DateParts> readCommon(QStringView text)
+{
+    DateParts parts;
+    text = takePhrase(text, parts);
+    constexpr int kMaxWords = 16;
+    QStringView words[kMaxWords];
+    int count = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u' ') {
+            ++i;
+            continue;
+        }
+        // The French escape holds a blank, so escapes are matched on the text, not on words.
+        if (const Escape* e = escapeAt(text.mid(i))) {
+            const qsizetype after = i + e->text.size();
+            if (after < text.size() && text[after] != u' ')
+                return std::nullopt;
+            if (!parts.hasEscape)
+                parts.escapeCalendar = e->calendar;
+            parts.hasEscape = true;
+            i = after;
+            continue;
+        }
+        if (count == kMaxWords)
+            return std::nullopt;
+        const qsizetype start = i;
+        while (i < text.size() && text[i] != u' ')
+            ++i;
+        words[count++] = text.mid(start, i - start);
+    }
+
+    int first = 0;
+    if (count > 0 && equalsUpper(words[0], u"INT"))
+        first = 1;
+    if (first < count && !startsWithDigit(words[first])) {
+        int month = 0;
+        TDateCalendar unused = calGregorian;
+        gedtomonth(words[first], month, unused);
+        if (month == 0) {
+            const KeyWord* k = findKeyWord(words[first]);
+            if (!k)
+                return std::nullopt;
+            parts.relation = k->relation;
+            ++first;
+        }
+    }
+    for (const Joint& j : kJoints) {
+        for (int i = first; i < count; ++i) {
+            if (equalsUpper(words[i], j.word)) {
+                parts.relation = joinedRelation(parts.relation, j);
+                if (readCommonValue(words + first, i - first, parts.v1)
+                    && readCommonValue(words + i + 1, count - i - 1, parts.v2))
+                    return parts;
+                return std::nullopt;
             }
         }
     }
-    const int rest = count - i;
-    if (rest < 1 || rest > 3)
-        return false;
-    int year = 0;
-    if (!number(tokens[count - 1], 4, year))
-        return false;
-    d.year = std::uint16_t(year);
-    if (rest >= 2) {
-        const QStringView word = tokens[count - 2];
-        int month = 0;
-        for (int m = 0; m < 12 && month == 0; ++m) {
-            if (word == QLatin1StringView(GEDCOMmonthstrings[m]))
-                month = m + 1;
-        }
-        if (month == 0)
-            return false;
-        d.month = std::uint16_t(month);
-    }
-    if (rest == 3) {
-        int day = 0;
-        if (!number(tokens[i], 2, day) || day < 1 || day > 31)
-            return false;
-        d.day = std::uint16_t(day);
-    }
-    return true;
+    if (readCommonValue(words + first, count - first, parts.v1))
+        return parts;
+    return std::nullopt;
 }
 
-} // namespace
-
-bool TDate::SetGEDstr(QStringView input)
+// The first place where word (upper case) stands between blanks in text, compared as
+// UpperCaseEx would.
+qsizetype indexOfWord(QStringView text, QStringView word)
 {
-    const QStringView trimmed = input.trimmed();
-    TDate parsed;
-    if (!readCommonGEDstr(trimmed, parsed))
-        parsed.assignGEDstr(trimmed);
-    if (parsed == *this)
-        return false;
-    parsed.notreetouch = notreetouch;
-    *this = std::move(parsed);
-    return true;
-}
-
-TDate TDate::FromGEDstrFull(QStringView input)
-{
-    TDate d;
-    d.assignGEDstr(input);
-    return d;
-}
-
-void TDate::assignGEDstr(QStringView input)
-{
-    QString t = input.trimmed().toString();
-
-    // The phrase of a phrase date or interpreted date may hold any text; it is taken out
-    // before anything looks for words.
-    QString newPhrase;
-    if (t.endsWith(u')')) {
-        const qsizetype open = t.indexOf(u'(');
-        if (open >= 0) {
-            newPhrase = t.mid(open + 1, t.size() - open - 2);
-            t = t.left(open).trimmed();
-        }
+    for (qsizetype at = 0; at + word.size() + 2 <= text.size(); ++at) {
+        if (text[at] == u' ' && text[at + word.size() + 1] == u' '
+            && equalsUpper(text.mid(at + 1, word.size()), word))
+            return at;
     }
-    TDateCalendar escapeCalendar = calGregorian;
-    const bool hasEscape = takeEscapes(t, escapeCalendar);
-    t = t.simplified();
+    return -1;
+}
+
+// Every text: also the forms other programs and German users write.
+DateParts readGeneral(QStringView input)
+{
+    DateParts parts;
+    DateText work;
+    parts.hasEscape = takeEscapes(takePhrase(input.trimmed(), parts), work, parts.escapeCalendar);
+    simplify(work);
 
     TDateRelation rel = rel_none;
-    if (const qsizetype p = t.indexOf(u" / B "); p >= 0)
-        t = (QStringLiteral("FROM ") + t.left(p) + QStringLiteral(" TO ") + t.mid(p + 5)).trimmed();
-    if (t.contains(u" bis ")) {
-        if (t.startsWith(u"von"))
-            t.replace(0, 3, QStringLiteral("FROM"));
-        else
-            t.prepend(QStringLiteral("FROM "));
-        t.replace(QStringLiteral(" bis "), QStringLiteral(" TO "));
+    if (const qsizetype p = view(work).indexOf(u" / B "); p >= 0) {
+        replaceAt(work, p, 5, u" TO ");
+        replaceAt(work, 0, 0, u"FROM ");
+        trim(work);
     }
-    if (const qsizetype p = t.indexOf(u'?'); p >= 0) {
-        t.remove(p, 1);
-        t = t.trimmed();
+    if (view(work).contains(u" bis ")) {
+        if (view(work).startsWith(u"von"))
+            replaceAt(work, 0, 3, u"FROM");
+        else
+            replaceAt(work, 0, 0, u"FROM ");
+        replaceAll(work, u" bis ", u" TO ");
+    }
+    if (const qsizetype p = view(work).indexOf(u'?'); p >= 0) {
+        replaceAt(work, p, 1, {});
+        trim(work);
         rel = rel_about;
     }
-    t.replace(u',', u'.');
+    std::replace(work.begin(), work.end(), u',', u'.');
 
     // The leading key word: a qualifier, or INT (interpreted) followed by one.
-    auto takeKeyWord = [&t]() -> QString {
+    QStringView t = view(work);
+    auto keyWord = [&t]() -> QStringView {
         if (t.isEmpty() || startsWithDigit(t))
             return {};
         const qsizetype blank = t.indexOf(u' ');
-        return UpperCaseEx(blank < 0 ? QStringView(t) : QStringView(t).left(blank));
+        return blank < 0 ? t : t.left(blank);
     };
     auto dropKeyWord = [&t]() {
         const qsizetype blank = t.indexOf(u' ');
-        t = blank < 0 ? QString() : t.mid(blank + 1).trimmed();
+        t = blank < 0 ? QStringView() : t.mid(blank + 1).trimmed();
     };
-    QString key = takeKeyWord();
-    if (key == u"INT") {
+    QStringView key = keyWord();
+    if (equalsUpper(key, u"INT")) {
         dropKeyWord();
-        key = takeKeyWord();
+        key = keyWord();
     }
     if (!key.isEmpty()) {
         int m = 0;
@@ -527,58 +712,82 @@ void TDate::assignGEDstr(QStringView input)
         }
     }
 
-    // Second value.
-    QString first = t;
-    QString second;
+    // Second value: a joint word stands between blanks.
+    QStringView first = t;
+    QStringView second;
     bool hasSecond = false;
-    {
-        const QString padded = u' ' + t + u' ';
-        const QString upper = UpperCaseEx(padded);
-        struct Joint {
-            const char16_t* word;
-            TDateRelation relation;
-        };
-        // "1850 - 1860" is the range the typed entry makes of it; a second value always
-        // gets a two-value qualifier so that writing keeps it.
-        static constexpr Joint kJoints[] = {
-            {u" TO ", rel_from_to}, {u" AND ", rel_between}, {u" - ", rel_from_to}};
-        for (const Joint& j : kJoints) {
-            const qsizetype p = upper.indexOf(QStringView(j.word));
-            if (p < 0)
-                continue;
-            first = padded.left(p).trimmed();
-            second = padded.mid(p + QStringView(j.word).size()).trimmed();
-            hasSecond = true;
-            if (j.relation == rel_from_to && QStringView(j.word) == u" TO ")
-                rel = rel_from_to;
-            else if (rel != rel_between && rel != rel_from_to)
-                rel = j.relation;
-            break;
-        }
+    DateText padded;
+    padded.append(u' ');
+    append(padded, t);
+    padded.append(u' ');
+    const QStringView blanked = view(padded);
+    for (const Joint& j : kJoints) {
+        const qsizetype at = indexOfWord(blanked, j.word);
+        if (at < 0)
+            continue;
+        first = blanked.left(at).trimmed();
+        second = blanked.mid(at + j.word.size() + 2).trimmed();
+        hasSecond = true;
+        rel = joinedRelation(rel, j);
+        break;
     }
 
-    TGedDateValue v1 = geddate_to_dmy(first);
-    TGedDateValue v2 = hasSecond ? geddate_to_dmy(second) : TGedDateValue{};
-    TDateCalendar cal = hasEscape ? escapeCalendar : v1.calendar != calGregorian ? v1.calendar : v2.calendar;
+    parts.relation = rel;
+    parts.v1 = geddate_to_dmy(first);
+    if (hasSecond)
+        parts.v2 = geddate_to_dmy(second);
+    return parts;
+}
+
+// Checks the values against the calendar of the whole date and stores them.
+void store(const DateParts& parts, TDate& d)
+{
+    TGedDateValue v1 = parts.v1;
+    TGedDateValue v2 = parts.v2;
+    TDateCalendar cal = parts.hasEscape               ? parts.escapeCalendar
+                        : v1.calendar != calGregorian ? v1.calendar
+                                                      : v2.calendar;
     rangeCheck(v1, cal);
     rangeCheck(v2, cal);
     const auto isEmpty = [](const TGedDateValue& v) { return v.day == 0 && v.month == 0 && v.year == 0; };
     if (isEmpty(v1) && isEmpty(v2))
         cal = calGregorian; // no value to carry a calendar, and none is written
 
-    relation = rel;
-    calendar = cal;
-    day = std::uint16_t(v1.day);
-    month = std::uint16_t(v1.month);
-    year = std::uint16_t(v1.year);
-    isbc = v1.isbc;
-    isdouble = v1.isdouble;
-    day2 = std::uint16_t(v2.day);
-    month2 = std::uint16_t(v2.month);
-    year2 = std::uint16_t(v2.year);
-    isbc2 = v2.isbc;
-    isdouble2 = v2.isdouble;
-    setPhrase(newPhrase);
+    d.relation = parts.relation;
+    d.calendar = cal;
+    d.day = std::uint16_t(v1.day);
+    d.month = std::uint16_t(v1.month);
+    d.year = std::uint16_t(v1.year);
+    d.isbc = v1.isbc;
+    d.isdouble = v1.isdouble;
+    d.day2 = std::uint16_t(v2.day);
+    d.month2 = std::uint16_t(v2.month);
+    d.year2 = std::uint16_t(v2.year);
+    d.isbc2 = v2.isbc;
+    d.isdouble2 = v2.isdouble;
+    d.setPhrase(parts.phrase.toString());
+}
+
+} // namespace
+
+bool TDate::SetGEDstr(QStringView input)
+{
+    const QStringView trimmed = input.trimmed();
+    const std::optional<DateParts> common = readCommon(trimmed);
+    TDate parsed;
+    store(common ? *common : readGeneral(trimmed), parsed);
+    if (parsed == *this)
+        return false;
+    parsed.notreetouch = notreetouch;
+    *this = std::move(parsed);
+    return true;
+}
+
+TDate TDate::FromGEDstrFull(QStringView input)
+{
+    TDate d;
+    store(readGeneral(input), d);
+    return d;
 }
 
 bool TDate::Check() const

@@ -112,8 +112,6 @@ public:
     std::int32_t FirstValueSDN() const;
 
 private:
-    void assignGEDstr(QStringView text);
-
     std::unique_ptr<QString> m_phrase; // only for phrase dates
 };
 

@@ -381,10 +381,14 @@ namespace {
 // them and on everything near them.
 TEST(DateGedcomTest, ShortcutAgreesWithFullReader)
 {
-    static const char* const kWords[] = {"ABT",  "BEF", "AFT", "EST", "CAL",  "FROM", "TO",    "BET",
-                                         "INT",  "abt", "MAR", "DEC", "mar",  "VEND", "12",    "1",
-                                         "0",    "03",  "31",  "32",  "1850", "0850", "99999", "1750/51",
-                                         "B.C.", "",    "AND", "-",   "?",    "X"};
+    static const char* const kWords[] = {
+        "ABT",   "BEF",  "AFT",        "EST",          "CAL",       "FROM",       "TO",        "BET",
+        "INT",   "abt",  "MAR",        "DEC",          "mar",       "VEND",       "12",        "1",
+        "0",     "03",   "31",         "32",           "1850",      "0850",       "99999",     "1750/51",
+        "1750/", "B.C.", "",           "AND",          "and",       "-",          "?",         "X",
+        "vor",   "um",   "ca.",        "bis",          "von",       "M\xc3\xa4r", "OKT",       "JAN.",
+        "TSH",   "COMP", "@#DJULIAN@", "@#dfrench r@", "@#DFRENCH", "R@",         "@#DROMAN@", "(about 1850)",
+        "(",     ")",    "/",          "12.03.1850",   "\t"};
     QRandomGenerator rng(1066);
     for (int i = 0; i < 30000; ++i) {
         QString text;
@@ -392,11 +396,49 @@ TEST(DateGedcomTest, ShortcutAgreesWithFullReader)
         for (int w = 0; w < n; ++w) {
             if (w > 0)
                 text += rng.bounded(20) == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
-            text += QString::fromLatin1(kWords[rng.bounded(int(std::size(kWords)))]);
+            text += QString::fromUtf8(kWords[rng.bounded(int(std::size(kWords)))]);
         }
         TDate viaSetter;
         viaSetter.SetGEDstr(text);
         ASSERT_EQ(viaSetter, TDate::FromGEDstrFull(text)) << "\"" << text.toStdString() << "\"";
+    }
+}
+
+// The shortcut takes qualifiers, ranges, escapes and phrases in any case and spacing; on
+// texts at the edges of what it takes it must give what the full reader gives.
+TEST(DateGedcomTest, ShortcutAgreesOnTrickyTexts)
+{
+    static const char* const kTexts[] = {
+        // case and blanks
+        "12 sep 1544", "abt 1700", "Abt  12  Mar  1850", "  DEC 1504  ", "12\tMAR 1850",
+        "12 MAR\xc2\xa0"
+        "1850",
+        // German words and month forms
+        "12 M\xc3\x84R 1850", "12 m\xc3\xa4r 1850", "1 Okt 1850", "MAI 1850", "FEBR 1850", "JAN. 1850",
+        "JAN.. 1850", "um 1850", "vor 3 MAR 1850", "nach 1850", "circa 1850", "ca. 1850", "ca, 1850",
+        "err. 1850", "von 1850 bis 1860", "1850 / B 1860",
+        // ranges
+        "1850 - 1860", "bet 1700 and 1710", "BET 1700 TO 1710", "ABT 1700 AND 1710",
+        "FROM 28 FEB 1508 TO 1510", "TO 1850 TO 1860", "BET AND 1850", "BET 1850 AND", "FROM", "AND 1850",
+        // double years and B.C.
+        "11 FEB 1750/51", "1750/", "1750/51/2", "MAR 44 B.C.", "44 b.c.", "BET 100 B.C. AND 44 B.C.",
+        "44B.C.", "B.C.", "B.C. 44",
+        // calendar escapes
+        "@#DJULIAN@ 1700", "@#djulian@ 12 mar 1700", "@#DFRENCH R@ 12 VEND 3", "@#DFRENCH  R@ 3",
+        "@#DJULIAN@1700", "BET @#DJULIAN@ 1700 AND @#DGREGORIAN@ 1710", "@#DJULIAN@ 5 NSN 1850",
+        "@#DHEBREW@ 13 ADS 5778", "@#DJULIAN@ 1 COMP 3", "@#DROMAN@ 1850", "ABT @#DJULIAN@",
+        // phrases
+        "INT 1558 (about 1558)", "int abt 1850 (as stated)", "(in the winter of 1544)", "INT (x)", "()",
+        "1850 (a) (b)", "(12 MAR 1850)", "1850 (", "INT",
+        // invalid or odd values
+        "0 MAR 1850", "32 MAR 1850", "31 FEB 1850", "00 JAN 1850", "012 JAN 1850", "12 MAR 0", "1 JAN 99999",
+        "MAR 12 1850", "12 1850", "1850 1860", "12 MAR 1850 1860", "12.03.1850", "1850?", "XYZ 1850",
+        "+12 MAR 1850"};
+    for (const char* text : kTexts) {
+        const QString s = QString::fromUtf8(text);
+        TDate viaSetter;
+        viaSetter.SetGEDstr(s);
+        EXPECT_EQ(viaSetter, TDate::FromGEDstrFull(s)) << "\"" << text << "\"";
     }
 }
 
