@@ -10,6 +10,8 @@
 #include "model/Note.h"
 #include "model/SourceCit.h"
 
+#include <QVarLengthArray>
+
 namespace tuvo {
 
 TChildRelation ChildRelationFromText(const QString& value)
@@ -72,10 +74,10 @@ public:
             fam->AddSourceCit(cit);
         }
         ReadLinesBelow(f, [&](TAGs tag, TAGs parent, int level) {
-            const size_t depth = size_t(level);
+            const qsizetype depth = level;
             if (depth >= levelKeys.size())
                 levelKeys.resize(depth + 1);
-            levelKeys[depth] = std::string(f.key());
+            levelKeys[depth].assign(f.key());
             currentDepth = depth;
             if (depth == 1)
                 level1Tag = tag;
@@ -377,7 +379,7 @@ private:
     QString tagPath() const
     {
         QString path;
-        for (size_t d = 1; d <= currentDepth && d < levelKeys.size(); ++d) {
+        for (qsizetype d = 1; d <= currentDepth && d < levelKeys.size(); ++d) {
             if (d > 1)
                 path += QLatin1Char('.');
             path += QString::fromLatin1(levelKeys[d].data(), qsizetype(levelKeys[d].size()));
@@ -385,8 +387,9 @@ private:
         return path;
     }
 
-    std::vector<std::string> levelKeys;
-    size_t currentDepth = 0;
+    // Short keys stay inside the strings and the usual depths inside the reader.
+    QVarLengthArray<std::string, 8> levelKeys;
+    qsizetype currentDepth = 0;
 };
 
 } // namespace

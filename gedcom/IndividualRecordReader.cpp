@@ -58,7 +58,7 @@ void IndividualReader::read()
     ReadLinesBelow(f, [&](TAGs tag, TAGs parent, int depth) {
         if (depth >= levelTags.size())
             levelTags.resize(depth + 1);
-        levelTags[depth] = tag != tagunknown ? std::string(TagText(tag)) : std::string(f.key());
+        levelTags[depth].assign(tag != tagunknown ? std::string_view(TagText(tag)) : f.key());
         if (depth == 1)
             level1Tag = tag;
         line(tag, parent, depth);

@@ -131,10 +131,10 @@ public:
     TRestrictionNotice restriction = resNone;
     bool isprimary = false;
     bool export_tag = false;
+    std::int32_t entrynum = 0; // beside the flags: a million events pay no padding for it
     TPlace place;
     QString eventtype;
     TEvent* witnessed = nullptr; // for a witness pseudo-event: the event attended
-    std::int32_t entrynum = 0;
     std::unique_ptr<TEventXREF> xrec; // only while a file is read
 
 private:
