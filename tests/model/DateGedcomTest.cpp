@@ -410,11 +410,9 @@ TEST(DateGedcomTest, ShortcutAgreesOnTrickyTexts)
 {
     static const char* const kTexts[] = {
         // case and blanks
-        "12 sep 1544", "abt 1700", "Abt  12  Mar  1850", "  DEC 1504  ", "12\tMAR 1850",
-        "12 MAR\xc2\xa0"
-        "1850",
+        "12 sep 1544", "abt 1700", "Abt  12  Mar  1850", "  DEC 1504  ", "12\tMAR 1850", "12 MAR\u00a01850",
         // German words and month forms
-        "12 M\xc3\x84R 1850", "12 m\xc3\xa4r 1850", "1 Okt 1850", "MAI 1850", "FEBR 1850", "JAN. 1850",
+        "12 M\u00c4R 1850", "12 m\u00e4r 1850", "1 Okt 1850", "MAI 1850", "FEBR 1850", "JAN. 1850",
         "JAN.. 1850", "um 1850", "vor 3 MAR 1850", "nach 1850", "circa 1850", "ca. 1850", "ca, 1850",
         "err. 1850", "von 1850 bis 1860", "1850 / B 1860",
         // ranges
