@@ -24,6 +24,19 @@ QString surnameOnly(QStringView text)
     return QLatin1Char('/') + text.toString() + QLatin1Char('/');
 }
 
+// The pool of the file being read. It lives in the thread, as a reader lasts one record;
+// a new reading starts it afresh, so that it holds the names of one file at most.
+TNameTextPool& namePool(const TGedcomReader& f)
+{
+    thread_local const TGedcomReader* reading = nullptr;
+    thread_local TNameTextPool pool;
+    if (reading != &f) {
+        pool = TNameTextPool();
+        reading = &f;
+    }
+    return pool;
+}
+
 QString text(const QByteArray& utf8Text)
 {
     return QString::fromUtf8(utf8Text);
@@ -192,7 +205,7 @@ void IndividualReader::nameLineNAME(QStringView value)
     else if (value.startsWith(QLatin1String("VARIATION ")))
         made = p->NameAdd(namWrittenVersion, value.mid(10));
     else if (p->FirstNameIs(QStringView()) && p->LastNameIs(QStringView())) {
-        p->SetNameFast(value);
+        p->SetNameFast(value, &namePool(f));
         made = p->NameGet(0);
     } else {
         made = p->NameAdd(namAlias, value);

@@ -106,7 +106,7 @@ void TIndividual::setname(const QString& gedName)
         NameGet(0)->SetGEDName(QStringView(gedName));
 }
 
-TName* TIndividual::SetNameFast(QStringView text)
+TName* TIndividual::SetNameFast(QStringView text, TNameTextPool* pool)
 {
     // A part with a mark or a stray slash is worked on in this copy; nearly every name has
     // neither, and its parts go from the line straight into the stored bytes.
@@ -114,7 +114,7 @@ TName* TIndividual::SetNameFast(QStringView text)
     auto normalized = [&copy](QStringView part) { return WithPairedMarks(part, copy); };
     const qsizetype slash = text.indexOf(u'/');
     if (slash < 0) {
-        setPrimaryPart(&TName::FFirstName, normalized(text));
+        setPrimaryPart(&TName::FFirstName, normalized(text), pool);
         return nullptr;
     }
     QStringView surname = text.mid(slash + 1);
@@ -123,7 +123,7 @@ TName* TIndividual::SetNameFast(QStringView text)
         tail = surname.mid(second + 1).trimmed();
         surname.truncate(second);
     }
-    setPrimaryPart(&TName::FFirstName, normalized(text.left(slash)));
+    setPrimaryPart(&TName::FFirstName, normalized(text.left(slash)), pool);
     TName* n = NameGet(0);
     if (n && !n->FFirstName.isEmpty()) {
         tail = normalized(tail);
@@ -134,7 +134,7 @@ TName* TIndividual::SetNameFast(QStringView text)
         }
         n->SetNameSuffix(tail.trimmed().toUtf8());
     } else {
-        setPrimaryPart(&TName::FFirstName, normalized(tail));
+        setPrimaryPart(&TName::FFirstName, normalized(tail), pool);
         if ((n = NameGet(0)))
             n->FCulturalOrder = namLastFirst;
     }
@@ -144,7 +144,7 @@ TName* TIndividual::SetNameFast(QStringView text)
         RemoveUnderscores(copy);
         surname = copy;
     }
-    setPrimaryPart(&TName::FLastName, surname);
+    setPrimaryPart(&TName::FLastName, surname, pool);
     return NameGet(0);
 }
 
@@ -232,7 +232,7 @@ TName& TIndividual::primaryName()
     return *FNames->front();
 }
 
-void TIndividual::setPrimaryPart(QByteArray TName::*part, QStringView text)
+void TIndividual::setPrimaryPart(QByteArray TName::*part, QStringView text, TNameTextPool* pool)
 {
     QString room;
     text = cleanNamePart(text, room);
@@ -240,7 +240,7 @@ void TIndividual::setPrimaryPart(QByteArray TName::*part, QStringView text)
     if (n ? NameTextIs(n->*part, text) : text.isEmpty())
         return;
     Touch();
-    primaryName().*part = text.toUtf8();
+    primaryName().*part = pool ? pool->encoded(text) : text.toUtf8();
 }
 
 void TIndividual::SetLastName(const QString& text)

@@ -82,8 +82,9 @@ public:
     // Name 0 from a GEDCOM name text, created when missing.
     void setname(const QString& gedName);
     // The reader's form of a NAME line; never stamps (the tree is loading). Name 0, or
-    // nullptr when the text held no slash or the person still has no name.
-    TName* SetNameFast(QStringView text);
+    // nullptr when the text held no slash or the person still has no name. The parts are
+    // stored through the pool where there is one.
+    TName* SetNameFast(QStringView text, TNameTextPool* pool = nullptr);
     // Citations of one name (the name owns them); no touch.
     int NameSourceCitsCount(int nameno) const;
     TSourceCit* NameSourceCit(int nameno, int i) const;
@@ -212,7 +213,7 @@ private:
     TName& primaryName();
     // Stores a part of name 0 (slashes become blanks, the ends are trimmed) unless it is
     // that already.
-    void setPrimaryPart(QByteArray TName::*part, QStringView text);
+    void setPrimaryPart(QByteArray TName::*part, QStringView text, TNameTextPool* pool = nullptr);
 };
 
 } // namespace tuvo

@@ -7,7 +7,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tuvo {
@@ -42,6 +46,25 @@ struct TNameExtension {
 // only when it has a mark).
 bool NameTextIs(const QByteArray& stored, QStringView text);
 QStringView WithPairedMarks(QStringView text, QString& room);
+
+// Equal name parts read from one file share one stored text: a file of a million persons
+// holds a few thousand surnames and given names, not a million copies of them. Past its
+// size the pool stores new texts on their own rather than grow further.
+class TNameTextPool {
+public:
+    // The text as stored (UTF-8), shared with every equal one before it.
+    QByteArray encoded(QStringView text);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const noexcept
+        {
+            return std::hash<std::u16string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::u16string, QByteArray, Hash, std::equal_to<>> m_texts;
+};
 
 // A personal name, owned by its person. Its parts are stored as UTF-8. In the given names
 // the call name stands between underscores ("Johann _Friedrich_ Karl").

@@ -283,16 +283,19 @@ TEST_F(IndividualTest, SetNameFastForms)
         {u"Karl /Berg/ Jr_", "Karl", "Berg", "Jr", namFirstLast, true},
         {u"𝔄nna /𝔅erg/", "𝔄nna", "𝔅erg", "", namFirstLast, true},
     };
-    for (const Case& c : cases) {
-        TIndividual* p = new TIndividual();
-        TName* n = p->SetNameFast(c.line);
-        EXPECT_EQ(n != nullptr, c.returnsName);
-        ASSERT_EQ(p->NameCount(), 1);
-        EXPECT_EQ(p->GetFirstName(), c.given) << "unpaired call-name mark becomes a blank";
-        EXPECT_EQ(p->GetLastName(), c.last);
-        EXPECT_EQ(p->NameGet(0)->GetNameSuffix(), c.suffix);
-        EXPECT_EQ(p->NameGet(0)->FCulturalOrder, c.order);
-    }
+    // Each line twice through one pool: stored alone, then shared with an equal part.
+    TNameTextPool pool;
+    for (TNameTextPool* through : {static_cast<TNameTextPool*>(nullptr), &pool, &pool})
+        for (const Case& c : cases) {
+            TIndividual* p = new TIndividual();
+            TName* n = p->SetNameFast(c.line, through);
+            EXPECT_EQ(n != nullptr, c.returnsName);
+            ASSERT_EQ(p->NameCount(), 1);
+            EXPECT_EQ(p->GetFirstName(), c.given) << "unpaired call-name mark becomes a blank";
+            EXPECT_EQ(p->GetLastName(), c.last);
+            EXPECT_EQ(p->NameGet(0)->GetNameSuffix(), c.suffix);
+            EXPECT_EQ(p->NameGet(0)->FCulturalOrder, c.order);
+        }
 }
 
 TEST_F(IndividualTest, NameAddAndSetname)

@@ -87,6 +87,19 @@ TEST_F(NameTest, StoredTextComparesAsItDecodes)
     EXPECT_TRUE(NameTextIs(QByteArray(), u"")) << "a part never set is the empty text";
 }
 
+TEST_F(NameTest, PoolSharesEqualTextsAndEncodesLikeTheText)
+{
+    TNameTextPool pool;
+    const QByteArray first = pool.encoded(u"Müller");
+    EXPECT_EQ(first, u8(u"Müller"));
+    EXPECT_EQ(pool.encoded(u"Müller").constData(), first.constData()) << "the same stored text";
+    EXPECT_NE(pool.encoded(u"Muller").constData(), first.constData());
+    EXPECT_TRUE(pool.encoded(u"").isEmpty());
+    const QString loneSurrogate = QString(QChar(0xD800)) + u'x';
+    EXPECT_EQ(pool.encoded(loneSurrogate), loneSurrogate.toUtf8());
+    EXPECT_EQ(pool.encoded(loneSurrogate), loneSurrogate.toUtf8()) << "found again";
+}
+
 struct GedWriteCase {
     const char16_t* given;
     const char16_t* surname;
