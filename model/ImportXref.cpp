@@ -418,6 +418,8 @@ void TFamily::XRef()
             partner->Marriages().Add(this);
     Check();
 
+    // One allocation for all children instead of one per doubling.
+    Children.flist.reserve(Children.flist.size() + x.HASHchildren.size());
     for (const TFamilyChildXref& ref : x.HASHchildren) {
         auto* child = resolve<TIndividual>(ref.hashchild, persons, "child", holder);
         if (!child)

@@ -31,6 +31,11 @@ const QDateTime& dateTimeEpoch()
     return epoch;
 }
 
+// The room an event list gets with its first event.
+constexpr size_t kFirstEventRoom = 4;
+// Up to this many events the sort first checks every pair (n * (n - 1) / 2 comparisons).
+constexpr size_t kInOrderCheckMax = 8;
+
 // Records die in bulk with their tree; then nothing needs unlinking or stamping.
 bool treeGoingAway()
 {
@@ -510,7 +515,12 @@ void TRecordWithEvents::AddEvent(TEvent* event)
 {
     if (!event)
         return;
-    allocateOnUse(FEvents).Add(event);
+    if (!FEvents) {
+        FEvents = std::make_unique<TEvents>();
+        // A person has a few events; room for them at once saves the growth steps 1, 2, 4.
+        FEvents->list.reserve(kFirstEventRoom);
+    }
+    FEvents->Add(event);
     Touch();
 }
 
@@ -563,21 +573,25 @@ void TRecordWithEvents::Primarycheck()
 {
     if (!FEvents)
         return;
-    int counts[kEventCodeCount] = {};
-    TEvent* flagged[kEventCodeCount] = {};
+    // One bit per code: the passes after reading check every record, and sets of bits need
+    // no clearing of a table per record.
+    static_assert(kEventCodeCount <= 64);
+    std::uint64_t seen = 0, seenTwice = 0, primary = 0;
     for (TEvent* e : *FEvents) {
         if (e->code >= kEventCodeCount)
             continue;
-        ++counts[e->code];
+        const std::uint64_t bit = std::uint64_t(1) << e->code;
+        seenTwice |= seen & bit;
+        seen |= bit;
         if (!e->isprimary)
             continue;
-        if (flagged[e->code])
+        if (primary & bit)
             e->isprimary = false;
         else
-            flagged[e->code] = e;
+            primary |= bit;
     }
     for (TEvent* e : *FEvents)
-        if (e->code < kEventCodeCount && counts[e->code] == 1)
+        if (e->code < kEventCodeCount && !(seenTwice & (std::uint64_t(1) << e->code)))
             e->isprimary = false;
 }
 
@@ -694,8 +708,23 @@ void TRecordWithEvents::RemoveTypedEvent(TEventCode code, const QString& type)
 
 void TRecordWithEvents::SortEventsByDate()
 {
-    if (FEvents)
-        SortList(FEvents->list, [](const TEvent* a, const TEvent* b) { return EventSort(a, b); });
+    if (!FEvents)
+        return;
+    auto compare = [](const TEvent* a, const TEvent* b) { return EventSort(a, b); };
+    // Most records come with their events in order already. A stable sort moves an item
+    // only before one it compares smaller than, so when no event is smaller than an
+    // earlier one the sort would keep the list as it is, even with the undated events
+    // that compare equal to everything; the check costs no allocation, the sort two.
+    const std::vector<TEvent*>& events = FEvents->list;
+    if (events.size() <= kInOrderCheckMax) {
+        bool inOrder = true;
+        for (size_t j = 1; j < events.size() && inOrder; ++j)
+            for (size_t i = 0; i < j && inOrder; ++i)
+                inOrder = compare(events[j], events[i]) >= 0;
+        if (inOrder)
+            return;
+    }
+    SortList(FEvents->list, compare);
 }
 
 // ---- TAddress --------------------------------------------------------------------------
