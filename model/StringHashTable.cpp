@@ -4,7 +4,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 namespace tuvo {
@@ -14,9 +13,6 @@ namespace {
 // Small tables (month names, codes) stay small; big ones (ids) soon get large blocks.
 constexpr std::size_t kFirstBlock = 32;
 constexpr std::size_t kLargestBlock = 8192;
-// Ids ("I123456", "F45") and tags fit the index; longer keys are looked up in the trie.
-constexpr std::size_t kIndexKeyMax = 15;
-constexpr std::size_t kFirstIndexSize = 16;
 
 inline char16_t unit(char c)
 {
@@ -29,26 +25,6 @@ inline char16_t unit(char16_t c)
 inline char16_t unit(QChar c)
 {
     return c.unicode();
-}
-
-// The 64-bit finaliser of MurmurHash3: every key bit reaches every bit of the slot number.
-inline std::uint64_t mix(std::uint64_t x)
-{
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ULL;
-    x ^= x >> 33;
-    return x;
-}
-
-// The index slots that hold keys at a load of at most three quarters.
-std::size_t slotsFor(std::size_t keys)
-{
-    std::size_t count = kFirstIndexSize;
-    while (count / 4 * 3 < keys)
-        count *= 2;
-    return count;
 }
 
 pStringHashTableEntry findInChain(pStringHashTableEntry p, char16_t c)
@@ -112,8 +88,6 @@ TStringHashTable::~TStringHashTable() = default;
 
 void TStringHashTable::Clear()
 {
-    m_index = {};
-    m_indexed = 0;
     m_blocks.clear();
     m_free = nullptr;
     m_numfree = 0;
@@ -129,45 +103,6 @@ void TStringHashTable::ReserveMemoryPool(int numentries)
     m_blocks.push_back(std::make_unique_for_overwrite<TStringHashTableEntry[]>(numentries));
     m_free = m_blocks.back().get();
     m_numfree = static_cast<std::size_t>(numentries);
-    growIndex(slotsFor(m_indexed + static_cast<std::size_t>(numentries)));
-}
-
-template <typename Char> bool TStringHashTable::packKey(const Char* s, std::size_t n, IndexKey* key)
-{
-    if (n == 0 || n > kIndexKeyMax)
-        return false;
-    unsigned char bytes[16] = {};
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = unit(s[i]);
-        if (c > 0xFF)
-            return false;
-        bytes[i] = static_cast<unsigned char>(c);
-    }
-    bytes[15] = static_cast<unsigned char>(n);
-    std::memcpy(&key->lo, bytes, 8);
-    std::memcpy(&key->hi, bytes + 8, 8);
-    return true;
-}
-
-std::size_t TStringHashTable::slotOf(const IndexKey& key) const
-{
-    const std::size_t mask = m_index.size() - 1;
-    for (std::size_t i = std::size_t(mix(key.lo ^ mix(key.hi))) & mask;; i = (i + 1) & mask) {
-        const IndexSlot& slot = m_index[i];
-        if (!slot.entry || slot.key == key)
-            return i;
-    }
-}
-
-void TStringHashTable::growIndex(std::size_t slotCount)
-{
-    if (slotCount <= m_index.size())
-        return;
-    std::vector<IndexSlot> old(slotCount);
-    old.swap(m_index);
-    for (const IndexSlot& slot : old)
-        if (slot.entry)
-            m_index[slotOf(slot.key)] = slot;
 }
 
 pStringHashTableEntry TStringHashTable::MakeEntry(char16_t c)
@@ -210,35 +145,7 @@ template <typename Char> pStringHashTableEntry TStringHashTable::addPath(const C
     return p;
 }
 
-template <typename Char> pStringHashTableEntry TStringHashTable::add(const Char* s, std::size_t n)
-{
-    IndexKey key;
-    if (!packKey(s, n, &key))
-        return addPath(s, n);
-    if (!m_index.empty())
-        if (const IndexSlot& slot = m_index[slotOf(key)]; slot.entry)
-            return slot.entry;
-    pStringHashTableEntry p = addPath(s, n);
-    if (m_indexed + 1 > m_index.size() / 4 * 3)
-        growIndex(m_index.empty() ? kFirstIndexSize : m_index.size() * 2);
-    m_index[slotOf(key)] = {key, p};
-    ++m_indexed;
-    return p;
-}
-
 template <typename Char> pStringHashTableEntry TStringHashTable::find(const Char* s, std::size_t n) const
-{
-    IndexKey key;
-    if (!m_index.empty() && packKey(s, n, &key))
-        if (const IndexSlot& slot = m_index[slotOf(key)]; slot.entry)
-            return slot.entry;
-    // Not indexed: a key never added (its path may still exist as the prefix of others),
-    // or one the index does not take.
-    return walkPath(s, n);
-}
-
-template <typename Char>
-pStringHashTableEntry TStringHashTable::walkPath(const Char* s, std::size_t n) const
 {
     if (n == 0)
         return nullptr;
@@ -255,7 +162,7 @@ pStringHashTableEntry TStringHashTable::walkPath(const Char* s, std::size_t n) c
 
 pStringHashTableEntry TStringHashTable::Add(QStringView s, std::intptr_t num)
 {
-    pStringHashTableEntry p = add(s.utf16(), static_cast<std::size_t>(s.size()));
+    pStringHashTableEntry p = addPath(s.utf16(), static_cast<std::size_t>(s.size()));
     if (num != 0 && p != m_root)
         p->num = num;
     return p;
@@ -263,7 +170,7 @@ pStringHashTableEntry TStringHashTable::Add(QStringView s, std::intptr_t num)
 
 pStringHashTableEntry TStringHashTable::Add(std::string_view s, std::intptr_t num)
 {
-    pStringHashTableEntry p = add(s.data(), s.size());
+    pStringHashTableEntry p = addPath(s.data(), s.size());
     if (num != 0 && p != m_root)
         p->num = num;
     return p;
@@ -271,7 +178,7 @@ pStringHashTableEntry TStringHashTable::Add(std::string_view s, std::intptr_t nu
 
 pStringHashTableEntry TStringHashTable::AddPointer(QStringView s, void* ptr)
 {
-    pStringHashTableEntry p = add(s.utf16(), static_cast<std::size_t>(s.size()));
+    pStringHashTableEntry p = addPath(s.utf16(), static_cast<std::size_t>(s.size()));
     if (ptr && p != m_root)
         p->ptr = ptr;
     return p;
@@ -279,7 +186,7 @@ pStringHashTableEntry TStringHashTable::AddPointer(QStringView s, void* ptr)
 
 pStringHashTableEntry TStringHashTable::AddPointer(std::string_view s, void* ptr)
 {
-    pStringHashTableEntry p = add(s.data(), s.size());
+    pStringHashTableEntry p = addPath(s.data(), s.size());
     if (ptr && p != m_root)
         p->ptr = ptr;
     return p;

@@ -39,10 +39,6 @@ using TWalkPointerFunc = std::function<void(void* p)>;
 //
 // Nodes come from a pool of growing blocks, so a table of a million ids costs one
 // allocation per block instead of one per node, and is freed block by block.
-//
-// Beside the trie, the nodes of short 8-bit keys that were added are found through an
-// index by the whole key: a lookup there is one probe instead of a walk down the sibling
-// chains, which for a million ids means a cache miss on nearly every step.
 class TStringHashTable {
 public:
     TStringHashTable();
@@ -52,8 +48,8 @@ public:
 
     // Removes every key; the table is then as new (one root node).
     void Clear();
-    // Makes the next numentries nodes come from one block and gives the index room for as
-    // many keys (a caller that knows its key count saves the growth steps of both).
+    // Makes the next numentries nodes come from one block (a caller that knows its key
+    // count saves the block growth steps).
     void ReserveMemoryPool(int numentries);
 
     // Creates the key's path and stores num in its last node unless num is 0 (an existing
@@ -99,29 +95,9 @@ public:
     pStringHashTableEntry root() const { return m_root; }
 
 private:
-    // A key of the index: up to 15 characters below U+0100 as bytes, zero-padded, and its
-    // length in the last byte, so that two keys are equal when both words are.
-    struct IndexKey {
-        std::uint64_t lo = 0;
-        std::uint64_t hi = 0;
-        bool operator==(const IndexKey&) const = default;
-    };
-    struct IndexSlot {
-        IndexKey key;
-        pStringHashTableEntry entry = nullptr; // nullptr: a free slot
-    };
-
     pStringHashTableEntry MakeEntry(char16_t c);
     template <typename Char> pStringHashTableEntry addPath(const Char* s, std::size_t n);
-    template <typename Char> pStringHashTableEntry walkPath(const Char* s, std::size_t n) const;
-    template <typename Char> pStringHashTableEntry add(const Char* s, std::size_t n);
     template <typename Char> pStringHashTableEntry find(const Char* s, std::size_t n) const;
-    // False for a key the index does not take (empty, too long, a character from U+0100).
-    template <typename Char> static bool packKey(const Char* s, std::size_t n, IndexKey* key);
-    // The slot of key: the one holding it, or the free one where it would go.
-    std::size_t slotOf(const IndexKey& key) const;
-    // Makes the index slotCount slots in size (a power of two) unless it has as many already.
-    void growIndex(std::size_t slotCount);
 
     std::vector<std::unique_ptr<TStringHashTableEntry[]>> m_blocks;
     TStringHashTableEntry* m_free = nullptr; // next unused node of the newest block
@@ -129,8 +105,6 @@ private:
     std::size_t m_nextBlock = 0;             // size of the next block
     pStringHashTableEntry m_root = nullptr;
     int m_ct = 0;
-    std::vector<IndexSlot> m_index; // open addressing, a power of two in size (or empty)
-    std::size_t m_indexed = 0;      // keys in m_index
 };
 
 // A list of trie nodes rather than values: a reference taken before its target's key got

@@ -200,55 +200,6 @@ TEST(StringHashTableTest, ClearStartsOverAndCountsAgain)
     EXPECT_EQ(table.ct(), 2);
 }
 
-// The node at the end of key's path, found by following the trie's links.
-pStringHashTableEntry nodeOfPath(const TStringHashTable& table, QStringView key)
-{
-    pStringHashTableEntry p = table.root();
-    for (QChar c : key) {
-        p = p->down;
-        while (p && p->character != c.unicode())
-            p = p->next;
-        if (!p)
-            return nullptr;
-    }
-    return p;
-}
-
-TEST(StringHashTableTest, ShortAndLongKeysReachTheNodeOfTheirPath)
-{
-    // Short 8-bit keys are also found by the index, the others by the trie alone; both
-    // must answer the node at the end of the path, however the key was first made.
-    const QString fifteen = QStringLiteral("ABCDEFGHIJKLMNO");
-    const QStringList keys = {fifteen, fifteen + u'P', fifteen.left(14), QStringLiteral("M\u00FCller"),
-                              QStringLiteral("\u0418\u0432"), QStringView(u"A\0B", 3).toString(), QStringLiteral("A")};
-    TStringHashTable table;
-    for (int i = 1; i <= 100; ++i) // enough keys for the index to grow a few times
-        table.Add(QStringLiteral("I%1").arg(i), i);
-    // Made as a prefix first, later added as a key of its own.
-    table.Add(u"F123", 0);
-    EXPECT_EQ(table.Get(u"F12"), 0);
-    EXPECT_EQ(table.Add(u"F12", 5), nodeOfPath(table, u"F12"));
-    EXPECT_EQ(table.Get("F12"), 5);
-    for (int i = 0; i < keys.size(); ++i) {
-        SCOPED_TRACE(i);
-        const QString& key = keys[i];
-        pStringHashTableEntry added = table.Add(key, 1000 + i);
-        EXPECT_EQ(added, nodeOfPath(table, key));
-        EXPECT_EQ(table.Add(key, 0), added);
-        EXPECT_EQ(table.Get(key), 1000 + i);
-        const QByteArray latin1 = key.toLatin1();
-        if (QString::fromLatin1(latin1) == key) {
-            EXPECT_EQ(table.Add(std::string_view(latin1.constData(), size_t(latin1.size())), 0), added);
-            EXPECT_EQ(table.Get(std::string_view(latin1.constData(), size_t(latin1.size()))), 1000 + i);
-        }
-    }
-    for (int i = 1; i <= 100; ++i)
-        EXPECT_EQ(table.Get(QStringLiteral("I%1").arg(i)), i);
-    EXPECT_EQ(table.Get(u"ABCDEFGHIJKLMN"), 1002);
-    EXPECT_EQ(table.Get(u"ABCDEFGHIJKLM"), 0); // only a path
-    EXPECT_TRUE(table.HasHash(u"ABCDEFGHIJKLM"));
-}
-
 TEST(StringHashTableTest, HashListResolvesForwardReferences)
 {
     TStringHashTable table;
