@@ -32,16 +32,22 @@ endfunction()
 
 # Programs allocate through jemalloc (settings in platform/heap/HeapSettings.cpp); the
 # sanitizer builds keep the sanitizers' own allocator, and test programs the system's.
-if(NOT TUVO_SANITIZE)
-    find_library(TUVO_JEMALLOC jemalloc REQUIRED)
+# -DTUVO_JEMALLOC=OFF gives programs the system's allocator too, for tools such as
+# heaptrack that count allocations through malloc.
+option(TUVO_JEMALLOC "Programs allocate through jemalloc" ON)
+if(TUVO_SANITIZE)
+    set(TUVO_JEMALLOC OFF)
+endif()
+if(TUVO_JEMALLOC)
+    find_library(TUVO_JEMALLOC_LIBRARY jemalloc REQUIRED)
 endif()
 
 # tuvo_program(<target>): the settings of every program the user or a developer runs.
 function(tuvo_program target)
     tuvo_common_settings(${target})
-    if(NOT TUVO_SANITIZE)
+    if(TUVO_JEMALLOC)
         target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/heap/HeapSettings.cpp)
-        target_link_libraries(${target} PRIVATE ${TUVO_JEMALLOC})
+        target_link_libraries(${target} PRIVATE ${TUVO_JEMALLOC_LIBRARY})
     endif()
 endfunction()
 

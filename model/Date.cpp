@@ -424,12 +424,12 @@ QString CalendarEscape(TDateCalendar calendar)
 
 // ---- TDate -------------------------------------------------------------------------
 
-static_assert(sizeof(TDate) <= 32, "dates are held by value in every event: keep them small");
+static_assert(sizeof(TDate) <= 24, "dates are held by value in every event: keep them small");
 
 TDate::TDate(const TDate& other)
     : relation(other.relation), calendar(other.calendar), day(other.day), month(other.month),
-      year(other.year), isdouble(other.isdouble), isbc(other.isbc), day2(other.day2), month2(other.month2),
-      year2(other.year2), isdouble2(other.isdouble2), isbc2(other.isbc2), notreetouch(other.notreetouch),
+      year(other.year), day2(other.day2), month2(other.month2), year2(other.year2), isdouble(other.isdouble),
+      isbc(other.isbc), isdouble2(other.isdouble2), isbc2(other.isbc2), notreetouch(other.notreetouch),
       m_phrase(other.m_phrase ? std::make_unique<QString>(*other.m_phrase) : nullptr)
 {
 }

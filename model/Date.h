@@ -34,7 +34,7 @@ enum TDateCalendar : std::uint8_t { calGregorian, calJulian, calFrench, calHebre
 // never stored as day numbers; comparisons work on the fields.
 //
 // A date may also carry a free-text phrase (GEDCOM "(phrase)" or "INT date (phrase)").
-// It is rare, so it lives in an extra allocation; the common date is 32 bytes with no
+// It is rare, so it lives in an extra allocation; the common date is 24 bytes with no
 // heap use, which matters with several dates per person in a tree of a million persons.
 //
 // The text setters answer whether anything changed (qualifier, calendar, flags and
@@ -48,14 +48,15 @@ public:
     std::uint16_t day = 0;
     std::uint16_t month = 0; // 1-12; 1-13 for French and Hebrew dates
     std::uint16_t year = 0;
-    bool isdouble = false;
-    bool isbc = false;
     std::uint16_t day2 = 0; // second value: used by rel_between and rel_from_to
     std::uint16_t month2 = 0;
     std::uint16_t year2 = 0;
-    bool isdouble2 = false;
-    bool isbc2 = false;
-    bool notreetouch = false;
+    // The flags share one byte, so that a date with its phrase pointer takes 24 bytes.
+    bool isdouble : 1 = false;
+    bool isbc : 1 = false;
+    bool isdouble2 : 1 = false;
+    bool isbc2 : 1 = false;
+    bool notreetouch : 1 = false;
 
     TDate() = default;
     TDate(const TDate& other);

@@ -250,19 +250,20 @@ int validDays(int month, int year, bool isbc, TDateCalendar calendar)
     return month == 2 && leap ? 29 : kDays[month];
 }
 
-struct ValueRef {
-    std::uint16_t& day;
-    std::uint16_t& month;
-    std::uint16_t& year;
-    bool& isdouble;
-    bool& isbc;
+struct Value {
+    std::uint16_t day = 0;
+    std::uint16_t month = 0;
+    std::uint16_t year = 0;
+    bool isdouble = false;
+    bool isbc = false;
 };
 
-void fillValue(QRandomGenerator& rng, const TDate& d, ValueRef v, bool mayBeEmpty)
+Value generatedValue(QRandomGenerator& rng, const TDate& d, bool mayBeEmpty)
 {
+    Value v;
     const int shape = int(rng.bounded(mayBeEmpty ? 0 : 1, 4)); // empty, y, m-y, d-m-y
     if (shape == 0)
-        return;
+        return v;
     const bool gregorianLike = d.calendar == calGregorian || d.calendar == calJulian;
     const int maxYear = d.calendar == calHebrew ? 9999 : 2999;
     v.year = std::uint16_t(rng.bounded(8) == 0 ? 1 + rng.bounded(99) : 1 + rng.bounded(maxYear));
@@ -272,6 +273,7 @@ void fillValue(QRandomGenerator& rng, const TDate& d, ValueRef v, bool mayBeEmpt
         v.month = std::uint16_t(1 + rng.bounded(gregorianLike ? 12 : 13));
     if (shape == 3)
         v.day = std::uint16_t(1 + rng.bounded(validDays(v.month, v.year, v.isbc, d.calendar)));
+    return v;
 }
 
 TDate generatedDate(QRandomGenerator& rng)
@@ -280,9 +282,20 @@ TDate generatedDate(QRandomGenerator& rng)
     d.relation = TDateRelation(rng.bounded(10));
     d.calendar = TDateCalendar(rng.bounded(4));
     const bool twoValues = d.relation == rel_between || d.relation == rel_from_to;
-    fillValue(rng, d, {d.day, d.month, d.year, d.isdouble, d.isbc}, !twoValues);
-    if (twoValues)
-        fillValue(rng, d, {d.day2, d.month2, d.year2, d.isdouble2, d.isbc2}, false);
+    const Value first = generatedValue(rng, d, !twoValues);
+    d.day = first.day;
+    d.month = first.month;
+    d.year = first.year;
+    d.isdouble = first.isdouble;
+    d.isbc = first.isbc;
+    if (twoValues) {
+        const Value second = generatedValue(rng, d, false);
+        d.day2 = second.day;
+        d.month2 = second.month;
+        d.year2 = second.year;
+        d.isdouble2 = second.isdouble;
+        d.isbc2 = second.isbc;
+    }
     if (rng.bounded(10) == 0)
         d.setPhrase(QStringLiteral("laut (altem) Kirchenbuch"));
     return d;

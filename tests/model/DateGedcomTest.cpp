@@ -257,21 +257,38 @@ TDate randomDate(QRandomGenerator& rng)
     d.relation = TDateRelation(rng.bounded(10));
     d.calendar = TDateCalendar(rng.bounded(4));
     const int months = d.calendar == calFrench || d.calendar == calHebrew ? 13 : 12;
-    auto fill = [&](std::uint16_t& day, std::uint16_t& month, std::uint16_t& year, bool& dbl, bool& bc) {
+    struct Value {
+        std::uint16_t day = 0, month = 0, year = 0;
+        bool isdouble = false, isbc = false;
+    };
+    auto generated = [&] {
+        Value v;
         const int shape = int(rng.bounded(4)); // empty, year, month-year, day-month-year
         if (shape == 0)
-            return;
-        year = std::uint16_t(1 + rng.bounded(9999));
-        dbl = rng.bounded(5) == 0;
-        bc = rng.bounded(5) == 0;
+            return v;
+        v.year = std::uint16_t(1 + rng.bounded(9999));
+        v.isdouble = rng.bounded(5) == 0;
+        v.isbc = rng.bounded(5) == 0;
         if (shape >= 2)
-            month = std::uint16_t(1 + rng.bounded(months));
+            v.month = std::uint16_t(1 + rng.bounded(months));
         if (shape == 3)
-            day = std::uint16_t(1 + rng.bounded(31));
+            v.day = std::uint16_t(1 + rng.bounded(31));
+        return v;
     };
-    fill(d.day, d.month, d.year, d.isdouble, d.isbc);
-    if (d.relation == rel_between || d.relation == rel_from_to)
-        fill(d.day2, d.month2, d.year2, d.isdouble2, d.isbc2);
+    const Value first = generated();
+    d.day = first.day;
+    d.month = first.month;
+    d.year = first.year;
+    d.isdouble = first.isdouble;
+    d.isbc = first.isbc;
+    if (d.relation == rel_between || d.relation == rel_from_to) {
+        const Value second = generated();
+        d.day2 = second.day;
+        d.month2 = second.month;
+        d.year2 = second.year;
+        d.isdouble2 = second.isdouble;
+        d.isbc2 = second.isbc;
+    }
     if (d.Empty() && !d.hasSecondValue())
         d.calendar = calGregorian; // nothing to carry a calendar
     if (rng.bounded(8) == 0 && d.relation != rel_between && d.relation != rel_from_to)
