@@ -37,6 +37,16 @@ TNameTextPool& namePool(const TGedcomReader& f)
     return pool;
 }
 
+// The NAME text with the CONC lines that continue it. A CONC may come after the NAME's other
+// lines, so the text is kept while the person is read; as a NAME is hardly ever continued,
+// one room in the thread serves every person instead of a copy for each. Every NAME line
+// sets it before a CONC below that NAME can read it.
+QString& nameText()
+{
+    thread_local QString text;
+    return text;
+}
+
 QString text(const QByteArray& utf8Text)
 {
     return QString::fromUtf8(utf8Text);
@@ -102,8 +112,8 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
                 failed("Concatenation of Name failed");
                 return true;
             }
-            nameBuffer += value;
-            mainName->SetGEDName(QStringView(nameBuffer));
+            nameText() += value;
+            mainName->SetGEDName(QStringView(nameText()));
             return true;
         }
         if (parent == tagSURN) {
@@ -196,7 +206,9 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
 
 void IndividualReader::nameLineNAME(QStringView value)
 {
-    nameBuffer = value.toString();
+    QString& kept = nameText();
+    kept.truncate(0);
+    kept += value;
     TName* made = nullptr;
     if (value.startsWith(QLatin1String("a.k.a. ")))
         made = p->NameAdd(namAlias, value.mid(7));

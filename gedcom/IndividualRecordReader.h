@@ -83,7 +83,6 @@ private:
     TName* mainName = nullptr;
     TName* romanName = nullptr;
     TName* phoneticName = nullptr;
-    QString nameBuffer;
     QByteArray givenValue; // as stored: mostly shares the given names it equals
 };
 
