@@ -48,7 +48,7 @@ void IndividualReader::read()
 {
     p = new TIndividual();
     const std::string_view id = f.recordId();
-    p->PrepareForImport(QByteArray(id.data(), qsizetype(id.size())));
+    p->PrepareForImport(QByteArrayView(id.data(), qsizetype(id.size())));
     if (f.filesrc) {
         auto* cit = new TSourceCit();
         cit->SetSource(f.filesrc);
