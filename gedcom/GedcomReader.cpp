@@ -7,6 +7,7 @@
 #include "gedcom/UserPrompt.h"
 #include "model/FamTree.h"
 #include "model/Multimedia.h"
+#include "model/Name.h"
 #include "model/Note.h"
 #include "model/SourceCit.h"
 #include "platform/AppFolders.h"
@@ -177,6 +178,7 @@ struct TGedcomReader::Impl {
     bool loadingSet = false;
     // Keys view the text of their own value, which never moves while the map holds it.
     std::unordered_map<std::u16string_view, QString> sharedValues;
+    TNameTextPool surnames;
 };
 
 TGedcomReader::TGedcomReader(TGedcomReadOptions& options) : m_options(options), d(std::make_unique<Impl>()) {}
@@ -313,6 +315,11 @@ QString TGedcomReader::sharedTrimmedValue()
     return shared(valueView().trimmed());
 }
 
+TNameTextPool& TGedcomReader::surnamePool()
+{
+    return d->surnames;
+}
+
 QString TGedcomReader::shared(QStringView text)
 {
     // Enough for the places and causes of any real file; beyond it values are kept apart
@@ -350,16 +357,24 @@ void TGedcomReader::logMalformed(int malformed, QStringView text)
 
 QString TGedcomReader::valueWithConc()
 {
-    QString text = value();
+    return valueWithConcView().toString();
+}
+
+QStringView TGedcomReader::valueWithConcView()
+{
+    // A room of its own: messages about the line after the value decode that line, which
+    // must not overwrite the text handed out.
+    m_joinedValue.clear();
+    m_joinedValue.append(valueView());
     const int own = m_level;
     for (;;) {
         GETline();
         if (m_level != own + 1 || m_tag != tagCONC)
             break;
-        text += value();
+        m_joinedValue.append(valueView());
     }
     UNGETline();
-    return text;
+    return m_joinedValue;
 }
 
 QString TGedcomReader::decode(std::string_view bytes)

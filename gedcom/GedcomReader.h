@@ -43,6 +43,7 @@ namespace tuvo {
 
 class ProgressSink;
 class UserPrompt;
+class TNameTextPool;
 class TNote;
 class TSource;
 class TSourceCit;
@@ -181,12 +182,16 @@ public:
     // values a writer may continue that the record readers take as a whole (TYPE, AGNC,
     // PAGE, GIVN, e-mail and web addresses). The line after them is put back.
     QString valueWithConc();
+    // The same without making a string of it; valid until the next call.
+    QStringView valueWithConcView();
     QString trimmedValue() { return value().trimmed(); }
     // The value as one string shared by all equal values of the file: places and causes
     // repeat throughout a file, and a million events then hold a few thousand texts
     // instead of a million.
     QString sharedValue();
     QString sharedTrimmedValue();
+    // The same for the surnames of the file's persons, which are stored encoded.
+    TNameTextPool& surnamePool();
     // Text in the file's character set (a note's text after its tag on a level-0 line).
     QString decode(std::string_view bytes);
     // The id of a record line: the value up to its second "@" (an id written without a
@@ -276,6 +281,7 @@ private:
     // as the value and the decoding never reallocates a string a record shares.
     std::vector<char16_t> m_decodeBuffer;
     std::size_t m_bufferLength = 0;
+    QString m_joinedValue; // valueWithConcView's text
     // Where the current value's text is: not decoded yet, in m_decodeBuffer (valueView), or
     // in m_value.
     enum class Decoded : std::uint8_t { no, inBuffer, inValue };

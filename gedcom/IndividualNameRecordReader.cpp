@@ -24,19 +24,6 @@ QString surnameOnly(QStringView text)
     return QLatin1Char('/') + text.toString() + QLatin1Char('/');
 }
 
-// The pool of the file being read. It lives in the thread, as a reader lasts one record;
-// a new reading starts it afresh, so that it holds the names of one file at most.
-TNameTextPool& namePool(const TGedcomReader& f)
-{
-    thread_local const TGedcomReader* reading = nullptr;
-    thread_local TNameTextPool pool;
-    if (reading != &f) {
-        pool = TNameTextPool();
-        reading = &f;
-    }
-    return pool;
-}
-
 // The NAME text with the CONC lines that continue it. A CONC may come after the NAME's other
 // lines, so the text is kept while the person is read; as a NAME is hardly ever continued,
 // one room in the thread serves every person instead of a copy for each. Every NAME line
@@ -99,8 +86,7 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
     }
     // Only GIVN takes its continuation lines; the other values are looked at where the
     // reader decoded them and copied only into what is kept.
-    const QString givenText = tag == tagGIVN ? f.valueWithConc() : QString();
-    const QStringView value = tag == tagGIVN ? QStringView(givenText) : f.valueView();
+    const QStringView value = tag == tagGIVN ? f.valueWithConcView() : f.valueView();
     auto failed = [&](const char* message) { f.GEDCOMerror(2, QLatin1String(message), true, p); };
     switch (tag) {
     case tagNAME:
@@ -217,7 +203,7 @@ void IndividualReader::nameLineNAME(QStringView value)
     else if (value.startsWith(QLatin1String("VARIATION ")))
         made = p->NameAdd(namWrittenVersion, value.mid(10));
     else if (p->FirstNameIs(QStringView()) && p->LastNameIs(QStringView())) {
-        p->SetNameFast(value, &namePool(f));
+        p->SetNameFast(value, &f.surnamePool());
         made = p->NameGet(0);
     } else {
         made = p->NameAdd(namAlias, value);

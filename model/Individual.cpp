@@ -106,15 +106,18 @@ void TIndividual::setname(const QString& gedName)
         NameGet(0)->SetGEDName(QStringView(gedName));
 }
 
-TName* TIndividual::SetNameFast(QStringView text, TNameTextPool* pool)
+TName* TIndividual::SetNameFast(QStringView text, TNameTextPool* surnamePool)
 {
+    // Given names go past the pool: a large file holds tens of thousands of different
+    // ones, and looking each up in a table that big costs more than storing it.
+    //
     // A part with a mark or a stray slash is worked on in this copy; nearly every name has
     // neither, and its parts go from the line straight into the stored bytes.
     QString copy;
     auto normalized = [&copy](QStringView part) { return WithPairedMarks(part, copy); };
     const qsizetype slash = text.indexOf(u'/');
     if (slash < 0) {
-        setPrimaryPart(&TName::FFirstName, normalized(text), pool);
+        setPrimaryPart(&TName::FFirstName, normalized(text), nullptr);
         return nullptr;
     }
     QStringView surname = text.mid(slash + 1);
@@ -123,7 +126,7 @@ TName* TIndividual::SetNameFast(QStringView text, TNameTextPool* pool)
         tail = surname.mid(second + 1).trimmed();
         surname.truncate(second);
     }
-    setPrimaryPart(&TName::FFirstName, normalized(text.left(slash)), pool);
+    setPrimaryPart(&TName::FFirstName, normalized(text.left(slash)), nullptr);
     TName* n = NameGet(0);
     if (n && !n->FFirstName.isEmpty()) {
         tail = normalized(tail);
@@ -134,7 +137,7 @@ TName* TIndividual::SetNameFast(QStringView text, TNameTextPool* pool)
         }
         n->SetNameSuffix(tail.trimmed().toUtf8());
     } else {
-        setPrimaryPart(&TName::FFirstName, normalized(tail), pool);
+        setPrimaryPart(&TName::FFirstName, normalized(tail), nullptr);
         if ((n = NameGet(0)))
             n->FCulturalOrder = namLastFirst;
     }
@@ -144,7 +147,7 @@ TName* TIndividual::SetNameFast(QStringView text, TNameTextPool* pool)
         RemoveUnderscores(copy);
         surname = copy;
     }
-    setPrimaryPart(&TName::FLastName, surname, pool);
+    setPrimaryPart(&TName::FLastName, surname, surnamePool);
     return NameGet(0);
 }
 

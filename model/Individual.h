@@ -82,9 +82,9 @@ public:
     // Name 0 from a GEDCOM name text, created when missing.
     void setname(const QString& gedName);
     // The reader's form of a NAME line; never stamps (the tree is loading). Name 0, or
-    // nullptr when the text held no slash or the person still has no name. The parts are
+    // nullptr when the text held no slash or the person still has no name. The surname is
     // stored through the pool where there is one.
-    TName* SetNameFast(QStringView text, TNameTextPool* pool = nullptr);
+    TName* SetNameFast(QStringView text, TNameTextPool* surnamePool = nullptr);
     // Citations of one name (the name owns them); no touch.
     int NameSourceCitsCount(int nameno) const;
     TSourceCit* NameSourceCit(int nameno, int i) const;

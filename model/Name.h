@@ -47,8 +47,8 @@ struct TNameExtension {
 bool NameTextIs(const QByteArray& stored, QStringView text);
 QStringView WithPairedMarks(QStringView text, QString& room);
 
-// Equal name parts read from one file share one stored text: a file of a million persons
-// holds a few thousand surnames and given names, not a million copies of them. Past its
+// Equal surnames read from one file share one stored text: a file of a million persons
+// holds a few thousand surnames, not a million copies of them. Past its
 // size the pool stores new texts on their own rather than grow further.
 class TNameTextPool {
 public:
