@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QStringView>
 
 #include <cstddef>
@@ -152,8 +153,12 @@ template <typename List, typename Compare> void SortList(List& list, Compare com
     if (n < 2)
         return;
     using Item = std::decay_t<decltype(list[0])>;
-    std::vector<Item> buffer(list.begin(), list.end());
-    std::vector<Item> other(n);
+    // The lists sorted most often (a person's events, a family's children) are short:
+    // their rooms stay on the stack.
+    QVarLengthArray<Item, 16> first(list.begin(), list.end());
+    QVarLengthArray<Item, 16> second(static_cast<qsizetype>(n));
+    Item* from = first.data();
+    Item* to = second.data();
     for (std::size_t width = 1; width < n; width *= 2) {
         for (std::size_t lo = 0; lo < n; lo += 2 * width) {
             const std::size_t mid = std::min(lo + width, n);
@@ -163,21 +168,21 @@ template <typename List, typename Compare> void SortList(List& list, Compare com
             std::size_t k = lo;
             while (i < mid && j < hi) {
                 // The right item goes first only when it is really smaller.
-                if (compare(buffer[j], buffer[i]) < 0)
-                    other[k++] = std::move(buffer[j++]);
+                if (compare(from[j], from[i]) < 0)
+                    to[k++] = std::move(from[j++]);
                 else
-                    other[k++] = std::move(buffer[i++]);
+                    to[k++] = std::move(from[i++]);
             }
             while (i < mid)
-                other[k++] = std::move(buffer[i++]);
+                to[k++] = std::move(from[i++]);
             while (j < hi)
-                other[k++] = std::move(buffer[j++]);
+                to[k++] = std::move(from[j++]);
         }
-        buffer.swap(other);
+        std::swap(from, to);
     }
     std::size_t k = 0;
     for (auto& item : list)
-        item = std::move(buffer[k++]);
+        item = std::move(from[k++]);
 }
 
 // ---- Other enumerations and constants of the data model ----------------------------

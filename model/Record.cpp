@@ -714,7 +714,7 @@ void TRecordWithEvents::SortEventsByDate()
     // Most records come with their events in order already. A stable sort moves an item
     // only before one it compares smaller than, so when no event is smaller than an
     // earlier one the sort would keep the list as it is, even with the undated events
-    // that compare equal to everything; the check costs no allocation, the sort two.
+    // that compare equal to everything; checking a short list costs less than sorting it.
     const std::vector<TEvent*>& events = FEvents->list;
     if (events.size() <= kInOrderCheckMax) {
         bool inOrder = true;
