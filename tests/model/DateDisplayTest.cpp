@@ -4,6 +4,7 @@
 #include "settings/DateFormat.h"
 #include "settings/Language.h"
 #include "tests/support/TestSupport.h"
+#include "tests/model/DateFixtures.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -250,17 +251,9 @@ int validDays(int month, int year, bool isbc, TDateCalendar calendar)
     return month == 2 && leap ? 29 : kDays[month];
 }
 
-struct Value {
-    std::uint16_t day = 0;
-    std::uint16_t month = 0;
-    std::uint16_t year = 0;
-    bool isdouble = false;
-    bool isbc = false;
-};
-
-Value generatedValue(QRandomGenerator& rng, const TDate& d, bool mayBeEmpty)
+test::DateValue generatedValue(QRandomGenerator& rng, const TDate& d, bool mayBeEmpty)
 {
-    Value v;
+    test::DateValue v;
     const int shape = int(rng.bounded(mayBeEmpty ? 0 : 1, 4)); // empty, y, m-y, d-m-y
     if (shape == 0)
         return v;
@@ -282,20 +275,9 @@ TDate generatedDate(QRandomGenerator& rng)
     d.relation = TDateRelation(rng.bounded(10));
     d.calendar = TDateCalendar(rng.bounded(4));
     const bool twoValues = d.relation == rel_between || d.relation == rel_from_to;
-    const Value first = generatedValue(rng, d, !twoValues);
-    d.day = first.day;
-    d.month = first.month;
-    d.year = first.year;
-    d.isdouble = first.isdouble;
-    d.isbc = first.isbc;
-    if (twoValues) {
-        const Value second = generatedValue(rng, d, false);
-        d.day2 = second.day;
-        d.month2 = second.month;
-        d.year2 = second.year;
-        d.isdouble2 = second.isdouble;
-        d.isbc2 = second.isbc;
-    }
+    generatedValue(rng, d, !twoValues).storeIn(d, false);
+    if (twoValues)
+        generatedValue(rng, d, false).storeIn(d, true);
     if (rng.bounded(10) == 0)
         d.setPhrase(QStringLiteral("laut (altem) Kirchenbuch"));
     return d;

@@ -1,4 +1,5 @@
 #include "model/Date.h"
+#include "tests/model/DateFixtures.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -257,12 +258,8 @@ TDate randomDate(QRandomGenerator& rng)
     d.relation = TDateRelation(rng.bounded(10));
     d.calendar = TDateCalendar(rng.bounded(4));
     const int months = d.calendar == calFrench || d.calendar == calHebrew ? 13 : 12;
-    struct Value {
-        std::uint16_t day = 0, month = 0, year = 0;
-        bool isdouble = false, isbc = false;
-    };
     auto generated = [&] {
-        Value v;
+        test::DateValue v;
         const int shape = int(rng.bounded(4)); // empty, year, month-year, day-month-year
         if (shape == 0)
             return v;
@@ -275,20 +272,9 @@ TDate randomDate(QRandomGenerator& rng)
             v.day = std::uint16_t(1 + rng.bounded(31));
         return v;
     };
-    const Value first = generated();
-    d.day = first.day;
-    d.month = first.month;
-    d.year = first.year;
-    d.isdouble = first.isdouble;
-    d.isbc = first.isbc;
-    if (d.relation == rel_between || d.relation == rel_from_to) {
-        const Value second = generated();
-        d.day2 = second.day;
-        d.month2 = second.month;
-        d.year2 = second.year;
-        d.isdouble2 = second.isdouble;
-        d.isbc2 = second.isbc;
-    }
+    generated().storeIn(d, false);
+    if (d.relation == rel_between || d.relation == rel_from_to)
+        generated().storeIn(d, true);
     if (d.Empty() && !d.hasSecondValue())
         d.calendar = calGregorian; // nothing to carry a calendar
     if (rng.bounded(8) == 0 && d.relation != rel_between && d.relation != rel_from_to)
