@@ -94,16 +94,7 @@ private:
     {
         switch (tag) {
         case tagADDR:
-            e->NeedAddress();
-            {
-                std::unique_ptr<TAddress> read = ReadAddress(f);
-                TAddress& target = e->NeedAddress();
-                target.postal = read->postal;
-                target.phones = read->phones;
-                target.fax = read->fax;
-                target.eMail = read->eMail;
-                target.WebURL = read->WebURL;
-            }
+            ReadAddressInto(f, e->NeedAddress());
             break;
         case tagAGE:
             if (parent == tagHUSB)

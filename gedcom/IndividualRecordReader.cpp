@@ -106,14 +106,7 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         if (depth == 2 && level1Tag == tanEMAI) {
             primaryEvent(evRESI, nullptr)->NeedAddress().eMail << f.value().trimmed();
         } else {
-            std::unique_ptr<TAddress> read = ReadAddress(f);
-            TEvent* e = addNewEvent(evRESI, QString());
-            TAddress& a = e->NeedAddress();
-            a.postal = read->postal;
-            a.phones = read->phones;
-            a.fax = read->fax;
-            a.eMail = read->eMail;
-            a.WebURL = read->WebURL;
+            ReadAddressInto(f, addNewEvent(evRESI, QString())->NeedAddress());
         }
         break;
     case tagADR1:

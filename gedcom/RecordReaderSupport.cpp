@@ -2,10 +2,21 @@
 
 #include "model/FamTree.h"
 #include "model/Note.h"
+#include "model/Record.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
 
 namespace tuvo {
+
+void ReadAddressInto(TGedcomReader& f, TAddress& target)
+{
+    std::unique_ptr<TAddress> read = ReadAddress(f);
+    target.postal = std::move(read->postal);
+    target.phones = std::move(read->phones);
+    target.fax = std::move(read->fax);
+    target.eMail = std::move(read->eMail);
+    target.WebURL = std::move(read->WebURL);
+}
 
 TNote* ReadNoteFor(TGedcomReader& f, TRecordWithNotes* record, std::vector<pStringHashTableEntry>& noteIds)
 {

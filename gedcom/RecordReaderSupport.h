@@ -16,6 +16,7 @@
 // Small pieces the record readers share.
 namespace tuvo {
 
+class TAddress;
 class TName;
 class TRecordWithNotes;
 class TSourceCit;
@@ -49,6 +50,10 @@ template <typename Handle> void ReadLinesBelow(TGedcomReader& f, Handle handle)
             return;
     }
 }
+
+// Reads the ADDR structure of the current line into an address a record already holds;
+// its five lists are replaced.
+void ReadAddressInto(TGedcomReader& f, TAddress& target);
 
 // Reads the note of the current line for a record whose note ids go into a list of the
 // record's import data (a pointer adds the id's entry there).
