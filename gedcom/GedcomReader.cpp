@@ -327,13 +327,15 @@ QString TGedcomReader::shared(QStringView text)
     constexpr std::size_t kMostShared = 1u << 16;
     if (text.isEmpty())
         return QString();
-    const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    const auto key = [](QStringView t) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()), std::size_t(t.size()));
+    };
     auto& shared = d->sharedValues;
-    if (const auto found = shared.find(key); found != shared.end())
+    if (const auto found = shared.find(key(text)); found != shared.end())
         return found->second;
     QString kept = text.toString();
     if (shared.size() < kMostShared)
-        shared.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(kept.utf16()), std::size_t(kept.size())), kept);
+        shared.emplace(key(kept), kept);
     return kept;
 }
 

@@ -65,16 +65,11 @@ public:
         s = new TSource();
         const std::string_view id = f.recordId();
         s->XREFprepare(QByteArray(id.data(), qsizetype(id.size())));
-        const int start = f.level();
-        TagPath paths(start);
-        for (;;) {
-            f.GETline();
-            if (f.level() <= start) {
-                f.UNGETline();
-                break;
-            }
+        TagPath paths(f.level());
+        ReadLinesBelow(f, [&](TAGs, TAGs, int) {
             line(paths.next(f));
-        }
+            return true;
+        });
         finish();
     }
 
@@ -203,24 +198,24 @@ private:
     }
     static const char* publicationLabel(const QString& path)
     {
-        static const LabelTable labels[] = {
-            {"EDTN", "Edition: "}, {"URL", "URL: "},       {"_LEVEL", "Level "},
-            {"EDTR", "Editor: "},  {"REGI", "Register: "}, {"VOL", "Volume: "}};
+        static const LabelTable labels[] = {{"EDTN", "Edition: "},  {"URL", "URL: "},
+                                            {"_LEVEL", "Level "},   {"EDTR", "Editor: "},
+                                            {"REGI", "Register: "}, {"VOL", "Volume: "}};
         return labelFor(labels, path);
     }
     static const char* authorLabel(const QString& path)
     {
-        static const LabelTable labels[] = {
-            {"INFT", "Informant: "}, {"_MAI", "Email: "},       {"CPLR", "Compiler: "},
-            {"SUBM", "Submitter: "}, {"INTE", "Interviewee: "}, {"INTV", "Interviewer: "}};
+        static const LabelTable labels[] = {{"INFT", "Informant: "},   {"_MAI", "Email: "},
+                                            {"CPLR", "Compiler: "},    {"SUBM", "Submitter: "},
+                                            {"INTE", "Interviewee: "}, {"INTV", "Interviewer: "}};
         return labelFor(labels, path);
     }
     static const char* titleLabel(const QString& path)
     {
-        static const LabelTable labels[] = {
-            {"DATE", "Date: "},       {"PAGE", "Page: "},     {"FILE", "Filename: "},
-            {"FILN", "Filenumber: "}, {"PLAC", "Locality: "}, {"PERI", "Periodikum: "},
-            {"_JAG", "Jahrgang: "}};
+        static const LabelTable labels[] = {{"DATE", "Date: "},     {"PAGE", "Page: "},
+                                            {"FILE", "Filename: "}, {"FILN", "Filenumber: "},
+                                            {"PLAC", "Locality: "}, {"PERI", "Periodikum: "},
+                                            {"_JAG", "Jahrgang: "}};
         return labelFor(labels, path);
     }
 
@@ -306,14 +301,8 @@ void ReadRepository(TGedcomReader& f)
     auto* r = new TRepository();
     const std::string_view id = f.recordId();
     r->XREFprepare(QByteArray(id.data(), qsizetype(id.size())));
-    const int start = f.level();
-    TagPath paths(start);
-    for (;;) {
-        f.GETline();
-        if (f.level() <= start) {
-            f.UNGETline();
-            break;
-        }
+    TagPath paths(f.level());
+    ReadLinesBelow(f, [&](TAGs, TAGs, int) {
         const QString& path = paths.next(f);
         const QString value = f.value();
         auto is = [&path](const char* text) { return path == QLatin1String(text); };
@@ -354,7 +343,8 @@ void ReadRepository(TGedcomReader& f)
         } else {
             f.GEDCOMerror(2, QStringLiteral("REPO Tag unknown:"), path, true, r, value);
         }
-    }
+        return true;
+    });
     r->name = r->name.trimmed();
 }
 

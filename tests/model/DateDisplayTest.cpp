@@ -3,8 +3,8 @@
 #include "model/DateConversion.h"
 #include "settings/DateFormat.h"
 #include "settings/Language.h"
-#include "tests/support/TestSupport.h"
 #include "tests/model/DateFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
