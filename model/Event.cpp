@@ -65,8 +65,8 @@ bool TEvent::Empty() const
         const auto given = [](const std::optional<TAge>& age) {
             return age && (!age->isempty() || age->relation >= rel_child);
         };
-        if (!FDetails->FAgency.isEmpty() || given(FDetails->Age) || given(FDetails->HusbAge) ||
-            given(FDetails->WifeAge))
+        if (!FDetails->FAgency.isEmpty() || given(FDetails->Age) || given(FDetails->HusbAge)
+            || given(FDetails->WifeAge))
             return false;
         if (FDetails->address && !FDetails->address->Empty())
             return false;

@@ -134,7 +134,7 @@ public:
     std::int32_t entrynum = 0; // beside the flags: a million events pay no padding for it
     TPlace place;
     QString eventtype;
-    TEvent* witnessed = nullptr; // for a witness pseudo-event: the event attended
+    TEvent* witnessed = nullptr;      // for a witness pseudo-event: the event attended
     std::unique_ptr<TEventXREF> xrec; // only while a file is read
 
 private:
