@@ -1,15 +1,14 @@
 // Speed and memory of opening a GEDCOM file: the whole read (lines, record readers and the
 // passes after reading) of generated files of 100,000 and 1,000,000 persons, with the
 // time of each pass after reading and the peak memory of the read.
+#include "bench/GeneratedGedcom.h"
 #include "gedcom/AfterReading.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ReaderDispatch.h"
 #include "gedcom/TagTable.h"
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
-#include "model/StringTools.h"
 #include "settings/Language.h"
-#include "tools/generator/GedcomGenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,31 +20,7 @@
 
 namespace {
 
-struct GeneratedFile {
-    QString name;
-    std::int64_t bytes = 0;
-};
-std::map<std::int64_t, GeneratedFile> g_files;
-
-bool generateFile(std::int64_t persons)
-{
-    GeneratedFile& generated = g_files[persons];
-    generated.name = tuvo::CreateTempFile();
-    QFile file(generated.name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    tuvo::tools::GeneratorOptions options;
-    options.persons = persons;
-    tuvo::tools::GeneratorCounts counts;
-    const bool ok = tuvo::tools::generateGedcom(
-        options,
-        [&](std::string_view piece) {
-            return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
-        },
-        &counts);
-    generated.bytes = counts.bytes;
-    return ok && file.flush();
-}
+std::map<std::int64_t, tuvo::bench::GeneratedGedcom> g_files;
 
 long statusKb(const char* field)
 {
@@ -68,7 +43,7 @@ void resetPeakMemory()
 
 void BM_ReadGedcom(benchmark::State& state)
 {
-    const GeneratedFile& file = g_files[state.range(0)];
+    const tuvo::bench::GeneratedGedcom& file = g_files[state.range(0)];
     std::map<QString, double> passSeconds;
     long peakKb = 0;
     int individuals = 0;
@@ -121,7 +96,8 @@ int main(int argc, char** argv)
     tuvo::setLanguage(tuvo::lngENGLISH);
     bool generated = false;
     try {
-        generated = generateFile(100000) && generateFile(1000000);
+        generated = tuvo::bench::generateTempGedcom(100000, g_files[100000])
+                    && tuvo::bench::generateTempGedcom(1000000, g_files[1000000]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

@@ -1,7 +1,7 @@
 // Speed of the 8-bit GEDCOM line input: reading and splitting every line of a generated
 // 100,000-person file.
+#include "bench/GeneratedGedcom.h"
 #include "model/StringTools.h"
-#include "tools/generator/GedcomGenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,34 +12,14 @@
 
 namespace {
 
-QString g_fileName;
-std::int64_t g_fileBytes = 0;
-
-bool generateFile()
-{
-    g_fileName = tuvo::CreateTempFile();
-    QFile file(g_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    tuvo::tools::GeneratorOptions options;
-    options.persons = 100000;
-    tuvo::tools::GeneratorCounts counts;
-    const bool ok = tuvo::tools::generateGedcom(
-        options,
-        [&](std::string_view piece) {
-            return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
-        },
-        &counts);
-    g_fileBytes = counts.bytes;
-    return ok && file.flush();
-}
+tuvo::bench::GeneratedGedcom g_file;
 
 void BM_ReadAndSplitLines(benchmark::State& state)
 {
     std::int64_t lines = 0;
     for (auto _ : state) {
         tuvo::TFILE f;
-        if (!f.open(g_fileName)) {
+        if (!f.open(g_file.name)) {
             state.SkipWithError("cannot open the generated file");
             return;
         }
@@ -55,7 +35,7 @@ void BM_ReadAndSplitLines(benchmark::State& state)
             ++lines;
         }
     }
-    state.SetBytesProcessed(state.iterations() * g_fileBytes);
+    state.SetBytesProcessed(state.iterations() * g_file.bytes);
     state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
@@ -70,18 +50,18 @@ int main(int argc, char** argv)
         return 1;
     bool generated = false;
     try {
-        generated = generateFile();
+        generated = tuvo::bench::generateTempGedcom(100000, g_file);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
     if (!generated) {
         std::fprintf(stderr, "cannot write the benchmark file\n");
-        if (!g_fileName.isEmpty())
-            QFile::remove(g_fileName);
+        if (!g_file.name.isEmpty())
+            QFile::remove(g_file.name);
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QFile::remove(g_fileName);
+    QFile::remove(g_file.name);
     return 0;
 }

@@ -74,6 +74,16 @@ void buildTree()
     FAMtree->EndLoading();
 }
 
+// Both runs report the tasks and the rate the same way and leave nothing behind.
+void reportAndFree(benchmark::State& state)
+{
+    state.counters["tasks"] = double(FAMtree->TASKs->count());
+    state.counters["persons/s"] =
+        benchmark::Counter(double(state.iterations()) * kPersons, benchmark::Counter::kIsRate);
+    FreeFamTree();
+    FreeTaskChecks();
+}
+
 // The first run over the tree: every task is new.
 void BM_RunForTreeFirstRun(benchmark::State& state)
 {
@@ -84,11 +94,7 @@ void BM_RunForTreeFirstRun(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(TaskChecks.RunForTree());
     }
-    state.counters["tasks"] = double(FAMtree->TASKs->count());
-    state.counters["persons/s"] =
-        benchmark::Counter(double(state.iterations()) * kPersons, benchmark::Counter::kIsRate);
-    FreeFamTree();
-    FreeTaskChecks();
+    reportAndFree(state);
 }
 BENCHMARK(BM_RunForTreeFirstRun)->Unit(benchmark::kMillisecond);
 
@@ -100,11 +106,7 @@ void BM_RunForTreeWithTasks(benchmark::State& state)
     TaskChecks.RunForTree();
     for (auto _ : state)
         benchmark::DoNotOptimize(TaskChecks.RunForTree());
-    state.counters["tasks"] = double(FAMtree->TASKs->count());
-    state.counters["persons/s"] =
-        benchmark::Counter(double(state.iterations()) * kPersons, benchmark::Counter::kIsRate);
-    FreeFamTree();
-    FreeTaskChecks();
+    reportAndFree(state);
 }
 BENCHMARK(BM_RunForTreeWithTasks)->Unit(benchmark::kMillisecond);
 

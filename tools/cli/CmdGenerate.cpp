@@ -39,20 +39,14 @@ int runGenerate(const QStringList& arguments)
         QFile stdOut;
         if (!stdOut.open(stdout, QIODevice::WriteOnly))
             return ExitBadInput;
-        const bool written = tools::generateGedcom(
-            options, [&](std::string_view s) { return stdOut.write(s.data(), qint64(s.size())) == qint64(s.size()); },
-            &counts);
-        return written ? ExitOk : ExitBadInput;
+        return tools::generateGedcomInto(options, stdOut, &counts) ? ExitOk : ExitBadInput;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         err() << "tuvo-cli generate: cannot write " << path << ": " << file.errorString() << Qt::endl;
         return ExitBadInput;
     }
-    const bool written = tools::generateGedcom(
-        options, [&](std::string_view s) { return file.write(s.data(), qint64(s.size())) == qint64(s.size()); },
-        &counts);
-    if (!written || !file.commit()) {
+    if (!tools::generateGedcomInto(options, file, &counts) || !file.commit()) {
         err() << "tuvo-cli generate: writing " << path << " failed: " << file.errorString() << Qt::endl;
         return ExitBadInput;
     }

@@ -474,4 +474,14 @@ bool generateGedcom(const GeneratorOptions& options, const GeneratorSink& sink, 
     return generator.run(counts);
 }
 
+bool generateGedcomInto(const GeneratorOptions& options, QIODevice& device, GeneratorCounts* counts)
+{
+    return generateGedcom(
+        options,
+        [&device](std::string_view piece) {
+            return device.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+        },
+        counts);
+}
+
 } // namespace tuvo::tools

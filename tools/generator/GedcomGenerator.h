@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIODevice>
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -13,7 +15,7 @@ namespace tuvo::tools {
 struct GeneratorOptions {
     std::int64_t persons = 1000;
     std::uint64_t seed = 1;
-    bool crlf = true;  // the line ends most producers write
+    bool crlf = true; // the line ends most producers write
 };
 
 struct GeneratorCounts {
@@ -32,6 +34,9 @@ using GeneratorSink = std::function<bool(std::string_view)>;
 // Returns false when the sink stopped the output.
 bool generateGedcom(const GeneratorOptions& options, const GeneratorSink& sink,
                     GeneratorCounts* counts = nullptr);
+// The same into an open device; false when a write fails.
+bool generateGedcomInto(const GeneratorOptions& options, QIODevice& device,
+                        GeneratorCounts* counts = nullptr);
 
 // A small deterministic generator of random numbers whose sequence is the same on every
 // platform and library (the standard distributions are not).

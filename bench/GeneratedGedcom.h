@@ -1,0 +1,35 @@
+#pragma once
+
+// A generated GEDCOM file in the program's private temp folder, for the benchmarks that
+// read one. The benchmark removes it when it ends.
+#include "model/StringTools.h"
+#include "tools/generator/GedcomGenerator.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+
+namespace tuvo::bench {
+
+struct GeneratedGedcom {
+    QString name;
+    std::int64_t bytes = 0;
+};
+
+// False when the file could not be written; its name is set once it exists.
+inline bool generateTempGedcom(std::int64_t persons, GeneratedGedcom& generated)
+{
+    generated.name = tuvo::CreateTempFile();
+    QFile file(generated.name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    tuvo::tools::GeneratorOptions options;
+    options.persons = persons;
+    tuvo::tools::GeneratorCounts counts;
+    const bool ok = tuvo::tools::generateGedcomInto(options, file, &counts);
+    generated.bytes = counts.bytes;
+    return ok && file.flush();
+}
+
+} // namespace tuvo::bench
