@@ -34,6 +34,46 @@ const char* CharacterSetName(TCharacterSet code)
     return "unknown";
 }
 
+TCharacterSet SniffCharacterSet(std::string_view firstBytes, std::int64_t* bomBytes)
+{
+    *bomBytes = 0;
+    if (firstBytes.size() < 2)
+        return Some8bit;
+    const auto byte = [&](std::size_t i) { return unsigned(static_cast<unsigned char>(firstBytes[i])); };
+    switch (byte(0) | byte(1) << 8) {
+    case 0x3000:
+    case 0xFFFE:
+        return UnicodeHL;
+    case 0x0030:
+    case 0xFEFF:
+        return UnicodeLH;
+    case 0xBBEF:
+        if (firstBytes.size() >= 3 && byte(2) == 0xBF)
+            *bomBytes = 3;
+        return UTF8;
+    default:
+        return Some8bit;
+    }
+}
+
+TCharacterSet CharacterSetOfName(const QString& value, TCharacterSet sniffed)
+{
+    if (sniffed == UnicodeHL || sniffed == UnicodeLH)
+        return sniffed;
+    if (value == QLatin1String("ASCII"))
+        return ASCII;
+    const QString v = value.toUpper();
+    if (v == QLatin1String("MACINTOSH"))
+        return MACRoman;
+    if (v == QLatin1String("IBMPC") || v == QLatin1String("IBM PC"))
+        return DOS;
+    if (v == QLatin1String("ANSEL"))
+        return ANSEL;
+    if (v == QLatin1String("UTF-8") || v == QLatin1String("UTF8"))
+        return UTF8;
+    return ANSI;
+}
+
 // ---- Single-byte code pages ----------------------------------------------------------
 
 namespace {

@@ -29,6 +29,18 @@ enum TCharacterSet : std::uint8_t {
 // The one name of each code for messages and the statistics ("ANSEL", "UTF-16LE" ...).
 const char* CharacterSetName(TCharacterSet code);
 
+// ---- Finding the character set of a file -------------------------------------------
+
+// The character set a file's first bytes show: a byte-order mark, or the zero byte of
+// UTF-16 beside the leading "0". Some8bit when they show none (the header's CHAR line
+// decides then). *bomBytes gets the length of a UTF-8 byte-order mark to pass over (0 or
+// 3); UTF-16 marks are dropped by the line input.
+TCharacterSet SniffCharacterSet(std::string_view firstBytes, std::int64_t* bomBytes);
+
+// The character set a header's CHAR value names (trimmed). A file found to be UTF-16 by
+// its first bytes stays UTF-16 whatever the header says; an unknown name reads as ANSI.
+TCharacterSet CharacterSetOfName(const QString& value, TCharacterSet sniffed);
+
 // ---- Decoders ----------------------------------------------------------------------
 //
 // Each decoder appends the text of `bytes` to `out` and answers the number of UTF-16

@@ -24,6 +24,7 @@
 #include <new>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -156,6 +157,23 @@ template <typename Fn> void forEachIdList(TFamTree& tree, Fn fn)
     fn(*tree.SOURces);
     fn(*tree.REPOsitories);
     fn(*tree.Locations);
+}
+
+// Hands every id of the id tables to report with its record; ids whose record left the
+// tree during the passes are passed over.
+void reportRecordIds(TFamTree& tree, const std::function<void(const void*, QStringView)>& report)
+{
+    forEachIdList(tree, [&](auto& list) {
+        if (!list.IDhashTable)
+            return;
+        std::unordered_set<const void*> present;
+        for (const auto* record : list)
+            present.insert(record);
+        list.IDhashTable->WalkPointerKeys([&](QStringView id, void* record) {
+            if (present.count(record))
+                report(record, id);
+        });
+    });
 }
 
 } // namespace
@@ -703,27 +721,10 @@ TGedcomReadResult TGedcomReader::run()
         return result;
     }
     d->ownsFd = true;
-    unsigned char first[3] = {0, 0, 0};
+    char first[3] = {0, 0, 0};
     const ssize_t firstBytes = ::pread(d->fd, first, 3, 0);
-    const unsigned Firstword = firstBytes >= 2 ? unsigned(first[0]) | unsigned(first[1]) << 8 : 0;
     std::int64_t bomBytes = 0;
-    switch (Firstword) {
-    case 0x3000:
-    case 0xFFFE:
-        code = UnicodeHL;
-        break;
-    case 0x0030:
-    case 0xFEFF:
-        code = UnicodeLH;
-        break;
-    case 0xBBEF:
-        code = UTF8;
-        if (firstBytes == 3 && first[2] == 0xBF)
-            bomBytes = 3;
-        break;
-    default:
-        code = Some8bit;
-    }
+    code = SniffCharacterSet(std::string_view(first, size_t(std::max<ssize_t>(firstBytes, 0))), &bomBytes);
     m_sniffed = code;
 
     try {
@@ -790,6 +791,8 @@ TGedcomReadResult TGedcomReader::run()
 
         // 11. End.
         tree.GEDSource.code = code;
+        if (m_options.onRecordId)
+            reportRecordIds(tree, m_options.onRecordId);
         forEachIdList(tree, [](auto& list) { list.IDhashTable.reset(); });
         d->triesMade = false;
         if (m_TotalNumberOfSkipped > 0)

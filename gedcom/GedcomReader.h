@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,6 +94,10 @@ struct TGedcomReadOptions {
     TSource* filesrc = nullptr;
     // The setting: 0 ask on the first occasion, 1 always make notes, 2 never.
     std::uint8_t ExceptionsToNotesSetting = etnUndecided;
+    // When set, called at the end of a successful reading with every record that was read
+    // under an id and is still in the tree, and that id (without its at-signs). Tools use
+    // it to match the records of a file with those of the file written from it.
+    std::function<void(const void* record, QStringView id)> onRecordId;
 };
 
 enum class TGedcomReadStatus {

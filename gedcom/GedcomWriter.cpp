@@ -103,13 +103,14 @@ private:
                 preparedHere.push_back(person);
             person->PrepareForExport();
             person->TempExport()->xref_id = makeId('I', ++n);
+            numbered(person, person->TempExport()->xref_id);
             ++totalrecords;
         }
         n = 0;
         ctx.familyIds.reserve(size_t(tree.FAMilies->count()));
         for (TFamily* family : *tree.FAMilies) {
             if (o.full || family->export_tag) {
-                ctx.familyIds.emplace(family, makeId('F', ++n));
+                numbered(family, ctx.familyIds.emplace(family, makeId('F', ++n)).first->second);
                 ++totalrecords;
             }
         }
@@ -118,38 +119,48 @@ private:
             note->export_id.clear();
             if (o.full || note->export_tag) {
                 note->export_id = makeId('N', ++n);
+                numbered(note, note->export_id);
                 ++totalrecords;
             }
         }
         n = 0;
         for (TMultimedia* medium : *tree.Multimedias) {
             medium->xref_id = makeId('O', ++n);
+            numbered(medium, medium->xref_id);
             if (o.full || medium->export_tag)
                 ++totalrecords;
         }
         n = 0;
         for (TSource* source : *tree.SOURces) {
             if (o.full || source->export_tag) {
-                ctx.sourceIds.emplace(source, makeId('S', ++n));
+                numbered(source, ctx.sourceIds.emplace(source, makeId('S', ++n)).first->second);
                 ++totalrecords;
             }
         }
         n = 0;
         for (TRepository* repository : *tree.REPOsitories) {
             if (o.full || repository->export_tag) {
-                ctx.repositoryIds.emplace(repository, makeId('R', ++n));
+                numbered(repository, ctx.repositoryIds.emplace(repository, makeId('R', ++n)).first->second);
                 ++totalrecords;
             }
         }
         n = 0;
         for (TLocation* place : *tree.Locations) {
             if (o.full || place->export_tag) {
-                ctx.placeIds.emplace(place, makeId('L', ++n));
+                numbered(place, ctx.placeIds.emplace(place, makeId('L', ++n)).first->second);
                 place->usageflag = false;
                 ++totalrecords;
             }
         }
         totalrecords += tree.TASKs ? tree.TASKs->count() : 0;
+        if (tree.FileSubmitter)
+            numbered(tree.FileSubmitter, QByteArrayLiteral("@SUBM@"));
+    }
+
+    void numbered(const void* record, const QByteArray& id) const
+    {
+        if (o.onNumbered)
+            o.onNumbered(record, id);
     }
 
     void writeHeader()

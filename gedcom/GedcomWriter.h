@@ -34,6 +34,10 @@ struct TGedcomWriteOptions {
     bool exportfilename = false;      // media FILE lines carry the export file name
     bool uselocking = false;          // release the lock on the target and take it again after
     std::uint8_t characterset = 8;    // the character-set code asked for (WriteCharacterCodeFor)
+    // When set, called with every record the write numbers and the id it is written with
+    // (at-signs included), the submitter with "@SUBM@". Tools use it to match the records
+    // of the file read with those of the file written.
+    std::function<void(const void* record, const QByteArray& id)> onNumbered;
 };
 
 // ANSEL (2) stays ANSEL; the other 8-bit sets (0, 1, 3, 4, 5) become ANSI (3); UTF-16 (6,

@@ -49,26 +49,6 @@ TSource& needFileSource(TGedcomReader& f)
     return *f.filesrc;
 }
 
-TCharacterSet characterSetOf(const QString& value, TCharacterSet current, TCharacterSet sniffed)
-{
-    // A file found to be UTF-16 by its first bytes cannot be anything else.
-    if (sniffed == UnicodeHL || sniffed == UnicodeLH)
-        return sniffed;
-    (void)current;
-    if (value == QLatin1String("ASCII"))
-        return ASCII;
-    const QString v = value.toUpper();
-    if (v == QLatin1String("MACINTOSH"))
-        return MACRoman;
-    if (v == QLatin1String("IBMPC") || v == QLatin1String("IBM PC"))
-        return DOS;
-    if (v == QLatin1String("ANSEL"))
-        return ANSEL;
-    if (v == QLatin1String("UTF-8") || v == QLatin1String("UTF8"))
-        return UTF8;
-    return ANSI;
-}
-
 void logUnsupported(TGedcomReader& f, const char* message)
 {
     f.GEDCOMerror(1, QString::fromLatin1(message), true, nullptr);
@@ -174,7 +154,7 @@ void ReadHead(TGedcomReader& f)
             }
             continue;
         case tagCHAR:
-            f.code = characterSetOf(f.value().trimmed(), f.code, f.sniffedCode());
+            f.code = CharacterSetOfName(f.value().trimmed(), f.sniffedCode());
             if (info.internal == QLatin1String("Ahnenforscher-2000") && f.sniffedCode() != UnicodeHL
                 && f.sniffedCode() != UnicodeLH)
                 f.code = ANSI;

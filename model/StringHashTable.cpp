@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace tuvo {
 
@@ -300,6 +301,26 @@ void TStringHashTable::WalkPointer(const TWalkPointerFunc& walk) const
         if (p->ptr != nullptr)
             walk(p->ptr);
     });
+}
+
+void TStringHashTable::WalkPointerKeys(const TWalkKeyFunc& walk) const
+{
+    std::u16string key;
+    std::vector<std::pair<pStringHashTableEntry, std::size_t>> stack; // a node and its key length
+    if (m_root && m_root->down)
+        stack.emplace_back(m_root->down, 1);
+    while (!stack.empty()) {
+        const auto [p, length] = stack.back();
+        stack.pop_back();
+        if (p->next)
+            stack.emplace_back(p->next, length);
+        key.resize(length - 1);
+        key.push_back(p->character);
+        if (p->ptr != nullptr)
+            walk(QStringView(key), p->ptr);
+        if (p->down)
+            stack.emplace_back(p->down, length + 1);
+    }
 }
 
 int TStringHashTable::Count() const

@@ -28,6 +28,7 @@ using pStringHashTableEntry = TStringHashTableEntry*;
 // Walk callbacks receive every stored value in walk order.
 using TWalkFunc = std::function<void(std::intptr_t i)>;
 using TWalkPointerFunc = std::function<void(void* p)>;
+using TWalkKeyFunc = std::function<void(QStringView key, void* p)>;
 
 // Map from text keys to pointer-sized values, built as a character trie so that a sorted
 // walk visits keys in collation order and every distinct prefix costs one node.
@@ -86,6 +87,8 @@ public:
     // Calls walk with every stored value in walk order (the root's value first).
     void Walk(const TWalkFunc& walk) const;
     void WalkPointer(const TWalkPointerFunc& walk) const;
+    // The same with the key of every stored value (valid only during the call).
+    void WalkPointerKeys(const TWalkKeyFunc& walk) const;
 
     // Number of nodes that hold a value.
     int Count() const;

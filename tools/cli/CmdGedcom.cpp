@@ -30,7 +30,8 @@ long PeakRssMb()
     return 0;
 }
 
-bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* error)
+bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* error,
+                    TGedcomReadOptions* options)
 {
     static const bool prepared = [] {
         InitEventCodeTables();
@@ -45,10 +46,11 @@ bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* err
         return false;
     }
     NewFamTree();
-    TGedcomReadOptions options;
-    options.filename = path;
-    options.ExceptionsToNotesSetting = etnNoNotes;
-    *result = READgedcomFile(options);
+    TGedcomReadOptions defaults;
+    defaults.ExceptionsToNotesSetting = etnNoNotes;
+    TGedcomReadOptions& o = options ? *options : defaults;
+    o.filename = path;
+    *result = READgedcomFile(o);
     if (!result->ok()) {
         *error = result->error.isEmpty() ? QStringLiteral("cannot read ") + path : result->error;
         return false;

@@ -1,51 +1,120 @@
-// tuvo-cli gedcom write | roundtrip: reads a GEDCOM file and writes it again, or checks
-// that writing and reading back keeps the tree.
+// tuvo-cli gedcom write | roundtrip: reads a GEDCOM file and writes it again (with the map
+// of the ids the writer gave the records, for gedcom compare), or checks that writing and
+// reading back keeps the tree.
 #include "gedcom/GedcomReader.h"
 #include "gedcom/GedcomWriter.h"
 #include "gedcom/WriteRoundTrip.h"
 #include "model/FamTree.h"
+#include "model/Submitter.h"
 #include "tools/cli/Cli.h"
 #include "tools/cli/CmdGedcom.h"
 
+#include <QHash>
+#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <utility>
+#include <vector>
 
 namespace tuvo::cli {
 
 namespace {
 
-// Splits FILE arguments from "--charset NAME"; false (with a usage error) for anything else.
-bool parseArguments(const char* name, const QStringList& arguments, int fileCount, QStringList* files,
-                    std::uint8_t* charset, int* exitCode)
+struct WriteArguments {
+    QStringList files;
+    std::uint8_t charset = 8;
+    QString idMap;                          // gedcom write only: where the id map goes
+    std::uint8_t unknownTags = etnToNotes;  // gedcom write only: the reader's setting
+};
+
+// Splits FILE arguments from "--charset NAME" and, for gedcom write, "--id-map FILE" and
+// "--unknown-tags notes|drop"; false (with a usage error) for anything else.
+bool parseArguments(const char* name, const QStringList& arguments, int fileCount, WriteArguments* parsed,
+                    int* exitCode)
 {
-    *charset = 8;
+    const bool writing = fileCount == 2;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--charset")) {
             const QString value = arguments.value(++i);
             if (value == QLatin1String("utf8"))
-                *charset = 8;
+                parsed->charset = 8;
             else if (value == QLatin1String("ansi"))
-                *charset = 3;
+                parsed->charset = 3;
             else if (value == QLatin1String("ansel"))
-                *charset = 2;
+                parsed->charset = 2;
             else {
                 *exitCode = usageError(command(name), QStringLiteral("--charset takes utf8, ansi or ansel"));
+                return false;
+            }
+        } else if (writing && argument == QLatin1String("--id-map")) {
+            parsed->idMap = arguments.value(++i);
+            if (parsed->idMap.isEmpty()) {
+                *exitCode = usageError(command(name), QStringLiteral("--id-map needs FILE"));
+                return false;
+            }
+        } else if (writing && argument == QLatin1String("--unknown-tags")) {
+            const QString value = arguments.value(++i);
+            if (value == QLatin1String("notes"))
+                parsed->unknownTags = etnToNotes;
+            else if (value == QLatin1String("drop"))
+                parsed->unknownTags = etnNoNotes;
+            else {
+                *exitCode = usageError(command(name), QStringLiteral("--unknown-tags takes notes or drop"));
                 return false;
             }
         } else if (argument.startsWith(QLatin1String("--"))) {
             *exitCode = usageError(command(name), QStringLiteral("unknown option ") + argument);
             return false;
         } else {
-            files->append(argument);
+            parsed->files.append(argument);
         }
     }
-    if (files->size() != fileCount) {
+    if (parsed->files.size() != fileCount) {
         *exitCode = usageError(command(name), fileCount == 1 ? QStringLiteral("needs FILE")
                                                              : QStringLiteral("needs IN and OUT"));
         return false;
     }
     return true;
 }
+
+// The ids of one read and the following write, for the id map.
+class IdMapRecorder {
+public:
+    void read(const void* record, QStringView id) { m_read.insert(record, u'@' + id.toString() + u'@'); }
+    void submitterRead(const void* submitter, const QByteArray& id)
+    {
+        QString bare = QString::fromLatin1(id).trimmed();
+        if (bare.startsWith(u'@') && bare.endsWith(u'@') && bare.size() > 2)
+            bare = bare.mid(1, bare.size() - 2);
+        if (!bare.isEmpty())
+            m_read.insert(submitter, u'@' + bare + u'@');
+    }
+    void written(const void* record, const QByteArray& id) { m_written.emplace_back(record, id); }
+    void restartWrite() { m_written.clear(); }
+
+    // One line per record that was read with an id and written: the old id, a tab, the
+    // new id, in the order of the written file.
+    bool save(const QString& path, QString* error) const
+    {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            for (const auto& [record, id] : m_written) {
+                const auto old = m_read.constFind(record);
+                if (old != m_read.constEnd())
+                    file.write(old->toUtf8() + '\t' + id + '\n');
+            }
+            if (file.commit())
+                return true;
+        }
+        *error = QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+
+private:
+    QHash<const void*, QString> m_read;
+    std::vector<std::pair<const void*, QByteArray>> m_written;
+};
 
 void listTexts(QTextStream& stream, const TUnencodableTexts& texts)
 {
@@ -59,20 +128,28 @@ void listTexts(QTextStream& stream, const TUnencodableTexts& texts)
 
 int runGedcomWrite(const QStringList& arguments)
 {
-    QStringList files;
-    std::uint8_t charset = 8;
+    WriteArguments parsed;
     int exitCode = ExitOk;
-    if (!parseArguments("gedcom write", arguments, 2, &files, &charset, &exitCode))
+    if (!parseArguments("gedcom write", arguments, 2, &parsed, &exitCode))
         return exitCode;
+    IdMapRecorder ids;
+    TGedcomReadOptions readOptions;
+    readOptions.ExceptionsToNotesSetting = parsed.unknownTags;
+    if (!parsed.idMap.isEmpty())
+        readOptions.onRecordId = [&](const void* record, QStringView id) { ids.read(record, id); };
     TGedcomReadResult read;
     QString error;
-    if (!LoadGedcomFile(files[0], &read, &error)) {
+    if (!LoadGedcomFile(parsed.files[0], &read, &error, &readOptions)) {
         err() << "tuvo-cli gedcom write: " << error << Qt::endl;
         return ExitBadInput;
     }
+    if (const TSubmitter* submitter = FAMtree->FileSubmitter)
+        ids.submitterRead(submitter, submitter->xref_id);
     TGedcomWriteOptions options;
-    options.filename = files[1];
-    options.characterset = charset;
+    options.filename = parsed.files[1];
+    options.characterset = parsed.charset;
+    if (!parsed.idMap.isEmpty())
+        options.onNumbered = [&](const void* record, const QByteArray& id) { ids.written(record, id); };
     exitCode = ExitOk;
     try {
         try {
@@ -82,7 +159,12 @@ int runGedcomWrite(const QStringList& arguments)
             listTexts(err(), e.unencodable);
             err().flush();
             options.characterset = 8;
+            ids.restartWrite();
             WRITEgedcomFile(options);
+        }
+        if (!parsed.idMap.isEmpty() && !ids.save(parsed.idMap, &error)) {
+            err() << "tuvo-cli gedcom write: " << error << Qt::endl;
+            exitCode = ExitBadInput;
         }
     } catch (const EGedcomWriteError& e) {
         err() << "tuvo-cli gedcom write: " << e.text() << Qt::endl;
@@ -94,11 +176,12 @@ int runGedcomWrite(const QStringList& arguments)
 
 int runGedcomRoundtrip(const QStringList& arguments)
 {
-    QStringList files;
-    std::uint8_t charset = 8;
+    WriteArguments parsed;
     int exitCode = ExitOk;
-    if (!parseArguments("gedcom roundtrip", arguments, 1, &files, &charset, &exitCode))
+    if (!parseArguments("gedcom roundtrip", arguments, 1, &parsed, &exitCode))
         return exitCode;
+    const QStringList& files = parsed.files;
+    const std::uint8_t charset = parsed.charset;
     // Sets the reader up and checks the file once before the round trip reads it.
     TGedcomReadResult read;
     QString error;

@@ -9,6 +9,7 @@ int runGedcomStats(const QStringList& arguments);
 int runGedcomDump(const QStringList& arguments);
 int runGedcomWrite(const QStringList& arguments);
 int runGedcomRoundtrip(const QStringList& arguments);
+int runGedcomCompare(const QStringList& arguments);
 
 std::span<const Command> commands()
 {
@@ -29,14 +30,20 @@ std::span<const Command> commands()
          "Reads a GEDCOM file and prints its canonical dump: one fact per line, records in list "
          "order, links named by kind and position (INDI#3); lines about the file start with 'file'.",
          runGedcomDump},
-        {"gedcom write", "FILE OUT [--charset utf8|ansi|ansel]",
+        {"gedcom write", "FILE OUT [--charset utf8|ansi|ansel] [--id-map MAP] [--unknown-tags notes|drop]",
          "Reads a GEDCOM file and writes the tree again as OUT (UTF-8 unless --charset names "
-         "another character set).",
+         "another character set). --id-map writes each record's old and new id, one line per record; "
+         "--unknown-tags says whether the reader keeps unknown lines as notes (the default) or drops them.",
          runGedcomWrite},
         {"gedcom roundtrip", "FILE [--charset utf8|ansi|ansel]",
          "Reads a GEDCOM file, writes it, reads the result and compares the canonical dumps of "
          "both trees (exit 3 on a difference).",
          runGedcomRoundtrip},
+        {"gedcom compare", "ORIGINAL WRITTEN [--id-map MAP]",
+         "Reads both GEDCOM files line by line and lists the facts the written file lost, changed or "
+         "added, per record (matched through the id map of gedcom write, else by id), with a count per "
+         "kind; exit 3 when a difference is not one of the kinds writing may make.",
+         runGedcomCompare},
     };
     return table;
 }

@@ -1,0 +1,498 @@
+#include "tools/cli/FactCompare.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+
+namespace tuvo::cli {
+
+namespace {
+
+// A difference before its kind is settled.
+struct Pending {
+    FactDiff diff;
+    QString tag;
+    QString noteForm;
+    bool dangling = false; // the fact or one above it points at a record that does not exist
+    bool settled = false;
+};
+
+struct PendingRecord {
+    RecordDiff record;
+    QString tag; // the record's tag, for the header rule
+    std::vector<Pending> pending;
+};
+
+// A fact with its pointer resolved.
+struct Resolved {
+    QString value;
+    bool dangling = false;
+};
+
+class FileView {
+public:
+    // toOriginal: for the written file, its ids -> the original's (nullptr: the same ids).
+    FileView(const GedcomFactFile& file, const QHash<QString, QString>* toOriginal, bool isOriginal)
+        : m_file(file), m_toOriginal(toOriginal), m_isOriginal(isOriginal)
+    {
+    }
+
+    const GedcomFactFile& file() const { return m_file; }
+
+    const GedcomRecordFacts* recordOf(const QString& id) const
+    {
+        const auto it = m_file.byId.constFind(id);
+        return it == m_file.byId.constEnd() ? nullptr : &m_file.records[size_t(*it)];
+    }
+
+    // The facts of a record as they compare: a pointer by the original's id of the record
+    // it names, a pointer to a note by the note's text.
+    std::vector<Resolved> resolve(const GedcomRecordFacts& record) const
+    {
+        std::vector<Resolved> out;
+        out.reserve(record.facts.size());
+        for (const GedcomFact& fact : record.facts) {
+            Resolved r;
+            r.value = fact.value;
+            if (!fact.pointer.isEmpty()) {
+                const GedcomRecordFacts* target = recordOf(fact.pointer);
+                if (!target) {
+                    r.value = fact.pointer + QStringLiteral(" (no such record)");
+                    r.dangling = m_isOriginal;
+                } else if (target->tag == QLatin1String("NOTE")) {
+                    r.value = target->text();
+                } else if (m_toOriginal) {
+                    const auto it = m_toOriginal->constFind(fact.pointer);
+                    r.value = it != m_toOriginal->constEnd() ? *it : fact.pointer + QStringLiteral(" (new)");
+                } else {
+                    r.value = fact.pointer;
+                }
+            }
+            if (fact.parent >= 0 && out[size_t(fact.parent)].dangling)
+                r.dangling = true;
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
+
+    // The note records some pointer of the file names.
+    QSet<QString> referencedNotes() const
+    {
+        QSet<QString> ids;
+        for (const GedcomRecordFacts& record : m_file.records)
+            for (const GedcomFact& fact : record.facts)
+                if (!fact.pointer.isEmpty()) {
+                    const GedcomRecordFacts* target = recordOf(fact.pointer);
+                    if (target && target->tag == QLatin1String("NOTE"))
+                        ids.insert(fact.pointer);
+                }
+        return ids;
+    }
+
+private:
+    const GedcomFactFile& m_file;
+    const QHash<QString, QString>* m_toOriginal;
+    bool m_isOriginal;
+};
+
+bool pathHasTag(const QString& path, QLatin1StringView tag)
+{
+    for (const QStringView step : QStringView(path).split(u'/')) {
+        const qsizetype blank = step.indexOf(u' ');
+        if (blank >= 0 && step.mid(blank + 1) == tag)
+            return true;
+    }
+    return false;
+}
+
+// A coordinate as a number: "N50.5", "50.5" and "+50.500000" are the same; "S" and "W"
+// are negative.
+QString coordinateKey(const QString& value)
+{
+    QString v = value.trimmed().toUpper();
+    double sign = 1;
+    if (!v.isEmpty() && QStringLiteral("NSEW").contains(v.front())) {
+        if (v.front() == u'S' || v.front() == u'W')
+            sign = -1;
+        v.remove(0, 1);
+    }
+    v.replace(u',', u'.');
+    bool ok = false;
+    const double number = QLocale::c().toDouble(v.trimmed(), &ok);
+    return ok ? QString::number(sign * number, 'f', 6) : value;
+}
+
+// What a value is once the writer's spelling no longer counts.
+QString canonicalValue(const QString& tag, const QString& value)
+{
+    if (value.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+        return {}; // an event that only says that it happened
+    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX"))
+        return value.simplified().toUpper();
+    if (tag == QLatin1String("LATI") || tag == QLatin1String("LONG"))
+        return coordinateKey(value);
+    return value;
+}
+
+// The kinds that follow from a difference alone.
+void settleByItself(PendingRecord& rec)
+{
+    // The writer's own submitter record, which its header names, counts with the header
+    // when the original had no submitter it stands for.
+    const bool writersSubmitter = rec.record.original.isEmpty() && rec.record.written == QLatin1String("SUBM @SUBM@");
+    const bool header = rec.tag == QLatin1String("HEAD") || rec.tag == QLatin1String("TRLR") || writersSubmitter;
+    for (Pending& p : rec.pending) {
+        DiffKind kind = DiffKind::Lost;
+        if (header)
+            kind = DiffKind::Header;
+        else if (pathHasTag(p.diff.path, QLatin1StringView("CHAN")))
+            kind = DiffKind::Chan;
+        else if (p.tag == QLatin1String("RIN"))
+            kind = DiffKind::Rin;
+        else if (p.tag == QLatin1String("_UID") || p.tag == QLatin1String("UID"))
+            kind = DiffKind::Uid;
+        else if (p.diff.lost && p.dangling)
+            kind = DiffKind::Dangling;
+        else
+            continue;
+        p.diff.kind = kind;
+        p.settled = true;
+    }
+}
+
+// A lost and an added fact at the same place whose values differ only in spelling.
+void settleCanonical(PendingRecord& rec)
+{
+    QHash<QString, QList<Pending*>> added;
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost)
+            added[p.diff.path + u'\x1f' + canonicalValue(p.tag, p.diff.value)].append(&p);
+    for (Pending& p : rec.pending) {
+        if (p.settled || !p.diff.lost)
+            continue;
+        auto it = added.find(p.diff.path + u'\x1f' + canonicalValue(p.tag, p.diff.value));
+        if (it == added.end() || it->isEmpty())
+            continue;
+        Pending* partner = it->takeFirst();
+        p.diff.kind = partner->diff.kind = DiffKind::Canonical;
+        p.settled = partner->settled = true;
+    }
+}
+
+// The lines of note texts that an unknown tag may have gone into, each with the added
+// fact that holds it (nullptr for a note record of its own).
+class NotePool {
+public:
+    void add(const QString& text, Pending* holder)
+    {
+        for (const QStringView line : QStringView(text).split(u'\n'))
+            m_lines[line.trimmed().toString()].append(holder);
+    }
+    // Takes a line equal to the note form; false when there is none.
+    bool take(const QString& noteForm)
+    {
+        auto it = m_lines.find(noteForm.trimmed());
+        if (it == m_lines.end() || it->isEmpty())
+            return false;
+        if (Pending* holder = it->takeFirst(); holder && !holder->settled) {
+            holder->diff.kind = DiffKind::UnknownToNote;
+            holder->settled = true;
+        }
+        return true;
+    }
+
+private:
+    QHash<QString, QList<Pending*>> m_lines;
+};
+
+void settleUnknownToNote(PendingRecord& rec, NotePool& pool)
+{
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost && p.tag == QLatin1String("NOTE"))
+            pool.add(p.diff.value, &p);
+    for (Pending& p : rec.pending)
+        if (!p.settled && p.diff.lost && pool.take(p.noteForm)) {
+            p.diff.kind = DiffKind::UnknownToNote;
+            p.settled = true;
+        }
+}
+
+Pending pendingOf(const GedcomFact& fact, const Resolved& resolved, bool lost)
+{
+    Pending p;
+    p.diff.lost = lost;
+    p.diff.kind = lost ? DiffKind::Lost : DiffKind::Added;
+    p.diff.path = fact.path;
+    p.diff.value = resolved.value;
+    p.tag = fact.tag;
+    p.noteForm = fact.noteForm;
+    p.dangling = resolved.dangling;
+    return p;
+}
+
+// Every fact of a record that only one file has; the record line first.
+void addWholeRecord(PendingRecord& rec, const GedcomRecordFacts& record, const FileView& view, bool lost)
+{
+    Pending line;
+    line.diff.lost = lost;
+    line.diff.kind = lost ? DiffKind::Lost : DiffKind::Added;
+    line.diff.path = QStringLiteral("0 ") + record.tag;
+    line.diff.value = record.id;
+    line.tag = record.tag;
+    line.noteForm = record.noteForm;
+    rec.pending.push_back(line);
+    const std::vector<Resolved> resolved = view.resolve(record);
+    for (std::size_t i = 0; i < record.facts.size(); ++i)
+        rec.pending.push_back(pendingOf(record.facts[i], resolved[i], lost));
+}
+
+void compareRecords(PendingRecord& rec, const GedcomRecordFacts& o, const FileView& originalView,
+                    const GedcomRecordFacts& w, const FileView& writtenView)
+{
+    const std::vector<Resolved> ro = originalView.resolve(o);
+    const std::vector<Resolved> rw = writtenView.resolve(w);
+    QHash<QString, QList<int>> unmatched; // path and value -> written facts
+    for (std::size_t i = 0; i < w.facts.size(); ++i)
+        unmatched[w.facts[i].path + u'\x1f' + rw[i].value].append(int(i));
+    std::vector<bool> writtenMatched(w.facts.size(), false);
+    for (std::size_t i = 0; i < o.facts.size(); ++i) {
+        auto it = unmatched.find(o.facts[i].path + u'\x1f' + ro[i].value);
+        if (it != unmatched.end() && !it->isEmpty())
+            writtenMatched[size_t(it->takeFirst())] = true;
+        else
+            rec.pending.push_back(pendingOf(o.facts[i], ro[i], true));
+    }
+    for (std::size_t i = 0; i < w.facts.size(); ++i)
+        if (!writtenMatched[i])
+            rec.pending.push_back(pendingOf(w.facts[i], rw[i], false));
+}
+
+QString shown(const QString& value)
+{
+    QString v = value;
+    v.replace(u'\n', QLatin1String("\\n"));
+    return v;
+}
+
+} // namespace
+
+const char* DiffKindName(DiffKind kind)
+{
+    switch (kind) {
+    case DiffKind::Chan:
+        return "CHAN";
+    case DiffKind::Rin:
+        return "RIN";
+    case DiffKind::Uid:
+        return "UID";
+    case DiffKind::Header:
+        return "header";
+    case DiffKind::UnknownToNote:
+        return "unknown tag kept as note";
+    case DiffKind::Dangling:
+        return "dangling pointer dropped";
+    case DiffKind::Canonical:
+        return "canonical form";
+    case DiffKind::Lost:
+        return "lost";
+    case DiffKind::Added:
+        return "added or changed";
+    }
+    return "?";
+}
+
+bool ReadGedcomIdMap(const QString& path, GedcomIdMap* map, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    map->clear();
+    int lineNumber = 0;
+    static const QRegularExpression separator(QStringLiteral("[\t ]+"));
+    while (!file.atEnd()) {
+        ++lineNumber;
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList ids = line.split(line.contains(u'\t') ? QRegularExpression(QStringLiteral("\t"))
+                                                                 : separator);
+        if (ids.size() != 2 || ids[0].trimmed().isEmpty() || ids[1].trimmed().isEmpty()) {
+            *error = QStringLiteral("%1 line %2: not an old and a new id").arg(path).arg(lineNumber);
+            return false;
+        }
+        map->insert(ids[0].trimmed(), ids[1].trimmed());
+    }
+    return true;
+}
+
+FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFactFile& written,
+                                  const GedcomIdMap* map)
+{
+    QHash<QString, QString> toOriginal;
+    if (map)
+        for (auto it = map->constBegin(); it != map->constEnd(); ++it)
+            toOriginal.insert(it.value(), it.key());
+    const FileView originalView(original, nullptr, true);
+    const FileView writtenView(written, map ? &toOriginal : nullptr, false);
+
+    // Records: by id through the map, those without an id by tag and order.
+    std::vector<int> partner(original.records.size(), -1);
+    std::vector<bool> writtenTaken(written.records.size(), false);
+    QHash<QString, QList<int>> withoutId; // tag -> written records without id, in order
+    for (std::size_t i = 0; i < written.records.size(); ++i)
+        if (written.records[i].id.isEmpty())
+            withoutId[written.records[i].tag].append(int(i));
+    for (std::size_t i = 0; i < original.records.size(); ++i) {
+        const GedcomRecordFacts& record = original.records[i];
+        int found = -1;
+        if (record.id.isEmpty()) {
+            auto it = withoutId.find(record.tag);
+            if (it != withoutId.end() && !it->isEmpty())
+                found = it->takeFirst();
+        } else if (original.byId.value(record.id) == int(i)) {
+            const QString target = map ? map->value(record.id) : record.id;
+            found = target.isEmpty() ? -1 : written.byId.value(target, -1);
+        }
+        if (found >= 0 && !writtenTaken[size_t(found)]) {
+            partner[i] = found;
+            writtenTaken[size_t(found)] = true;
+        }
+    }
+
+    // A note record of one file that the other lacks counts where it is used.
+    const QSet<QString> originalNotes = originalView.referencedNotes();
+    const QSet<QString> writtenNotes = writtenView.referencedNotes();
+    const auto usedNote = [](const GedcomRecordFacts& record, const QSet<QString>& used) {
+        return record.tag == QLatin1String("NOTE") && used.contains(record.id);
+    };
+
+    std::vector<PendingRecord> pending;
+    FactComparison result;
+    for (std::size_t i = 0; i < original.records.size(); ++i) {
+        const GedcomRecordFacts& o = original.records[i];
+        PendingRecord rec;
+        rec.tag = o.tag;
+        rec.record.original = o.name();
+        if (partner[i] >= 0) {
+            const GedcomRecordFacts& w = written.records[size_t(partner[i])];
+            rec.record.written = w.name();
+            ++result.recordsCompared;
+            compareRecords(rec, o, originalView, w, writtenView);
+        } else if (!usedNote(o, originalNotes)) {
+            addWholeRecord(rec, o, originalView, true);
+        }
+        if (!rec.pending.empty())
+            pending.push_back(std::move(rec));
+    }
+    // Note records of the written file that nothing points at: where the reader keeps the
+    // unknown lines that belong to no record.
+    NotePool freeNotes;
+    for (std::size_t i = 0; i < written.records.size(); ++i) {
+        const GedcomRecordFacts& w = written.records[i];
+        if (writtenTaken[i] || usedNote(w, writtenNotes))
+            continue;
+        PendingRecord rec;
+        rec.tag = w.tag;
+        rec.record.written = w.name();
+        addWholeRecord(rec, w, writtenView, false);
+        pending.push_back(std::move(rec));
+    }
+
+    for (PendingRecord& rec : pending) {
+        settleByItself(rec);
+        settleCanonical(rec);
+        NotePool recordNotes;
+        settleUnknownToNote(rec, recordNotes);
+    }
+    for (PendingRecord& rec : pending)
+        if (rec.record.original.isEmpty() && rec.tag == QLatin1String("NOTE"))
+            for (Pending& p : rec.pending)
+                if (!p.settled)
+                    freeNotes.add(p.diff.value, &p);
+    for (PendingRecord& rec : pending)
+        for (Pending& p : rec.pending)
+            if (!p.settled && p.diff.lost && freeNotes.take(p.noteForm)) {
+                p.diff.kind = DiffKind::UnknownToNote;
+                p.settled = true;
+            }
+    // A free note that took such lines: its record line goes with its text.
+    for (PendingRecord& rec : pending) {
+        const bool tookLines = std::any_of(rec.pending.begin(), rec.pending.end(), [](const Pending& p) {
+            return p.diff.kind == DiffKind::UnknownToNote;
+        });
+        if (rec.record.original.isEmpty() && tookLines)
+            for (Pending& p : rec.pending)
+                if (!p.settled && p.diff.path == QLatin1String("0 NOTE"))
+                    p.diff.kind = DiffKind::UnknownToNote;
+    }
+
+    for (PendingRecord& rec : pending) {
+        for (Pending& p : rec.pending) {
+            ++result.counts[int(p.diff.kind)];
+            rec.record.diffs.push_back(std::move(p.diff));
+        }
+        result.records.push_back(std::move(rec.record));
+    }
+    return result;
+}
+
+void PrintFactComparison(const FactComparison& comparison, QTextStream& out)
+{
+    QHash<QString, int> byPath; // differences outside the allowed kinds
+    for (const RecordDiff& record : comparison.records) {
+        if (record.written.isEmpty())
+            out << record.original << ": not in the written file\n";
+        else if (record.original.isEmpty())
+            out << record.written << ": only in the written file\n";
+        else if (record.original != record.written)
+            out << record.original << " (written as " << record.written << ")\n";
+        else
+            out << record.original << '\n';
+        const QString tag = (record.original.isEmpty() ? record.written : record.original).section(u' ', 0, 0);
+        // The differences that count first, then the allowed ones with their kind.
+        for (const bool allowed : {false, true}) {
+            for (const FactDiff& d : record.diffs) {
+                if (IsAllowed(d.kind) != allowed)
+                    continue;
+                out << "  " << (d.lost ? '-' : '+') << ' ' << d.path;
+                if (!d.value.isEmpty())
+                    out << ' ' << shown(d.value);
+                if (allowed)
+                    out << "   [" << DiffKindName(d.kind) << ']';
+                else
+                    ++byPath[(d.lost ? QStringLiteral("lost ") : QStringLiteral("added ")) + tag + u' '
+                             + d.path];
+                out << '\n';
+            }
+        }
+    }
+    out << "summary:\n"
+        << "  records compared: " << comparison.recordsCompared << '\n';
+    for (int k = 0; k < kDiffKinds; ++k) {
+        const DiffKind kind = DiffKind(k);
+        if (comparison.counts[size_t(k)] > 0 || !IsAllowed(kind))
+            out << "  " << DiffKindName(kind) << (IsAllowed(kind) ? " (allowed)" : "") << ": "
+                << comparison.counts[size_t(k)] << '\n';
+    }
+    if (!byPath.isEmpty()) {
+        std::vector<std::pair<QString, int>> paths;
+        for (auto it = byPath.constBegin(); it != byPath.constEnd(); ++it)
+            paths.emplace_back(it.key(), it.value());
+        std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
+            return a.second != b.second ? a.second > b.second : a.first < b.first;
+        });
+        out << "outside the allowed kinds, by record and path:\n";
+        for (const auto& [path, count] : paths)
+            out << "  " << path << ": " << count << '\n';
+    }
+    out << "differences outside the allowed kinds: " << comparison.outsideAllowed() << '\n';
+    out.flush();
+}
+
+} // namespace tuvo::cli
