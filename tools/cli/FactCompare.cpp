@@ -17,6 +17,7 @@ struct Pending {
     FactDiff diff;
     QString tag;
     QString noteForm;
+    QString parentValue; // the value of the fact this one stands under
     bool dangling = false; // the fact or one above it points at a record that does not exist
     bool settled = false;
 };
@@ -133,6 +134,11 @@ QString canonicalValue(const QString& tag, const QString& value)
         return {}; // an event that only says that it happened
     if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX"))
         return value.simplified().toUpper();
+    if (tag == QLatin1String("NAME")) {
+        // "Ann  /Lee/" and "Ann//" as the writer spells them: "Ann /Lee/", "Ann //".
+        static const QRegularExpression blanksAtSlash(QStringLiteral("\\s*/\\s*"));
+        return value.simplified().replace(blanksAtSlash, QStringLiteral("/"));
+    }
     if (tag == QLatin1String("LATI") || tag == QLatin1String("LONG"))
         return coordinateKey(value);
     return value;
@@ -164,9 +170,29 @@ void settleByItself(PendingRecord& rec)
     }
 }
 
-// A lost and an added fact at the same place whose values differ only in spelling.
+// A line the writer adds that only spells out what its parent says: a name piece that the
+// name holds, or the pedigree a child link has when it names none.
+bool spelledOut(const Pending& p)
+{
+    static const QStringList namePieces{QStringLiteral("/1 NAME/2 GIVN"), QStringLiteral("/1 NAME/2 SURN"),
+                                        QStringLiteral("/1 NAME/2 NPFX"), QStringLiteral("/1 NAME/2 NSFX"),
+                                        QStringLiteral("/1 NAME/2 SPFX"), QStringLiteral("/1 NAME/2 _RUFNAME")};
+    const QString path = u'/' + p.diff.path;
+    for (const QString& piece : namePieces)
+        if (path.endsWith(piece))
+            return !p.diff.value.trimmed().isEmpty() && p.parentValue.contains(p.diff.value.trimmed());
+    return path.endsWith(QLatin1String(" FAMC/2 PEDI")) && p.diff.value.trimmed() == QLatin1String("birth");
+}
+
+// A lost and an added fact at the same place whose values differ only in spelling, and
+// added lines that only spell out their parent.
 void settleCanonical(PendingRecord& rec)
 {
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost && spelledOut(p)) {
+            p.diff.kind = DiffKind::Canonical;
+            p.settled = true;
+        }
     QHash<QString, QList<Pending*>> added;
     for (Pending& p : rec.pending)
         if (!p.settled && !p.diff.lost)
@@ -221,16 +247,19 @@ void settleUnknownToNote(PendingRecord& rec, NotePool& pool)
         }
 }
 
-Pending pendingOf(const GedcomFact& fact, const Resolved& resolved, bool lost)
+Pending pendingOf(const GedcomFact& fact, const std::vector<Resolved>& resolved, std::size_t index, bool lost)
 {
+    const Resolved& own = resolved[index];
     Pending p;
     p.diff.lost = lost;
     p.diff.kind = lost ? DiffKind::Lost : DiffKind::Added;
     p.diff.path = fact.path;
-    p.diff.value = resolved.value;
+    p.diff.value = own.value;
     p.tag = fact.tag;
     p.noteForm = fact.noteForm;
-    p.dangling = resolved.dangling;
+    if (fact.parent >= 0)
+        p.parentValue = resolved[size_t(fact.parent)].value;
+    p.dangling = own.dangling;
     return p;
 }
 
@@ -247,7 +276,7 @@ void addWholeRecord(PendingRecord& rec, const GedcomRecordFacts& record, const F
     rec.pending.push_back(line);
     const std::vector<Resolved> resolved = view.resolve(record);
     for (std::size_t i = 0; i < record.facts.size(); ++i)
-        rec.pending.push_back(pendingOf(record.facts[i], resolved[i], lost));
+        rec.pending.push_back(pendingOf(record.facts[i], resolved, i, lost));
 }
 
 void compareRecords(PendingRecord& rec, const GedcomRecordFacts& o, const FileView& originalView,
@@ -264,11 +293,11 @@ void compareRecords(PendingRecord& rec, const GedcomRecordFacts& o, const FileVi
         if (it != unmatched.end() && !it->isEmpty())
             writtenMatched[size_t(it->takeFirst())] = true;
         else
-            rec.pending.push_back(pendingOf(o.facts[i], ro[i], true));
+            rec.pending.push_back(pendingOf(o.facts[i], ro, i, true));
     }
     for (std::size_t i = 0; i < w.facts.size(); ++i)
         if (!writtenMatched[i])
-            rec.pending.push_back(pendingOf(w.facts[i], rw[i], false));
+            rec.pending.push_back(pendingOf(w.facts[i], rw, i, false));
 }
 
 QString shown(const QString& value)
@@ -391,7 +420,7 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
             pending.push_back(std::move(rec));
     }
     // Note records of the written file that nothing points at: where the reader keeps the
-    // unknown lines that belong to no record.
+    // unknown lines that belong to no record, such as a whole record of an unknown kind.
     NotePool freeNotes;
     for (std::size_t i = 0; i < written.records.size(); ++i) {
         const GedcomRecordFacts& w = written.records[i];
@@ -417,7 +446,7 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
                     freeNotes.add(p.diff.value, &p);
     for (PendingRecord& rec : pending)
         for (Pending& p : rec.pending)
-            if (!p.settled && p.diff.lost && freeNotes.take(p.noteForm)) {
+            if (!p.settled && p.diff.lost && rec.record.written.isEmpty() && freeNotes.take(p.noteForm)) {
                 p.diff.kind = DiffKind::UnknownToNote;
                 p.settled = true;
             }

@@ -26,7 +26,10 @@ enum class DiffKind {
     Header,        // HEAD with its lines, and TRLR
     UnknownToNote, // an unknown tag the reader kept as note text ("TAG value")
     Dangling,      // a pointer to a record the original does not have, and its lines
-    Canonical,     // the same fact spelled as the writer spells it (date case, "Y" ...)
+    // The same fact spelled as the writer spells it: date and SEX case, blanks in dates and
+    // at the slashes of names, "Y" on an event, a coordinate's digits; and added lines that
+    // only spell out their parent (name pieces the name holds, PEDI birth).
+    Canonical,
     Lost,          // in the original only
     Added,         // in the written file only
 };

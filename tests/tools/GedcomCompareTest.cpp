@@ -1,0 +1,253 @@
+// tuvo-cli gedcom compare, and the id map and unknown-tag setting of gedcom write.
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+tuvo::test::ProgramRun runCli(const QStringList& arguments)
+{
+    return tuvo::test::runProgram(QStringLiteral(TUVO_CLI_PATH), arguments);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QByteArray kHead = "0 HEAD\n1 SOUR OTHER\n1 CHAR UTF-8\n";
+
+// A small family; the cases below change it in one place each.
+const QByteArray kFamily = kHead
+                           + "0 @I7@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n1 BIRT\n2 DATE ABT 560 BC\n2 PLAC Berlin\n"
+                             "1 FAMS @F3@\n"
+                             "0 @I9@ INDI\n1 NAME Bo /Lee/\n1 SEX M\n1 FAMS @F3@\n"
+                             "0 @F3@ FAM\n1 HUSB @I9@\n1 WIFE @I7@\n1 MARR\n2 DATE 1 MAY 1900\n"
+                             "0 TRLR\n";
+
+QByteArray replaced(QByteArray text, const QByteArray& before, const QByteArray& after)
+{
+    EXPECT_TRUE(text.contains(before)) << before.toStdString();
+    return text.replace(before, after);
+}
+
+struct CompareCase {
+    const char* name;
+    QByteArray original;
+    QByteArray written;
+    QByteArray idMap; // empty: no --id-map
+    int exitCode;
+    std::vector<const char*> inOutput;
+};
+
+class GedcomCompare : public tuvo::test::TuvoTest {
+protected:
+    tuvo::test::ProgramRun compare(const CompareCase& c)
+    {
+        const QString folder = tuvo::test::freshFolder(QStringLiteral("compare"));
+        writeFile(folder + QStringLiteral("/original.ged"), c.original);
+        writeFile(folder + QStringLiteral("/written.ged"), c.written);
+        QStringList arguments{QStringLiteral("gedcom"), QStringLiteral("compare"),
+                              folder + QStringLiteral("/original.ged"), folder + QStringLiteral("/written.ged")};
+        if (!c.idMap.isEmpty()) {
+            writeFile(folder + QStringLiteral("/ids.map"), c.idMap);
+            arguments << QStringLiteral("--id-map") << folder + QStringLiteral("/ids.map");
+        }
+        return runCli(arguments);
+    }
+};
+
+TEST_F(GedcomCompare, FindsWhatTheWrittenFileLost)
+{
+    const CompareCase cases[] = {
+        {"same file", kFamily, kFamily, {}, 0, {"differences outside the allowed kinds: 0\n"}},
+        {"sibling order does not count", kFamily,
+         replaced(kFamily, "1 NAME Ann /Lee/\n1 SEX F\n", "1 SEX F\n1 NAME Ann /Lee/\n"), {}, 0, {}},
+        {"dropped line", kFamily, replaced(kFamily, "2 DATE ABT 560 BC\n", ""), {}, 3,
+         {"INDI @I7@\n  - 1 BIRT/2 DATE ABT 560 BC\n", "lost: 1\n", "lost INDI 1 BIRT/2 DATE: 1\n"}},
+        {"changed value", kFamily, replaced(kFamily, "2 PLAC Berlin", "2 PLAC Bern"), {}, 3,
+         {"  - 1 BIRT/2 PLAC Berlin\n  + 1 BIRT/2 PLAC Bern\n", "added or changed: 1\n"}},
+        {"a fact twice is not the fact once", replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 OCCU Smith\n1 OCCU Smith\n"),
+         replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 OCCU Smith\n"), {}, 3, {"  - 1 OCCU Smith\n"}},
+        {"dropped record", kFamily, replaced(kFamily, "0 @I9@ INDI\n1 NAME Bo /Lee/\n1 SEX M\n1 FAMS @F3@\n", ""),
+         {}, 3, {"INDI @I9@: not in the written file\n  - 0 INDI @I9@\n  - 1 NAME Bo /Lee/\n",
+                 "FAM @F3@\n  - 1 HUSB @I9@\n"}},
+        {"continuation lines cut elsewhere",
+         replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE Born in a\n2 CONC  small town\n2 CONT by the sea\n"),
+         replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE Born in a sm\n2 CONC all town\n2 CONT by the\n2 CONC  sea\n"),
+         {}, 0, {}},
+        {"a note kept as record equals the note inline",
+         replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE Tall\n"),
+         replaced(replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE @N1@\n"), "0 TRLR", "0 @N1@ NOTE Tall\n0 TRLR"),
+         {}, 0, {}},
+    };
+    for (const CompareCase& c : cases) {
+        const auto r = compare(c);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.out.toStdString() << r.err.toStdString();
+        for (const char* expected : c.inOutput)
+            EXPECT_TRUE(r.out.contains(expected)) << c.name << ": " << expected << "\n" << r.out.toStdString();
+    }
+}
+
+TEST_F(GedcomCompare, MatchesRenumberedRecordsThroughTheIdMap)
+{
+    QByteArray written = kFamily;
+    written.replace("@I7@", "@I1@").replace("@I9@", "@I2@").replace("@F3@", "@F1@");
+    const QByteArray map = "@I7@\t@I1@\n@I9@\t@I2@\n@F3@\t@F1@\n";
+    const auto mapped = compare({"map", kFamily, written, map, 0, {}});
+    EXPECT_EQ(mapped.exitCode, 0) << mapped.out.toStdString() << mapped.err.toStdString();
+    EXPECT_TRUE(mapped.out.contains("records compared: 5\n")) << mapped.out.toStdString();
+
+    // Without the map the renumbered records are other records.
+    const auto unmapped = compare({"no map", kFamily, written, {}, 3, {}});
+    EXPECT_EQ(unmapped.exitCode, 3);
+    EXPECT_TRUE(unmapped.out.contains("INDI @I7@: not in the written file\n")) << unmapped.out.toStdString();
+
+    // A pointer renumbered to another record than the map says is a change.
+    QByteArray swapped = written;
+    swapped.replace("1 HUSB @I2@\n1 WIFE @I1@", "1 HUSB @I1@\n1 WIFE @I2@");
+    const auto wrong = compare({"swapped", kFamily, swapped, map, 3, {}});
+    EXPECT_EQ(wrong.exitCode, 3);
+    EXPECT_TRUE(wrong.out.contains("FAM @F3@ (written as FAM @F1@)\n  - 1 HUSB @I9@\n  - 1 WIFE @I7@\n"
+                                   "  + 1 HUSB @I7@\n  + 1 WIFE @I9@\n"))
+        << wrong.out.toStdString();
+}
+
+TEST_F(GedcomCompare, SortsWhatWritingMayChangeIntoTheAllowedKinds)
+{
+    const QByteArray original =
+        kHead
+        + "1 DATE 1 JAN 2000\n"
+          "0 @I1@ INDI\n1 NAME Ann  /Lee/\n1 SEX f\n1 BIRT\n2 DATE abt  1850\n1 DEAT\n1 RIN 17\n"
+          "1 _UID 0123456789ABCDEF\n1 _FOO bar\n2 _BAZ qux\n1 FAMC @F99@\n2 PEDI birth\n"
+          "1 RESI\n2 PLAC Rome\n3 MAP\n4 LATI N41.9\n4 LONG E12.5\n"
+          "1 CHAN\n2 DATE 1 JAN 2000\n"
+          "0 @X1@ _CUSTOM\n1 _ZAP zip\n"
+          "0 TRLR\n";
+    const QByteArray written =
+        "0 HEAD\n1 SOUR TUVO\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 NAME Ann /Lee/\n2 GIVN Ann\n2 SURN Lee\n1 SEX F\n1 BIRT\n2 DATE ABT 1850\n1 DEAT Y\n"
+        "1 NOTE @N1@\n"
+        "1 RESI\n2 PLAC Rome\n3 MAP\n4 LATI N41.900000\n4 LONG E12.500000\n"
+        "1 CHAN\n2 DATE 14 DEC 2026\n"
+        "0 @N1@ NOTE _FOO bar\n1 CONT _BAZ qux\n"
+        "0 @N2@ NOTE _CUSTOM @X1@\n1 CONT _ZAP zip\n"
+        "0 TRLR\n";
+    const auto r = compare({"allowed", original, written, {}, 0, {}});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    for (const char* line : {
+             "  - 1 DATE 1 JAN 2000   [header]\n",
+             "  - 1 NAME Ann  /Lee/   [canonical form]\n",
+             "  + 1 NAME/2 SURN Lee   [canonical form]\n",
+             "  - 1 SEX f   [canonical form]\n",
+             "  + 1 BIRT/2 DATE ABT 1850   [canonical form]\n",
+             "  + 1 DEAT Y   [canonical form]\n",
+             "  + 1 RESI/2 PLAC/3 MAP/4 LATI N41.900000   [canonical form]\n",
+             "  - 1 RIN 17   [RIN]\n",
+             "  - 1 _UID 0123456789ABCDEF   [UID]\n",
+             "  - 1 _FOO bar   [unknown tag kept as note]\n",
+             "  - 1 _FOO/2 _BAZ qux   [unknown tag kept as note]\n",
+             "  + 1 NOTE _FOO bar\\n_BAZ qux   [unknown tag kept as note]\n",
+             "  - 1 FAMC @F99@ (no such record)   [dangling pointer dropped]\n",
+             "  - 1 FAMC/2 PEDI birth   [dangling pointer dropped]\n",
+             "  + 1 CHAN/2 DATE 14 DEC 2026   [CHAN]\n",
+             "_CUSTOM @X1@: not in the written file\n  - 0 _CUSTOM @X1@   [unknown tag kept as note]\n",
+             "  - 1 _ZAP zip   [unknown tag kept as note]\n",
+             "differences outside the allowed kinds: 0\n",
+         })
+        EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
+
+    // The same losses without the note are losses.
+    QByteArray withoutNote = written;
+    withoutNote.replace("1 NOTE @N1@\n", "");
+    const auto lost = compare({"no note", original, withoutNote, {}, 3, {}});
+    EXPECT_EQ(lost.exitCode, 3);
+    EXPECT_TRUE(lost.out.contains("  - 1 _FOO bar\n")) << lost.out.toStdString();
+}
+
+TEST_F(GedcomCompare, UsageAndUnreadableInput)
+{
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("compareusage"));
+    const QString file = folder + QStringLiteral("/a.ged");
+    writeFile(file, kFamily);
+    const QString badMap = folder + QStringLiteral("/bad.map");
+    writeFile(badMap, "@I1@ @I2@ @I3@\n");
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* inErrors;
+    } cases[] = {
+        {{file}, 1, "needs ORIGINAL and WRITTEN"},
+        {{file, file, QStringLiteral("--id-map")}, 1, "--id-map needs FILE"},
+        {{file, file, QStringLiteral("--frob")}, 1, "unknown option --frob"},
+        {{file, folder + QStringLiteral("/none.ged")}, 2, "cannot read"},
+        {{file, file, QStringLiteral("--id-map"), folder + QStringLiteral("/none.map")}, 2, "cannot read"},
+        {{file, file, QStringLiteral("--id-map"), badMap}, 2, "line 1: not an old and a new id"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runCli(QStringList{QStringLiteral("gedcom"), QStringLiteral("compare")} + c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.inErrors)) << r.err.toStdString();
+    }
+}
+
+// Reads and writes a file with gedcom write and compares the result with the file.
+tuvo::test::ProgramRun writeAndCompare(const QString& original, const QString& folder,
+                                       const QStringList& writeOptions = {})
+{
+    const QString written = folder + QStringLiteral("/written.ged");
+    const QString map = folder + QStringLiteral("/ids.map");
+    const auto write = runCli(QStringList{QStringLiteral("gedcom"), QStringLiteral("write"), original, written,
+                                          QStringLiteral("--id-map"), map}
+                              + writeOptions);
+    EXPECT_EQ(write.exitCode, 0) << original.toStdString() << "\n" << write.err.toStdString();
+    return runCli({QStringLiteral("gedcom"), QStringLiteral("compare"), original, written,
+                   QStringLiteral("--id-map"), map});
+}
+
+TEST_F(GedcomCompare, WriteGivesTheIdMapAndKeepsUnknownTagsAsAsked)
+{
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("writemap"));
+    const QString original = folder + QStringLiteral("/family.ged");
+    writeFile(original,
+              replaced(replaced(kFamily, "ABT 560 BC", "ABT 1850"), "1 SEX M\n", "1 SEX M\n1 _SHOE 44\n"));
+
+    const auto kept = writeAndCompare(original, folder);
+    QFile mapFile(folder + QStringLiteral("/ids.map"));
+    ASSERT_TRUE(mapFile.open(QIODevice::ReadOnly));
+    const QByteArray map = mapFile.readAll();
+    for (const char* line : {"@I7@\t@I1@\n", "@I9@\t@I2@\n", "@F3@\t@F1@\n"})
+        EXPECT_TRUE(map.contains(line)) << line << "\n" << map.toStdString();
+    EXPECT_EQ(kept.exitCode, 0) << kept.out.toStdString();
+    EXPECT_TRUE(kept.out.contains("  - 1 _SHOE 44   [unknown tag kept as note]\n")) << kept.out.toStdString();
+
+    const auto dropped = writeAndCompare(original, folder, {QStringLiteral("--unknown-tags"), QStringLiteral("drop")});
+    EXPECT_EQ(dropped.exitCode, 3) << dropped.out.toStdString();
+    EXPECT_TRUE(dropped.out.contains("INDI @I9@ (written as INDI @I2@)\n  - 1 _SHOE 44\n")) << dropped.out.toStdString();
+
+    const auto wrongSetting = runCli({QStringLiteral("gedcom"), QStringLiteral("write"), original,
+                                      folder + QStringLiteral("/x.ged"), QStringLiteral("--unknown-tags"),
+                                      QStringLiteral("keep")});
+    EXPECT_EQ(wrongSetting.exitCode, 1);
+    EXPECT_TRUE(wrongSetting.err.contains("--unknown-tags takes notes or drop")) << wrongSetting.err.toStdString();
+}
+
+// Enabled once the readers keep every standard fact of the sample files; until then it
+// fails on the facts they still lose (gedcom compare lists them per file).
+TEST_F(GedcomCompare, DISABLED_EverySampleFileSurvivesWriting)
+{
+    const QDir samples(tuvo::test::dataPath(QStringLiteral("gedcom")));
+    const QStringList files =
+        samples.entryList({QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        const QString folder = tuvo::test::freshFolder(QStringLiteral("samples"));
+        const auto r = writeAndCompare(samples.filePath(name), folder);
+        EXPECT_EQ(r.exitCode, 0) << name.toStdString() << "\n" << r.out.toStdString() << r.err.toStdString();
+    }
+}
+
+} // namespace
