@@ -83,6 +83,11 @@ TEST_F(GedcomCompare, FindsWhatTheWrittenFileLost)
          replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE Tall\n"),
          replaced(replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE @N1@\n"), "0 TRLR", "0 @N1@ NOTE Tall\n0 TRLR"),
          {}, 0, {}},
+        {"a medium kept as record equals the medium inline",
+         replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 OBJE\n2 FORM jpeg\n2 FILE bo.jpg\n2 TITL Bo at ten\n"),
+         replaced(replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 OBJE @O1@\n"), "0 TRLR",
+                  "0 @O1@ OBJE\n1 FILE bo.jpg\n2 FORM JPEG\n2 TITL Bo at ten\n0 TRLR"),
+         {}, 0, {"  - 1 OBJE/2 TITL Bo at ten   [canonical form]\n"}},
     };
     for (const CompareCase& c : cases) {
         const auto r = compare(c);
@@ -162,7 +167,7 @@ TEST_F(GedcomCompare, SortsWhatWritingMayChangeIntoTheAllowedKinds)
 
     // The same losses without the note are losses.
     QByteArray withoutNote = written;
-    withoutNote.replace("1 NOTE @N1@\n", "");
+    withoutNote.replace("1 NOTE @N1@\n", "").replace("0 @N1@ NOTE _FOO bar\n1 CONT _BAZ qux\n", "");
     const auto lost = compare({"no note", original, withoutNote, {}, 3, {}});
     EXPECT_EQ(lost.exitCode, 3);
     EXPECT_TRUE(lost.out.contains("  - 1 _FOO bar\n")) << lost.out.toStdString();

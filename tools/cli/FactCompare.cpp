@@ -28,9 +28,14 @@ struct PendingRecord {
     std::vector<Pending> pending;
 };
 
-// A fact with its pointer resolved.
+// A fact as it compares: its pointer resolved, a medium record's lines in place of the
+// pointer to it.
 struct Resolved {
+    int parent = -1;
+    QString tag;
+    QString path;
     QString value;
+    QString noteForm;
     bool dangling = false;
 };
 
@@ -51,21 +56,58 @@ public:
     }
 
     // The facts of a record as they compare: a pointer by the original's id of the record
-    // it names, a pointer to a note by the note's text.
+    // it names, a pointer to a note by the note's text, and a pointer to a medium by the
+    // medium's lines below it, so that a note or medium kept in a record of its own equals
+    // the same written inline.
     std::vector<Resolved> resolve(const GedcomRecordFacts& record) const
     {
         std::vector<Resolved> out;
         out.reserve(record.facts.size());
-        for (const GedcomFact& fact : record.facts) {
+        add(out, record, -1, 0, true);
+        return out;
+    }
+
+    // The records that stand inline where they are used: the notes some pointer names, the
+    // media an OBJE line names.
+    QSet<QString> inlinedRecords() const
+    {
+        QSet<QString> ids;
+        for (const GedcomRecordFacts& record : m_file.records)
+            for (const GedcomFact& fact : record.facts)
+                if (const GedcomRecordFacts* target = fact.pointer.isEmpty() ? nullptr : recordOf(fact.pointer);
+                    target && inlines(*target, fact))
+                    ids.insert(fact.pointer);
+        return ids;
+    }
+
+private:
+    // Appends the facts of record below the fact `under` (-1: the record itself), their
+    // levels raised by `shift`.
+    void add(std::vector<Resolved>& out, const GedcomRecordFacts& record, int under, int shift,
+             bool expandMedia) const
+    {
+        std::vector<int> placed(record.facts.size(), -1); // where each fact went in out
+        for (std::size_t i = 0; i < record.facts.size(); ++i) {
+            const GedcomFact& fact = record.facts[i];
+            if (shift > 0 && fact.level == 0)
+                continue; // the record line of an expanded medium
             Resolved r;
+            r.parent = fact.parent >= 0 ? placed[size_t(fact.parent)] : under;
+            r.tag = fact.tag;
+            const QString step = QString::number(fact.level + shift) + u' ' + fact.tag;
+            r.path = r.parent >= 0 ? out[size_t(r.parent)].path + u'/' + step : step;
             r.value = fact.value;
+            r.noteForm = fact.noteForm;
+            r.dangling = r.parent >= 0 && out[size_t(r.parent)].dangling;
+            const GedcomRecordFacts* target = fact.pointer.isEmpty() ? nullptr : recordOf(fact.pointer);
             if (!fact.pointer.isEmpty()) {
-                const GedcomRecordFacts* target = recordOf(fact.pointer);
                 if (!target) {
                     r.value = fact.pointer + QStringLiteral(" (no such record)");
-                    r.dangling = m_isOriginal;
+                    r.dangling = r.dangling || m_isOriginal;
                 } else if (target->tag == QLatin1String("NOTE")) {
                     r.value = target->text();
+                } else if (expandMedia && inlines(*target, fact)) {
+                    r.value.clear();
                 } else if (m_toOriginal) {
                     const auto it = m_toOriginal->constFind(fact.pointer);
                     r.value = it != m_toOriginal->constEnd() ? *it : fact.pointer + QStringLiteral(" (new)");
@@ -73,28 +115,19 @@ public:
                     r.value = fact.pointer;
                 }
             }
-            if (fact.parent >= 0 && out[size_t(fact.parent)].dangling)
-                r.dangling = true;
+            placed[i] = int(out.size());
             out.push_back(std::move(r));
+            if (target && expandMedia && target->tag == QLatin1String("OBJE") && inlines(*target, fact))
+                add(out, *target, int(out.size()) - 1, fact.level + shift, false);
         }
-        return out;
     }
 
-    // The note records some pointer of the file names.
-    QSet<QString> referencedNotes() const
+    static bool inlines(const GedcomRecordFacts& target, const GedcomFact& pointer)
     {
-        QSet<QString> ids;
-        for (const GedcomRecordFacts& record : m_file.records)
-            for (const GedcomFact& fact : record.facts)
-                if (!fact.pointer.isEmpty()) {
-                    const GedcomRecordFacts* target = recordOf(fact.pointer);
-                    if (target && target->tag == QLatin1String("NOTE"))
-                        ids.insert(fact.pointer);
-                }
-        return ids;
+        return target.tag == QLatin1String("NOTE")
+               || (target.tag == QLatin1String("OBJE") && pointer.tag == QLatin1String("OBJE"));
     }
 
-private:
     const GedcomFactFile& m_file;
     const QHash<QString, QString>* m_toOriginal;
     bool m_isOriginal;
@@ -132,7 +165,7 @@ QString canonicalValue(const QString& tag, const QString& value)
 {
     if (value.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
         return {}; // an event that only says that it happened
-    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX"))
+    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX") || tag == QLatin1String("FORM"))
         return value.simplified().toUpper();
     if (tag == QLatin1String("NAME")) {
         // "Ann  /Lee/" and "Ann//" as the writer spells them: "Ann /Lee/", "Ann //".
@@ -170,6 +203,22 @@ void settleByItself(PendingRecord& rec)
     }
 }
 
+// The tags of a path without levels, with a medium's FILE line left out above its FORM
+// and TITL, where GEDCOM 5.5.1 puts them and 5.5 does not.
+QString canonicalPath(const QString& path)
+{
+    QStringList tags;
+    for (const QString& step : path.split(u'/'))
+        tags << step.section(u' ', 1);
+    for (qsizetype i = 1; i + 1 < tags.size(); ++i)
+        if (tags[i] == QLatin1String("FILE") && tags[i - 1] == QLatin1String("OBJE")
+            && (tags[i + 1] == QLatin1String("FORM") || tags[i + 1] == QLatin1String("TITL"))) {
+            tags.removeAt(i);
+            break;
+        }
+    return tags.join(u'/');
+}
+
 // A line the writer adds that only spells out what its parent says: a name piece that the
 // name holds, or the pedigree a child link has when it names none.
 bool spelledOut(const Pending& p)
@@ -196,11 +245,11 @@ void settleCanonical(PendingRecord& rec)
     QHash<QString, QList<Pending*>> added;
     for (Pending& p : rec.pending)
         if (!p.settled && !p.diff.lost)
-            added[p.diff.path + u'\x1f' + canonicalValue(p.tag, p.diff.value)].append(&p);
+            added[canonicalPath(p.diff.path) + u'\x1f' + canonicalValue(p.tag, p.diff.value)].append(&p);
     for (Pending& p : rec.pending) {
         if (p.settled || !p.diff.lost)
             continue;
-        auto it = added.find(p.diff.path + u'\x1f' + canonicalValue(p.tag, p.diff.value));
+        auto it = added.find(canonicalPath(p.diff.path) + u'\x1f' + canonicalValue(p.tag, p.diff.value));
         if (it == added.end() || it->isEmpty())
             continue;
         Pending* partner = it->takeFirst();
@@ -247,18 +296,18 @@ void settleUnknownToNote(PendingRecord& rec, NotePool& pool)
         }
 }
 
-Pending pendingOf(const GedcomFact& fact, const std::vector<Resolved>& resolved, std::size_t index, bool lost)
+Pending pendingOf(const std::vector<Resolved>& resolved, std::size_t index, bool lost)
 {
     const Resolved& own = resolved[index];
     Pending p;
     p.diff.lost = lost;
     p.diff.kind = lost ? DiffKind::Lost : DiffKind::Added;
-    p.diff.path = fact.path;
+    p.diff.path = own.path;
     p.diff.value = own.value;
-    p.tag = fact.tag;
-    p.noteForm = fact.noteForm;
-    if (fact.parent >= 0)
-        p.parentValue = resolved[size_t(fact.parent)].value;
+    p.tag = own.tag;
+    p.noteForm = own.noteForm;
+    if (own.parent >= 0)
+        p.parentValue = resolved[size_t(own.parent)].value;
     p.dangling = own.dangling;
     return p;
 }
@@ -275,8 +324,8 @@ void addWholeRecord(PendingRecord& rec, const GedcomRecordFacts& record, const F
     line.noteForm = record.noteForm;
     rec.pending.push_back(line);
     const std::vector<Resolved> resolved = view.resolve(record);
-    for (std::size_t i = 0; i < record.facts.size(); ++i)
-        rec.pending.push_back(pendingOf(record.facts[i], resolved, i, lost));
+    for (std::size_t i = 0; i < resolved.size(); ++i)
+        rec.pending.push_back(pendingOf(resolved, i, lost));
 }
 
 void compareRecords(PendingRecord& rec, const GedcomRecordFacts& o, const FileView& originalView,
@@ -285,19 +334,19 @@ void compareRecords(PendingRecord& rec, const GedcomRecordFacts& o, const FileVi
     const std::vector<Resolved> ro = originalView.resolve(o);
     const std::vector<Resolved> rw = writtenView.resolve(w);
     QHash<QString, QList<int>> unmatched; // path and value -> written facts
-    for (std::size_t i = 0; i < w.facts.size(); ++i)
-        unmatched[w.facts[i].path + u'\x1f' + rw[i].value].append(int(i));
-    std::vector<bool> writtenMatched(w.facts.size(), false);
-    for (std::size_t i = 0; i < o.facts.size(); ++i) {
-        auto it = unmatched.find(o.facts[i].path + u'\x1f' + ro[i].value);
+    for (std::size_t i = 0; i < rw.size(); ++i)
+        unmatched[rw[i].path + u'\x1f' + rw[i].value].append(int(i));
+    std::vector<bool> writtenMatched(rw.size(), false);
+    for (std::size_t i = 0; i < ro.size(); ++i) {
+        auto it = unmatched.find(ro[i].path + u'\x1f' + ro[i].value);
         if (it != unmatched.end() && !it->isEmpty())
             writtenMatched[size_t(it->takeFirst())] = true;
         else
-            rec.pending.push_back(pendingOf(o.facts[i], ro, i, true));
+            rec.pending.push_back(pendingOf(ro, i, true));
     }
-    for (std::size_t i = 0; i < w.facts.size(); ++i)
+    for (std::size_t i = 0; i < rw.size(); ++i)
         if (!writtenMatched[i])
-            rec.pending.push_back(pendingOf(w.facts[i], rw, i, false));
+            rec.pending.push_back(pendingOf(rw, i, false));
 }
 
 QString shown(const QString& value)
@@ -394,11 +443,11 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
         }
     }
 
-    // A note record of one file that the other lacks counts where it is used.
-    const QSet<QString> originalNotes = originalView.referencedNotes();
-    const QSet<QString> writtenNotes = writtenView.referencedNotes();
-    const auto usedNote = [](const GedcomRecordFacts& record, const QSet<QString>& used) {
-        return record.tag == QLatin1String("NOTE") && used.contains(record.id);
+    // A note or medium record of one file that the other lacks counts where it is used.
+    const QSet<QString> originalInline = originalView.inlinedRecords();
+    const QSet<QString> writtenInline = writtenView.inlinedRecords();
+    const auto inlined = [](const GedcomRecordFacts& record, const QSet<QString>& used) {
+        return used.contains(record.id);
     };
 
     std::vector<PendingRecord> pending;
@@ -413,18 +462,19 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
             rec.record.written = w.name();
             ++result.recordsCompared;
             compareRecords(rec, o, originalView, w, writtenView);
-        } else if (!usedNote(o, originalNotes)) {
+        } else if (!inlined(o, originalInline)) {
             addWholeRecord(rec, o, originalView, true);
         }
         if (!rec.pending.empty())
             pending.push_back(std::move(rec));
     }
     // Note records of the written file that nothing points at: where the reader keeps the
-    // unknown lines that belong to no record, such as a whole record of an unknown kind.
+    // unknown lines it does not give to a record, such as a whole record of an unknown kind.
+    // A record's own notes are searched first.
     NotePool freeNotes;
     for (std::size_t i = 0; i < written.records.size(); ++i) {
         const GedcomRecordFacts& w = written.records[i];
-        if (writtenTaken[i] || usedNote(w, writtenNotes))
+        if (writtenTaken[i] || inlined(w, writtenInline))
             continue;
         PendingRecord rec;
         rec.tag = w.tag;
@@ -446,7 +496,7 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
                     freeNotes.add(p.diff.value, &p);
     for (PendingRecord& rec : pending)
         for (Pending& p : rec.pending)
-            if (!p.settled && p.diff.lost && rec.record.written.isEmpty() && freeNotes.take(p.noteForm)) {
+            if (!p.settled && p.diff.lost && freeNotes.take(p.noteForm)) {
                 p.diff.kind = DiffKind::UnknownToNote;
                 p.settled = true;
             }

@@ -26,7 +26,7 @@ enum class DiffKind {
     Header,        // HEAD with its lines, and TRLR
     UnknownToNote, // an unknown tag the reader kept as note text ("TAG value")
     Dangling,      // a pointer to a record the original does not have, and its lines
-    // The same fact spelled as the writer spells it: date and SEX case, blanks in dates and
+    // The same fact spelled as the writer spells it: date, SEX and FORM case, blanks in dates and
     // at the slashes of names, "Y" on an event, a coordinate's digits; and added lines that
     // only spell out their parent (name pieces the name holds, PEDI birth).
     Canonical,
