@@ -142,6 +142,22 @@ TEST(StringHashTableTest, ValuesArePointerSized)
     EXPECT_EQ(pointers[0], object.get());
 }
 
+TEST(StringHashTableTest, KeyWalkGivesEveryPointerWithItsWholeKey)
+{
+    TStringHashTable table;
+    int a = 0, b = 0, c = 0;
+    table.AddPointer(u"I12", &a);
+    table.AddPointer(u"I1", &b);
+    table.AddPointer(u"F1", &c);
+    table.AddPointer(u"I123", nullptr); // a path without a value is no key
+    QStringList walked;
+    table.WalkPointerKeys([&](QStringView key, void* p) {
+        walked << key.toString() + u'=' + (p == &a ? u'a' : p == &b ? u'b' : p == &c ? u'c' : u'?');
+    });
+    walked.sort();
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("F1=c"), QStringLiteral("I12=a"), QStringLiteral("I1=b")}));
+}
+
 TEST(StringHashTableTest, UnsortedWalkFollowsInsertionAndPrefixOrder)
 {
     TStringHashTable table;

@@ -21,12 +21,13 @@ void writeFile(const QString& path, const QByteArray& bytes)
 const QByteArray kHead = "0 HEAD\n1 SOUR OTHER\n1 CHAR UTF-8\n";
 
 // A small family; the cases below change it in one place each.
-const QByteArray kFamily = kHead
-                           + "0 @I7@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n1 BIRT\n2 DATE ABT 560 BC\n2 PLAC Berlin\n"
-                             "1 FAMS @F3@\n"
-                             "0 @I9@ INDI\n1 NAME Bo /Lee/\n1 SEX M\n1 FAMS @F3@\n"
-                             "0 @F3@ FAM\n1 HUSB @I9@\n1 WIFE @I7@\n1 MARR\n2 DATE 1 MAY 1900\n"
-                             "0 TRLR\n";
+const QByteArray kFamily =
+    kHead
+    + "0 @I7@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n1 BIRT\n2 DATE ABT 560 BC\n2 PLAC Berlin\n"
+      "1 FAMS @F3@\n"
+      "0 @I9@ INDI\n1 NAME Bo /Lee/\n1 SEX M\n1 FAMS @F3@\n"
+      "0 @F3@ FAM\n1 HUSB @I9@\n1 WIFE @I7@\n1 MARR\n2 DATE 1 MAY 1900\n"
+      "0 TRLR\n";
 
 QByteArray replaced(QByteArray text, const QByteArray& before, const QByteArray& after)
 {
@@ -51,7 +52,8 @@ protected:
         writeFile(folder + QStringLiteral("/original.ged"), c.original);
         writeFile(folder + QStringLiteral("/written.ged"), c.written);
         QStringList arguments{QStringLiteral("gedcom"), QStringLiteral("compare"),
-                              folder + QStringLiteral("/original.ged"), folder + QStringLiteral("/written.ged")};
+                              folder + QStringLiteral("/original.ged"),
+                              folder + QStringLiteral("/written.ged")};
         if (!c.idMap.isEmpty()) {
             writeFile(folder + QStringLiteral("/ids.map"), c.idMap);
             arguments << QStringLiteral("--id-map") << folder + QStringLiteral("/ids.map");
@@ -64,36 +66,65 @@ TEST_F(GedcomCompare, FindsWhatTheWrittenFileLost)
 {
     const CompareCase cases[] = {
         {"same file", kFamily, kFamily, {}, 0, {"differences outside the allowed kinds: 0\n"}},
-        {"sibling order does not count", kFamily,
-         replaced(kFamily, "1 NAME Ann /Lee/\n1 SEX F\n", "1 SEX F\n1 NAME Ann /Lee/\n"), {}, 0, {}},
-        {"dropped line", kFamily, replaced(kFamily, "2 DATE ABT 560 BC\n", ""), {}, 3,
+        {"sibling order does not count",
+         kFamily,
+         replaced(kFamily, "1 NAME Ann /Lee/\n1 SEX F\n", "1 SEX F\n1 NAME Ann /Lee/\n"),
+         {},
+         0,
+         {}},
+        {"dropped line",
+         kFamily,
+         replaced(kFamily, "2 DATE ABT 560 BC\n", ""),
+         {},
+         3,
          {"INDI @I7@\n  - 1 BIRT/2 DATE ABT 560 BC\n", "lost: 1\n", "lost INDI 1 BIRT/2 DATE: 1\n"}},
-        {"changed value", kFamily, replaced(kFamily, "2 PLAC Berlin", "2 PLAC Bern"), {}, 3,
+        {"changed value",
+         kFamily,
+         replaced(kFamily, "2 PLAC Berlin", "2 PLAC Bern"),
+         {},
+         3,
          {"  - 1 BIRT/2 PLAC Berlin\n  + 1 BIRT/2 PLAC Bern\n", "added or changed: 1\n"}},
-        {"a fact twice is not the fact once", replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 OCCU Smith\n1 OCCU Smith\n"),
-         replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 OCCU Smith\n"), {}, 3, {"  - 1 OCCU Smith\n"}},
-        {"dropped record", kFamily, replaced(kFamily, "0 @I9@ INDI\n1 NAME Bo /Lee/\n1 SEX M\n1 FAMS @F3@\n", ""),
-         {}, 3, {"INDI @I9@: not in the written file\n  - 0 INDI @I9@\n  - 1 NAME Bo /Lee/\n",
-                 "FAM @F3@\n  - 1 HUSB @I9@\n"}},
+        {"a fact twice is not the fact once",
+         replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 OCCU Smith\n1 OCCU Smith\n"),
+         replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 OCCU Smith\n"),
+         {},
+         3,
+         {"  - 1 OCCU Smith\n"}},
+        {"dropped record",
+         kFamily,
+         replaced(kFamily, "0 @I9@ INDI\n1 NAME Bo /Lee/\n1 SEX M\n1 FAMS @F3@\n", ""),
+         {},
+         3,
+         {"INDI @I9@: not in the written file\n  - 0 INDI @I9@\n  - 1 NAME Bo /Lee/\n",
+          "FAM @F3@\n  - 1 HUSB @I9@\n"}},
         {"continuation lines cut elsewhere",
          replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE Born in a\n2 CONC  small town\n2 CONT by the sea\n"),
-         replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE Born in a sm\n2 CONC all town\n2 CONT by the\n2 CONC  sea\n"),
-         {}, 0, {}},
+         replaced(kFamily, "1 SEX M\n",
+                  "1 SEX M\n1 NOTE Born in a sm\n2 CONC all town\n2 CONT by the\n2 CONC  sea\n"),
+         {},
+         0,
+         {}},
         {"a note kept as record equals the note inline",
          replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE Tall\n"),
-         replaced(replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE @N1@\n"), "0 TRLR", "0 @N1@ NOTE Tall\n0 TRLR"),
-         {}, 0, {}},
+         replaced(replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE @N1@\n"), "0 TRLR",
+                  "0 @N1@ NOTE Tall\n0 TRLR"),
+         {},
+         0,
+         {}},
         {"a medium kept as record equals the medium inline",
          replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 OBJE\n2 FORM jpeg\n2 FILE bo.jpg\n2 TITL Bo at ten\n"),
          replaced(replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 OBJE @O1@\n"), "0 TRLR",
                   "0 @O1@ OBJE\n1 FILE bo.jpg\n2 FORM JPEG\n2 TITL Bo at ten\n0 TRLR"),
-         {}, 0, {"  - 1 OBJE/2 TITL Bo at ten   [canonical form]\n"}},
+         {},
+         0,
+         {"  - 1 OBJE/2 TITL Bo at ten   [canonical form]\n"}},
     };
     for (const CompareCase& c : cases) {
         const auto r = compare(c);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.out.toStdString() << r.err.toStdString();
         for (const char* expected : c.inOutput)
-            EXPECT_TRUE(r.out.contains(expected)) << c.name << ": " << expected << "\n" << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains(expected)) << c.name << ": " << expected << "\n"
+                                                  << r.out.toStdString();
     }
 }
 
@@ -205,8 +236,8 @@ tuvo::test::ProgramRun writeAndCompare(const QString& original, const QString& f
 {
     const QString written = folder + QStringLiteral("/written.ged");
     const QString map = folder + QStringLiteral("/ids.map");
-    const auto write = runCli(QStringList{QStringLiteral("gedcom"), QStringLiteral("write"), original, written,
-                                          QStringLiteral("--id-map"), map}
+    const auto write = runCli(QStringList{QStringLiteral("gedcom"), QStringLiteral("write"), original,
+                                          written, QStringLiteral("--id-map"), map}
                               + writeOptions);
     EXPECT_EQ(write.exitCode, 0) << original.toStdString() << "\n" << write.err.toStdString();
     return runCli({QStringLiteral("gedcom"), QStringLiteral("compare"), original, written,
@@ -229,15 +260,18 @@ TEST_F(GedcomCompare, WriteGivesTheIdMapAndKeepsUnknownTagsAsAsked)
     EXPECT_EQ(kept.exitCode, 0) << kept.out.toStdString();
     EXPECT_TRUE(kept.out.contains("  - 1 _SHOE 44   [unknown tag kept as note]\n")) << kept.out.toStdString();
 
-    const auto dropped = writeAndCompare(original, folder, {QStringLiteral("--unknown-tags"), QStringLiteral("drop")});
+    const auto dropped =
+        writeAndCompare(original, folder, {QStringLiteral("--unknown-tags"), QStringLiteral("drop")});
     EXPECT_EQ(dropped.exitCode, 3) << dropped.out.toStdString();
-    EXPECT_TRUE(dropped.out.contains("INDI @I9@ (written as INDI @I2@)\n  - 1 _SHOE 44\n")) << dropped.out.toStdString();
+    EXPECT_TRUE(dropped.out.contains("INDI @I9@ (written as INDI @I2@)\n  - 1 _SHOE 44\n"))
+        << dropped.out.toStdString();
 
-    const auto wrongSetting = runCli({QStringLiteral("gedcom"), QStringLiteral("write"), original,
-                                      folder + QStringLiteral("/x.ged"), QStringLiteral("--unknown-tags"),
-                                      QStringLiteral("keep")});
+    const auto wrongSetting =
+        runCli({QStringLiteral("gedcom"), QStringLiteral("write"), original,
+                folder + QStringLiteral("/x.ged"), QStringLiteral("--unknown-tags"), QStringLiteral("keep")});
     EXPECT_EQ(wrongSetting.exitCode, 1);
-    EXPECT_TRUE(wrongSetting.err.contains("--unknown-tags takes notes or drop")) << wrongSetting.err.toStdString();
+    EXPECT_TRUE(wrongSetting.err.contains("--unknown-tags takes notes or drop"))
+        << wrongSetting.err.toStdString();
 }
 
 // Enabled once the readers keep every standard fact of the sample files; until then it

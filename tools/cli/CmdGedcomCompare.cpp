@@ -38,7 +38,8 @@ int runGedcomCompare(const QStringList& arguments)
         err() << "tuvo-cli gedcom compare: " << error << Qt::endl;
         return ExitBadInput;
     }
-    const FactComparison comparison = CompareGedcomFacts(original, written, mapPath.isEmpty() ? nullptr : &map);
+    const FactComparison comparison =
+        CompareGedcomFacts(original, written, mapPath.isEmpty() ? nullptr : &map);
     PrintFactComparison(comparison, out());
     return comparison.outsideAllowed() == 0 ? ExitOk : ExitDifference;
 }

@@ -23,8 +23,8 @@ namespace {
 struct WriteArguments {
     QStringList files;
     std::uint8_t charset = 8;
-    QString idMap;                          // gedcom write only: where the id map goes
-    std::uint8_t unknownTags = etnToNotes;  // gedcom write only: the reader's setting
+    QString idMap;                         // gedcom write only: where the id map goes
+    std::uint8_t unknownTags = etnToNotes; // gedcom write only: the reader's setting
 };
 
 // Splits FILE arguments from "--charset NAME" and, for gedcom write, "--id-map FILE" and

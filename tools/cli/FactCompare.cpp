@@ -17,7 +17,7 @@ struct Pending {
     FactDiff diff;
     QString tag;
     QString noteForm;
-    QString parentValue; // the value of the fact this one stands under
+    QString parentValue;   // the value of the fact this one stands under
     bool dangling = false; // the fact or one above it points at a record that does not exist
     bool settled = false;
 };
@@ -74,7 +74,8 @@ public:
         QSet<QString> ids;
         for (const GedcomRecordFacts& record : m_file.records)
             for (const GedcomFact& fact : record.facts)
-                if (const GedcomRecordFacts* target = fact.pointer.isEmpty() ? nullptr : recordOf(fact.pointer);
+                if (const GedcomRecordFacts* target =
+                        fact.pointer.isEmpty() ? nullptr : recordOf(fact.pointer);
                     target && inlines(*target, fact))
                     ids.insert(fact.pointer);
         return ids;
@@ -182,8 +183,10 @@ void settleByItself(PendingRecord& rec)
 {
     // The writer's own submitter record, which its header names, counts with the header
     // when the original had no submitter it stands for.
-    const bool writersSubmitter = rec.record.original.isEmpty() && rec.record.written == QLatin1String("SUBM @SUBM@");
-    const bool header = rec.tag == QLatin1String("HEAD") || rec.tag == QLatin1String("TRLR") || writersSubmitter;
+    const bool writersSubmitter =
+        rec.record.original.isEmpty() && rec.record.written == QLatin1String("SUBM @SUBM@");
+    const bool header =
+        rec.tag == QLatin1String("HEAD") || rec.tag == QLatin1String("TRLR") || writersSubmitter;
     for (Pending& p : rec.pending) {
         DiffKind kind = DiffKind::Lost;
         if (header)
@@ -223,9 +226,10 @@ QString canonicalPath(const QString& path)
 // name holds, or the pedigree a child link has when it names none.
 bool spelledOut(const Pending& p)
 {
-    static const QStringList namePieces{QStringLiteral("/1 NAME/2 GIVN"), QStringLiteral("/1 NAME/2 SURN"),
-                                        QStringLiteral("/1 NAME/2 NPFX"), QStringLiteral("/1 NAME/2 NSFX"),
-                                        QStringLiteral("/1 NAME/2 SPFX"), QStringLiteral("/1 NAME/2 _RUFNAME")};
+    static const QStringList namePieces{
+        QStringLiteral("/1 NAME/2 GIVN"), QStringLiteral("/1 NAME/2 SURN"),
+        QStringLiteral("/1 NAME/2 NPFX"), QStringLiteral("/1 NAME/2 NSFX"),
+        QStringLiteral("/1 NAME/2 SPFX"), QStringLiteral("/1 NAME/2 _RUFNAME")};
     const QString path = u'/' + p.diff.path;
     for (const QString& piece : namePieces)
         if (path.endsWith(piece))
@@ -398,8 +402,7 @@ bool ReadGedcomIdMap(const QString& path, GedcomIdMap* map, QString* error)
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.isEmpty())
             continue;
-        const QStringList ids = line.split(line.contains(u'\t') ? QRegularExpression(QStringLiteral("\t"))
-                                                                 : separator);
+        const QStringList ids = line.contains(u'\t') ? line.split(u'\t') : line.split(separator);
         if (ids.size() != 2 || ids[0].trimmed().isEmpty() || ids[1].trimmed().isEmpty()) {
             *error = QStringLiteral("%1 line %2: not an old and a new id").arg(path).arg(lineNumber);
             return false;
@@ -533,7 +536,8 @@ void PrintFactComparison(const FactComparison& comparison, QTextStream& out)
             out << record.original << " (written as " << record.written << ")\n";
         else
             out << record.original << '\n';
-        const QString tag = (record.original.isEmpty() ? record.written : record.original).section(u' ', 0, 0);
+        const QString tag =
+            (record.original.isEmpty() ? record.written : record.original).section(u' ', 0, 0);
         // The differences that count first, then the allowed ones with their kind.
         for (const bool allowed : {false, true}) {
             for (const FactDiff& d : record.diffs) {

@@ -30,8 +30,8 @@ enum class DiffKind {
     // at the slashes of names, "Y" on an event, a coordinate's digits; and added lines that
     // only spell out their parent (name pieces the name holds, PEDI birth).
     Canonical,
-    Lost,          // in the original only
-    Added,         // in the written file only
+    Lost,  // in the original only
+    Added, // in the written file only
 };
 inline constexpr int kDiffKinds = int(DiffKind::Added) + 1;
 

@@ -146,7 +146,8 @@ bool ReadGedcomFacts(const QString& path, GedcomFactFile* file, QString* error)
                 if (hasId(line)) {
                     std::string_view id = split.value;
                     // An id written without a blank before its tag: "@I1@INDI".
-                    if (const std::size_t end = id.find('@', 1); end != std::string_view::npos && key.empty()) {
+                    if (const std::size_t end = id.find('@', 1);
+                        end != std::string_view::npos && key.empty()) {
                         key = id.substr(end + 1);
                         id = id.substr(0, end + 1);
                     }
@@ -180,8 +181,8 @@ bool ReadGedcomFacts(const QString& path, GedcomFactFile* file, QString* error)
                 if (tag == "CHAR")
                     code = CharacterSetOfName(DecodeToString(code, split.value).trimmed(), sniffed);
             } else if (inHead && level == 2 && headParent == QLatin1String("CHAR") && tag == "VERS"
-                       && DecodeToString(code, split.value).compare(QLatin1String("MACOS ROMAN"),
-                                                                    Qt::CaseInsensitive)
+                       && DecodeToString(code, split.value)
+                                  .compare(QLatin1String("MACOS ROMAN"), Qt::CaseInsensitive)
                               == 0
                        && sniffed != UnicodeHL && sniffed != UnicodeLH) {
                 code = MACRoman;
