@@ -65,6 +65,8 @@ function(tuvo_library name)
     tuvo_common_settings(tuvo_${name})
 endfunction()
 
+option(TUVO_UNITY_TESTS "Compile each test program's files in batches" ON)
+
 # tuvo_tests(<folder> [APP core|gui|widgets] [DEPS targets...])
 # One test program, tuvo_tests_<folder>, from tests/<folder>/*.cpp; every test in it is
 # registered with CTest at test time (discovery runs the program, not the build).
@@ -78,6 +80,12 @@ function(tuvo_tests folder)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PUBLIC tuvo_testmain_${ARG_APP} ${ARG_DEPS})
     tuvo_common_settings(${target})
+    # Test files are small and share heavy headers: GoogleTest joins the precompiled ones,
+    # and the files are compiled in batches, which more than halves the test build.
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    if(TUVO_UNITY_TESTS)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 600)
 endfunction()

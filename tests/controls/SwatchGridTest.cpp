@@ -21,13 +21,13 @@ TEST(SwatchGrid, Squares)
     EXPECT_EQ(kStandard.swatchRect(1), QRect(20, 3, 13, 13));
 }
 
-struct HitCase {
+struct SwatchHitCase {
     QPoint point;
     int design;
     int standard;
 };
 
-class SwatchHitTest : public ::testing::TestWithParam<HitCase> {};
+class SwatchHitTest : public ::testing::TestWithParam<SwatchHitCase> {};
 
 TEST_P(SwatchHitTest, FindsTheSwatchUnderThePoint)
 {
@@ -40,18 +40,18 @@ INSTANTIATE_TEST_SUITE_P(
     Edges, SwatchHitTest,
     ::testing::Values(
         // The border above and left of the first swatch still belongs to it.
-        HitCase{{0, 0}, 0, 0}, HitCase{{1, 2}, 0, 0}, HitCase{{17, 15}, 0, 0}, HitCase{{18, 15}, 1, 1},
-        HitCase{{-1, 5}, -1, -1}, HitCase{{5, -1}, -1, -1},
+        SwatchHitCase{{0, 0}, 0, 0}, SwatchHitCase{{1, 2}, 0, 0}, SwatchHitCase{{17, 15}, 0, 0}, SwatchHitCase{{18, 15}, 1, 1},
+        SwatchHitCase{{-1, 5}, -1, -1}, SwatchHitCase{{5, -1}, -1, -1},
         // Right of the last column: two more pixel columns, then nothing.
-        HitCase{{168, 5}, 9, 9}, HitCase{{170, 5}, 9, 9}, HitCase{{171, 5}, -1, -1},
-        HitCase{{172, 5}, -1, -1},
+        SwatchHitCase{{168, 5}, 9, 9}, SwatchHitCase{{170, 5}, 9, 9}, SwatchHitCase{{171, 5}, -1, -1},
+        SwatchHitCase{{172, 5}, -1, -1},
         // In the gap after a separate first row, its first pixel line counts to the
         // second row and the next two to the first; without the gap y 16 is the second row.
-        HitCase{{5, 16}, 10, -1}, HitCase{{5, 17}, 0, -1}, HitCase{{5, 18}, 0, -1}, HitCase{{5, 19}, 10, -1},
-        HitCase{{5, 31}, 10, -1}, HitCase{{5, 32}, 20, -1},
+        SwatchHitCase{{5, 16}, 10, -1}, SwatchHitCase{{5, 17}, 0, -1}, SwatchHitCase{{5, 18}, 0, -1}, SwatchHitCase{{5, 19}, 10, -1},
+        SwatchHitCase{{5, 31}, 10, -1}, SwatchHitCase{{5, 32}, 20, -1},
         // The last row and the strip below it.
-        HitCase{{160, 83}, 59, -1}, HitCase{{160, 84}, -1, -1}, HitCase{{5, 87}, -1, -1},
-        HitCase{{5, 88}, -1, -1}));
+        SwatchHitCase{{160, 83}, 59, -1}, SwatchHitCase{{160, 84}, -1, -1}, SwatchHitCase{{5, 87}, -1, -1},
+        SwatchHitCase{{5, 88}, -1, -1}));
 
 TEST(SwatchGrid, OneSwatchPerRowAtLeast)
 {

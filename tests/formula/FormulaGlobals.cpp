@@ -13,6 +13,6 @@ void resetFormulaGlobals()
     tuvo::resetFormulaDateServices();
 }
 
-const bool registered = tuvo::test::addGlobalReset(&resetFormulaGlobals);
+const bool formulaResetRegistered = tuvo::test::addGlobalReset(&resetFormulaGlobals);
 
 } // namespace

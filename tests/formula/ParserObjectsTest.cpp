@@ -16,7 +16,7 @@ void resetCatalogue()
     resetLanguage();
 }
 
-const bool registered = test::addGlobalReset(&resetCatalogue);
+const bool catalogueResetRegistered = test::addGlobalReset(&resetCatalogue);
 
 const char kTexts[] = "# number\tenglish\tgerman\n"
                       "9500\tName\tName\n"

@@ -17,7 +17,7 @@ void resetDateSettings()
     resetLanguage();
     resetDateFormat();
 }
-const bool registered = test::addGlobalReset(&resetDateSettings);
+const bool dateSettingsResetRegistered = test::addGlobalReset(&resetDateSettings);
 
 void useFormat(TLanguages language, const char* pattern)
 {

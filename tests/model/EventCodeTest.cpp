@@ -9,7 +9,7 @@
 namespace tuvo {
 namespace {
 
-TDate ged(const char* text)
+TDate dateFromGedcom(const char* text)
 {
     TDate d;
     d.SetGEDstr(QString::fromLatin1(text));
@@ -51,21 +51,21 @@ TEST(EventCodeTest, CodeSets)
 
 TEST(EventCodeTest, DateCompare)
 {
-    EXPECT_EQ(TDateCompare(ged("ABT 1850"), ged("BEF 1849")), 1);
-    EXPECT_EQ(TDateCompare(ged("1850"), ged("3 MAR 1850")), 0);
-    EXPECT_EQ(TDateCompare(ged("MAR 1850"), ged("APR 1850")), -1);
-    EXPECT_EQ(TDateCompare(ged("2 MAR 1850"), ged("1 MAR 1850")), 1);
-    EXPECT_EQ(TDateCompare(TDate(), ged("1850")), 0);
-    EXPECT_EQ(TDateCompare(ged("1850"), TDate()), 0);
+    EXPECT_EQ(TDateCompare(dateFromGedcom("ABT 1850"), dateFromGedcom("BEF 1849")), 1);
+    EXPECT_EQ(TDateCompare(dateFromGedcom("1850"), dateFromGedcom("3 MAR 1850")), 0);
+    EXPECT_EQ(TDateCompare(dateFromGedcom("MAR 1850"), dateFromGedcom("APR 1850")), -1);
+    EXPECT_EQ(TDateCompare(dateFromGedcom("2 MAR 1850"), dateFromGedcom("1 MAR 1850")), 1);
+    EXPECT_EQ(TDateCompare(TDate(), dateFromGedcom("1850")), 0);
+    EXPECT_EQ(TDateCompare(dateFromGedcom("1850"), TDate()), 0);
 }
 
 TEST(EventCodeTest, DateInOrder)
 {
-    const TDate bef1900 = ged("BEF 1900");
-    const TDate d1850 = ged("1850");
-    const TDate d1900 = ged("1900");
-    const TDate aft1850 = ged("AFT 1850");
-    const TDate bet = ged("BET 1850 AND 1899");
+    const TDate bef1900 = dateFromGedcom("BEF 1900");
+    const TDate d1850 = dateFromGedcom("1850");
+    const TDate d1900 = dateFromGedcom("1900");
+    const TDate aft1850 = dateFromGedcom("AFT 1850");
+    const TDate bet = dateFromGedcom("BET 1850 AND 1899");
     EXPECT_TRUE(DateInOrder(&bef1900, &d1850));
     EXPECT_TRUE(DateInOrder(&d1900, &aft1850));
     EXPECT_FALSE(DateInOrder(&d1900, &bet));

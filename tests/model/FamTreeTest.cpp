@@ -9,7 +9,6 @@ namespace {
 
 using test::TreeTest;
 
-const bool registered = test::addGlobalReset(&FreeFamTree);
 
 TEST_F(TreeTest, NewTreeHasEmptyListsAndFileDefaults)
 {

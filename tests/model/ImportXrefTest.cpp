@@ -1,5 +1,5 @@
 #include "model/ImportXref.h"
-#include "model/ImportLog.h"
+#include "tests/model/CollectingLog.h"
 #include "tests/model/TreeFixtures.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +8,6 @@
 
 namespace tuvo::test {
 namespace {
-
-struct CollectingLog final : ImportLog {
-    QStringList lines;
-    void logLine(const QString& text) override { lines << text; }
-};
 
 // Records as the reader leaves them: registered under their ids, with the ids they name
 // kept as trie entries. The passes then make the links.

@@ -16,7 +16,6 @@ using test::addMedium;
 using test::addNote;
 using test::TreeTest;
 
-const bool registered = test::addGlobalReset(&FreeFamTree);
 
 // ---- places
 

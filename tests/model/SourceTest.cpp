@@ -1,6 +1,6 @@
+#include "tests/model/CollectingLog.h"
 #include "tests/model/RecordFixtures.h"
 
-#include "model/ImportLog.h"
 #include "model/ImportXref.h"
 #include "platform/TextMeasurer.h"
 
@@ -14,15 +14,10 @@ namespace {
 using test::addCitation;
 using test::addMedium;
 using test::addNote;
+using test::CollectingLog;
 using test::TreeTest;
 
-const bool registered = test::addGlobalReset(&FreeFamTree);
 const bool logReset = test::addGlobalReset([] { setImportLog(nullptr); });
-
-struct CollectingLog final : ImportLog {
-    QStringList lines;
-    void logLine(const QString& text) override { lines << text; }
-};
 
 pStringHashTableEntry idEntry(TStringHashTable& table, const char* id)
 {

@@ -14,7 +14,6 @@ using test::addEvent;
 using test::parentsOf;
 using test::personWith;
 
-const bool registered = test::addGlobalReset(&FreeFamTree);
 
 struct RuleCase {
     int id;

@@ -11,7 +11,6 @@ namespace {
 using test::parentsOf;
 using test::personWith;
 
-const bool registered = test::addGlobalReset(&FreeFamTree);
 
 class TaskCheckTexts : public test::TaskTest {};
 

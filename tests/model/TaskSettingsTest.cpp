@@ -18,7 +18,7 @@ void resetSettingsState()
     FreeTaskChecks();
 }
 
-const bool registered = test::addGlobalReset(&resetSettingsState);
+const bool taskSettingsResetRegistered = test::addGlobalReset(&resetSettingsState);
 
 class TaskSettingsTest : public test::TuvoTest {
 protected:

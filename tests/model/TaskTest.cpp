@@ -13,7 +13,6 @@ using test::addEvent;
 using test::parentsOf;
 using test::personWith;
 
-const bool registered = test::addGlobalReset(&FreeFamTree);
 
 class TaskRecords : public test::TaskTest {};
 

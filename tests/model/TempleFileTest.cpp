@@ -14,7 +14,7 @@
 namespace tuvo {
 namespace {
 
-const bool registered =
+const bool templeResetRegistered =
     test::addGlobalReset(&FreeLDStempleTable) && test::addGlobalReset(&resetProgramLocations);
 
 class TempleFileTest : public test::TuvoTest {

@@ -21,7 +21,6 @@ using test::buildEveryKindTree;
 using test::holdersOf;
 using test::TreeTest;
 
-const bool registered = test::addGlobalReset(&FreeFamTree);
 
 const QStringList kEveryNoteHolder{"person",       "person citation",
                                    "person event", "person event citation",

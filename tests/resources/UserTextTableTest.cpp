@@ -2,6 +2,8 @@
 // its format, that English and German agree on placeholders and accelerators, and that
 // every text number the program's code looks up by a literal number is in both languages.
 
+#include "tests/support/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -15,7 +17,7 @@
 
 namespace {
 
-const QString kTablePath = QStringLiteral(TUVO_SOURCE_DIR "/resources/texts/usertexts.tsv");
+const QString kTablePath = tuvo::test::sourcePath(QStringLiteral("resources/texts/usertexts.tsv"));
 
 struct Row {
     qint64 number = -1;
@@ -345,7 +347,7 @@ QStringList programSources(const QString& root)
 
 TEST_F(UserTextTable, EveryNumberTheCodeUsesExistsInBothLanguages)
 {
-    const QString root = QDir(QStringLiteral(TUVO_SOURCE_DIR)).absolutePath();
+    const QString root = tuvo::test::sourcePath();
     const QDir rootDir(root);
     const QStringList files = programSources(root);
     EXPECT_FALSE(files.isEmpty());

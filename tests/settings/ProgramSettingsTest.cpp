@@ -20,7 +20,7 @@ void resetProgramSettingsState()
     resetWindowDimensions();
 }
 
-const bool registered = test::addGlobalReset(&resetProgramSettingsState);
+const bool programSettingsResetRegistered = test::addGlobalReset(&resetProgramSettingsState);
 
 // Every setting as "name=value" lines, so that two states compare at a glance.
 QStringList snapshot()

@@ -21,6 +21,6 @@ void resetSettings()
     tuvo::SafeReplace::clearFailureForTesting();
 }
 
-const bool registered = tuvo::test::addGlobalReset(&resetSettings);
+const bool settingsResetRegistered = tuvo::test::addGlobalReset(&resetSettings);
 
 } // namespace

@@ -17,7 +17,7 @@ void resetGeometry()
     resetProgramSettingsHooks();
 }
 
-const bool registered = test::addGlobalReset(&resetGeometry);
+const bool geometryResetRegistered = test::addGlobalReset(&resetGeometry);
 
 class WindowGeometryTest : public test::TuvoTest {};
 

@@ -43,6 +43,22 @@ QString dataPath(const QString& relative)
     return relative.isEmpty() ? base : base + QLatin1Char('/') + relative;
 }
 
+QString sourcePath(const QString& relative)
+{
+    const QString root = QDir::cleanPath(dataPath(QStringLiteral("../..")));
+    return relative.isEmpty() ? root : root + QLatin1Char('/') + relative;
+}
+
+QString cliPath()
+{
+    return QStringLiteral(TUVO_CLI_PATH);
+}
+
+ProgramRun runCli(const QStringList& arguments)
+{
+    return runProgram(cliPath(), arguments);
+}
+
 QString tempRoot()
 {
     return rootFolder();

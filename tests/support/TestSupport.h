@@ -14,6 +14,12 @@ namespace tuvo::test {
 // The folder tests/data of the source tree.
 QString dataPath(const QString& relative = {});
 
+// The root of the source tree.
+QString sourcePath(const QString& relative = {});
+
+// The developers' command-line tool of this build.
+QString cliPath();
+
 // The private folder this test program runs in; removed when it ends.
 QString tempRoot();
 
@@ -32,6 +38,9 @@ struct ProgramRun {
     QByteArray err;
 };
 ProgramRun runProgram(const QString& program, const QStringList& arguments);
+
+// Runs the developers' command-line tool of this build.
+ProgramRun runCli(const QStringList& arguments);
 
 // Libraries with globals register here how to put them back to their start state;
 // TuvoTest calls every registered reset before and after each test, after putting the

@@ -4,10 +4,7 @@
 
 namespace {
 
-tuvo::test::ProgramRun runCli(const QStringList& arguments)
-{
-    return tuvo::test::runProgram(QStringLiteral(TUVO_CLI_PATH), arguments);
-}
+using tuvo::test::runCli;
 
 struct UsageCase {
     QStringList arguments;

@@ -6,10 +6,7 @@
 
 namespace {
 
-tuvo::test::ProgramRun runCli(const QStringList& arguments)
-{
-    return tuvo::test::runProgram(QStringLiteral(TUVO_CLI_PATH), arguments);
-}
+using tuvo::test::runCli;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

@@ -24,7 +24,7 @@ void resetPdfGlobals()
     resetClock();
     SafeReplace::clearFailureForTesting();
 }
-const bool registered = test::addGlobalReset(&resetPdfGlobals);
+const bool pdfResetRegistered = test::addGlobalReset(&resetPdfGlobals);
 
 class PrintPDFTest : public test::TuvoTest {
 protected:

@@ -23,7 +23,7 @@
 namespace tuvo {
 namespace {
 
-const char kTexts[] = "# number\tenglish\tgerman\n"
+const char kFormTexts[] = "# number\tenglish\tgerman\n"
                       "1001\t&New\t&Neu\n"
                       "2001\tCreates a new file\tErstellt eine neue Datei\n"
                       "1003\t&Recent %FILE%\t&Zuletzt %FILE%\n"
@@ -228,7 +228,7 @@ protected:
     void SetUp() override
     {
         TuvoTest::SetUp();
-        test::installTestTexts(kTexts);
+        test::installTestTexts(kFormTexts);
         setLanguage(lngENGLISH);
     }
 };

@@ -21,6 +21,6 @@ void resetUiGlobals()
     tuvo::resetWindowDimensions();
 }
 
-const bool registered = tuvo::test::addGlobalReset(&resetUiGlobals);
+const bool uiResetRegistered = tuvo::test::addGlobalReset(&resetUiGlobals);
 
 } // namespace
