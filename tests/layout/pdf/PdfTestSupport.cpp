@@ -37,6 +37,31 @@ QByteArray writeDocument(const QString& path, bool compress, const std::function
     return readAll(path);
 }
 
+QByteArray writeWithFonts(FontService& fonts, const QString& path, QStringList* errors,
+                          const std::function<void(TPrintPDF&)>& draw)
+{
+    TPrintPDF pdf;
+    pdf.FileName = path;
+    pdf.Compress = false;
+    pdf.Fonts = &fonts;
+    if (!pdf.BeginDoc())
+        return {};
+    draw(pdf);
+    if (!pdf.EndDoc())
+        return {};
+    *errors = pdf.ErrorList;
+    return readAll(path);
+}
+
+QImage renderFirstPage(const QString& path, const QString& prefix)
+{
+    const ProgramRun render = runProgram(QStringLiteral("pdftoppm"),
+                                         {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                          QStringLiteral("-singlefile"), path, prefix});
+    EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
+    return QImage(prefix + QStringLiteral(".pgm"));
+}
+
 QList<QByteArray> pageContents(const QByteArray& file)
 {
     // Page streams are the ones whose length is an indirect object.
