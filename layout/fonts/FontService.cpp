@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <vector>
 
 namespace tuvo {
 
@@ -57,15 +58,22 @@ struct FontService::Impl {
     }
 };
 
+// What a face's text knows of a character: the face that draws it and its advance there.
+struct FontService::Known {
+    CharFace drawn;
+    int advance = 0;
+    bool known = false;
+};
+
 struct FontService::Fallbacks {
     // Every face of the machine in fontconfig's order of preference for the face that lacks
     // characters (its family, weight and slant first); sorted on the first character missing.
     FcFontSet* candidates = nullptr;
     bool sorted = false;
-    // What was found per character: a table for Latin text, a map for the rest.
-    std::array<CharFace, 256> latin{};
-    std::array<bool, 256> latinKnown{};
-    std::unordered_map<char32_t, CharFace> found;
+    // What is known per character, in pages of 256 characters made on first use: every
+    // character measured costs two index steps, as cheap as the face's own advance cache.
+    using Page = std::array<Known, 256>;
+    std::vector<std::unique_ptr<Page>> pages = std::vector<std::unique_ptr<Page>>(0x110000 / 256);
 
     Fallbacks() = default;
     Fallbacks(const Fallbacks&) = delete;
@@ -225,6 +233,12 @@ const FontService::KeyFaces& FontService::facesOf(const QString& key)
         if (!faces.standard)
             faces.standard = faces.own.face;
     }
+    if (faces.own.face && !faces.own.face->isSymbolic()) {
+        std::unique_ptr<Fallbacks>& fallbacks = fallbacks_[faces.own.face];
+        if (!fallbacks)
+            fallbacks = std::make_unique<Fallbacks>();
+        faces.fallbacks = fallbacks.get();
+    }
     return *keyFaces_.insert(key, faces);
 }
 
@@ -240,12 +254,7 @@ FontService::CharFaces FontService::charFaces(const QString& key)
     result.service_ = this;
     result.standard_ = faces.standard;
     result.own_ = faces.own.face;
-    if (result.own_ && !result.own_->isSymbolic()) {
-        std::unique_ptr<Fallbacks>& fallbacks = fallbacks_[result.own_];
-        if (!fallbacks)
-            fallbacks = std::make_unique<Fallbacks>();
-        result.fallbacks_ = fallbacks.get();
-    }
+    result.fallbacks_ = faces.fallbacks;
     return result;
 }
 
@@ -256,22 +265,32 @@ FontService::CharFace FontService::CharFaces::operator()(char32_t c) const
     // A symbolic face is addressed by codes: it draws what it has and nothing else does.
     if (!fallbacks_)
         return {own_};
-    return service_->lookUpCharFace(*fallbacks_, *own_, c);
+    return service_->lookUpCharFace(*fallbacks_, *own_, c).drawn;
 }
 
-FontService::CharFace FontService::lookUpCharFace(Fallbacks& fallbacks, const FontFace& own, char32_t c)
+int FontService::CharFaces::advance(char32_t c) const
 {
-    if (c < 256) {
-        if (!fallbacks.latinKnown[c]) {
-            fallbacks.latin[c] = searchFallback(fallbacks, own, c);
-            fallbacks.latinKnown[c] = true;
-        }
-        return fallbacks.latin[c];
+    if (standard_ && isAnsiChar(c))
+        return standard_->advance(c);
+    if (!fallbacks_)
+        return own_ ? own_->advance(c) : 0;
+    return service_->lookUpCharFace(*fallbacks_, *own_, c).advance;
+}
+
+const FontService::Known& FontService::lookUpCharFace(Fallbacks& fallbacks, const FontFace& own, char32_t c)
+{
+    if (c > 0x10FFFF)
+        c = QChar::ReplacementCharacter;
+    std::unique_ptr<Fallbacks::Page>& page = fallbacks.pages[c >> 8];
+    if (!page)
+        page = std::make_unique<Fallbacks::Page>();
+    Known& known = (*page)[c & 0xFF];
+    if (!known.known) {
+        known.drawn = searchFallback(fallbacks, own, c);
+        known.advance = known.drawn.face->advance(c);
+        known.known = true;
     }
-    const auto known = fallbacks.found.find(c);
-    if (known != fallbacks.found.end())
-        return known->second;
-    return fallbacks.found.emplace(c, searchFallback(fallbacks, own, c)).first->second;
+    return known;
 }
 
 FontService::CharFace FontService::searchFallback(Fallbacks& fallbacks, const FontFace& own, char32_t c)
@@ -341,8 +360,7 @@ qint64 FontService::textWidth(const QString& key, QStringView text)
             c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
         else if (QChar::isSurrogate(c))
             c = QChar::ReplacementCharacter; // as QString::toUcs4 gives it to the PDF writer
-        if (const FontFace* face = faces(c).face)
-            width += face->advance(c);
+        width += faces.advance(c);
     }
     return width;
 }

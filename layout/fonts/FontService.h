@@ -68,6 +68,8 @@ public:
     class CharFaces {
     public:
         CharFace operator()(char32_t c) const;
+        // The character's advance in the face that draws it.
+        int advance(char32_t c) const;
 
     private:
         friend class FontService;
@@ -100,9 +102,11 @@ private:
     struct KeyFaces {
         Match own;
         const FontFace* standard = nullptr;
+        Fallbacks* fallbacks = nullptr; // of the own face; none for a symbolic one
     };
     const KeyFaces& facesOf(const QString& key);
-    CharFace lookUpCharFace(Fallbacks& fallbacks, const FontFace& own, char32_t c);
+    struct Known;
+    const Known& lookUpCharFace(Fallbacks& fallbacks, const FontFace& own, char32_t c);
     CharFace searchFallback(Fallbacks& fallbacks, const FontFace& own, char32_t c);
 
     std::unique_ptr<Impl> d;

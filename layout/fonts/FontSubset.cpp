@@ -8,8 +8,7 @@ namespace tuvo {
 
 namespace {
 
-template <typename T, void (*Destroy)(T*)>
-struct HbDeleter {
+template <typename T, void (*Destroy)(T*)> struct HbDeleter {
     void operator()(T* object) const { Destroy(object); }
 };
 using Blob = std::unique_ptr<hb_blob_t, HbDeleter<hb_blob_t, hb_blob_destroy>>;

@@ -348,8 +348,8 @@ void TPrintPDF::OutputFallbackFont(const FallbackFont& font)
     }
     const QByteArray baseFont = subsetTag(font.glyphs) + "+" + postscriptNameOf(face);
     const int fontFile = program.isEmpty() ? -1 : writeFontFile(name, face, program);
-    const int descriptor =
-        writeDictionary(descriptorBody(face, baseFont, (fontFlags(face) & ~kNonsymbolic) | kSymbolic, fontFile));
+    const int descriptor = writeDictionary(
+        descriptorBody(face, baseFont, (fontFlags(face) & ~kNonsymbolic) | kSymbolic, fontFile));
     const int toUnicode = writeStreamObject(toUnicodeCMap(codes));
 
     QByteArray widths;
@@ -467,7 +467,8 @@ void TPrintPDF::OutputFont(int number, const QString& key)
     object.FontWidthsObj = writeFontWidths(*face, set ? &*set : nullptr);
 
     if (firstOfFace) {
-        writeDictionary(descriptorBody(*face, baseFont, fontFlags(*face), program.isEmpty() ? -1 : faceObjects.fontFile));
+        writeDictionary(
+            descriptorBody(*face, baseFont, fontFlags(*face), program.isEmpty() ? -1 : faceObjects.fontFile));
         if (!program.isEmpty())
             writeFontFile(key, *face, program);
         FaceObjectList.emplace_back(face, faceObjects);

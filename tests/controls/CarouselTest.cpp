@@ -64,14 +64,16 @@ TEST(Carousel, NeighbouringCaptionsNeverRunIntoEachOther)
             std::vector<QRect> shown;
             for (int i = 0; i < carousel.Items().Count(); ++i) {
                 const TWexoCarouselItem& item = *carousel.Items().GetItem(i);
-                if (item.currentZ < -10 || item.currentZ > 0 || item.currentR.bottom() < TWexoCarousel::kTabBand)
+                if (item.currentZ < -10 || item.currentZ > 0
+                    || item.currentR.bottom() < TWexoCarousel::kTabBand)
                     continue;
                 const TWexoCarousel::CaptionLayout caption = carousel.captionLayout(item);
                 if (caption.text.isEmpty())
                     continue;
                 EXPECT_LE(QFontMetrics(caption.font).horizontalAdvance(caption.text), caption.rect.width());
                 for (const QRect& other : shown)
-                    EXPECT_FALSE(other.intersects(caption.rect)) << when << " item " << i << " at " << size.width();
+                    EXPECT_FALSE(other.intersects(caption.rect))
+                        << when << " item " << i << " at " << size.width();
                 shown.push_back(caption.rect);
             }
             return shown.size();

@@ -122,7 +122,8 @@ TEST_F(FontServiceTest, CharactersTheFaceLacksAreMeasuredInAFaceThatHasThem)
         EXPECT_NE(forAll.face->glyphIndex(U'∀'), 0u) << key;
         // Line breaks rest on these widths: the fallback face's, not the empty box's.
         EXPECT_EQ(service->textWidth(QString::fromLatin1(key), u"∀x"),
-                  forAll.face->advance(U'∀') + service->faceForChar(QString::fromLatin1(key), U'x').face->advance(U'x'))
+                  forAll.face->advance(U'∀')
+                      + service->faceForChar(QString::fromLatin1(key), U'x').face->advance(U'x'))
             << key;
     }
 
@@ -132,9 +133,9 @@ TEST_F(FontServiceTest, CharactersTheFaceLacksAreMeasuredInAFaceThatHasThem)
         bool missing;
     };
     const Case cases[] = {
-        {U'Ω', false, false},       // the face has it
-        {U'\t', false, false},      // controls draw nothing anywhere
-        {U'\u200D', false, false},  // nor do format characters
+        {U'Ω', false, false},         // the face has it
+        {U'\t', false, false},        // controls draw nothing anywhere
+        {U'\u200D', false, false},    // nor do format characters
         {U'\U0010FFFD', false, true}, // private use: no face has it
         {U'\u0378', false, true},     // unassigned
     };

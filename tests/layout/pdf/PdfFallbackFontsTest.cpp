@@ -18,17 +18,7 @@ namespace {
 
 const bool kFontsRegistered = test::addGlobalReset(&test::installTestFontService);
 
-class PdfFallbackFontsTest : public test::TuvoTest {
-protected:
-    void SetUp() override
-    {
-        TuvoTest::SetUp();
-        folder = test::freshFolder(QStringLiteral("pdffallback"));
-    }
-    QString path(const QString& name) const { return folder + QLatin1Char('/') + name; }
-
-    QString folder;
-};
+class PdfFallbackFontsTest : public test::PdfFileTest {};
 
 // Faces of the machine that scripts/install-deps installs: the stand-in for Arial, a CJK
 // face of PostScript outlines in a collection, and an outline face with emoji.
@@ -47,7 +37,8 @@ TEST_F(PdfFallbackFontsTest, EveryScriptIsInkedInAFaceEmbeddedWithTheGlyphsItSho
 {
     QStringList files;
     for (const char* face : kSystemFaces) {
-        ASSERT_TRUE(QFile::exists(QString::fromLatin1(face))) << face << " is missing: run scripts/install-deps";
+        ASSERT_TRUE(QFile::exists(QString::fromLatin1(face)))
+            << face << " is missing: run scripts/install-deps";
         files.append(QString::fromLatin1(face));
     }
     QString error;
@@ -55,12 +46,9 @@ TEST_F(PdfFallbackFontsTest, EveryScriptIsInkedInAFaceEmbeddedWithTheGlyphsItSho
     ASSERT_TRUE(fonts) << error.toStdString();
 
     const Word words[] = {
-        {"Latin", QStringLiteral("Müller")},
-        {"Greek", QStringLiteral("Αλέξανδρος")},
-        {"Cyrillic", QStringLiteral("Сидоров")},
-        {"Hebrew", QStringLiteral("שלום")},
-        {"CJK", QStringLiteral("漢字かな")},
-        {"emoji", QStringLiteral("\U0001F600\u260E")},
+        {"Latin", QStringLiteral("Müller")},     {"Greek", QStringLiteral("Αλέξανδρος")},
+        {"Cyrillic", QStringLiteral("Сидоров")}, {"Hebrew", QStringLiteral("שלום")},
+        {"CJK", QStringLiteral("漢字かな")},     {"emoji", QStringLiteral("\U0001F600\u260E")},
     };
     constexpr float kLeft = 50;
     constexpr float kFirstBaseline = 60;
@@ -86,8 +74,8 @@ TEST_F(PdfFallbackFontsTest, EveryScriptIsInkedInAFaceEmbeddedWithTheGlyphsItSho
     const QString listed = QString::fromUtf8(test::runProgram(QStringLiteral("pdffonts"), {file}).out);
     for (const char* row : {"[A-Z]{6}\\+NotoSansCJK\\S*-Regular +CID Type 0C \\(OT\\) +Identity-H +yes +yes",
                             "[A-Z]{6}\\+Symbola +CID TrueType +Identity-H +yes +yes"}) {
-        EXPECT_TRUE(listed.contains(QRegularExpression(QString::fromLatin1(row))))
-            << row << "\n" << listed.toStdString();
+        EXPECT_TRUE(listed.contains(QRegularExpression(QString::fromLatin1(row)))) << row << "\n"
+                                                                                   << listed.toStdString();
     }
     // Readers get the characters back from the codes (search, copy); right-to-left text
     // comes back in visual order and is left out.
@@ -132,15 +120,15 @@ TEST_F(PdfFallbackFontsTest, CharactersNoFaceHasAreNamedWithTheirText)
         QStringLiteral("Unassigned \u0378 and again \U0010FFFD"),
         QStringLiteral("Tab\tand joiner\u200D only"),
     };
-    const QByteArray file =
-        test::writeWithFonts(fontService(), path(QStringLiteral("missing.pdf")), &errors, [&](TPrintPDF& pdf) {
-            pdf.Font = {QStringLiteral("Liberation Sans"), 0, 12};
-            float y = 40;
-            for (const QString& text : texts) {
-                pdf.TextOut(20, y, text, 0);
-                y += 20;
-            }
-        });
+    const QByteArray file = test::writeWithFonts(fontService(), path(QStringLiteral("missing.pdf")), &errors,
+                                                 [&](TPrintPDF& pdf) {
+                                                     pdf.Font = {QStringLiteral("Liberation Sans"), 0, 12};
+                                                     float y = 40;
+                                                     for (const QString& text : texts) {
+                                                         pdf.TextOut(20, y, text, 0);
+                                                         y += 20;
+                                                     }
+                                                 });
     ASSERT_FALSE(file.isEmpty());
     const QStringList expected = {
         getLNG(30865).arg(QStringLiteral("10FFFD"), texts[0]),

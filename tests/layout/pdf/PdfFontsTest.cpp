@@ -22,17 +22,7 @@ namespace {
 
 const bool kFontsRegistered = test::addGlobalReset(&test::installTestFontService);
 
-class PdfFontsTest : public test::TuvoTest {
-protected:
-    void SetUp() override
-    {
-        TuvoTest::SetUp();
-        folder = test::freshFolder(QStringLiteral("pdffonts"));
-    }
-    QString path(const QString& name) const { return folder + QLatin1Char('/') + name; }
-
-    QString folder;
-};
+class PdfFontsTest : public test::PdfFileTest {};
 
 // The bytes of a literal string as PDFescape wrote them.
 QByteArray unescape(QByteArrayView text)

@@ -16,6 +16,13 @@ QByteArray readAll(const QString& path)
     return file.readAll();
 }
 
+void PdfFileTest::SetUp()
+{
+    TuvoTest::SetUp();
+    folder =
+        freshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_suite()->name()));
+}
+
 QByteArray writeDocument(const QString& path, bool compress, const std::function<void(TPrintPDF&)>& draw)
 {
     TPrintPDF pdf;

@@ -20,6 +20,15 @@ namespace tuvo::test {
 
 QByteArray readAll(const QString& path);
 
+// A test that writes its files into a fresh folder named after its suite.
+class PdfFileTest : public TuvoTest {
+protected:
+    void SetUp() override;
+    QString path(const QString& name) const { return folder + QLatin1Char('/') + name; }
+
+    QString folder;
+};
+
 
 // Writes a document: the writer gets file name, page size and fonts, then draw() runs
 // between BeginDoc and EndDoc. Returns the file's bytes (empty when writing failed).
