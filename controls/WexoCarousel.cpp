@@ -346,7 +346,39 @@ int TWexoCarousel::ItemAt(const QPoint& pos) const
     return best;
 }
 
-void TWexoCarousel::drawItem(QPainter& painter, const TWexoCarouselItem& item, const TCarouselPlaces& places)
+TWexoCarousel::CaptionLayout TWexoCarousel::captionLayout(const TWexoCarouselItem& item) const
+{
+    CaptionLayout caption;
+    const TCarouselPlaces places(width(), height(), int(m_groups.size()));
+    const QRect r = item.currentR;
+    // The caption grows and shrinks with its picture.
+    const double h = r.height();
+    const double small = places.small();
+    const double big = places.big();
+    caption.font = font();
+    const double base = font().pointSizeF();
+    double size = h <= small || big <= small ? base * h / std::max(small, 1.0)
+                                             : base * ((h - small) / (big - small) * 0.5 + 1);
+    size = std::nearbyint(size);
+    if (size < 1)
+        return caption;
+    caption.font.setPointSizeF(size);
+    const QFontMetrics metrics(caption.font);
+    if (metrics.height() <= 3)
+        return caption;
+    // Item places are squares (a narrowed portrait picture keeps its place's height), and
+    // the nearest neighbours stand a fifth of a small picture apart: a slot of the place's
+    // width and half that gap on either side touches the next slot without overlapping it,
+    // at rest and while the row glides.
+    // Two pixels stay free on either side, as glyphs may ink a little beyond their advance.
+    const int slot = r.height() + int(std::nearbyint(small * 0.2)) - 4;
+    caption.text = metrics.elidedText(item.shortname, Qt::ElideRight, slot);
+    const int textWidth = std::min(metrics.horizontalAdvance(caption.text), slot);
+    caption.rect = QRect(r.center().x() - textWidth / 2, r.bottom() + 1 + 5, textWidth, metrics.height());
+    return caption;
+}
+
+void TWexoCarousel::drawItem(QPainter& painter, const TWexoCarouselItem& item)
 {
     const QRect r = item.currentR;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -357,26 +389,11 @@ void TWexoCarousel::drawItem(QPainter& painter, const TWexoCarouselItem& item, c
     else
         painter.fillRect(r, QColor(255, 255, 0));
 
-    // The caption grows and shrinks with its picture.
-    const double h = r.height();
-    const double small = places.small();
-    const double big = places.big();
-    QFont captionFont = font();
-    const double base = font().pointSizeF();
-    double size = h <= small || big <= small ? base * h / std::max(small, 1.0)
-                                             : base * ((h - small) / (big - small) * 0.5 + 1);
-    size = std::nearbyint(size);
-    if (size < 1)
+    const CaptionLayout caption = captionLayout(item);
+    if (caption.text.isEmpty())
         return;
-    captionFont.setPointSizeF(size);
-    const QFontMetrics metrics(captionFont);
-    if (metrics.height() <= 3)
-        return;
-    painter.setFont(captionFont);
-    const int textWidth = metrics.horizontalAdvance(item.shortname);
-    const QRect captionRect(r.center().x() - textWidth / 2 - 1, r.bottom() + 1 + 5, textWidth + 2,
-                            metrics.height());
-    painter.drawText(captionRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, item.shortname);
+    painter.setFont(caption.font);
+    painter.drawText(caption.rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption.text);
     painter.setFont(font());
 }
 
@@ -401,7 +418,7 @@ void TWexoCarousel::paintEvent(QPaintEvent*)
             // Items parked at a tab lie wholly above the clip; their captions would
             // show as specks under the tabs.
             if (item.currentZ == z && item.currentR.bottom() >= kTabBand)
-                drawItem(painter, item, places);
+                drawItem(painter, item);
         }
     }
     if (m_itemIndex >= 0 && std::fabs(m_currentPosition - float(VisualPosition(m_itemIndex))) < 0.01f

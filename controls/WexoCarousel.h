@@ -139,6 +139,16 @@ public:
     void PlaceItems();
     // The topmost item under a point below the tabs, or -1.
     int ItemAt(const QPoint& pos) const;
+    // An item's caption as it is drawn under the item's currentR: the font (scaled with the
+    // picture), the text, elided to the item's own slot (the picture's width and half the
+    // gap to each neighbour) so that neighbouring captions never run into each other, and
+    // the rectangle the text fills. No text when the caption is too small to show.
+    struct CaptionLayout {
+        QFont font;
+        QString text;
+        QRect rect;
+    };
+    CaptionLayout captionLayout(const TWexoCarouselItem& item) const;
 
     std::function<void()> OnChange;
 
@@ -157,7 +167,7 @@ private:
     void StartTimer();
     void changed();
     float pictureRatio(const TWexoCarouselItem& item) const;
-    void drawItem(QPainter& painter, const TWexoCarouselItem& item, const TCarouselPlaces& places);
+    void drawItem(QPainter& painter, const TWexoCarouselItem& item);
 
     TWexoCarouselItems m_items;
     QStringList m_groups;

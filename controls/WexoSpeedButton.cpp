@@ -9,6 +9,37 @@
 
 namespace tuvo {
 
+namespace {
+
+QColor mixed(const QColor& a, const QColor& b, double share)
+{
+    return QColor::fromRgbF(float(a.redF() * (1 - share) + b.redF() * share),
+                            float(a.greenF() * (1 - share) + b.greenF() * share),
+                            float(a.blueF() * (1 - share) + b.blueF() * share));
+}
+
+// A latched button must show at a glance which of its group is on: a face tinted with the
+// selection colour, framed in it, and shaded along the top and left edges as pressed in.
+// (A half-tone of face and highlight, the look of old, hardly differs from the face.)
+void drawLatchedFace(QPainter& painter, const QRect& rect, const QPalette& palette, bool hot)
+{
+    const QColor accent = palette.color(QPalette::Highlight);
+    const QColor fill = mixed(palette.color(QPalette::Button), accent, hot ? 0.38 : 0.3);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(accent, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(frame, 2.5, 2.5);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(mixed(fill, Qt::black, 0.18));
+    painter.drawLine(rect.left() + 2, rect.top() + 1, rect.right() - 2, rect.top() + 1);
+    painter.drawLine(rect.left() + 1, rect.top() + 2, rect.left() + 1, rect.bottom() - 2);
+    painter.restore();
+}
+
+} // namespace
+
 TWexoSpeedButton::TWexoSpeedButton(QWidget* parent) : QWidget(parent)
 {
     resize(23, 22);
@@ -349,7 +380,10 @@ void TWexoSpeedButton::paintEvent(QPaintEvent*)
     const bool pressed = m_state == TButtonState::bsDown || m_state == TButtonState::bsExclusive;
     const bool hot = isEnabled() && !pressed && m_mouseInControl;
 
-    if (m_flat) {
+    const bool latched = m_state == TButtonState::bsExclusive;
+    if (latched) {
+        drawLatchedFace(painter, paintRect, palette(), m_mouseInControl);
+    } else if (m_flat) {
         if ((pressed || hot) && isEnabled()) {
             QStyleOptionToolButton option;
             option.initFrom(this);
@@ -359,8 +393,6 @@ void TWexoSpeedButton::paintEvent(QPaintEvent*)
                 option.state |= QStyle::State_MouseOver;
             if (pressed)
                 option.state |= QStyle::State_Sunken;
-            if (m_state == TButtonState::bsExclusive)
-                option.state |= QStyle::State_On;
             style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
         } else if (!m_transparent) {
             painter.fillRect(paintRect, palette().color(QPalette::Button));
@@ -370,25 +402,12 @@ void TWexoSpeedButton::paintEvent(QPaintEvent*)
         option.initFrom(this);
         option.rect = paintRect;
         option.state &= ~QStyle::State_HasFocus;
-        if (pressed)
-            option.state |= QStyle::State_Sunken;
-        else
-            option.state |= QStyle::State_Raised;
-        if (m_state == TButtonState::bsExclusive)
-            option.state |= QStyle::State_On;
+        option.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
     }
     paintRect.adjust(1, 1, -1, -1);
 
-    QPoint offset;
-    if (pressed) {
-        offset = QPoint(1, 1);
-        if (m_state == TButtonState::bsExclusive && !(m_flat && m_mouseInControl)) {
-            // The half-tone of a latched button: face and highlight in a 50 % pattern.
-            painter.fillRect(paintRect, palette().color(QPalette::Button));
-            painter.fillRect(paintRect, QBrush(palette().color(QPalette::Light), Qt::Dense4Pattern));
-        }
-    }
+    const QPoint offset = pressed ? QPoint(1, 1) : QPoint();
 
     const ButtonLayoutResult layout = layoutFor(paintRect, offset);
     if (!m_glyph.IsEmpty())

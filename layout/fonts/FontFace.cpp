@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_CID_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
@@ -144,11 +145,10 @@ void FontFace::readMetrics()
         descent_ = scaled(-face->descender, unitsPerEm_);
     }
 
-    for (int i = 0; i < face->num_charmaps; ++i) {
-        FT_CharMap map = face->charmaps[i];
-        if (map->encoding == FT_ENCODING_UNICODE && !d->unicodeMap)
-            d->unicodeMap = map;
-    }
+    // FreeType picks the Unicode map that reaches beyond the BMP when the face has one: the
+    // first map in the file is often a BMP-only one that lacks the face's emoji.
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0)
+        d->unicodeMap = face->charmap;
     // A face is symbolic when texts cannot address it by character: it maps only codes (a
     // Windows symbol map, or no Unicode map at all). A picture face with a Unicode map, such
     // as the URW dingbats, is written like any text face.
@@ -323,6 +323,16 @@ int FontFace::symbolCode(char32_t c) const
             return code;
     }
     return -1;
+}
+
+unsigned FontFace::cid(unsigned glyph) const
+{
+    FT_Bool cidKeyed = 0;
+    FT_UInt cid = 0;
+    if (FT_Get_CID_Is_Internally_CID_Keyed(d->face, &cidKeyed) == 0 && cidKeyed
+        && FT_Get_CID_From_Glyph_Index(d->face, glyph, &cid) == 0)
+        return cid;
+    return glyph;
 }
 
 QByteArray FontFace::glyphName(unsigned glyph) const

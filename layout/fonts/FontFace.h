@@ -73,6 +73,10 @@ public:
     unsigned codeGlyph(int code) const;
     int symbolCode(char32_t c) const;
 
+    // The number a PDF's CID font addresses a glyph by: its CID in a CID-keyed face, else
+    // the glyph number itself.
+    unsigned cid(unsigned glyph) const;
+
     // The glyph's name in the face's own tables (CFF charset or "post"); empty when none.
     QByteArray glyphName(unsigned glyph) const;
 

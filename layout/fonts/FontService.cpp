@@ -4,6 +4,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <array>
+#include <vector>
+
 namespace tuvo {
 
 namespace {
@@ -52,6 +55,33 @@ struct FontService::Impl {
     {
         if (config)
             FcConfigDestroy(config);
+    }
+};
+
+// What a face's text knows of a character: the face that draws it and its advance there.
+struct FontService::Known {
+    CharFace drawn;
+    int advance = 0;
+    bool known = false;
+};
+
+struct FontService::Fallbacks {
+    // Every face of the machine in fontconfig's order of preference for the face that lacks
+    // characters (its family, weight and slant first); sorted on the first character missing.
+    FcFontSet* candidates = nullptr;
+    bool sorted = false;
+    // What is known per character, in pages of 256 characters made on first use: every
+    // character measured costs two index steps, as cheap as the face's own advance cache.
+    using Page = std::array<Known, 256>;
+    std::vector<std::unique_ptr<Page>> pages = std::vector<std::unique_ptr<Page>>(0x110000 / 256);
+
+    Fallbacks() = default;
+    Fallbacks(const Fallbacks&) = delete;
+    Fallbacks& operator=(const Fallbacks&) = delete;
+    ~Fallbacks()
+    {
+        if (candidates)
+            FcFontSetDestroy(candidates);
     }
 };
 
@@ -203,6 +233,12 @@ const FontService::KeyFaces& FontService::facesOf(const QString& key)
         if (!faces.standard)
             faces.standard = faces.own.face;
     }
+    if (faces.own.face && !faces.own.face->isSymbolic()) {
+        std::unique_ptr<Fallbacks>& fallbacks = fallbacks_[faces.own.face];
+        if (!fallbacks)
+            fallbacks = std::make_unique<Fallbacks>();
+        faces.fallbacks = fallbacks.get();
+    }
     return *keyFaces_.insert(key, faces);
 }
 
@@ -211,15 +247,112 @@ FontService::Match FontService::faceForKey(const QString& key)
     return facesOf(key).own;
 }
 
-const FontFace* FontService::faceForChar(const QString& key, char32_t c)
+FontService::CharFaces FontService::charFaces(const QString& key)
 {
     const KeyFaces& faces = facesOf(key);
-    return faces.standard && isAnsiChar(c) ? faces.standard : faces.own.face;
+    CharFaces result;
+    result.service_ = this;
+    result.standard_ = faces.standard;
+    result.own_ = faces.own.face;
+    result.fallbacks_ = faces.fallbacks;
+    return result;
+}
+
+FontService::CharFace FontService::CharFaces::operator()(char32_t c) const
+{
+    if (standard_ && isAnsiChar(c))
+        return {standard_};
+    // A symbolic face is addressed by codes: it draws what it has and nothing else does.
+    if (!fallbacks_)
+        return {own_};
+    return service_->lookUpCharFace(*fallbacks_, *own_, c).drawn;
+}
+
+int FontService::CharFaces::advance(char32_t c) const
+{
+    if (standard_ && isAnsiChar(c))
+        return standard_->advance(c);
+    if (!fallbacks_)
+        return own_ ? own_->advance(c) : 0;
+    return service_->lookUpCharFace(*fallbacks_, *own_, c).advance;
+}
+
+const FontService::Known& FontService::lookUpCharFace(Fallbacks& fallbacks, const FontFace& own, char32_t c)
+{
+    if (c > 0x10FFFF)
+        c = QChar::ReplacementCharacter;
+    std::unique_ptr<Fallbacks::Page>& page = fallbacks.pages[c >> 8];
+    if (!page)
+        page = std::make_unique<Fallbacks::Page>();
+    Known& known = (*page)[c & 0xFF];
+    if (!known.known) {
+        known.drawn = searchFallback(fallbacks, own, c);
+        known.advance = known.drawn.face->advance(c);
+        known.known = true;
+    }
+    return known;
+}
+
+FontService::CharFace FontService::searchFallback(Fallbacks& fallbacks, const FontFace& own, char32_t c)
+{
+    if (own.glyphIndex(c))
+        return {&own};
+    // Controls and format characters draw nothing in any face.
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return {&own};
+    default:
+        break;
+    }
+    if (!fallbacks.sorted) {
+        fallbacks.sorted = true;
+        FcPattern* pattern = FcPatternCreate();
+        const QByteArray family = own.familyName().toUtf8();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, own.isBold() ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, own.isItalic() ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcConfigSubstitute(d->config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        fallbacks.candidates = FcFontSort(d->config, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+    }
+    for (int i = 0; fallbacks.candidates && i < fallbacks.candidates->nfont; ++i) {
+        FcPattern* candidate = fallbacks.candidates->fonts[i];
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch
+            || !FcCharSetHasChar(charset, FcChar32(c)))
+            continue;
+        // A PDF embeds outlines: colour bitmap faces (emoji) and bitmap faces are left out.
+        FcBool flag = FcFalse;
+        if (FcPatternGetBool(candidate, FC_COLOR, 0, &flag) == FcResultMatch && flag)
+            continue;
+        if (FcPatternGetBool(candidate, FC_OUTLINE, 0, &flag) == FcResultMatch && !flag)
+            continue;
+        const QString file = fcString(candidate, FC_FILE);
+        int index = 0;
+        FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
+        if (file.isEmpty())
+            continue;
+        const FontFace* face = loadFace(file, index & 0xFFFF);
+        if (face && face != &own && !face->isSymbolic() && face->glyphIndex(c)
+            && embeddingLicense(*face) != elProhibited)
+            return {face, true, false};
+    }
+    return {&own, false, true};
+}
+
+FontService::CharFace FontService::faceForChar(const QString& key, char32_t c)
+{
+    return charFaces(key)(c);
 }
 
 qint64 FontService::textWidth(const QString& key, QStringView text)
 {
-    const KeyFaces& faces = facesOf(key);
+    const CharFaces faces = charFaces(key);
     qint64 width = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
@@ -227,9 +360,7 @@ qint64 FontService::textWidth(const QString& key, QStringView text)
             c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
         else if (QChar::isSurrogate(c))
             c = QChar::ReplacementCharacter; // as QString::toUcs4 gives it to the PDF writer
-        const FontFace* face = faces.standard && isAnsiChar(c) ? faces.standard : faces.own.face;
-        if (face)
-            width += face->advance(c);
+        width += faces.advance(c);
     }
     return width;
 }

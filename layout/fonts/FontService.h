@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 // Finds the faces of font names through fontconfig and hands out their metrics. One service
@@ -22,11 +23,17 @@
 // Text that the PDF writes in a standard font (Helvetica, Times, Courier, Symbol,
 // ZapfDingbats) is measured with the URW faces that have exactly those fonts' metrics.
 //
+// A character that the face of its font lacks is measured and drawn in a face fontconfig
+// finds for it (CJK in Noto Sans CJK, emoji in Symbola): outline faces that may be embedded
+// only, as a PDF must hold the glyphs it shows; colour bitmap faces cannot be.
+//
 // The service and its faces cache what they read and are used on the user-interface thread
 // only.
 namespace tuvo {
 
 class FontService {
+    struct Fallbacks;
+
 public:
     // The fonts of the machine, as fontconfig's configuration finds them.
     static std::unique_ptr<FontService> system();
@@ -46,10 +53,37 @@ public:
     Match find(const QString& family, bool bold, bool italic);
     // The face a font key is shown and embedded with (the stand-in for the Windows faces).
     Match faceForKey(const QString& key);
-    // The face that measures a character of a text in a font key: for keys written as a
-    // standard PDF font, the face with that font's metrics while the character is
-    // Windows-1252, else the key's own face.
-    const FontFace* faceForChar(const QString& key, char32_t c);
+    // How a character of a text in a font key is measured and drawn.
+    struct CharFace {
+        const FontFace* face = nullptr;
+        // A face other than the key's: the key's face lacks the character and fontconfig
+        // found this one for it.
+        bool fallback = false;
+        // No face of the machine has the character: the key's face shows its empty box.
+        bool missing = false;
+    };
+    // The faces of the characters of texts in one key. Asked for every character measured
+    // or written, so it answers from caches: Latin text from a table, other characters from
+    // what was found for them before.
+    class CharFaces {
+    public:
+        CharFace operator()(char32_t c) const;
+        // The character's advance in the face that draws it.
+        int advance(char32_t c) const;
+
+    private:
+        friend class FontService;
+        FontService* service_ = nullptr;
+        const FontFace* standard_ = nullptr;
+        const FontFace* own_ = nullptr;
+        Fallbacks* fallbacks_ = nullptr;
+    };
+    CharFaces charFaces(const QString& key);
+    // The face that measures and draws a character of a text in a font key: for keys written
+    // as a standard PDF font, the face with that font's metrics while the character is
+    // Windows-1252; else the key's own face, or when it lacks the character a face that has
+    // it.
+    CharFace faceForChar(const QString& key, char32_t c);
     // The width of a text in a font key, in 1/1000 em: the sum of its characters'
     // advances, without kerning or ligatures (PDF text has neither).
     qint64 textWidth(const QString& key, QStringView text);
@@ -68,13 +102,19 @@ private:
     struct KeyFaces {
         Match own;
         const FontFace* standard = nullptr;
+        Fallbacks* fallbacks = nullptr; // of the own face; none for a symbolic one
     };
     const KeyFaces& facesOf(const QString& key);
+    struct Known;
+    const Known& lookUpCharFace(Fallbacks& fallbacks, const FontFace& own, char32_t c);
+    CharFace searchFallback(Fallbacks& fallbacks, const FontFace& own, char32_t c);
 
     std::unique_ptr<Impl> d;
     std::map<std::pair<QString, int>, std::unique_ptr<FontFace>> faces_;
     QHash<QString, Match> matches_;     // by family + style
     QHash<QString, KeyFaces> keyFaces_; // by key
+    // Per face, the faces that stand in for the characters it lacks.
+    std::unordered_map<const FontFace*, std::unique_ptr<Fallbacks>> fallbacks_;
 };
 
 enum TEmbeddingLicense { elAllowed, elAllowedReadonly, elProhibited };

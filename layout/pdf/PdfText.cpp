@@ -8,9 +8,11 @@
 
 #include "layout/fonts/FontKeys.h"
 #include "layout/fonts/FontService.h"
+#include "layout/fonts/FontSubset.h"
 #include "layout/pdf/PdfOp.h"
 #include "layout/pdf/PdfStrings.h"
 #include "platform/CodePages.h"
+#include "settings/Language.h"
 
 #include <algorithm>
 
@@ -98,6 +100,72 @@ QByteArray glyphNameOf(const FontFace& face, char32_t c)
     return uniName(c);
 }
 
+// The descriptor of a face's font objects, from the face's own metrics at 1000 units per em.
+QByteArray descriptorBody(const FontFace& face, const QByteArray& fontName, int flags, int fontFile)
+{
+    const FontBox box = face.bbox();
+    QByteArray descriptor;
+    descriptor.append(line("/Type /FontDescriptor"));
+    descriptor.append(line("/FontName /" + fontName));
+    descriptor.append(line("/Flags " + QByteArray::number(flags)));
+    descriptor.append(line("/FontBBox [" + QByteArray::number(box.xMin) + " " + QByteArray::number(box.yMin)
+                           + " " + QByteArray::number(box.xMax) + " " + QByteArray::number(box.yMax) + "]"));
+    descriptor.append(line("/MissingWidth " + QByteArray::number(face.advance(U' '))));
+    descriptor.append(line("/StemV " + QByteArray::number(face.advance(U'l'))));
+    descriptor.append(line("/CapHeight " + QByteArray::number(face.capHeight())));
+    descriptor.append(line("/Ascent " + QByteArray::number(face.ascent())));
+    descriptor.append(line("/Descent " + QByteArray::number(-face.descent())));
+    descriptor.append(line("/ItalicAngle " + QByteArray::number(face.italicAngle())));
+    if (fontFile >= 0)
+        descriptor.append(line((face.isCff() ? "/FontFile3 " : "/FontFile2 ") + ref(fontFile)));
+    return descriptor;
+}
+
+// The six capitals before the name of a font that holds only some of its face's glyphs, so
+// that readers do not take it for the whole face; the same glyphs give the same tag.
+QByteArray subsetTag(const std::map<unsigned, char32_t>& glyphs)
+{
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const auto& entry : glyphs) {
+        hash ^= entry.first;
+        hash *= 16777619u;
+    }
+    QByteArray tag;
+    for (int i = 0; i < 6; ++i) {
+        tag.append(char('A' + hash % 26));
+        hash /= 26;
+    }
+    return tag;
+}
+
+QByteArray hex4(unsigned value)
+{
+    return QByteArray::number(value, 16).toUpper().rightJustified(4, '0');
+}
+
+// The CMap that gives readers (search, copy, text extraction) the characters of a composite
+// font's two-byte codes.
+QByteArray toUnicodeCMap(const std::vector<std::pair<unsigned, char32_t>>& codes)
+{
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (std::size_t from = 0; from < codes.size(); from += 100) { // at most 100 to a block
+        const std::size_t to = std::min(codes.size(), from + 100);
+        cmap.append(QByteArray::number(qsizetype(to - from)) + " beginbfchar\n");
+        for (std::size_t i = from; i < to; ++i) {
+            QByteArray units;
+            for (const QChar unit : QString::fromUcs4(&codes[i].second, 1))
+                units.append(hex4(unit.unicode()));
+            cmap.append("<" + hex4(codes[i].first) + "> <" + units + ">\n");
+        }
+        cmap.append("endbfchar\n");
+    }
+    cmap.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+    return cmap;
+}
+
 QByteArray postscriptNameOf(const FontFace& face)
 {
     QByteArray name = face.postscriptName();
@@ -131,7 +199,7 @@ int TPrintPDF::baseFontNumber()
     const QString key = FontToName(Font);
     FontSets.resize(std::size_t(FontsList.size()));
     for (qsizetype i = 0; i < FontsList.size(); ++i) {
-        if (FontsList[i] == key && !FontSets[std::size_t(i)])
+        if (FontsList[i] == key && !FontSets[std::size_t(i)] && !isFallbackEntry(i))
             return int(i + 1);
     }
     // A font the caller did not list would leave the run without a font resource.
@@ -158,6 +226,27 @@ std::pair<int, int> TPrintPDF::variantCode(const QString& key, char32_t c)
     FontsList.append(key);
     FontSets.emplace_back(std::u32string(1, c));
     return {int(FontsList.size()), 0};
+}
+
+bool TPrintPDF::isFallbackEntry(qsizetype index) const
+{
+    return std::any_of(FallbackFonts.begin(), FallbackFonts.end(),
+                       [index](const FallbackFont& font) { return font.number == index + 1; });
+}
+
+std::pair<int, unsigned> TPrintPDF::fallbackCode(const FontFace& face, char32_t c)
+{
+    auto font = std::find_if(FallbackFonts.begin(), FallbackFonts.end(),
+                             [&face](const FallbackFont& entry) { return entry.face == &face; });
+    if (font == FallbackFonts.end()) {
+        FontsList.append(face.familyName());
+        FontSets.resize(std::size_t(FontsList.size()));
+        FallbackFonts.push_back({int(FontsList.size()), &face, {}});
+        font = std::prev(FallbackFonts.end());
+    }
+    const unsigned glyph = face.glyphIndex(c);
+    font->glyphs.emplace(glyph, c);
+    return {font->number, face.cid(glyph)};
 }
 
 void TPrintPDF::TextOut(float X, float Y, const QString& Text, TColor color)
@@ -188,13 +277,26 @@ void TPrintPDF::TextOut(float X, float Y, const QString& Text, TColor color)
         op.token("(" + PDFescape(run) + ")").op("Tj");
         run.clear();
     };
+    const FontService::CharFaces faceOf = fonts().charFaces(key);
     for (const char32_t c : Text.toUcs4()) {
         int number = base;
         int code = 0;
+        const FontService::CharFace drawn = symbolFace ? FontService::CharFace{symbolFace} : faceOf(c);
+        if (drawn.missing)
+            addError(getLNG(30865).arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'), Text));
         if (symbolFace) {
             code = symbolFace->symbolCode(c);
             if (code < 0)
                 continue; // the face has nothing to show for it
+        } else if (drawn.fallback) {
+            unsigned twoBytes = 0;
+            std::tie(number, twoBytes) = fallbackCode(*drawn.face, c);
+            if (number != runFont)
+                flush();
+            runFont = number;
+            run.append(char(twoBytes >> 8));
+            run.append(char(twoBytes & 0xFF));
+            continue;
         } else if (isAnsiChar(c)) {
             code = codepages::encodeChar(CodePage::Windows1252, char16_t(c));
         } else {
@@ -213,8 +315,74 @@ void TPrintPDF::TextOut(float X, float Y, const QString& Text, TColor color)
 void TPrintPDF::OutputAllFonts()
 {
     FontSets.resize(std::size_t(FontsList.size()));
-    for (qsizetype i = 0; i < FontsList.size(); ++i)
-        OutputFont(int(i + 1), FontsList[i]);
+    for (qsizetype i = 0; i < FontsList.size(); ++i) {
+        const auto fallback = std::find_if(FallbackFonts.begin(), FallbackFonts.end(),
+                                           [i](const FallbackFont& font) { return font.number == i + 1; });
+        if (fallback != FallbackFonts.end())
+            OutputFallbackFont(*fallback);
+        else
+            OutputFont(int(i + 1), FontsList[i]);
+    }
+}
+
+void TPrintPDF::OutputFallbackFont(const FallbackFont& font)
+{
+    const FontFace& face = *font.face;
+    const QString& name = FontsList[font.number - 1];
+    std::vector<unsigned> glyphs;
+    std::vector<std::pair<unsigned, char32_t>> codes;
+    for (const auto& [glyph, c] : font.glyphs) {
+        glyphs.push_back(glyph);
+        codes.emplace_back(face.cid(glyph), c);
+    }
+    std::sort(codes.begin(), codes.end());
+
+    QString error;
+    QByteArray program = face.fontProgram(&error);
+    if (program.isEmpty()) {
+        addError(QStringLiteral("cannot embed ") + name);
+    } else {
+        const QByteArray subset = subsetFontProgram(program, glyphs);
+        if (!subset.isEmpty())
+            program = subset;
+    }
+    const QByteArray baseFont = subsetTag(font.glyphs) + "+" + postscriptNameOf(face);
+    const int fontFile = program.isEmpty() ? -1 : writeFontFile(name, face, program);
+    const int descriptor = writeDictionary(
+        descriptorBody(face, baseFont, (fontFlags(face) & ~kNonsymbolic) | kSymbolic, fontFile));
+    const int toUnicode = writeStreamObject(toUnicodeCMap(codes));
+
+    QByteArray widths;
+    for (const auto& [code, c] : codes)
+        widths.append(QByteArray::number(code) + " [" + QByteArray::number(face.advance(c)) + "] ");
+    QByteArray cidFont;
+    cidFont.append(line("/Type /Font"));
+    // CFF outlines are addressed by CID through the face's charset, TrueType ones by glyph.
+    cidFont.append(line(face.isCff() ? "/Subtype /CIDFontType0" : "/Subtype /CIDFontType2"));
+    cidFont.append(line("/BaseFont /" + baseFont));
+    cidFont.append(line("/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"));
+    cidFont.append(line("/FontDescriptor " + ref(descriptor)));
+    cidFont.append(line("/DW 1000"));
+    cidFont.append(line("/W [ " + widths + "]"));
+    if (!face.isCff())
+        cidFont.append(line("/CIDToGIDMap /Identity"));
+    const int descendant = writeDictionary(cidFont);
+
+    QByteArray body;
+    body.append(line("/Type /Font"));
+    body.append(line("/Name /F" + QByteArray::number(font.number)));
+    body.append(line("/Subtype /Type0"));
+    body.append(line("/BaseFont /" + baseFont));
+    body.append(line("/Encoding /Identity-H"));
+    body.append(line("/DescendantFonts [" + ref(descendant) + "]"));
+    body.append(line("/ToUnicode " + ref(toUnicode)));
+    TPDFFontObject object;
+    object.FontID = font.number;
+    object.FaceName = name;
+    object.FontObj = writeDictionary(body);
+    object.FontDescObj = descriptor;
+    object.FontEmbedObj = fontFile;
+    FontObjectList.push_back(object);
 }
 
 void TPrintPDF::OutputFont(int number, const QString& key)
@@ -299,24 +467,8 @@ void TPrintPDF::OutputFont(int number, const QString& key)
     object.FontWidthsObj = writeFontWidths(*face, set ? &*set : nullptr);
 
     if (firstOfFace) {
-        const FontBox box = face->bbox();
-        QByteArray descriptor;
-        descriptor.append(line("/Type /FontDescriptor"));
-        descriptor.append(line("/FontName /" + baseFont));
-        descriptor.append(line("/Flags " + QByteArray::number(fontFlags(*face))));
-        descriptor.append(line("/FontBBox [" + QByteArray::number(box.xMin) + " "
-                               + QByteArray::number(box.yMin) + " " + QByteArray::number(box.xMax) + " "
-                               + QByteArray::number(box.yMax) + "]"));
-        descriptor.append(line("/MissingWidth " + QByteArray::number(face->advance(U' '))));
-        descriptor.append(line("/StemV " + QByteArray::number(face->advance(U'l'))));
-        descriptor.append(line("/CapHeight " + QByteArray::number(face->capHeight())));
-        descriptor.append(line("/Ascent " + QByteArray::number(face->ascent())));
-        descriptor.append(line("/Descent " + QByteArray::number(-face->descent())));
-        descriptor.append(line("/ItalicAngle " + QByteArray::number(face->italicAngle())));
-        if (!program.isEmpty())
-            descriptor.append(
-                line((face->isCff() ? "/FontFile3 " : "/FontFile2 ") + ref(faceObjects.fontFile)));
-        writeDictionary(descriptor);
+        writeDictionary(
+            descriptorBody(*face, baseFont, fontFlags(*face), program.isEmpty() ? -1 : faceObjects.fontFile));
         if (!program.isEmpty())
             writeFontFile(key, *face, program);
         FaceObjectList.emplace_back(face, faceObjects);

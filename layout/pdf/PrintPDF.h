@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -184,6 +185,18 @@ private:
     // in an encoded variant of the key, 255 characters to a variant.
     std::pair<int, int> variantCode(const QString& key, char32_t c);
     void OutputFont(int number, const QString& key);
+    // A face that stands in for characters the fonts of their runs lack has one FontsList
+    // entry (named by its family) and is written as a composite font that addresses its
+    // glyphs by number, holding only the glyphs the document shows.
+    struct FallbackFont {
+        int number = 0; // the FontsList position, from 1
+        const FontFace* face = nullptr;
+        std::map<unsigned, char32_t> glyphs; // glyph number -> the character it shows
+    };
+    bool isFallbackEntry(qsizetype index) const;
+    // The font number of the face's entry and the two-byte code of the character in it.
+    std::pair<int, unsigned> fallbackCode(const FontFace& face, char32_t c);
+    void OutputFallbackFont(const FallbackFont& font);
     int writeFontWidths(const FontFace& face, const std::u32string* set);
     int writeFontFile(const QString& key, const FontFace& face, const QByteArray& program);
     void addError(const QString& message);
@@ -191,6 +204,7 @@ private:
     // Per FontsList entry, the characters of an encoded variant in code order; none for a
     // base font.
     std::vector<std::optional<std::u32string>> FontSets;
+    std::vector<FallbackFont> FallbackFonts;
     // A face's descriptor is written once and shared by the base font and all variants of
     // that face, and so is its font program.
     struct FaceObjects {

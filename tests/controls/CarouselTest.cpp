@@ -1,6 +1,7 @@
 #include "controls/WexoCarousel.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,53 @@ TEST(Carousel, GlidesAThirdOfTheWayPerTick)
     EXPECT_FALSE(carousel.TimerActive());
     EXPECT_FALSE(carousel.IsMoving());
     EXPECT_EQ(changes, 2 + 10);
+}
+
+TEST(Carousel, NeighbouringCaptionsNeverRunIntoEachOther)
+{
+    // Wide and narrow controls: in a narrow one the captions of the centre and of its
+    // neighbours stand on the same height.
+    for (const QSize size : {QSize(420, 250), QSize(200, 500)}) {
+        TWexoCarousel carousel;
+        carousel.resize(size);
+        carousel.Groups().append(QStringLiteral("Charts"));
+        for (int i = 0; i < 7; ++i) {
+            carousel.Items().Add(i % 2 ? QStringLiteral("Descendants with pictures and dates %1").arg(i)
+                                       : QStringLiteral("Tree"),
+                                 QString(), 0, -1);
+        }
+        carousel.SetItemIndex(3);
+        const auto captionsApart = [&](const char* when) {
+            carousel.PlaceItems();
+            std::vector<QRect> shown;
+            for (int i = 0; i < carousel.Items().Count(); ++i) {
+                const TWexoCarouselItem& item = *carousel.Items().GetItem(i);
+                if (item.currentZ < -10 || item.currentZ > 0
+                    || item.currentR.bottom() < TWexoCarousel::kTabBand)
+                    continue;
+                const TWexoCarousel::CaptionLayout caption = carousel.captionLayout(item);
+                if (caption.text.isEmpty())
+                    continue;
+                EXPECT_LE(QFontMetrics(caption.font).horizontalAdvance(caption.text), caption.rect.width());
+                for (const QRect& other : shown)
+                    EXPECT_FALSE(other.intersects(caption.rect))
+                        << when << " item " << i << " at " << size.width();
+                shown.push_back(caption.rect);
+            }
+            return shown.size();
+        };
+        EXPECT_GE(captionsApart("at rest"), 3u);
+        const TWexoCarousel::CaptionLayout centre = carousel.captionLayout(*carousel.Items().GetItem(3));
+        EXPECT_TRUE(centre.text.startsWith(QStringLiteral("Desc"))) << centre.text.toStdString();
+        EXPECT_TRUE(centre.text.endsWith(QChar(0x2026))) << centre.text.toStdString();
+        EXPECT_EQ(carousel.captionLayout(*carousel.Items().GetItem(2)).text, QStringLiteral("Tree"));
+
+        carousel.SetItemIndex(5); // glide two places: every step between two places
+        while (carousel.TimerActive()) {
+            carousel.Tick();
+            captionsApart("gliding");
+        }
+    }
 }
 
 TEST(Carousel, GroupChangeFliesTheOldItemsOutAndTheNewOnesIn)

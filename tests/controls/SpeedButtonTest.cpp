@@ -1,5 +1,6 @@
 #include "controls/WexoSpeedButton.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -72,6 +73,37 @@ TEST_F(SpeedButtonGroup, SettingDownFromCodeReleasesTheOthers)
     EXPECT_EQ(downs(), (std::vector<bool>{false, false, true}));
     buttons[2]->SetDown(false); // not allowed: the group may not be all up
     EXPECT_TRUE(buttons[2]->Down());
+}
+
+int colourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+TEST_F(SpeedButtonGroup, LatchedButtonStandsOutFromItsNeighbours)
+{
+    const QColor accent = buttons[0]->palette().color(QPalette::Highlight);
+    for (const bool flat : {false, true}) {
+        for (TWexoSpeedButton* button : buttons) {
+            button->SetFlat(flat);
+            button->SetCaption(QStringLiteral("Mid"));
+        }
+        buttons[1]->SetDown(true);
+        const QImage up = buttons[0]->grab().toImage();
+        const QImage latched = buttons[1]->grab().toImage();
+        // The face beside the caption: clearly another colour than that of a button that is up.
+        const QPoint face(6, 11);
+        EXPECT_GT(colourDistance(latched.pixel(face), up.pixel(face)), 90) << "flat " << flat;
+        // A frame in the selection colour all round.
+        for (const QPoint edge : {QPoint(30, 0), QPoint(30, 21), QPoint(0, 11), QPoint(59, 11)}) {
+            EXPECT_LT(colourDistance(latched.pixel(edge), accent.rgb()), 60)
+                << "flat " << flat << " at " << edge.x() << "," << edge.y();
+        }
+        // Shaded along the top inside the frame: pressed in.
+        EXPECT_LT(qGray(latched.pixel(30, 1)), qGray(latched.pixel(30, 4)) - 10) << "flat " << flat;
+        buttons[0]->SetDown(true); // releases the latched one for the next round
+        EXPECT_GT(colourDistance(buttons[1]->grab().toImage().pixel(face), latched.pixel(face)), 90);
+    }
 }
 
 TEST(SpeedButton, WithoutAGroupNeverStaysDown)

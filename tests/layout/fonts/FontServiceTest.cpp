@@ -96,9 +96,9 @@ TEST_F(FontServiceTest, StandardFontsMeasureWithTheirOwnMetricsAndOtherCharacter
     // Helvetica's widths: H 722, e 556, l 222, o 556.
     EXPECT_EQ(service->textWidth(QStringLiteral("Arial"), u"Hello"), 722 + 556 + 222 + 222 + 556);
     const FontFace* liberation = service->faceForKey(QStringLiteral("Arial")).face;
-    const FontFace* nimbus = service->faceForChar(QStringLiteral("Arial"), U'H');
+    const FontFace* nimbus = service->faceForChar(QStringLiteral("Arial"), U'H').face;
     EXPECT_EQ(nimbus->familyName(), QStringLiteral("Nimbus Sans"));
-    EXPECT_EQ(service->faceForChar(QStringLiteral("Arial"), U'Ω'), liberation);
+    EXPECT_EQ(service->faceForChar(QStringLiteral("Arial"), U'Ω').face, liberation);
     EXPECT_EQ(service->textWidth(QStringLiteral("Arial"), u"HΩ"), 722 + liberation->advance(U'Ω'));
     // Liberation Sans has 2048 units per em: Omega is 1531 of them.
     EXPECT_EQ(liberation->advance(U'Ω'), 748);
@@ -106,6 +106,49 @@ TEST_F(FontServiceTest, StandardFontsMeasureWithTheirOwnMetricsAndOtherCharacter
     EXPECT_EQ(service->textWidth(QStringLiteral("Liberation Sans"), u"Hello"),
               liberation->advance(U'H') + liberation->advance(U'e') + 2 * liberation->advance(U'l')
                   + liberation->advance(U'o'));
+}
+
+TEST_F(FontServiceTest, CharactersTheFaceLacksAreMeasuredInAFaceThatHasThem)
+{
+    const FontFace* liberation = service->faceForKey(QStringLiteral("Liberation Sans")).face;
+    ASSERT_TRUE(liberation);
+    ASSERT_EQ(liberation->glyphIndex(U'∀'), 0u);
+    for (const char* key : {"Arial", "Liberation Sans"}) {
+        const FontService::CharFace forAll = service->faceForChar(QString::fromLatin1(key), U'∀');
+        ASSERT_TRUE(forAll.face) << key;
+        EXPECT_TRUE(forAll.fallback) << key;
+        EXPECT_FALSE(forAll.missing) << key;
+        EXPECT_NE(forAll.face, liberation) << key;
+        EXPECT_NE(forAll.face->glyphIndex(U'∀'), 0u) << key;
+        // Line breaks rest on these widths: the fallback face's, not the empty box's.
+        EXPECT_EQ(service->textWidth(QString::fromLatin1(key), u"∀x"),
+                  forAll.face->advance(U'∀')
+                      + service->faceForChar(QString::fromLatin1(key), U'x').face->advance(U'x'))
+            << key;
+    }
+
+    struct Case {
+        char32_t c;
+        bool fallback;
+        bool missing;
+    };
+    const Case cases[] = {
+        {U'Ω', false, false},         // the face has it
+        {U'\t', false, false},        // controls draw nothing anywhere
+        {U'\u200D', false, false},    // nor do format characters
+        {U'\U0010FFFD', false, true}, // private use: no face has it
+        {U'\u0378', false, true},     // unassigned
+    };
+    for (const Case& c : cases) {
+        const FontService::CharFace drawn = service->faceForChar(QStringLiteral("Liberation Sans"), c.c);
+        EXPECT_EQ(drawn.face, liberation) << std::hex << unsigned(c.c);
+        EXPECT_EQ(drawn.fallback, c.fallback) << std::hex << unsigned(c.c);
+        EXPECT_EQ(drawn.missing, c.missing) << std::hex << unsigned(c.c);
+    }
+    // A symbolic face is addressed by its codes: nothing stands in for it.
+    const FontService::CharFace symbol = service->faceForChar(QStringLiteral("Tuvo Test Symbols"), U'∀');
+    EXPECT_FALSE(symbol.fallback);
+    EXPECT_FALSE(symbol.missing);
 }
 
 TEST_F(FontServiceTest, MeasurerScalesThousandthsOfAnEmToPixels)

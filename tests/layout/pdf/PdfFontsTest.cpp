@@ -22,17 +22,7 @@ namespace {
 
 const bool kFontsRegistered = test::addGlobalReset(&test::installTestFontService);
 
-class PdfFontsTest : public test::TuvoTest {
-protected:
-    void SetUp() override
-    {
-        TuvoTest::SetUp();
-        folder = test::freshFolder(QStringLiteral("pdffonts"));
-    }
-    QString path(const QString& name) const { return folder + QLatin1Char('/') + name; }
-
-    QString folder;
-};
+class PdfFontsTest : public test::PdfFileTest {};
 
 // The bytes of a literal string as PDFescape wrote them.
 QByteArray unescape(QByteArrayView text)
@@ -196,12 +186,7 @@ TEST_F(PdfFontsTest, NamesOfEveryAlphabetAreReadBackAndInked)
 
     // The page at 72 dpi: one pixel per point. Each line has ink where its words stand,
     // and there is none below the last line.
-    const QString prefix = path(QStringLiteral("page"));
-    const test::ProgramRun render = test::runProgram(
-        QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
-                                     QStringLiteral("-singlefile"), file, prefix});
-    ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();
-    const QImage page(prefix + QStringLiteral(".pgm"));
+    const QImage page = test::renderFirstPage(file, path(QStringLiteral("page")));
     if (qEnvironmentVariableIsSet("TUVO_KEEP_PAGE"))
         page.save(qEnvironmentVariable("TUVO_KEEP_PAGE"));
     ASSERT_FALSE(page.isNull());
@@ -313,23 +298,6 @@ TEST_F(PdfFontsTest, DescriptorsCarryTheFaceFlagsAndSymbolicFacesNoEncoding)
     EXPECT_TRUE(file.contains("/Subtype /OpenType\r\n"));
 }
 
-// A document written with fonts of its own; returns the file, errors in *errors.
-QByteArray writeWithFonts(FontService& fonts, const QString& path, QStringList* errors,
-                          const std::function<void(TPrintPDF&)>& draw)
-{
-    TPrintPDF pdf;
-    pdf.FileName = path;
-    pdf.Compress = false;
-    pdf.Fonts = &fonts;
-    if (!pdf.BeginDoc())
-        return {};
-    draw(pdf);
-    if (!pdf.EndDoc())
-        return {};
-    *errors = pdf.ErrorList;
-    return test::readAll(path);
-}
-
 // The test symbol font with other embedding permission bits (OS/2 fsType).
 QString symbolFontWithFsType(const QString& folder, int fsType)
 {
@@ -358,7 +326,7 @@ TEST_F(PdfFontsTest, FaceThatForbidsEmbeddingIsDescribedButNotEmbedded)
     ASSERT_TRUE(fonts) << error.toStdString();
     QStringList errors;
     const QByteArray file =
-        writeWithFonts(*fonts, path(QStringLiteral("restricted.pdf")), &errors, [](TPrintPDF& pdf) {
+        test::writeWithFonts(*fonts, path(QStringLiteral("restricted.pdf")), &errors, [](TPrintPDF& pdf) {
             pdf.Font = {QStringLiteral("Tuvo Test Symbols"), 0, 10};
             pdf.TextOut(20, 40, QStringLiteral("AB"), 0);
         });
@@ -375,7 +343,7 @@ TEST_F(PdfFontsTest, FaceThatForbidsEmbeddingIsDescribedButNotEmbedded)
     const auto printable = FontService::withFiles({symbolFontWithFsType(folder, 6)}, &error);
     ASSERT_TRUE(printable) << error.toStdString();
     const QByteArray embedded =
-        writeWithFonts(*printable, path(QStringLiteral("printable.pdf")), &errors, [](TPrintPDF& pdf) {
+        test::writeWithFonts(*printable, path(QStringLiteral("printable.pdf")), &errors, [](TPrintPDF& pdf) {
             pdf.Font = {QStringLiteral("Tuvo Test Symbols"), 0, 10};
             pdf.TextOut(20, 40, QStringLiteral("AB"), 0);
         });
@@ -390,7 +358,7 @@ TEST_F(PdfFontsTest, WithoutAnyFontTheTextStaysInHelveticaAndIsReported)
     ASSERT_TRUE(none) << error.toStdString();
     QStringList errors;
     const QByteArray file =
-        writeWithFonts(*none, path(QStringLiteral("nofonts.pdf")), &errors, [](TPrintPDF& pdf) {
+        test::writeWithFonts(*none, path(QStringLiteral("nofonts.pdf")), &errors, [](TPrintPDF& pdf) {
             pdf.Font = {QStringLiteral("Liberation Sans"), fsBold, 10};
             pdf.TextOut(20, 40, QStringLiteral("Bold words"), 0);
             pdf.Font = {QStringLiteral("Arial"), 0, 10};

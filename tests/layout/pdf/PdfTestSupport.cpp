@@ -16,6 +16,13 @@ QByteArray readAll(const QString& path)
     return file.readAll();
 }
 
+void PdfFileTest::SetUp()
+{
+    TuvoTest::SetUp();
+    folder =
+        freshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_suite()->name()));
+}
+
 QByteArray writeDocument(const QString& path, bool compress, const std::function<void(TPrintPDF&)>& draw)
 {
     TPrintPDF pdf;
@@ -35,6 +42,31 @@ QByteArray writeDocument(const QString& path, bool compress, const std::function
         return {};
     }
     return readAll(path);
+}
+
+QByteArray writeWithFonts(FontService& fonts, const QString& path, QStringList* errors,
+                          const std::function<void(TPrintPDF&)>& draw)
+{
+    TPrintPDF pdf;
+    pdf.FileName = path;
+    pdf.Compress = false;
+    pdf.Fonts = &fonts;
+    if (!pdf.BeginDoc())
+        return {};
+    draw(pdf);
+    if (!pdf.EndDoc())
+        return {};
+    *errors = pdf.ErrorList;
+    return readAll(path);
+}
+
+QImage renderFirstPage(const QString& path, const QString& prefix)
+{
+    const ProgramRun render = runProgram(QStringLiteral("pdftoppm"),
+                                         {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                          QStringLiteral("-singlefile"), path, prefix});
+    EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
+    return QImage(prefix + QStringLiteral(".pgm"));
 }
 
 QList<QByteArray> pageContents(const QByteArray& file)
