@@ -228,15 +228,24 @@ void Reader::AddHTML(QStringView s, const ReadState& state, int depth)
     // none, a run of "<" without ">" does not search the rest again for every "<".
     const QChar* nextClose = nullptr;
     bool noClose = false;
+    // Plain text and the "<" of unknown tags go into the document together when a tag or
+    // the end comes: one insertion instead of one for every "<" of a long run.
+    QString plain;
+    auto flush = [&] {
+        if (!plain.isEmpty())
+            AddText(plain, state);
+        plain.clear();
+    };
     while (!s.isEmpty()) {
         const qsizetype open = s.indexOf(u'<');
         if (open < 0) {
-            AddText(ReplaceHTMLchars(s.toString()), state);
+            plain += ReplaceHTMLchars(s.toString());
+            flush();
             setParagraph(state);
             return;
         }
         if (open > 0) {
-            AddText(ReplaceHTMLchars(s.left(open).toString()), state);
+            plain += ReplaceHTMLchars(s.left(open).toString());
             s = s.mid(open);
         }
         if (!noClose && (!nextClose || nextClose < s.data())) {
@@ -258,6 +267,19 @@ void Reader::AddHTML(QStringView s, const ReadState& state, int depth)
             return text;
         };
 
+        const bool known = [&] {
+            for (const char* name :
+                 {"FOCUS", "BR", "A", "B", "I", "SMALL", "CENTER", "LI", "DIV ALIGN=RIGHT", "H1"})
+                if (startsWithTag(inner, name))
+                    return true;
+            return !inner.isEmpty() && inner[0].isDigit();
+        }();
+        if (!known) {
+            plain += u'<';
+            s = s.mid(1);
+            continue;
+        }
+        flush();
         if (startsWithTag(inner, "FOCUS")) {
             AddLink(tag.toString(), QStringLiteral("1"), state);
             s = rest;
@@ -300,14 +322,12 @@ void Reader::AddHTML(QStringView s, const ReadState& state, int depth)
             heading.bold = true;
             heading.size += 2;
             AddHTML(text, heading, depth + 1);
-        } else if (!inner.isEmpty() && inner[0].isDigit()) {
+        } else {
             readTopicReference(inner.toString(), state);
             s = rest;
-        } else {
-            AddText(QStringLiteral("<"), state);
-            s = s.mid(1);
         }
     }
+    flush();
 }
 
 struct RunKey {

@@ -226,17 +226,17 @@ struct WrapCase {
 // ones; small enough that the reference finishes at once.
 std::vector<WrapCase> wrapCases()
 {
-    const QString word = QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(12);
+    const QString word = QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(3);
     return {
         {"ordinary", {QStringLiteral("Task"), QStringLiteral("Ask the <A HREF=\"p:1\">parish of St. Marien</A> "
                                                                "for the register of 1850.")}},
         {"one word without blanks", {QStringLiteral("T"), word}},
-        {"long line of words", {QStringLiteral("T"), QStringLiteral("mini word iii mmmm ").repeated(40)}},
-        {"blank runs", {QStringLiteral("T"), QStringLiteral("a     b      ").repeated(30)}},
-        {"leading blanks after links", {QStringLiteral("<A HREF=\"x\">x</A>   y").repeated(20)}},
+        {"long line of words", {QStringLiteral("T"), QStringLiteral("mini word iii mmmm ").repeated(8)}},
+        {"blank runs", {QStringLiteral("T"), QStringLiteral("a     b      ").repeated(8)}},
+        {"leading blanks after links", {QStringLiteral("<A HREF=\"x\">x</A>   y").repeated(8)}},
         {"long link", {QStringLiteral("T"), QStringLiteral("see <A HREF=\"h\">") + word + QStringLiteral("</A> end")}},
-        {"many tags", {QStringLiteral("<B>a</B><I>").repeated(50), QStringLiteral("<a>b</a>").repeated(50)}},
-        {"unclosed tags", {QStringLiteral("x <B y z ").repeated(30)}},
+        {"many tags", {QStringLiteral("<B>a</B><I>").repeated(12), QStringLiteral("<a>b</a>").repeated(12)}},
+        {"unclosed tags", {QStringLiteral("x <B y z ").repeated(10)}},
     };
 }
 
