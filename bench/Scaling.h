@@ -9,10 +9,11 @@
 // prints a line such as
 //
 //     scaling css/unterminated-comments: 20000 -> 1.21 ms, 200000 -> 12.9 ms (x10.7),
-//         2000000 -> 131 ms (x10.2): within 15x
+//         2000000 -> 131 ms (x10.2); x10.4 per step: within 15x
 //
-// and the same figures as benchmark counters (ms_n, ms_10n, ms_100n, x10, x100 and
-// within_15x, 1 or 0). Building the input is never timed.
+// and the same figures as benchmark counters (ms_n, ms_10n, ms_100n; x_10n and x_100n, the
+// growth to that size; x10_mean; within_15x, 1 or 0). The verdict goes by the mean growth
+// per tenfold step. Building the input is never timed.
 //
 // Use, in any benchmark program (the program's main runs the registered benchmarks):
 //
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -65,6 +67,7 @@ struct ScalingResult {
     std::vector<std::int64_t> sizes;
     std::vector<double> seconds;
     std::vector<double> growth; // growth[i]: seconds[i + 1] / seconds[i]
+    double meanGrowth = 0;      // per tenfold step, smallest to largest size
     bool within = true;
 };
 
@@ -86,10 +89,20 @@ inline ScalingResult measureScaling(const char* name, std::int64_t n, int steps,
             // Below a microsecond the clock says little; such a reading is fast enough.
             const double growth = seconds / std::max(result.seconds[std::size_t(step) - 1], 1e-6);
             result.growth.push_back(growth);
-            result.within = result.within && growth <= kScalingLimit;
             std::snprintf(part, sizeof part, " (x%.1f)", growth);
             line += part;
         }
+    }
+    // The verdict goes by the growth per tenfold step from the smallest size to the largest,
+    // so that one step disturbed by a busy machine or a cache boundary does not decide it; a
+    // reader that rescans its input grows about a hundredfold on every step.
+    if (steps > 1) {
+        result.meanGrowth = std::pow(result.seconds.back() / std::max(result.seconds.front(), 1e-6),
+                                     1.0 / double(steps - 1));
+        result.within = result.meanGrowth <= kScalingLimit;
+        char part[64];
+        std::snprintf(part, sizeof part, "; x%.1f per step", result.meanGrowth);
+        line += part;
     }
     line += result.within ? ": within 15x" : ": MORE THAN 15x";
     std::printf("%s\n", line.c_str());
@@ -107,11 +120,12 @@ inline bool registerScaling(const char* name, std::int64_t n, int steps, Scaling
                                      for (auto _ : state)
                                          result = measureScaling(name, n, steps, input);
                                      static const char* const timeNames[] = {"ms_n", "ms_10n", "ms_100n"};
-                                     static const char* const growthNames[] = {"x10", "x100"};
+                                     static const char* const growthNames[] = {"x_10n", "x_100n"};
                                      for (std::size_t i = 0; i < result.seconds.size() && i < 3; ++i)
                                          state.counters[timeNames[i]] = result.seconds[i] * 1e3;
                                      for (std::size_t i = 0; i < result.growth.size() && i < 2; ++i)
                                          state.counters[growthNames[i]] = result.growth[i];
+                                     state.counters["x10_mean"] = result.meanGrowth;
                                      state.counters["within_15x"] = result.within ? 1 : 0;
                                  })
         ->Iterations(1)

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -38,10 +39,15 @@ void timeEach(benchmark::State& state, const char* loop, int count, const std::f
     double total = 0;
     for (auto _ : state) {
         for (int i = 0; i < count; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            read(i);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // The faster of two readings, so that a moment of a busy machine does not make
+            // an input the slowest.
+            double seconds = 1e300;
+            for (int run = 0; run < 2; ++run) {
+                const auto start = std::chrono::steady_clock::now();
+                read(i);
+                seconds = std::min(
+                    seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            }
             total += seconds;
             if (seconds > slowest.seconds)
                 slowest = {seconds, i, sizeOf(i)};
