@@ -97,8 +97,8 @@ inline ScalingResult measureScaling(const char* name, std::int64_t n, int steps,
     // so that one step disturbed by a busy machine or a cache boundary does not decide it; a
     // reader that rescans its input grows about a hundredfold on every step.
     if (steps > 1) {
-        result.meanGrowth = std::pow(result.seconds.back() / std::max(result.seconds.front(), 1e-6),
-                                     1.0 / double(steps - 1));
+        result.meanGrowth =
+            std::pow(result.seconds.back() / std::max(result.seconds.front(), 1e-6), 1.0 / double(steps - 1));
         result.within = result.meanGrowth <= kScalingLimit;
         char part[64];
         std::snprintf(part, sizeof part, "; x%.1f per step", result.meanGrowth);
@@ -138,6 +138,6 @@ inline bool registerScaling(const char* name, std::int64_t n, int steps, Scaling
 #define TUVO_SCALING_JOIN2(a, b) a##b
 #define TUVO_SCALING_JOIN(a, b) TUVO_SCALING_JOIN2(a, b)
 // Registers a scaling check at start-up; see the top of this file.
-#define TUVO_SCALING(name, n, steps, ...)                                                                     \
-    [[maybe_unused]] static const bool TUVO_SCALING_JOIN(tuvoScaling_, __LINE__) =                            \
+#define TUVO_SCALING(name, n, steps, ...)                                                                    \
+    [[maybe_unused]] static const bool TUVO_SCALING_JOIN(tuvoScaling_, __LINE__) =                           \
         ::tuvo::bench::registerScaling(name, n, steps, __VA_ARGS__)

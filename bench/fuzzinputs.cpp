@@ -32,8 +32,8 @@ struct Slowest {
 };
 
 // Times read(i) for every input and reports the slowest as counters.
-void timeEach(benchmark::State& state, const char* loop, int count, const std::function<qsizetype(int)>& sizeOf,
-              const std::function<void(int)>& read)
+void timeEach(benchmark::State& state, const char* loop, int count,
+              const std::function<qsizetype(int)>& sizeOf, const std::function<void(int)>& read)
 {
     Slowest slowest;
     double total = 0;
@@ -124,7 +124,8 @@ void BM_DamagedStyleSheets(benchmark::State& state)
         state, "css", int(sheets.size()), [&](int i) { return sheets[i].size(); },
         [&](int i) {
             const auto sheet = tuvo::TCSSstylesheet::CreateFromString(sheets[i]);
-            benchmark::DoNotOptimize(sheet.MatchingRules(tuvo::ParseSelector(u"body div.indi span.LASTNAME")).size());
+            benchmark::DoNotOptimize(
+                sheet.MatchingRules(tuvo::ParseSelector(u"body div.indi span.LASTNAME")).size());
         });
 }
 BENCHMARK(BM_DamagedStyleSheets)->Iterations(1)->Unit(benchmark::kMillisecond);

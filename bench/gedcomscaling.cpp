@@ -58,7 +58,8 @@ TUVO_SCALING("gedcom/generated-persons", 2000, 3, [](std::int64_t n) {
 });
 
 TUVO_SCALING("gedcom/cont-chain", 2000, 3, [](std::int64_t n) {
-    return readGedcomBytes(framed("0 @N1@ NOTE first\n" + QByteArray("1 CONT a line of the note\n").repeated(n)));
+    return readGedcomBytes(
+        framed("0 @N1@ NOTE first\n" + QByteArray("1 CONT a line of the note\n").repeated(n)));
 });
 
 TUVO_SCALING("gedcom/conc-chain", 2000, 3, [](std::int64_t n) {

@@ -40,7 +40,9 @@ QString spans(std::int64_t count, const char* classPrefix, int classes)
 {
     QString body;
     for (std::int64_t i = 0; i < count; ++i)
-        body += QStringLiteral("<span class=\"%1%2\">NAME</span>").arg(QLatin1String(classPrefix)).arg(i % classes);
+        body += QStringLiteral("<span class=\"%1%2\">NAME</span>")
+                    .arg(QLatin1String(classPrefix))
+                    .arg(i % classes);
     return body;
 }
 
@@ -48,9 +50,10 @@ QString spans(std::int64_t count, const char* classPrefix, int classes)
 TUVO_SCALING("css/ordinary-rules", 1000, 3, [](std::int64_t n) {
     QString text;
     for (std::int64_t i = 0; i < n; ++i)
-        text += QStringLiteral("/* rule %1 */\n.indi[flag%1] .C%1:before { font-family:\"Arial\"; font-size:9pt; "
-                               "color:rgb(1, 2, 3); padding:1mm 2mm; content:\"x; {y}\" }\n")
-                    .arg(i);
+        text +=
+            QStringLiteral("/* rule %1 */\n.indi[flag%1] .C%1:before { font-family:\"Arial\"; font-size:9pt; "
+                           "color:rgb(1, 2, 3); padding:1mm 2mm; content:\"x; {y}\" }\n")
+                .arg(i);
     return parseSheet(text);
 });
 
@@ -71,11 +74,13 @@ TUVO_SCALING("css/nested-parentheses", 20000, 3, [](std::int64_t n) {
 
 // n items of a dozen classes under a sheet of a dozen rules: the shape of real templates.
 TUVO_SCALING("layout/ordinary-template", 200, 3, [](std::int64_t n) {
-    QString styles = QStringLiteral("body { font-family:\"Tahoma\"; font-size:9pt }\n"
-                                    ".indi { -tuvo-define:male \"SEX=&quot;M&quot;\"; background-color:#DBE5F1 }\n"
-                                    ".indi[male] { border-color:#0000a0; color:#0000a0 }\n");
+    QString styles =
+        QStringLiteral("body { font-family:\"Tahoma\"; font-size:9pt }\n"
+                       ".indi { -tuvo-define:male \"SEX=&quot;M&quot;\"; background-color:#DBE5F1 }\n"
+                       ".indi[male] { border-color:#0000a0; color:#0000a0 }\n");
     for (int c = 0; c < 12; ++c)
-        styles += QStringLiteral(".C%1 { font-weight:bold; padding:1mm }\n.C%1:before { content:\", \" }\n").arg(c);
+        styles +=
+            QStringLiteral(".C%1 { font-weight:bold; padding:1mm }\n.C%1:before { content:\", \" }\n").arg(c);
     return readLayout(layoutDocument(styles, QStringLiteral("<div class=\"layoutblock indi\"><div>")
                                                  + spans(n, "C", 12) + QStringLiteral("</div></div>")));
 });
@@ -102,10 +107,11 @@ TUVO_SCALING("layout/flag-defined-repeatedly", 200, 3, [](std::int64_t n) {
 
 // A sort list of n entries that each make a subheader.
 TUVO_SCALING("layout/long-sort-list", 1000, 3, [](std::int64_t n) {
-    const QString options = QStringLiteral("<div class=\"options\" id=\"%1\"><div class=\"sort\">")
-                                .arg(tuvo::GraphTypeName(tuvo::gtIndiList))
-                            + QStringLiteral("<span class=\"createsubheader descending\">LASTNAME</span>").repeated(n)
-                            + QStringLiteral("</div></div>");
+    const QString options =
+        QStringLiteral("<div class=\"options\" id=\"%1\"><div class=\"sort\">")
+            .arg(tuvo::GraphTypeName(tuvo::gtIndiList))
+        + QStringLiteral("<span class=\"createsubheader descending\">LASTNAME</span>").repeated(n)
+        + QStringLiteral("</div></div>");
     return readLayout(layoutDocument(QString(), options));
 });
 
@@ -113,8 +119,8 @@ TUVO_SCALING("layout/long-sort-list", 1000, 3, [](std::int64_t n) {
 TUVO_SCALING("layout/deep-nesting", 1000, 3, [](std::int64_t n) {
     return readLayout(layoutDocument(QStringLiteral("span { color:red }"),
                                      QStringLiteral("<div class=\"layoutblock indi\">")
-                                         + QStringLiteral("<div>").repeated(n) + QStringLiteral("</div>").repeated(n)
-                                         + QStringLiteral("</div>")));
+                                         + QStringLiteral("<div>").repeated(n)
+                                         + QStringLiteral("</div>").repeated(n) + QStringLiteral("</div>")));
 });
 
 } // namespace

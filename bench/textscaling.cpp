@@ -47,8 +47,8 @@ tuvo::bench::ScalingRun measureLinkLines(const QString& description)
     };
 }
 
-const QString kOrdinaryHelp = QStringLiteral(
-    "Ask the <A HREF=\"parish:12\">parish of St. Marien</A> for <B>the register</B> of 1850 &amp; later.<br>");
+const QString kOrdinaryHelp = QStringLiteral("Ask the <A HREF=\"parish:12\">parish of St. Marien</A> for "
+                                             "<B>the register</B> of 1850 &amp; later.<br>");
 
 TUVO_SCALING("help/ordinary", 2000, 3, [](std::int64_t n) { return readHelp(repeatedTo(kOrdinaryHelp, n)); });
 TUVO_SCALING("help/ampersand-runs", 20000, 3,
@@ -62,14 +62,16 @@ TUVO_SCALING("help/links-read-and-written", 2000, 3, [](std::int64_t n) {
 });
 
 TUVO_SCALING("linklines/ordinary", 2000, 3, [](std::int64_t n) {
-    return measureLinkLines(repeatedTo(QStringLiteral("Ask the <A HREF=\"p:12\">parish</A> for the register. "), n));
+    return measureLinkLines(
+        repeatedTo(QStringLiteral("Ask the <A HREF=\"p:12\">parish</A> for the register. "), n));
 });
 TUVO_SCALING("linklines/one-word-without-blanks", 2000, 3,
              [](std::int64_t n) { return measureLinkLines(repeatedTo(QStringLiteral("x"), n)); });
 TUVO_SCALING("linklines/blank-runs", 2000, 3,
              [](std::int64_t n) { return measureLinkLines(repeatedTo(QStringLiteral("a        "), n)); });
-TUVO_SCALING("linklines/many-tags", 2000, 3,
-             [](std::int64_t n) { return measureLinkLines(repeatedTo(QStringLiteral("<B>a</B><a>b</a>"), n)); });
+TUVO_SCALING("linklines/many-tags", 2000, 3, [](std::int64_t n) {
+    return measureLinkLines(repeatedTo(QStringLiteral("<B>a</B><a>b</a>"), n));
+});
 
 // Drawing what fits into one list item: the walk stops at the item's last line.
 TUVO_SCALING("linklines/drawn-into-an-item", 2000, 3, [](std::int64_t n) {

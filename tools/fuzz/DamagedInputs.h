@@ -94,7 +94,6 @@ private:
     std::mt19937 random_;
 };
 
-
 // Formulas of the generator (seed 99) with 1 to 6 pieces inserted, removed or replaced;
 // rng drives the mutations (the tests seed it with 4242).
 QStringList damagedFormulas(int count, std::mt19937& rng);
