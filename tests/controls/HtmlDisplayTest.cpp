@@ -159,18 +159,10 @@ public:
         return placed;
     }
 
-    void endListLine()
-    {
-        ++m_line;
-        m_x = 0;
-        m_lineStart = 0;
-    }
-    void newScreenLine()
-    {
-        ++m_line;
-        m_x = m_xindent;
-        m_lineStart = m_xindent;
-    }
+    // A list line starts at the left edge, a wrapped screen line at the indent.
+    void endListLine() { startLine(0); }
+    void newScreenLine() { startLine(m_xindent); }
+    void startLine(int x) { ++m_line, m_x = m_lineStart = x; }
 
     const TextWidth& m_measure;
     int m_width, m_xindent, m_height, m_lineHeight;
