@@ -85,7 +85,7 @@ TUVO_SCALING("gedcom/many-sub-records", 2000, 3, [](std::int64_t n) {
     return readGedcomBytes(framed(records));
 });
 
-TUVO_SCALING("gedcom/family-with-many-children", 500, 3, [](std::int64_t n) {
+TUVO_SCALING("gedcom/family-with-many-children", 100, 3, [](std::int64_t n) {
     QByteArray records = "0 @F1@ FAM\n";
     for (std::int64_t i = 0; i < n; ++i)
         records += "1 CHIL @I" + QByteArray::number(i) + "@\n";

@@ -57,7 +57,7 @@ TUVO_SCALING("help/open-bracket-runs", 2000, 3,
              [](std::int64_t n) { return readHelp(repeatedTo(QStringLiteral("<"), n)); });
 TUVO_SCALING("help/deep-nesting", 2000, 3,
              [](std::int64_t n) { return readHelp(repeatedTo(QStringLiteral("<B><I>"), n)); });
-TUVO_SCALING("help/links-read-and-written", 2000, 3, [](std::int64_t n) {
+TUVO_SCALING("help/links-read-and-written", 2000, 2, [](std::int64_t n) {
     return readHelp(repeatedTo(QStringLiteral("<A HREF=\"t:1\">x</A> y "), n), true);
 });
 
