@@ -10,55 +10,58 @@
 
 namespace tuvo::HTMLdisplay {
 
-void GetHTMLpiece(QString& s, QString& first, QString& href)
+namespace {
+
+// GetHTMLpiece on the text from pos on; pos moves past the piece. Only the piece itself is
+// copied, so a line of many tags costs its length, not its length for every tag.
+void takePiece(QStringView s, qsizetype& pos, QString& first, QString& href)
 {
     first.clear();
     href.clear();
-    if (s.startsWith(u'<')) {
-        qsizetype tagEnd = s.indexOf(u'>');
+    if (pos >= s.size())
+        return;
+    if (s[pos] == u'<') {
+        qsizetype tagEnd = s.indexOf(u'>', pos);
         if (tagEnd < 0)
             tagEnd = s.size();
-        if (s.size() < 2 || (s[1] != u'A' && s[1] != u'a')) {
-            s = s.mid(tagEnd + 1);
+        if (pos + 1 >= s.size() || (s[pos + 1] != u'A' && s[pos + 1] != u'a')) {
+            pos = tagEnd + 1;
             return;
         }
-        // The attribute text starts after "<A ".
-        const QString attributes = s.mid(3, tagEnd - 3);
-        const qsizetype hrefAt = attributes.indexOf(QStringLiteral("HREF=\""));
+        // The attribute text starts after "<A "; a tag as short as "<A>" has none.
+        const QStringView attributes = s.mid(pos + 3, qMax<qsizetype>(0, tagEnd - pos - 3));
+        const qsizetype hrefAt = attributes.indexOf(u"HREF=\"");
         if (hrefAt >= 0)
-            href = attributes.mid(hrefAt + 6, attributes.size() - 7);
+            href = attributes.mid(hrefAt + 6, qMax<qsizetype>(0, attributes.size() - 7)).toString();
         else
-            href = attributes;
-        const QString rest = s.mid(tagEnd + 1);
-        const qsizetype close = rest.indexOf(QStringLiteral("</A>"), 0, Qt::CaseInsensitive);
+            href = attributes.toString();
+        const qsizetype textStart = qMin(tagEnd + 1, s.size());
+        const qsizetype close = s.indexOf(u"</A>", textStart, Qt::CaseInsensitive);
         if (close < 0) {
-            first = rest;
-            s.clear();
+            first = s.mid(textStart).toString();
+            pos = s.size();
         } else {
-            first = rest.left(close);
-            s = rest.mid(close + 4);
+            first = s.mid(textStart, close - textStart).toString();
+            pos = close + 4;
         }
         return;
     }
-    const qsizetype tag = s.indexOf(u'<');
-    if (tag < 0) {
-        first = s;
-        s.clear();
-        return;
-    }
-    first = s.left(tag);
-    s = s.mid(tag);
+    const qsizetype tag = s.indexOf(u'<', pos);
+    const qsizetype end = tag < 0 ? s.size() : tag;
+    first = s.mid(pos, end - pos).toString();
+    pos = end;
+}
+
+} // namespace
+
+void GetHTMLpiece(QString& s, QString& first, QString& href)
+{
+    qsizetype pos = 0;
+    takePiece(s, pos, first, href);
+    s = pos >= s.size() ? QString() : s.mid(pos);
 }
 
 namespace {
-
-QString withoutLeadingBlanks(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] <= u' ')
-        ++i;
-    return text.mid(i);
-}
 
 // Walks the pieces of the lines over screen lines; measuring and drawing share it so
 // that both wrap alike.
@@ -81,41 +84,29 @@ public:
     bool listLineFits() const { return !m_drawing || (m_line + 1) * m_lineHeight <= m_height; }
 
     // Places a piece; answers where its first part went, if anywhere.
-    bool fit(QString t, PieceStyle style, std::vector<DrawnRun>* runs, int* startLine, int* startX)
+    bool fit(const QString& piece, PieceStyle style, std::vector<DrawnRun>* runs, int* startLine, int* startX)
     {
         bool placed = false;
+        QStringView t(piece);
         while (!t.isEmpty()) {
             if (!lineFits())
                 return placed;
-            QString remainder;
-            while (m_measure(t, style) + m_x >= m_width) {
-                const qsizetype space = t.lastIndexOf(u' ');
-                if (space >= 0) {
-                    remainder.prepend(t.mid(space));
-                    t.truncate(space);
-                } else if (m_x > m_lineStart) {
-                    newScreenLine();
-                    t += remainder;
-                    remainder.clear();
-                    if (!lineFits())
-                        return placed;
-                } else if (t.size() > 1) {
-                    remainder.prepend(t.back());
-                    t.chop(1);
-                } else {
-                    // One character per line at least, however narrow the rectangle.
-                    break;
-                }
-            }
+            const qsizetype take = breakAt(t, style);
+            if (take < 0)
+                return placed;
             if (!placed) {
                 placed = true;
                 *startLine = m_line;
                 *startX = m_x;
             }
-            if (runs && !t.isEmpty())
-                runs->push_back({m_line, m_x, t, style});
-            m_x += m_measure(t, style) + (m_drawing ? 1 : 0);
-            t = withoutLeadingBlanks(remainder);
+            const QStringView part = t.left(take);
+            if (runs && !part.isEmpty())
+                runs->push_back({m_line, m_x, part.toString(), style});
+            m_x += width(part, style) + (m_drawing ? 1 : 0);
+            qsizetype next = take;
+            while (next < t.size() && t[next] <= u' ')
+                ++next;
+            t = t.mid(next);
             if (!t.isEmpty())
                 newScreenLine();
         }
@@ -133,6 +124,71 @@ public:
     int x() const { return m_x; }
 
 private:
+    int width(QStringView text, PieceStyle style) const { return m_measure(text.toString(), style); }
+    bool fitsAt(QStringView t, qsizetype length, PieceStyle style) const
+    {
+        return width(t.left(length), style) + m_x < m_width;
+    }
+
+    // The longest start of t that fits on the rest of this screen line: -1 when not even
+    // nothing fits. Widths of a text's starts never shrink as characters are added, so the
+    // length is found by doubling and halving, measuring starts no longer than twice the
+    // answer: a long piece costs about its length over all its screen lines, not its length
+    // on each of them.
+    qsizetype longestFitting(QStringView t, PieceStyle style) const
+    {
+        if (!fitsAt(t, 0, style))
+            return -1;
+        qsizetype fitting = 0;
+        qsizetype tooLong = t.size() + 1;
+        for (qsizetype probe = 1;; probe *= 2) {
+            if (probe >= t.size()) {
+                if (fitsAt(t, t.size(), style))
+                    return t.size();
+                tooLong = t.size();
+                break;
+            }
+            if (!fitsAt(t, probe, style)) {
+                tooLong = probe;
+                break;
+            }
+            fitting = probe;
+        }
+        while (tooLong - fitting > 1) {
+            const qsizetype middle = fitting + (tooLong - fitting) / 2;
+            if (fitsAt(t, middle, style))
+                fitting = middle;
+            else
+                tooLong = middle;
+        }
+        return fitting;
+    }
+
+    // How much of t goes on this screen line: all of it when it fits; else up to its last
+    // blank that fits (the blank and what follows wrap); else, when the line holds text
+    // already, the whole of t moves to a new screen line; else the characters that fit,
+    // one at least (none when t starts with a blank). -1 when the new screen line does not
+    // fit into the height.
+    qsizetype breakAt(QStringView t, PieceStyle style)
+    {
+        while (true) {
+            const qsizetype fitting = longestFitting(t, style);
+            if (fitting == t.size())
+                return fitting;
+            if (fitting >= 0) {
+                const qsizetype blank = t.left(fitting + 1).lastIndexOf(u' ');
+                if (blank >= 0)
+                    return blank;
+            }
+            if (m_x <= m_lineStart)
+                return t[0] == u' ' ? 0 : qMax<qsizetype>(1, fitting);
+            // Once: the new screen line holds no text yet.
+            newScreenLine();
+            if (!lineFits())
+                return -1;
+        }
+    }
+
     void newScreenLine()
     {
         ++m_line;
@@ -157,11 +213,11 @@ int measureLines(const QStringList& sl, int xindent, int width, const TextWidth&
 {
     LineWalker walker(measure, width, xindent);
     for (const QString& listLine : sl) {
-        QString s = listLine;
-        while (!s.isEmpty()) {
+        qsizetype pos = 0;
+        while (pos < listLine.size()) {
             QString first;
             QString href;
-            GetHTMLpiece(s, first, href);
+            takePiece(listLine, pos, first, href);
             int startLine = 0;
             int startX = 0;
             walker.fit(decodeHtmlLite(first), PieceStyle::Regular, nullptr, &startLine, &startX);
@@ -181,11 +237,11 @@ LinkLineLayout layoutLines(const QStringList& sl, int xindent, QSize rect, int l
     for (const QString& listLine : sl) {
         if (!walker.listLineFits())
             break;
-        QString s = listLine;
-        while (!s.isEmpty()) {
+        qsizetype pos = 0;
+        while (pos < listLine.size()) {
             QString first;
             QString href;
-            GetHTMLpiece(s, first, href);
+            takePiece(listLine, pos, first, href);
             int startLine = 0;
             int startX = 0;
             if (!href.isEmpty()) {

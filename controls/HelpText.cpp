@@ -8,6 +8,11 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <algorithm>
+#include <limits>
+#include <queue>
+#include <set>
+
 namespace tuvo::HelpPanel {
 
 void TLinkList::Add(int start, int length, const QString& href)
@@ -45,13 +50,16 @@ QString ReplaceHTMLchars(const QString& s)
 {
     QString result;
     result.reserve(s.size());
+    // Once no ";" is left, none is left for any later "&" either: the rest is searched once.
+    qsizetype end = 0;
     qsizetype i = 0;
     while (i < s.size()) {
         if (s[i] != u'&') {
             result += s[i++];
             continue;
         }
-        const qsizetype end = s.indexOf(u';', i + 1);
+        if (end >= 0 && end <= i)
+            end = s.indexOf(u';', i + 1);
         if (end < 0) {
             ++i; // a lone "&" is dropped, the text after it kept
             continue;
@@ -59,7 +67,9 @@ QString ReplaceHTMLchars(const QString& s)
         const QString name = s.mid(i + 1, end - i - 1).toLower();
         if (name == u"nbsp") {
             result += u' ';
-        } else {
+        } else if (!name.contains(u'&')) {
+            // One of the four entities, or dropped. A name that holds another "&" is no
+            // entity at all: decoding "&a&lt;" would otherwise keep it as "&a<".
             const QString entity = u'&' + name + u';';
             const QString decoded = decodeHtmlLite(entity);
             if (decoded != entity)
@@ -214,18 +224,36 @@ void Reader::AddHTML(QStringView s, const ReadState& state, int depth)
         setParagraph(state);
         return;
     }
+    // The next ">" of the text; s only ever loses characters at its front, so once there is
+    // none, a run of "<" without ">" does not search the rest again for every "<".
+    const QChar* nextClose = nullptr;
+    bool noClose = false;
+    // Plain text and the "<" of unknown tags go into the document together when a tag or
+    // the end comes: one insertion instead of one for every "<" of a long run.
+    QString plain;
+    auto flush = [&] {
+        if (!plain.isEmpty())
+            AddText(plain, state);
+        plain.clear();
+    };
     while (!s.isEmpty()) {
         const qsizetype open = s.indexOf(u'<');
         if (open < 0) {
-            AddText(ReplaceHTMLchars(s.toString()), state);
+            plain += ReplaceHTMLchars(s.toString());
+            flush();
             setParagraph(state);
             return;
         }
         if (open > 0) {
-            AddText(ReplaceHTMLchars(s.left(open).toString()), state);
+            plain += ReplaceHTMLchars(s.left(open).toString());
             s = s.mid(open);
         }
-        const qsizetype close = s.indexOf(u'>');
+        if (!noClose && (!nextClose || nextClose < s.data())) {
+            const qsizetype at = s.indexOf(u'>');
+            noClose = at < 0;
+            nextClose = noClose ? nullptr : s.data() + at;
+        }
+        const qsizetype close = noClose ? -1 : nextClose - s.data();
         const QStringView tag = close < 0 ? s : s.left(close + 1);
         const QStringView rest = close < 0 ? QStringView() : s.mid(close + 1);
         const QStringView inner = close < 0 ? s.mid(1) : s.mid(1, close - 1);
@@ -239,6 +267,19 @@ void Reader::AddHTML(QStringView s, const ReadState& state, int depth)
             return text;
         };
 
+        const bool known = [&] {
+            for (const char* name :
+                 {"FOCUS", "BR", "A", "B", "I", "SMALL", "CENTER", "LI", "DIV ALIGN=RIGHT", "H1"})
+                if (startsWithTag(inner, name))
+                    return true;
+            return !inner.isEmpty() && inner[0].isDigit();
+        }();
+        if (!known) {
+            plain += u'<';
+            s = s.mid(1);
+            continue;
+        }
+        flush();
         if (startsWithTag(inner, "FOCUS")) {
             AddLink(tag.toString(), QStringLiteral("1"), state);
             s = rest;
@@ -281,14 +322,12 @@ void Reader::AddHTML(QStringView s, const ReadState& state, int depth)
             heading.bold = true;
             heading.size += 2;
             AddHTML(text, heading, depth + 1);
-        } else if (!inner.isEmpty() && inner[0].isDigit()) {
+        } else {
             readTopicReference(inner.toString(), state);
             s = rest;
-        } else {
-            AddText(QStringLiteral("<"), state);
-            s = s.mid(1);
         }
     }
+    flush();
 }
 
 struct RunKey {
@@ -305,7 +344,48 @@ RunKey keyOf(const QTextCharFormat& format)
             format.fontUnderline()};
 }
 
-QString wrapRun(const QString& text, const RunKey& key, int start, const TLinkList& links)
+// GetRefFromPos for positions asked in ascending order, as the writer walks the document:
+// each link enters and leaves the set of links around the position once, so a text of
+// many links costs their number, not their number for every run. A position before the
+// last one asked is answered by the list itself.
+class LinksInOrder {
+public:
+    explicit LinksInOrder(const TLinkList& links) : m_links(links)
+    {
+        for (int i = 0; i < links.Count(); ++i)
+            m_byStart.push_back(i);
+        std::stable_sort(m_byStart.begin(), m_byStart.end(),
+                         [&](int a, int b) { return links[a].start < links[b].start; });
+    }
+
+    QString GetRefFromPos(int p)
+    {
+        if (p < m_last)
+            return m_links.GetRefFromPos(p);
+        m_last = p;
+        for (; m_next < m_byStart.size() && m_links[m_byStart[m_next]].start <= p; ++m_next) {
+            const int i = m_byStart[m_next];
+            m_around.insert(i);
+            m_byEnd.push({m_links[i].start + m_links[i].length, i});
+        }
+        while (!m_byEnd.empty() && m_byEnd.top().first <= p) {
+            m_around.erase(m_byEnd.top().second);
+            m_byEnd.pop();
+        }
+        // The first link of the list that holds the position.
+        return m_around.empty() ? QString() : m_links[*m_around.begin()].href;
+    }
+
+private:
+    const TLinkList& m_links;
+    std::vector<int> m_byStart;
+    std::size_t m_next = 0;
+    std::set<int> m_around;
+    std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> m_byEnd;
+    int m_last = std::numeric_limits<int>::min();
+};
+
+QString wrapRun(const QString& text, const RunKey& key, int start, LinksInOrder& links)
 {
     QString run = escapeHtmlLite(text);
     if (key.underline) {
@@ -322,7 +402,7 @@ QString wrapRun(const QString& text, const RunKey& key, int start, const TLinkLi
     return run;
 }
 
-QString paragraphRuns(const QTextBlock& block, const TLinkList& links)
+QString paragraphRuns(const QTextBlock& block, LinksInOrder& links)
 {
     QString paragraph;
     QString text;
@@ -369,9 +449,10 @@ void HelpToRichEdit(const QString& s, const QFont& font, const QColor& color, QT
 
 QString RichEditToHelp(const QTextDocument& document, const TLinkList& linklist)
 {
+    LinksInOrder links(linklist);
     QString result;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QString paragraph = paragraphRuns(block, linklist);
+        QString paragraph = paragraphRuns(block, links);
         if (block == document.lastBlock()) {
             result += paragraph; // text after the last paragraph end goes unwrapped
             break;

@@ -4,6 +4,7 @@
 #include "platform/HtmlLite.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -30,11 +31,15 @@ QString removeComments(QStringView text)
     QString out;
     out.reserve(text.size());
     bool inQuote = false;
+    // The next "*/" found so far. Once none is left, every later "/*" is unterminated too,
+    // so the text after it is searched only once however many "/*" follow.
+    qsizetype nextEnd = 0;
     qsizetype i = 0;
     while (i < text.size()) {
         if (!inQuote && text[i] == u'/' && i + 1 < text.size() && text[i + 1] == u'*') {
-            const qsizetype end = text.indexOf(u"*/", i + 2);
-            i = end < 0 ? i + 4 : end + 2;
+            if (nextEnd >= 0 && nextEnd < i + 2)
+                nextEnd = text.indexOf(u"*/", i + 2);
+            i = nextEnd < 0 ? i + 4 : nextEnd + 2;
             continue;
         }
         if (togglesQuote(text, i))
@@ -360,8 +365,67 @@ void TCSSstylesheet::ParseFromString(const QString& text)
         rule.declarations = std::make_unique<TCSSdeclarations>();
         rule.declarations->ParseFromString(sheet.mid(open + 1, close - open - 1));
         rules.push_back(std::move(rule));
+        indexNewRules();
         start = close + 1;
     }
+}
+
+void TCSSstylesheet::indexNewRules()
+{
+    for (; m_indexed < int(rules.size()); ++m_indexed)
+        indexRule(m_indexed);
+}
+
+void TCSSstylesheet::indexRule(int number)
+{
+    const TCSSselector& parts = rules[std::size_t(number)].selectorparts;
+    auto last = [&](auto has) {
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+            if (has(*it))
+                return &*it;
+        return static_cast<const SelectorPart*>(nullptr);
+    };
+    if (const SelectorPart* part = last([](const SelectorPart& p) { return !p.cls.isEmpty(); }))
+        m_byClass[part->cls].push_back(number);
+    else if (const SelectorPart* part = last([](const SelectorPart& p) { return p.element != u'*'; }))
+        m_byElement[part->element].push_back(number);
+    else if (const SelectorPart* part = last([](const SelectorPart& p) { return !p.id.isEmpty(); }))
+        m_byId[part->id].push_back(number);
+    else
+        m_unkeyed.push_back(number);
+}
+
+std::vector<TCSSmatch> TCSSstylesheet::MatchingRules(const TCSSselector& context) const
+{
+    std::vector<int> candidates = m_unkeyed;
+    auto add = [&](const QHash<QString, std::vector<int>>& index, const QString& key) {
+        const auto it = index.constFind(key);
+        if (it != index.constEnd())
+            candidates.insert(candidates.end(), it->begin(), it->end());
+    };
+    for (const SelectorPart& part : context) {
+        if (!part.cls.isEmpty())
+            add(m_byClass, part.cls);
+        add(m_byElement, part.element);
+        if (!part.id.isEmpty())
+            add(m_byId, part.id);
+    }
+    for (int number = m_indexed; number < int(rules.size()); ++number)
+        candidates.push_back(number);
+    // Source order is the cascade order; a context naming one class twice finds its rules twice.
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+    std::vector<TCSSmatch> matches;
+    for (int number : candidates) {
+        const TCSSruleset& rule = rules[std::size_t(number)];
+        TCSSmatch match;
+        if (ParsedContextMatchesSelector(context, rule.selectorparts, &match.flags, &match.pseudoelement)) {
+            match.rule = &rule;
+            matches.push_back(std::move(match));
+        }
+    }
+    return matches;
 }
 
 // ---- selectors

@@ -3,6 +3,7 @@
 #include "layout/LiveCount.h"
 #include "platform/Color.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -84,14 +85,39 @@ struct TCSSruleset {
     TLiveCount<debugCSSrulesetcount> live_;
 };
 
+// A rule set that applies to an element, with the flags and pseudo-elements its selector
+// returned.
+struct TCSSmatch {
+    const TCSSruleset* rule = nullptr;
+    QString flags;
+    QString pseudoelement;
+};
+
 class TCSSstylesheet {
 public:
     static TCSSstylesheet CreateFromString(const QString& text);
     // Appends the rule sets of text, in source order.
     void ParseFromString(const QString& text);
 
+    // The rule sets whose selector matches the context, in source order: the same as
+    // trying every rule set, but only those are tried that share a class, element or id
+    // with the context (or have none of them), so that large sheets on large files do not
+    // cost rules times elements.
+    std::vector<TCSSmatch> MatchingRules(const TCSSselector& context) const;
+
     std::vector<TCSSruleset> rules;
     TLiveCount<debugCSSstylesheetcount> live_;
+
+private:
+    void indexNewRules();
+    void indexRule(int number);
+
+    // Rule numbers by the one selector part that must find its like in any context the
+    // rule matches: its last part with a class, else its last with an element, else its
+    // last with an id; rules with no such part match by their shape alone.
+    QHash<QString, std::vector<int>> m_byClass, m_byElement, m_byId;
+    std::vector<int> m_unkeyed;
+    int m_indexed = 0; // rules appended directly to `rules` are tried on every element
 };
 
 struct TCSSnamedcolor {

@@ -327,6 +327,49 @@ void TRenderFrame::ApplyCSS(const TCSSdeclaration& d, QStringList* conditions, Q
 
 namespace {
 
+// The flags an element has defined so far ("-tuvo-define name condition", in definition
+// order) and the conditional copies of its style made for them. A rule for the flag F
+// targets, for every definition named F, the copy for that definition's condition, made
+// from the basic style when missing; the last one wins. A definition met again finds its
+// copy made already, so each rule looks only at the definitions that are new since the
+// last rule for F, and a flag defined many times costs no more than its definitions.
+template <class Style>
+class FlagTargets {
+public:
+    QStringList conditions, flagnames;
+
+    // Null when the flags are empty or name no definition: the basic style is the target.
+    // make(condition) appends a copy of the basic style in its present state.
+    template <class Make>
+    Style* target(const QString& flags, Make make)
+    {
+        if (flags.isEmpty())
+            return nullptr;
+        for (; m_seen < flagnames.size(); ++m_seen)
+            m_byName[flagnames[m_seen]].definitions.push_back(m_seen);
+        const auto named = m_byName.find(flags);
+        if (named == m_byName.end())
+            return nullptr;
+        Named& definitions = *named;
+        for (; definitions.made < definitions.definitions.size(); ++definitions.made) {
+            const QString& condition = conditions[definitions.definitions[definitions.made]];
+            Style*& copy = m_copies[condition];
+            if (!copy)
+                copy = make(condition);
+        }
+        return m_copies.value(conditions[definitions.definitions.back()]);
+    }
+
+private:
+    struct Named {
+        std::vector<qsizetype> definitions;
+        std::size_t made = 0;
+    };
+    QHash<QString, Named> m_byName;
+    QHash<QString, Style*> m_copies;
+    qsizetype m_seen = 0;
+};
+
 std::unique_ptr<TRenderContent> CreateFromXmlNode(const pugi::xml_node& element, const TCSSstylesheet& sheet,
                                                   const QString& area)
 {
@@ -350,31 +393,20 @@ std::unique_ptr<TRenderContent> CreateFromXmlNode(const pugi::xml_node& element,
                 item->infostr += d.FValueText + QStringLiteral(".<NEWLINE>");
     }
 
-    const TCSSselector contextParts = ParseSelector(context);
-    QStringList conditions, flagnames;
-    for (const TCSSruleset& rule : sheet.rules) {
-        QString flags, pseudo;
-        if (!ParsedContextMatchesSelector(contextParts, rule.selectorparts, &flags, &pseudo))
-            continue;
+    FlagTargets<TRenderFont> defined;
+    for (const TCSSmatch& match : sheet.MatchingRules(ParseSelector(context))) {
+        const TCSSruleset& rule = *match.rule;
+        const QString& flags = match.flags;
+        const QString& pseudo = match.pseudoelement;
         TRenderFont* target = &item->basicfont;
-        for (qsizetype i = 0; !flags.isEmpty() && i < flagnames.size(); ++i) {
-            if (flagnames[i] != flags)
-                continue;
-            if (!item->conditionalfonts)
-                item->conditionalfonts = std::make_unique<TConditionalRenderFonts>();
-            TConditionalRenderfont* found = nullptr;
-            for (const auto& entry : item->conditionalfonts->items)
-                if (entry->condition == conditions[i]) {
-                    found = entry.get();
-                    break;
-                }
-            if (!found) {
-                auto copy = std::make_unique<TRenderFont>();
-                copy->Assign(item->basicfont);
-                found = item->conditionalfonts->Add(conditions[i], std::move(copy));
-            }
-            target = found->renderfont.get();
-        }
+        if (TRenderFont* copy = defined.target(flags, [&](const QString& condition) {
+                if (!item->conditionalfonts)
+                    item->conditionalfonts = std::make_unique<TConditionalRenderFonts>();
+                auto font = std::make_unique<TRenderFont>();
+                font->Assign(item->basicfont);
+                return item->conditionalfonts->Add(condition, std::move(font))->renderfont.get();
+            }))
+            target = copy;
         if (pseudo == QLatin1String("before") || pseudo == QLatin1String("after")) {
             TRenderPrefix& affix = pseudo == QLatin1String("before") ? item->prefix : item->postfix;
             for (const TCSSdeclaration& d : rule.declarations->items) {
@@ -396,7 +428,7 @@ std::unique_ptr<TRenderContent> CreateFromXmlNode(const pugi::xml_node& element,
                     for (const auto& entry : item->conditionalfonts->items)
                         applyFontCSS(*entry->renderfont, d);
             } else if (d.FpropertyName == QLatin1String("-tuvo-define")) {
-                defineFlag(d, &conditions, &flagnames);
+                defineFlag(d, &defined.conditions, &defined.flagnames);
             } else if (d.FpropertyName == QLatin1String("display")) {
                 if (unescape(d.GetValue(0)) == QLatin1String("inline-block") && !item->frame)
                     item->frame = std::make_unique<TRenderFrame>();
@@ -444,32 +476,19 @@ void TRenderContents::LoadFromXMLnode(const pugi::xml_node& block, const QString
     }
 
     const TCSSselector context = ParseSelector(QString(QStringLiteral("body div.") + area));
-    QStringList conditions, flagnames;
-    for (const TCSSruleset& rule : sheet.rules) {
-        QString flags;
-        if (!ParsedContextMatchesSelector(context, rule.selectorparts, &flags))
-            continue;
+    FlagTargets<TRenderFrame> defined;
+    for (const TCSSmatch& match : sheet.MatchingRules(context)) {
         TRenderFrame* target = &basicframe;
-        for (qsizetype i = 0; !flags.isEmpty() && i < flagnames.size(); ++i) {
-            if (flagnames[i] != flags)
-                continue;
-            if (!conditionalframes)
-                conditionalframes = std::make_unique<TConditionalRenderFrames>();
-            TConditionalRenderFrame* found = nullptr;
-            for (const auto& entry : conditionalframes->items)
-                if (entry->condition == conditions[i]) {
-                    found = entry.get();
-                    break;
-                }
-            if (!found) {
-                auto copy = std::make_unique<TRenderFrame>();
-                copy->Assign(basicframe);
-                found = conditionalframes->Add(conditions[i], std::move(copy));
-            }
-            target = found->renderframe.get();
-        }
-        for (const TCSSdeclaration& d : rule.declarations->items)
-            target->ApplyCSS(d, &conditions, &flagnames);
+        if (TRenderFrame* copy = defined.target(match.flags, [&](const QString& condition) {
+                if (!conditionalframes)
+                    conditionalframes = std::make_unique<TConditionalRenderFrames>();
+                auto frame = std::make_unique<TRenderFrame>();
+                frame->Assign(basicframe);
+                return conditionalframes->Add(condition, std::move(frame))->renderframe.get();
+            }))
+            target = copy;
+        for (const TCSSdeclaration& d : match.rule->declarations->items)
+            target->ApplyCSS(d, &defined.conditions, &defined.flagnames);
     }
 
     if (hasAttr(block, "style")) {
@@ -486,12 +505,9 @@ void TRenderContents::LoadFromXMLnode(const pugi::xml_node& block, const QString
 void TRenderConnector::LoadFromXMLnode(const QString& kindname, const TCSSstylesheet& sheet)
 {
     linkstyle = kindname == QLatin1String("AncestorsPage") ? clPerpendicularHFirst : clHintedY;
-    const TCSSselector context = ParseSelector(u"body .lines");
-    for (const TCSSruleset& rule : sheet.rules) {
-        QString flags;
-        if (!ParsedContextMatchesSelector(context, rule.selectorparts, &flags))
-            continue;
-        for (const TCSSdeclaration& d : rule.declarations->items) {
+    for (const TCSSmatch& match : sheet.MatchingRules(ParseSelector(u"body .lines"))) {
+        const QString& flags = match.flags;
+        for (const TCSSdeclaration& d : match.rule->declarations->items) {
             if (d.FpropertyName == QLatin1String("border-width")) {
                 linewidth = float(roundToInt(d.GetValueAsMM(0) * 10));
             } else if (d.FpropertyName == QLatin1String("border-radius")) {
@@ -529,6 +545,9 @@ void TRenderConnector::LoadFromXMLnode(const QString& kindname, const TCSSstyles
 void TSortList::LoadFromXMLnode(const pugi::xml_node& division)
 {
     Clear();
+    // Subheaders are numbered here as AddSort numbers them, without AddSort counting the
+    // list again for every entry of a long one.
+    int subheaders = 0;
     for (pugi::xml_node child : division.children()) {
         if (child.type() != pugi::node_element)
             continue;
@@ -538,7 +557,11 @@ void TSortList::LoadFromXMLnode(const pugi::xml_node& division)
             nulls = suppressnulls;
         else if (cls.contains(QLatin1String("nullsfirst")))
             nulls = sortnullsfirst;
-        TSortEntry* entry = AddSort(ownText(child), nulls, cls.contains(QLatin1String("createsubheader")));
+        TSortEntry* entry = AddSort(ownText(child), nulls, false);
+        if (cls.contains(QLatin1String("createsubheader"))) {
+            entry->createsubheader = true;
+            entry->subheadernum = ++subheaders;
+        }
         entry->ascending = !cls.contains(QLatin1String("descending"));
     }
 }

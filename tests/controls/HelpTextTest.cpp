@@ -109,6 +109,21 @@ TEST(HelpText, ReadsLinksIntoTheLinkList)
     EXPECT_EQ(loaded.links.GetRefFromPos(7), QString());
 }
 
+// Links that overlap (a link inserted into another) and a list out of document order: each
+// underlined run takes the first link of the list that holds its first character.
+TEST(HelpText, WrittenRunsTakeTheFirstLinkOfTheListThatHoldsThem)
+{
+    Loaded loaded;
+    load(loaded, QStringLiteral("<A HREF=\"p\">ab</A><B><A HREF=\"q\">cd</A></B><A HREF=\"r\">ef</A>"));
+    TLinkList links;
+    links.Add(2, 2, QStringLiteral("wide"));
+    links.Add(4, 2, QStringLiteral("late"));
+    links.Add(0, 2, QStringLiteral("first"));
+    links.Add(0, 6, QStringLiteral("outer"));
+    EXPECT_EQ(RichEditToHelp(loaded.document, links),
+              QStringLiteral("<A HREF=\"first\">ab</A><B><A HREF=\"wide\">cd</A></B><A HREF=\"late\">ef</A><br>"));
+}
+
 TEST(HelpText, HeadingIsBoldAndTwoPointsLarger)
 {
     Loaded loaded;
@@ -193,6 +208,58 @@ TEST(HelpText, EntitiesOfPlainText)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ReplaceHTMLchars(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+// Entities read the most direct way: for every "&", look for the next ";" from there.
+QString directEntities(const QString& s)
+{
+    QString result;
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype end = s[i] == u'&' ? s.indexOf(u';', i + 1) : -2;
+        if (end == -2) {
+            result += s[i++];
+        } else if (end < 0) {
+            ++i;
+        } else {
+            const QString name = s.mid(i + 1, end - i - 1).toLower();
+            result += name == u"nbsp" ? QStringLiteral(" ")
+                      : name == u"lt" ? QStringLiteral("<")
+                      : name == u"gt" ? QStringLiteral(">")
+                      : name == u"amp" ? QStringLiteral("&")
+                      : name == u"quot" ? QStringLiteral("\"")
+                                        : QString();
+            i = end + 1;
+        }
+    }
+    return result;
+}
+
+TEST(HelpText, EntityRunsReadAsTheDirectReadingDoes)
+{
+    const QString cases[] = {
+        QStringLiteral("&").repeated(5000),
+        QStringLiteral("&").repeated(5000) + u';',
+        QStringLiteral("a&").repeated(3000) + QStringLiteral("&lt;b"),
+        QStringLiteral("&lt;&").repeated(2000),
+        QStringLiteral("&x;&").repeated(2000) + QStringLiteral("tail"),
+        QStringLiteral("&nbsp").repeated(2000) + QStringLiteral(";&amp;"),
+    };
+    for (const QString& text : cases)
+        EXPECT_EQ(ReplaceHTMLchars(text), directEntities(text)) << text.left(40).toStdString();
+}
+
+TEST(HelpText, RunsOfOpeningBracketsShowAsText)
+{
+    const QString cases[] = {
+        QStringLiteral("<").repeated(5000) + u'x',
+        QStringLiteral("<x ").repeated(2000),
+        QStringLiteral("<q").repeated(2000) + QStringLiteral(">z"),
+    };
+    for (const QString& stored : cases) {
+        Loaded loaded;
+        load(loaded, stored);
+        EXPECT_EQ(loaded.document.firstBlock().text(), stored) << stored.left(40).toStdString();
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "controls/HTMLdisplay.h"
+#include "platform/HtmlLite.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -38,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PieceCase{"<A HREF=\"x\">to the end", "to the end", "x", ""},
                       PieceCase{"<A name>text</A>", "text", "name", ""},
                       PieceCase{"&lt;B&gt; stays", "&lt;B&gt; stays", "", ""}, PieceCase{"<", "", "", ""},
-                      PieceCase{"<B", "", "", ""}));
+                      PieceCase{"<B", "", "", ""},
+                      // "<A>" has no attribute text: nothing after its ">" is taken for one.
+                      PieceCase{"<a>x</a>y", "x", "", "y"}, PieceCase{"<A", "", "", ""}));
 
 // Every character 10 pixels wide; bold ones 12, so that tests see which style measured.
 int fixedWidth(const QString& text, PieceStyle style)
@@ -98,6 +101,165 @@ INSTANTIATE_TEST_SUITE_P(Cases, NarrowRectangles,
                                            NarrowCase{"abc", 0, 0, 3}, NarrowCase{"abcdef", 50, 30, 5},
                                            NarrowCase{"  lead", 0, 1, 5},
                                            NarrowCase{"a <A HREF=\"x\">bc</A> d", 0, 1, 5}));
+
+// The wrapping as it reads most directly: measure the whole piece, then cut off a word or
+// a character at a time until the rest fits. Slow on long pieces, but plainly right; the
+// fast walker must place every run and link exactly where this one does.
+class ReferenceWalker {
+public:
+    ReferenceWalker(const TextWidth& measure, int width, int xindent, int height, int lineHeight, bool drawing)
+        : m_measure(measure), m_width(width), m_xindent(xindent), m_height(height),
+          m_lineHeight(lineHeight), m_drawing(drawing)
+    {
+    }
+
+    bool lineFits() const { return !m_drawing || (m_line + 1) * m_lineHeight < m_height; }
+    bool listLineFits() const { return !m_drawing || (m_line + 1) * m_lineHeight <= m_height; }
+
+    bool fit(QString t, PieceStyle style, std::vector<DrawnRun>& runs, int& startLine, int& startX)
+    {
+        bool placed = false;
+        while (!t.isEmpty()) {
+            if (!lineFits())
+                return placed;
+            QString remainder;
+            while (m_measure(t, style) + m_x >= m_width) {
+                const qsizetype space = t.lastIndexOf(u' ');
+                if (space >= 0) {
+                    remainder.prepend(t.mid(space));
+                    t.truncate(space);
+                } else if (m_x > m_lineStart) {
+                    newScreenLine();
+                    t += remainder;
+                    remainder.clear();
+                    if (!lineFits())
+                        return placed;
+                } else if (t.size() > 1) {
+                    remainder.prepend(t.back());
+                    t.chop(1);
+                } else {
+                    break;
+                }
+            }
+            if (!placed) {
+                placed = true;
+                startLine = m_line;
+                startX = m_x;
+            }
+            if (!t.isEmpty())
+                runs.push_back({m_line, m_x, t, style});
+            m_x += m_measure(t, style) + (m_drawing ? 1 : 0);
+            qsizetype blanks = 0;
+            while (blanks < remainder.size() && remainder[blanks] <= u' ')
+                ++blanks;
+            t = remainder.mid(blanks);
+            if (!t.isEmpty())
+                newScreenLine();
+        }
+        return placed;
+    }
+
+    // A list line starts at the left edge, a wrapped screen line at the indent.
+    void endListLine() { startLine(0); }
+    void newScreenLine() { startLine(m_xindent); }
+    void startLine(int x) { ++m_line, m_x = m_lineStart = x; }
+
+    const TextWidth& m_measure;
+    int m_width, m_xindent, m_height, m_lineHeight;
+    bool m_drawing;
+    int m_line = 0, m_x = 0, m_lineStart = 0;
+};
+
+LinkLineLayout referenceLayout(const QStringList& sl, int xindent, QSize rect, int lineHeight,
+                               const TextWidth& measure, bool drawing)
+{
+    LinkLineLayout layout;
+    ReferenceWalker walker(measure, rect.width(), xindent, rect.height(), lineHeight, drawing);
+    PieceStyle plainStyle = drawing ? PieceStyle::Bold : PieceStyle::Regular;
+    for (const QString& listLine : sl) {
+        if (!walker.listLineFits())
+            break;
+        QString s = listLine;
+        while (!s.isEmpty()) {
+            QString first, href;
+            GetHTMLpiece(s, first, href);
+            int startLine = 0, startX = 0;
+            const bool link = drawing && !href.isEmpty();
+            if (walker.fit(decodeHtmlLite(first), link ? PieceStyle::Link : plainStyle, layout.runs, startLine,
+                           startX)
+                && link) {
+                layout.links.push_back(std::make_unique<TLink>(
+                    TLink{startLine, startX, walker.m_line, walker.m_x, decodeHtmlLite(href)}));
+            }
+            if (drawing)
+                plainStyle = PieceStyle::Regular;
+        }
+        walker.endListLine();
+    }
+    layout.lines = walker.m_line;
+    return layout;
+}
+
+// Characters of different widths, so that breaks do not fall on round numbers.
+int unevenWidth(const QString& text, PieceStyle style)
+{
+    int width = 0;
+    for (QChar c : text)
+        width += c == u'i' ? 3 : c == u'm' ? 13 : c == u' ' ? 4 : 8;
+    return style == PieceStyle::Bold ? width + width / 4 : width;
+}
+
+struct WrapCase {
+    const char* name;
+    QStringList lines;
+};
+
+// Texts that made the wrapping slow (long words, long lines, many tags), with the ordinary
+// ones; small enough that the reference finishes at once.
+std::vector<WrapCase> wrapCases()
+{
+    const QString word = QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(3);
+    return {
+        {"ordinary", {QStringLiteral("Task"), QStringLiteral("Ask the <A HREF=\"p:1\">parish of St. Marien</A> "
+                                                               "for the register of 1850.")}},
+        {"one word without blanks", {QStringLiteral("T"), word}},
+        {"long line of words", {QStringLiteral("T"), QStringLiteral("mini word iii mmmm ").repeated(8)}},
+        {"blank runs", {QStringLiteral("T"), QStringLiteral("a     b      ").repeated(8)}},
+        {"leading blanks after links", {QStringLiteral("<A HREF=\"x\">x</A>   y").repeated(8)}},
+        {"long link", {QStringLiteral("T"), QStringLiteral("see <A HREF=\"h\">") + word + QStringLiteral("</A> end")}},
+        {"many tags", {QStringLiteral("<B>a</B><I>").repeated(12), QStringLiteral("<a>b</a>").repeated(12)}},
+        {"unclosed tags", {QStringLiteral("x <B y z ").repeated(10)}},
+    };
+}
+
+TEST(LinkLines, WrapAsTheDirectReadingDoes)
+{
+    const struct {
+        int width, height, xindent;
+    } rects[] = {{120, 10000, 16}, {57, 10000, 0}, {57, 95, 30}, {9, 10000, 0}, {20, 10000, 40}, {0, 300, 0}};
+    for (const WrapCase& c : wrapCases()) {
+        for (const auto& r : rects) {
+            for (const TextWidth& measure : {TextWidth(fixedWidth), TextWidth(unevenWidth)}) {
+                SCOPED_TRACE(testing::Message() << c.name << " in " << r.width << "x" << r.height << " indent "
+                                                << r.xindent);
+                const QSize size(r.width, r.height);
+                const LinkLineLayout expected = referenceLayout(c.lines, r.xindent, size, 10, measure, true);
+                const LinkLineLayout actual = layoutLines(c.lines, r.xindent, size, 10, measure);
+                EXPECT_EQ(runsOf(actual), runsOf(expected));
+                EXPECT_EQ(actual.lines, expected.lines);
+                ASSERT_EQ(actual.links.size(), expected.links.size());
+                for (std::size_t i = 0; i < actual.links.size(); ++i) {
+                    const TLink& a = *actual.links[i];
+                    const TLink& e = *expected.links[i];
+                    EXPECT_EQ(std::tie(a.startline, a.startx, a.endline, a.endx, a.href),
+                              std::tie(e.startline, e.startx, e.endline, e.endx, e.href));
+                }
+                EXPECT_EQ(measureLines(c.lines, r.xindent, r.width, measure),
+                          referenceLayout(c.lines, r.xindent, size, 10, measure, false).lines);
+            }
+        }
+    }
+}
 
 TEST(LinkLines, FirstPieceIsBoldOnlyWhenDrawing)
 {

@@ -2,88 +2,14 @@
 // tree, every node is found by its path, and mutated texts neither crash nor hang the
 // parser, the evaluator or the printers.
 #include "tests/formula/FormulaTestSupport.h"
+#include "tools/fuzz/DamagedInputs.h"
 
 #include <random>
 
 namespace tuvo {
 namespace {
 
-class FormulaGenerator {
-public:
-    explicit FormulaGenerator(unsigned seed) : random_(seed) {}
-
-    QString expression(int depth)
-    {
-        if (depth <= 0)
-            return operand();
-        switch (pick(7)) {
-        case 0:
-        case 1:
-            return expression(depth - 1) + QLatin1Char(' ') + binaryOperator() + QLatin1Char(' ')
-                   + expression(depth - 1);
-        case 2:
-            return QLatin1Char('(') + expression(depth - 1) + QLatin1Char(')');
-        case 3:
-            return call(depth);
-        case 4:
-            return operand() + QLatin1Char('%');
-        default:
-            return operand();
-        }
-    }
-
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-
-private:
-    QString operand()
-    {
-        static const char* const operands[] = {
-            "0",
-            "1",
-            "2.5",
-            "100",
-            "0.25",
-            "12345",
-            "\"\"",
-            "\"a\"",
-            "\"x,y\"",
-            "\"say \"\"hi\"\"\"",
-            "\"(\"",
-            "NAME",
-            "BIRT.DATE.YEAR",
-            "PARENTS[ALL].HUSB.LAST_NAME",
-            "TRUE",
-            "false",
-            "\"TRUE\"",
-            "\"7\"",
-        };
-        return QString::fromUtf8(operands[pick(std::size(operands))]);
-    }
-
-    QString binaryOperator()
-    {
-        static const char* const operators[] = {"+", "-", "*",  "/", "^",  "&",
-                                                "=", "<", "<=", ">", ">=", "<>"};
-        return QString::fromUtf8(operators[pick(std::size(operators))]);
-    }
-
-    QString call(int depth)
-    {
-        static const char* const names[] = {"IF",    "AND",  "OR",        "NOT",    "LEN",  "MID",
-                                            "ROUND", "TEXT", "SUM",       "CHOOSE", "FIND", "SUBSTITUTE",
-                                            "DATE",  "PI",   "NAMEMATCH", "REPT"};
-        QString text = QString::fromUtf8(names[pick(std::size(names))]) + QLatin1Char('(');
-        const int count = pick(4);
-        for (int i = 0; i < count; ++i) {
-            if (i > 0)
-                text += QStringLiteral(", ");
-            text += expression(depth - 1);
-        }
-        return text + QLatin1Char(')');
-    }
-
-    std::mt19937 random_;
-};
+using fuzz::FormulaGenerator;
 
 // Whether two trees have the same shape and the same constants, identifiers and names.
 ::testing::AssertionResult sameShape(const TParserTree* a, const TParserTree* b)
@@ -143,48 +69,6 @@ TEST(FormulaProperties, EveryNodeIsFoundByItsPath)
 // Mutated formulas: whatever the text, parsing, evaluating and printing end.
 TEST(FormulaProperties, MutatedTextsNeitherCrashNorHang)
 {
-    static const char* const pieces[] = {
-        "(",
-        ")",
-        "\"",
-        ",",
-        "-",
-        "+",
-        "*",
-        "/",
-        "^",
-        "&",
-        "=",
-        "<>",
-        "%",
-        ".",
-        " ",
-        "1",
-        "9",
-        "0.5",
-        "E",
-        "x",
-        "[",
-        "]",
-        "\r\n",
-        "REPT(",
-        "FACT(",
-        "TEXT(",
-        "ROMAN(",
-        "IF(",
-        "SUBSTITUTE(",
-        "32767",
-        "1000000",
-        "\"0.0E+00;#,##0\"",
-        "\"dd.mm.yyyy hh:mm\"",
-        "DATE(",
-        "MID(",
-        "NAMEMATCH(",
-        "POWER(",
-        "LCM(",
-        "\xc3\xa9",
-        "\xf0\x9f\x98\x80",
-    };
     TEvalHooks hooks = test::fieldHooks({{"NAME", "Ann Smith"}, {"x", "12"}});
     hooks.perform = [](TParserTree& node) {
         if (node.func_name == QLatin1String("NAMEMATCH") && node.CheckParamCtMin(1)
@@ -192,25 +76,8 @@ TEST(FormulaProperties, MutatedTextsNeitherCrashNorHang)
             node.BooleanResult(node.P0()->value_string.contains(QLatin1String("Ann")));
     };
     std::mt19937 random(4242);
-    FormulaGenerator generator(99);
-    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     std::vector<TParserLogLine> log;
-    for (int i = 0; i < 3000; ++i) {
-        QString text = generator.expression(1 + pick(3));
-        for (int m = 1 + pick(6); m > 0; --m) {
-            const int at = pick(int(text.size()) + 1);
-            switch (pick(3)) {
-            case 0:
-                text.insert(at, QString::fromUtf8(pieces[pick(std::size(pieces))]));
-                break;
-            case 1:
-                text.remove(at, 1 + pick(3));
-                break;
-            default:
-                text.replace(at, 1, QString::fromUtf8(pieces[pick(std::size(pieces))]));
-                break;
-            }
-        }
+    for (const QString& text : fuzz::damagedFormulas(3000, random)) {
         log.clear();
         parser_logto = &log;
         parser_logginglevel = kParserLogErrors | kParserLogTrace;

@@ -6,6 +6,7 @@
 #include "model/Submitter.h"
 #include "model/TreeDump.h"
 #include "settings/Language.h"
+#include "tools/fuzz/DamagedInputs.h"
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -133,47 +134,18 @@ TEST_F(RecordReaderFilesTest, MergeKeepsTheSubmitterAndNamesTheMergedOneInTheSou
     EXPECT_FALSE(dump.contains(QStringLiteral("INDI#1.SOUR#1 SOURCE: SOUR#1")));
 }
 
-std::uint32_t bounded(QRandomGenerator& random, std::uint32_t bound)
-{
-    return random.bounded(bound);
-}
-
 // Damaged copies of small files (bytes changed, lines dropped or doubled, levels shifted)
 // must read without a crash or a sanitizer report; what they give is not checked.
 TEST_F(RecordReaderFilesTest, DamagedFilesReadWithoutCrash)
 {
-    const QByteArray seeds[] = {fileBytes(QStringLiteral("rec-allged.ged")),
-                                fileBytes(QStringLiteral("rec-bronte.ged")),
-                                fileBytes(QStringLiteral("rec-REMARR.GED"))};
+    const QList<QByteArray> seeds = {fileBytes(QStringLiteral("rec-allged.ged")),
+                                     fileBytes(QStringLiteral("rec-bronte.ged")),
+                                     fileBytes(QStringLiteral("rec-REMARR.GED"))};
     QRandomGenerator random(20261214u);
-    for (int round = 0; round < 120; ++round) {
-        QByteArray bytes = seeds[round % 3];
-        QList<QByteArray> lines = bytes.split('\n');
-        const int mutations = 1 + int(bounded(random, 8));
-        for (int m = 0; m < mutations && !lines.isEmpty(); ++m) {
-            const qsizetype at = qsizetype(bounded(random, std::uint32_t(lines.size())));
-            QByteArray& line = lines[at];
-            switch (bounded(random, 5)) {
-            case 0: // a changed byte
-                if (!line.isEmpty())
-                    line[qsizetype(bounded(random, std::uint32_t(line.size())))] = char(bounded(random, 256));
-                break;
-            case 1: // a line lost
-                lines.removeAt(at);
-                break;
-            case 2: // a line doubled
-                lines.insert(at, line);
-                break;
-            case 3: // a deeper or shallower level
-                if (!line.isEmpty() && line[0] >= '0' && line[0] <= '8')
-                    line[0] = char('0' + bounded(random, 10));
-                break;
-            default: // a line cut short
-                line.truncate(qsizetype(bounded(random, std::uint32_t(line.size() + 1))));
-            }
-        }
+    const QList<QByteArray> files = fuzz::damagedGedcomFiles(seeds, 120, random);
+    for (int round = 0; round < files.size(); ++round) {
         freshTree();
-        const TGedcomReadResult result = readText(lines.join('\n'));
+        const TGedcomReadResult result = readText(files[round]);
         EXPECT_NE(result.status, TGedcomReadStatus::Failed)
             << "round " << round << ": " << result.error.toStdString();
         DumpTree(*FAMtree);

@@ -1,5 +1,6 @@
 #include "layout/CSS.h"
 #include "tests/support/TestSupport.h"
+#include "tools/fuzz/DamagedInputs.h"
 
 #include <QRandomGenerator>
 
@@ -188,6 +189,67 @@ TEST(CssStylesheet, RulesCommentsAndStrings)
     EXPECT_EQ(sheet.rules[0].selector, ".c");
 }
 
+// Comment markers in bulk: every unterminated "/*" loses itself and the two characters
+// after it, so a run of "/*xx" vanishes whole and one more "/*" takes two characters of
+// what follows.
+TEST(CssStylesheet, CommentMarkerRuns)
+{
+    const struct {
+        QString text;
+        QStringList selectors;
+    } cases[] = {
+        {QStringLiteral("/*xx").repeated(4000) + QStringLiteral("b{x:1}"), {"b"}},
+        {QStringLiteral("/*xx").repeated(4000) + QStringLiteral("/*ab.c{x:1}"), {".c"}},
+        {QStringLiteral("/*/*/").repeated(3000) + QStringLiteral("b{x:1}"), {"b"}},
+        {QStringLiteral("/* a */").repeated(3000) + QStringLiteral("b{x:1}"), {"b"}},
+        {QStringLiteral("a{x:1}").repeated(2) + QStringLiteral("/*").repeated(3000), {"a", "a"}},
+        {QStringLiteral("a{x:\"/*\"} /*/ b{x:1} */ c{y:2}"), {"a", "c"}},
+    };
+    for (const auto& c : cases) {
+        const auto sheet = TCSSstylesheet::CreateFromString(c.text);
+        QStringList selectors;
+        for (const auto& rule : sheet.rules)
+            selectors.append(rule.selector);
+        EXPECT_EQ(selectors, c.selectors) << c.text.left(40).toStdString();
+    }
+}
+
+// The index finds exactly the rule sets that trying every one of them finds, in source
+// order, with the same flags and pseudo-elements.
+TEST(CssSelectors, IndexedMatchingFindsWhatTryingEveryRuleFinds)
+{
+    const QStringList selectors = {
+        "body", ".indi", ".indi .NAME", "span.NAME", "span", "*", "div.indi span", ".NAME .indi", "#x",
+        "div#x", ".lines[partnership-married]", ".indi[male] .NAME:before", "br", ".partnership br",
+        "p", ".A.B", "span.A.B[f]:after", ".NAME2", "body .lines", ":before", "[flag]", "div .indi .NAME",
+        "body body", ".indi", "span.NAME",
+    };
+    QString text;
+    for (const QString& selector : selectors)
+        text += selector + QStringLiteral(" { color: red }\n");
+    text += QStringLiteral("{ color: blue }"); // an empty selector matches everything
+    const auto sheet = TCSSstylesheet::CreateFromString(text);
+    ASSERT_EQ(sheet.rules.size(), std::size_t(selectors.size() + 1));
+
+    const char* contexts[] = {"body div.indi span.NAME", "body div.indi span.NAME2", "body div.indi",
+                              "body .lines",               "body div.partnership br", "body div.a#x",
+                              "body div#x.a",              "body div.indi span.A.B",  "body div.indi span",
+                              "body body body",            ""};
+    for (const char* text : contexts) {
+        const TCSSselector context = ParseSelector(QString::fromLatin1(text));
+        std::vector<std::tuple<const TCSSruleset*, QString, QString>> expected, actual;
+        for (const auto& rule : sheet.rules) {
+            QString flags, pseudo;
+            if (ParsedContextMatchesSelector(context, rule.selectorparts, &flags, &pseudo))
+                expected.emplace_back(&rule, flags, pseudo);
+        }
+        for (const TCSSmatch& match : sheet.MatchingRules(context))
+            actual.emplace_back(match.rule, match.flags, match.pseudoelement);
+        EXPECT_EQ(actual, expected) << text;
+        EXPECT_FALSE(expected.empty()) << text;
+    }
+}
+
 TEST(CssSelectors, Matching)
 {
     const struct {
@@ -254,29 +316,8 @@ TEST(CssTexts, StyleTextsSurviveTheStyleSheet)
 // Damaged style sheets: parsing and reading every value must neither crash nor hang.
 TEST(CssFuzz, MutatedStyleSheetsParse)
 {
-    const QString seed = QStringLiteral(
-        "/* x */ body { font-family:\"Arial\"; font-size:9pt; color:#000000 }\n"
-        ".indi {\n  padding-top:1mm;\n  -tuvo-define:flag0 \"SEX=&quot;M&quot;\";\n"
-        "  box-shadow: 1mm 1mm 0.5mm rgba(0,0,0,0.75);\n  background-image:url(\"a (b).png\");\n}\n"
-        ".indi[flag0] .LASTNAME:before { content:\"x\"; }\n.lines { border-width :0.2mm; }\n");
-    const QString alphabet = QStringLiteral("{}();:\"\\/*[]#.,- \n\r0123456789abcdefrgb(");
     QRandomGenerator rng(20261214);
-    for (int round = 0; round < 1500; ++round) {
-        QString text = seed;
-        const int edits = 1 + int(rng.bounded(8));
-        for (int e = 0; e < edits && !text.isEmpty(); ++e) {
-            const qsizetype at = rng.bounded(int(text.size()));
-            switch (rng.bounded(3)) {
-            case 0:
-                text.remove(at, 1 + rng.bounded(5));
-                break;
-            case 1:
-                text.insert(at, alphabet[rng.bounded(int(alphabet.size()))]);
-                break;
-            default:
-                text[at] = alphabet[rng.bounded(int(alphabet.size()))];
-            }
-        }
+    for (const QString& text : fuzz::damagedStyleSheets(fuzz::styleSheetSeed(), 1500, rng)) {
         const auto sheet = TCSSstylesheet::CreateFromString(text);
         for (const auto& rule : sheet.rules) {
             ContextMatchesSelector(u"body div.indi span.LASTNAME", rule.selector);

@@ -5,6 +5,7 @@
 #include "settings/Language.h"
 #include "tests/layout/LayoutTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tools/fuzz/DamagedInputs.h"
 
 #include <QDir>
 #include <QFile>
@@ -350,6 +351,38 @@ TEST_F(LayoutFile, FlagsMakeConditionalFramesAndFonts)
     EXPECT_EQ(last.conditionalfonts->Count(), 1);
 }
 
+// A flag defined again and again: each rule for it makes the copies for the definitions
+// new since the last one (from the basic frame as it stands then) and targets the copy of
+// the last definition.
+TEST_F(LayoutFile, FlagDefinedRepeatedlyTargetsItsLastDefinition)
+{
+    auto s = readTemplate(document(".indi { -tuvo-define:f \"A\"; -tuvo-define:f \"B\" }\n"
+                                   ".indi[f] { padding-top:2mm }\n"
+                                   ".indi { padding-top:3mm; -tuvo-define:f \"C\" }\n"
+                                   ".indi[f] { border-width:1mm }\n"
+                                   ".indi { -tuvo-define:f \"A\" }\n"
+                                   ".indi[f] { padding-bottom:5mm }\n",
+                                   "<div class=\"layoutblock indi\"></div>"),
+                          gtNone);
+    const TRenderContents& a = s->IndiContents();
+    ASSERT_TRUE(a.conditionalframes);
+    ASSERT_EQ(a.conditionalframes->Count(), 3);
+    const struct {
+        const char* condition;
+        int top, bottom;
+        bool line;
+    } expected[] = {{"A", 1, 5, false}, {"B", 2, 1, false}, {"C", 3, 1, true}};
+    for (int i = 0; i < 3; ++i) {
+        const TConditionalRenderFrame& entry = *a.conditionalframes->GetItem(i);
+        EXPECT_EQ(entry.condition, expected[i].condition);
+        EXPECT_EQ(entry.renderframe->FPaddingTop, expected[i].top) << expected[i].condition;
+        EXPECT_EQ(entry.renderframe->FPaddingBottom, expected[i].bottom) << expected[i].condition;
+        EXPECT_EQ(entry.renderframe->line, expected[i].line) << expected[i].condition;
+    }
+    EXPECT_EQ(a.basicframe.FPaddingTop, 3);
+    EXPECT_FALSE(a.basicframe.line);
+}
+
 TEST_F(LayoutFile, ConditionalFontEqualToTheBasicOneIsDropped)
 {
     auto s =
@@ -488,25 +521,7 @@ TEST_F(LayoutFile, MutatedFilesRead)
     generated.graphtype = gtIndiList;
     generated.SortList.AddSort("LASTNAME", sortnullslast, true);
     const QByteArray seed = writeTemplate(generated);
-    const QByteArray alphabet = "<>/\"'=&;{}()[]:.# \r\n-tuvo0123456789abcdefmpx";
-    for (int round = 0; round < 150; ++round) {
-        QByteArray bytes = seed;
-        for (int e = int(rng.bounded(1, 10)); e > 0 && !bytes.isEmpty(); --e) {
-            const qsizetype at = rng.bounded(int(bytes.size()));
-            switch (rng.bounded(4)) {
-            case 0:
-                bytes.remove(at, rng.bounded(1, 40));
-                break;
-            case 1:
-                bytes.insert(at, alphabet[rng.bounded(int(alphabet.size()))]);
-                break;
-            case 2:
-                bytes[at] = char(rng.bounded(256));
-                break;
-            default:
-                bytes.insert(at, bytes.mid(rng.bounded(int(bytes.size())), rng.bounded(1, 60)));
-            }
-        }
+    for (const QByteArray& bytes : fuzz::damagedLayoutFiles(seed, 150, rng)) {
         TRenderSettings target;
         target.graphtype = gtIndiList;
         target.LoadFromXML(bytes);

@@ -1,0 +1,143 @@
+#pragma once
+
+// Scaling checks: does a reader's time grow in step with its input? A reader that rescans
+// its input for every character takes a hundred times as long for ten times the input;
+// these checks show it as a growth factor.
+//
+// Each check builds an input of n units, of 10n and (when asked) of 100n, times one reading
+// of each (the fastest of several runs, so that a busy machine disturbs it little), and
+// prints a line such as
+//
+//     scaling css/unterminated-comments: 20000 -> 1.21 ms, 200000 -> 12.9 ms (x10.7),
+//         2000000 -> 131 ms (x10.2); x10.4 per step: within 15x
+//
+// and the same figures as benchmark counters (ms_n, ms_10n, ms_100n; x_10n and x_100n, the
+// growth to that size; x10_mean; within_15x, 1 or 0). The verdict goes by the mean growth
+// per tenfold step. Building the input is never timed.
+//
+// Use, in any benchmark program (the program's main runs the registered benchmarks):
+//
+//     #include "bench/Scaling.h"
+//
+//     TUVO_SCALING("css/unterminated-comments", 20000, 3, [](std::int64_t n) {
+//         const QString text = QStringLiteral("/*").repeated(n);   // the input, untimed
+//         return [text] { tuvo::TCSSstylesheet::CreateFromString(text); };   // one reading
+//     });
+//
+// The second argument is the smallest size, the third the number of sizes (2: n and 10n;
+// 3: also 100n, where that stays cheap). The function builds the input of the size it is
+// given and returns a callable that reads it once; the callable runs several times.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tuvo::bench {
+
+// Ten times the input may cost at most this many times the time.
+inline constexpr double kScalingLimit = 15.0;
+
+using ScalingRun = std::function<void()>;
+using ScalingInput = std::function<ScalingRun(std::int64_t size)>;
+
+// Seconds of the fastest of several runs: at least 3, more while they take under 0.2 s
+// together (at most 50).
+inline double fastestRun(const ScalingRun& run)
+{
+    using Clock = std::chrono::steady_clock;
+    double fastest = 1e300;
+    double total = 0;
+    for (int i = 0; i < 50 && (i < 3 || total < 0.2); ++i) {
+        const auto start = Clock::now();
+        run();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        fastest = std::min(fastest, seconds);
+        total += seconds;
+    }
+    return fastest;
+}
+
+struct ScalingResult {
+    std::vector<std::int64_t> sizes;
+    std::vector<double> seconds;
+    std::vector<double> growth; // growth[i]: seconds[i + 1] / seconds[i]
+    double meanGrowth = 0;      // per tenfold step, smallest to largest size
+    bool within = true;
+};
+
+inline ScalingResult measureScaling(const char* name, std::int64_t n, int steps, const ScalingInput& input)
+{
+    ScalingResult result;
+    std::string line = std::string("scaling ") + name + ":";
+    std::int64_t size = n;
+    for (int step = 0; step < steps; ++step, size *= 10) {
+        const ScalingRun run = input(size);
+        const double seconds = fastestRun(run);
+        result.sizes.push_back(size);
+        result.seconds.push_back(seconds);
+        char part[96];
+        std::snprintf(part, sizeof part, "%s %lld -> %.3g ms", step ? "," : "", static_cast<long long>(size),
+                      seconds * 1e3);
+        line += part;
+        if (step > 0) {
+            // Below a microsecond the clock says little; such a reading is fast enough.
+            const double growth = seconds / std::max(result.seconds[std::size_t(step) - 1], 1e-6);
+            result.growth.push_back(growth);
+            std::snprintf(part, sizeof part, " (x%.1f)", growth);
+            line += part;
+        }
+    }
+    // The verdict goes by the growth per tenfold step from the smallest size to the largest,
+    // so that one step disturbed by a busy machine or a cache boundary does not decide it; a
+    // reader that rescans its input grows about a hundredfold on every step.
+    if (steps > 1) {
+        result.meanGrowth =
+            std::pow(result.seconds.back() / std::max(result.seconds.front(), 1e-6), 1.0 / double(steps - 1));
+        result.within = result.meanGrowth <= kScalingLimit;
+        char part[64];
+        std::snprintf(part, sizeof part, "; x%.1f per step", result.meanGrowth);
+        line += part;
+    }
+    line += result.within ? ": within 15x" : ": MORE THAN 15x";
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    return result;
+}
+
+// Registers a check as the benchmark "scaling/<name>", run once.
+inline bool registerScaling(const char* name, std::int64_t n, int steps, ScalingInput input)
+{
+    const std::string benchmarkName = std::string("scaling/") + name;
+    benchmark::RegisterBenchmark(benchmarkName.c_str(),
+                                 [name, n, steps, input](benchmark::State& state) {
+                                     ScalingResult result;
+                                     for (auto _ : state)
+                                         result = measureScaling(name, n, steps, input);
+                                     static const char* const timeNames[] = {"ms_n", "ms_10n", "ms_100n"};
+                                     static const char* const growthNames[] = {"x_10n", "x_100n"};
+                                     for (std::size_t i = 0; i < result.seconds.size() && i < 3; ++i)
+                                         state.counters[timeNames[i]] = result.seconds[i] * 1e3;
+                                     for (std::size_t i = 0; i < result.growth.size() && i < 2; ++i)
+                                         state.counters[growthNames[i]] = result.growth[i];
+                                     state.counters["x10_mean"] = result.meanGrowth;
+                                     state.counters["within_15x"] = result.within ? 1 : 0;
+                                 })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}
+
+} // namespace tuvo::bench
+
+#define TUVO_SCALING_JOIN2(a, b) a##b
+#define TUVO_SCALING_JOIN(a, b) TUVO_SCALING_JOIN2(a, b)
+// Registers a scaling check at start-up; see the top of this file.
+#define TUVO_SCALING(name, n, steps, ...)                                                                    \
+    [[maybe_unused]] static const bool TUVO_SCALING_JOIN(tuvoScaling_, __LINE__) =                           \
+        ::tuvo::bench::registerScaling(name, n, steps, __VA_ARGS__)
