@@ -40,8 +40,9 @@ bool parseArguments(const char* name, const QStringList& arguments, int fileCoun
         }
     }
     if (files->size() != fileCount) {
-        *exitCode = usageError(command(name), fileCount == 1 ? QStringLiteral("needs FILE")
-                                                             : QStringLiteral("needs IN and OUT"));
+        *exitCode = positionalError(command(name), *files, fileCount,
+                                    fileCount == 1 ? QStringLiteral("needs FILE")
+                                                   : QStringLiteral("needs FILE and OUT"));
         return false;
     }
     return true;
@@ -70,6 +71,7 @@ int runGedcomWrite(const QStringList& arguments)
         err() << "tuvo-cli gedcom write: " << error << Qt::endl;
         return ExitBadInput;
     }
+    ReportReadProblems("gedcom write", files[0], read);
     TGedcomWriteOptions options;
     options.filename = files[1];
     options.characterset = charset;
@@ -106,6 +108,7 @@ int runGedcomRoundtrip(const QStringList& arguments)
         err() << "tuvo-cli gedcom roundtrip: " << error << Qt::endl;
         return ExitBadInput;
     }
+    ReportReadProblems("gedcom roundtrip", files[0], read);
     FreeFamTree();
     QTemporaryDir work;
     if (!work.isValid()) {
