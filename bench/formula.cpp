@@ -6,6 +6,11 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 const QString kCondition =
@@ -74,6 +79,88 @@ void BM_EvaluateArithmetic(benchmark::State& state)
 }
 BENCHMARK(BM_EvaluateArithmetic);
 
+// ---- scaling: the time to parse and evaluate a formula grows with its length, not faster
+
+// "1" followed by `groups` times "+2*3-4": a run of operators, 1 + 3 * groups terms.
+QString operatorRun(int groups)
+{
+    return QStringLiteral("1") + QStringLiteral("+2*3-4").repeated(groups);
+}
+
+// A run of `terms` terms in `depth` nested parentheses: "(1+(1+(...)+1)+1)".
+QString nestedRun(int depth, int terms)
+{
+    QString inner = QStringLiteral("1") + QStringLiteral("+1").repeated(terms - 1);
+    for (int i = 0; i < depth; ++i)
+        inner = QStringLiteral("(1+") + inner + QStringLiteral("+1)");
+    return inner;
+}
+
+double secondsToParseAndEvaluate(const QString& text)
+{
+    double best = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        tuvo::TParserTree formula(text);
+        formula.Evaluate();
+        benchmark::DoNotOptimize(formula.value_numeric);
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// Prints one line per size: its time and the growth factor from the size before (10 is
+// linear for sizes ten times apart; 100 would be quadratic).
+void printScaling(const char* name, const std::vector<std::pair<qsizetype, QString>>& texts)
+{
+    std::printf("scaling of %s (parse + evaluate):\n", name);
+    double previous = 0;
+    for (const auto& [size, text] : texts) {
+        const double seconds = secondsToParseAndEvaluate(text);
+        if (previous > 0)
+            std::printf("  %9lld characters %10.3f ms  growth x%.1f\n", (long long)size, seconds * 1e3,
+                        seconds / previous);
+        else
+            std::printf("  %9lld characters %10.3f ms\n", (long long)size, seconds * 1e3);
+        previous = seconds;
+    }
+}
+
+void checkScaling()
+{
+    std::vector<std::pair<qsizetype, QString>> runs;
+    for (int groups : {333, 3'333, 33'333, 333'333}) {
+        QString text = operatorRun(groups);
+        runs.emplace_back(text.size(), std::move(text));
+    }
+    printScaling("a run of operators", runs);
+    // Nesting is limited (64 levels), so the nested texts grow by their runs: 6 levels of
+    // parentheses around runs ten times longer each, and 60 levels around the same.
+    std::vector<std::pair<qsizetype, QString>> nested;
+    for (int terms : {1'000, 10'000, 100'000, 1'000'000}) {
+        QString text = nestedRun(60, terms);
+        nested.emplace_back(text.size(), std::move(text));
+    }
+    printScaling("a run inside 60 levels of parentheses", nested);
+    std::vector<std::pair<qsizetype, QString>> depths;
+    for (int depth : {6, 60}) {
+        QString text = nestedRun(depth, 1);
+        depths.emplace_back(text.size(), std::move(text));
+    }
+    printScaling("parentheses nested 6 and 60 deep", depths);
+    std::fflush(stdout);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    checkScaling();
+    return 0;
+}

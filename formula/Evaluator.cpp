@@ -4,6 +4,8 @@
 #include "formula/Functions.h"
 #include "platform/NumberText.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 
 namespace tuvo {
@@ -72,6 +74,10 @@ long double formulaPower(long double x, long double y)
 
 void TParserTree::Evaluate(const TEvalHooks& h)
 {
+    if (op >= opAdd && left && right) {
+        evaluateChain(h);
+        return;
+    }
     hooks = &h;
     switch (op) {
     case opNop:
@@ -86,11 +92,32 @@ void TParserTree::Evaluate(const TEvalHooks& h)
     case opFunction:
         PerformFunction();
         break;
-    default:
-        evaluateOperator(h);
+    default: // an operator without one of its operands: only trees changed by hand
+        Error(QStringLiteral("Parser tree damaged!"), 0, 0);
         break;
     }
     hooks = nullptr;
+}
+
+// A run of operators of one level ("1+2+...+n") is a tree that leans to the left as deep as
+// the run is long. Its left operands are walked with a loop and the operators computed from
+// the bottom up, so the length of a run costs no stack; right operands and parameters are
+// only as deep as the text's nesting, which the parser limits.
+void TParserTree::evaluateChain(const TEvalHooks& h)
+{
+    QVarLengthArray<TParserTree*, 32> chain;
+    TParserTree* node = this;
+    for (; node->op >= opAdd && node->left && node->right; node = node->left.get()) {
+        node->hooks = &h;
+        chain.append(node);
+    }
+    node->Evaluate(h);
+    for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+        TParserTree* operatorNode = chain[i];
+        operatorNode->right->Evaluate(h);
+        operatorNode->combineOperands();
+        operatorNode->hooks = nullptr;
+    }
 }
 
 void TParserTree::EvaluateIdentifier()
@@ -107,14 +134,8 @@ void TParserTree::EvaluateIdentifier()
     }
 }
 
-void TParserTree::evaluateOperator(const TEvalHooks& h)
+void TParserTree::combineOperands()
 {
-    if (!left || !right) {
-        Error(QStringLiteral("Parser tree damaged!"), 0, 0);
-        return;
-    }
-    left->Evaluate(h);
-    right->Evaluate(h);
     if (left->value_type == vtError) {
         setErrorValue(left->value_string);
         return;

@@ -25,9 +25,40 @@ TParserTree::TParserTree(const QString& s, int AErrorOffset) : ferroroffset(AErr
         SetCode(s);
 }
 
+namespace {
+
+void moveChildrenInto(TParserTree& node, std::vector<std::unique_ptr<TParserTree>>& pending)
+{
+    if (node.left)
+        pending.push_back(std::move(node.left));
+    if (node.right)
+        pending.push_back(std::move(node.right));
+    if (node.func_parameters) {
+        for (auto& parameter : *node.func_parameters) {
+            if (parameter)
+                pending.push_back(std::move(parameter));
+        }
+        node.func_parameters->clear();
+    }
+}
+
+} // namespace
+
 TParserTree::~TParserTree()
 {
     --debugPARSERTREEcount;
+    if (!left && !right && !func_parameters)
+        return;
+    // Descendants are freed from a work list, each after its own children were taken from
+    // it: a run of a million operators leans a million nodes deep, too deep for destructors
+    // that recurse.
+    std::vector<std::unique_ptr<TParserTree>> pending;
+    moveChildrenInto(*this, pending);
+    while (!pending.empty()) {
+        std::unique_ptr<TParserTree> node = std::move(pending.back());
+        pending.pop_back();
+        moveChildrenInto(*node, pending);
+    }
 }
 
 std::unique_ptr<TParserTree> TParserTree::CreateIdentifier(const QString& s)
@@ -94,18 +125,22 @@ void TParserTree::Clear()
 
 void TParserTree::SetParents()
 {
-    if (left) {
-        left->parent = this;
-        left->SetParents();
-    }
-    if (right) {
-        right->parent = this;
-        right->SetParents();
-    }
-    if (func_parameters) {
-        for (auto& p : *func_parameters) {
-            p->parent = this;
-            p->SetParents();
+    // A loop over a work list, not recursion: see the destructor.
+    std::vector<TParserTree*> pending{this};
+    while (!pending.empty()) {
+        TParserTree* node = pending.back();
+        pending.pop_back();
+        auto adopt = [&](TParserTree* child) {
+            child->parent = node;
+            pending.push_back(child);
+        };
+        if (node->left)
+            adopt(node->left.get());
+        if (node->right)
+            adopt(node->right.get());
+        if (node->func_parameters) {
+            for (auto& p : *node->func_parameters)
+                adopt(p.get());
         }
     }
 }
@@ -155,7 +190,7 @@ int TParserTree::ParameterNo() const
     return -1;
 }
 
-TParserOperator TParserTree::StringToOp(const QString& s)
+TParserOperator TParserTree::StringToOp(QStringView s)
 {
     if (s.size() == 1) {
         switch (s[0].unicode()) {
@@ -358,15 +393,20 @@ int TParserTree::parse(const QString& s, int depth)
     Clear();
     TParserTreeList operands;
     std::vector<int> heights;
-    QStringList operators;
-    std::vector<int> operatorPositions;
+    // Operator tokens as they stand in the text (or the "/" of "%", the "*" of a unary minus)
+    // with their positions.
+    struct PendingOperator {
+        QStringView token;
+        int position;
+    };
+    std::vector<PendingOperator> operators;
     // Negations that bind to the next operand alone (a minus right after "/" or "^").
     int pendingNegations = 0;
 
     const int n = int(s.size());
     int p = 1;
     auto at = [&](int i) { return s[i - 1]; };
-    auto operandExpected = [&] { return operators.size() == qsizetype(operands.size()); };
+    auto operandExpected = [&] { return operators.size() == operands.size(); };
     auto addOperand = [&](std::unique_ptr<TParserTree> node, int height) {
         for (; pendingNegations > 0; --pendingNegations) {
             auto product = std::make_unique<TParserTree>();
@@ -381,10 +421,7 @@ int TParserTree::parse(const QString& s, int depth)
         operands.push_back(std::move(node));
         heights.push_back(height);
     };
-    auto addOperator = [&](const QString& token, int position) {
-        operators.append(token);
-        operatorPositions.push_back(position);
-    };
+    auto addOperator = [&](QStringView token, int position) { operators.push_back({token, position}); };
     // Reads the text between the parenthesis at `open` and its match; moves p past it.
     auto readParenthesised = [&](int open) {
         QString text;
@@ -410,13 +447,11 @@ int TParserTree::parse(const QString& s, int depth)
         return text;
     };
     auto readOperatorToken = [&] {
-        QString token(at(p));
+        const int start = p;
         ++p;
-        while (p <= n && (at(p) == u'=' || at(p) == u'>')) {
-            token.append(at(p));
+        while (p <= n && (at(p) == u'=' || at(p) == u'>'))
             ++p;
-        }
-        return token;
+        return QStringView(s).mid(start - 1, p - start);
     };
 
     while (p <= n) {
@@ -446,42 +481,46 @@ int TParserTree::parse(const QString& s, int depth)
                 Error(QStringLiteral("unterminated string, missing \""), openpos, 1);
             if (!operandExpected())
                 Error(QStringLiteral("unexpected string value: ") + content, openpos, p - openpos);
-            trace(QStringLiteral("String  : ") + content);
+            if (tracing())
+                trace(QStringLiteral("String  : ") + content);
             addOperand(CreateString(content), 1);
         } else if (c == u'%') {
             ++p;
             addOperand(CreateNumeric(100), 1);
-            addOperator(QStringLiteral("/"), openpos);
+            addOperator(u"/", openpos);
         } else if (isOperatorChar(c)) {
-            const QString token = readOperatorToken();
-            trace(QStringLiteral("Operator: ") + token);
+            const QStringView token = readOperatorToken();
+            if (tracing())
+                trace(QStringLiteral("Operator: ") + token.toString());
             addOperator(token, openpos);
             if (!operandExpected())
-                Error(QStringLiteral("unexpected operator: ") + token, openpos, p - openpos);
+                Error(QStringLiteral("unexpected operator: ") + token.toString(), openpos, p - openpos);
         } else if (c == u'-') {
-            const QString token = readOperatorToken();
-            if (qsizetype(operands.size()) == operators.size() + 1) {
+            const QStringView token = readOperatorToken();
+            if (operands.size() == operators.size() + 1) {
                 addOperator(token, openpos);
-                trace(QStringLiteral("Operator: ") + token);
+                if (tracing())
+                    trace(QStringLiteral("Operator: ") + token.toString());
             } else if (operandExpected()) {
                 trace(QStringLiteral("Numeric : -1"));
                 trace(QStringLiteral("Operator: *"));
-                const bool bindsToOperand = pendingNegations > 0
-                                            || (!operators.isEmpty()
-                                                && (operators.last() == QLatin1String("/")
-                                                    || operators.last() == QLatin1String("^")));
+                const bool bindsToOperand =
+                    pendingNegations > 0
+                    || (!operators.empty()
+                        && (operators.back().token == u"/" || operators.back().token == u"^"));
                 if (bindsToOperand) {
                     ++pendingNegations;
                 } else {
                     addOperand(CreateNumeric(-1), 1);
-                    addOperator(QStringLiteral("*"), openpos);
+                    addOperator(u"*", openpos);
                 }
             } else {
-                Error(QStringLiteral("unexpected operator: ") + token, openpos, 1);
+                Error(QStringLiteral("unexpected operator: ") + token.toString(), openpos, 1);
             }
         } else if (c == u'(') {
             const QString text = readParenthesised(openpos);
-            trace(QStringLiteral("Subexpression: ") + text);
+            if (tracing())
+                trace(QStringLiteral("Subexpression: ") + text);
             if (depth + 1 > kMaxNesting) {
                 addOperand(tooDeep(ferroroffset, openpos), 1);
             } else {
@@ -493,16 +532,15 @@ int TParserTree::parse(const QString& s, int depth)
             Error(QStringLiteral("unexpected \")\""), p, 1);
             ++p;
         } else if (isDigit(c)) {
-            QString number(c);
             ++p;
-            while (p <= n && (isDigit(at(p)) || at(p) == u'.')) {
-                number.append(at(p));
+            while (p <= n && (isDigit(at(p)) || at(p) == u'.'))
                 ++p;
-            }
+            const QStringView number = QStringView(s).mid(openpos - 1, p - openpos);
             const long double value = NumberText::parseNumber(number).value_or(0);
             if (!operandExpected())
-                Error(QStringLiteral("unexpected numeric value: ") + number, openpos, p - openpos);
-            trace(QStringLiteral("Numeric : ") + (tracing() ? traceNumber(value) : QString()));
+                Error(QStringLiteral("unexpected numeric value: ") + number.toString(), openpos, p - openpos);
+            if (tracing())
+                trace(QStringLiteral("Numeric : ") + traceNumber(value));
             addOperand(CreateNumeric(value), 1);
         } else if (isAsciiLetter(c)) {
             QString identifier(c);
@@ -519,7 +557,8 @@ int TParserTree::parse(const QString& s, int depth)
             if (!operandExpected())
                 Error(QStringLiteral("unexpected identifier: ") + identifier, openpos,
                       int(identifier.size()));
-            trace(QStringLiteral("Identifier : ") + identifier);
+            if (tracing())
+                trace(QStringLiteral("Identifier : ") + identifier);
             if (p > n || at(p) != u'(') {
                 const QString upper = identifier.toUpper();
                 if (upper == QLatin1String("TRUE"))
@@ -547,31 +586,31 @@ int TParserTree::parse(const QString& s, int depth)
     }
 
     int height = 1;
-    const bool complete = qsizetype(operands.size()) == operators.size() + 1;
+    const bool complete = operands.size() == operators.size() + 1;
     if (complete) {
         // Combine: strongest operators first, each level left to right. One pass per level
         // keeps the work linear in the length of the text.
         bool tooTall = false;
-        for (int priority = 5; priority >= 0 && !tooTall && !operators.isEmpty(); --priority) {
+        for (int priority = 5; priority >= 0 && !tooTall && !operators.empty(); --priority) {
             TParserTreeList keptOperands;
             std::vector<int> keptHeights;
-            QStringList keptOperators;
-            std::vector<int> keptPositions;
+            std::vector<PendingOperator> keptOperators;
             keptOperands.push_back(std::move(operands[0]));
             keptHeights.push_back(heights[0]);
-            for (qsizetype k = 0; k < operators.size(); ++k) {
-                const TParserOperator o = StringToOp(operators[k]);
+            for (std::size_t k = 0; k < operators.size(); ++k) {
+                const TParserOperator o = StringToOp(operators[k].token);
                 if (OperatorPriorities[o] != priority || tooTall) {
-                    keptOperators.append(operators[k]);
-                    keptPositions.push_back(operatorPositions[k]);
+                    keptOperators.push_back(operators[k]);
                     keptOperands.push_back(std::move(operands[k + 1]));
                     keptHeights.push_back(heights[k + 1]);
                     continue;
                 }
-                const int combinedHeight = std::max(keptHeights.back(), heights[k + 1]) + 1;
+                // Only the right operand adds to the height: evaluating, printing and freeing
+                // walk a run of left operands with a loop, so "1+2+...+n" is as high as "1+2".
+                const int combinedHeight = std::max(keptHeights.back(), heights[k + 1] + 1);
                 if (combinedHeight > kMaxTreeHeight) {
-                    Error(QStringLiteral("expression nested too deeply"), operatorPositions[k],
-                          int(operators[k].size()));
+                    Error(QStringLiteral("expression nested too deeply"), operators[k].position,
+                          int(operators[k].token.size()));
                     tooTall = true;
                     continue;
                 }
@@ -587,7 +626,6 @@ int TParserTree::parse(const QString& s, int depth)
             operands = std::move(keptOperands);
             heights = std::move(keptHeights);
             operators = std::move(keptOperators);
-            operatorPositions = std::move(keptPositions);
         }
         if (tooTall)
             operands.clear();

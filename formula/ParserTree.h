@@ -91,7 +91,9 @@ extern long debugPARSERTREEcount;
 
 // Limits that keep formulas from other people's files cheap: parentheses and calls nested
 // deeper than kMaxNesting, or a tree deeper than kMaxTreeHeight, are parse errors; no text
-// value grows beyond kMaxTextLength characters.
+// value grows beyond kMaxTextLength characters. The height counts what evaluating, printing
+// and freeing recurse into (right operands, parameters); a run of operators of one level
+// ("1+2+...+n") is walked with a loop and costs no height however long it is.
 constexpr int kMaxNesting = 64;
 constexpr int kMaxTreeHeight = 256;
 constexpr qsizetype kMaxTextLength = 1'000'000;
@@ -135,7 +137,7 @@ public:
     int ParameterNo() const;
     int ParameterCount() const { return func_parameters ? int(func_parameters->size()) : 0; }
 
-    static TParserOperator StringToOp(const QString& s);
+    static TParserOperator StringToOp(QStringView s);
     static QString OpToString(TParserOperator o);
 
     // Writes to the parser log (see parser_logto).
@@ -216,7 +218,14 @@ private:
     static std::unique_ptr<TParserTree> createFunction(const QString& name, int AErrorOffset,
                                                        const QString& parameterText, int depth, int* height);
     void setErrorValue(const QString& message);
-    void evaluateOperator(const TEvalHooks& hooks);
+    void evaluateChain(const TEvalHooks& hooks);
+    // Computes an operator node from the values of its evaluated operands.
+    void combineOperands();
+    bool printsOverLines() const;
+    void dumpOneLine(QStringList& lines, int indent, int priority) const;
+    bool isSimpleExpression() const;
+    void dumpHtmlOwnLines(std::vector<HtmlLine>& lines, const TLocalizerFunc& localize, int indent,
+                          const QString& path, const QString& leadingtext, const QString& lead) const;
     QString simpleText() const;
     QString simpleHtml(const TLocalizerFunc& localize, const QString& path) const;
 };

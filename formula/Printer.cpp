@@ -2,6 +2,8 @@
 // and addressing nodes by path.
 #include "formula/ParserTree.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace tuvo {
@@ -52,13 +54,59 @@ QString TParserTree::GetCode() const
 {
     QStringList lines;
     DumpAsStrings(lines, 0, 0);
-    QString code;
+    qsizetype size = 0;
     for (const QString& line : lines)
-        code += line + QLatin1String("\r\n");
+        size += line.size() + 2;
+    QString code;
+    code.reserve(size);
+    for (const QString& line : lines) {
+        code += line;
+        code += QLatin1String("\r\n");
+    }
     return code;
 }
 
+bool TParserTree::printsOverLines() const
+{
+    return !isSimple(this) && op != opFunction && !(isSimple(left.get()) && isSimple(right.get()));
+}
+
+// A run of operators of one level ("1+2+...+n") leans to the left as deep as it is long: its
+// left operands are walked with a loop (opening lines on the way down, operator and right
+// operand on the way back up), so that its length costs no stack.
 void TParserTree::DumpAsStrings(QStringList& lines, int indent, int priority) const
+{
+    struct Open {
+        const TParserTree* node;
+        int indent;
+        bool parenthesised;
+    };
+    QVarLengthArray<Open, 32> chain;
+    const TParserTree* node = this;
+    while (node && node->printsOverLines()) {
+        const int own = OperatorPriorities[node->op];
+        const bool parenthesised = priority >= own;
+        if (parenthesised)
+            lines.append(indentation(indent) + QLatin1Char('('));
+        chain.append({node, indent, parenthesised});
+        node = node->left.get();
+        indent += 2;
+        priority = own - 1;
+    }
+    if (node)
+        node->dumpOneLine(lines, indent, priority);
+    for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+        const Open& open = chain[i];
+        const QString ind = indentation(open.indent);
+        lines.append(ind + OpToString(open.node->op));
+        if (open.node->right)
+            open.node->right->DumpAsStrings(lines, open.indent + 2, OperatorPriorities[open.node->op]);
+        if (open.parenthesised)
+            lines.append(ind + QLatin1Char(')'));
+    }
+}
+
+void TParserTree::dumpOneLine(QStringList& lines, int indent, int priority) const
 {
     const QString ind = indentation(indent);
     if (isSimple(this)) {
@@ -80,24 +128,11 @@ void TParserTree::DumpAsStrings(QStringList& lines, int indent, int priority) co
         lines.append(ind + QLatin1Char(')'));
         return;
     }
-    const int own = OperatorPriorities[op];
-    const bool parenthesised = priority >= own;
-    const QString opText = OpToString(op);
-    if (isSimple(left.get()) && isSimple(right.get())) {
-        lines.append(ind + (parenthesised ? QLatin1String("(") : QLatin1String("")) + left->simpleText()
-                     + QLatin1Char(' ') + opText + QLatin1Char(' ') + right->simpleText()
-                     + (parenthesised ? QLatin1String(")") : QLatin1String("")));
-        return;
-    }
-    if (parenthesised)
-        lines.append(ind + QLatin1Char('('));
-    if (left)
-        left->DumpAsStrings(lines, indent + 2, own - 1);
-    lines.append(ind + opText);
-    if (right)
-        right->DumpAsStrings(lines, indent + 2, own);
-    if (parenthesised)
-        lines.append(ind + QLatin1Char(')'));
+    // An operator with two simple operands.
+    const bool parenthesised = priority >= OperatorPriorities[op];
+    lines.append(ind + (parenthesised ? QLatin1String("(") : QLatin1String("")) + left->simpleText()
+                 + QLatin1Char(' ') + OpToString(op) + QLatin1Char(' ') + right->simpleText()
+                 + (parenthesised ? QLatin1String(")") : QLatin1String("")));
 }
 
 QString TParserTree::simpleHtml(const TLocalizerFunc& localize, const QString& path) const
@@ -120,14 +155,45 @@ QString TParserTree::simpleHtml(const TLocalizerFunc& localize, const QString& p
     return QString();
 }
 
+bool TParserTree::isSimpleExpression() const
+{
+    return (left && right && isSimple(left.get()) && isSimple(right.get())) || IsSimpleFind();
+}
+
+// The left operands of a run of operators are walked with a loop, as in DumpAsStrings.
 void TParserTree::DumpAsHTML(std::vector<HtmlLine>& lines, const TLocalizerFunc& localize, int indent,
                              const QString& path, const QString& leadingtext) const
 {
+    struct Open {
+        const TParserTree* node;
+        int indent;
+        QString path;
+    };
+    std::vector<Open> chain;
+    const TParserTree* node = this;
+    QString nodePath = path;
+    QString leading = leadingtext;
+    while (node->left && !node->isSimpleExpression()) {
+        // A line that opens the group; the node's own line follows its left operand.
+        lines.push_back({indentation(indent) + leading, nullptr});
+        chain.push_back({node, indent, nodePath});
+        nodePath += QLatin1String("/L");
+        node = node->left.get();
+        indent += 2;
+        leading.clear();
+    }
+    node->dumpHtmlOwnLines(lines, localize, indent, nodePath, leading, indentation(indent) + leading);
+    for (auto open = chain.rbegin(); open != chain.rend(); ++open)
+        open->node->dumpHtmlOwnLines(lines, localize, open->indent, open->path, QString(),
+                                     indentation(open->indent));
+}
+
+void TParserTree::dumpHtmlOwnLines(std::vector<HtmlLine>& lines, const TLocalizerFunc& localize, int indent,
+                                   const QString& path, const QString& leadingtext, const QString& lead) const
+{
     auto loc = [&](const QString& s) { return localize ? localize(s) : s.toHtmlEscaped(); };
-    const QString ind = indentation(indent);
-    QString lead = ind + leadingtext;
     const bool simpleFind = IsSimpleFind();
-    const bool simple = (left && right && isSimple(left.get()) && isSimple(right.get())) || simpleFind;
+    const bool simple = isSimpleExpression();
     QString leftPart;
     QString rightPart;
     QString anchor = QStringLiteral("#op");
@@ -135,11 +201,6 @@ void TParserTree::DumpAsHTML(std::vector<HtmlLine>& lines, const TLocalizerFunc&
         leftPart = left->simpleHtml(localize, path + QLatin1String("/L")) + QLatin1String("   ");
         rightPart = QLatin1String("   ") + right->simpleHtml(localize, path + QLatin1String("/R"));
         anchor = QStringLiteral("#simpleop");
-    }
-    if (left && !simple) {
-        lines.push_back({lead, nullptr});
-        lead = ind;
-        left->DumpAsHTML(lines, localize, indent + 2, path + QLatin1String("/L"), QString());
     }
     const QString target = path + anchor;
     switch (op) {
@@ -209,55 +270,75 @@ void TParserTree::DumpAsHTML(std::vector<HtmlLine>& lines, const TLocalizerFunc&
 
 TParserTree* TParserTree::GetNode(QStringView path)
 {
-    if (path.isEmpty())
-        return this;
-    if (path.startsWith(u"/L"))
-        return left ? left->GetNode(path.mid(2)) : nullptr;
-    if (path.startsWith(u"/R"))
-        return right ? right->GetNode(path.mid(2)) : nullptr;
-    if (path.startsWith(u"/P")) {
-        qsizetype end = path.indexOf(u'/', 2);
-        if (end < 0)
-            end = path.size();
-        const QStringView digits = path.mid(2, end - 2);
-        if (digits.isEmpty() || digits.size() > 9
-            || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    TParserTree* node = this;
+    while (node && !path.isEmpty()) {
+        if (path.startsWith(u"/L")) {
+            node = node->left.get();
+            path = path.mid(2);
+        } else if (path.startsWith(u"/R")) {
+            node = node->right.get();
+            path = path.mid(2);
+        } else if (path.startsWith(u"/P")) {
+            qsizetype end = path.indexOf(u'/', 2);
+            if (end < 0)
+                end = path.size();
+            const QStringView digits = path.mid(2, end - 2);
+            if (digits.isEmpty() || digits.size() > 9
+                || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                return nullptr;
+            const int number = digits.toInt();
+            if (!node->HasParam(number))
+                return nullptr;
+            node = (*node->func_parameters)[number].get();
+            path = path.mid(end);
+        } else {
             return nullptr;
-        const int number = digits.toInt();
-        if (!HasParam(number))
-            return nullptr;
-        return (*func_parameters)[number]->GetNode(path.mid(end));
+        }
     }
-    return nullptr;
+    return node;
 }
 
 QString TParserTree::GetPath(const TParserTree* node) const
 {
     if (node == this)
         return QString();
-    if (left.get() == node && node)
-        return QStringLiteral("/L");
-    if (right.get() == node && node)
-        return QStringLiteral("/R");
-    const int count = ParameterCount();
-    for (int i = 0; i < count; ++i) {
-        if ((*func_parameters)[i].get() == node)
-            return QStringLiteral("/P%1").arg(i);
-    }
-    if (left) {
-        const QString p = left->GetPath(node);
-        if (p != QLatin1String("-"))
-            return QStringLiteral("/L") + p;
-    }
-    if (right) {
-        const QString p = right->GetPath(node);
-        if (p != QLatin1String("-"))
-            return QStringLiteral("/R") + p;
-    }
-    for (int i = 0; i < count; ++i) {
-        const QString p = (*func_parameters)[i]->GetPath(node);
-        if (p != QLatin1String("-"))
-            return QStringLiteral("/P%1").arg(i) + p;
+    if (!node)
+        return QStringLiteral("-");
+    // A node sits at one place in the tree: search for it with a work list (the tree may lean
+    // deep to the left), remembering how each node was reached, and spell the way back.
+    struct Step {
+        const TParserTree* node;
+        qsizetype from; // index of the step that reached it; -1 for this node
+        int edge;       // -2 left, -1 right, else the parameter number
+    };
+    std::vector<Step> steps{{this, -1, 0}};
+    std::vector<qsizetype> pending{0};
+    while (!pending.empty()) {
+        const qsizetype at = pending.back();
+        pending.pop_back();
+        const TParserTree* here = steps[std::size_t(at)].node;
+        if (here == node) {
+            std::vector<int> edges;
+            for (qsizetype i = at; steps[std::size_t(i)].from >= 0; i = steps[std::size_t(i)].from)
+                edges.push_back(steps[std::size_t(i)].edge);
+            QString path;
+            for (auto edge = edges.rbegin(); edge != edges.rend(); ++edge) {
+                path += *edge == -2   ? QStringLiteral("/L")
+                        : *edge == -1 ? QStringLiteral("/R")
+                                      : QStringLiteral("/P%1").arg(*edge);
+            }
+            return path;
+        }
+        auto reach = [&](const TParserTree* child, int edge) {
+            if (!child)
+                return;
+            steps.push_back({child, at, edge});
+            pending.push_back(qsizetype(steps.size()) - 1);
+        };
+        for (int i = here->ParameterCount() - 1; i >= 0; --i)
+            reach((*here->func_parameters)[i].get(), i);
+        reach(here->right.get(), -1);
+        reach(here->left.get(), -2);
     }
     return QStringLiteral("-");
 }

@@ -12,9 +12,11 @@ namespace tuvo {
 
 namespace {
 
+// Every character beyond ASCII is copied as it stands: currency signs such as "€" and
+// letters of any script are text, not placeholders.
 bool isLiteral(QChar c)
 {
-    return (c.unicode() >= 128 && c.unicode() <= 255) || QStringView(u" !$&'()+-/:<=>^{}~").contains(c);
+    return c.unicode() >= 128 || QStringView(u" !$&'()+-/:<=>^{}~").contains(c);
 }
 
 bool isNumberChar(QChar c)

@@ -192,6 +192,10 @@ struct TGedcomReader::Impl {
     int skippedRecords = 0;
     int problems = 0;
     long recordStartLine = 0;
+    // The level-0 line that began the last record, for the report on a file cut short.
+    long lastRecordLine = 0;
+    std::string lastRecordHead;
+    bool cutShort = false;
     bool triesMade = false;
     bool loadingSet = false;
     // Keys view the text of their own value, which never moves while the map holds it.
@@ -642,7 +646,15 @@ void TGedcomReader::dispatchRecords()
         GETline();
         if (m_tag == tagTRLR && m_level == 0) {
             if (m_synthetic) {
-                LogPlain(QStringLiteral("the file ends without a trailer (TRLR) line"));
+                // Mostly an interrupted copy or download: say where the file stops, so that
+                // the user can compare it with the original.
+                d->cutShort = true;
+                LogPlain(
+                    QStringLiteral("the file ends without a trailer (TRLR) line: it seems cut short after "
+                                   "line %1; the last record begins at line %2: %3")
+                        .arg(m_TotalNumberOfLines)
+                        .arg(d->lastRecordLine)
+                        .arg(DecodeToString(code, d->lastRecordHead)));
                 ++d->problems;
             } else {
                 SkipBlock(nullptr);
@@ -654,6 +666,13 @@ void TGedcomReader::dispatchRecords()
             GEDCOMerror(2, QStringLiteral("indentation fault"), false, nullptr);
             continue;
         }
+        // Enough of the line to recognise the record (a level-0 note may hold a long text).
+        constexpr std::size_t kHeadBytes = 120;
+        d->lastRecordLine = m_TotalNumberOfLines;
+        d->lastRecordHead.assign(m_raw.substr(0, kHeadBytes));
+        if (!m_raw.empty())
+            d->lastRecordHead += ' ';
+        d->lastRecordHead.append(m_key.substr(0, kHeadBytes));
         dispatchLevel0();
     }
 }
@@ -826,7 +845,20 @@ TGedcomReadResult TGedcomReader::run()
     result.skippedLines = m_TotalNumberOfSkipped;
     result.skippedRecords = d->skippedRecords;
     result.problems = d->problems + (d->log ? d->log->recordProblems() : 0);
+    result.logPath = d->log ? d->log->path() : QString();
+    result.cutShort = d->cutShort;
+    result.lastRecordLine = d->lastRecordLine;
+    result.lastRecord = DecodeToString(code, d->lastRecordHead);
     return result;
+}
+
+QString CutShortMessage(const QString& filename, const TGedcomReadResult& result)
+{
+    return getLNG(30860)
+        .arg(filename)
+        .arg(result.lines)
+        .arg(result.lastRecordLine)
+        .arg(result.lastRecord);
 }
 
 TGedcomReadResult READgedcomFile(TGedcomReadOptions& options)

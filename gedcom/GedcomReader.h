@@ -114,6 +114,13 @@ struct TGedcomReadResult {
     long skippedLines = 0;  // lines passed over by block skips
     int skippedRecords = 0; // level-0 records no reader is installed for
     int problems = 0;       // log entries of severity 1 or more, and the records' own entries
+    QString logPath;        // the import log, where the problems are listed
+    // The file ended without its trailer line: it seems cut short (an interrupted copy or
+    // download) after line `lines`. The last record read began at lastRecordLine with the
+    // line lastRecord ("@I7@ INDI").
+    bool cutShort = false;
+    long lastRecordLine = 0;
+    QString lastRecord;
     bool ok() const { return status == TGedcomReadStatus::Ok; }
 };
 
@@ -306,6 +313,10 @@ private:
 
 // Reads the file into the open family tree (a new one is created when there is none).
 TGedcomReadResult READgedcomFile(TGedcomReadOptions& options);
+
+// What to tell the user about a file that seems cut short (result.cutShort), in the user's
+// language: where it stops and the record it stops in.
+QString CutShortMessage(const QString& filename, const TGedcomReadResult& result);
 
 // The lock a locking read leaves on its file.
 bool HaveLock();

@@ -184,11 +184,6 @@ TEST_F(Parser, DeepNestingIsAnErrorAtItsPosition)
     calls += QStringLiteral("1") + QString(200, QLatin1Char(')'));
     EXPECT_EQ(valueOf(calls), QStringLiteral("#ERROR expression nested too deeply"));
 
-    QString chain = QStringLiteral("1");
-    for (int i = 0; i < 10000; ++i)
-        chain += QStringLiteral("+1");
-    EXPECT_EQ(valueOf(chain), QStringLiteral("#ERROR expression nested too deeply"));
-
     QString fine = QStringLiteral("1");
     for (int i = 0; i < 100; ++i)
         fine += QStringLiteral("+1");

@@ -66,6 +66,12 @@ TEST_F(TextFormats, SectionsAndLiterals)
         {"TEXT(5, \"0 \"\"pcs;\"\"\")", "5 pcs;"},
         {"TEXT(5, \"0;\")", "5x"},
         {"TEXT(5, \"*0\\\\@|\")", "x5xxxx"},
+        // Characters beyond Latin-1 are text: a currency sign, a letter of another script,
+        // a character outside the basic plane (a surrogate pair); also inside a date pattern.
+        {"TEXT(5, \"0 \u20ac\")", "5 \u20ac"},
+        {"TEXT(5, \"\u20ac0\u00a0\u0416\")", "\u20ac5\u00a0\u0416"},
+        {"TEXT(5, \"0\U0001F600\")", "5\U0001F600"},
+        {"TEXT(DATE(2000, 1, 31), \"dd\u5e74mm\")", "31\u5e7401"},
         {"TEXT(5, \"\")", ""},
         {"TEXT(5, 0)", "5"},
         {"TEXT(10^400, \"0\")", "#ERROR function TEXT() could not be calculated."},

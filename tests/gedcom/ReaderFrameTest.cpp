@@ -173,13 +173,26 @@ TEST_F(ReadFrame, AnyLineLengthAndTwoDigitLevels)
     EXPECT_EQ(seen().lines[2], QStringLiteral("12|DEEP|y"));
 }
 
-TEST_F(ReadFrame, FileWithoutTrailerKeepsItsLastLine)
+TEST_F(ReadFrame, FileWithoutTrailerKeepsItsLastLineAndSaysWhereItStops)
 {
-    const TGedcomReadResult result = readText("0 HEAD\n0 @I1@ INDI\n1 SEX M");
+    const TGedcomReadResult result = readText("0 HEAD\n0 @I1@ INDI\n1 SEX M\n0 @I2@ INDI\n1 NAME Jo");
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(seen().lines, (QStringList{QStringLiteral("id:I1"), QStringLiteral("1|SEX|M")}));
-    EXPECT_TRUE(logText().contains(QStringLiteral("the file ends without a trailer (TRLR) line")));
+    EXPECT_EQ(seen().lines, (QStringList{QStringLiteral("id:I1"), QStringLiteral("1|SEX|M"),
+                                         QStringLiteral("id:I2"), QStringLiteral("1|NAME|Jo")}));
+    EXPECT_TRUE(logText().contains(QStringLiteral("the file ends without a trailer (TRLR) line: it seems cut "
+                                                  "short after line 5; the last record begins at line 4: "
+                                                  "@I2@ INDI")))
+        << logText().toStdString();
     EXPECT_EQ(result.problems, 1);
+    EXPECT_TRUE(result.cutShort);
+    EXPECT_EQ(result.lines, 5);
+    EXPECT_EQ(result.lastRecordLine, 4);
+    EXPECT_EQ(result.lastRecord, QStringLiteral("@I2@ INDI"));
+    EXPECT_FALSE(result.logPath.isEmpty());
+
+    const TGedcomReadResult whole = readText("0 HEAD\n0 @I3@ INDI\n0 TRLR\n");
+    EXPECT_FALSE(whole.cutShort);
+    EXPECT_EQ(whole.problems, 0);
 }
 
 TEST_F(ReadFrame, PushBackIsOneLineDeep)

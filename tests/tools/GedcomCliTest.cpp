@@ -1,6 +1,9 @@
 // tuvo-cli gedcom stats and dump.
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 using tuvo::test::runCli;
@@ -25,18 +28,101 @@ TEST(GedcomCli, DumpIsTheCanonicalDump)
     EXPECT_EQ(first.out, runCli({QStringLiteral("gedcom"), QStringLiteral("dump"), path}).out);
 }
 
-TEST(GedcomCli, UsageAndUnreadableFiles)
+TEST(GedcomCli, UsageErrorsNameTheArgument)
+{
+    const struct {
+        QStringList arguments;
+        const char* inErrors;
+    } cases[] = {
+        {{"gedcom"}, "tuvo-cli: gedcom needs a subcommand: stats, dump, write, roundtrip"},
+        {{"gedcom", "frob", "a.ged"}, "tuvo-cli: unknown gedcom subcommand \"frob\""},
+        {{"gedcom", "stats"}, "tuvo-cli gedcom stats: needs FILE\n"},
+        {{"gedcom", "dump", "a.ged", "b.ged"}, "tuvo-cli gedcom dump: unexpected argument \"b.ged\"\n"},
+        {{"gedcom", "stats", "--fast", "a.ged"}, "tuvo-cli gedcom stats: unknown option --fast\n"},
+        {{"gedcom", "write", "a.ged"}, "tuvo-cli gedcom write: needs FILE and OUT\n"},
+        {{"gedcom", "write", "a.ged", "b.ged", "c.ged"},
+         "tuvo-cli gedcom write: unexpected argument \"c.ged\"\n"},
+        {{"gedcom", "roundtrip", "a.ged", "--charset", "latin9"},
+         "tuvo-cli gedcom roundtrip: --charset takes utf8, ansi or ansel\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runCli(c.arguments);
+        EXPECT_EQ(r.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.inErrors)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("usage: tuvo-cli gedcom ")) << r.err.toStdString();
+    }
+}
+
+TEST(GedcomCli, CannotReadSaysWhy)
 {
     const QString folder = tuvo::test::freshFolder(QStringLiteral("gedcomcli"));
-    EXPECT_EQ(runCli({QStringLiteral("gedcom"), QStringLiteral("stats")}).exitCode, 1);
-    EXPECT_EQ(
-        runCli({QStringLiteral("gedcom"), QStringLiteral("dump"), QStringLiteral("a"), QStringLiteral("b")})
-            .exitCode,
-        1);
-    const auto missing =
-        runCli({QStringLiteral("gedcom"), QStringLiteral("stats"), folder + QStringLiteral("/none.ged")});
-    EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_TRUE(missing.err.contains("cannot read")) << missing.err.toStdString();
+    const QString locked = folder + QStringLiteral("/locked.ged");
+    QFile file(locked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n0 TRLR\n");
+    file.close();
+    file.setPermissions(QFileDevice::Permissions());
+    const QString notGedcom = folder + QStringLiteral("/notes.txt");
+    QFile text(notGedcom);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("shopping list\n");
+    text.close();
+
+    struct Case {
+        QString path;
+        QString inErrors;
+    };
+    std::vector<Case> cases = {
+        {folder + QStringLiteral("/none.ged"),
+         QStringLiteral("cannot read ") + folder + QStringLiteral("/none.ged: no such file")},
+        {folder, QStringLiteral("cannot read ") + folder + QStringLiteral(": it is a folder")},
+        {notGedcom, notGedcom + QStringLiteral(": not a GEDCOM file")},
+    };
+    // The superuser reads whatever the permissions say.
+    if (!QFileInfo(locked).isReadable())
+        cases.push_back(
+            {locked, QStringLiteral("cannot read ") + locked + QStringLiteral(": no permission")});
+    for (const char* subcommand : {"stats", "dump"}) {
+        for (const Case& c : cases) {
+            const auto r = runCli({QStringLiteral("gedcom"), QLatin1String(subcommand), c.path});
+            EXPECT_EQ(r.exitCode, 2) << c.path.toStdString();
+            EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.inErrors)) << r.err.toStdString();
+        }
+    }
+}
+
+// A file cut short (a copy or a download that stopped): read as far as it goes, exit 0, and
+// said plainly, with the last line and record and the import log.
+TEST(GedcomCli, FileCutShortIsReportedWithWhereItStops)
+{
+    const QString path = tuvo::test::freshFolder(QStringLiteral("gedcomcli")) + QStringLiteral("/cut.ged");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Lee/\n0 @I2@ INDI\n1 NAME Bo");
+    file.close();
+
+    const auto stats = runCli({QStringLiteral("gedcom"), QStringLiteral("stats"), path});
+    EXPECT_EQ(stats.exitCode, 0) << stats.err.toStdString();
+    EXPECT_TRUE(stats.out.contains("individuals: 2\n")) << stats.out.toStdString();
+    EXPECT_TRUE(stats.out.contains("log-problems: 1\nlog: ")) << stats.out.toStdString();
+    EXPECT_TRUE(stats.out.contains("cut-import.log\n")) << stats.out.toStdString();
+    const QString said = QString::fromUtf8(stats.err);
+    EXPECT_TRUE(said.contains(QStringLiteral("The file ") + path
+                              + QStringLiteral(" seems cut short: it ends after line 6 without its trailer line "
+                                               "(TRLR). The last record read begins at line 5: @I2@ INDI\n")))
+        << stats.err.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("1 problem(s) logged in "))) << stats.err.toStdString();
+
+    for (const char* subcommand : {"dump", "roundtrip"}) {
+        const auto r = runCli({QStringLiteral("gedcom"), QLatin1String(subcommand), path});
+        EXPECT_EQ(r.exitCode, 0) << subcommand << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("seems cut short")) << subcommand << "\n" << r.err.toStdString();
+    }
+
+    const auto whole = runCli({QStringLiteral("gedcom"), QStringLiteral("stats"),
+                               tuvo::test::dataPath(QStringLiteral("gedcom/rec-bronte.ged"))});
+    EXPECT_TRUE(whole.err.isEmpty()) << whole.err.toStdString();
+    EXPECT_FALSE(whole.out.contains("log: ")) << whole.out.toStdString();
 }
 
 } // namespace

@@ -32,6 +32,13 @@ int usageError(const Command& c, const QString& problem)
     return ExitUsage;
 }
 
+int positionalError(const Command& c, const QStringList& positional, qsizetype wanted, const QString& missing)
+{
+    if (positional.size() > wanted)
+        return usageError(c, QStringLiteral("unexpected argument \"") + positional[wanted] + u'"');
+    return usageError(c, missing);
+}
+
 namespace {
 
 void printHelp(QTextStream& stream)
@@ -60,6 +67,32 @@ qsizetype matchedWords(const Command& c, const QStringList& arguments)
     return words.size();
 }
 
+// A first word that only begins command names ("gedcom") needs one of their next words.
+int unknownCommand(const QStringList& arguments)
+{
+    const QString& word = arguments.first();
+    QStringList subcommands;
+    QStringList usages;
+    for (const Command& c : commands()) {
+        const QStringList words = QString::fromLatin1(c.name).split(QLatin1Char(' '));
+        if (words.size() > 1 && words.first() == word) {
+            subcommands << words[1];
+            usages << QStringLiteral("usage: tuvo-cli ") + QLatin1String(c.name) + u' '
+                          + QLatin1String(c.arguments);
+        }
+    }
+    if (subcommands.isEmpty()) {
+        err() << "tuvo-cli: unknown command \"" << arguments.join(QLatin1Char(' ')) << "\"\n";
+        printHelp(err());
+        return ExitUsage;
+    }
+    if (arguments.size() > 1)
+        err() << "tuvo-cli: unknown " << word << " subcommand \"" << arguments[1] << "\"\n";
+    err() << "tuvo-cli: " << word << " needs a subcommand: " << subcommands.join(QStringLiteral(", ")) << '\n'
+          << usages.join(QLatin1Char('\n')) << Qt::endl;
+    return ExitUsage;
+}
+
 } // namespace
 
 int run(const QStringList& arguments)
@@ -82,11 +115,8 @@ int run(const QStringList& arguments)
             bestWords = words;
         }
     }
-    if (!best) {
-        err() << "tuvo-cli: unknown command \"" << arguments.join(QLatin1Char(' ')) << "\"\n";
-        printHelp(err());
-        return ExitUsage;
-    }
+    if (!best)
+        return unknownCommand(arguments);
     return best->run(arguments.mid(bestWords));
 }
 

@@ -35,6 +35,11 @@ QTextStream& err();
 // Prints the usage line of a command to standard error and returns ExitUsage.
 int usageError(const Command& command, const QString& problem);
 
+// The usage error for positional arguments that are not `wanted` many: the first extra one
+// is named, too few give `missing` ("needs FILE").
+int positionalError(const Command& command, const QStringList& positional, qsizetype wanted,
+                    const QString& missing);
+
 // The command that handles `name`, for its own usage messages.
 const Command& command(const char* name);
 

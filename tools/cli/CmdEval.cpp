@@ -23,16 +23,30 @@ int runEval(const QStringList& arguments)
             positional << a;
     }
     if (positional.size() != 1)
-        return usageError(self, QStringLiteral("needs exactly one FORMULA"));
+        return positionalError(self, positional, 1, QStringLiteral("needs a FORMULA"));
 
+    // The parse errors are read from the parser log: some leave a value (a stray ")").
+    std::vector<TParserLogLine> log;
+    parser_logto = &log;
+    parser_logginglevel = kParserLogErrors;
     TParserTree tree(positional.first());
-    if (printCode) {
-        out() << tree.GetCode();
-    } else {
-        // Errors are values ("#ERROR ..."), so any formula is a success here.
-        tree.Evaluate();
-        out() << tree.GetValueStr() << '\n';
+    parser_logto = nullptr;
+    parser_logginglevel = 0;
+    if (!log.empty()) {
+        const TParserLogLine& first = log.front();
+        err() << "tuvo-cli eval: " << first.text.mid(QStringLiteral("ERROR: ").size());
+        if (first.error)
+            err() << " (at character " << first.error->pos << ')';
+        err() << Qt::endl;
+        return ExitBadInput;
     }
+    if (!printCode)
+        tree.Evaluate();
+    if (tree.value_type == vtError) {
+        err() << "tuvo-cli eval: " << tree.value_string << Qt::endl;
+        return ExitBadInput;
+    }
+    out() << (printCode ? tree.GetCode() : tree.GetValueStr() + u'\n');
     out().flush();
     return ExitOk;
 }

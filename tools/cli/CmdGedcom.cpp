@@ -30,6 +30,25 @@ long PeakRssMb()
     return 0;
 }
 
+namespace {
+
+// Why a file cannot be read, in words; empty when it can be.
+QString unreadableReason(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    if (!info.isReadable())
+        return QStringLiteral("no permission to read it");
+    return QString();
+}
+
+} // namespace
+
 bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* error,
                     TGedcomReadOptions* options)
 {
@@ -41,8 +60,8 @@ bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* err
         return true;
     }();
     (void)prepared;
-    if (!QFileInfo(path).isFile()) {
-        *error = QStringLiteral("cannot read ") + path;
+    if (const QString reason = unreadableReason(path); !reason.isEmpty()) {
+        *error = QStringLiteral("cannot read ") + path + QStringLiteral(": ") + reason;
         return false;
     }
     NewFamTree();
@@ -52,11 +71,31 @@ bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* err
     o.filename = path;
     *result = READgedcomFile(o);
     if (!result->ok()) {
-        *error = result->error.isEmpty() ? QStringLiteral("cannot read ") + path : result->error;
+        switch (result->status) {
+        case TGedcomReadStatus::CannotOpen:
+            *error = QStringLiteral("cannot read ") + path + QStringLiteral(": ") + result->error;
+            break;
+        case TGedcomReadStatus::NotGedcom:
+            *error = path + QStringLiteral(": ") + result->error;
+            break;
+        default:
+            *error = QStringLiteral("reading ") + path + QStringLiteral(" failed: ") + result->error;
+            break;
+        }
         return false;
     }
     FAMtree->GEDfilename = path;
     return true;
+}
+
+void ReportReadProblems(const char* name, const QString& path, const TGedcomReadResult& result)
+{
+    if (result.cutShort)
+        err() << "tuvo-cli " << name << ": " << CutShortMessage(path, result) << '\n';
+    if (result.problems > 0)
+        err() << "tuvo-cli " << name << ": " << result.problems << " problem(s) logged in " << result.logPath
+              << '\n';
+    err().flush();
 }
 
 namespace {
@@ -64,8 +103,14 @@ namespace {
 // The one argument FILE of a gedcom subcommand, or a usage error.
 bool fileArgument(const char* name, const QStringList& arguments, QString* path, int* exitCode)
 {
-    if (arguments.size() != 1 || arguments[0].startsWith(QLatin1String("--"))) {
-        *exitCode = usageError(command(name), QStringLiteral("needs FILE"));
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1String("--"))) {
+            *exitCode = usageError(command(name), QStringLiteral("unknown option ") + argument);
+            return false;
+        }
+    }
+    if (arguments.size() != 1) {
+        *exitCode = positionalError(command(name), arguments, 1, QStringLiteral("needs FILE"));
         return false;
     }
     *path = arguments[0];
@@ -89,6 +134,7 @@ int runGedcomStats(const QStringList& arguments)
         return ExitBadInput;
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    ReportReadProblems("gedcom stats", path, result);
     const TFamTree& tree = *FAMtree;
     QTextStream& o = out();
     o << "charset: " << CharacterSetName(TCharacterSet(tree.GEDSource.code)) << '\n'
@@ -103,6 +149,8 @@ int runGedcomStats(const QStringList& arguments)
       << "tasks: " << tree.TASKs->count() << '\n'
       << "places: " << tree.Locations->count() << '\n'
       << "log-problems: " << result.problems << '\n';
+    if (result.problems > 0)
+        o << "log: " << result.logPath << '\n';
     if (result.skippedRecords > 0)
         o << "skipped: " << result.skippedRecords << '\n';
     o << "seconds: " << QString::number(seconds, 'f', 3) << '\n'
@@ -123,6 +171,7 @@ int runGedcomDump(const QStringList& arguments)
         err() << "tuvo-cli gedcom dump: " << error << Qt::endl;
         return ExitBadInput;
     }
+    ReportReadProblems("gedcom dump", path, result);
     // The name as given, so that the dump does not depend on the folder it was made in.
     FAMtree->GEDfilename = QFileInfo(path).fileName();
     DumpTree(*FAMtree, out());

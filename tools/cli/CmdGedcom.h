@@ -16,6 +16,10 @@ namespace tuvo::cli {
 bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* error,
                     TGedcomReadOptions* options = nullptr);
 
+// Tells on standard error what a reading found wrong: a file that seems cut short (where it
+// stops) and, when problems were logged, how many and the import log that lists them.
+void ReportReadProblems(const char* command, const QString& path, const TGedcomReadResult& result);
+
 // Peak resident memory of this process in MB (0 when unknown).
 long PeakRssMb();
 

@@ -71,8 +71,9 @@ bool parseArguments(const char* name, const QStringList& arguments, int fileCoun
         }
     }
     if (parsed->files.size() != fileCount) {
-        *exitCode = usageError(command(name), fileCount == 1 ? QStringLiteral("needs FILE")
-                                                             : QStringLiteral("needs IN and OUT"));
+        *exitCode = positionalError(command(name), parsed->files, fileCount,
+                                    fileCount == 1 ? QStringLiteral("needs FILE")
+                                                   : QStringLiteral("needs IN and OUT"));
         return false;
     }
     return true;
@@ -143,6 +144,7 @@ int runGedcomWrite(const QStringList& arguments)
         err() << "tuvo-cli gedcom write: " << error << Qt::endl;
         return ExitBadInput;
     }
+    ReportReadProblems("gedcom write", parsed.files[0], read);
     if (const TSubmitter* submitter = FAMtree->FileSubmitter)
         ids.submitterRead(submitter, submitter->xref_id);
     TGedcomWriteOptions options;
@@ -189,6 +191,7 @@ int runGedcomRoundtrip(const QStringList& arguments)
         err() << "tuvo-cli gedcom roundtrip: " << error << Qt::endl;
         return ExitBadInput;
     }
+    ReportReadProblems("gedcom roundtrip", files[0], read);
     FreeFamTree();
     QTemporaryDir work;
     if (!work.isValid()) {

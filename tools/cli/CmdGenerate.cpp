@@ -27,7 +27,7 @@ int runGenerate(const QStringList& arguments)
         }
     }
     if (positional.size() != 2)
-        return usageError(self, QStringLiteral("needs PERSONS and OUT"));
+        return positionalError(self, positional, 2, QStringLiteral("needs PERSONS and OUT"));
     bool ok = false;
     options.persons = positional[0].toLongLong(&ok);
     if (!ok || options.persons < 1 || options.persons > 100'000'000)

@@ -19,8 +19,8 @@ std::span<const Command> commands()
          "standard output).",
          runGenerate},
         {"eval", "[--code] [--] FORMULA",
-         "Evaluates a formula without record values and prints its value as text (errors read "
-         "\"#ERROR ...\"); with --code prints its canonical text instead.",
+         "Evaluates a formula without record values and prints its value as text; with --code prints "
+         "its canonical text instead. A formula error goes to standard error (exit 2).",
          runEval},
         {"gedcom stats", "FILE",
          "Reads a GEDCOM file and prints one 'key: value' line per count: charset, producer, every "
