@@ -27,14 +27,15 @@ struct GedReadCase {
 TEST_F(NameTest, GedcomNameTextIsRead)
 {
     const GedReadCase cases[] = {
-        // The unpaired underscore becomes a blank; only the ends are trimmed.
-        {u"Johann _Friedrich /Meyer/", u"Johann  Friedrich", u"Meyer", namFirstLast},
+        // Underscores that mark no whole word, and those of surnames, are kept as text.
+        {u"Johann _Friedrich /Meyer/", u"Johann _Friedrich", u"Meyer", namFirstLast},
+        {u"Dora /___/", u"Dora", u"___", namFirstLast},
         {u"/Meyer/ Hans", u"Hans", u"Meyer", namLastFirst},
         {u"Hans /Meyer/ jr.", u"Hans", u"Meyer", namFirstLast}, // a suffix is the caller's
         {u"Hans /Meyer", u"Hans", u"Meyer", namFirstLast},      // an unclosed surname is kept
         {u"/Meyer", u"", u"Meyer", namFirstLast},
         {u"Hans", u"Hans", u"", namFirstLast},
-        {u"  Anna _Maria_  /van_der Berg/ ", u"Anna _Maria_", u"van der Berg", namFirstLast},
+        {u"  Anna _Maria_  /van_der Berg/ ", u"Anna _Maria_", u"van_der Berg", namFirstLast},
         {u"//", u"", u"", namFirstLast},
         {u"", u"", u"", namFirstLast},
         {u"/Мао/ Цзэдун", u"Цзэдун", u"Мао", namLastFirst},
