@@ -9,7 +9,6 @@
 #include "model/LifeSpan.h"
 #include "model/Name.h"
 #include "model/TreeDump.h"
-#include "settings/Language.h"
 #include "tests/gedcom/GedcomReadFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +18,17 @@ namespace {
 
 constexpr const char* kHead = "0 HEAD\n1 SOUR OTHER\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
 
-class FactFidelityTest : public GedcomReadTest {
+class FactFidelityTest : public RecordsReadTest {
 protected:
     void SetUp() override
     {
-        GedcomReadTest::SetUp();
-        InstallRecordReaders();
-        setLanguage(lngENGLISH);
-        options.ExceptionsToNotesSetting = etnNoNotes;
+        RecordsReadTest::SetUp();
         GEDCOMAPPVersion = QStringLiteral("1.0");
     }
     void TearDown() override
     {
         GEDCOMAPPVersion.clear();
-        GedcomReadTest::TearDown();
+        RecordsReadTest::TearDown();
     }
 
     static QByteArray writeTree()

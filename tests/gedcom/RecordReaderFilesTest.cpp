@@ -5,23 +5,14 @@
 #include "model/Source.h"
 #include "model/Submitter.h"
 #include "model/TreeDump.h"
-#include "settings/Language.h"
 #include <QFile>
 #include <QRandomGenerator>
 
 namespace tuvo::test::gedread {
 namespace {
 
-class RecordReaderFilesTest : public GedcomReadTest {
+class RecordReaderFilesTest : public RecordsReadTest {
 protected:
-    void SetUp() override
-    {
-        GedcomReadTest::SetUp();
-        InstallRecordReaders();
-        setLanguage(lngENGLISH);
-        options.ExceptionsToNotesSetting = etnNoNotes;
-    }
-
     // A new tree; the file source of the last reading went with the old one.
     void freshTree()
     {

@@ -4,7 +4,6 @@
 
 #include "model/EventCodes.h"
 #include "model/TreeDump.h"
-#include "settings/Language.h"
 
 namespace tuvo::test::gedread {
 namespace {
@@ -257,16 +256,7 @@ const ReaderCase kCases[] = {
 };
 // clang-format on
 
-class RecordReaderTest : public GedcomReadTest, public ::testing::WithParamInterface<ReaderCase> {
-protected:
-    void SetUp() override
-    {
-        GedcomReadTest::SetUp();
-        InstallRecordReaders();
-        setLanguage(lngENGLISH);
-        options.ExceptionsToNotesSetting = etnNoNotes;
-    }
-};
+class RecordReaderTest : public RecordsReadTest, public ::testing::WithParamInterface<ReaderCase> {};
 
 TEST_P(RecordReaderTest, ReadsAsExpected)
 {

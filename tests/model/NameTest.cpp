@@ -394,7 +394,10 @@ TEST_F(NameTest, ArbitraryTextNeverBreaksAName)
         }
         TName name;
         name.SetGEDName(text.toUtf8());
-        EXPECT_FALSE(name.FLastName.contains('_')) << text.toStdString();
+        // A surname has no call-name marks: its underscores are text and stay.
+        const qsizetype slash = text.indexOf(u'/');
+        const QString between = slash < 0 ? QString() : text.mid(slash + 1).section(u'/', 0, 0);
+        EXPECT_EQ(name.FLastName.count('_'), between.count(u'_')) << text.toStdString();
         EXPECT_EQ(name.FFirstName, name.FFirstName.trimmed());
         name.SetRufname(QStringLiteral(u"ß").toUtf8());
         name.SetRufname(name.FFirstName);
