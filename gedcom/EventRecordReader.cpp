@@ -52,6 +52,9 @@ public:
         ReadLinesBelow(f, [&](TAGs tag, TAGs parent, int depth) { return line(tag, parent, depth == 1); });
         if (church.pending())
             e->AddSourceCit(createDummySource(church.churchAndRegister(), church.number));
+        // An event line that says nothing more still says that the event happened.
+        if (bareLine && e->Empty() && (!e->xrec || e->xrec->Empty()))
+            e->occurred = true;
         reclassify();
         return e;
     }
@@ -61,12 +64,23 @@ private:
     {
         TEventCode code = eventcodefromFileTag(f.key());
         const QStringView value = f.valueView();
+        const QStringView trimmed = value.trimmed();
+        bareLine = trimmed.isEmpty();
         if (code == evNONE) {
+            // A tag of its own names the event; its value is kept beside that name.
             code = evEVEN;
             e->eventtype = f.keyString();
+            if (!trimmed.isEmpty())
+                e->SetDescriptor(trimmed.toString());
         } else if (code == evEVEN || value != u"Y" || code == evDIV || code == evMARR) {
-            e->eventtype = value.trimmed().toString();
+            e->eventtype = trimmed.toString();
+            valueInType = !e->eventtype.isEmpty() && value != u"Y";
+            // Blanks at the end belong to the value when a CONC piece continues it.
+            if (!e->eventtype.isEmpty() && value.size() > 0 && value.back().isSpace())
+                trailingBlanks = value.mid(trimmed.data() - value.data() + trimmed.size()).toString();
         }
+        if (value == u"Y")
+            e->occurred = true;
         e->code = code;
         if (code == evMARC)
             FAMtree->GEDSource.hasMARC = true;
@@ -183,7 +197,7 @@ private:
             if (f.valueView() == u"NOT MARRIED")
                 e->eventtype = f.value();
             else
-                e->FDate.SetGEDstr(f.valueView());
+                readDate(f.valueView());
             break;
         case tanDEP:
             witnessNote = NewNoteWithLine(e, getLNG(9203) + QLatin1String(": ") + f.value());
@@ -309,9 +323,8 @@ private:
                 setLastRole(f.value());
             else if (parent == tagASSO)
                 ;
-            else if (const QString type = f.valueWithConc();
-                     type != QLatin1String("Lebenslauf") || e->eventtype.isEmpty())
-                e->eventtype = type;
+            else
+                typeLine(f.valueWithConc());
             break;
         case tanUID:
             ReadUid(f, e, f.rawValue());
@@ -324,6 +337,32 @@ private:
             byKey(parent, f.value());
         }
         return true;
+    }
+
+    // A date the date reader cannot make anything of must not cost the event: it still
+    // says that the event happened.
+    void readDate(QStringView value)
+    {
+        e->FDate.SetGEDstr(value);
+        if (e->FDate.IsBlank() && !value.trimmed().isEmpty())
+            e->occurred = true;
+    }
+
+    // TYPE classifies an attribute, whose value stays its `eventtype`; for other events it
+    // is the `eventtype`, and a value the event line gave moves aside instead of being lost.
+    void typeLine(const QString& type)
+    {
+        if (isAttribute(e->code)) {
+            e->SetDescriptor(type);
+            return;
+        }
+        if (type == QLatin1String("Lebenslauf") && !e->eventtype.isEmpty())
+            return;
+        if (valueInType) {
+            e->SetDescriptor(e->eventtype);
+            valueInType = false;
+        }
+        e->eventtype = type;
     }
 
     void noteLine(TAGs parent)
@@ -371,7 +410,8 @@ private:
         } else if (parent == tanDEP || parent == tanWITN) {
             appendToLastLine(witnessNote, value);
         } else if (direct) {
-            e->eventtype += value;
+            e->eventtype += trailingBlanks + value;
+            trailingBlanks.clear();
         } else {
             unknown();
         }
@@ -559,6 +599,9 @@ private:
     TEvent* e = nullptr;
 
     ChurchBook church;
+    bool bareLine = false;    // the event line had no value
+    bool valueInType = false; // `eventtype` holds the event line's value, not a TYPE
+    QString trailingBlanks;   // cut from the event line's value, for a CONC that continues it
     TNote* godparentNote = nullptr;
     TNote* witnessNote = nullptr;
 };

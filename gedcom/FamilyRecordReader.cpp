@@ -128,9 +128,11 @@ private:
             x->HASHwife = IndividualIdEntry(PointerId(f.rawValue()));
             break;
         case tagCHIL: {
+            // A CHIL line alone does not tell how the child is related; PEDI and the
+            // relation lines say it where the file knows it.
             TFamilyChildXref child;
-            child.frel = csGenetic;
-            child.mrel = csGenetic;
+            child.frel = csUnknown;
+            child.mrel = csUnknown;
             child.hashchild = IndividualIdEntry(PointerId(f.rawValue()));
             x->HASHchildren.push_back(child);
             childIndex = int(x->HASHchildren.size()) - 1;
@@ -289,7 +291,7 @@ private:
             e->entrynum = fam->EventCount();
             if (e->code == evMARR && e->eventtype == QLatin1String("Y")) {
                 fam->MarriageStatus = msMarried;
-                keepUnlessEmpty(e);
+                keepOccurred(e);
             } else if (e->code == evMARR && e->eventtype == QLatin1String("NOT MARRIED")) {
                 fam->MarriageStatus = msUnmarried;
                 delete e;
@@ -298,7 +300,7 @@ private:
                 delete e;
             } else if (e->code == evDIV && e->eventtype == QLatin1String("Y")) {
                 fam->MarriageStatus = msDivorced;
-                keepUnlessEmpty(e);
+                keepOccurred(e);
             } else {
                 fam->AddEvent(e);
             }
@@ -319,20 +321,12 @@ private:
         unknown();
     }
 
-    // A "Y" marriage or divorce says only that it happened: without any further line the
-    // event carries nothing and goes.
-    void keepUnlessEmpty(TEvent* e)
+    // A "Y" marriage or divorce says that it happened: the event stays, marked so, even
+    // without any further line.
+    void keepOccurred(TEvent* e)
     {
         e->eventtype.clear();
-        if (e->Empty()
-            && (!e->xrec
-                || (e->xrec->HASHnotes.isEmpty() && e->xrec->HASHmultimedias.isEmpty()
-                    && e->xrec->HASHwitnesses.isEmpty() && e->xrec->IDlocation.isEmpty()
-                    && e->xrec->GEDlatitude <= -1000 && e->xrec->GEDlongitude <= -1000
-                    && e->xrec->GEDpostcode.isEmpty())))
-            delete e;
-        else
-            fam->AddEvent(e);
+        fam->AddEvent(e);
     }
 
     void witness(TEvent* marriage, bool religious)

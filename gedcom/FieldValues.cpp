@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 
 namespace tuvo {
@@ -25,6 +26,32 @@ double gedtodeg(QStringView text)
         sign = -1;
         i = 1;
     }
+    // The digits are gathered and converted at once, so that "33.6671" gives the double
+    // nearest to 33.6671, which the writer gives back as the same text. Only a second
+    // decimal separator takes the old way of adding up, which restarts the fraction.
+    char digits[64];
+    std::size_t used = 0;
+    bool separator = false;
+    bool exact = true;
+    for (qsizetype j = i; j < s.size() && exact; ++j) {
+        const QChar c = s.at(j);
+        if (c == u',' || c == u'.') {
+            exact = !separator && used < sizeof digits;
+            separator = true;
+            if (exact)
+                digits[used++] = '.';
+        } else if (c >= u'0' && c <= u'9') {
+            exact = used < sizeof digits;
+            if (exact)
+                digits[used++] = char(c.unicode());
+        }
+    }
+    if (exact) {
+        double value = 0;
+        if (used > 0 && !(used == 1 && separator))
+            std::from_chars(digits, digits + used, value, std::chars_format::fixed);
+        return sign * value;
+    }
     double value = 0;
     double weight = 0;
     for (; i < s.size(); ++i) {
@@ -46,7 +73,15 @@ double gedtodeg(QStringView text)
 
 QString degtoged(QChar charneg, QChar charpos, double value)
 {
-    return QString(value >= 0 ? charpos : charneg) + QString::number(std::fabs(value), 'g', 10);
+    return QString(value >= 0 ? charpos : charneg) + CoordinateDigits(value);
+}
+
+QString CoordinateDigits(double value)
+{
+    // The shortest text that reads back as the same number, never in exponent form.
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
+    return QString::fromLatin1(text, result.ptr - text);
 }
 
 double ReadFloat(QStringView text)

@@ -39,6 +39,34 @@ QString text(const QByteArray& utf8Text)
     return QString::fromUtf8(utf8Text);
 }
 
+// More slashes than the two around a surname: the text cannot tell its parts apart. It is
+// kept as read, given names and surname are guessed until GIVN and SURN lines below it
+// give them, and only NSFX gives a suffix.
+void keepTextIfAmbiguous(TName* name, QStringView nameText)
+{
+    if (!name || !HasStraySlashes(nameText))
+        return;
+    const TNameTextParts parts = SplitAtLastSlashes(nameText);
+    name->FFirstName = parts.given.toUtf8();
+    name->FLastName = parts.surname.toUtf8();
+    name->SetNameSuffix({});
+    name->FCulturalOrder = namFirstLast;
+    name->SetGEDTextAsRead(nameText.toUtf8());
+}
+
+bool textKeptAsRead(const TName* name)
+{
+    return name && !name->GetGEDTextAsRead().isEmpty();
+}
+
+// Given names as words: GEDCOM 5.5.1 writes GIVN "Ann, Marie" for the NAME's "Ann Marie".
+QString givenWords(QStringView given)
+{
+    QString words = given.toString();
+    words.replace(u',', u' ');
+    return words.simplified();
+}
+
 } // namespace
 
 TName* IndividualReader::selectedByParent(TAGs parent) const
@@ -100,6 +128,7 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
             }
             nameText() += value;
             mainName->SetGEDName(QStringView(nameText()));
+            keepTextIfAmbiguous(mainName, nameText());
             return true;
         }
         if (parent == tagSURN) {
@@ -208,6 +237,7 @@ void IndividualReader::nameLineNAME(QStringView value)
     } else {
         made = p->NameAdd(namAlias, value);
     }
+    keepTextIfAmbiguous(made, value);
     mainName = made;
 }
 
@@ -218,6 +248,10 @@ void IndividualReader::nameLineGIVN(TAGs parent, QStringView value)
     const QStringView trimmed = value.trimmed();
     const TName* first = p->NameGet(0);
     givenValue = first && p->FirstNameIs(trimmed) ? first->FFirstName : utf8(trimmed);
+    if (TName* selected = selectedByParent(parent); textKeptAsRead(selected)) {
+        selected->FFirstName = givenValue;
+        return;
+    }
     if (p->FirstNameIs(value))
         return;
     if (TName* selected = selectedByParent(parent)) {
@@ -230,28 +264,37 @@ void IndividualReader::nameLineGIVN(TAGs parent, QStringView value)
     }
     if (p->NameCount() > 1 || parent != tagNAME)
         return;
-    const QString plain = p->NameGet(0) ? p->NameGet(0)->FirstNamePlain() : QString();
-    const QString v = value.toString();
+    const QString plain = p->NameGet(0) ? givenWords(p->NameGet(0)->FirstNamePlain()) : QString();
+    const QString v = givenWords(value);
     if (plain == v || plain.startsWith(v + QLatin1Char(' '))
         || plain.contains(QLatin1Char(' ') + v + QLatin1Char(' ')) || plain.endsWith(QLatin1Char(' ') + v))
         return;
-    p->NameAdd(namWrittenVersion, v + QLatin1String("//"));
+    p->NameAdd(namWrittenVersion, value.toString() + QLatin1String("//"));
 }
 
+// Surnames are compared trimmed and regardless of case: SURN LEE below NAME /Lee/ is the
+// same surname, not a second one.
 void IndividualReader::nameLineSURN(TAGs parent, QStringView value)
 {
+    const QStringView trimmed = value.trimmed();
+    TName* selected = selectedByParent(parent);
+    if (textKeptAsRead(selected)) {
+        selected->FLastName = utf8(trimmed);
+        return;
+    }
     if (p->LastNameIs(value))
         return;
-    TName* selected = selectedByParent(parent);
+    const TName* first = p->NameGet(0);
+    if (first && QStringView(text(first->Lastname())).trimmed().compare(trimmed, Qt::CaseInsensitive) == 0)
+        return;
     if (!selected) {
         p->NameAdd(namWrittenVersion, surnameOnly(value));
         return;
     }
     const QString surname = text(selected->Lastname());
-    const QStringView trimmed = value.trimmed();
     if (surname.isEmpty())
         selected->FLastName = utf8(trimmed);
-    else if (!surname.contains(value))
+    else if (!surname.contains(trimmed, Qt::CaseInsensitive))
         selected->FLastName = utf8((surname + QLatin1Char(' ') + trimmed.toString()).trimmed());
 }
 

@@ -285,10 +285,10 @@ void ReadLocation(TGedcomReader& f)
                 unsupported();
             break;
         case tagLATI:
-            place->latitude = float(gedtodeg(value));
+            place->latitude = gedtodeg(value);
             break;
         case tagLONG:
-            place->longitude = float(gedtodeg(value));
+            place->longitude = gedtodeg(value);
             break;
         case tagMAP: {
             const QString t = value.trimmed();
@@ -307,8 +307,8 @@ void ReadLocation(TGedcomReader& f)
                     part = part.back() + part.left(part.size() - 1);
                 return part;
             };
-            place->latitude = float(gedtodeg(letterFirst(t.left(blank), "NS")));
-            place->longitude = float(gedtodeg(letterFirst(t.mid(blank + 1), "EW")));
+            place->latitude = gedtodeg(letterFirst(t.left(blank), "NS"));
+            place->longitude = gedtodeg(letterFirst(t.mid(blank + 1), "EW"));
             break;
         }
         case tagPOST:
@@ -324,8 +324,7 @@ void ReadLocation(TGedcomReader& f)
             place->AddSourceCit(ReadSourceCit(f).release());
             break;
         case tagTYPE:
-            if (value != QLatin1String("DEGREE") || place->latitude == -1000.0f
-                || place->longitude == -1000.0f)
+            if (value != QLatin1String("DEGREE") || place->latitude == -1000.0 || place->longitude == -1000.0)
                 unsupported();
             break;
         default:

@@ -106,7 +106,9 @@ std::unique_ptr<TAddress> ReadAddress(TGedcomReader& f)
         case tagSTAE:
         case tanSTR:
         case tagSURN: {
-            const QString v = f.trimmedValue();
+            // Joined with its CONC pieces before trimming: a piece may begin or end with the
+            // blank between two words.
+            const QString v = f.valueWithConcView().trimmed().toString();
             if (!address->postal.contains(v, Qt::CaseInsensitive))
                 address->postal.append(v);
             break;
@@ -115,7 +117,7 @@ std::unique_ptr<TAddress> ReadAddress(TGedcomReader& f)
             if (address->postal.isEmpty())
                 address->postal.append(f.trimmedValue());
             else
-                address->postal.last() += f.trimmedValue();
+                address->postal.last() += f.value();
             break;
         case tanEMA:
         case tanEMAI:

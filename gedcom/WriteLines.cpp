@@ -49,6 +49,20 @@ qsizetype safeCutPosition(QStringView text, qsizetype pos)
     return after < 0 ? text.size() : after;
 }
 
+// Many readers trim their lines, so a blank at either side of a cut would be lost: the cut
+// moves back to a place between two characters that are not blanks. Only a text without
+// such a place within the piece is cut where it must be.
+qsizetype awayFromBlanks(QStringView rest, qsizetype k)
+{
+    if (k <= 0 || k >= rest.size())
+        return k;
+    for (qsizetype c = k; c > 1; --c) {
+        if (!isBlank(rest[c - 1]) && !isBlank(rest[c]) && !rest[c].isLowSurrogate())
+            return c;
+    }
+    return k;
+}
+
 std::vector<qsizetype> listItemPieces(QStringView item, int limit)
 {
     std::vector<qsizetype> pieces;
@@ -64,7 +78,7 @@ std::vector<qsizetype> listItemPieces(QStringView item, int limit)
             --k;
         if (k > 1)
             --k;
-        k = safeCutPosition(rest, k);
+        k = awayFromBlanks(rest, safeCutPosition(rest, k));
         pieces.push_back(k);
         rest = rest.mid(k);
     }
@@ -78,7 +92,7 @@ std::vector<qsizetype> valuePieces(QStringView value, qsizetype first, qsizetype
     qsizetype length = std::max<qsizetype>(first, 1);
     while (!rest.isEmpty()) {
         qsizetype k = std::min(length, rest.size());
-        k = safeCutPosition(rest, k);
+        k = awayFromBlanks(rest, safeCutPosition(rest, k));
         pieces.push_back(k);
         rest = rest.mid(k);
         length = std::max<qsizetype>(next, 1);

@@ -18,6 +18,9 @@
 #include "model/Task.h"
 #include "platform/Delphi.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <exception>
 
 namespace tuvo {
@@ -98,10 +101,10 @@ void writeMedia(TGedcomWriteContext& ctx, const TMultimedias* media)
             ctx.f.WriteLineAscii(1, L1("OBJE"), ctx.idOf(medium));
 }
 
-void writeCoordinates(TGedcomWriteContext& ctx, int indent, float latitude, float longitude)
+void writeCoordinates(TGedcomWriteContext& ctx, int indent, double latitude, double longitude)
 {
-    const bool hasLatitude = latitude != -1000.0f;
-    const bool hasLongitude = longitude != -1000.0f;
+    const bool hasLatitude = latitude != -1000.0;
+    const bool hasLongitude = longitude != -1000.0;
     if (!hasLatitude && !hasLongitude)
         return;
     ctx.f.WriteLine(indent, L1("MAP"));
@@ -109,6 +112,23 @@ void writeCoordinates(TGedcomWriteContext& ctx, int indent, float latitude, floa
         ctx.f.WriteLine(indent + 1, L1("LATI"), degtoged(latitude, true));
     if (hasLongitude)
         ctx.f.WriteLine(indent + 1, L1("LONG"), degtoged(longitude, false));
+}
+
+// A record's events in the order they were read or entered (their entry numbers), not in
+// the date order the tree keeps them in: dates that cannot be compared (undated events
+// compare equal to every other) would let each save and read move them somewhere else.
+void writeEvents(TGedcomWriteContext& ctx, const TRecordWithEvents& record)
+{
+    QVarLengthArray<TEvent*, 16> events;
+    for (int i = 0; i < record.EventCount(); ++i) {
+        TEvent* event = record.GetEvent(i);
+        if (event->code != evWITN && ctx.isWritten(event))
+            events.append(event);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TEvent* a, const TEvent* b) { return a->entrynum < b->entrynum; });
+    for (TEvent* event : events)
+        WriteEvent(ctx, 1, *event);
 }
 
 void writeChangeStamp(TGedcomWriteContext& ctx, TDateTime modification)
@@ -240,11 +260,7 @@ void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
             writeCitations(ctx, person.SourceCits());
             writeNotes(ctx, person.Notes());
             writeMedia(ctx, person.Media());
-            for (int i = 0; i < person.EventCount(); ++i) {
-                TEvent* event = person.GetEvent(i);
-                if (event->code != evWITN && ctx.isWritten(event))
-                    WriteEvent(ctx, 1, *event);
-            }
+            writeEvents(ctx, person);
             writeChangeStamp(ctx, person.Modification());
         });
 }
@@ -272,18 +288,8 @@ void WriteFamilyRecord(TGedcomWriteContext& ctx, TFamily& family)
                 if (!child->indi || !ctx.isWritten(child->indi))
                     continue;
                 f.WriteLineAscii(1, L1("CHIL"), ctx.idOf(child->indi));
-                // A CHIL line alone reads as a child by birth: say when a relation is not
-                // known, so that it stays unknown.
-                if (child->frel == csUnknown)
-                    f.WriteLine(2, L1("_FREL UNKNOWN"));
-                if (child->mrel == csUnknown)
-                    f.WriteLine(2, L1("_MREL UNKNOWN"));
             }
-            for (int i = 0; i < family.EventCount(); ++i) {
-                TEvent* event = family.GetEvent(i);
-                if (ctx.isWritten(event))
-                    WriteEvent(ctx, 1, *event);
-            }
+            writeEvents(ctx, family);
             const bool married = family.MarriageStatus == msMarried || family.MarriageStatus == msDivorced;
             if (married && !family.FindPrimary(evMARR))
                 f.WriteLine(1, L1("MARR Y"));

@@ -1,5 +1,7 @@
 #include "gedcom/WriteSubstructures.h"
 
+#include "gedcom/FieldValues.h"
+
 #include "model/Event.h"
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
@@ -11,7 +13,6 @@
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "platform/Delphi.h"
-#include "platform/NumberText.h"
 
 namespace tuvo {
 
@@ -27,6 +28,13 @@ QString utf8(const QByteArray& bytes)
 bool isAttribute(TEventCode code)
 {
     return code >= evCAST && code <= evTITL;
+}
+
+// The kinds whose line may say "Y" (it happened) instead of a value: not the generic
+// event, which has a name of its own, nor the church ordinances.
+bool saysOccurred(TEventCode code)
+{
+    return code != evEVEN && code != evWITN && (code < evBAPL || code > evSLGS);
 }
 
 void writePointer(TGedcomWriteContext& ctx, int indent, L1 tag, const QByteArray& id)
@@ -65,27 +73,6 @@ void writeCitations(TGedcomWriteContext& ctx, int indent, const TSourceCits* cit
     for (const TSourceCit* cit : *cits)
         if (citationIsWritten(ctx, cit))
             WriteSourceCit(ctx, indent, *cit);
-}
-
-QString coordinateDigits(float value)
-{
-    const long double magnitude = value < 0 ? -(long double)value : (long double)value;
-    const NumberText::DecimalDigits d = NumberText::decimalDigits(magnitude, 10);
-    QByteArray digits = d.digits;
-    while (digits.endsWith('0'))
-        digits.chop(1);
-    if (digits.isEmpty())
-        return QStringLiteral("0");
-    // value = 0.digits x 10^exponent
-    QByteArray text;
-    if (d.exponent <= 0) {
-        text = "0." + QByteArray(-d.exponent, '0') + digits;
-    } else if (d.exponent >= digits.size()) {
-        text = digits + QByteArray(d.exponent - digits.size(), '0');
-    } else {
-        text = digits.left(d.exponent) + '.' + digits.mid(d.exponent);
-    }
-    return QString::fromLatin1(text);
 }
 
 QLatin1StringView nameTypeWord(TNameCode code)
@@ -148,18 +135,16 @@ bool isPlainName(const TName& name)
            && plainPart(name.FLastName);
 }
 
-bool coordinateSet(float value)
+bool coordinateSet(double value)
 {
-    return value != -1000.0f;
+    return value != -1000.0;
 }
 
 } // namespace
 
-QString degtoged(float value, bool latitude)
+QString degtoged(double value, bool latitude)
 {
-    const QChar hemisphere = latitude ? (value >= 0 ? QLatin1Char('N') : QLatin1Char('S'))
-                                      : (value >= 0 ? QLatin1Char('E') : QLatin1Char('W'));
-    return hemisphere + coordinateDigits(value);
+    return latitude ? degtoged(u'S', u'N', value) : degtoged(u'W', u'E', value);
 }
 
 void WriteAddress(TGedcomWriteContext& ctx, int startindent, const TAddress* addr)
@@ -247,8 +232,19 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     const QString suffix = Trim(utf8(name.GetNameSuffix()));
     const QString surnamePart = Trim(surnamePrefix + u' ' + surname);
 
+    // A name text that could not tell its parts apart goes out as it came in, with GIVN and
+    // SURN lines that carry the parts even when empty, so that it reads back to itself.
+    // A text the parts are no longer in (an editor changed them) is not used.
+    const QString asRead = reduced ? QString() : utf8(name.GetGEDTextAsRead());
+    const bool partsFromLines = !asRead.isEmpty() && asRead.contains(given) && asRead.contains(surname);
+    // Where the text alone would read differently, a part is written even when empty.
+    const TNameTextParts guessed = partsFromLines ? SplitAtLastSlashes(asRead) : TNameTextParts();
+    const bool givenLine = !given.isEmpty() || (partsFromLines && guessed.given != given);
+    const bool surnameLine = !surname.isEmpty() || (partsFromLines && guessed.surname != surname);
     QString text;
-    if (reduced) {
+    if (partsFromLines) {
+        text = asRead;
+    } else if (reduced) {
         text = u'/' + surnamePart + u'/';
     } else if (name.FCulturalOrder == namLastFirst) {
         const QString rest = Trim(given + u' ' + suffix);
@@ -268,11 +264,11 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     const int sub = startindent + 1;
     if (!reduced && !prefix.isEmpty())
         f.WriteWhole(sub, L1("NPFX"), prefix);
-    if (!reduced && !given.isEmpty())
+    if (!reduced && givenLine)
         f.WriteLines(sub, L1("GIVN"), given);
     if (!surnamePrefix.isEmpty())
         f.WriteWhole(sub, L1("SPFX"), surnamePrefix);
-    if (!surname.isEmpty())
+    if (surnameLine)
         f.WriteWhole(sub, L1("SURN"), surname);
     if (!reduced && !suffix.isEmpty())
         f.WriteWhole(sub, L1("NSFX"), suffix);
@@ -297,13 +293,20 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     TGedcomOutput& f = ctx.f;
     const int sub = startindent + 1;
     const L1 tag(EventCodeStr[e.code]);
-    if (isAttribute(e.code)) {
-        f.WriteLines(startindent, tag, e.eventtype);
-    } else {
+    // An attribute's value is its `eventtype` and its TYPE the descriptor; other events
+    // have it the other way round. "Y" tells that an event without a value happened.
+    const bool attribute = isAttribute(e.code);
+    const QString descriptor = e.Descriptor();
+    const QString& value = attribute ? e.eventtype : descriptor;
+    const QString& type = attribute ? descriptor : e.eventtype;
+    if (!value.isEmpty())
+        f.WriteLines(startindent, tag, value);
+    else if (e.occurred && saysOccurred(e.code))
+        f.WriteLine(startindent, tag, u"Y");
+    else
         f.WriteLine(startindent, tag);
-        if (!e.eventtype.isEmpty())
-            f.WriteLines(sub, L1("TYPE"), e.eventtype);
-    }
+    if (!type.isEmpty())
+        f.WriteLines(sub, L1("TYPE"), type);
     switch (e.restriction) {
     case resConfidential:
         f.WriteLine(sub, L1("RESN confidential"));
@@ -327,7 +330,11 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
         TLocation* place = FAMtree && FAMtree->Locations ? FAMtree->Locations->Find(e.place.name) : nullptr;
         if (place && !place->Empty()) {
             place->usageflag = true;
-            if (coordinateSet(place->latitude) || coordinateSet(place->longitude)) {
+            // The event's own coordinates, where it has them, before its place's.
+            const double ownLatitude = e.latitude(), ownLongitude = e.longitude();
+            const bool hasLatitude = coordinateSet(ownLatitude) || coordinateSet(place->latitude);
+            const bool hasLongitude = coordinateSet(ownLongitude) || coordinateSet(place->longitude);
+            if (hasLatitude || hasLongitude) {
                 auto texts = ctx.coordinateTexts.find(place);
                 if (texts == ctx.coordinateTexts.end())
                     texts = ctx.coordinateTexts
@@ -335,9 +342,13 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
                                                                degtoged(place->longitude, false)))
                                 .first;
                 f.WriteLine(sub + 1, L1("MAP"));
-                if (coordinateSet(place->latitude))
+                if (coordinateSet(ownLatitude))
+                    f.WriteLine(sub + 2, L1("LATI"), degtoged(ownLatitude, true));
+                else if (hasLatitude)
                     f.WriteLine(sub + 2, L1("LATI"), texts->second.first);
-                if (coordinateSet(place->longitude))
+                if (coordinateSet(ownLongitude))
+                    f.WriteLine(sub + 2, L1("LONG"), degtoged(ownLongitude, false));
+                else if (hasLongitude)
                     f.WriteLine(sub + 2, L1("LONG"), texts->second.second);
             }
             writePointer(ctx, sub + 1, L1("_LOC"), ctx.idOf(place));

@@ -21,9 +21,9 @@ class TSourceCit;
 class TAddress;
 
 // A coordinate as the file writes it: the hemisphere letter (N or E for 0 and more, S or W
-// below) and the absolute value with up to 10 significant digits, always in fixed notation
-// ("N53.5", "W10", "N0.00001").
-QString degtoged(float value, bool latitude);
+// below) and the absolute value as the shortest text that reads back as the same number,
+// always in fixed notation ("N53.5", "W10", "N0.00001").
+QString degtoged(double value, bool latitude);
 
 void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e);
 // maintag: "NAME", "ROMN" or "FONE". ExportAlldata: the person is not reduced.

@@ -53,12 +53,13 @@ TEvent::~TEvent()
 
 bool TEvent::Empty() const
 {
-    if (code == evWITN)
+    if (code == evWITN || occurred)
         return false;
     if (!FDate.IsBlank() || !place.name.isEmpty() || !eventtype.isEmpty())
         return false;
     if (FDetails) {
-        if (!FDetails->FCause.isEmpty() || !FDetails->temple.isEmpty() || AttendantsCount() > 0)
+        if (!FDetails->FCause.isEmpty() || !FDetails->temple.isEmpty() || !FDetails->FDescriptor.isEmpty()
+            || AttendantsCount() > 0)
             return false;
         // An agency or an age may be all a file says about an event; the event is kept
         // for them, or reading would drop what the file holds.
@@ -69,6 +70,8 @@ bool TEvent::Empty() const
             || given(FDetails->WifeAge))
             return false;
         if (FDetails->address && !FDetails->address->Empty())
+            return false;
+        if (FDetails->FLatitude != -1000.0 || FDetails->FLongitude != -1000.0)
             return false;
     }
     return TRecordWithMMandNotesAndSources::Empty() && !ReferenceNumbers();
@@ -93,6 +96,13 @@ void TEvent::SetCause(const QString& text)
         return;
     details().FCause = text;
     TreeTouch();
+}
+
+void TEvent::SetDescriptor(const QString& text)
+{
+    if (text == Descriptor())
+        return;
+    details().FDescriptor = text;
 }
 
 void TEvent::SetTemple(const QByteArray& code)

@@ -55,6 +55,14 @@ struct TEventDetails {
     std::optional<TAge> Age, HusbAge, WifeAge;
     QString FAgency, FCause;
     QByteArray temple;
+    // The second text a file may give an event besides `eventtype`: for an attribute the
+    // TYPE line (its value is `eventtype`), for any other event the value of its own line
+    // (its TYPE is `eventtype`). Files give both, and neither may overwrite the other.
+    QString FDescriptor;
+    // Coordinates the file gave this event that differ from those of its place record
+    // (two events at one place name, each with its own map position); -1000 = none.
+    double FLatitude = -1000.0;
+    double FLongitude = -1000.0;
     std::unique_ptr<TAddress> address;
     std::unique_ptr<TWitnesses> attendants;
 };
@@ -67,8 +75,9 @@ public:
     // Takes the attendants' pseudo-events out of their persons and frees them; a
     // pseudo-event takes its attendant record out of the attended event.
     ~TEvent() override;
-    // A witness pseudo-event is never empty; any other is empty without date, place, type,
-    // cause, agency, ages, temple, address, attendants, notes, media and citations.
+    // A witness pseudo-event is never empty, nor is an event marked as occurred; any other
+    // is empty without date, place, type, descriptor, cause, agency, ages, temple, address,
+    // attendants, notes, media and citations.
     bool Empty() const override;
 
     // The date that counts for this event: a witness pseudo-event's is the witnessed one's.
@@ -81,6 +90,15 @@ public:
     void SetCause(const QString& text);
 
     QByteArray temple() const { return FDetails ? FDetails->temple : QByteArray(); }
+
+    QString Descriptor() const { return FDetails ? FDetails->FDescriptor : QString(); }
+    void SetDescriptor(const QString& text);
+
+    // The event's own coordinates where they differ from its place's; -1000 = none.
+    double latitude() const { return FDetails ? FDetails->FLatitude : -1000.0; }
+    double longitude() const { return FDetails ? FDetails->FLongitude : -1000.0; }
+    void SetLatitude(double value) { details().FLatitude = value; }
+    void SetLongitude(double value) { details().FLongitude = value; }
     void SetTemple(const QByteArray& code);
 
     // nullptr when the event carries no such age.
@@ -129,7 +147,11 @@ public:
     TDate FDate;
     TEventCode code = evNONE;
     TRestrictionNotice restriction = resNone;
-    bool isprimary = false;
+    bool isprimary : 1 = false;
+    // The event is known to have happened even when nothing else is known of it ("DEAT Y"):
+    // such an event is not empty, so neither reading nor an editor drops it. The two flags
+    // share a byte, so that a million events pay nothing for it.
+    bool occurred : 1 = false;
     bool export_tag = false;
     std::int32_t entrynum = 0; // beside the flags: a million events pay no padding for it
     TPlace place;

@@ -374,10 +374,21 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
             location = FAMtree->Locations->GetItemByName(place.name);
         }
         if (location) {
-            if (x->GEDlatitude > -1000.0)
-                location->latitude = float(x->GEDlatitude);
-            if (x->GEDlongitude > -1000.0)
-                location->longitude = float(x->GEDlongitude);
+            // The place takes the first coordinates given for it; an event whose own differ
+            // keeps them, so that no event moves to another's position.
+            const auto take = [](double given, double& placeValue) {
+                if (given <= -1000.0 || given == placeValue)
+                    return false;
+                if (placeValue == -1000.0) {
+                    placeValue = given;
+                    return false;
+                }
+                return true;
+            };
+            if (take(x->GEDlatitude, location->latitude))
+                SetLatitude(x->GEDlatitude);
+            if (take(x->GEDlongitude, location->longitude))
+                SetLongitude(x->GEDlongitude);
             if (!x->GEDpostcode.isEmpty())
                 location->zipcode = x->GEDpostcode;
         } else if (hasCoordinates || !x->GEDpostcode.isEmpty()) {

@@ -114,10 +114,9 @@ TName* TIndividual::SetNameFast(QStringView text, TNameTextPool* surnamePool)
     // A part with a mark or a stray slash is worked on in this copy; nearly every name has
     // neither, and its parts go from the line straight into the stored bytes.
     QString copy;
-    auto normalized = [&copy](QStringView part) { return WithPairedMarks(part, copy); };
     const qsizetype slash = text.indexOf(u'/');
     if (slash < 0) {
-        setPrimaryPart(&TName::FFirstName, normalized(text), nullptr);
+        setPrimaryPart(&TName::FFirstName, text, nullptr);
         return nullptr;
     }
     QStringView surname = text.mid(slash + 1);
@@ -126,10 +125,9 @@ TName* TIndividual::SetNameFast(QStringView text, TNameTextPool* surnamePool)
         tail = surname.mid(second + 1).trimmed();
         surname.truncate(second);
     }
-    setPrimaryPart(&TName::FFirstName, normalized(text.left(slash)), nullptr);
+    setPrimaryPart(&TName::FFirstName, text.left(slash), nullptr);
     TName* n = NameGet(0);
     if (n && !n->FFirstName.isEmpty()) {
-        tail = normalized(tail);
         if (tail.contains(u'/')) {
             copy = tail.toString();
             copy.remove(u'/');
@@ -137,16 +135,13 @@ TName* TIndividual::SetNameFast(QStringView text, TNameTextPool* surnamePool)
         }
         n->SetNameSuffix(tail.trimmed().toUtf8());
     } else {
-        setPrimaryPart(&TName::FFirstName, normalized(tail), nullptr);
+        setPrimaryPart(&TName::FFirstName, tail, nullptr);
         if ((n = NameGet(0)))
             n->FCulturalOrder = namLastFirst;
     }
+    // Underscores are kept: in given names only those enclosing whole words mark the call
+    // name, and a surname has no marks.
     surname = surname.trimmed();
-    if (surname.contains(u'_')) {
-        copy = surname.toString();
-        RemoveUnderscores(copy);
-        surname = copy;
-    }
     setPrimaryPart(&TName::FLastName, surname, surnamePool);
     return NameGet(0);
 }

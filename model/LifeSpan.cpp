@@ -174,13 +174,14 @@ bool living(const TIndividual* person, int currentYear)
 {
     if (!person)
         return false;
+    // A death or burial on record settles it, even one without a date.
+    if (person->FindPrimary(evDEAT) || person->FindPrimary(evBURI))
+        return false;
     ResetEstimateNesting();
     const int year = EstimateBirthYear(person, person);
     if (year == 0)
         return true;
-    if (currentYear - year > 110)
-        return false;
-    return !person->FindPrimary(evDEAT) && !person->FindPrimary(evBURI);
+    return currentYear - year <= 110;
 }
 
 bool living(const TIndividual* person)

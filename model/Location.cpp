@@ -19,9 +19,9 @@ long debugLOCATIONcounter = 0;
 
 namespace {
 
-constexpr float kNone = -1000.0f;
+constexpr double kNone = -1000.0;
 
-QString coordinateText(float value, int positiveText, int negativeText)
+QString coordinateText(double value, int positiveText, int negativeText)
 {
     if (value == kNone)
         return QString();
@@ -30,12 +30,12 @@ QString coordinateText(float value, int positiveText, int negativeText)
 
 } // namespace
 
-QString LatitudeText(float latitude)
+QString LatitudeText(double latitude)
 {
     return coordinateText(latitude, 5122, 5123);
 }
 
-QString LongitudeText(float longitude)
+QString LongitudeText(double longitude)
 {
     return coordinateText(longitude, 5120, 5121);
 }

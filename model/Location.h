@@ -24,8 +24,8 @@ struct TLocationXREF {
 
 // A coordinate as degrees, minutes and seconds with its hemisphere ("53° 30' 0\" N");
 // empty for -1000 (none).
-QString LatitudeText(float latitude);
-QString LongitudeText(float longitude);
+QString LatitudeText(double latitude);
+QString LongitudeText(double longitude);
 
 // A place with coordinates, matched to events by its name.
 class TLocation final : public TRecordWithMMandNotesAndSources {
@@ -56,8 +56,9 @@ public:
 
     std::unique_ptr<QStringList> morenames; // further names; nullptr = none
     QString zipcode;
-    float latitude = -1000.0f; // -1000 = none
-    float longitude = -1000.0f;
+    // Degrees as read: a double keeps every digit a file gives. -1000 = none.
+    double latitude = -1000.0;
+    double longitude = -1000.0;
     std::unique_ptr<TLocationXREF> xrec;
     bool usageflag = false;
     bool export_tag = false;

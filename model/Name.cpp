@@ -55,13 +55,23 @@ bool NameTextIs(const QByteArray& stored, QStringView text)
     return QAnyStringView::equal(text, QUtf8StringView(stored));
 }
 
-QStringView WithPairedMarks(QStringView text, QString& room)
+bool HasStraySlashes(QStringView text)
 {
-    if (!text.contains(u'_'))
-        return text;
-    room = text.toString();
-    NormalizeUnderscores(room);
-    return room;
+    return text.count(u'/') > 2;
+}
+
+TNameTextParts SplitAtLastSlashes(QStringView text)
+{
+    TNameTextParts parts;
+    const qsizetype last = text.lastIndexOf(u'/');
+    const qsizetype before = last > 0 ? text.lastIndexOf(u'/', last - 1) : -1;
+    if (before < 0) {
+        parts.given = text.trimmed();
+        return parts;
+    }
+    parts.given = text.left(before).trimmed();
+    parts.surname = text.mid(before + 1, last - before - 1).trimmed();
+    return parts;
 }
 
 QByteArray TNameTextPool::encoded(QStringView text)
@@ -124,6 +134,12 @@ void TName::SetNameSuffix(const QByteArray& value)
 {
     if (!value.isEmpty() || extension)
         NeedExtension().FNSFX = value;
+}
+
+void TName::SetGEDTextAsRead(const QByteArray& value)
+{
+    if (!value.isEmpty() || extension)
+        NeedExtension().FGEDText = value;
 }
 
 void TName::SetSurnamePrefix(const QByteArray& value)
@@ -280,15 +296,13 @@ void TName::XRef()
 
 QByteArray TName::GetRufname() const
 {
-    QString text = utf8(FFirstName);
+    if (!FFirstName.contains('_'))
+        return {};
+    const QString text = utf8(FFirstName);
+    const TCallNameMarks marks = CallNameMarks(text);
     QString result;
-    bool inside = false;
-    for (qsizetype bar = text.indexOf(u'_'); bar >= 0; bar = text.indexOf(u'_')) {
-        if (inside)
-            result = Trim(result + u' ' + text.left(bar));
-        text.remove(0, bar + 1);
-        inside = !inside;
-    }
+    for (qsizetype k = 0; k + 1 < marks.size(); k += 2)
+        result = Trim(result + u' ' + text.mid(marks[k] + 1, marks[k + 1] - marks[k] - 1));
     return result.toUtf8();
 }
 
@@ -341,6 +355,8 @@ void TName::SetGEDName(const QByteArray& value)
 
 void TName::SetGEDName(QStringView text)
 {
+    if (extension)
+        extension->FGEDText.clear();
     // The parts are looked at where they stand in the text; only a part with marks to
     // change is copied first.
     QStringView preceding = text;
@@ -354,17 +370,11 @@ void TName::SetGEDName(QStringView text)
         if (b >= 0)
             appended = text.mid(b + 1);
     }
-    QString surnameCopy;
-    if (surname.contains(u'_')) {
-        surnameCopy = surname.toString();
-        RemoveUnderscores(surnameCopy);
-        surname = surnameCopy;
-    }
+    // Underscores stay as they are: in the given names only those enclosing whole words are
+    // call-name marks, and surnames have none.
     surname = trimBlanks(surname.trimmed());
-    QString precedingCopy;
-    preceding = trimBlanks(WithPairedMarks(preceding, precedingCopy));
-    QString appendedCopy;
-    appended = trimBlanks(WithPairedMarks(appended, appendedCopy));
+    preceding = trimBlanks(preceding);
+    appended = trimBlanks(appended);
 
     FCulturalOrder = namFirstLast;
     if (!NameTextIs(FLastName, surname)) {

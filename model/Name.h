@@ -33,6 +33,10 @@ struct TNameExtension {
     QByteArray FNPFX;                         // name prefix (a title before the name)
     QByteArray FNSFX;                         // name suffix
     QByteArray FSPFX;                         // surname prefix ("von", "van der")
+    // The GEDCOM name text as a file gave it, for a name whose text has more slashes than
+    // a surname needs ("Carl (Duke/King) //"): its parts come from its GIVN and SURN lines,
+    // and the text is written again as it was.
+    QByteArray FGEDText;
     std::unique_ptr<TNotes> FNotes;           // shared notes; not counted in their usage
     std::unique_ptr<TSourceCits> FSourceCits; // owned citations
     std::unique_ptr<TNames> FRomanized;
@@ -42,10 +46,17 @@ struct TNameExtension {
 };
 
 // Name texts read without building strings: whether a text is what the stored UTF-8 bytes
-// decode to, and a text with an unpaired call-name mark made a blank (copied into room
-// only when it has a mark).
+// decode to.
 bool NameTextIs(const QByteArray& stored, QStringView text);
-QStringView WithPairedMarks(QStringView text, QString& room);
+
+// A GEDCOM name text with more slashes than the two around a surname ("Carl (Duke/King) //")
+// cannot tell its parts apart; the surname is taken between its last two slashes, where
+// such texts end with it. The parts are trimmed.
+struct TNameTextParts {
+    QStringView given, surname;
+};
+bool HasStraySlashes(QStringView text);
+TNameTextParts SplitAtLastSlashes(QStringView text);
 
 // Equal surnames read from one file share one stored text: a file of a million persons
 // holds a few thousand surnames, not a million copies of them. Past its
@@ -96,6 +107,9 @@ public:
     void SetNamePrefix(const QByteArray& value);
     void SetNameSuffix(const QByteArray& value);
     void SetSurnamePrefix(const QByteArray& value);
+    // The name text kept as read; empty for nearly every name.
+    QByteArray GetGEDTextAsRead() const { return extension ? extension->FGEDText : QByteArray(); }
+    void SetGEDTextAsRead(const QByteArray& value);
 
     // Created on first use, never nullptr.
     TNotes& GetNotes();

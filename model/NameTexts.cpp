@@ -10,27 +10,66 @@
 
 namespace tuvo {
 
+bool IsNameWordDelimiter(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ':
+    case u'(':
+    case u')':
+    case u',':
+    case u'-':
+    case u'[':
+    case u']':
+        return true;
+    default:
+        return false;
+    }
+}
+
+TCallNameMarks CallNameMarks(QStringView given)
+{
+    TCallNameMarks marks;
+    const qsizetype n = given.size();
+    const auto word = [&](qsizetype i) {
+        return i >= 0 && i < n && given[i] != u'_' && !IsNameWordDelimiter(given[i]);
+    };
+    for (qsizetype i = given.indexOf(u'_'); i >= 0 && i < n; i = given.indexOf(u'_', i + 1)) {
+        if ((i > 0 && !IsNameWordDelimiter(given[i - 1])) || !word(i + 1))
+            continue;
+        for (qsizetype j = given.indexOf(u'_', i + 2); j >= 0; j = given.indexOf(u'_', j + 1)) {
+            if (word(j - 1) && (j + 1 == n || IsNameWordDelimiter(given[j + 1]))) {
+                marks.append(i);
+                marks.append(j);
+                i = j;
+                break;
+            }
+        }
+    }
+    return marks;
+}
+
 QString NameToPlain(const QString& name)
 {
+    if (!name.contains(QLatin1Char('_')))
+        return name;
+    const TCallNameMarks marks = CallNameMarks(name);
     QString plain = name;
-    plain.remove(QLatin1Char('_'));
+    for (qsizetype k = marks.size() - 1; k >= 0; --k)
+        plain.remove(marks[k], 1);
     return plain;
 }
 
 QString NameToHtml(const QString& name)
 {
+    const TCallNameMarks marks = CallNameMarks(name);
     QString html;
-    bool open = false;
     qsizetype from = 0;
-    for (qsizetype i = 0; i <= name.size(); ++i) {
-        if (i < name.size() && name.at(i) != QLatin1Char('_'))
-            continue;
-        html += escapeHtmlLite(QStringView(name).mid(from, i - from));
-        if (i < name.size()) {
-            html += open ? QLatin1String("</u>") : QLatin1String("<u>");
-            open = !open;
-        }
-        from = i + 1;
+    for (qsizetype k = 0; k <= marks.size(); ++k) {
+        const qsizetype at = k < marks.size() ? marks[k] : name.size();
+        html += escapeHtmlLite(QStringView(name).mid(from, at - from));
+        if (k < marks.size())
+            html += k % 2 == 0 ? QLatin1String("<u>") : QLatin1String("</u>");
+        from = at + 1;
     }
     return html;
 }
@@ -39,20 +78,13 @@ TRichName NameToRich(const QString& name)
 {
     TRichName rich;
     rich.text = NameToPlain(name);
-    int marks = 0;
-    int start = 0;
-    for (int i = 0; i < name.size(); ++i) {
-        if (name.at(i) != QLatin1Char('_'))
-            continue;
-        const int plainPos = i - marks; // where the mark stands in the plain text
-        if (marks % 2 == 0)
-            start = plainPos;
-        else if (plainPos > start)
-            rich.underlined.append({start, plainPos - start});
-        ++marks;
+    const TCallNameMarks marks = CallNameMarks(name);
+    for (qsizetype k = 0; k + 1 < marks.size(); k += 2) {
+        // Each mark before a position shifts it by one in the plain text.
+        const int start = int(marks[k] - k);
+        const int end = int(marks[k + 1] - (k + 1));
+        rich.underlined.append({start, end - start});
     }
-    if (marks % 2 == 1 && rich.text.size() > start)
-        rich.underlined.append({start, int(rich.text.size()) - start});
     return rich;
 }
 
@@ -74,18 +106,6 @@ QString RichToName(const QString& text, const QList<TUnderlineRange>& underlined
     if (inside)
         name += QLatin1Char('_');
     return name;
-}
-
-void RemoveUnderscores(QString& text)
-{
-    text.replace(QLatin1Char('_'), QLatin1Char(' '));
-    text = text.trimmed();
-}
-
-void NormalizeUnderscores(QString& text)
-{
-    if (text.count(QLatin1Char('_')) % 2 == 1)
-        text[text.lastIndexOf(QLatin1Char('_'))] = QLatin1Char(' ');
 }
 
 QString HTMLtoPlain(const QString& text)

@@ -2,19 +2,29 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
 
-// Given names mark the call name between underscores ("Johann _Friedrich_ Wilhelm"); an
-// opening underscore without a closing one marks to the end. These routines turn marked
-// names into plain text, HTML and underlined text and back, strip the simple HTML of task
+// Given names mark the call name between underscores ("Johann _Friedrich_ Wilhelm"). These routines turn
+// marked names into plain text, HTML and underlined text and back, strip the simple HTML of task
 // descriptions, and convert coordinates to and from degree-minute-second text.
 namespace tuvo {
 
 // Coordinates use this value for "none".
 inline constexpr double kNoCoordinate = -1000.0;
 
-// Every underscore removed.
+// The characters that end a word of a name for its call-name marks: blank ( ) , - [ ].
+bool IsNameWordDelimiter(QChar c);
+// The positions of the underscores that mark call names, in pairs (opening, closing). An
+// underscore is a mark only where it encloses whole words: the opening one at the start
+// of a word, the closing one at the end of a later word. Every other underscore is part
+// of the name ("1721_22", "___"), and so is one whose partner is missing.
+using TCallNameMarks = QVarLengthArray<qsizetype, 4>;
+TCallNameMarks CallNameMarks(QStringView given);
+
+// The marks removed; other underscores stay.
 QString NameToPlain(const QString& name);
-// The text escaped for HTML, the underscores replaced alternately by "<u>" and "</u>".
+// The text escaped for HTML, the marks replaced by "<u>" and "</u>".
 QString NameToHtml(const QString& name);
 
 // One underlined stretch of a plain text (0-based start, length in UTF-16 units).
@@ -32,12 +42,6 @@ TRichName NameToRich(const QString& name);
 // The marked name of a text with underlined stretches; a stretch open at the end is
 // closed with an underscore.
 QString RichToName(const QString& text, const QList<TUnderlineRange>& underlined);
-
-// For surnames, where underscores are no marks: every underscore becomes a blank, then
-// the text is trimmed.
-void RemoveUnderscores(QString& text);
-// With an odd number of underscores the unpaired (last) one becomes a blank.
-void NormalizeUnderscores(QString& text);
 
 // Task descriptions to plain text: "<br>" becomes a line break, every other tag goes, a
 // "<" without ">" ends the work; then "&amp;", "&lt;", "&gt;", "&quot;" are decoded.

@@ -324,8 +324,14 @@ private:
         out << path << '\n';
         fact(path, "CODE", QString::fromLatin1(EventCodeStr[e->code]));
         fact(path, "TYPE", e->eventtype);
+        fact(path, "DESCRIPTOR", e->Descriptor());
+        flag(path, "OCCURRED", e->occurred);
         fact(path, "DATE", e->FDate.GetGEDstr());
         fact(path, "PLAC", e->place.name);
+        if (e->latitude() != -1000.0)
+            fact(path, "LATI", number(e->latitude()));
+        if (e->longitude() != -1000.0)
+            fact(path, "LONG", number(e->longitude()));
         flag(path, "PRIMARY", e->isprimary);
         count(path, "RESN", e->restriction);
         age(path, "AGE", e->Age());
@@ -460,9 +466,9 @@ private:
                 fact(path, "NAME.MORE", other);
         }
         fact(path, "POST", l->zipcode);
-        if (l->latitude != -1000.0f)
+        if (l->latitude != -1000.0)
             fact(path, "LATI", number(l->latitude));
-        if (l->longitude != -1000.0f)
+        if (l->longitude != -1000.0)
             fact(path, "LONG", number(l->longitude));
         recordBase(path, l);
         citationsOf(path, l);

@@ -179,10 +179,15 @@ TEST(RichEditLine, UnderlinedStretchesRoundTrip)
     EXPECT_EQ(edit.underlinedRanges(), (QList<TUnderlineRange>{{0, 6}, {7, 5}, {13, 3}}));
     EXPECT_EQ(edit.MarkedName(), QStringLiteral("_Johann_ _Fritz_ _Max_"));
 
-    edit.SetMarkedName(QStringLiteral("Johann _Friedrich Wilhelm"));
+    edit.SetMarkedName(QStringLiteral("Johann _Friedrich Wilhelm_"));
     EXPECT_EQ(edit.plainText(), QStringLiteral("Johann Friedrich Wilhelm"));
     EXPECT_EQ(edit.underlinedRanges(), (QList<TUnderlineRange>{{7, 17}}));
     EXPECT_EQ(edit.MarkedName(), QStringLiteral("Johann _Friedrich Wilhelm_"));
+
+    // An underscore without a partner marks nothing: it is part of the name.
+    edit.SetMarkedName(QStringLiteral("Johann _Friedrich Wilhelm"));
+    EXPECT_EQ(edit.plainText(), QStringLiteral("Johann _Friedrich Wilhelm"));
+    EXPECT_TRUE(edit.underlinedRanges().isEmpty());
 }
 
 } // namespace

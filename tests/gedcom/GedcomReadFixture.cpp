@@ -1,6 +1,7 @@
 #include "tests/gedcom/GedcomReadFixture.h"
 
 #include "model/ImportLog.h"
+#include "settings/Language.h"
 
 namespace tuvo::test::gedread {
 
@@ -70,6 +71,14 @@ TGedcomReadResult GedcomReadTest::readFile(const QString& path)
 {
     options.filename = path;
     return READgedcomFile(options);
+}
+
+void RecordsReadTest::SetUp()
+{
+    GedcomReadTest::SetUp();
+    InstallRecordReaders();
+    setLanguage(lngENGLISH);
+    options.ExceptionsToNotesSetting = etnNoNotes;
 }
 
 QString GedcomReadTest::logText() const

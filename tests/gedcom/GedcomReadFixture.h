@@ -42,4 +42,10 @@ protected:
     TGedcomReadOptions options;
 };
 
+// Reading with the program's own record readers, English texts, and problems logged only.
+class RecordsReadTest : public GedcomReadTest {
+protected:
+    void SetUp() override;
+};
+
 } // namespace tuvo::test::gedread

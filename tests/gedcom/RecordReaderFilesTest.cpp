@@ -13,16 +13,8 @@
 namespace tuvo::test::gedread {
 namespace {
 
-class RecordReaderFilesTest : public GedcomReadTest {
+class RecordReaderFilesTest : public RecordsReadTest {
 protected:
-    void SetUp() override
-    {
-        GedcomReadTest::SetUp();
-        InstallRecordReaders();
-        setLanguage(lngENGLISH);
-        options.ExceptionsToNotesSetting = etnNoNotes;
-    }
-
     // A new tree; the file source of the last reading went with the old one.
     void freshTree()
     {
@@ -88,6 +80,11 @@ TEST_F(RecordReaderFilesTest, GoldenDumps)
     for (const char* name : {"rec-SSMARR.GED", "rec-REMARR.GED", "rec-bronte.ged"}) {
         freshTree();
         ASSERT_TRUE(readFile(dataPath(QStringLiteral("gedcom/") + QLatin1String(name))).ok()) << name;
+        if (qEnvironmentVariableIsSet("TUVO_UPDATE_GOLDEN")) {
+            QFile out(dataPath(QStringLiteral("gedcom/") + QLatin1String(name) + QLatin1String(".dump")));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write((treeDumpWithoutFileFacts().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        }
         const QString golden = QString::fromUtf8(fileBytes(QLatin1String(name) + QLatin1String(".dump")));
         QStringList expected = golden.split(QLatin1Char('\n'));
         if (!expected.isEmpty() && expected.last().isEmpty())

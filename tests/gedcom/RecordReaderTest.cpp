@@ -4,7 +4,6 @@
 
 #include "model/EventCodes.h"
 #include "model/TreeDump.h"
-#include "settings/Language.h"
 
 namespace tuvo::test::gedread {
 namespace {
@@ -50,7 +49,7 @@ const ReaderCase kCases[] = {
      {"FAM#1.EVEN#1 CODE: EVEN", "FAM#1.EVEN#1 TYPE: Birth"}, {}, {}},
     {"RELI inside an event; a second different one is logged", nullptr,
      "0 @I1@ INDI\n1 BAPM\n2 RELI catholic\n1 CHR\n2 RELI lutheran\n",
-     {"INDI#1.EVEN#1 CODE: RELI", "INDI#1.EVEN#1 TYPE: catholic"}, {"INDI#1.EVEN#3 CODE: RELI"},
+     {"CODE: RELI", "TYPE: catholic", "CODE: BAPM", "CODE: CHR"}, {"TYPE: lutheran", "INDI#1.EVEN#4"},
      {"a second religion is not kept"}},
     {"RESN privacy in any case", nullptr,
      "0 @I1@ INDI\n1 BIRT\n2 DATE 1850\n2 RESN privacy\n1 DEAT\n2 DATE 1900\n2 RESN secret\n",
@@ -73,7 +72,7 @@ const ReaderCase kCases[] = {
      {"INDI#1 FAMC: FAM#1", "INDI#1 FAMC: FAM#2", "FAM#1 CHIL: INDI#1 frel 2 mrel 2"}, {}, {}},
     {"_FREL below FAMC", nullptr,
      "0 @I1@ INDI\n1 FAMC @F1@\n2 _FREL step\n0 @F1@ FAM\n1 CHIL @I1@\n",
-     {"FAM#1 CHIL: INDI#1 frel 4 mrel 1"}, {}, {}},
+     {"FAM#1 CHIL: INDI#1 frel 4 mrel 0"}, {}, {}},
     {"a cause before the death lands on it", nullptr,
      "0 @I1@ INDI\n1 CAUS Fever\n1 DEAT\n2 DATE 1900\n0 @I2@ INDI\n1 CAUS Age\n",
      {"INDI#1.EVEN#1 CAUS: Fever", "INDI#2.EVEN#1 CODE: DEAT", "INDI#2.EVEN#1 CAUS: Age"}, {},
@@ -132,8 +131,9 @@ const ReaderCase kCases[] = {
      {"FAM#1 CHIL: INDI#1 frel 3 mrel 1", "FAM#1 CHIL: INDI#2 frel 4 mrel 0"}, {}, {}},
     {"partnership status words compare with case", nullptr,
      "0 @F1@ FAM\n1 _STAT 2\n0 @F2@ FAM\n1 _STAT married\n", {"FAM#1 STATUS: 2"}, {"FAM#2 STATUS"}, {}},
-    {"MARR Y without lines leaves no event", nullptr, "0 @F1@ FAM\n1 MARR Y\n0 @F2@ FAM\n1 MARR Y\n2 DATE 1850\n",
-     {"FAM#1 STATUS: 1", "FAM#2.EVEN#1 CODE: MARR"}, {"FAM#1.EVEN#1", "FAM#2.EVEN#1 TYPE"}, {}},
+    {"MARR Y without lines keeps an event that happened", nullptr,
+     "0 @F1@ FAM\n1 MARR Y\n0 @F2@ FAM\n1 MARR Y\n2 DATE 1850\n",
+     {"FAM#1 STATUS: 1", "FAM#1.EVEN#1 OCCURRED", "FAM#2.EVEN#1 CODE: MARR"}, {"FAM#1.EVEN#1 TYPE", "FAM#2.EVEN#1 TYPE"}, {}},
     {"NOT MARRIED", nullptr, "0 @F1@ FAM\n1 MARR\n2 DATE NOT MARRIED\n", {"FAM#1 STATUS: 2"}, {"FAM#1.EVEN#1"}, {}},
     {"DIV Y with a date", nullptr, "0 @F1@ FAM\n1 DIV Y\n2 DATE 1870\n",
      {"FAM#1 STATUS: 3", "FAM#1.EVEN#1 CODE: DIV"}, {}, {}},
@@ -203,7 +203,7 @@ const ReaderCase kCases[] = {
      {"tree INDIVIDUALS: 2"}, {}, {}},
     {"a person who is his own ancestor", nullptr,
      "0 @I1@ INDI\n1 FAMC @F1@\n1 FAMS @F1@\n1 SEX M\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I1@\n",
-     {"FAM#1 HUSB: INDI#1", "FAM#1 CHIL: INDI#1 frel 1 mrel 1"}, {}, {}},
+     {"FAM#1 HUSB: INDI#1", "FAM#1 CHIL: INDI#1 frel 0 mrel 0"}, {}, {}},
 
     // ---- Tasks, places, custom tags
     {"task priority and progress words", nullptr,
@@ -256,16 +256,7 @@ const ReaderCase kCases[] = {
 };
 // clang-format on
 
-class RecordReaderTest : public GedcomReadTest, public ::testing::WithParamInterface<ReaderCase> {
-protected:
-    void SetUp() override
-    {
-        GedcomReadTest::SetUp();
-        InstallRecordReaders();
-        setLanguage(lngENGLISH);
-        options.ExceptionsToNotesSetting = etnNoNotes;
-    }
-};
+class RecordReaderTest : public RecordsReadTest, public ::testing::WithParamInterface<ReaderCase> {};
 
 TEST_P(RecordReaderTest, ReadsAsExpected)
 {

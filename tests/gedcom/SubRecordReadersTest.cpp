@@ -294,7 +294,22 @@ TEST(FieldValues, Coordinates)
     EXPECT_DOUBLE_EQ(gedtodeg(u"e8"), 8);
     EXPECT_EQ(degtoged(u'S', u'N', -33.9), QStringLiteral("S33.9"));
     EXPECT_EQ(degtoged(u'W', u'E', 0), QStringLiteral("E0"));
-    EXPECT_EQ(degtoged(u'S', u'N', double(52.52f)), QStringLiteral("N52.52000046"));
+    EXPECT_EQ(degtoged(u'S', u'N', double(52.52f)), QStringLiteral("N52.52000045776367"));
+}
+
+TEST(FieldValues, CoordinatesComeBackAsTheyWereWritten)
+{
+    const char16_t* const texts[] = {u"N33.6671",         u"W1.6", u"S0.0000001", u"E179.99999999",
+                                     u"N51.123456789012", u"W0.1", u"N90",        u"E12.5"};
+    for (const char16_t* text : texts) {
+        const QString given = QString::fromUtf16(text);
+        const bool latitude = given.front() == u'N' || given.front() == u'S';
+        const double value = gedtodeg(given);
+        EXPECT_EQ(latitude ? degtoged(u'S', u'N', value) : degtoged(u'W', u'E', value), given);
+    }
+    // The digits, not a sum of fractions: the text reads as the nearest double.
+    EXPECT_EQ(gedtodeg(u"N33.6671"), 33.6671);
+    EXPECT_EQ(gedtodeg(u"S0,1"), -0.1);
 }
 
 TEST(FieldValues, NumbersAndMediaTypes)

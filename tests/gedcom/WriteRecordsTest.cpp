@@ -218,14 +218,14 @@ TEST_F(GedcomWriteTest, PedigreeLinesFromTheChildRelations)
         QByteArray famc; // lines under FAMC
         QByteArray chil; // lines under CHIL
     } cases[] = {
-        {csUnknown, csUnknown, "", "2 _FREL UNKNOWN\r\n2 _MREL UNKNOWN\r\n"},
+        {csUnknown, csUnknown, "", ""},
         {csGenetic, csGenetic, "2 PEDI birth\r\n", ""},
         {csAdoptive, csAdoptive, "2 PEDI adopted\r\n", ""},
         {csFoster, csFoster, "2 PEDI foster\r\n", ""},
         {csUnsecured, csUnsecured, "2 STAT challenged\r\n", ""},
         {csStep, csStep, "2 _FREL STEP\r\n2 _MREL STEP\r\n", ""},
         {csGenetic, csAdoptive, "2 _FREL BIRTH\r\n2 _MREL ADOPTED\r\n", ""},
-        {csGenetic, csUnknown, "2 _FREL BIRTH\r\n", "2 _MREL UNKNOWN\r\n"},
+        {csGenetic, csUnknown, "2 _FREL BIRTH\r\n", ""},
     };
     for (const Case& c : cases) {
         NewFamTree();
@@ -371,15 +371,13 @@ TEST_F(GedcomWriteTest, ExportOfMarkedRecordsNumbersOnlyWhatItWrites)
 TEST_F(GedcomWriteTest, CoordinatesInFixedNotation)
 {
     struct Case {
-        float value;
+        double value;
         bool latitude;
         const char* text;
-    } cases[] = {{53.5f, true, "N53.5"},
-                 {-10.0f, false, "W10"},
-                 {0.0f, true, "N0"},
-                 {-0.0000152587890625f, true, "S0.00001525878906"}, // 10 significant digits
-                 {1e-7f, false, "E0.0000001000000012"},             // the float nearest 1e-7
-                 {179.999f, false, "E179.9989929"}};
+    } cases[] = {{53.5, true, "N53.5"},       {-10.0, false, "W10"},
+                 {0.0, true, "N0"},           {-0.0000152587890625, true, "S0.0000152587890625"},
+                 {1e-7, false, "E0.0000001"}, {179.999, false, "E179.999"},
+                 {33.6671, true, "N33.6671"}, {-1.6, false, "W1.6"}};
     for (const Case& c : cases)
         EXPECT_EQ(degtoged(c.value, c.latitude).toStdString(), c.text);
 }

@@ -20,6 +20,9 @@ TEST_F(EventTest, AnyOneFactMakesAnEventNonEmpty)
         [](TEvent& e) { e.NeedAge().SetGEDstr(u"CHILD"); },
         [](TEvent& e) { e.NeedHusbAge().SetGEDstr(u"30"); },
         [](TEvent& e) { e.NeedWifeAge().SetGEDstr(u"< 20y"); },
+        [](TEvent& e) { e.occurred = true; },
+        [](TEvent& e) { e.SetDescriptor("Passport"); },
+        [](TEvent& e) { e.SetLatitude(33.6671); },
     };
     for (std::size_t i = 0; i < std::size(facts); ++i) {
         TEvent e(evBIRT);

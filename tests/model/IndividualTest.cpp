@@ -275,12 +275,13 @@ TEST_F(IndividualTest, SetNameFastForms)
     } cases[] = {
         {u"John /Smith/ Jr.", "John", "Smith", "Jr.", namFirstLast, true},
         {u"/Wang/ Li", "Li", "Wang", "", namLastFirst, true},
-        {u"Hans _Peter", "Hans  Peter", "", "", namFirstLast, false},
-        {u"Anna /van_der_Berg/", "Anna", "van der Berg", "", namFirstLast, true},
+        // Underscores that enclose no whole word are text, as in every surname.
+        {u"Hans _Peter", "Hans _Peter", "", "", namFirstLast, false},
+        {u"Anna /van_der_Berg/", "Anna", "van_der_Berg", "", namFirstLast, true},
         {u"\tJürgen\u00a0/Groß/ ", "Jürgen", "Groß", "", namFirstLast, true},
         {u"/Wang/ a/b", "a b", "Wang", "", namLastFirst, true},
         {u"Li /Wang/ Jr/x", "Li", "Wang", "Jrx", namFirstLast, true},
-        {u"Karl /Berg/ Jr_", "Karl", "Berg", "Jr", namFirstLast, true},
+        {u"Karl /Berg/ Jr_", "Karl", "Berg", "Jr_", namFirstLast, true},
         {u"𝔄nna /𝔅erg/", "𝔄nna", "𝔅erg", "", namFirstLast, true},
     };
     // Each line twice through one pool: stored alone, then shared with an equal part.
@@ -291,7 +292,7 @@ TEST_F(IndividualTest, SetNameFastForms)
             TName* n = p->SetNameFast(c.line, through);
             EXPECT_EQ(n != nullptr, c.returnsName);
             ASSERT_EQ(p->NameCount(), 1);
-            EXPECT_EQ(p->GetFirstName(), c.given) << "unpaired call-name mark becomes a blank";
+            EXPECT_EQ(p->GetFirstName(), c.given);
             EXPECT_EQ(p->GetLastName(), c.last);
             EXPECT_EQ(p->NameGet(0)->GetNameSuffix(), c.suffix);
             EXPECT_EQ(p->NameGet(0)->FCulturalOrder, c.order);

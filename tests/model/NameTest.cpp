@@ -27,14 +27,15 @@ struct GedReadCase {
 TEST_F(NameTest, GedcomNameTextIsRead)
 {
     const GedReadCase cases[] = {
-        // The unpaired underscore becomes a blank; only the ends are trimmed.
-        {u"Johann _Friedrich /Meyer/", u"Johann  Friedrich", u"Meyer", namFirstLast},
+        // Underscores that mark no whole word, and those of surnames, are kept as text.
+        {u"Johann _Friedrich /Meyer/", u"Johann _Friedrich", u"Meyer", namFirstLast},
+        {u"Dora /___/", u"Dora", u"___", namFirstLast},
         {u"/Meyer/ Hans", u"Hans", u"Meyer", namLastFirst},
         {u"Hans /Meyer/ jr.", u"Hans", u"Meyer", namFirstLast}, // a suffix is the caller's
         {u"Hans /Meyer", u"Hans", u"Meyer", namFirstLast},      // an unclosed surname is kept
         {u"/Meyer", u"", u"Meyer", namFirstLast},
         {u"Hans", u"Hans", u"", namFirstLast},
-        {u"  Anna _Maria_  /van_der Berg/ ", u"Anna _Maria_", u"van der Berg", namFirstLast},
+        {u"  Anna _Maria_  /van_der Berg/ ", u"Anna _Maria_", u"van_der Berg", namFirstLast},
         {u"//", u"", u"", namFirstLast},
         {u"", u"", u"", namFirstLast},
         {u"/Мао/ Цзэдун", u"Цзэдун", u"Мао", namLastFirst},
@@ -393,7 +394,10 @@ TEST_F(NameTest, ArbitraryTextNeverBreaksAName)
         }
         TName name;
         name.SetGEDName(text.toUtf8());
-        EXPECT_FALSE(name.FLastName.contains('_')) << text.toStdString();
+        // A surname has no call-name marks: its underscores are text and stay.
+        const qsizetype slash = text.indexOf(u'/');
+        const QString between = slash < 0 ? QString() : text.mid(slash + 1).section(u'/', 0, 0);
+        EXPECT_EQ(name.FLastName.count('_'), between.count(u'_')) << text.toStdString();
         EXPECT_EQ(name.FFirstName, name.FFirstName.trimmed());
         name.SetRufname(QStringLiteral(u"ß").toUtf8());
         name.SetRufname(name.FFirstName);

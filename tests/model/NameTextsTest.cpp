@@ -12,8 +12,12 @@ TEST(NameTexts, PlainAndHtml)
     };
     const Case cases[] = {
         {"Johann _Fritz_", "Johann Fritz", "Johann <u>Fritz</u>"},
-        {"_Fritz", "Fritz", "<u>Fritz"},
         {"A _B_ C _D_", "A B C D", "A <u>B</u> C <u>D</u>"},
+        {"(_Fritz_) Ka_rl-_Max_", "(Fritz) Ka_rl-Max", "(<u>Fritz</u>) Ka_rl-<u>Max</u>"},
+        // Underscores that enclose no whole word are part of the name.
+        {"_Fritz", "_Fritz", "_Fritz"},
+        {"1721_22 ___ a_b_", "1721_22 ___ a_b_", "1721_22 ___ a_b_"},
+        {"_Mary_Ann_ Lee", "Mary_Ann Lee", "<u>Mary_Ann</u> Lee"},
         {"Tom & \"Jerry\" <x>", "Tom & \"Jerry\" <x>", "Tom &amp; &quot;Jerry&quot; &lt;x&gt;"},
         {"", "", ""},
     };
@@ -32,8 +36,9 @@ TEST(NameTexts, RichFormAndBack)
     };
     const Case cases[] = {
         {"Johann _Friedrich_ Wilhelm", {{7, 9}}, "Johann _Friedrich_ Wilhelm"},
-        {"_Anna_ Maria _Luise", {{0, 4}, {11, 5}}, "_Anna_ Maria _Luise_"},
-        {"__Anna", {}, "Anna"}, // an empty stretch marks nothing
+        {"_Anna_ Maria _Luise_", {{0, 4}, {11, 5}}, "_Anna_ Maria _Luise_"},
+        {"_Anna_ Maria _Luise", {{0, 4}}, "_Anna_ Maria _Luise"},
+        {"__Anna", {}, "__Anna"}, // an empty stretch marks nothing
         {"Anna", {}, "Anna"},
     };
     for (const Case& c : cases) {
@@ -43,19 +48,6 @@ TEST(NameTexts, RichFormAndBack)
         EXPECT_EQ(RichToName(rich.text, rich.underlined), c.back) << c.name.toStdString();
     }
     EXPECT_EQ(RichToName("ab", {{-5, 100}}), "_ab_"); // ranges beyond the text are cut
-}
-
-TEST(NameTexts, Underscores)
-{
-    QString s = "von_Berg_";
-    RemoveUnderscores(s);
-    EXPECT_EQ(s, "von Berg");
-    s = "_Anna_ _Maria";
-    NormalizeUnderscores(s);
-    EXPECT_EQ(s, "_Anna_  Maria");
-    s = "_Anna_";
-    NormalizeUnderscores(s);
-    EXPECT_EQ(s, "_Anna_");
 }
 
 TEST(NameTexts, HtmlToPlain)
