@@ -7,6 +7,7 @@
 #include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/Location.h"
+#include "model/Multimedia.h"
 #include "model/Note.h"
 #include "model/Repository.h"
 #include "model/Source.h"
@@ -42,7 +43,7 @@ private:
 // The postal lines as one text, line breaks included: the merge key of a repository.
 QString postalText(const TRepository* repository)
 {
-    return repository->address ? repository->address->postal.join(QLatin1Char('\n')) : QString();
+    return repository->address ? repository->address->AllLines().join(QLatin1Char('\n')) : QString();
 }
 
 // The repositories the file named in an FTW way have their name as the only line of their
@@ -102,7 +103,7 @@ void settleSubmitter(TGedcomReader& f)
         return;
     QStringList author{merged->Name};
     if (merged->address)
-        author << merged->address->postal << merged->address->phones;
+        author << merged->address->AllLines() << merged->address->phones;
     f.filesrc->Author = author;
 }
 
@@ -161,9 +162,14 @@ void MakeRepositoriesUnique()
     }
     if (!folded.empty()) {
         TFamTree& tree = *FAMtree;
-        for (TSource* source : *tree.SOURces)
+        for (TSource* source : *tree.SOURces) {
             if (auto it = folded.find(source->Repository); it != folded.end())
                 source->Repository = it->second;
+            if (source->MoreRepositories)
+                for (TSourceRepositoryLink& link : *source->MoreRepositories)
+                    if (auto it = folded.find(link.repository); it != folded.end())
+                        link.repository = it->second;
+        }
         for (TTask* task : *tree.TASKs)
             if (auto it = folded.find(task->Repository); it != folded.end())
                 task->Repository = it->second;
@@ -277,7 +283,9 @@ void PassesAfterReading(TGedcomReader& f)
     f.SetProgress(93);
     for (TLocation* place : *tree.Locations)
         place->XRef();
-    clock.mark("places");
+    for (TMultimedia* medium : *tree.Multimedias)
+        medium->XRef();
+    clock.mark("places and media");
 
     RunIndividualAndFamilyPasses(f.FirstIndiNum, f.FirstFamNum, [&](int value) {
         f.SetProgress(float(value));

@@ -208,6 +208,8 @@ private:
             else
                 unknown();
             break;
+        case tanEMA:
+        case tanEMAI:
         case tagEMAIL:
         case tanEMAIL:
         case tanEMAL:
@@ -290,18 +292,10 @@ private:
         case tagRELI:
             religion(f.value());
             break;
-        case tagRESN: {
-            const QString word = f.value().trimmed().toUpper();
-            if (word == QLatin1String("CONFIDENTIAL"))
-                e->restriction = resConfidential;
-            else if (word == QLatin1String("LOCKED"))
-                e->restriction = resLocked;
-            else if (word == QLatin1String("PRIVACY"))
-                e->restriction = resPrivacy;
-            else
+        case tagRESN:
+            if (!RestrictionFromText(f.valueView(), e->restriction))
                 unknown();
             break;
-        }
         case tanSIC:
             if (!f.value().isEmpty() && parent == tagPLAC)
                 e->place.name += QLatin1Char(' ') + f.value();
@@ -439,6 +433,11 @@ private:
 
     void parentFamily()
     {
+        if (e->code == evSLGC) {
+            // The family of the parents a child was sealed to: a link of the sealing.
+            xr().HASHfamily = FamilyIdEntry(PointerId(f.rawValue()));
+            return;
+        }
         TIndividualTempImport* block = person ? person->TempImport() : nullptr;
         if (!block || (e->code != evADOP && e->code != evBIRT && e->code != evCHR)) {
             f.GEDCOMerror(2, QStringLiteral("event tag FAMC not supported in this context "), true, e);

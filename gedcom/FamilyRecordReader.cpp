@@ -187,14 +187,8 @@ private:
                 f.GEDCOMerror(2, QStringLiteral("FAM UTYP f.value() unknown:"), true, fam);
             break;
         case tagADDR: {
-            std::unique_ptr<TAddress> read = ReadAddress(f);
             auto* e = new TEvent(evRESI);
-            TAddress& a = e->NeedAddress();
-            a.postal = read->postal;
-            a.phones = read->phones;
-            a.fax = read->fax;
-            a.eMail = read->eMail;
-            a.WebURL = read->WebURL;
+            ReadAddressInto(f, e->NeedAddress());
             add(e);
             break;
         }
@@ -278,6 +272,20 @@ private:
             break;
         case tanUID:
             ReadUid(f, fam, f.rawValue());
+            break;
+        case tagRESN:
+            if (currentDepth != 1 || !RestrictionFromText(f.valueView(), fam->restriction))
+                unknown();
+            break;
+        case tagSLGC:
+            if (currentDepth == 2 && parent == tagCHIL && currentChild()) {
+                // Some producers write a child's sealing under its CHIL line.
+                TEvent* sealing = ReadEvent(f, nullptr);
+                sealing->code = evSLGC;
+                currentChild()->sealings.push_back(sealing);
+            } else {
+                other(tag, parent);
+            }
             break;
         default:
             other(tag, parent);

@@ -6,9 +6,14 @@
 #include "gedcom/SubRecords.h"
 #include "gedcom/UserPrompt.h"
 #include "model/FamTree.h"
+#include "model/Family.h"
+#include "model/Individual.h"
+#include "model/Location.h"
 #include "model/Multimedia.h"
 #include "model/Name.h"
 #include "model/Note.h"
+#include "model/Repository.h"
+#include "model/Source.h"
 #include "model/SourceCit.h"
 #include "platform/AppFolders.h"
 #include "platform/FileLock.h"
@@ -413,6 +418,8 @@ QString TGedcomReader::decode(std::string_view bytes)
 
 std::string_view TGedcomReader::recordId() const
 {
+    if (!m_freshRecordId.empty() && m_level == 0)
+        return m_freshRecordId;
     std::string_view v = m_raw;
     while (!v.empty() && v.front() == ' ')
         v.remove_prefix(1);
@@ -535,7 +542,35 @@ void TGedcomReader::runReader(void (*reader)(TGedcomReader&))
     }
 }
 
+void TGedcomReader::renameDuplicateId(const TStringHashTable* table)
+{
+    const std::string_view id = recordId();
+    if (!table || id.empty() || !table->GetPointer(id))
+        return;
+    // The first record keeps the id, so references resolve as they did before the later
+    // one came; the later one is kept under an id no record of the file has.
+    std::string fresh;
+    for (int n = 2;; ++n) {
+        fresh = std::string(id) + '#' + std::to_string(n);
+        if (!table->GetPointer(std::string_view(fresh)))
+            break;
+    }
+    writeLog(QStringLiteral("Line #") + QString::number(m_TotalNumberOfLines) + QStringLiteral(":record id @")
+             + QString::fromLatin1(id.data(), qsizetype(id.size()))
+             + QStringLiteral("@ is used by an earlier record; references go to that one, this record is "
+                              "read under the id @")
+             + QString::fromLatin1(fresh.data(), qsizetype(fresh.size())) + u'@');
+    m_freshRecordId = std::move(fresh);
+}
+
 void TGedcomReader::dispatchLevel0()
+{
+    m_freshRecordId.clear();
+    dispatchLevel0Record();
+    m_freshRecordId.clear();
+}
+
+void TGedcomReader::dispatchLevel0Record()
 {
     const TRecordReaderTable& readers = GedcomRecordReaders;
     auto recordKind = [&](TRecordReaderFunc reader) {
@@ -547,8 +582,10 @@ void TGedcomReader::dispatchLevel0()
             SkipBlock(nullptr);
         }
     };
+    auto table = [](const auto& list) { return list ? list->IDhashTable.get() : nullptr; };
     switch (m_tag) {
     case tagFAM:
+        renameDuplicateId(table(FAMtree->FAMilies));
         recordKind(readers.READfam);
         return;
     case tagHEAD:
@@ -556,26 +593,33 @@ void TGedcomReader::dispatchLevel0()
         runReader(&ReadHead);
         return;
     case tagINDI:
+        renameDuplicateId(table(FAMtree->INDIviduals));
         recordKind(readers.READindi);
         return;
     case tanLOC:
     case tagPLAC:
     case tanPLAC:
     case tanPLACDEFN:
+        if (m_tag != tanPLAC) // a _PLAC record is named by its place, not by an id
+            renameDuplicateId(table(FAMtree->Locations));
         recordKind(readers.ReadLocation);
         return;
     case tagNOTE:
         ++d->recognised;
+        renameDuplicateId(table(FAMtree->Notes));
         runReader([](TGedcomReader& f) { ReadNote(f, TNoteOwner{}); });
         return;
     case tagOBJE:
         ++d->recognised;
+        renameDuplicateId(table(FAMtree->Multimedias));
         runReader([](TGedcomReader& f) { ReadMultimedia(f); });
         return;
     case tagREPO:
+        renameDuplicateId(table(FAMtree->REPOsitories));
         recordKind(readers.ReadRepository);
         return;
     case tagSOUR:
+        renameDuplicateId(table(FAMtree->SOURces));
         recordKind(readers.ReadSource);
         return;
     case tagSUBM:

@@ -275,7 +275,11 @@ private:
     void setTrailerLine();
     void dispatchRecords();
     void dispatchLevel0();
+    void dispatchLevel0Record();
     void runReader(void (*reader)(TGedcomReader&));
+    // A record whose id an earlier record of its kind has: it is read under a fresh id
+    // (recordId answers it) and the log names both.
+    void renameDuplicateId(const TStringHashTable* table);
     void restoreAfterFailure();
     void writeLog(const QString& text);
 
@@ -309,6 +313,8 @@ private:
     // Bytes of a character cut at the end of the last line, waiting for its CONC line.
     std::string m_carry;
     std::string m_joined;
+    // The fresh id of a level-0 record whose id was taken already; empty otherwise.
+    std::string m_freshRecordId;
 };
 
 // Reads the file into the open family tree (a new one is created when there is none).

@@ -186,7 +186,12 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
         p->NameAdd(namMarried, surnameOnly(value));
         return true;
     case tagALIA:
-        if (value.contains(QLatin1Char('@')))
+        if (value.trimmed().startsWith(QLatin1Char('@'))) {
+            // A pointer to the person's alias record: kept as a link between the two.
+            TAssoTemp alias{IndividualIdEntry(PointerId(f.rawValue())), QString()};
+            alias.alias = true;
+            p->TempImport()->Asso.push_back(alias);
+        } else if (value.contains(QLatin1Char('@')))
             f.GEDCOMerror(2, QStringLiteral("INDI Tag unknown:"), true, p);
         else
             p->NameAdd(namAlias, value);
@@ -356,6 +361,9 @@ void IndividualReader::nameLineTYPE(TAGs parent, QStringView value)
             mainName->FCode = namMarried;
         else if (word == QLatin1String("called"))
             mainName->FCode = namCalled;
+        else if (!word.isEmpty())
+            // A type without a code of its own ("maiden", "birth", ...) is kept as its word.
+            mainName->NeedExtension().FType = word.toUtf8();
     } else if (parent == tagROMN && romanName) {
         if (word == QLatin1String("pinyin"))
             romanName->FCode = romanPinyin;

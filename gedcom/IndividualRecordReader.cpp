@@ -97,6 +97,21 @@ TEvent* IndividualReader::primaryEvent(TEventCode code, const char* implicitMess
     return addNewEvent(code, QString());
 }
 
+// RESN of the person (level 1) or of the name it stands under.
+void IndividualReader::restrictionLine(TAGs parent, int depth)
+{
+    TRestrictionNotice restriction = resNone;
+    TName* name = depth == 2 ? selectedByParent(parent) : nullptr;
+    if ((depth != 1 && !name) || !RestrictionFromText(f.valueView(), restriction)) {
+        unknown(f.keyString());
+        return;
+    }
+    if (name)
+        name->NeedExtension().restriction = restriction;
+    else
+        p->restriction = restriction;
+}
+
 void IndividualReader::line(TAGs tag, TAGs parent, int depth)
 {
     if (nameLine(tag, parent, depth))
@@ -294,6 +309,9 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
     case tanROOT:
     case tanSTP:
         FAMtree->HomeIndividual = p;
+        break;
+    case tagRESN:
+        restrictionLine(parent, depth);
         break;
     case tagSEX:
         p->SetSexFast(reinterpret_cast<const char16_t*>(f.value().utf16()));

@@ -34,6 +34,7 @@ private:
     friend struct IndividualReaderTest;
 
     void line(TAGs tag, TAGs parent, int depth);
+    void restrictionLine(TAGs parent, int depth);
     void otherLine(TAGs tag, TAGs parent, int depth);
     void byPath(TAGs tag, TAGs parent);
     QString tagPath() const;

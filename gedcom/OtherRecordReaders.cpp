@@ -38,6 +38,17 @@ QString nextPath(std::vector<QString>& keys, int depth, const QString& key)
     return path;
 }
 
+// The structured address part a submitter's tag path names, or -1.
+int addressPart(const QString& path)
+{
+    if (!path.startsWith(QLatin1String("ADDR.")))
+        return -1;
+    for (int i = 0; i < TAddressParts::PartCount; ++i)
+        if (QStringView(path).mid(5) == QLatin1String(TAddressParts::tags[i]))
+            return i;
+    return -1;
+}
+
 } // namespace
 
 void READsubm(TGedcomReader& f)
@@ -69,10 +80,10 @@ void READsubm(TGedcomReader& f)
             ReadNoteFor(f, s, *s->HASHnotes);
         } else if (is("NAME")) {
             s->Name = value == QLatin1String("unknown") ? QString() : value;
-        } else if (is("ADDR") || is("ADDR.CONT") || is("ADDR.ADR1") || is("ADDR.ADR2") || is("ADDR.ADR3")
-                   || is("ADDR.CITY") || is("ADDR.STAE") || is("ADDR.POST") || is("ADDR.CTRY") || is("RESI")
-                   || is("RESI.CONT")) {
+        } else if (is("ADDR") || is("ADDR.CONT") || is("RESI") || is("RESI.CONT")) {
             a.postal << value;
+        } else if (const int part = addressPart(path); part >= 0) {
+            a.SetPart(TAddressParts::Part(part), value);
         } else if (is("ADDR.PHON") || is("PHON")) {
             a.phones << value;
         } else if (is("ADDR.EMAIL") || is("EMAL") || is("EMAIL") || is("_EMAIL")) {

@@ -10,12 +10,7 @@ namespace tuvo {
 
 void ReadAddressInto(TGedcomReader& f, TAddress& target)
 {
-    std::unique_ptr<TAddress> read = ReadAddress(f);
-    target.postal = std::move(read->postal);
-    target.phones = std::move(read->phones);
-    target.fax = std::move(read->fax);
-    target.eMail = std::move(read->eMail);
-    target.WebURL = std::move(read->WebURL);
+    target.TakeFrom(std::move(*ReadAddress(f)));
 }
 
 TNote* ReadNoteFor(TGedcomReader& f, TRecordWithNotes* record, std::vector<pStringHashTableEntry>& noteIds)
@@ -82,6 +77,20 @@ int IntOr(const QString& text, int fallback)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
+}
+
+bool RestrictionFromText(QStringView value, TRestrictionNotice& restriction)
+{
+    const QStringView word = value.trimmed();
+    if (word.compare(QLatin1String("CONFIDENTIAL"), Qt::CaseInsensitive) == 0)
+        restriction = resConfidential;
+    else if (word.compare(QLatin1String("LOCKED"), Qt::CaseInsensitive) == 0)
+        restriction = resLocked;
+    else if (word.compare(QLatin1String("PRIVACY"), Qt::CaseInsensitive) == 0)
+        restriction = resPrivacy;
+    else
+        return false;
+    return true;
 }
 
 } // namespace tuvo

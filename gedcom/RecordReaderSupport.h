@@ -78,6 +78,10 @@ inline bool ProducerIs(TGedcomReader& f, const char* text)
     return f.producerId() == QLatin1String(text);
 }
 
+// A RESN value (confidential, locked, privacy; any case): true and the restriction, or
+// false for any other value (the restriction is left as it was).
+bool RestrictionFromText(QStringView value, TRestrictionNotice& restriction);
+
 // A leading integer of a text ("12abc" gives 12); 0 when the text does not start with
 // one (after blanks).
 int LeadingInt(const QString& text);

@@ -5,6 +5,7 @@
 #include "model/Note.h"
 #include "model/Repository.h"
 #include "model/Source.h"
+#include "platform/AllocateOnUse.h"
 #include "settings/Language.h"
 
 namespace tuvo {
@@ -107,17 +108,22 @@ private:
         } else if (is("REPO")) {
             repository(value);
         } else if (is("REPO.NOTE")) {
-            if (s->Repository) {
-                if (!s->Repository->xrec)
-                    s->Repository->XREFprepare(QByteArray());
-                s->Repository->xrec->import_FTWflag = true;
-                ReadNoteFor(f, s->Repository, s->Repository->xrec->HASHnotes);
+            TRepository* holder = furtherRepository ? furtherRepository->repository : s->Repository;
+            if (holder) {
+                if (!holder->xrec)
+                    holder->XREFprepare(QByteArray());
+                holder->xrec->import_FTWflag = true;
+                ReadNoteFor(f, holder, holder->xrec->HASHnotes);
             } else {
                 ReadNoteFor(f, s, s->xrec->HASHnotes);
             }
         } else if (is("CALN") || is("REPO.CALN")) {
-            s->NeedCallNumbers().Add(std::make_unique<TSourceCallNumber>(value, smtUnknown));
-            callNumber = s->CallNumbers->items.back().get();
+            // The call numbers of a further repository stay with it.
+            TSourceCallNumbers& numbers = is("REPO.CALN") && furtherRepository
+                                              ? allocateOnUse(furtherRepository->CallNumbers)
+                                              : s->NeedCallNumbers();
+            numbers.Add(std::make_unique<TSourceCallNumber>(value, smtUnknown));
+            callNumber = numbers.items.back().get();
         } else if (is("REPO.CALN.MEDI")) {
             if (callNumber)
                 callNumber->mediatype = StringToMediaType(value.toUpper());
@@ -146,7 +152,11 @@ private:
             static const int texts[] = {5191, 5192, 5193, 5194};
             const int n = value.size() == 1 ? value[0].unicode() - '1' : -1;
             s->PublicationFacts << (n >= 0 && n < 4 ? getLNG(texts[n]) : QStringLiteral("QUAY: ") + value);
-        } else if (is("REFN") || is("REFN.TYPE") || is("MEDI") || is("REGI.CONT") || is("EDTR.CONT")
+        } else if (is("REFN")) {
+            s->AddUserReferenceNumber(value.trimmed(), QString());
+        } else if (is("REFN.TYPE")) {
+            s->SetLastUserReferenceNumberType(value.trimmed());
+        } else if (is("MEDI") || is("REGI.CONT") || is("EDTR.CONT")
                    || (is("_TYPE") && value == QLatin1String("Database GenDaWin"))) {
             s->PublicationFacts << value;
         } else if (is("TYPE")) {
@@ -222,6 +232,24 @@ private:
     void repository(const QString& value)
     {
         const QString trimmed = value.trimmed();
+        furtherRepository = nullptr;
+        if (s->Repository || s->xrec->HASHrepository) {
+            // A second repository holding the source: kept beside the first with its own
+            // call numbers.
+            auto& links = allocateOnUse(s->MoreRepositories);
+            links.emplace_back();
+            furtherRepository = &links.back();
+            pStringHashTableEntry entry = nullptr;
+            if (trimmed.startsWith(QLatin1Char('@')))
+                entry = RepositoryIdEntry(PointerId(f.rawValue()));
+            else if (!trimmed.isEmpty())
+                furtherRepository->repository = repositoryNamed(trimmed);
+            else
+                furtherRepository->repository = new TRepository();
+            s->xrec->HASHmorerepositories.resize(links.size() - 1);
+            s->xrec->HASHmorerepositories.push_back(entry);
+            return;
+        }
         if (trimmed.startsWith(QLatin1Char('@')))
             s->xrec->HASHrepository = RepositoryIdEntry(PointerId(f.rawValue()));
         else if (!trimmed.isEmpty())
@@ -284,6 +312,7 @@ private:
     TGedcomReader& f;
     TSource* s = nullptr;
     TSourceCallNumber* callNumber = nullptr;
+    TSourceRepositoryLink* furtherRepository = nullptr; // the REPO line being read, when not the first
     std::vector<TSourceEvent*> lastEvents;
     QString pendingType;
     QString pendingLocation;

@@ -90,20 +90,29 @@ std::unique_ptr<TAddress> ReadAddress(TGedcomReader& f)
     f.UNGETline();
     f.GETline();
     const int start = f.level();
+    // A CONC line continues the line read last: a structured part or a free line.
+    int lastPart = -1;
     auto handle = [&] {
+        if (f.tag() != tagCONC)
+            lastPart = -1;
+        // The structured lines are kept apart, so that they are written back as they were
+        // and a state that reads like its city is not lost.
+        static const std::pair<TAGs, TAddressParts::Part> partTags[] = {
+            {tagADR1, TAddressParts::ADR1}, {tagADR2, TAddressParts::ADR2}, {tagADR3, TAddressParts::ADR3},
+            {tagCITY, TAddressParts::CITY}, {tagSTAE, TAddressParts::STAE}, {tagPOST, TAddressParts::POST},
+            {tagCTRY, TAddressParts::CTRY}};
+        for (const auto& [tag, part] : partTags)
+            if (f.tag() == tag) {
+                address->SetPart(part, f.trimmedValue());
+                lastPart = part;
+                return;
+            }
         switch (f.tag()) {
         case tagADDR:
-        case tagADR1:
-        case tagADR2:
-        case tagADR3:
-        case tagCITY:
         case tagCONT:
-        case tagCTRY:
         case tagGIVN:
         case tagPLAC:
         case tanPLZ:
-        case tagPOST:
-        case tagSTAE:
         case tanSTR:
         case tagSURN: {
             // Joined with its CONC pieces before trimming: a piece may begin or end with the
@@ -114,7 +123,9 @@ std::unique_ptr<TAddress> ReadAddress(TGedcomReader& f)
             break;
         }
         case tagCONC:
-            if (address->postal.isEmpty())
+            if (lastPart >= 0)
+                address->parts->values[lastPart] += f.trimmedValue();
+            else if (address->postal.isEmpty())
                 address->postal.append(f.trimmedValue());
             else
                 address->postal.last() += f.value();
@@ -498,9 +509,10 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             cit->page = f.valueWithConc();
             continue;
         case tagQUAY: {
+            // 0 is a quality of its own ("unreliable"); a value that is no number gives none.
             bool ok = false;
             const int q = f.valueView().trimmed().toInt(&ok);
-            cit->Quality = ok ? q : 0;
+            cit->Quality = ok && q >= 0 ? q : TSourceCit::QualityNone;
             if (cit->Quality == 1 || cit->Quality == 3)
                 FAMtree->GEDSource.hasQUAY1or3 = true;
             continue;
@@ -579,9 +591,20 @@ QByteArray ReadMultimedia(TGedcomReader& f)
     }
 
     bool haveFile = false;
+    // The further file whose FORM and TITL lines are being read, or nullptr.
+    TMultimediaFile* moreFile = nullptr;
     forEachLineBelow(f, start, [&] {
         if (!medium)
             return; // a pointer has no medium to fill
+        if (f.level() == start + 1 && f.tag() != tagFILE)
+            moreFile = nullptr;
+        if (moreFile && f.level() == start + 2 && (f.tag() == tagFORM || f.tag() == tagTITL)) {
+            if (f.tag() == tagFORM)
+                moreFile->format = f.trimmedValue().toUpper();
+            else
+                moreFile->title = f.value();
+            return;
+        }
         switch (f.tag()) {
         case tagCHAN:
             medium->Modification = READchange(f);
@@ -589,16 +612,31 @@ QByteArray ReadMultimedia(TGedcomReader& f)
         case tanCREA:
             medium->Creation = READchange(f);
             return;
-        case tagFILE:
+        case tagFILE: {
+            const QString v = f.value();
+            // A doubled backslash at the very start is a network path and stays.
+            const QString name = v.left(1) + v.mid(1).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
             if (haveFile) {
-                f.GEDCOMerror(2, QStringLiteral("only one FILE per OBJEct supported"), true, nullptr);
+                // Further files of the medium are kept beside the first, with their own
+                // FORM and TITL lines.
+                auto& files = medium->NeedExtra().morefiles;
+                files.push_back(TMultimediaFile{name, QString(), QString()});
+                moreFile = &files.back();
             } else {
                 haveFile = true;
-                const QString v = f.value();
-                // A doubled backslash at the very start is a network path and stays.
-                medium->filename = v.left(1) + v.mid(1).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+                medium->filename = name;
             }
             return;
+        }
+        case tagNOTE:
+        case tagCOMM: {
+            // Pointer ids wait for the passes after reading; an inline note is the medium's
+            // at once.
+            TMultimediaExtra& extra = medium->NeedExtra();
+            if (TNote* note = ReadNote(f, TNoteOwner{nullptr, nullptr, &extra.HASHnotes}))
+                medium->AddNote(note);
+            return;
+        }
         case tagFORM:
             medium->format = f.trimmedValue().toUpper();
             return;

@@ -183,6 +183,27 @@ void writeNameWithVariants(TGedcomWriteContext& ctx, const TName& name, bool all
             WriteName(ctx, 2, L1("FONE"), *variant, allData);
 }
 
+// The person's associations (ASSO with its RELA) and alias links (ALIA), each only when
+// the other person is written.
+void writeAssociations(TGedcomWriteContext& ctx, const TIndividual& person)
+{
+    for (int i = 0; i < person.AssociationCount(); ++i) {
+        const TAssociation* link = person.Association(i);
+        if (!link->indi || !ctx.isWritten(link->indi))
+            continue;
+        const QByteArray id = ctx.idOf(link->indi);
+        if (id.isEmpty())
+            continue;
+        if (link->kind == TAssociation::asAlias) {
+            ctx.f.WriteLineAscii(1, L1("ALIA"), id);
+            continue;
+        }
+        ctx.f.WriteLineAscii(1, L1("ASSO"), id);
+        if (!link->relation.trimmed().isEmpty())
+            ctx.f.WriteWhole(2, L1("RELA"), link->relation);
+    }
+}
+
 // The words of a call number's media type (MEDI).
 QString SourceMediaTypeWord(TSourceMediaType type)
 {
@@ -190,6 +211,30 @@ QString SourceMediaTypeWord(TSourceMediaType type)
                                         "FICHE",     "FILM",  "MAGAZINE",  "MANUSCRIPT", "MAP",
                                         "NEWSPAPER", "PHOTO", "TOMBSTONE", "VIDEO"};
     return type < std::size(words) ? QString::fromLatin1(words[type]) : QString();
+}
+
+// A repository that holds the source, with the source's call numbers there.
+void writeRepositoryLink(TGedcomWriteContext& ctx, const TRepository* repository,
+                         const TSourceCallNumbers* numbers)
+{
+    if (!repository || !ctx.isWritten(repository))
+        return;
+    ctx.f.WriteLineAscii(1, L1("REPO"), ctx.idOf(repository));
+    if (!numbers)
+        return;
+    for (const auto& call : numbers->items) {
+        ctx.f.WriteWhole(2, L1("CALN"), call->number);
+        if (call->mediatype != smtUnknown)
+            ctx.f.WriteLine(3, L1("MEDI"), SourceMediaTypeWord(call->mediatype));
+    }
+}
+
+// A text whose lines are all blank, which the list form leaves out: the tag and its
+// continuation lines bare, as the file had them, so that an empty value stays.
+void writeBlankLines(TGedcomWriteContext& ctx, QLatin1StringView tag, const QStringList& lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        ctx.f.WriteWhole(i == 0 ? 1 : 2, i == 0 ? tag : L1("CONT"), lines[i]);
 }
 
 } // namespace
@@ -239,12 +284,17 @@ void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
                     f.WriteLine(2, L1("RELA DISTINCT_FROM"));
                 }
             }
+            if (allData)
+                writeAssociations(ctx, person);
             writeNumber(ctx, person, rnAFN, L1("AFN"));
             writeNumber(ctx, person, rnRIN, L1("RIN"));
             writeNumber(ctx, person, rnRFN, L1("RFN"));
             writeREFNs(ctx, person);
+            WriteRestriction(ctx, 1, person.restriction);
             if ((allData || ctx.keepfirstnameandsex) && person.Fsex != sexunknown)
                 f.WriteLine(1, person.Fsex == female ? L1("SEX F") : L1("SEX M"));
+            else if ((allData || ctx.keepfirstnameandsex) && person.SexStatedUnknown())
+                f.WriteLine(1, L1("SEX U"));
             for (int i = 0; i < person.ChildOfFamilies.count(); ++i) {
                 const TFamily* family = person.ChildOfFamilies.Items(i);
                 if (!ctx.isWritten(family))
@@ -275,6 +325,7 @@ void WriteFamilyRecord(TGedcomWriteContext& ctx, TFamily& family)
             writeUIDs(ctx, family);
             writeNumber(ctx, family, rnRIN, L1("RIN"));
             writeREFNs(ctx, family);
+            WriteRestriction(ctx, 1, family.restriction);
             if (family.Husband && ctx.isWritten(family.Husband))
                 f.WriteLineAscii(1, L1("HUSB"), ctx.idOf(family.Husband));
             if (family.Wife && ctx.isWritten(family.Wife))
@@ -339,6 +390,14 @@ void WriteMediaRecord(TGedcomWriteContext& ctx, const TMultimedia& medium)
             f.WriteLine(1, L1("FILE"), ctx.exportfilename ? medium.exportfilename : medium.filename);
             f.WriteLine(2, L1("FORM"), medium.format);
             f.WriteLine(2, L1("TITL"), medium.title);
+            if (medium.extra) {
+                for (const TMultimediaFile& file : medium.extra->morefiles) {
+                    f.WriteWhole(1, L1("FILE"), file.filename);
+                    f.WriteWhole(2, L1("FORM"), file.format);
+                    f.WriteWhole(2, L1("TITL"), file.title);
+                }
+                writeNotes(ctx, &medium.extra->notes);
+            }
         });
 }
 
@@ -374,17 +433,16 @@ void WriteSourceRecord(TGedcomWriteContext& ctx, const TSource& source)
                 f.WriteLines(1, u"TITL", &source.title);
             else if (!source.Abbr.isEmpty())
                 f.WriteLines(1, L1("TITL"), source.Abbr);
-            f.WriteLines(1, u"TEXT", &source.Text);
-            if (source.Repository && ctx.isWritten(source.Repository)) {
-                f.WriteLineAscii(1, L1("REPO"), ctx.idOf(source.Repository));
-                if (source.CallNumbers) {
-                    for (const auto& call : source.CallNumbers->items) {
-                        f.WriteWhole(2, L1("CALN"), call->number);
-                        if (call->mediatype != smtUnknown)
-                            f.WriteLine(3, L1("MEDI"), SourceMediaTypeWord(call->mediatype));
-                    }
-                }
-            }
+            else
+                writeBlankLines(ctx, L1("TITL"), source.title);
+            if (delphi::Trim(source.Text.join(QString())).isEmpty())
+                writeBlankLines(ctx, L1("TEXT"), source.Text);
+            else
+                f.WriteLines(1, u"TEXT", &source.Text);
+            writeRepositoryLink(ctx, source.Repository, source.CallNumbers.get());
+            if (source.MoreRepositories)
+                for (const TSourceRepositoryLink& link : *source.MoreRepositories)
+                    writeRepositoryLink(ctx, link.repository, link.CallNumbers.get());
             writeNotes(ctx, source.Notes());
             writeMedia(ctx, source.Media());
         });

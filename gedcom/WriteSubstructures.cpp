@@ -5,6 +5,7 @@
 #include "model/Event.h"
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
+#include "model/Family.h"
 #include "model/Individual.h"
 #include "model/Location.h"
 #include "model/Multimedia.h"
@@ -152,7 +153,19 @@ void WriteAddress(TGedcomWriteContext& ctx, int startindent, const TAddress* add
     if (!addr)
         return;
     TGedcomOutput& f = ctx.f;
-    f.WriteLines(startindent, u"ADDR", &addr->postal);
+    const TAddressParts* parts = addr->parts.get();
+    if (parts && delphi::Trim(addr->postal.join(QString())).isEmpty()) {
+        // Structured lines without free text still need the ADDR line they stand under.
+        f.WriteWhole(startindent, L1("ADDR"), addr->postal.value(0));
+        for (qsizetype i = 1; i < addr->postal.size(); ++i)
+            f.WriteWhole(startindent + 1, L1("CONT"), addr->postal[i]);
+    } else {
+        f.WriteLines(startindent, u"ADDR", &addr->postal);
+    }
+    if (parts)
+        for (int i = 0; i < TAddressParts::PartCount; ++i)
+            if (parts->present[i])
+                f.WriteWhole(startindent + 1, QLatin1StringView(TAddressParts::tags[i]), parts->values[i]);
     for (const QString& phone : addr->phones)
         f.WriteWhole(startindent, L1("PHON"), phone);
     for (const QString& mail : addr->eMail)
@@ -173,7 +186,7 @@ void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit&
         f.WriteLineAscii(startindent, L1("SOUR"), sourceId);
     if (!s.page.isEmpty())
         f.WriteLines(startindent + 1, L1("PAGE"), s.page);
-    if (s.Quality != 0)
+    if (s.Quality != TSourceCit::QualityNone)
         f.WriteLine(startindent + 1, L1("QUAY"), QString::number(s.Quality));
     writeMediaPointers(ctx, startindent + 1, s.Media());
     // A role without event kind still needs the EVEN line it stands under.
@@ -273,10 +286,16 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     if (!reduced && !suffix.isEmpty())
         f.WriteWhole(sub, L1("NSFX"), suffix);
     if (ExportAlldata) {
+        // A type word the codes do not know is written as the file gave it.
+        const QByteArray typeText = name.TypeText();
         const QLatin1StringView type = nameTypeWord(name.FCode);
-        if (!type.isEmpty())
+        if (!typeText.isEmpty())
+            f.WriteWhole(sub, L1("TYPE"), utf8(typeText));
+        else if (!type.isEmpty())
             f.WriteLine(sub, L1("TYPE"), QString(type));
     }
+    // A privacy mark goes with the name also when the rest of a living person is reduced.
+    WriteRestriction(ctx, sub, name.Restriction());
     if (!reduced) {
         const QByteArray call = name.GetRufname();
         if (!call.isEmpty())
@@ -285,6 +304,23 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     if (name.extension) {
         writeNotePointers(ctx, sub, name.extension->FNotes.get());
         writeCitations(ctx, sub, name.extension->FSourceCits.get());
+    }
+}
+
+void WriteRestriction(TGedcomWriteContext& ctx, int indent, TRestrictionNotice restriction)
+{
+    switch (restriction) {
+    case resConfidential:
+        ctx.f.WriteLine(indent, L1("RESN confidential"));
+        break;
+    case resLocked:
+        ctx.f.WriteLine(indent, L1("RESN locked"));
+        break;
+    case resPrivacy:
+        ctx.f.WriteLine(indent, L1("RESN privacy"));
+        break;
+    default:
+        break;
     }
 }
 
@@ -307,19 +343,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
         f.WriteLine(startindent, tag);
     if (!type.isEmpty())
         f.WriteLines(sub, L1("TYPE"), type);
-    switch (e.restriction) {
-    case resConfidential:
-        f.WriteLine(sub, L1("RESN confidential"));
-        break;
-    case resLocked:
-        f.WriteLine(sub, L1("RESN locked"));
-        break;
-    case resPrivacy:
-        f.WriteLine(sub, L1("RESN privacy"));
-        break;
-    default:
-        break;
-    }
+    WriteRestriction(ctx, sub, e.restriction);
     for (int i = 0; i < e.UIDCount(); ++i)
         f.WriteLineAscii(sub, L1("_UID"), e.UIDHex(i));
     const QString date = e.FDate.GetGEDstr();
@@ -361,6 +385,8 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     if (const QString agency = e.Agency(); !agency.isEmpty())
         f.WriteLines(sub, L1("AGNC"), agency);
     WriteAddress(ctx, sub, e.address());
+    if (const TFamily* family = e.Family(); family && ctx.isWritten(family))
+        f.WriteLineAscii(sub, L1("FAMC"), ctx.idOf(family));
     if (const TAge* age = e.Age()) {
         if (const QString text = age->GetGEDstr(); !text.isEmpty())
             f.WriteLine(sub, L1("AGE"), text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gedcom/WriteContext.h"
+#include "model/EventCodes.h"
 
 #include <QString>
 
@@ -25,6 +26,8 @@ class TAddress;
 // always in fixed notation ("N53.5", "W10", "N0.00001").
 QString degtoged(double value, bool latitude);
 
+// "RESN confidential", "RESN locked" or "RESN privacy"; nothing without a restriction.
+void WriteRestriction(TGedcomWriteContext& ctx, int indent, TRestrictionNotice restriction);
 void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e);
 // maintag: "NAME", "ROMN" or "FONE". ExportAlldata: the person is not reduced.
 void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView maintag, const TName& name,

@@ -11,6 +11,7 @@
 // running entry number that keeps the order in which children were entered.
 namespace tuvo {
 
+class TEvent;
 class TIndividual;
 struct TStringHashTableEntry;
 
@@ -69,6 +70,9 @@ private:
 // A CHIL reference of a family while a file is read, before the child is resolved.
 struct TFamilyChildXref {
     QString shortnote;
+    // Sealings of the child to this family read below its CHIL line; the family's XRef
+    // hands them to the child (or frees them when the child is not found).
+    std::vector<TEvent*> sealings;
     TChildRelation frel = csUnknown;
     TChildRelation mrel = csUnknown;
     TStringHashTableEntry* hashchild = nullptr;

@@ -25,9 +25,32 @@ TEvent::TEvent()
     ++debugEVENTcounter;
 }
 
+namespace {
+long g_eventFamilyLinks = 0;
+} // namespace
+
+bool EventFamilyLinksExist()
+{
+    return g_eventFamilyLinks > 0;
+}
+
+void TEvent::SetFamily(TFamily* family)
+{
+    if (family == Family())
+        return;
+    if (Family())
+        --g_eventFamilyLinks;
+    if (family)
+        ++g_eventFamilyLinks;
+    details().family = family;
+    TreeTouch();
+}
+
 TEvent::~TEvent()
 {
     --debugEVENTcounter;
+    if (FDetails && FDetails->family)
+        --g_eventFamilyLinks;
     // While the tree goes away every person frees its own pseudo-events.
     const bool unlink = !detail::treeGoingAway();
     if (TWitnesses* list = attendants()) {
@@ -72,6 +95,8 @@ bool TEvent::Empty() const
         if (FDetails->address && !FDetails->address->Empty())
             return false;
         if (FDetails->FLatitude != -1000.0 || FDetails->FLongitude != -1000.0)
+            return false;
+        if (FDetails->family)
             return false;
     }
     return TRecordWithMMandNotesAndSources::Empty() && !ReferenceNumbers();

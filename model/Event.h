@@ -13,6 +13,8 @@
 
 namespace tuvo {
 
+class TFamily;
+
 class TIndividual;
 class TEvent;
 struct TEventXREF;
@@ -65,7 +67,12 @@ struct TEventDetails {
     double FLongitude = -1000.0;
     std::unique_ptr<TAddress> address;
     std::unique_ptr<TWitnesses> attendants;
+    TFamily* family = nullptr; // not owned; see TEvent::Family
 };
+
+// Whether any event of the open program names a family (TEvent::Family): a family that
+// goes looks for them only then.
+bool EventFamilyLinksExist();
 
 // One event or attribute of a person or family, owned by it. The date is held by value.
 class TEvent final : public TRecordWithMMandNotesAndSources {
@@ -109,6 +116,11 @@ public:
     TAge& NeedAge();
     TAge& NeedHusbAge();
     TAge& NeedWifeAge();
+
+    // The family an event is about beside its owner: for a child's sealing (SLGC) the
+    // parents' family it was sealed to. A family that is freed unlinks itself.
+    TFamily* Family() const { return FDetails ? FDetails->family : nullptr; }
+    void SetFamily(TFamily* family);
 
     TAddress* address() const { return FDetails ? FDetails->address.get() : nullptr; }
     TAddress& NeedAddress();

@@ -210,6 +210,8 @@ void TFamTree::DropNote(TNote* note)
         return;
     visitAll(*this, {[note](TRecordWithNotes& r) { r.DropNote(note); }, [](TRecordWithMMandNotes&) {},
                      [note](TName& n) { n.DropNote(note); }});
+    for (TMultimedia* medium : *Multimedias)
+        medium->DropNote(note);
 }
 
 void TFamTree::MergeRepository(TRepository* keep, TRepository* remove)
@@ -218,8 +220,7 @@ void TFamTree::MergeRepository(TRepository* keep, TRepository* remove)
     if (!keep || !remove || keep == remove)
         return;
     for (TSource* source : *SOURces)
-        if (source->Repository == remove)
-            source->Repository = keep;
+        source->ReplaceRepository(remove, keep);
     for (TTask* task : *TASKs)
         if (task->Repository == remove)
             task->Repository = keep;

@@ -20,6 +20,11 @@ TFamily::~TFamily()
     if (detail::treeGoingAway())
         return;
     DeleteTasksOfRecord(this);
+    if (EventFamilyLinksExist() && FAMtree && FAMtree->INDIviduals)
+        for (TIndividual* person : *FAMtree->INDIviduals)
+            for (int i = 0; i < person->EventCount(); ++i)
+                if (person->GetEvent(i)->Family() == this)
+                    person->GetEvent(i)->SetFamily(nullptr);
     for (int i = Children.count() - 1; i >= 0; --i)
         if (TIndividual* child = Children.Items(i))
             child->ChildOfFamilies.Remove(this);

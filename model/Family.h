@@ -29,6 +29,7 @@ public:
     TIndividual* Wife = nullptr;    // not owned
     TMarriageStatus MarriageStatus = msUnknown;
     bool export_tag = false;
+    TRestrictionNotice restriction = resNone;
     TChildren Children;
 
     // Puts the partners into the slots their sex suggests; two persons of one sex stay.

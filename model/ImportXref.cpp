@@ -11,6 +11,7 @@
 #include "model/Location.h"
 #include "model/Multimedia.h"
 #include "model/Note.h"
+#include "model/Repository.h"
 #include "model/SourceCit.h"
 
 #include <optional>
@@ -202,20 +203,65 @@ QString ownerLabel(const TRecordWithEvents* owner)
     return QStringLiteral("a record");
 }
 
+// Hands every record the entries name to add; entries that name none are logged.
+template <typename T, typename Entries, typename Add>
+void attachEach(const Entries& entries, const TStringHashTable* table, const char* what, const Holder& holder,
+                Add add)
+{
+    for (pStringHashTableEntry entry : entries)
+        if (auto* item = resolve<T>(entry, table, what, holder))
+            add(item);
+}
+
 void attachNotesAndMedia(TRecordWithMMandNotes& record, THashList& notes, THashList& media,
                          const Holder& holder)
 {
-    const TStringHashTable* noteTable = tableOf(&TFamTree::Notes);
-    for (pStringHashTableEntry entry : notes)
-        if (auto* note = resolve<TNote>(entry, noteTable, "note", holder))
-            record.AddNote(note);
-    const TStringHashTable* mediaTable = tableOf(&TFamTree::Multimedias);
-    for (pStringHashTableEntry entry : media)
-        if (auto* medium = resolve<TMultimedia>(entry, mediaTable, "medium", holder))
-            record.AddMedium(medium);
+    attachEach<TNote>(notes, tableOf(&TFamTree::Notes), "note", holder,
+                      [&](TNote* note) { record.AddNote(note); });
+    attachEach<TMultimedia>(media, tableOf(&TFamTree::Multimedias), "medium", holder,
+                            [&](TMultimedia* medium) { record.AddMedium(medium); });
     notes = THashList();
     media = THashList();
 }
+
+} // namespace
+
+TNote* ResolveNoteEntry(pStringHashTableEntry entry, const std::function<QString()>& holder)
+{
+    return resolve<TNote>(entry, tableOf(&TFamTree::Notes), "note", Holder(holder));
+}
+
+TMultimedia* ResolveMediumEntry(pStringHashTableEntry entry, const std::function<QString()>& holder)
+{
+    return resolve<TMultimedia>(entry, tableOf(&TFamTree::Multimedias), "medium", Holder(holder));
+}
+
+TRepository* ResolveRepositoryEntry(pStringHashTableEntry entry, const std::function<QString()>& holder)
+{
+    return resolve<TRepository>(entry, tableOf(&TFamTree::REPOsitories), "repository", Holder(holder));
+}
+
+TIndividual* ResolvePersonEntry(pStringHashTableEntry entry, const char* what,
+                                const std::function<QString()>& holder)
+{
+    return resolve<TIndividual>(entry, personTable(), what, Holder(holder));
+}
+
+void AttachNoteEntries(TRecordWithNotes& record, const std::vector<pStringHashTableEntry>& notes,
+                       const std::function<QString()>& holder)
+{
+    attachEach<TNote>(notes, tableOf(&TFamTree::Notes), "note", Holder(holder),
+                      [&](TNote* note) { record.AddNote(note); });
+}
+
+void AttachMediumEntries(TRecordWithMMandNotes& record, const std::vector<pStringHashTableEntry>& media,
+                         const std::function<QString()>& holder)
+{
+    attachEach<TMultimedia>(media, tableOf(&TFamTree::Multimedias), "medium", Holder(holder),
+                            [&](TMultimedia* medium) { record.AddMedium(medium); });
+}
+
+namespace {
 
 // Citations name their sources by id too; each resolves itself with the citing record.
 void resolveCitations(TSourceCits* cits, TRecord* holder)
@@ -303,7 +349,7 @@ QString RewritePhysicalDescription(const QString& type)
 bool TEventXREF::Empty() const
 {
     return HASHnotes.isEmpty() && HASHmultimedias.isEmpty() && HASHwitnesses.isEmpty() && IDlocation.isEmpty()
-           && GEDlatitude <= -1000.0 && GEDlongitude <= -1000.0 && GEDpostcode.isEmpty();
+           && GEDlatitude <= -1000.0 && GEDlongitude <= -1000.0 && GEDpostcode.isEmpty() && !HASHfamily;
 }
 
 void TEventXREF::AddWitness(pStringHashTableEntry entry, const QString& role)
@@ -344,6 +390,8 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
     });
 
     attachNotesAndMedia(*this, x->HASHnotes, x->HASHmultimedias, holder);
+    if (x->HASHfamily)
+        SetFamily(resolve<TFamily>(x->HASHfamily, familyTable(), "family", holder));
 
     const TStringHashTable* persons = personTable();
     for (qsizetype i = 0; i < x->HASHwitnesses.size(); ++i) {
@@ -433,8 +481,22 @@ void TFamily::XRef()
     Children.flist.reserve(Children.flist.size() + x.HASHchildren.size());
     for (const TFamilyChildXref& ref : x.HASHchildren) {
         auto* child = resolve<TIndividual>(ref.hashchild, persons, "child", holder);
-        if (!child)
+        if (!child) {
+            for (TEvent* sealing : ref.sealings)
+                delete sealing;
             continue;
+        }
+        if (!ref.sealings.empty()) {
+            // A sealing written under the child's CHIL line is the child's, to this family.
+            for (TEvent* sealing : ref.sealings) {
+                sealing->SetFamily(this);
+                sealing->entrynum = child->EventCount() + 1;
+                child->AddEvent(sealing);
+                sealing->XRef(child);
+            }
+            child->SortEventsByDate();
+            child->Primarycheck();
+        }
         Children.Add(child, ref.frel, ref.mrel);
         if (!child->ChildOfFamilies.contains(this))
             child->ChildOfFamilies.Add(this);
@@ -582,7 +644,9 @@ void TIndividual::XRef()
         }
         const QString& rel = asso.relation;
         if (auto* other = dynamic_cast<TIndividual*>(target)) {
-            if (rel == u"DISTINCT_FROM") {
+            if (asso.alias) {
+                AddAssociation(other, QString(), TAssociation::asAlias);
+            } else if (rel == u"DISTINCT_FROM") {
                 if (other != this) {
                     SetDistinctFrom(other);
                     other->SetDistinctFrom(this);
@@ -599,8 +663,9 @@ void TIndividual::XRef()
                 }
                 christening->AddAttendant(other, this, wiGodParent);
             } else {
-                addNoteLine(*this, QStringLiteral("unknown relation: ") + rel + QStringLiteral(" to ")
-                                       + getname(other));
+                // Any other relation (a friend, a neighbour, a word of the user's own) is kept
+                // as the link it is, with its word.
+                AddAssociation(other, rel);
             }
         } else if (auto* family = dynamic_cast<TFamily*>(target)) {
             TChildRelation frel = csUnknown, mrel = csUnknown;

@@ -27,6 +27,7 @@ struct TEventXREF {
     double GEDlatitude = -1000.0; // -1000: not given
     double GEDlongitude = -1000.0;
     QString GEDpostcode;
+    pStringHashTableEntry HASHfamily = nullptr; // FAMC of a child's sealing
     // The role of each witness, one line per entry of HASHwitnesses, same order; an
     // empty line is no role.
     QStringList GEDwitnessfunc;
@@ -83,6 +84,26 @@ private:
     std::vector<Pending> m_pending;
     TXrefScope* m_outer = nullptr;
 };
+
+class TNote;
+class TMultimedia;
+class TRepository;
+class TIndividual;
+class TRecordWithMMandNotes;
+class TRecordWithNotes;
+
+// The record an entry names, or nullptr. An entry that names no record is logged as
+// "Could not resolve the <what> @<id>@ of <holder>"; holder is asked only then.
+TNote* ResolveNoteEntry(pStringHashTableEntry entry, const std::function<QString()>& holder);
+TMultimedia* ResolveMediumEntry(pStringHashTableEntry entry, const std::function<QString()>& holder);
+TRepository* ResolveRepositoryEntry(pStringHashTableEntry entry, const std::function<QString()>& holder);
+TIndividual* ResolvePersonEntry(pStringHashTableEntry entry, const char* what,
+                                const std::function<QString()>& holder);
+// Attaches the notes and media the entries name; unresolved ones are logged.
+void AttachNoteEntries(TRecordWithNotes& record, const std::vector<pStringHashTableEntry>& notes,
+                       const std::function<QString()>& holder);
+void AttachMediumEntries(TRecordWithMMandNotes& record, const std::vector<pStringHashTableEntry>& media,
+                         const std::function<QString()>& holder);
 
 // The id text of a trie entry (a walk of the whole trie; for the rare log line).
 QByteArray XrefKeyOfEntry(const TStringHashTable& table, pStringHashTableEntry entry);

@@ -8,6 +8,7 @@
 #include "model/SourceCit.h"
 #include "model/Task.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace tuvo {
@@ -71,6 +72,16 @@ TIndividual::~TIndividual()
                 while (other->FDistinctFrom->Remove(this)) {
                 }
         FDistinctFrom.reset();
+    }
+    if (FLinks) {
+        for (const TAssociation& link : FLinks->associations)
+            if (link.indi && link.indi != this && link.indi->FLinks)
+                std::erase(link.indi->FLinks->associatedBy, this);
+        for (TIndividual* other : FLinks->associatedBy)
+            if (other != this && other->FLinks)
+                std::erase_if(other->FLinks->associations,
+                              [this](const TAssociation& link) { return link.indi == this; });
+        FLinks.reset();
     }
     DeleteTasksOfRecord(this);
     detail::leaveTree(&TFamTree::INDIviduals, this);
@@ -312,15 +323,18 @@ QString TIndividual::getsex() const
 void TIndividual::setsex(QStringView text)
 {
     const TGender sex = text.isEmpty() ? sexunknown : sexFromFirstChar(text.front().unicode());
-    if (sex == Fsex)
+    const bool stated = sex == sexunknown && !text.isEmpty() && text.front() == u'U';
+    if (sex == Fsex && stated == FsexU)
         return;
     Fsex = sex;
+    FsexU = stated;
     Touch();
 }
 
 void TIndividual::SetSexFast(const char16_t* text)
 {
     Fsex = text ? sexFromFirstChar(text[0]) : sexunknown;
+    FsexU = Fsex == sexunknown && text && text[0] == u'U';
 }
 
 // ---- partnerships
@@ -485,6 +499,34 @@ void TIndividual::SetDistinctFrom(TIndividual* other)
 TIndividuals& TIndividual::DistinctFrom()
 {
     return allocateOnUse(FDistinctFrom);
+}
+
+void TIndividual::AddAssociation(TIndividual* other, const QString& relation, TAssociation::Kind kind)
+{
+    if (!other)
+        return;
+    if (!FLinks)
+        FLinks = std::make_unique<TIndividualLinks>();
+    FLinks->associations.push_back(TAssociation{other, relation, kind});
+    if (!other->FLinks)
+        other->FLinks = std::make_unique<TIndividualLinks>();
+    other->FLinks->associatedBy.push_back(this);
+    Touch();
+}
+
+void TIndividual::RemoveAssociation(int index)
+{
+    if (index < 0 || index >= AssociationCount())
+        return;
+    TIndividual* other = FLinks->associations[size_t(index)].indi;
+    FLinks->associations.erase(FLinks->associations.begin() + index);
+    // One back-reference per association: drop one, the others still stand for theirs.
+    if (other && other->FLinks) {
+        auto& back = other->FLinks->associatedBy;
+        if (auto it = std::find(back.begin(), back.end(), this); it != back.end())
+            back.erase(it);
+    }
+    Touch();
 }
 
 // ---- scratch blocks

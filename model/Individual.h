@@ -20,6 +20,7 @@
 namespace tuvo {
 
 class TFamily;
+class TIndividual;
 class TParserObjects;
 class TIndiRep;
 class TRenderContents;
@@ -33,6 +34,23 @@ enum TTempMode : std::uint8_t { tmNone, tmImporting, tmExporting, tmProcessing }
 struct TAssoTemp {
     pStringHashTableEntry HASHobject = nullptr;
     QString relation;
+    bool alias = false; // an ALIA pointer, kept as a link of its own
+};
+
+// A person's link to another person as the file gave it: an association (ASSO) with its
+// relation word, or an alias record (ALIA pointer).
+struct TAssociation {
+    enum Kind : std::uint8_t { asAssociation, asAlias };
+    TIndividual* indi = nullptr; // not owned
+    QString relation;
+    Kind kind = asAssociation;
+};
+
+// The associations of a person and the persons that name it in theirs. Few persons have
+// any, so they live behind one pointer.
+struct TIndividualLinks {
+    std::vector<TAssociation> associations;
+    std::vector<TIndividual*> associatedBy;
 };
 
 // The scratch block of a person while a file is read: the cross-reference ids it named.
@@ -166,6 +184,23 @@ public:
     void SetDistinctFrom(TIndividual* other);
     TIndividuals& DistinctFrom();
 
+    // The associations the person names (in their order); none without links.
+    int AssociationCount() const { return FLinks ? int(FLinks->associations.size()) : 0; }
+    const TAssociation* Association(int index) const
+    {
+        return index >= 0 && index < AssociationCount() ? &FLinks->associations[size_t(index)] : nullptr;
+    }
+    // Appends an association to another person and touches; the other person learns who
+    // names it, so that deleting either one unlinks both.
+    void AddAssociation(TIndividual* other, const QString& relation,
+                        TAssociation::Kind kind = TAssociation::asAssociation);
+    // Removes the index-th association and touches.
+    void RemoveAssociation(int index);
+
+    // The sex as the file or the user stated it: "U" (undetermined) is told apart from no
+    // statement, so that a stated unknown sex is written back.
+    bool SexStatedUnknown() const { return Fsex == sexunknown && FsexU; }
+
     // Scratch blocks of the running pass.
     // The id is entered in the tree's id table; a view of the reader's line will do.
     void PrepareForImport(QByteArrayView xrefId);
@@ -206,6 +241,9 @@ public:
     void* tempptr = nullptr;
     TTempMode tempmode = tmNone;
     TGender Fsex = sexunknown;
+    bool FsexU = false; // the sex was stated as undetermined (SEX U)
+    TRestrictionNotice restriction = resNone;
+    std::unique_ptr<TIndividualLinks> FLinks; // nullptr without associations
 
 private:
     void removeFromParent(int familyindex, bool fatherSide);

@@ -224,7 +224,7 @@ QString EventGetInfoX(const TEvent* e, const QString& path, const TIndividual* c
     if (f == L("NOTES"))
         return NotesGetInfo(*e, step);
     if (f == L("ADDRESS"))
-        return e->address() ? LinesInfo(e->address()->postal) : QString();
+        return e->address() ? LinesInfo(e->address()->AllLines()) : QString();
     if (f == L("PHONE"))
         return e->address() ? nthLine(e->address()->phones, n) : QString();
     if (f == L("FAX"))

@@ -2,6 +2,7 @@
 
 #include "formula/ParserObjects.h"
 #include "formula/ParserTree.h"
+#include "model/ImportXref.h"
 #include "model/Multimedia.h"
 #include "model/NameTexts.h"
 #include "model/Note.h"
@@ -95,12 +96,9 @@ void TLocation::XRef()
             cit->XRef(this);
         FSourceCits->CleanUp();
     }
-    for (pStringHashTableEntry entry : xrec->HASHnotes)
-        if (entry && entry->ptr)
-            AddNote(static_cast<TNote*>(entry->ptr));
-    for (pStringHashTableEntry entry : xrec->HASHmultimedias)
-        if (entry && entry->ptr)
-            AddMedium(static_cast<TMultimedia*>(entry->ptr));
+    const auto holder = [this] { return QStringLiteral("place ") + name(); };
+    AttachNoteEntries(*this, xrec->HASHnotes, holder);
+    AttachMediumEntries(*this, xrec->HASHmultimedias, holder);
 }
 
 std::unique_ptr<TParserObjects> TLocation::getProperties(bool withLocationNumber)

@@ -1,5 +1,8 @@
 #include "model/Multimedia.h"
 
+#include "model/ImportXref.h"
+#include "model/Note.h"
+
 #include "formula/ParserObjects.h"
 #include "formula/ParserTree.h"
 #include "model/PropertyPaths.h"
@@ -19,8 +22,48 @@ TMultimedia::~TMultimedia()
 {
     if (detail::treeGoingAway())
         return;
+    if (extra)
+        for (TNote* note : extra->notes)
+            --note->usage;
     detail::leaveTree(&TFamTree::Multimedias, this);
     TreeTouch();
+}
+
+TMultimediaExtra& TMultimedia::NeedExtra()
+{
+    if (!extra)
+        extra = std::make_unique<TMultimediaExtra>();
+    return *extra;
+}
+
+void TMultimedia::AddNote(TNote* note)
+{
+    if (!note || (extra && extra->notes.contains(note)))
+        return;
+    NeedExtra().notes.Add(note);
+    ++note->usage;
+    TreeTouch();
+}
+
+void TMultimedia::DropNote(TNote* note)
+{
+    if (!note || !extra)
+        return;
+    while (extra->notes.Remove(note)) {
+        --note->usage;
+        TreeTouch();
+    }
+}
+
+void TMultimedia::XRef()
+{
+    if (!extra || extra->HASHnotes.empty())
+        return;
+    const std::vector<pStringHashTableEntry> ids = std::move(extra->HASHnotes);
+    extra->HASHnotes = {};
+    for (pStringHashTableEntry entry : ids)
+        if (TNote* note = ResolveNoteEntry(entry, [this] { return QStringLiteral("medium ") + title; }))
+            AddNote(note);
 }
 
 bool TMultimedia::IsPicture() const

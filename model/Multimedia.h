@@ -1,16 +1,34 @@
 #pragma once
 
 #include "model/Record.h"
+#include "model/StringHashTable.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace tuvo {
 
 class TParserObjects;
 class TParserTree;
+
+// A further file of a medium (a second FILE line with its FORM and TITL).
+struct TMultimediaFile {
+    QString filename;
+    QString format;
+    QString title;
+};
+
+// What few media have: further files and notes. Kept apart so that a medium without them
+// pays one pointer.
+struct TMultimediaExtra {
+    std::vector<TMultimediaFile> morefiles;
+    TNotes notes; // shared notes; each attachment counts in the note's usage
+    // Note ids met while a file is read; the passes after reading turn them into notes.
+    std::vector<pStringHashTableEntry> HASHnotes;
+};
 
 // A linked media file. Not a record: it keeps its own stamps and reference numbers, and
 // new media have both stamps 0. It keeps the id it was made with.
@@ -24,6 +42,16 @@ public:
 
     // One of the picture formats, compared exactly ("jpg" is none).
     bool IsPicture() const;
+
+    // The medium's own notes, as records hold theirs: an attachment counts once in the
+    // note's usage; dropping uncounts it and never frees the note.
+    int NotesCount() const { return extra ? extra->notes.count() : 0; }
+    TNote* Note(int index) const { return extra ? extra->notes.Items(index) : nullptr; }
+    void AddNote(TNote* note);
+    void DropNote(TNote* note);
+    TMultimediaExtra& NeedExtra();
+    // After a file was read: the notes the medium named by id.
+    void XRef();
 
     // Media have no script functions.
     void PerformMethod(TParserTree&) const {}
@@ -45,6 +73,7 @@ public:
     int usage = 0;
     QString exportfilename;
     bool export_tag = false;
+    std::unique_ptr<TMultimediaExtra> extra; // nullptr without further files and notes
 };
 
 } // namespace tuvo

@@ -41,6 +41,10 @@ struct TNameExtension {
     std::unique_ptr<TSourceCits> FSourceCits; // owned citations
     std::unique_ptr<TNames> FRomanized;
     std::unique_ptr<TNames> FPhonetic;
+    // A name type the codes have no word for ("maiden", "birth", a word of the user's
+    // own), as the file gave it; UTF-8.
+    QByteArray FType;
+    TRestrictionNotice restriction = resNone;
     // Note ids met while a file is read; XRef turns them into notes.
     std::unique_ptr<std::vector<pStringHashTableEntry>> FIDhashNotes;
 };
@@ -98,6 +102,9 @@ public:
     TNameCode code() const { return FCode; }
 
     TNameExtension& NeedExtension();
+    // The free type word and the privacy restriction (rare parts, kept in the extension).
+    QByteArray TypeText() const { return extension ? extension->FType : QByteArray(); }
+    TRestrictionNotice Restriction() const { return extension ? extension->restriction : resNone; }
 
     // Empty without extension. The setters allocate the extension only for a non-empty
     // text and do not mark the tree.

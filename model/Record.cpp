@@ -739,11 +739,42 @@ TAddress::~TAddress()
     --debugADDRESScounter;
 }
 
+const char* const TAddressParts::tags[PartCount] = {"ADR1", "ADR2", "ADR3", "CITY", "STAE", "POST", "CTRY"};
+
 bool TAddress::Empty()
 {
     for (QStringList* list : {&postal, &phones, &fax, &eMail, &WebURL})
         list->removeAll(QString());
-    return postal.isEmpty() && phones.isEmpty() && fax.isEmpty() && eMail.isEmpty() && WebURL.isEmpty();
+    return postal.isEmpty() && phones.isEmpty() && fax.isEmpty() && eMail.isEmpty() && WebURL.isEmpty()
+           && !parts;
+}
+
+QStringList TAddress::AllLines() const
+{
+    QStringList lines = postal;
+    if (parts)
+        for (int i = 0; i < TAddressParts::PartCount; ++i)
+            if (!parts->values[i].isEmpty() && !lines.contains(parts->values[i], Qt::CaseInsensitive))
+                lines.append(parts->values[i]);
+    return lines;
+}
+
+void TAddress::SetPart(TAddressParts::Part part, const QString& value)
+{
+    if (!parts)
+        parts = std::make_unique<TAddressParts>();
+    parts->values[part] = value;
+    parts->present[part] = true;
+}
+
+void TAddress::TakeFrom(TAddress&& other)
+{
+    parts = std::move(other.parts);
+    postal = std::move(other.postal);
+    phones = std::move(other.phones);
+    fax = std::move(other.fax);
+    eMail = std::move(other.eMail);
+    WebURL = std::move(other.WebURL);
 }
 
 } // namespace tuvo

@@ -170,7 +170,7 @@ public:
     // By the citations' short texts, locale-aware and case-sensitive.
     void SortAlpha();
     // Removes and frees every citation equal to an earlier one in source, page, text,
-    // quality, event, recording date and role; notes and media are not compared.
+    // quality, event, recording date, role, notes and media.
     void CleanUp();
 };
 
@@ -274,15 +274,34 @@ private:
     void setPrimary(TEventCode code, const QString& text, PrimaryField field);
 };
 
+// The structured lines of an address (ADR1 ... CTRY), kept beside its free lines so that
+// a file's city, state and postal code come back as they were read.
+struct TAddressParts {
+    enum Part { ADR1, ADR2, ADR3, CITY, STAE, POST, CTRY, PartCount };
+    // The tags in the order they are written.
+    static const char* const tags[PartCount];
+    QString values[PartCount];
+    bool present[PartCount] = {}; // a part given with an empty value stays, too
+};
+
 class TAddress {
 public:
     TAddress();
     ~TAddress();
     TAddress(const TAddress&) = delete;
     TAddress& operator=(const TAddress&) = delete;
-    // Deletes the empty lines of every list, then answers whether all five are empty.
+    // Deletes the empty lines of every list, then answers whether all five are empty and
+    // no structured part is given.
     bool Empty();
+    // The lines to show: the free lines, then every structured part that they do not hold
+    // already (compared without regard to case).
+    QStringList AllLines() const;
+    // Sets a structured part.
+    void SetPart(TAddressParts::Part part, const QString& value);
+    // Takes over every list and part of another address.
+    void TakeFrom(TAddress&& other);
 
+    std::unique_ptr<TAddressParts> parts; // nullptr without structured lines
     QStringList postal;
     QStringList phones;
     QStringList fax;

@@ -1,6 +1,7 @@
 #include "model/Repository.h"
 
 #include "formula/ParserObjects.h"
+#include "model/ImportXref.h"
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
@@ -35,9 +36,7 @@ void TRepository::XRef()
     RemoveDuplicateUserReferenceNumbers();
     if (!xrec)
         return;
-    for (pStringHashTableEntry entry : xrec->HASHnotes)
-        if (entry && entry->ptr)
-            AddNote(static_cast<TNote*>(entry->ptr));
+    AttachNoteEntries(*this, xrec->HASHnotes, [this] { return QStringLiteral("repository ") + name; });
 }
 
 std::unique_ptr<TParserObjects> TRepository::getProperties()
@@ -57,7 +56,7 @@ QString TRepository::GetInfo(const QString& path) const
     if (step.field == QLatin1String("NAME"))
         return name;
     if (step.field == QLatin1String("ADDRESS"))
-        return address ? LinesInfo(address->postal) : QString();
+        return address ? LinesInfo(address->AllLines()) : QString();
     if (step.field == QLatin1String("NOTES"))
         return NotesGetInfo(*this, step);
     return QString();

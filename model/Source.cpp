@@ -1,6 +1,7 @@
 #include "model/Source.h"
 
 #include "formula/ParserObjects.h"
+#include "model/ImportXref.h"
 #include "model/Multimedia.h"
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
@@ -19,18 +20,6 @@ namespace {
 std::string_view idView(const QByteArray& id)
 {
     return std::string_view(id.constData(), size_t(id.size()));
-}
-
-// Media and notes named by id while reading; ids that name nothing are skipped.
-void attachNotesAndMedia(TRecordWithMMandNotes& record, const std::vector<pStringHashTableEntry>& notes,
-                         const std::vector<pStringHashTableEntry>& media)
-{
-    for (pStringHashTableEntry entry : notes)
-        if (entry && entry->ptr)
-            record.AddNote(static_cast<TNote*>(entry->ptr));
-    for (pStringHashTableEntry entry : media)
-        if (entry && entry->ptr)
-            record.AddMedium(static_cast<TMultimedia*>(entry->ptr));
 }
 
 // The items of an owning list in the order of a comparator that need not be a strict
@@ -157,16 +146,32 @@ void TSource::XREFdone()
     xrec.reset();
 }
 
+void TSource::ReplaceRepository(const TRepository* from, TRepository* to)
+{
+    if (Repository == from)
+        Repository = to;
+    if (MoreRepositories)
+        for (TSourceRepositoryLink& link : *MoreRepositories)
+            if (link.repository == from)
+                link.repository = to;
+}
+
 void TSource::XRef()
 {
     if (!xrec)
         return;
     RemoveDuplicateUserReferenceNumbers();
+    const auto holder = [this] { return QStringLiteral("source ") + Name(); };
     if (xrec->HASHrepository)
-        Repository = static_cast<TRepository*>(xrec->HASHrepository->ptr);
+        Repository = ResolveRepositoryEntry(xrec->HASHrepository, holder);
     else if (CallNumberCount() > 0 && !Repository)
         Repository = new TRepository();
-    attachNotesAndMedia(*this, xrec->HASHnotes, xrec->HASHmultimedias);
+    if (MoreRepositories)
+        for (size_t i = 0; i < MoreRepositories->size() && i < xrec->HASHmorerepositories.size(); ++i)
+            if (pStringHashTableEntry entry = xrec->HASHmorerepositories[i])
+                (*MoreRepositories)[i].repository = ResolveRepositoryEntry(entry, holder);
+    AttachNoteEntries(*this, xrec->HASHnotes, holder);
+    AttachMediumEntries(*this, xrec->HASHmultimedias, holder);
     if (Abbr.isEmpty() && !title.isEmpty())
         Abbr = title.first();
     DataEvents.SortByLocationEventDate();

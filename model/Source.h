@@ -79,11 +79,20 @@ public:
 };
 
 // What a source names by id while a file is read; the links are made by XRef.
+// A further repository holding a source, with the call numbers the source has there.
+struct TSourceRepositoryLink {
+    TRepository* repository = nullptr; // not owned
+    std::unique_ptr<TSourceCallNumbers> CallNumbers;
+};
+
 struct TSourceXREF {
     QByteArray xref_id; // also the id the writer uses
     std::vector<pStringHashTableEntry> HASHnotes;
     std::vector<pStringHashTableEntry> HASHmultimedias;
     pStringHashTableEntry HASHrepository = nullptr;
+    // The ids of the further repositories, one per entry of MoreRepositories (nullptr for
+    // one named by its name).
+    std::vector<pStringHashTableEntry> HASHmorerepositories;
 };
 
 // A document, register or publication facts were taken from.
@@ -122,6 +131,10 @@ public:
     QStringList Text;
     TRepository* Repository = nullptr; // not owned
     std::unique_ptr<TSourceCallNumbers> CallNumbers;
+    // Repositories beyond the first, in the order the file gave them; nullptr without.
+    std::unique_ptr<std::vector<TSourceRepositoryLink>> MoreRepositories;
+    // Points every link to `from` (the first repository and the further ones) to `to`.
+    void ReplaceRepository(const TRepository* from, TRepository* to);
     std::unique_ptr<TSourceXREF> xrec;
     bool export_tag = false;
 };

@@ -107,12 +107,9 @@ void TSourceCit::XRef(TRecord*)
     }
     if (!FSource)
         FSource = new TSource();
-    for (pStringHashTableEntry entry : done->HASHnotes)
-        if (entry && entry->ptr)
-            AddNote(static_cast<TNote*>(entry->ptr));
-    for (pStringHashTableEntry entry : done->HASHmultimedias)
-        if (entry && entry->ptr)
-            AddMedium(static_cast<TMultimedia*>(entry->ptr));
+    const auto holder = [this] { return QStringLiteral("citation of ") + FSource->Name(); };
+    AttachNoteEntries(*this, done->HASHnotes, holder);
+    AttachMediumEntries(*this, done->HASHmultimedias, holder);
 }
 
 void TSourceCit::SetInfo(const QString& path, const QString& value)
@@ -209,13 +206,32 @@ void TSourceCits::SortAlpha()
     SortList(list, [](const TSourceCit* a, const TSourceCit* b) { return SourceCitSortAlpha(a, b); });
 }
 
+namespace {
+
+// Two citations are only the same when they also carry the same notes and media: merging
+// citations that differ there would drop a note or medium the user attached to one of them.
+bool sameAttachments(const TSourceCit& a, const TSourceCit& b)
+{
+    if (a.NotesCount() != b.NotesCount() || a.MediaCount() != b.MediaCount())
+        return false;
+    for (int i = 0; i < a.NotesCount(); ++i)
+        if (a.Note(i) != b.Note(i))
+            return false;
+    for (int i = 0; i < a.MediaCount(); ++i)
+        if (a.Medium(i) != b.Medium(i))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void TSourceCits::CleanUp()
 {
     auto same = [](const TSourceCit* a, const TSourceCit* b) {
         return a->source() == b->source() && a->page == b->page && a->Text == b->Text
                && a->Quality == b->Quality && a->eventcode == b->eventcode
                && a->recordingdate.GetStr() == b->recordingdate.GetStr() && a->role == b->role
-               && a->rolestring == b->rolestring;
+               && a->rolestring == b->rolestring && sameAttachments(*a, *b);
     };
     for (size_t i = 0; i < list.size(); ++i)
         for (size_t j = list.size(); j-- > i + 1;)

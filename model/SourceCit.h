@@ -63,7 +63,9 @@ public:
 
     QString page;
     QStringList Text;
-    int Quality = 0; // 0 = none
+    // The certainty assessment 0 (unreliable) to 3 (direct evidence), or QualityNone.
+    static constexpr int QualityNone = -1;
+    int Quality = QualityNone;
     TEventCode eventcode = evNONE;
     TDate recordingdate;
     TSourceCitRole role = scrOther;

@@ -1,6 +1,7 @@
 #include "model/Submitter.h"
 
 #include "formula/ParserObjects.h"
+#include "model/ImportXref.h"
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
@@ -30,8 +31,7 @@ void TSubmitter::XRef()
     // As the file names them, a note named twice included (each entry counts a use, and
     // dropping the note takes every entry and use back).
     for (pStringHashTableEntry entry : *entries)
-        if (entry && entry->ptr) {
-            auto* note = static_cast<TNote*>(entry->ptr);
+        if (TNote* note = ResolveNoteEntry(entry, [this] { return QStringLiteral("submitter ") + Name; })) {
             allocateOnUse(FNotes).Add(note);
             ++note->usage;
         }
@@ -76,7 +76,7 @@ QString TSubmitter::GetInfo(const QString& path) const
     if (step.field == QLatin1String("NAME"))
         return Name;
     if (step.field == QLatin1String("ADDRESS"))
-        return address ? LinesInfo(address->postal) : QString();
+        return address ? LinesInfo(address->AllLines()) : QString();
     if (const QStringList* lines = addressList(address.get(), step.field)) {
         const int position = InfoListPosition(step.index, int(lines->size()));
         return position < 0 ? QString() : lines->at(position);

@@ -2,6 +2,7 @@
 
 #include "formula/ParserObjects.h"
 #include "model/Family.h"
+#include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "model/NameTexts.h"
@@ -62,8 +63,9 @@ void TTask::XRef()
     RemoveDuplicateUserReferenceNumbers();
     if (!xrec)
         return;
+    const auto holder = [this] { return QStringLiteral("task ") + title; };
     if (xrec->HASHrepository)
-        Repository = static_cast<TRepository*>(xrec->HASHrepository->ptr);
+        Repository = ResolveRepositoryEntry(xrec->HASHrepository, holder);
     TRecord* checked = nullptr;
     if (!xrec->IDAutocheckRec.isEmpty() && FAMtree) {
         checked = lookUpId(FAMtree->INDIviduals, xrec->IDAutocheckRec);
@@ -73,12 +75,10 @@ void TTask::XRef()
     autocheckrec = checked;
     if (!checked)
         automatic = false;
-    for (pStringHashTableEntry entry : xrec->HASHnotes)
-        if (entry && entry->ptr)
-            AddNote(static_cast<TNote*>(entry->ptr));
+    AttachNoteEntries(*this, xrec->HASHnotes, holder);
     for (pStringHashTableEntry entry : xrec->HASHreferencedIndividuals)
-        if (entry && entry->ptr)
-            Description.append(TaskPersonLink(static_cast<TIndividual*>(entry->ptr)));
+        if (TIndividual* person = ResolvePersonEntry(entry, "person", holder))
+            Description.append(TaskPersonLink(person));
 }
 
 std::unique_ptr<TParserObjects> TTask::getProperties()

@@ -244,6 +244,11 @@ private:
         if (!a)
             return;
         lines(path, "ADDR", a->postal);
+        if (a->parts)
+            for (int i = 0; i < TAddressParts::PartCount; ++i)
+                if (a->parts->present[i])
+                    fact(path, TAddressParts::tags[i],
+                         a->parts->values[i].isEmpty() ? QStringLiteral("(empty)") : a->parts->values[i]);
         for (const QString& line : a->phones)
             fact(path, "PHON", line);
         for (const QString& line : a->fax)
@@ -271,6 +276,14 @@ private:
         fact(path, "FORM", m->format);
         fact(path, "TITL", m->title);
         count(path, "MEDI", m->mediatype);
+        if (m->extra) {
+            for (const TMultimediaFile& file : m->extra->morefiles)
+                fact(path, "FILE+",
+                     file.filename + QLatin1String(" form ") + file.format + QLatin1String(" title ")
+                         + file.title);
+            for (int i = 0; i < m->NotesCount(); ++i)
+                note(path + QLatin1String(".NOTE#") + QString::number(i + 1), m->Note(i));
+        }
         if (m->ReferenceNumbers)
             referenceNumbers(path, m->ReferenceNumbers.get());
         if (m->Modification != 0)
@@ -296,7 +309,8 @@ private:
         fact(path, "SOURCE", sourceKey(cit->source()));
         fact(path, "PAGE", cit->page);
         lines(path, "TEXT", cit->Text);
-        count(path, "QUAY", cit->Quality);
+        if (cit->Quality != TSourceCit::QualityNone)
+            fact(path, "QUAY", QString::number(cit->Quality));
         if (cit->eventcode != evNONE)
             fact(path, "EVEN", QString::fromLatin1(EventCodeStr[cit->eventcode]));
         fact(path, "DATE", cit->recordingdate.GetGEDstr());
@@ -341,6 +355,7 @@ private:
         fact(path, "CAUS", e->Cause());
         fact(path, "TEMP", QString::fromLatin1(e->temple()));
         address(path, e->address());
+        fact(path, "FAMC", familyKey(e->Family()));
         if (e->witnessed) {
             const TWitnessRecord* record = e->FindWitnessRec();
             fact(path, "WITNESSED",
@@ -377,6 +392,8 @@ private:
         fact(path, "SPFX", QString::fromUtf8(n->GetSurnamePrefix()));
         fact(path, "CODE", QString::number(n->code()));
         count(path, "ORDER", n->CulturalOrder());
+        fact(path, "TYPE", QString::fromUtf8(n->TypeText()));
+        count(path, "RESN", n->Restriction());
         for (int i = 0; i < n->NoteCount(); ++i)
             note(path + QLatin1String(".NOTE#") + QString::number(i + 1), n->Note(i));
         for (int i = 0; i < n->SourceCitsCount(); ++i)
@@ -395,7 +412,8 @@ private:
 
     void individual(const QString& path, const TIndividual* p)
     {
-        fact(path, "SEX", p->getsex());
+        fact(path, "SEX", p->SexStatedUnknown() ? QStringLiteral("U") : p->getsex());
+        count(path, "RESN", p->restriction);
         for (int i = 0; i < p->NameCount(); ++i)
             name(path + QLatin1String(".NAME#") + QString::number(i + 1), p->NameGet(i));
         for (int i = 0; i < p->ChildOfFamilies.count(); ++i)
@@ -405,6 +423,13 @@ private:
         if (p->FDistinctFrom) {
             for (const TIndividual* other : *p->FDistinctFrom)
                 fact(path, "DISTINCT", individualKey(other));
+        }
+        for (int i = 0; i < p->AssociationCount(); ++i) {
+            const TAssociation* link = p->Association(i);
+            if (link->kind == TAssociation::asAlias)
+                fact(path, "ALIA", individualKey(link->indi));
+            else
+                fact(path, "ASSO", individualKey(link->indi) + QLatin1String(" rela ") + link->relation);
         }
         recordBase(path, p);
         citationsOf(path, p);
@@ -416,6 +441,7 @@ private:
         fact(path, "HUSB", individualKey(f->Husband));
         fact(path, "WIFE", individualKey(f->Wife));
         count(path, "STATUS", f->MarriageStatus);
+        count(path, "RESN", f->restriction);
         for (int i = 0; i < f->Children.count(); ++i) {
             fact(path, "CHIL",
                  individualKey(f->Children.Items(i)) + QLatin1String(" frel ")
@@ -440,12 +466,18 @@ private:
                  QString::fromLatin1(EventCodeStr[entry->eventcode]) + QLatin1String(" date ")
                      + entry->dateperiod.GetGEDstr() + QLatin1String(" place ") + entry->place.name);
         }
-        fact(path, "REPO", repositoryKey(s->Repository));
-        if (s->CallNumbers) {
-            for (const auto& call : s->CallNumbers->items)
-                fact(path, "CALN",
-                     call->number + QLatin1String(" medium ") + QString::number(call->mediatype));
-        }
+        auto repositoryLink = [&](const TRepository* repository, const TSourceCallNumbers* numbers) {
+            fact(path, "REPO", repositoryKey(repository));
+            if (numbers) {
+                for (const auto& call : numbers->items)
+                    fact(path, "CALN",
+                         call->number + QLatin1String(" medium ") + QString::number(call->mediatype));
+            }
+        };
+        repositoryLink(s->Repository, s->CallNumbers.get());
+        if (s->MoreRepositories)
+            for (const TSourceRepositoryLink& link : *s->MoreRepositories)
+                repositoryLink(link.repository, link.CallNumbers.get());
         recordBase(path, s);
         mediaOf(path, s);
     }

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cctype>
 #include <functional>
+#include <string>
 
 namespace tuvo::test::gedread {
 
@@ -25,6 +27,16 @@ SeenByReaders& seen();
 
 // A record reader that collects its record's lines (or hands them to seen().handler).
 void CollectingReader(TGedcomReader& f);
+
+// A test name for a table case: its description with every character that is not a letter
+// or digit made "_", and its index.
+inline std::string CaseTestName(const char* description, std::size_t index)
+{
+    std::string name;
+    for (const char* p = description; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name + "_" + std::to_string(index);
+}
 
 class GedcomReadTest : public tuvo::test::TuvoTest {
 protected:

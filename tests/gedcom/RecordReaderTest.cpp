@@ -279,10 +279,7 @@ TEST_P(RecordReaderTest, ReadsAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordReaderTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ReaderCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name + "_" + std::to_string(info.index);
+                             return CaseTestName(info.param.name, info.index);
                          });
 
 } // namespace

@@ -88,8 +88,12 @@ TEST_F(SubRecordReaders, AddressBlock)
         "1 ADDR\n2 CONT Main St\n2 CONT main st\n2 CITY Town \n2 _EMAIL a@b\n2 PHON 1\n2 FAX 2\n2 WWW w\n"
         "2 ADR4 x\n3 DEEP y\n2 POST 123\n2 CONC 4\n1 SEX M\n");
     ASSERT_TRUE(address);
-    EXPECT_EQ(address->postal, (QStringList{QString(), QStringLiteral("Main St"), QStringLiteral("Town"),
-                                            QStringLiteral("1234")}));
+    EXPECT_EQ(address->postal, (QStringList{QString(), QStringLiteral("Main St")}));
+    // The structured lines stay apart; the CONC continues the POST line above it.
+    ASSERT_TRUE(address->parts);
+    EXPECT_EQ(address->parts->values[TAddressParts::CITY], QStringLiteral("Town"));
+    EXPECT_EQ(address->parts->values[TAddressParts::POST], QStringLiteral("1234"));
+    EXPECT_FALSE(address->parts->present[TAddressParts::STAE]);
     EXPECT_EQ(address->eMail, QStringList{QStringLiteral("a@b")});
     EXPECT_EQ(address->phones, QStringList{QStringLiteral("1")});
     EXPECT_EQ(address->fax, QStringList{QStringLiteral("2")});
@@ -271,9 +275,12 @@ TEST_F(SubRecordReaders, Media)
     EXPECT_EQ(second->filename, QStringLiteral("c:\\x\\photo.tif"));
     EXPECT_EQ(second->format, QStringLiteral("TIF"));
     EXPECT_EQ(second->mediatype, smtPhoto);
-    EXPECT_TRUE(logHas(QStringLiteral("only one FILE per OBJEct supported FILE other")));
+    // A second FILE is a further file of the medium.
+    ASSERT_TRUE(first->extra);
+    ASSERT_EQ(first->extra->morefiles.size(), 1u);
+    EXPECT_EQ(first->extra->morefiles[0].filename, QStringLiteral("other"));
     EXPECT_TRUE(logHas(QStringLiteral("OBJE-Tag unknown: TYPE odd")));
-    EXPECT_EQ(logText().count(QStringLiteral("Line #")), 2);
+    EXPECT_EQ(logText().count(QStringLiteral("Line #")), 1);
 
     NewFamTree();
     ASSERT_TRUE(readText("0 HEAD\n0 @M2@ OBJE\n1 FORM jpeg\n1 FILE x.png\n0 TRLR\n").ok());

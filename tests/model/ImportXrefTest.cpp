@@ -308,8 +308,11 @@ TEST_F(ImportXrefTest, AssociationsToPersons)
 
     ASSERT_TRUE(b->FDistinctFrom && b->FDistinctFrom->contains(a));
     EXPECT_EQ(a->FDistinctFrom->count(), 1) << "nobody is distinct from himself";
-    ASSERT_EQ(a->NotesCount(), 1);
-    EXPECT_EQ(a->Note(0)->Text, QStringList({"unknown relation: Nachbarin to Alt, Anna"}));
+    // A relation without a rule of its own is kept as an association with its word.
+    EXPECT_EQ(a->NotesCount(), 0);
+    ASSERT_EQ(a->AssociationCount(), 1);
+    EXPECT_EQ(a->Association(0)->indi, b);
+    EXPECT_EQ(a->Association(0)->relation, QStringLiteral("Nachbarin"));
 }
 
 TEST_F(ImportXrefTest, AssociationsToFamiliesSetTheChildRelations)

@@ -219,17 +219,24 @@ TEST_F(TreeTest, CleanUpKeepsTheFirstOfEqualCitations)
     TSourceCit* otherRole = first->Clone();
     otherRole->role = scrFATH;
     person->AddSourceCit(otherRole);
+    // A citation that carries a note the others lack is not the same citation: merging it
+    // would leave the note linked to nothing.
     TSourceCit* sameButNote = first->Clone();
-    sameButNote->AddNote(addNote({"notes are not compared"}));
+    TNote* note = addNote({"seen in the archive"});
+    sameButNote->AddNote(note);
     person->AddSourceCit(sameButNote);
+    TSourceCit* sameNoteAgain = sameButNote->Clone();
+    sameNoteAgain->AddNote(note);
+    person->AddSourceCit(sameNoteAgain);
 
     EXPECT_EQ(copy->recordingdate.GetStr(), first->recordingdate.GetStr());
     EXPECT_EQ(copy->source(), source);
-    EXPECT_EQ(sameButNote->NotesCount(), 1);
     const_cast<TSourceCits*>(person->SourceCits())->CleanUp();
-    ASSERT_EQ(person->SourceCitsCount(), 2);
+    ASSERT_EQ(person->SourceCitsCount(), 3);
     EXPECT_EQ(person->SourceCit(0), first);
     EXPECT_EQ(person->SourceCit(1), otherRole);
+    EXPECT_EQ(person->SourceCit(2), sameButNote);
+    EXPECT_EQ(note->usage, 1);
 }
 
 TEST_F(TreeTest, CitationsSortByShortText)
@@ -355,7 +362,7 @@ TEST_F(TreeTest, CitationSetInfoMakesASourceWhenItNeedsOne)
     EXPECT_EQ(cit.source()->Abbr, QStringLiteral("Reg"));
     EXPECT_EQ(FAMtree->SOURces->count(), 1);
     cit.SetInfo("QUALITY", "3");
-    EXPECT_EQ(cit.Quality, 0);
+    EXPECT_EQ(cit.Quality, TSourceCit::QualityNone);
 }
 
 TEST_F(TreeTest, RepositoriesAreFoundByExactNameAndSourcesByUid)

@@ -2,6 +2,11 @@
 
 #include "formula/ParserObjects.h"
 #include "formula/ParserTree.h"
+#include "model/Event.h"
+#include "model/Family.h"
+#include "model/Individual.h"
+#include "model/Multimedia.h"
+#include "model/Note.h"
 #include "model/TuvoObject.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +355,39 @@ TEST_F(TreeTest, GenerationNamesCountAncestorsUpAndDescendantsDown)
     EXPECT_TRUE(generationName("1, 2").startsWith("#ERROR"));
     ASSERT_EQ(TTuvoObject::getProperties()->Count(), 1);
     EXPECT_EQ(TTuvoObject::getProperties()->GetItem(0)->name, QStringLiteral("GENERATIONNAME"));
+}
+
+// The links the reader keeps beyond the classic ones must never outlive what they point to.
+TEST_F(TreeTest, DeletingOneEndUnlinksAssociationsSealingsAndMediumNotes)
+{
+    auto* anna = new TIndividual();
+    auto* eva = new TIndividual();
+    auto* paul = new TIndividual();
+    anna->AddAssociation(eva, "Friend");
+    anna->AddAssociation(paul, "", TAssociation::asAlias);
+    eva->AddAssociation(anna, "Neighbour");
+    delete eva;
+    ASSERT_EQ(anna->AssociationCount(), 1);
+    EXPECT_EQ(anna->Association(0)->indi, paul);
+    anna->RemoveAssociation(0);
+    delete paul; // must not reach back into anna's list
+    EXPECT_EQ(anna->AssociationCount(), 0);
+
+    auto* family = new TFamily();
+    auto* sealing = new TEvent(evSLGC);
+    sealing->SetFamily(family);
+    anna->AddEvent(sealing);
+    delete family;
+    EXPECT_EQ(sealing->Family(), nullptr);
+
+    TNote* note = addNote({"on the back"});
+    TMultimedia* medium = addMedium("a.png", "PNG");
+    medium->AddNote(note);
+    medium->AddNote(note);
+    EXPECT_EQ(note->usage, 1);
+    FAMtree->DropNote(note);
+    EXPECT_EQ(medium->NotesCount(), 0);
+    EXPECT_EQ(note->usage, 0);
 }
 
 } // namespace

@@ -1,0 +1,212 @@
+// Facts that other programs write and that must survive one open and save unchanged: each
+// case reads a small GEDCOM text, writes the tree, reads the written file into a new tree
+// and compares the two trees' canonical dumps. The dump lines named by a case must be in
+// both, the written lines in the file.
+#include "tests/gedcom/GedcomReadFixture.h"
+
+#include "gedcom/GedcomWriter.h"
+#include "gedcom/TagTable.h"
+#include "gedcom/WriteRoundTrip.h"
+#include "model/EventCodes.h"
+#include "model/Individual.h"
+#include "model/Note.h"
+#include "model/TreeDump.h"
+#include "settings/Language.h"
+
+namespace tuvo::test::gedread {
+namespace {
+
+struct FidelityCase {
+    const char* name;
+    const char* body; // the records between header and trailer
+    std::vector<const char*> dumpHas;
+    std::vector<const char*> writtenHas;
+    std::vector<const char*> dumpLacks = {};
+};
+
+// clang-format off
+const FidelityCase kCases[] = {
+    // ---- Addresses
+    {"structured address lines stay apart from the free lines",
+     "0 @R1@ REPO\n1 NAME Archive\n1 ADDR 1 Main St\n2 CONT Springfield\n2 ADR1 1 Main St\n2 CITY Springfield\n"
+     "2 STAE Springfield\n2 POST 62701\n2 CTRY USA\n",
+     {"REPO#1 ADDR: 1 Main St", "REPO#1 ADDR: Springfield", "REPO#1 ADR1: 1 Main St", "REPO#1 CITY: Springfield",
+      "REPO#1 STAE: Springfield", "REPO#1 POST: 62701", "REPO#1 CTRY: USA"},
+     {"1 ADDR 1 Main St", "2 CONT Springfield", "2 ADR1 1 Main St", "2 CITY Springfield", "2 STAE Springfield",
+      "2 POST 62701", "2 CTRY USA"}},
+    {"an address of structured lines only", "0 @I1@ INDI\n1 RESI\n2 ADDR\n3 CITY Boston\n3 POST 02108\n",
+     {"INDI#1.EVEN#1 CITY: Boston", "INDI#1.EVEN#1 POST: 02108"}, {"2 ADDR", "3 CITY Boston", "3 POST 02108"}},
+    {"a submitter's structured address", "0 @U1@ SUBM\n1 NAME Ann\n1 ADDR Hauptstr. 1\n2 CITY Mainz\n",
+     {"SUBM#1 ADDR: Hauptstr. 1", "SUBM#1 CITY: Mainz"}, {"1 ADDR Hauptstr. 1", "2 CITY Mainz"}},
+    {"e-mail under an event", "0 @I1@ INDI\n1 RESI\n2 EMAI ann@example.org\n",
+     {"INDI#1.EVEN#1 EMAIL: ann@example.org"}, {"2 EMAIL ann@example.org"}},
+
+    // ---- Privacy
+    {"privacy of a person, a family and a name",
+     "0 @I1@ INDI\n1 NAME Ann /Berg/\n2 RESN locked\n1 RESN privacy\n0 @F1@ FAM\n1 HUSB @I1@\n1 RESN confidential\n",
+     {"INDI#1 RESN: 3", "FAM#1 RESN: 1", "INDI#1.NAME#1 RESN: 2"},
+     {"1 RESN privacy", "1 RESN confidential", "2 RESN locked"}},
+
+    // ---- Media
+    {"a note of a media record and a second file",
+     "0 @O1@ OBJE\n1 FILE a.jpg\n2 FORM jpg\n2 TITL Front\n1 FILE b.png\n2 FORM png\n2 TITL Back\n"
+     "1 NOTE @N1@\n1 NOTE Taken in 1920\n0 @N1@ NOTE Shared words\n0 @I1@ INDI\n1 OBJE @O1@\n",
+     {"OBJE#1 FILE: a.jpg", "OBJE#1 FORM: JPG", "OBJE#1 TITL: Front", "OBJE#1 FILE+: b.png form PNG title Back",
+      "NOTE#1 TEXT: Taken in 1920", "NOTE#2 TEXT: Shared words"},
+     {"1 FILE b.png", "2 FORM PNG", "2 TITL Back"}},
+    {"a note inside an inline medium", "0 @I1@ INDI\n1 OBJE\n2 FILE c.jpg\n2 NOTE On the back: 1921\n",
+     {"OBJE#1 FILE: c.jpg", ".OBJE#1.NOTE#1 TEXT: On the back: 1921"}, {}},
+
+    // ---- Associations
+    {"an association keeps its relation",
+     "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 ASSO @I2@\n2 RELA Friend\n0 @I2@ INDI\n1 NAME Eva /Kurz/\n",
+     {"INDI#1 ASSO: INDI#2 rela Friend"}, {"1 ASSO @I2@", "2 RELA Friend"}, {"unknown relation"}},
+    {"an alias pointer", "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 ALIA @I2@\n0 @I2@ INDI\n1 NAME Anna /Berg/\n",
+     {"INDI#1 ALIA: INDI#2"}, {"1 ALIA @I2@"}},
+
+    // ---- Citations
+    {"citations that differ in a note stay two",
+     "0 @S1@ SOUR\n1 TITL Register\n0 @I1@ INDI\n1 SOUR @S1@\n2 PAGE 5\n1 SOUR @S1@\n2 PAGE 5\n2 NOTE Seen 1990\n",
+     {"INDI#1.SOUR#1 PAGE: 5", "INDI#1.SOUR#2 PAGE: 5", "INDI#1.SOUR#2.NOTE#1 TEXT: Seen 1990"}, {}},
+    {"quality 0 is a quality", "0 @S1@ SOUR\n1 TITL Register\n0 @I1@ INDI\n1 SOUR @S1@\n2 QUAY 0\n",
+     {"INDI#1.SOUR#1 QUAY: 0"}, {"2 QUAY 0"}},
+
+    // ---- Sealings
+    {"a sealing with its family", "0 @I1@ INDI\n1 FAMC @F1@\n1 SLGC\n2 DATE 1900\n2 FAMC @F1@\n0 @F1@ FAM\n1 CHIL @I1@\n",
+     {"INDI#1.EVEN#1 CODE: SLGC", "INDI#1.EVEN#1 FAMC: FAM#1"}, {"1 SLGC", "2 FAMC @F1@"}},
+    {"a sealing under a CHIL line is the child's", "0 @I1@ INDI\n1 FAMC @F1@\n0 @F1@ FAM\n1 CHIL @I1@\n2 SLGC\n3 DATE 1900\n3 TEMP SLAKE\n",
+     {"INDI#1.EVEN#1 CODE: SLGC", "INDI#1.EVEN#1 TEMP: SLAKE", "INDI#1.EVEN#1 FAMC: FAM#1"}, {"2 FAMC @F1@"},
+     {"FAM#1.EVEN#1"}},
+
+    // ---- Sources, names, sex
+    {"a source's second repository keeps its call number",
+     "0 @R1@ REPO\n1 NAME One\n0 @R2@ REPO\n1 NAME Two\n0 @S1@ SOUR\n1 TITL Book\n1 REPO @R1@\n2 CALN A-1\n"
+     "1 REPO @R2@\n2 CALN B-2\n3 MEDI Book\n",
+     {"SOUR#1 REPO: REPO#1", "SOUR#1 CALN: A-1 medium 0", "SOUR#1 REPO: REPO#2", "SOUR#1 CALN: B-2 medium 2"},
+     {"1 REPO @R2@", "2 CALN B-2", "3 MEDI BOOK"}},
+    {"a source's reference numbers", "0 @S1@ SOUR\n1 TITL Book\n1 REFN 4711\n2 TYPE shelf\n",
+     {"SOUR#1 REFN: 4711 TYPE shelf"}, {"1 REFN 4711", "2 TYPE shelf"}, {"SOUR#1 PUBL"}},
+    {"empty title and text lines of a source", "0 @S1@ SOUR\n1 TITL\n1 TEXT\n",
+     {"SOUR#1 TITL: (empty line)", "SOUR#1 TEXT: (empty line)"}, {"1 TITL", "1 TEXT"}},
+    {"a name type without a code of its own",
+     "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 NAME Ann /Kurz/\n2 TYPE maiden\n",
+     {"INDI#1.NAME#2 TYPE: maiden"}, {"2 TYPE maiden"}},
+    {"a stated unknown sex", "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 SEX U\n", {"INDI#1 SEX: U"}, {"1 SEX U"}},
+};
+// clang-format on
+
+class RecordFidelityTest : public GedcomReadTest, public ::testing::WithParamInterface<FidelityCase> {
+protected:
+    void SetUp() override
+    {
+        GedcomReadTest::SetUp();
+        InitEventCodeTables();
+        InitGEDCOMtags();
+        InstallRecordReaders();
+        setLanguage(lngENGLISH);
+        GEDCOMAPPVersion = QStringLiteral("1.0");
+        options.ExceptionsToNotesSetting = etnNoNotes;
+    }
+    void TearDown() override
+    {
+        GEDCOMAPPVersion.clear();
+        GedcomReadTest::TearDown();
+    }
+};
+
+QString missingFrom(const QStringList& lines, const std::vector<const char*>& wanted)
+{
+    QString missing;
+    for (const char* line : wanted) {
+        bool found = false;
+        for (const QString& have : lines)
+            found = found || have.contains(QString::fromUtf8(line));
+        if (!found)
+            missing += QStringLiteral("\nmissing: ") + QString::fromUtf8(line);
+    }
+    return missing;
+}
+
+TEST_P(RecordFidelityTest, ComesBackAfterWritingAndReading)
+{
+    const FidelityCase& c = GetParam();
+    const QByteArray text = QByteArray("0 HEAD\n1 CHAR UTF-8\n") + c.body + "0 TRLR\n";
+    ASSERT_TRUE(readText(text).ok());
+    const QStringList first = DumpTree(*FAMtree);
+    EXPECT_EQ(missingFrom(first, c.dumpHas), QString()) << first.join(u'\n').toStdString();
+    for (const char* line : c.dumpLacks)
+        EXPECT_FALSE(first.join(u'\n').contains(QString::fromUtf8(line))) << line;
+
+    TGedcomWriteOptions write;
+    write.filename = m_folder + QStringLiteral("/written.ged");
+    WRITEgedcomFile(write);
+    // Writing gives every person a UID: the tree as written is what comes back.
+    const QStringList asWritten = DumpTree(*FAMtree);
+    QFile file(write.filename);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList written = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    for (const char* line : c.writtenHas)
+        EXPECT_TRUE(written.contains(QString::fromUtf8(line))) << "not written: " << line << "\n"
+                                                               << written.join(u'\n').toStdString();
+
+    ClearLock();
+    FreeFamTree();
+    NewFamTree();
+    ASSERT_TRUE(readFile(write.filename).ok());
+    const QStringList second = DumpTree(*FAMtree);
+    EXPECT_EQ(RoundTripComparable(second, 8).join(u'\n').toStdString(),
+              RoundTripComparable(asWritten, 8).join(u'\n').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordFidelityTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FidelityCase>& info) {
+                             return CaseTestName(info.param.name, info.index);
+                         });
+
+// A record whose id an earlier record has: references go to the first, the later record is
+// kept under a fresh id, and the log names both ids.
+TEST_F(RecordFidelityTest, ADuplicateIdKeepsBothRecordsApart)
+{
+    ASSERT_TRUE(
+        readText("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Berg/\n0 @I1@ INDI\n1 NAME Eva /Kurz/\n"
+                 "0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n")
+            .ok());
+    const QString dump = DumpTree(*FAMtree).join(u'\n');
+    EXPECT_TRUE(dump.contains(QStringLiteral("FAM#1 HUSB: INDI#1"))) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("INDI#2.NAME#1 SURN: Kurz"))) << dump.toStdString();
+    EXPECT_FALSE(dump.contains(QStringLiteral("INDI#2 FAMS")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("record id @I1@ is used by an earlier record")))
+        << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("@I1#2@"))) << logText().toStdString();
+}
+
+// Every reference that names no record is logged with its id.
+TEST_F(RecordFidelityTest, UnresolvedReferencesAreLoggedWithTheirIds)
+{
+    ASSERT_TRUE(
+        readText("0 HEAD\n1 CHAR UTF-8\n0 @S1@ SOUR\n1 TITL Book\n1 REPO @R9@\n1 NOTE @N8@\n1 OBJE @O7@\n"
+                 "0 @R1@ REPO\n1 NAME Archive\n1 NOTE @N6@\n0 @O1@ OBJE\n1 FILE a.jpg\n1 NOTE @N5@\n"
+                 "0 @I1@ INDI\n1 SOUR @S1@\n2 NOTE @N4@\n1 BIRT\n2 ASSO @I9@\n0 @U1@ SUBM\n1 NAME Ann\n"
+                 "1 NOTE @N3@\n0 TRLR\n")
+            .ok());
+    const QString log = logText();
+    for (const char* id : {"@R9@", "@N8@", "@O7@", "@N6@", "@N5@", "@N4@", "@I9@", "@N3@"})
+        EXPECT_TRUE(log.contains(QLatin1String(id))) << id << "\n" << log.toStdString();
+}
+
+// Lines the program has no place for become notes of their record when the user wants it.
+TEST_F(RecordFidelityTest, UnknownLinesBecomeNotesWhenWanted)
+{
+    options.ExceptionsToNotesSetting = etnToNotes;
+    ASSERT_TRUE(readText("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Berg/\n1 FSID ABCD-123\n"
+                         "0 @F1@ FAM\n1 _XYZ family line\n0 @S1@ SOUR\n1 TITL Book\n1 _SRC source line\n"
+                         "0 @R1@ REPO\n1 NAME Archive\n1 _RPO repository line\n0 TRLR\n")
+                    .ok());
+    const QString dump = DumpTree(*FAMtree).join(u'\n');
+    for (const char* text : {"FSID ABCD-123", "_XYZ family line", "_SRC source line", "_RPO repository line"})
+        EXPECT_TRUE(dump.contains(QLatin1String(text))) << text << "\n" << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("INDI#1.NOTE#1 TEXT: FSID ABCD-123"))) << dump.toStdString();
+}
+
+} // namespace
+} // namespace tuvo::test::gedread
