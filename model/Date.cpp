@@ -3,6 +3,7 @@
 #include "model/DateConversion.h"
 #include "model/StringHashTable.h"
 #include "model/StringTools.h"
+#include "settings/Language.h"
 
 #include <QVarLengthArray>
 
@@ -336,7 +337,8 @@ QStringView takeBeforeChrist(QStringView t, DateText& room, bool& isbc, bool& at
     const qsizetype lastBlank = t.lastIndexOf(u' ');
     const QStringView lastWord = t.mid(lastBlank + 1);
     if (lastBlank >= 0
-        && (lastWord.compare(u"BC", Qt::CaseInsensitive) == 0 || lastWord.compare(u"BCE", Qt::CaseInsensitive) == 0)) {
+        && (lastWord.compare(u"BC", Qt::CaseInsensitive) == 0
+            || lastWord.compare(u"BCE", Qt::CaseInsensitive) == 0)) {
         isbc = true;
         return t.left(lastBlank).trimmed();
     }
@@ -430,9 +432,9 @@ TGedDateValue readValue(QStringView text, bool* whole)
         const bool empty = t.isEmpty() && !r.isbc;
         const bool partsKept = asRead.day == r.day && asRead.month == r.month && asRead.year == r.year;
         *whole = empty
-                 || (bcAtEnd && partsKept && yearRead && r.year != 0 && (dayPart.isEmpty() || allDigits(dayPart))
-                     && (dayPart.isEmpty() || r.day != 0) && (monthPart.isEmpty() || r.month != 0)
-                     && (r.day == 0 || r.month != 0));
+                 || (bcAtEnd && partsKept && yearRead && r.year != 0
+                     && (dayPart.isEmpty() || allDigits(dayPart)) && (dayPart.isEmpty() || r.day != 0)
+                     && (monthPart.isEmpty() || r.month != 0) && (r.day == 0 || r.month != 0));
     }
     return r;
 }
@@ -526,27 +528,24 @@ bool TDate::setPhrase(const QString& text)
 
 namespace {
 
-struct WrittenValue {
-    int day = 0;
-    int month = 0;
-    int year = 0;
-    bool isdouble = false;
-    bool isbc = false;
+bool isEmptyValue(const TGedDateValue& v)
+{
+    return v.day == 0 && v.month == 0 && v.year == 0;
+}
 
-    bool empty() const { return day == 0 && month == 0 && year == 0; }
-    // GEDCOM has a year, a month and year, or a day, month and year; double years and
-    // years before Christ only in the Gregorian and Julian calendars.
-    bool writable(TDateCalendar calendar) const
-    {
-        const bool gregorianLike = calendar == calGregorian || calendar == calJulian;
-        return year != 0 && day <= 31 && month <= maxMonth(calendar) && (day == 0 || month != 0)
-               && (gregorianLike || (!isdouble && !isbc));
-    }
-};
+// GEDCOM has a year, a month and year, or a day, month and year; double years and years
+// before Christ only in the Gregorian and Julian calendars.
+bool writable(const TGedDateValue& v, TDateCalendar calendar)
+{
+    const bool gregorianLike = calendar == calGregorian || calendar == calJulian;
+    return v.year != 0 && v.day <= 31 && v.month <= maxMonth(calendar) && (v.day == 0 || v.month != 0)
+           && (gregorianLike || (!v.isdouble && !v.isbc));
+}
 
 QString relationWord(TDateRelation relation)
 {
-    static constexpr const char* kWords[] = {"", "BEF", "AFT", "BET", "ABT", "EST", "CAL", "FROM", "TO", "FROM"};
+    static constexpr const char* kWords[] = {"",    "BEF", "AFT",  "BET", "ABT",
+                                             "EST", "CAL", "FROM", "TO",  "FROM"};
     return relation <= rel_from_to ? QString::fromLatin1(kWords[relation]) : QString();
 }
 
@@ -554,44 +553,45 @@ QString relationWord(TDateRelation relation)
 
 QString TDate::GetGEDstr() const
 {
-    auto value = [this](const WrittenValue& v) {
+    auto value = [this](const TGedDateValue& v) {
         QString s = SimpleDateToGED(v.day, v.month, v.year, calendar, v.isdouble, v.isbc);
         if (!s.isEmpty() && calendar != calGregorian)
             s = CalendarEscape(calendar) + u' ' + s;
         return s;
     };
-    WrittenValue v1{day, month, year, isdouble, isbc};
-    WrittenValue v2{day2, month2, year2, isdouble2, isbc2};
+    TGedDateValue v1{day, month, year, calendar, isbc, isdouble};
+    TGedDateValue v2{day2, month2, year2, calendar, isbc2, isdouble2};
     TDateRelation rel = relation;
     const bool twoValues = rel == rel_between || rel == rel_from_to;
     if (!twoValues)
         v2 = {};
     // A range open at one end is the open form GEDCOM has for it.
-    if (twoValues && v1.empty() && !v2.empty()) {
+    if (twoValues && isEmptyValue(v1) && !isEmptyValue(v2)) {
         rel = rel == rel_between ? rel_before : rel_to;
         v1 = v2;
         v2 = {};
-    } else if (twoValues && !v1.empty() && v2.empty()) {
+    } else if (twoValues && !isEmptyValue(v1) && isEmptyValue(v2)) {
         rel = rel == rel_between ? rel_after : rel_from;
     }
     const bool ranged = rel == rel_between || rel == rel_from_to;
 
     // The text as the fields say; a valid GEDCOM date when the fields hold one.
     QString s = relationWord(rel);
-    if (!v1.empty())
+    if (!isEmptyValue(v1))
         s += u' ' + value(v1);
     if (ranged)
         s += (rel == rel_between ? QStringLiteral(" AND ") : QStringLiteral(" TO ")) + value(v2);
     s = s.trimmed();
 
-    const bool valid = v1.empty() ? rel == rel_none
-                                  : v1.writable(calendar) && (!ranged || v2.writable(calendar))
-                                        && (!m_phrase || rel == rel_none);
+    const bool valid = isEmptyValue(v1) ? rel == rel_none
+                                        : writable(v1, calendar) && (!ranged || writable(v2, calendar))
+                                              && (!m_phrase || rel == rel_none);
     if (valid) {
         if (!m_phrase)
             return s;
         // A date with a phrase is an interpreted date; the phrase alone stands by itself.
-        return s.isEmpty() ? u'(' + *m_phrase + u')' : QStringLiteral("INT ") + s + QStringLiteral(" (") + *m_phrase + u')';
+        return s.isEmpty() ? u'(' + *m_phrase + u')'
+                           : QStringLiteral("INT ") + s + QStringLiteral(" (") + *m_phrase + u')';
     }
     // Fields that make no GEDCOM date (a day without a month, a qualifier without a date,
     // a qualified date with a phrase) are written as a phrase holding their text, after the
@@ -599,7 +599,7 @@ QString TDate::GetGEDstr() const
     QString text = s;
     if (m_phrase)
         text += (text.isEmpty() ? QStringLiteral("(") : QStringLiteral(" (")) + *m_phrase + u')';
-    WrittenValue start = v1;
+    TGedDateValue start = v1;
     if (start.month > maxMonth(calendar) || start.month == 0) {
         start.month = 0;
         start.day = 0;
@@ -608,7 +608,7 @@ QString TDate::GetGEDstr() const
         start.day = 0;
     if (calendar != calGregorian && calendar != calJulian)
         start.isbc = start.isdouble = false;
-    if (!start.writable(calendar))
+    if (!writable(start, calendar))
         return text.isEmpty() ? QString() : u'(' + text + u')'; // empty: only parts out of range
     return QStringLiteral("INT ") + value(start) + QStringLiteral(" (") + text + u')';
 }
@@ -831,11 +831,6 @@ DateParts readGeneral(QStringView input)
     return parts;
 }
 
-bool isEmptyValue(const TGedDateValue& v)
-{
-    return v.day == 0 && v.month == 0 && v.year == 0;
-}
-
 bool sameValue(const TGedDateValue& a, const TGedDateValue& b)
 {
     return a.day == b.day && a.month == b.month && a.year == b.year && a.isbc == b.isbc
@@ -880,11 +875,54 @@ bool startsTheText(const TGedDateValue& v, QStringView prefix, QStringView rest)
     return digitsAtEnd >= 3;
 }
 
+// The month named by a full or short month name of the built-in languages ("December",
+// "Dez."), 0 for any other word. Files hold them where GEDCOM has its month words.
+int monthByName(QStringView word)
+{
+    if (word.endsWith(u'.'))
+        word.chop(1);
+    if (word.size() < 3)
+        return 0;
+    for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
+        for (int m = 1; m <= 12; ++m) {
+            constexpr int kTextMonthNames = 8800;
+            constexpr int kTextShortMonthNames = 8820;
+            if (word.compare(LNGinternal(lng, kTextMonthNames + m, false), Qt::CaseInsensitive) == 0
+                || word.compare(LNGinternal(lng, kTextShortMonthNames + m, false), Qt::CaseInsensitive) == 0)
+                return m;
+        }
+    }
+    return 0;
+}
+
+// The text with the month names of the built-in languages replaced by GEDCOM's month words.
+QString withGedcomMonths(QStringView text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && (text[end].isLetter() || text[end] == u'.'))
+            ++end;
+        if (end == i) {
+            out += text[i++];
+            continue;
+        }
+        const QStringView word = text.mid(i, end - i);
+        const int m = monthByName(word);
+        if (m != 0)
+            out += QLatin1String(GEDCOMmonthstrings[m - 1]);
+        else
+            out += word;
+        i = end;
+    }
+    return out;
+}
+
 // Where a date text that is not all date starts with a plain date ("22 AUG 1877 SG",
-// "1076 or 1088", "ABT 1850 or so"), that date, so that the date still sorts and counts;
-// an empty value when the text starts with none. A number that follows the date makes it
-// no start ("12 1850" is not the year 12).
-DateParts leadingDate(QStringView text)
+// "1076 or 1088", "ABT 1850 or so", "29 December 1812"), that date, so that the date still
+// sorts and counts; an empty value when the text starts with none. A number that follows
+// the date makes it no start ("12 1850" is not the year 12).
+DateParts leadingDate(const QString& text)
 {
     QStringView t = text;
     auto skipWord = [&t](QStringView word) {
@@ -950,7 +988,8 @@ void store(const DateParts& read, QStringView text, TDate& d)
         if (const qsizetype blank = kept.indexOf(u' '); blank > 0 && equalsUpper(kept.left(blank), u"INT"))
             kept = kept.mid(blank + 1).trimmed();
         phrase = kept.toString();
-        const DateParts start = leadingDate(kept);
+        const QString monthWords = withGedcomMonths(kept);
+        const DateParts start = leadingDate(monthWords);
         rel = rel_none;
         cal = start.hasEscape ? start.escapeCalendar : start.v1.calendar;
         v1 = start.v1;

@@ -304,8 +304,7 @@ bool store(std::uint16_t& field, std::optional<std::uint16_t> value)
     return true;
 }
 
-template <typename T>
-bool store(T& field, const T& value)
+template <typename T> bool store(T& field, const T& value)
 {
     if (field == value)
         return false;
@@ -332,7 +331,8 @@ bool EventSetInfo(TEvent* e, const QString& path, const QString& value)
     } else if (f == L("DAY")) {
         changed = store(date.day, datePart(value, 31));
     } else if (f == L("MONTH")) {
-        changed = store(date.month, datePart(value, date.calendar == calFrench || date.calendar == calHebrew ? 13 : 12));
+        changed = store(date.month,
+                        datePart(value, date.calendar == calFrench || date.calendar == calHebrew ? 13 : 12));
     } else if (f == L("YEAR")) {
         changed = store(date.year, datePart(value, kMaxPathYear));
     } else if (f == L("AGE")) {

@@ -68,8 +68,8 @@ QString lifeDates(const TIndividual* p, bool html)
     if (birth.isEmpty() && death.isEmpty())
         return {};
     if (html)
-        return QStringLiteral(" <font color=\"#808080\">(") + (mark + birth + QLatin1Char('-') + death).toHtmlEscaped()
-               + QStringLiteral(")</font>");
+        return QStringLiteral(" <font color=\"#808080\">(")
+               + (mark + birth + QLatin1Char('-') + death).toHtmlEscaped() + QStringLiteral(")</font>");
     return QStringLiteral(" (") + mark + birth + QLatin1Char('-') + death + QLatin1Char(')');
 }
 

@@ -161,8 +161,9 @@ TEST_F(GedcomRoundTripTest, LongValuesAndCharactersAtTheCutsComeBack)
 // cannot take whole, open ranges and odd forms included.
 TEST_F(GedcomRoundTripTest, EveryDateWrittenIsAGedcomDate)
 {
-    QDirIterator it(test::dataPath(QStringLiteral("gedcom")), {QStringLiteral("*.ged"), QStringLiteral("*.GED")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(test::dataPath(QStringLiteral("gedcom")),
+                    {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     int dates = 0;
     while (it.hasNext()) {
         const QString path = it.next();
@@ -183,8 +184,9 @@ TEST_F(GedcomRoundTripTest, EveryDateWrittenIsAGedcomDate)
             ++dates;
             EXPECT_TRUE(test::IsGedcomDateValue(value)) << "line " << i + 1 << ": " << line.toStdString();
             // A DATE has no continuation lines.
-            if (i + 1 < lines.size())
+            if (i + 1 < lines.size()) {
                 EXPECT_FALSE(lines[i + 1].contains(QLatin1String(" CONC "))) << "line " << i + 2;
+            }
         }
     }
     EXPECT_GT(dates, 100);

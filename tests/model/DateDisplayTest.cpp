@@ -261,7 +261,8 @@ TEST_F(DateDisplayTest, UnreadableTypedTextChangesNothing)
         TDate t;
         t.SetStrAndCheck(QString::fromUtf8(typed));
         const QString written = t.GetGEDstr();
-        EXPECT_TRUE(written.isEmpty() || test::IsGedcomDateValue(written)) << typed << " -> " << written.toStdString();
+        EXPECT_TRUE(written.isEmpty() || test::IsGedcomDateValue(written))
+            << typed << " -> " << written.toStdString();
     }
     TDate openStart;
     openStart.SetStrAndCheck(u"zwischen und 1850");

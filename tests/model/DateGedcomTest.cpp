@@ -481,6 +481,8 @@ TEST(DateGedcomTest, KeepsTextsItCannotReadWhole)
         {"4 Mar 1486-1487", "INT 4 MAR 1486 (4 Mar 1486-1487)", 1486},
         {"1486-1487", "INT 1486 (1486-1487)", 1486},
         {"ABT 1850 or so", "INT 1850 (ABT 1850 or so)", 1850},
+        {"29 December 1812", "INT 29 DEC 1812 (29 December 1812)", 1812},
+        {"Dezember 1812 (laut Kirchenbuch)", "INT DEC 1812 (Dezember 1812 (laut Kirchenbuch))", 1812},
         {"@#DJULIAN@ 1700 o.s.", "INT @#DJULIAN@ 1700 (@#DJULIAN@ 1700 o.s.)", 1700},
         {"COMPLETED", "(COMPLETED)", 0},
         {"XYZ 1850", "(XYZ 1850)", 0},
@@ -569,14 +571,41 @@ TEST(DateGedcomTest, AnyFieldsWriteValidStableText)
 
 TEST(DateGedcomTest, GrammarChecker)
 {
-    const char* const valid[] = {"1850", "12 MAR 1850", "MAR 1850", "1750/51", "44 B.C.", "ABT 1850",
-                                 "BET 1850 AND 1860", "FROM 1850 TO 1860", "FROM 1850", "TO 1850",
-                                 "@#DJULIAN@ 12 MAR 1750", "@#DFRENCH R@ 12 VEND 3", "@#DHEBREW@ 1 TSH 5778",
-                                 "INT 1850 (as stated)", "(anything at all)", "BEF @#DJULIAN@ 1700"};
-    const char* const invalid[] = {"", "BEF", "BET 1850 AND", "BET  AND 1850", "12 1850", "MAR", "12 MAR",
-                                   "FROM 1850 TO", "ABT 1850 (x)", "INT 1850", "1850 SG", "12  MAR 1850",
-                                   "12 mar 1850", "32 MAR 1850", "@#DFRENCH R@ 12 MAR 3", "@#DHEBREW@ 5778 B.C.",
-                                   "0", "1750/5", "(open"};
+    const char* const valid[] = {"1850",
+                                 "12 MAR 1850",
+                                 "MAR 1850",
+                                 "1750/51",
+                                 "44 B.C.",
+                                 "ABT 1850",
+                                 "BET 1850 AND 1860",
+                                 "FROM 1850 TO 1860",
+                                 "FROM 1850",
+                                 "TO 1850",
+                                 "@#DJULIAN@ 12 MAR 1750",
+                                 "@#DFRENCH R@ 12 VEND 3",
+                                 "@#DHEBREW@ 1 TSH 5778",
+                                 "INT 1850 (as stated)",
+                                 "(anything at all)",
+                                 "BEF @#DJULIAN@ 1700"};
+    const char* const invalid[] = {"",
+                                   "BEF",
+                                   "BET 1850 AND",
+                                   "BET  AND 1850",
+                                   "12 1850",
+                                   "MAR",
+                                   "12 MAR",
+                                   "FROM 1850 TO",
+                                   "ABT 1850 (x)",
+                                   "INT 1850",
+                                   "1850 SG",
+                                   "12  MAR 1850",
+                                   "12 mar 1850",
+                                   "32 MAR 1850",
+                                   "@#DFRENCH R@ 12 MAR 3",
+                                   "@#DHEBREW@ 5778 B.C.",
+                                   "0",
+                                   "1750/5",
+                                   "(open"};
     for (const char* text : valid)
         EXPECT_TRUE(test::IsGedcomDateValue(QString::fromUtf8(text))) << text;
     for (const char* text : invalid)

@@ -244,10 +244,10 @@ TEST_F(IndividualPathsTest, DatePartsAreRangeCheckedAndUnreadableDatesRefused)
         int expected;
     };
     const Case cases[] = {
-        {"BIRT.YEAR", "70000", &TDate::year, 1855}, {"BIRT.YEAR", "-1", &TDate::year, 1855},
-        {"BIRT.YEAR", "abc", &TDate::year, 1855},   {"BIRT.YEAR", "1860", &TDate::year, 1860},
-        {"BIRT.MONTH", "13", &TDate::month, 3},     {"BIRT.MONTH", "12", &TDate::month, 12},
-        {"BIRT.DAY", "32", &TDate::day, 12},        {"BIRT.DAY", "31", &TDate::day, 31},
+        {"BIRT.YEAR", "70000", &TDate::year, 1855},    {"BIRT.YEAR", "-1", &TDate::year, 1855},
+        {"BIRT.YEAR", "abc", &TDate::year, 1855},      {"BIRT.YEAR", "1860", &TDate::year, 1860},
+        {"BIRT.MONTH", "13", &TDate::month, 3},        {"BIRT.MONTH", "12", &TDate::month, 12},
+        {"BIRT.DAY", "32", &TDate::day, 12},           {"BIRT.DAY", "31", &TDate::day, 31},
         {"BIRT.DATE", "xyz 1850", &TDate::year, 1860},
     };
     for (const Case& c : cases) {

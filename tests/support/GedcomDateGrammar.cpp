@@ -38,8 +38,7 @@ bool isDay(QStringView s)
     return digits(s) && s.size() <= 2 && s.toInt() >= 1 && s.toInt() <= 31;
 }
 
-template <std::size_t N>
-bool isOneOf(QStringView word, const QStringView (&words)[N])
+template <std::size_t N> bool isOneOf(QStringView word, const QStringView (&words)[N])
 {
     return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
@@ -87,12 +86,10 @@ bool isDate(QStringView text)
         QStringView text;
         Calendar calendar;
     };
-    static constexpr Escape kEscapes[] = {{u"@#DGREGORIAN@ ", Calendar::Gregorian},
-                                          {u"@#DJULIAN@ ", Calendar::Julian},
-                                          {u"@#DHEBREW@ ", Calendar::Hebrew},
-                                          {u"@#DFRENCH R@ ", Calendar::French},
-                                          {u"@#DROMAN@ ", Calendar::Other},
-                                          {u"@#DUNKNOWN@ ", Calendar::Other}};
+    static constexpr Escape kEscapes[] = {
+        {u"@#DGREGORIAN@ ", Calendar::Gregorian}, {u"@#DJULIAN@ ", Calendar::Julian},
+        {u"@#DHEBREW@ ", Calendar::Hebrew},       {u"@#DFRENCH R@ ", Calendar::French},
+        {u"@#DROMAN@ ", Calendar::Other},         {u"@#DUNKNOWN@ ", Calendar::Other}};
     for (const Escape& e : kEscapes) {
         if (text.startsWith(e.text))
             return isCalendarDate(text.mid(e.text.size()), e.calendar);
