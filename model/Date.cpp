@@ -3,6 +3,7 @@
 #include "model/DateConversion.h"
 #include "model/StringHashTable.h"
 #include "model/StringTools.h"
+#include "settings/Language.h"
 
 #include <QVarLengthArray>
 
@@ -248,6 +249,8 @@ struct DateParts {
     TGedDateValue v1;
     TGedDateValue v2;
     QStringView phrase;
+    // Every part of the text went into the values (the structure is settled in store).
+    bool whole = true;
 };
 
 // The phrase of a phrase date or interpreted date may hold any text; it is taken out
@@ -317,22 +320,52 @@ void gedtomonth(QStringView word, int& month, TDateCalendar& calendar)
     }
 }
 
-TGedDateValue geddate_to_dmy(QStringView text)
+namespace {
+
+bool allDigits(QStringView s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The before-Christ mark after the year: "B.C." (also glued to it, as some write it), or
+// the words "BC" and "BCE" that other programs write. Answers the text without it, and
+// whether the mark stood at the end, where it belongs.
+QStringView takeBeforeChrist(QStringView t, DateText& room, bool& isbc, bool& atEnd)
+{
+    isbc = false;
+    atEnd = true;
+    const qsizetype lastBlank = t.lastIndexOf(u' ');
+    const QStringView lastWord = t.mid(lastBlank + 1);
+    if (lastBlank >= 0
+        && (lastWord.compare(u"BC", Qt::CaseInsensitive) == 0
+            || lastWord.compare(u"BCE", Qt::CaseInsensitive) == 0)) {
+        isbc = true;
+        return t.left(lastBlank).trimmed();
+    }
+    // "B.C." belongs to the year wherever it stands, so "MAR 44 B.C." is March of 44 BC
+    // and not day 44.
+    const qsizetype bc = t.indexOf(u"B.C.", 0, Qt::CaseInsensitive);
+    if (bc < 0)
+        return t;
+    isbc = true;
+    atEnd = t.mid(bc + 4).trimmed().isEmpty();
+    append(room, t.left(bc));
+    room.append(u' ');
+    append(room, t.mid(bc + 4));
+    simplify(room);
+    return view(room);
+}
+
+// One GEDCOM value read apart; *whole tells whether every part of the text went into it
+// and the value is one GEDCOM can write (a year, with a month before it, with a day before
+// that). An empty text is whole.
+TGedDateValue readValue(QStringView text, bool* whole)
 {
     TGedDateValue r;
     QStringView t = text.trimmed();
-    // "B.C." belongs to the year wherever it stands, so "MAR 44 B.C." is March of 44 BC
-    // and not day 44.
     DateText withoutBC;
-    const qsizetype bc = t.indexOf(u"B.C.", 0, Qt::CaseInsensitive);
-    if (bc >= 0) {
-        r.isbc = true;
-        append(withoutBC, t.left(bc));
-        withoutBC.append(u' ');
-        append(withoutBC, t.mid(bc + 4));
-        simplify(withoutBC);
-        t = view(withoutBC);
-    }
+    bool bcAtEnd = true;
+    t = takeBeforeChrist(t, withoutBC, r.isbc, bcAtEnd);
 
     QStringView dayPart;
     QStringView monthPart;
@@ -379,17 +412,38 @@ TGedDateValue geddate_to_dmy(QStringView text)
         monthPart = t;
     }
 
+    bool yearRead = false;
     if (yearPart.contains(u'/') && !yearPart.contains(u' ')) {
         r.isdouble = true;
-        r.year = decimal(yearPart.left(yearPart.indexOf(u'/')));
+        const qsizetype slash = yearPart.indexOf(u'/');
+        r.year = decimal(yearPart.left(slash));
+        const QStringView next = yearPart.mid(slash + 1);
+        yearRead = allDigits(yearPart.left(slash)) && allDigits(next) && next.size() <= 4;
     } else {
         r.year = decimal(yearPart);
+        yearRead = allDigits(yearPart);
     }
     if (!numericMonth && !monthPart.isEmpty())
         gedtomonth(monthPart, r.month, r.calendar);
     r.day = decimal(dayPart);
+    const TGedDateValue asRead = r;
     rangeCheck(r, r.calendar);
+    if (whole) {
+        const bool empty = t.isEmpty() && !r.isbc;
+        const bool partsKept = asRead.day == r.day && asRead.month == r.month && asRead.year == r.year;
+        *whole = empty
+                 || (bcAtEnd && partsKept && yearRead && r.year != 0
+                     && (dayPart.isEmpty() || allDigits(dayPart)) && (dayPart.isEmpty() || r.day != 0)
+                     && (monthPart.isEmpty() || r.month != 0) && (r.day == 0 || r.month != 0));
+    }
     return r;
+}
+
+} // namespace
+
+TGedDateValue geddate_to_dmy(QStringView text)
+{
+    return readValue(text, nullptr);
 }
 
 QString SimpleDateToGED(int day, int month, int year, TDateCalendar calendar, bool isdouble, bool isbc)
@@ -472,58 +526,91 @@ bool TDate::setPhrase(const QString& text)
     return true;
 }
 
+namespace {
+
+bool isEmptyValue(const TGedDateValue& v)
+{
+    return v.day == 0 && v.month == 0 && v.year == 0;
+}
+
+// GEDCOM has a year, a month and year, or a day, month and year; double years and years
+// before Christ only in the Gregorian and Julian calendars.
+bool writable(const TGedDateValue& v, TDateCalendar calendar)
+{
+    const bool gregorianLike = calendar == calGregorian || calendar == calJulian;
+    return v.year != 0 && v.day <= 31 && v.month <= maxMonth(calendar) && (v.day == 0 || v.month != 0)
+           && (gregorianLike || (!v.isdouble && !v.isbc));
+}
+
+QString relationWord(TDateRelation relation)
+{
+    static constexpr const char* kWords[] = {"",    "BEF", "AFT",  "BET", "ABT",
+                                             "EST", "CAL", "FROM", "TO",  "FROM"};
+    return relation <= rel_from_to ? QString::fromLatin1(kWords[relation]) : QString();
+}
+
+} // namespace
+
 QString TDate::GetGEDstr() const
 {
-    auto value = [this](int d, int m, int y, bool dbl, bool bc) {
-        QString s = SimpleDateToGED(d, m, y, calendar, dbl, bc);
+    auto value = [this](const TGedDateValue& v) {
+        QString s = SimpleDateToGED(v.day, v.month, v.year, calendar, v.isdouble, v.isbc);
         if (!s.isEmpty() && calendar != calGregorian)
             s = CalendarEscape(calendar) + u' ' + s;
         return s;
     };
-    const QString v1 = value(day, month, year, isdouble, isbc);
-    QString s;
-    switch (relation) {
-    case rel_none:
-        s = v1;
-        break;
-    case rel_before:
-        s = QStringLiteral("BEF ") + v1;
-        break;
-    case rel_after:
-        s = QStringLiteral("AFT ") + v1;
-        break;
-    case rel_between:
-        s = QStringLiteral("BET ") + v1 + QStringLiteral(" AND ")
-            + value(day2, month2, year2, isdouble2, isbc2);
-        break;
-    case rel_about:
-        s = QStringLiteral("ABT ") + v1;
-        break;
-    case rel_estimated:
-        s = QStringLiteral("EST ") + v1;
-        break;
-    case rel_calculated:
-        s = QStringLiteral("CAL ") + v1;
-        break;
-    case rel_from:
-        s = QStringLiteral("FROM ") + v1;
-        break;
-    case rel_to:
-        s = QStringLiteral("TO ") + v1;
-        break;
-    case rel_from_to:
-        s = QStringLiteral("FROM ") + v1 + QStringLiteral(" TO ")
-            + value(day2, month2, year2, isdouble2, isbc2);
-        break;
+    TGedDateValue v1{day, month, year, calendar, isbc, isdouble};
+    TGedDateValue v2{day2, month2, year2, calendar, isbc2, isdouble2};
+    TDateRelation rel = relation;
+    const bool twoValues = rel == rel_between || rel == rel_from_to;
+    if (!twoValues)
+        v2 = {};
+    // A range open at one end is the open form GEDCOM has for it.
+    if (twoValues && isEmptyValue(v1) && !isEmptyValue(v2)) {
+        rel = rel == rel_between ? rel_before : rel_to;
+        v1 = v2;
+        v2 = {};
+    } else if (twoValues && !isEmptyValue(v1) && isEmptyValue(v2)) {
+        rel = rel == rel_between ? rel_after : rel_from;
     }
+    const bool ranged = rel == rel_between || rel == rel_from_to;
+
+    // The text as the fields say; a valid GEDCOM date when the fields hold one.
+    QString s = relationWord(rel);
+    if (!isEmptyValue(v1))
+        s += u' ' + value(v1);
+    if (ranged)
+        s += (rel == rel_between ? QStringLiteral(" AND ") : QStringLiteral(" TO ")) + value(v2);
     s = s.trimmed();
-    if (m_phrase) {
+
+    const bool valid = isEmptyValue(v1) ? rel == rel_none
+                                        : writable(v1, calendar) && (!ranged || writable(v2, calendar))
+                                              && (!m_phrase || rel == rel_none);
+    if (valid) {
+        if (!m_phrase)
+            return s;
         // A date with a phrase is an interpreted date; the phrase alone stands by itself.
-        if (relation == rel_none && !s.isEmpty())
-            s = QStringLiteral("INT ") + s;
-        s += (s.isEmpty() ? QStringLiteral("(") : QStringLiteral(" (")) + *m_phrase + u')';
+        return s.isEmpty() ? u'(' + *m_phrase + u')'
+                           : QStringLiteral("INT ") + s + QStringLiteral(" (") + *m_phrase + u')';
     }
-    return s;
+    // Fields that make no GEDCOM date (a day without a month, a qualifier without a date,
+    // a qualified date with a phrase) are written as a phrase holding their text, after the
+    // plain date they start with, so that nothing is lost and the file stays valid.
+    QString text = s;
+    if (m_phrase)
+        text += (text.isEmpty() ? QStringLiteral("(") : QStringLiteral(" (")) + *m_phrase + u')';
+    TGedDateValue start = v1;
+    if (start.month > maxMonth(calendar) || start.month == 0) {
+        start.month = 0;
+        start.day = 0;
+    }
+    if (start.day > 31)
+        start.day = 0;
+    if (calendar != calGregorian && calendar != calJulian)
+        start.isbc = start.isdouble = false;
+    if (!writable(start, calendar))
+        return text.isEmpty() ? QString() : u'(' + text + u')'; // empty: only parts out of range
+    return QStringLiteral("INT ") + value(start) + QStringLiteral(" (") + text + u')';
 }
 
 namespace {
@@ -709,6 +796,8 @@ DateParts readGeneral(QStringView input)
             // a qualifier, so that "BEF" alone keeps its qualifier.
             if (k || !alone)
                 dropKeyWord();
+            if (!k && !alone)
+                parts.whole = false;
         }
     }
 
@@ -733,27 +822,183 @@ DateParts readGeneral(QStringView input)
     }
 
     parts.relation = rel;
-    parts.v1 = geddate_to_dmy(first);
+    bool whole1 = true;
+    bool whole2 = true;
+    parts.v1 = readValue(first, &whole1);
     if (hasSecond)
-        parts.v2 = geddate_to_dmy(second);
+        parts.v2 = readValue(second, &whole2);
+    parts.whole = parts.whole && whole1 && whole2;
     return parts;
 }
 
-// Checks the values against the calendar of the whole date and stores them.
-void store(const DateParts& parts, TDate& d)
+bool sameValue(const TGedDateValue& a, const TGedDateValue& b)
 {
+    return a.day == b.day && a.month == b.month && a.year == b.year && a.isbc == b.isbc
+           && a.isdouble == b.isdouble;
+}
+
+// A value GEDCOM can write in this calendar: its month word is one of the calendar's (the
+// Julian calendar has the Gregorian words), and only Gregorian and Julian years are
+// written as double years or before Christ.
+bool fitsCalendar(const TGedDateValue& v, TDateCalendar calendar)
+{
+    const bool gregorianLike = calendar == calGregorian || calendar == calJulian;
+    if (v.month != 0 && (v.calendar == calGregorian ? !gregorianLike : v.calendar != calendar))
+        return false;
+    return gregorianLike || (!v.isbc && !v.isdouble);
+}
+
+// Whether a value read from the start of a text is not rather a part of a longer date the
+// text goes on with: a number before a month word is a day ("45 MAR 1850"), and a date
+// followed by a further number must end in a year of three digits or more ("1486-1487"),
+// or it may be a day or month ("12 1850", "12.13.1850"). "1076 or 1088" starts with a year.
+bool startsTheText(const TGedDateValue& v, QStringView prefix, QStringView rest)
+{
+    qsizetype i = 0;
+    while (i < rest.size()
+           && (rest[i] == u' ' || rest[i] == u'.' || rest[i] == u'-' || rest[i] == u'/' || rest[i] == u','))
+        ++i;
+    qsizetype end = i;
+    while (end < rest.size() && rest[end].isLetterOrNumber())
+        ++end;
+    const QStringView next = rest.mid(i, end - i);
+    int month = 0;
+    TDateCalendar unused = calGregorian;
+    gedtomonth(next, month, unused);
+    if (month != 0 && v.month == 0)
+        return false;
+    if (!startsWithDigit(next))
+        return true;
+    qsizetype digitsAtEnd = 0;
+    while (digitsAtEnd < prefix.size() && prefix[prefix.size() - 1 - digitsAtEnd].isDigit())
+        ++digitsAtEnd;
+    return digitsAtEnd >= 3;
+}
+
+// The month named by a full or short month name of the built-in languages ("December",
+// "Dez."), 0 for any other word. Files hold them where GEDCOM has its month words.
+int monthByName(QStringView word)
+{
+    if (word.endsWith(u'.'))
+        word.chop(1);
+    if (word.size() < 3)
+        return 0;
+    for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
+        for (int m = 1; m <= 12; ++m) {
+            constexpr int kTextMonthNames = 8800;
+            constexpr int kTextShortMonthNames = 8820;
+            if (word.compare(LNGinternal(lng, kTextMonthNames + m, false), Qt::CaseInsensitive) == 0
+                || word.compare(LNGinternal(lng, kTextShortMonthNames + m, false), Qt::CaseInsensitive) == 0)
+                return m;
+        }
+    }
+    return 0;
+}
+
+// The text with the month names of the built-in languages replaced by GEDCOM's month words.
+QString withGedcomMonths(QStringView text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && (text[end].isLetter() || text[end] == u'.'))
+            ++end;
+        if (end == i) {
+            out += text[i++];
+            continue;
+        }
+        const QStringView word = text.mid(i, end - i);
+        const int m = monthByName(word);
+        if (m != 0)
+            out += QLatin1String(GEDCOMmonthstrings[m - 1]);
+        else
+            out += word;
+        i = end;
+    }
+    return out;
+}
+
+// Where a date text that is not all date starts with a plain date ("22 AUG 1877 SG",
+// "1076 or 1088", "ABT 1850 or so", "29 December 1812"), that date, so that the date still
+// sorts and counts; an empty value when the text starts with none. A number that follows
+// the date makes it no start ("12 1850" is not the year 12).
+DateParts leadingDate(const QString& text)
+{
+    QStringView t = text;
+    auto skipWord = [&t](QStringView word) {
+        const qsizetype blank = t.indexOf(u' ');
+        if (blank > 0 && equalsUpper(t.left(blank), word))
+            t = t.mid(blank + 1).trimmed();
+    };
+    skipWord(u"INT");
+    if (const qsizetype blank = t.indexOf(u' '); blank > 0 && findKeyWord(t.left(blank)))
+        t = t.mid(blank + 1).trimmed();
+    // A date is a few words long; the rest of a long text need not be tried.
+    constexpr qsizetype kLongestDate = 40;
+    const auto isAlnum = [](QChar c) { return c.isLetterOrNumber(); };
+    for (qsizetype cut = std::min(t.size(), kLongestDate); cut > 0; --cut) {
+        const bool atEnd = cut == t.size();
+        if (!atEnd && !(t[cut] == u' ' || (!isAlnum(t[cut]) && isAlnum(t[cut - 1]))))
+            continue;
+        DateParts parts = readGeneral(t.left(cut));
+        if (!parts.whole || parts.relation != rel_none || !parts.phrase.isEmpty() || isEmptyValue(parts.v1)
+            || !isEmptyValue(parts.v2) || !startsTheText(parts.v1, t.left(cut), t.mid(cut)))
+            continue;
+        const TDateCalendar cal = parts.hasEscape ? parts.escapeCalendar : parts.v1.calendar;
+        TGedDateValue checked = parts.v1;
+        rangeCheck(checked, cal);
+        if (sameValue(checked, parts.v1) && fitsCalendar(parts.v1, cal))
+            return parts;
+    }
+    return {};
+}
+
+// Settles what was read and stores it. A text that is not all date is kept whole as the
+// date's phrase, with the date it starts with as the value (GEDCOM's interpreted date), so
+// that writing the date gives the text back. An open range keeps the open form GEDCOM has.
+void store(const DateParts& read, QStringView text, TDate& d)
+{
+    DateParts parts = read;
+    TDateCalendar cal = parts.hasEscape                     ? parts.escapeCalendar
+                        : parts.v1.calendar != calGregorian ? parts.v1.calendar
+                                                            : parts.v2.calendar;
     TGedDateValue v1 = parts.v1;
     TGedDateValue v2 = parts.v2;
-    TDateCalendar cal = parts.hasEscape               ? parts.escapeCalendar
-                        : v1.calendar != calGregorian ? v1.calendar
-                                                      : v2.calendar;
     rangeCheck(v1, cal);
     rangeCheck(v2, cal);
-    const auto isEmpty = [](const TGedDateValue& v) { return v.day == 0 && v.month == 0 && v.year == 0; };
-    if (isEmpty(v1) && isEmpty(v2))
+    bool whole = parts.whole && sameValue(v1, parts.v1) && sameValue(v2, parts.v2) && fitsCalendar(v1, cal)
+                 && fitsCalendar(v2, cal);
+    TDateRelation rel = parts.relation;
+    if (rel == rel_between || rel == rel_from_to) {
+        if (isEmptyValue(v1) && !isEmptyValue(v2)) {
+            rel = rel == rel_between ? rel_before : rel_to;
+            v1 = v2;
+            v2 = {};
+        } else if (!isEmptyValue(v1) && isEmptyValue(v2)) {
+            rel = rel == rel_between ? rel_after : rel_from;
+        }
+    }
+    // A qualifier needs a date, and an interpreted date is a plain one.
+    if (rel != rel_none && (isEmptyValue(v1) || !parts.phrase.isEmpty()))
+        whole = false;
+
+    QString phrase = parts.phrase.toString();
+    if (!whole) {
+        QStringView kept = text.trimmed();
+        if (const qsizetype blank = kept.indexOf(u' '); blank > 0 && equalsUpper(kept.left(blank), u"INT"))
+            kept = kept.mid(blank + 1).trimmed();
+        phrase = kept.toString();
+        const QString monthWords = withGedcomMonths(kept);
+        const DateParts start = leadingDate(monthWords);
+        rel = rel_none;
+        cal = start.hasEscape ? start.escapeCalendar : start.v1.calendar;
+        v1 = start.v1;
+        v2 = {};
+    }
+    if (isEmptyValue(v1) && isEmptyValue(v2))
         cal = calGregorian; // no value to carry a calendar, and none is written
 
-    d.relation = parts.relation;
+    d.relation = rel;
     d.calendar = cal;
     d.day = std::uint16_t(v1.day);
     d.month = std::uint16_t(v1.month);
@@ -765,7 +1010,7 @@ void store(const DateParts& parts, TDate& d)
     d.year2 = std::uint16_t(v2.year);
     d.isbc2 = v2.isbc;
     d.isdouble2 = v2.isdouble;
-    d.setPhrase(parts.phrase.toString());
+    d.setPhrase(phrase);
 }
 
 } // namespace
@@ -775,7 +1020,7 @@ bool TDate::SetGEDstr(QStringView input)
     const QStringView trimmed = input.trimmed();
     const std::optional<DateParts> common = readCommon(trimmed);
     TDate parsed;
-    store(common ? *common : readGeneral(trimmed), parsed);
+    store(common ? *common : readGeneral(trimmed), trimmed, parsed);
     if (parsed == *this)
         return false;
     parsed.notreetouch = notreetouch;
@@ -786,7 +1031,7 @@ bool TDate::SetGEDstr(QStringView input)
 TDate TDate::FromGEDstrFull(QStringView input)
 {
     TDate d;
-    store(readGeneral(input), d);
+    store(readGeneral(input), input, d);
     return d;
 }
 

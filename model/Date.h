@@ -82,10 +82,12 @@ public:
     // Answers whether it changed.
     bool setPhrase(const QString& text);
 
-    // GEDCOM text ("ABT 3 MAR 1850", "BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710").
+    // GEDCOM text ("ABT 3 MAR 1850", "BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710"); always a
+    // valid GEDCOM date, or empty.
     QString GetGEDstr() const;
     // Reads a GEDCOM DATE value (also the forms other programs and German users write).
-    // Never fails: what cannot be read stays 0. Answers whether the date changed.
+    // Never fails: a text it cannot take whole is kept as the phrase, after the date it
+    // starts with. Answers whether the date changed.
     bool SetGEDstr(QStringView text);
     // The general reader behind SetGEDstr, without its shortcut for the common forms (for
     // tests that compare the two).

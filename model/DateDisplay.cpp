@@ -106,12 +106,26 @@ bool startsValue(QStringView s)
     return s[0] == u'?' && !s1.isEmpty() && s.mid(1).startsWith(s1);
 }
 
-// First blank that ends a value, skipping the blank inside a month name.
-qsizetype firstValueBlank(const QString& s)
+// A month written as a word ("März", "Oct"), not as a number.
+bool isMonthWord(QStringView word, TDateCalendar calendar)
+{
+    return !word.isEmpty() && !isDigit(word[0]) && MonToIntDef(word, 0, calendar) != 0;
+}
+
+// First blank that ends a value, skipping the blank inside a month name and the blanks
+// beside a month word: "März 1850" is one value under every pattern.
+qsizetype firstValueBlank(const QString& s, TDateCalendar calendar)
 {
     for (qsizetype p = s.indexOf(u' '); p >= 0; p = s.indexOf(u' ', p + 1)) {
         const qsizetype start = p - 4; // "Adar"
         if (start >= 0 && QStringView(s).mid(start).startsWith(kMonthWithBlank, Qt::CaseInsensitive))
+            continue;
+        const qsizetype before = p == 0 ? 0 : s.lastIndexOf(u' ', p - 1) + 1;
+        qsizetype after = s.indexOf(u' ', p + 1);
+        if (after < 0)
+            after = s.size();
+        if (isMonthWord(QStringView(s).mid(before, p - before), calendar)
+            || isMonthWord(QStringView(s).mid(p + 1, after - p - 1), calendar))
             continue;
         return p;
     }
@@ -183,20 +197,29 @@ bool loneDoubleYear(QStringView s, int& year)
     return true;
 }
 
-// The month names of the current language, upper-cased. The parser asks for them for
-// every character it looks at, so one parse reads them once (MonthNamesScope) instead of
-// for every question; nothing is kept between parses, so a new language counts at once.
+// The month names of the current language, then those of the two built-in languages,
+// upper-cased: a German user types "October" as readily as "Oktober", and a month name
+// must never be mistaken for anything else. The parser asks for them for every character
+// it looks at, so one parse reads them once (MonthNamesScope) instead of for every
+// question; nothing is kept between parses, so a new language counts at once.
 struct MonthNames {
-    std::array<QString, 12> full;
-    std::array<QString, 12> shortName;
+    static constexpr int kSets = 3;
+    std::array<std::array<QString, 12>, kSets> full;
+    std::array<std::array<QString, 12>, kSets> shortName;
 };
 
 MonthNames loadMonthNames()
 {
     MonthNames names;
     for (int m = 1; m <= 12; ++m) {
-        names.full[m - 1] = upper(text(kTextMonthNames + m));
-        names.shortName[m - 1] = upper(text(kTextShortMonthNames + m));
+        names.full[0][m - 1] = upper(text(kTextMonthNames + m));
+        names.shortName[0][m - 1] = upper(text(kTextShortMonthNames + m));
+        int set = 1;
+        for (const TLanguages lng : {lngGERMAN, lngENGLISH}) {
+            names.full[set][m - 1] = upper(LNGinternal(lng, kTextMonthNames + m, false));
+            names.shortName[set][m - 1] = upper(LNGinternal(lng, kTextShortMonthNames + m, false));
+            ++set;
+        }
     }
     return names;
 }
@@ -394,9 +417,11 @@ int MonToIntDef(QStringView input, int def, TDateCalendar calendar)
     }
     const MonthNamesScope scope;
     const MonthNames& names = *activeMonthNames;
-    for (int m = 1; m <= 12; ++m) {
-        if (names.full[m - 1] == t || names.shortName[m - 1] == t)
-            return m;
+    for (int set = 0; set < MonthNames::kSets; ++set) {
+        for (int m = 1; m <= 12; ++m) {
+            if (names.full[set][m - 1] == t || names.shortName[set][m - 1] == t)
+                return m;
+        }
     }
     int m = 0;
     TDateCalendar unused = calGregorian;
@@ -629,6 +654,13 @@ bool date_to_dmy(QStringView input, TTypedDateValue& v, TDateCalendar calendar)
                 yearPart = P1, dayPart = P2, monthPart = P3;
                 break;
             }
+            // A month name says itself where it stands: "October 1850" under yyyy-MM-dd.
+            if (!isMonthWord(monthPart, calendar)) {
+                if (isMonthWord(yearPart, calendar))
+                    std::swap(monthPart, yearPart);
+                else if (isMonthWord(dayPart, calendar))
+                    std::swap(monthPart, dayPart);
+            }
             if (!isPlaceholder(dayPart)) {
                 v.day = decimalOr(dayPart, 0);
                 if (v.day <= 0) {
@@ -694,6 +726,21 @@ bool date_to_dmy(QStringView input, TTypedDateValue& v, TDateCalendar calendar)
     if ((v.day != 0 && v.month == 0) || (v.month != 0 && v.year == 0))
         ok = false;
     return ok;
+}
+
+bool ReadTypedDate(TDate& date, QStringView text, bool* changed)
+{
+    TDate typed(date);
+    typed.notreetouch = true;
+    const bool understood = typed.SetStrAndCheck(text);
+    const bool differs = understood && !(typed == date);
+    if (differs) {
+        typed.notreetouch = date.notreetouch;
+        date = std::move(typed);
+    }
+    if (changed)
+        *changed = differs;
+    return understood;
 }
 
 bool TDate::SetStr(QStringView text)
@@ -779,7 +826,7 @@ bool TDate::SetStrAndCheck(QStringView input, bool* changed)
     const QString upperText = upper(t);
     qsizetype end = -1;
     if (!DateFormat.Seperator1.contains(u' ') && !DateFormat.Seperator2.contains(u' ')) {
-        end = firstValueBlank(t);
+        end = firstValueBlank(t, calendar);
         const QString bc = upper(text(kTextBC));
         if (end >= 0 && !bc.isEmpty()) {
             const QString after = upperText.mid(end).trimmed();

@@ -41,6 +41,11 @@ int MonToIntDef(QStringView text, int def, TDateCalendar calendar = calGregorian
 // unreadable or not below maxYear.
 int YearToIntDef(QStringView text, int def, bool* isdouble = nullptr, int maxYear = 3000);
 
+// Parses a typed date into a copy of date (its calendar stays) and takes it over only when
+// the text was fully understood; answers that. *changed, when given, tells whether date
+// changed. For callers that store what was typed without showing the date editor.
+bool ReadTypedDate(TDate& date, QStringView text, bool* changed = nullptr);
+
 // The date part of a date-time as display text.
 QString DateTimeToDateStr(const QDateTime& dt);
 

@@ -262,6 +262,20 @@ void TIndividual::SetFirstName(const QString& text)
     setPrimaryPart(&TName::FFirstName, text);
 }
 
+void TIndividual::SetNamePart(int nameno, bool firstNames, const QString& text)
+{
+    TName* n = NameGet(nameno);
+    if (!n)
+        return;
+    QString room;
+    const QStringView cleaned = cleanNamePart(text, room);
+    QByteArray& part = firstNames ? n->FFirstName : n->FLastName;
+    if (NameTextIs(part, cleaned))
+        return;
+    Touch();
+    part = cleaned.toUtf8();
+}
+
 void TIndividual::AddLastName(const QString& text)
 {
     QString room;

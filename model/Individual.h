@@ -126,6 +126,9 @@ public:
     // current value. Name 0 is created when missing.
     void SetLastName(const QString& text);
     void SetFirstName(const QString& text);
+    // The same for the name at a position (0 is the primary name); nothing for a position
+    // that names no name.
+    void SetNamePart(int nameno, bool firstNames, const QString& text);
     // A further name with this last name / these given names, unless a name has them.
     void AddLastName(const QString& text);
     void AddFirstName(const QString& text);

@@ -15,6 +15,8 @@
 #include "model/StringSimplify.h"
 #include "settings/Language.h"
 
+#include <optional>
+
 namespace tuvo {
 
 namespace {
@@ -277,48 +279,96 @@ int EventGetInfoCount(const TEvent* e, const QString& path)
     return 0;
 }
 
-void EventSetInfo(TEvent* e, const QString& path, const QString& value)
+namespace {
+
+// The latest year a date part path accepts: what every calendar's dates and the day
+// counts can hold.
+constexpr int kMaxPathYear = 9999;
+
+// A date part written through a path: a number within its range, or nothing. A value out
+// of range is refused, never wrapped into the 16 bits a date keeps.
+std::optional<std::uint16_t> datePart(const QString& value, int max)
+{
+    bool ok = false;
+    const int number = value.trimmed().toInt(&ok);
+    if (!ok || number < 0 || number > max)
+        return std::nullopt;
+    return std::uint16_t(number);
+}
+
+bool store(std::uint16_t& field, std::optional<std::uint16_t> value)
+{
+    if (!value || field == *value)
+        return false;
+    field = *value;
+    return true;
+}
+
+template <typename T> bool store(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+bool EventSetInfo(TEvent* e, const QString& path, const QString& value)
 {
     if (!e)
-        return;
+        return false;
     const TInfoPath step = SplitInfo(path);
     const QString& f = step.field;
     const bool pseudo = e->code == evWITN;
     TEvent* dated = pseudo && e->witnessed ? e->witnessed : e;
+    TDate& date = dated->FDate;
     const int number = value.toInt();
+    bool changed = false;
     if (f == L("DATE")) {
-        if (dated->FDate.SetStr(value))
-            TreeTouch();
-    } else if (f == L("DAY"))
-        dated->FDate.day = std::uint16_t(number);
-    else if (f == L("MONTH"))
-        dated->FDate.month = std::uint16_t(number);
-    else if (f == L("YEAR"))
-        dated->FDate.year = std::uint16_t(number);
-    else if (f == L("AGE")) {
+        // A text the date entry cannot read leaves the date as it was.
+        ReadTypedDate(date, value, &changed);
+    } else if (f == L("DAY")) {
+        changed = store(date.day, datePart(value, 31));
+    } else if (f == L("MONTH")) {
+        changed = store(date.month,
+                        datePart(value, date.calendar == calFrench || date.calendar == calHebrew ? 13 : 12));
+    } else if (f == L("YEAR")) {
+        changed = store(date.year, datePart(value, kMaxPathYear));
+    } else if (f == L("AGE")) {
         if (pseudo)
-            return;
+            return false;
         TAge& age = e->NeedAge();
         if (step.rest == L("YEARS"))
-            age.years = number;
+            changed = store(age.years, number);
         else if (step.rest == L("MONTHS"))
-            age.months = number;
+            changed = store(age.months, number);
         else if (step.rest == L("DAYS"))
-            age.days = number;
-    } else if (f == L("LOCATION"))
-        dated->place.name = value;
-    else if (f == L("NAME"))
-        e->eventtype = value;
-    else if (f == L("AGENCY")) {
-        if (!pseudo)
+            changed = store(age.days, number);
+    } else if (f == L("LOCATION")) {
+        changed = store(dated->place.name, value);
+    } else if (f == L("NAME")) {
+        changed = store(e->eventtype, value);
+    } else if (f == L("AGENCY")) {
+        if (!pseudo && e->Agency() != value) {
             e->SetAgency(value);
+            changed = true;
+        }
     } else if (f == L("CAUSE")) {
-        if (!pseudo)
+        if (!pseudo && e->Cause() != value) {
             e->SetCause(value);
+            changed = true;
+        }
     } else if (f == L("NOTES"))
         NotesSetInfo(*e, step, value);
     else if (f == L("SOURCES"))
         SourcesSetInfo(*e, step, value);
+    if (changed) {
+        dated->Touch();
+        if (dated != e)
+            e->Touch();
+    }
+    return changed;
 }
 
 // ---- families
@@ -442,7 +492,8 @@ void FamilySetInfo(TFamily* fam, const QString& path, const QString& value)
     } else if (f == L("SOURCES")) {
         SourcesSetInfo(*fam, step, value);
     } else if (const TEventCode code = eventcodefromstr(QStringView(f)); code != evNONE) {
-        EventSetInfo(eventForWriting(fam, code, step), step.rest, value);
+        if (EventSetInfo(eventForWriting(fam, code, step), step.rest, value))
+            fam->Touch();
     }
 }
 
@@ -681,7 +732,8 @@ void IndividualSetInfo(TIndividual* p, const QString& path, const QString& value
         bool ok = false;
         const int position = step.index.toInt(&ok);
         if (!preferred && !isAdd && ok && position >= 0 && position < p->NameCount()) {
-            p->NameGet(position)->FLastName = value.toUtf8();
+            // An existing name: its given names for FIRSTNAMES, else its last name.
+            p->SetNamePart(position, step.rest == L("FIRSTNAMES"), value);
             return;
         }
         const bool last = step.rest == L("LASTNAME");
@@ -703,7 +755,8 @@ void IndividualSetInfo(TIndividual* p, const QString& path, const QString& value
     } else if (f == L("SOURCES")) {
         SourcesSetInfo(*p, step, value);
     } else if (const TEventCode code = eventcodefromstr(QStringView(f)); code != evNONE) {
-        EventSetInfo(eventForWriting(p, code, step), step.rest, value);
+        if (EventSetInfo(eventForWriting(p, code, step), step.rest, value))
+            p->Touch();
     }
 }
 
@@ -730,8 +783,9 @@ bool EventMatch(const TIndividual* p, const QString& code, const QString& type, 
         return false;
     const TEventCode wanted = eventcodefromstr(QStringView(code));
     TDate search;
-    if (!date.isEmpty())
-        search.SetStrAndCheck(date); // a date on its own: parsing it marks nothing
+    // A search date that cannot be read finds nothing (a date on its own marks nothing).
+    if (!date.isEmpty() && !ReadTypedDate(search, date))
+        return false;
     for (int i = 0; i < p->EventCount(); ++i) {
         const TEvent* e = p->GetEvent(i);
         if (wanted != evNONE && e->code != wanted)

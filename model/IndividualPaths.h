@@ -32,6 +32,7 @@ void FamilySetInfo(TFamily* f, const QString& path, const QString& value);
 
 QString EventGetInfoX(const TEvent* e, const QString& path, const TIndividual* context);
 int EventGetInfoCount(const TEvent* e, const QString& path);
-void EventSetInfo(TEvent* e, const QString& path, const QString& value);
+// Answers whether the event changed; a changed event is stamped (its owner stamps itself).
+bool EventSetInfo(TEvent* e, const QString& path, const QString& value);
 
 } // namespace tuvo

@@ -67,9 +67,10 @@ QString lifeDates(const TIndividual* p, bool html)
     }
     if (birth.isEmpty() && death.isEmpty())
         return {};
-    const QString open = html ? QStringLiteral(" <font color=\"#808080\">(") : QStringLiteral(" (");
-    const QString close = html ? QStringLiteral(")</font>") : QStringLiteral(")");
-    return open + mark + birth + QLatin1Char('-') + death + close;
+    if (html)
+        return QStringLiteral(" <font color=\"#808080\">(")
+               + (mark + birth + QLatin1Char('-') + death).toHtmlEscaped() + QStringLiteral(")</font>");
+    return QStringLiteral(" (") + mark + birth + QLatin1Char('-') + death + QLatin1Char(')');
 }
 
 QString plainGiven(const TName* n)
@@ -197,7 +198,8 @@ QString getnameanddateslastfirsthtml(const TIndividual* p)
                 + NameToHtml(utf8(n->FFirstName));
     if (!n->GetNameSuffix().isEmpty())
         s += QLatin1Char(' ') + utf8(n->GetNameSuffix()).toHtmlEscaped();
-    return s + lifeDates(p, false);
+    // Date texts and phrases are user text as well.
+    return s + lifeDates(p, false).toHtmlEscaped();
 }
 
 QString getnameanddatesshort(const TIndividual* p)

@@ -149,12 +149,18 @@ namespace {
 
 std::optional<double> readDecimal(const QString& text)
 {
-    // "." always, else the user's own separator; never a group separator ("53,55" is no
+    // "." always, a single decimal comma as well ("53,55" is 53.55, whatever the user's
+    // locale), else the user's own separator; never a group separator ("53,55" is no
     // 5355).
     bool ok = false;
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     double v = c.toDouble(text, &ok);
+    if (!ok && text.count(u',') == 1 && !text.contains(u'.')) {
+        QString pointed = text;
+        pointed.replace(u',', u'.');
+        v = c.toDouble(pointed, &ok);
+    }
     if (!ok) {
         QLocale user;
         user.setNumberOptions(QLocale::RejectGroupSeparator);

@@ -2,6 +2,7 @@
 
 #include "platform/AllocateOnUse.h"
 
+#include "model/DateDisplay.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Multimedia.h"
@@ -639,7 +640,7 @@ void TRecordWithEvents::setPrimary(TEventCode code, const QString& text, Primary
             ev->place.name = v;
             break;
         case PrimaryField::Date:
-            ev->FDate.SetStr(v);
+            ReadTypedDate(ev->FDate, v);
             break;
         case PrimaryField::Type:
             ev->eventtype = v;
@@ -648,6 +649,13 @@ void TRecordWithEvents::setPrimary(TEventCode code, const QString& text, Primary
         Touch();
     };
     if (!text.isEmpty()) {
+        if (field == PrimaryField::Date) {
+            // A text the date entry cannot read changes nothing, not even by a new event.
+            TDate typed = e ? e->FDate : TDate();
+            typed.notreetouch = true;
+            if (!ReadTypedDate(typed, text))
+                return;
+        }
         if (!e) {
             e = new TEvent(code);
             AddEvent(e);

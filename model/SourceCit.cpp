@@ -61,7 +61,9 @@ TSourceCit* TSourceCit::Clone() const
     copy->Text = Text;
     copy->Quality = Quality;
     copy->eventcode = eventcode;
-    copy->recordingdate.SetStr(recordingdate.GetStr());
+    // As a value: the display text would lose the calendar and whatever the date format
+    // cannot show.
+    copy->recordingdate = recordingdate;
     copy->role = role;
     copy->rolestring = rolestring;
     copy->FSource = FSource;

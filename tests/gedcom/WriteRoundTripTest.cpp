@@ -11,6 +11,7 @@
 #include "model/SourceCit.h"
 #include "model/Submitter.h"
 #include "settings/Language.h"
+#include "tests/support/GedcomDateGrammar.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDirIterator>
@@ -154,6 +155,41 @@ TEST_F(GedcomRoundTripTest, LongValuesAndCharactersAtTheCutsComeBack)
     const TRoundTripResult r =
         GedcomRoundTrip(options.filename, 8, test::freshFolder(QStringLiteral("long2")));
     EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
+}
+
+// Whatever dates the files hold, every DATE line written is a GEDCOM date: texts the reader
+// cannot take whole, open ranges and odd forms included.
+TEST_F(GedcomRoundTripTest, EveryDateWrittenIsAGedcomDate)
+{
+    QDirIterator it(test::dataPath(QStringLiteral("gedcom")),
+                    {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int dates = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        SCOPED_TRACE(path.toStdString());
+        const QString folder = test::freshFolder(QStringLiteral("dates"));
+        const TRoundTripResult r = GedcomRoundTrip(path, 8, folder);
+        if (r.status == TRoundTripResult::CannotRead)
+            continue; // nothing was written
+        QFile written(folder + QStringLiteral("/roundtrip.ged"));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString line = lines[i].trimmed();
+            const qsizetype tag = line.indexOf(QLatin1Char(' '));
+            if (tag < 0 || !QStringView(line).mid(tag + 1).startsWith(u"DATE "))
+                continue;
+            const QString value = line.mid(tag + 6);
+            ++dates;
+            EXPECT_TRUE(test::IsGedcomDateValue(value)) << "line " << i + 1 << ": " << line.toStdString();
+            // A DATE has no continuation lines.
+            if (i + 1 < lines.size()) {
+                EXPECT_FALSE(lines[i + 1].contains(QLatin1String(" CONC "))) << "line " << i + 2;
+            }
+        }
+    }
+    EXPECT_GT(dates, 100);
 }
 
 TEST(RoundTripComparable, LeavesOutWhatTheFormatDoesNotKeep)

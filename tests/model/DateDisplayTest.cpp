@@ -4,6 +4,7 @@
 #include "settings/DateFormat.h"
 #include "settings/Language.h"
 #include "tests/model/DateFixtures.h"
+#include "tests/support/GedcomDateGrammar.h"
 #include "tests/support/TestSupport.h"
 
 #include <QRandomGenerator>
@@ -177,8 +178,9 @@ TEST_F(DateDisplayTest, DisplayTexts)
     d.SetGEDstr(u"@#DFRENCH R@ 12 COMP 3");
     EXPECT_EQ(d.GetStr(), "12.Jour_Complementairs.3");
     EXPECT_EQ(TDate().GetStr(), "");
-    d.SetGEDstr(u"ABT");
-    EXPECT_EQ(d.GetStr(), "um");
+    TDate qualifierOnly;
+    qualifierOnly.relation = rel_about;
+    EXPECT_EQ(qualifierOnly.GetStr(), "um");
 
     useFormat(lngENGLISH, "dd/MM/yyyy");
     d.SetGEDstr(u"ABT 3 MAR 1850");
@@ -208,7 +210,7 @@ TEST_F(DateDisplayTest, MonthNamesFollowTheLanguage)
     EXPECT_EQ(MonToIntDef(u"Oktober", 0), 10);
     expectTyped({"12. Oktober 1850", 12, 10, 1850, rel_none, true});
     setLanguage(lngENGLISH);
-    EXPECT_EQ(MonToIntDef(u"Oktober", 0), 0);
+    EXPECT_EQ(MonToIntDef(u"Oktober", 0), 10); // the built-in languages' names count always
     EXPECT_EQ(MonToIntDef(u"October", 0), 10);
     EXPECT_EQ(MonToIntDef(u"oct.", 0), 10); // GEDCOM words in any language
     expectTyped({"12. October 1850", 12, 10, 1850, rel_none, true});
@@ -216,6 +218,55 @@ TEST_F(DateDisplayTest, MonthNamesFollowTheLanguage)
     EXPECT_EQ(MonToIntDef(u"Vendemiaire", 0, calGregorian), 0);
     EXPECT_EQ(MonToIntDef(u"13", 0, calHebrew), 13);
     EXPECT_EQ(MonToIntDef(u"13", 0, calGregorian), 0);
+}
+
+// Month names of both languages are read under every pattern, numeric ones included.
+TEST_F(DateDisplayTest, MonthNamesOfBothLanguagesUnderEveryPattern)
+{
+    for (const TLanguages language : {lngGERMAN, lngENGLISH}) {
+        for (const char* pattern : {"d.M.yyyy", "M/d/yyyy", "yyyy-MM-dd", "d. MMMM yyyy"}) {
+            useFormat(language, pattern);
+            SCOPED_TRACE(std::string(pattern) + " lng " + std::to_string(int(language)));
+            expectTyped({"October 1850", 0, 10, 1850, rel_none, true});
+            expectTyped({"Oktober 1850", 0, 10, 1850, rel_none, true});
+            expectTyped({"M\u00e4rz 1850", 0, 3, 1850, rel_none, true});
+            expectTyped({"March 1850", 0, 3, 1850, rel_none, true});
+        }
+    }
+    useFormat(lngENGLISH, "M/d/yyyy");
+    expectTyped({"before Mai 1850", 0, 5, 1850, rel_before, true});
+    useFormat(lngGERMAN, "d.M.yyyy");
+    expectTyped({"12 Dezember 1850", 12, 12, 1850, rel_none, true});
+    expectTyped({"vor December 1850", 0, 12, 1850, rel_before, true});
+}
+
+// A typed text that is not understood leaves the date as it was for callers that store
+// what was typed; whatever entry leaves in a date, its GEDCOM text is valid.
+TEST_F(DateDisplayTest, UnreadableTypedTextChangesNothing)
+{
+    useFormat(lngGERMAN, "d.M.yyyy");
+    TDate d;
+    d.SetGEDstr(u"@#DJULIAN@ 12 MAR 1750");
+    const TDate before = d;
+    bool changed = true;
+    EXPECT_FALSE(ReadTypedDate(d, u"xyz 1850", &changed));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(d, before);
+    EXPECT_TRUE(ReadTypedDate(d, u"13.3.1750", &changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(d.day, 13);
+    EXPECT_EQ(d.calendar, calJulian);
+
+    for (const char* typed : {"zwischen und 1850", "zwischen 1850 und", "12..1850", "vor", "3.", "12.3."}) {
+        TDate t;
+        t.SetStrAndCheck(QString::fromUtf8(typed));
+        const QString written = t.GetGEDstr();
+        EXPECT_TRUE(written.isEmpty() || test::IsGedcomDateValue(written))
+            << typed << " -> " << written.toStdString();
+    }
+    TDate openStart;
+    openStart.SetStrAndCheck(u"zwischen und 1850");
+    EXPECT_EQ(openStart.GetGEDstr(), "BEF 1850");
 }
 
 TEST_F(DateDisplayTest, SetterReportsChanges)

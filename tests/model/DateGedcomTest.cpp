@@ -1,5 +1,6 @@
 #include "model/Date.h"
 #include "tests/model/DateFixtures.h"
+#include "tests/support/GedcomDateGrammar.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -47,7 +48,6 @@ TEST(DateGedcomTest, WritesValuesAndQualifiers)
     EXPECT_EQ(TDate().GetGEDstr(), "");
     EXPECT_EQ(ged("1850 - 1860").GetGEDstr(), "FROM 1850 TO 1860");
     EXPECT_EQ(ged("MAR 44 B.C.").GetGEDstr(), "MAR 44 B.C.");
-    EXPECT_EQ(value(0, 0, 0, rel_before).GetGEDstr(), "BEF");
 }
 
 struct ReadCase {
@@ -69,7 +69,7 @@ TEST(DateGedcomTest, ReadsTexts)
         ReadCase{"1850?", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
         ReadCase{"12 VEND 3", rel_none, 12, 1, 3, 0, 0, 0, calFrench},
         ReadCase{"INT 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
-        ReadCase{"INT ABT 1850 (as stated)", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"INT ABT 1850 (as stated)", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
         ReadCase{"vor 12.03.1850", rel_before, 12, 3, 1850, 0, 0, 0, calGregorian},
         ReadCase{"12-3-1850", rel_none, 12, 3, 1850, 0, 0, 0, calGregorian},
         ReadCase{"03.1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
@@ -79,9 +79,9 @@ TEST(DateGedcomTest, ReadsTexts)
         ReadCase{"FROM 1850 TO 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
         ReadCase{"TO 1860", rel_to, 0, 0, 1860, 0, 0, 0, calGregorian},
         ReadCase{"1850 / B 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
-        ReadCase{"BEF", rel_before, 0, 0, 0, 0, 0, 0, calGregorian},
-        ReadCase{"XYZ 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
-        ReadCase{"@#DROMAN@ 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"BEF", rel_none, 0, 0, 0, 0, 0, 0, calGregorian},
+        ReadCase{"XYZ 1850", rel_none, 0, 0, 0, 0, 0, 0, calGregorian},
+        ReadCase{"@#DROMAN@ 1850", rel_none, 0, 0, 0, 0, 0, 0, calGregorian},
         ReadCase{"nonsense", rel_none, 0, 0, 0, 0, 0, 0, calGregorian},
         // Calendar escapes are read, also before each value of a range.
         ReadCase{"@#DJULIAN@ 12 MAR 1750", rel_none, 12, 3, 1750, 0, 0, 0, calJulian},
@@ -89,12 +89,13 @@ TEST(DateGedcomTest, ReadsTexts)
         ReadCase{"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", rel_between, 0, 0, 1700, 0, 0, 1710, calJulian},
         ReadCase{"@#DHEBREW@ 1 TSH 5778", rel_none, 1, 1, 5778, 0, 0, 0, calHebrew},
         ReadCase{"@#dfrench r@ 3", rel_none, 0, 0, 3, 0, 0, 0, calFrench},
-        // Numbers out of range are not parts of a date.
+        // Numbers out of range are not parts of a date: the text is kept as a phrase, with
+        // the date it starts with.
         ReadCase{"3.1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
-        ReadCase{"1850.3", rel_none, 0, 0, 3, 0, 0, 0, calGregorian},
-        ReadCase{"12.13.1850", rel_none, 12, 0, 1850, 0, 0, 0, calGregorian},
-        ReadCase{"45 MAR 1850", rel_none, 0, 3, 1850, 0, 0, 0, calGregorian},
-        ReadCase{"1 JAN 99999", rel_none, 1, 1, 0, 0, 0, 0, calGregorian},
+        ReadCase{"1850.3", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"12.13.1850", rel_none, 0, 0, 0, 0, 0, 0, calGregorian},
+        ReadCase{"45 MAR 1850", rel_none, 0, 0, 0, 0, 0, 0, calGregorian},
+        ReadCase{"1 JAN 99999", rel_none, 0, 0, 0, 0, 0, 0, calGregorian},
         ReadCase{"12 COMP 3", rel_none, 12, 13, 3, 0, 0, 0, calFrench}};
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -251,21 +252,26 @@ TEST(DateGedcomTest, StampTexts)
     EXPECT_FALSE(GEDTimetoDateTime(u"25:00:00").isValid());
 }
 
-// Generated dates in every qualifier, calendar and shape read back as they were written.
+// Generated dates of every form GEDCOM has, in every qualifier, calendar and shape, are
+// written as valid GEDCOM and read back as they were.
 TDate randomDate(QRandomGenerator& rng)
 {
     TDate d;
     d.relation = TDateRelation(rng.bounded(10));
     d.calendar = TDateCalendar(rng.bounded(4));
     const int months = d.calendar == calFrench || d.calendar == calHebrew ? 13 : 12;
+    // A qualifier needs a date; a plain date may be empty (no date, or a phrase alone).
+    const bool mayBeEmpty = d.relation == rel_none;
     auto generated = [&] {
         test::DateValue v;
-        const int shape = int(rng.bounded(4)); // empty, year, month-year, day-month-year
+        const int shape = int(rng.bounded(mayBeEmpty ? 0 : 1, 4)); // empty, year, month-year, day-month-year
         if (shape == 0)
             return v;
         v.year = std::uint16_t(1 + rng.bounded(9999));
-        v.isdouble = rng.bounded(5) == 0;
-        v.isbc = rng.bounded(5) == 0;
+        // Double years and years before Christ are Gregorian and Julian only.
+        const bool gregorianLike = d.calendar == calGregorian || d.calendar == calJulian;
+        v.isdouble = gregorianLike && rng.bounded(5) == 0;
+        v.isbc = gregorianLike && rng.bounded(5) == 0;
         if (shape >= 2)
             v.month = std::uint16_t(1 + rng.bounded(months));
         if (shape == 3)
@@ -277,7 +283,8 @@ TDate randomDate(QRandomGenerator& rng)
         generated().storeIn(d, true);
     if (d.Empty() && !d.hasSecondValue())
         d.calendar = calGregorian; // nothing to carry a calendar
-    if (rng.bounded(8) == 0 && d.relation != rel_between && d.relation != rel_from_to)
+    // An interpreted date is a plain one, or a phrase alone.
+    if (rng.bounded(8) == 0 && d.relation == rel_none)
         d.setPhrase(QStringLiteral("as (stated) in the parish book, 2 AND TO"));
     return d;
 }
@@ -287,10 +294,13 @@ TEST(DateGedcomTest, GeneratedDatesRoundTrip)
     QRandomGenerator rng(1850);
     for (int i = 0; i < 20000; ++i) {
         const TDate d = randomDate(rng);
+        const QString written = d.GetGEDstr();
+        if (!d.IsBlank()) {
+            ASSERT_TRUE(test::IsGedcomDateValue(written)) << i << ": " << written.toStdString();
+        }
         TDate back;
-        back.SetGEDstr(d.GetGEDstr());
-        ASSERT_EQ(back, d) << i << ": " << d.GetGEDstr().toStdString() << " -> "
-                           << back.GetGEDstr().toStdString();
+        back.SetGEDstr(written);
+        ASSERT_EQ(back, d) << i << ": " << written.toStdString() << " -> " << back.GetGEDstr().toStdString();
     }
 }
 
@@ -367,9 +377,12 @@ TEST(DateGedcomTest, AnyTextReadsWithoutHarmAndWritesStably)
         const QString text = randomDateText(rng);
         TDate d;
         d.SetGEDstr(text);
+        const QString written = d.GetGEDstr();
+        ASSERT_TRUE(written.isEmpty() || test::IsGedcomDateValue(written))
+            << "\"" << text.toStdString() << "\" written as \"" << written.toStdString() << "\"";
         TDate back;
-        back.SetGEDstr(d.GetGEDstr());
-        ASSERT_EQ(back, d) << "\"" << text.toStdString() << "\" written as \"" << d.GetGEDstr().toStdString()
+        back.SetGEDstr(written);
+        ASSERT_EQ(back, d) << "\"" << text.toStdString() << "\" written as \"" << written.toStdString()
                            << "\" read back as \"" << back.GetGEDstr().toStdString() << "\"";
     }
 }
@@ -441,6 +454,162 @@ TEST(DateGedcomTest, ShortcutAgreesOnTrickyTexts)
         viaSetter.SetGEDstr(s);
         EXPECT_EQ(viaSetter, TDate::FromGEDstrFull(s)) << "\"" << text << "\"";
     }
+}
+
+} // namespace
+} // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+// What the reader cannot take whole is kept word for word, after the plain date the text
+// starts with; "BC" and "BCE" are read as "B.C."; an open range keeps its open form.
+TEST(DateGedcomTest, KeepsTextsItCannotReadWhole)
+{
+    struct Case {
+        const char* text;
+        const char* written;
+        int year; // what sorts the date
+    };
+    const Case cases[] = {
+        {"ABT 560 BC", "ABT 560 B.C.", 560},
+        {"510 BC", "510 B.C.", 510},
+        {"510 bce", "510 B.C.", 510},
+        {"MAR 44 BC", "MAR 44 B.C.", 44},
+        {"22 AUG 1877 SG", "INT 22 AUG 1877 (22 AUG 1877 SG)", 1877},
+        {"1076 or 1088", "INT 1076 (1076 or 1088)", 1076},
+        {"4 Mar 1486-1487", "INT 4 MAR 1486 (4 Mar 1486-1487)", 1486},
+        {"1486-1487", "INT 1486 (1486-1487)", 1486},
+        {"ABT 1850 or so", "INT 1850 (ABT 1850 or so)", 1850},
+        {"29 December 1812", "INT 29 DEC 1812 (29 December 1812)", 1812},
+        {"Dezember 1812 (laut Kirchenbuch)", "INT DEC 1812 (Dezember 1812 (laut Kirchenbuch))", 1812},
+        {"@#DJULIAN@ 1700 o.s.", "INT @#DJULIAN@ 1700 (@#DJULIAN@ 1700 o.s.)", 1700},
+        {"COMPLETED", "(COMPLETED)", 0},
+        {"XYZ 1850", "(XYZ 1850)", 0},
+        {"12 1850", "(12 1850)", 0},
+        {"12.13.1850", "(12.13.1850)", 0},
+        {"45 MAR 1850", "(45 MAR 1850)", 0},
+        {"BEF", "(BEF)", 0},
+        {"@#DROMAN@ 1850", "(@#DROMAN@ 1850)", 0},
+        {"@#DJULIAN@ 5 NSN 1850", "(@#DJULIAN@ 5 NSN 1850)", 0},
+        {"@#DHEBREW@ 5778 B.C.", "INT @#DHEBREW@ 5778 (@#DHEBREW@ 5778 B.C.)", 5778},
+        // A qualified date with a phrase has no GEDCOM form: the phrase keeps it all.
+        {"ABT 1850 (as stated)", "INT 1850 (ABT 1850 (as stated))", 1850},
+        {"INT ABT 1850 (as stated)", "INT 1850 (ABT 1850 (as stated))", 1850},
+        // Open ranges.
+        {"1850 -", "FROM 1850", 1850},
+        {"BET 1850 AND", "AFT 1850", 1850},
+        {"BET AND 1850", "BEF 1850", 1850},
+        {"FROM 1850 TO", "FROM 1850", 1850},
+        {"FROM TO 1850", "TO 1850", 1850},
+        // What is read whole stays as it was.
+        {"INT 1850 (as stated)", "INT 1850 (as stated)", 1850},
+        {"(the winter after the flood)", "(the winter after the flood)", 0},
+        {"12 MAR 1850", "12 MAR 1850", 1850},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TDate d = ged(c.text);
+        const QString written = d.GetGEDstr();
+        EXPECT_EQ(written, QString::fromUtf8(c.written));
+        EXPECT_EQ(d.year, c.year);
+        EXPECT_TRUE(test::IsGedcomDateValue(written));
+        TDate back;
+        back.SetGEDstr(written);
+        EXPECT_EQ(back, d) << back.GetGEDstr().toStdString();
+    }
+}
+
+// Fields that make no GEDCOM date (set by hand, by a path or by a typed text that was not
+// understood) are written as valid GEDCOM that keeps their text.
+TEST(DateGedcomTest, WritesFieldsThatMakeNoDateAsPhrase)
+{
+    TDate dayWithoutMonth = value(12, 0, 1850);
+    EXPECT_EQ(dayWithoutMonth.GetGEDstr(), "INT 1850 (12 1850)");
+    EXPECT_EQ(value(0, 3, 0).GetGEDstr(), "(MAR)");
+    EXPECT_EQ(value(0, 0, 0, rel_before).GetGEDstr(), "(BEF)");
+    TDate openStart = value(0, 0, 0, rel_between);
+    openStart.year2 = 1850;
+    EXPECT_EQ(openStart.GetGEDstr(), "BEF 1850");
+    openStart.relation = rel_from_to;
+    EXPECT_EQ(openStart.GetGEDstr(), "TO 1850");
+    EXPECT_EQ(value(0, 0, 1850, rel_between).GetGEDstr(), "AFT 1850");
+    TDate qualifiedPhrase = value(0, 0, 1850, rel_before);
+    qualifiedPhrase.setPhrase(QStringLiteral("laut Kirchenbuch"));
+    EXPECT_EQ(qualifiedPhrase.GetGEDstr(), "INT 1850 (BEF 1850 (laut Kirchenbuch))");
+    TDate hebrewBC = value(0, 0, 5778);
+    hebrewBC.calendar = calHebrew;
+    hebrewBC.isbc = true;
+    EXPECT_EQ(hebrewBC.GetGEDstr(), "INT @#DHEBREW@ 5778 (@#DHEBREW@ 5778 B.C.)");
+}
+
+// Whatever the fields hold, the text written is valid GEDCOM, and reading it gives a date
+// that writes the same text again.
+TEST(DateGedcomTest, AnyFieldsWriteValidStableText)
+{
+    QRandomGenerator rng(1877);
+    auto part = [&rng](int max) { return std::uint16_t(rng.bounded(3) == 0 ? 0 : rng.bounded(max + 1)); };
+    for (int i = 0; i < 20000; ++i) {
+        TDate d;
+        d.relation = TDateRelation(rng.bounded(10));
+        d.calendar = TDateCalendar(rng.bounded(4));
+        test::DateValue v1{part(40), part(15), part(12000), rng.bounded(4) == 0, rng.bounded(4) == 0};
+        test::DateValue v2{part(40), part(15), part(12000), rng.bounded(4) == 0, rng.bounded(4) == 0};
+        v1.storeIn(d, false);
+        v2.storeIn(d, true);
+        if (rng.bounded(4) == 0)
+            d.setPhrase(QStringLiteral("so (it) says"));
+        const QString written = d.GetGEDstr();
+        if (written.isEmpty())
+            continue;
+        ASSERT_TRUE(test::IsGedcomDateValue(written)) << i << ": " << written.toStdString();
+        TDate back;
+        back.SetGEDstr(written);
+        ASSERT_EQ(back.GetGEDstr(), written) << i;
+    }
+}
+
+TEST(DateGedcomTest, GrammarChecker)
+{
+    const char* const valid[] = {"1850",
+                                 "12 MAR 1850",
+                                 "MAR 1850",
+                                 "1750/51",
+                                 "44 B.C.",
+                                 "ABT 1850",
+                                 "BET 1850 AND 1860",
+                                 "FROM 1850 TO 1860",
+                                 "FROM 1850",
+                                 "TO 1850",
+                                 "@#DJULIAN@ 12 MAR 1750",
+                                 "@#DFRENCH R@ 12 VEND 3",
+                                 "@#DHEBREW@ 1 TSH 5778",
+                                 "INT 1850 (as stated)",
+                                 "(anything at all)",
+                                 "BEF @#DJULIAN@ 1700"};
+    const char* const invalid[] = {"",
+                                   "BEF",
+                                   "BET 1850 AND",
+                                   "BET  AND 1850",
+                                   "12 1850",
+                                   "MAR",
+                                   "12 MAR",
+                                   "FROM 1850 TO",
+                                   "ABT 1850 (x)",
+                                   "INT 1850",
+                                   "1850 SG",
+                                   "12  MAR 1850",
+                                   "12 mar 1850",
+                                   "32 MAR 1850",
+                                   "@#DFRENCH R@ 12 MAR 3",
+                                   "@#DHEBREW@ 5778 B.C.",
+                                   "0",
+                                   "1750/5",
+                                   "(open"};
+    for (const char* text : valid)
+        EXPECT_TRUE(test::IsGedcomDateValue(QString::fromUtf8(text))) << text;
+    for (const char* text : invalid)
+        EXPECT_FALSE(test::IsGedcomDateValue(QString::fromUtf8(text))) << text;
 }
 
 } // namespace

@@ -232,6 +232,50 @@ TEST_F(IndividualPathsTest, Writing)
     s.tom->FinishExport();
 }
 
+TEST_F(IndividualPathsTest, DatePartsAreRangeCheckedAndUnreadableDatesRefused)
+{
+    addEvent(s.lucy, evBIRT, "12 MAR 1855");
+    const TDate& date = s.lucy->FindPrimary(evBIRT)->FDate;
+    ASSERT_EQ(date.year, 1855);
+    struct Case {
+        const char* path;
+        const char* value;
+        std::uint16_t TDate::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"BIRT.YEAR", "70000", &TDate::year, 1855},    {"BIRT.YEAR", "-1", &TDate::year, 1855},
+        {"BIRT.YEAR", "abc", &TDate::year, 1855},      {"BIRT.YEAR", "1860", &TDate::year, 1860},
+        {"BIRT.MONTH", "13", &TDate::month, 3},        {"BIRT.MONTH", "12", &TDate::month, 12},
+        {"BIRT.DAY", "32", &TDate::day, 12},           {"BIRT.DAY", "31", &TDate::day, 31},
+        {"BIRT.DATE", "xyz 1850", &TDate::year, 1860},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.value);
+        TreeUntouch();
+        const int before = date.*c.field;
+        IndividualSetInfo(s.lucy, c.path, c.value);
+        EXPECT_EQ(date.*c.field, c.expected);
+        // A write that changes something marks the tree as editors do; a refused one not.
+        EXPECT_EQ(FAMtree->Touched(), before != c.expected);
+    }
+}
+
+TEST_F(IndividualPathsTest, NamePathsWriteTheNamedPart)
+{
+    TreeUntouch();
+    IndividualSetInfo(s.tom, "NAMES[1].FIRSTNAMES", " Tommy/ ");
+    EXPECT_EQ(s.tom->NameGet(1)->FFirstName, "Tommy");
+    EXPECT_EQ(s.tom->NameGet(1)->FLastName, "Smyth");
+    EXPECT_TRUE(FAMtree->Touched());
+    IndividualSetInfo(s.tom, "NAMES[1].LASTNAME", "Smithe");
+    EXPECT_EQ(s.tom->NameGet(1)->FLastName, "Smithe");
+    EXPECT_EQ(s.tom->NameGet(1)->FFirstName, "Tommy");
+    TreeUntouch();
+    IndividualSetInfo(s.tom, "NAMES[1].LASTNAME", "Smithe");
+    EXPECT_FALSE(FAMtree->Touched());
+}
+
 TEST_F(IndividualPathsTest, PseudoEventPathsReachTheWitnessedEvent)
 {
     TEvent* pseudo = s.anne->FindPrimary(evWITN);

@@ -64,6 +64,18 @@ TEST_F(IndividualTextsTest, HtmlAndShortForms)
     EXPECT_EQ(getnameanddatesshort(p), "K. Otto Berg (1850-[]1920)");
 }
 
+TEST_F(IndividualTextsTest, HtmlFormsEscapeDatePhrases)
+{
+    TIndividual* p = addPerson("Karl", "Berg", male);
+    addEvent(p, evBIRT, "(<b>1850</b> & \"so\")");
+    const QString escaped = QStringLiteral("(&lt;b&gt;1850&lt;/b&gt; &amp; &quot;so&quot;)");
+    EXPECT_TRUE(getnameanddateshtml(p).contains(escaped)) << getnameanddateshtml(p).toStdString();
+    EXPECT_TRUE(getnameanddateslastfirsthtml(p).contains(escaped));
+    EXPECT_FALSE(getnameanddateslastfirsthtml(p).contains(u"<b>1850"));
+    // The plain form keeps the text as it is.
+    EXPECT_TRUE(getnameanddates(p).contains(u"(<b>1850</b> & \"so\")"));
+}
+
 TEST_F(IndividualTextsTest, DatesAndPlaces)
 {
     TIndividual* p = addPerson("Anna", "Weber", female);

@@ -87,6 +87,10 @@ TEST(NameTexts, DegreeTexts)
         {"  ", -1000},
         {"north", -1000},
         {"53,55x", -1000},
+        {"53,55", 53.55}, // a decimal comma, whatever the locale
+        {" -7,5 ", -7.5},
+        {"1,234.5", -1000}, // no group separators
+        {QString::fromUtf8("10° 0' 36,5\""), 10.01014},
         {QString::fromUtf8("-12° 30'"), 12.5},
         {QString::fromUtf8("10° 0' 36\""), 10.01},
         {QString::fromUtf8("10° x' 36"), 10.01},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string_view>
 
 namespace tuvo {
@@ -237,6 +239,21 @@ TEST_F(TreeTest, CleanUpKeepsTheFirstOfEqualCitations)
     EXPECT_EQ(person->SourceCit(1), otherRole);
     EXPECT_EQ(person->SourceCit(2), sameButNote);
     EXPECT_EQ(note->usage, 1);
+}
+
+// A copy holds the recording date itself, with its calendar and phrase, whatever the date
+// format can show.
+TEST_F(TreeTest, CitationCopyKeepsTheRecordingDate)
+{
+    for (const char* text : {"@#DFRENCH R@ 12 VEND 3", "@#DJULIAN@ 11 FEB 1750/51", "INT 1850 (as stated)",
+                             "BET @#DHEBREW@ 5778 AND @#DHEBREW@ 5780"}) {
+        SCOPED_TRACE(text);
+        TSourceCit original;
+        original.recordingdate.SetGEDstr(QString::fromUtf8(text));
+        std::unique_ptr<TSourceCit> copy(original.Clone());
+        EXPECT_EQ(copy->recordingdate, original.recordingdate);
+        EXPECT_EQ(copy->recordingdate.GetGEDstr(), QString::fromUtf8(text));
+    }
 }
 
 TEST_F(TreeTest, CitationsSortByShortText)
