@@ -16,8 +16,6 @@
 namespace tuvo {
 namespace {
 
-const bool kFontsRegistered = test::addGlobalReset(&test::installTestFontService);
-
 class PdfFallbackFontsTest : public test::PdfFileTest {};
 
 // Faces of the machine that scripts/install-deps installs: the stand-in for Arial, a CJK

@@ -20,8 +20,6 @@
 namespace tuvo {
 namespace {
 
-const bool kFontsRegistered = test::addGlobalReset(&test::installTestFontService);
-
 class PdfFontsTest : public test::PdfFileTest {};
 
 // The bytes of a literal string as PDFescape wrote them.

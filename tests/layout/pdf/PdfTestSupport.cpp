@@ -1,12 +1,20 @@
 #include "tests/layout/pdf/PdfTestSupport.h"
 
 #include "layout/pdf/ShadowFuncs.h"
+#include "tests/layout/fonts/FontTestSupport.h"
 
 #include <QFile>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 namespace tuvo::test {
+
+namespace {
+
+// Every PDF test measures with the test fonts.
+const bool fontsResetRegistered = addGlobalReset(&installTestFontService);
+
+} // namespace
 
 QByteArray readAll(const QString& path)
 {
