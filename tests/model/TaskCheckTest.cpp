@@ -148,20 +148,27 @@ const std::vector<RuleCase>& ruleCases()
     return cases;
 }
 
-class TaskCheckRules : public test::TaskTest {};
+class TaskCheckRules : public test::TaskTest {
+protected:
+    // Each case's rule passes on its passing tree and fails on its failing one.
+    static void expectEachCase(const std::vector<RuleCase>& cases)
+    {
+        for (const RuleCase& c : cases) {
+            for (bool failing : {false, true}) {
+                NewFamTree();
+                TIndividual* person = c.build(failing);
+                EXPECT_EQ(fails(c.id, person), failing)
+                    << c.id << " " << c.what << (failing ? " (failing case)" : " (passing case)");
+            }
+        }
+    }
+};
 
 TEST_F(TaskCheckRules, EveryBuiltInRuleFailsAndPassesWhereItShould)
 {
     EXPECT_EQ(TaskChecks.Count(), 25);
     EXPECT_FALSE(TaskChecks.modified);
-    for (const RuleCase& c : ruleCases()) {
-        for (bool failing : {false, true}) {
-            NewFamTree();
-            TIndividual* person = c.build(failing);
-            EXPECT_EQ(fails(c.id, person), failing)
-                << c.id << " " << c.what << (failing ? " (failing case)" : " (passing case)");
-        }
-    }
+    expectEachCase(ruleCases());
 }
 
 // The date rules with Julian, Hebrew, French and B.C. dates on either side: each compares
@@ -225,14 +232,7 @@ const std::vector<RuleCase>& calendarRuleCases()
 
 TEST_F(TaskCheckRules, DateRulesCompareTheDaysOfEveryCalendarAndEra)
 {
-    for (const RuleCase& c : calendarRuleCases()) {
-        for (bool failing : {false, true}) {
-            NewFamTree();
-            TIndividual* person = c.build(failing);
-            EXPECT_EQ(fails(c.id, person), failing)
-                << c.id << " " << c.what << (failing ? " (failing case)" : " (passing case)");
-        }
-    }
+    expectEachCase(calendarRuleCases());
 }
 
 TEST_F(TaskCheckRules, EveryRuleCaseTreePassesTheOtherRulesItIsNotAbout)
