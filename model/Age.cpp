@@ -1,6 +1,8 @@
 #include "model/Age.h"
 
 #include "model/Date.h"
+#include "model/DateConversion.h"
+#include "model/DateDays.h"
 
 #include <algorithm>
 #include <limits>
@@ -152,20 +154,70 @@ int TAge::GetInfoCount(QStringView) const
     return isempty() ? 0 : 1;
 }
 
+namespace {
+
+bool isWestern(TDateCalendar calendar)
+{
+    return calendar == calGregorian || calendar == calJulian;
+}
+
+// A full date as day, month and year of `calendar` (astronomical for Gregorian and Julian);
+// false when it is no day that calendar can show.
+bool fullDateIn(const TDate& date, TDateCalendar calendar, TCalendarDate& out)
+{
+    if (date.calendar == calendar) {
+        out = {date.day, date.month, ValueYear(date.year, date.isbc, date.isdouble)};
+        return true;
+    }
+    const TDayRange days = FirstValueDays(date);
+    return days.known() && days.first == days.last && DayToCalendar(days.first, calendar, out);
+}
+
+// Stores a year counted as fullDateIn counts it.
+void storeYear(TDate& date, std::int64_t year)
+{
+    if (!isWestern(date.calendar)) {
+        date.year = clampField(year);
+        return;
+    }
+    std::uint16_t written = 0;
+    bool bc = false;
+    if (!FromAstronomicalYear(year, written, bc)) {
+        written = 0xFFFF;
+        bc = year <= 0;
+    }
+    date.year = written;
+    date.isbc = bc;
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+} // namespace
+
 void TAge::CalcDiff(const TDate& older, const TDate& newer)
 {
     if (older.day == 0 || older.month == 0 || older.year == 0 || newer.day == 0 || newer.month == 0
         || newer.year == 0)
         return;
-    int y = newer.year - older.year;
-    int m = newer.month - older.month;
-    int d = newer.day - older.day;
-    const TDate* later = &newer;
+    // Both dates are counted in one calendar: their own when they share the Gregorian or the
+    // Julian one, else the Gregorian (Hebrew and French years have 13 months).
+    const TDateCalendar calendar =
+        older.calendar == newer.calendar && isWestern(older.calendar) ? older.calendar : calGregorian;
+    TCalendarDate a, b;
+    if (!fullDateIn(older, calendar, a) || !fullDateIn(newer, calendar, b))
+        return;
+    std::int64_t y = b.year - a.year;
+    int m = b.month - a.month;
+    int d = b.day - a.day;
+    const TCalendarDate* later = &b;
     if (y < 0 || (y == 0 && m < 0) || (y == 0 && m == 0 && d < 0)) {
         y = -y;
         m = -m;
         d = -d;
-        later = &older;
+        later = &a;
     }
     if (m < 0) {
         --y;
@@ -174,49 +226,64 @@ void TAge::CalcDiff(const TDate& older, const TDate& newer)
     // Borrow the length of each month before the later date's month until the days are
     // positive: 31 January to 1 March 1852 is 30 days, not one month less a day.
     int borrowMonth = later->month;
-    int borrowYear = later->year;
+    std::int64_t borrowYear = later->year;
     while (d < 0) {
         if (--borrowMonth < 1) {
             borrowMonth = 12;
             --borrowYear;
         }
         --m;
-        d += daysinmonth(borrowMonth, borrowYear);
+        d += DaysInCalendarMonth(calendar, borrowMonth, borrowYear);
     }
     while (m < 0) {
         m += 12;
         --y;
     }
-    years = y;
+    years = int(std::clamp<std::int64_t>(y, 0, std::numeric_limits<int>::max()));
     months = m;
     days = d;
 }
 
 void TAge::AddToDate(TDate& date) const
 {
-    std::int64_t y = std::int64_t(date.year) + years;
-    std::int64_t m = date.month;
-    if (m != 0) {
-        m += months;
-        while (m > 12) {
-            m -= 12;
-            ++y;
+    const TDateCalendar calendar = date.calendar;
+    // A date without a year, or without a month, gets none from the age: the years, months
+    // or days have nothing to count from.
+    if (date.year == 0)
+        return;
+    std::int64_t y = isWestern(calendar) ? AstronomicalYear(date.year, date.isbc) : date.year;
+    y += years;
+    int m = date.month;
+    if (m == 0) {
+        storeYear(date, y);
+        return;
+    }
+    if (calendar == calHebrew) {
+        if (m == 7 && !HebrewYearHas13Months(std::int32_t(date.year)))
+            m = 6; // Adar II of a common year is its Adar
+        // 19 years hold 235 months; the rest is counted month by month, as leap years
+        // bring a thirteenth.
+        std::int64_t rest = months % 235;
+        y += 19 * (months / 235);
+        if (rest < 0) {
+            rest += 235;
+            y -= 19;
         }
-        while (m < 1) {
-            m += 12;
-            --y;
-        }
+        for (; rest > 0; --rest)
+            NextCalendarMonth(calendar, m, y);
+    } else {
+        const int perYear = calendar == calFrench ? 13 : 12;
+        const std::int64_t total = std::int64_t(m) - 1 + months;
+        y += floorDiv(total, perYear);
+        m = int(total - floorDiv(total, perYear) * perYear) + 1;
     }
     std::int64_t d = std::int64_t(date.day) + days;
-    // A date without month has no month length to carry the days over.
-    while (m != 0 && d > daysinmonth(int(m), int(y))) {
-        d -= daysinmonth(int(m), int(y));
-        if (++m > 12) {
-            m = 1;
-            ++y;
-        }
+    for (int length = DaysInCalendarMonth(calendar, m, y); length > 0 && d > length;
+         length = DaysInCalendarMonth(calendar, m, y)) {
+        d -= length;
+        NextCalendarMonth(calendar, m, y);
     }
-    date.year = clampField(y);
+    storeYear(date, y);
     date.month = clampField(m);
     date.day = clampField(d);
 }

@@ -37,9 +37,12 @@ public:
 
     // The age between two full dates (as a person's age at an event), positive whichever
     // comes first. Nothing happens unless both dates have day, month and year; the
-    // relation is never changed.
+    // relation is never changed. Counted in the dates' own calendar when both are Julian
+    // or both Gregorian, else on their Gregorian days; B.C. years count down to 1 A.D.
     void CalcDiff(const TDate& older, const TDate& newer);
-    // Adds the age to the date in place; qualifier, calendar and flags stay.
+    // Adds the age to the date in place, with the month lengths of the date's own calendar;
+    // qualifier, calendar and flags stay. A date without a year is left alone, and one
+    // without a month gets only the years (never a day without a month).
     void AddToDate(TDate& date) const;
 };
 

@@ -158,7 +158,7 @@ void TChildren::SortByDate()
 {
     if (CheckOrder())
         return;
-    SortList(flist, [](const TChildRecord& a, const TChildRecord& b) { return ChildrenSort(&a, &b); });
+    SortByDateOrder(flist, [](const TChildRecord& c, TDateOrderKey& key) { return ChildOrderKey(c, key); });
     if (!CheckOrder())
         ForceOrder();
 }

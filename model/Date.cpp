@@ -1,6 +1,7 @@
 #include "model/Date.h"
 
 #include "model/DateConversion.h"
+#include "model/DateDays.h"
 #include "model/StringHashTable.h"
 #include "model/StringTools.h"
 #include "settings/Language.h"
@@ -1039,6 +1040,12 @@ bool TDate::Check() const
 {
     if (relation != rel_between && relation != rel_from_to)
         return true;
+    // By the days the values denote (B.C. years count down); a value without days falls
+    // back to the fields, where 0 counts as the smallest.
+    const TDayRange from = FirstValueDays(*this);
+    const TDayRange to = SecondValueDays(*this);
+    if (from.known() && to.known())
+        return from.first < to.first || (from.first == to.first && from.last > to.last);
     if (year != year2)
         return year < year2;
     if (month != month2)
@@ -1074,17 +1081,39 @@ Ymd shifted(const Ymd& v, int years)
     return {v.y + years, v.m, v.d};
 }
 
-} // namespace
+// A day moved by whole years of the Gregorian calendar (29 February to 28 February).
+std::int64_t shiftedByYears(std::int64_t sdn, int years)
+{
+    TCalendarDate g;
+    DayToCalendar(sdn, calGregorian, g);
+    const std::int64_t y = g.year + years;
+    std::int64_t moved = sdn;
+    CalendarToDay(calGregorian, std::min(g.day, DaysInCalendarMonth(calGregorian, g.month, y)), g.month, y,
+                  moved);
+    return moved;
+}
 
-bool TDate::Matches(const TDate& search) const
+TDayRange widened(const TDayRange& r, int yearsBefore, int yearsAfter)
+{
+    return {shiftedByYears(r.first, -yearsBefore), shiftedByYears(r.last, yearsAfter)};
+}
+
+bool isRangeRelation(TDateRelation rel)
+{
+    return rel == rel_between || rel == rel_from_to;
+}
+
+// Matches on the fields alone, for values that have no days (no year, or a year the
+// calendar has no days for): 0 parts of the search are wildcards.
+bool matchesFields(const TDate& date, const TDate& search)
 {
     // The date as an exact value or a range.
-    const Ymd value{year, month, day};
-    const Ymd value2{year2, month2, day2};
+    const Ymd value{date.year, date.month, date.day};
+    const Ymd value2{date.year2, date.month2, date.day2};
     bool isRange = true;
     Ymd start;
     Ymd end;
-    switch (relation) {
+    switch (date.relation) {
     case rel_before:
     case rel_to:
         start = shifted(value, -100);
@@ -1134,6 +1163,69 @@ bool TDate::Matches(const TDate& search) const
         if (!isRange)
             return equalsValue(x1, value);
         return atOrAfter(x1, start) && atOrBefore(x1, end);
+    }
+}
+
+} // namespace
+
+bool TDate::Matches(const TDate& search) const
+{
+    const TDayRange v1 = FirstValueDays(*this);
+    const TDayRange v2 = SecondValueDays(*this);
+    TDayRange x1 = FirstValueDays(search);
+    TDayRange x2 = SecondValueDays(search);
+    if (!v1.known() || (isRangeRelation(relation) && !v2.known()) || !x1.known()
+        || (isRangeRelation(search.relation) && !x2.known()))
+        return matchesFields(*this, search);
+
+    // The days the date stands for: its own, or the span its qualifier opens.
+    bool isRange = true;
+    TDayRange span = v1;
+    switch (relation) {
+    case rel_before:
+    case rel_to:
+        span = widened(v1, 100, 0);
+        break;
+    case rel_after:
+    case rel_from:
+        span = widened(v1, 0, 100);
+        break;
+    case rel_between:
+    case rel_from_to:
+        span = {v1.first, v2.last};
+        break;
+    case rel_about:
+    case rel_estimated:
+        span = widened(v1, 3, 3);
+        break;
+    default:
+        isRange = false;
+        break;
+    }
+
+    TDateRelation rel = search.relation;
+    if (rel == rel_about || rel == rel_estimated) {
+        x1 = x2 = widened(x1, 3, 3);
+        rel = rel_between;
+    }
+    // A search value is at or after a day when it ends on or after it, at or before when it
+    // begins on or before it.
+    switch (rel) {
+    case rel_before:
+    case rel_to:
+        return x1.last >= span.first;
+    case rel_after:
+    case rel_from:
+        return x1.first <= span.last;
+    case rel_between:
+    case rel_from_to:
+        return x2.last >= span.first && x1.first <= span.last;
+    default:
+        // A plain search value equals a date that lies within it ("MAR 1850" finds
+        // "12 MAR 1850") and finds a range that it overlaps.
+        if (!isRange)
+            return x1.first <= span.first && span.last <= x1.last;
+        return x1.last >= span.first && x1.first <= span.last;
     }
 }
 

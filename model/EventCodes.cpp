@@ -1,6 +1,7 @@
 #include "model/EventCodes.h"
 
 #include "model/Date.h"
+#include "model/DateDays.h"
 #include "model/StringHashTable.h"
 
 #include <cstring>
@@ -61,27 +62,23 @@ int TSimpleDateCompare(int year1, int month1, int day1, int year2, int month2, i
 
 int TDateCompare(const TDate& a, const TDate& b)
 {
-    return TSimpleDateCompare(a.year, a.month, a.day, b.year, b.month, b.day);
+    return CompareDayRanges(FirstValueDays(a), FirstValueDays(b));
 }
 
 bool DateInOrder(const TDate* first, const TDate* later)
 {
     if (!first || !later)
         return true;
-    const int year1 = first->relation == rel_before || first->relation == rel_to ? 1 : first->year;
-    int year2 = later->year;
-    int month2 = later->month;
-    int day2 = later->day;
-    if (later->relation == rel_after || later->relation == rel_from) {
-        year2 = 9999;
-    } else if (later->relation == rel_between || later->relation == rel_from_to) {
-        year2 = later->year2;
-        month2 = later->month2;
-        day2 = later->day2;
-    }
-    if (year1 == 0 || year2 == 0)
+    // A first date "before" or "to" may lie at any time before, a later one "after" or
+    // "from" at any time after: both are in order with everything.
+    if (first->relation == rel_before || first->relation == rel_to || later->relation == rel_after
+        || later->relation == rel_from)
         return true;
-    return TSimpleDateCompare(year1, first->month, first->day, year2, month2, day2) <= 0;
+    const TDayRange from = FirstValueDays(*first);
+    const bool range = later->relation == rel_between || later->relation == rel_from_to;
+    const TDayRange to = range ? SecondValueDays(*later) : FirstValueDays(*later);
+    // Wrong only when the first date lies wholly after the later one.
+    return CompareDayRanges(from, to) <= 0;
 }
 
 bool bufcomp(const void* a, const void* b, std::size_t length)

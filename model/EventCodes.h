@@ -131,12 +131,15 @@ const TStringHashTable& EventCodeHash();
 // Builds the event-code and month-code tries (start-up order; later calls do nothing).
 void InitEventCodeTables();
 
-// Compares the first day-month-year of two dates; qualifier, calendar and flags are not
-// looked at. A missing year (or, with equal years, a missing month or day) compares
-// equal, so this is not a strict weak order: sort with SortList, never std::sort.
+// Compares the days the first values of two dates denote (DateDays.h), whatever their
+// calendars; the qualifiers are not looked at. Values that share a day ("1850" and
+// "12 MAR 1850") and a value without a year compare equal, so this is not a strict weak
+// order: never sort with it (the record lists sort by DateOrder.h).
 int TDateCompare(const TDate& a, const TDate& b);
+// The same on plain Gregorian day-month-year numbers of A.D. years: a 0 part compares equal.
 int TSimpleDateCompare(int year1, int month1, int day1, int year2, int month2, int day2);
-// Whether the first date can lie before the later one; true when either is nullptr.
+// Whether the first date can lie before the later one (the later one's second value for a
+// range), by the days they denote; true when either is nullptr or has no days.
 bool DateInOrder(const TDate* first, const TDate* later);
 
 // True when the first length bytes are equal.

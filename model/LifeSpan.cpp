@@ -1,5 +1,6 @@
 #include "model/LifeSpan.h"
 
+#include "model/DateDays.h"
 #include "model/Event.h"
 #include "model/Family.h"
 #include "model/Individual.h"
@@ -20,10 +21,19 @@ namespace {
 int recursecount = 0;
 constexpr int maxNesting = 5;
 
+// The Gregorian year in which the primary event's date begins (B.C. years negative, a
+// Hebrew year by its Tishri), so that relatives dated in other calendars and eras narrow
+// the estimate by the years they really lived in; 0 when it has no date.
 int primaryYear(const TRecordWithEvents* record, TEventCode code)
 {
     const TEvent* e = record ? record->FindPrimary(code) : nullptr;
-    return e ? e->date().year : 0;
+    if (!e)
+        return 0;
+    const TDayRange days = FirstValueDays(e->date());
+    if (!days.known())
+        return 0;
+    const std::int64_t year = GregorianYearOfDay(days.first);
+    return int(year <= 0 ? year - 1 : year);
 }
 
 struct Range {
@@ -178,10 +188,13 @@ bool living(const TIndividual* person, int currentYear)
     if (person->FindPrimary(evDEAT) || person->FindPrimary(evBURI))
         return false;
     ResetEstimateNesting();
-    const int year = EstimateBirthYear(person, person);
-    if (year == 0)
+    // The range itself, not EstimateBirthYear: the middle of a range across the era
+    // boundary is 0, which would read as "no estimate".
+    int minYear = 0, maxYear = 0;
+    EstimateBirthRange(person, person, minYear, maxYear);
+    if (minYear == OPEN_MIN_YEAR || maxYear == OPEN_MAX_YEAR)
         return true;
-    return currentYear - year <= 110;
+    return currentYear - (minYear + maxYear) / 2 <= 110;
 }
 
 bool living(const TIndividual* person)

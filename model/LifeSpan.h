@@ -15,8 +15,9 @@ class TIndividuals;
 inline constexpr int OPEN_MIN_YEAR = -9999;
 inline constexpr int OPEN_MAX_YEAR = 9999;
 
-// The years the person can have been born in, from the recorded years of the person and
-// of partners, children and parents (relatives' own estimates nest at most a few levels).
+// The Gregorian years (B.C. negative) the person can have been born in, from the recorded
+// dates of the person and of partners, children and parents, whatever their calendars
+// (relatives' own estimates nest at most a few levels).
 // `callfrom` is the relative that asks, so that it is not asked back; the person itself
 // at the top. Contradicting data may give crossed bounds.
 void EstimateBirthRange(const TIndividual* person, const TIndividual* callfrom, int& min_year, int& max_year);

@@ -34,8 +34,6 @@ const QDateTime& dateTimeEpoch()
 
 // The room an event list gets with its first event.
 constexpr size_t kFirstEventRoom = 4;
-// Up to this many events the sort first checks every pair (n * (n - 1) / 2 comparisons).
-constexpr size_t kInOrderCheckMax = 8;
 
 // Records die in bulk with their tree; then nothing needs unlinking or stamping.
 bool treeGoingAway()
@@ -716,23 +714,9 @@ void TRecordWithEvents::RemoveTypedEvent(TEventCode code, const QString& type)
 
 void TRecordWithEvents::SortEventsByDate()
 {
-    if (!FEvents)
-        return;
-    auto compare = [](const TEvent* a, const TEvent* b) { return EventSort(a, b); };
-    // Most records come with their events in order already. A stable sort moves an item
-    // only before one it compares smaller than, so when no event is smaller than an
-    // earlier one the sort would keep the list as it is, even with the undated events
-    // that compare equal to everything; checking a short list costs less than sorting it.
-    const std::vector<TEvent*>& events = FEvents->list;
-    if (events.size() <= kInOrderCheckMax) {
-        bool inOrder = true;
-        for (size_t j = 1; j < events.size() && inOrder; ++j)
-            for (size_t i = 0; i < j && inOrder; ++i)
-                inOrder = compare(events[j], events[i]) >= 0;
-        if (inOrder)
-            return;
-    }
-    SortList(FEvents->list, compare);
+    if (FEvents)
+        SortByDateOrder(FEvents->list,
+                        [](const TEvent* e, TDateOrderKey& key) { return EventOrderKey(e, key); });
 }
 
 // ---- TAddress --------------------------------------------------------------------------

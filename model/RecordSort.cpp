@@ -1,6 +1,7 @@
 #include "model/RecordSort.h"
 
 #include <algorithm>
+#include <compare>
 
 #include "model/Children.h"
 #include "model/Event.h"
@@ -19,6 +20,11 @@ int threeWay(long long a, long long b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+int threeWay(std::strong_ordering order)
+{
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
 std::int32_t priority(TEventCode code)
 {
     return code < kEventCodeCount ? EventPriority[code] : 0;
@@ -35,12 +41,32 @@ const TEvent* birthOrChristening(const TIndividual* indi)
 
 } // namespace
 
+bool EventOrderKey(const TEvent* e, TDateOrderKey& key)
+{
+    if (!DateOrderKey(e->date(), key))
+        return false;
+    key.tie[0] = priority(e->code);
+    key.tie[1] = e->code;
+    key.tie[2] = e->entrynum;
+    return true;
+}
+
+bool ChildOrderKey(const TChildRecord& c, TDateOrderKey& key)
+{
+    const TEvent* e = birthOrChristening(c.indi);
+    if (!e || !DateOrderKey(e->FDate, key))
+        return false;
+    key.tie[0] = c.entrynum;
+    return true;
+}
+
 int EventSort(const TEvent* a, const TEvent* b)
 {
     if (a == b)
         return 0;
-    if (const int byDate = TDateCompare(a->date(), b->date()))
-        return byDate;
+    TDateOrderKey ka, kb;
+    if (EventOrderKey(a, ka) && EventOrderKey(b, kb))
+        return threeWay(ka <=> kb);
     if (const int byPriority = threeWay(priority(a->code), priority(b->code)))
         return byPriority;
     if (const int byCode = threeWay(a->code, b->code))
@@ -52,11 +78,9 @@ int ChildrenSort(const TChildRecord* a, const TChildRecord* b)
 {
     if (a == b)
         return 0;
-    const TEvent* ea = birthOrChristening(a->indi);
-    const TEvent* eb = birthOrChristening(b->indi);
-    if (ea && eb)
-        if (const int byDate = TDateCompare(ea->FDate, eb->FDate))
-            return byDate;
+    TDateOrderKey ka, kb;
+    if (ChildOrderKey(*a, ka) && ChildOrderKey(*b, kb))
+        return threeWay(ka <=> kb);
     return threeWay(a->entrynum, b->entrynum);
 }
 

@@ -3,10 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/DateOrder.h"
+
 // The orders of the record lists: events and children by date, notes and citations by
-// their texts, a source's data entries by event and place. Undated entries compare equal
-// by date, and the data-entry orders give no ties at all, so these are no strict weak
-// orders: sort with SortList (EventCodes.h).
+// their texts, a source's data entries by event and place. Events and children are kept in
+// the key order of DateOrder.h. The others sort with SortList (EventCodes.h), which also
+// copes with the data-entry orders that are no strict weak orders (they give no ties).
 
 namespace tuvo {
 
@@ -16,10 +18,17 @@ class TSourceCit;
 class TSourceEvent;
 struct TChildRecord;
 
-// Date (a witness pseudo-event takes the attended event's), then the code's priority, the
-// code, the entry number.
+// The order key of a dated event: its days (a witness pseudo-event takes the attended
+// event's date), then the code's priority, the code, the entry number. False for an
+// undated event, which keeps its place behind the dated event before it.
+bool EventOrderKey(const TEvent* e, TDateOrderKey& key);
+// The order key of a child dated by its primary birth, else christening: its days, then
+// the entry number. False for a child without such a date.
+bool ChildOrderKey(const TChildRecord& c, TDateOrderKey& key);
+// Two events by their keys when both are dated, else by the code's priority, the code and
+// the entry number.
 int EventSort(const TEvent* a, const TEvent* b);
-// Date of the primary birth, else christening, when both have one; then entry number.
+// Two children by their keys when both are dated, else by the entry number.
 int ChildrenSort(const TChildRecord* a, const TChildRecord* b);
 // The notes' lines as comma text, compared by the locale, case-sensitive.
 int NotesSortAlpha(const TNote* a, const TNote* b);

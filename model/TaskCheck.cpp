@@ -2,6 +2,7 @@
 
 #include "model/Age.h"
 #include "model/Date.h"
+#include "model/DateDays.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
@@ -234,14 +235,19 @@ TDate ShiftDate(const TDate& date, const TTaskCheckSpan& span)
     shifted.month = date.month;
     shifted.year = date.year;
     shifted.isbc = date.isbc;
+    shifted.isdouble = date.isdouble;
     shifted.notreetouch = true;
-    if (date.year == 0 || date.year + span.Y <= 0)
+    if (date.year == 0)
         return shifted;
-    int year = date.year + span.Y;
+    // Gregorian and Julian years are counted astronomically, so that a span crosses from
+    // B.C. into A.D.; French and Hebrew years have a thirteenth month.
+    const bool western = date.calendar == calGregorian || date.calendar == calJulian;
+    const int monthsPerYear = western ? 12 : 13;
+    std::int64_t year = (western ? ValueYear(date.year, date.isbc, date.isdouble) : date.year) + span.Y;
     int month = date.month;
     int day = date.day;
     if (month == 0 && span.m != 0)
-        month = span.m > 0 ? 12 : 1;
+        month = span.m > 0 ? monthsPerYear : 1;
     const bool monthKnown = month != 0;
     if (monthKnown)
         month += span.m;
@@ -262,17 +268,27 @@ TDate ShiftDate(const TDate& date, const TTaskCheckSpan& span)
     }
     if (monthKnown) {
         while (month < 1) {
-            month += 12;
+            month += monthsPerYear;
             --year;
         }
-        while (month > 12) {
-            month -= 12;
+        while (month > monthsPerYear) {
+            month -= monthsPerYear;
             ++year;
         }
     }
-    if (year < 1 || year > 9999)
-        return shifted;
-    shifted.year = std::uint16_t(year);
+    if (western) {
+        std::uint16_t written = 0;
+        bool bc = false;
+        if (!FromAstronomicalYear(year, written, bc))
+            return shifted;
+        shifted.year = written;
+        shifted.isbc = bc;
+        shifted.isdouble = false; // the double year is counted in
+    } else {
+        if (year < 1 || year > 0xFFFF)
+            return shifted;
+        shifted.year = std::uint16_t(year);
+    }
     shifted.month = std::uint16_t(month);
     shifted.day = std::uint16_t(day);
     return shifted;

@@ -63,10 +63,11 @@ struct TTaskCheckSpan {
 // The date kind and event code an older date kind stands for; others stay as they are.
 void ConvertOldDateKind(TTaskCheckdate& kind, std::uint8_t& eventcode);
 
-// A copy of the first value of date, moved by the span (months count as 30 days). Only
-// the parts the date gives are moved: a year-only date stays year-only, so it is never
-// borrowed into the month before. A date without year, or one the span would move before
-// year 1 or past year 9999, stays as it is.
+// A copy of the first value of date, moved by the span (months count as 30 days) in the
+// date's own calendar; B.C. years count down to 1 A.D. Only the parts the date gives are
+// moved: a year-only date stays year-only, so it is never borrowed into the month before.
+// A date without year, or one the span would move out of the years a date can hold, stays
+// as it is.
 TDate ShiftDate(const TDate& date, const TTaskCheckSpan& span);
 
 // What an evaluation noted about a failure.

@@ -328,6 +328,19 @@ TEST_F(GedcomWriteTest, ALivingPersonReducedKeepsOnlyTheSurname)
                                                               "1 SEX F\r\n"));
 }
 
+TEST_F(GedcomWriteTest, ThePrivacyFilterKnowsWhenAHebrewDateLies)
+{
+    TIndividual* old = addPerson(QStringLiteral("Anna"), QStringLiteral("Berg"), female);
+    addEvent(old, evBIRT, QStringLiteral("@#DHEBREW@ 1 TSH 5500")); // 1739
+    TIndividual* young = addPerson(QStringLiteral("Ben"), QStringLiteral("Berg"), male);
+    addEvent(young, evBIRT, QStringLiteral("@#DHEBREW@ 5770")); // 2009
+    TGedcomWriteOptions options;
+    options.reduceliving = true;
+    const QByteArray file = write(options);
+    EXPECT_TRUE(record(file, "@I1@ INDI").contains("1 NAME Anna /Berg/\r\n")) << file.constData();
+    EXPECT_TRUE(record(file, "@I2@ INDI").contains("1 NAME /Berg/\r\n")) << file.constData();
+}
+
 TEST_F(GedcomWriteTest, ExportOfMarkedRecordsNumbersOnlyWhatItWrites)
 {
     TIndividual* a = addPerson(QStringLiteral("A"), QStringLiteral("Out"), male);

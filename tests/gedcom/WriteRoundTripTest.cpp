@@ -41,9 +41,9 @@ protected:
     }
 };
 
-// Every GEDCOM file of the test data, except those made to be malformed, and one where a
-// person dies before he is born: events are sorted by date after reading, and dates that
-// contradict the kinds of their events come out in another order on every read.
+// Every GEDCOM file of the test data, except those made to be malformed, and one whose
+// given names hold words marked as call names around "of" ("_IV of_ Louis"), which come
+// back as other names.
 QStringList gedcomFiles()
 {
     QStringList files;

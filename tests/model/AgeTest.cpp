@@ -1,5 +1,6 @@
 #include "model/Age.h"
 #include "model/Date.h"
+#include "tests/model/DateFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,7 @@ TEST(AgeTest, CalcDiffNeedsFullDates)
 }
 
 struct Add {
+    TDateCalendar calendar;
     TDate date;
     TAge age;
     TDate result;
@@ -140,30 +142,84 @@ TAge ymd(int y, int m, int d)
     return a;
 }
 
-TEST(AgeTest, AddToDate)
+TDate bc(TDate date)
+{
+    date.isbc = true;
+    return date;
+}
+
+TEST(AgeTest, AddToDateCountsTheMonthsOfTheDatesCalendar)
 {
     const Add cases[] = {
-        {dmy(31, 1, 1850), ymd(0, 1, 0), dmy(3, 3, 1850)},
-        {dmy(25, 2, 1900), ymd(0, 0, 10), dmy(7, 3, 1900)},
-        {dmy(25, 2, 2000), ymd(0, 0, 10), dmy(6, 3, 2000)},
-        {dmy(25, 2, 1600), ymd(0, 0, 10), dmy(6, 3, 1600)},
-        {dmy(25, 2, 1700), ymd(0, 0, 10), dmy(7, 3, 1700)},
-        {dmy(20, 12, 1999), ymd(0, 0, 12), dmy(1, 1, 2000)},
-        {dmy(1, 11, 1850), ymd(1, 3, 0), dmy(1, 2, 1852)},
-        {dmy(1, 1, 1850), ymd(0, 0, 400), dmy(5, 2, 1851)},
-        {dmy(0, 0, 1850), ymd(5, 3, 10), dmy(10, 0, 1855)}, // no month: no carrying
+        {calGregorian, dmy(31, 1, 1850), ymd(0, 1, 0), dmy(3, 3, 1850)},
+        {calGregorian, dmy(25, 2, 1900), ymd(0, 0, 10), dmy(7, 3, 1900)},
+        {calGregorian, dmy(25, 2, 2000), ymd(0, 0, 10), dmy(6, 3, 2000)},
+        {calGregorian, dmy(25, 2, 1600), ymd(0, 0, 10), dmy(6, 3, 1600)},
+        {calGregorian, dmy(25, 2, 1700), ymd(0, 0, 10), dmy(7, 3, 1700)},
+        {calGregorian, dmy(20, 12, 1999), ymd(0, 0, 12), dmy(1, 1, 2000)},
+        {calGregorian, dmy(1, 11, 1850), ymd(1, 3, 0), dmy(1, 2, 1852)},
+        {calGregorian, dmy(1, 1, 1850), ymd(0, 0, 400), dmy(5, 2, 1851)},
+        {calGregorian, dmy(0, 0, 1850), ymd(5, 3, 10), dmy(0, 0, 1855)},    // never a day without a month
+        {calGregorian, dmy(12, 3, 0), ymd(5, 0, 0), dmy(12, 3, 0)},         // no year to count from
+        {calGregorian, bc(dmy(15, 3, 44)), ymd(50, 0, 0), dmy(15, 3, 7)},   // 1 B.C. is followed by 1 A.D.
+        {calGregorian, bc(dmy(25, 2, 1)), ymd(0, 0, 10), bc(dmy(6, 3, 1))}, // 1 B.C. is a leap year
+        {calJulian, dmy(25, 2, 1700), ymd(0, 0, 10), dmy(6, 3, 1700)},      // Julian leap year
+        {calJulian, dmy(25, 2, 1900), ymd(0, 0, 10), dmy(6, 3, 1900)},
+        {calJulian, dmy(25, 2, 1901), ymd(0, 0, 10), dmy(7, 3, 1901)},
+        {calFrench, dmy(1, 12, 3), ymd(0, 1, 0), dmy(1, 13, 3)},     // the complementary days
+        {calFrench, dmy(1, 13, 3), ymd(0, 0, 6), dmy(1, 1, 4)},      // six of them in year III
+        {calFrench, dmy(1, 13, 4), ymd(0, 0, 5), dmy(1, 1, 5)},      // five in year IV
+        {calHebrew, dmy(1, 6, 5778), ymd(0, 1, 0), dmy(1, 8, 5778)}, // no Adar II in 5778
+        {calHebrew, dmy(1, 6, 5779), ymd(0, 1, 0), dmy(1, 7, 5779)},
+        {calHebrew, dmy(1, 13, 5778), ymd(0, 1, 0), dmy(1, 1, 5779)},
+        {calHebrew, dmy(20, 1, 5778), ymd(0, 0, 15), dmy(5, 2, 5778)}, // Tishri has 30 days
     };
     for (const Add& c : cases) {
         TDate d = c.date;
         d.relation = rel_about;
-        d.calendar = calJulian;
+        d.calendar = c.calendar;
         c.age.AddToDate(d);
-        EXPECT_EQ(d.day, c.result.day) << c.date.GetGEDstr().toStdString();
-        EXPECT_EQ(d.month, c.result.month) << c.date.GetGEDstr().toStdString();
-        EXPECT_EQ(d.year, c.result.year) << c.date.GetGEDstr().toStdString();
+        const std::string what =
+            c.date.GetGEDstr().toStdString() + " in calendar " + std::to_string(c.calendar);
+        EXPECT_EQ(d.day, c.result.day) << what;
+        EXPECT_EQ(d.month, c.result.month) << what;
+        EXPECT_EQ(d.year, c.result.year) << what;
+        EXPECT_EQ(d.isbc, c.result.isbc) << what;
         EXPECT_EQ(d.relation, rel_about);
-        EXPECT_EQ(d.calendar, calJulian);
+        EXPECT_EQ(d.calendar, c.calendar);
     }
+}
+
+struct CalendarDiff {
+    const char* older;
+    const char* newer;
+    int years, months, days;
+};
+
+TEST(AgeTest, CalcDiffAcrossCalendarsAndEras)
+{
+    const CalendarDiff cases[] = {
+        {"@#DJULIAN@ 15 FEB 1700", "@#DJULIAN@ 14 MAR 1700", 0, 0, 28}, // Julian leap day
+        {"@#DJULIAN@ 1 JAN 1700", "11 JAN 1700", 0, 0, 0},              // the same day
+        {"@#DJULIAN@ 1 MAR 1700", "1 MAR 1700", 0, 0, 11},
+        {"@#DHEBREW@ 1 TSH 5778", "21 SEP 2018", 1, 0, 0},             // 21 SEP 2017
+        {"@#DHEBREW@ 1 TSH 5778", "@#DHEBREW@ 1 TSH 5779", 0, 11, 20}, // 21 SEP 2017 to 10 SEP 2018
+        {"@#DFRENCH R@ 1 VEND 3", "22 SEP 1795", 1, 0, 0},
+        {"15 MAR 44 B.C.", "15 MAR 1", 44, 0, 0},
+        {"1 JAN 1 B.C.", "1 JAN 1", 1, 0, 0},
+    };
+    for (const CalendarDiff& c : cases) {
+        TAge a;
+        a.CalcDiff(test::gedDate(c.older), test::gedDate(c.newer));
+        const std::string what = std::string(c.older) + " to " + c.newer;
+        EXPECT_EQ(a.years, c.years) << what;
+        EXPECT_EQ(a.months, c.months) << what;
+        EXPECT_EQ(a.days, c.days) << what;
+    }
+    // A date that is no day of its calendar gives no age.
+    TAge a = age("5y");
+    a.CalcDiff(test::gedDate("@#DHEBREW@ 30 TVT 5778"), test::gedDate("1 JAN 2020"));
+    EXPECT_EQ(a.years, 5);
 }
 
 TEST(AgeTest, DaysInMonth)

@@ -78,6 +78,28 @@ TEST_F(TreeTest, ChildrenSortIntoBirthOrder)
     EXPECT_EQ(kids.count(), 3);
 }
 
+TEST_F(TreeTest, ChildrenSortByTheDaysOfTheirCalendars)
+{
+    auto* f = new TFamily();
+    std::vector<TIndividual*> kids;
+    for (const char* date : {"2020", "", "@#DHEBREW@ 5778", "@#DJULIAN@ 1 JAN 2017"}) {
+        auto* child = new TIndividual();
+        if (*date)
+            test::addEvent(child, evBIRT, date);
+        test::addChild(f, child);
+        kids.push_back(child);
+    }
+    EXPECT_FALSE(f->Children.CheckOrder()); // 5778 began in SEP 2017
+    f->Children.SortByDate();
+    // 14 JAN 2017, then the Hebrew year, then 2020 with the undated child behind it.
+    const std::vector<TIndividual*> expected{kids[3], kids[2], kids[0], kids[1]};
+    std::vector<TIndividual*> order;
+    for (int i = 0; i < f->Children.count(); ++i)
+        order.push_back(f->Children.Items(i));
+    EXPECT_EQ(order, expected);
+    EXPECT_TRUE(f->Children.CheckOrder());
+}
+
 TEST_F(TreeTest, ChildrenSortComparesDatesThenEntryNumbers)
 {
     auto s = test::buildSmithFamily();

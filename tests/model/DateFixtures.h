@@ -30,4 +30,12 @@ struct DateValue {
     }
 };
 
+// A date read from its GEDCOM text.
+inline TDate gedDate(const char* text)
+{
+    TDate d;
+    d.SetGEDstr(QString::fromUtf8(text));
+    return d;
+}
+
 } // namespace tuvo::test

@@ -83,6 +83,56 @@ TEST_F(LifeSpanTest, Living)
     EXPECT_TRUE(living(unknown));
 }
 
+struct DatedLife {
+    const char* birth;
+    bool living;
+};
+
+TEST_F(LifeSpanTest, LivingByTheDaysOfEveryCalendar)
+{
+    const DatedLife cases[] = {
+        {"@#DHEBREW@ 1 TSH 5500", false}, // 1739
+        {"@#DHEBREW@ 5770", true},        // 2009-2010
+        {"@#DJULIAN@ 25 DEC 1915", true}, // 7 JAN 1916: 110 years before 2026
+        {"25 DEC 1915", false},           // 111 years
+        {"@#DFRENCH R@ 3", false},        // 1794
+        {"44 B.C.", false},               // before the era
+        {"(in the winter)", true},        // no days: no estimate
+    };
+    for (const DatedLife& c : cases) {
+        TIndividual* p = addPerson("P", "P", male);
+        addEvent(p, evBIRT, c.birth);
+        EXPECT_EQ(living(p, 2026), c.living) << c.birth;
+    }
+    // The middle of a range across the era boundary is year 0, which is not "no estimate".
+    TIndividual* ancient = addPerson("A", "A", male);
+    addEvent(ancient, evDEAT, "50");
+    EXPECT_EQ(range(ancient), std::make_pair(-50, 50));
+    EXPECT_FALSE(living(ancient, 2026));
+}
+
+struct Estimated {
+    TEventCode code;
+    const char* date;
+    int lo, hi;
+};
+
+TEST_F(LifeSpanTest, EstimatesCountGregorianYearsOfEveryCalendar)
+{
+    const Estimated cases[] = {
+        {evDEAT, "@#DHEBREW@ 5778", 1917, 2017}, // the year begins in SEP 2017
+        {evDEAT, "44 B.C.", -144, -44},
+        {evDEAT, "@#DJULIAN@ 25 DEC 1699", 1600, 1700}, // 4 JAN 1700
+        {evMARR, "@#DFRENCH R@ 3", 1694, 1778},         // 1794
+    };
+    for (const Estimated& c : cases) {
+        TIndividual* p = addPerson("P", "P", female);
+        addEvent(c.code == evMARR ? static_cast<TRecordWithEvents*>(addFamily(nullptr, p)) : p, c.code,
+                 c.date);
+        EXPECT_EQ(range(p), std::make_pair(c.lo, c.hi)) << c.date;
+    }
+}
+
 TEST_F(LifeSpanTest, DescendentWithinLevels)
 {
     SmithFamily s = buildSmithFamily();

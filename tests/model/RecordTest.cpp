@@ -226,6 +226,14 @@ TEST_F(TreeTest, PrimarySettersCreateAndRemoveEvents)
     EXPECT_EQ(p->EventCount(), 1);
 }
 
+std::vector<TEvent*> eventOrder(const TIndividual* p)
+{
+    std::vector<TEvent*> order;
+    for (TEvent* e : *p->EventList())
+        order.push_back(e);
+    return order;
+}
+
 TEST_F(TreeTest, EventsSortByDateThenPriority)
 {
     auto* p = new TIndividual();
@@ -235,14 +243,29 @@ TEST_F(TreeTest, EventsSortByDateThenPriority)
     TEvent* birt = test::addEvent(p, evBIRT, "1850");
     TEvent* u2 = test::addEvent(p, evEVEN);
     p->SortEventsByDate();
-    std::vector<TEvent*> order;
-    for (TEvent* e : *p->EventList())
-        order.push_back(e);
-    // Undated events compare equal by date; the stable sort keeps every pair in order.
-    EXPECT_LT(std::find(order.begin(), order.end(), deat), std::find(order.begin(), order.end(), buri));
-    EXPECT_LT(std::find(order.begin(), order.end(), birt), std::find(order.begin(), order.end(), deat));
-    EXPECT_LT(std::find(order.begin(), order.end(), u1), std::find(order.begin(), order.end(), u2));
+    // An undated event stays behind the dated event it followed.
+    EXPECT_EQ(eventOrder(p), (std::vector<TEvent*>{birt, u2, deat, u1, buri}));
     EXPECT_EQ(EventSort(birt, birt), 0);
+    EXPECT_EQ(EventSort(deat, buri), -1);
+    EXPECT_EQ(EventSort(u1, u2), -1); // undated: priority, code, entry number
+}
+
+TEST_F(TreeTest, SortingSortedEventsChangesNothing)
+{
+    // By date a census of 1850 comes first; by priority a baptism comes before schooling
+    // and schooling before a census, whatever the dates: compared pair by pair these three
+    // make a circle, and each sort gave another order.
+    auto* p = new TIndividual();
+    TEvent* bapm = test::addEvent(p, evBAPM, "1900");
+    TEvent* educ = test::addEvent(p, evEDUC);
+    TEvent* cens = test::addEvent(p, evCENS, "1850");
+    TEvent* hebrew = test::addEvent(p, evRESI, "@#DHEBREW@ 5611"); // SEP 1850 to SEP 1851
+    TEvent* bc = test::addEvent(p, evOCCU, "44 B.C.");
+    p->SortEventsByDate();
+    const std::vector<TEvent*> sorted = eventOrder(p);
+    EXPECT_EQ(sorted, (std::vector<TEvent*>{bc, cens, hebrew, bapm, educ}));
+    p->SortEventsByDate();
+    EXPECT_EQ(eventOrder(p), sorted);
 }
 
 TEST(Address, EmptyDropsEmptyLines)

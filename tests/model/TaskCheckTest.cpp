@@ -147,20 +147,91 @@ const std::vector<RuleCase>& ruleCases()
     return cases;
 }
 
-class TaskCheckRules : public test::TaskTest {};
+class TaskCheckRules : public test::TaskTest {
+protected:
+    // Each case's rule passes on its passing tree and fails on its failing one.
+    static void expectEachCase(const std::vector<RuleCase>& cases)
+    {
+        for (const RuleCase& c : cases) {
+            for (bool failing : {false, true}) {
+                NewFamTree();
+                TIndividual* person = c.build(failing);
+                EXPECT_EQ(fails(c.id, person), failing)
+                    << c.id << " " << c.what << (failing ? " (failing case)" : " (passing case)");
+            }
+        }
+    }
+};
 
 TEST_F(TaskCheckRules, EveryBuiltInRuleFailsAndPassesWhereItShould)
 {
     EXPECT_EQ(TaskChecks.Count(), 25);
     EXPECT_FALSE(TaskChecks.modified);
-    for (const RuleCase& c : ruleCases()) {
-        for (bool failing : {false, true}) {
-            NewFamTree();
-            TIndividual* person = c.build(failing);
-            EXPECT_EQ(fails(c.id, person), failing)
-                << c.id << " " << c.what << (failing ? " (failing case)" : " (passing case)");
-        }
-    }
+    expectEachCase(ruleCases());
+}
+
+// The date rules with Julian, Hebrew, French and B.C. dates on either side: each compares
+// the days the dates denote.
+const std::vector<RuleCase>& calendarRuleCases()
+{
+    static const std::vector<RuleCase> cases = {
+        {1000, "death before a Hebrew birth",
+         [](bool f) { return personWith("A", male, "@#DHEBREW@ 5778", f ? "2016" : "2020"); }},
+        {1000, "Hebrew death before the birth",
+         [](bool f) {
+             return personWith("A", male, "1 SEP 2017", f ? "@#DHEBREW@ 5776" : "@#DHEBREW@ 5778");
+         }},
+        {1000, "death before a B.C. birth",
+         [](bool f) { return personWith("A", male, "100 B.C.", f ? "150 B.C." : "44 B.C."); }},
+        {1000, "death before a Julian birth",
+         [](bool f) {
+             return personWith("A", male, "@#DJULIAN@ 5 JAN 1700", f ? "10 JAN 1700" : "20 JAN 1700");
+         }},
+        {1000, "death before a French birth",
+         [](bool f) {
+             return personWith("A", male, "@#DFRENCH R@ 1 VEND 3", f ? "21 SEP 1794" : "23 SEP 1794");
+         }},
+        {1001, "an event before a Hebrew birth",
+         [](bool f) {
+             return withEvent(personWith("A", male, "@#DHEBREW@ 5778"), evRESI, f ? "2016" : "2019");
+         }},
+        {1003, "born in Tishri after the mother's death",
+         [](bool f) {
+             return childOfMother("@#DHEBREW@ 1 TSH 5778", "1980", f ? "1 SEP 2017" : "1 OCT 2017");
+         }},
+        {1005, "born more than 10 Julian months after the father's death",
+         [](bool f) {
+             return childOfFather(f ? "13 OCT 1700" : "11 OCT 1700", "1660", "@#DJULIAN@ 1 DEC 1699");
+         }},
+        {1006, "mother younger than 14, across the era boundary",
+         [](bool f) { return childOfMother(f ? "9 MAY 5" : "10 MAY 5", "10 MAY 10 B.C."); }},
+        {1006, "B.C. mother younger than 14",
+         [](bool f) { return childOfMother(f ? "9 MAY 6 B.C." : "10 MAY 6 B.C.", "10 MAY 20 B.C."); }},
+        {1010, "mother older than 50 at a Hebrew birth",
+         [](bool f) { return childOfMother(f ? "@#DHEBREW@ 5662" : "@#DHEBREW@ 5661", "1850"); }},
+        {1016, "died older than 110 after a French birth",
+         [](bool f) { return personWith("A", male, "@#DFRENCH R@ 1 VEND 3", f ? "1905" : "1903"); }},
+        {1018, "born less than 8 months after a Julian older sibling",
+         [](bool f) {
+             TIndividual* older =
+                 personWith("Tom", male, f ? "@#DJULIAN@ 6 JAN 1700" : "@#DJULIAN@ 5 JAN 1700");
+             TIndividual* child = personWith("Anna", female, "15 SEP 1700");
+             TFamily* family = parentsOf(older, nullptr, nullptr);
+             test::addChild(family, child);
+             return child;
+         }},
+        {1025, "buried more than a Hebrew month after the death",
+         [](bool f) {
+             return withEvent(personWith("A", male, "1950", "@#DHEBREW@ 29 ELL 5778"), evBURI,
+                              f ? "9 OCT 2018" : "8 OCT 2018");
+         }},
+    };
+    return cases;
+}
+
+TEST_F(TaskCheckRules, DateRulesCompareTheDaysOfEveryCalendarAndEra)
+{
+    expectEachCase(calendarRuleCases());
 }
 
 TEST_F(TaskCheckRules, EveryRuleCaseTreePassesTheOtherRulesItIsNotAbout)
@@ -294,7 +365,14 @@ TEST(TaskCheckSpan, ShiftsOnlyTheKnownPartsOfADate)
         {"ABT 1900", {1, 0, 0}, "1901"},          // the qualifier goes
         {"BET 1900 AND 1910", {1, 0, 0}, "1901"}, // a range counts as its first date
         {"", {1, 0, 0}, ""},
-        {"5 MAY 10", {-20, 0, 0}, "5 MAY 10"}, // would end before year 1
+        {"5 MAY 10", {-20, 0, 0}, "5 MAY 11 B.C."}, // 1 A.D. follows 1 B.C.
+        {"44 B.C.", {50, 0, 0}, "7"},
+        {"MAR 44 B.C.", {0, -3, 0}, "DEC 45 B.C."},
+        {"10 FEB 1750/51", {1, 0, 0}, "10 FEB 1752"}, // the double year is the later one
+        {"@#DJULIAN@ 1 DEC 1699", {0, 10, 0}, "@#DJULIAN@ 1 OCT 1700"},
+        {"@#DHEBREW@ 29 ELL 5778", {0, 1, 0}, "@#DHEBREW@ 29 TSH 5779"},
+        {"@#DFRENCH R@ 1 FRUC 3", {0, 1, 0}, "@#DFRENCH R@ 1 COMP 3"},
+        {"@#DFRENCH R@ 3", {110, 0, 0}, "@#DFRENCH R@ 113"},
     };
     for (const Case& c : cases) {
         TDate date;

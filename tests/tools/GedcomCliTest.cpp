@@ -125,4 +125,19 @@ TEST(GedcomCli, FileCutShortIsReportedWithWhereItStops)
     EXPECT_FALSE(whole.out.contains("log: ")) << whole.out.toStdString();
 }
 
+TEST(GedcomCli, GeneratedFilesComeBackFromARoundTrip)
+{
+    // Generated files hold dates of every calendar and era, undated and partial dates side
+    // by side: the events and children read back must stand in the order written.
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("generated-roundtrip"));
+    for (int seed = 1; seed <= 20; ++seed) {
+        const QString file = folder + QStringLiteral("/g%1.ged").arg(seed);
+        const auto generated = runCli({QStringLiteral("generate"), QStringLiteral("300"), file,
+                                       QStringLiteral("--seed"), QString::number(seed)});
+        ASSERT_EQ(generated.exitCode, 0) << generated.err.toStdString();
+        const auto r = runCli({QStringLiteral("gedcom"), QStringLiteral("roundtrip"), file});
+        EXPECT_EQ(r.exitCode, 0) << "seed " << seed << "\n" << r.out.toStdString() << r.err.toStdString();
+    }
+}
+
 } // namespace
