@@ -341,8 +341,11 @@ void WriteFamilyRecord(TGedcomWriteContext& ctx, TFamily& family)
                 f.WriteLineAscii(1, L1("CHIL"), ctx.idOf(child->indi));
             }
             writeEvents(ctx, family);
+            // A divorce on record already says the couple married: "MARR Y" there would come
+            // back as a marriage event the file never had.
+            const bool divorceSaysIt = family.MarriageStatus == msDivorced && family.FindPrimary(evDIV);
             const bool married = family.MarriageStatus == msMarried || family.MarriageStatus == msDivorced;
-            if (married && !family.FindPrimary(evMARR))
+            if (married && !divorceSaysIt && !family.FindPrimary(evMARR))
                 f.WriteLine(1, L1("MARR Y"));
             if (family.MarriageStatus == msDivorced && !family.FindPrimary(evDIV))
                 f.WriteLine(1, L1("DIV Y"));

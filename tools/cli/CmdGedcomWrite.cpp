@@ -73,7 +73,7 @@ bool parseArguments(const char* name, const QStringList& arguments, int fileCoun
     if (parsed->files.size() != fileCount) {
         *exitCode = positionalError(command(name), parsed->files, fileCount,
                                     fileCount == 1 ? QStringLiteral("needs FILE")
-                                                   : QStringLiteral("needs IN and OUT"));
+                                                   : QStringLiteral("needs FILE and OUT"));
         return false;
     }
     return true;
