@@ -85,6 +85,9 @@ function(tuvo_tests folder)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
     if(TUVO_UNITY_TESTS)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # A file included into a batch counts as a header to g++, which then warns about
+        # test fixtures in anonymous namespaces that are fine in a file of their own.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 600)

@@ -359,10 +359,11 @@ bool EventSetInfo(TEvent* e, const QString& path, const QString& value)
             e->SetCause(value);
             changed = true;
         }
-    } else if (f == L("NOTES"))
-        NotesSetInfo(*e, step, value);
-    else if (f == L("SOURCES"))
-        SourcesSetInfo(*e, step, value);
+    } else if (f == L("NOTES")) {
+        changed = NotesSetInfo(*e, step, value);
+    } else if (f == L("SOURCES")) {
+        changed = SourcesSetInfo(*e, step, value);
+    }
     if (changed) {
         dated->Touch();
         if (dated != e)
@@ -488,9 +489,11 @@ void FamilySetInfo(TFamily* fam, const QString& path, const QString& value)
         else
             fam->XREFprepare(value.toLatin1());
     } else if (f == L("NOTES")) {
-        NotesSetInfo(*fam, step, value);
+        if (NotesSetInfo(*fam, step, value))
+            fam->Touch();
     } else if (f == L("SOURCES")) {
-        SourcesSetInfo(*fam, step, value);
+        if (SourcesSetInfo(*fam, step, value))
+            fam->Touch();
     } else if (const TEventCode code = eventcodefromstr(QStringView(f)); code != evNONE) {
         if (EventSetInfo(eventForWriting(fam, code, step), step.rest, value))
             fam->Touch();
@@ -751,9 +754,11 @@ void IndividualSetInfo(TIndividual* p, const QString& path, const QString& value
         else
             last ? p->SetLastName(v) : p->SetFirstName(v);
     } else if (f == L("NOTES")) {
-        NotesSetInfo(*p, step, value);
+        if (NotesSetInfo(*p, step, value))
+            p->Touch();
     } else if (f == L("SOURCES")) {
-        SourcesSetInfo(*p, step, value);
+        if (SourcesSetInfo(*p, step, value))
+            p->Touch();
     } else if (const TEventCode code = eventcodefromstr(QStringView(f)); code != evNONE) {
         if (EventSetInfo(eventForWriting(p, code, step), step.rest, value))
             p->Touch();

@@ -1,5 +1,6 @@
 #include "model/LifeSpan.h"
 
+#include "model/DateConversion.h"
 #include "model/DateDays.h"
 #include "model/Event.h"
 #include "model/Family.h"
@@ -261,7 +262,28 @@ bool IsTwinOf(const TIndividual* person, const TIndividual* someone)
         return false;
     const TEvent* a = person->FindPrimary(evBIRT);
     const TEvent* b = someone->FindPrimary(evBIRT);
-    return a && b && a->date().year == b->date().year && a->date().month == b->date().month;
+    if (!a || !b)
+        return false;
+    const TDate& x = a->date();
+    const TDate& y = b->date();
+    // Born in the same month: the Gregorian months that the births' days fall in meet,
+    // whatever calendars the births were recorded in. Without days (no year, or before the
+    // serial days begin) only the fields can be compared.
+    const auto months = [](const TDate& date) -> std::pair<std::int64_t, std::int64_t> {
+        const TDayRange days = FirstValueDays(date);
+        if (!days.known() || days.first < 1 || days.last > std::numeric_limits<std::int32_t>::max())
+            return {0, -1};
+        const auto month = [](std::int64_t sdn) {
+            const TCalendarDay d = SDNtoGregorian(std::int32_t(sdn));
+            return std::int64_t(d.year) * 12 + d.month;
+        };
+        return {month(days.first), month(days.last)};
+    };
+    const auto [firstX, lastX] = months(x);
+    const auto [firstY, lastY] = months(y);
+    if (firstX > lastX || firstY > lastY)
+        return x.year == y.year && x.month == y.month;
+    return firstX <= lastY && firstY <= lastX;
 }
 
 std::unique_ptr<TIndividuals> CreatePaternalList(const TIndividual* person)

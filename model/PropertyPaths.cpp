@@ -106,15 +106,19 @@ int NotesGetInfoCount(const TRecordWithNotes& record, const TInfoPath& step)
                             [&](int position) { return record.Note(position)->GetInfoCount(step.rest); });
 }
 
-void NotesSetInfo(TRecordWithNotes& record, const TInfoPath& step, const QString& value)
+bool NotesSetInfo(TRecordWithNotes& record, const TInfoPath& step, const QString& value)
 {
     TNote* note =
         IsAddIndex(step.index) ? nullptr : record.Note(InfoListPosition(step.index, record.NotesCount()));
     if (!note) {
         note = new TNote();
         record.AddNote(note);
+        note->SetInfo(step.rest, value);
+        return true;
     }
+    const QString before = note->GetInfo(step.rest);
     note->SetInfo(step.rest, value);
+    return note->GetInfo(step.rest) != before;
 }
 
 QString SourcesGetInfo(const TRecordWithMMandNotesAndSources& record, const TInfoPath& step, bool indexAlways)
@@ -133,7 +137,7 @@ int SourcesGetInfoCount(const TRecordWithMMandNotesAndSources& record, const TIn
     return cit ? cit->GetInfoCount(step.rest) : 0;
 }
 
-void SourcesSetInfo(TRecordWithMMandNotesAndSources& record, const TInfoPath& step, const QString& value)
+bool SourcesSetInfo(TRecordWithMMandNotesAndSources& record, const TInfoPath& step, const QString& value)
 {
     TSourceCit* cit = IsAddIndex(step.index)
                           ? nullptr
@@ -141,8 +145,12 @@ void SourcesSetInfo(TRecordWithMMandNotesAndSources& record, const TInfoPath& st
     if (!cit) {
         cit = new TSourceCit();
         record.AddSourceCit(cit);
+        cit->SetInfo(step.rest, value);
+        return true;
     }
+    const QString before = cit->GetInfo(step.rest);
     cit->SetInfo(step.rest, value);
+    return cit->GetInfo(step.rest) != before;
 }
 
 QString PicturesGetInfo(const TRecordWithMMandNotes& record, const TInfoPath& step)

@@ -94,7 +94,8 @@ int CountThroughList(const TInfoPath& step, int count, const std::function<int(i
 QString NotesGetInfo(const TRecordWithNotes& record, const TInfoPath& step);
 int NotesGetInfoCount(const TRecordWithNotes& record, const TInfoPath& step);
 // ADD, or an index that names no note: a new note (it joins the tree) is attached first.
-void NotesSetInfo(TRecordWithNotes& record, const TInfoPath& step, const QString& value);
+// True when the record's notes changed, so the caller touches the record as editors do.
+bool NotesSetInfo(TRecordWithNotes& record, const TInfoPath& step, const QString& value);
 
 // SOURCES: the citation at the index answers the rest; the rest INDEX gives the index text
 // itself when the citation exists, or, with indexAlways, in any case.
@@ -103,8 +104,9 @@ QString SourcesGetInfo(const TRecordWithMMandNotesAndSources& record, const TInf
 // The number of citations for ALL; otherwise what the citation at the index (the first
 // without index) counts for the rest, 0 when there is none.
 int SourcesGetInfoCount(const TRecordWithMMandNotesAndSources& record, const TInfoPath& step);
-// ADD, or an index that names no citation: a new citation is attached first.
-void SourcesSetInfo(TRecordWithMMandNotesAndSources& record, const TInfoPath& step, const QString& value);
+// ADD, or an index that names no citation: a new citation is attached first. True when the
+// record's citations changed.
+bool SourcesSetInfo(TRecordWithMMandNotesAndSources& record, const TInfoPath& step, const QString& value);
 // PICTURES[n] answers with the n-th picture among the media, PICTURE with the first.
 QString PicturesGetInfo(const TRecordWithMMandNotes& record, const TInfoPath& step);
 

@@ -276,6 +276,24 @@ TEST_F(IndividualPathsTest, NamePathsWriteTheNamedPart)
     EXPECT_FALSE(FAMtree->Touched());
 }
 
+TEST_F(IndividualPathsTest, NoteAndCitationWritesTouchWhatTheyChange)
+{
+    const char* const paths[] = {"NOTES[ADD].TEXT", "SOURCES[ADD].PAGE", "BIRT.NOTES[ADD].TEXT",
+                                 "BIRT.SOURCES[ADD].PAGE"};
+    for (const char* path : paths) {
+        TreeUntouch();
+        IndividualSetInfo(s.anne, path, "p. 12");
+        EXPECT_TRUE(FAMtree->Touched()) << path;
+        // Writing the same text again into the entry just made changes nothing.
+        const QString list = QString::fromLatin1(path).section(QLatin1Char('['), 0, 0);
+        const int made = IndividualGetInfoCount(s.anne, list + QStringLiteral("[ALL]"));
+        const QString again = QString::fromLatin1(path).replace("[ADD]", QStringLiteral("[%1]").arg(made));
+        TreeUntouch();
+        IndividualSetInfo(s.anne, again, "p. 12");
+        EXPECT_FALSE(FAMtree->Touched()) << again.toStdString();
+    }
+}
+
 TEST_F(IndividualPathsTest, PseudoEventPathsReachTheWitnessedEvent)
 {
     TEvent* pseudo = s.anne->FindPrimary(evWITN);

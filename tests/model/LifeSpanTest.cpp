@@ -228,6 +228,33 @@ TEST_F(LifeSpanTest, SiblingsAndTwins)
     EXPECT_FALSE(IsTwinOf(a, s.anne));
 }
 
+TEST_F(LifeSpanTest, TwinsAreBornInTheSameMonthWhateverTheCalendar)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        bool twins;
+    } const cases[] = {
+        {"MAR 1700", "3 MAR 1700", true},
+        {"MAR 1700", "APR 1700", false},
+        {"MAR 1700", "@#DJULIAN@ 20 MAR 1700", true},  // 31 March
+        {"MAR 1700", "@#DJULIAN@ 25 MAR 1700", false}, // 5 April
+        {"MAR 44 B.C.", "MAR 44", false},
+        {"MAR 44 B.C.", "12 MAR 44 B.C.", true},
+    };
+    SmithFamily s = buildSmithFamily();
+    for (const Case& c : cases) {
+        TIndividual* a = addPerson("A", "Smith", male);
+        TIndividual* b = addPerson("B", "Smith", male);
+        addChild(s.parents, a);
+        addChild(s.parents, b);
+        addEvent(a, evBIRT, c.first, "");
+        addEvent(b, evBIRT, c.second, "");
+        EXPECT_EQ(IsTwinOf(a, b), c.twins) << c.first << " / " << c.second;
+        EXPECT_EQ(IsTwinOf(b, a), c.twins) << c.second << " / " << c.first;
+    }
+}
+
 TEST_F(LifeSpanTest, PaternalListEndsAtALoop)
 {
     SmithFamily s = buildSmithFamily();
