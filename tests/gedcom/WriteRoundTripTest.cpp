@@ -41,9 +41,7 @@ protected:
     }
 };
 
-// Every GEDCOM file of the test data, except those made to be malformed, and one whose
-// given names hold words marked as call names around "of" ("_IV of_ Louis"), which come
-// back as other names.
+// Every GEDCOM file of the test data, except those made to be malformed.
 QStringList gedcomFiles()
 {
     QStringList files;
@@ -51,7 +49,7 @@ QStringList gedcomFiles()
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (!path.contains(QLatin1String("malformed")) && !path.endsWith(QLatin1String("royal92.ged")))
+        if (!path.contains(QLatin1String("malformed")))
             files.append(path);
     }
     files.sort();
