@@ -1,5 +1,7 @@
 #include "gedcom/FieldValues.h"
 
+#include "platform/NumberText.h"
+
 #include <QLocale>
 
 #include <charconv>
@@ -73,15 +75,7 @@ double gedtodeg(QStringView text)
 
 QString degtoged(QChar charneg, QChar charpos, double value)
 {
-    return QString(value >= 0 ? charpos : charneg) + CoordinateDigits(value);
-}
-
-QString CoordinateDigits(double value)
-{
-    // The shortest text that reads back as the same number, never in exponent form.
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
-    return QString::fromLatin1(text, result.ptr - text);
+    return QString(value >= 0 ? charpos : charneg) + NumberText::formatShortestFixed(std::fabs(value));
 }
 
 double ReadFloat(QStringView text)

@@ -16,11 +16,9 @@ extern const char* const SourceMediaTypeStrings[smtVideo + 1];
 // (+ E N, - S W); "," and "." start the fraction; other characters are passed over.
 // -1000 for an empty text.
 double gedtodeg(QStringView text);
-// charpos or charneg (by the sign), then CoordinateDigits of the value.
+// charpos or charneg (by the sign), then the absolute value as the shortest decimal text
+// that gedtodeg reads back as the same number, never in exponent form.
 QString degtoged(QChar charneg, QChar charpos, double value);
-// The absolute value as the shortest decimal text that gedtodeg reads back as the same
-// number, "." as decimal separator, never in exponent form.
-QString CoordinateDigits(double value);
 // A plain number with "." as decimal separator; 0 when the text is not a number.
 double ReadFloat(QStringView text);
 // The exact upper-case word of the table; smtUnknown for anything else.

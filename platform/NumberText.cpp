@@ -150,6 +150,13 @@ QString formatShortest(double value)
     return ec == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString();
 }
 
+QString formatShortestFixed(double value)
+{
+    char buffer[400]; // room for the largest double in fixed notation
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return ec == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString();
+}
+
 namespace {
 
 bool isDigit(QChar c)

@@ -49,6 +49,8 @@ QString formatFixed(long double value, int decimals, int significantDigits = 18)
 
 // The shortest text that reads back to the same double ("0.1", "1e+20").
 QString formatShortest(double value);
+// The same in fixed notation, for formats that have no exponent ("0.0000001", "100000000000000000000").
+QString formatShortestFixed(double value);
 
 // Reads a whole text as a number by the plain grammar; nothing when the text is no number
 // or its value is out of range of long double.
