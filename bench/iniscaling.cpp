@@ -1,5 +1,5 @@
-// Scaling of the INI file reader: ordinary files of n lines, and one very long line, runs of
-// escapes, many sections, bytes that are not UTF-8.
+// Scaling of the INI file reader and its lookups: ordinary files of n lines, and one very long
+// line, runs of escapes, many sections, one section of many keys, bytes that are not UTF-8.
 #include "bench/BenchMain.h"
 #include "bench/Scaling.h"
 #include "platform/IniFile.h"
@@ -14,7 +14,12 @@ tuvo::bench::ScalingRun readIni(const QByteArray& bytes, bool escapes = false)
         tuvo::IniOptions options;
         options.escapeValues = escapes;
         const tuvo::IniFile file = tuvo::IniFile::fromBytes(bytes, options);
-        benchmark::DoNotOptimize(file.entries(QStringLiteral("s")).size());
+        // As a loader reads: every value of every section, by name.
+        qsizetype total = 0;
+        for (const QString& section : file.sections())
+            for (const QString& key : file.keys(section))
+                total += file.readString(section, key).size();
+        benchmark::DoNotOptimize(total);
     };
 }
 
@@ -39,6 +44,13 @@ TUVO_SCALING("ini/many-sections", 2000, 3, [](std::int64_t n) {
     QByteArray bytes;
     for (std::int64_t i = 0; i < n; ++i)
         bytes += "[S" + QByteArray::number(i) + "]\nk=v\n";
+    return readIni(bytes);
+});
+
+TUVO_SCALING("ini/one-big-section", 2000, 3, [](std::int64_t n) {
+    QByteArray bytes = "[s]\n";
+    for (std::int64_t i = 0; i < n; ++i)
+        bytes += "k" + QByteArray::number(i) + "=v\n";
     return readIni(bytes);
 });
 

@@ -38,22 +38,44 @@ TChildren::~TChildren()
     --debugCHILDRENcounter;
 }
 
+namespace {
+constexpr size_t kIndexedFrom = 32;
+}
+
 void TChildren::Add(TIndividual* child, TChildRelation frel, TChildRelation mrel)
 {
     if (IndexOf(child) >= 0)
         return;
-    std::uint16_t highest = 0;
-    for (const TChildRecord& r : flist)
-        highest = std::max(highest, r.entrynum);
-    flist.push_back(TChildRecord{child, mrel, frel, std::uint16_t(highest + 1)});
+    fhighest = std::uint16_t(fhighest + 1);
+    flist.push_back(TChildRecord{child, mrel, frel, fhighest});
+    if (findex)
+        findex->emplace(child, count() - 1);
+}
+
+void TChildren::Clear()
+{
+    flist.clear();
+    positionsChanged();
+    fhighest = 0;
 }
 
 int TChildren::IndexOf(const TIndividual* child) const
 {
-    for (size_t i = 0; i < flist.size(); ++i)
-        if (flist[i].indi == child)
-            return int(i);
-    return -1;
+    if (flist.size() < kIndexedFrom) {
+        for (size_t i = 0; i < flist.size(); ++i)
+            if (flist[i].indi == child)
+                return int(i);
+        return -1;
+    }
+    if (!findex) {
+        findex = std::make_unique<std::unordered_map<const TIndividual*, int>>();
+        findex->reserve(flist.size());
+        // The first position of a child listed twice, as the scan finds it.
+        for (size_t i = 0; i < flist.size(); ++i)
+            findex->emplace(flist[i].indi, int(i));
+    }
+    const auto it = findex->find(child);
+    return it == findex->end() ? -1 : it->second;
 }
 
 void TChildren::Remove(const TIndividual* child)
@@ -63,8 +85,16 @@ void TChildren::Remove(const TIndividual* child)
 
 void TChildren::Delete(int index)
 {
-    if (valid(index))
-        flist.erase(flist.begin() + index);
+    if (!valid(index))
+        return;
+    const std::uint16_t removed = flist[size_t(index)].entrynum;
+    flist.erase(flist.begin() + index);
+    positionsChanged();
+    if (removed == fhighest) {
+        fhighest = 0;
+        for (const TChildRecord& r : flist)
+            fhighest = std::max(fhighest, r.entrynum);
+    }
 }
 
 void TChildren::Exchange(int index1, int index2)
@@ -76,6 +106,7 @@ void TChildren::Exchange(int index1, int index2)
     std::swap(a.indi, b.indi);
     std::swap(a.frel, b.frel);
     std::swap(a.mrel, b.mrel);
+    positionsChanged();
 }
 
 TIndividual* TChildren::Items(int index) const
@@ -85,8 +116,10 @@ TIndividual* TChildren::Items(int index) const
 
 void TChildren::SetItem(int index, TIndividual* child)
 {
-    if (valid(index))
+    if (valid(index)) {
         flist[size_t(index)].indi = child;
+        positionsChanged();
+    }
 }
 
 TChildRelation TChildren::frel(int index) const
@@ -151,6 +184,7 @@ void TChildren::ForceOrder()
         const TChildRecord moved = flist[size_t(i)];
         flist.erase(flist.begin() + i);
         flist.insert(flist.begin() + previous, moved);
+        positionsChanged();
     }
 }
 
@@ -159,6 +193,7 @@ void TChildren::SortByDate()
     if (CheckOrder())
         return;
     SortByDateOrder(flist, [](const TChildRecord& c, TDateOrderKey& key) { return ChildOrderKey(c, key); });
+    positionsChanged();
     if (!CheckOrder())
         ForceOrder();
 }

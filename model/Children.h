@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 // A family's ordered children, each with the relation to father and mother and the
@@ -32,6 +35,9 @@ public:
     TChildren& operator=(const TChildren&) = delete;
 
     int count() const { return int(flist.size()); }
+    const std::vector<TChildRecord>& records() const { return flist; }
+    void Clear();
+    void Reserve(int extra) { flist.reserve(flist.size() + size_t(std::max(extra, 0))); }
     // Nothing when the child is in the list; otherwise a new entry numbered one above the
     // highest number so far.
     void Add(TIndividual* child, TChildRelation frel, TChildRelation mrel);
@@ -58,9 +64,15 @@ public:
     void ForceOrder();
     void SortByDate();
 
-    std::vector<TChildRecord> flist;
-
 private:
+    std::vector<TChildRecord> flist;
+    // A family of a few children is scanned; a large one (a file's orphanage or a
+    // foundling list) finds a child through an index, built on first need and dropped when
+    // positions change, so reading it stays linear in its children.
+    mutable std::unique_ptr<std::unordered_map<const TIndividual*, int>> findex;
+    std::uint16_t fhighest = 0; // the highest entry number in the list
+
+    void positionsChanged() { findex.reset(); }
     bool valid(int index) const { return index >= 0 && index < count(); }
     // Position of the first dated child that is not in order, or -1; *previous is the
     // position of the dated child before it.

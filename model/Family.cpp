@@ -28,7 +28,7 @@ TFamily::~TFamily()
     for (int i = Children.count() - 1; i >= 0; --i)
         if (TIndividual* child = Children.Items(i))
             child->ChildOfFamilies.Remove(this);
-    Children.flist.clear();
+    Children.Clear();
     if (Husband && Husband->FMarriages)
         Husband->FMarriages->Remove(this);
     if (Wife && Wife->FMarriages)

@@ -478,7 +478,7 @@ void TFamily::XRef()
     Check();
 
     // One allocation for all children instead of one per doubling.
-    Children.flist.reserve(Children.flist.size() + x.HASHchildren.size());
+    Children.Reserve(int(x.HASHchildren.size()));
     for (const TFamilyChildXref& ref : x.HASHchildren) {
         auto* child = resolve<TIndividual>(ref.hashchild, persons, "child", holder);
         if (!child) {

@@ -4,6 +4,7 @@
 #include "platform/SafeReplace.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace tuvo {
@@ -150,9 +151,16 @@ IniFile IniFile::fromBytes(QByteArrayView bytes, IniOptions options)
         text.chop(1);
     const QStringList lines = text.split(QLatin1Char('\n'));
     file.crlf_ = lines.first().endsWith(QLatin1Char('\r'));
-    file.lines_.reserve(lines.size());
-    for (const QString& line : lines)
-        file.lines_.push_back(parse(line, options.escapeValues));
+    file.blocks_.emplace_back();
+    for (const QString& text : lines) {
+        Line line = parse(text, options.escapeValues);
+        if (line.kind == Kind::Section) {
+            file.blocks_.emplace_back();
+            file.blocks_.back().header = std::move(line);
+        } else {
+            file.blocks_.back().lines.push_back(std::move(line));
+        }
+    }
     return file;
 }
 
@@ -178,12 +186,20 @@ std::optional<IniFile> IniFile::load(const QString& path, IniOptions options, QS
 std::optional<QByteArray> IniFile::toBytes(QString* error) const
 {
     QString text;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (i > 0)
+    bool first = true;
+    const auto add = [&](const Line& line) {
+        if (!first)
             text += QLatin1Char('\n');
-        text += lines_[i].text;
+        first = false;
+        text += line.text;
+    };
+    for (const Block& block : blocks_) {
+        if (block.header)
+            add(*block.header);
+        for (const Line& line : block.lines)
+            add(line);
     }
-    if (finalBreak_ && !lines_.empty())
+    if (finalBreak_ && !first)
         text += QLatin1Char('\n');
     if (!codePage_) {
         QByteArray bytes = text.toUtf8();
@@ -211,43 +227,65 @@ bool IniFile::save(const QString& path, QString* error) const
     return bytes && SafeReplace::writeFile(path, *bytes, {}, error);
 }
 
-std::pair<qsizetype, qsizetype> IniFile::span(const QString& section) const
+namespace {
+
+QString folded(const QString& name)
 {
-    const auto count = qsizetype(lines_.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        if (lines_[i].kind == Kind::Section && sameName(lines_[i].name, section)) {
-            qsizetype end = i + 1;
-            while (end < count && lines_[end].kind != Kind::Section)
-                ++end;
-            return {i + 1, end};
-        }
-    }
-    return {-1, -1};
+    return name.toCaseFolded();
 }
 
-qsizetype IniFile::findEntry(const QString& section, const QString& key) const
+} // namespace
+
+const IniFile::Block* IniFile::findBlock(const QString& section) const
 {
-    const auto [first, end] = span(section);
-    for (qsizetype i = first; i >= 0 && i < end; ++i) {
-        if (lines_[i].kind == Kind::Entry && sameName(lines_[i].name, key))
-            return i;
+    if (!sectionIndex_) {
+        sectionIndex_.emplace();
+        sectionIndex_->reserve(qsizetype(blocks_.size()));
+        // Backwards, so that the first of two equal sections is the one kept.
+        for (size_t i = blocks_.size(); i-- > 0;)
+            if (blocks_[i].header)
+                sectionIndex_->insert(folded(blocks_[i].header->name), i);
     }
-    return -1;
+    const auto it = sectionIndex_->constFind(folded(section));
+    return it == sectionIndex_->cend() ? nullptr : &blocks_[*it];
+}
+
+IniFile::Block* IniFile::findBlock(const QString& section)
+{
+    return const_cast<Block*>(std::as_const(*this).findBlock(section));
+}
+
+IniFile::EntryRef IniFile::findEntry(const QString& section, const QString& key) const
+{
+    const Block* block = findBlock(section);
+    if (!block)
+        return {};
+    if (!block->keyIndex) {
+        block->keyIndex.emplace();
+        for (qsizetype i = qsizetype(block->lines.size()) - 1; i >= 0; --i)
+            if (block->lines[size_t(i)].kind == Kind::Entry)
+                block->keyIndex->insert(folded(block->lines[size_t(i)].name), i); // backwards: the first wins
+    }
+    const auto it = block->keyIndex->constFind(folded(key));
+    return it == block->keyIndex->cend() ? EntryRef{} : EntryRef{const_cast<Block*>(block), *it};
 }
 
 QStringList IniFile::sections() const
 {
     QStringList names;
-    for (const Line& line : lines_) {
-        if (line.kind == Kind::Section && !names.contains(line.name, Qt::CaseInsensitive))
-            names.append(line.name);
+    QSet<QString> seen;
+    for (const Block& block : blocks_) {
+        if (block.header && !seen.contains(folded(block.header->name))) {
+            seen.insert(folded(block.header->name));
+            names.append(block.header->name);
+        }
     }
     return names;
 }
 
 bool IniFile::sectionExists(const QString& section) const
 {
-    return span(section).first >= 0;
+    return findBlock(section) != nullptr;
 }
 
 QStringList IniFile::keys(const QString& section) const
@@ -261,23 +299,22 @@ QStringList IniFile::keys(const QString& section) const
 QList<QPair<QString, QString>> IniFile::entries(const QString& section) const
 {
     QList<QPair<QString, QString>> result;
-    const auto [first, end] = span(section);
-    for (qsizetype i = first; i >= 0 && i < end; ++i) {
-        if (lines_[i].kind == Kind::Entry)
-            result.append({lines_[i].name, lines_[i].value});
-    }
+    if (const Block* block = findBlock(section))
+        for (const Line& line : block->lines)
+            if (line.kind == Kind::Entry)
+                result.append({line.name, line.value});
     return result;
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
-    return findEntry(section, key) >= 0;
+    return findEntry(section, key).block != nullptr;
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
-    const qsizetype at = findEntry(section, key);
-    return at < 0 ? def : lines_[at].value;
+    const EntryRef at = findEntry(section, key);
+    return at.block ? at.block->lines[size_t(at.line)].value : def;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
@@ -302,41 +339,67 @@ IniFile::Line IniFile::makeEntry(const QString& key, const QString& value) const
     return line;
 }
 
+IniFile::Line* IniFile::lastLine()
+{
+    for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+        if (!block->lines.empty())
+            return &block->lines.back();
+        if (block->header)
+            return &*block->header;
+    }
+    return nullptr;
+}
+
 void IniFile::appendAtEnd(Line line)
 {
-    if (!lines_.empty() && !finalBreak_) {
+    if (Line* last = lastLine(); last && !finalBreak_) {
         // The old last line gets its line break now.
         if (crlf_)
-            lines_.back().text += QLatin1Char('\r');
+            last->text += QLatin1Char('\r');
         finalBreak_ = true;
     }
-    lines_.push_back(std::move(line));
+    if (blocks_.empty())
+        blocks_.emplace_back();
+    if (line.kind == Kind::Section) {
+        blocks_.emplace_back();
+        if (sectionIndex_ && !sectionIndex_->contains(folded(line.name)))
+            sectionIndex_->insert(folded(line.name), blocks_.size() - 1);
+        blocks_.back().header = std::move(line);
+        return;
+    }
+    Block& block = blocks_.back();
+    if (line.kind == Kind::Entry && block.keyIndex && !block.keyIndex->contains(folded(line.name)))
+        block.keyIndex->insert(folded(line.name), qsizetype(block.lines.size()));
+    block.lines.push_back(std::move(line));
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const qsizetype at = findEntry(section, key);
-    if (at >= 0) {
+    if (const EntryRef at = findEntry(section, key); at.block) {
         // Keeps the key's spelling in the file.
-        lines_[at] = makeEntry(lines_[at].name, value);
+        Line& line = at.block->lines[size_t(at.line)];
+        line = makeEntry(line.name, value);
         return;
     }
-    const auto [first, end] = span(section);
-    if (first >= 0) {
-        qsizetype insertAt = first;
-        for (qsizetype i = first; i < end; ++i) {
-            if (lines_[i].kind == Kind::Entry)
-                insertAt = i + 1;
-        }
-        if (insertAt == qsizetype(lines_.size()))
+    if (Block* block = findBlock(section)) {
+        // After the section's last entry; only comments and blank lines follow it, so no
+        // indexed entry moves.
+        auto insertAt = qsizetype(block->lines.size());
+        while (insertAt > 0 && block->lines[size_t(insertAt - 1)].kind != Kind::Entry)
+            --insertAt;
+        if (block == &blocks_.back() && insertAt == qsizetype(block->lines.size())) {
             appendAtEnd(makeEntry(key, value));
-        else
-            lines_.insert(lines_.begin() + insertAt, makeEntry(key, value));
+            return;
+        }
+        Line entry = makeEntry(key, value);
+        if (block->keyIndex)
+            block->keyIndex->insert(folded(entry.name), insertAt);
+        block->lines.insert(block->lines.begin() + insertAt, std::move(entry));
         return;
     }
     // A blank line between the entries of one section and the next header, but none
     // after a comment, which may be the header comment of the new section.
-    if (!lines_.empty() && lines_.back().kind == Kind::Entry)
+    if (const Line* last = lastLine(); last && last->kind == Kind::Entry)
         appendAtEnd(parse(crlf_ ? QStringLiteral("\r") : QString(), false));
     appendAtEnd(parse(QLatin1Char('[') + flattenLineBreaks(section) + QLatin1Char(']')
                           + (crlf_ ? QStringLiteral("\r") : QString()),
@@ -356,14 +419,19 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
-    for (qsizetype at = findEntry(section, key); at >= 0; at = findEntry(section, key))
-        lines_.erase(lines_.begin() + at);
+    Block* block = findBlock(section);
+    if (!block)
+        return;
+    std::erase_if(block->lines,
+                  [&](const Line& line) { return line.kind == Kind::Entry && sameName(line.name, key); });
+    block->keyIndex.reset();
 }
 
 void IniFile::eraseSection(const QString& section)
 {
-    for (auto [first, end] = span(section); first >= 0; std::tie(first, end) = span(section))
-        lines_.erase(lines_.begin() + (first - 1), lines_.begin() + end);
+    std::erase_if(blocks_,
+                  [&](const Block& block) { return block.header && sameName(block.header->name, section); });
+    sectionsChanged();
 }
 
 void IniFile::appendLine(const QString& text)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -94,16 +95,34 @@ private:
         QString value; // decoded value of an entry
     };
 
+    // A section header and the lines below it up to the next header; the first block holds
+    // the lines before any header and has no header.
+    struct Block {
+        std::optional<Line> header;
+        std::vector<Line> lines;
+        // Folded key -> line of its first entry, built on first need.
+        mutable std::optional<QHash<QString, qsizetype>> keyIndex;
+    };
+    struct EntryRef {
+        Block* block = nullptr;
+        qsizetype line = -1;
+    };
+
     static Line parse(const QString& text, bool escape);
     Line makeEntry(const QString& key, const QString& value) const;
     void appendAtEnd(Line line);
-    // Line range [first, end) of the lines below the first header of section; first is
-    // -1 when the section is missing.
-    std::pair<qsizetype, qsizetype> span(const QString& section) const;
-    qsizetype findEntry(const QString& section, const QString& key) const;
+    Line* lastLine();
+    // The first block of the section, or nullptr. Lookups go through indexes, so that reading
+    // every value of a large file stays linear in its size.
+    const Block* findBlock(const QString& section) const;
+    Block* findBlock(const QString& section);
+    EntryRef findEntry(const QString& section, const QString& key) const;
+    void sectionsChanged() { sectionIndex_.reset(); }
 
     IniOptions options_;
-    std::vector<Line> lines_;
+    std::vector<Block> blocks_;
+    // Folded section name -> its first block, built on first need.
+    mutable std::optional<QHash<QString, size_t>> sectionIndex_;
     std::optional<CodePage> codePage_;
     bool bom_ = false;
     bool crlf_ = false;      // line break of new lines

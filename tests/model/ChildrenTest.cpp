@@ -12,7 +12,7 @@ using test::TreeTest;
 QList<int> entryNumbers(const TChildren& c)
 {
     QList<int> numbers;
-    for (const TChildRecord& r : c.flist)
+    for (const TChildRecord& r : c.records())
         numbers << r.entrynum;
     return numbers;
 }
@@ -20,7 +20,7 @@ QList<int> entryNumbers(const TChildren& c)
 QList<TIndividual*> children(const TChildren& c)
 {
     QList<TIndividual*> list;
-    for (const TChildRecord& r : c.flist)
+    for (const TChildRecord& r : c.records())
         list << r.indi;
     return list;
 }
@@ -63,6 +63,48 @@ TEST_F(TreeTest, ChildEntriesKeepTheirNumbersAndRelations)
     EXPECT_EQ(list.count(), 2);
 }
 
+// A large family finds its children through an index: every change of positions must
+// leave each child found at its own place, and entry numbers as a scan would give them.
+TEST_F(TreeTest, LargeFamilyFindsEachChildAfterEveryChange)
+{
+    std::vector<TIndividual*> people;
+    for (int i = 0; i < 100; ++i)
+        people.push_back(new TIndividual());
+    TChildren list;
+    for (TIndividual* p : people)
+        list.Add(p, csGenetic, csGenetic);
+    const auto expectConsistent = [&](const char* step) {
+        for (int i = 0; i < list.count(); ++i)
+            EXPECT_EQ(list.IndexOf(list.Items(i)), i) << step << " at " << i;
+    };
+    expectConsistent("added");
+    list.Add(people[7], csStep, csStep); // already there: nothing
+    EXPECT_EQ(list.count(), 100);
+
+    list.Exchange(3, 90);
+    expectConsistent("exchanged");
+    EXPECT_EQ(list.IndexOf(people[90]), 3);
+
+    list.Delete(99); // the highest number: the next child takes it again
+    EXPECT_EQ(list.IndexOf(people[99]), -1);
+    list.Add(people[99], csGenetic, csGenetic);
+    EXPECT_EQ(list.Entry(99)->entrynum, 100);
+    list.Delete(0); // not the highest: numbering goes on above it
+    list.Add(people[0], csGenetic, csGenetic);
+    EXPECT_EQ(list.Entry(99)->entrynum, 101);
+    expectConsistent("deleted and added");
+
+    TIndividual* replaced = list.Items(5);
+    list.SetItem(5, people[0]); // listed twice: the first place is the one found
+    EXPECT_EQ(list.IndexOf(people[0]), 5);
+    EXPECT_EQ(list.IndexOf(replaced), -1);
+
+    list.Clear();
+    EXPECT_EQ(list.IndexOf(people[1]), -1);
+    list.Add(people[1], csGenetic, csGenetic);
+    EXPECT_EQ(list.Entry(0)->entrynum, 1);
+}
+
 TEST_F(TreeTest, ChildrenSortIntoBirthOrder)
 {
     auto s = test::buildSmithFamily(); // Anne 1852, then Tom 1850
@@ -70,7 +112,7 @@ TEST_F(TreeTest, ChildrenSortIntoBirthOrder)
     auto* undated = test::addPerson("Carl", "Smith", male);
     test::addChild(s.parents, undated);
     // Anne 1852 (1), Tom 1850 (2), Carl undated (3)
-    std::swap(kids.flist[1], kids.flist[2]); // Anne, Carl, Tom as in the example
+    kids.Exchange(1, 2); // Anne, Carl, Tom as in the example
     EXPECT_FALSE(kids.CheckOrder());
     kids.SortByDate();
     EXPECT_TRUE(kids.CheckOrder());
