@@ -3,8 +3,8 @@
 // for many elements, a flag defined again and again).
 #include "bench/BenchMain.h"
 #include "bench/Scaling.h"
-#include "layout/CSS.h"
-#include "layout/RenderSettings.h"
+#include "layout/template/CSS.h"
+#include "layout/template/RenderSettings.h"
 #include "settings/Language.h"
 
 #include <QGuiApplication>

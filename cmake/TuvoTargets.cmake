@@ -51,14 +51,19 @@ function(tuvo_program target)
     endif()
 endfunction()
 
-# tuvo_library(<name> [SOURCES_DIR dir] [DEPS targets...])
-# Builds tuvo_<name> from the .cpp/.h files of the current folder (not its subfolders).
+# tuvo_library(<name> [SOURCES_DIR dir] [PARTS subfolders...] [DEPS targets...])
+# Builds tuvo_<name> from the .cpp/.h files of the current folder (not its subfolders) and
+# of the PARTS subfolders, which belong to the same library.
 function(tuvo_library name)
-    cmake_parse_arguments(ARG "" "SOURCES_DIR" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SOURCES_DIR" "PARTS;DEPS" ${ARGN})
     if(NOT ARG_SOURCES_DIR)
         set(ARG_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
-    file(GLOB sources CONFIGURE_DEPENDS ${ARG_SOURCES_DIR}/*.cpp ${ARG_SOURCES_DIR}/*.h)
+    set(patterns ${ARG_SOURCES_DIR}/*.cpp ${ARG_SOURCES_DIR}/*.h)
+    foreach(part ${ARG_PARTS})
+        list(APPEND patterns ${ARG_SOURCES_DIR}/${part}/*.cpp ${ARG_SOURCES_DIR}/${part}/*.h)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     add_library(tuvo_${name} STATIC ${sources})
     target_include_directories(tuvo_${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(tuvo_${name} PUBLIC ${ARG_DEPS})
@@ -67,15 +72,19 @@ endfunction()
 
 option(TUVO_UNITY_TESTS "Compile each test program's files in batches" ON)
 
-# tuvo_tests(<folder> [APP core|gui|widgets] [DEPS targets...])
-# One test program, tuvo_tests_<folder>, from tests/<folder>/*.cpp; every test in it is
-# registered with CTest at test time (discovery runs the program, not the build).
+# tuvo_tests(<folder> [APP core|gui|widgets] [PARTS subfolders...] [DEPS targets...])
+# One test program, tuvo_tests_<folder>, from tests/<folder>/*.cpp and the PARTS subfolders;
+# every test in it is registered with CTest at test time (discovery runs the program, not the build).
 function(tuvo_tests folder)
-    cmake_parse_arguments(ARG "" "APP" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "APP" "PARTS;DEPS" ${ARGN})
     if(NOT ARG_APP)
         set(ARG_APP core)
     endif()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(part ${ARG_PARTS})
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${part}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${part}/*.h)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     set(target tuvo_tests_${folder})
     add_executable(${target} ${sources})
     target_link_libraries(${target} PUBLIC tuvo_testmain_${ARG_APP} ${ARG_DEPS})

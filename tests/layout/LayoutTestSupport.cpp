@@ -1,7 +1,7 @@
 #include "tests/layout/LayoutTestSupport.h"
 
-#include "layout/FramePicture.h"
-#include "layout/LayoutLog.h"
+#include "layout/template/FramePicture.h"
+#include "layout/template/LayoutLog.h"
 #include "settings/Language.h"
 #include "tests/support/TestSupport.h"
 

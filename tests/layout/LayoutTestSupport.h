@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/RenderSettings.h"
+#include "layout/template/RenderSettings.h"
 #include "tests/support/TestSupport.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "layout/FramePicture.h"
-#include "layout/LayoutTypes.h"
-#include "layout/LiveCount.h"
+#include "layout/template/FramePicture.h"
+#include "layout/template/LayoutTypes.h"
+#include "layout/template/LiveCount.h"
 #include "platform/Color.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "layout/RenderSettings.h"
+#include "layout/template/RenderSettings.h"
 #include "tests/support/TestSupport.h"
 
 using namespace tuvo;

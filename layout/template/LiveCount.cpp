@@ -1,4 +1,4 @@
-#include "layout/LiveCount.h"
+#include "layout/template/LiveCount.h"
 
 namespace tuvo {
 

@@ -1,6 +1,6 @@
-#include "layout/FramePicture.h"
-#include "layout/LayoutLog.h"
-#include "layout/RenderSettings.h"
+#include "layout/template/FramePicture.h"
+#include "layout/template/LayoutLog.h"
+#include "layout/template/RenderSettings.h"
 #include "tests/layout/LayoutTestSupport.h"
 #include "tests/support/TestSupport.h"
 

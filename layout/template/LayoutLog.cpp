@@ -1,4 +1,4 @@
-#include "layout/LayoutLog.h"
+#include "layout/template/LayoutLog.h"
 
 #include <QLoggingCategory>
 

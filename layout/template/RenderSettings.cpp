@@ -1,4 +1,4 @@
-#include "layout/RenderSettings.h"
+#include "layout/template/RenderSettings.h"
 
 namespace tuvo {
 

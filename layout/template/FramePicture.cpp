@@ -1,6 +1,6 @@
-#include "layout/FramePicture.h"
+#include "layout/template/FramePicture.h"
 
-#include "layout/LayoutLog.h"
+#include "layout/template/LayoutLog.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "layout/LayoutFileText.h"
+#include "layout/template/LayoutFileText.h"
 
 namespace tuvo::layoutfile {
 

@@ -1,7 +1,7 @@
-#include "layout/LayoutFileText.h"
-#include "layout/RenderSettings.h"
+#include "layout/template/LayoutFileText.h"
+#include "layout/template/RenderSettings.h"
 
-#include "layout/CSS.h"
+#include "layout/template/CSS.h"
 #include "layout/pdf/PrintPDF.h"
 #include "platform/SafeReplace.h"
 

@@ -1,4 +1,4 @@
-#include "layout/LayoutTypes.h"
+#include "layout/template/LayoutTypes.h"
 
 namespace tuvo {
 

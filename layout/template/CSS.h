@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/LiveCount.h"
+#include "layout/template/LiveCount.h"
 #include "platform/Color.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "layout/CSS.h"
+#include "layout/template/CSS.h"
 
 #include "platform/Delphi.h"
 #include "platform/HtmlLite.h"

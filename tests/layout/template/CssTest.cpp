@@ -1,4 +1,4 @@
-#include "layout/CSS.h"
+#include "layout/template/CSS.h"
 #include "tests/support/TestSupport.h"
 #include "tools/fuzz/DamagedInputs.h"
 

@@ -1,6 +1,6 @@
-#include "layout/RenderSettings.h"
+#include "layout/template/RenderSettings.h"
 
-#include "layout/CSS.h"
+#include "layout/template/CSS.h"
 #include "settings/Language.h"
 
 // The built-in frames and items of the designs of old layouts ("Standard", "Color",

@@ -1,4 +1,4 @@
-#include "layout/RenderSettings.h"
+#include "layout/template/RenderSettings.h"
 #include "layout/pdf/PrintPDF.h"
 #include "platform/IniFile.h"
 #include "settings/Language.h"

@@ -1,6 +1,6 @@
-#include "layout/RenderSettings.h"
+#include "layout/template/RenderSettings.h"
 
-#include "layout/CSS.h"
+#include "layout/template/CSS.h"
 #include "layout/pdf/PrintPDF.h"
 #include "platform/Delphi.h"
 #include "platform/IniFile.h"
