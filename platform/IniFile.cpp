@@ -260,14 +260,24 @@ IniFile::EntryRef IniFile::findEntry(const QString& section, const QString& key)
     const Block* block = findBlock(section);
     if (!block)
         return {};
+    auto* found = const_cast<Block*>(block);
+    // A section of a few lines is scanned; a larger one gets its key index.
+    constexpr size_t kIndexedFrom = 16;
+    if (block->lines.size() < kIndexedFrom) {
+        for (size_t i = 0; i < block->lines.size(); ++i)
+            if (block->lines[i].kind == Kind::Entry && sameName(block->lines[i].name, key))
+                return {found, qsizetype(i)};
+        return {};
+    }
     if (!block->keyIndex) {
         block->keyIndex.emplace();
+        block->keyIndex->reserve(qsizetype(block->lines.size()));
         for (qsizetype i = qsizetype(block->lines.size()) - 1; i >= 0; --i)
             if (block->lines[size_t(i)].kind == Kind::Entry)
                 block->keyIndex->insert(folded(block->lines[size_t(i)].name), i); // backwards: the first wins
     }
     const auto it = block->keyIndex->constFind(folded(key));
-    return it == block->keyIndex->cend() ? EntryRef{} : EntryRef{const_cast<Block*>(block), *it};
+    return it == block->keyIndex->cend() ? EntryRef{} : EntryRef{found, *it};
 }
 
 QStringList IniFile::sections() const

@@ -1,4 +1,5 @@
 #include "controls/WexoCarousel.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -79,6 +80,8 @@ TEST(Carousel, NeighbouringCaptionsNeverRunIntoEachOther)
             return shown.size();
         };
         EXPECT_GE(captionsApart("at rest"), 3u);
+        tuvo::test::saveScreenshot(carousel.grab().toImage(),
+                                   QStringLiteral("carousel-captions-%1").arg(size.width()));
         const TWexoCarousel::CaptionLayout centre = carousel.captionLayout(*carousel.Items().GetItem(3));
         EXPECT_TRUE(centre.text.startsWith(QStringLiteral("Desc"))) << centre.text.toStdString();
         EXPECT_TRUE(centre.text.endsWith(QChar(0x2026))) << centre.text.toStdString();

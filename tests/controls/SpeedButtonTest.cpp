@@ -1,4 +1,5 @@
 #include "controls/WexoSpeedButton.h"
+#include "tests/support/Screenshots.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -91,6 +92,8 @@ TEST_F(SpeedButtonGroup, LatchedButtonStandsOutFromItsNeighbours)
         buttons[1]->SetDown(true);
         const QImage up = buttons[0]->grab().toImage();
         const QImage latched = buttons[1]->grab().toImage();
+        tuvo::test::saveScreenshot(buttons[0]->parentWidget()->grab().toImage(),
+                                   flat ? QStringLiteral("speedbuttons-flat") : QStringLiteral("speedbuttons"));
         // The face beside the caption: clearly another colour than that of a button that is up.
         const QPoint face(6, 11);
         EXPECT_GT(colourDistance(latched.pixel(face), up.pixel(face)), 90) << "flat " << flat;

@@ -133,30 +133,39 @@ TEST(IniFile, ChangesTouchOnlyTheirLines)
 // each value found where a scan of the file would find it.
 TEST(IniFile, LookupsStayRightAfterChanges)
 {
-    IniFile ini = parse("[A]\nx=1\n; trailing comment\n\n[b]\ny=2\n[a]\nx=shadowed\nz=3\n");
-    EXPECT_EQ(ini.readString("a", "X"), "1"); // the first of two equal sections
-    EXPECT_EQ(ini.readString("A", "z"), "");  // only in the second one
-    ini.writeString("A", "new", "n");         // before the comment: no indexed entry moves
-    ini.writeString("Ä", "k", "ä");           // a new section, found in any case
-    ini.appendLine("[C]");
-    ini.writeString("c", "w", "4");
-    const struct {
-        const char* section;
-        const char* key;
-        const char* value;
-    } found[] = {{"a", "x", "1"}, {"a", "NEW", "n"}, {"B", "y", "2"},
-                 {"ä", "K", "ä"}, {"C", "w", "4"},   {"a", "z", ""}};
-    for (const auto& f : found)
-        EXPECT_EQ(ini.readString(f.section, f.key).toStdString(), f.value) << f.section << "/" << f.key;
+    // Small sections are scanned, large ones indexed: both, with filler keys that make
+    // each section large.
+    for (const int filler : {0, 40}) {
+        QByteArray fill;
+        for (int i = 0; i < filler; ++i)
+            fill += "f" + QByteArray::number(i) + "=v\n";
+        IniFile ini =
+            parse("[A]\n" + fill + "x=1\n; trailing comment\n\n[b]\n" + fill + "y=2\n[a]\nx=shadowed\nz=3\n");
+        EXPECT_EQ(ini.readString("a", "X"), "1"); // the first of two equal sections
+        EXPECT_EQ(ini.readString("A", "z"), "");  // only in the second one
+        ini.writeString("A", "new", "n");         // before the comment: no indexed entry moves
+        ini.writeString("Ä", "k", "ä");           // a new section, found in any case
+        ini.appendLine("[C]");
+        ini.writeString("c", "w", "4");
+        const struct {
+            const char* section;
+            const char* key;
+            const char* value;
+        } found[] = {{"a", "x", "1"}, {"a", "NEW", "n"}, {"B", "y", "2"},
+                     {"ä", "K", "ä"}, {"C", "w", "4"},   {"a", "z", ""}};
+        for (const auto& f : found)
+            EXPECT_EQ(ini.readString(f.section, f.key).toStdString(), f.value)
+                << f.section << "/" << f.key << " with " << filler;
 
-    ini.deleteKey("a", "x");
-    EXPECT_EQ(ini.readString("a", "new"), "n");
-    EXPECT_FALSE(ini.valueExists("a", "x"));
-    ini.eraseSection("A"); // both sections of the name
-    EXPECT_FALSE(ini.sectionExists("a"));
-    EXPECT_EQ(ini.readString("b", "y"), "2");
-    EXPECT_EQ(ini.sections(), (QStringList{"b", "Ä", "C"}));
-    EXPECT_EQ(bytesOf(ini), "[b]\ny=2\n[Ä]\nk=ä\n[C]\nw=4\n");
+        ini.deleteKey("a", "x");
+        EXPECT_EQ(ini.readString("a", "new"), "n");
+        EXPECT_FALSE(ini.valueExists("a", "x"));
+        ini.eraseSection("A"); // both sections of the name
+        EXPECT_FALSE(ini.sectionExists("a"));
+        EXPECT_EQ(ini.readString("b", "y"), "2");
+        EXPECT_EQ(ini.sections(), (QStringList{"b", "Ä", "C"}));
+        EXPECT_EQ(bytesOf(ini), "[b]\n" + fill + "y=2\n[Ä]\nk=ä\n[C]\nw=4\n");
+    }
 }
 
 TEST(IniFile, NewDocumentHeaderCommentsStayDirectlyAboveTheirSection)
