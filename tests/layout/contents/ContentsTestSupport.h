@@ -3,6 +3,7 @@
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/contents/RenderList.h"
 #include "layout/template/RenderSettings.h"
+#include "tests/layout/LayoutTestSupport.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,26 @@ inline QStringList describeRuns(const TRenderList& list)
 struct FixedCanvas {
     FixedWidthMeasurer measurer{3, 12};
     TMeasureCanvas canvas{measurer, 25.4};
+};
+
+// Widths that follow the size, as real fonts do: a character is as many pixels wide as the
+// font has points, a line four times that high with the baseline at three times. At 10 dots
+// per millimetre a 10 pt character is 1 mm wide both at the nominal size (line breaking)
+// and at the threefold measuring size divided by three (content building).
+class LinearMeasurer final : public TextMeasurer {
+public:
+    int textWidth(const FontSpec& font, QStringView text) const override
+    {
+        return int(text.size() * font.pointSize);
+    }
+    int textHeight(const FontSpec& font, QStringView) const override { return int(4 * font.pointSize); }
+    int ascent(const FontSpec& font) const override { return int(3 * font.pointSize); }
+};
+
+struct LinearCanvas {
+    LinearMeasurer measurer;
+    TMeasureCanvas canvas{measurer, 254};
+    static constexpr double dpmm = 10;
 };
 
 } // namespace tuvo::test
