@@ -91,22 +91,32 @@ int FormulaCacheSize()
     return int(formulaCache().size());
 }
 
+namespace {
+
+// The format of the first conditional entry whose condition holds, else the basic one.
+template <typename List, typename Format, typename Entry>
+const Format* firstHolding(const List* list, std::unique_ptr<Format> Entry::*format, const Format& basic,
+                           const TRep* rep)
+{
+    if (list)
+        for (const auto& conditional : list->items)
+            if (ConditionHolds(recordRep(rep), conditional->condition))
+                return ((*conditional).*format).get();
+    return &basic;
+}
+
+} // namespace
+
 const TRenderFont* RenderFont(const TRenderContent& item, const TRep* rep)
 {
-    if (item.conditionalfonts)
-        for (const auto& conditional : item.conditionalfonts->items)
-            if (ConditionHolds(recordRep(rep), conditional->condition))
-                return conditional->renderfont.get();
-    return &item.basicfont;
+    return firstHolding(item.conditionalfonts.get(), &TConditionalRenderfont::renderfont, item.basicfont,
+                        rep);
 }
 
 const TRenderFrame* Frame(const TRenderContents& block, const TRep* rep)
 {
-    if (block.conditionalframes)
-        for (const auto& conditional : block.conditionalframes->items)
-            if (ConditionHolds(recordRep(rep), conditional->condition))
-                return conditional->renderframe.get();
-    return &block.basicframe;
+    return firstHolding(block.conditionalframes.get(), &TConditionalRenderFrame::renderframe,
+                        block.basicframe, rep);
 }
 
 bool Selected(const TRenderContent& item, const TRep* rep)

@@ -65,6 +65,19 @@ template <typename Test> int TIndiRep::otherRepCount(Test test) const
     return count;
 }
 
+const TRep* TIndiRep::linkedBox(const QString& field) const
+{
+    if (field == L("FATHER"))
+        return father;
+    if (field == L("MOTHER"))
+        return mother;
+    if (field == L("POINT_TO"))
+        return point_to;
+    if (field == L("PARTNERSHIP"))
+        return fam;
+    return nullptr;
+}
+
 QString TIndiRep::partnershipInfo(const QString& rest, int n, bool withContext) const
 {
     TFamily* family = indi->GetMarriage(n - 1);
@@ -94,14 +107,8 @@ QString TIndiRep::GetInfo(const QString& Info) const
     const TOutputPageInfo output = outputPageInfo(parentoutput);
     if (field == L("PAGENO"))
         return number(qint64(output.bookpageoffset) + page);
-    if (field == L("FATHER") && father)
-        return father->GetInfo(rest);
-    if (field == L("MOTHER") && mother)
-        return mother->GetInfo(rest);
-    if (field == L("POINT_TO") && point_to)
-        return point_to->GetInfo(rest);
-    if (field == L("PARTNERSHIP") && fam)
-        return fam->GetInfo(rest);
+    if (const TRep* linked = linkedBox(field))
+        return linked->GetInfo(rest);
     if (field == L("PARENTS")) {
         if (TRep* box = BoxAt(allparents.get(), step.index))
             return box->GetInfo(rest);
@@ -175,14 +182,8 @@ int TIndiRep::GetInfoCount(const QString& Info) const
     if (field == kNewLineStep || field == L("PAGENO") || field == L("KEKULE") || field == L("INDI_NO")
         || field == L("GENERATION") || field == L("GENERATION_DIRECT"))
         return 1;
-    if (field == L("FATHER") && father)
-        return father->GetInfoCount(rest);
-    if (field == L("MOTHER") && mother)
-        return mother->GetInfoCount(rest);
-    if (field == L("POINT_TO") && point_to)
-        return point_to->GetInfoCount(rest);
-    if (field == L("PARTNERSHIP") && fam)
-        return fam->GetInfoCount(rest);
+    if (const TRep* linked = linkedBox(field))
+        return linked->GetInfoCount(rest);
     if (field == L("PARTNERSHIPS") && indi) {
         const int count = indi->MarriageCount();
         if (all || step.index.isEmpty())

@@ -55,6 +55,8 @@ public:
     std::unique_ptr<TRepList> otherfams;  // boxes, not owned
 
 private:
+    // The box a link field names (FATHER, MOTHER, POINT_TO, PARTNERSHIP), when it is there.
+    const TRep* linkedBox(const QString& field) const;
     QString partnershipInfo(const QString& rest, int n, bool withContext) const;
     // The other boxes of the person that pass the test, in registration order.
     template <typename Test> TRep* otherRep(int n, Test test) const;
