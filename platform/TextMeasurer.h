@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 // How wide and high a text is in a given font. The model fits texts into widths through
 // this interface; the layout engine implements it with real font metrics, tests with
 // FixedWidthMeasurer.
@@ -32,6 +34,21 @@ public:
     // In whole pixels of the device the measurer stands for, as a canvas measures.
     virtual int textWidth(const FontSpec& font, QStringView text) const = 0;
     virtual int textHeight(const FontSpec& font, QStringView text) const = 0;
+    // From the top of a line to its baseline. A measurer without metrics of its own puts the
+    // baseline at three quarters of the line.
+    virtual int ascent(const FontSpec& font) const { return textHeight(font, u"Xg") * 3 / 4; }
+    // A face addressed by one-byte codes (a Windows symbol font).
+    virtual bool isSymbolic(const FontSpec&) const { return false; }
+    // Entry i: the width of the text's first i + 1 code units, as textWidth measures that
+    // part on its own. Line breaking asks for every cut of a text at once; measurers that
+    // add up advances answer in one pass.
+    virtual std::vector<int> prefixWidths(const FontSpec& font, QStringView text) const
+    {
+        std::vector<int> widths(std::size_t(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i)
+            widths[std::size_t(i)] = textWidth(font, text.first(i + 1));
+        return widths;
+    }
 };
 
 // Every UTF-16 code unit is charWidth pixels wide and every text lineHeight high,
@@ -44,6 +61,13 @@ public:
     }
     int textWidth(const FontSpec&, QStringView text) const override { return int(text.size()) * charWidth_; }
     int textHeight(const FontSpec&, QStringView) const override { return lineHeight_; }
+    std::vector<int> prefixWidths(const FontSpec&, QStringView text) const override
+    {
+        std::vector<int> widths(std::size_t(text.size()));
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            widths[i] = int(i + 1) * charWidth_;
+        return widths;
+    }
 
 private:
     int charWidth_;

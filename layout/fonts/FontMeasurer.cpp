@@ -39,4 +39,39 @@ int FontMeasurer::textHeight(const FontSpec& font, QStringView) const
     return toPixels(double(face->ascent() + face->descent()), font.pointSize, pixelsPerPoint_);
 }
 
+int FontMeasurer::ascent(const FontSpec& font) const
+{
+    const FontFace* face = service_.faceForKey(keyOf(font)).face;
+    return face ? toPixels(double(face->ascent()), font.pointSize, pixelsPerPoint_) : 0;
+}
+
+bool FontMeasurer::isSymbolic(const FontSpec& font) const
+{
+    const FontFace* face = service_.faceForKey(keyOf(font)).face;
+    return face && face->isSymbolic();
+}
+
+std::vector<int> FontMeasurer::prefixWidths(const FontSpec& font, QStringView text) const
+{
+    // The same walk as FontService::textWidth: a pair counts once, a lone surrogate as the
+    // replacement character.
+    const FontService::CharFaces faces = service_.charFaces(keyOf(font));
+    std::vector<int> widths(std::size_t(text.size()));
+    qint64 sum = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            // The part that ends inside the pair holds a lone surrogate.
+            widths[std::size_t(i)] = toPixels(double(sum + faces.advance(QChar::ReplacementCharacter)),
+                                              font.pointSize, pixelsPerPoint_);
+            sum += faces.advance(QChar::surrogateToUcs4(unit, text[++i].unicode()));
+        } else {
+            sum += faces.advance(QChar::isSurrogate(unit) ? char32_t(QChar::ReplacementCharacter)
+                                                          : char32_t(unit));
+        }
+        widths[std::size_t(i)] = toPixels(double(sum), font.pointSize, pixelsPerPoint_);
+    }
+    return widths;
+}
+
 } // namespace tuvo

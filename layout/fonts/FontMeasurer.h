@@ -16,6 +16,11 @@ public:
     int textWidth(const FontSpec& font, QStringView text) const override;
     // The face's ascent plus descent.
     int textHeight(const FontSpec& font, QStringView text) const override;
+    // The face's ascent as the Windows text metrics give it.
+    int ascent(const FontSpec& font) const override;
+    bool isSymbolic(const FontSpec& font) const override;
+    // The advances added up once, each sum rounded as textWidth rounds the whole part.
+    std::vector<int> prefixWidths(const FontSpec& font, QStringView text) const override;
 
 private:
     FontService& service_;
