@@ -3,9 +3,12 @@
 #include "layout/template/LayoutLog.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSvgRenderer>
 
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -14,10 +17,16 @@ namespace tuvo {
 
 namespace {
 
-std::map<QString, QImage>& builtInFrames()
+std::map<QString, TLayoutPicture>& builtInFrames()
 {
-    static std::map<QString, QImage> frames;
+    static std::map<QString, TLayoutPicture> frames;
     return frames;
+}
+
+quint64 nextPictureId()
+{
+    static quint64 last = 0;
+    return ++last;
 }
 
 struct CacheEntry {
@@ -55,9 +64,7 @@ std::unique_ptr<TLayoutPicture> readImage(QImageReader& reader, const QString& w
         layoutDiagnostic(QStringLiteral("Picture cannot be read: %1 (%2)").arg(what, reader.errorString()));
         return nullptr;
     }
-    auto picture = std::make_unique<TLayoutPicture>();
-    picture->image = std::move(image);
-    return picture;
+    return MakeRasterPicture(std::move(image));
 }
 
 std::unique_ptr<TLayoutPicture> loadDataAddress(const QString& reference)
@@ -100,6 +107,14 @@ std::unique_ptr<TLayoutPicture> loadFile(const QString& filename)
         layoutDiagnostic(QStringLiteral("Metafile pictures cannot be shown: %1").arg(filename));
         return nullptr;
     }
+    if (ext == QLatin1String("SVG")) {
+        QFile file(filename);
+        if (info.size() > kMaxDataUriChars || !file.open(QIODevice::ReadOnly)) {
+            layoutDiagnostic(QStringLiteral("Picture cannot be read: %1").arg(filename));
+            return nullptr;
+        }
+        return MakeVectorPicture(file.readAll(), filename);
+    }
     QImageReader reader(filename);
     auto picture = readImage(reader, filename);
     if (picture)
@@ -115,9 +130,34 @@ std::unique_ptr<TLayoutPicture> ClonePicture(const TLayoutPicture* picture)
     return picture ? std::make_unique<TLayoutPicture>(*picture) : nullptr;
 }
 
-void RegisterBuiltInFrame(const QString& name, const QImage& image)
+std::unique_ptr<TLayoutPicture> MakeRasterPicture(QImage image)
 {
-    builtInFrames()[name] = image;
+    if (image.isNull())
+        return nullptr;
+    auto picture = std::make_unique<TLayoutPicture>();
+    picture->image = std::move(image);
+    picture->id = nextPictureId();
+    return picture;
+}
+
+std::unique_ptr<TLayoutPicture> MakeVectorPicture(const QByteArray& svg, const QString& what)
+{
+    QSvgRenderer renderer(svg);
+    const QSizeF size = renderer.isValid() ? renderer.viewBoxF().size() : QSizeF();
+    if (size.isEmpty() || !std::isfinite(size.width()) || !std::isfinite(size.height())) {
+        layoutDiagnostic(QStringLiteral("Picture cannot be read: %1").arg(what));
+        return nullptr;
+    }
+    auto picture = std::make_unique<TLayoutPicture>();
+    picture->svg = svg;
+    picture->vectorSize = size;
+    picture->id = nextPictureId();
+    return picture;
+}
+
+void RegisterBuiltInFrame(const QString& name, const TLayoutPicture& picture)
+{
+    builtInFrames()[name] = picture;
 }
 
 void ClearBuiltInFrames()
@@ -153,9 +193,7 @@ std::unique_ptr<TLayoutPicture> FromCache(const QString& filename)
         const auto found = frames.find(filename.mid(1, 255));
         if (found == frames.end())
             return nullptr;
-        auto picture = std::make_unique<TLayoutPicture>();
-        picture->image = found->second;
-        return picture;
+        return std::make_unique<TLayoutPicture>(found->second);
     }
     for (const CacheEntry& entry : cache())
         if (entry.name.compare(filename, Qt::CaseInsensitive) == 0)

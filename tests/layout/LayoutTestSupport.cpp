@@ -1,5 +1,6 @@
 #include "tests/layout/LayoutTestSupport.h"
 
+#include "layout/draw/PictureRaster.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/LayoutLog.h"
 #include "settings/Language.h"
@@ -438,6 +439,7 @@ std::unique_ptr<TRenderSettings> readTemplate(const QByteArray& bytes, TGraphTyp
 void resetLayoutGlobals()
 {
     Clearcache();
+    ClearScaledPictureCache();
     ClearBuiltInFrames();
     setLayoutDiagnosticSink({});
     resetLanguage();
