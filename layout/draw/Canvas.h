@@ -58,8 +58,9 @@ public:
     virtual QRect visibleRect() const = 0;
 
     // The picture stretched over target, colourised when colours are given; its
-    // transparent parts let what is below show through.
-    virtual void drawPicture(const QRect& target, const TLayoutPicture& picture,
+    // transparent parts let what is below show through. False when it could not be drawn
+    // (too large to make).
+    virtual bool drawPicture(const QRect& target, const TLayoutPicture& picture,
                              const std::optional<PictureColours>& colours) = 0;
     // A premultiplied bitmap blended (source over) with its top-left corner at topLeft.
     virtual void blend(const TBitmap32& bitmap, QPoint topLeft) = 0;

@@ -137,14 +137,18 @@ QRect QPainterCanvas::visibleRect() const
     return clip_ ? visible_ & *clip_ : visible_;
 }
 
-void QPainterCanvas::drawPicture(const QRect& target, const TLayoutPicture& picture,
+bool QPainterCanvas::drawPicture(const QRect& target, const TLayoutPicture& picture,
                                  const std::optional<PictureColours>& colours)
 {
     // Only the part that can be seen is made, in target coordinates.
     const QRect part = (target & visibleRect()).translated(-target.topLeft());
     const QImage image = ScaledPicturePart(picture, target.size(), part, colours);
-    if (!image.isNull())
-        painter_->drawImage(target.topLeft() + part.topLeft(), image);
+    if (part.isEmpty())
+        return true;
+    if (image.isNull())
+        return false;
+    painter_->drawImage(target.topLeft() + part.topLeft(), image);
+    return true;
 }
 
 void QPainterCanvas::blend(const TBitmap32& bitmap, QPoint topLeft)

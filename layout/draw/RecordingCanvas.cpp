@@ -89,13 +89,14 @@ QRect RecordingCanvas::visibleRect() const
     return clip_ ? visible_ & *clip_ : visible_;
 }
 
-void RecordingCanvas::drawPicture(const QRect& target, const TLayoutPicture&,
+bool RecordingCanvas::drawPicture(const QRect& target, const TLayoutPicture&,
                                   const std::optional<PictureColours>& colours)
 {
     QString text = QStringLiteral("picture %1").arg(edges(target));
     if (colours)
         text += QStringLiteral(" colours %1 %2 %3").arg(colour(colours->red), colour(colours->green), colour(colours->blue));
     calls << text;
+    return true;
 }
 
 void RecordingCanvas::blend(const TBitmap32& bitmap, QPoint topLeft)

@@ -34,7 +34,7 @@ public:
     void setClip(const QRect& rect) override;
     void clearClip() override;
     QRect visibleRect() const override;
-    void drawPicture(const QRect& target, const TLayoutPicture& picture,
+    bool drawPicture(const QRect& target, const TLayoutPicture& picture,
                      const std::optional<PictureColours>& colours) override;
     void blend(const TBitmap32& bitmap, QPoint topLeft) override;
     void text(QPointF origin, const QString& text, const QFont& font, TColor color,
