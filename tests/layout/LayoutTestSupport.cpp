@@ -1,6 +1,7 @@
 #include "tests/layout/LayoutTestSupport.h"
 
 #include "layout/draw/PictureRaster.h"
+#include "layout/template/BuiltInFrames.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/LayoutLog.h"
 #include "settings/Language.h"
@@ -442,6 +443,7 @@ void resetLayoutGlobals()
     ClearScaledPictureCache();
     ClearBuiltInFrames();
     setLayoutDiagnosticSink({});
+    RegisterBuiltInFrames();
     resetLanguage();
 }
 

@@ -10,6 +10,7 @@ int runGedcomDump(const QStringList& arguments);
 int runGedcomWrite(const QStringList& arguments);
 int runGedcomRoundtrip(const QStringList& arguments);
 int runGedcomCompare(const QStringList& arguments);
+int runFrames(const QStringList& arguments);
 
 std::span<const Command> commands()
 {
@@ -44,6 +45,10 @@ std::span<const Command> commands()
          "added, per record (matched through the id map of gedcom write, else by id), with a count per "
          "kind; exit 3 when a difference is not one of the kinds writing may make.",
          runGedcomCompare},
+        {"frames", "OUT.png [--fill #RRGGBB] [--line #RRGGBB]",
+         "Draws the built-in decorative frames, colourised with the fill and line colours, each in a "
+         "wide, a square and a tall box, into a PNG picture.",
+         runFrames},
     };
     return table;
 }
