@@ -1,6 +1,7 @@
 #include "layout/template/FramePicture.h"
 
 #include "layout/template/LayoutLog.h"
+#include "layout/template/MetafileConverter.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -71,22 +72,26 @@ std::unique_ptr<TLayoutPicture> loadDataAddress(const QString& reference)
 {
     const QString rest = reference.mid(5);
     const QLatin1String png("image/png;base64,");
-    if (!rest.startsWith(png)) {
-        layoutDiagnostic(rest.startsWith(QLatin1String("image/x-emf;base64,"))
-                             ? QStringLiteral("Metafile pictures cannot be shown")
-                             : QStringLiteral("Unknown kind of embedded picture"));
+    const QLatin1String emf("image/x-emf;base64,");
+    const bool metafile = rest.startsWith(emf);
+    if (!rest.startsWith(png) && !metafile) {
+        layoutDiagnostic(QStringLiteral("Unknown kind of embedded picture"));
         return nullptr;
     }
     if (rest.size() > kMaxDataUriChars) {
         layoutDiagnostic(QStringLiteral("Embedded picture too large"));
         return nullptr;
     }
-    QByteArray text = rest.mid(png.size()).toLatin1();
+    QByteArray text = rest.mid(metafile ? emf.size() : png.size()).toLatin1();
     text.removeIf([](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; });
     auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         layoutDiagnostic(QStringLiteral("Embedded picture is damaged"));
         return nullptr;
+    }
+    if (metafile) {
+        const QByteArray svg = ConvertMetafile(*decoded, QStringLiteral("embedded metafile"));
+        return svg.isEmpty() ? nullptr : MakeVectorPicture(svg, QStringLiteral("embedded metafile"));
     }
     QBuffer buffer(&*decoded);
     buffer.open(QIODevice::ReadOnly);
@@ -103,17 +108,20 @@ std::unique_ptr<TLayoutPicture> loadFile(const QString& filename)
         return nullptr;
     }
     const QString ext = info.suffix().toUpper();
-    if (ext == QLatin1String("WMF") || ext == QLatin1String("EMF")) {
-        layoutDiagnostic(QStringLiteral("Metafile pictures cannot be shown: %1").arg(filename));
-        return nullptr;
-    }
-    if (ext == QLatin1String("SVG")) {
+    const bool metafile = ext == QLatin1String("WMF") || ext == QLatin1String("EMF");
+    if (metafile || ext == QLatin1String("SVG")) {
         QFile file(filename);
-        if (info.size() > kMaxDataUriChars || !file.open(QIODevice::ReadOnly)) {
+        if (info.size() > (metafile ? kMaxMetafileBytes : kMaxDataUriChars) || !file.open(QIODevice::ReadOnly)) {
             layoutDiagnostic(QStringLiteral("Picture cannot be read: %1").arg(filename));
             return nullptr;
         }
-        return MakeVectorPicture(file.readAll(), filename);
+        QByteArray svg = file.readAll();
+        if (metafile && (svg = ConvertMetafile(svg, filename)).isEmpty())
+            return nullptr;
+        auto picture = MakeVectorPicture(svg, filename);
+        if (picture)
+            picture->bitmap = metafile; // the cache keeps metafiles as it keeps bitmaps
+        return picture;
     }
     QImageReader reader(filename);
     auto picture = readImage(reader, filename);

@@ -11,14 +11,15 @@
 // built-in decorative frame ("*CFRAME05"), or a "data:" address with a Base64 PNG. Files
 // read as bitmaps (BMP, JPEG) are kept in a small process-wide cache, so a picture used by
 // many boxes is read once. A picture is a raster (QImage) or a vector drawing (SVG, drawn
-// by QtSvg). Everything runs on the user-interface thread.
+// by QtSvg; Windows metafiles are converted into SVG). Everything runs on the user-interface
+// thread.
 namespace tuvo {
 
 struct TLayoutPicture {
     QImage image;       // a raster picture
     QByteArray svg;     // a vector picture: its SVG document
     QSizeF vectorSize;  // the vector picture's own size, in its user units
-    bool bitmap = false; // read as a bitmap: the cache keeps those
+    bool bitmap = false; // read as a bitmap or a metafile: the cache keeps those
     // Copies of one loaded picture share the id, so drawings of it at one size and in one
     // set of colours can be kept once for all the boxes that show it.
     quint64 id = 0;
@@ -53,7 +54,7 @@ void ClearBuiltInFrames();
 // True for every "*" name, false for every data address, else whether the cache holds the
 // file (names compared without regard to case).
 bool InCache(const QString& filename);
-// Stores a copy of a bitmap picture, dropping the oldest entry when the cache is full.
+// Stores a copy of a bitmap or metafile picture, dropping the oldest entry when the cache is full.
 void ToCache(const QString& filename, const TLayoutPicture& picture);
 // A copy of the built-in frame for a "*" name, of the cached picture for a file, or none.
 std::unique_ptr<TLayoutPicture> FromCache(const QString& filename);

@@ -1,6 +1,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QImage>
 
 namespace {
@@ -26,6 +27,25 @@ TEST(FramesCli, WritesTheColourisedSheet)
     EXPECT_EQ(runCli({QStringLiteral("frames"), sheetPath, QStringLiteral("--fill"), QStringLiteral("red")}).exitCode,
               1);
     EXPECT_EQ(runCli({QStringLiteral("frames")}).exitCode, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PictureToSvgCli, ConvertsMetafilesAndRefusesTheRest)
+{
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("picturecli"));
+    const QString svg = folder + QStringLiteral("/out.svg");
+    const auto ok = runCli({QStringLiteral("picture-to-svg"), tuvo::test::dataPath(QStringLiteral("layout/rectangle.emf")), svg});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    QFile written(svg);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("<svg"));
+    const auto refused = runCli({QStringLiteral("picture-to-svg"), tuvo::test::dataPath(QStringLiteral("layout/huge.png")), svg});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains("not a Windows metafile"));
+    EXPECT_EQ(runCli({QStringLiteral("picture-to-svg"), svg}).exitCode, 1);
 }
 
 } // namespace

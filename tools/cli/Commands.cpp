@@ -11,6 +11,7 @@ int runGedcomWrite(const QStringList& arguments);
 int runGedcomRoundtrip(const QStringList& arguments);
 int runGedcomCompare(const QStringList& arguments);
 int runFrames(const QStringList& arguments);
+int runPictureToSvg(const QStringList& arguments);
 
 std::span<const Command> commands()
 {
@@ -49,6 +50,10 @@ std::span<const Command> commands()
          "Draws the built-in decorative frames, colourised with the fill and line colours, each in a "
          "wide, a square and a tall box, into a PNG picture.",
          runFrames},
+        {"picture-to-svg", "IN OUT",
+         "Converts a Windows metafile (EMF or WMF) into SVG ('-' for standard input or output); exit 2 when it "
+         "cannot. The program runs it in a child process, so a damaged metafile cannot harm it.",
+         runPictureToSvg},
     };
     return table;
 }
