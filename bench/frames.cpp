@@ -22,8 +22,8 @@ void paintBoxes(QImage& image, const tuvo::TRenderFrame& frame)
     tuvo::QPainterCanvas canvas(&image);
     // 100 columns of 100 boxes, 60 x 30 pixels each, overlapping a little.
     for (int i = 0; i < kBoxes; ++i)
-        tuvo::RenderFrame(frame, canvas, {0, 0, (i % 100) * 18.6, (i / 100) * 10.5, 60, 30, 1, 1, 1}, false, {},
-                          tuvo::coLeft);
+        tuvo::RenderFrame(frame, canvas, {0, 0, (i % 100) * 18.6, (i / 100) * 10.5, 60, 30, 1, 1, 1}, false,
+                          {}, tuvo::coLeft);
 }
 
 void BM_FrameBoxesRepaint(benchmark::State& state)

@@ -26,7 +26,8 @@ class Pixels {
 public:
     int operator()(double value)
     {
-        const std::int64_t rounded = std::isfinite(value) ? Round(value) : std::numeric_limits<std::int64_t>::max();
+        const std::int64_t rounded =
+            std::isfinite(value) ? Round(value) : std::numeric_limits<std::int64_t>::max();
         if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max()) {
             ok_ = false;
             return 0;
@@ -65,7 +66,8 @@ int borderWidth(double width)
 
 // The four sides of a border from its outer edges, each side drawn up to but not
 // including its second point.
-void drawBorder(Canvas& canvas, TColor color, int left, int top, int right, int bottom, int upright, int level)
+void drawBorder(Canvas& canvas, TColor color, int left, int top, int right, int bottom, int upright,
+                int level)
 {
     canvas.setNoBrush();
     canvas.setPen(color, upright);
@@ -188,7 +190,8 @@ void RenderFrame(const TRenderFrame& frame, Canvas& canvas, const FramePlacement
 
     if (frame.fill) {
         if (frame.gradient)
-            DrawGradient(canvas, left, top, right, bottom, frame.gradientangle, frame.fillcolor, frame.gradientcolor);
+            DrawGradient(canvas, left, top, right, bottom, frame.gradientangle, frame.fillcolor,
+                         frame.gradientcolor);
         else if (!frame.picture)
             // A rectangle to (right1, bottom1) drawn without a pen covers up to two pixels before.
             canvas.fillRect(edgesRect(left, top, right1 - 1, bottom1 - 1), frame.fillcolor);
@@ -215,7 +218,8 @@ void RenderFrame(const TRenderFrame& frame, Canvas& canvas, const FramePlacement
                 tb = px(y + h / 2 + s / 2);
             }
         }
-        if (px.ok() && tl < tr && tt < tb && !canvas.drawPicture(edgesRect(tl, tt, tr, tb), *picture, pictureColours(frame)))
+        if (px.ok() && tl < tr && tt < tb
+            && !canvas.drawPicture(edgesRect(tl, tt, tr, tb), *picture, pictureColours(frame)))
             layoutDiagnostic(QStringLiteral("A box's background picture could not be drawn"));
     }
 
@@ -285,8 +289,9 @@ void SelectionDots(Canvas& canvas, const QString& caption, TCaptionOrientation c
     const qint64 height = qint64(bh) + 2 * margin + topBand;
     const qint64 originX = qint64(bx) - 4 - leftBand;
     const qint64 originY = qint64(by) - margin - topBand;
-    if (originX + width > std::numeric_limits<int>::max() || originY + height > std::numeric_limits<int>::max()
-        || originX < std::numeric_limits<int>::min() || originY < std::numeric_limits<int>::min())
+    if (originX + width > std::numeric_limits<int>::max()
+        || originY + height > std::numeric_limits<int>::max() || originX < std::numeric_limits<int>::min()
+        || originY < std::numeric_limits<int>::min())
         return;
     // The marker is drawn straight onto the canvas: what it leaves transparent is exactly
     // what it does not paint, so no bitmap of the box's size is needed.

@@ -29,8 +29,9 @@ QImage DrawFrameSheet(TColor fill, TColor line)
             frame.linecolor = line;
             frame.SetPicFile(u'*' + names[row]);
             for (const Box& box : boxes)
-                RenderFrame(frame, canvas, {0, 0, double(box.x), 10.0 + double(row) * kFrameSheetRowHeight,
-                                            double(box.width), double(box.height), 1, 1, 1},
+                RenderFrame(frame, canvas,
+                            {0, 0, double(box.x), 10.0 + double(row) * kFrameSheetRowHeight,
+                             double(box.width), double(box.height), 1, 1, 1},
                             false, {}, coLeft);
         }
     }

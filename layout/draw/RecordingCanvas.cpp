@@ -19,7 +19,11 @@ QString colour(TColor color)
 
 QString edges(const QRect& rect)
 {
-    return QStringLiteral("%1 %2 %3 %4").arg(rect.left()).arg(rect.top()).arg(rect.right() + 1).arg(rect.bottom() + 1);
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(rect.left())
+        .arg(rect.top())
+        .arg(rect.right() + 1)
+        .arg(rect.bottom() + 1);
 }
 
 } // namespace
@@ -69,7 +73,10 @@ void RecordingCanvas::ellipse(const QRect& rect)
 
 void RecordingCanvas::arc(const QRect& rect, double startDegrees, double spanDegrees)
 {
-    calls << QStringLiteral("arc %1 %2 %3").arg(edges(rect)).arg(std::lround(startDegrees)).arg(std::lround(spanDegrees));
+    calls << QStringLiteral("arc %1 %2 %3")
+                 .arg(edges(rect))
+                 .arg(std::lround(startDegrees))
+                 .arg(std::lround(spanDegrees));
 }
 
 void RecordingCanvas::setClip(const QRect& rect)
@@ -94,20 +101,28 @@ bool RecordingCanvas::drawPicture(const QRect& target, const TLayoutPicture&,
 {
     QString text = QStringLiteral("picture %1").arg(edges(target));
     if (colours)
-        text += QStringLiteral(" colours %1 %2 %3").arg(colour(colours->red), colour(colours->green), colour(colours->blue));
+        text += QStringLiteral(" colours %1 %2 %3")
+                    .arg(colour(colours->red), colour(colours->green), colour(colours->blue));
     calls << text;
     return true;
 }
 
 void RecordingCanvas::blend(const TBitmap32& bitmap, QPoint topLeft)
 {
-    calls << QStringLiteral("blend %1 %2 %3 %4").arg(topLeft.x()).arg(topLeft.y()).arg(bitmap.width()).arg(bitmap.height());
+    calls << QStringLiteral("blend %1 %2 %3 %4")
+                 .arg(topLeft.x())
+                 .arg(topLeft.y())
+                 .arg(bitmap.width())
+                 .arg(bitmap.height());
 }
 
 void RecordingCanvas::text(QPointF origin, const QString& text, const QFont&, TColor,
                            const std::vector<double>&)
 {
-    calls << QStringLiteral("text %1 %2 \"%3\"").arg(std::lround(origin.x())).arg(std::lround(origin.y())).arg(text);
+    calls << QStringLiteral("text %1 %2 \"%3\"")
+                 .arg(std::lround(origin.x()))
+                 .arg(std::lround(origin.y()))
+                 .arg(text);
 }
 
 } // namespace tuvo

@@ -16,8 +16,8 @@ namespace tuvo {
 
 class RecordingCanvas final : public Canvas {
 public:
-    explicit RecordingCanvas(QRect visible = QRect(-100000, -100000, 200000, 200000), double dpmmX = 96 / 25.4,
-                             double dpmmY = 96 / 25.4)
+    explicit RecordingCanvas(QRect visible = QRect(-100000, -100000, 200000, 200000),
+                             double dpmmX = 96 / 25.4, double dpmmY = 96 / 25.4)
         : visible_(visible), dpmmX_(dpmmX), dpmmY_(dpmmY)
     {
     }

@@ -76,7 +76,8 @@ QByteArray svgRect(const Box& box)
 
 QByteArray svgStroke(const TRenderFrame& frame)
 {
-    return " stroke=\"#" + html(frame.linecolor) + "\" stroke-width=\"" + svgNumber(frame.linewidth / 10.0) + "\"/>";
+    return " stroke=\"#" + html(frame.linecolor) + "\" stroke-width=\"" + svgNumber(frame.linewidth / 10.0)
+           + "\"/>";
 }
 
 // Base64 in MIME lines of 76 characters, each full line followed by CR LF.
@@ -113,11 +114,13 @@ QByteArray svgImage(const TRenderFrame& frame, const Box& box)
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    if (!(png ? image.save(&buffer, "PNG") : image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG")))
+    if (!(png ? image.save(&buffer, "PNG")
+              : image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG")))
         return {};
     return "<image x=\"" + svgNumber(box.x) + "\" y=\"" + svgNumber(box.y) + "\" width=\"" + svgNumber(box.dx)
-           + "\" height=\"" + svgNumber(box.dy) + "\" preserveAspectRatio=\"none meet\" xlink:href=\"data:image/"
-           + (png ? "png" : "jpeg") + ";base64," + mimeBase64(data) + "\" />";
+           + "\" height=\"" + svgNumber(box.dy)
+           + "\" preserveAspectRatio=\"none meet\" xlink:href=\"data:image/" + (png ? "png" : "jpeg")
+           + ";base64," + mimeBase64(data) + "\" />";
 }
 
 // The gradient's end points in user units: along (-sin a, cos a) through the box's centre,
@@ -130,9 +133,10 @@ QByteArray svgGradient(const TRenderFrame& frame, const Box& box, const QByteArr
     const double cx = box.x * kSvgUnitsPerMm + w / 2, cy = box.y * kSvgUnitsPerMm + h / 2;
     const double half = (std::fabs(dx) * w + std::fabs(dy) * h) / 2;
     return "<linearGradient gradientUnits=\"userSpaceOnUse\" x1=\"" + number(cx - dx * half) + "\" y1=\""
-           + number(cy - dy * half) + "\" x2=\"" + number(cx + dx * half) + "\" y2=\"" + number(cy + dy * half)
-           + "\" id=\"" + id + "\">" + "<stop offset=\"0\" stop-color=\"#" + html(frame.fillcolor) + "\" />"
-           + "<stop offset=\"1\" stop-color=\"#" + html(frame.gradientcolor) + "\" />" + "</linearGradient>";
+           + number(cy - dy * half) + "\" x2=\"" + number(cx + dx * half) + "\" y2=\""
+           + number(cy + dy * half) + "\" id=\"" + id + "\">" + "<stop offset=\"0\" stop-color=\"#"
+           + html(frame.fillcolor) + "\" />" + "<stop offset=\"1\" stop-color=\"#" + html(frame.gradientcolor)
+           + "\" />" + "</linearGradient>";
 }
 
 QByteArray rtfColorIndex(const QStringList& colortable, TColor color)
@@ -152,9 +156,10 @@ QByteArray rtfPicture(const TLayoutPicture* picture)
         return {};
     const QSize size = picture->image.size();
     // The picture's own size at 96 pixels per inch: 15 twips per pixel.
-    return "{\\pict\\pngblip\\picw" + QByteArray::number(size.width()) + "\\pich" + QByteArray::number(size.height())
-           + "\\picwgoal" + QByteArray::number(qint64(size.width()) * 15) + "\\pichgoal"
-           + QByteArray::number(qint64(size.height()) * 15) + ' ' + png.toHex().toUpper() + '}';
+    return "{\\pict\\pngblip\\picw" + QByteArray::number(size.width()) + "\\pich"
+           + QByteArray::number(size.height()) + "\\picwgoal" + QByteArray::number(qint64(size.width()) * 15)
+           + "\\pichgoal" + QByteArray::number(qint64(size.height()) * 15) + ' ' + png.toHex().toUpper()
+           + '}';
 }
 
 } // namespace
@@ -208,7 +213,8 @@ void RenderFramePDF(const TRenderFrame& frame, TPrintPDF& pdf, double dpmm, doub
         if (frame.Apicmeta && !frame.Apicmeta->isEmpty()) {
             const auto graphic = PictureGraphic(*frame.Apicmeta);
             pdf.DrawGraphic(p(fitted.x), p(fitted.y), p(fitted.dx), p(fitted.dy), graphic.get(),
-                            PictureObjectName(frame), frame.colorize, frame.fillcolor, 0xFFFFFF, frame.linecolor);
+                            PictureObjectName(frame), frame.colorize, frame.fillcolor, 0xFFFFFF,
+                            frame.linecolor);
         }
         pdf.LineWidth = width;
         if (frame.line)
@@ -219,26 +225,27 @@ void RenderFramePDF(const TRenderFrame& frame, TPrintPDF& pdf, double dpmm, doub
     }
 }
 
-void RenderFrameRTF(const TRenderFrame& frame, QIODevice& out, bool positioned, float x, float, float dx, float,
-                    float leftmargin, const QStringList& colortable)
+void RenderFrameRTF(const TRenderFrame& frame, QIODevice& out, bool positioned, float x, float, float dx,
+                    float, float leftmargin, const QStringList& colortable)
 {
     QByteArray text = "\\sb" + twips(frame.FPaddingTop) + "\\sa" + twips(frame.FPaddingBottom);
     if (positioned) {
-        text += "\\phmrg\\fi0\\li0\\ri0\\nowrap\\absw" + twips(double(dx) - frame.FPaddingLeft - frame.FPaddingRight)
-                + "\\posx" + twips(double(x) + frame.FPaddingLeft - leftmargin);
+        text += "\\phmrg\\fi0\\li0\\ri0\\nowrap\\absw"
+                + twips(double(dx) - frame.FPaddingLeft - frame.FPaddingRight) + "\\posx"
+                + twips(double(x) + frame.FPaddingLeft - leftmargin);
     } else {
         const double indent = x > leftmargin ? double(x) - leftmargin : 0;
-        text += "\\fi" + twips(-frame.Indent) + "\\li" + twips(frame.FPaddingLeft + frame.Indent + indent) + "\\ri"
-                + twips(frame.FPaddingRight);
+        text += "\\fi" + twips(-frame.Indent) + "\\li" + twips(frame.FPaddingLeft + frame.Indent + indent)
+                + "\\ri" + twips(frame.FPaddingRight);
     }
     if (frame.fill)
         text += " \\shading0\\cbpat" + rtfColorIndex(colortable, frame.fillcolor) + ' ';
     if (frame.line) {
         const QByteArray border = "\\brdrs\\brdrcf" + rtfColorIndex(colortable, frame.linecolor) + "\\brdrw"
                                   + twips(frame.linewidth / 10.0);
-        text += "\\brdrt\\brsp" + twips(frame.FPaddingTop) + border + "\\brdrb\\brsp" + twips(frame.FPaddingBottom)
-                + border + "\\brdrl\\brsp" + twips(frame.FPaddingLeft) + border + "\\brdrr\\brsp"
-                + twips(frame.FPaddingRight) + border + "\\brdrbtw\\brsp"
+        text += "\\brdrt\\brsp" + twips(frame.FPaddingTop) + border + "\\brdrb\\brsp"
+                + twips(frame.FPaddingBottom) + border + "\\brdrl\\brsp" + twips(frame.FPaddingLeft) + border
+                + "\\brdrr\\brsp" + twips(frame.FPaddingRight) + border + "\\brdrbtw\\brsp"
                 + twips((frame.FPaddingTop + frame.FPaddingBottom) / 2.0) + border + ' ';
     }
     if (frame.picture)
@@ -271,11 +278,12 @@ void RenderFrameSVG(const TRenderFrame& frame, QIODevice& out, double x, double 
     out.write(text + "\r\n");
 }
 
-void RenderFrameHTML(const TRenderFrame& frame, QIODevice& out, double posx, double posy, double dx, double dy)
+void RenderFrameHTML(const TRenderFrame& frame, QIODevice& out, double posx, double posy, double dx,
+                     double dy)
 {
     const auto mm = [](double v) { return number(v) + "mm"; };
-    QByteArray text = "<div style=\"position:absolute; left:" + mm(posx) + "; top:" + mm(posy) + "; width:" + mm(dx)
-                      + "; height:" + mm(dy) + "; ";
+    QByteArray text = "<div style=\"position:absolute; left:" + mm(posx) + "; top:" + mm(posy)
+                      + "; width:" + mm(dx) + "; height:" + mm(dy) + "; ";
     if (frame.fill)
         text += "background-color:#" + html(frame.fillcolor) + ';';
     if (frame.line)

@@ -30,7 +30,8 @@ void RenderFrameRTF(const TRenderFrame& frame, QIODevice& out, bool positioned, 
 // (opaque photographs).
 void RenderFrameSVG(const TRenderFrame& frame, QIODevice& out, double x, double y, double dx, double dy);
 // The opening tag of the box's block at the node's position and size, left open.
-void RenderFrameHTML(const TRenderFrame& frame, QIODevice& out, double posx, double posy, double dx, double dy);
+void RenderFrameHTML(const TRenderFrame& frame, QIODevice& out, double posx, double posy, double dx,
+                     double dy);
 
 // A picture as the PDF writer places it: rasters as bitmaps, vector pictures as drawings.
 std::unique_ptr<PdfGraphic> PictureGraphic(const TLayoutPicture& picture);

@@ -111,7 +111,8 @@ std::unique_ptr<TLayoutPicture> loadFile(const QString& filename)
     const bool metafile = ext == QLatin1String("WMF") || ext == QLatin1String("EMF");
     if (metafile || ext == QLatin1String("SVG")) {
         QFile file(filename);
-        if (info.size() > (metafile ? kMaxMetafileBytes : kMaxDataUriChars) || !file.open(QIODevice::ReadOnly)) {
+        if (info.size() > (metafile ? kMaxMetafileBytes : kMaxDataUriChars)
+            || !file.open(QIODevice::ReadOnly)) {
             layoutDiagnostic(QStringLiteral("Picture cannot be read: %1").arg(filename));
             return nullptr;
         }

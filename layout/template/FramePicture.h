@@ -16,9 +16,9 @@
 namespace tuvo {
 
 struct TLayoutPicture {
-    QImage image;       // a raster picture
-    QByteArray svg;     // a vector picture: its SVG document
-    QSizeF vectorSize;  // the vector picture's own size, in its user units
+    QImage image;        // a raster picture
+    QByteArray svg;      // a vector picture: its SVG document
+    QSizeF vectorSize;   // the vector picture's own size, in its user units
     bool bitmap = false; // read as a bitmap or a metafile: the cache keeps those
     // Copies of one loaded picture share the id, so drawings of it at one size and in one
     // set of colours can be kept once for all the boxes that show it.

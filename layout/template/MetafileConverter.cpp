@@ -43,14 +43,16 @@ QByteArray ConvertMetafile(const QByteArray& bytes, const QString& what)
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(kMetafileConversionMs)) {
-        layoutDiagnostic(QStringLiteral("Metafile converter cannot be started: %1 (%2)").arg(what, process.errorString()));
+        layoutDiagnostic(
+            QStringLiteral("Metafile converter cannot be started: %1 (%2)").arg(what, process.errorString()));
         return {};
     }
     process.write(bytes);
     process.closeWriteChannel();
     QByteArray svg;
     QDeadlineTimer deadline(kMetafileConversionMs);
-    while (process.state() != QProcess::NotRunning && !deadline.hasExpired() && svg.size() <= kMaxConvertedSvgBytes) {
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired()
+           && svg.size() <= kMaxConvertedSvgBytes) {
         process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
         svg += process.readAllStandardOutput();
     }

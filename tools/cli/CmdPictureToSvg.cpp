@@ -34,7 +34,8 @@ bool isWmf(const QByteArray& bytes)
     if (bytes.size() >= 22 && std::memcmp(bytes.constData(), placeable, 4) == 0)
         return true;
     // A metafile without the placeable header: type 1 or 2, header of 9 words.
-    return bytes.size() >= 18 && (bytes[0] == 1 || bytes[0] == 2) && bytes[1] == 0 && bytes[2] == 9 && bytes[3] == 0;
+    return bytes.size() >= 18 && (bytes[0] == 1 || bytes[0] == 2) && bytes[1] == 0 && bytes[2] == 9
+           && bytes[3] == 0;
 }
 
 QByteArray emfToSvg(QByteArray bytes)
@@ -101,8 +102,9 @@ int runPictureToSvg(const QStringList& arguments)
     rlimit cpu{20, 20};
     setrlimit(RLIMIT_CPU, &cpu);
     QFile in;
-    const bool opened = arguments[0] == QLatin1String("-") ? in.open(stdin, QIODevice::ReadOnly)
-                                                           : (in.setFileName(arguments[0]), in.open(QIODevice::ReadOnly));
+    const bool opened = arguments[0] == QLatin1String("-")
+                            ? in.open(stdin, QIODevice::ReadOnly)
+                            : (in.setFileName(arguments[0]), in.open(QIODevice::ReadOnly));
     QByteArray bytes;
     while (opened && bytes.size() <= kMaxMetafileBytes) {
         const QByteArray chunk = in.read(64 * 1024);
@@ -129,7 +131,8 @@ int runPictureToSvg(const QStringList& arguments)
     }
     if (arguments[1] == QLatin1String("-")) {
         QFile stdOut;
-        return stdOut.open(stdout, QIODevice::WriteOnly) && stdOut.write(svg) == svg.size() ? ExitOk : ExitBadInput;
+        return stdOut.open(stdout, QIODevice::WriteOnly) && stdOut.write(svg) == svg.size() ? ExitOk
+                                                                                            : ExitBadInput;
     }
     QSaveFile out(arguments[1]);
     if (!out.open(QIODevice::WriteOnly) || out.write(svg) != svg.size() || !out.commit()) {

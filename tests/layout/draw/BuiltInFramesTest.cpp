@@ -1,7 +1,7 @@
+#include "layout/template/BuiltInFrames.h"
 #include "layout/draw/FrameDrawing.h"
 #include "layout/draw/PictureRaster.h"
 #include "layout/draw/QPainterCanvas.h"
-#include "layout/template/BuiltInFrames.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/RenderSettings.h"
 #include "tests/layout/LayoutTestSupport.h"

@@ -117,7 +117,8 @@ TEST_F(PainterCanvas, OnlyTheVisiblePartOfAPictureIsMade)
     QImage photo(10, 10, QImage::Format_RGB32);
     photo.fill(Qt::green);
     const auto picture = MakeRasterPicture(photo);
-    const QImage part = ScaledPicturePart(*picture, QSize(100000, 100000), QRect(500, 500, 20, 20), std::nullopt);
+    const QImage part =
+        ScaledPicturePart(*picture, QSize(100000, 100000), QRect(500, 500, 20, 20), std::nullopt);
     EXPECT_EQ(part.size(), QSize(20, 20));
     EXPECT_EQ(part.pixel(3, 3), qRgb(0, 255, 0));
     {
@@ -150,8 +151,8 @@ TEST(RecordingCanvasLog, WritesEveryCallWithWholePixels)
     canvas.setClip(QRect(0, 0, 10, 10));
     EXPECT_EQ(canvas.visibleRect(), QRect(0, 0, 10, 10));
     canvas.clearClip();
-    EXPECT_EQ(canvas.calls, QStringList({"pen #563412 2", "fill 1 2 4 6 #FF0000", "line 1 2 3 4", "clip 0 0 10 10",
-                                         "clip none"}));
+    EXPECT_EQ(canvas.calls, QStringList({"pen #563412 2", "fill 1 2 4 6 #FF0000", "line 1 2 3 4",
+                                         "clip 0 0 10 10", "clip none"}));
 }
 
 } // namespace

@@ -62,12 +62,12 @@ TEST_F(FrameDrawing, BorderWidthsPerDirection)
         int upright, level;
     };
     const Case cases[] = {
-        {1, 3.78, 3.78, 1, 1, 1},    // R(0.378) = 0 is drawn 1 pixel wide
-        {10, 3.78, 3.78, 1, 4, 4},   // R(3.78)
-        {5, 3, 3, 1, 2, 2},          // R(1.5) = 2, halves to even
-        {25, 1, 2, 1, 2, 5},         // R(2.5) = 2 across, R(5) down
-        {2, 3.78, 3.78, 4, 3, 3},    // the zoom widens the border
-        {-3, 3.78, 3.78, 1, 1, 1},   // a negative width is 1 pixel
+        {1, 3.78, 3.78, 1, 1, 1},  // R(0.378) = 0 is drawn 1 pixel wide
+        {10, 3.78, 3.78, 1, 4, 4}, // R(3.78)
+        {5, 3, 3, 1, 2, 2},        // R(1.5) = 2, halves to even
+        {25, 1, 2, 1, 2, 5},       // R(2.5) = 2 across, R(5) down
+        {2, 3.78, 3.78, 4, 3, 3},  // the zoom widens the border
+        {-3, 3.78, 3.78, 1, 1, 1}, // a negative width is 1 pixel
     };
     for (const Case& test : cases) {
         TRenderFrame frame;
@@ -75,12 +75,12 @@ TEST_F(FrameDrawing, BorderWidthsPerDirection)
         frame.linecolor = 0x112233;
         frame.linewidth = test.linewidth;
         RecordingCanvas canvas;
-        RenderFrame(frame, canvas, {0, 0, 1, 2, 10 / test.horzdpmm, 5 / test.vertdpmm, test.horzdpmm, test.vertdpmm,
-                                     test.zoom},
-                    false, {}, coLeft);
-        const QString left = QString::number(qRound(1 * test.horzdpmm));
-        const QString top = QString::number(qRound(2 * test.vertdpmm));
-        EXPECT_EQ(canvas.calls.value(1), QStringLiteral("pen #332211 %1").arg(test.upright)) << test.linewidth;
+        RenderFrame(
+            frame, canvas,
+            {0, 0, 1, 2, 10 / test.horzdpmm, 5 / test.vertdpmm, test.horzdpmm, test.vertdpmm, test.zoom},
+            false, {}, coLeft);
+        EXPECT_EQ(canvas.calls.value(1), QStringLiteral("pen #332211 %1").arg(test.upright))
+            << test.linewidth;
         EXPECT_EQ(canvas.calls.value(4), QStringLiteral("pen #332211 %1").arg(test.level)) << test.linewidth;
     }
     TRenderFrame frame;
@@ -134,9 +134,9 @@ TEST_F(FrameDrawing, GradientAnglesNormaliseByRemainder)
         double in, out;
         bool swapped;
     };
-    const Case cases[] = {{0, 0, false},     {180, 0, true},    {135, 135, false}, {-45, 135, true},
-                          {136, -44, true},  {315, 135, true},  {-225, 135, false}, {1e9, 100, true},
-                          {-1e9, -100 + 180, false}};
+    const Case cases[] = {{0, 0, false},      {180, 0, true},   {135, 135, false},
+                          {-45, 135, true},   {136, -44, true}, {315, 135, true},
+                          {-225, 135, false}, {1e9, 100, true}, {-1e9, -100 + 180, false}};
     for (const Case& test : cases) {
         const NormalisedAngle normal = NormaliseGradientAngle(test.in);
         EXPECT_EQ(normal.angle, test.out) << test.in;
@@ -184,7 +184,7 @@ TEST_F(FrameDrawing, MasksOfBorderFillAndPicture)
     RecordingCanvas border;
     RenderFrameMask(frame, border, 5, 4, 1, 1, 2);
     EXPECT_EQ(border.calls, QStringList({"brush none", "pen #000000 4", "line 0 0 0 7", "line 9 0 9 7",
-                                        "pen #000000 4", "line 0 0 9 0", "line 0 7 9 7"}));
+                                         "pen #000000 4", "line 0 0 9 0", "line 0 7 9 7"}));
 
     frame.fill = true;
     RecordingCanvas filled;
@@ -214,7 +214,8 @@ TEST_F(FrameDrawing, SelectionMarkerPerOrientation)
     frame.selected = true;
     const auto marker = [&](TCaptionOrientation orientation, double zoom) {
         RecordingCanvas canvas;
-        RenderFrame(frame, canvas, {0, 0, 10, 20, 30, 10, 1, 1, zoom}, true, QStringLiteral("Name"), orientation);
+        RenderFrame(frame, canvas, {0, 0, 10, 20, 30, 10, 1, 1, zoom}, true, QStringLiteral("Name"),
+                    orientation);
         return canvas.calls;
     };
     // The ring lies 4 pixels outside the box on the left and right; with the caption on
@@ -266,9 +267,9 @@ TEST_F(FrameDrawing, BorderStyleKeywordsAndActive)
         const char* style;
         bool from, to;
     };
-    const Case cases[] = {{"solid", false, true},  {"dotted", false, true}, {"outset", false, true},
-                          {"none", true, false},   {"hidden", true, false}, {"Solid", false, false},
-                          {"NONE", true, true},    {"wavy", true, true},    {"", false, false}};
+    const Case cases[] = {{"solid", false, true}, {"dotted", false, true}, {"outset", false, true},
+                          {"none", true, false},  {"hidden", true, false}, {"Solid", false, false},
+                          {"NONE", true, true},   {"wavy", true, true},    {"", false, false}};
     for (const Case& test : cases) {
         TRenderFrame frame;
         frame.line = test.from;

@@ -71,8 +71,9 @@ TEST_F(FrameExport, SvgElementsPerKindOfBox)
     shaded.gradientcolor = 0x0000FF;
     const QByteArray gradient =
         exportWritten([&](QIODevice& out) { RenderFrameSVG(shaded, out, 0, 0, 25.4, 25.4); }, 1234);
-    EXPECT_TRUE(gradient.startsWith("<linearGradient gradientUnits=\"userSpaceOnUse\" x1=\"48\" y1=\"0\" x2=\"48\" "
-                                    "y2=\"96\" id=\"gradient1234\">"))
+    EXPECT_TRUE(
+        gradient.startsWith("<linearGradient gradientUnits=\"userSpaceOnUse\" x1=\"48\" y1=\"0\" x2=\"48\" "
+                            "y2=\"96\" id=\"gradient1234\">"))
         << gradient.toStdString();
     EXPECT_TRUE(gradient.contains("fill=\"url(#gradient1234)\" stroke=\"none\"/>"));
     shaded.gradientangle = 90;
@@ -84,8 +85,9 @@ TEST_F(FrameExport, SvgElementsPerKindOfBox)
     pictured.KeepAspectRatio = true;
     pictured.Apicmeta = exportPicture(8, 8, true);
     const QByteArray square = svg(pictured, 0, 0, 40, 20);
-    EXPECT_TRUE(square.startsWith("<image x=\"37.7952755905512\" y=\"0\" width=\"75.5905511811024\" height=\"75.5905511811024\" "
-                                  "preserveAspectRatio=\"none meet\" xlink:href=\"data:image/png;base64,"))
+    EXPECT_TRUE(square.startsWith(
+        "<image x=\"37.7952755905512\" y=\"0\" width=\"75.5905511811024\" height=\"75.5905511811024\" "
+        "preserveAspectRatio=\"none meet\" xlink:href=\"data:image/png;base64,"))
         << square.left(200).toStdString();
     EXPECT_TRUE(square.endsWith("\" /><rect x=\"37.7952755905512\" y=\"0\" width=\"75.5905511811024\" "
                                 "height=\"75.5905511811024\" fill=\"none\" stroke=\"#003366\" "
@@ -116,9 +118,11 @@ TEST_F(FrameExport, HtmlOpeningTag)
 
 TEST_F(FrameExport, RtfParagraphBordersAndPictures)
 {
-    const QStringList colours = {QStringLiteral("000000"), QStringLiteral("FFEECC"), QStringLiteral("003366")};
+    const QStringList colours = {QStringLiteral("000000"), QStringLiteral("FFEECC"),
+                                 QStringLiteral("003366")};
     const auto rtf = [&](const TRenderFrame& frame, bool positioned, float x) {
-        return exportWritten([&](QIODevice& out) { RenderFrameRTF(frame, out, positioned, x, 0, 50, 10, 20, colours); });
+        return exportWritten(
+            [&](QIODevice& out) { RenderFrameRTF(frame, out, positioned, x, 0, 50, 10, 20, colours); });
     };
     TRenderFrame frame = exportFrame(true, true);
     frame.linewidth = 5;
@@ -133,15 +137,17 @@ TEST_F(FrameExport, RtfParagraphBordersAndPictures)
     frame.line = false;
     frame.fillcolor = 0x123456; // not in the table
     EXPECT_EQ(rtf(frame, false, 10), "\\sb57\\sa57\\fi-113\\li283\\ri113 \\shading0\\cbpat0 ");
-    EXPECT_EQ(rtf(frame, true, 30), "\\sb57\\sa57\\phmrg\\fi0\\li0\\ri0\\nowrap\\absw2551\\posx737 \\shading0\\cbpat0 ");
+    EXPECT_EQ(rtf(frame, true, 30),
+              "\\sb57\\sa57\\phmrg\\fi0\\li0\\ri0\\nowrap\\absw2551\\posx737 \\shading0\\cbpat0 ");
 
     // A raster picture is a PNG that decodes to the very pixels; others write no group.
     TRenderFrame pictured;
     pictured.picture = true;
     pictured.Apicmeta = exportPicture(5, 3, true);
     const QByteArray text = rtf(pictured, false, 0);
-    const QRegularExpression group(QStringLiteral("\\{\\\\pict\\\\pngblip\\\\picw5\\\\pich3\\\\picwgoal75\\\\pichgoal45 "
-                                                  "([0-9A-F]+)\\}$"));
+    const QRegularExpression group(
+        QStringLiteral("\\{\\\\pict\\\\pngblip\\\\picw5\\\\pich3\\\\picwgoal75\\\\pichgoal45 "
+                       "([0-9A-F]+)\\}$"));
     const auto match = group.match(QString::fromLatin1(text));
     ASSERT_TRUE(match.hasMatch()) << text.left(120).toStdString();
     const QImage decoded = QImage::fromData(QByteArray::fromHex(match.captured(1).toLatin1()), "PNG");
@@ -182,8 +188,7 @@ protected:
         }
     }
     // Boxes 40 x 25 mm in rows of four.
-    template <typename F>
-    void eachBox(F draw)
+    template <typename F> void eachBox(F draw)
     {
         for (std::size_t i = 0; i < frames.size(); ++i)
             draw(frames[i], 10 + double(i % 4) * 45, 10 + double(i / 4) * 30, 40.0, 25.0);

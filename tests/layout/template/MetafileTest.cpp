@@ -48,11 +48,13 @@ TEST_F(Metafiles, EmfAndWmfBecomeVectorPictures)
         ASSERT_TRUE(frame.Apicmeta) << name << " " << messages.join('\n').toStdString();
         EXPECT_TRUE(frame.Apicmeta->isVector());
         EXPECT_TRUE(InCache(path)) << "metafiles are cached like bitmaps";
-        const QImage image = RenderPicturePart(*frame.Apicmeta, {100, 50}, QRect(0, 0, 100, 50), std::nullopt);
+        const QImage image =
+            RenderPicturePart(*frame.Apicmeta, {100, 50}, QRect(0, 0, 100, 50), std::nullopt);
         EXPECT_EQ(image.pixel(50, 25), qRgb(255, 0, 0)) << name;
     }
     TRenderFrame embedded;
-    embedded.SetPicFile(QStringLiteral("data:image/x-emf;base64,") + QString::fromLatin1(fixture("rectangle.emf").toBase64()));
+    embedded.SetPicFile(QStringLiteral("data:image/x-emf;base64,")
+                        + QString::fromLatin1(fixture("rectangle.emf").toBase64()));
     ASSERT_TRUE(embedded.Apicmeta);
     EXPECT_TRUE(embedded.Apicmeta->isVector());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
