@@ -318,6 +318,31 @@ TEST_F(FrameDrawing, RendersFillGradientAndTransparentPictures)
     EXPECT_EQ(image.pixel(61, 6), qRgb(0, 255, 0)) << "the picture's own pixel";
 }
 
+TEST_F(FrameDrawing, RendersTheSelectionMarker)
+{
+    QImage image(160, 70, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    TRenderFrame frame;
+    frame.fill = true;
+    frame.fillcolor = 0xE0F8FF;
+    frame.line = true;
+    frame.selected = true;
+    {
+        QPainterCanvas canvas(&image);
+        RenderFrame(frame, canvas, {0, 0, 20, 25, 120, 35, 1, 1, 1}, true, QStringLiteral("Person"), coTop);
+    }
+    saveScreenshot(image, QStringLiteral("frame-selection-marker"));
+    EXPECT_EQ(image.pixel(16, 40), qRgb(0xC8, 0xCF, 0xFF)) << "ring 4 pixels left of the box";
+    EXPECT_EQ(image.pixel(17, 40), qRgb(0xC8, 0xCF, 0xFF)) << "inner ring";
+    EXPECT_EQ(image.pixel(18, 40), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(17, 8), qRgb(0xC8, 0xCF, 0xFF)) << "caption tab";
+    int captionPixels = 0;
+    for (int y = 7; y < 21; ++y)
+        for (int x = 16; x < 80; ++x)
+            captionPixels += qBlue(image.pixel(x, y)) > 200 && qRed(image.pixel(x, y)) < 100;
+    EXPECT_GT(captionPixels, 20) << "blue caption text";
+}
+
 TEST_F(FrameDrawing, PdfPageThroughTheCanvasIsAValidFile)
 {
     const QString path = freshFolder(QStringLiteral("canvaspdf")) + QStringLiteral("/page.pdf");
