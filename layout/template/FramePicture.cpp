@@ -1,11 +1,15 @@
 #include "layout/template/FramePicture.h"
 
 #include "layout/template/LayoutLog.h"
+#include "layout/template/MetafileConverter.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSvgRenderer>
 
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -14,10 +18,16 @@ namespace tuvo {
 
 namespace {
 
-std::map<QString, QImage>& builtInFrames()
+std::map<QString, TLayoutPicture>& builtInFrames()
 {
-    static std::map<QString, QImage> frames;
+    static std::map<QString, TLayoutPicture> frames;
     return frames;
+}
+
+quint64 nextPictureId()
+{
+    static quint64 last = 0;
+    return ++last;
 }
 
 struct CacheEntry {
@@ -55,31 +65,33 @@ std::unique_ptr<TLayoutPicture> readImage(QImageReader& reader, const QString& w
         layoutDiagnostic(QStringLiteral("Picture cannot be read: %1 (%2)").arg(what, reader.errorString()));
         return nullptr;
     }
-    auto picture = std::make_unique<TLayoutPicture>();
-    picture->image = std::move(image);
-    return picture;
+    return MakeRasterPicture(std::move(image));
 }
 
 std::unique_ptr<TLayoutPicture> loadDataAddress(const QString& reference)
 {
     const QString rest = reference.mid(5);
     const QLatin1String png("image/png;base64,");
-    if (!rest.startsWith(png)) {
-        layoutDiagnostic(rest.startsWith(QLatin1String("image/x-emf;base64,"))
-                             ? QStringLiteral("Metafile pictures cannot be shown")
-                             : QStringLiteral("Unknown kind of embedded picture"));
+    const QLatin1String emf("image/x-emf;base64,");
+    const bool metafile = rest.startsWith(emf);
+    if (!rest.startsWith(png) && !metafile) {
+        layoutDiagnostic(QStringLiteral("Unknown kind of embedded picture"));
         return nullptr;
     }
     if (rest.size() > kMaxDataUriChars) {
         layoutDiagnostic(QStringLiteral("Embedded picture too large"));
         return nullptr;
     }
-    QByteArray text = rest.mid(png.size()).toLatin1();
+    QByteArray text = rest.mid(metafile ? emf.size() : png.size()).toLatin1();
     text.removeIf([](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; });
     auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         layoutDiagnostic(QStringLiteral("Embedded picture is damaged"));
         return nullptr;
+    }
+    if (metafile) {
+        const QByteArray svg = ConvertMetafile(*decoded, QStringLiteral("embedded metafile"));
+        return svg.isEmpty() ? nullptr : MakeVectorPicture(svg, QStringLiteral("embedded metafile"));
     }
     QBuffer buffer(&*decoded);
     buffer.open(QIODevice::ReadOnly);
@@ -96,9 +108,21 @@ std::unique_ptr<TLayoutPicture> loadFile(const QString& filename)
         return nullptr;
     }
     const QString ext = info.suffix().toUpper();
-    if (ext == QLatin1String("WMF") || ext == QLatin1String("EMF")) {
-        layoutDiagnostic(QStringLiteral("Metafile pictures cannot be shown: %1").arg(filename));
-        return nullptr;
+    const bool metafile = ext == QLatin1String("WMF") || ext == QLatin1String("EMF");
+    if (metafile || ext == QLatin1String("SVG")) {
+        QFile file(filename);
+        if (info.size() > (metafile ? kMaxMetafileBytes : kMaxDataUriChars)
+            || !file.open(QIODevice::ReadOnly)) {
+            layoutDiagnostic(QStringLiteral("Picture cannot be read: %1").arg(filename));
+            return nullptr;
+        }
+        QByteArray svg = file.readAll();
+        if (metafile && (svg = ConvertMetafile(svg, filename)).isEmpty())
+            return nullptr;
+        auto picture = MakeVectorPicture(svg, filename);
+        if (picture)
+            picture->bitmap = metafile; // the cache keeps metafiles as it keeps bitmaps
+        return picture;
     }
     QImageReader reader(filename);
     auto picture = readImage(reader, filename);
@@ -115,9 +139,34 @@ std::unique_ptr<TLayoutPicture> ClonePicture(const TLayoutPicture* picture)
     return picture ? std::make_unique<TLayoutPicture>(*picture) : nullptr;
 }
 
-void RegisterBuiltInFrame(const QString& name, const QImage& image)
+std::unique_ptr<TLayoutPicture> MakeRasterPicture(QImage image)
 {
-    builtInFrames()[name] = image;
+    if (image.isNull())
+        return nullptr;
+    auto picture = std::make_unique<TLayoutPicture>();
+    picture->image = std::move(image);
+    picture->id = nextPictureId();
+    return picture;
+}
+
+std::unique_ptr<TLayoutPicture> MakeVectorPicture(const QByteArray& svg, const QString& what)
+{
+    QSvgRenderer renderer(svg);
+    const QSizeF size = renderer.isValid() ? renderer.viewBoxF().size() : QSizeF();
+    if (size.isEmpty() || !std::isfinite(size.width()) || !std::isfinite(size.height())) {
+        layoutDiagnostic(QStringLiteral("Picture cannot be read: %1").arg(what));
+        return nullptr;
+    }
+    auto picture = std::make_unique<TLayoutPicture>();
+    picture->svg = svg;
+    picture->vectorSize = size;
+    picture->id = nextPictureId();
+    return picture;
+}
+
+void RegisterBuiltInFrame(const QString& name, const TLayoutPicture& picture)
+{
+    builtInFrames()[name] = picture;
 }
 
 void ClearBuiltInFrames()
@@ -153,9 +202,7 @@ std::unique_ptr<TLayoutPicture> FromCache(const QString& filename)
         const auto found = frames.find(filename.mid(1, 255));
         if (found == frames.end())
             return nullptr;
-        auto picture = std::make_unique<TLayoutPicture>();
-        picture->image = found->second;
-        return picture;
+        return std::make_unique<TLayoutPicture>(found->second);
     }
     for (const CacheEntry& entry : cache())
         if (entry.name.compare(filename, Qt::CaseInsensitive) == 0)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -8,16 +10,34 @@
 // Background pictures of boxes. A picture reference is a file path, "*" and the name of a
 // built-in decorative frame ("*CFRAME05"), or a "data:" address with a Base64 PNG. Files
 // read as bitmaps (BMP, JPEG) are kept in a small process-wide cache, so a picture used by
-// many boxes is read once. Windows metafiles cannot be drawn here: such a picture loads
-// as none, with a diagnostic. Everything runs on the user-interface thread.
+// many boxes is read once. A picture is a raster (QImage) or a vector drawing (SVG, drawn
+// by QtSvg; Windows metafiles are converted into SVG). Everything runs on the user-interface
+// thread.
 namespace tuvo {
 
 struct TLayoutPicture {
-    QImage image;
-    bool bitmap = false; // read as a bitmap: the cache keeps those
+    QImage image;        // a raster picture
+    QByteArray svg;      // a vector picture: its SVG document
+    QSizeF vectorSize;   // the vector picture's own size, in its user units
+    bool bitmap = false; // read as a bitmap or a metafile: the cache keeps those
+    // Copies of one loaded picture share the id, so drawings of it at one size and in one
+    // set of colours can be kept once for all the boxes that show it.
+    quint64 id = 0;
+
+    bool isVector() const { return !svg.isEmpty(); }
+    // The picture's width and height in its own units (pixels for rasters).
+    QSizeF ownSize() const { return isVector() ? vectorSize : QSizeF(image.size()); }
+    bool isEmpty() const { return ownSize().isEmpty(); }
+    // Vector pictures and rasters with an alpha channel let the box's fill show through.
+    bool transparent() const { return isVector() || image.hasAlphaChannel(); }
 };
 
 std::unique_ptr<TLayoutPicture> ClonePicture(const TLayoutPicture* picture);
+// A raster picture with a fresh id; none for a null image.
+std::unique_ptr<TLayoutPicture> MakeRasterPicture(QImage image);
+// A vector picture from an SVG document with a fresh id; none (with a diagnostic naming
+// what) when QtSvg cannot read it or it has no size.
+std::unique_ptr<TLayoutPicture> MakeVectorPicture(const QByteArray& svg, const QString& what);
 
 // Limits on what a picture may cost: the Base64 text of a data address, and the memory a
 // decoded picture may take.
@@ -28,13 +48,13 @@ inline constexpr int kPictureCacheSize = 31;
 
 // The built-in decorative frames, "CFRAME00" to "CFRAME08": filled once by the program
 // at start-up (a frame that cannot be made is left out). Names compare exactly.
-void RegisterBuiltInFrame(const QString& name, const QImage& image);
+void RegisterBuiltInFrame(const QString& name, const TLayoutPicture& picture);
 void ClearBuiltInFrames();
 
 // True for every "*" name, false for every data address, else whether the cache holds the
 // file (names compared without regard to case).
 bool InCache(const QString& filename);
-// Stores a copy of a bitmap picture, dropping the oldest entry when the cache is full.
+// Stores a copy of a bitmap or metafile picture, dropping the oldest entry when the cache is full.
 void ToCache(const QString& filename, const TLayoutPicture& picture);
 // A copy of the built-in frame for a "*" name, of the cached picture for a file, or none.
 std::unique_ptr<TLayoutPicture> FromCache(const QString& filename);

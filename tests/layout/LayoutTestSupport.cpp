@@ -1,5 +1,7 @@
 #include "tests/layout/LayoutTestSupport.h"
 
+#include "layout/draw/PictureRaster.h"
+#include "layout/template/BuiltInFrames.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/LayoutLog.h"
 #include "settings/Language.h"
@@ -438,8 +440,10 @@ std::unique_ptr<TRenderSettings> readTemplate(const QByteArray& bytes, TGraphTyp
 void resetLayoutGlobals()
 {
     Clearcache();
+    ClearScaledPictureCache();
     ClearBuiltInFrames();
     setLayoutDiagnosticSink({});
+    RegisterBuiltInFrames();
     resetLanguage();
 }
 

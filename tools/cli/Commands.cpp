@@ -10,6 +10,8 @@ int runGedcomDump(const QStringList& arguments);
 int runGedcomWrite(const QStringList& arguments);
 int runGedcomRoundtrip(const QStringList& arguments);
 int runGedcomCompare(const QStringList& arguments);
+int runFrames(const QStringList& arguments);
+int runPictureToSvg(const QStringList& arguments);
 
 std::span<const Command> commands()
 {
@@ -44,6 +46,14 @@ std::span<const Command> commands()
          "added, per record (matched through the id map of gedcom write, else by id), with a count per "
          "kind; exit 3 when a difference is not one of the kinds writing may make.",
          runGedcomCompare},
+        {"frames", "OUT.png [--fill #RRGGBB] [--line #RRGGBB]",
+         "Draws the built-in decorative frames, colourised with the fill and line colours, each in a "
+         "wide, a square and a tall box, into a PNG picture.",
+         runFrames},
+        {"picture-to-svg", "IN OUT",
+         "Converts a Windows metafile (EMF or WMF) into SVG ('-' for standard input or output); exit 2 when it "
+         "cannot. The program runs it in a child process, so a damaged metafile cannot harm it.",
+         runPictureToSvg},
     };
     return table;
 }

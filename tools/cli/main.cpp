@@ -1,3 +1,4 @@
+#include "layout/template/BuiltInFrames.h"
 #include "settings/Language.h"
 #include "tools/cli/Cli.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(TUVO_VERSION));
     // Files the tool writes name the program version that wrote them.
     tuvo::TuvoVersion = QStringLiteral(TUVO_VERSION);
+    tuvo::RegisterBuiltInFrames();
     return tuvo::cli::run(QCoreApplication::arguments().mid(1));
 }

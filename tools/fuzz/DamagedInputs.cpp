@@ -164,4 +164,34 @@ QList<QByteArray> damagedLayoutFiles(const QByteArray& seed, int count, QRandomG
     return files;
 }
 
+QList<QByteArray> damagedBinaryFiles(const QByteArray& seed, int count, QRandomGenerator& rng)
+{
+    static const quint32 extremes[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFF, 0x10000};
+    QList<QByteArray> files;
+    for (int round = 0; round < count; ++round) {
+        QByteArray bytes = seed;
+        for (int e = int(rng.bounded(1, 6)); e > 0 && bytes.size() > 4; --e) {
+            const int at = int(rng.bounded(int(bytes.size()) - 4));
+            switch (rng.bounded(4)) {
+            case 0:
+                bytes[at] = char(rng.bounded(256));
+                break;
+            case 1: {
+                const quint32 value = extremes[rng.bounded(int(std::size(extremes)))];
+                for (int b = 0; b < 4; ++b)
+                    bytes[at + b] = char((value >> (8 * b)) & 0xFF);
+                break;
+            }
+            case 2:
+                bytes.truncate(at + 4);
+                break;
+            default:
+                bytes.insert(at, bytes.mid(rng.bounded(int(bytes.size())), rng.bounded(1, 40)));
+            }
+        }
+        files.append(bytes);
+    }
+    return files;
+}
+
 } // namespace tuvo::fuzz

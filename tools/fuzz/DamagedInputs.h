@@ -112,4 +112,8 @@ QStringList damagedStyleSheets(const QString& seed, int count, QRandomGenerator&
 // copied in.
 QList<QByteArray> damagedLayoutFiles(const QByteArray& seed, int count, QRandomGenerator& rng);
 
+// Binary files (metafiles, pictures) with damaged bytes, 32-bit fields set to extreme
+// values, cut short or with pieces repeated.
+QList<QByteArray> damagedBinaryFiles(const QByteArray& seed, int count, QRandomGenerator& rng);
+
 } // namespace tuvo::fuzz

@@ -92,7 +92,7 @@ TEST_F(FramePictures, BuiltInFramesAndDataAddresses)
 {
     QImage frameImage(8, 8, QImage::Format_ARGB32);
     frameImage.fill(Qt::blue);
-    RegisterBuiltInFrame(QStringLiteral("CFRAME05"), frameImage);
+    RegisterBuiltInFrame(QStringLiteral("CFRAME05"), *MakeRasterPicture(frameImage));
     EXPECT_TRUE(InCache(QStringLiteral("*CFRAME05")));
     EXPECT_TRUE(InCache(QStringLiteral("*unknown")));
     EXPECT_FALSE(InCache(QStringLiteral("data:image/png;base64,")));
@@ -135,7 +135,7 @@ TEST_F(FramePictures, BuiltInFramesAndDataAddresses)
 
 TEST_F(FramePictures, CopiesAreOwnedByEachFrame)
 {
-    RegisterBuiltInFrame(QStringLiteral("CFRAME01"), QImage(2, 2, QImage::Format_RGB32));
+    RegisterBuiltInFrame(QStringLiteral("CFRAME01"), *MakeRasterPicture(QImage(2, 2, QImage::Format_RGB32)));
     TRenderFrame a;
     a.SetPicFile(QStringLiteral("*CFRAME01"));
     TRenderFrame b;

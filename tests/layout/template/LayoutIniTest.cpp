@@ -372,8 +372,7 @@ TEST_F(OldLayouts, SortCountsAndFailures)
     ASSERT_TRUE(s.LoadFromIniFile("Mine", "Lists", "IndividualList", &huge));
     EXPECT_EQ(s.IndiContents().GetItem(0)->infostr, "A");
 
-    // Old built-in frame names are renamed and restyled; a frame that is not there keeps
-    // its reference and shows no picture.
+    // Old built-in frame names are renamed and restyled, and show the built-in drawing.
     IniFile frames = ini("[Trees]\nindi.frame.1.margin.top=1\nindi.frame.1.picture.filename=*FRAME00\n"
                          "[AncestorsTree]\nindi.count=0\n");
     ASSERT_TRUE(s.LoadFromIniFile("Mine", "Trees", "AncestorsTree", &frames));
@@ -384,7 +383,8 @@ TEST_F(OldLayouts, SortCountsAndFailures)
     EXPECT_TRUE(old.colorize);
     EXPECT_FALSE(old.line);
     EXPECT_EQ(old.linecolor, 0x005886C2u);
-    EXPECT_FALSE(old.Apicmeta);
+    ASSERT_TRUE(old.Apicmeta);
+    EXPECT_TRUE(old.Apicmeta->isVector());
 
     IniFile bad = ini("[Lists]\nindi.frame.1.margin.top=2\nindi.frame.1.margin.left=x\n[IndividualList]\n");
     EXPECT_FALSE(s.LoadFromIniFile("Mine", "Lists", "IndividualList", &bad));

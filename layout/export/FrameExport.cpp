@@ -1,0 +1,294 @@
+#include "layout/export/FrameExport.h"
+
+#include "layout/draw/PictureRaster.h"
+#include "layout/pdf/PdfGraphic.h"
+#include "layout/pdf/PrintPDF.h"
+#include "layout/template/CSS.h"
+#include "layout/template/FramePicture.h"
+#include "layout/template/RenderSettings.h"
+#include "platform/Delphi.h"
+#include "platform/NumberText.h"
+
+#include <QBuffer>
+#include <QIODevice>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace tuvo {
+
+namespace {
+
+using delphi::Round;
+
+constexpr double kTwipsPerMm = 1440 / 25.4;
+constexpr double kSvgUnitsPerMm = 96 / 25.4;
+
+QByteArray number(double value)
+{
+    return NumberText::formatSignificant(value, 15).toLatin1();
+}
+
+QByteArray svgNumber(double mm)
+{
+    return number(mm * kSvgUnitsPerMm);
+}
+
+QByteArray twips(double mm)
+{
+    return QByteArray::number(qlonglong(Round(mm * kTwipsPerMm)));
+}
+
+QByteArray html(TColor color)
+{
+    return ColorToHtml(color).toLatin1();
+}
+
+// The box fitted to the picture's proportions, in whole millimetres.
+struct Box {
+    double x, y, dx, dy;
+};
+Box fitToPicture(const TRenderFrame& frame, Box box)
+{
+    const TLayoutPicture* picture = frame.Apicmeta.get();
+    if (!frame.KeepAspectRatio || !picture || picture->isEmpty() || box.dy == 0)
+        return box;
+    const double pw = picture->ownSize().width();
+    const double ph = picture->ownSize().height();
+    if (box.dx / box.dy > pw / ph) {
+        const double width = pw * (box.dy / ph);
+        box.x = double(Round(box.x + box.dx / 2 - width / 2));
+        box.dx = double(Round(width));
+    } else {
+        const double height = ph * (box.dx / pw);
+        box.y = double(Round(box.y + box.dy / 2 - height / 2));
+        box.dy = double(Round(height));
+    }
+    return box;
+}
+
+QByteArray svgRect(const Box& box)
+{
+    return "<rect x=\"" + svgNumber(box.x) + "\" y=\"" + svgNumber(box.y) + "\" width=\"" + svgNumber(box.dx)
+           + "\" height=\"" + svgNumber(box.dy) + '"';
+}
+
+QByteArray svgStroke(const TRenderFrame& frame)
+{
+    return " stroke=\"#" + html(frame.linecolor) + "\" stroke-width=\"" + svgNumber(frame.linewidth / 10.0)
+           + "\"/>";
+}
+
+// Base64 in MIME lines of 76 characters, each full line followed by CR LF.
+QByteArray mimeBase64(const QByteArray& data)
+{
+    const QByteArray text = data.toBase64();
+    QByteArray lines;
+    lines.reserve(text.size() + text.size() / 76 * 2);
+    for (qsizetype i = 0; i < text.size(); i += 76) {
+        lines += text.mid(i, 76);
+        if (i + 76 <= text.size())
+            lines += "\r\n";
+    }
+    return lines;
+}
+
+// The picture's pixels for an SVG file: a raster at its own size, a vector picture at two
+// pixels per user unit of the box; colourised when the box asks for it.
+QByteArray svgImage(const TRenderFrame& frame, const Box& box)
+{
+    const TLayoutPicture& picture = *frame.Apicmeta;
+    QSize size = picture.image.size();
+    if (picture.isVector())
+        size = QSize(int(std::clamp(std::ceil(2 * box.dx * kSvgUnitsPerMm), 1.0, 16384.0)),
+                     int(std::clamp(std::ceil(2 * box.dy * kSvgUnitsPerMm), 1.0, 16384.0)));
+    std::optional<PictureColours> colours;
+    if (frame.colorize)
+        colours = PictureColours{frame.fillcolor, 0xFFFFFF, frame.linecolor};
+    const QImage image = RenderPicturePart(picture, size, QRect(QPoint(), size), colours);
+    if (image.isNull())
+        return {};
+    // Transparent parts stay transparent: PNG keeps them; opaque photographs stay JPEG.
+    const bool png = picture.transparent();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!(png ? image.save(&buffer, "PNG")
+              : image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG")))
+        return {};
+    return "<image x=\"" + svgNumber(box.x) + "\" y=\"" + svgNumber(box.y) + "\" width=\"" + svgNumber(box.dx)
+           + "\" height=\"" + svgNumber(box.dy)
+           + "\" preserveAspectRatio=\"none meet\" xlink:href=\"data:image/" + (png ? "png" : "jpeg")
+           + ";base64," + mimeBase64(data) + "\" />";
+}
+
+// The gradient's end points in user units: along (-sin a, cos a) through the box's centre,
+// reaching its corners, as the screen and PDF draw it.
+QByteArray svgGradient(const TRenderFrame& frame, const Box& box, const QByteArray& id)
+{
+    const double a = std::fmod(double(frame.gradientangle), 360) * M_PI / 180;
+    const double dx = -std::sin(a), dy = std::cos(a);
+    const double w = box.dx * kSvgUnitsPerMm, h = box.dy * kSvgUnitsPerMm;
+    const double cx = box.x * kSvgUnitsPerMm + w / 2, cy = box.y * kSvgUnitsPerMm + h / 2;
+    const double half = (std::fabs(dx) * w + std::fabs(dy) * h) / 2;
+    return "<linearGradient gradientUnits=\"userSpaceOnUse\" x1=\"" + number(cx - dx * half) + "\" y1=\""
+           + number(cy - dy * half) + "\" x2=\"" + number(cx + dx * half) + "\" y2=\""
+           + number(cy + dy * half) + "\" id=\"" + id + "\">" + "<stop offset=\"0\" stop-color=\"#"
+           + html(frame.fillcolor) + "\" />" + "<stop offset=\"1\" stop-color=\"#" + html(frame.gradientcolor)
+           + "\" />" + "</linearGradient>";
+}
+
+QByteArray rtfColorIndex(const QStringList& colortable, TColor color)
+{
+    return QByteArray::number(colortable.indexOf(ColorToHtml(color)) + 1);
+}
+
+// A raster picture as an RTF PNG picture group; nothing for other pictures.
+QByteArray rtfPicture(const TLayoutPicture* picture)
+{
+    if (!picture || picture->isVector() || picture->image.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture->image.save(&buffer, "PNG"))
+        return {};
+    const QSize size = picture->image.size();
+    // The picture's own size at 96 pixels per inch: 15 twips per pixel.
+    return "{\\pict\\pngblip\\picw" + QByteArray::number(size.width()) + "\\pich"
+           + QByteArray::number(size.height()) + "\\picwgoal" + QByteArray::number(qint64(size.width()) * 15)
+           + "\\pichgoal" + QByteArray::number(qint64(size.height()) * 15) + ' ' + png.toHex().toUpper()
+           + '}';
+}
+
+} // namespace
+
+QString PictureObjectName(const TRenderFrame& frame)
+{
+    QString name = frame.apicfile;
+    if (frame.colorize)
+        name += u'\\' + ColorToHtml(frame.fillcolor) + u'-' + ColorToHtml(frame.linecolor);
+    return name;
+}
+
+std::unique_ptr<PdfGraphic> PictureGraphic(const TLayoutPicture& picture)
+{
+    if (picture.isVector()) {
+        const QByteArray svg = picture.svg;
+        const QSizeF size = picture.ownSize();
+        return std::make_unique<PainterGraphic>(
+            PdfGraphic::Kind::Metafile, QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))),
+            [svg](QPainter& painter, const QRectF& target) {
+                QSvgRenderer renderer(svg);
+                renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
+                renderer.render(&painter, target);
+            });
+    }
+    return std::make_unique<BitmapGraphic>(TBitmap32::fromImage(picture.image));
+}
+
+void RenderFramePDF(const TRenderFrame& frame, TPrintPDF& pdf, double dpmm, double x, double y, double dx,
+                    double dy)
+{
+    if (!frame.line && !frame.fill)
+        return;
+    const auto p = [dpmm](double v) { return float(v * dpmm); };
+    const float width = p(frame.linewidth / 10.0);
+    const auto rectangle = [&](const Box& b, TColor line, TColor fill) {
+        pdf.DrawRectangle(p(b.x), p(b.y), p(b.x + b.dx), p(b.y + b.dy), line, fill);
+    };
+    const Box box{x, y, dx, dy};
+    if (!frame.fill) {
+        pdf.LineWidth = width;
+        rectangle(box, frame.linecolor, clNone);
+    } else if (frame.gradient) {
+        pdf.DrawGradient(p(x), p(y), p(x + dx), p(y + dy), frame.fillcolor, frame.gradientcolor,
+                         double(frame.gradientangle));
+        pdf.LineWidth = width;
+        if (frame.line)
+            rectangle(box, frame.linecolor, clNone);
+    } else if (frame.picture) {
+        const Box fitted = fitToPicture(frame, box);
+        if (frame.Apicmeta && !frame.Apicmeta->isEmpty()) {
+            const auto graphic = PictureGraphic(*frame.Apicmeta);
+            pdf.DrawGraphic(p(fitted.x), p(fitted.y), p(fitted.dx), p(fitted.dy), graphic.get(),
+                            PictureObjectName(frame), frame.colorize, frame.fillcolor, 0xFFFFFF,
+                            frame.linecolor);
+        }
+        pdf.LineWidth = width;
+        if (frame.line)
+            rectangle(fitted, frame.linecolor, clNone);
+    } else {
+        pdf.LineWidth = frame.line ? width : 0;
+        rectangle(box, frame.linecolor, frame.fillcolor);
+    }
+}
+
+void RenderFrameRTF(const TRenderFrame& frame, QIODevice& out, bool positioned, float x, float, float dx,
+                    float, float leftmargin, const QStringList& colortable)
+{
+    QByteArray text = "\\sb" + twips(frame.FPaddingTop) + "\\sa" + twips(frame.FPaddingBottom);
+    if (positioned) {
+        text += "\\phmrg\\fi0\\li0\\ri0\\nowrap\\absw"
+                + twips(double(dx) - frame.FPaddingLeft - frame.FPaddingRight) + "\\posx"
+                + twips(double(x) + frame.FPaddingLeft - leftmargin);
+    } else {
+        const double indent = x > leftmargin ? double(x) - leftmargin : 0;
+        text += "\\fi" + twips(-frame.Indent) + "\\li" + twips(frame.FPaddingLeft + frame.Indent + indent)
+                + "\\ri" + twips(frame.FPaddingRight);
+    }
+    if (frame.fill)
+        text += " \\shading0\\cbpat" + rtfColorIndex(colortable, frame.fillcolor) + ' ';
+    if (frame.line) {
+        const QByteArray border = "\\brdrs\\brdrcf" + rtfColorIndex(colortable, frame.linecolor) + "\\brdrw"
+                                  + twips(frame.linewidth / 10.0);
+        text += "\\brdrt\\brsp" + twips(frame.FPaddingTop) + border + "\\brdrb\\brsp"
+                + twips(frame.FPaddingBottom) + border + "\\brdrl\\brsp" + twips(frame.FPaddingLeft) + border
+                + "\\brdrr\\brsp" + twips(frame.FPaddingRight) + border + "\\brdrbtw\\brsp"
+                + twips((frame.FPaddingTop + frame.FPaddingBottom) / 2.0) + border + ' ';
+    }
+    if (frame.picture)
+        text += rtfPicture(frame.Apicmeta.get());
+    out.write(text);
+}
+
+void RenderFrameSVG(const TRenderFrame& frame, QIODevice& out, double x, double y, double dx, double dy)
+{
+    if ((!frame.line && !frame.fill) || dx < 0.001 || dy < 0.001)
+        return;
+    const Box box{x, y, dx, dy};
+    QByteArray text;
+    if (!frame.fill) {
+        text = svgRect(box) + " fill=\"none\"" + svgStroke(frame);
+    } else if (frame.gradient) {
+        const QByteArray id = "gradient" + QByteArray::number(out.pos());
+        text = svgGradient(frame, box, id) + svgRect(box) + " fill=\"url(#" + id + ")\""
+               + (frame.line ? svgStroke(frame) : QByteArray(" stroke=\"none\"/>"));
+    } else if (frame.picture) {
+        const Box fitted = fitToPicture(frame, box);
+        if (frame.Apicmeta && !frame.Apicmeta->isEmpty())
+            text = svgImage(frame, fitted);
+        if (frame.line)
+            text += svgRect(fitted) + " fill=\"none\"" + svgStroke(frame);
+    } else {
+        text = svgRect(box) + " fill=\"#" + html(frame.fillcolor) + '"'
+               + (frame.line ? svgStroke(frame) : QByteArray(" stroke=\"none\"/>"));
+    }
+    out.write(text + "\r\n");
+}
+
+void RenderFrameHTML(const TRenderFrame& frame, QIODevice& out, double posx, double posy, double dx,
+                     double dy)
+{
+    const auto mm = [](double v) { return number(v) + "mm"; };
+    QByteArray text = "<div style=\"position:absolute; left:" + mm(posx) + "; top:" + mm(posy)
+                      + "; width:" + mm(dx) + "; height:" + mm(dy) + "; ";
+    if (frame.fill)
+        text += "background-color:#" + html(frame.fillcolor) + ';';
+    if (frame.line)
+        text += "border:" + mm(frame.linewidth / 10.0) + " solid #" + html(frame.linecolor) + ';';
+    out.write(text + "\">");
+}
+
+} // namespace tuvo

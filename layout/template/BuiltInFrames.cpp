@@ -1,0 +1,39 @@
+#include "layout/template/BuiltInFrames.h"
+
+#include "layout/template/FramePicture.h"
+#include "layout/template/LayoutLog.h"
+
+#include <QFile>
+
+// The drawings are compiled into this static library: registering them explicitly keeps
+// them whatever the linker decides to drop.
+static void initFrameResources()
+{
+    Q_INIT_RESOURCE(frames);
+}
+
+namespace tuvo {
+
+QStringList BuiltInFrameNames()
+{
+    QStringList names;
+    for (int i = 0; i < 9; ++i)
+        names << QStringLiteral("CFRAME%1").arg(i, 2, 16, QLatin1Char('0')).toUpper();
+    return names;
+}
+
+void RegisterBuiltInFrames()
+{
+    initFrameResources();
+    for (const QString& name : BuiltInFrameNames()) {
+        QFile file(QStringLiteral(":/frames/%1.svg").arg(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            layoutDiagnostic(QStringLiteral("Built-in frame missing: %1").arg(name));
+            continue;
+        }
+        if (const auto picture = MakeVectorPicture(file.readAll(), name))
+            RegisterBuiltInFrame(name, *picture);
+    }
+}
+
+} // namespace tuvo

@@ -1,0 +1,158 @@
+#include "layout/draw/PictureRaster.h"
+#include "layout/draw/QPainterCanvas.h"
+#include "layout/draw/RecordingCanvas.h"
+#include "layout/pdf/Bitmap32.h"
+#include "layout/template/FramePicture.h"
+#include "tests/layout/LayoutTestSupport.h"
+
+#include <QImage>
+
+using namespace tuvo;
+using namespace tuvo::test;
+
+namespace {
+
+class PainterCanvas : public QuietLayoutTest {
+protected:
+    void SetUp() override
+    {
+        QuietLayoutTest::SetUp();
+        image = QImage(20, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+    }
+    // The pixels of one colour as a set of "x,y" texts.
+    QStringList pixelsOf(QRgb rgb) const
+    {
+        QStringList found;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == (rgb | 0xFF000000))
+                    found << QStringLiteral("%1,%2").arg(x).arg(y);
+        return found;
+    }
+    QImage image;
+};
+
+QStringList canvasRectPixels(int left, int top, int right, int bottom)
+{
+    QStringList pixels;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            pixels << QStringLiteral("%1,%2").arg(x).arg(y);
+    return pixels;
+}
+
+TEST_F(PainterCanvas, FillsAndStraightLinesCoverExactlyTheirPixels)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Canvas&)> draw;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"fill", [](Canvas& c) { c.fillRect(QRect(QPoint(2, 3), QPoint(5, 4)), 0x0000FF); },
+         canvasRectPixels(2, 3, 6, 5)},
+        {"level line without its end point",
+         [](Canvas& c) {
+             c.setPen(0x0000FF, 1);
+             c.line({2, 5}, {6, 5});
+         },
+         canvasRectPixels(2, 5, 6, 6)},
+        {"upright line drawn upwards",
+         [](Canvas& c) {
+             c.setPen(0x0000FF, 1);
+             c.line({4, 9}, {4, 6});
+         },
+         canvasRectPixels(4, 7, 5, 10)},
+        {"three pixels wide, centred, square ends",
+         [](Canvas& c) {
+             c.setPen(0x0000FF, 3);
+             c.line({5, 5}, {5, 8});
+         },
+         canvasRectPixels(4, 4, 7, 9)},
+        {"no pen draws nothing",
+         [](Canvas& c) {
+             c.setNoPen();
+             c.line({5, 5}, {5, 8});
+         },
+         {}},
+    };
+    for (const Case& test : cases) {
+        image.fill(Qt::white);
+        {
+            QPainterCanvas canvas(&image);
+            test.draw(canvas);
+        }
+        EXPECT_EQ(pixelsOf(qRgb(255, 0, 0)), test.expected) << test.what;
+        EXPECT_EQ(pixelsOf(qRgb(255, 255, 255)).size(), 400 - test.expected.size()) << test.what;
+    }
+}
+
+TEST_F(PainterCanvas, ColourisedPictureKeepsTransparencyAndIsMadeOnce)
+{
+    // Red inside, blue rim, transparent corners.
+    QImage frame(4, 4, QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    for (int i = 1; i < 3; ++i)
+        for (int j = 1; j < 3; ++j)
+            frame.setPixel(i, j, qRgb(255, 0, 0));
+    frame.setPixel(1, 0, qRgb(0, 0, 255));
+    const auto picture = MakeRasterPicture(frame);
+    const PictureColours colours{0x00FF00, 0xFFFFFF, 0x000080}; // fill green, line dark red
+    {
+        QPainterCanvas canvas(&image);
+        canvas.fillRect(image.rect(), 0xFF0000); // blue below
+        canvas.drawPicture(QRect(0, 0, 20, 20), *picture, colours);
+        canvas.drawPicture(QRect(0, 0, 20, 20), *picture, colours);
+    }
+    EXPECT_EQ(image.pixel(10, 10), qRgb(0, 255, 0));
+    EXPECT_NEAR(qRed(image.pixel(7, 1)), 128, 1);
+    EXPECT_EQ(image.pixel(7, 1) & 0xFFFF, 0u);
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 255)) << "the fill below shows through";
+    EXPECT_EQ(ScaledPictureCacheCount(), 1);
+}
+
+TEST_F(PainterCanvas, OnlyTheVisiblePartOfAPictureIsMade)
+{
+    QImage photo(10, 10, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    const auto picture = MakeRasterPicture(photo);
+    const QImage part =
+        ScaledPicturePart(*picture, QSize(100000, 100000), QRect(500, 500, 20, 20), std::nullopt);
+    EXPECT_EQ(part.size(), QSize(20, 20));
+    EXPECT_EQ(part.pixel(3, 3), qRgb(0, 255, 0));
+    {
+        QPainterCanvas canvas(&image);
+        canvas.drawPicture(QRect(-50000, -50000, 100000, 100000), *picture, std::nullopt);
+    }
+    EXPECT_EQ(pixelsOf(qRgb(0, 255, 0)).size(), 400);
+}
+
+TEST_F(PainterCanvas, BlendsPremultipliedBitmaps)
+{
+    TBitmap32 bitmap(2, 1);
+    bitmap.fill(0x0000FF, 255);
+    bitmap.row(0)[4 + 3] = 0; // second pixel transparent
+    bitmap.row(0)[4 + 2] = 0;
+    {
+        QPainterCanvas canvas(&image);
+        canvas.blend(bitmap, {3, 4});
+    }
+    EXPECT_EQ(image.pixel(3, 4), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(4, 4), qRgb(255, 255, 255));
+}
+
+TEST(RecordingCanvasLog, WritesEveryCallWithWholePixels)
+{
+    RecordingCanvas canvas;
+    canvas.setPen(0x123456, 2);
+    canvas.fillRect(QRect(1, 2, 3, 4), 0x0000FF);
+    canvas.line({1, 2}, {3, 4});
+    canvas.setClip(QRect(0, 0, 10, 10));
+    EXPECT_EQ(canvas.visibleRect(), QRect(0, 0, 10, 10));
+    canvas.clearClip();
+    EXPECT_EQ(canvas.calls, QStringList({"pen #563412 2", "fill 1 2 4 6 #FF0000", "line 1 2 3 4",
+                                         "clip 0 0 10 10", "clip none"}));
+}
+
+} // namespace
