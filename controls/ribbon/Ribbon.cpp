@@ -31,6 +31,7 @@ TRibbonPage::TRibbonPage(const QString& name, QWidget* parent) : QWidget(parent)
     m_layout->setSpacing(2);
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
     m_scroll->setWidget(m_strip);
+    m_strip->setAutoFillBackground(false); // the ribbon paints the page background
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
