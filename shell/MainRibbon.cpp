@@ -191,7 +191,7 @@ void TMainRibbon::buildOutputMenus()
             }
             const int perRow = 4;
             const int rows = (int(def.galleryCommands.size()) + perRow - 1) / perRow;
-            gallery->setFixedSize(4 + perRow * 104, 4 + rows * 64);
+            gallery->setFixedSize(5 + perRow * 104, 4 + rows * 64); // the last cell needs one pixel more
             auto* holder = new QWidgetAction(menu);
             holder->setDefaultWidget(gallery);
             menu->addAction(holder);
@@ -402,6 +402,12 @@ bool TMainRibbon::event(QEvent* event)
     if (event->type() == kAfterTranslationEvent)
         PostLanguageChange();
     return QWidget::event(event);
+}
+
+void TMainRibbon::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    CheckResize(width());
 }
 
 void TMainRibbon::resizeEvent(QResizeEvent* event)
