@@ -6,6 +6,13 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+// The resource is compiled into a static library: registering it explicitly keeps it
+// whatever the linker decides to drop.
+static void initIconResource()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace tuvo {
 namespace {
 
@@ -26,8 +33,9 @@ QString readResourceText(const QString& path)
 
 const IconSet& IconSet::builtIn()
 {
-    static const IconSet set = fromMap(readResourceText(QStringLiteral(":/icons/iconmap.tsv")),
-                                       QStringLiteral(":/icons"));
+    ::initIconResource();
+    static const IconSet set =
+        fromMap(readResourceText(QStringLiteral(":/icons/iconmap.tsv")), QStringLiteral(":/icons"));
     return set;
 }
 
@@ -43,7 +51,8 @@ IconSet IconSet::fromMap(const QString& mapText, const QString& folder)
         if (cells.size() < 3)
             continue;
         const QString& size = cells.at(0);
-        const QStringList sizes = size == u"*" ? QStringList{QStringLiteral("16"), QStringLiteral("32")} : QStringList{size};
+        const QStringList sizes =
+            size == u"*" ? QStringList{QStringLiteral("16"), QStringLiteral("32")} : QStringList{size};
         for (const QString& s : sizes) {
             const QString key = s + u':' + cells.at(1);
             set.m_icons.insert(key, cells.at(2).trimmed());
@@ -69,7 +78,8 @@ QString IconSet::resolve(int size, const QString& icon) const
     const int order16[] = {16, 22, 32};
     const int order32[] = {32, 22, 16};
     for (int candidate : size >= 24 ? order32 : order16) {
-        const QString file = m_folder + u'/' + context + u'/' + QString::number(candidate) + u'/' + name + QStringLiteral(".svg");
+        const QString file = m_folder + u'/' + context + u'/' + QString::number(candidate) + u'/' + name
+                             + QStringLiteral(".svg");
         if (QFile::exists(file))
             return file;
     }
@@ -187,8 +197,7 @@ void IconSet::fillImageList(TImageList& list, Look look) const
 
 namespace {
 
-template <typename Recolour>
-QImage recoloured(const QImage& image, Recolour recolour)
+template <typename Recolour> QImage recoloured(const QImage& image, Recolour recolour)
 {
     QImage result = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < result.height(); ++y) {
@@ -216,7 +225,8 @@ QImage disabledLook(const QImage& image)
 QImage hoverLook(const QImage& image)
 {
     auto lift = [](int v) { return v + (255 - v) / 5; };
-    return recoloured(image, [&](QRgb c) { return qRgba(lift(qRed(c)), lift(qGreen(c)), lift(qBlue(c)), qAlpha(c)); });
+    return recoloured(
+        image, [&](QRgb c) { return qRgba(lift(qRed(c)), lift(qGreen(c)), lift(qBlue(c)), qAlpha(c)); });
 }
 
 } // namespace tuvo

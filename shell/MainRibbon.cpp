@@ -2,10 +2,11 @@
 
 #include "controls/IconSet.h"
 #include "controls/Office2007menu.h"
+#include "controls/ProgramImages.h"
+#include "controls/WexoCarousel.h"
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/RibbonButton.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
-#include "controls/WexoCarousel.h"
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/TranslationTexts.h"
@@ -22,7 +23,7 @@ namespace tuvo {
 namespace {
 
 // The pages the resize check fits, in its order.
-const char* const kFittedPages[] = {"RibbonPageStart", "RibbonPageMap",    "RibbonPageMedium",
+const char* const kFittedPages[] = {"RibbonPageStart",  "RibbonPageMap",    "RibbonPageMedium",
                                     "RibbonPageLayout", "RibbonPageFormat", "RibbonPageTools"};
 
 } // namespace
@@ -198,8 +199,48 @@ void TMainRibbon::buildOutputMenus()
             m_controls.insert(gallery->objectName(), gallery);
             // Choosing closes the menu as a command entry would.
             for (const char* command : def.galleryCommands)
-                connect(m_actions.value(QString::fromLatin1(command)), &QAction::triggered, menu, &QMenu::close);
+                connect(m_actions.value(QString::fromLatin1(command)), &QAction::triggered, menu,
+                        &QMenu::close);
         }
+    }
+}
+
+void TMainRibbon::setImageLists(TProgramImageLists* lists)
+{
+    TImageList* byKind[] = {&lists->ChartGalleryImages, &lists->ReportGalleryImages,
+                            &lists->BookGalleryImages};
+    for (const TGalleryPictureDef& def : outputGalleryPictures())
+        if (QAction* action = m_actions.value(QString::fromLatin1(def.action)))
+            action->setProperty(kImageIndexProperty, def.index);
+    for (const TOutputMenuEntryDef& def : outputMenuEntries()) {
+        if (!def.gallery)
+            continue;
+        TWexoRibbonGallery* g = gallery(QString::fromLatin1(def.gallery));
+        const int kind = def.gallery[0] == 'C' ? 0 : def.gallery[0] == 'R' ? 1 : 2;
+        TImageList* list = byKind[kind];
+        const int cell = list->imageSize().width() + 8;
+        g->setImages(list);
+        g->ImagesCentered = true;
+        g->setItemWidth(qMax(cell, 104));
+        g->setItemHeight(cell + g->fontMetrics().height());
+        const int perRow = 4;
+        const int rows = (int(g->Items().size()) + perRow - 1) / perRow;
+        g->setFixedSize(5 + perRow * g->ItemWidth(), 4 + rows * g->ItemHeight());
+    }
+    if (TWexoRibbonGallery* map = gallery(QStringLiteral("MapGallery"))) {
+        std::vector<TOptionItem> items = map->Items();
+        map->setImages(&lists->MapGalleryImages);
+        map->setItemWidth(56);
+        map->setShowCaptions(true);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].Action) {
+                // The map kinds are choices the map window binds; until then each item has a
+                // picture-only action of its own.
+                items[i].Action = new QAction(map);
+            }
+            items[i].Action->setProperty(kImageIndexProperty, int(i));
+        }
+        map->setItems(items);
     }
 }
 
@@ -259,7 +300,8 @@ void TMainRibbon::SetRibbonGroupVariant(TRibbonGroup* group, TRibbonGroupVariant
                 applies = std::find(rule.positions.begin(), rule.positions.end(), i) != rule.positions.end();
             else if (!rule.actions.empty())
                 applies = named[std::size_t(i)]
-                          && std::find(rule.actions.begin(), rule.actions.end(), button->defaultAction()->objectName())
+                          && std::find(rule.actions.begin(), rule.actions.end(),
+                                       button->defaultAction()->objectName())
                                  != rule.actions.end();
             else
                 applies = !rule.otherActions || !named[std::size_t(i)];
@@ -305,8 +347,8 @@ void TMainRibbon::InitRibbonResizing()
             SetGroupWidths(group, page->objectName());
     for (const TResizableDef& def : resizableGalleries()) {
         TRibbonGroup* g = group(QString::fromLatin1(def.group));
-        m_resizeInfo->AddResizableControl(g->objectName(), pageOf(g)->objectName(), QString::fromLatin1(def.control),
-                                          def.minwidth, def.maxwidth);
+        m_resizeInfo->AddResizableControl(g->objectName(), pageOf(g)->objectName(),
+                                          QString::fromLatin1(def.control), def.minwidth, def.maxwidth);
     }
     for (const TCollapseOrderDef& def : layoutCollapseOrders()) {
         TRibbonGroup* g = group(QString::fromLatin1(def.group));
@@ -368,7 +410,7 @@ void TMainRibbon::PostLanguageChange()
             action->setStatusTip(getLNGifAvailable(tag + 1000).trimmed());
         }
     }
-    m_ribbon->applicationMenu()->setTitle(getLNG(1009));
+    m_ribbon->setRecentDocumentsCaption(getLNG(1009));
     recaptionOutputMenus();
     for (QWidget* control : std::as_const(m_controls)) {
         auto* gallery = qobject_cast<TWexoRibbonGallery*>(control);
@@ -392,8 +434,8 @@ QStringList TMainRibbon::DumpResizeInfo() const
         return lines;
     for (const TGroupResizeInfo& e : m_resizeInfo->entries())
         lines.append(e.group + QStringLiteral(" - L Width:") + QString::number(e.largewidth)
-                     + QStringLiteral(" - M Width:") + QString::number(e.mediumwidth) + QStringLiteral(" - S Width:")
-                     + QString::number(e.smallwidth));
+                     + QStringLiteral(" - M Width:") + QString::number(e.mediumwidth)
+                     + QStringLiteral(" - S Width:") + QString::number(e.smallwidth));
     return lines;
 }
 

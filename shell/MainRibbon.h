@@ -12,6 +12,7 @@ class QMenu;
 
 namespace tuvo {
 
+struct TProgramImageLists;
 class TRibbon;
 class TRibbonGroup;
 class TRibbonPage;
@@ -33,6 +34,10 @@ public:
     TRibbonPage* pageOf(const TRibbonGroup* group) const;
     TWexoRibbonGallery* gallery(const QString& name) const;
     QWidget* control(const QString& name) const;
+    // The galleries draw their pictures from the program's lists (the output commands'
+    // thumbnails, the map kinds); without them they show the commands' icons.
+    void setImageLists(TProgramImageLists* lists);
+
     // The drop-down of an output button or a command.
     QMenu* menuOf(const QString& action) const;
 

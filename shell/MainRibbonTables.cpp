@@ -99,8 +99,8 @@ const std::vector<TActionDef>& mainActionTable()
 const std::vector<TRibbonPageDef>& mainRibbonPages()
 {
     static const std::vector<TRibbonPageDef> pages = {
-        {"RibbonPageStart", 1080, false}, {"RibbonPageMap", 1081, true},    {"RibbonPageMedium", 1082, true},
-        {"RibbonPageLayout", 1083, true}, {"RibbonPageFormat", 0, true},     {"RibbonPageTools", 30870, true},
+        {"RibbonPageStart", 1080, false}, {"RibbonPageMap", 1081, true}, {"RibbonPageMedium", 1082, true},
+        {"RibbonPageLayout", 1083, true}, {"RibbonPageFormat", 0, true}, {"RibbonPageTools", 30870, true},
     };
     return pages;
 }
@@ -208,22 +208,38 @@ const std::vector<TOutputMenuEntryDef>& outputMenuEntries()
         {"OutputChart", 1302, nullptr, nullptr},
         {"OutputChart", 0, "ChartGalleryDescendants", nullptr, {"ChartDescendants"}},
         {"OutputChart", 1306, nullptr, nullptr},
-        {"OutputChart", 0, "ChartGalleryHourglass", nullptr,
+        {"OutputChart",
+         0,
+         "ChartGalleryHourglass",
+         nullptr,
          {"ChartHourglass", "ChartHourglassSingleFamily", "ChartHourglassAllRelatives"}},
         {"OutputChart", 1600, nullptr, nullptr, {}, true},
         {"OutputList", 1309, nullptr, nullptr},
         {"OutputList", 0, nullptr, "OutputList"},
         {"OutputList", 1301, nullptr, nullptr},
-        {"OutputList", 0, "ReportGalleryAncestors", nullptr, {"ReportAncestors", "ReportAncestorsTOL", "ReportAhnentafel"}},
+        {"OutputList",
+         0,
+         "ReportGalleryAncestors",
+         nullptr,
+         {"ReportAncestors", "ReportAncestorsTOL", "ReportAhnentafel"}},
         {"OutputList", 1302, nullptr, nullptr},
-        {"OutputList", 0, "ReportGalleryDescendants", nullptr,
+        {"OutputList",
+         0,
+         "ReportGalleryDescendants",
+         nullptr,
          {"ReportDescendants", "ReportDescendantsOutline", "ReportRegister"}},
         {"OutputList", 1303, nullptr, nullptr},
-        {"OutputList", 0, "ReportGalleryPeople", nullptr,
-         {"ReportListOfPersons", "ReportPersonalRecordSheet", "ReportListOfFamilies", "ReportFamilyGroupSheets",
-          "ReportFamilyBook"}},
+        {"OutputList",
+         0,
+         "ReportGalleryPeople",
+         nullptr,
+         {"ReportListOfPersons", "ReportPersonalRecordSheet", "ReportListOfFamilies",
+          "ReportFamilyGroupSheets", "ReportFamilyBook"}},
         {"OutputList", 1305, nullptr, nullptr},
-        {"OutputList", 0, "ReportGalleryOthers", nullptr,
+        {"OutputList",
+         0,
+         "ReportGalleryOthers",
+         nullptr,
          {"ReportLocations", "ReportSources", "ReportTasks", "ReportBirthdays", "ReportEvents"}},
         {"OutputList", 1600, nullptr, nullptr, {}, true},
         {"OutputBook", 1309, nullptr, nullptr},
@@ -239,14 +255,44 @@ const std::vector<TOutputMenuEntryDef>& outputMenuEntries()
     return entries;
 }
 
+const std::vector<TGalleryPictureDef>& outputGalleryPictures()
+{
+    static const std::vector<TGalleryPictureDef> pictures = {
+        {"ChartAncestors", 0, 0},
+        {"ChartAncestorsPage", 0, 1},
+        {"ChartDescendants", 0, 2},
+        {"ChartHourglass", 0, 3},
+        {"ChartHourglassSingleFamily", 0, 4},
+        {"ChartHourglassAllRelatives", 0, 5},
+        {"ChartCousins", 0, 6},
+        {"ReportAncestors", 1, 0},
+        {"ReportAncestorsTOL", 1, 1},
+        {"ReportAhnentafel", 1, 2},
+        {"ReportDescendants", 1, 3},
+        {"ReportEvents", 1, 4},
+        {"ReportDescendantsOutline", 1, 5},
+        {"ReportRegister", 1, 6},
+        {"ReportListOfPersons", 1, 7},
+        {"ReportLocations", 1, 8},
+        {"ReportSources", 1, 9},
+        {"ReportPersonalRecordSheet", 1, 10},
+        {"ReportListOfFamilies", 1, 11},
+        {"ReportTasks", 1, 12},
+        {"ReportBirthdays", 1, 13},
+        {"ReportFamilyGroupSheets", 1, 14},
+        {"ReportFamilyBook", 1, 15},
+        {"BookOfAncestors", 2, 0},
+        {"BookOfDescendants", 2, 1},
+        {"BookOfPersons", 2, 2},
+    };
+    return pictures;
+}
+
 const std::vector<TCollapseOrderDef>& layoutCollapseOrders()
 {
     static const std::vector<TCollapseOrderDef> orders = {
-        {"RibbonGroupLayoutPage", 1},
-        {"RibbonGroupLayoutLayout", 2},
-        {"RibbonGroupLayoutOptions", 3},
-        {"RibbonGroupLayoutSelectFrame", 4},
-        {"RibbonGroupLayout1", 5},
+        {"RibbonGroupLayoutPage", 1},        {"RibbonGroupLayoutLayout", 2}, {"RibbonGroupLayoutOptions", 3},
+        {"RibbonGroupLayoutSelectFrame", 4}, {"RibbonGroupLayout1", 5},
     };
     return orders;
 }

@@ -13,7 +13,7 @@ namespace tuvo {
 // name when empty).
 struct TActionDef {
     const char* name;
-    int caption; // text number; 0: a caption the program sets itself
+    int caption;                  // text number; 0: a caption the program sets itself
     const char* menuOf = nullptr; // the command whose drop-down lists this one
     const char* group = nullptr;  // checkable commands of one group exclude each other
     bool checkable = false;
@@ -52,13 +52,21 @@ const std::vector<TRibbonItemDef>& mainRibbonItems();
 // number; a gallery lists the commands of one kind of output.
 struct TOutputMenuEntryDef {
     const char* button;
-    int heading;             // a heading entry, or 0
-    const char* gallery;     // a gallery entry, or nullptr
-    const char* command;     // a command entry, or nullptr
+    int heading;         // a heading entry, or 0
+    const char* gallery; // a gallery entry, or nullptr
+    const char* command; // a command entry, or nullptr
     std::vector<const char*> galleryCommands = {};
     bool hidden = false;
 };
 const std::vector<TOutputMenuEntryDef>& outputMenuEntries();
+
+// The picture of each output command in its gallery list (charts, reports, books).
+struct TGalleryPictureDef {
+    const char* action;
+    int list; // 0 charts, 1 reports, 2 books
+    int index;
+};
+const std::vector<TGalleryPictureDef>& outputGalleryPictures();
 
 // Collapse orders and galleries set after measuring.
 struct TCollapseOrderDef {

@@ -12,7 +12,8 @@
 
 namespace tuvo {
 
-TRibbonDiagnostics::TRibbonDiagnostics(TMainRibbon* ribbon, QWidget* parent) : QDialog(parent), m_ribbon(ribbon)
+TRibbonDiagnostics::TRibbonDiagnostics(TMainRibbon* ribbon, QWidget* parent)
+    : QDialog(parent), m_ribbon(ribbon)
 {
     setWindowTitle(QStringLiteral("Ribbon diagnostics"));
     m_list = new QListWidget(this);
@@ -51,7 +52,8 @@ void TRibbonDiagnostics::DumpUsage()
                 if (!button || !button->defaultAction())
                     continue;
                 const QString name = button->defaultAction()->objectName();
-                m_list->addItem(QStringLiteral("- ") + name + u' ' + QString::number(m_ribbon->usageCount(name)));
+                m_list->addItem(QStringLiteral("- ") + name + u' '
+                                + QString::number(m_ribbon->usageCount(name)));
             }
         }
     }

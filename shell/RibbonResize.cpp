@@ -135,8 +135,9 @@ TPageFit AdjustPage(const TRibbonResizeInfo& info, const QString& page, int neww
     if (resizable) {
         fit.resizableGroup = resizable->group;
         fit.resizableControl = resizable->resizablecontrol;
-        fit.resizableWidth = std::clamp(newwidth + resizable->resizingminwidth - w, resizable->resizingminwidth,
-                                        qMax(resizable->resizingminwidth, resizable->resizingmaxwidth));
+        fit.resizableWidth =
+            std::clamp(newwidth + resizable->resizingminwidth - w, resizable->resizingminwidth,
+                       qMax(resizable->resizingminwidth, resizable->resizingmaxwidth));
     }
     return fit;
 }

@@ -77,6 +77,7 @@ TRibbon::TRibbon(QWidget* parent) : QWidget(parent)
     m_appButton->setObjectName(QStringLiteral("RibbonApplicationButton"));
     m_appMenu = new QMenu(m_appButton);
     m_appButton->setMenu(m_appMenu);
+    m_recentHeading = m_appMenu->addSeparator();
     m_appButton->setPopupMode(QToolButton::InstantPopup);
     m_appButton->setAutoRaise(true);
     m_appButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -193,6 +194,19 @@ void TRibbon::rebuildTabs()
         m_tabs->setCurrentIndex(int(m_shown.indexOf(active)));
     else if (!m_shown.isEmpty())
         setActivePage(m_shown.first());
+}
+
+void TRibbon::setRecentDocumentsCaption(const QString& caption)
+{
+    m_recentHeading->setText(caption);
+}
+
+void TRibbon::setRecentDocuments(const QList<QAction*>& entries)
+{
+    for (QAction* old : std::as_const(m_recent))
+        m_appMenu->removeAction(old);
+    m_recent = entries;
+    m_appMenu->addActions(entries);
 }
 
 void TRibbon::addQuickAccess(QAction* action)

@@ -66,6 +66,11 @@ public:
     QToolButton* applicationButton() const { return m_appButton; }
     QMenu* applicationMenu() const { return m_appMenu; }
     QToolButton* helpButton() const { return m_helpButton; }
+    // The application menu's list of recent documents: a captioned heading and the
+    // entries below it, which the program fills.
+    void setRecentDocumentsCaption(const QString& caption);
+    void setRecentDocuments(const QList<QAction*>& entries);
+    QAction* recentDocumentsHeading() const { return m_recentHeading; }
     void addQuickAccess(QAction* action);
 
     // Batched changes: nothing is laid out or painted until the last endUpdate.
@@ -98,6 +103,8 @@ private:
     QStackedWidget* m_stack = nullptr;
     QToolButton* m_appButton = nullptr;
     QMenu* m_appMenu = nullptr;
+    QAction* m_recentHeading = nullptr;
+    QList<QAction*> m_recent;
     QToolButton* m_helpButton = nullptr;
     QHBoxLayout* m_quickAccess = nullptr;
     int m_updateDepth = 0;

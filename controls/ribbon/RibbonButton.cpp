@@ -67,7 +67,8 @@ QStringList TRibbonButton::captionLines(const QString& caption, const QFontMetri
         return {caption};
     int best = -1;
     for (int i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == u' ' && (best < 0 || qAbs(i - caption.size() / 2) < qAbs(best - caption.size() / 2)))
+        if (caption.at(i) == u' '
+            && (best < 0 || qAbs(i - caption.size() / 2) < qAbs(best - caption.size() / 2)))
             best = i;
     }
     return {caption.left(best), caption.mid(best + 1)};
@@ -77,7 +78,8 @@ QString TRibbonButton::tooltipText(const QAction* action)
 {
     if (!action)
         return {};
-    QString text = QStringLiteral("<b>") + withoutAccelerator(action->text()).toHtmlEscaped() + QStringLiteral("</b>");
+    QString text =
+        QStringLiteral("<b>") + withoutAccelerator(action->text()).toHtmlEscaped() + QStringLiteral("</b>");
     // The hint is the status tip (as menus show it), else a tooltip the translation set.
     QString hint = action->statusTip();
     if (hint.isEmpty() && action->toolTip() != withoutAccelerator(action->text()))
@@ -85,7 +87,8 @@ QString TRibbonButton::tooltipText(const QAction* action)
     if (!hint.isEmpty())
         text += QStringLiteral("<br>") + hint.toHtmlEscaped();
     if (!action->shortcut().isEmpty())
-        text += QStringLiteral("<br>(") + action->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped() + u')';
+        text += QStringLiteral("<br>(")
+                + action->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped() + u')';
     return text;
 }
 
@@ -127,7 +130,8 @@ void TRibbonButton::paintEvent(QPaintEvent*)
         painter.drawRect(frame);
     }
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-    const QColor textColor = pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    const QColor textColor =
+        pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
     painter.setPen(textColor);
     const QString caption = plainCaption();
     const int arrow = arrowWidth();
@@ -135,8 +139,9 @@ void TRibbonButton::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setBrush(textColor);
         painter.setPen(Qt::NoPen);
-        painter.drawPolygon(QPolygonF({QPointF(centre.x() - 3, centre.y() - 1.5), QPointF(centre.x() + 3, centre.y() - 1.5),
-                                       QPointF(centre.x(), centre.y() + 1.5)}));
+        painter.drawPolygon(
+            QPolygonF({QPointF(centre.x() - 3, centre.y() - 1.5), QPointF(centre.x() + 3, centre.y() - 1.5),
+                       QPointF(centre.x(), centre.y() + 1.5)}));
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(textColor);
     };
@@ -151,16 +156,19 @@ void TRibbonButton::paintEvent(QPaintEvent*)
             painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, lines.at(i));
         }
         if (arrow) {
-            const int y = lines.size() == 2 ? 37 + lineHeight + lineHeight / 2 : 37 + lineHeight + lineHeight / 2;
-            const int x = lines.size() == 2 ? width() / 2 + fontMetrics().horizontalAdvance(lines.last()) / 2 + 6
-                                            : width() / 2;
+            const int y =
+                lines.size() == 2 ? 37 + lineHeight + lineHeight / 2 : 37 + lineHeight + lineHeight / 2;
+            const int x = lines.size() == 2
+                              ? width() / 2 + fontMetrics().horizontalAdvance(lines.last()) / 2 + 6
+                              : width() / 2;
             drawArrow(QPoint(qMin(x, width() - 5), y));
         }
         return;
     }
     icon().paint(&painter, QRect(4, (height() - 16) / 2, 16, 16), Qt::AlignCenter, mode);
     if (m_showCaption)
-        painter.drawText(QRect(24, 0, width() - 24 - arrow, height()), Qt::AlignVCenter | Qt::AlignLeft, caption);
+        painter.drawText(QRect(24, 0, width() - 24 - arrow, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         caption);
     if (arrow)
         drawArrow(QPoint(width() - 6, height() / 2));
 }
@@ -170,7 +178,8 @@ void TRibbonButton::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (popupMode() == QToolButton::InstantPopup && (menu() || (defaultAction() && defaultAction()->menu())))
+        if (popupMode() == QToolButton::InstantPopup
+            && (menu() || (defaultAction() && defaultAction()->menu())))
             showMenu();
         else
             click();

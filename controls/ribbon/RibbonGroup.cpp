@@ -101,8 +101,8 @@ void TRibbonGroup::addSeparator()
 void TRibbonGroup::addWidget(QWidget* widget, bool beginsRow)
 {
     widget->setParent(m_content);
-    m_items.push_back({Kind::Widget, widget, widget->sizeHint().height() > 2 * TRibbonButton::kSmallHeight, true,
-                       beginsRow});
+    m_items.push_back({Kind::Widget, widget, widget->sizeHint().height() > 2 * TRibbonButton::kSmallHeight,
+                       true, beginsRow});
     realign();
 }
 
@@ -199,7 +199,8 @@ int TRibbonGroup::layoutItems(bool place) const
         }
         if (inRows && (it.kind == Kind::Widget || !it.large) && it.kind != Kind::Separator) {
             if (place)
-                w->setGeometry(rowX, kPad + rowIndex * TRibbonButton::kSmallHeight, width, TRibbonButton::kSmallHeight);
+                w->setGeometry(rowX, kPad + rowIndex * TRibbonButton::kSmallHeight, width,
+                               TRibbonButton::kSmallHeight);
             rowX += width + 1;
             rowsRight = qMax(rowsRight, rowX);
             continue;
@@ -227,7 +228,8 @@ int TRibbonGroup::layoutItems(bool place) const
             columnWidth = 0;
         }
         if (place)
-            w->setGeometry(columnX, kPad + row * TRibbonButton::kSmallHeight, width, TRibbonButton::kSmallHeight);
+            w->setGeometry(columnX, kPad + row * TRibbonButton::kSmallHeight, width,
+                           TRibbonButton::kSmallHeight);
         columnWidth = qMax(columnWidth, width);
         ++row;
     }
@@ -289,8 +291,10 @@ void TRibbonGroup::paintEvent(QPaintEvent*)
     QColor text = pal.color(QPalette::WindowText);
     text.setAlpha(170);
     painter.setPen(text);
-    const QRect captionRect(0, height() - kCaptionHeight, width() - (m_launcher ? 16 : 0), kCaptionHeight - 2);
-    painter.drawText(captionRect, Qt::AlignCenter, fontMetrics().elidedText(m_caption, Qt::ElideRight, captionRect.width()));
+    const QRect captionRect(0, height() - kCaptionHeight, width() - (m_launcher ? 16 : 0),
+                            kCaptionHeight - 2);
+    painter.drawText(captionRect, Qt::AlignCenter,
+                     fontMetrics().elidedText(m_caption, Qt::ElideRight, captionRect.width()));
 }
 
 void TRibbonGroup::openCollapsed()

@@ -60,10 +60,22 @@ void drawCell(QPainter& p, const QRect& r, const QPalette& pal, int fillPercent,
 }
 void drawLarge(QPainter&, const QRect&, const QPalette&) {}
 void drawLargeDisabled(QPainter&, const QRect&, const QPalette&) {}
-void drawLargePressed(QPainter& p, const QRect& r, const QPalette& pal) { drawCell(p, r, pal, 45, 100); }
-void drawLargeHoverSelected(QPainter& p, const QRect& r, const QPalette& pal) { drawCell(p, r, pal, 35, 100); }
-void drawLargeHover(QPainter& p, const QRect& r, const QPalette& pal) { drawCell(p, r, pal, 15, 60); }
-void drawLargeSelected(QPainter& p, const QRect& r, const QPalette& pal) { drawCell(p, r, pal, 25, 80); }
+void drawLargePressed(QPainter& p, const QRect& r, const QPalette& pal)
+{
+    drawCell(p, r, pal, 45, 100);
+}
+void drawLargeHoverSelected(QPainter& p, const QRect& r, const QPalette& pal)
+{
+    drawCell(p, r, pal, 35, 100);
+}
+void drawLargeHover(QPainter& p, const QRect& r, const QPalette& pal)
+{
+    drawCell(p, r, pal, 15, 60);
+}
+void drawLargeSelected(QPainter& p, const QRect& r, const QPalette& pal)
+{
+    drawCell(p, r, pal, 25, 80);
+}
 
 void drawButtonFace(QPainter& p, const QRect& r, const QPalette& pal, int fillPercent)
 {
@@ -72,12 +84,30 @@ void drawButtonFace(QPainter& p, const QRect& r, const QPalette& pal, int fillPe
     p.setPen(mix(base, pal.color(QPalette::Mid), 60));
     p.drawRect(r.adjusted(0, 0, -1, -1));
 }
-void drawUpButton(QPainter& p, const QRect& r, const QPalette& pal) { drawButtonFace(p, r, pal, 0); }
-void drawUpButtonHover(QPainter& p, const QRect& r, const QPalette& pal) { drawButtonFace(p, r, pal, 25); }
-void drawUpButtonDisabled(QPainter& p, const QRect& r, const QPalette& pal) { drawButtonFace(p, r, pal, 0); }
-void drawMoreButton(QPainter& p, const QRect& r, const QPalette& pal) { drawButtonFace(p, r, pal, 0); }
-void drawMoreButtonHover(QPainter& p, const QRect& r, const QPalette& pal) { drawButtonFace(p, r, pal, 25); }
-void drawMoreButtonHoverDisabled(QPainter& p, const QRect& r, const QPalette& pal) { drawButtonFace(p, r, pal, 0); }
+void drawUpButton(QPainter& p, const QRect& r, const QPalette& pal)
+{
+    drawButtonFace(p, r, pal, 0);
+}
+void drawUpButtonHover(QPainter& p, const QRect& r, const QPalette& pal)
+{
+    drawButtonFace(p, r, pal, 25);
+}
+void drawUpButtonDisabled(QPainter& p, const QRect& r, const QPalette& pal)
+{
+    drawButtonFace(p, r, pal, 0);
+}
+void drawMoreButton(QPainter& p, const QRect& r, const QPalette& pal)
+{
+    drawButtonFace(p, r, pal, 0);
+}
+void drawMoreButtonHover(QPainter& p, const QRect& r, const QPalette& pal)
+{
+    drawButtonFace(p, r, pal, 25);
+}
+void drawMoreButtonHoverDisabled(QPainter& p, const QRect& r, const QPalette& pal)
+{
+    drawButtonFace(p, r, pal, 0);
+}
 
 // The small arrows of the three buttons.
 void drawArrow(QPainter& p, const QRect& target, bool up, bool withBar, const QColor& color)
@@ -143,13 +173,22 @@ TGalleryElement galleryMoreElement(bool everythingVisible, bool hot)
     return hot ? TGalleryElement::sgMoreButtonHover : TGalleryElement::sgMoreButton;
 }
 
-void drawGalleryElement(QPainter& painter, TGalleryElement element, const QRect& rect, const QPalette& palette)
+void drawGalleryElement(QPainter& painter, TGalleryElement element, const QRect& rect,
+                        const QPalette& palette)
 {
     using Draw = void (*)(QPainter&, const QRect&, const QPalette&);
-    static constexpr Draw kDraw[] = {drawLarge,          drawLargeDisabled,      drawLargePressed,
-                                     drawLargeHoverSelected, drawLargeHover,  drawLargeSelected,
-                                     drawUpButton,       drawUpButtonHover,      drawUpButtonDisabled,
-                                     drawMoreButton,     drawMoreButtonHover,    drawMoreButtonHoverDisabled};
+    static constexpr Draw kDraw[] = {drawLarge,
+                                     drawLargeDisabled,
+                                     drawLargePressed,
+                                     drawLargeHoverSelected,
+                                     drawLargeHover,
+                                     drawLargeSelected,
+                                     drawUpButton,
+                                     drawUpButtonHover,
+                                     drawUpButtonDisabled,
+                                     drawMoreButton,
+                                     drawMoreButtonHover,
+                                     drawMoreButtonHoverDisabled};
     kDraw[int(element)](painter, rect, palette);
 }
 
@@ -290,8 +329,8 @@ int TWexoRibbonGallery::hitTest(QPoint point) const
         const QRect& c = cells[i];
         // Cells reach one pixel below their height, so the line two rows share belongs to
         // the lower one (found later).
-        if (!c.isEmpty() && point.x() >= c.left() && point.x() <= c.left() + m_itemWidth - 1 && point.y() >= c.top()
-            && point.y() <= c.top() + m_itemHeight)
+        if (!c.isEmpty() && point.x() >= c.left() && point.x() <= c.left() + m_itemWidth - 1
+            && point.y() >= c.top() && point.y() <= c.top() + m_itemHeight)
             hot = int(i);
     }
     const int s = m_showScrollbuttons ? kButtonWidth : 0;
@@ -320,7 +359,8 @@ void TWexoRibbonGallery::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QPalette& pal = palette();
-    p.fillRect(rect(), m_style == TWexoRibbonGalleryStyle::wrgMenu ? QColor(Qt::white) : pal.color(QPalette::Base));
+    p.fillRect(rect(),
+               m_style == TWexoRibbonGalleryStyle::wrgMenu ? QColor(Qt::white) : pal.color(QPalette::Base));
     if (m_style == TWexoRibbonGalleryStyle::wrgInRibbon) {
         QColor edge = pal.color(QPalette::Mid);
         edge.setAlpha(120);
@@ -336,20 +376,22 @@ void TWexoRibbonGallery::paintEvent(QPaintEvent*)
         const TOptionItem& item = m_items[i];
         const bool enabled = !item.Action || item.Action->isEnabled();
         const bool checked = item.Action && item.Action->isChecked();
-        drawGalleryElement(p,
-                           galleryItemElement(!enabled, m_pressedItem == int(i), m_hotItem == int(i),
-                                              m_itemIndex == int(i)),
-                           cell, pal);
+        drawGalleryElement(
+            p,
+            galleryItemElement(!enabled, m_pressedItem == int(i), m_hotItem == int(i), m_itemIndex == int(i)),
+            cell, pal);
         if (item.Action) {
             const QIcon::Mode mode = enabled ? QIcon::Normal : QIcon::Disabled;
             const QVariant imageIndex = item.Action->property(kImageIndexProperty);
             if (m_images && imageIndex.isValid() && m_images->holds(imageIndex.toInt())) {
                 const QPixmap picture = m_images->pixmap(imageIndex.toInt());
-                const int x = ImagesCentered ? cell.left() + (m_itemWidth - picture.width()) / 2 : cell.left() + 4;
+                const int x =
+                    ImagesCentered ? cell.left() + (m_itemWidth - picture.width()) / 2 : cell.left() + 4;
                 p.drawPixmap(x, cell.top() + 4, picture);
             } else if (!item.Action->icon().isNull()) {
                 // The drop-down (and a gallery without its own list) draws the action's picture.
-                const QSize size(m_itemWidth - 8, m_itemHeight - 8 - (m_showCaptions ? fontMetrics().height() : 0));
+                const QSize size(m_itemWidth - 8,
+                                 m_itemHeight - 8 - (m_showCaptions ? fontMetrics().height() : 0));
                 const QRect target(cell.topLeft() + QPoint(4, 4), size);
                 item.Action->icon().paint(&p, target, Qt::AlignCenter, mode);
             }
@@ -363,7 +405,8 @@ void TWexoRibbonGallery::paintEvent(QPaintEvent*)
             p.setFont(captionFont);
             p.setPen(enabled ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
             const QRect textRect = cell.adjusted(2, 0, -2, 0);
-            const TGalleryCaption caption = galleryCaption(item.Caption, QFontMetrics(captionFont), textRect.width());
+            const TGalleryCaption caption =
+                galleryCaption(item.Caption, QFontMetrics(captionFont), textRect.width());
             p.drawText(textRect, int(caption.alignment) | Qt::TextSingleLine, caption.text);
         }
         m_lastVisibleItem = int(i);
@@ -375,9 +418,11 @@ void TWexoRibbonGallery::paintEvent(QPaintEvent*)
     const QColor arrowOff = pal.color(QPalette::Disabled, QPalette::ButtonText);
     const bool upDisabled = m_firstVisibleItem == 0;
     const bool downDisabled = m_lastVisibleItem >= int(m_items.size()) - 1;
-    drawGalleryElement(p, galleryScrollElement(upDisabled, m_hotItem == kHotUp), QRect(w - 15, 0, 15, 20), pal);
+    drawGalleryElement(p, galleryScrollElement(upDisabled, m_hotItem == kHotUp), QRect(w - 15, 0, 15, 20),
+                       pal);
     drawArrow(p, QRect(w - 10, 8, 5, 3), true, false, upDisabled ? arrowOff : arrowOn);
-    drawGalleryElement(p, galleryScrollElement(downDisabled, m_hotItem == kHotDown), QRect(w - 15, 20, 15, 20), pal);
+    drawGalleryElement(p, galleryScrollElement(downDisabled, m_hotItem == kHotDown),
+                       QRect(w - 15, 20, 15, 20), pal);
     drawArrow(p, QRect(w - 10, 28, 5, 3), false, false, downDisabled ? arrowOff : arrowOn);
     const bool all = everythingVisible();
     drawGalleryElement(p, galleryMoreElement(all, m_hotItem == kHotMore), QRect(w - 15, 40, 15, 20), pal);

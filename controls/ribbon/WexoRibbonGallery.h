@@ -15,7 +15,6 @@ class QMenu;
 
 namespace tuvo {
 
-
 enum class TWexoRibbonGalleryStyle { wrgInRibbon, wrgMenu };
 
 // The looks of the gallery's parts; each has one drawing function, and which look a part
@@ -38,7 +37,8 @@ enum class TGalleryElement {
 TGalleryElement galleryItemElement(bool disabled, bool pressed, bool hot, bool selected);
 TGalleryElement galleryScrollElement(bool disabled, bool hot);
 TGalleryElement galleryMoreElement(bool everythingVisible, bool hot);
-void drawGalleryElement(QPainter& painter, TGalleryElement element, const QRect& rect, const QPalette& palette);
+void drawGalleryElement(QPainter& painter, TGalleryElement element, const QRect& rect,
+                        const QPalette& palette);
 
 // A caption narrower than its room is centred; a wider one is left-aligned and ends in an
 // ellipsis. Both sit at the cell's bottom.
@@ -119,7 +119,10 @@ public:
 
     int translatedItemCount() const override { return int(m_items.size()); }
     int translatedItemTag(int index) const override { return m_items.at(std::size_t(index)).Tag; }
-    void setTranslatedItemCaption(int index, const QString& caption) override { setItemCaption(index, caption); }
+    void setTranslatedItemCaption(int index, const QString& caption) override
+    {
+        setItemCaption(index, caption);
+    }
 
     QSize sizeHint() const override;
 

@@ -77,7 +77,8 @@ TEST(IconSet, UnmappedKeysGiveNoPicture)
     EXPECT_TRUE(icons.render(16, 284).isNull());
     EXPECT_TRUE(icons.render(16, QStringLiteral("NoSuchAction")).isNull());
     // A map naming a file that is not there gives no picture rather than a broken one.
-    const IconSet broken = IconSet::fromMap(QStringLiteral("16\t3\town/not-there\tx\n"), QStringLiteral(":/icons"));
+    const IconSet broken =
+        IconSet::fromMap(QStringLiteral("16\t3\town/not-there\tx\n"), QStringLiteral(":/icons"));
     EXPECT_TRUE(broken.render(16, 3).isNull());
 }
 

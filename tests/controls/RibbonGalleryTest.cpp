@@ -172,9 +172,9 @@ TEST(RibbonGallery, ElementChoice)
 {
     using E = TGalleryElement;
     const GalleryElementCase cases[] = {
-        {true, true, true, true, E::sbLargeDisabled}, {false, true, true, true, E::sbLargePressed},
+        {true, true, true, true, E::sbLargeDisabled},        {false, true, true, true, E::sbLargePressed},
         {false, false, true, true, E::sbLargeHoverSelected}, {false, false, true, false, E::sbLargeHover},
-        {false, false, false, true, E::sbLargeSelected}, {false, false, false, false, E::sbLarge},
+        {false, false, false, true, E::sbLargeSelected},     {false, false, false, false, E::sbLarge},
     };
     for (const auto& c : cases)
         EXPECT_EQ(galleryItemElement(c.disabled, c.pressed, c.hot, c.selected), c.element);

@@ -44,7 +44,8 @@ struct RibbonFixtureWindow {
         people->addButton(newPerson, true);
         people->addButton(editPerson, true);
         people->addButton(deletePerson, false);
-        map->addGroup(QStringLiteral("Zoom"), QStringLiteral("Zoom"))->addButton(new QAction(QStringLiteral("Fit"), &window), true);
+        map->addGroup(QStringLiteral("Zoom"), QStringLiteral("Zoom"))
+            ->addButton(new QAction(QStringLiteral("Fit"), &window), true);
         window.resize(800, 200);
         window.show();
         edit->setFocus();
@@ -64,6 +65,22 @@ TEST(Ribbon, ContextualPagesComeAndGoWithoutMovingTheUser)
     EXPECT_EQ(f.ribbon->activePage(), f.layout);
     f.ribbon->setPageShown(f.layout, false);
     EXPECT_EQ(f.ribbon->activePage(), f.start);
+}
+
+TEST(Ribbon, ApplicationMenuListsRecentDocumentsUnderItsCaption)
+{
+    RibbonFixtureWindow f;
+    f.ribbon->applicationMenu()->insertAction(f.ribbon->recentDocumentsHeading(),
+                                              new QAction(QStringLiteral("Open"), &f.window));
+    f.ribbon->setRecentDocumentsCaption(QStringLiteral("Recent Documents"));
+    QAction a(QStringLiteral("a.ged")), b(QStringLiteral("b.ged")), c(QStringLiteral("c.ged"));
+    f.ribbon->setRecentDocuments({&a, &b});
+    f.ribbon->setRecentDocuments({&c}); // replaces the list
+    const QList<QAction*> entries = f.ribbon->applicationMenu()->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[1]->text(), u"Recent Documents");
+    EXPECT_TRUE(entries[1]->isSeparator());
+    EXPECT_EQ(entries[2], &c);
 }
 
 TEST(Ribbon, AStartPageCommandRunsFromTheKeyboardAlone)
@@ -167,7 +184,8 @@ TEST(RibbonButton, LargeCaptionsBreakAtTheMiddleBlank)
     const QFontMetrics metrics(QApplication::font());
     EXPECT_EQ(TRibbonButton::captionLines(QStringLiteral("Find Duplicate Persons"), metrics, 40),
               (QStringList{QStringLiteral("Find Duplicate"), QStringLiteral("Persons")}));
-    EXPECT_EQ(TRibbonButton::captionLines(QStringLiteral("Map"), metrics, 40), QStringList{QStringLiteral("Map")});
+    EXPECT_EQ(TRibbonButton::captionLines(QStringLiteral("Map"), metrics, 40),
+              QStringList{QStringLiteral("Map")});
 }
 
 TEST(Ribbon, HasNoContextMenu)

@@ -37,7 +37,9 @@ QString adjustVariantsOf(const TPageFit& fit)
     for (const char* group : {"Output", "PageFormat", "Options", "FrameSelect", "Layouts"})
         for (const auto& change : fit.variants)
             if (change.group == QLatin1String(group))
-                letters += change.variant == V::rgvLarge ? u'L' : change.variant == V::rgvMedium ? u'M' : u'S';
+                letters += change.variant == V::rgvLarge    ? u'L'
+                           : change.variant == V::rgvMedium ? u'M'
+                                                            : u'S';
     return letters;
 }
 
@@ -62,17 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
     Widths, AdjustLayoutPageTest,
     ::testing::Values(AdjustCase{2000, "LLLLL", 1674}, // spare width goes to the gallery, without limit
                       AdjustCase{526, "LLLLL", 200},   // exactly fits
-                      AdjustCase{525, "LMLLL", 229},   // page format first; the 29 left over are the gallery's
-                      AdjustCase{496, "LMLLL", 200},
-                      AdjustCase{495, "LMLLM", 229},   // then layouts
-                      AdjustCase{466, "LMLLM", 200},
-                      AdjustCase{465, "LMMLM", 229},   // options
-                      AdjustCase{435, "LMMMM", 229},   // frame select
-                      AdjustCase{376, "MMMMM", 200},   // output last
-                      AdjustCase{375, "MSMMM", 229},   // then small in the same order
-                      AdjustCase{345, "MSMMS", 229},
-                      AdjustCase{226, "SSSSS", 200},
-                      AdjustCase{225, "-", 200})); // too narrow: kept as they were (the page scrolls) // too narrow: kept as they were (the page scrolls)
+                      AdjustCase{525, "LMLLL", 229}, // page format first; the 29 left over are the gallery's
+                      AdjustCase{496, "LMLLL", 200}, AdjustCase{495, "LMLLM", 229}, // then layouts
+                      AdjustCase{466, "LMLLM", 200}, AdjustCase{465, "LMMLM", 229}, // options
+                      AdjustCase{435, "LMMMM", 229},                                // frame select
+                      AdjustCase{376, "MMMMM", 200},                                // output last
+                      AdjustCase{375, "MSMMM", 229}, // then small in the same order
+                      AdjustCase{345, "MSMMS", 229}, AdjustCase{226, "SSSSS", 200},
+                      AdjustCase{225, "-", 200})); // too narrow: kept as they were (the page scrolls) // too
+                                                   // narrow: kept as they were (the page scrolls)
 
 TEST(AdjustPage, BoxGalleryGrowsToItsLimit)
 {

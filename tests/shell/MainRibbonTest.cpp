@@ -3,6 +3,7 @@
 #include "shell/RibbonDiagnostics.h"
 
 #include "controls/IconSet.h"
+#include "controls/ProgramImages.h"
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "settings/Language.h"
@@ -59,21 +60,28 @@ TEST_F(MainRibbonTest, GermanAndBack)
         const char* grid;
         const char* ancestors;
     };
-    const Expected english{"Start", "Map", "Persons", "Close", "Wizard|Ancestors|Descendants|Hourglass", "Grid",
-                           "Ancestors"};
-    const Expected german{"Start", "Karte", "Personen", "Schließen", "Assistent|Vorfahren|Nachkommen|Sanduhr",
-                          "Raster", "Vorfahren"};
+    const Expected english{"Start", "Map",      "Persons", "Close", "Wizard|Ancestors|Descendants|Hourglass",
+                           "Grid",  "Ancestors"};
+    const Expected german{
+        "Start",  "Karte",    "Personen", "Schließen", "Assistent|Vorfahren|Nachkommen|Sanduhr",
+        "Raster", "Vorfahren"};
     for (TLanguages lng : {lngGERMAN, lngENGLISH}) {
         const Expected& e = lng == lngGERMAN ? german : english;
         setLanguage(lng);
         const int fitsBefore = int(ribbon.diagnostics().size());
         ribbon.PostLanguageChange();
-        EXPECT_EQ(ribbon.ribbon()->page(QStringLiteral("RibbonPageStart"))->caption(), QString::fromUtf8(e.start));
-        EXPECT_EQ(ribbon.ribbon()->page(QStringLiteral("RibbonPageMap"))->caption(), QString::fromUtf8(e.map));
-        EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupStartPeople"))->caption(), QString::fromUtf8(e.people));
-        EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupFormatExit"))->caption(), QString::fromUtf8(e.exit));
-        EXPECT_EQ(mainRibbonHeadings(ribbon.menuOf(QStringLiteral("OutputChart"))), QString::fromUtf8(e.headings));
-        EXPECT_EQ(ribbon.gallery(QStringLiteral("MapGallery"))->Items()[1].Caption, QString::fromUtf8(e.grid));
+        EXPECT_EQ(ribbon.ribbon()->page(QStringLiteral("RibbonPageStart"))->caption(),
+                  QString::fromUtf8(e.start));
+        EXPECT_EQ(ribbon.ribbon()->page(QStringLiteral("RibbonPageMap"))->caption(),
+                  QString::fromUtf8(e.map));
+        EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupStartPeople"))->caption(),
+                  QString::fromUtf8(e.people));
+        EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupFormatExit"))->caption(),
+                  QString::fromUtf8(e.exit));
+        EXPECT_EQ(mainRibbonHeadings(ribbon.menuOf(QStringLiteral("OutputChart"))),
+                  QString::fromUtf8(e.headings));
+        EXPECT_EQ(ribbon.gallery(QStringLiteral("MapGallery"))->Items()[1].Caption,
+                  QString::fromUtf8(e.grid));
         EXPECT_EQ(ribbon.gallery(QStringLiteral("ChartGalleryAncestors"))->Items()[0].Caption,
                   QString::fromUtf8(e.ancestors));
         // Measured again and fitted again at the current width.
@@ -95,7 +103,8 @@ TEST_F(MainRibbonTest, EveryPageIsMeasuredTabOrNot)
         EXPECT_GT(e.mediumwidth, 0) << qPrintable(e.group);
         EXPECT_GT(e.smallwidth, 0) << qPrintable(e.group);
     }
-    const TGroupResizeInfo* page = ribbon.RibbonResizeInfo()->FindGroup(QStringLiteral("RibbonGroupLayoutPage"));
+    const TGroupResizeInfo* page =
+        ribbon.RibbonResizeInfo()->FindGroup(QStringLiteral("RibbonGroupLayoutPage"));
     EXPECT_EQ(page->collapseorder, 1);
     EXPECT_GT(page->largewidth, page->mediumwidth);
 }
@@ -130,13 +139,16 @@ TEST_F(MainRibbonTest, NarrowWindowShrinksTheLayoutPageFromPageFormat)
 {
     TMainRibbon ribbon;
     const TRibbonResizeInfo& info = *ribbon.RibbonResizeInfo();
-    const int all = info.GetRequiredPageWidth(QStringLiteral("RibbonPageLayout"), TRibbonGroupVariant::rgvLarge);
+    const int all =
+        info.GetRequiredPageWidth(QStringLiteral("RibbonPageLayout"), TRibbonGroupVariant::rgvLarge);
     ribbon.ForceRefit();
     ribbon.CheckResize(all - 1);
-    EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupLayoutPage"))->variant(), TRibbonGroupVariant::rgvMedium);
+    EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupLayoutPage"))->variant(),
+              TRibbonGroupVariant::rgvMedium);
     EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupLayout1"))->variant(), TRibbonGroupVariant::rgvLarge);
     ribbon.CheckResize(all + 300);
-    EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupLayoutPage"))->variant(), TRibbonGroupVariant::rgvLarge);
+    EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupLayoutPage"))->variant(),
+              TRibbonGroupVariant::rgvLarge);
     EXPECT_EQ(ribbon.control(QStringLiteral("RibbonLayoutGallery"))->width(), 500);
 }
 
@@ -158,7 +170,8 @@ TEST_F(MainRibbonTest, GalleryInAMenuRunsTheCommand)
     auto* gallery = ribbon.gallery(QStringLiteral("ChartGalleryHourglass"));
     ASSERT_NE(gallery, nullptr);
     int runs = 0;
-    QObject::connect(ribbon.action(QStringLiteral("ChartHourglassSingleFamily")), &QAction::triggered, [&] { ++runs; });
+    QObject::connect(ribbon.action(QStringLiteral("ChartHourglassSingleFamily")), &QAction::triggered,
+                     [&] { ++runs; });
     gallery->show();
     const QRect cell = gallery->cellGrid()[1];
     QTest::mouseClick(gallery, Qt::LeftButton, {}, cell.center());
@@ -173,15 +186,26 @@ TEST_F(MainRibbonTest, Screenshots)
     if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
         GTEST_SKIP() << "TUVO_SCREENSHOTS not set";
     TMainRibbon ribbon;
+    TProgramImageLists lists;
+    LoadIconImages(lists);
+    ribbon.setImageLists(&lists);
     for (TRibbonPage* page : ribbon.ribbon()->pages())
         ribbon.ribbon()->setPageShown(page, true);
     ribbon.show();
-    for (const char* page : {"RibbonPageStart", "RibbonPageLayout", "RibbonPageFormat"}) {
+    for (const char* gallery : {"ChartGalleryHourglass", "ReportGalleryPeople", "BookGalleryPeople"}) {
+        QWidget* widget = ribbon.gallery(QString::fromLatin1(gallery));
+        widget->show();
+        EXPECT_FALSE(test::saveScreenshot(widget->grab().toImage(),
+                                          QStringLiteral("menu-") + QString::fromLatin1(gallery))
+                         .isEmpty());
+    }
+    for (const char* page : {"RibbonPageStart", "RibbonPageMap", "RibbonPageLayout", "RibbonPageFormat"}) {
         ribbon.ribbon()->setActivePage(ribbon.ribbon()->page(QString::fromLatin1(page)));
         for (int width : {1600, 1000, 640}) {
             ribbon.resize(width, ribbon.sizeHint().height());
             QApplication::processEvents();
-            const QString name = QStringLiteral("ribbon-%1-%2").arg(QString::fromLatin1(page).mid(10)).arg(width);
+            const QString name =
+                QStringLiteral("ribbon-%1-%2").arg(QString::fromLatin1(page).mid(10)).arg(width);
             EXPECT_FALSE(test::saveScreenshot(ribbon.grab().toImage(), name).isEmpty());
         }
         ribbon.resize(1000, ribbon.sizeHint().height());
@@ -221,6 +245,29 @@ TEST_F(MainRibbonTest, DiagnosticsWindow)
     QObject::connect(ribbon.action(QStringLiteral("ChartCousins")), &QAction::triggered, [&] { ++cousins; });
     window.Cousins();
     EXPECT_EQ(cousins, 1);
+}
+
+} // namespace
+} // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+TEST_F(MainRibbonTest, EditPersonReachedAndRunFromTheKeyboardAlone)
+{
+    QWidget window;
+    auto* ribbon = new TMainRibbon(&window);
+    window.resize(1200, 200);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    int runs = 0;
+    QObject::connect(ribbon->action(QStringLiteral("EditEditIndi")), &QAction::triggered, [&] { ++runs; });
+    QTest::keyClick(&window, Qt::Key_F10);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(runs, 1);
 }
 
 } // namespace

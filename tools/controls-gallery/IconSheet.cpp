@@ -27,7 +27,8 @@ QImage iconContactSheet(qreal scale)
     constexpr int kCellHeight = 44;
     constexpr int kColumns = 8;
     const int rows = (int(keys.size()) + kColumns - 1) / kColumns;
-    QImage sheet(QSize(kColumns * kCellWidth, rows * kCellHeight) * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage sheet(QSize(kColumns * kCellWidth, rows * kCellHeight) * scale,
+                 QImage::Format_ARGB32_Premultiplied);
     sheet.setDevicePixelRatio(scale);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);

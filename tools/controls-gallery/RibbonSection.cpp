@@ -1,5 +1,6 @@
 #include "tools/controls-gallery/Gallery.h"
 
+#include "controls/ProgramImages.h"
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "settings/Language.h"
@@ -24,6 +25,10 @@ QWidget* makeRibbonSection(const GalleryContext& context)
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* ribbon = new TMainRibbon;
+    // The picture lists live as long as the program, as the main window's do.
+    static TProgramImageLists lists;
+    LoadIconImages(lists);
+    ribbon->setImageLists(&lists);
     for (TRibbonPage* page : ribbon->ribbon()->pages())
         ribbon->ribbon()->setPageShown(page, true);
     ribbon->setMinimumWidth(1100);
@@ -47,13 +52,15 @@ QWidget* makeRibbonSection(const GalleryContext& context)
     gallery->setStyle(TWexoRibbonGalleryStyle::wrgMenu);
     gallery->setShowScrollbuttons(false);
     gallery->setShowCaptions(true);
-    gallery->setItemWidth(104);
-    gallery->setItemHeight(64);
+    gallery->setImages(&lists.ChartGalleryImages);
+    gallery->ImagesCentered = true;
+    gallery->setItemWidth(108);
+    gallery->setItemHeight(108 + gallery->fontMetrics().height());
     for (const char* name : {"ChartAncestors", "ChartAncestorsPage", "ChartDescendants", "ChartHourglass"}) {
         QAction* action = ribbon->action(QString::fromLatin1(name));
         gallery->addItem(action, StripHotkey(action->text()));
     }
-    gallery->setFixedSize(5 + 4 * 104, 4 + 64);
+    gallery->setFixedSize(5 + 4 * gallery->ItemWidth(), 4 + gallery->ItemHeight());
     menuLayout->addWidget(gallery);
     line->addWidget(menuLook);
     line->addStretch();
