@@ -323,8 +323,9 @@ void TMainRibbon::SetRibbonGroupVariant(TRibbonGroup* group, TRibbonGroupVariant
         group->setUpdatesEnabled(true);
 }
 
-void TMainRibbon::SetGroupWidths(TRibbonGroup* group, const QString& page)
+void TMainRibbon::SetGroupWidths(TRibbonGroup* group)
 {
+    const QString page = pageOf(group)->objectName();
     // Left in its small variant, as the next fit decides anyway.
     for (TRibbonGroupVariant v :
          {TRibbonGroupVariant::rgvLarge, TRibbonGroupVariant::rgvMedium, TRibbonGroupVariant::rgvSmall}) {
@@ -344,7 +345,7 @@ void TMainRibbon::InitRibbonResizing()
             gallery->setFixedWidth(def.minwidth);
     for (TRibbonPage* page : m_ribbon->pages())
         for (TRibbonGroup* group : page->groups())
-            SetGroupWidths(group, page->objectName());
+            SetGroupWidths(group);
     for (const TResizableDef& def : resizableGalleries()) {
         TRibbonGroup* g = group(QString::fromLatin1(def.group));
         m_resizeInfo->AddResizableControl(g->objectName(), pageOf(g)->objectName(),
@@ -356,6 +357,18 @@ void TMainRibbon::InitRibbonResizing()
     }
     m_resizeInfo->initializing = false;
     m_ribbon->endUpdate();
+}
+
+void TMainRibbon::MakeRoom(TRibbonPage* page)
+{
+    for (const TGroupResizeInfo& e : m_resizeInfo->entries()) {
+        if (e.page != page->objectName() || e.resizablecontrol.isEmpty())
+            continue;
+        if (QWidget* gallery = control(e.resizablecontrol)) {
+            gallery->setFixedWidth(50);
+            group(e.group)->realign();
+        }
+    }
 }
 
 void TMainRibbon::AdjustPage(TRibbonPage* page, int newwidth)

@@ -46,6 +46,10 @@ public:
     void InitRibbonResizing();
     const TRibbonResizeInfo* RibbonResizeInfo() const { return m_resizeInfo.get(); }
     void SetRibbonGroupVariant(TRibbonGroup* group, TRibbonGroupVariant variant);
+    // Measures one group again, after a panel rebuilt its buttons (frames, layout options).
+    void SetGroupWidths(TRibbonGroup* group);
+    // Narrows the page's growing gallery to 50 pixels, so the page can be measured.
+    void MakeRoom(TRibbonPage* page);
     // Applies AdjustPage to the page's groups.
     void AdjustPage(TRibbonPage* page, int newwidth);
     // The resize check: fits every page when the width differs from the last one.
@@ -71,7 +75,6 @@ private:
     void createActions();
     void buildPages();
     void buildOutputMenus();
-    void SetGroupWidths(TRibbonGroup* group, const QString& page);
     void recaptionOutputMenus();
 
     TRibbon* m_ribbon = nullptr;

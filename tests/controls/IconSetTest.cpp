@@ -82,6 +82,20 @@ TEST(IconSet, UnmappedKeysGiveNoPicture)
     EXPECT_TRUE(broken.render(16, 3).isNull());
 }
 
+TEST(IconSet, ANumberMayShowAnotherPictureAtEachSize)
+{
+    const IconSet icons = IconSet::fromMap(QStringLiteral("# size\tkey\ticon\twhat\n"
+                                                          "16\t128\town/task-high\terror\n"
+                                                          "32\t128\town/task-normal\ttask\n"
+                                                          "*\tEditNewIndi\town/person-add\tnew\n"),
+                                           QStringLiteral(":/icons"));
+    EXPECT_TRUE(icons.fileFor(16, 128).endsWith(u"own/task-high.svg"));
+    EXPECT_TRUE(icons.fileFor(32, 128).endsWith(u"own/task-normal.svg"));
+    EXPECT_EQ(icons.fileFor(16, QStringLiteral("EditNewIndi")),
+              icons.fileFor(32, QStringLiteral("EditNewIndi")));
+    EXPECT_EQ(icons.what(32, QStringLiteral("128")), u"task");
+}
+
 TEST(IconSet, ListsHoldEveryNumberInBothLooks)
 {
     const IconSet& icons = IconSet::builtIn();

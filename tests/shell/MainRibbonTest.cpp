@@ -272,3 +272,25 @@ TEST_F(MainRibbonTest, EditPersonReachedAndRunFromTheKeyboardAlone)
 
 } // namespace
 } // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+TEST_F(MainRibbonTest, ARebuiltPanelIsMeasuredAgain)
+{
+    TMainRibbon ribbon;
+    TRibbonGroup* options = ribbon.group(QStringLiteral("RibbonGroupLayoutOptions"));
+    const TGroupResizeInfo before = *ribbon.RibbonResizeInfo()->FindGroup(options->objectName());
+    QAction option(QStringLiteral("Show Pictures"));
+    options->addButton(&option, true);
+    ribbon.SetGroupWidths(options);
+    const TGroupResizeInfo* after = ribbon.RibbonResizeInfo()->FindGroup(options->objectName());
+    EXPECT_GT(after->largewidth, before.largewidth);
+    EXPECT_EQ(after->collapseorder, 3); // its place in the shrinking order stays
+
+    ribbon.MakeRoom(ribbon.pageOf(ribbon.group(QStringLiteral("RibbonGroupLayoutLayout"))));
+    EXPECT_EQ(ribbon.control(QStringLiteral("RibbonLayoutGallery"))->width(), 50);
+}
+
+} // namespace
+} // namespace tuvo
