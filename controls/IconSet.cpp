@@ -171,7 +171,7 @@ QIcon IconSet::actionIcon(const QString& name) const
 {
     QIcon icon;
     for (int size : {16, 32}) {
-        for (qreal scale : {1.0, 2.0}) {
+        for (qreal scale : {1.0, 1.5, 2.0}) {
             const QImage normal = render(size, name, Look::Normal, scale);
             if (normal.isNull())
                 continue;
