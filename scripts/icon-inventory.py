@@ -3,7 +3,7 @@
 
 usage: scripts/icon-inventory.py DOCS_FOLDER [ICONMAP] > resources/icons/inventory.tsv
 
-DOCS_FOLDER holds the Markdown descriptions of the windows (piece-*.md). A number counts as
+DOCS_FOLDER holds the Markdown descriptions of the windows (*.md). A number counts as
 an icon number when it follows "image", "images", "glyph", "picture" or "icon" in a clause
 that speaks of the main window's image lists (or names no other list), and every further
 small number of that clause's enumeration counts too ("images 192 (from the tree), 152 (from
@@ -57,7 +57,7 @@ def caption_of(clause, start):
     words = before + (" (" + after.group(1) + ")" if after else "")
     words = re.sub(r"[`*]", "", words)
     # Cross-references between the documents mean nothing here.
-    words = re.sub(r",?\s*Part \d+\.\d+", "", words)
+    words = re.sub(r",?\s*[A-Z][a-z]+ \d+\.\d+", "", words)
     if start > 90:  # the cut-off first word
         words = words.split(" ", 1)[-1]
     return re.sub(r"\s+", " ", words).strip(" ,;")
@@ -65,7 +65,7 @@ def caption_of(clause, start):
 
 def collect(folder):
     uses = collections.defaultdict(list)
-    for path in sorted(pathlib.Path(folder).glob("piece-*.md")):
+    for path in sorted(pathlib.Path(folder).glob("*.md")):
         for clause in clauses(path.read_text(encoding="utf-8")):
             for m in KIND_ICON.finditer(clause):
                 if "image strip" in clause or "image index" in clause:
