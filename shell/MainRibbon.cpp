@@ -4,6 +4,7 @@
 #include "controls/Office2007menu.h"
 #include "controls/ProgramImages.h"
 #include "controls/WexoCarousel.h"
+#include "controls/WexoColorSwatch.h"
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/RibbonButton.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <tuple>
 
 namespace tuvo {
 namespace {
@@ -37,6 +39,7 @@ TMainRibbon::TMainRibbon(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_ribbon);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     createActions();
+    buildColorMenu();
     buildPages();
     buildOutputMenus();
     m_ribbon->applicationButton()->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("ApplicationMenu")));
@@ -92,6 +95,30 @@ void TMainRibbon::createActions()
             }
             menu->addAction(action);
         }
+    }
+}
+
+// The font colour's drop-down: the design colours above the standard ones, as swatches.
+void TMainRibbon::buildColorMenu()
+{
+    QMenu* menu = newMenu();
+    m_menus.insert(QStringLiteral("FormatFontColor"), menu);
+    m_actions.value(QStringLiteral("FormatFontColor"))->setMenu(menu);
+    const std::tuple<const char*, TColorPalette, int> blocks[] = {
+        {"FormatFontColorDesign", TColorPalette::cpDesign, 87},
+        {"FormatFontColorStandard", TColorPalette::cpStandard, 19},
+    };
+    for (const auto& [name, palette, height] : blocks) {
+        auto* swatches = new TWexoColorSwatches;
+        swatches->setObjectName(QString::fromLatin1(name));
+        swatches->SetColorPalette(palette);
+        swatches->SetFirstRowSeperate(palette == TColorPalette::cpDesign);
+        swatches->setFixedSize(170, height);
+        auto* holder = new QWidgetAction(menu);
+        holder->setDefaultWidget(swatches);
+        menu->addAction(holder);
+        connect(swatches, &TWexoColorSwatches::OnSelectColor, menu, &QMenu::close);
+        m_controls.insert(swatches->objectName(), swatches);
     }
 }
 

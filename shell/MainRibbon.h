@@ -73,6 +73,7 @@ protected:
 private:
     QMenu* newMenu();
     void createActions();
+    void buildColorMenu();
     void buildPages();
     void buildOutputMenus();
     void recaptionOutputMenus();

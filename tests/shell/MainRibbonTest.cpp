@@ -4,6 +4,7 @@
 
 #include "controls/IconSet.h"
 #include "controls/ProgramImages.h"
+#include "controls/WexoColorSwatch.h"
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "settings/Language.h"
@@ -162,6 +163,20 @@ TEST_F(MainRibbonTest, EveryCommandHasItsIconAtBothSizes)
         for (int size : {16, 32})
             EXPECT_FALSE(IconSet::builtIn().render(size, icon).isNull()) << def.name << " at " << size;
     }
+}
+
+TEST_F(MainRibbonTest, FontColourMenuHoldsTheSwatches)
+{
+    TMainRibbon ribbon;
+    QMenu* menu = ribbon.menuOf(QStringLiteral("FormatFontColor"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ribbon.action(QStringLiteral("FormatFontColor"))->menu(), menu);
+    auto* design = qobject_cast<TWexoColorSwatches*>(ribbon.control(QStringLiteral("FormatFontColorDesign")));
+    auto* standard =
+        qobject_cast<TWexoColorSwatches*>(ribbon.control(QStringLiteral("FormatFontColorStandard")));
+    ASSERT_TRUE(design && standard);
+    EXPECT_EQ(design->ColorPalette(), TColorPalette::cpDesign);
+    EXPECT_EQ(standard->ColorPalette(), TColorPalette::cpStandard);
 }
 
 TEST_F(MainRibbonTest, GalleryInAMenuRunsTheCommand)
