@@ -22,4 +22,57 @@ QPixmap TImageList::pixmap(int index) const
     return holds(index) ? m_images.at(index) : QPixmap();
 }
 
+int TImageList::addStrip(const QImage& strip)
+{
+    const int w = m_imageSize.width();
+    const int h = m_imageSize.height();
+    if (strip.isNull() || w <= 0 || h <= 0)
+        return 0;
+    int added = 0;
+    for (int row = 0; row + h <= strip.height(); row += h) {
+        for (int left = 0; left + w <= strip.width(); left += w) {
+            add(strip.copy(left, row, w, h));
+            ++added;
+        }
+    }
+    return added;
+}
+
+int TImageList::addMaskedEx(const QImage& image, const QColor& maskColor)
+{
+    if (image.width() < m_imageSize.width() || image.height() < m_imageSize.height())
+        throw TImageListError("Invalid Image Size");
+    QImage picture = image.convertToFormat(QImage::Format_ARGB32);
+    if (maskColor.isValid())
+        picture = maskedByColor(picture, maskColor.rgb());
+    if (picture.size() != m_imageSize)
+        picture = picture.copy(QRect(QPoint(0, 0), m_imageSize));
+    m_images.append(QPixmap::fromImage(picture));
+    return count() - 1;
+}
+
+void TImageList::replaceMaskedEx(int index, const QImage& image, const QColor& maskColor)
+{
+    if (image.width() < m_imageSize.width() || image.height() < m_imageSize.height())
+        throw TImageListError("Invalid Image Size");
+    const int temporary = addMaskedEx(image, maskColor);
+    if (temporary < 0)
+        throw TImageListError("Unable to Replace Image");
+    const bool replaced = holds(index) && index != temporary;
+    if (replaced)
+        m_images[index] = m_images.at(temporary);
+    // The appended picture goes again whether or not the replacement worked.
+    deleteEx(temporary);
+    if (!replaced)
+        throw TImageListError("Unable to Replace Image");
+}
+
+void TImageList::deleteEx(int index)
+{
+    if (index >= count())
+        throw TImageListError("ImageList.Delete: Index out of bounds");
+    if (index >= 0)
+        m_images.removeAt(index);
+}
+
 } // namespace tuvo

@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QSize>
+#include <stdexcept>
 
 namespace tuvo {
+
+// An action's picture number in the image lists that show it (the galleries draw it from
+// their own list), held as the action's dynamic property.
+inline constexpr const char* kImageIndexProperty = "ImageIndex";
+
+class TImageListError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A list of pictures of one size that several controls show by index. The form owns it;
 // controls hold a QPointer, so a list that goes away leaves them without pictures.
@@ -24,6 +35,20 @@ public:
     // as masked image lists do. Answers the new index.
     int add(const QImage& image);
     QPixmap pixmap(int index) const;
+    void clear() { m_images.clear(); }
+
+    // Adds a strip of pictures of the list's height: a strip taller than that holds several
+    // rows, read row by row and left to right (a partial last row or column is left out).
+    // Answers the number of pictures added.
+    int addStrip(const QImage& strip);
+
+    // The run-time replacement of one picture (the font-colour button's bar). maskColor
+    // invalid: the picture keeps its alpha; otherwise pixels of that colour become
+    // transparent. Failures throw TImageListError with the fixed English messages
+    // "Invalid Image Size", "Unable to Replace Image", "ImageList.Delete: Index out of bounds".
+    int addMaskedEx(const QImage& image, const QColor& maskColor);
+    void replaceMaskedEx(int index, const QImage& image, const QColor& maskColor);
+    void deleteEx(int index);
 
 private:
     QSize m_imageSize;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/TranslatedItems.h"
 #include "settings/Language.h"
 
 #include <QEvent>
@@ -28,17 +29,6 @@ int GetTag(const QObject* object);
 // A label with this dynamic property set is a heading with a line above it: its text is
 // shown bold.
 inline constexpr const char* kHeadingProperty = "HeadingLine";
-
-// What a control with option items of their own (the ribbon gallery) implements to have
-// them translated: every item whose own number is not 0 gets getLNG of it as its caption,
-// whatever the control's own number.
-class TTranslatedItems {
-public:
-    virtual ~TTranslatedItems() = default;
-    virtual int translatedItemCount() const = 0;
-    virtual int translatedItemTag(int index) const = 0;
-    virtual void setTranslatedItemCaption(int index, const QString& caption) = 0;
-};
 
 // Translates a window and everything it holds; a window (not a popup) is sent
 // kBeforeTranslationEvent first and kAfterTranslationEvent last.

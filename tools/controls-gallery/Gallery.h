@@ -38,6 +38,12 @@ QImage picture(Picture which, int size);
 // rest the given picture, a later frame a little lighter.
 QImage pictureStrip(Picture which, int size, int frames);
 
+// Every icon of the program's set at 16 and 32 pixels with its number and meaning.
+QImage iconContactSheet(qreal scale = 1.0);
+
+// The main window's ribbon and a gallery in a menu; the window shows it across the top.
+QWidget* makeRibbonSection(const GalleryContext& context);
+
 // Sections (GallerySections.cpp lists them in order).
 QWidget* makeListBoxes(const GalleryContext& context);
 QWidget* makeAeroButtons(const GalleryContext& context);

@@ -20,13 +20,17 @@ QWidget* makeGalleryWindow(const GalleryContext& context)
     auto* grid = new QGridLayout(window);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     constexpr int kColumns = 3;
+    auto* ribbonBox = new QGroupBox(context.tr("Ribbon", "Menüband"));
+    auto* ribbonLayout = new QVBoxLayout(ribbonBox);
+    ribbonLayout->addWidget(makeRibbonSection(context));
+    grid->addWidget(ribbonBox, 0, 0, 1, kColumns);
     const auto& sections = gallerySections();
     for (std::size_t i = 0; i < sections.size(); ++i) {
         auto* box = new QGroupBox(context.tr(sections[i].english, sections[i].german));
         auto* inner = new QVBoxLayout(box);
         inner->addWidget(sections[i].make(context));
         inner->addStretch();
-        grid->addWidget(box, int(i) / kColumns, int(i) % kColumns, Qt::AlignTop);
+        grid->addWidget(box, 1 + int(i) / kColumns, int(i) % kColumns, Qt::AlignTop);
     }
     return window;
 }

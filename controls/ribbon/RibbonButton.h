@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QToolButton>
+
+namespace tuvo {
+
+// A ribbon button that follows its action: large (32-pixel picture above a caption of up
+// to two lines) or small (16-pixel picture, caption beside it or none). Drawn flat from the
+// palette; a drop-down shows an arrow, a split button a separate arrow part. Enter runs
+// it (or opens its menu), Down opens its menu, Escape goes back to the tab row.
+class TRibbonButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit TRibbonButton(QAction* action, QWidget* parent = nullptr);
+
+    bool isLarge() const { return m_large; }
+    void setLarge(bool large);
+    bool showsCaption() const { return m_showCaption; }
+    void setShowCaption(bool show);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The caption split for a large button: at the blank nearest the middle when one line
+    // would be wider than the picture needs, else one line.
+    static QStringList captionLines(const QString& caption, const QFontMetrics& metrics, int oneLineLimit);
+    // Caption (its "&" removed), hint and shortcut, as the tooltip shows them.
+    static QString tooltipText(const QAction* action);
+
+    static constexpr int kSmallHeight = 22;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QString plainCaption() const;
+    int arrowWidth() const;
+
+    bool m_large = false;
+    bool m_showCaption = true;
+};
+
+} // namespace tuvo

@@ -1,0 +1,502 @@
+#include "shell/MainRibbon.h"
+
+#include "controls/IconSet.h"
+#include "controls/Office2007menu.h"
+#include "controls/ProgramImages.h"
+#include "controls/WexoCarousel.h"
+#include "controls/WexoColorSwatch.h"
+#include "controls/ribbon/Ribbon.h"
+#include "controls/ribbon/RibbonButton.h"
+#include "controls/ribbon/WexoRibbonGallery.h"
+#include "settings/Language.h"
+#include "settings/ui/FormLanguage.h"
+#include "settings/ui/TranslationTexts.h"
+#include "shell/MainRibbonTables.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <tuple>
+
+namespace tuvo {
+namespace {
+
+// The pages the resize check fits, in its order.
+const char* const kFittedPages[] = {"RibbonPageStart",  "RibbonPageMap",    "RibbonPageMedium",
+                                    "RibbonPageLayout", "RibbonPageFormat", "RibbonPageTools"};
+
+} // namespace
+
+TMainRibbon::TMainRibbon(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MainRibbon"));
+    m_ribbon = new TRibbon(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_ribbon);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    createActions();
+    buildColorMenu();
+    buildPages();
+    buildOutputMenus();
+    m_ribbon->applicationButton()->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("ApplicationMenu")));
+    m_ribbon->helpButton()->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("Help")));
+    PostLanguageChange();
+}
+
+TMainRibbon::~TMainRibbon() = default;
+
+// A drop-down in the look of the program's menus: captions in bold, hints below them,
+// headings on their separators.
+QMenu* TMainRibbon::newMenu()
+{
+    auto* menu = new QMenu(this);
+    auto* style = new TOffice2007MenuStyle;
+    style->setParent(menu); // setStyle does not take it
+    menu->setStyle(style);
+    return menu;
+}
+
+void TMainRibbon::createActions()
+{
+    QHash<QString, QActionGroup*> groups;
+    for (const TActionDef& def : mainActionTable()) {
+        const QString name = QString::fromLatin1(def.name);
+        QAction* action = nullptr;
+        if (name == u"-") {
+            action = new QAction(this);
+            action->setSeparator(true);
+        } else {
+            action = new QAction(this);
+            action->setObjectName(name);
+            action->setText(def.caption ? getLNG(def.caption) : name);
+            SetTag(action, def.caption);
+            action->setCheckable(def.checkable);
+            action->setShortcut(def.shortcut);
+            action->setIcon(IconSet::builtIn().actionIcon(def.icon ? QString::fromLatin1(def.icon) : name));
+            if (def.group) {
+                QActionGroup*& group = groups[QString::fromLatin1(def.group)];
+                if (!group)
+                    group = new QActionGroup(this);
+                group->addAction(action);
+            }
+            m_actions.insert(name, action);
+            connect(action, &QAction::triggered, this, [this, name] { ++m_usage[name]; });
+        }
+        if (def.menuOf) {
+            const QString owner = QString::fromLatin1(def.menuOf);
+            QMenu*& menu = m_menus[owner];
+            if (!menu) {
+                menu = newMenu();
+                m_actions.value(owner)->setMenu(menu);
+            }
+            menu->addAction(action);
+        }
+    }
+}
+
+// The font colour's drop-down: the design colours above the standard ones, as swatches.
+void TMainRibbon::buildColorMenu()
+{
+    QMenu* menu = newMenu();
+    m_menus.insert(QStringLiteral("FormatFontColor"), menu);
+    m_actions.value(QStringLiteral("FormatFontColor"))->setMenu(menu);
+    const std::tuple<const char*, TColorPalette, int> blocks[] = {
+        {"FormatFontColorDesign", TColorPalette::cpDesign, 87},
+        {"FormatFontColorStandard", TColorPalette::cpStandard, 19},
+    };
+    for (const auto& [name, palette, height] : blocks) {
+        auto* swatches = new TWexoColorSwatches;
+        swatches->setObjectName(QString::fromLatin1(name));
+        swatches->SetColorPalette(palette);
+        swatches->SetFirstRowSeperate(palette == TColorPalette::cpDesign);
+        swatches->setFixedSize(170, height);
+        auto* holder = new QWidgetAction(menu);
+        holder->setDefaultWidget(swatches);
+        menu->addAction(holder);
+        connect(swatches, &TWexoColorSwatches::OnSelectColor, menu, &QMenu::close);
+        m_controls.insert(swatches->objectName(), swatches);
+    }
+}
+
+void TMainRibbon::buildPages()
+{
+    QHash<QString, TRibbonPage*> pages;
+    for (const TRibbonPageDef& def : mainRibbonPages()) {
+        TRibbonPage* page = m_ribbon->addPage(QString::fromLatin1(def.name), QString());
+        pages.insert(page->objectName(), page);
+        if (def.contextual)
+            m_ribbon->setPageShown(page, false);
+    }
+    for (const TRibbonGroupDef& def : mainRibbonGroups()) {
+        TRibbonPage* page = pages.value(QString::fromLatin1(def.page));
+        TRibbonGroup* group = page->addGroup(QString::fromLatin1(def.name));
+        if (def.dialogAction)
+            group->setDialogAction(m_actions.value(QString::fromLatin1(def.dialogAction)));
+        m_groups.insert(group->objectName(), group);
+        m_groupPages.insert(group, page);
+    }
+    for (const TRibbonItemDef& def : mainRibbonItems()) {
+        TRibbonGroup* group = m_groups.value(QString::fromLatin1(def.group));
+        const QString name = QString::fromLatin1(def.name);
+        switch (def.kind) {
+        case TRibbonItemKind::Large:
+        case TRibbonItemKind::Small:
+        case TRibbonItemKind::Split: {
+            QAction* action = m_actions.value(name);
+            group->addButton(action, def.kind != TRibbonItemKind::Small, def.kind == TRibbonItemKind::Split);
+            const int index = group->itemCount() - 1;
+            group->setItemCaption(index, def.showCaption);
+            group->setItemBeginsRow(index, def.beginsRow);
+            if (def.kind == TRibbonItemKind::Small)
+                group->setGroupIcon(action->icon());
+            break;
+        }
+        case TRibbonItemKind::Gallery: {
+            auto* gallery = new TWexoRibbonGallery;
+            gallery->setObjectName(name);
+            gallery->setFixedSize(def.width, TRibbonGroup::kContentHeight);
+            gallery->setItemWidth(58);
+            gallery->setItemHeight(TRibbonGroup::kContentHeight - 4);
+            m_controls.insert(name, gallery);
+            group->addWidget(gallery, def.beginsRow);
+            break;
+        }
+        case TRibbonItemKind::Combo: {
+            auto* box = new QComboBox;
+            box->setObjectName(name);
+            box->setFixedSize(def.width, TRibbonButton::kSmallHeight);
+            m_controls.insert(name, box);
+            group->addWidget(box, def.beginsRow);
+            break;
+        }
+        case TRibbonItemKind::Separator:
+            group->addSeparator();
+            break;
+        }
+        if (group->itemCount() > 0 && def.kind == TRibbonItemKind::Large)
+            group->setGroupIcon(m_actions.value(name)->icon());
+    }
+    // The map kinds, captioned by their text numbers.
+    if (auto* map = gallery(QStringLiteral("MapGallery"))) {
+        for (int i = 0; i < 6; ++i)
+            map->addItem(nullptr, getLNG(1250 + i), 1250 + i);
+    }
+}
+
+void TMainRibbon::buildOutputMenus()
+{
+    for (const TOutputMenuEntryDef& def : outputMenuEntries()) {
+        const QString button = QString::fromLatin1(def.button);
+        QMenu*& menu = m_menus[button];
+        if (!menu) {
+            menu = newMenu();
+            m_actions.value(button)->setMenu(menu);
+        }
+        if (def.heading) {
+            QAction* heading = menu->addSeparator();
+            heading->setText(StripEllipsis(StripHotkey(getLNG(def.heading))));
+            heading->setProperty("HeadingTag", def.heading);
+            heading->setVisible(!def.hidden);
+            m_headings.append(heading);
+        } else if (def.command) {
+            menu->addAction(m_actions.value(QString::fromLatin1(def.command)));
+        } else if (def.gallery) {
+            auto* gallery = new TWexoRibbonGallery;
+            gallery->setObjectName(QString::fromLatin1(def.gallery));
+            gallery->setStyle(TWexoRibbonGalleryStyle::wrgMenu);
+            gallery->setShowScrollbuttons(false);
+            gallery->setShowCaptions(true);
+            gallery->ItemIndexPersistent = false;
+            gallery->setItemWidth(104);
+            gallery->setItemHeight(64);
+            for (const char* command : def.galleryCommands) {
+                QAction* action = m_actions.value(QString::fromLatin1(command));
+                gallery->addItem(action, StripHotkey(action->text()));
+            }
+            const int perRow = 4;
+            const int rows = (int(def.galleryCommands.size()) + perRow - 1) / perRow;
+            gallery->setFixedSize(5 + perRow * 104, 4 + rows * 64); // the last cell needs one pixel more
+            auto* holder = new QWidgetAction(menu);
+            holder->setDefaultWidget(gallery);
+            menu->addAction(holder);
+            m_controls.insert(gallery->objectName(), gallery);
+            // Choosing closes the menu as a command entry would.
+            for (const char* command : def.galleryCommands)
+                connect(m_actions.value(QString::fromLatin1(command)), &QAction::triggered, menu,
+                        &QMenu::close);
+        }
+    }
+}
+
+void TMainRibbon::setImageLists(TProgramImageLists* lists)
+{
+    TImageList* byKind[] = {&lists->ChartGalleryImages, &lists->ReportGalleryImages,
+                            &lists->BookGalleryImages};
+    for (const TGalleryPictureDef& def : outputGalleryPictures())
+        if (QAction* action = m_actions.value(QString::fromLatin1(def.action)))
+            action->setProperty(kImageIndexProperty, def.index);
+    for (const TOutputMenuEntryDef& def : outputMenuEntries()) {
+        if (!def.gallery)
+            continue;
+        TWexoRibbonGallery* g = gallery(QString::fromLatin1(def.gallery));
+        const int kind = def.gallery[0] == 'C' ? 0 : def.gallery[0] == 'R' ? 1 : 2;
+        TImageList* list = byKind[kind];
+        const int cell = list->imageSize().width() + 8;
+        g->setImages(list);
+        g->ImagesCentered = true;
+        g->setItemWidth(qMax(cell, 104));
+        g->setItemHeight(cell + g->fontMetrics().height());
+        const int perRow = 4;
+        const int rows = (int(g->Items().size()) + perRow - 1) / perRow;
+        g->setFixedSize(5 + perRow * g->ItemWidth(), 4 + rows * g->ItemHeight());
+    }
+    if (TWexoRibbonGallery* map = gallery(QStringLiteral("MapGallery"))) {
+        std::vector<TOptionItem> items = map->Items();
+        map->setImages(&lists->MapGalleryImages);
+        map->setItemWidth(56);
+        map->setShowCaptions(true);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].Action) {
+                // The map kinds are choices the map window binds; until then each item has a
+                // picture-only action of its own.
+                items[i].Action = new QAction(map);
+            }
+            items[i].Action->setProperty(kImageIndexProperty, int(i));
+        }
+        map->setItems(items);
+    }
+}
+
+TRibbonGroup* TMainRibbon::group(const QString& name) const
+{
+    return m_groups.value(name);
+}
+
+TRibbonPage* TMainRibbon::pageOf(const TRibbonGroup* group) const
+{
+    return m_groupPages.value(group);
+}
+
+TWexoRibbonGallery* TMainRibbon::gallery(const QString& name) const
+{
+    return qobject_cast<TWexoRibbonGallery*>(m_controls.value(name));
+}
+
+QWidget* TMainRibbon::control(const QString& name) const
+{
+    return m_controls.value(name);
+}
+
+QMenu* TMainRibbon::menuOf(const QString& action) const
+{
+    return m_menus.value(action);
+}
+
+void TMainRibbon::SetRibbonGroupVariant(TRibbonGroup* group, TRibbonGroupVariant variant)
+{
+    if (group->variant() == variant)
+        return;
+    // Not painted while its buttons change (unless the whole ribbon is locked already).
+    const bool lock = group->updatesEnabled();
+    if (lock)
+        group->setUpdatesEnabled(false);
+    const QString name = group->objectName();
+    std::vector<bool> named(std::size_t(group->itemCount()), false);
+    for (const TGroupVariantRule& rule : groupVariantRules())
+        if (rule.group == name)
+            for (int i = 0; i < group->itemCount(); ++i)
+                if (auto* b = qobject_cast<QToolButton*>(group->item(i).widget); b && b->defaultAction())
+                    named[std::size_t(i)] = named[std::size_t(i)]
+                                            || std::find(rule.actions.begin(), rule.actions.end(),
+                                                         b->defaultAction()->objectName())
+                                                   != rule.actions.end();
+    for (const TGroupVariantRule& rule : groupVariantRules()) {
+        if (rule.group != name)
+            continue;
+        for (int i = 0; i < group->itemCount(); ++i) {
+            const TRibbonGroup::Item& item = group->item(i);
+            auto* button = qobject_cast<QToolButton*>(item.widget);
+            if (!button || !button->defaultAction() || button->defaultAction()->text() == u"-")
+                continue;
+            bool applies = false;
+            if (!rule.positions.empty())
+                applies = std::find(rule.positions.begin(), rule.positions.end(), i) != rule.positions.end();
+            else if (!rule.actions.empty())
+                applies = named[std::size_t(i)]
+                          && std::find(rule.actions.begin(), rule.actions.end(),
+                                       button->defaultAction()->objectName())
+                                 != rule.actions.end();
+            else
+                applies = !rule.otherActions || !named[std::size_t(i)];
+            if (!applies)
+                continue;
+            const bool large = variantConditionHolds(rule.large, variant);
+            group->setItemLarge(i, large);
+            const bool caption = variantConditionHolds(rule.caption, variant);
+            if (item.showCaption != caption)
+                group->setItemCaption(i, caption);
+            if (rule.newRowWhenNotLarge)
+                group->setItemBeginsRow(i, !large);
+        }
+    }
+    if (group->variant() == TRibbonGroupVariant::rgvCollapsed)
+        group->setVariant(TRibbonGroupVariant::rgvLarge);
+    group->setVariant(variant);
+    if (lock)
+        group->setUpdatesEnabled(true);
+}
+
+void TMainRibbon::SetGroupWidths(TRibbonGroup* group)
+{
+    const QString page = pageOf(group)->objectName();
+    // Left in its small variant, as the next fit decides anyway.
+    for (TRibbonGroupVariant v :
+         {TRibbonGroupVariant::rgvLarge, TRibbonGroupVariant::rgvMedium, TRibbonGroupVariant::rgvSmall}) {
+        SetRibbonGroupVariant(group, v);
+        m_resizeInfo->SetGroupWidth(group->objectName(), page, v, group->requiredWidth());
+    }
+}
+
+void TMainRibbon::InitRibbonResizing()
+{
+    m_ribbon->beginUpdate();
+    m_resizeInfo = std::make_unique<TRibbonResizeInfo>();
+    m_resizeInfo->initializing = true;
+    // Galleries that grow are measured at their narrowest, so the spare width is theirs.
+    for (const TResizableDef& def : resizableGalleries())
+        if (QWidget* gallery = control(QString::fromLatin1(def.control)))
+            gallery->setFixedWidth(def.minwidth);
+    for (TRibbonPage* page : m_ribbon->pages())
+        for (TRibbonGroup* group : page->groups())
+            SetGroupWidths(group);
+    for (const TResizableDef& def : resizableGalleries()) {
+        TRibbonGroup* g = group(QString::fromLatin1(def.group));
+        m_resizeInfo->AddResizableControl(g->objectName(), pageOf(g)->objectName(),
+                                          QString::fromLatin1(def.control), def.minwidth, def.maxwidth);
+    }
+    for (const TCollapseOrderDef& def : layoutCollapseOrders()) {
+        TRibbonGroup* g = group(QString::fromLatin1(def.group));
+        m_resizeInfo->SetCollapseOrder(g->objectName(), pageOf(g)->objectName(), def.order);
+    }
+    m_resizeInfo->initializing = false;
+    m_ribbon->endUpdate();
+}
+
+void TMainRibbon::MakeRoom(TRibbonPage* page)
+{
+    for (const TGroupResizeInfo& e : m_resizeInfo->entries()) {
+        if (e.page != page->objectName() || e.resizablecontrol.isEmpty())
+            continue;
+        if (QWidget* gallery = control(e.resizablecontrol)) {
+            gallery->setFixedWidth(50);
+            group(e.group)->realign();
+        }
+    }
+}
+
+void TMainRibbon::AdjustPage(TRibbonPage* page, int newwidth)
+{
+    const TPageFit fit = tuvo::AdjustPage(*m_resizeInfo, page->objectName(), newwidth);
+    for (const TPageFit::Change& change : fit.variants)
+        if (TRibbonGroup* g = group(change.group))
+            SetRibbonGroupVariant(g, change.variant);
+    if (!fit.resizableControl.isEmpty()) {
+        if (QWidget* gallery = control(fit.resizableControl)) {
+            gallery->setFixedWidth(fit.resizableWidth);
+            group(fit.resizableGroup)->realign();
+        }
+    }
+}
+
+void TMainRibbon::CheckResize(int clientWidth)
+{
+    if (clientWidth == m_lastClientWidth || !m_resizeInfo || m_resizeInfo->initializing)
+        return;
+    for (const char* name : kFittedPages)
+        if (TRibbonPage* page = m_ribbon->page(QString::fromLatin1(name)))
+            AdjustPage(page, clientWidth);
+    m_lastClientWidth = clientWidth;
+    m_diagnostics.append(QStringLiteral("CanResize width=") + QString::number(clientWidth));
+}
+
+void TMainRibbon::recaptionOutputMenus()
+{
+    for (QAction* heading : m_headings)
+        heading->setText(StripEllipsis(StripHotkey(getLNG(heading->property("HeadingTag").toInt()))));
+}
+
+void TMainRibbon::PostLanguageChange()
+{
+    m_ribbon->beginUpdate();
+    for (const TRibbonPageDef& def : mainRibbonPages())
+        if (def.caption)
+            m_ribbon->page(QString::fromLatin1(def.name))->setCaption(getLNG(def.caption));
+    for (const TRibbonGroupDef& def : mainRibbonGroups()) {
+        TRibbonGroup* g = group(QString::fromLatin1(def.name));
+        if (def.caption == 0)
+            g->setCaption(QStringLiteral(" "));
+        else
+            g->setCaption(def.caption < 0 ? StripHotkey(getLNG(-def.caption)) : getLNG(def.caption));
+    }
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        QAction* action = it.value();
+        if (const int tag = GetTag(action)) {
+            SetComponentLanguage(action);
+            // Menus show the hint as the entry's description line.
+            action->setStatusTip(getLNGifAvailable(tag + 1000).trimmed());
+        }
+    }
+    m_ribbon->setRecentDocumentsCaption(getLNG(1009));
+    recaptionOutputMenus();
+    for (QWidget* control : std::as_const(m_controls)) {
+        auto* gallery = qobject_cast<TWexoRibbonGallery*>(control);
+        if (!gallery)
+            continue;
+        SetComponentLanguage(gallery); // items with a text number of their own
+        for (int i = 0; i < int(gallery->Items().size()); ++i)
+            if (QAction* action = gallery->Items()[std::size_t(i)].Action)
+                gallery->setItemCaption(i, StripHotkey(action->text()));
+    }
+    m_ribbon->endUpdate();
+    InitRibbonResizing();
+    m_lastClientWidth = -1;
+    CheckResize(width());
+}
+
+QStringList TMainRibbon::DumpResizeInfo() const
+{
+    QStringList lines;
+    if (!m_resizeInfo)
+        return lines;
+    for (const TGroupResizeInfo& e : m_resizeInfo->entries())
+        lines.append(e.group + QStringLiteral(" - L Width:") + QString::number(e.largewidth)
+                     + QStringLiteral(" - M Width:") + QString::number(e.mediumwidth)
+                     + QStringLiteral(" - S Width:") + QString::number(e.smallwidth));
+    return lines;
+}
+
+bool TMainRibbon::event(QEvent* event)
+{
+    if (event->type() == kAfterTranslationEvent)
+        PostLanguageChange();
+    return QWidget::event(event);
+}
+
+void TMainRibbon::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    CheckResize(width());
+}
+
+void TMainRibbon::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        CheckResize(width());
+}
+
+} // namespace tuvo

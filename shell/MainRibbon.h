@@ -1,0 +1,94 @@
+#pragma once
+
+#include "shell/RibbonResize.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace tuvo {
+
+struct TProgramImageLists;
+class TRibbon;
+class TRibbonGroup;
+class TRibbonPage;
+class TWexoRibbonGallery;
+
+// The main window's ribbon with its commands: built from the tables in MainRibbonTables,
+// re-captioned after every language change, and fitted to the window's width from widths
+// measured once per language change.
+class TMainRibbon : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMainRibbon(QWidget* parent = nullptr);
+    ~TMainRibbon() override;
+
+    TRibbon* ribbon() const { return m_ribbon; }
+    QAction* action(const QString& name) const { return m_actions.value(name); }
+    const QHash<QString, QAction*>& actions() const { return m_actions; }
+    TRibbonGroup* group(const QString& name) const;
+    TRibbonPage* pageOf(const TRibbonGroup* group) const;
+    TWexoRibbonGallery* gallery(const QString& name) const;
+    QWidget* control(const QString& name) const;
+    // The galleries draw their pictures from the program's lists (the output commands'
+    // thumbnails, the map kinds); without them they show the commands' icons.
+    void setImageLists(TProgramImageLists* lists);
+
+    // The drop-down of an output button or a command.
+    QMenu* menuOf(const QString& action) const;
+
+    // Measures every group of every page in its three variants (pages without a tab too,
+    // so a page that appears later still fits) and sets the collapse orders and galleries.
+    void InitRibbonResizing();
+    const TRibbonResizeInfo* RibbonResizeInfo() const { return m_resizeInfo.get(); }
+    void SetRibbonGroupVariant(TRibbonGroup* group, TRibbonGroupVariant variant);
+    // Measures one group again, after a panel rebuilt its buttons (frames, layout options).
+    void SetGroupWidths(TRibbonGroup* group);
+    // Narrows the page's growing gallery to 50 pixels, so the page can be measured.
+    void MakeRoom(TRibbonPage* page);
+    // Applies AdjustPage to the page's groups.
+    void AdjustPage(TRibbonPage* page, int newwidth);
+    // The resize check: fits every page when the width differs from the last one.
+    void CheckResize(int clientWidth);
+    void ForceRefit() { m_lastClientWidth = -1; }
+    // After the texts were translated: captions that carry no number of their own, then
+    // the ribbon measured and fitted again.
+    void PostLanguageChange();
+
+    // The hidden diagnostics the developer window shows.
+    const QStringList& diagnostics() const { return m_diagnostics; }
+    QStringList DumpResizeInfo() const;
+    // How often a command ran since the ribbon was made.
+    int usageCount(const QString& action) const { return m_usage.value(action); }
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QMenu* newMenu();
+    void createActions();
+    void buildColorMenu();
+    void buildPages();
+    void buildOutputMenus();
+    void recaptionOutputMenus();
+
+    TRibbon* m_ribbon = nullptr;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, QMenu*> m_menus;
+    QHash<QString, QWidget*> m_controls;
+    QHash<QString, TRibbonGroup*> m_groups;
+    QHash<const TRibbonGroup*, TRibbonPage*> m_groupPages;
+    QList<QAction*> m_headings; // the output menus' headings, with their text number as "Tag"
+    std::unique_ptr<TRibbonResizeInfo> m_resizeInfo;
+    int m_lastClientWidth = -1;
+    QStringList m_diagnostics;
+    QHash<QString, int> m_usage;
+};
+
+} // namespace tuvo

@@ -1,0 +1,309 @@
+#include "shell/MainRibbonTables.h"
+
+namespace tuvo {
+
+const std::vector<TActionDef>& mainActionTable()
+{
+    static const std::vector<TActionDef> table = {
+        {"EditNewIndi", 1110},
+        {"EditEditIndi", 1111},
+        {"EditDeleteIndi", 1112},
+        {"EditFindDuplicates", 1115},
+        {"EditMergeDuplicates", 1114},
+        {"EditLocations", 1130},
+        {"EditSources", 1133},
+        {"EditNotes", 1131},
+        {"EditMedia", 1132},
+        {"EditTasks", 1134},
+        {"EditMap", 1135},
+        {"EditmoreData", 1139},
+        {"OutputChart", 1400},
+        {"OutputList", 1300},
+        {"OutputBook", 1500},
+        {"ChartAncestors", 1410, nullptr, nullptr, false, {}, "OutputChart"},
+        {"ChartAncestorsPage", 1414, nullptr, nullptr, false, {}, "OutputChart"},
+        {"ChartDescendants", 1411, nullptr, nullptr, false, {}, "OutputChart"},
+        {"ChartHourglass", 1412, nullptr, nullptr, false, {}, "OutputChart"},
+        {"ChartHourglassSingleFamily", 1413, nullptr, nullptr, false, {}, "OutputChart"},
+        {"ChartHourglassAllRelatives", 1415, nullptr, nullptr, false, {}, "OutputChart"},
+        {"ChartCousins", 0, nullptr, nullptr, false, {}, "OutputChart"},
+        {"ReportAncestors", 1310, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportAhnentafel", 1322, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportAncestorsTOL", 1313, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportDescendants", 1319, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportDescendantsOutline", 1311, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportRegister", 1323, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportListOfPersons", 1312, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportPersonalRecordSheet", 1314, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportListOfFamilies", 1320, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportFamilyGroupSheets", 1321, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportFamilyBook", 1316, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportLocations", 1331, nullptr, nullptr, false, {}, "EditLocations"},
+        {"ReportSources", 1330, nullptr, nullptr, false, {}, "EditSources"},
+        {"ReportTasks", 1332, nullptr, nullptr, false, {}, "EditTasks"},
+        {"ReportBirthdays", 1333, nullptr, nullptr, false, {}, "OutputList"},
+        {"ReportEvents", 1337, nullptr, nullptr, false, {}, "OutputList"},
+        {"BookOfAncestors", 1510, nullptr, nullptr, false, {}, "OutputBook"},
+        {"BookOfDescendants", 1520, nullptr, nullptr, false, {}, "OutputBook"},
+        {"BookOfPersons", 1530, nullptr, nullptr, false, {}, "OutputBook"},
+        {"MapZoomFit", 3122},
+        {"MapZoomIn", 3120},
+        {"MapZoomOut", 3121},
+        {"MediaSlidePrev", 3136},
+        {"MediaSlidePlay", 3135},
+        {"MediaSlideNext", 3137},
+        {"MediaSlideFullscreen", 3123},
+        {"MediaSlideSetup", 3138},
+        {"MediaPlay", 3130},
+        {"MediaPause", 3131},
+        {"MediaStop", 3132},
+        {"MediaEditMedium", 3124},
+        {"MediaMetadata", 3126},
+        {"MediatoMap", 1135},
+        {"MediaShowPersons", 3127},
+        {"LayoutNavigation", 3169, nullptr, nullptr, true},
+        {"LayoutAddBookmark", 1601},
+        {"LayoutBorders", 3139},
+        {"LayoutBordersShow", 3140, "LayoutBorders", nullptr, true},
+        {"LayoutBordersMinimize", 3970, "LayoutBorders"},
+        {"LayoutPageOrientation", 5965},
+        {"LayoutPagePortrait", 3972, "LayoutPageOrientation", "orientation", true},
+        {"LayoutPageLandscape", 3973, "LayoutPageOrientation", "orientation", true},
+        {"-", 0, "LayoutPageOrientation"},
+        {"LayoutPageOrientationAuto", 3971, "LayoutPageOrientation", nullptr, true},
+        {"LayoutPageSize", 5961},
+        {"LayoutManageMenu", 3170},
+        {"LayoutSave", 3161, "LayoutManageMenu"},
+        {"LayoutManage", 3170, "LayoutManageMenu"},
+        {"FormatContentsEdit", 3605},
+        {"FormatFontBold", 5611, nullptr, nullptr, true, QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {"FormatFontItalic", 5612, nullptr, nullptr, true, QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"FormatFontUnderline", 5613, nullptr, nullptr, true, QKeySequence(Qt::CTRL | Qt::Key_U)},
+        {"FormatFontSubscript", 5617, nullptr, nullptr, true},
+        {"FormatFontSuperscript", 5618, nullptr, nullptr, true},
+        {"FormatFontCase", 5614},
+        {"FormatFontColor", 0},
+        {"FormatParagraphAlignLeft", 1950, nullptr, "align", true},
+        {"FormatParagraphAlignCenter", 1951, nullptr, "align", true},
+        {"FormatParagraphAlignRight", 1952, nullptr, "align", true},
+        {"FormatParagraph", 1956},
+        {"FormatConditional", 5570},
+        {"BoxDesign", 3678},
+        {"BoxBorder", 3680},
+        {"BoxShadow", 3690},
+        {"FrameSelectNone", 3002},
+    };
+    return table;
+}
+
+const std::vector<TRibbonPageDef>& mainRibbonPages()
+{
+    static const std::vector<TRibbonPageDef> pages = {
+        {"RibbonPageStart", 1080, false}, {"RibbonPageMap", 1081, true}, {"RibbonPageMedium", 1082, true},
+        {"RibbonPageLayout", 1083, true}, {"RibbonPageFormat", 0, true}, {"RibbonPageTools", 30870, true},
+    };
+    return pages;
+}
+
+const std::vector<TRibbonGroupDef>& mainRibbonGroups()
+{
+    static const std::vector<TRibbonGroupDef> groups = {
+        {"RibbonPageStart", "RibbonGroupStartPeople", 1090},
+        {"RibbonPageStart", "RibbonGroupStartData", 1091},
+        {"RibbonPageStart", "RibbonGroupStartOutput", 1092},
+        {"RibbonPageStart", "RibbonGroupStartHelp", 0},
+        {"RibbonPageMap", "RibbonGroupMap1", 1094},
+        {"RibbonPageMap", "RibbonGroupMap2", 1095},
+        {"RibbonPageMedium", "RibbonGroupMediumSlideshow", 3138, "MediaSlideSetup"},
+        {"RibbonPageMedium", "RibbonGroupMediumPlay", 3130},
+        {"RibbonPageMedium", "RibbonGroupMediumEdit", 3124},
+        {"RibbonPageLayout", "RibbonGroupLayout1", 1092},
+        {"RibbonPageLayout", "RibbonGroupLayoutPage", 3142},
+        {"RibbonPageLayout", "RibbonGroupLayoutOptions", 5692},
+        {"RibbonPageLayout", "RibbonGroupLayoutSelectFrame", 5600},
+        {"RibbonPageLayout", "RibbonGroupLayoutLayout", 5690},
+        {"RibbonPageFormat", "RibbonGroupFormatContents", 5620},
+        {"RibbonPageFormat", "RibbonGroupFormatFont", 5610},
+        {"RibbonPageFormat", "RibbonGroupFormatParagraph", 1093},
+        {"RibbonPageFormat", "RibbonGroupFormatConditional", 5570},
+        {"RibbonPageFormat", "RibbonGroupFormatBox", 5619},
+        {"RibbonPageFormat", "RibbonGroupFormatExit", -3002},
+        {"RibbonPageTools", "RibbonGroupTools1", 0},
+    };
+    return groups;
+}
+
+const std::vector<TRibbonItemDef>& mainRibbonItems()
+{
+    using K = TRibbonItemKind;
+    static const std::vector<TRibbonItemDef> items = {
+        {"RibbonGroupStartPeople", "EditNewIndi", K::Large},
+        {"RibbonGroupStartPeople", "EditEditIndi", K::Large},
+        {"RibbonGroupStartPeople", "EditDeleteIndi", K::Small},
+        {"RibbonGroupStartPeople", "EditFindDuplicates", K::Small},
+        {"RibbonGroupStartPeople", "EditMergeDuplicates", K::Small},
+        {"RibbonGroupStartData", "EditLocations", K::Large},
+        {"RibbonGroupStartData", "EditSources", K::Large},
+        {"RibbonGroupStartData", "EditNotes", K::Large},
+        {"RibbonGroupStartData", "EditMedia", K::Large},
+        {"RibbonGroupStartData", "EditTasks", K::Large},
+        {"RibbonGroupStartData", "EditMap", K::Large},
+        {"RibbonGroupStartData", "EditmoreData", K::Large},
+        {"RibbonGroupStartOutput", "OutputChart", K::Split},
+        {"RibbonGroupStartOutput", "OutputList", K::Split},
+        {"RibbonGroupStartOutput", "OutputBook", K::Split},
+        {"RibbonGroupMap1", "MapGallery", K::Gallery, false, true, 350},
+        {"RibbonGroupMap2", "MapZoomFit", K::Large},
+        {"RibbonGroupMap2", "MapZoomIn", K::Large},
+        {"RibbonGroupMap2", "MapZoomOut", K::Large},
+        {"RibbonGroupMediumSlideshow", "MediaSlidePrev", K::Large},
+        {"RibbonGroupMediumSlideshow", "MediaSlidePlay", K::Large},
+        {"RibbonGroupMediumSlideshow", "MediaSlideNext", K::Large},
+        {"RibbonGroupMediumSlideshow", "MediaSlideFullscreen", K::Large},
+        {"RibbonGroupMediumPlay", "MediaPlay", K::Large},
+        {"RibbonGroupMediumPlay", "MediaPause", K::Large},
+        {"RibbonGroupMediumPlay", "MediaStop", K::Large},
+        {"RibbonGroupMediumEdit", "MediaEditMedium", K::Large},
+        {"RibbonGroupMediumEdit", "MediaMetadata", K::Large},
+        {"RibbonGroupMediumEdit", "MediatoMap", K::Large},
+        {"RibbonGroupMediumEdit", "MediaShowPersons", K::Large},
+        {"RibbonGroupLayout1", "LayoutNavigation", K::Large},
+        {"RibbonGroupLayout1", "LayoutAddBookmark", K::Large},
+        {"RibbonGroupLayoutPage", "LayoutBorders", K::Large},
+        {"RibbonGroupLayoutPage", "LayoutPageOrientation", K::Large},
+        {"RibbonGroupLayoutPage", "LayoutPageSize", K::Large},
+        {"RibbonGroupLayoutLayout", "RibbonLayoutGallery", K::Gallery, false, true, 200},
+        {"RibbonGroupLayoutLayout", "LayoutManageMenu", K::Large},
+        {"RibbonGroupFormatContents", "FormatContentsEdit", K::Large},
+        {"RibbonGroupFormatFont", "FormatFontFace", K::Combo, true, true, 120},
+        {"RibbonGroupFormatFont", "FormatFontSize", K::Combo, false, true, 48},
+        {"RibbonGroupFormatFont", "FormatFontBold", K::Small, true, false},
+        {"RibbonGroupFormatFont", "FormatFontItalic", K::Small, false, false},
+        {"RibbonGroupFormatFont", "FormatFontUnderline", K::Small, false, false},
+        {"RibbonGroupFormatFont", "FormatFontSubscript", K::Small, false, false},
+        {"RibbonGroupFormatFont", "FormatFontSuperscript", K::Small, false, false},
+        {"RibbonGroupFormatFont", "FormatFontCase", K::Small, false, false},
+        {"RibbonGroupFormatFont", "FormatFontColor", K::Small, false, false},
+        {"RibbonGroupFormatParagraph", "FormatParagraphAlignLeft", K::Small, true, false},
+        {"RibbonGroupFormatParagraph", "FormatParagraphAlignCenter", K::Small, false, false},
+        {"RibbonGroupFormatParagraph", "FormatParagraphAlignRight", K::Small, false, false},
+        {"RibbonGroupFormatParagraph", "FormatParagraph", K::Small, true},
+        {"RibbonGroupFormatConditional", "FormatConditional", K::Large},
+        {"RibbonGroupFormatBox", "RibbonBoxGallery", K::Gallery, false, true, 200},
+        {"RibbonGroupFormatBox", "BoxDesign", K::Small},
+        {"RibbonGroupFormatBox", "BoxBorder", K::Small},
+        {"RibbonGroupFormatBox", "BoxShadow", K::Small},
+        {"RibbonGroupFormatExit", "FrameSelectNone", K::Large},
+    };
+    return items;
+}
+
+const std::vector<TOutputMenuEntryDef>& outputMenuEntries()
+{
+    static const std::vector<TOutputMenuEntryDef> entries = {
+        {"OutputChart", 1309, nullptr, nullptr},
+        {"OutputChart", 0, nullptr, "OutputChart"},
+        {"OutputChart", 1301, nullptr, nullptr},
+        {"OutputChart", 0, "ChartGalleryAncestors", nullptr, {"ChartAncestors", "ChartAncestorsPage"}},
+        {"OutputChart", 1302, nullptr, nullptr},
+        {"OutputChart", 0, "ChartGalleryDescendants", nullptr, {"ChartDescendants"}},
+        {"OutputChart", 1306, nullptr, nullptr},
+        {"OutputChart",
+         0,
+         "ChartGalleryHourglass",
+         nullptr,
+         {"ChartHourglass", "ChartHourglassSingleFamily", "ChartHourglassAllRelatives"}},
+        {"OutputChart", 1600, nullptr, nullptr, {}, true},
+        {"OutputList", 1309, nullptr, nullptr},
+        {"OutputList", 0, nullptr, "OutputList"},
+        {"OutputList", 1301, nullptr, nullptr},
+        {"OutputList",
+         0,
+         "ReportGalleryAncestors",
+         nullptr,
+         {"ReportAncestors", "ReportAncestorsTOL", "ReportAhnentafel"}},
+        {"OutputList", 1302, nullptr, nullptr},
+        {"OutputList",
+         0,
+         "ReportGalleryDescendants",
+         nullptr,
+         {"ReportDescendants", "ReportDescendantsOutline", "ReportRegister"}},
+        {"OutputList", 1303, nullptr, nullptr},
+        {"OutputList",
+         0,
+         "ReportGalleryPeople",
+         nullptr,
+         {"ReportListOfPersons", "ReportPersonalRecordSheet", "ReportListOfFamilies",
+          "ReportFamilyGroupSheets", "ReportFamilyBook"}},
+        {"OutputList", 1305, nullptr, nullptr},
+        {"OutputList",
+         0,
+         "ReportGalleryOthers",
+         nullptr,
+         {"ReportLocations", "ReportSources", "ReportTasks", "ReportBirthdays", "ReportEvents"}},
+        {"OutputList", 1600, nullptr, nullptr, {}, true},
+        {"OutputBook", 1309, nullptr, nullptr},
+        {"OutputBook", 0, nullptr, "OutputBook"},
+        {"OutputBook", 1301, nullptr, nullptr},
+        {"OutputBook", 0, "BookGalleryAncestors", nullptr, {"BookOfAncestors"}},
+        {"OutputBook", 1302, nullptr, nullptr},
+        {"OutputBook", 0, "BookGalleryDescendants", nullptr, {"BookOfDescendants"}},
+        {"OutputBook", 1303, nullptr, nullptr},
+        {"OutputBook", 0, "BookGalleryPeople", nullptr, {"BookOfPersons"}},
+        {"OutputBook", 1600, nullptr, nullptr, {}, true},
+    };
+    return entries;
+}
+
+const std::vector<TGalleryPictureDef>& outputGalleryPictures()
+{
+    static const std::vector<TGalleryPictureDef> pictures = {
+        {"ChartAncestors", 0, 0},
+        {"ChartAncestorsPage", 0, 1},
+        {"ChartDescendants", 0, 2},
+        {"ChartHourglass", 0, 3},
+        {"ChartHourglassSingleFamily", 0, 4},
+        {"ChartHourglassAllRelatives", 0, 5},
+        {"ChartCousins", 0, 6},
+        {"ReportAncestors", 1, 0},
+        {"ReportAncestorsTOL", 1, 1},
+        {"ReportAhnentafel", 1, 2},
+        {"ReportDescendants", 1, 3},
+        {"ReportEvents", 1, 4},
+        {"ReportDescendantsOutline", 1, 5},
+        {"ReportRegister", 1, 6},
+        {"ReportListOfPersons", 1, 7},
+        {"ReportLocations", 1, 8},
+        {"ReportSources", 1, 9},
+        {"ReportPersonalRecordSheet", 1, 10},
+        {"ReportListOfFamilies", 1, 11},
+        {"ReportTasks", 1, 12},
+        {"ReportBirthdays", 1, 13},
+        {"ReportFamilyGroupSheets", 1, 14},
+        {"ReportFamilyBook", 1, 15},
+        {"BookOfAncestors", 2, 0},
+        {"BookOfDescendants", 2, 1},
+        {"BookOfPersons", 2, 2},
+    };
+    return pictures;
+}
+
+const std::vector<TCollapseOrderDef>& layoutCollapseOrders()
+{
+    static const std::vector<TCollapseOrderDef> orders = {
+        {"RibbonGroupLayoutPage", 1},        {"RibbonGroupLayoutLayout", 2}, {"RibbonGroupLayoutOptions", 3},
+        {"RibbonGroupLayoutSelectFrame", 4}, {"RibbonGroupLayout1", 5},
+    };
+    return orders;
+}
+
+const std::vector<TResizableDef>& resizableGalleries()
+{
+    static const std::vector<TResizableDef> galleries = {
+        {"RibbonGroupLayoutLayout", "RibbonLayoutGallery", 200, 0},
+        {"RibbonGroupFormatBox", "RibbonBoxGallery", 200, 424},
+    };
+    return galleries;
+}
+
+} // namespace tuvo

@@ -1,0 +1,230 @@
+#include "controls/ribbon/WexoRibbonGallery.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tuvo {
+namespace {
+
+// A gallery 200 x 60 with 56-pixel cells: three cells fit beside the button column.
+struct GalleryFixture {
+    QWidget window;
+    TWexoRibbonGallery* gallery = nullptr;
+    std::vector<QAction*> actions;
+
+    explicit GalleryFixture(int items, QSize size = {200, 60})
+    {
+        gallery = new TWexoRibbonGallery(&window);
+        gallery->setGeometry(QRect(QPoint(10, 10), size));
+        for (int i = 0; i < items; ++i) {
+            actions.push_back(new QAction(QStringLiteral("Item %1").arg(i), &window));
+            gallery->addItem(actions.back(), actions.back()->text());
+        }
+        window.resize(400, 300);
+        window.show();
+        QApplication::processEvents();
+        gallery->repaint();
+    }
+    void click(QPoint point) { QTest::mouseClick(gallery, Qt::LeftButton, {}, point); }
+    void clickUp() { click({190, 5}); }
+    void clickDown() { click({190, 25}); }
+    void clickMore() { click({190, 45}); }
+};
+
+TEST(RibbonGallery, CellGrid)
+{
+    GalleryFixture f(5);
+    const std::vector<QRect> cells = f.gallery->cellGrid();
+    EXPECT_EQ(cells[0], QRect(2, 2, 56, 56));
+    EXPECT_EQ(cells[1], QRect(58, 2, 56, 56));
+    EXPECT_EQ(cells[2], QRect(114, 2, 56, 56));
+    EXPECT_TRUE(cells[3].isEmpty()); // the next row is below the gallery's bottom
+    EXPECT_EQ(f.gallery->ItemsPerRow(), 3);
+}
+
+struct GalleryHitCase {
+    QPoint point;
+    int hot;
+};
+
+class RibbonGalleryHitTest : public ::testing::TestWithParam<GalleryHitCase> {};
+
+TEST_P(RibbonGalleryHitTest, FindsThePartUnderThePointer)
+{
+    GalleryFixture f(10, {200, 120});
+    EXPECT_EQ(f.gallery->hitTest(GetParam().point), GetParam().hot)
+        << GetParam().point.x() << "," << GetParam().point.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, RibbonGalleryHitTest,
+    ::testing::Values(GalleryHitCase{{2, 2}, 0}, GalleryHitCase{{57, 30}, 0}, GalleryHitCase{{58, 30}, 1},
+                      GalleryHitCase{{1, 1}, TWexoRibbonGallery::kHotNothing},
+                      GalleryHitCase{{3, 58}, 3}, // the line two rows share belongs to the lower one
+                      GalleryHitCase{{3, 114}, 3}, GalleryHitCase{{185, 0}, TWexoRibbonGallery::kHotUp},
+                      GalleryHitCase{{200, 19}, TWexoRibbonGallery::kHotUp},
+                      GalleryHitCase{{190, 20}, TWexoRibbonGallery::kHotDown},
+                      GalleryHitCase{{190, 59}, TWexoRibbonGallery::kHotMore},
+                      GalleryHitCase{{190, 80}, TWexoRibbonGallery::kHotNothing}));
+
+TEST(RibbonGallery, ScrollingStopsAtBothEnds)
+{
+    GalleryFixture f(10);
+    const int firsts[] = {3, 6, 9, 9};
+    for (int expected : firsts) {
+        f.clickDown();
+        f.gallery->repaint();
+        EXPECT_EQ(f.gallery->FirstVisibleItem(), expected);
+    }
+    EXPECT_EQ(f.gallery->LastVisibleItem(), 9);
+    const int back[] = {6, 3, 0, 0};
+    for (int expected : back) {
+        f.clickUp();
+        EXPECT_EQ(f.gallery->FirstVisibleItem(), expected);
+    }
+}
+
+TEST(RibbonGallery, MoreOpensOnlyWhenItemsAreHidden)
+{
+    GalleryFixture few(2);
+    few.clickMore();
+    EXPECT_EQ(few.gallery->floatingGallery(), nullptr);
+    GalleryFixture many(10);
+    many.clickMore();
+    ASSERT_NE(many.gallery->floatingGallery(), nullptr);
+    EXPECT_EQ(many.gallery->floatingGallery()->Style(), TWexoRibbonGalleryStyle::wrgMenu);
+    EXPECT_FALSE(many.gallery->floatingGallery()->ShowScrollbuttons());
+}
+
+TEST(RibbonGallery, ChoosingInTheDropDown)
+{
+    GalleryFixture f(10);
+    QSignalSpy triggered(f.actions[7], &QAction::triggered);
+    int changes = 0;
+    TWexoRibbonGallery* changedGallery = nullptr;
+    f.gallery->OnChange = [&](TWexoRibbonGallery* sender) {
+        ++changes;
+        changedGallery = sender;
+    };
+    f.clickMore();
+    TWexoRibbonGallery* dropDown = f.gallery->floatingGallery();
+    ASSERT_NE(dropDown, nullptr);
+    QApplication::processEvents();
+    const QRect cell = dropDown->cellGrid()[7];
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(dropDown, Qt::LeftButton, {}, cell.center());
+    QApplication::processEvents();
+    EXPECT_EQ(f.gallery->ItemIndex(), 7);
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changedGallery, f.gallery);
+    EXPECT_EQ(QApplication::focusWidget(), f.gallery);
+    EXPECT_EQ(f.gallery->floatingGallery(), nullptr); // closed
+}
+
+TEST(RibbonGallery, SelectionKeptOrNot)
+{
+    GalleryFixture kept(3);
+    QSignalSpy keptRuns(kept.actions[1], &QAction::triggered);
+    kept.click({60, 10});
+    kept.click({60, 10});
+    EXPECT_EQ(kept.gallery->ItemIndex(), 1);
+    EXPECT_EQ(keptRuns.count(), 1); // the selected item again runs nothing
+
+    GalleryFixture notKept(3);
+    notKept.gallery->ItemIndexPersistent = false;
+    QSignalSpy runs(notKept.actions[1], &QAction::triggered);
+    notKept.click({60, 10});
+    notKept.click({60, 10});
+    EXPECT_EQ(notKept.gallery->ItemIndex(), -1);
+    EXPECT_EQ(runs.count(), 2);
+}
+
+TEST(RibbonGallery, DisabledItemIsSelectedAndItsActionAsked)
+{
+    GalleryFixture f(3);
+    f.actions[0]->setEnabled(false);
+    QSignalSpy runs(f.actions[0], &QAction::triggered);
+    f.click({10, 10});
+    EXPECT_EQ(f.gallery->ItemIndex(), 0);
+    EXPECT_EQ(runs.count(), 0); // a disabled action refuses to run
+}
+
+TEST(RibbonGallery, ItemWithoutActionRunsNothing)
+{
+    GalleryFixture f(0);
+    f.gallery->addItem(nullptr, QStringLiteral("Plain"));
+    f.click({10, 10});
+    EXPECT_EQ(f.gallery->ItemIndex(), 0);
+}
+
+struct GalleryElementCase {
+    bool disabled, pressed, hot, selected;
+    TGalleryElement element;
+};
+
+TEST(RibbonGallery, ElementChoice)
+{
+    using E = TGalleryElement;
+    const GalleryElementCase cases[] = {
+        {true, true, true, true, E::sbLargeDisabled},        {false, true, true, true, E::sbLargePressed},
+        {false, false, true, true, E::sbLargeHoverSelected}, {false, false, true, false, E::sbLargeHover},
+        {false, false, false, true, E::sbLargeSelected},     {false, false, false, false, E::sbLarge},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(galleryItemElement(c.disabled, c.pressed, c.hot, c.selected), c.element);
+    EXPECT_EQ(galleryScrollElement(true, true), E::sgUpButtonDisabled);
+    EXPECT_EQ(galleryScrollElement(false, true), E::sgUpButtonHover);
+    EXPECT_EQ(galleryScrollElement(false, false), E::sgUpButton);
+    EXPECT_EQ(galleryMoreElement(true, true), E::sgMoreButtonHoverDisabled);
+    EXPECT_EQ(galleryMoreElement(false, true), E::sgMoreButtonHover);
+    EXPECT_EQ(galleryMoreElement(false, false), E::sgMoreButton);
+}
+
+TEST(RibbonGallery, CaptionsCentredOrCutWithEllipsis)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const TGalleryCaption narrow = galleryCaption(QStringLiteral("Ab"), metrics, 52);
+    EXPECT_EQ(narrow.text, u"Ab");
+    EXPECT_TRUE(narrow.alignment & Qt::AlignHCenter);
+    const TGalleryCaption wide = galleryCaption(QStringLiteral("A very long gallery caption"), metrics, 52);
+    EXPECT_TRUE(wide.text.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(wide.alignment & Qt::AlignLeft);
+}
+
+TEST(RibbonGallery, ContextMenuKnowsItsItemAndDoesNotCapture)
+{
+    GalleryFixture f(3);
+    int seen = -100;
+    f.gallery->OnContextPopup = [&](TWexoRibbonGallery* sender, QPoint, bool& handled) {
+        seen = sender->PopupMenuItemIndex();
+        QTest::mouseMove(sender, QPoint(70, 20));
+        EXPECT_FALSE(sender->isCapturing());
+        handled = true;
+    };
+    QTest::mouseMove(f.gallery, QPoint(60, 10));
+    EXPECT_TRUE(f.gallery->isCapturing());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(60, 10), f.gallery->mapToGlobal(QPoint(60, 10)));
+    QApplication::sendEvent(f.gallery, &event);
+    EXPECT_EQ(seen, 1);
+}
+
+TEST(RibbonGallery, TranslatesItsItemsByTheirNumbers)
+{
+    GalleryFixture f(0);
+    f.gallery->addItem(nullptr, QStringLiteral("Standard"), 1250);
+    f.gallery->addItem(nullptr, QStringLiteral("fixed"), 0);
+    TTranslatedItems& items = *f.gallery;
+    EXPECT_EQ(items.translatedItemTag(0), 1250);
+    items.setTranslatedItemCaption(0, QStringLiteral("Karte"));
+    EXPECT_EQ(f.gallery->IndexOf(QStringLiteral("Karte")), 0);
+    EXPECT_EQ(f.gallery->IndexOf(QStringLiteral("karte")), -1); // exact, case-sensitive
+}
+
+} // namespace
+} // namespace tuvo

@@ -1,0 +1,311 @@
+#include "shell/MainRibbon.h"
+#include "shell/MainRibbonTables.h"
+#include "shell/RibbonDiagnostics.h"
+
+#include "controls/IconSet.h"
+#include "controls/ProgramImages.h"
+#include "controls/WexoColorSwatch.h"
+#include "controls/ribbon/Ribbon.h"
+#include "controls/ribbon/WexoRibbonGallery.h"
+#include "settings/Language.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+class MainRibbonTest : public test::TuvoTest {
+protected:
+    void SetUp() override
+    {
+        TuvoTest::SetUp();
+        setLanguage(lngENGLISH);
+    }
+    void TearDown() override
+    {
+        resetLanguage();
+        TuvoTest::TearDown();
+    }
+};
+
+QString mainRibbonHeadings(const QMenu* menu)
+{
+    QStringList headings;
+    for (const QAction* action : menu->actions())
+        if (action->isSeparator() && action->isVisible())
+            headings.append(action->text());
+    return headings.join(u'|');
+}
+
+TEST_F(MainRibbonTest, GermanAndBack)
+{
+    TMainRibbon ribbon;
+    ribbon.resize(1200, ribbon.sizeHint().height());
+    ribbon.show();
+    QApplication::processEvents();
+    struct Expected {
+        const char* start;
+        const char* map;
+        const char* people;
+        const char* exit;
+        const char* headings;
+        const char* grid;
+        const char* ancestors;
+    };
+    const Expected english{"Start", "Map",      "Persons", "Close", "Wizard|Ancestors|Descendants|Hourglass",
+                           "Grid",  "Ancestors"};
+    const Expected german{
+        "Start",  "Karte",    "Personen", "Schließen", "Assistent|Vorfahren|Nachkommen|Sanduhr",
+        "Raster", "Vorfahren"};
+    for (TLanguages lng : {lngGERMAN, lngENGLISH}) {
+        const Expected& e = lng == lngGERMAN ? german : english;
+        setLanguage(lng);
+        const int fitsBefore = int(ribbon.diagnostics().size());
+        ribbon.PostLanguageChange();
+        EXPECT_EQ(ribbon.ribbon()->page(QStringLiteral("RibbonPageStart"))->caption(),
+                  QString::fromUtf8(e.start));
+        EXPECT_EQ(ribbon.ribbon()->page(QStringLiteral("RibbonPageMap"))->caption(),
+                  QString::fromUtf8(e.map));
+        EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupStartPeople"))->caption(),
+                  QString::fromUtf8(e.people));
+        EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupFormatExit"))->caption(),
+                  QString::fromUtf8(e.exit));
+        EXPECT_EQ(mainRibbonHeadings(ribbon.menuOf(QStringLiteral("OutputChart"))),
+                  QString::fromUtf8(e.headings));
+        EXPECT_EQ(ribbon.gallery(QStringLiteral("MapGallery"))->Items()[1].Caption,
+                  QString::fromUtf8(e.grid));
+        EXPECT_EQ(ribbon.gallery(QStringLiteral("ChartGalleryAncestors"))->Items()[0].Caption,
+                  QString::fromUtf8(e.ancestors));
+        // Measured again and fitted again at the current width.
+        ASSERT_NE(ribbon.RibbonResizeInfo(), nullptr);
+        EXPECT_EQ(ribbon.RibbonResizeInfo()->entries().size(), mainRibbonGroups().size());
+        ASSERT_GT(int(ribbon.diagnostics().size()), fitsBefore);
+        EXPECT_EQ(ribbon.diagnostics().last(), u"CanResize width=1200");
+    }
+}
+
+TEST_F(MainRibbonTest, EveryPageIsMeasuredTabOrNot)
+{
+    TMainRibbon ribbon;
+    // The Layout and Format pages have no tab while no chart is open; they are measured
+    // all the same, so they fit when they appear.
+    EXPECT_FALSE(ribbon.ribbon()->isPageShown(ribbon.ribbon()->page(QStringLiteral("RibbonPageLayout"))));
+    for (const TGroupResizeInfo& e : ribbon.RibbonResizeInfo()->entries()) {
+        EXPECT_GT(e.largewidth, 0) << qPrintable(e.group);
+        EXPECT_GT(e.mediumwidth, 0) << qPrintable(e.group);
+        EXPECT_GT(e.smallwidth, 0) << qPrintable(e.group);
+    }
+    const TGroupResizeInfo* page =
+        ribbon.RibbonResizeInfo()->FindGroup(QStringLiteral("RibbonGroupLayoutPage"));
+    EXPECT_EQ(page->collapseorder, 1);
+    EXPECT_GT(page->largewidth, page->mediumwidth);
+}
+
+TEST_F(MainRibbonTest, VariantTableSetsButtonsPerGroup)
+{
+    TMainRibbon ribbon;
+    TRibbonGroup* people = ribbon.group(QStringLiteral("RibbonGroupStartPeople"));
+    struct Row {
+        TRibbonGroupVariant variant;
+        bool newLarge;
+        bool newCaption;
+        bool deleteCaption;
+    };
+    const Row rows[] = {{TRibbonGroupVariant::rgvLarge, true, true, true},
+                        {TRibbonGroupVariant::rgvMedium, true, true, false},
+                        {TRibbonGroupVariant::rgvSmall, false, false, false}};
+    for (const Row& row : rows) {
+        ribbon.SetRibbonGroupVariant(people, row.variant);
+        EXPECT_EQ(people->variant(), row.variant);
+        EXPECT_EQ(people->item(0).large, row.newLarge);
+        EXPECT_EQ(people->item(0).showCaption, row.newCaption);
+        EXPECT_FALSE(people->item(2).large);
+        EXPECT_EQ(people->item(2).showCaption, row.deleteCaption);
+    }
+    ribbon.SetRibbonGroupVariant(people, TRibbonGroupVariant::rgvCollapsed);
+    ribbon.SetRibbonGroupVariant(people, TRibbonGroupVariant::rgvMedium);
+    EXPECT_EQ(people->variant(), TRibbonGroupVariant::rgvMedium);
+}
+
+TEST_F(MainRibbonTest, NarrowWindowShrinksTheLayoutPageFromPageFormat)
+{
+    TMainRibbon ribbon;
+    const TRibbonResizeInfo& info = *ribbon.RibbonResizeInfo();
+    const int all =
+        info.GetRequiredPageWidth(QStringLiteral("RibbonPageLayout"), TRibbonGroupVariant::rgvLarge);
+    ribbon.ForceRefit();
+    ribbon.CheckResize(all - 1);
+    EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupLayoutPage"))->variant(),
+              TRibbonGroupVariant::rgvMedium);
+    EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupLayout1"))->variant(), TRibbonGroupVariant::rgvLarge);
+    ribbon.CheckResize(all + 300);
+    EXPECT_EQ(ribbon.group(QStringLiteral("RibbonGroupLayoutPage"))->variant(),
+              TRibbonGroupVariant::rgvLarge);
+    EXPECT_EQ(ribbon.control(QStringLiteral("RibbonLayoutGallery"))->width(), 500);
+}
+
+TEST_F(MainRibbonTest, EveryCommandHasItsIconAtBothSizes)
+{
+    TMainRibbon ribbon;
+    for (const TActionDef& def : mainActionTable()) {
+        if (QString::fromLatin1(def.name) == u"-")
+            continue;
+        const QString icon = QString::fromLatin1(def.icon ? def.icon : def.name);
+        for (int size : {16, 32})
+            EXPECT_FALSE(IconSet::builtIn().render(size, icon).isNull()) << def.name << " at " << size;
+    }
+}
+
+TEST_F(MainRibbonTest, FontColourMenuHoldsTheSwatches)
+{
+    TMainRibbon ribbon;
+    QMenu* menu = ribbon.menuOf(QStringLiteral("FormatFontColor"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ribbon.action(QStringLiteral("FormatFontColor"))->menu(), menu);
+    auto* design = qobject_cast<TWexoColorSwatches*>(ribbon.control(QStringLiteral("FormatFontColorDesign")));
+    auto* standard =
+        qobject_cast<TWexoColorSwatches*>(ribbon.control(QStringLiteral("FormatFontColorStandard")));
+    ASSERT_TRUE(design && standard);
+    EXPECT_EQ(design->ColorPalette(), TColorPalette::cpDesign);
+    EXPECT_EQ(standard->ColorPalette(), TColorPalette::cpStandard);
+}
+
+TEST_F(MainRibbonTest, GalleryInAMenuRunsTheCommand)
+{
+    TMainRibbon ribbon;
+    auto* gallery = ribbon.gallery(QStringLiteral("ChartGalleryHourglass"));
+    ASSERT_NE(gallery, nullptr);
+    int runs = 0;
+    QObject::connect(ribbon.action(QStringLiteral("ChartHourglassSingleFamily")), &QAction::triggered,
+                     [&] { ++runs; });
+    gallery->show();
+    const QRect cell = gallery->cellGrid()[1];
+    QTest::mouseClick(gallery, Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(gallery->ItemIndex(), -1); // the menus' galleries keep no selection
+}
+
+// The ribbon as it looks at three window widths and at scale 2, when TUVO_SCREENSHOTS
+// names a folder.
+TEST_F(MainRibbonTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
+        GTEST_SKIP() << "TUVO_SCREENSHOTS not set";
+    TMainRibbon ribbon;
+    TProgramImageLists lists;
+    LoadIconImages(lists);
+    ribbon.setImageLists(&lists);
+    for (TRibbonPage* page : ribbon.ribbon()->pages())
+        ribbon.ribbon()->setPageShown(page, true);
+    ribbon.show();
+    for (const char* gallery : {"ChartGalleryHourglass", "ReportGalleryPeople", "BookGalleryPeople"}) {
+        QWidget* widget = ribbon.gallery(QString::fromLatin1(gallery));
+        widget->show();
+        EXPECT_FALSE(test::saveScreenshot(widget->grab().toImage(),
+                                          QStringLiteral("menu-") + QString::fromLatin1(gallery))
+                         .isEmpty());
+    }
+    for (const char* page : {"RibbonPageStart", "RibbonPageMap", "RibbonPageLayout", "RibbonPageFormat"}) {
+        ribbon.ribbon()->setActivePage(ribbon.ribbon()->page(QString::fromLatin1(page)));
+        for (int width : {1600, 1000, 640}) {
+            ribbon.resize(width, ribbon.sizeHint().height());
+            QApplication::processEvents();
+            const QString name =
+                QStringLiteral("ribbon-%1-%2").arg(QString::fromLatin1(page).mid(10)).arg(width);
+            EXPECT_FALSE(test::saveScreenshot(ribbon.grab().toImage(), name).isEmpty());
+        }
+        ribbon.resize(1000, ribbon.sizeHint().height());
+        QApplication::processEvents();
+        QImage scaled(ribbon.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        scaled.setDevicePixelRatio(2);
+        scaled.fill(Qt::white);
+        {
+            QPainter painter(&scaled);
+            ribbon.render(&painter);
+        }
+        const QString name = QStringLiteral("ribbon-%1-1000-scale2").arg(QString::fromLatin1(page).mid(10));
+        EXPECT_FALSE(test::saveScreenshot(scaled, name).isEmpty());
+    }
+}
+
+} // namespace
+} // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+TEST_F(MainRibbonTest, DiagnosticsWindow)
+{
+    TMainRibbon ribbon;
+    TRibbonDiagnostics window(&ribbon);
+    EXPECT_GE(window.list()->count(), 1); // the fits so far
+    window.Dump();
+    ASSERT_EQ(window.list()->count(), int(mainRibbonGroups().size()));
+    EXPECT_TRUE(window.list()->item(0)->text().startsWith(u"RibbonGroupStartPeople - L Width:"));
+    ribbon.action(QStringLiteral("EditNotes"))->trigger();
+    ribbon.action(QStringLiteral("EditNotes"))->trigger();
+    window.DumpUsage();
+    EXPECT_EQ(window.list()->item(0)->text(), u"RibbonPageStart");
+    EXPECT_EQ(window.list()->findItems(QStringLiteral("- EditNotes 2"), Qt::MatchExactly).size(), 1);
+    int cousins = 0;
+    QObject::connect(ribbon.action(QStringLiteral("ChartCousins")), &QAction::triggered, [&] { ++cousins; });
+    window.Cousins();
+    EXPECT_EQ(cousins, 1);
+}
+
+} // namespace
+} // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+TEST_F(MainRibbonTest, EditPersonReachedAndRunFromTheKeyboardAlone)
+{
+    QWidget window;
+    auto* ribbon = new TMainRibbon(&window);
+    window.resize(1200, 200);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    int runs = 0;
+    QObject::connect(ribbon->action(QStringLiteral("EditEditIndi")), &QAction::triggered, [&] { ++runs; });
+    QTest::keyClick(&window, Qt::Key_F10);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace
+} // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+TEST_F(MainRibbonTest, ARebuiltPanelIsMeasuredAgain)
+{
+    TMainRibbon ribbon;
+    TRibbonGroup* options = ribbon.group(QStringLiteral("RibbonGroupLayoutOptions"));
+    const TGroupResizeInfo before = *ribbon.RibbonResizeInfo()->FindGroup(options->objectName());
+    QAction option(QStringLiteral("Show Pictures"));
+    options->addButton(&option, true);
+    ribbon.SetGroupWidths(options);
+    const TGroupResizeInfo* after = ribbon.RibbonResizeInfo()->FindGroup(options->objectName());
+    EXPECT_GT(after->largewidth, before.largewidth);
+    EXPECT_EQ(after->collapseorder, 3); // its place in the shrinking order stays
+
+    ribbon.MakeRoom(ribbon.pageOf(ribbon.group(QStringLiteral("RibbonGroupLayoutLayout"))));
+    EXPECT_EQ(ribbon.control(QStringLiteral("RibbonLayoutGallery"))->width(), 50);
+}
+
+} // namespace
+} // namespace tuvo
