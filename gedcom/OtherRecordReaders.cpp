@@ -220,11 +220,14 @@ void ReadTask(TGedcomReader& f, TIndividual* owner)
             const double amount = QLocale().toDouble(value.trimmed(), &ok);
             t->expenses = ok ? amount : 0;
         } else if (key == "DUE_DATE") {
+            // SetStrAndCheck answers whether the text was understood (SetStr only whether the
+            // date changed); a due date that is no whole day cannot be stored and is logged.
             TDate due;
             due.notreetouch = true;
-            t->date = due.SetStr(value) && due.day && due.month && due.year
-                          ? dateOnly(QDate(due.year, due.month, due.day))
-                          : 0;
+            if (due.SetStrAndCheck(value) && due.day && due.month && due.year)
+                t->date = dateOnly(QDate(due.year, due.month, due.day));
+            else
+                f.GEDCOMerror(2, QStringLiteral("Task due date not understood:"), true, t);
         } else if (key == "DESC") {
             t->Description << value;
         } else if (key == "PRTY") {

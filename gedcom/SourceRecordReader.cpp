@@ -125,8 +125,10 @@ private:
             numbers.Add(std::make_unique<TSourceCallNumber>(value, smtUnknown));
             callNumber = numbers.items.back().get();
         } else if (is("REPO.CALN.MEDI")) {
-            if (callNumber)
-                callNumber->mediatype = StringToMediaType(value.toUpper());
+            if (callNumber) {
+                callNumber->mediatype = StringToMediaType(value.trimmed().toUpper());
+                callNumber->mediumText = value.trimmed();
+            }
         } else if (is("DATA")) {
         } else if (is("AGNC") || is("DATA.AGNC")) {
             s->DataAgency = value;
@@ -269,6 +271,7 @@ private:
             if (t.isEmpty())
                 continue;
             auto entry = std::make_unique<TSourceEvent>(eventcodefromFileTag(QStringView(t)));
+            entry->listedWithPrevious = !lastEvents.empty();
             lastEvents.push_back(entry.get());
             s->DataEvents.Add(std::move(entry));
         }

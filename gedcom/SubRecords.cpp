@@ -10,6 +10,7 @@
 #include "model/Note.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
+#include "platform/AllocateOnUse.h"
 
 namespace tuvo {
 
@@ -593,11 +594,19 @@ QByteArray ReadMultimedia(TGedcomReader& f)
     bool haveFile = false;
     // The further file whose FORM and TITL lines are being read, or nullptr.
     TMultimediaFile* moreFile = nullptr;
+    // The REFN line whose TYPE may follow, or nullptr.
+    TUserReferenceNumber* userNumber = nullptr;
     forEachLineBelow(f, start, [&] {
         if (!medium)
             return; // a pointer has no medium to fill
         if (f.level() == start + 1 && f.tag() != tagFILE)
             moreFile = nullptr;
+        if (f.level() == start + 1)
+            userNumber = nullptr;
+        if (userNumber && f.level() == start + 2 && (f.tag() == tagTYPE || f.tag() == tanTYPE)) {
+            userNumber->reftype = f.trimmedValue();
+            return;
+        }
         if (moreFile && f.level() == start + 2 && (f.tag() == tagFORM || f.tag() == tagTITL)) {
             if (f.tag() == tagFORM)
                 moreFile->format = f.trimmedValue().toUpper();
@@ -646,11 +655,24 @@ QByteArray ReadMultimedia(TGedcomReader& f)
         case tagTITL:
             medium->title = f.value();
             return;
+        case tagREFN: {
+            auto number = std::make_unique<TUserReferenceNumber>(f.trimmedValue(), QString());
+            userNumber = number.get();
+            allocateOnUse(medium->ReferenceNumbers).items.push_back(std::move(number));
+            return;
+        }
+        case tagRIN:
+            if (f.value().startsWith(QLatin1String("MH:")))
+                return;
+            allocateOnUse(medium->ReferenceNumbers)
+                .items.push_back(std::make_unique<TReferenceNumber>(rnRIN, f.trimmedValue()));
+            return;
         case tagTYPE:
         case tanTYPE: {
             const QString type = f.value().toUpper();
             if (type != QLatin1String("PHOTO") && type != QLatin1String("PHOTO DOCUMENT"))
-                f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, nullptr);
+                if (TNote* kept = f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, nullptr))
+                    medium->AddNote(kept);
             return;
         }
         default:
@@ -660,7 +682,10 @@ QByteArray ReadMultimedia(TGedcomReader& f)
             return;
         if (f.keyIs("_FILESIZE") || (f.keyIs("_SENS") && f.trimmedValue() == QLatin1String("N")))
             return;
-        f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, nullptr);
+        // A line the medium has no field for (a 5.5 BLOB, a producer's tag) becomes a note of
+        // the medium when the user wants such lines kept, not a note nothing links to.
+        if (TNote* kept = f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, nullptr))
+            medium->AddNote(kept);
     });
 
     if (medium) {

@@ -36,6 +36,9 @@ public:
 
     QString number;
     TSourceMediaType mediatype = smtUnknown;
+    // The medium as the file named it ("Microfilm", "Book"): written back while it still
+    // names mediatype, so that a word the type list lacks is not lost.
+    QString mediumText;
 };
 
 // Owns its call numbers.
@@ -62,6 +65,9 @@ public:
     TEventCode eventcode = evNONE;
     TDate dateperiod;
     TPlace place;
+    // Read from one list line with the entry before ("BIRT, CHR"): written on one line with
+    // it again while both keep the same period and place.
+    bool listedWithPrevious = false;
 };
 
 // Owns its data entries.

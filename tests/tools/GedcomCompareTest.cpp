@@ -271,6 +271,57 @@ TEST_F(GedcomCompare, WriteGivesTheIdMapAndKeepsUnknownTagsAsAsked)
         << wrongSetting.err.toStdString();
 }
 
+// Sources, media records, notes and records of unknown tags: written and compared, nothing
+// differs outside the allowed kinds, and the written file says it in the standard form.
+TEST_F(GedcomCompare, RecordsAndCitationsSurviveWriting)
+{
+    const struct {
+        const char* name;
+        QByteArray records;
+        std::vector<const char*> written;
+    } cases[] = {
+        {"a source's recorded events listed on one line",
+         "0 @S1@ SOUR\n1 TITL Register\n1 DATA\n2 EVEN BIRT, CHR\n3 DATE FROM 1820 TO 1825\n3 PLAC Madison\n"
+         "2 EVEN DEAT\n3 PLAC Madison\n2 EVEN MARR\n3 PLAC Madison\n2 AGNC Parish\n",
+         {"2 EVEN BIRT, CHR\n3 DATE FROM 1820 TO 1825\n3 PLAC Madison\n2 EVEN DEAT\n3 PLAC Madison\n2 EVEN MARR\n"}},
+        {"call numbers keep the medium as named",
+         "0 @R1@ REPO\n1 NAME Library\n0 @S1@ SOUR\n1 TITL Book\n1 REPO @R1@\n2 CALN 920.23\n3 MEDI Microfilm\n"
+         "2 CALN 12\n3 MEDI Book\n",
+         {"3 MEDI Microfilm\n", "3 MEDI Book\n"}},
+        {"a media record of GEDCOM 5.5 with its reference numbers",
+         "0 @M1@ OBJE\n1 TITL Flower\n1 FORM PICT\n1 BLOB\n2 CONT .HM.......k.1..F\n2 CONT .......A..k.a6\n"
+         "1 REFN 17\n2 TYPE Archive\n1 RIN 4\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 OBJE @M1@\n"
+         "1 OBJE\n2 FORM jpeg\n2 TITL Ann at ten\n2 FILE ann.jpeg\n",
+         {"1 REFN 17\n2 TYPE Archive\n", "2 FORM PICT\n2 TITL Flower\n"}},
+        {"a media record without format", "0 @M1@ OBJE\n1 FILE a.jpg\n1 FILE b\n0 @I1@ INDI\n1 OBJE @M1@\n",
+         {"1 FILE b\n"}},
+        {"the header's source data becomes a source every record cites",
+         "0 HEAD\n1 SOUR OTHER\n2 DATA Parish register\n3 DATE 1 JAN 1998\n1 CHAR UTF-8\n"
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 FAMS @F1@\n0 @F1@ FAM\n1 WIFE @I1@\n",
+         {"1 TITL Parish register\n"}},
+        {"a submitter without name and with a comment",
+         "0 HEAD\n1 SOUR OTHER\n1 SUBM @U1@\n1 CHAR UTF-8\n0 @U1@ SUBM\n1 COMM Thanks\n2 CONT for reading\n",
+         {"1 NAME unknown\n"}},
+        {"records of unknown tags",
+         "0 _EVENT_DEFN Census\n1 TYPE I\n1 _SEN1 [HeShe] appeared\n0 _MYOWNTAG A tag of my own\n"
+         "0 _PLAC_DEFN\n1 PLAC Stockholm, Sweden\n2 ABBR Stockholm, Sweden\n"
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 PLAC Stockholm, Sweden\n",
+         {}},
+    };
+    for (const auto& c : cases) {
+        const QString folder = tuvo::test::freshFolder(QStringLiteral("records"));
+        const QString original = folder + QStringLiteral("/family.ged");
+        writeFile(original, (c.records.startsWith("0 HEAD") ? QByteArray() : kHead) + c.records + "0 TRLR\n");
+        const auto r = writeAndCompare(original, folder);
+        EXPECT_EQ(r.exitCode, 0) << c.name << "\n" << r.out.toStdString() << r.err.toStdString();
+        QFile file(folder + QStringLiteral("/written.ged"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll().replace("\r\n", "\n");
+        for (const char* lines : c.written)
+            EXPECT_TRUE(written.contains(lines)) << c.name << ": " << lines << "\n" << written.toStdString();
+    }
+}
+
 // Enabled once the readers keep every standard fact of the sample files; until then it
 // fails on the facts they still lose (gedcom compare lists them per file).
 TEST_F(GedcomCompare, DISABLED_EverySampleFileSurvivesWriting)

@@ -25,6 +25,7 @@ struct Pending {
 struct PendingRecord {
     RecordDiff record;
     QString tag; // the record's tag, for the header rule
+    QString writtenTitle; // a written source's first title line
     std::vector<Pending> pending;
 };
 
@@ -166,7 +167,12 @@ QString canonicalValue(const QString& tag, const QString& value)
 {
     if (value.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
         return {}; // an event that only says that it happened
-    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX") || tag == QLatin1String("FORM"))
+    if (tag == QLatin1String("FORM")) {
+        // The reader names the JPEG format by its usual extension.
+        const QString form = value.simplified().toUpper();
+        return form == QLatin1String("JPEG") ? QStringLiteral("JPG") : form;
+    }
+    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX"))
         return value.simplified().toUpper();
     if (tag == QLatin1String("NAME")) {
         // "Ann  /Lee/" and "Ann//" as the writer spells them: "Ann /Lee/", "Ann //".
@@ -206,12 +212,19 @@ void settleByItself(PendingRecord& rec)
     }
 }
 
+// A path with the record's own line in front when the record is a medium, whose lines
+// follow the rules of an inline medium.
+QString pathInRecord(const QString& recordTag, const QString& path)
+{
+    return recordTag == QLatin1String("OBJE") ? QStringLiteral("/0 OBJE/") + path : u'/' + path;
+}
+
 // The tags of a path without levels, with a medium's FILE line left out above its FORM
 // and TITL, where GEDCOM 5.5.1 puts them and 5.5 does not.
 QString canonicalPath(const QString& path)
 {
     QStringList tags;
-    for (const QString& step : path.split(u'/'))
+    for (const QString& step : path.split(u'/', Qt::SkipEmptyParts))
         tags << step.section(u' ', 1);
     for (qsizetype i = 1; i + 1 < tags.size(); ++i)
         if (tags[i] == QLatin1String("FILE") && tags[i - 1] == QLatin1String("OBJE")
@@ -219,41 +232,68 @@ QString canonicalPath(const QString& path)
             tags.removeAt(i);
             break;
         }
+    // A submitter's comment is a note of the submitter in GEDCOM 5.5.1.
+    if (tags.size() == 1 && tags[0] == QLatin1String("COMM"))
+        tags[0] = QStringLiteral("NOTE");
     return tags.join(u'/');
 }
 
 // A line the writer adds that only spells out what its parent says: a name piece that the
 // name holds, or the pedigree a child link has when it names none.
-bool spelledOut(const Pending& p)
+bool spelledOut(const Pending& p, const QString& recordTag)
 {
     static const QStringList namePieces{
         QStringLiteral("/1 NAME/2 GIVN"), QStringLiteral("/1 NAME/2 SURN"),
         QStringLiteral("/1 NAME/2 NPFX"), QStringLiteral("/1 NAME/2 NSFX"),
         QStringLiteral("/1 NAME/2 SPFX"), QStringLiteral("/1 NAME/2 _RUFNAME")};
-    const QString path = u'/' + p.diff.path;
+    const QString path = pathInRecord(recordTag, p.diff.path);
     for (const QString& piece : namePieces)
         if (path.endsWith(piece))
             return !p.diff.value.trimmed().isEmpty() && p.parentValue.contains(p.diff.value.trimmed());
-    return path.endsWith(QLatin1String(" FAMC/2 PEDI")) && p.diff.value.trimmed() == QLatin1String("birth");
+    if (path.endsWith(QLatin1String(" FAMC/2 PEDI")))
+        return p.diff.value.trimmed() == QLatin1String("birth");
+    // GEDCOM 5.5.1 puts a medium's FORM and TITL under a FILE line: for a medium without
+    // file name that line is bare. The format a file gave none of is its name's extension.
+    static const QRegularExpression mediumFile(QStringLiteral(" OBJE/\\d+ FILE$"));
+    static const QRegularExpression mediumForm(QStringLiteral(" OBJE/\\d+ FILE/\\d+ FORM$"));
+    if (mediumFile.match(path).hasMatch())
+        return p.diff.value.trimmed().isEmpty();
+    if (mediumForm.match(path).hasMatch()) {
+        const QString file = p.parentValue.trimmed();
+        const qsizetype dot = file.lastIndexOf(u'.');
+        return dot >= 0 && canonicalValue(p.tag, file.mid(dot + 1)) == canonicalValue(p.tag, p.diff.value);
+    }
+    return false;
 }
 
 // A lost and an added fact at the same place whose values differ only in spelling, and
 // added lines that only spell out their parent.
 void settleCanonical(PendingRecord& rec)
 {
+    // GEDCOM 5.5.1 needs a submitter's name: the writer names one without a name "unknown".
+    // A source without abbreviation is known by its first title line, which it writes.
+    const bool submitter = rec.tag == QLatin1String("SUBM");
+    const bool source = rec.tag == QLatin1String("SOUR");
     for (Pending& p : rec.pending)
-        if (!p.settled && !p.diff.lost && spelledOut(p)) {
+        if (!p.settled && !p.diff.lost
+            && (spelledOut(p, rec.tag)
+                || (submitter && p.diff.path == QLatin1String("1 NAME")
+                    && p.diff.value == QLatin1String("unknown"))
+                || (source && p.diff.path == QLatin1String("1 ABBR") && !rec.writtenTitle.isEmpty()
+                    && p.diff.value == rec.writtenTitle))) {
             p.diff.kind = DiffKind::Canonical;
             p.settled = true;
         }
     QHash<QString, QList<Pending*>> added;
     for (Pending& p : rec.pending)
         if (!p.settled && !p.diff.lost)
-            added[canonicalPath(p.diff.path) + u'\x1f' + canonicalValue(p.tag, p.diff.value)].append(&p);
+            added[canonicalPath(pathInRecord(rec.tag, p.diff.path)) + u'\x1f' + canonicalValue(p.tag, p.diff.value)]
+                .append(&p);
     for (Pending& p : rec.pending) {
         if (p.settled || !p.diff.lost)
             continue;
-        auto it = added.find(canonicalPath(p.diff.path) + u'\x1f' + canonicalValue(p.tag, p.diff.value));
+        auto it = added.find(canonicalPath(pathInRecord(rec.tag, p.diff.path)) + u'\x1f'
+                             + canonicalValue(p.tag, p.diff.value));
         if (it == added.end() || it->isEmpty())
             continue;
         Pending* partner = it->takeFirst();
@@ -288,16 +328,62 @@ private:
     QHash<QString, QList<Pending*>> m_lines;
 };
 
+// The lost facts of a record that the pool's notes hold.
+void takeFromPool(PendingRecord& rec, NotePool& pool)
+{
+    // A record's first line is two facts, its tag and its text: both are the note's one line.
+    QSet<QString> recordLines;
+    for (Pending& p : rec.pending) {
+        if (p.settled || !p.diff.lost)
+            continue;
+        const bool firstLine = p.diff.path.startsWith(QLatin1String("0 "));
+        if ((firstLine && recordLines.contains(p.noteForm)) || pool.take(p.noteForm)) {
+            if (firstLine)
+                recordLines.insert(p.noteForm);
+            p.diff.kind = DiffKind::UnknownToNote;
+            p.settled = true;
+        }
+    }
+}
+
 void settleUnknownToNote(PendingRecord& rec, NotePool& pool)
 {
     for (Pending& p : rec.pending)
         if (!p.settled && !p.diff.lost && p.tag == QLatin1String("NOTE"))
             pool.add(p.diff.value, &p);
-    for (Pending& p : rec.pending)
-        if (!p.settled && p.diff.lost && pool.take(p.noteForm)) {
-            p.diff.kind = DiffKind::UnknownToNote;
-            p.settled = true;
-        }
+    takeFromPool(rec, pool);
+}
+
+// A note record only the written file has, made of a line of the header or of a change
+// stamp (which the reader keeps as a note): it counts with that line.
+void settleNotesOfAllowedLines(std::vector<PendingRecord>& pending)
+{
+    QHash<QString, DiffKind> allowed; // a lost line's value or note form -> its kind
+    for (const PendingRecord& rec : pending)
+        for (const Pending& p : rec.pending)
+            if (p.diff.lost && (p.diff.kind == DiffKind::Header || p.diff.kind == DiffKind::Chan)) {
+                allowed.insert(p.diff.value.trimmed(), p.diff.kind);
+                allowed.insert(p.noteForm.trimmed(), p.diff.kind);
+            }
+    allowed.remove(QString());
+    for (PendingRecord& rec : pending) {
+        if (!rec.record.original.isEmpty() || rec.tag != QLatin1String("NOTE"))
+            continue;
+        QString text;
+        for (const Pending& p : rec.pending)
+            if (p.diff.path == QLatin1String("0 NOTE") && !p.diff.value.startsWith(u'@'))
+                text = p.diff.value;
+        const auto it = allowed.constFind(text.trimmed());
+        const auto first = allowed.constFind(text.section(u'\n', 0, 0).trimmed());
+        const auto found = it != allowed.constEnd() ? it : first;
+        if (text.isEmpty() || found == allowed.constEnd())
+            continue;
+        for (Pending& p : rec.pending)
+            if (!p.settled) {
+                p.diff.kind = *found;
+                p.settled = true;
+            }
+    }
 }
 
 Pending pendingOf(const std::vector<Resolved>& resolved, std::size_t index, bool lost)
@@ -351,6 +437,49 @@ void compareRecords(PendingRecord& rec, const GedcomRecordFacts& o, const FileVi
     for (std::size_t i = 0; i < rw.size(); ++i)
         if (!writtenMatched[i])
             rec.pending.push_back(pendingOf(rw, i, false));
+}
+
+// The sources the reader makes of the header's DATA line (the data the file was taken
+// from): a written source only, titled as that line. Ids with at-signs.
+QSet<QString> headerDataSources(const GedcomFactFile& original, const GedcomFactFile& written,
+                                const std::vector<bool>& writtenTaken)
+{
+    QString data;
+    for (const GedcomRecordFacts& record : original.records)
+        if (record.tag == QLatin1String("HEAD"))
+            for (const GedcomFact& fact : record.facts)
+                if (fact.path == QLatin1String("1 SOUR/2 DATA"))
+                    data = fact.value.trimmed();
+    QSet<QString> ids;
+    if (data.isEmpty())
+        return ids;
+    for (std::size_t i = 0; i < written.records.size(); ++i) {
+        const GedcomRecordFacts& record = written.records[i];
+        if (writtenTaken[i] || record.tag != QLatin1String("SOUR"))
+            continue;
+        for (const GedcomFact& fact : record.facts)
+            if (fact.path == QLatin1String("1 TITL") && fact.value.section(u'\n', 0, 0).trimmed() == data)
+                ids.insert(record.id);
+    }
+    return ids;
+}
+
+// The source made of the header's DATA line and the citations of it count with the header.
+void settleHeaderSource(PendingRecord& rec, const QSet<QString>& sources)
+{
+    if (sources.isEmpty())
+        return;
+    const bool isSource = rec.record.original.isEmpty() && rec.tag == QLatin1String("SOUR")
+                          && sources.contains(rec.record.written.section(u' ', 1));
+    for (Pending& p : rec.pending) {
+        const bool citation = !p.diff.lost && p.tag == QLatin1String("SOUR")
+                              && p.diff.value.endsWith(QLatin1String(" (new)"))
+                              && sources.contains(p.diff.value.section(u' ', 0, 0));
+        if (!p.settled && (isSource || citation)) {
+            p.diff.kind = DiffKind::Header;
+            p.settled = true;
+        }
+    }
 }
 
 QString shown(const QString& value)
@@ -463,6 +592,9 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
         if (partner[i] >= 0) {
             const GedcomRecordFacts& w = written.records[size_t(partner[i])];
             rec.record.written = w.name();
+            for (const GedcomFact& fact : w.facts)
+                if (fact.path == QLatin1String("1 TITL") && rec.writtenTitle.isEmpty())
+                    rec.writtenTitle = fact.value.section(u'\n', 0, 0);
             ++result.recordsCompared;
             compareRecords(rec, o, originalView, w, writtenView);
         } else if (!inlined(o, originalInline)) {
@@ -486,7 +618,9 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
         pending.push_back(std::move(rec));
     }
 
+    const QSet<QString> headerSources = headerDataSources(original, written, writtenTaken);
     for (PendingRecord& rec : pending) {
+        settleHeaderSource(rec, headerSources);
         settleByItself(rec);
         settleCanonical(rec);
         NotePool recordNotes;
@@ -498,11 +632,8 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
                 if (!p.settled)
                     freeNotes.add(p.diff.value, &p);
     for (PendingRecord& rec : pending)
-        for (Pending& p : rec.pending)
-            if (!p.settled && p.diff.lost && freeNotes.take(p.noteForm)) {
-                p.diff.kind = DiffKind::UnknownToNote;
-                p.settled = true;
-            }
+        takeFromPool(rec, freeNotes);
+    settleNotesOfAllowedLines(pending);
     // A free note that took such lines: its record line goes with its text.
     for (PendingRecord& rec : pending) {
         const bool tookLines = std::any_of(rec.pending.begin(), rec.pending.end(), [](const Pending& p) {
