@@ -285,6 +285,10 @@ void PassesAfterReading(TGedcomReader& f)
         place->XRef();
     for (TMultimedia* medium : *tree.Multimedias)
         medium->XRef();
+    for (TNote* note : *tree.Notes)
+        if (note->Citations)
+            for (TSourceCit* cit : note->Citations->list)
+                cit->XRef(note);
     clock.mark("places and media");
 
     RunIndividualAndFamilyPasses(f.FirstIndiNum, f.FirstFamNum, [&](int value) {

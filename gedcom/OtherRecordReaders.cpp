@@ -269,6 +269,7 @@ void ReadTask(TGedcomReader& f, TIndividual* owner)
 void ReadLocation(TGedcomReader& f)
 {
     auto* place = new TLocation();
+    place->fromFileRecord = true;
     if (f.keyIs("_PLAC")) {
         place->SetName(f.trimmedValue());
         place->XREFprepare(QByteArray());

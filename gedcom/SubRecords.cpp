@@ -291,6 +291,7 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
             note->Text.append(f.value());
     }
 
+    int refnLevel = -2; // the level of the last REFN line, whose TYPE may follow
     const bool familiendatei = f.producerId() == QLatin1String("Familiendatei-V1.0");
     const bool genMaster = f.producerId() == QLatin1String("GEN-Master-3.0");
     for (;;) {
@@ -350,10 +351,29 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
             if (note)
                 note->SetAutomatedRecordID(f.trimmedValue());
             continue;
+        case tagREFN:
+            if (note) {
+                note->AddUserReferenceNumber(f.trimmedValue(), QString());
+                refnLevel = f.level();
+                continue;
+            }
+            break;
+        case tagTYPE:
+            if (note && f.level() == refnLevel + 1) {
+                note->SetLastUserReferenceNumberType(f.trimmedValue());
+                continue;
+            }
+            break;
         case tanUID:
             ReadUid(f, note, f.rawValue());
             continue;
         case tagSOUR: {
+            if (note) {
+                // The citation names a source of the note's text and stays with the note.
+                allocateOnUse(note->Citations).Add(ReadSourceCit(f).release());
+                continue;
+            }
+            // Below a pointer to a note: the citation goes to the record that points.
             auto* carrier = dynamic_cast<TRecordWithMMandNotesAndSources*>(owner.record);
             if (carrier)
                 f.GEDCOMerror(1, QStringLiteral("Source to note moved to main record"), false, nullptr);
@@ -394,7 +414,8 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
         note->restriction = resConfidential;
         note->Text.first().remove(0, 1);
     }
-    if (note->Text.isEmpty()) {
+    // A note without text that cites sources still says where something is written.
+    if (note->Text.isEmpty() && !note->Citations) {
         if (owner.record)
             owner.record->DropNote(note);
         if (owner.name)
@@ -480,7 +501,8 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             cit->recordingdate.SetGEDstr(f.valueView());
             continue;
         case tagEVEN:
-            cit->eventcode = eventcodefromFileTag(f.valueView());
+            cit->eventcode = eventcodefromFileTag(f.valueView().trimmed());
+            cit->eventtext = cit->eventcode == evNONE ? f.trimmedValue() : QString();
             continue;
         case tanFOOT:
             cit->Text.append(QStringLiteral("Footnote: ") + f.value());

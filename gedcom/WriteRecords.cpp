@@ -239,6 +239,8 @@ void writeRepositoryLink(TGedcomWriteContext& ctx, const TRepository* repository
     ctx.f.WriteLineAscii(1, L1("REPO"), ctx.idOf(repository));
     if (!numbers)
         return;
+    for (const QStringList& note : numbers->notes)
+        ctx.f.WriteLines(2, u"NOTE", &note);
     for (const auto& call : numbers->items) {
         ctx.f.WriteWhole(2, L1("CALN"), call->number);
         if (!call->mediumText.isEmpty()
@@ -397,6 +399,7 @@ void WriteNoteRecord(TGedcomWriteContext& ctx, const TNote& note)
             } else {
                 f.WriteLines(0, tag, &note.Text);
             }
+            writeCitations(ctx, note.Citations.get());
             writeUIDs(ctx, note);
             writeNumber(ctx, note, rnRIN, L1("RIN"));
             writeREFNs(ctx, note);
@@ -443,7 +446,7 @@ void WriteSourceRecord(TGedcomWriteContext& ctx, const TSource& source)
             if (!source.Abbr.isEmpty())
                 f.WriteLines(1, L1("ABBR"), source.Abbr);
             f.WriteLines(1, u"AUTH", &source.Author);
-            if (!source.DataAgency.isEmpty() || source.DataEvents.count() > 0) {
+            if (!source.DataAgency.isEmpty() || source.DataEvents.count() > 0 || !source.DataNotes.empty()) {
                 f.WriteLine(1, L1("DATA"));
                 const auto& entries = source.DataEvents.items;
                 for (size_t i = 0; i < entries.size(); ++i) {
@@ -464,6 +467,8 @@ void WriteSourceRecord(TGedcomWriteContext& ctx, const TSource& source)
                 }
                 if (!source.DataAgency.isEmpty())
                     f.WriteLine(2, L1("AGNC"), source.DataAgency);
+                for (const QStringList& note : source.DataNotes)
+                    f.WriteLines(2, u"NOTE", &note);
             }
             f.WriteLines(1, u"PUBL", &source.PublicationFacts);
             const bool titleBlank = delphi::Trim(source.title.join(QString())).isEmpty();

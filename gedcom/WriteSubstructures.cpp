@@ -191,11 +191,11 @@ void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit&
     writeMediaPointers(ctx, startindent + 1, s.Media());
     // A role without event kind still needs the EVEN line it stands under.
     const bool hasRole = s.role != scrOther || !s.rolestring.isEmpty();
-    if (s.eventcode != evNONE || hasRole) {
+    if (s.eventcode != evNONE || !s.eventtext.isEmpty() || hasRole) {
         if (s.eventcode != evNONE)
             f.WriteLine(startindent + 1, L1("EVEN"), QString::fromLatin1(EventCodeStr[s.eventcode]));
         else
-            f.WriteLine(startindent + 1, L1("EVEN"));
+            f.WriteWhole(startindent + 1, L1("EVEN"), s.eventtext);
         if (s.role == scrOther) {
             if (!s.rolestring.isEmpty())
                 f.WriteWhole(startindent + 2, L1("ROLE"), u'(' + s.rolestring + u')');

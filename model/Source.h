@@ -49,6 +49,9 @@ public:
     void Add(std::unique_ptr<TSourceCallNumber> item) { items.push_back(std::move(item)); }
 
     std::vector<std::unique_ptr<TSourceCallNumber>> items;
+    // The notes written about this holding of the source (not about the repository), each
+    // as its lines.
+    std::vector<QStringList> notes;
 };
 
 // One kind of event a source records, for a period and a place (a data entry).
@@ -130,6 +133,8 @@ public:
 
     TSourceEvents DataEvents;
     QString DataAgency;
+    // The notes about the recorded data (beside the events and the agency), each as its lines.
+    std::vector<QStringList> DataNotes;
     QStringList Author;
     QStringList title;
     QString Abbr;

@@ -187,12 +187,16 @@ const ReaderCase kCases[] = {
      {"REPO#1 NAME: Town archive"}, {"REPO#1.NOTE#1"}, {}},
 
     // ---- Passes after reading: notes, submitter, home person
-    {"a citation inside a note moves to the users of the note", nullptr,
+    {"a note keeps the citations of its text", nullptr,
      "0 @N1@ NOTE Shared\n1 SOUR @S1@\n2 PAGE 4\n0 @I1@ INDI\n1 NOTE @N1@\n0 @I2@ INDI\n1 BIRT\n2 NOTE @N1@\n"
      "0 @S1@ SOUR\n1 TITL Book\n",
-     {"INDI#1.SOUR#1 SOURCE: SOUR#1", "INDI#1.SOUR#1 PAGE: 4", "INDI#2.EVEN#1.SOUR#1 PAGE: 4"}, {}, {}},
-    {"a citation inside an unused note is logged", nullptr, "0 @N1@ NOTE Alone\n1 SOUR @S1@\n0 @S1@ SOUR\n",
-     {}, {}, {"Could not resolve SOURce to NOTE from line #"}},
+     {"INDI#1.NOTE#1.SOUR#1 SOURCE: SOUR#1", "INDI#1.NOTE#1.SOUR#1 PAGE: 4"},
+     {"INDI#1.SOUR#1", "INDI#2.EVEN#1.SOUR#1"}, {}},
+    {"an unused note keeps its citation", nullptr, "0 @N1@ NOTE Alone\n1 SOUR @S1@\n0 @S1@ SOUR\n",
+     {"NOTE.SOUR#1 SOURCE: SOUR#1"}, {}, {}},
+    {"a citation below a pointer to a note goes to the record that points", nullptr,
+     "0 @I1@ INDI\n1 NOTE @N1@\n2 SOUR @S1@\n3 PAGE 9\n0 @N1@ NOTE Shared\n0 @S1@ SOUR\n1 TITL Book\n",
+     {"INDI#1.SOUR#1 PAGE: 9"}, {}, {"Source to note moved to main record"}},
     {"home person missing", "0 HEAD\n1 CHAR UTF-8\n1 _HOME @I9@\n", "0 @I1@ INDI\n", {"INDI#1"}, {"tree HOME"}, {}},
     {"home person", "0 HEAD\n1 CHAR UTF-8\n1 _HOME @I2@\n", "0 @I1@ INDI\n0 @I2@ INDI\n", {"tree HOME: INDI#2"}, {}, {}},
     {"the only submitter is the file's", nullptr, "0 @U1@ SUBM\n1 NAME unknown\n1 WWW www.exa\n2 CONC mple.org\n1 RIN 1\n1 RIN 2\n",

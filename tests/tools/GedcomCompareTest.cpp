@@ -282,12 +282,15 @@ TEST_F(GedcomCompare, RecordsAndCitationsSurviveWriting)
     } cases[] = {
         {"a source's recorded events listed on one line",
          "0 @S1@ SOUR\n1 TITL Register\n1 DATA\n2 EVEN BIRT, CHR\n3 DATE FROM 1820 TO 1825\n3 PLAC Madison\n"
-         "2 EVEN DEAT\n3 PLAC Madison\n2 EVEN MARR\n3 PLAC Madison\n2 AGNC Parish\n",
-         {"2 EVEN BIRT, CHR\n3 DATE FROM 1820 TO 1825\n3 PLAC Madison\n2 EVEN DEAT\n3 PLAC Madison\n2 EVEN MARR\n"}},
+         "2 EVEN DEAT\n3 PLAC Madison\n2 EVEN MARR\n3 PLAC Madison\n2 AGNC Parish\n2 NOTE Copied in 1900\n"
+         "3 CONT by the sexton\n",
+         {"2 EVEN BIRT, CHR\n3 DATE FROM 1820 TO 1825\n3 PLAC Madison\n2 EVEN DEAT\n3 PLAC Madison\n2 EVEN MARR\n",
+          "2 NOTE Copied in 1900\n3 CONT by the sexton\n"}},
         {"call numbers keep the medium as named",
          "0 @R1@ REPO\n1 NAME Library\n0 @S1@ SOUR\n1 TITL Book\n1 REPO @R1@\n2 CALN 920.23\n3 MEDI Microfilm\n"
-         "2 CALN 12\n3 MEDI Book\n",
-         {"3 MEDI Microfilm\n", "3 MEDI Book\n"}},
+         "2 CALN 12\n3 MEDI Book\n2 NOTE In the reading room\n0 @R2@ REPO\n1 NAME Archive\n0 @S2@ SOUR\n"
+         "1 TITL Roll\n1 REPO @R1@\n1 REPO @R2@\n2 NOTE On loan\n",
+         {"3 MEDI Microfilm\n", "3 MEDI Book\n", "2 NOTE In the reading room\n", "2 NOTE On loan\n"}},
         {"a media record of GEDCOM 5.5 with its reference numbers",
          "0 @M1@ OBJE\n1 TITL Flower\n1 FORM PICT\n1 BLOB\n2 CONT .HM.......k.1..F\n2 CONT .......A..k.a6\n"
          "1 REFN 17\n2 TYPE Archive\n1 RIN 4\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 OBJE @M1@\n"
@@ -302,6 +305,18 @@ TEST_F(GedcomCompare, RecordsAndCitationsSurviveWriting)
         {"a submitter without name and with a comment",
          "0 HEAD\n1 SOUR OTHER\n1 SUBM @U1@\n1 CHAR UTF-8\n0 @U1@ SUBM\n1 COMM Thanks\n2 CONT for reading\n",
          {"1 NAME unknown\n"}},
+        {"notes keep the citations of their text",
+         "0 @S1@ SOUR\n1 TITL Register\n0 @N1@ NOTE Seen in the register\n1 SOUR @S1@\n2 PAGE 12\n2 QUAY 3\n"
+         "2 EVEN Visitation\n3 ROLE Witness\n1 REFN 8\n2 TYPE Box\n"
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 NOTE @N1@\n1 NOTE Baptised at home\n2 SOUR @S1@\n3 PAGE 4\n"
+         "1 BIRT\n2 NOTE @N1@\n",
+         {"1 SOUR @S1@\n2 PAGE 12\n2 QUAY 3\n2 EVEN Visitation\n3 ROLE (Witness)\n", "1 SOUR @S1@\n2 PAGE 4\n",
+          "1 REFN 8\n2 TYPE Box\n"}},
+        {"a place record only where the file had one",
+         "0 @P1@ _LOC\n1 NAME Oberdorf\n1 MAP\n2 LATI N50.5\n2 LONG E8.25\n"
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 PLAC Springfield\n3 MAP\n4 LATI N33.6671\n4 LONG W1.6\n"
+         "1 DEAT\n2 PLAC Oberdorf\n3 MAP\n4 LATI N50.5\n4 LONG E8.25\n3 _LOC @P1@\n",
+         {"2 PLAC Springfield\n3 MAP\n4 LATI N33.6671\n4 LONG W1.6\n1 DEAT\n", "1 NAME Oberdorf\n"}},
         {"records of unknown tags",
          "0 _EVENT_DEFN Census\n1 TYPE I\n1 _SEN1 [HeShe] appeared\n0 _MYOWNTAG A tag of my own\n"
          "0 _PLAC_DEFN\n1 PLAC Stockholm, Sweden\n2 ABBR Stockholm, Sweden\n"

@@ -57,9 +57,9 @@ public:
     }
 
     // The facts of a record as they compare: a pointer by the original's id of the record
-    // it names, a pointer to a note by the note's text, and a pointer to a medium by the
-    // medium's lines below it, so that a note or medium kept in a record of its own equals
-    // the same written inline.
+    // it names, a pointer to a note by the note's text and its lines below it, and a pointer
+    // to a medium by the medium's lines below it, so that a note or medium kept in a record
+    // of its own equals the same written inline.
     std::vector<Resolved> resolve(const GedcomRecordFacts& record) const
     {
         std::vector<Resolved> out;
@@ -119,7 +119,8 @@ private:
             }
             placed[i] = int(out.size());
             out.push_back(std::move(r));
-            if (target && expandMedia && target->tag == QLatin1String("OBJE") && inlines(*target, fact))
+            // A note's citations and a medium's lines stand below the pointer to them.
+            if (target && expandMedia && inlines(*target, fact))
                 add(out, *target, int(out.size()) - 1, fact.level + shift, false);
         }
     }
@@ -181,6 +182,11 @@ QString canonicalValue(const QString& tag, const QString& value)
     }
     if (tag == QLatin1String("LATI") || tag == QLatin1String("LONG"))
         return coordinateKey(value);
+    if (tag == QLatin1String("ROLE")) {
+        // GEDCOM 5.5.1 writes a role outside its list in parentheses.
+        const QString role = value.trimmed();
+        return role.startsWith(u'(') && role.endsWith(u')') ? role.mid(1, role.size() - 2).trimmed() : role;
+    }
     return value;
 }
 
@@ -270,20 +276,8 @@ bool spelledOut(const Pending& p, const QString& recordTag)
 // added lines that only spell out their parent.
 void settleCanonical(PendingRecord& rec)
 {
-    // GEDCOM 5.5.1 needs a submitter's name: the writer names one without a name "unknown".
-    // A source without abbreviation is known by its first title line, which it writes.
-    const bool submitter = rec.tag == QLatin1String("SUBM");
-    const bool source = rec.tag == QLatin1String("SOUR");
-    for (Pending& p : rec.pending)
-        if (!p.settled && !p.diff.lost
-            && (spelledOut(p, rec.tag)
-                || (submitter && p.diff.path == QLatin1String("1 NAME")
-                    && p.diff.value == QLatin1String("unknown"))
-                || (source && p.diff.path == QLatin1String("1 ABBR") && !rec.writtenTitle.isEmpty()
-                    && p.diff.value == rec.writtenTitle))) {
-            p.diff.kind = DiffKind::Canonical;
-            p.settled = true;
-        }
+    // Pairs first, so that a line the original spelled otherwise finds its partner before
+    // that partner counts as merely spelled out.
     QHash<QString, QList<Pending*>> added;
     for (Pending& p : rec.pending)
         if (!p.settled && !p.diff.lost)
@@ -300,6 +294,20 @@ void settleCanonical(PendingRecord& rec)
         p.diff.kind = partner->diff.kind = DiffKind::Canonical;
         p.settled = partner->settled = true;
     }
+    // GEDCOM 5.5.1 needs a submitter's name: the writer names one without a name "unknown".
+    // A source without abbreviation is known by its first title line, which it writes.
+    const bool submitter = rec.tag == QLatin1String("SUBM");
+    const bool source = rec.tag == QLatin1String("SOUR");
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost
+            && (spelledOut(p, rec.tag)
+                || (submitter && p.diff.path == QLatin1String("1 NAME")
+                    && p.diff.value == QLatin1String("unknown"))
+                || (source && p.diff.path == QLatin1String("1 ABBR") && !rec.writtenTitle.isEmpty()
+                    && p.diff.value == rec.writtenTitle))) {
+            p.diff.kind = DiffKind::Canonical;
+            p.settled = true;
+        }
 }
 
 // The lines of note texts that an unknown tag may have gone into, each with the added
