@@ -53,7 +53,7 @@ class TRecordWithNotes;
 // A citation met inside a note whose owner cannot carry citations; the passes after
 // reading give it to the records that use the note.
 struct TNoteSourceLink {
-    TNote* note = nullptr;
+    pStringHashTableEntry noteEntry = nullptr; // the note the pointer names
     std::unique_ptr<TSourceCit> sourcecit;
     long lineno = 0; // the citation's last line, counting from 1
     TNoteSourceLink();

@@ -267,6 +267,7 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
     const bool firstIsMEDI = f.tag() == tagMEDI;
     TNote* note = nullptr;
     QByteArray noteId;
+    pStringHashTableEntry pointed = nullptr; // the note a pointer names
 
     if (start == 0 && isNoteRecordTag(f)) {
         noteId = toBytes(f.recordId());
@@ -277,6 +278,7 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
             note->Text.append(f.decode(f.key().substr(5)));
     } else if (f.trimmedValue().startsWith(u'@')) {
         const std::string_view id = stripATs(f.rawValue());
+        pointed = NoteIdEntry(id);
         if (owner.name)
             owner.name->AddNoteByHashId(QByteArrayView(id.data(), qsizetype(id.size())));
         else if (owner.noteIds)
@@ -373,20 +375,12 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
                 allocateOnUse(note->Citations).Add(ReadSourceCit(f).release());
                 continue;
             }
-            // Below a pointer to a note: the citation goes to the record that points.
-            auto* carrier = dynamic_cast<TRecordWithMMandNotesAndSources*>(owner.record);
-            if (carrier)
-                f.GEDCOMerror(1, QStringLiteral("Source to note moved to main record"), false, nullptr);
-            std::unique_ptr<TSourceCit> cit = ReadSourceCit(f);
-            if (carrier) {
-                carrier->AddSourceCit(cit.release());
-            } else {
-                TNoteSourceLink link;
-                link.note = note;
-                link.sourcecit = std::move(cit);
-                link.lineno = f.atEndOfFile() ? f.lineNumber() : f.lineNumber() - 1;
-                f.CompatNOTESOURCE.push_back(std::move(link));
-            }
+            // Below a pointer to a note: the citation goes to that note once the file is read.
+            TNoteSourceLink link;
+            link.noteEntry = pointed;
+            link.sourcecit = ReadSourceCit(f);
+            link.lineno = f.atEndOfFile() ? f.lineNumber() : f.lineNumber() - 1;
+            f.CompatNOTESOURCE.push_back(std::move(link));
             continue;
         }
         default:
@@ -449,10 +443,16 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
     };
     {
         const QStringView first = f.valueView().trimmed();
-        if (first.startsWith(u'@'))
+        if (first.startsWith(u'@')) {
             cit->xrec->HASHsource = SourceIdEntry(stripATs(f.rawValue()));
-        else if (!first.isEmpty())
-            makeInlineSource(first.toString());
+        } else if (!first.isEmpty()) {
+            // A blank at the end may be the one before a CONC piece.
+            const QString value = f.value();
+            qsizetype lead = 0;
+            while (lead < value.size() && value.at(lead).isSpace())
+                ++lead;
+            makeInlineSource(value.mid(lead));
+        }
     }
 
     TParentTags parents;

@@ -96,7 +96,7 @@ void writeCitations(TGedcomWriteContext& ctx, const TSourceCits* cits)
     if (!cits)
         return;
     for (const TSourceCit* cit : *cits)
-        if (cit->source() ? ctx.isWritten(cit->source()) : ctx.full)
+        if (ctx.isWritten(cit))
             WriteSourceCit(ctx, 1, *cit);
 }
 

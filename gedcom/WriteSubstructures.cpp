@@ -62,17 +62,12 @@ void writeMediaPointers(TGedcomWriteContext& ctx, int indent, const TMultimedias
             writePointer(ctx, indent, L1("OBJE"), ctx.idOf(medium));
 }
 
-bool citationIsWritten(const TGedcomWriteContext& ctx, const TSourceCit* cit)
-{
-    return cit->source() ? ctx.isWritten(cit->source()) : ctx.full;
-}
-
 void writeCitations(TGedcomWriteContext& ctx, int indent, const TSourceCits* cits)
 {
     if (!cits)
         return;
     for (const TSourceCit* cit : *cits)
-        if (citationIsWritten(ctx, cit))
+        if (ctx.isWritten(cit))
             WriteSourceCit(ctx, indent, *cit);
 }
 
@@ -466,6 +461,13 @@ bool TGedcomWriteContext::isWritten(const TRepository* repository) const
 bool TGedcomWriteContext::isWritten(const TEvent* event) const
 {
     return event && (full || event->export_tag);
+}
+bool TGedcomWriteContext::isWritten(const TSourceCit* cit) const
+{
+    if (!cit)
+        return false;
+    const TSource* source = cit->source();
+    return source ? isWritten(source) : full;
 }
 
 QByteArray TGedcomWriteContext::idOf(const TIndividual* person) const

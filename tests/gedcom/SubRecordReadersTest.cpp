@@ -209,17 +209,11 @@ TEST_F(SubRecordReaders, CitationsInsideNotes)
     EXPECT_EQ(location->SourceCitsCount(), 0);
     EXPECT_EQ(notesInsideNotes, 0);
 
-    // Below a pointer to a note, an owner that carries citations gets the citation.
+    // Below a pointer to a note the citation waits for the passes after reading, which give
+    // it to the note; the record that points does not get it.
     NewFamTree();
     readLines("1 NOTE @N1@\n2 SOUR @S1@\n3 PAGE 7\n");
-    EXPECT_EQ(location->SourceCitsCount(), 1);
-    EXPECT_TRUE(logHas(QStringLiteral("Source to note moved to main record")));
-    EXPECT_EQ(notesInsideNotes, 0);
-
-    // Any other owner leaves it to the passes after reading.
-    NewFamTree();
-    ownerIsLocation = false;
-    readLines("1 NOTE @N1@\n2 SOUR @S1@\n3 PAGE 7\n");
+    EXPECT_EQ(location->SourceCitsCount(), 0);
     EXPECT_EQ(notesInsideNotes, 1);
 }
 

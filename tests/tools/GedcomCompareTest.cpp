@@ -309,7 +309,7 @@ TEST_F(GedcomCompare, RecordsAndCitationsSurviveWriting)
          "0 @S1@ SOUR\n1 TITL Register\n0 @N1@ NOTE Seen in the register\n1 SOUR @S1@\n2 PAGE 12\n2 QUAY 3\n"
          "2 EVEN Visitation\n3 ROLE Witness\n1 REFN 8\n2 TYPE Box\n"
          "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 NOTE @N1@\n1 NOTE Baptised at home\n2 SOUR @S1@\n3 PAGE 4\n"
-         "1 BIRT\n2 NOTE @N1@\n",
+         "1 BIRT\n2 NOTE @N1@\n1 NOTE @N2@\n2 SOUR @S1@\n3 PAGE 7\n0 @N2@ NOTE Told by her son\n",
          {"1 SOUR @S1@\n2 PAGE 12\n2 QUAY 3\n2 EVEN Visitation\n3 ROLE (Witness)\n", "1 SOUR @S1@\n2 PAGE 4\n",
           "1 REFN 8\n2 TYPE Box\n"}},
         {"a place record only where the file had one",
@@ -317,6 +317,11 @@ TEST_F(GedcomCompare, RecordsAndCitationsSurviveWriting)
          "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 PLAC Springfield\n3 MAP\n4 LATI N33.6671\n4 LONG W1.6\n"
          "1 DEAT\n2 PLAC Oberdorf\n3 MAP\n4 LATI N50.5\n4 LONG E8.25\n3 _LOC @P1@\n",
          {"2 PLAC Springfield\n3 MAP\n4 LATI N33.6671\n4 LONG W1.6\n1 DEAT\n", "1 NAME Oberdorf\n"}},
+        {"a source described in a citation becomes a source record",
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 SOUR Letter of her aunt, kept by \n2 CONC the family\n2 CONT in Kent\n"
+         "2 TEXT Ann was born at home\n2 NOTE Seen in 1990\n2 QUAY 1\n1 BIRT\n2 SOUR Parish register\n3 PAGE 12\n",
+         {"1 TITL Letter of her aunt, kept by the family\n2 CONT in Kent\n",
+          "2 DATA\n3 TEXT Ann was born at home\n", "1 TITL Parish register\n"}},
         {"records of unknown tags",
          "0 _EVENT_DEFN Census\n1 TYPE I\n1 _SEN1 [HeShe] appeared\n0 _MYOWNTAG A tag of my own\n"
          "0 _PLAC_DEFN\n1 PLAC Stockholm, Sweden\n2 ABBR Stockholm, Sweden\n"

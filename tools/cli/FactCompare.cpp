@@ -238,6 +238,13 @@ QString canonicalPath(const QString& path)
             tags.removeAt(i);
             break;
         }
+    // The text of a citation stands below DATA in GEDCOM 5.5.1; 5.5 put it below SOUR.
+    for (qsizetype i = 1; i + 1 < tags.size(); ++i)
+        if (tags[i] == QLatin1String("DATA") && tags[i - 1] == QLatin1String("SOUR")
+            && tags[i + 1] == QLatin1String("TEXT")) {
+            tags.removeAt(i);
+            break;
+        }
     // A submitter's comment is a note of the submitter in GEDCOM 5.5.1.
     if (tags.size() == 1 && tags[0] == QLatin1String("COMM"))
         tags[0] = QStringLiteral("NOTE");
@@ -262,7 +269,8 @@ bool spelledOut(const Pending& p, const QString& recordTag)
     // file name that line is bare. The format a file gave none of is its name's extension.
     static const QRegularExpression mediumFile(QStringLiteral(" OBJE/\\d+ FILE$"));
     static const QRegularExpression mediumForm(QStringLiteral(" OBJE/\\d+ FILE/\\d+ FORM$"));
-    if (mediumFile.match(path).hasMatch())
+    static const QRegularExpression citationData(QStringLiteral(" SOUR/\\d+ DATA$"));
+    if (mediumFile.match(path).hasMatch() || citationData.match(path).hasMatch())
         return p.diff.value.trimmed().isEmpty();
     if (mediumForm.match(path).hasMatch()) {
         const QString file = p.parentValue.trimmed();
@@ -490,6 +498,109 @@ void settleHeaderSource(PendingRecord& rec, const QSet<QString>& sources)
     }
 }
 
+void settle(Pending& p, DiffKind kind)
+{
+    p.diff.kind = kind;
+    p.settled = true;
+}
+
+// The lines the original has below pointers to a note record (which GEDCOM 5.5.1 does not
+// know there; the reader gives them to the note): per note id, "path\x1fvalue" with the
+// path as it stands in the note record.
+QHash<QString, QStringList> linesBelowNotePointers(const GedcomFactFile& original)
+{
+    QHash<QString, QStringList> below;
+    for (const GedcomRecordFacts& record : original.records)
+        for (std::size_t i = 0; i < record.facts.size(); ++i) {
+            const GedcomFact& pointer = record.facts[i];
+            const auto target = original.byId.constFind(pointer.pointer);
+            if (pointer.pointer.isEmpty() || target == original.byId.constEnd()
+                || original.records[size_t(*target)].tag != QLatin1String("NOTE"))
+                continue;
+            for (std::size_t j = i + 1; j < record.facts.size() && record.facts[j].level > pointer.level; ++j) {
+                const GedcomFact& line = record.facts[j];
+                QStringList steps;
+                for (const QString& step : line.path.mid(pointer.path.size() + 1).split(u'/'))
+                    steps << QString::number(step.section(u' ', 0, 0).toInt() - pointer.level) + u' '
+                                 + step.section(u' ', 1);
+                below[pointer.pointer].append(steps.join(u'/') + u'\x1f' + line.value);
+            }
+        }
+    return below;
+}
+
+// A note record that gained the lines the original had below a pointer to it.
+void settleLinesOfNotePointers(PendingRecord& rec, QHash<QString, QStringList>& below)
+{
+    if (rec.tag != QLatin1String("NOTE") || rec.record.original.isEmpty())
+        return;
+    const auto it = below.find(rec.record.original.section(u' ', 1));
+    if (it == below.end())
+        return;
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost && it->removeOne(p.diff.path + u'\x1f' + p.diff.value))
+            settle(p, DiffKind::Canonical);
+}
+
+// A source described in a citation's own lines (GEDCOM 5.5) that the writer keeps as a
+// source record: the description is the record's title (its first line the abbreviation),
+// the notes below the description are the record's notes.
+void settleDescribedSources(std::vector<PendingRecord>& pending, const QHash<QString, QString>& toOriginal)
+{
+    // Written-only sources by their id, and by the id the reader made for them that the id
+    // map names (no record of the original has it).
+    QHash<QString, PendingRecord*> madeSources;
+    for (PendingRecord& rec : pending)
+        if (rec.record.original.isEmpty() && rec.tag == QLatin1String("SOUR")) {
+            const QString id = rec.record.written.section(u' ', 1);
+            madeSources.insert(id + QStringLiteral(" (new)"), &rec);
+            if (const auto it = toOriginal.constFind(id); it != toOriginal.constEnd())
+                madeSources.insert(*it, &rec);
+        }
+    if (madeSources.isEmpty())
+        return;
+    for (PendingRecord& rec : pending) {
+        for (Pending& cited : rec.pending) {
+            if (cited.settled || cited.diff.lost || cited.tag != QLatin1String("SOUR"))
+                continue;
+            PendingRecord* source = madeSources.value(cited.diff.value);
+            if (!source)
+                continue;
+            QString title;
+            for (const Pending& p : source->pending)
+                if (p.diff.path == QLatin1String("1 TITL"))
+                    title = p.diff.value;
+            const auto described = std::find_if(rec.pending.begin(), rec.pending.end(), [&](const Pending& p) {
+                return !p.settled && p.diff.lost && p.tag == QLatin1String("SOUR")
+                       && p.diff.path == cited.diff.path && p.diff.value == title;
+            });
+            if (title.isEmpty() || described == rec.pending.end())
+                continue;
+            settle(cited, DiffKind::Canonical);
+            settle(*described, DiffKind::Canonical);
+            const QString below = described->diff.path + u'/';
+            const qsizetype depth = described->diff.path.count(u'/') + 1;
+            for (Pending& p : source->pending) {
+                if (p.settled)
+                    continue;
+                if (p.diff.path == QLatin1String("0 SOUR") || p.diff.path == QLatin1String("1 TITL")
+                    || (p.diff.path == QLatin1String("1 ABBR") && p.diff.value == title.section(u'\n', 0, 0))) {
+                    settle(p, DiffKind::Canonical);
+                } else if (p.diff.path == QLatin1String("1 NOTE")) {
+                    for (Pending& q : rec.pending)
+                        if (!q.settled && q.diff.lost && q.tag == QLatin1String("NOTE")
+                            && q.diff.path.startsWith(below) && q.diff.path.count(u'/') == depth
+                            && q.diff.value == p.diff.value) {
+                            settle(p, DiffKind::Canonical);
+                            settle(q, DiffKind::Canonical);
+                            break;
+                        }
+                }
+            }
+        }
+    }
+}
+
 QString shown(const QString& value)
 {
     QString v = value;
@@ -627,13 +738,16 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
     }
 
     const QSet<QString> headerSources = headerDataSources(original, written, writtenTaken);
+    QHash<QString, QStringList> belowNotePointers = linesBelowNotePointers(original);
     for (PendingRecord& rec : pending) {
         settleHeaderSource(rec, headerSources);
+        settleLinesOfNotePointers(rec, belowNotePointers);
         settleByItself(rec);
         settleCanonical(rec);
         NotePool recordNotes;
         settleUnknownToNote(rec, recordNotes);
     }
+    settleDescribedSources(pending, toOriginal);
     for (PendingRecord& rec : pending)
         if (rec.record.original.isEmpty() && rec.tag == QLatin1String("NOTE"))
             for (Pending& p : rec.pending)
