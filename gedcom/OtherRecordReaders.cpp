@@ -128,6 +128,7 @@ void ReadTask(TGedcomReader& f, TIndividual* owner)
 {
     auto* t = new TTask();
     if (f.level() == 0) {
+        t->todoRecord = f.keyIs("_TODO");
         const std::string_view id = f.recordId();
         t->XREFprepare(QByteArray(id.data(), qsizetype(id.size())));
     } else {

@@ -243,8 +243,7 @@ void writeRepositoryLink(TGedcomWriteContext& ctx, const TRepository* repository
         ctx.f.WriteLines(2, u"NOTE", &note);
     for (const auto& call : numbers->items) {
         ctx.f.WriteWhole(2, L1("CALN"), call->number);
-        if (!call->mediumText.isEmpty()
-            && StringToMediaType(call->mediumText.toUpper()) == call->mediatype)
+        if (!call->mediumText.isEmpty() && StringToMediaType(call->mediumText.toUpper()) == call->mediatype)
             ctx.f.WriteLine(3, L1("MEDI"), call->mediumText);
         else if (call->mediatype != smtUnknown)
             ctx.f.WriteLine(3, L1("MEDI"), SourceMediaTypeWord(call->mediatype));
@@ -550,7 +549,7 @@ void WriteTaskRecord(TGedcomWriteContext& ctx, const TTask& task)
         "Error writing task record ", [&] { return task.title; },
         [&] {
             TGedcomOutput& f = ctx.f;
-            f.WriteLine(0, L1("_TASK"));
+            f.WriteLine(0, task.todoRecord ? L1("_TODO") : L1("_TASK"));
             writeUIDs(ctx, task);
             if (!task.title.isEmpty())
                 f.WriteLine(1, L1("TITL"), task.title);

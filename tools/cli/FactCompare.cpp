@@ -289,7 +289,8 @@ void settleCanonical(PendingRecord& rec)
     QHash<QString, QList<Pending*>> added;
     for (Pending& p : rec.pending)
         if (!p.settled && !p.diff.lost)
-            added[canonicalPath(pathInRecord(rec.tag, p.diff.path)) + u'\x1f' + canonicalValue(p.tag, p.diff.value)]
+            added[canonicalPath(pathInRecord(rec.tag, p.diff.path)) + u'\x1f'
+                  + canonicalValue(p.tag, p.diff.value)]
                 .append(&p);
     for (Pending& p : rec.pending) {
         if (p.settled || !p.diff.lost)
@@ -517,7 +518,8 @@ QHash<QString, QStringList> linesBelowNotePointers(const GedcomFactFile& origina
             if (pointer.pointer.isEmpty() || target == original.byId.constEnd()
                 || original.records[size_t(*target)].tag != QLatin1String("NOTE"))
                 continue;
-            for (std::size_t j = i + 1; j < record.facts.size() && record.facts[j].level > pointer.level; ++j) {
+            for (std::size_t j = i + 1; j < record.facts.size() && record.facts[j].level > pointer.level;
+                 ++j) {
                 const GedcomFact& line = record.facts[j];
                 QStringList steps;
                 for (const QString& step : line.path.mid(pointer.path.size() + 1).split(u'/'))
@@ -570,10 +572,11 @@ void settleDescribedSources(std::vector<PendingRecord>& pending, const QHash<QSt
             for (const Pending& p : source->pending)
                 if (p.diff.path == QLatin1String("1 TITL"))
                     title = p.diff.value;
-            const auto described = std::find_if(rec.pending.begin(), rec.pending.end(), [&](const Pending& p) {
-                return !p.settled && p.diff.lost && p.tag == QLatin1String("SOUR")
-                       && p.diff.path == cited.diff.path && p.diff.value == title;
-            });
+            const auto described =
+                std::find_if(rec.pending.begin(), rec.pending.end(), [&](const Pending& p) {
+                    return !p.settled && p.diff.lost && p.tag == QLatin1String("SOUR")
+                           && p.diff.path == cited.diff.path && p.diff.value == title;
+                });
             if (title.isEmpty() || described == rec.pending.end())
                 continue;
             settle(cited, DiffKind::Canonical);
@@ -584,7 +587,8 @@ void settleDescribedSources(std::vector<PendingRecord>& pending, const QHash<QSt
                 if (p.settled)
                     continue;
                 if (p.diff.path == QLatin1String("0 SOUR") || p.diff.path == QLatin1String("1 TITL")
-                    || (p.diff.path == QLatin1String("1 ABBR") && p.diff.value == title.section(u'\n', 0, 0))) {
+                    || (p.diff.path == QLatin1String("1 ABBR")
+                        && p.diff.value == title.section(u'\n', 0, 0))) {
                     settle(p, DiffKind::Canonical);
                 } else if (p.diff.path == QLatin1String("1 NOTE")) {
                     for (Pending& q : rec.pending)
