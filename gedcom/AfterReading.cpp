@@ -14,6 +14,7 @@
 #include "model/SourceCit.h"
 #include "model/Submitter.h"
 #include "model/Task.h"
+#include "platform/AllocateOnUse.h"
 
 #include <QElapsedTimer>
 
@@ -210,57 +211,24 @@ void MakeRepositoriesUnique()
     }
 }
 
-void CompatMoveNotesToMainRecord(TGedcomReader& f)
+void AttachCitationsOfNotePointers(TGedcomReader& f)
 {
     std::vector<TNoteSourceLink> links = std::move(f.CompatNOTESOURCE);
     f.CompatNOTESOURCE.clear();
-    if (links.empty())
-        return;
-    // Who holds each of these notes, found by one walk of the tree (not one per note).
-    std::unordered_map<const TNote*, std::vector<TRecordWithMMandNotesAndSources*>> holders;
-    for (const TNoteSourceLink& link : links)
-        holders.try_emplace(link.note);
-    auto visit = [&holders](TRecordWithMMandNotesAndSources* record) {
-        auto add = [&](const TNote* note) {
-            auto it = holders.find(note);
-            if (it != holders.end() && (it->second.empty() || it->second.back() != record))
-                it->second.push_back(record);
-        };
-        for (int i = 0; i < record->NotesCount(); ++i)
-            add(record->Note(i));
-        for (int c = 0; c < record->SourceCitsCount(); ++c) {
-            const TSourceCit* cit = record->SourceCit(c);
-            for (int i = 0; i < cit->NotesCount(); ++i)
-                add(cit->Note(i));
-        }
-    };
-    auto visitWithEvents = [&visit](TRecordWithEvents* record) {
-        visit(record);
-        for (int i = 0; i < record->EventCount(); ++i)
-            visit(record->GetEvent(i));
-    };
-    for (TIndividual* person : *FAMtree->INDIviduals)
-        visitWithEvents(person);
-    for (TFamily* family : *FAMtree->FAMilies)
-        visitWithEvents(family);
-
     for (TNoteSourceLink& link : links) {
         std::unique_ptr<TSourceCit> cit = std::move(link.sourcecit);
         if (!cit)
             continue;
-        cit->XRef(nullptr);
-        const std::vector<TRecordWithMMandNotesAndSources*>& users = holders[link.note];
-        if (users.empty()) {
+        auto* note = link.noteEntry ? static_cast<TNote*>(link.noteEntry->ptr) : nullptr;
+        cit->XRef(note);
+        if (!note) {
             f.GEDCOMerror(2,
                           QStringLiteral("Could not resolve SOURce to NOTE from line #")
                               + QString::number(link.lineno),
                           QString(), false, nullptr, QString());
             continue;
         }
-        // A citation is owned by one record: the others get copies of it.
-        for (size_t i = 0; i + 1 < users.size(); ++i)
-            users[i]->AddSourceCit(cit->Clone());
-        users.back()->AddSourceCit(cit.release());
+        allocateOnUse(note->Citations).Add(cit.release());
     }
 }
 
@@ -285,6 +253,10 @@ void PassesAfterReading(TGedcomReader& f)
         place->XRef();
     for (TMultimedia* medium : *tree.Multimedias)
         medium->XRef();
+    for (TNote* note : *tree.Notes)
+        if (note->Citations)
+            for (TSourceCit* cit : note->Citations->list)
+                cit->XRef(note);
     clock.mark("places and media");
 
     RunIndividualAndFamilyPasses(f.FirstIndiNum, f.FirstFamNum, [&](int value) {
@@ -309,7 +281,7 @@ void PassesAfterReading(TGedcomReader& f)
     settleSubmitter(f);
     f.SchemaTagsIndi.Clear();
     f.SchemaTagsFam.Clear();
-    CompatMoveNotesToMainRecord(f);
+    AttachCitationsOfNotePointers(f);
     clock.mark("submitter and notes");
 
     f.SetProgress(99);

@@ -28,9 +28,8 @@ const AfterReadingTimes& LastAfterReadingTimes();
 // compared exactly, so names in any script stay apart.
 void MakeRepositoriesUnique();
 
-// Gives each citation met inside a note (resolved first) to every person, family and
-// event that holds the note directly or through one of its citations; logs those that
-// nothing holds. Consumes f.CompatNOTESOURCE.
-void CompatMoveNotesToMainRecord(TGedcomReader& f);
+// Gives each citation met below a pointer to a note to that note (the citation resolved
+// first); logs those whose note the file does not have. Consumes f.CompatNOTESOURCE.
+void AttachCitationsOfNotePointers(TGedcomReader& f);
 
 } // namespace tuvo

@@ -3,6 +3,7 @@
 #include "gedcom/RecordReaderSupport.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
+#include "model/ImportLog.h"
 #include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/Note.h"
@@ -111,7 +112,10 @@ public:
         } else if (key == QLatin1String("KOMM--") || key == QLatin1String("CONF--")) {
             TEvent* e = key == QLatin1String("KOMM--") ? communion() : primary(evCONF);
             e->place.name = location;
-            e->FDate.SetStrAndCheck(value);
+            // The date keeps what could be read; what could not is logged, not dropped unseen.
+            if (!e->FDate.SetStrAndCheck(value))
+                LogImportProblem(QStringLiteral("Date not fully understood, kept as read so far: ") + key
+                                 + QLatin1Char(' ') + value);
         } else if (key == QLatin1String("KOMM-R") || key == QLatin1String("CONF-R")) {
             const bool komm = key == QLatin1String("KOMM-R");
             TEvent* e = komm ? communion() : primary(evCONF);

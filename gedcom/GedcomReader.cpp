@@ -458,8 +458,8 @@ bool TGedcomReader::AskForExceptionsToNotes()
     return ExceptionsToNotes == etnToNotes;
 }
 
-void TGedcomReader::GEDCOMerror(int severity, const QString& message, const QString& key, bool doskipblock,
-                                TRecordWithNotes* record, const QString& value)
+TNote* TGedcomReader::GEDCOMerror(int severity, const QString& message, const QString& key, bool doskipblock,
+                                  TRecordWithNotes* record, const QString& value)
 {
     QString line;
     if (m_TotalNumberOfLines > 0)
@@ -479,17 +479,18 @@ void TGedcomReader::GEDCOMerror(int severity, const QString& message, const QStr
             record->AddNote(note);
     }
     if (doskipblock)
-        SkipBlock(record, note);
+        return SkipBlock(record, note);
+    return note;
 }
 
-void TGedcomReader::GEDCOMerror(int severity, const QString& message, bool doskipblock,
-                                TRecordWithNotes* record)
+TNote* TGedcomReader::GEDCOMerror(int severity, const QString& message, bool doskipblock,
+                                  TRecordWithNotes* record)
 {
     const QString v = value();
-    GEDCOMerror(severity, message, keyString(), doskipblock, record, v);
+    return GEDCOMerror(severity, message, keyString(), doskipblock, record, v);
 }
 
-void TGedcomReader::SkipBlock(TRecordWithNotes* record, TNote* note)
+TNote* TGedcomReader::SkipBlock(TRecordWithNotes* record, TNote* note)
 {
     UNGETline();
     GETline();
@@ -517,6 +518,7 @@ void TGedcomReader::SkipBlock(TRecordWithNotes* record, TNote* note)
             note->Text.append(keyString() + u' ' + value());
     }
     m_TotalNumberOfSkipped += skipped;
+    return note;
 }
 
 // ---- Reading a file -----------------------------------------------------------------------
@@ -599,7 +601,8 @@ void TGedcomReader::dispatchLevel0Record()
     case tanLOC:
     case tagPLAC:
     case tanPLAC:
-    case tanPLACDEFN:
+        // A _PLAC_DEFN record (one producer's place list with its own fields) is no place
+        // record of ours: it follows the setting for unknown lines like any unknown record.
         if (m_tag != tanPLAC) // a _PLAC record is named by its place, not by an id
             renameDuplicateId(table(FAMtree->Locations));
         recordKind(readers.ReadLocation);

@@ -53,7 +53,7 @@ class TRecordWithNotes;
 // A citation met inside a note whose owner cannot carry citations; the passes after
 // reading give it to the records that use the note.
 struct TNoteSourceLink {
-    TNote* note = nullptr;
+    pStringHashTableEntry noteEntry = nullptr; // the note the pointer names
     std::unique_ptr<TSourceCit> sourcecit;
     long lineno = 0; // the citation's last line, counting from 1
     TNoteSourceLink();
@@ -228,14 +228,16 @@ public:
     // problems become notes and key or value is not empty, a note with the key and value
     // goes to the record (or stays free in the tree). doskipblock then passes over the
     // lines below the current line.
-    void GEDCOMerror(int severity, const QString& message, const QString& key, bool doskipblock,
-                     TRecordWithNotes* record, const QString& value);
+    // Answers the note the line went into (attached to record when given), or nullptr.
+    TNote* GEDCOMerror(int severity, const QString& message, const QString& key, bool doskipblock,
+                       TRecordWithNotes* record, const QString& value);
     // The same with the current line's key and value.
-    void GEDCOMerror(int severity, const QString& message, bool doskipblock, TRecordWithNotes* record);
+    TNote* GEDCOMerror(int severity, const QString& message, bool doskipblock, TRecordWithNotes* record);
     // Passes over the lines below the current line and puts the first line that is not
     // deeper back. When problems become notes, the lines go into note (created, with the
     // current line first, and attached to record when nullptr).
-    void SkipBlock(TRecordWithNotes* record, TNote* note = nullptr);
+    // Answers that note, or nullptr.
+    TNote* SkipBlock(TRecordWithNotes* record, TNote* note = nullptr);
     // A line in the log without a line number (summary lines).
     void LogPlain(const QString& text);
     // Settles and answers whether problems become notes.

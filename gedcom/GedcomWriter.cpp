@@ -6,6 +6,7 @@
 #include "gedcom/WriteRecords.h"
 #include "gedcom/WriteSubstructures.h"
 #include "model/Date.h"
+#include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"
@@ -22,6 +23,7 @@
 
 #include <QFileInfo>
 
+#include <unordered_set>
 #include <vector>
 
 namespace tuvo {
@@ -145,8 +147,9 @@ private:
             }
         }
         n = 0;
+        const std::unordered_set<const TLocation*> named = placesNamedByEvents();
         for (TLocation* place : *tree.Locations) {
-            if (o.full || place->export_tag) {
+            if ((o.full || place->export_tag) && needsRecord(*place, named)) {
                 numbered(place, ctx.placeIds.emplace(place, makeId('L', ++n)).first->second);
                 place->usageflag = false;
                 ++totalrecords;
@@ -155,6 +158,36 @@ private:
         totalrecords += tree.TASKs ? tree.TASKs->count() : 0;
         if (tree.FileSubmitter)
             numbered(tree.FileSubmitter, QByteArrayLiteral("@SUBM@"));
+    }
+
+    // The places the events of the persons and families written name.
+    std::unordered_set<const TLocation*> placesNamedByEvents() const
+    {
+        std::unordered_set<const TLocation*> named;
+        const TFamTree& tree = *FAMtree;
+        auto add = [&](const TRecordWithEvents& record) {
+            for (int i = 0; i < record.EventCount(); ++i)
+                if (const TEvent* e = record.GetEvent(i); !e->place.name.isEmpty())
+                    if (const TLocation* place = tree.Locations->Find(e->place.name))
+                        named.insert(place);
+        };
+        for (const TIndividual* person : *tree.INDIviduals)
+            if (ctx.isWritten(person))
+                add(*person);
+        for (const TFamily* family : *tree.FAMilies)
+            if (ctx.isWritten(family))
+                add(*family);
+        return named;
+    }
+
+    // A place becomes a record when the file had one for it, or when it holds what the
+    // events naming it cannot carry: their PLAC lines carry its name and, below MAP, its
+    // coordinates; a place record of its own would add a record the file did not have.
+    static bool needsRecord(const TLocation& place, const std::unordered_set<const TLocation*>& named)
+    {
+        return place.fromFileRecord || !named.count(&place) || !place.zipcode.isEmpty()
+               || (place.morenames && !place.morenames->isEmpty()) || place.NotesCount() > 0
+               || place.SourceCitsCount() > 0 || place.MediaCount() > 0;
     }
 
     void numbered(const void* record, const QByteArray& id) const

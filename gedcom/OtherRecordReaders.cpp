@@ -128,6 +128,7 @@ void ReadTask(TGedcomReader& f, TIndividual* owner)
 {
     auto* t = new TTask();
     if (f.level() == 0) {
+        t->todoRecord = f.keyIs("_TODO");
         const std::string_view id = f.recordId();
         t->XREFprepare(QByteArray(id.data(), qsizetype(id.size())));
     } else {
@@ -220,11 +221,14 @@ void ReadTask(TGedcomReader& f, TIndividual* owner)
             const double amount = QLocale().toDouble(value.trimmed(), &ok);
             t->expenses = ok ? amount : 0;
         } else if (key == "DUE_DATE") {
+            // SetStrAndCheck answers whether the text was understood (SetStr only whether the
+            // date changed); a due date that is no whole day cannot be stored and is logged.
             TDate due;
             due.notreetouch = true;
-            t->date = due.SetStr(value) && due.day && due.month && due.year
-                          ? dateOnly(QDate(due.year, due.month, due.day))
-                          : 0;
+            if (due.SetStrAndCheck(value) && due.day && due.month && due.year)
+                t->date = dateOnly(QDate(due.year, due.month, due.day));
+            else
+                f.GEDCOMerror(2, QStringLiteral("Task due date not understood:"), true, t);
         } else if (key == "DESC") {
             t->Description << value;
         } else if (key == "PRTY") {
@@ -266,6 +270,7 @@ void ReadTask(TGedcomReader& f, TIndividual* owner)
 void ReadLocation(TGedcomReader& f)
 {
     auto* place = new TLocation();
+    place->fromFileRecord = true;
     if (f.keyIs("_PLAC")) {
         place->SetName(f.trimmedValue());
         place->XREFprepare(QByteArray());

@@ -23,7 +23,7 @@ using TRecordReaderFunc = void (*)(TGedcomReader& f);
 struct TRecordReaderTable {
     TRecordReaderFunc READindi = nullptr;       // INDI, also "_WITN" and "@I1@INDI"
     TRecordReaderFunc READfam = nullptr;        // FAM, also "@F1@FAMI"
-    TRecordReaderFunc ReadLocation = nullptr;   // _LOC, PLAC, _PLAC, _PLAC_DEFN
+    TRecordReaderFunc ReadLocation = nullptr;   // _LOC, PLAC, _PLAC
     TRecordReaderFunc ReadRepository = nullptr; // REPO
     TRecordReaderFunc ReadSource = nullptr;     // SOUR
     TRecordReaderFunc READsubm = nullptr;       // the first SUBM of a file

@@ -79,6 +79,17 @@ private:
     {
         const QString value = f.value();
         auto is = [&path](const char* text) { return path == QLatin1String(text); };
+        // The continuation lines of a note kept with the repository link or the data.
+        if (openNote && (is("REPO.NOTE.CONT") || is("DATA.NOTE.CONT"))) {
+            *openNote << value;
+            return;
+        }
+        if (openNote && (is("REPO.NOTE.CONC") || is("DATA.NOTE.CONC"))) {
+            appendToLast(*openNote, value);
+            return;
+        }
+        openNote = nullptr;
+        const bool inlineNote = !value.trimmed().startsWith(QLatin1Char('@'));
         if (is("ABBR")) {
             s->Abbr = value;
         } else if (is("ABBR.CONT")) {
@@ -107,6 +118,15 @@ private:
             ReadUid(f, s, f.rawValue());
         } else if (is("REPO")) {
             repository(value);
+        } else if (is("REPO.NOTE") && inlineNote && (furtherRepository || s->xrec->HASHrepository)) {
+            // A note below a link to a repository record speaks of this holding of the source.
+            TSourceCallNumbers& link =
+                furtherRepository ? allocateOnUse(furtherRepository->CallNumbers) : s->NeedCallNumbers();
+            link.notes.push_back(QStringList{value});
+            openNote = &link.notes.back();
+        } else if (is("DATA.NOTE") && inlineNote) {
+            s->DataNotes.push_back(QStringList{value});
+            openNote = &s->DataNotes.back();
         } else if (is("REPO.NOTE")) {
             TRepository* holder = furtherRepository ? furtherRepository->repository : s->Repository;
             if (holder) {
@@ -125,8 +145,10 @@ private:
             numbers.Add(std::make_unique<TSourceCallNumber>(value, smtUnknown));
             callNumber = numbers.items.back().get();
         } else if (is("REPO.CALN.MEDI")) {
-            if (callNumber)
-                callNumber->mediatype = StringToMediaType(value.toUpper());
+            if (callNumber) {
+                callNumber->mediatype = StringToMediaType(value.trimmed().toUpper());
+                callNumber->mediumText = value.trimmed();
+            }
         } else if (is("DATA")) {
         } else if (is("AGNC") || is("DATA.AGNC")) {
             s->DataAgency = value;
@@ -269,6 +291,7 @@ private:
             if (t.isEmpty())
                 continue;
             auto entry = std::make_unique<TSourceEvent>(eventcodefromFileTag(QStringView(t)));
+            entry->listedWithPrevious = !lastEvents.empty();
             lastEvents.push_back(entry.get());
             s->DataEvents.Add(std::move(entry));
         }
@@ -313,6 +336,7 @@ private:
     TSource* s = nullptr;
     TSourceCallNumber* callNumber = nullptr;
     TSourceRepositoryLink* furtherRepository = nullptr; // the REPO line being read, when not the first
+    QStringList* openNote = nullptr; // the link or data note whose continuation lines may follow
     std::vector<TSourceEvent*> lastEvents;
     QString pendingType;
     QString pendingLocation;

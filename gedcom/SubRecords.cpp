@@ -10,6 +10,7 @@
 #include "model/Note.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
+#include "platform/AllocateOnUse.h"
 
 namespace tuvo {
 
@@ -266,6 +267,7 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
     const bool firstIsMEDI = f.tag() == tagMEDI;
     TNote* note = nullptr;
     QByteArray noteId;
+    pStringHashTableEntry pointed = nullptr; // the note a pointer names
 
     if (start == 0 && isNoteRecordTag(f)) {
         noteId = toBytes(f.recordId());
@@ -276,6 +278,7 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
             note->Text.append(f.decode(f.key().substr(5)));
     } else if (f.trimmedValue().startsWith(u'@')) {
         const std::string_view id = stripATs(f.rawValue());
+        pointed = NoteIdEntry(id);
         if (owner.name)
             owner.name->AddNoteByHashId(QByteArrayView(id.data(), qsizetype(id.size())));
         else if (owner.noteIds)
@@ -290,6 +293,7 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
             note->Text.append(f.value());
     }
 
+    int refnLevel = -2; // the level of the last REFN line, whose TYPE may follow
     const bool familiendatei = f.producerId() == QLatin1String("Familiendatei-V1.0");
     const bool genMaster = f.producerId() == QLatin1String("GEN-Master-3.0");
     for (;;) {
@@ -349,23 +353,34 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
             if (note)
                 note->SetAutomatedRecordID(f.trimmedValue());
             continue;
+        case tagREFN:
+            if (note) {
+                note->AddUserReferenceNumber(f.trimmedValue(), QString());
+                refnLevel = f.level();
+                continue;
+            }
+            break;
+        case tagTYPE:
+            if (note && f.level() == refnLevel + 1) {
+                note->SetLastUserReferenceNumberType(f.trimmedValue());
+                continue;
+            }
+            break;
         case tanUID:
             ReadUid(f, note, f.rawValue());
             continue;
         case tagSOUR: {
-            auto* carrier = dynamic_cast<TRecordWithMMandNotesAndSources*>(owner.record);
-            if (carrier)
-                f.GEDCOMerror(1, QStringLiteral("Source to note moved to main record"), false, nullptr);
-            std::unique_ptr<TSourceCit> cit = ReadSourceCit(f);
-            if (carrier) {
-                carrier->AddSourceCit(cit.release());
-            } else {
-                TNoteSourceLink link;
-                link.note = note;
-                link.sourcecit = std::move(cit);
-                link.lineno = f.atEndOfFile() ? f.lineNumber() : f.lineNumber() - 1;
-                f.CompatNOTESOURCE.push_back(std::move(link));
+            if (note) {
+                // The citation names a source of the note's text and stays with the note.
+                allocateOnUse(note->Citations).Add(ReadSourceCit(f).release());
+                continue;
             }
+            // Below a pointer to a note: the citation goes to that note once the file is read.
+            TNoteSourceLink link;
+            link.noteEntry = pointed;
+            link.sourcecit = ReadSourceCit(f);
+            link.lineno = f.atEndOfFile() ? f.lineNumber() : f.lineNumber() - 1;
+            f.CompatNOTESOURCE.push_back(std::move(link));
             continue;
         }
         default:
@@ -393,7 +408,8 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
         note->restriction = resConfidential;
         note->Text.first().remove(0, 1);
     }
-    if (note->Text.isEmpty()) {
+    // A note without text that cites sources still says where something is written.
+    if (note->Text.isEmpty() && !note->Citations) {
         if (owner.record)
             owner.record->DropNote(note);
         if (owner.name)
@@ -427,10 +443,16 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
     };
     {
         const QStringView first = f.valueView().trimmed();
-        if (first.startsWith(u'@'))
+        if (first.startsWith(u'@')) {
             cit->xrec->HASHsource = SourceIdEntry(stripATs(f.rawValue()));
-        else if (!first.isEmpty())
-            makeInlineSource(first.toString());
+        } else if (!first.isEmpty()) {
+            // A blank at the end may be the one before a CONC piece.
+            const QString value = f.value();
+            qsizetype lead = 0;
+            while (lead < value.size() && value.at(lead).isSpace())
+                ++lead;
+            makeInlineSource(value.mid(lead));
+        }
     }
 
     TParentTags parents;
@@ -479,7 +501,8 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             cit->recordingdate.SetGEDstr(f.valueView());
             continue;
         case tagEVEN:
-            cit->eventcode = eventcodefromFileTag(f.valueView());
+            cit->eventcode = eventcodefromFileTag(f.valueView().trimmed());
+            cit->eventtext = cit->eventcode == evNONE ? f.trimmedValue() : QString();
             continue;
         case tanFOOT:
             cit->Text.append(QStringLiteral("Footnote: ") + f.value());
@@ -593,11 +616,19 @@ QByteArray ReadMultimedia(TGedcomReader& f)
     bool haveFile = false;
     // The further file whose FORM and TITL lines are being read, or nullptr.
     TMultimediaFile* moreFile = nullptr;
+    // The REFN line whose TYPE may follow, or nullptr.
+    TUserReferenceNumber* userNumber = nullptr;
     forEachLineBelow(f, start, [&] {
         if (!medium)
             return; // a pointer has no medium to fill
         if (f.level() == start + 1 && f.tag() != tagFILE)
             moreFile = nullptr;
+        if (f.level() == start + 1)
+            userNumber = nullptr;
+        if (userNumber && f.level() == start + 2 && (f.tag() == tagTYPE || f.tag() == tanTYPE)) {
+            userNumber->reftype = f.trimmedValue();
+            return;
+        }
         if (moreFile && f.level() == start + 2 && (f.tag() == tagFORM || f.tag() == tagTITL)) {
             if (f.tag() == tagFORM)
                 moreFile->format = f.trimmedValue().toUpper();
@@ -646,11 +677,24 @@ QByteArray ReadMultimedia(TGedcomReader& f)
         case tagTITL:
             medium->title = f.value();
             return;
+        case tagREFN: {
+            auto number = std::make_unique<TUserReferenceNumber>(f.trimmedValue(), QString());
+            userNumber = number.get();
+            allocateOnUse(medium->ReferenceNumbers).items.push_back(std::move(number));
+            return;
+        }
+        case tagRIN:
+            if (f.value().startsWith(QLatin1String("MH:")))
+                return;
+            allocateOnUse(medium->ReferenceNumbers)
+                .items.push_back(std::make_unique<TReferenceNumber>(rnRIN, f.trimmedValue()));
+            return;
         case tagTYPE:
         case tanTYPE: {
             const QString type = f.value().toUpper();
             if (type != QLatin1String("PHOTO") && type != QLatin1String("PHOTO DOCUMENT"))
-                f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, nullptr);
+                if (TNote* kept = f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, nullptr))
+                    medium->AddNote(kept);
             return;
         }
         default:
@@ -660,7 +704,10 @@ QByteArray ReadMultimedia(TGedcomReader& f)
             return;
         if (f.keyIs("_FILESIZE") || (f.keyIs("_SENS") && f.trimmedValue() == QLatin1String("N")))
             return;
-        f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, nullptr);
+        // A line the medium has no field for (a 5.5 BLOB, a producer's tag) becomes a note of
+        // the medium when the user wants such lines kept, not a note nothing links to.
+        if (TNote* kept = f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, nullptr))
+            medium->AddNote(kept);
     });
 
     if (medium) {

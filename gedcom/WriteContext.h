@@ -22,6 +22,7 @@ class TRepository;
 class TLocation;
 class TEvent;
 class TRecord;
+class TSourceCit;
 
 struct TGedcomWriteContext {
     explicit TGedcomWriteContext(TGedcomOutput& out) : f(out) {}
@@ -49,6 +50,8 @@ struct TGedcomWriteContext {
     bool isWritten(const TSource* source) const;
     bool isWritten(const TRepository* repository) const;
     bool isWritten(const TEvent* event) const;
+    // A citation is written with its source.
+    bool isWritten(const TSourceCit* cit) const;
 
     // The ids; empty for a record that is not written.
     QByteArray idOf(const TIndividual* person) const;

@@ -1,5 +1,6 @@
 #include "gedcom/WriteRecords.h"
 
+#include "gedcom/FieldValues.h"
 #include "gedcom/WriteSubstructures.h"
 #include "model/Date.h"
 #include "model/Event.h"
@@ -64,6 +65,22 @@ void writeNumber(TGedcomWriteContext& ctx, const TRecord& record, TReferenceNumb
         ctx.f.WriteLine(1, tag, number);
 }
 
+// A medium's automated record id and its user reference numbers with their types.
+void writeReferenceNumbers(TGedcomWriteContext& ctx, const TReferenceNumbers* numbers)
+{
+    if (!numbers)
+        return;
+    for (const auto& number : numbers->items) {
+        if (number->refclass == rnRIN) {
+            ctx.f.WriteLine(1, L1("RIN"), number->refnumber);
+        } else if (const auto* user = dynamic_cast<const TUserReferenceNumber*>(number.get())) {
+            ctx.f.WriteLine(1, L1("REFN"), user->refnumber);
+            if (!user->reftype.isEmpty())
+                ctx.f.WriteLine(2, L1("TYPE"), user->reftype);
+        }
+    }
+}
+
 void writeREFNs(TGedcomWriteContext& ctx, const TRecord& record)
 {
     for (int i = 0; i < record.GetUserReferenceCount(); ++i) {
@@ -79,7 +96,7 @@ void writeCitations(TGedcomWriteContext& ctx, const TSourceCits* cits)
     if (!cits)
         return;
     for (const TSourceCit* cit : *cits)
-        if (cit->source() ? ctx.isWritten(cit->source()) : ctx.full)
+        if (ctx.isWritten(cit))
             WriteSourceCit(ctx, 1, *cit);
 }
 
@@ -222,9 +239,13 @@ void writeRepositoryLink(TGedcomWriteContext& ctx, const TRepository* repository
     ctx.f.WriteLineAscii(1, L1("REPO"), ctx.idOf(repository));
     if (!numbers)
         return;
+    for (const QStringList& note : numbers->notes)
+        ctx.f.WriteLines(2, u"NOTE", &note);
     for (const auto& call : numbers->items) {
         ctx.f.WriteWhole(2, L1("CALN"), call->number);
-        if (call->mediatype != smtUnknown)
+        if (!call->mediumText.isEmpty() && StringToMediaType(call->mediumText.toUpper()) == call->mediatype)
+            ctx.f.WriteLine(3, L1("MEDI"), call->mediumText);
+        else if (call->mediatype != smtUnknown)
             ctx.f.WriteLine(3, L1("MEDI"), SourceMediaTypeWord(call->mediatype));
     }
 }
@@ -377,6 +398,7 @@ void WriteNoteRecord(TGedcomWriteContext& ctx, const TNote& note)
             } else {
                 f.WriteLines(0, tag, &note.Text);
             }
+            writeCitations(ctx, note.Citations.get());
             writeUIDs(ctx, note);
             writeNumber(ctx, note, rnRIN, L1("RIN"));
             writeREFNs(ctx, note);
@@ -391,13 +413,19 @@ void WriteMediaRecord(TGedcomWriteContext& ctx, const TMultimedia& medium)
             TGedcomOutput& f = ctx.f;
             f.WriteRecordLine(medium.xref_id, L1("OBJE"));
             f.WriteLine(1, L1("FILE"), ctx.exportfilename ? medium.exportfilename : medium.filename);
-            f.WriteLine(2, L1("FORM"), medium.format);
-            f.WriteLine(2, L1("TITL"), medium.title);
+            // What the medium does not know is left out, not written as an empty line.
+            if (!medium.format.isEmpty())
+                f.WriteLine(2, L1("FORM"), medium.format);
+            if (!medium.title.isEmpty())
+                f.WriteLine(2, L1("TITL"), medium.title);
+            writeReferenceNumbers(ctx, medium.ReferenceNumbers.get());
             if (medium.extra) {
                 for (const TMultimediaFile& file : medium.extra->morefiles) {
                     f.WriteWhole(1, L1("FILE"), file.filename);
-                    f.WriteWhole(2, L1("FORM"), file.format);
-                    f.WriteWhole(2, L1("TITL"), file.title);
+                    if (!file.format.isEmpty())
+                        f.WriteWhole(2, L1("FORM"), file.format);
+                    if (!file.title.isEmpty())
+                        f.WriteWhole(2, L1("TITL"), file.title);
                 }
                 writeNotes(ctx, &medium.extra->notes);
             }
@@ -417,18 +445,29 @@ void WriteSourceRecord(TGedcomWriteContext& ctx, const TSource& source)
             if (!source.Abbr.isEmpty())
                 f.WriteLines(1, L1("ABBR"), source.Abbr);
             f.WriteLines(1, u"AUTH", &source.Author);
-            if (!source.DataAgency.isEmpty() || source.DataEvents.count() > 0) {
+            if (!source.DataAgency.isEmpty() || source.DataEvents.count() > 0 || !source.DataNotes.empty()) {
                 f.WriteLine(1, L1("DATA"));
-                for (const auto& recorded : source.DataEvents.items) {
-                    f.WriteLine(2, L1("EVEN"), QString::fromLatin1(EventCodeStr[recorded->eventcode]));
-                    const QString period = recorded->dateperiod.GetGEDstr();
+                const auto& entries = source.DataEvents.items;
+                for (size_t i = 0; i < entries.size(); ++i) {
+                    const TSourceEvent& recorded = *entries[i];
+                    const QString period = recorded.dateperiod.GetGEDstr();
+                    // Entries the file listed on one line stay on one line ("BIRT, CHR") while
+                    // they share period and place.
+                    QString events = QString::fromLatin1(EventCodeStr[recorded.eventcode]);
+                    while (i + 1 < entries.size() && entries[i + 1]->listedWithPrevious
+                           && entries[i + 1]->dateperiod.GetGEDstr() == period
+                           && entries[i + 1]->place.name == recorded.place.name)
+                        events += QLatin1String(", ") + QLatin1String(EventCodeStr[entries[++i]->eventcode]);
+                    f.WriteLine(2, L1("EVEN"), events);
                     if (!period.isEmpty())
                         f.WriteLine(3, L1("DATE"), period);
-                    if (!recorded->place.name.isEmpty())
-                        f.WriteLine(3, L1("PLAC"), recorded->place.name);
+                    if (!recorded.place.name.isEmpty())
+                        f.WriteLine(3, L1("PLAC"), recorded.place.name);
                 }
                 if (!source.DataAgency.isEmpty())
                     f.WriteLine(2, L1("AGNC"), source.DataAgency);
+                for (const QStringList& note : source.DataNotes)
+                    f.WriteLines(2, u"NOTE", &note);
             }
             f.WriteLines(1, u"PUBL", &source.PublicationFacts);
             const bool titleBlank = delphi::Trim(source.title.join(QString())).isEmpty();
@@ -510,7 +549,7 @@ void WriteTaskRecord(TGedcomWriteContext& ctx, const TTask& task)
         "Error writing task record ", [&] { return task.title; },
         [&] {
             TGedcomOutput& f = ctx.f;
-            f.WriteLine(0, L1("_TASK"));
+            f.WriteLine(0, task.todoRecord ? L1("_TODO") : L1("_TASK"));
             writeUIDs(ctx, task);
             if (!task.title.isEmpty())
                 f.WriteLine(1, L1("TITL"), task.title);

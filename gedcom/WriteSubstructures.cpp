@@ -62,17 +62,12 @@ void writeMediaPointers(TGedcomWriteContext& ctx, int indent, const TMultimedias
             writePointer(ctx, indent, L1("OBJE"), ctx.idOf(medium));
 }
 
-bool citationIsWritten(const TGedcomWriteContext& ctx, const TSourceCit* cit)
-{
-    return cit->source() ? ctx.isWritten(cit->source()) : ctx.full;
-}
-
 void writeCitations(TGedcomWriteContext& ctx, int indent, const TSourceCits* cits)
 {
     if (!cits)
         return;
     for (const TSourceCit* cit : *cits)
-        if (citationIsWritten(ctx, cit))
+        if (ctx.isWritten(cit))
             WriteSourceCit(ctx, indent, *cit);
 }
 
@@ -191,11 +186,11 @@ void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit&
     writeMediaPointers(ctx, startindent + 1, s.Media());
     // A role without event kind still needs the EVEN line it stands under.
     const bool hasRole = s.role != scrOther || !s.rolestring.isEmpty();
-    if (s.eventcode != evNONE || hasRole) {
+    if (s.eventcode != evNONE || !s.eventtext.isEmpty() || hasRole) {
         if (s.eventcode != evNONE)
             f.WriteLine(startindent + 1, L1("EVEN"), QString::fromLatin1(EventCodeStr[s.eventcode]));
         else
-            f.WriteLine(startindent + 1, L1("EVEN"));
+            f.WriteWhole(startindent + 1, L1("EVEN"), s.eventtext);
         if (s.role == scrOther) {
             if (!s.rolestring.isEmpty())
                 f.WriteWhole(startindent + 2, L1("ROLE"), u'(' + s.rolestring + u')');
@@ -466,6 +461,13 @@ bool TGedcomWriteContext::isWritten(const TRepository* repository) const
 bool TGedcomWriteContext::isWritten(const TEvent* event) const
 {
     return event && (full || event->export_tag);
+}
+bool TGedcomWriteContext::isWritten(const TSourceCit* cit) const
+{
+    if (!cit)
+        return false;
+    const TSource* source = cit->source();
+    return source ? isWritten(source) : full;
 }
 
 QByteArray TGedcomWriteContext::idOf(const TIndividual* person) const

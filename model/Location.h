@@ -62,6 +62,9 @@ public:
     std::unique_ptr<TLocationXREF> xrec;
     bool usageflag = false;
     bool export_tag = false;
+    // Read from a place record of a file (not made for the coordinates of an event's
+    // place): saving writes it as a record again.
+    bool fromFileRecord = false;
 
 private:
     QString Fname;

@@ -3,6 +3,7 @@
 #include "formula/ParserObjects.h"
 #include "model/RecordJoin.h"
 #include "model/RecordSort.h"
+#include "model/SourceCit.h"
 #include "platform/TextMeasurer.h"
 
 namespace tuvo {
@@ -18,6 +19,9 @@ TNote::TNote(const QByteArray& id)
 TNote::~TNote()
 {
     --debugNOTEcounter;
+    if (Citations)
+        for (TSourceCit* cit : Citations->list)
+            delete cit;
     detail::leaveTree(&TFamTree::Notes, this);
 }
 

@@ -39,6 +39,9 @@ public:
 
     QStringList Text;
     TRestrictionNotice restriction = resNone;
+    // The sources the note's text cites (a GEDCOM note may carry citations); owned,
+    // nullptr without.
+    std::unique_ptr<TSourceCits> Citations;
     bool export_tag = false;
     int usage = 0;
     QByteArray export_id;

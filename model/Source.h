@@ -36,6 +36,9 @@ public:
 
     QString number;
     TSourceMediaType mediatype = smtUnknown;
+    // The medium as the file named it ("Microfilm", "Book"): written back while it still
+    // names mediatype, so that a word the type list lacks is not lost.
+    QString mediumText;
 };
 
 // Owns its call numbers.
@@ -46,6 +49,9 @@ public:
     void Add(std::unique_ptr<TSourceCallNumber> item) { items.push_back(std::move(item)); }
 
     std::vector<std::unique_ptr<TSourceCallNumber>> items;
+    // The notes written about this holding of the source (not about the repository), each
+    // as its lines.
+    std::vector<QStringList> notes;
 };
 
 // One kind of event a source records, for a period and a place (a data entry).
@@ -62,6 +68,9 @@ public:
     TEventCode eventcode = evNONE;
     TDate dateperiod;
     TPlace place;
+    // Read from one list line with the entry before ("BIRT, CHR"): written on one line with
+    // it again while both keep the same period and place.
+    bool listedWithPrevious = false;
 };
 
 // Owns its data entries.
@@ -124,6 +133,8 @@ public:
 
     TSourceEvents DataEvents;
     QString DataAgency;
+    // The notes about the recorded data (beside the events and the agency), each as its lines.
+    std::vector<QStringList> DataNotes;
     QStringList Author;
     QStringList title;
     QString Abbr;

@@ -61,6 +61,7 @@ TSourceCit* TSourceCit::Clone() const
     copy->Text = Text;
     copy->Quality = Quality;
     copy->eventcode = eventcode;
+    copy->eventtext = eventtext;
     // As a value: the display text would lose the calendar and whatever the date format
     // cannot show.
     copy->recordingdate = recordingdate;
@@ -231,7 +232,7 @@ void TSourceCits::CleanUp()
 {
     auto same = [](const TSourceCit* a, const TSourceCit* b) {
         return a->source() == b->source() && a->page == b->page && a->Text == b->Text
-               && a->Quality == b->Quality && a->eventcode == b->eventcode
+               && a->Quality == b->Quality && a->eventcode == b->eventcode && a->eventtext == b->eventtext
                && a->recordingdate.GetStr() == b->recordingdate.GetStr() && a->role == b->role
                && a->rolestring == b->rolestring && sameAttachments(*a, *b);
     };

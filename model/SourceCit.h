@@ -67,6 +67,9 @@ public:
     static constexpr int QualityNone = -1;
     int Quality = QualityNone;
     TEventCode eventcode = evNONE;
+    // The kind of event cited as the file named it when it is no event kind of ours
+    // (eventcode is evNONE then).
+    QString eventtext;
     TDate recordingdate;
     TSourceCitRole role = scrOther;
     QString rolestring;

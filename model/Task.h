@@ -70,6 +70,8 @@ public:
     std::uint32_t autochecknum = 0;    // id of the creating check
     TRecord* autocheckrec = nullptr;   // the record it looked at; not owned
     TRepository* Repository = nullptr; // not owned
+    // Read from another program's _TODO record: saved under that tag again, not renamed.
+    bool todoRecord = false;
     std::unique_ptr<TTaskXREF> xrec;
 };
 

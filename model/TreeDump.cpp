@@ -261,11 +261,15 @@ private:
 
     void note(const QString& path, const TNote* n)
     {
-        reachedNotes.insert(n);
+        // A note met again (a citation of the note may name it) shows its citations once.
+        const bool first = reachedNotes.insert(n).second;
         out << path << '\n';
         fact(path, "TEXT", n->Text.join(QLatin1Char('\n')));
         count(path, "RESN", n->restriction);
         recordBase(path, n);
+        if (first && n->Citations)
+            for (int i = 0; i < n->Citations->count(); ++i)
+                citation(path + QLatin1String(".SOUR#") + QString::number(i + 1), n->Citations->Items(i));
     }
 
     void medium(const QString& path, const TMultimedia* m)
@@ -313,6 +317,7 @@ private:
             fact(path, "QUAY", QString::number(cit->Quality));
         if (cit->eventcode != evNONE)
             fact(path, "EVEN", QString::fromLatin1(EventCodeStr[cit->eventcode]));
+        fact(path, "EVEN", cit->eventtext);
         fact(path, "DATE", cit->recordingdate.GetGEDstr());
         if (cit->role != scrOther || !cit->rolestring.isEmpty())
             fact(path, "ROLE", QString::number(cit->role) + QLatin1Char(' ') + cit->rolestring);
@@ -461,6 +466,8 @@ private:
         lines(path, "PUBL", s->PublicationFacts);
         lines(path, "TEXT", s->Text);
         fact(path, "AGNC", s->DataAgency);
+        for (const QStringList& note : s->DataNotes)
+            fact(path, "DATA.NOTE", note.join(QLatin1Char('\n')));
         for (const auto& entry : s->DataEvents.items) {
             fact(path, "DATA.EVEN",
                  QString::fromLatin1(EventCodeStr[entry->eventcode]) + QLatin1String(" date ")
@@ -469,6 +476,8 @@ private:
         auto repositoryLink = [&](const TRepository* repository, const TSourceCallNumbers* numbers) {
             fact(path, "REPO", repositoryKey(repository));
             if (numbers) {
+                for (const QStringList& note : numbers->notes)
+                    fact(path, "REPO.NOTE", note.join(QLatin1Char('\n')));
                 for (const auto& call : numbers->items)
                     fact(path, "CALN",
                          call->number + QLatin1String(" medium ") + QString::number(call->mediatype));

@@ -211,5 +211,12 @@ TEST_F(FactFidelityTest, LongValuesAreNeverCutNextToABlank)
     }
 }
 
+TEST_F(FactFidelityTest, ResearchTasksKeepTheTagTheyWereReadFrom)
+{
+    const QByteArray written =
+        readWriteRead("0 @T1@ _TODO\n1 TITL Visit the archive\n0 _TASK\n1 TITL Ask the aunt\n");
+    expectLines(written, {"0 _TODO\n1 TITL Visit the archive", "0 _TASK\n1 TITL Ask the aunt"});
+}
+
 } // namespace
 } // namespace tuvo::test::gedread

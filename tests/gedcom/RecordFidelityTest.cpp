@@ -83,7 +83,7 @@ const FidelityCase kCases[] = {
      "0 @R1@ REPO\n1 NAME One\n0 @R2@ REPO\n1 NAME Two\n0 @S1@ SOUR\n1 TITL Book\n1 REPO @R1@\n2 CALN A-1\n"
      "1 REPO @R2@\n2 CALN B-2\n3 MEDI Book\n",
      {"SOUR#1 REPO: REPO#1", "SOUR#1 CALN: A-1 medium 0", "SOUR#1 REPO: REPO#2", "SOUR#1 CALN: B-2 medium 2"},
-     {"1 REPO @R2@", "2 CALN B-2", "3 MEDI BOOK"}},
+     {"1 REPO @R2@", "2 CALN B-2", "3 MEDI Book"}},
     {"a source's reference numbers", "0 @S1@ SOUR\n1 TITL Book\n1 REFN 4711\n2 TYPE shelf\n",
      {"SOUR#1 REFN: 4711 TYPE shelf"}, {"1 REFN 4711", "2 TYPE shelf"}, {"SOUR#1 PUBL"}},
     {"empty title and text lines of a source", "0 @S1@ SOUR\n1 TITL\n1 TEXT\n",

@@ -200,16 +200,20 @@ TEST_F(SubRecordReaders, NoteRecordPointerAndInlineNotes)
 
 TEST_F(SubRecordReaders, CitationsInsideNotes)
 {
-    // An owner that carries citations gets the citation.
+    // A note with text keeps the citation of its text.
     readLines("1 NOTE n\n2 SOUR @S1@\n3 PAGE 7\n");
-    EXPECT_EQ(location->SourceCitsCount(), 1);
-    EXPECT_TRUE(logHas(QStringLiteral("Source to note moved to main record")));
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->Citations);
+    ASSERT_EQ(note->Citations->count(), 1);
+    EXPECT_EQ(note->Citations->Items(0)->page, QStringLiteral("7"));
+    EXPECT_EQ(location->SourceCitsCount(), 0);
     EXPECT_EQ(notesInsideNotes, 0);
 
-    // Any other owner leaves it to the passes after reading.
+    // Below a pointer to a note the citation waits for the passes after reading, which give
+    // it to the note; the record that points does not get it.
     NewFamTree();
-    ownerIsLocation = false;
-    readLines("1 NOTE n\n2 SOUR @S1@\n3 PAGE 7\n");
+    readLines("1 NOTE @N1@\n2 SOUR @S1@\n3 PAGE 7\n");
+    EXPECT_EQ(location->SourceCitsCount(), 0);
     EXPECT_EQ(notesInsideNotes, 1);
 }
 

@@ -358,6 +358,7 @@ TEST_F(GedcomWriteTest, ExportOfMarkedRecordsNumbersOnlyWhatItWrites)
     auto* boston = new TLocation(QStringLiteral("Boston"));
     boston->latitude = 1;
     boston->export_tag = true;
+    boston->fromFileRecord = true; // a place record, not only an event's coordinates
     auto* unused = new TLocation(QStringLiteral("Unused"));
     unused->latitude = 2;
     unused->export_tag = true;

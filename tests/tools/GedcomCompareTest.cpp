@@ -271,6 +271,79 @@ TEST_F(GedcomCompare, WriteGivesTheIdMapAndKeepsUnknownTagsAsAsked)
         << wrongSetting.err.toStdString();
 }
 
+// Sources, media records, notes and records of unknown tags: written and compared, nothing
+// differs outside the allowed kinds, and the written file says it in the standard form.
+TEST_F(GedcomCompare, RecordsAndCitationsSurviveWriting)
+{
+    const struct {
+        const char* name;
+        QByteArray records;
+        std::vector<const char*> written;
+    } cases[] = {
+        {"a source's recorded events listed on one line",
+         "0 @S1@ SOUR\n1 TITL Register\n1 DATA\n2 EVEN BIRT, CHR\n3 DATE FROM 1820 TO 1825\n3 PLAC Madison\n"
+         "2 EVEN DEAT\n3 PLAC Madison\n2 EVEN MARR\n3 PLAC Madison\n2 AGNC Parish\n2 NOTE Copied in 1900\n"
+         "3 CONT by the sexton\n",
+         {"2 EVEN BIRT, CHR\n3 DATE FROM 1820 TO 1825\n3 PLAC Madison\n2 EVEN DEAT\n3 PLAC Madison\n",
+          "2 EVEN MARR\n3 PLAC Madison\n", "2 NOTE Copied in 1900\n3 CONT by the sexton\n"}},
+        {"call numbers keep the medium as named",
+         "0 @R1@ REPO\n1 NAME Library\n0 @S1@ SOUR\n1 TITL Book\n1 REPO @R1@\n2 CALN 920.23\n"
+         "3 MEDI Microfilm\n2 CALN 12\n3 MEDI Book\n2 NOTE In the reading room\n"
+         "0 @R2@ REPO\n1 NAME Archive\n0 @S2@ SOUR\n1 TITL Roll\n1 REPO @R1@\n1 REPO @R2@\n2 NOTE On loan\n",
+         {"3 MEDI Microfilm\n", "3 MEDI Book\n", "2 NOTE In the reading room\n", "2 NOTE On loan\n"}},
+        {"a media record of GEDCOM 5.5 with its reference numbers",
+         "0 @M1@ OBJE\n1 TITL Flower\n1 FORM PICT\n1 BLOB\n2 CONT .HM.......k.1..F\n2 CONT .......A..k.a6\n"
+         "1 REFN 17\n2 TYPE Archive\n1 RIN 4\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 OBJE @M1@\n"
+         "1 OBJE\n2 FORM jpeg\n2 TITL Ann at ten\n2 FILE ann.jpeg\n",
+         {"1 REFN 17\n2 TYPE Archive\n", "2 FORM PICT\n2 TITL Flower\n"}},
+        {"a media record without format",
+         "0 @M1@ OBJE\n1 FILE a.jpg\n1 FILE b\n0 @I1@ INDI\n1 OBJE @M1@\n",
+         {"1 FILE b\n"}},
+        {"the header's source data becomes a source every record cites",
+         "0 HEAD\n1 SOUR OTHER\n2 DATA Parish register\n3 DATE 1 JAN 1998\n1 CHAR UTF-8\n"
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 FAMS @F1@\n0 @F1@ FAM\n1 WIFE @I1@\n",
+         {"1 TITL Parish register\n"}},
+        {"a submitter without name and with a comment",
+         "0 HEAD\n1 SOUR OTHER\n1 SUBM @U1@\n1 CHAR UTF-8\n0 @U1@ SUBM\n1 COMM Thanks\n2 CONT for reading\n",
+         {"1 NAME unknown\n"}},
+        {"notes keep the citations of their text",
+         "0 @S1@ SOUR\n1 TITL Register\n0 @N1@ NOTE Seen in the register\n1 SOUR @S1@\n2 PAGE 12\n2 QUAY 3\n"
+         "2 EVEN Visitation\n3 ROLE Witness\n1 REFN 8\n2 TYPE Box\n"
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 NOTE @N1@\n1 NOTE Baptised at home\n2 SOUR @S1@\n3 PAGE 4\n"
+         "1 BIRT\n2 NOTE @N1@\n1 NOTE @N2@\n2 SOUR @S1@\n3 PAGE 7\n0 @N2@ NOTE Told by her son\n",
+         {"1 SOUR @S1@\n2 PAGE 12\n2 QUAY 3\n2 EVEN Visitation\n3 ROLE (Witness)\n",
+          "1 SOUR @S1@\n2 PAGE 4\n", "1 REFN 8\n2 TYPE Box\n"}},
+        {"a place record only where the file had one",
+         "0 @P1@ _LOC\n1 NAME Oberdorf\n1 MAP\n2 LATI N50.5\n2 LONG E8.25\n"
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 PLAC Springfield\n3 MAP\n4 LATI N33.6671\n4 LONG W1.6\n"
+         "1 DEAT\n2 PLAC Oberdorf\n3 MAP\n4 LATI N50.5\n4 LONG E8.25\n3 _LOC @P1@\n",
+         {"2 PLAC Springfield\n3 MAP\n4 LATI N33.6671\n4 LONG W1.6\n1 DEAT\n", "1 NAME Oberdorf\n"}},
+        {"a source described in a citation becomes a source record",
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 SOUR Letter of her aunt, kept by \n2 CONC the family\n"
+         "2 CONT in Kent\n2 TEXT Ann was born at home\n2 NOTE Seen in 1990\n2 QUAY 1\n"
+         "1 BIRT\n2 SOUR Parish register\n3 PAGE 12\n",
+         {"1 TITL Letter of her aunt, kept by the family\n2 CONT in Kent\n",
+          "2 DATA\n3 TEXT Ann was born at home\n", "1 TITL Parish register\n"}},
+        {"records of unknown tags",
+         "0 _EVENT_DEFN Census\n1 TYPE I\n1 _SEN1 [HeShe] appeared\n0 _MYOWNTAG A tag of my own\n"
+         "0 _PLAC_DEFN\n1 PLAC Stockholm, Sweden\n2 ABBR Stockholm, Sweden\n"
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 PLAC Stockholm, Sweden\n",
+         {}},
+    };
+    for (const auto& c : cases) {
+        const QString folder = tuvo::test::freshFolder(QStringLiteral("records"));
+        const QString original = folder + QStringLiteral("/family.ged");
+        writeFile(original, (c.records.startsWith("0 HEAD") ? QByteArray() : kHead) + c.records + "0 TRLR\n");
+        const auto r = writeAndCompare(original, folder);
+        EXPECT_EQ(r.exitCode, 0) << c.name << "\n" << r.out.toStdString() << r.err.toStdString();
+        QFile file(folder + QStringLiteral("/written.ged"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll().replace("\r\n", "\n");
+        for (const char* lines : c.written)
+            EXPECT_TRUE(written.contains(lines)) << c.name << ": " << lines << "\n" << written.toStdString();
+    }
+}
+
 // Enabled once the readers keep every standard fact of the sample files; until then it
 // fails on the facts they still lose (gedcom compare lists them per file).
 TEST_F(GedcomCompare, DISABLED_EverySampleFileSurvivesWriting)

@@ -25,6 +25,7 @@ struct Pending {
 struct PendingRecord {
     RecordDiff record;
     QString tag; // the record's tag, for the header rule
+    QString writtenTitle; // a written source's first title line
     std::vector<Pending> pending;
 };
 
@@ -56,9 +57,9 @@ public:
     }
 
     // The facts of a record as they compare: a pointer by the original's id of the record
-    // it names, a pointer to a note by the note's text, and a pointer to a medium by the
-    // medium's lines below it, so that a note or medium kept in a record of its own equals
-    // the same written inline.
+    // it names, a pointer to a note by the note's text and its lines below it, and a pointer
+    // to a medium by the medium's lines below it, so that a note or medium kept in a record
+    // of its own equals the same written inline.
     std::vector<Resolved> resolve(const GedcomRecordFacts& record) const
     {
         std::vector<Resolved> out;
@@ -118,7 +119,8 @@ private:
             }
             placed[i] = int(out.size());
             out.push_back(std::move(r));
-            if (target && expandMedia && target->tag == QLatin1String("OBJE") && inlines(*target, fact))
+            // A note's citations and a medium's lines stand below the pointer to them.
+            if (target && expandMedia && inlines(*target, fact))
                 add(out, *target, int(out.size()) - 1, fact.level + shift, false);
         }
     }
@@ -166,7 +168,12 @@ QString canonicalValue(const QString& tag, const QString& value)
 {
     if (value.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
         return {}; // an event that only says that it happened
-    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX") || tag == QLatin1String("FORM"))
+    if (tag == QLatin1String("FORM")) {
+        // The reader names the JPEG format by its usual extension.
+        const QString form = value.simplified().toUpper();
+        return form == QLatin1String("JPEG") ? QStringLiteral("JPG") : form;
+    }
+    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX"))
         return value.simplified().toUpper();
     if (tag == QLatin1String("NAME")) {
         // "Ann  /Lee/" and "Ann//" as the writer spells them: "Ann /Lee/", "Ann //".
@@ -175,6 +182,11 @@ QString canonicalValue(const QString& tag, const QString& value)
     }
     if (tag == QLatin1String("LATI") || tag == QLatin1String("LONG"))
         return coordinateKey(value);
+    if (tag == QLatin1String("ROLE")) {
+        // GEDCOM 5.5.1 writes a role outside its list in parentheses.
+        const QString role = value.trimmed();
+        return role.startsWith(u'(') && role.endsWith(u')') ? role.mid(1, role.size() - 2).trimmed() : role;
+    }
     return value;
 }
 
@@ -206,12 +218,19 @@ void settleByItself(PendingRecord& rec)
     }
 }
 
+// A path with the record's own line in front when the record is a medium, whose lines
+// follow the rules of an inline medium.
+QString pathInRecord(const QString& recordTag, const QString& path)
+{
+    return recordTag == QLatin1String("OBJE") ? QStringLiteral("/0 OBJE/") + path : u'/' + path;
+}
+
 // The tags of a path without levels, with a medium's FILE line left out above its FORM
 // and TITL, where GEDCOM 5.5.1 puts them and 5.5 does not.
 QString canonicalPath(const QString& path)
 {
     QStringList tags;
-    for (const QString& step : path.split(u'/'))
+    for (const QString& step : path.split(u'/', Qt::SkipEmptyParts))
         tags << step.section(u' ', 1);
     for (qsizetype i = 1; i + 1 < tags.size(); ++i)
         if (tags[i] == QLatin1String("FILE") && tags[i - 1] == QLatin1String("OBJE")
@@ -219,47 +238,85 @@ QString canonicalPath(const QString& path)
             tags.removeAt(i);
             break;
         }
+    // The text of a citation stands below DATA in GEDCOM 5.5.1; 5.5 put it below SOUR.
+    for (qsizetype i = 1; i + 1 < tags.size(); ++i)
+        if (tags[i] == QLatin1String("DATA") && tags[i - 1] == QLatin1String("SOUR")
+            && tags[i + 1] == QLatin1String("TEXT")) {
+            tags.removeAt(i);
+            break;
+        }
+    // A submitter's comment is a note of the submitter in GEDCOM 5.5.1.
+    if (tags.size() == 1 && tags[0] == QLatin1String("COMM"))
+        tags[0] = QStringLiteral("NOTE");
     return tags.join(u'/');
 }
 
 // A line the writer adds that only spells out what its parent says: a name piece that the
 // name holds, or the pedigree a child link has when it names none.
-bool spelledOut(const Pending& p)
+bool spelledOut(const Pending& p, const QString& recordTag)
 {
     static const QStringList namePieces{
         QStringLiteral("/1 NAME/2 GIVN"), QStringLiteral("/1 NAME/2 SURN"),
         QStringLiteral("/1 NAME/2 NPFX"), QStringLiteral("/1 NAME/2 NSFX"),
         QStringLiteral("/1 NAME/2 SPFX"), QStringLiteral("/1 NAME/2 _RUFNAME")};
-    const QString path = u'/' + p.diff.path;
+    const QString path = pathInRecord(recordTag, p.diff.path);
     for (const QString& piece : namePieces)
         if (path.endsWith(piece))
             return !p.diff.value.trimmed().isEmpty() && p.parentValue.contains(p.diff.value.trimmed());
-    return path.endsWith(QLatin1String(" FAMC/2 PEDI")) && p.diff.value.trimmed() == QLatin1String("birth");
+    if (path.endsWith(QLatin1String(" FAMC/2 PEDI")))
+        return p.diff.value.trimmed() == QLatin1String("birth");
+    // GEDCOM 5.5.1 puts a medium's FORM and TITL under a FILE line: for a medium without
+    // file name that line is bare. The format a file gave none of is its name's extension.
+    static const QRegularExpression mediumFile(QStringLiteral(" OBJE/\\d+ FILE$"));
+    static const QRegularExpression mediumForm(QStringLiteral(" OBJE/\\d+ FILE/\\d+ FORM$"));
+    static const QRegularExpression citationData(QStringLiteral(" SOUR/\\d+ DATA$"));
+    if (mediumFile.match(path).hasMatch() || citationData.match(path).hasMatch())
+        return p.diff.value.trimmed().isEmpty();
+    if (mediumForm.match(path).hasMatch()) {
+        const QString file = p.parentValue.trimmed();
+        const qsizetype dot = file.lastIndexOf(u'.');
+        return dot >= 0 && canonicalValue(p.tag, file.mid(dot + 1)) == canonicalValue(p.tag, p.diff.value);
+    }
+    return false;
 }
 
 // A lost and an added fact at the same place whose values differ only in spelling, and
 // added lines that only spell out their parent.
 void settleCanonical(PendingRecord& rec)
 {
-    for (Pending& p : rec.pending)
-        if (!p.settled && !p.diff.lost && spelledOut(p)) {
-            p.diff.kind = DiffKind::Canonical;
-            p.settled = true;
-        }
+    // Pairs first, so that a line the original spelled otherwise finds its partner before
+    // that partner counts as merely spelled out.
     QHash<QString, QList<Pending*>> added;
     for (Pending& p : rec.pending)
         if (!p.settled && !p.diff.lost)
-            added[canonicalPath(p.diff.path) + u'\x1f' + canonicalValue(p.tag, p.diff.value)].append(&p);
+            added[canonicalPath(pathInRecord(rec.tag, p.diff.path)) + u'\x1f'
+                  + canonicalValue(p.tag, p.diff.value)]
+                .append(&p);
     for (Pending& p : rec.pending) {
         if (p.settled || !p.diff.lost)
             continue;
-        auto it = added.find(canonicalPath(p.diff.path) + u'\x1f' + canonicalValue(p.tag, p.diff.value));
+        auto it = added.find(canonicalPath(pathInRecord(rec.tag, p.diff.path)) + u'\x1f'
+                             + canonicalValue(p.tag, p.diff.value));
         if (it == added.end() || it->isEmpty())
             continue;
         Pending* partner = it->takeFirst();
         p.diff.kind = partner->diff.kind = DiffKind::Canonical;
         p.settled = partner->settled = true;
     }
+    // GEDCOM 5.5.1 needs a submitter's name: the writer names one without a name "unknown".
+    // A source without abbreviation is known by its first title line, which it writes.
+    const bool submitter = rec.tag == QLatin1String("SUBM");
+    const bool source = rec.tag == QLatin1String("SOUR");
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost
+            && (spelledOut(p, rec.tag)
+                || (submitter && p.diff.path == QLatin1String("1 NAME")
+                    && p.diff.value == QLatin1String("unknown"))
+                || (source && p.diff.path == QLatin1String("1 ABBR") && !rec.writtenTitle.isEmpty()
+                    && p.diff.value == rec.writtenTitle))) {
+            p.diff.kind = DiffKind::Canonical;
+            p.settled = true;
+        }
 }
 
 // The lines of note texts that an unknown tag may have gone into, each with the added
@@ -288,16 +345,62 @@ private:
     QHash<QString, QList<Pending*>> m_lines;
 };
 
+// The lost facts of a record that the pool's notes hold.
+void takeFromPool(PendingRecord& rec, NotePool& pool)
+{
+    // A record's first line is two facts, its tag and its text: both are the note's one line.
+    QSet<QString> recordLines;
+    for (Pending& p : rec.pending) {
+        if (p.settled || !p.diff.lost)
+            continue;
+        const bool firstLine = p.diff.path.startsWith(QLatin1String("0 "));
+        if ((firstLine && recordLines.contains(p.noteForm)) || pool.take(p.noteForm)) {
+            if (firstLine)
+                recordLines.insert(p.noteForm);
+            p.diff.kind = DiffKind::UnknownToNote;
+            p.settled = true;
+        }
+    }
+}
+
 void settleUnknownToNote(PendingRecord& rec, NotePool& pool)
 {
     for (Pending& p : rec.pending)
         if (!p.settled && !p.diff.lost && p.tag == QLatin1String("NOTE"))
             pool.add(p.diff.value, &p);
-    for (Pending& p : rec.pending)
-        if (!p.settled && p.diff.lost && pool.take(p.noteForm)) {
-            p.diff.kind = DiffKind::UnknownToNote;
-            p.settled = true;
-        }
+    takeFromPool(rec, pool);
+}
+
+// A note record only the written file has, made of a line of the header or of a change
+// stamp (which the reader keeps as a note): it counts with that line.
+void settleNotesOfAllowedLines(std::vector<PendingRecord>& pending)
+{
+    QHash<QString, DiffKind> allowed; // a lost line's value or note form -> its kind
+    for (const PendingRecord& rec : pending)
+        for (const Pending& p : rec.pending)
+            if (p.diff.lost && (p.diff.kind == DiffKind::Header || p.diff.kind == DiffKind::Chan)) {
+                allowed.insert(p.diff.value.trimmed(), p.diff.kind);
+                allowed.insert(p.noteForm.trimmed(), p.diff.kind);
+            }
+    allowed.remove(QString());
+    for (PendingRecord& rec : pending) {
+        if (!rec.record.original.isEmpty() || rec.tag != QLatin1String("NOTE"))
+            continue;
+        QString text;
+        for (const Pending& p : rec.pending)
+            if (p.diff.path == QLatin1String("0 NOTE") && !p.diff.value.startsWith(u'@'))
+                text = p.diff.value;
+        const auto it = allowed.constFind(text.trimmed());
+        const auto first = allowed.constFind(text.section(u'\n', 0, 0).trimmed());
+        const auto found = it != allowed.constEnd() ? it : first;
+        if (text.isEmpty() || found == allowed.constEnd())
+            continue;
+        for (Pending& p : rec.pending)
+            if (!p.settled) {
+                p.diff.kind = *found;
+                p.settled = true;
+            }
+    }
 }
 
 Pending pendingOf(const std::vector<Resolved>& resolved, std::size_t index, bool lost)
@@ -351,6 +454,155 @@ void compareRecords(PendingRecord& rec, const GedcomRecordFacts& o, const FileVi
     for (std::size_t i = 0; i < rw.size(); ++i)
         if (!writtenMatched[i])
             rec.pending.push_back(pendingOf(rw, i, false));
+}
+
+// The sources the reader makes of the header's DATA line (the data the file was taken
+// from): a written source only, titled as that line. Ids with at-signs.
+QSet<QString> headerDataSources(const GedcomFactFile& original, const GedcomFactFile& written,
+                                const std::vector<bool>& writtenTaken)
+{
+    QString data;
+    for (const GedcomRecordFacts& record : original.records)
+        if (record.tag == QLatin1String("HEAD"))
+            for (const GedcomFact& fact : record.facts)
+                if (fact.path == QLatin1String("1 SOUR/2 DATA"))
+                    data = fact.value.trimmed();
+    QSet<QString> ids;
+    if (data.isEmpty())
+        return ids;
+    for (std::size_t i = 0; i < written.records.size(); ++i) {
+        const GedcomRecordFacts& record = written.records[i];
+        if (writtenTaken[i] || record.tag != QLatin1String("SOUR"))
+            continue;
+        for (const GedcomFact& fact : record.facts)
+            if (fact.path == QLatin1String("1 TITL") && fact.value.section(u'\n', 0, 0).trimmed() == data)
+                ids.insert(record.id);
+    }
+    return ids;
+}
+
+// The source made of the header's DATA line and the citations of it count with the header.
+void settleHeaderSource(PendingRecord& rec, const QSet<QString>& sources)
+{
+    if (sources.isEmpty())
+        return;
+    const bool isSource = rec.record.original.isEmpty() && rec.tag == QLatin1String("SOUR")
+                          && sources.contains(rec.record.written.section(u' ', 1));
+    for (Pending& p : rec.pending) {
+        const bool citation = !p.diff.lost && p.tag == QLatin1String("SOUR")
+                              && p.diff.value.endsWith(QLatin1String(" (new)"))
+                              && sources.contains(p.diff.value.section(u' ', 0, 0));
+        if (!p.settled && (isSource || citation)) {
+            p.diff.kind = DiffKind::Header;
+            p.settled = true;
+        }
+    }
+}
+
+void settle(Pending& p, DiffKind kind)
+{
+    p.diff.kind = kind;
+    p.settled = true;
+}
+
+// The lines the original has below pointers to a note record (which GEDCOM 5.5.1 does not
+// know there; the reader gives them to the note): per note id, "path\x1fvalue" with the
+// path as it stands in the note record.
+QHash<QString, QStringList> linesBelowNotePointers(const GedcomFactFile& original)
+{
+    QHash<QString, QStringList> below;
+    for (const GedcomRecordFacts& record : original.records)
+        for (std::size_t i = 0; i < record.facts.size(); ++i) {
+            const GedcomFact& pointer = record.facts[i];
+            const auto target = original.byId.constFind(pointer.pointer);
+            if (pointer.pointer.isEmpty() || target == original.byId.constEnd()
+                || original.records[size_t(*target)].tag != QLatin1String("NOTE"))
+                continue;
+            for (std::size_t j = i + 1; j < record.facts.size() && record.facts[j].level > pointer.level;
+                 ++j) {
+                const GedcomFact& line = record.facts[j];
+                QStringList steps;
+                for (const QString& step : line.path.mid(pointer.path.size() + 1).split(u'/'))
+                    steps << QString::number(step.section(u' ', 0, 0).toInt() - pointer.level) + u' '
+                                 + step.section(u' ', 1);
+                below[pointer.pointer].append(steps.join(u'/') + u'\x1f' + line.value);
+            }
+        }
+    return below;
+}
+
+// A note record that gained the lines the original had below a pointer to it.
+void settleLinesOfNotePointers(PendingRecord& rec, QHash<QString, QStringList>& below)
+{
+    if (rec.tag != QLatin1String("NOTE") || rec.record.original.isEmpty())
+        return;
+    const auto it = below.find(rec.record.original.section(u' ', 1));
+    if (it == below.end())
+        return;
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost && it->removeOne(p.diff.path + u'\x1f' + p.diff.value))
+            settle(p, DiffKind::Canonical);
+}
+
+// A source described in a citation's own lines (GEDCOM 5.5) that the writer keeps as a
+// source record: the description is the record's title (its first line the abbreviation),
+// the notes below the description are the record's notes.
+void settleDescribedSources(std::vector<PendingRecord>& pending, const QHash<QString, QString>& toOriginal)
+{
+    // Written-only sources by their id, and by the id the reader made for them that the id
+    // map names (no record of the original has it).
+    QHash<QString, PendingRecord*> madeSources;
+    for (PendingRecord& rec : pending)
+        if (rec.record.original.isEmpty() && rec.tag == QLatin1String("SOUR")) {
+            const QString id = rec.record.written.section(u' ', 1);
+            madeSources.insert(id + QStringLiteral(" (new)"), &rec);
+            if (const auto it = toOriginal.constFind(id); it != toOriginal.constEnd())
+                madeSources.insert(*it, &rec);
+        }
+    if (madeSources.isEmpty())
+        return;
+    for (PendingRecord& rec : pending) {
+        for (Pending& cited : rec.pending) {
+            if (cited.settled || cited.diff.lost || cited.tag != QLatin1String("SOUR"))
+                continue;
+            PendingRecord* source = madeSources.value(cited.diff.value);
+            if (!source)
+                continue;
+            QString title;
+            for (const Pending& p : source->pending)
+                if (p.diff.path == QLatin1String("1 TITL"))
+                    title = p.diff.value;
+            const auto described =
+                std::find_if(rec.pending.begin(), rec.pending.end(), [&](const Pending& p) {
+                    return !p.settled && p.diff.lost && p.tag == QLatin1String("SOUR")
+                           && p.diff.path == cited.diff.path && p.diff.value == title;
+                });
+            if (title.isEmpty() || described == rec.pending.end())
+                continue;
+            settle(cited, DiffKind::Canonical);
+            settle(*described, DiffKind::Canonical);
+            const QString below = described->diff.path + u'/';
+            const qsizetype depth = described->diff.path.count(u'/') + 1;
+            for (Pending& p : source->pending) {
+                if (p.settled)
+                    continue;
+                if (p.diff.path == QLatin1String("0 SOUR") || p.diff.path == QLatin1String("1 TITL")
+                    || (p.diff.path == QLatin1String("1 ABBR")
+                        && p.diff.value == title.section(u'\n', 0, 0))) {
+                    settle(p, DiffKind::Canonical);
+                } else if (p.diff.path == QLatin1String("1 NOTE")) {
+                    for (Pending& q : rec.pending)
+                        if (!q.settled && q.diff.lost && q.tag == QLatin1String("NOTE")
+                            && q.diff.path.startsWith(below) && q.diff.path.count(u'/') == depth
+                            && q.diff.value == p.diff.value) {
+                            settle(p, DiffKind::Canonical);
+                            settle(q, DiffKind::Canonical);
+                            break;
+                        }
+                }
+            }
+        }
+    }
 }
 
 QString shown(const QString& value)
@@ -463,6 +715,9 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
         if (partner[i] >= 0) {
             const GedcomRecordFacts& w = written.records[size_t(partner[i])];
             rec.record.written = w.name();
+            for (const GedcomFact& fact : w.facts)
+                if (fact.path == QLatin1String("1 TITL") && rec.writtenTitle.isEmpty())
+                    rec.writtenTitle = fact.value.section(u'\n', 0, 0);
             ++result.recordsCompared;
             compareRecords(rec, o, originalView, w, writtenView);
         } else if (!inlined(o, originalInline)) {
@@ -486,23 +741,25 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
         pending.push_back(std::move(rec));
     }
 
+    const QSet<QString> headerSources = headerDataSources(original, written, writtenTaken);
+    QHash<QString, QStringList> belowNotePointers = linesBelowNotePointers(original);
     for (PendingRecord& rec : pending) {
+        settleHeaderSource(rec, headerSources);
+        settleLinesOfNotePointers(rec, belowNotePointers);
         settleByItself(rec);
         settleCanonical(rec);
         NotePool recordNotes;
         settleUnknownToNote(rec, recordNotes);
     }
+    settleDescribedSources(pending, toOriginal);
     for (PendingRecord& rec : pending)
         if (rec.record.original.isEmpty() && rec.tag == QLatin1String("NOTE"))
             for (Pending& p : rec.pending)
                 if (!p.settled)
                     freeNotes.add(p.diff.value, &p);
     for (PendingRecord& rec : pending)
-        for (Pending& p : rec.pending)
-            if (!p.settled && p.diff.lost && freeNotes.take(p.noteForm)) {
-                p.diff.kind = DiffKind::UnknownToNote;
-                p.settled = true;
-            }
+        takeFromPool(rec, freeNotes);
+    settleNotesOfAllowedLines(pending);
     // A free note that took such lines: its record line goes with its text.
     for (PendingRecord& rec : pending) {
         const bool tookLines = std::any_of(rec.pending.begin(), rec.pending.end(), [](const Pending& p) {
