@@ -55,6 +55,7 @@ public:
         // An event line that says nothing more still says that the event happened.
         if (bareLine && e->Empty() && (!e->xrec || e->xrec->Empty()))
             e->occurred = true;
+        e->typeIsLineValue = valueInType && !isAttribute(e->code);
         reclassify();
         return e;
     }
@@ -306,8 +307,11 @@ private:
             citation();
             break;
         case tagSTAT:
+            // An ordinance's status has no place in an event: it is kept as a note.
             if (parent == tagDATE)
                 dateStatus(f.value());
+            else
+                unknown();
             break;
         case tagTEMP:
             e->SetTemple(f.rawValueBytes());
@@ -444,6 +448,8 @@ private:
             return;
         }
         pStringHashTableEntry entry = FamilyIdEntry(PointerId(f.rawValue()));
+        // The event keeps the family it names, beside the parent family the link gives.
+        xr().HASHfamily = entry;
         if (!block->HASHfirstparents)
             block->HASHfirstparents = entry;
         else
@@ -581,14 +587,15 @@ private:
         const int code = e->code;
         bool allowed = true;
         if (family)
-            allowed = code == evEVEN || code == evCENS || code == evRESI || (code >= evANUL && code <= evMARS)
-                      || code == evSLGS;
+            allowed = code == evEVEN || code == evCENS || code == evRESI || code == evNCHI
+                      || (code >= evANUL && code <= evMARS) || code == evSLGS;
         else if (person)
             allowed = (code >= evEVEN && code <= evTITL) || (code >= evBAPL && code <= evSLGC);
         if (allowed)
             return;
         e->eventtype = (getLNG(9100 + code) + QLatin1Char(' ') + e->eventtype).trimmed();
         e->code = evEVEN;
+        e->typeIsLineValue = false; // the kind's name now leads the text: it is a TYPE
     }
 
     TGedcomReader& f;

@@ -242,8 +242,6 @@ private:
         case tanNAME:
             x->MarriedName = f.value().trimmed();
             break;
-        case tanPREF:
-            break;
         case tagRIN:
             fam->SetAutomatedRecordID(f.value().trimmed());
             break;

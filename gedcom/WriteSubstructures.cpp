@@ -330,11 +330,12 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     const int sub = startindent + 1;
     const L1 tag(EventCodeStr[e.code]);
     // An attribute's value is its `eventtype` and its TYPE the descriptor; other events
-    // have it the other way round. "Y" tells that an event without a value happened.
-    const bool attribute = isAttribute(e.code);
+    // have it the other way round, unless the file gave `eventtype` as the event line's
+    // value. "Y" tells that an event without a value happened.
+    const bool valueFirst = isAttribute(e.code) || e.typeIsLineValue;
     const QString descriptor = e.Descriptor();
-    const QString& value = attribute ? e.eventtype : descriptor;
-    const QString& type = attribute ? descriptor : e.eventtype;
+    const QString& value = valueFirst ? e.eventtype : descriptor;
+    const QString& type = valueFirst ? descriptor : e.eventtype;
     if (!value.isEmpty())
         f.WriteLines(startindent, tag, value);
     else if (e.occurred && saysOccurred(e.code))

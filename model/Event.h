@@ -118,7 +118,8 @@ public:
     TAge& NeedWifeAge();
 
     // The family an event is about beside its owner: for a child's sealing (SLGC) the
-    // parents' family it was sealed to. A family that is freed unlinks itself.
+    // parents' family it was sealed to, for a birth, christening or adoption the parents'
+    // family the file named there. A family that is freed unlinks itself.
     TFamily* Family() const { return FDetails ? FDetails->family : nullptr; }
     void SetFamily(TFamily* family);
 
@@ -161,9 +162,12 @@ public:
     TRestrictionNotice restriction = resNone;
     bool isprimary : 1 = false;
     // The event is known to have happened even when nothing else is known of it ("DEAT Y"):
-    // such an event is not empty, so neither reading nor an editor drops it. The two flags
+    // such an event is not empty, so neither reading nor an editor drops it. The flags
     // share a byte, so that a million events pay nothing for it.
     bool occurred : 1 = false;
+    // An event that is no attribute: `eventtype` is the value its own line gave, not a
+    // TYPE ("CENS Home - England"), and is written back there.
+    bool typeIsLineValue : 1 = false;
     bool export_tag = false;
     std::int32_t entrynum = 0; // beside the flags: a million events pay no padding for it
     TPlace place;

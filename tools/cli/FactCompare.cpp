@@ -161,6 +161,34 @@ QString coordinateKey(const QString& value)
     return ok ? QString::number(sign * number, 'f', 6) : value;
 }
 
+// An age as its parts: "76" (years without a unit), "3 months", ">42y 6m" and "> 42y 6m"
+// are "76y", "3m", ">42y 6m". A text that is not an age stays as it is.
+QString ageKey(const QString& value)
+{
+    const QString v = value.simplified().toUpper();
+    if (v == QLatin1String("CHILD") || v == QLatin1String("INFANT") || v == QLatin1String("STILLBORN"))
+        return v;
+    static const QRegularExpression age(QStringLiteral(
+        "^([<>]?) ?(?:(\\d+) ?(?:Y|YEARS?)(?= |$) ?)?(?:(\\d+) ?(?:M|MONTHS?)(?= |$) ?)?"
+        "(?:(\\d+) ?(?:D|DAYS?)(?= |$) ?)?(\\d+)?$"));
+    const QRegularExpressionMatch m = age.match(v);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty() && m.captured(4).isEmpty()
+                          && m.captured(5).isEmpty()))
+        return value;
+    if (!m.captured(5).isEmpty() && !m.captured(2).isEmpty())
+        return value; // a bare number counts years only where no years are given
+    QString key = m.captured(1);
+    const QString years = m.captured(2).isEmpty() ? m.captured(5) : m.captured(2);
+    const auto part = [&key](const QString& number, QChar unit) {
+        if (!number.isEmpty())
+            key += QString::number(number.toLongLong()) + unit;
+    };
+    part(years, u'y');
+    part(m.captured(3), u'm');
+    part(m.captured(4), u'd');
+    return key;
+}
+
 // What a value is once the writer's spelling no longer counts.
 QString canonicalValue(const QString& tag, const QString& value)
 {
@@ -175,6 +203,8 @@ QString canonicalValue(const QString& tag, const QString& value)
     }
     if (tag == QLatin1String("LATI") || tag == QLatin1String("LONG"))
         return coordinateKey(value);
+    if (tag == QLatin1String("AGE"))
+        return ageKey(value);
     return value;
 }
 
@@ -259,6 +289,27 @@ void settleCanonical(PendingRecord& rec)
         Pending* partner = it->takeFirst();
         p.diff.kind = partner->diff.kind = DiffKind::Canonical;
         p.settled = partner->settled = true;
+    }
+}
+
+// A note on a link to a family or an associated person ("1 FAMC @F1@ / 2 NOTE ..."), which
+// the reader keeps as a note of the record, where it reads the same.
+void settleLinkNotes(PendingRecord& rec)
+{
+    static const QRegularExpression linkNote(QStringLiteral("^1 (FAMC|FAMS|ASSO)/2 NOTE$"));
+    QHash<QString, QList<Pending*>> recordNotes;
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost && p.diff.path == QLatin1String("1 NOTE"))
+            recordNotes[p.diff.value].append(&p);
+    for (Pending& p : rec.pending) {
+        if (p.settled || !p.diff.lost || !linkNote.match(p.diff.path).hasMatch())
+            continue;
+        auto it = recordNotes.find(p.diff.value);
+        if (it == recordNotes.end() || it->isEmpty())
+            continue;
+        Pending* note = it->takeFirst();
+        p.diff.kind = note->diff.kind = DiffKind::UnknownToNote;
+        p.settled = note->settled = true;
     }
 }
 
@@ -489,6 +540,7 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
     for (PendingRecord& rec : pending) {
         settleByItself(rec);
         settleCanonical(rec);
+        settleLinkNotes(rec);
         NotePool recordNotes;
         settleUnknownToNote(rec, recordNotes);
     }

@@ -24,10 +24,13 @@ enum class DiffKind {
     Rin,           // the automated record id
     Uid,           // _UID, UID
     Header,        // HEAD with its lines, and TRLR
-    UnknownToNote, // an unknown tag the reader kept as note text ("TAG value")
+    // An unknown tag the reader kept as note text ("TAG value"), and a note on a family or
+    // association link kept as a note of the record.
+    UnknownToNote,
     Dangling,      // a pointer to a record the original does not have, and its lines
     // The same fact spelled as the writer spells it: date, SEX and FORM case, blanks in dates and
-    // at the slashes of names, "Y" on an event, a coordinate's digits; and added lines that
+    // at the slashes of names, "Y" on an event, a coordinate's digits, an age's units ("76",
+    // "3 months", "> 42y" for "76y", "3m", ">42y"); and added lines that
     // only spell out their parent (name pieces the name holds, PEDI birth).
     Canonical,
     Lost,  // in the original only
