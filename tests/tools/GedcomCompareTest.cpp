@@ -271,6 +271,53 @@ TEST_F(GedcomCompare, WriteGivesTheIdMapAndKeepsUnknownTagsAsAsked)
         << wrongSetting.err.toStdString();
 }
 
+// The facts of persons and families that the readers keep, kept as notes or write in their
+// standard form: written and compared, nothing differs outside the allowed kinds.
+TEST_F(GedcomCompare, PersonAndFamilyFactsSurviveWriting)
+{
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("personfacts"));
+    const QString original = folder + QStringLiteral("/family.ged");
+    writeFile(original, kHead
+                            + "0 @U1@ SUBM\n1 NAME Ann\n"
+                              "0 @I1@ INDI\n1 NAME Joe /Lee/\n1 SEX M\n1 FAMC @F1@\n2 NOTE Raised by the aunt\n"
+                              "1 FAMC @F2@\n2 PEDI adopted\n1 FAMS @F3@\n2 NOTE First marriage\n"
+                              "1 BIRT\n2 FAMC @F1@\n1 ADOP\n2 FAMC @F2@\n3 ADOP BOTH\n"
+                              "1 BAPM\n2 AGE 3 months\n1 DEAT\n2 AGE 76\n1 CENS Home - England\n"
+                              "1 BAPL\n2 DATE 1900\n2 STAT Cleared\n1 ANCI @U1@\n1 DESI @U1@\n"
+                              "1 ASSO @I2@\n2 RELA Friend\n2 NOTE Named in the register\n"
+                              "0 @I2@ INDI\n1 NAME Eva /Lee/\n1 SEX F\n1 FAMS @F3@\n"
+                              "0 @F1@ FAM\n1 CHIL @I1@\n0 @F2@ FAM\n1 CHIL @I1@\n"
+                              "0 @F3@ FAM\n1 HUSB @I1@\n2 _PREF Y\n1 WIFE @I2@\n1 NCHI 2\n"
+                              "1 MARR\n2 DATE 1920\n2 WIFE\n3 AGE >42y 6m\n"
+                              "0 TRLR\n");
+    const auto r = writeAndCompare(original, folder);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    for (const char* line : {
+             "  - 1 FAMC/2 NOTE Raised by the aunt   [unknown tag kept as note]\n",
+             "  - 1 ASSO/2 NOTE Named in the register   [unknown tag kept as note]\n",
+             "  - 1 BAPL/2 STAT Cleared   [unknown tag kept as note]\n",
+             "  - 1 ANCI @U1@   [unknown tag kept as note]\n",
+             "  - 1 HUSB/2 _PREF Y   [unknown tag kept as note]\n",
+             "  - 1 DEAT/2 AGE 76   [canonical form]\n",
+             "  - 1 MARR/2 WIFE/3 AGE >42y 6m   [canonical form]\n",
+         })
+        EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
+}
+
+// A link's note is kept only where the record keeps the same text, and an age only where
+// its parts are the same.
+TEST_F(GedcomCompare, LinkNotesAndAgesAreLostWhereTheirTextDiffers)
+{
+    const QByteArray original =
+        replaced(kFamily, "1 FAMS @F3@\n", "1 FAMS @F3@\n2 NOTE Second wife\n1 DEAT\n2 AGE 76\n");
+    const QByteArray written =
+        replaced(kFamily, "1 FAMS @F3@\n", "1 FAMS @F3@\n1 NOTE Second life\n1 DEAT\n2 AGE 76m\n");
+    const auto r = compare({"changed", original, written, {}, 3, {}});
+    EXPECT_EQ(r.exitCode, 3);
+    for (const char* line : {"  - 1 FAMS/2 NOTE Second wife\n", "  - 1 DEAT/2 AGE 76\n", "  + 1 DEAT/2 AGE 76m\n"})
+        EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
+}
+
 // Enabled once the readers keep every standard fact of the sample files; until then it
 // fails on the facts they still lose (gedcom compare lists them per file).
 TEST_F(GedcomCompare, DISABLED_EverySampleFileSurvivesWriting)
