@@ -168,12 +168,13 @@ QString ageKey(const QString& value)
     const QString v = value.simplified().toUpper();
     if (v == QLatin1String("CHILD") || v == QLatin1String("INFANT") || v == QLatin1String("STILLBORN"))
         return v;
-    static const QRegularExpression age(QStringLiteral(
-        "^([<>]?) ?(?:(\\d+) ?(?:Y|YEARS?)(?= |$) ?)?(?:(\\d+) ?(?:M|MONTHS?)(?= |$) ?)?"
-        "(?:(\\d+) ?(?:D|DAYS?)(?= |$) ?)?(\\d+)?$"));
+    static const QRegularExpression age(
+        QStringLiteral("^([<>]?) ?(?:(\\d+) ?(?:Y|YEARS?)(?= |$) ?)?(?:(\\d+) ?(?:M|MONTHS?)(?= |$) ?)?"
+                       "(?:(\\d+) ?(?:D|DAYS?)(?= |$) ?)?(\\d+)?$"));
     const QRegularExpressionMatch m = age.match(v);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty() && m.captured(4).isEmpty()
-                          && m.captured(5).isEmpty()))
+    if (!m.hasMatch()
+        || (m.captured(2).isEmpty() && m.captured(3).isEmpty() && m.captured(4).isEmpty()
+            && m.captured(5).isEmpty()))
         return value;
     if (!m.captured(5).isEmpty() && !m.captured(2).isEmpty())
         return value; // a bare number counts years only where no years are given
@@ -267,10 +268,49 @@ bool spelledOut(const Pending& p)
     return path.endsWith(QLatin1String(" FAMC/2 PEDI")) && p.diff.value.trimmed() == QLatin1String("birth");
 }
 
+// A name given as a producer's alias text ("1 ALIA Brunty") that the writer writes as an
+// alias name ("1 NAME Brunty //" with "2 TYPE aka").
+void settleAliasNames(PendingRecord& rec)
+{
+    for (Pending& alias : rec.pending) {
+        if (alias.settled || !alias.diff.lost || alias.diff.path != QLatin1String("1 ALIA")
+            || IsPointerValue(alias.diff.value) || alias.diff.value.trimmed().isEmpty())
+            continue;
+        const QString text =
+            alias.diff.value.contains(u'/') ? alias.diff.value : alias.diff.value + QStringLiteral(" //");
+        const QString wanted = canonicalValue(QStringLiteral("NAME"), text);
+        for (Pending& name : rec.pending) {
+            if (name.settled || name.diff.lost || name.diff.path != QLatin1String("1 NAME")
+                || canonicalValue(name.tag, name.diff.value) != wanted)
+                continue;
+            const auto type = std::find_if(rec.pending.begin(), rec.pending.end(), [&name](const Pending& t) {
+                return !t.settled && !t.diff.lost && t.diff.path == QLatin1String("1 NAME/2 TYPE")
+                       && t.diff.value == QLatin1String("aka") && t.parentValue == name.diff.value;
+            });
+            if (type == rec.pending.end())
+                continue;
+            for (Pending* p : {&alias, &name, &*type}) {
+                p->diff.kind = DiffKind::Canonical;
+                p->settled = true;
+            }
+            break;
+        }
+    }
+}
+
 // A lost and an added fact at the same place whose values differ only in spelling, and
 // added lines that only spell out their parent.
 void settleCanonical(PendingRecord& rec)
 {
+    // A name line without a name ("NAME //") says nothing the written file lacks.
+    static const QRegularExpression noName(QStringLiteral("^[\\s/]*$"));
+    for (Pending& p : rec.pending)
+        if (!p.settled && p.diff.lost && p.diff.path == QLatin1String("1 NAME")
+            && noName.match(p.diff.value).hasMatch()) {
+            p.diff.kind = DiffKind::Canonical;
+            p.settled = true;
+        }
+    settleAliasNames(rec);
     for (Pending& p : rec.pending)
         if (!p.settled && !p.diff.lost && spelledOut(p)) {
             p.diff.kind = DiffKind::Canonical;
@@ -292,20 +332,29 @@ void settleCanonical(PendingRecord& rec)
     }
 }
 
-// A note on a link to a family or an associated person ("1 FAMC @F1@ / 2 NOTE ..."), which
-// the reader keeps as a note of the record, where it reads the same.
-void settleLinkNotes(PendingRecord& rec)
+// A note on a structure the model keeps without notes: a link to a family or an associated
+// person ("1 FAMC @F1@ / 2 NOTE ..."), an event's place ("2 PLAC / 3 NOTE"). The reader keeps
+// it as a note of the record or event above, where it reads the same.
+void settleMovedNotes(PendingRecord& rec)
 {
-    static const QRegularExpression linkNote(QStringLiteral("^1 (FAMC|FAMS|ASSO)/2 NOTE$"));
-    QHash<QString, QList<Pending*>> recordNotes;
+    static const QRegularExpression movedNote(
+        QStringLiteral("^(?:(.*)/)?\\d+ (FAMC|FAMS|ASSO|PLAC)/(\\d+) NOTE$"));
+    QHash<QString, QList<Pending*>> notes; // path and text of added notes
     for (Pending& p : rec.pending)
-        if (!p.settled && !p.diff.lost && p.diff.path == QLatin1String("1 NOTE"))
-            recordNotes[p.diff.value].append(&p);
+        if (!p.settled && !p.diff.lost && p.tag == QLatin1String("NOTE"))
+            notes[p.diff.path + u'\x1f' + p.diff.value].append(&p);
     for (Pending& p : rec.pending) {
-        if (p.settled || !p.diff.lost || !linkNote.match(p.diff.path).hasMatch())
+        if (p.settled || !p.diff.lost || p.tag != QLatin1String("NOTE"))
             continue;
-        auto it = recordNotes.find(p.diff.value);
-        if (it == recordNotes.end() || it->isEmpty())
+        const QRegularExpressionMatch m = movedNote.match(p.diff.path);
+        if (!m.hasMatch() || (m.captured(2) == QLatin1String("PLAC") && m.captured(1).isEmpty())
+            || (m.captured(2) != QLatin1String("PLAC") && !m.captured(1).isEmpty()))
+            continue;
+        const QString above = m.captured(1);
+        const QString path = (above.isEmpty() ? QString() : above + u'/')
+                             + QString::number(m.captured(3).toInt() - 1) + QStringLiteral(" NOTE");
+        auto it = notes.find(path + u'\x1f' + p.diff.value);
+        if (it == notes.end() || it->isEmpty())
             continue;
         Pending* note = it->takeFirst();
         p.diff.kind = note->diff.kind = DiffKind::UnknownToNote;
@@ -349,6 +398,78 @@ void settleUnknownToNote(PendingRecord& rec, NotePool& pool)
             p.diff.kind = DiffKind::UnknownToNote;
             p.settled = true;
         }
+}
+
+// A child's relation word as readers take it: "Natural" (a producer's word) is "birth".
+QString relationWord(const QString& value)
+{
+    const QString word = value.trimmed().toUpper();
+    if (word == QLatin1String("NATURAL") || word == QLatin1String("BIOLOGICAL"))
+        return QStringLiteral("BIRTH");
+    return word;
+}
+
+// A child's relation to the father or mother given on the family's CHIL line ("2 _FREL
+// Natural"), which the writer writes on the child's own link to the family: as PEDI where
+// both parents' relations are the same, else as _FREL or _MREL there.
+void settleChildRelations(std::vector<PendingRecord>& pending, const GedcomFactFile& written,
+                          const FileView& writtenView, const GedcomIdMap* map)
+{
+    for (PendingRecord& rec : pending) {
+        if (rec.tag != QLatin1String("FAM") || rec.record.written.isEmpty())
+            continue;
+        const QString family = rec.record.original.section(u' ', 1);
+        for (Pending& p : rec.pending) {
+            const bool father = p.diff.path == QLatin1String("1 CHIL/2 _FREL");
+            if (p.settled || !p.diff.lost || (!father && p.diff.path != QLatin1String("1 CHIL/2 _MREL")))
+                continue;
+            const QString childId = map ? map->value(p.parentValue) : p.parentValue;
+            const int child = written.byId.value(childId, -1);
+            if (child < 0)
+                continue;
+            const std::vector<Resolved> facts = writtenView.resolve(written.records[size_t(child)]);
+            const auto sameRelation = [&](const Resolved& r) {
+                if (r.parent < 0 || facts[size_t(r.parent)].path != QLatin1String("1 FAMC")
+                    || facts[size_t(r.parent)].value != family)
+                    return false;
+                const bool tagFits = r.tag == QLatin1String("PEDI")
+                                     || r.tag == (father ? QLatin1String("_FREL") : QLatin1String("_MREL"));
+                return tagFits && relationWord(r.value) == relationWord(p.diff.value);
+            };
+            if (std::any_of(facts.begin(), facts.end(), sameRelation)) {
+                p.diff.kind = DiffKind::Canonical;
+                p.settled = true;
+            }
+        }
+    }
+    // The child's side of such a relation, which the writer added.
+    for (PendingRecord& rec : pending)
+        for (Pending& p : rec.pending)
+            if (!p.settled && !p.diff.lost && rec.tag == QLatin1String("INDI")
+                && (p.diff.path == QLatin1String("1 FAMC/2 _FREL")
+                    || p.diff.path == QLatin1String("1 FAMC/2 _MREL"))) {
+                const bool father = p.diff.path.endsWith(QLatin1String("_FREL"));
+                const QString person = rec.record.original.section(u' ', 1);
+                const auto familyRec =
+                    std::find_if(pending.begin(), pending.end(), [&](const PendingRecord& f) {
+                        return f.tag == QLatin1String("FAM")
+                               && f.record.original.section(u' ', 1) == p.parentValue;
+                    });
+                if (familyRec == pending.end())
+                    continue;
+                const bool stated =
+                    std::any_of(familyRec->pending.begin(), familyRec->pending.end(), [&](const Pending& f) {
+                        return f.diff.lost && f.diff.kind == DiffKind::Canonical && f.parentValue == person
+                               && f.diff.path
+                                      == (father ? QLatin1String("1 CHIL/2 _FREL")
+                                                 : QLatin1String("1 CHIL/2 _MREL"))
+                               && relationWord(f.diff.value) == relationWord(p.diff.value);
+                    });
+                if (stated) {
+                    p.diff.kind = DiffKind::Canonical;
+                    p.settled = true;
+                }
+            }
 }
 
 Pending pendingOf(const std::vector<Resolved>& resolved, std::size_t index, bool lost)
@@ -540,10 +661,11 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
     for (PendingRecord& rec : pending) {
         settleByItself(rec);
         settleCanonical(rec);
-        settleLinkNotes(rec);
+        settleMovedNotes(rec);
         NotePool recordNotes;
         settleUnknownToNote(rec, recordNotes);
     }
+    settleChildRelations(pending, written, writtenView, map);
     for (PendingRecord& rec : pending)
         if (rec.record.original.isEmpty() && rec.tag == QLatin1String("NOTE"))
             for (Pending& p : rec.pending)

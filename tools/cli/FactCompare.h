@@ -20,18 +20,20 @@ namespace tuvo::cli {
 // Every difference falls into one kind. The first ones are what writing may change
 // without losing anything; Lost and Added are the rest.
 enum class DiffKind {
-    Chan,          // the change date (CHAN and its lines)
-    Rin,           // the automated record id
-    Uid,           // _UID, UID
-    Header,        // HEAD with its lines, and TRLR
+    Chan,   // the change date (CHAN and its lines)
+    Rin,    // the automated record id
+    Uid,    // _UID, UID
+    Header, // HEAD with its lines, and TRLR
     // An unknown tag the reader kept as note text ("TAG value"), and a note on a family or
-    // association link kept as a note of the record.
+    // association link or on an event's place kept as a note of the record or event above.
     UnknownToNote,
-    Dangling,      // a pointer to a record the original does not have, and its lines
+    Dangling, // a pointer to a record the original does not have, and its lines
     // The same fact spelled as the writer spells it: date, SEX and FORM case, blanks in dates and
     // at the slashes of names, "Y" on an event, a coordinate's digits, an age's units ("76",
-    // "3 months", "> 42y" for "76y", "3m", ">42y"); and added lines that
-    // only spell out their parent (name pieces the name holds, PEDI birth).
+    // "3 months", "> 42y" for "76y", "3m", ">42y"), an alias text as an alias name, a name
+    // line without a name, a child's relation on the family's CHIL line written on the
+    // child's link to the family; and added lines that only spell out their parent (name
+    // pieces the name holds, PEDI birth).
     Canonical,
     Lost,  // in the original only
     Added, // in the written file only
