@@ -279,6 +279,8 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
         f.WriteWhole(sub, L1("NPFX"), prefix);
     if (!reduced && givenLine)
         f.WriteLines(sub, L1("GIVN"), given);
+    if (const QByteArray nick = name.GetNickname(); !reduced && !nick.isEmpty())
+        f.WriteWhole(sub, L1("NICK"), utf8(nick));
     if (!surnamePrefix.isEmpty())
         f.WriteWhole(sub, L1("SPFX"), surnamePrefix);
     if (surnameLine)

@@ -33,6 +33,7 @@ struct TNameExtension {
     QByteArray FNPFX;                         // name prefix (a title before the name)
     QByteArray FNSFX;                         // name suffix
     QByteArray FSPFX;                         // surname prefix ("von", "van der")
+    QByteArray FNICK;                         // nickname ("Joe" for Joseph), not a name of its own
     // The GEDCOM name text as a file gave it, for a name whose text has more slashes than
     // a surname needs ("Carl (Duke/King) //"): its parts come from its GIVN and SURN lines,
     // and the text is written again as it was.
@@ -111,7 +112,9 @@ public:
     QByteArray GetNamePrefix() const;
     QByteArray GetNameSuffix() const;
     QByteArray GetSurnamePrefix() const;
+    QByteArray GetNickname() const;
     void SetNamePrefix(const QByteArray& value);
+    void SetNickname(const QByteArray& value);
     void SetNameSuffix(const QByteArray& value);
     void SetSurnamePrefix(const QByteArray& value);
     // The name text kept as read; empty for nearly every name.

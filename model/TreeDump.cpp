@@ -390,6 +390,7 @@ private:
         fact(path, "NPFX", QString::fromUtf8(n->GetNamePrefix()));
         fact(path, "NSFX", QString::fromUtf8(n->GetNameSuffix()));
         fact(path, "SPFX", QString::fromUtf8(n->GetSurnamePrefix()));
+        fact(path, "NICK", QString::fromUtf8(n->GetNickname()));
         fact(path, "CODE", QString::number(n->code()));
         count(path, "ORDER", n->CulturalOrder());
         fact(path, "TYPE", QString::fromUtf8(n->TypeText()));

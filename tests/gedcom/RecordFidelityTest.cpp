@@ -105,6 +105,13 @@ const FidelityCase kCases[] = {
     {"a name type without a code of its own",
      "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 NAME Ann /Kurz/\n2 TYPE maiden\n",
      {"INDI#1.NAME#2 TYPE: maiden"}, {"2 TYPE maiden"}},
+    {"a nickname stays with its name", "0 @I1@ INDI\n1 NAME Joseph /Lee/\n2 GIVN Joseph\n2 NICK Joe\n",
+     {"INDI#1.NAME#1 NICK: Joe"}, {"1 NAME Joseph /Lee/", "2 NICK Joe"}, {"INDI#1.NAME#2"}},
+    {"a name line without the pieces its lines give",
+     "0 @I1@ INDI\n1 NAME Joseph Tag /Torture/\n2 NPFX Prof.\n2 GIVN Joseph\n2 SPFX Le\n2 SURN Torture\n"
+     "2 NSFX Jr.\n",
+     {"INDI#1.NAME#1 GIVN: Joseph", "INDI#1.NAME#1 NPFX: Prof.", "INDI#1.NAME#1 SPFX: Le", "INDI#1.NAME#1 NSFX: Jr."},
+     {"1 NAME Joseph Tag /Torture/", "2 NPFX Prof.", "2 GIVN Joseph", "2 SPFX Le", "2 SURN Torture", "2 NSFX Jr."}},
     {"a stated unknown sex", "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 SEX U\n", {"INDI#1 SEX: U"}, {"1 SEX U"}},
 };
 // clang-format on

@@ -277,23 +277,25 @@ TEST_F(GedcomCompare, PersonAndFamilyFactsSurviveWriting)
 {
     const QString folder = tuvo::test::freshFolder(QStringLiteral("personfacts"));
     const QString original = folder + QStringLiteral("/family.ged");
-    writeFile(original,
-              kHead
-                  + "0 @U1@ SUBM\n1 NAME Ann\n"
-                    "0 @I1@ INDI\n1 NAME Joe /Lee/\n1 SEX M\n1 FAMC @F1@\n2 NOTE Raised by the aunt\n"
-                    "1 FAMC @F2@\n2 PEDI adopted\n1 FAMS @F3@\n2 NOTE First marriage\n"
-                    "1 BIRT\n2 FAMC @F1@\n1 ADOP\n2 FAMC @F2@\n3 ADOP BOTH\n"
-                    "1 BAPM\n2 AGE 3 months\n1 DEAT\n2 AGE 76\n1 CENS Home - England\n"
-                    "1 BAPL\n2 DATE 1900\n2 STAT Cleared\n1 ANCI @U1@\n1 DESI @U1@\n"
-                    "1 ASSO @I2@\n2 RELA Friend\n2 NOTE Named in the register\n"
-                    "0 @I2@ INDI\n1 NAME Eva /Lee/\n1 SEX F\n1 FAMS @F3@\n1 ALIA Evie\n"
-                    "1 DEAT\n2 PLAC Haworth\n3 NOTE The parsonage\n"
-                    "0 @I3@ INDI\n1 NAME   //\n1 FAMC @F3@\n0 @I4@ INDI\n1 NAME Max /Lee/\n1 FAMC @F3@\n"
-                    "0 @F1@ FAM\n1 CHIL @I1@\n0 @F2@ FAM\n1 CHIL @I1@\n"
-                    "0 @F3@ FAM\n1 HUSB @I1@\n2 _PREF Y\n1 WIFE @I2@\n1 NCHI 2\n"
-                    "1 MARR\n2 DATE 1920\n2 WIFE\n3 AGE >42y 6m\n"
-                    "1 CHIL @I3@\n2 _FREL Natural\n2 _MREL Natural\n1 CHIL @I4@\n2 _FREL Adopted\n"
-                    "0 TRLR\n");
+    writeFile(
+        original,
+        kHead
+            + "0 @U1@ SUBM\n1 NAME Ann\n"
+              "0 @I1@ INDI\n1 NAME Joe /Lee/\n1 NAME Joseph /Lee/\n1 SEX M\n1 FAMC @F1@\n"
+              "2 NOTE Raised by the aunt\n1 FAMC @F2@\n2 PEDI Adopted\n1 FAMS @F3@\n2 NOTE First marriage\n"
+              "1 BIRT\n2 FAMC @F1@\n1 ADOP\n2 FAMC @F2@\n3 ADOP BOTH\n"
+              "1 BAPM\n2 AGE 3 months\n1 DEAT\n2 AGE 76\n1 CENS Home - England\n"
+              "1 BAPL\n2 DATE 1900\n2 STAT Cleared\n1 ANCI @U1@\n1 DESI @U1@\n"
+              "1 ASSO @I2@\n2 RELA Friend\n2 NOTE Named in the register\n"
+              "0 @I2@ INDI\n1 NAME Eva /Lee/\n1 SEX F\n1 FAMS @F3@\n1 ALIA Evie\n"
+              "1 DEAT\n2 PLAC Haworth\n3 NOTE The parsonage\n"
+              "0 @I3@ INDI\n1 NAME   //\n1 FAMC @F3@\n0 @I4@ INDI\n1 NAME Max /Lee/\n1 FAMC @F3@\n"
+              "0 @F1@ FAM\n1 CHIL @I1@\n0 @F2@ FAM\n1 CHIL @I1@\n1 WIFE @I5@\n0 @I5@ INDI\n1 NAME Ida "
+              "/Kern/\n"
+              "0 @F3@ FAM\n1 HUSB @I1@\n2 _PREF Y\n1 WIFE @I2@\n1 NCHI 2\n"
+              "1 MARR\n2 DATE 1920\n2 WIFE\n3 AGE >42y 6m\n"
+              "1 CHIL @I3@\n2 _FREL Natural\n2 _MREL Natural\n1 CHIL @I4@\n2 _FREL Adopted\n"
+              "0 TRLR\n");
     const auto r = writeAndCompare(original, folder);
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     for (const char* line : {
@@ -311,6 +313,9 @@ TEST_F(GedcomCompare, PersonAndFamilyFactsSurviveWriting)
              "  - 1 CHIL/2 _MREL Natural   [canonical form]\n",
              "  - 1 CHIL/2 _FREL Adopted   [canonical form]\n",
              "  + 1 FAMC/2 _FREL ADOPTED   [canonical form]\n",
+             "  - 1 FAMC/2 PEDI Adopted   [canonical form]\n",
+             "  + 1 NAME/2 TYPE aka   [canonical form]\n",
+             "  + 1 FAMS @F2@   [canonical form]\n",
          })
         EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
 }
@@ -327,11 +332,12 @@ TEST_F(GedcomCompare, MovedFactsAreLostWhereTheirTextDiffers)
     const QByteArray written =
         replaced(replaced(kFamily, "1 FAMS @F3@\n",
                           "1 FAMS @F3@\n1 NOTE Second life\n1 DEAT\n2 AGE 76m\n1 NAME Anna //\n2 TYPE aka\n"),
-                 "1 NAME Bo /Lee/\n", "1 NAME Bo /Lee/\n1 FAMC @F3@\n2 PEDI adopted\n");
+                 "1 NAME Bo /Lee/\n", "1 NAME Bo /Lee/\n1 FAMC @F3@\n2 PEDI adopted\n1 FAMS @F4@\n");
     const auto r = compare({"changed", original, written, {}, 3, {}});
     EXPECT_EQ(r.exitCode, 3);
-    for (const char* line : {"  - 1 FAMS/2 NOTE Second wife\n", "  - 1 DEAT/2 AGE 76\n",
-                             "  + 1 DEAT/2 AGE 76m\n", "  - 1 ALIA Annie\n", "  - 1 CHIL/2 _FREL Natural\n"})
+    for (const char* line :
+         {"  - 1 FAMS/2 NOTE Second wife\n", "  - 1 DEAT/2 AGE 76\n", "  + 1 DEAT/2 AGE 76m\n",
+          "  - 1 ALIA Annie\n", "  - 1 CHIL/2 _FREL Natural\n", "  + 1 FAMS @F4@ (no such record)\n"})
         EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
 }
 

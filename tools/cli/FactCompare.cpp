@@ -26,6 +26,9 @@ struct PendingRecord {
     RecordDiff record;
     QString tag; // the record's tag, for the header rule
     std::vector<Pending> pending;
+    // The original's names after the first that give no TYPE: readers take them as aliases,
+    // which the writer says with "TYPE aka".
+    QStringList untypedFurtherNames;
 };
 
 // A fact as it compares: its pointer resolved, a medium record's lines in place of the
@@ -195,7 +198,8 @@ QString canonicalValue(const QString& tag, const QString& value)
 {
     if (value.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
         return {}; // an event that only says that it happened
-    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX") || tag == QLatin1String("FORM"))
+    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX") || tag == QLatin1String("FORM")
+        || tag == QLatin1String("PEDI"))
         return value.simplified().toUpper();
     if (tag == QLatin1String("NAME")) {
         // "Ann  /Lee/" and "Ann//" as the writer spells them: "Ann /Lee/", "Ann //".
@@ -311,6 +315,12 @@ void settleCanonical(PendingRecord& rec)
             p.settled = true;
         }
     settleAliasNames(rec);
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost && p.diff.path == QLatin1String("1 NAME/2 TYPE")
+            && p.diff.value == QLatin1String("aka") && rec.untypedFurtherNames.removeOne(p.parentValue)) {
+            p.diff.kind = DiffKind::Canonical;
+            p.settled = true;
+        }
     for (Pending& p : rec.pending)
         if (!p.settled && !p.diff.lost && spelledOut(p)) {
             p.diff.kind = DiffKind::Canonical;
@@ -472,6 +482,50 @@ void settleChildRelations(std::vector<PendingRecord>& pending, const GedcomFactF
             }
 }
 
+// A link the writer adds because the record at its other end gave it: a person's FAMS or
+// FAMC for a family whose HUSB, WIFE or CHIL line names the person, and the other way round.
+void settleOtherSidesOfLinks(std::vector<PendingRecord>& pending, const GedcomFactFile& original,
+                             const FileView& originalView)
+{
+    const auto names = [&](const QString& id, const QStringList& paths, const QString& target) {
+        const int at = original.byId.value(id, -1);
+        if (at < 0)
+            return false;
+        const std::vector<Resolved> facts = originalView.resolve(original.records[size_t(at)]);
+        return std::any_of(facts.begin(), facts.end(),
+                           [&](const Resolved& r) { return paths.contains(r.path) && r.value == target; });
+    };
+    static const QStringList partners{QStringLiteral("1 HUSB"), QStringLiteral("1 WIFE")};
+    static const QStringList child{QStringLiteral("1 CHIL")};
+    static const QStringList spouseLink{QStringLiteral("1 FAMS")};
+    static const QStringList childLink{QStringLiteral("1 FAMC")};
+    for (PendingRecord& rec : pending) {
+        const QString self = rec.record.original.section(u' ', 1);
+        if (self.isEmpty())
+            continue;
+        for (Pending& p : rec.pending) {
+            if (p.settled || p.diff.lost)
+                continue;
+            const QString& path = p.diff.path;
+            bool given = false;
+            if (rec.tag == QLatin1String("INDI") && path == QLatin1String("1 FAMS"))
+                given = names(p.diff.value, partners, self);
+            else if (rec.tag == QLatin1String("INDI") && path == QLatin1String("1 FAMC"))
+                given = names(p.diff.value, child, self);
+            else if (rec.tag == QLatin1String("FAM") && partners.contains(path))
+                // Only a partner the family did not name at all: a husband written as the
+                // wife is a changed fact.
+                given = names(p.diff.value, spouseLink, self) && !names(self, partners, p.diff.value);
+            else if (rec.tag == QLatin1String("FAM") && path == QLatin1String("1 CHIL"))
+                given = names(p.diff.value, childLink, self);
+            if (given) {
+                p.diff.kind = DiffKind::Canonical;
+                p.settled = true;
+            }
+        }
+    }
+}
+
 Pending pendingOf(const std::vector<Resolved>& resolved, std::size_t index, bool lost)
 {
     const Resolved& own = resolved[index];
@@ -509,6 +563,17 @@ void compareRecords(PendingRecord& rec, const GedcomRecordFacts& o, const FileVi
 {
     const std::vector<Resolved> ro = originalView.resolve(o);
     const std::vector<Resolved> rw = writtenView.resolve(w);
+    bool firstName = true;
+    for (std::size_t i = 0; i < ro.size(); ++i) {
+        if (ro[i].path != QLatin1String("1 NAME"))
+            continue;
+        const bool typed = std::any_of(ro.begin(), ro.end(), [&](const Resolved& r) {
+            return r.parent == int(i) && r.tag == QLatin1String("TYPE");
+        });
+        if (!firstName && !typed)
+            rec.untypedFurtherNames.append(ro[i].value);
+        firstName = false;
+    }
     QHash<QString, QList<int>> unmatched; // path and value -> written facts
     for (std::size_t i = 0; i < rw.size(); ++i)
         unmatched[rw[i].path + u'\x1f' + rw[i].value].append(int(i));
@@ -666,6 +731,7 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
         settleUnknownToNote(rec, recordNotes);
     }
     settleChildRelations(pending, written, writtenView, map);
+    settleOtherSidesOfLinks(pending, original, originalView);
     for (PendingRecord& rec : pending)
         if (rec.record.original.isEmpty() && rec.tag == QLatin1String("NOTE"))
             for (Pending& p : rec.pending)

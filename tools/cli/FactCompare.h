@@ -32,8 +32,9 @@ enum class DiffKind {
     // at the slashes of names, "Y" on an event, a coordinate's digits, an age's units ("76",
     // "3 months", "> 42y" for "76y", "3m", ">42y"), an alias text as an alias name, a name
     // line without a name, a child's relation on the family's CHIL line written on the
-    // child's link to the family; and added lines that only spell out their parent (name
-    // pieces the name holds, PEDI birth).
+    // child's link to the family, PEDI case; and added lines that only spell out what the
+    // original says: name pieces the name holds, PEDI birth, "TYPE aka" of a further name
+    // without type, a link whose other end the original gave (FAMS for a family's HUSB).
     Canonical,
     Lost,  // in the original only
     Added, // in the written file only
