@@ -293,7 +293,7 @@ TEST_F(GedcomCompare, PersonAndFamilyFactsSurviveWriting)
               "0 @F1@ FAM\n1 CHIL @I1@\n0 @F2@ FAM\n1 CHIL @I1@\n1 WIFE @I5@\n0 @I5@ INDI\n1 NAME Ida "
               "/Kern/\n"
               "0 @F3@ FAM\n1 HUSB @I1@\n2 _PREF Y\n1 WIFE @I2@\n1 NCHI 2\n"
-              "1 MARR\n2 DATE 1920\n2 WIFE\n3 AGE >42y 6m\n"
+              "1 MARR\n2 DATE 1920\n2 WIFE\n3 AGE >42y 6m\n1 DIV N\n"
               "1 CHIL @I3@\n2 _FREL Natural\n2 _MREL Natural\n1 CHIL @I4@\n2 _FREL Adopted\n"
               "0 TRLR\n");
     const auto r = writeAndCompare(original, folder);
@@ -314,6 +314,7 @@ TEST_F(GedcomCompare, PersonAndFamilyFactsSurviveWriting)
              "  - 1 CHIL/2 _FREL Adopted   [canonical form]\n",
              "  + 1 FAMC/2 _FREL ADOPTED   [canonical form]\n",
              "  - 1 FAMC/2 PEDI Adopted   [canonical form]\n",
+             "  - 1 DIV N   [unknown tag kept as note]\n",
              "  + 1 NAME/2 TYPE aka   [canonical form]\n",
              "  + 1 FAMS @F2@   [canonical form]\n",
          })
