@@ -176,8 +176,8 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
         return true;
     case tagNICK:
         // Below a name it is that name's nickname; a NICK of its own is a called name.
-        if (depth == 2 && selectedByParent(parent))
-            selectedByParent(parent)->SetNickname(utf8(value.trimmed()));
+        if (TName* name = selectedByParent(parent))
+            name->SetNickname(utf8(value.trimmed()));
         else if (!value.isEmpty())
             p->NameAdd(namCalled, value);
         return true;
