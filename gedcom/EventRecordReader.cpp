@@ -220,6 +220,9 @@ private:
         case tagFAMC:
             parentFamily();
             break;
+        case tagADOP:
+            adoptedBy(parent);
+            break;
         case tagFAX:
             address().fax << f.value().trimmed();
             break;
@@ -456,6 +459,26 @@ private:
             block->HASHmoreparents.append(entry);
         block->Asso.push_back(
             TAssoTemp{entry, e->code == evADOP ? QStringLiteral("ADOPTED") : QStringLiteral("BIRTH")});
+    }
+
+    // "ADOP HUSB" below an adoption's FAMC: only that parent adopted; the other parent's
+    // relation to the child stays unknown.
+    void adoptedBy(TAGs parent)
+    {
+        const QString word = f.value().trimmed().toUpper();
+        const TAdoptedBy by = word == QLatin1String("BOTH")   ? adBoth
+                              : word == QLatin1String("HUSB") ? adHusband
+                              : word == QLatin1String("WIFE") ? adWife
+                                                              : adNone;
+        TIndividualTempImport* block = person ? person->TempImport() : nullptr;
+        if (parent != tagFAMC || e->code != evADOP || by == adNone || !block || block->Asso.empty()) {
+            unknown();
+            return;
+        }
+        e->SetAdoptedBy(by);
+        if (by != adBoth)
+            block->Asso.back().relation =
+                by == adHusband ? QStringLiteral("FATHER-ADOPTED") : QStringLiteral("MOTHER-ADOPTED");
     }
 
     void quality(const QString& value)

@@ -388,8 +388,12 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     if (const QString agency = e.Agency(); !agency.isEmpty())
         f.WriteLines(sub, L1("AGNC"), agency);
     WriteAddress(ctx, sub, e.address());
-    if (const TFamily* family = e.Family(); family && ctx.isWritten(family))
+    if (const TFamily* family = e.Family(); family && ctx.isWritten(family)) {
         f.WriteLineAscii(sub, L1("FAMC"), ctx.idOf(family));
+        static constexpr const char* kAdoptedBy[] = {nullptr, "ADOP HUSB", "ADOP WIFE", "ADOP BOTH"};
+        if (e.code == evADOP && e.AdoptedBy() != adNone)
+            f.WriteLine(sub + 1, QLatin1StringView(kAdoptedBy[e.AdoptedBy()]));
+    }
     if (const TAge* age = e.Age()) {
         if (const QString text = age->GetGEDstr(); !text.isEmpty())
             f.WriteLine(sub, L1("AGE"), text);

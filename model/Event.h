@@ -51,6 +51,10 @@ public:
     std::vector<std::unique_ptr<TWitnessRecord>> items;
 };
 
+// Who adopted, for an adoption: the parents of the family it names, or one of them (the
+// ADOP line below the adoption's FAMC).
+enum TAdoptedBy : std::uint8_t { adNone, adHusband, adWife, adBoth };
+
 // The fields few events have. Kept apart so that a tree of a million persons pays one
 // pointer per event for them.
 struct TEventDetails {
@@ -68,6 +72,7 @@ struct TEventDetails {
     std::unique_ptr<TAddress> address;
     std::unique_ptr<TWitnesses> attendants;
     TFamily* family = nullptr; // not owned; see TEvent::Family
+    TAdoptedBy adoptedBy = adNone;
 };
 
 // Whether any event of the open program names a family (TEvent::Family): a family that
@@ -122,6 +127,12 @@ public:
     // family the file named there. A family that is freed unlinks itself.
     TFamily* Family() const { return FDetails ? FDetails->family : nullptr; }
     void SetFamily(TFamily* family);
+    TAdoptedBy AdoptedBy() const { return FDetails ? FDetails->adoptedBy : adNone; }
+    void SetAdoptedBy(TAdoptedBy by)
+    {
+        if (by != adNone || FDetails)
+            details().adoptedBy = by;
+    }
 
     TAddress* address() const { return FDetails ? FDetails->address.get() : nullptr; }
     TAddress& NeedAddress();

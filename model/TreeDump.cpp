@@ -340,6 +340,7 @@ private:
         fact(path, "TYPE", e->eventtype);
         fact(path, "DESCRIPTOR", e->Descriptor());
         flag(path, "OCCURRED", e->occurred);
+        count(path, "ADOPTED BY", e->AdoptedBy());
         fact(path, "DATE", e->FDate.GetGEDstr());
         fact(path, "PLAC", e->place.name);
         if (e->latitude() != -1000.0)
