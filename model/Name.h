@@ -35,8 +35,9 @@ struct TNameExtension {
     QByteArray FSPFX;                         // surname prefix ("von", "van der")
     QByteArray FNICK;                         // nickname ("Joe" for Joseph), not a name of its own
     // The GEDCOM name text as a file gave it, for a name whose text has more slashes than
-    // a surname needs ("Carl (Duke/King) //"): its parts come from its GIVN and SURN lines,
-    // and the text is written again as it was.
+    // a surname needs ("Carl (Duke/King) //") or lacks a prefix, surname prefix or suffix
+    // that its lines give: its parts come from its lines, and the text is written again as
+    // it was.
     QByteArray FGEDText;
     std::unique_ptr<TNotes> FNotes;           // shared notes; not counted in their usage
     std::unique_ptr<TSourceCits> FSourceCits; // owned citations
