@@ -55,6 +55,7 @@ public:
         // An event line that says nothing more still says that the event happened.
         if (bareLine && e->Empty() && (!e->xrec || e->xrec->Empty()))
             e->occurred = true;
+        e->typeIsLineValue = valueInType && !isAttribute(e->code);
         reclassify();
         return e;
     }
@@ -219,6 +220,9 @@ private:
         case tagFAMC:
             parentFamily();
             break;
+        case tagADOP:
+            adoptedBy(parent);
+            break;
         case tagFAX:
             address().fax << f.value().trimmed();
             break;
@@ -306,8 +310,11 @@ private:
             citation();
             break;
         case tagSTAT:
+            // An ordinance's status has no place in an event: it is kept as a note.
             if (parent == tagDATE)
                 dateStatus(f.value());
+            else
+                unknown();
             break;
         case tagTEMP:
             e->SetTemple(f.rawValueBytes());
@@ -444,12 +451,34 @@ private:
             return;
         }
         pStringHashTableEntry entry = FamilyIdEntry(PointerId(f.rawValue()));
+        // The event keeps the family it names, beside the parent family the link gives.
+        xr().HASHfamily = entry;
         if (!block->HASHfirstparents)
             block->HASHfirstparents = entry;
         else
             block->HASHmoreparents.append(entry);
         block->Asso.push_back(
             TAssoTemp{entry, e->code == evADOP ? QStringLiteral("ADOPTED") : QStringLiteral("BIRTH")});
+    }
+
+    // "ADOP HUSB" below an adoption's FAMC: only that parent adopted; the other parent's
+    // relation to the child stays unknown.
+    void adoptedBy(TAGs parent)
+    {
+        const QString word = f.value().trimmed().toUpper();
+        const TAdoptedBy by = word == QLatin1String("BOTH")   ? adBoth
+                              : word == QLatin1String("HUSB") ? adHusband
+                              : word == QLatin1String("WIFE") ? adWife
+                                                              : adNone;
+        TIndividualTempImport* block = person ? person->TempImport() : nullptr;
+        if (parent != tagFAMC || e->code != evADOP || by == adNone || !block || block->Asso.empty()) {
+            unknown();
+            return;
+        }
+        e->SetAdoptedBy(by);
+        if (by != adBoth)
+            block->Asso.back().relation =
+                by == adHusband ? QStringLiteral("FATHER-ADOPTED") : QStringLiteral("MOTHER-ADOPTED");
     }
 
     void quality(const QString& value)
@@ -581,14 +610,15 @@ private:
         const int code = e->code;
         bool allowed = true;
         if (family)
-            allowed = code == evEVEN || code == evCENS || code == evRESI || (code >= evANUL && code <= evMARS)
-                      || code == evSLGS;
+            allowed = code == evEVEN || code == evCENS || code == evRESI || code == evNCHI
+                      || (code >= evANUL && code <= evMARS) || code == evSLGS;
         else if (person)
             allowed = (code >= evEVEN && code <= evTITL) || (code >= evBAPL && code <= evSLGC);
         if (allowed)
             return;
         e->eventtype = (getLNG(9100 + code) + QLatin1Char(' ') + e->eventtype).trimmed();
         e->code = evEVEN;
+        e->typeIsLineValue = false; // the kind's name now leads the text: it is a TYPE
     }
 
     TGedcomReader& f;

@@ -242,8 +242,6 @@ private:
         case tanNAME:
             x->MarriedName = f.value().trimmed();
             break;
-        case tanPREF:
-            break;
         case tagRIN:
             fam->SetAutomatedRecordID(f.value().trimmed());
             break;
@@ -304,8 +302,12 @@ private:
                 fam->MarriageStatus = msUnmarried;
                 delete e;
             } else if (e->code == evDIV && e->eventtype == QLatin1String("N")) {
+                // "Not divorced" is more than the married status says: the statement
+                // follows the unknown-tag setting.
                 fam->MarriageStatus = msMarried;
                 delete e;
+                f.GEDCOMerror(2, QStringLiteral("FAM Tag unknown:"), QStringLiteral("DIV"), false, fam,
+                              QStringLiteral("N"));
             } else if (e->code == evDIV && e->eventtype == QLatin1String("Y")) {
                 fam->MarriageStatus = msDivorced;
                 keepOccurred(e);

@@ -175,7 +175,10 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
             p->NameAdd(namUnspecified, surnameOnly(value.trimmed()));
         return true;
     case tagNICK:
-        if (!value.isEmpty())
+        // Below a name it is that name's nickname; a NICK of its own is a called name.
+        if (TName* name = selectedByParent(parent))
+            name->SetNickname(utf8(value.trimmed()));
+        else if (!value.isEmpty())
             p->NameAdd(namCalled, value);
         return true;
     case tanRUFNAME:
@@ -304,9 +307,20 @@ void IndividualReader::nameLineSURN(TAGs parent, QStringView value)
 }
 
 // NPFX, NSFX, SPFX (value trimmed): the piece is cut out of the given names or surname
-// where the NAME text carried it.
+// where the NAME text carried it. A NAME text that lacks a piece its lines give is kept as
+// read, with its parts from its lines, so that it is written back as it came.
 void IndividualReader::nameLinePiece(TAGs tag, TAGs parent, QStringView value)
 {
+    if (TName* selected = selectedByParent(parent);
+        selected && selected == mainName && !value.isEmpty() && !textKeptAsRead(selected)) {
+        const QString given = text(selected->Firstname());
+        const bool inText = tag == tagNPFX ? given.startsWith(value)
+                            : tag == tagSPFX
+                                ? text(selected->Lastname()).startsWith(value)
+                                : text(selected->GetNameSuffix()) == value || given.endsWith(value);
+        if (!inText)
+            selected->SetGEDTextAsRead(nameText().toUtf8());
+    }
     TName* selected = selectedByParent(parent);
     if (!selected) {
         const QString gedName = tag == tagNPFX   ? value.toString() + QLatin1String("//")

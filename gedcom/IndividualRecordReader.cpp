@@ -502,10 +502,6 @@ void IndividualReader::byPath(TAGs, TAGs)
         (path == QLatin1String("_TITL2") ? title2 : title3) = e;
     } else if (value.startsWith(QLatin1Char('@')) && path == QLatin1String("MILI")) {
         eventWithNote(QStringLiteral("Military"));
-    } else if (value.startsWith(QLatin1Char('@')) && path == QLatin1String("ANCI")) {
-        eventWithNote(QStringLiteral("Ancestry Information"));
-    } else if (value.startsWith(QLatin1Char('@')) && path == QLatin1String("DESI")) {
-        eventWithNote(QStringLiteral("Descendant Information"));
     } else if (path.startsWith(QLatin1Char('_')) && value.startsWith(QLatin1Char('@'))
                && f.producerName() == QLatin1String("EasyTree")) {
         eventWithNote(path);

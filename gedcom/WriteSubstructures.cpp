@@ -274,6 +274,8 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
         f.WriteWhole(sub, L1("NPFX"), prefix);
     if (!reduced && givenLine)
         f.WriteLines(sub, L1("GIVN"), given);
+    if (const QByteArray nick = name.GetNickname(); !reduced && !nick.isEmpty())
+        f.WriteWhole(sub, L1("NICK"), utf8(nick));
     if (!surnamePrefix.isEmpty())
         f.WriteWhole(sub, L1("SPFX"), surnamePrefix);
     if (surnameLine)
@@ -325,11 +327,12 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     const int sub = startindent + 1;
     const L1 tag(EventCodeStr[e.code]);
     // An attribute's value is its `eventtype` and its TYPE the descriptor; other events
-    // have it the other way round. "Y" tells that an event without a value happened.
-    const bool attribute = isAttribute(e.code);
+    // have it the other way round, unless the file gave `eventtype` as the event line's
+    // value. "Y" tells that an event without a value happened.
+    const bool valueFirst = isAttribute(e.code) || e.typeIsLineValue;
     const QString descriptor = e.Descriptor();
-    const QString& value = attribute ? e.eventtype : descriptor;
-    const QString& type = attribute ? descriptor : e.eventtype;
+    const QString& value = valueFirst ? e.eventtype : descriptor;
+    const QString& type = valueFirst ? descriptor : e.eventtype;
     if (!value.isEmpty())
         f.WriteLines(startindent, tag, value);
     else if (e.occurred && saysOccurred(e.code))
@@ -380,8 +383,12 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     if (const QString agency = e.Agency(); !agency.isEmpty())
         f.WriteLines(sub, L1("AGNC"), agency);
     WriteAddress(ctx, sub, e.address());
-    if (const TFamily* family = e.Family(); family && ctx.isWritten(family))
+    if (const TFamily* family = e.Family(); family && ctx.isWritten(family)) {
         f.WriteLineAscii(sub, L1("FAMC"), ctx.idOf(family));
+        static constexpr const char* kAdoptedBy[] = {nullptr, "ADOP HUSB", "ADOP WIFE", "ADOP BOTH"};
+        if (e.code == evADOP && e.AdoptedBy() != adNone)
+            f.WriteLine(sub + 1, QLatin1StringView(kAdoptedBy[e.AdoptedBy()]));
+    }
     if (const TAge* age = e.Age()) {
         if (const QString text = age->GetGEDstr(); !text.isEmpty())
             f.WriteLine(sub, L1("AGE"), text);

@@ -96,10 +96,13 @@ bool TAge::SetGEDstr(QStringView input)
         t = t.mid(1);
     }
 
+    const auto skipBlanks = [&t](qsizetype& at) {
+        while (at < t.size() && t[at] == u' ')
+            ++at;
+    };
     qsizetype pos = 0;
     for (int round = 0; round < 3 && pos < t.size(); ++round) {
-        while (pos < t.size() && t[pos] == u' ')
-            ++pos;
+        skipBlanks(pos);
         std::int64_t number = 0;
         while (pos < t.size() && t[pos] >= u'0' && t[pos] <= u'9') {
             number = std::min<std::int64_t>(number * 10 + (t[pos].unicode() - u'0'),
@@ -107,6 +110,8 @@ bool TAge::SetGEDstr(QStringView input)
             ++pos;
         }
         const auto n = std::int32_t(number);
+        // Files write the unit apart from the number and in words as well ("3 months").
+        skipBlanks(pos);
         if (pos >= t.size()) {
             years = n; // a number that ends the text counts years
             break;
@@ -125,6 +130,8 @@ bool TAge::SetGEDstr(QStringView input)
             break;
         }
         ++pos;
+        while (pos < t.size() && t[pos].isLetter())
+            ++pos;
     }
     return !(old == *this);
 }

@@ -51,6 +51,10 @@ public:
     std::vector<std::unique_ptr<TWitnessRecord>> items;
 };
 
+// Who adopted, for an adoption: the parents of the family it names, or one of them (the
+// ADOP line below the adoption's FAMC).
+enum TAdoptedBy : std::uint8_t { adNone, adHusband, adWife, adBoth };
+
 // The fields few events have. Kept apart so that a tree of a million persons pays one
 // pointer per event for them.
 struct TEventDetails {
@@ -68,6 +72,7 @@ struct TEventDetails {
     std::unique_ptr<TAddress> address;
     std::unique_ptr<TWitnesses> attendants;
     TFamily* family = nullptr; // not owned; see TEvent::Family
+    TAdoptedBy adoptedBy = adNone;
 };
 
 // Whether any event of the open program names a family (TEvent::Family): a family that
@@ -118,9 +123,16 @@ public:
     TAge& NeedWifeAge();
 
     // The family an event is about beside its owner: for a child's sealing (SLGC) the
-    // parents' family it was sealed to. A family that is freed unlinks itself.
+    // parents' family it was sealed to, for a birth, christening or adoption the parents'
+    // family the file named there. A family that is freed unlinks itself.
     TFamily* Family() const { return FDetails ? FDetails->family : nullptr; }
     void SetFamily(TFamily* family);
+    TAdoptedBy AdoptedBy() const { return FDetails ? FDetails->adoptedBy : adNone; }
+    void SetAdoptedBy(TAdoptedBy by)
+    {
+        if (by != adNone || FDetails)
+            details().adoptedBy = by;
+    }
 
     TAddress* address() const { return FDetails ? FDetails->address.get() : nullptr; }
     TAddress& NeedAddress();
@@ -161,9 +173,12 @@ public:
     TRestrictionNotice restriction = resNone;
     bool isprimary : 1 = false;
     // The event is known to have happened even when nothing else is known of it ("DEAT Y"):
-    // such an event is not empty, so neither reading nor an editor drops it. The two flags
+    // such an event is not empty, so neither reading nor an editor drops it. The flags
     // share a byte, so that a million events pay nothing for it.
     bool occurred : 1 = false;
+    // An event that is no attribute: `eventtype` is the value its own line gave, not a
+    // TYPE ("CENS Home - England"), and is written back there.
+    bool typeIsLineValue : 1 = false;
     bool export_tag = false;
     std::int32_t entrynum = 0; // beside the flags: a million events pay no padding for it
     TPlace place;

@@ -124,6 +124,17 @@ QByteArray TName::GetSurnamePrefix() const
     return extension ? extension->FSPFX : QByteArray();
 }
 
+QByteArray TName::GetNickname() const
+{
+    return extension ? extension->FNICK : QByteArray();
+}
+
+void TName::SetNickname(const QByteArray& value)
+{
+    if (!value.isEmpty() || extension)
+        NeedExtension().FNICK = value;
+}
+
 void TName::SetNamePrefix(const QByteArray& value)
 {
     if (!value.isEmpty() || extension)

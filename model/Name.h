@@ -33,9 +33,11 @@ struct TNameExtension {
     QByteArray FNPFX;                         // name prefix (a title before the name)
     QByteArray FNSFX;                         // name suffix
     QByteArray FSPFX;                         // surname prefix ("von", "van der")
+    QByteArray FNICK;                         // nickname ("Joe" for Joseph), not a name of its own
     // The GEDCOM name text as a file gave it, for a name whose text has more slashes than
-    // a surname needs ("Carl (Duke/King) //"): its parts come from its GIVN and SURN lines,
-    // and the text is written again as it was.
+    // a surname needs ("Carl (Duke/King) //") or lacks a prefix, surname prefix or suffix
+    // that its lines give: its parts come from its lines, and the text is written again as
+    // it was.
     QByteArray FGEDText;
     std::unique_ptr<TNotes> FNotes;           // shared notes; not counted in their usage
     std::unique_ptr<TSourceCits> FSourceCits; // owned citations
@@ -111,7 +113,9 @@ public:
     QByteArray GetNamePrefix() const;
     QByteArray GetNameSuffix() const;
     QByteArray GetSurnamePrefix() const;
+    QByteArray GetNickname() const;
     void SetNamePrefix(const QByteArray& value);
+    void SetNickname(const QByteArray& value);
     void SetNameSuffix(const QByteArray& value);
     void SetSurnamePrefix(const QByteArray& value);
     // The name text kept as read; empty for nearly every name.

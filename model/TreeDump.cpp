@@ -345,6 +345,7 @@ private:
         fact(path, "TYPE", e->eventtype);
         fact(path, "DESCRIPTOR", e->Descriptor());
         flag(path, "OCCURRED", e->occurred);
+        count(path, "ADOPTED BY", e->AdoptedBy());
         fact(path, "DATE", e->FDate.GetGEDstr());
         fact(path, "PLAC", e->place.name);
         if (e->latitude() != -1000.0)
@@ -395,6 +396,7 @@ private:
         fact(path, "NPFX", QString::fromUtf8(n->GetNamePrefix()));
         fact(path, "NSFX", QString::fromUtf8(n->GetNameSuffix()));
         fact(path, "SPFX", QString::fromUtf8(n->GetSurnamePrefix()));
+        fact(path, "NICK", QString::fromUtf8(n->GetNickname()));
         fact(path, "CODE", QString::number(n->code()));
         count(path, "ORDER", n->CulturalOrder());
         fact(path, "TYPE", QString::fromUtf8(n->TypeText()));

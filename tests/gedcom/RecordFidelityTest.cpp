@@ -78,6 +78,23 @@ const FidelityCase kCases[] = {
      {"INDI#1.EVEN#1 CODE: SLGC", "INDI#1.EVEN#1 TEMP: SLAKE", "INDI#1.EVEN#1 FAMC: FAM#1"}, {"2 FAMC @F1@"},
      {"FAM#1.EVEN#1"}},
 
+    // ---- Events of persons and families
+    {"the parent family a birth and an adoption name",
+     "0 @I1@ INDI\n1 FAMC @F1@\n1 FAMC @F2@\n1 BIRT\n2 FAMC @F1@\n1 ADOP\n2 FAMC @F2@\n"
+     "0 @F1@ FAM\n1 CHIL @I1@\n0 @F2@ FAM\n1 CHIL @I1@\n",
+     {"INDI#1.EVEN#1 CODE: BIRT", "INDI#1.EVEN#1 FAMC: FAM#1", "INDI#1.EVEN#2 CODE: ADOP",
+      "INDI#1.EVEN#2 FAMC: FAM#2"},
+     {"2 FAMC @F1@", "2 FAMC @F2@"}},
+    {"an adoption by one parent", "0 @I1@ INDI\n1 FAMC @F1@\n1 ADOP\n2 FAMC @F1@\n3 ADOP HUSB\n0 @F1@ FAM\n1 CHIL @I1@\n",
+     {"INDI#1.EVEN#1 FAMC: FAM#1", "INDI#1.EVEN#1 ADOPTED BY: 1", "FAM#1 CHIL: INDI#1 frel 2 mrel 0"},
+     {"2 FAMC @F1@", "3 ADOP HUSB"}},
+    {"an event's own value without a type", "0 @I1@ INDI\n1 CENS Home - England\n2 DATE 1881\n",
+     {"INDI#1.EVEN#1 CODE: CENS", "INDI#1.EVEN#1 TYPE: Home - England"}, {"1 CENS Home - England"}},
+    {"a family's number of children", "0 @F1@ FAM\n1 NCHI 42\n",
+     {"FAM#1.EVEN#1 CODE: NCHI", "FAM#1.EVEN#1 TYPE: 42"}, {"1 NCHI 42"}, {"Number of Children"}},
+    {"an age with its unit in words", "0 @I1@ INDI\n1 BAPM\n2 AGE 3 months\n",
+     {"INDI#1.EVEN#1 AGE: 3m"}, {"2 AGE 3m"}},
+
     // ---- Sources, names, sex
     {"a source's second repository keeps its call number",
      "0 @R1@ REPO\n1 NAME One\n0 @R2@ REPO\n1 NAME Two\n0 @S1@ SOUR\n1 TITL Book\n1 REPO @R1@\n2 CALN A-1\n"
@@ -91,6 +108,13 @@ const FidelityCase kCases[] = {
     {"a name type without a code of its own",
      "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 NAME Ann /Kurz/\n2 TYPE maiden\n",
      {"INDI#1.NAME#2 TYPE: maiden"}, {"2 TYPE maiden"}},
+    {"a nickname stays with its name", "0 @I1@ INDI\n1 NAME Joseph /Lee/\n2 GIVN Joseph\n2 NICK Joe\n",
+     {"INDI#1.NAME#1 NICK: Joe"}, {"1 NAME Joseph /Lee/", "2 NICK Joe"}, {"INDI#1.NAME#2"}},
+    {"a name line without the pieces its lines give",
+     "0 @I1@ INDI\n1 NAME Joseph Tag /Torture/\n2 NPFX Prof.\n2 GIVN Joseph\n2 SPFX Le\n2 SURN Torture\n"
+     "2 NSFX Jr.\n",
+     {"INDI#1.NAME#1 GIVN: Joseph", "INDI#1.NAME#1 NPFX: Prof.", "INDI#1.NAME#1 SPFX: Le", "INDI#1.NAME#1 NSFX: Jr."},
+     {"1 NAME Joseph Tag /Torture/", "2 NPFX Prof.", "2 GIVN Joseph", "2 SPFX Le", "2 SURN Torture", "2 NSFX Jr."}},
     {"a stated unknown sex", "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 SEX U\n", {"INDI#1 SEX: U"}, {"1 SEX U"}},
 };
 // clang-format on

@@ -54,7 +54,9 @@ TEST_F(RecordReaderFilesTest, EveryFileReadsItsPersonsAndFamilies)
         {"rec-TGC55CLF.ged", 15, 7, false},    {"rec-REMARR.GED", 3, 3, true},
         {"rec-SSMARR.GED", 2, 1, true},       {"555SAMPLE16BE.GED", 3, 2, true},
         {"rec-MINIMAL555.GED", 0, 0, true},   {"rec-harry-potter.ged", 114, 42, true},
-        {"rec-input.ged", 15, 7, true},       {"rec-royal92.ged", 3010, 1422, true},
+        {"rec-input.ged", 15, 7, true},
+        // "DIV N" (not divorced) says more than the married status: kept as a note.
+        {"rec-royal92.ged", 3010, 1422, false},
         // Carriage returns alone end the lines.
         {"rec-TGC551.ged", 15, 7, false},
         // Producers' own tags the program has no place for, and a SUBN record.

@@ -43,6 +43,10 @@ TEST(AgeTest, ReadsAndWritesGedcomTexts)
         {"12", rel_exact, 12, 0, 0, "12y"},
         {">5y 3m 2d", rel_more, 5, 3, 2, "> 5y 3m 2d"},
         {"5x 3m", rel_exact, 0, 3, 0, "3m"},
+        // Units apart from their numbers and in words, as some files write them.
+        {"3 months", rel_exact, 0, 3, 0, "3m"},
+        {"42 years 6 months", rel_exact, 42, 6, 0, "42y 6m"},
+        {"< 2 y 10 d", rel_less, 2, 0, 10, "< 2y 10d"},
         {"", rel_exact, 0, 0, 0, ""},
         {"abc", rel_exact, 0, 0, 0, ""},
         {"99999999999y", rel_exact, 2147483647, 0, 0, "2147483647y"},

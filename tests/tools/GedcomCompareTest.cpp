@@ -344,6 +344,77 @@ TEST_F(GedcomCompare, RecordsAndCitationsSurviveWriting)
     }
 }
 
+// The facts of persons and families that the readers keep, kept as notes or write in their
+// standard form: written and compared, nothing differs outside the allowed kinds.
+TEST_F(GedcomCompare, PersonAndFamilyFactsSurviveWriting)
+{
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("personfacts"));
+    const QString original = folder + QStringLiteral("/family.ged");
+    writeFile(
+        original,
+        kHead
+            + "0 @U1@ SUBM\n1 NAME Ann\n"
+              "0 @I1@ INDI\n1 NAME Joe /Lee/\n1 NAME Joseph /Lee/\n1 SEX M\n1 FAMC @F1@\n"
+              "2 NOTE Raised by the aunt\n1 FAMC @F2@\n2 PEDI Adopted\n1 FAMS @F3@\n2 NOTE First marriage\n"
+              "1 BIRT\n2 FAMC @F1@\n1 ADOP\n2 FAMC @F2@\n3 ADOP BOTH\n"
+              "1 BAPM\n2 AGE 3 months\n1 DEAT\n2 AGE 76\n1 CENS Home - England\n"
+              "1 BAPL\n2 DATE 1900\n2 STAT Cleared\n1 ANCI @U1@\n1 DESI @U1@\n"
+              "1 ASSO @I2@\n2 RELA Friend\n2 NOTE Named in the register\n"
+              "0 @I2@ INDI\n1 NAME Eva /Lee/\n1 SEX F\n1 FAMS @F3@\n1 ALIA Evie\n"
+              "1 DEAT\n2 PLAC Haworth\n3 NOTE The parsonage\n"
+              "0 @I3@ INDI\n1 NAME   //\n1 FAMC @F3@\n0 @I4@ INDI\n1 NAME Max /Lee/\n1 FAMC @F3@\n"
+              "0 @F1@ FAM\n1 CHIL @I1@\n0 @F2@ FAM\n1 CHIL @I1@\n1 WIFE @I5@\n0 @I5@ INDI\n1 NAME Ida "
+              "/Kern/\n"
+              "0 @F3@ FAM\n1 HUSB @I1@\n2 _PREF Y\n1 WIFE @I2@\n1 NCHI 2\n"
+              "1 MARR\n2 DATE 1920\n2 WIFE\n3 AGE >42y 6m\n1 DIV N\n"
+              "1 CHIL @I3@\n2 _FREL Natural\n2 _MREL Natural\n1 CHIL @I4@\n2 _FREL Adopted\n"
+              "0 TRLR\n");
+    const auto r = writeAndCompare(original, folder);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    for (const char* line : {
+             "  - 1 FAMC/2 NOTE Raised by the aunt   [unknown tag kept as note]\n",
+             "  - 1 ASSO/2 NOTE Named in the register   [unknown tag kept as note]\n",
+             "  - 1 BAPL/2 STAT Cleared   [unknown tag kept as note]\n",
+             "  - 1 ANCI @U1@   [unknown tag kept as note]\n",
+             "  - 1 HUSB/2 _PREF Y   [unknown tag kept as note]\n",
+             "  - 1 DEAT/2 AGE 76   [canonical form]\n",
+             "  - 1 MARR/2 WIFE/3 AGE >42y 6m   [canonical form]\n",
+             "  - 1 ALIA Evie   [canonical form]\n",
+             "  + 1 NAME/2 TYPE aka   [canonical form]\n",
+             "  - 1 DEAT/2 PLAC/3 NOTE The parsonage   [unknown tag kept as note]\n",
+             "  - 1 NAME   //   [canonical form]\n",
+             "  - 1 CHIL/2 _MREL Natural   [canonical form]\n",
+             "  - 1 CHIL/2 _FREL Adopted   [canonical form]\n",
+             "  + 1 FAMC/2 _FREL ADOPTED   [canonical form]\n",
+             "  - 1 FAMC/2 PEDI Adopted   [canonical form]\n",
+             "  - 1 DIV N   [unknown tag kept as note]\n",
+             "  + 1 NAME/2 TYPE aka   [canonical form]\n",
+             "  + 1 FAMS @F2@   [canonical form]\n",
+         })
+        EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
+}
+
+// A link's note is kept only where the record keeps the same text, an age only where its
+// parts are the same, an alias only as a name of the same text, and a child's relation
+// only where the child's link says the same.
+TEST_F(GedcomCompare, MovedFactsAreLostWhereTheirTextDiffers)
+{
+    const QByteArray original =
+        replaced(replaced(kFamily, "1 FAMS @F3@\n",
+                          "1 FAMS @F3@\n2 NOTE Second wife\n1 DEAT\n2 AGE 76\n1 ALIA Annie\n"),
+                 "1 MARR\n", "1 CHIL @I9@\n2 _FREL Natural\n1 MARR\n");
+    const QByteArray written =
+        replaced(replaced(kFamily, "1 FAMS @F3@\n",
+                          "1 FAMS @F3@\n1 NOTE Second life\n1 DEAT\n2 AGE 76m\n1 NAME Anna //\n2 TYPE aka\n"),
+                 "1 NAME Bo /Lee/\n", "1 NAME Bo /Lee/\n1 FAMC @F3@\n2 PEDI adopted\n1 FAMS @F4@\n");
+    const auto r = compare({"changed", original, written, {}, 3, {}});
+    EXPECT_EQ(r.exitCode, 3);
+    for (const char* line :
+         {"  - 1 FAMS/2 NOTE Second wife\n", "  - 1 DEAT/2 AGE 76\n", "  + 1 DEAT/2 AGE 76m\n",
+          "  - 1 ALIA Annie\n", "  - 1 CHIL/2 _FREL Natural\n", "  + 1 FAMS @F4@ (no such record)\n"})
+        EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
+}
+
 // Enabled once the readers keep every standard fact of the sample files; until then it
 // fails on the facts they still lose (gedcom compare lists them per file).
 TEST_F(GedcomCompare, DISABLED_EverySampleFileSurvivesWriting)

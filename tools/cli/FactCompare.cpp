@@ -24,9 +24,12 @@ struct Pending {
 
 struct PendingRecord {
     RecordDiff record;
-    QString tag; // the record's tag, for the header rule
+    QString tag;          // the record's tag, for the header rule
     QString writtenTitle; // a written source's first title line
     std::vector<Pending> pending;
+    // The original's names after the first that give no TYPE: readers take them as aliases,
+    // which the writer says with "TYPE aka".
+    QStringList untypedFurtherNames;
 };
 
 // A fact as it compares: its pointer resolved, a medium record's lines in place of the
@@ -163,6 +166,35 @@ QString coordinateKey(const QString& value)
     return ok ? QString::number(sign * number, 'f', 6) : value;
 }
 
+// An age as its parts: "76" (years without a unit), "3 months", ">42y 6m" and "> 42y 6m"
+// are "76y", "3m", ">42y 6m". A text that is not an age stays as it is.
+QString ageKey(const QString& value)
+{
+    const QString v = value.simplified().toUpper();
+    if (v == QLatin1String("CHILD") || v == QLatin1String("INFANT") || v == QLatin1String("STILLBORN"))
+        return v;
+    static const QRegularExpression age(
+        QStringLiteral("^([<>]?) ?(?:(\\d+) ?(?:Y|YEARS?)(?= |$) ?)?(?:(\\d+) ?(?:M|MONTHS?)(?= |$) ?)?"
+                       "(?:(\\d+) ?(?:D|DAYS?)(?= |$) ?)?(\\d+)?$"));
+    const QRegularExpressionMatch m = age.match(v);
+    if (!m.hasMatch()
+        || (m.captured(2).isEmpty() && m.captured(3).isEmpty() && m.captured(4).isEmpty()
+            && m.captured(5).isEmpty()))
+        return value;
+    if (!m.captured(5).isEmpty() && !m.captured(2).isEmpty())
+        return value; // a bare number counts years only where no years are given
+    QString key = m.captured(1);
+    const QString years = m.captured(2).isEmpty() ? m.captured(5) : m.captured(2);
+    const auto part = [&key](const QString& number, QChar unit) {
+        if (!number.isEmpty())
+            key += QString::number(number.toLongLong()) + unit;
+    };
+    part(years, u'y');
+    part(m.captured(3), u'm');
+    part(m.captured(4), u'd');
+    return key;
+}
+
 // What a value is once the writer's spelling no longer counts.
 QString canonicalValue(const QString& tag, const QString& value)
 {
@@ -173,7 +205,7 @@ QString canonicalValue(const QString& tag, const QString& value)
         const QString form = value.simplified().toUpper();
         return form == QLatin1String("JPEG") ? QStringLiteral("JPG") : form;
     }
-    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX"))
+    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX") || tag == QLatin1String("PEDI"))
         return value.simplified().toUpper();
     if (tag == QLatin1String("NAME")) {
         // "Ann  /Lee/" and "Ann//" as the writer spells them: "Ann /Lee/", "Ann //".
@@ -187,6 +219,8 @@ QString canonicalValue(const QString& tag, const QString& value)
         const QString role = value.trimmed();
         return role.startsWith(u'(') && role.endsWith(u')') ? role.mid(1, role.size() - 2).trimmed() : role;
     }
+    if (tag == QLatin1String("AGE"))
+        return ageKey(value);
     return value;
 }
 
@@ -280,10 +314,55 @@ bool spelledOut(const Pending& p, const QString& recordTag)
     return false;
 }
 
+// A name given as a producer's alias text ("1 ALIA Brunty") that the writer writes as an
+// alias name ("1 NAME Brunty //" with "2 TYPE aka").
+void settleAliasNames(PendingRecord& rec)
+{
+    for (Pending& alias : rec.pending) {
+        if (alias.settled || !alias.diff.lost || alias.diff.path != QLatin1String("1 ALIA")
+            || IsPointerValue(alias.diff.value) || alias.diff.value.trimmed().isEmpty())
+            continue;
+        const QString text =
+            alias.diff.value.contains(u'/') ? alias.diff.value : alias.diff.value + QStringLiteral(" //");
+        const QString wanted = canonicalValue(QStringLiteral("NAME"), text);
+        for (Pending& name : rec.pending) {
+            if (name.settled || name.diff.lost || name.diff.path != QLatin1String("1 NAME")
+                || canonicalValue(name.tag, name.diff.value) != wanted)
+                continue;
+            const auto type = std::find_if(rec.pending.begin(), rec.pending.end(), [&name](const Pending& t) {
+                return !t.settled && !t.diff.lost && t.diff.path == QLatin1String("1 NAME/2 TYPE")
+                       && t.diff.value == QLatin1String("aka") && t.parentValue == name.diff.value;
+            });
+            if (type == rec.pending.end())
+                continue;
+            for (Pending* p : {&alias, &name, &*type}) {
+                p->diff.kind = DiffKind::Canonical;
+                p->settled = true;
+            }
+            break;
+        }
+    }
+}
+
 // A lost and an added fact at the same place whose values differ only in spelling, and
 // added lines that only spell out their parent.
 void settleCanonical(PendingRecord& rec)
 {
+    // A name line without a name ("NAME //") says nothing the written file lacks.
+    static const QRegularExpression noName(QStringLiteral("^[\\s/]*$"));
+    for (Pending& p : rec.pending)
+        if (!p.settled && p.diff.lost && p.diff.path == QLatin1String("1 NAME")
+            && noName.match(p.diff.value).hasMatch()) {
+            p.diff.kind = DiffKind::Canonical;
+            p.settled = true;
+        }
+    settleAliasNames(rec);
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost && p.diff.path == QLatin1String("1 NAME/2 TYPE")
+            && p.diff.value == QLatin1String("aka") && rec.untypedFurtherNames.removeOne(p.parentValue)) {
+            p.diff.kind = DiffKind::Canonical;
+            p.settled = true;
+        }
     // Pairs first, so that a line the original spelled otherwise finds its partner before
     // that partner counts as merely spelled out.
     QHash<QString, QList<Pending*>> added;
@@ -317,6 +396,36 @@ void settleCanonical(PendingRecord& rec)
             p.diff.kind = DiffKind::Canonical;
             p.settled = true;
         }
+}
+
+// A note on a structure the model keeps without notes: a link to a family or an associated
+// person ("1 FAMC @F1@ / 2 NOTE ..."), an event's place ("2 PLAC / 3 NOTE"). The reader keeps
+// it as a note of the record or event above, where it reads the same.
+void settleMovedNotes(PendingRecord& rec)
+{
+    static const QRegularExpression movedNote(
+        QStringLiteral("^(?:(.*)/)?\\d+ (FAMC|FAMS|ASSO|PLAC)/(\\d+) NOTE$"));
+    QHash<QString, QList<Pending*>> notes; // path and text of added notes
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost && p.tag == QLatin1String("NOTE"))
+            notes[p.diff.path + u'\x1f' + p.diff.value].append(&p);
+    for (Pending& p : rec.pending) {
+        if (p.settled || !p.diff.lost || p.tag != QLatin1String("NOTE"))
+            continue;
+        const QRegularExpressionMatch m = movedNote.match(p.diff.path);
+        if (!m.hasMatch() || (m.captured(2) == QLatin1String("PLAC") && m.captured(1).isEmpty())
+            || (m.captured(2) != QLatin1String("PLAC") && !m.captured(1).isEmpty()))
+            continue;
+        const QString above = m.captured(1);
+        const QString path = (above.isEmpty() ? QString() : above + u'/')
+                             + QString::number(m.captured(3).toInt() - 1) + QStringLiteral(" NOTE");
+        auto it = notes.find(path + u'\x1f' + p.diff.value);
+        if (it == notes.end() || it->isEmpty())
+            continue;
+        Pending* note = it->takeFirst();
+        p.diff.kind = note->diff.kind = DiffKind::UnknownToNote;
+        p.settled = note->settled = true;
+    }
 }
 
 // The lines of note texts that an unknown tag may have gone into, each with the added
@@ -403,6 +512,122 @@ void settleNotesOfAllowedLines(std::vector<PendingRecord>& pending)
     }
 }
 
+// A child's relation word as readers take it: "Natural" (a producer's word) is "birth".
+QString relationWord(const QString& value)
+{
+    const QString word = value.trimmed().toUpper();
+    if (word == QLatin1String("NATURAL") || word == QLatin1String("BIOLOGICAL"))
+        return QStringLiteral("BIRTH");
+    return word;
+}
+
+// A child's relation to the father or mother given on the family's CHIL line ("2 _FREL
+// Natural"), which the writer writes on the child's own link to the family: as PEDI where
+// both parents' relations are the same, else as _FREL or _MREL there.
+void settleChildRelations(std::vector<PendingRecord>& pending, const GedcomFactFile& written,
+                          const FileView& writtenView, const GedcomIdMap* map)
+{
+    for (PendingRecord& rec : pending) {
+        if (rec.tag != QLatin1String("FAM") || rec.record.written.isEmpty())
+            continue;
+        const QString family = rec.record.original.section(u' ', 1);
+        for (Pending& p : rec.pending) {
+            const bool father = p.diff.path == QLatin1String("1 CHIL/2 _FREL");
+            if (p.settled || !p.diff.lost || (!father && p.diff.path != QLatin1String("1 CHIL/2 _MREL")))
+                continue;
+            const QString childId = map ? map->value(p.parentValue) : p.parentValue;
+            const int child = written.byId.value(childId, -1);
+            if (child < 0)
+                continue;
+            const std::vector<Resolved> facts = writtenView.resolve(written.records[size_t(child)]);
+            const auto sameRelation = [&](const Resolved& r) {
+                if (r.parent < 0 || facts[size_t(r.parent)].path != QLatin1String("1 FAMC")
+                    || facts[size_t(r.parent)].value != family)
+                    return false;
+                const bool tagFits = r.tag == QLatin1String("PEDI")
+                                     || r.tag == (father ? QLatin1String("_FREL") : QLatin1String("_MREL"));
+                return tagFits && relationWord(r.value) == relationWord(p.diff.value);
+            };
+            if (std::any_of(facts.begin(), facts.end(), sameRelation)) {
+                p.diff.kind = DiffKind::Canonical;
+                p.settled = true;
+            }
+        }
+    }
+    // The child's side of such a relation, which the writer added.
+    for (PendingRecord& rec : pending)
+        for (Pending& p : rec.pending)
+            if (!p.settled && !p.diff.lost && rec.tag == QLatin1String("INDI")
+                && (p.diff.path == QLatin1String("1 FAMC/2 _FREL")
+                    || p.diff.path == QLatin1String("1 FAMC/2 _MREL"))) {
+                const bool father = p.diff.path.endsWith(QLatin1String("_FREL"));
+                const QString person = rec.record.original.section(u' ', 1);
+                const auto familyRec =
+                    std::find_if(pending.begin(), pending.end(), [&](const PendingRecord& f) {
+                        return f.tag == QLatin1String("FAM")
+                               && f.record.original.section(u' ', 1) == p.parentValue;
+                    });
+                if (familyRec == pending.end())
+                    continue;
+                const bool stated =
+                    std::any_of(familyRec->pending.begin(), familyRec->pending.end(), [&](const Pending& f) {
+                        return f.diff.lost && f.diff.kind == DiffKind::Canonical && f.parentValue == person
+                               && f.diff.path
+                                      == (father ? QLatin1String("1 CHIL/2 _FREL")
+                                                 : QLatin1String("1 CHIL/2 _MREL"))
+                               && relationWord(f.diff.value) == relationWord(p.diff.value);
+                    });
+                if (stated) {
+                    p.diff.kind = DiffKind::Canonical;
+                    p.settled = true;
+                }
+            }
+}
+
+// A link the writer adds because the record at its other end gave it: a person's FAMS or
+// FAMC for a family whose HUSB, WIFE or CHIL line names the person, and the other way round.
+void settleOtherSidesOfLinks(std::vector<PendingRecord>& pending, const GedcomFactFile& original,
+                             const FileView& originalView)
+{
+    const auto names = [&](const QString& id, const QStringList& paths, const QString& target) {
+        const int at = original.byId.value(id, -1);
+        if (at < 0)
+            return false;
+        const std::vector<Resolved> facts = originalView.resolve(original.records[size_t(at)]);
+        return std::any_of(facts.begin(), facts.end(),
+                           [&](const Resolved& r) { return paths.contains(r.path) && r.value == target; });
+    };
+    static const QStringList partners{QStringLiteral("1 HUSB"), QStringLiteral("1 WIFE")};
+    static const QStringList child{QStringLiteral("1 CHIL")};
+    static const QStringList spouseLink{QStringLiteral("1 FAMS")};
+    static const QStringList childLink{QStringLiteral("1 FAMC")};
+    for (PendingRecord& rec : pending) {
+        const QString self = rec.record.original.section(u' ', 1);
+        if (self.isEmpty())
+            continue;
+        for (Pending& p : rec.pending) {
+            if (p.settled || p.diff.lost)
+                continue;
+            const QString& path = p.diff.path;
+            bool given = false;
+            if (rec.tag == QLatin1String("INDI") && path == QLatin1String("1 FAMS"))
+                given = names(p.diff.value, partners, self);
+            else if (rec.tag == QLatin1String("INDI") && path == QLatin1String("1 FAMC"))
+                given = names(p.diff.value, child, self);
+            else if (rec.tag == QLatin1String("FAM") && partners.contains(path))
+                // Only a partner the family did not name at all: a husband written as the
+                // wife is a changed fact.
+                given = names(p.diff.value, spouseLink, self) && !names(self, partners, p.diff.value);
+            else if (rec.tag == QLatin1String("FAM") && path == QLatin1String("1 CHIL"))
+                given = names(p.diff.value, childLink, self);
+            if (given) {
+                p.diff.kind = DiffKind::Canonical;
+                p.settled = true;
+            }
+        }
+    }
+}
+
 Pending pendingOf(const std::vector<Resolved>& resolved, std::size_t index, bool lost)
 {
     const Resolved& own = resolved[index];
@@ -440,6 +665,17 @@ void compareRecords(PendingRecord& rec, const GedcomRecordFacts& o, const FileVi
 {
     const std::vector<Resolved> ro = originalView.resolve(o);
     const std::vector<Resolved> rw = writtenView.resolve(w);
+    bool firstName = true;
+    for (std::size_t i = 0; i < ro.size(); ++i) {
+        if (ro[i].path != QLatin1String("1 NAME"))
+            continue;
+        const bool typed = std::any_of(ro.begin(), ro.end(), [&](const Resolved& r) {
+            return r.parent == int(i) && r.tag == QLatin1String("TYPE");
+        });
+        if (!firstName && !typed)
+            rec.untypedFurtherNames.append(ro[i].value);
+        firstName = false;
+    }
     QHash<QString, QList<int>> unmatched; // path and value -> written facts
     for (std::size_t i = 0; i < rw.size(); ++i)
         unmatched[rw[i].path + u'\x1f' + rw[i].value].append(int(i));
@@ -748,10 +984,13 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
         settleLinesOfNotePointers(rec, belowNotePointers);
         settleByItself(rec);
         settleCanonical(rec);
+        settleMovedNotes(rec);
         NotePool recordNotes;
         settleUnknownToNote(rec, recordNotes);
     }
     settleDescribedSources(pending, toOriginal);
+    settleChildRelations(pending, written, writtenView, map);
+    settleOtherSidesOfLinks(pending, original, originalView);
     for (PendingRecord& rec : pending)
         if (rec.record.original.isEmpty() && rec.tag == QLatin1String("NOTE"))
             for (Pending& p : rec.pending)

@@ -20,15 +20,21 @@ namespace tuvo::cli {
 // Every difference falls into one kind. The first ones are what writing may change
 // without losing anything; Lost and Added are the rest.
 enum class DiffKind {
-    Chan,          // the change date (CHAN and its lines)
-    Rin,           // the automated record id
-    Uid,           // _UID, UID
-    Header,        // HEAD with its lines, and TRLR
-    UnknownToNote, // an unknown tag the reader kept as note text ("TAG value")
-    Dangling,      // a pointer to a record the original does not have, and its lines
+    Chan,   // the change date (CHAN and its lines)
+    Rin,    // the automated record id
+    Uid,    // _UID, UID
+    Header, // HEAD with its lines, and TRLR
+    // An unknown tag the reader kept as note text ("TAG value"), and a note on a family or
+    // association link or on an event's place kept as a note of the record or event above.
+    UnknownToNote,
+    Dangling, // a pointer to a record the original does not have, and its lines
     // The same fact spelled as the writer spells it: date, SEX and FORM case, blanks in dates and
-    // at the slashes of names, "Y" on an event, a coordinate's digits; and added lines that
-    // only spell out their parent (name pieces the name holds, PEDI birth).
+    // at the slashes of names, "Y" on an event, a coordinate's digits, an age's units ("76",
+    // "3 months", "> 42y" for "76y", "3m", ">42y"), an alias text as an alias name, a name
+    // line without a name, a child's relation on the family's CHIL line written on the
+    // child's link to the family, PEDI case; and added lines that only spell out what the
+    // original says: name pieces the name holds, PEDI birth, "TYPE aka" of a further name
+    // without type, a link whose other end the original gave (FAMS for a family's HUSB).
     Canonical,
     Lost,  // in the original only
     Added, // in the written file only
