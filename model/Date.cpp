@@ -328,6 +328,19 @@ bool allDigits(QStringView s)
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// The part after the slash of a double year ("1750/51", "1699/00", "1815/1816") names the
+// year after the first, in as many last digits as it has; "1056/1060" is no double year
+// but two possible years, which the reader keeps as text.
+bool namesFollowingYear(int year, QStringView next)
+{
+    if (next.isEmpty() || next.size() > 4 || !allDigits(next))
+        return false;
+    int modulus = 1;
+    for (qsizetype i = 0; i < next.size(); ++i)
+        modulus *= 10;
+    return (year + 1) % modulus == decimal(next);
+}
+
 // The before-Christ mark after the year: "B.C." (also glued to it, as some write it), or
 // the words "BC" and "BCE" that other programs write. Answers the text without it, and
 // whether the mark stood at the end, where it belongs.
@@ -415,11 +428,11 @@ TGedDateValue readValue(QStringView text, bool* whole)
 
     bool yearRead = false;
     if (yearPart.contains(u'/') && !yearPart.contains(u' ')) {
-        r.isdouble = true;
         const qsizetype slash = yearPart.indexOf(u'/');
         r.year = decimal(yearPart.left(slash));
         const QStringView next = yearPart.mid(slash + 1);
-        yearRead = allDigits(yearPart.left(slash)) && allDigits(next) && next.size() <= 4;
+        yearRead = allDigits(yearPart.left(slash)) && namesFollowingYear(r.year, next);
+        r.isdouble = yearRead;
     } else {
         r.year = decimal(yearPart);
         yearRead = allDigits(yearPart);
@@ -643,11 +656,10 @@ bool readCommonValue(const QStringView* words, int count, TGedDateValue& v)
     };
     const QStringView year = words[count - 1];
     const qsizetype slash = year.indexOf(u'/');
-    int unused = 0;
-    if (slash >= 0 && !number(year.mid(slash + 1), unused))
-        return false;
     v.isdouble = slash >= 0;
     if (!number(year.left(slash), v.year) || v.year == 0)
+        return false;
+    if (v.isdouble && !namesFollowingYear(v.year, year.mid(slash + 1)))
         return false;
     if (count >= 2) {
         gedtomonth(words[count - 2], v.month, v.calendar);

@@ -480,6 +480,11 @@ TEST(DateGedcomTest, KeepsTextsItCannotReadWhole)
         {"1076 or 1088", "INT 1076 (1076 or 1088)", 1076},
         {"4 Mar 1486-1487", "INT 4 MAR 1486 (4 Mar 1486-1487)", 1486},
         {"1486-1487", "INT 1486 (1486-1487)", 1486},
+        // A second year that does not follow the first is no double year: two possible years.
+        {"1056/1060", "INT 1056 (1056/1060)", 1056},
+        {"ABT 1103/1105", "INT 1103 (ABT 1103/1105)", 1103},
+        {"1815/1816", "1815/16", 1815},
+        {"1699/00", "1699/00", 1699},
         {"ABT 1850 or so", "INT 1850 (ABT 1850 or so)", 1850},
         {"29 December 1812", "INT 29 DEC 1812 (29 December 1812)", 1812},
         {"Dezember 1812 (laut Kirchenbuch)", "INT DEC 1812 (Dezember 1812 (laut Kirchenbuch))", 1812},

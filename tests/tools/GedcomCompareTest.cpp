@@ -115,6 +115,26 @@ TEST_F(GedcomCompare, FindsWhatTheWrittenFileLost)
          {},
          0,
          {"  - 1 OBJE/2 TITL Bo at ten   [canonical form]\n"}},
+        // Dates as the writer spells them, and texts it keeps as the phrase of a date.
+        {"date spellings",
+         replaced(kFamily, "2 DATE ABT 560 BC\n",
+                  "2 DATE ABT 560 BC\n1 DEAT\n2 DATE @#DGREGORIAN@ 02 OCT 1822\n1 BURI\n2 DATE 5 VEND 0010\n"
+                  "1 CENS\n2 DATE 1815/1816\n1 RESI\n2 DATE 29 December 1812\n1 EVEN\n2 DATE 10 JAN\n"),
+         replaced(kFamily, "2 DATE ABT 560 BC\n",
+                  "2 DATE ABT 560 BC\n1 DEAT\n2 DATE 2 OCT 1822\n1 BURI\n2 DATE @#DFRENCH R@ 5 VEND 10\n"
+                  "1 CENS\n2 DATE 1815/16\n1 RESI\n2 DATE INT 29 DEC 1812 (29 December 1812)\n1 EVEN\n"
+                  "2 DATE (10 JAN)\n"),
+         {},
+         0,
+         {"  + 1 RESI/2 DATE INT 29 DEC 1812 (29 December 1812)   [canonical form]\n"}},
+        {"a changed date is no spelling",
+         replaced(kFamily, "2 DATE ABT 560 BC\n",
+                  "2 DATE ABT 560 BC\n1 CENS\n2 DATE 1056/1060\n1 RESI\n2 DATE 10 JAN\n"),
+         replaced(kFamily, "2 DATE ABT 560 BC\n",
+                  "2 DATE ABT 560 BC\n1 CENS\n2 DATE 1056/57\n1 RESI\n2 DATE INT 1850 (10 FEB)\n"),
+         {},
+         3,
+         {"  - 1 CENS/2 DATE 1056/1060\n", "  - 1 RESI/2 DATE 10 JAN\n"}},
     };
     for (const CompareCase& c : cases) {
         const auto r = compare(c);
@@ -415,15 +435,21 @@ TEST_F(GedcomCompare, MovedFactsAreLostWhereTheirTextDiffers)
         EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
 }
 
-// Enabled once the readers keep every standard fact of the sample files; until then it
-// fails on the facts they still lose (gedcom compare lists them per file).
-TEST_F(GedcomCompare, DISABLED_EverySampleFileSurvivesWriting)
+// Every sample file written again loses nothing outside the allowed kinds. Not yet the
+// torture-test files, whose citations of associations and of event places the model has
+// no place for, nor the damaged file, whose stray line before the header is dropped and
+// logged (its import log is checked elsewhere).
+TEST_F(GedcomCompare, SampleFilesSurviveWriting)
 {
     const QDir samples(tuvo::test::dataPath(QStringLiteral("gedcom")));
     const QStringList files =
         samples.entryList({QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
+    const QStringList stillLosing = {QStringLiteral("TGC551LF.ged"), QStringLiteral("rec-TGC551.ged"),
+                                     QStringLiteral("rec-TGC55CLF.ged"), QStringLiteral("malformed.ged")};
     for (const QString& name : files) {
+        if (stillLosing.contains(name))
+            continue;
         const QString folder = tuvo::test::freshFolder(QStringLiteral("samples"));
         const auto r = writeAndCompare(samples.filePath(name), folder);
         EXPECT_EQ(r.exitCode, 0) << name.toStdString() << "\n" << r.out.toStdString() << r.err.toStdString();

@@ -195,6 +195,58 @@ QString ageKey(const QString& value)
     return key;
 }
 
+// A date as the writer spells it: no Gregorian escape, none where the month names the
+// calendar already, years and days without leading zeros, a double year in two digits.
+QString dateKey(const QString& value)
+{
+    static const QStringList hebrewMonths = {"TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS",
+                                             "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
+    static const QStringList frenchMonths = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
+                                             "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    static const QRegularExpression doubleYear(QStringLiteral("^(\\d+)/(\\d{4})$"));
+    QStringList words = value.simplified().toUpper().split(u' ', Qt::SkipEmptyParts);
+    const auto anyOf = [&](const QStringList& months) {
+        return std::any_of(words.begin(), words.end(), [&](const QString& w) { return months.contains(w); });
+    };
+    const bool hebrew = anyOf(hebrewMonths);
+    const bool french = anyOf(frenchMonths);
+    QStringList key;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& w = words[i];
+        if (w == QLatin1String("@#DGREGORIAN@") || (hebrew && w == QLatin1String("@#DHEBREW@")))
+            continue;
+        if (french && w == QLatin1String("@#DFRENCH") && i + 1 < words.size()
+            && words[i + 1] == QLatin1String("R@")) {
+            ++i;
+            continue;
+        }
+        if (digits.match(w).hasMatch()) {
+            key << QString::number(w.toLongLong());
+            continue;
+        }
+        if (const auto m = doubleYear.match(w);
+            m.hasMatch() && m.captured(2).toInt() == m.captured(1).toInt() + 1) {
+            key << QString::number(m.captured(1).toInt()) + u'/' + m.captured(2).right(2);
+            continue;
+        }
+        key << w;
+    }
+    return key.join(u' ');
+}
+
+// A date text the reader could not take whole, which the writer keeps as the phrase of an
+// interpreted date ("INT 29 DEC 1812 (29 December 1812)") or as a phrase alone.
+bool keptAsDatePhrase(const QString& original, const QString& written)
+{
+    const QString text = original.simplified();
+    const QString w = written.simplified();
+    if (text.isEmpty())
+        return false;
+    const QString phrase = u'(' + text + u')';
+    return w == phrase || (w.startsWith(QLatin1String("INT ")) && w.endsWith(u' ' + phrase));
+}
+
 // What a value is once the writer's spelling no longer counts.
 QString canonicalValue(const QString& tag, const QString& value)
 {
@@ -205,7 +257,9 @@ QString canonicalValue(const QString& tag, const QString& value)
         const QString form = value.simplified().toUpper();
         return form == QLatin1String("JPEG") ? QStringLiteral("JPG") : form;
     }
-    if (tag == QLatin1String("DATE") || tag == QLatin1String("SEX") || tag == QLatin1String("PEDI"))
+    if (tag == QLatin1String("DATE"))
+        return dateKey(value);
+    if (tag == QLatin1String("SEX") || tag == QLatin1String("PEDI"))
         return value.simplified().toUpper();
     if (tag == QLatin1String("NAME")) {
         // "Ann  /Lee/" and "Ann//" as the writer spells them: "Ann /Lee/", "Ann //".
@@ -381,6 +435,18 @@ void settleCanonical(PendingRecord& rec)
         Pending* partner = it->takeFirst();
         p.diff.kind = partner->diff.kind = DiffKind::Canonical;
         p.settled = partner->settled = true;
+    }
+    // A date text kept as the phrase of what the writer wrote at the same place.
+    for (Pending& lost : rec.pending) {
+        if (lost.settled || !lost.diff.lost || lost.tag != QLatin1String("DATE"))
+            continue;
+        for (Pending& added : rec.pending)
+            if (!added.settled && !added.diff.lost && added.tag == lost.tag
+                && added.diff.path == lost.diff.path && keptAsDatePhrase(lost.diff.value, added.diff.value)) {
+                lost.diff.kind = added.diff.kind = DiffKind::Canonical;
+                lost.settled = added.settled = true;
+                break;
+            }
     }
     // GEDCOM 5.5.1 needs a submitter's name: the writer names one without a name "unknown".
     // A source without abbreviation is known by its first title line, which it writes.
