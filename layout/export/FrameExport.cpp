@@ -1,5 +1,7 @@
 #include "layout/export/FrameExport.h"
 
+#include "layout/export/ExportText.h"
+
 #include "layout/draw/PictureRaster.h"
 #include "layout/pdf/PdfGraphic.h"
 #include "layout/pdf/PrintPDF.h"
@@ -28,11 +30,6 @@ constexpr double kSvgUnitsPerMm = 96 / 25.4;
 QByteArray number(double value)
 {
     return NumberText::formatSignificant(value, 15).toLatin1();
-}
-
-QByteArray svgNumber(double mm)
-{
-    return number(mm * kSvgUnitsPerMm);
 }
 
 QByteArray twips(double mm)
@@ -70,13 +67,13 @@ Box fitToPicture(const TRenderFrame& frame, Box box)
 
 QByteArray svgRect(const Box& box)
 {
-    return "<rect x=\"" + svgNumber(box.x) + "\" y=\"" + svgNumber(box.y) + "\" width=\"" + svgNumber(box.dx)
-           + "\" height=\"" + svgNumber(box.dy) + '"';
+    return "<rect x=\"" + SvgNumber(box.x) + "\" y=\"" + SvgNumber(box.y) + "\" width=\"" + SvgNumber(box.dx)
+           + "\" height=\"" + SvgNumber(box.dy) + '"';
 }
 
 QByteArray svgStroke(const TRenderFrame& frame)
 {
-    return " stroke=\"#" + html(frame.linecolor) + "\" stroke-width=\"" + svgNumber(frame.linewidth / 10.0)
+    return " stroke=\"#" + html(frame.linecolor) + "\" stroke-width=\"" + SvgNumber(frame.linewidth / 10.0)
            + "\"/>";
 }
 
@@ -117,8 +114,8 @@ QByteArray svgImage(const TRenderFrame& frame, const Box& box)
     if (!(png ? image.save(&buffer, "PNG")
               : image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG")))
         return {};
-    return "<image x=\"" + svgNumber(box.x) + "\" y=\"" + svgNumber(box.y) + "\" width=\"" + svgNumber(box.dx)
-           + "\" height=\"" + svgNumber(box.dy)
+    return "<image x=\"" + SvgNumber(box.x) + "\" y=\"" + SvgNumber(box.y) + "\" width=\"" + SvgNumber(box.dx)
+           + "\" height=\"" + SvgNumber(box.dy)
            + "\" preserveAspectRatio=\"none meet\" xlink:href=\"data:image/" + (png ? "png" : "jpeg")
            + ";base64," + mimeBase64(data) + "\" />";
 }

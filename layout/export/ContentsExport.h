@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+class QIODevice;
+
+// A box's contents written into the flowing export formats. Both build the runs afresh
+// without measuring and leave line breaking to the reader of the file.
+namespace tuvo {
+
+class TRep;
+
+// Plain text in UTF-8: one line per laid-out line, indented one blank for every 4 mm the
+// box stands right of leftmargin. Page numbers and pictures are left out. An overflow rep
+// writes nothing (its base rep writes the whole text).
+void RenderTXT(QIODevice& out, const TRep& Rep, double leftmargin);
+// RTF paragraphs. fonts and colors are the document's tables as the caller wrote them
+// (font names compared without regard to case; a missing colour is "\cf0", a missing font
+// position -1). samey: the rep stands on the row of the one written before it.
+void RenderRTF(QIODevice& out, const QStringList& fonts, const QStringList& colors, const TRep& Rep,
+               bool RemoveEmptyLines, double leftmargin, double rightmarginpos, bool isleft, bool samey);
+
+} // namespace tuvo

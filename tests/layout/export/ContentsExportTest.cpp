@@ -1,0 +1,230 @@
+#include "tests/layout/contents/ContentsFixtures.h"
+#include "tests/layout/contents/ContentsTestSupport.h"
+
+#include "layout/contents/ConnectorRep.h"
+#include "layout/export/ConnectorExport.h"
+#include "layout/export/ContentsExport.h"
+#include "layout/export/ExportText.h"
+#include "layout/pdf/PrintPDF.h"
+#include "layout/template/CSS.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tuvo::test {
+namespace {
+
+QByteArray contentsWritten(const std::function<void(QIODevice&)>& write)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    return bytes;
+}
+
+class ContentsExportTest : public ContentsTest {
+protected:
+    void SetUp() override
+    {
+        ContentsTest::SetUp();
+        rep = box(fam.otto, &block);
+        rep->posx = 10;
+        rep->posy = 5;
+        rep->dx = 30;
+        rep->dy = 10;
+        block.basicframe.SetPadding(0, 0, 0, 0);
+    }
+    TRenderContent* item(const QString& path, std::uint8_t style = 0, TColor color = 0)
+    {
+        TRenderContent* added = addItem(block, path);
+        added->basicfont.name = QStringLiteral("Arial");
+        added->basicfont.style = style;
+        added->basicfont.color = color;
+        return added;
+    }
+    QByteArray txt(double leftmargin = 2)
+    {
+        return contentsWritten([&](QIODevice& out) { RenderTXT(out, *rep, leftmargin); });
+    }
+    QByteArray rtf(bool removeEmptyLines = true)
+    {
+        return contentsWritten([&](QIODevice& out) {
+            RenderRTF(out, {"Arial", "Wingdings"}, {ColorToStr(0), ColorToStr(0x0000FF)}, *rep, removeEmptyLines, 0,
+                      1000, false, false);
+        });
+    }
+    TRenderContents block{cmIndi};
+    TIndiRep* rep = nullptr;
+};
+
+TEST_F(ContentsExportTest, TextLinesIndentedAndWithoutPageNumbers)
+{
+    item("\"abc\"");
+    addItem(block, "<NEWLINE>", true);
+    item("\"d\xC3\xA9" "f\"");
+    item("PAGENO");
+    item("\"@portrait.png@\"");
+    // One blank for every 4 mm right of the margin: round(10 - 2) div 4.
+    EXPECT_EQ(txt(), QByteArray("  abc \r\n  d\xC3\xA9" "f \r\n"));
+    block.basicframe.FPaddingTop = 1;
+    EXPECT_EQ(txt(9), QByteArray("\r\nabc \r\nd\xC3\xA9" "f \r\n"));
+}
+
+TEST_F(ContentsExportTest, RtfWritesOnlyWhatChanges)
+{
+    struct Case {
+        std::uint8_t firstStyle;
+        TColor colour;
+        QString text;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {fsBold, 0, "\"abc\"", "{\\b \\fs18 \\f0 x \\b0 abc \\par }"},
+        {fsItalic | fsUnderline, 0, "\"abc\"", "{\\i \\ul \\fs18 \\f0 x \\i0 \\ul0 abc \\par }"},
+        // A colour the table does not hold.
+        {0, 0x00FF00, "\"abc\"", "{\\fs18 \\f0 x \\cf0 abc \\par }"},
+        {0, 0x0000FF, "\"\xE2\x82\xAC {a}\\\"", "{\\fs18 \\f0 x \\cf2 \\u8364? \\{a\\}\\\\ \\par }"},
+        {0, 0, "PAGENO", "{\\fs18 \\f0 x \\chpgn \\par }"},
+        {0, 0, "\"ab_cd_ef\"", "{\\fs18 \\f0 x ab{\\ul cd}ef \\par }"},
+    };
+    for (const Case& c : cases) {
+        block.Clear();
+        block.basicframe.SetPadding(0, 0, 0, 0);
+        item("\"x\"", c.firstStyle);
+        item(c.text, 0, c.colour);
+        const QByteArray written = rtf();
+        EXPECT_TRUE(written.endsWith(c.expected)) << written.toStdString();
+    }
+}
+
+TEST_F(ContentsExportTest, RtfOfARepWithoutRunsIsOnlyItsBox)
+{
+    block.basicframe.pagebreakbefore = pbbAlways;
+    const QByteArray written = rtf();
+    EXPECT_TRUE(written.startsWith("\r\n\\pagebb \\sb0")) << written.toStdString();
+    EXPECT_FALSE(written.contains('{'));
+}
+
+TEST(ContentsExportText, EncodingsTable)
+{
+    struct Case {
+        QString text;
+        QByteArray rtf;
+        QByteArray xml;
+    };
+    const Case cases[] = {
+        {"a<b>&c", "a<b>&c", "a&lt;b&gt;&amp;c"},
+        {QString::fromUtf8("\xE2\x82\xAC\xC3\xA9"), "\\u8364?\xE9", "\xE2\x82\xAC\xC3\xA9"},
+        // Above 32767 RTF reads a signed number.
+        {QString(QChar(0xFFFD)), "\\u-3?", "\xEF\xBF\xBD"},
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), "\\u-10179?\\u-8704?", "\xF0\x9F\x98\x80"},
+        // A lone surrogate and control characters cannot stand in XML.
+        {QString(QChar(0xD800)) + QChar(0x01) + QChar(0x0B), "\\u-10240?\x01\x0B", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {QString::fromUtf8("\xCE\xB1\xD0\x96"), "\\u945?\\u1046?", "\xCE\xB1\xD0\x96"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeRTF(c.text), c.rtf) << c.text.toStdString();
+        EXPECT_EQ(EncodeHTMLentities(c.text), c.xml) << c.text.toStdString();
+    }
+    EXPECT_EQ(EncodeXMLattribute("a\"'b"), QByteArray("a&quot;'b"));
+    EXPECT_EQ(SvgNumber(12), QByteArray("45.3543307086614"));
+}
+
+// A cross-link between a person 3 generations up and a person in generation 1.
+class ConnectorExportTest : public ContentsTest {
+protected:
+    void SetUp() override
+    {
+        ContentsTest::SetUp();
+        hans = box(fam.hans);
+        otto = box(fam.otto);
+        for (auto [rep, x, y, generation] : {std::tuple{hans, 10.0, 10.0, 3}, std::tuple{otto, 40.0, 40.0, 1}}) {
+            rep->posx = x;
+            rep->posy = y;
+            rep->dx = 20;
+            rep->dy = 10;
+            rep->page = 0;
+            rep->generation = generation;
+        }
+        style.linewidth = 3;
+        style.lineradius = 2;
+        connector = std::make_unique<TConnectorRep>(&style, hans, chBottomCenter, otto, chTopCenter, ltFatherChild);
+        connector->hinty = 25;
+        connector->hinty2 = 35;
+    }
+    void TearDown() override
+    {
+        connector.reset();
+        ContentsTest::TearDown();
+    }
+    TRenderConnector style;
+    TIndiRep* hans = nullptr;
+    TIndiRep* otto = nullptr;
+    std::unique_ptr<TConnectorRep> connector;
+};
+
+TEST_F(ConnectorExportTest, SvgPathWithSweepFlagsAndCrossLinkStubs)
+{
+    style.linkstyle = clHorizontalCenter;
+    Calc(style, *connector);
+    const QByteArray line = contentsWritten([&](QIODevice& out) { RenderConnectorSVG(style, out, *connector); });
+    // Down, right (counter-clockwise on the page: 0), down (clockwise: 1).
+    EXPECT_TRUE(line.contains(" 0 0 0 ")) << line.toStdString();
+    EXPECT_TRUE(line.contains(" 0 0 1 ")) << line.toStdString();
+    EXPECT_EQ(line.count("<path"), 1);
+    EXPECT_FALSE(line.contains("<circle"));
+
+    int counter = 0;
+    CheckCrosslinks(*connector, counter);
+    Calc(style, *connector);
+    const QByteArray cross = contentsWritten([&](QIODevice& out) { RenderConnectorSVG(style, out, *connector); });
+    EXPECT_EQ(cross.count("<circle"), 2) << cross.toStdString();
+    EXPECT_EQ(cross.count(">1</text>"), 2);
+    EXPECT_EQ(cross.count("<line"), 4);
+    // The path breaks between the circles: it moves twice.
+    const qsizetype d = cross.indexOf(" d=\"");
+    EXPECT_EQ(cross.mid(d, cross.indexOf('"', d + 4) - d).count("M "), 2) << cross.toStdString();
+}
+
+TEST_F(ConnectorExportTest, CrossLinkDocumentsAreValid)
+{
+    int counter = 0;
+    CheckCrosslinks(*connector, counter);
+    connector->infostr = QStringLiteral("<&\"\x01");
+    Calc(style, *connector);
+    const QString folder = freshFolder(QStringLiteral("connectorexport"));
+    const QString svgPath = folder + QStringLiteral("/cross.svg");
+    {
+        QFile file(svgPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                   "width=\"300\" height=\"300\">\r\n");
+        RenderConnectorSVG(style, file, *connector);
+        file.write("</svg>\r\n");
+    }
+    const ProgramRun lint = runProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), svgPath});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
+    const ProgramRun render =
+        runProgram(QStringLiteral("rsvg-convert"), {svgPath, QStringLiteral("-o"), folder + QStringLiteral("/c.png")});
+    EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
+
+    connector->infostr = QStringLiteral("7");
+    const QString pdfPath = folder + QStringLiteral("/cross.pdf");
+    TPrintPDF pdf;
+    pdf.FileName = pdfPath;
+    pdf.Compress = false;
+    ASSERT_TRUE(pdf.BeginDoc()) << pdf.errorText().toStdString();
+    RenderConnectorPDF(style, pdf, *connector);
+    EXPECT_EQ(pdf.Font.Name, QStringLiteral("Courier New")) << "the writer's font is left as it was";
+    ASSERT_TRUE(pdf.EndDoc()) << pdf.errorText().toStdString();
+    const ProgramRun check = runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdfPath});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+    const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
+    EXPECT_EQ(QString::fromUtf8(text.out).count(QLatin1Char('7')), 2) << text.out.toStdString();
+}
+
+} // namespace
+} // namespace tuvo::test
