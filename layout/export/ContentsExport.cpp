@@ -2,6 +2,8 @@
 
 #include "layout/contents/BuildList.h"
 #include "layout/contents/Conditions.h"
+#include "layout/contents/MeasureCanvas.h"
+#include "layout/contents/RenderContents.h"
 #include "layout/contents/Rep.h"
 #include "layout/export/ExportText.h"
 #include "layout/export/FrameExport.h"
@@ -9,6 +11,7 @@
 #include "layout/template/CSS.h"
 #include "layout/template/RenderSettings.h"
 #include "platform/Delphi.h"
+#include "platform/NumberText.h"
 
 #include <QIODevice>
 
@@ -115,7 +118,213 @@ void writeRunText(QIODevice& out, const TRenderListEntry& run)
     out.write(" ");
 }
 
+// Runs of a positioned format: the rep's display list, built when it has none.
+const TRenderList* positionedRuns(TRep& Rep, TMeasureCanvas* measure, bool RemoveEmptyLines)
+{
+    NeedDisplayList(measure, Rep, RemoveEmptyLines);
+    return Rep.displaylist.get();
+}
+
+// A font name as a CSS string in single quotes, ready for a double-quoted attribute.
+QByteArray cssFontName(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return "'" + EncodeXMLattribute(quoted) + "'";
+}
+
+// The content of the main text: with an underlined range (in a font not underlined
+// anyway) the range in its own element.
+QByteArray underlinedContent(const TRenderListEntry& run, const QByteArray& open, const QByteArray& close)
+{
+    if ((run.f_style & fsUnderline) || (run.u_start == 0 && run.u_end == 0))
+        return EncodeHTMLentities(run.s);
+    return EncodeHTMLentities(run.s.left(run.u_start - 1)) + open
+           + EncodeHTMLentities(run.s.mid(run.u_start - 1, run.u_end - run.u_start + 1)) + close
+           + EncodeHTMLentities(run.s.mid(run.u_end));
+}
+
+QByteArray mmNumber(float value)
+{
+    return NumberText::formatSignificant(double(value), 15).toLatin1() + "mm";
+}
+
+struct PictureBox {
+    double x, y, w, h;
+};
+
+PictureBox pictureBox(const TRep& Rep, const TRenderListEntry& run)
+{
+    return {Rep.posx + run.xmm + run.wmm_prefix, Rep.posy + run.ymm, double(run.wmm) - run.wmm_prefix - run.wmm_postfix,
+            run.hmm};
+}
+
+// The picture's own frame for a picture run: its reference between the two "@", fitted
+// into the item frame's paddings in whole millimetres.
+template <typename Write> void writePicture(const QString& reference, const TRenderFrame& itemframe, const PictureBox& box, Write write)
+{
+    write(itemframe, box);
+    TRenderFrame picture;
+    picture.picture = true;
+    picture.line = false;
+    picture.fill = true;
+    picture.KeepAspectRatio = true;
+    picture.SetPicFile(reference.mid(1, reference.size() - 2));
+    write(picture, PictureBox{double(Round(box.x + itemframe.FPaddingLeft)), double(Round(box.y + itemframe.FPaddingTop)),
+                              double(Round(box.w - itemframe.FPaddingLeft - itemframe.FPaddingRight)),
+                              double(Round(box.h - itemframe.FPaddingTop - itemframe.FPaddingBottom))});
+}
+
 } // namespace
+
+void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
+{
+    if (!Rep.contents)
+        return;
+    const TRenderContents& block = *Rep.contents;
+    const TRenderFrame* frame = Frame(block, Rep.RecordRep());
+    if (!frame)
+        return;
+    RenderFrameSVG(*frame, out, Rep.posx, Rep.posy, Rep.dx, Rep.dy);
+    const TRenderList* runs = positionedRuns(Rep, measure, false);
+    for (const auto& entry : runs->items) {
+        const TRenderListEntry& run = *entry;
+        const TRenderContent* item = itemOf(block, run);
+        if (!item || run.s.isEmpty())
+            continue;
+        if (isPicture(run.s) && !run.newline) {
+            if (item->frame)
+                writePicture(run.s, *item->frame, pictureBox(Rep, run), [&](const TRenderFrame& f, const PictureBox& b) {
+                    RenderFrameSVG(f, out, b.x, b.y, b.w, b.h);
+                });
+            continue;
+        }
+        const float y = float(Rep.posy + run.ymm);
+        const QByteArray ty = SvgNumber(double(y + run.baselinemm));
+        QByteArray styles;
+        if (run.f_style & fsBold)
+            styles += "font-weight=\"bold\" ";
+        if (run.f_style & fsItalic)
+            styles += "font-style=\"italic\" ";
+        if (run.f_style & fsUnderline)
+            styles += "text-decoration=\"underline\" ";
+        const auto text = [&](double x, const QString& font, const QByteArray& content) {
+            out.write("<text x=\"" + SvgNumber(x) + "\" y=\"" + ty + "\" font-family=\"" + cssFontName(font)
+                      + "\" font-size=\"" + QByteArray::number(run.f_size) + "pt\" fill=\"#"
+                      + ColorToHtml(run.f_color).toLatin1() + "\" " + styles + ">" + content + "</text>\r\n");
+        };
+        const double left = Rep.posx + run.xmm;
+        if (run.wmm_prefix > 0 && !item->prefix.fontname.isEmpty())
+            text(left, item->prefix.fontname, EncodeHTMLentities(item->prefix.str));
+        text(double(float(left + run.wmm_prefix)), run.f_name,
+             underlinedContent(run, "<tspan text-decoration=\"underline\" >", "</tspan>"));
+        if (run.wmm_postfix > 0)
+            text(left + run.wmm - run.wmm_postfix,
+                 item->postfix.fontname.isEmpty() ? run.f_name : item->postfix.fontname,
+                 EncodeHTMLentities(item->postfix.str));
+    }
+}
+
+void RenderHTML(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
+{
+    if (!Rep.contents)
+        return;
+    const TRenderContents& block = *Rep.contents;
+    const TRenderFrame* frame = Frame(block, Rep.RecordRep());
+    if (!frame)
+        return;
+    RenderFrameHTML(*frame, out, Rep.posx, Rep.posy, Rep.dx, Rep.dy);
+    const TRenderList* runs = positionedRuns(Rep, measure, false);
+    for (const auto& entry : runs->items) {
+        const TRenderListEntry& run = *entry;
+        const TRenderContent* item = itemOf(block, run);
+        if (!item || run.s.isEmpty() || (isPicture(run.s) && !run.newline))
+            continue;
+        QByteArray styles;
+        if (run.f_style & fsBold)
+            styles += "font-weight:bold; ";
+        if (run.f_style & fsItalic)
+            styles += "font-style:italic; ";
+        if (run.f_style & fsUnderline)
+            styles += "text-decoration:underline; ";
+        const auto span = [&](float left, const QString& font, const QByteArray& content) {
+            out.write("<span style=\"position:absolute; left:" + mmNumber(left) + "; top:" + mmNumber(run.ymm)
+                      + "; font-family:" + cssFontName(font) + "; font-size:" + QByteArray::number(run.f_size)
+                      + "pt; color:#" + ColorToHtml(run.f_color).toLatin1() + "; " + styles + "\">" + content
+                      + "</span>\r\n");
+        };
+        if (run.wmm_prefix > 0 && !item->prefix.fontname.isEmpty())
+            span(run.xmm, item->prefix.fontname, EncodeHTMLentities(item->prefix.str));
+        span(run.xmm + run.wmm_prefix, run.f_name,
+             underlinedContent(run, "<span style=\"text-decoration:underline; \">", "</span>"));
+        if (run.wmm_postfix > 0)
+            span(run.xmm + run.wmm - run.wmm_postfix,
+                 item->postfix.fontname.isEmpty() ? run.f_name : item->postfix.fontname,
+                 EncodeHTMLentities(item->postfix.str));
+    }
+    out.write("</div>");
+}
+
+void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEmptyLines)
+{
+    if (!Rep.contents)
+        return;
+    const TRenderContents& block = *Rep.contents;
+    const TRenderFrame* frame = Frame(block, Rep.RecordRep());
+    if (!frame)
+        return;
+    constexpr float k = float(72 / 25.4);
+    RenderFramePDF(*frame, pdf, k, Rep.posx, Rep.posy, Rep.dx, Rep.dy);
+    const TRenderList* runs = positionedRuns(Rep, measure, RemoveEmptyLines);
+    const double dpmm = measure ? measure->dpmm() : 1;
+    // Text widths as content building measures them: at three times the size.
+    const auto widthPt = [&](const TRenderListEntry& run, const QString& text) {
+        if (!measure)
+            return 0.0f;
+        measure->SetFontName(run.f_name);
+        measure->SetFontSize(3.0 * run.f_size);
+        measure->SetFontStyle(run.f_style);
+        return float(measure->TextWidth(text) / dpmm / 3) * k;
+    };
+    for (const auto& entry : runs->items) {
+        const TRenderListEntry& run = *entry;
+        const TRenderContent* item = itemOf(block, run);
+        if (!item || run.s.isEmpty())
+            continue;
+        if (isPicture(run.s) && !run.newline) {
+            if (item->frame)
+                writePicture(run.s, *item->frame, pictureBox(Rep, run), [&](const TRenderFrame& f, const PictureBox& b) {
+                    RenderFramePDF(f, pdf, k, b.x, b.y, b.w, b.h);
+                });
+            continue;
+        }
+        const float x0 = float(Rep.posx) * k;
+        const float top = float(Rep.posy) * k + run.ymm * k;
+        const float h = run.hmm * k;
+        const float base = run.baselinemm * k;
+        const float x = (run.wmm_prefix + run.xmm) * k + x0;
+        const auto textOut = [&](const QString& font, float at, const QString& text) {
+            pdf.Font = TPDFFont{font, run.f_style, run.f_size};
+            pdf.TextOut(at, top + base, text, run.f_color);
+        };
+        if (run.wmm_prefix > 0 && !item->prefix.fontname.isEmpty())
+            textOut(item->prefix.fontname, x0 + run.xmm * k, item->prefix.str);
+        textOut(run.f_name, x, run.s);
+        // The underline is a bar from halfway between baseline and line bottom down to the bottom.
+        const auto bar = [&](float from, float width) {
+            pdf.LineWidth = 0;
+            pdf.DrawRectangle(from, top + h, from + width, top + (base + h) / 2, 0x1FFFFFFF, run.f_color);
+        };
+        if (run.f_style & fsUnderline)
+            bar(x, widthPt(run, run.s));
+        else if (run.u_start != 0 || run.u_end != 0)
+            bar(x + widthPt(run, run.s.left(run.u_start - 1)),
+                widthPt(run, run.s.mid(run.u_start - 1, run.u_end - run.u_start + 1)));
+        if (run.wmm_postfix > 0)
+            textOut(item->postfix.fontname.isEmpty() ? run.f_name : item->postfix.fontname,
+                    x0 + (run.xmm + run.wmm - run.wmm_postfix) * k, item->postfix.str);
+    }
+}
 
 void RenderTXT(QIODevice& out, const TRep& Rep, double leftmargin)
 {

@@ -108,6 +108,123 @@ TEST_F(ContentsExportTest, RtfOfARepWithoutRunsIsOnlyItsBox)
     EXPECT_FALSE(written.contains('{'));
 }
 
+// One run placed by hand: 2 mm right and 4.2 mm below the box's corner at (10, 5).
+class PositionedExportTest : public ContentsExportTest {
+protected:
+    TRenderListEntry& placeRun(const QString& text, const QString& font, std::uint8_t style = 0)
+    {
+        item("\"x\"");
+        rep->displaylist = std::make_unique<TRenderList>();
+        auto run = std::make_unique<TRenderListEntry>();
+        run->s = text;
+        run->f_name = font;
+        run->f_size = 10;
+        run->f_style = style;
+        run->f_color = 0x0000FF;
+        run->xmm = 2;
+        run->ymm = 4.2f;
+        run->wmm = 5;
+        run->hmm = 4;
+        run->baselinemm = 3;
+        return *rep->displaylist->Add(std::move(run));
+    }
+    LinearCanvas linear;
+};
+
+TEST_F(PositionedExportTest, SvgAndHtmlPlaceAndEscapeTheRun)
+{
+    placeRun("<b>&", "Ar'ial\"><script>");
+    const QByteArray svg = contentsWritten([&](QIODevice& out) { RenderSVG(out, *rep, nullptr); });
+    EXPECT_TRUE(svg.contains("<text x=\"45.3543307086614\"")) << svg.toStdString();
+    EXPECT_TRUE(svg.contains("font-family=\"'Ar\\'ial&quot;&gt;&lt;script&gt;'\"")) << svg.toStdString();
+    EXPECT_TRUE(svg.contains(">&lt;b&gt;&amp;</text>"));
+    const QByteArray html = contentsWritten([&](QIODevice& out) { RenderHTML(out, *rep, nullptr); });
+    EXPECT_TRUE(html.contains("left:2mm; top:4.19999980926514mm;")) << html.toStdString();
+    EXPECT_TRUE(html.contains(">&lt;b&gt;&amp;</span>"));
+    EXPECT_TRUE(html.endsWith("</div>"));
+
+    TRenderListEntry& run = *rep->displaylist->GetItem(0);
+    run.s = "abcdef";
+    run.u_start = 3;
+    run.u_end = 4;
+    const QByteArray underlined = contentsWritten([&](QIODevice& out) { RenderSVG(out, *rep, nullptr); });
+    EXPECT_TRUE(underlined.contains(">ab<tspan text-decoration=\"underline\" >cd</tspan>ef</text>"))
+        << underlined.toStdString();
+}
+
+TEST_F(PositionedExportTest, PdfUnderlineIsABarBelowTheBaseline)
+{
+    TRenderListEntry& run = placeRun("abc", "Arial", fsUnderline);
+    run.ymm = 0;
+    rep->posy = 0;
+    const QString path = freshFolder(QStringLiteral("contentspdf")) + QStringLiteral("/bar.pdf");
+    TPrintPDF pdf;
+    pdf.FileName = path;
+    pdf.Compress = false;
+    ASSERT_TRUE(pdf.BeginDoc());
+    RenderPDF(pdf, *rep, &linear.canvas, false);
+    ASSERT_TRUE(pdf.EndDoc()) << pdf.errorText().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // From 3.5 mm to 4 mm below the box's top (9.92 to 11.34 pt), as wide as "abc" at
+    // 1 mm a character (8.50 pt), filled in the run's colour.
+    EXPECT_TRUE(bytes.contains("780.6614 8.5039 1.4173 re\r\n")) << bytes.toStdString();
+}
+
+TEST_F(PositionedExportTest, AdversarialTextsGiveValidDocuments)
+{
+    const QString folder = freshFolder(QStringLiteral("adversarial"));
+    const QString words = QString::fromUtf8("Quote\" <tag> & \xCE\xB1\xCE\xB2\xCE\xB3 \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C "
+                                            "\xF0\x9F\x98\x80")
+                          + QChar(0xD800) + QChar(0x01) + QStringLiteral(" end");
+    placeRun(words, "Bad\"'<&Font");
+    const auto writeFile = [&](const QString& name, const QByteArray& head, const QByteArray& tail,
+                               const std::function<void(QIODevice&)>& body) {
+        QFile file(folder + QLatin1Char('/') + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(head);
+        body(file);
+        file.write(tail);
+        return file.fileName();
+    };
+    const QString svg = writeFile("a.svg",
+                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg "
+                                  "xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"200\">\r\n",
+                                  "</svg>\r\n", [&](QIODevice& out) { RenderSVG(out, *rep, nullptr); });
+    const QString html = writeFile("a.html", "<html><body>\r\n", "</body></html>\r\n",
+                                   [&](QIODevice& out) { RenderHTML(out, *rep, nullptr); });
+    for (const QString& path : {svg, html}) {
+        const ProgramRun lint = runProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+        EXPECT_EQ(lint.exitCode, 0) << path.toStdString() << lint.err.toStdString();
+    }
+    const ProgramRun render =
+        runProgram(QStringLiteral("rsvg-convert"), {svg, QStringLiteral("-o"), folder + QStringLiteral("/a.png")});
+    EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
+
+    const QString pdfPath = folder + QStringLiteral("/a.pdf");
+    TPrintPDF pdf;
+    pdf.FileName = pdfPath;
+    ASSERT_TRUE(pdf.BeginDoc());
+    RenderPDF(pdf, *rep, &linear.canvas, false);
+    ASSERT_TRUE(pdf.EndDoc()) << pdf.errorText().toStdString();
+    const ProgramRun check = runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdfPath});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+    const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
+    const QString back = QString::fromUtf8(text.out);
+    for (const char* word : {"Quote", "<tag>", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C", "end"})
+        EXPECT_TRUE(back.contains(QString::fromUtf8(word))) << word << " in " << text.out.toStdString();
+
+    block.GetItem(0)->infostr = QStringLiteral("\"}{a}}\\\"");
+    const QByteArray rtf = contentsWritten([&](QIODevice& out) {
+        RenderRTF(out, {"Bad\"'<&Font"}, {}, *rep, false, 0, 1000, true, true);
+    });
+    EXPECT_TRUE(rtf.contains("\\}\\{a\\}\\}\\\\ ")) << rtf.toStdString();
+    QByteArray unescaped = rtf;
+    unescaped.replace("\\\\", "").replace("\\{", "").replace("\\}", "");
+    EXPECT_EQ(unescaped.count('{'), unescaped.count('}')) << rtf.toStdString();
+}
+
 TEST(ContentsExportText, EncodingsTable)
 {
     struct Case {
