@@ -6,14 +6,18 @@
 #include "layout/contents/RenderContents.h"
 #include "layout/contents/Rep.h"
 #include "layout/export/ExportText.h"
+#include "layout/export/FileShadow.h"
 #include "layout/export/FrameExport.h"
 #include "layout/pdf/PrintPDF.h"
+#include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/CSS.h"
 #include "layout/template/RenderSettings.h"
 #include "platform/Delphi.h"
 #include "platform/NumberText.h"
 
+#include <QBuffer>
 #include <QIODevice>
+#include <QImage>
 
 namespace tuvo {
 
@@ -175,6 +179,36 @@ template <typename Write> void writePicture(const QString& reference, const TRen
                               double(Round(box.h - itemframe.FPaddingTop - itemframe.FPaddingBottom))});
 }
 
+QImage greyImage(const TGrayBitmap8& grey)
+{
+    QImage image(grey.width(), grey.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        std::copy_n(grey.row(y), grey.width(), image.scanLine(y));
+    return image;
+}
+
+// The shadow as a luminance mask (white where dense) over a rectangle of its colour.
+void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure)
+{
+    const auto shadow = MakeFileShadow(Rep, frame, measure, false);
+    if (!shadow)
+        return;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!greyImage(ChannelCopyAlphaToGrayscale8bit(shadow->shadow)).save(&buffer, "JPEG"))
+        return;
+    const QByteArray id = "mask" + QByteArray::number(out.pos());
+    const QByteArray place = "x=\"" + SvgNumber(shadow->x) + "\" y=\"" + SvgNumber(shadow->y) + "\" width=\""
+                             + SvgNumber(shadow->width) + "\" height=\"" + SvgNumber(shadow->height) + "\"";
+    out.write("<mask id=\"" + id + "\"><image " + place
+              + " preserveAspectRatio=\"none meet\" xlink:href=\"data:image/jpeg;base64," + MimeBase64(jpeg)
+              + "\" /></mask>");
+    out.write("<rect " + place + " fill=\"#" + ColorToHtml(frame.shadowcolor).toLatin1()
+              + "\" stroke=\"none\" mask=\"url(#" + id + ")\" opacity=\""
+              + NumberText::formatSignificant(double(frame.shadowalpha), 15).toLatin1() + "\" />");
+}
+
 } // namespace
 
 void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
@@ -185,6 +219,8 @@ void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
     const TRenderFrame* frame = Frame(block, Rep.RecordRep());
     if (!frame)
         return;
+    if (frame->shadow)
+        writeShadowSVG(out, Rep, *frame, measure);
     RenderFrameSVG(*frame, out, Rep.posx, Rep.posy, Rep.dx, Rep.dy);
     const TRenderList* runs = positionedRuns(Rep, measure, false);
     for (const auto& entry : runs->items) {
@@ -274,6 +310,15 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
     if (!frame)
         return;
     constexpr float k = float(72 / 25.4);
+    if (frame->shadow) {
+        if (auto shadow = MakeFileShadow(Rep, *frame, measure, RemoveEmptyLines)) {
+            // Dark where the shadow is dense, as the masked rectangle expects.
+            ChannelInvertAlpha(shadow->shadow);
+            pdf.DrawMaskedRectangle(float(shadow->x) * k, float(shadow->y) * k, float(shadow->width) * k,
+                                    float(shadow->height) * k, ChannelCopyAlphaToGrayscale8bit(shadow->shadow),
+                                    QString(), frame->shadowcolor, frame->shadowalpha);
+        }
+    }
     RenderFramePDF(*frame, pdf, k, Rep.posx, Rep.posy, Rep.dx, Rep.dy);
     const TRenderList* runs = positionedRuns(Rep, measure, RemoveEmptyLines);
     const double dpmm = measure ? measure->dpmm() : 1;

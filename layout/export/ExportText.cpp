@@ -95,6 +95,19 @@ QByteArray EncodeXMLattribute(const QString& s)
     return xmlText(s, true).toUtf8();
 }
 
+QByteArray MimeBase64(const QByteArray& data)
+{
+    const QByteArray text = data.toBase64();
+    QByteArray lines;
+    lines.reserve(text.size() + text.size() / 76 * 2);
+    for (qsizetype i = 0; i < text.size(); i += 76) {
+        lines += text.mid(i, 76);
+        if (i + 76 <= text.size())
+            lines += "\r\n";
+    }
+    return lines;
+}
+
 QByteArray SvgNumber(double mm)
 {
     return NumberText::formatSignificant(mm * 96 / 25.4, 15).toLatin1();

@@ -21,6 +21,8 @@ void writestringRTF(QIODevice& out, const QString& s);
 QByteArray EncodeHTMLentities(const QString& s);
 // An attribute value for double quotes: the entities above and "&quot;".
 QByteArray EncodeXMLattribute(const QString& s);
+// Base64 in MIME lines of 76 characters, each full line followed by CR LF.
+QByteArray MimeBase64(const QByteArray& data);
 // An SVG length: mm as user units of 1/96 inch, up to 15 significant digits.
 QByteArray SvgNumber(double mm);
 

@@ -77,20 +77,6 @@ QByteArray svgStroke(const TRenderFrame& frame)
            + "\"/>";
 }
 
-// Base64 in MIME lines of 76 characters, each full line followed by CR LF.
-QByteArray mimeBase64(const QByteArray& data)
-{
-    const QByteArray text = data.toBase64();
-    QByteArray lines;
-    lines.reserve(text.size() + text.size() / 76 * 2);
-    for (qsizetype i = 0; i < text.size(); i += 76) {
-        lines += text.mid(i, 76);
-        if (i + 76 <= text.size())
-            lines += "\r\n";
-    }
-    return lines;
-}
-
 // The picture's pixels for an SVG file: a raster at its own size, a vector picture at two
 // pixels per user unit of the box; colourised when the box asks for it.
 QByteArray svgImage(const TRenderFrame& frame, const Box& box)
@@ -117,7 +103,7 @@ QByteArray svgImage(const TRenderFrame& frame, const Box& box)
     return "<image x=\"" + SvgNumber(box.x) + "\" y=\"" + SvgNumber(box.y) + "\" width=\"" + SvgNumber(box.dx)
            + "\" height=\"" + SvgNumber(box.dy)
            + "\" preserveAspectRatio=\"none meet\" xlink:href=\"data:image/" + (png ? "png" : "jpeg")
-           + ";base64," + mimeBase64(data) + "\" />";
+           + ";base64," + MimeBase64(data) + "\" />";
 }
 
 // The gradient's end points in user units: along (-sin a, cos a) through the box's centre,

@@ -5,6 +5,7 @@
 #include "layout/export/ConnectorExport.h"
 #include "layout/export/ContentsExport.h"
 #include "layout/export/ExportText.h"
+#include "layout/export/FileShadow.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/CSS.h"
 
@@ -179,6 +180,12 @@ TEST_F(PositionedExportTest, AdversarialTextsGiveValidDocuments)
                                             "\xF0\x9F\x98\x80")
                           + QChar(0xD800) + QChar(0x01) + QStringLiteral(" end");
     placeRun(words, "Bad\"'<&Font");
+    block.basicframe.line = true;
+    block.basicframe.shadow = true;
+    block.basicframe.shadowxmm = 1;
+    block.basicframe.shadowymm = 1;
+    block.basicframe.shadowgaussmm = 1;
+    block.basicframe.shadowalpha = 0.5f;
     const auto writeFile = [&](const QString& name, const QByteArray& head, const QByteArray& tail,
                                const std::function<void(QIODevice&)>& body) {
         QFile file(folder + QLatin1Char('/') + name);
@@ -190,10 +197,14 @@ TEST_F(PositionedExportTest, AdversarialTextsGiveValidDocuments)
     };
     const QString svg = writeFile("a.svg",
                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg "
-                                  "xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"200\">\r\n",
+                                  "xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                  "width=\"400\" height=\"200\">\r\n",
                                   "</svg>\r\n", [&](QIODevice& out) { RenderSVG(out, *rep, nullptr); });
     const QString html = writeFile("a.html", "<html><body>\r\n", "</body></html>\r\n",
                                    [&](QIODevice& out) { RenderHTML(out, *rep, nullptr); });
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svgFile.readAll().contains("<mask id=\"mask"));
     for (const QString& path : {svg, html}) {
         const ProgramRun lint = runProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
         EXPECT_EQ(lint.exitCode, 0) << path.toStdString() << lint.err.toStdString();
@@ -223,6 +234,19 @@ TEST_F(PositionedExportTest, AdversarialTextsGiveValidDocuments)
     QByteArray unescaped = rtf;
     unescaped.replace("\\\\", "").replace("\\{", "").replace("\\}", "");
     EXPECT_EQ(unescaped.count('{'), unescaped.count('}')) << rtf.toStdString();
+}
+
+TEST_F(PositionedExportTest, AHugeBoxGetsACoarserShadow)
+{
+    placeRun("abc", "Arial");
+    rep->dx = 5000;
+    rep->dy = 3000;
+    block.basicframe.fill = true;
+    block.basicframe.shadowgaussmm = 2;
+    const auto shadow = MakeFileShadow(*rep, block.basicframe, &linear.canvas, false);
+    ASSERT_TRUE(shadow.has_value());
+    EXPECT_LE(double(shadow->shadow.width()) * shadow->shadow.height(), 1.1 * kMaxFileShadowPixels);
+    EXPECT_NEAR(shadow->width / shadow->height, 5000.0 / 3000, 0.01);
 }
 
 TEST(ContentsExportText, EncodingsTable)
