@@ -4,7 +4,11 @@
 #include "layout/contents/LineBreaking.h"
 #include "layout/contents/RenderContents.h"
 #include "layout/contents/RepShadow.h"
+#include "layout/draw/QPainterCanvas.h"
 #include "layout/draw/RecordingCanvas.h"
+#include "layout/fonts/FontService.h"
+#include "layout/template/BuiltInFrames.h"
+#include "tests/support/Screenshots.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/CSS.h"
 
@@ -332,6 +336,70 @@ TEST_F(RenderContentsTest, FontAndColourLists)
     EnumColors(settings, colours);
     QStringList expected{ColorToStr(0x0000FF), ColorToStr(0), ColorToStr(0x00FF00)};
     EXPECT_EQ(colours, expected);
+}
+
+// A box of the Glow design: a recoloured picture frame with a soft shadow 2 mm down and
+// right, drawn at twice the size of a 96 dpi screen.
+TEST_F(RenderContentsTest, GlowBoxWithShadowAndText)
+{
+    RegisterBuiltInFrames();
+    TRenderContents glow(cmIndi);
+    glow.LoadDefaultFrames("Glow", "Charts", "indi.", "AncestorsTree");
+    ASSERT_TRUE(glow.basicframe.shadow);
+    for (const char* path : {"FIRSTNAMES", "LASTNAME"}) {
+        TRenderContent* added = addItem(glow, path);
+        added->basicfont.name = QStringLiteral("Tahoma");
+        added->basicfont.size = 12;
+    }
+    TIndiRep* person = box(fam.hans, &glow);
+    auto measuring = TMeasureCanvas::forFontService(fontService());
+    double dx = 0, dy = 0;
+    Calc(glow, measuring.get(), measuring->dpmm(), measuring->dpmm(), *person, false, 60, 0, dx, dy);
+    person->posx = 5;
+    person->posy = 5;
+
+    const auto draw = [&](bool hideshadows) {
+        QImage image(400, 240, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainterCanvas canvas(&image);
+        const double dpmm = canvas.dotsPerMmX();
+        Render(canvas, measuring.get(), {dpmm, canvas.dotsPerMmY(), 2, 0, 0}, person, false, false, hideshadows);
+        return image;
+    };
+    const QImage shaded = draw(false);
+    saveScreenshot(shaded, QStringLiteral("glow-box"));
+    const QImage plain = draw(true);
+    const double px = 2 * 96 / 25.4; // pixels per mm at zoom 2
+    const QRect boxRect(QPoint(int(5 * px), int(5 * px)),
+                        QPoint(int(std::ceil((5 + person->dx) * px)), int(std::ceil((5 + person->dy) * px))));
+
+    // Without the shadow every drawn pixel lies inside the box.
+    int inkInside = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixel(x, y) != qRgb(255, 255, 255)) {
+                ASSERT_TRUE(boxRect.contains(x, y)) << x << "," << y;
+                ++inkInside;
+            }
+    EXPECT_GT(inkInside, 100);
+
+    // Right of the box, on its middle row, the shadow is darkest within the 2 mm offset
+    // and gone beyond offset and blur.
+    const int row = boxRect.center().y();
+    int darkestX = -1, darkest = 256;
+    for (int x = boxRect.right() + 1; x < shaded.width(); ++x) {
+        const int grey = qGray(shaded.pixel(x, row));
+        if (grey < darkest) {
+            darkest = grey;
+            darkestX = x;
+        }
+    }
+    EXPECT_LT(darkest, 245);
+    EXPECT_LE(darkestX - boxRect.right(), int(2 * px) + 1);
+    EXPECT_EQ(qGray(shaded.pixel(boxRect.right() + int(4 * px), row)), 255);
+    // Below the box the shadow shows too, and nothing shows above or left of it.
+    EXPECT_LT(qGray(shaded.pixel(boxRect.center().x(), boxRect.bottom() + int(px))), 250);
+    EXPECT_EQ(qGray(shaded.pixel(boxRect.center().x(), boxRect.top() - 3)), 255);
 }
 
 } // namespace
