@@ -129,6 +129,27 @@ const TRenderList* positionedRuns(TRep& Rep, TMeasureCanvas* measure, bool Remov
     return Rep.displaylist.get();
 }
 
+// Every run with a text whose item exists, from the rep's display list.
+template <typename Fn> void forEachRun(TRep& Rep, TMeasureCanvas* measure, bool RemoveEmptyLines, Fn fn)
+{
+    const TRenderContents& block = *Rep.contents;
+    for (const auto& entry : positionedRuns(Rep, measure, RemoveEmptyLines)->items)
+        if (const TRenderContent* item = itemOf(block, *entry); item && !entry->s.isEmpty())
+            fn(*entry, *item);
+}
+
+QByteArray styleWords(std::uint8_t style, const char* bold, const char* italic, const char* underline)
+{
+    QByteArray words;
+    if (style & fsBold)
+        words += bold;
+    if (style & fsItalic)
+        words += italic;
+    if (style & fsUnderline)
+        words += underline;
+    return words;
+}
+
 // A font name as a CSS string in single quotes, ready for a double-quoted attribute.
 QByteArray cssFontName(const QString& name)
 {
@@ -146,6 +167,28 @@ QByteArray underlinedContent(const TRenderListEntry& run, const QByteArray& open
     return EncodeHTMLentities(run.s.left(run.u_start - 1)) + open
            + EncodeHTMLentities(run.s.mid(run.u_start - 1, run.u_end - run.u_start + 1)) + close
            + EncodeHTMLentities(run.s.mid(run.u_end));
+}
+
+// The pieces of a run in the markup formats: an own-font prefix, the text, a postfix; x in
+// mm from the run's left edge.
+struct TextPiece {
+    float x;
+    QString font;
+    QByteArray content;
+};
+
+std::vector<TextPiece> textPieces(const TRenderListEntry& run, const TRenderContent& item, const QByteArray& open,
+                                  const QByteArray& close)
+{
+    std::vector<TextPiece> pieces;
+    if (run.wmm_prefix > 0 && !item.prefix.fontname.isEmpty())
+        pieces.push_back({0, item.prefix.fontname, EncodeHTMLentities(item.prefix.str)});
+    pieces.push_back({run.wmm_prefix, run.f_name, underlinedContent(run, open, close)});
+    if (run.wmm_postfix > 0)
+        pieces.push_back({run.wmm - run.wmm_postfix,
+                          item.postfix.fontname.isEmpty() ? run.f_name : item.postfix.fontname,
+                          EncodeHTMLentities(item.postfix.str)});
+    return pieces;
 }
 
 QByteArray mmNumber(float value)
@@ -213,100 +256,53 @@ void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasu
 
 void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
 {
-    if (!Rep.contents)
-        return;
-    const TRenderContents& block = *Rep.contents;
-    const TRenderFrame* frame = Frame(block, Rep.RecordRep());
+    const TRenderFrame* frame = Rep.contents ? Frame(*Rep.contents, Rep.RecordRep()) : nullptr;
     if (!frame)
         return;
     if (frame->shadow)
         writeShadowSVG(out, Rep, *frame, measure);
     RenderFrameSVG(*frame, out, Rep.posx, Rep.posy, Rep.dx, Rep.dy);
-    const TRenderList* runs = positionedRuns(Rep, measure, false);
-    for (const auto& entry : runs->items) {
-        const TRenderListEntry& run = *entry;
-        const TRenderContent* item = itemOf(block, run);
-        if (!item || run.s.isEmpty())
-            continue;
+    forEachRun(Rep, measure, false, [&](const TRenderListEntry& run, const TRenderContent& item) {
         if (isPicture(run.s) && !run.newline) {
-            if (item->frame)
-                writePicture(run.s, *item->frame, pictureBox(Rep, run), [&](const TRenderFrame& f, const PictureBox& b) {
+            if (item.frame)
+                writePicture(run.s, *item.frame, pictureBox(Rep, run), [&](const TRenderFrame& f, const PictureBox& b) {
                     RenderFrameSVG(f, out, b.x, b.y, b.w, b.h);
                 });
-            continue;
+            return;
         }
-        const float y = float(Rep.posy + run.ymm);
-        const QByteArray ty = SvgNumber(double(y + run.baselinemm));
-        QByteArray styles;
-        if (run.f_style & fsBold)
-            styles += "font-weight=\"bold\" ";
-        if (run.f_style & fsItalic)
-            styles += "font-style=\"italic\" ";
-        if (run.f_style & fsUnderline)
-            styles += "text-decoration=\"underline\" ";
-        const auto text = [&](double x, const QString& font, const QByteArray& content) {
-            out.write("<text x=\"" + SvgNumber(x) + "\" y=\"" + ty + "\" font-family=\"" + cssFontName(font)
-                      + "\" font-size=\"" + QByteArray::number(run.f_size) + "pt\" fill=\"#"
-                      + ColorToHtml(run.f_color).toLatin1() + "\" " + styles + ">" + content + "</text>\r\n");
-        };
-        const double left = Rep.posx + run.xmm;
-        if (run.wmm_prefix > 0 && !item->prefix.fontname.isEmpty())
-            text(left, item->prefix.fontname, EncodeHTMLentities(item->prefix.str));
-        text(double(float(left + run.wmm_prefix)), run.f_name,
-             underlinedContent(run, "<tspan text-decoration=\"underline\" >", "</tspan>"));
-        if (run.wmm_postfix > 0)
-            text(left + run.wmm - run.wmm_postfix,
-                 item->postfix.fontname.isEmpty() ? run.f_name : item->postfix.fontname,
-                 EncodeHTMLentities(item->postfix.str));
-    }
+        const QByteArray ty = SvgNumber(double(float(Rep.posy + run.ymm) + run.baselinemm));
+        const QByteArray styles =
+            styleWords(run.f_style, "font-weight=\"bold\" ", "font-style=\"italic\" ", "text-decoration=\"underline\" ");
+        for (const TextPiece& piece : textPieces(run, item, "<tspan text-decoration=\"underline\" >", "</tspan>"))
+            out.write("<text x=\"" + SvgNumber(Rep.posx + run.xmm + piece.x) + "\" y=\"" + ty + "\" font-family=\""
+                      + cssFontName(piece.font) + "\" font-size=\"" + QByteArray::number(run.f_size) + "pt\" fill=\"#"
+                      + ColorToHtml(run.f_color).toLatin1() + "\" " + styles + ">" + piece.content + "</text>\r\n");
+    });
 }
 
 void RenderHTML(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
 {
-    if (!Rep.contents)
-        return;
-    const TRenderContents& block = *Rep.contents;
-    const TRenderFrame* frame = Frame(block, Rep.RecordRep());
+    const TRenderFrame* frame = Rep.contents ? Frame(*Rep.contents, Rep.RecordRep()) : nullptr;
     if (!frame)
         return;
     RenderFrameHTML(*frame, out, Rep.posx, Rep.posy, Rep.dx, Rep.dy);
-    const TRenderList* runs = positionedRuns(Rep, measure, false);
-    for (const auto& entry : runs->items) {
-        const TRenderListEntry& run = *entry;
-        const TRenderContent* item = itemOf(block, run);
-        if (!item || run.s.isEmpty() || (isPicture(run.s) && !run.newline))
-            continue;
-        QByteArray styles;
-        if (run.f_style & fsBold)
-            styles += "font-weight:bold; ";
-        if (run.f_style & fsItalic)
-            styles += "font-style:italic; ";
-        if (run.f_style & fsUnderline)
-            styles += "text-decoration:underline; ";
-        const auto span = [&](float left, const QString& font, const QByteArray& content) {
-            out.write("<span style=\"position:absolute; left:" + mmNumber(left) + "; top:" + mmNumber(run.ymm)
-                      + "; font-family:" + cssFontName(font) + "; font-size:" + QByteArray::number(run.f_size)
-                      + "pt; color:#" + ColorToHtml(run.f_color).toLatin1() + "; " + styles + "\">" + content
-                      + "</span>\r\n");
-        };
-        if (run.wmm_prefix > 0 && !item->prefix.fontname.isEmpty())
-            span(run.xmm, item->prefix.fontname, EncodeHTMLentities(item->prefix.str));
-        span(run.xmm + run.wmm_prefix, run.f_name,
-             underlinedContent(run, "<span style=\"text-decoration:underline; \">", "</span>"));
-        if (run.wmm_postfix > 0)
-            span(run.xmm + run.wmm - run.wmm_postfix,
-                 item->postfix.fontname.isEmpty() ? run.f_name : item->postfix.fontname,
-                 EncodeHTMLentities(item->postfix.str));
-    }
+    forEachRun(Rep, measure, false, [&](const TRenderListEntry& run, const TRenderContent& item) {
+        if (isPicture(run.s) && !run.newline)
+            return;
+        const QByteArray styles =
+            styleWords(run.f_style, "font-weight:bold; ", "font-style:italic; ", "text-decoration:underline; ");
+        for (const TextPiece& piece : textPieces(run, item, "<span style=\"text-decoration:underline; \">", "</span>"))
+            out.write("<span style=\"position:absolute; left:" + mmNumber(run.xmm + piece.x) + "; top:"
+                      + mmNumber(run.ymm) + "; font-family:" + cssFontName(piece.font) + "; font-size:"
+                      + QByteArray::number(run.f_size) + "pt; color:#" + ColorToHtml(run.f_color).toLatin1() + "; "
+                      + styles + "\">" + piece.content + "</span>\r\n");
+    });
     out.write("</div>");
 }
 
 void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEmptyLines)
 {
-    if (!Rep.contents)
-        return;
-    const TRenderContents& block = *Rep.contents;
-    const TRenderFrame* frame = Frame(block, Rep.RecordRep());
+    const TRenderFrame* frame = Rep.contents ? Frame(*Rep.contents, Rep.RecordRep()) : nullptr;
     if (!frame)
         return;
     constexpr float k = float(72 / 25.4);
@@ -320,7 +316,6 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
         }
     }
     RenderFramePDF(*frame, pdf, k, Rep.posx, Rep.posy, Rep.dx, Rep.dy);
-    const TRenderList* runs = positionedRuns(Rep, measure, RemoveEmptyLines);
     const double dpmm = measure ? measure->dpmm() : 1;
     // Text widths as content building measures them: at three times the size.
     const auto widthPt = [&](const TRenderListEntry& run, const QString& text) {
@@ -331,17 +326,13 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
         measure->SetFontStyle(run.f_style);
         return float(measure->TextWidth(text) / dpmm / 3) * k;
     };
-    for (const auto& entry : runs->items) {
-        const TRenderListEntry& run = *entry;
-        const TRenderContent* item = itemOf(block, run);
-        if (!item || run.s.isEmpty())
-            continue;
+    forEachRun(Rep, measure, RemoveEmptyLines, [&](const TRenderListEntry& run, const TRenderContent& item) {
         if (isPicture(run.s) && !run.newline) {
-            if (item->frame)
-                writePicture(run.s, *item->frame, pictureBox(Rep, run), [&](const TRenderFrame& f, const PictureBox& b) {
+            if (item.frame)
+                writePicture(run.s, *item.frame, pictureBox(Rep, run), [&](const TRenderFrame& f, const PictureBox& b) {
                     RenderFramePDF(f, pdf, k, b.x, b.y, b.w, b.h);
                 });
-            continue;
+            return;
         }
         const float x0 = float(Rep.posx) * k;
         const float top = float(Rep.posy) * k + run.ymm * k;
@@ -352,8 +343,8 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
             pdf.Font = TPDFFont{font, run.f_style, run.f_size};
             pdf.TextOut(at, top + base, text, run.f_color);
         };
-        if (run.wmm_prefix > 0 && !item->prefix.fontname.isEmpty())
-            textOut(item->prefix.fontname, x0 + run.xmm * k, item->prefix.str);
+        if (run.wmm_prefix > 0 && !item.prefix.fontname.isEmpty())
+            textOut(item.prefix.fontname, x0 + run.xmm * k, item.prefix.str);
         textOut(run.f_name, x, run.s);
         // The underline is a bar from halfway between baseline and line bottom down to the bottom.
         const auto bar = [&](float from, float width) {
@@ -366,9 +357,9 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
             bar(x + widthPt(run, run.s.left(run.u_start - 1)),
                 widthPt(run, run.s.mid(run.u_start - 1, run.u_end - run.u_start + 1)));
         if (run.wmm_postfix > 0)
-            textOut(item->postfix.fontname.isEmpty() ? run.f_name : item->postfix.fontname,
-                    x0 + (run.xmm + run.wmm - run.wmm_postfix) * k, item->postfix.str);
-    }
+            textOut(item.postfix.fontname.isEmpty() ? run.f_name : item.postfix.fontname,
+                    x0 + (run.xmm + run.wmm - run.wmm_postfix) * k, item.postfix.str);
+    });
 }
 
 void RenderTXT(QIODevice& out, const TRep& Rep, double leftmargin)

@@ -17,6 +17,7 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <deque>
 
 namespace tuvo {
 
@@ -77,6 +78,46 @@ QByteArray svgStroke(const TRenderFrame& frame)
            + "\"/>";
 }
 
+// A chart shows one portrait or decorative frame in many boxes of one size: each picture,
+// size and set of colours is encoded once and kept (the most recent few, by bytes).
+QByteArray encodedPicture(const TLayoutPicture& picture, QSize size, const std::optional<PictureColours>& colours,
+                          bool png)
+{
+    struct Kept {
+        quint64 id;
+        QSize size;
+        std::optional<PictureColours> colours;
+        QByteArray data;
+    };
+    static std::deque<Kept> kept;
+    constexpr qsizetype kKeptBytes = 32 * 1024 * 1024;
+    const bool cacheable = picture.id != 0;
+    if (cacheable)
+        for (const Kept& entry : kept)
+            if (entry.id == picture.id && entry.size == size && entry.colours == colours)
+                return entry.data;
+    const QImage image = RenderPicturePart(picture, size, QRect(QPoint(), size), colours);
+    if (image.isNull())
+        return {};
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!(png ? image.save(&buffer, "PNG") : image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG")))
+        return {};
+    if (cacheable && data.size() <= kKeptBytes) {
+        kept.push_front({picture.id, size, colours, data});
+        qsizetype bytes = 0;
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            bytes += it->data.size();
+            if (bytes > kKeptBytes || it - kept.begin() >= 16) {
+                kept.erase(it, kept.end());
+                break;
+            }
+        }
+    }
+    return data;
+}
+
 // The picture's pixels for an SVG file: a raster at its own size, a vector picture at two
 // pixels per user unit of the box; colourised when the box asks for it.
 QByteArray svgImage(const TRenderFrame& frame, const Box& box)
@@ -89,16 +130,10 @@ QByteArray svgImage(const TRenderFrame& frame, const Box& box)
     std::optional<PictureColours> colours;
     if (frame.colorize)
         colours = PictureColours{frame.fillcolor, 0xFFFFFF, frame.linecolor};
-    const QImage image = RenderPicturePart(picture, size, QRect(QPoint(), size), colours);
-    if (image.isNull())
-        return {};
     // Transparent parts stay transparent: PNG keeps them; opaque photographs stay JPEG.
     const bool png = picture.transparent();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!(png ? image.save(&buffer, "PNG")
-              : image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG")))
+    const QByteArray data = encodedPicture(picture, size, colours, png);
+    if (data.isEmpty())
         return {};
     return "<image x=\"" + SvgNumber(box.x) + "\" y=\"" + SvgNumber(box.y) + "\" width=\"" + SvgNumber(box.dx)
            + "\" height=\"" + SvgNumber(box.dy)
