@@ -29,13 +29,7 @@ class ConnectorTest : public ContentsTest {
 protected:
     template <typename Box> Box* place(Box* rep, double x, double y, int generation)
     {
-        rep->posx = x;
-        rep->posy = y;
-        rep->dx = 20;
-        rep->dy = 10;
-        rep->page = 0;
-        rep->generation = generation;
-        return rep;
+        return placeBox(rep, x, y, generation);
     }
     TConnectorRep& connect(TRep* a, TConnectorHotspot h1, TRep* b, TConnectorHotspot h2, TConnectorLinkType type)
     {

@@ -280,16 +280,8 @@ protected:
     void SetUp() override
     {
         ContentsTest::SetUp();
-        hans = box(fam.hans);
-        otto = box(fam.otto);
-        for (auto [rep, x, y, generation] : {std::tuple{hans, 10.0, 10.0, 3}, std::tuple{otto, 40.0, 40.0, 1}}) {
-            rep->posx = x;
-            rep->posy = y;
-            rep->dx = 20;
-            rep->dy = 10;
-            rep->page = 0;
-            rep->generation = generation;
-        }
+        hans = placeBox(box(fam.hans), 10, 10, 3);
+        otto = placeBox(box(fam.otto), 40, 40, 1);
         style.linewidth = 3;
         style.lineradius = 2;
         connector = std::make_unique<TConnectorRep>(&style, hans, chBottomCenter, otto, chTopCenter, ltFatherChild);
