@@ -65,7 +65,8 @@ struct Chart {
         picture->frame->HeightMode = smConstant;
         picture->frame->HeightSetup = 16;
         for (const char* path : {"FIRSTNAMES", "LASTNAME"})
-            block.Add(std::make_unique<TRenderContent>(path, raLeft))->basicfont.name = QStringLiteral("Tahoma");
+            block.Add(std::make_unique<TRenderContent>(path, raLeft))->basicfont.name =
+                QStringLiteral("Tahoma");
 
         style.linkstyle = clHorizontalCenter;
         style.linewidth = 3;
@@ -91,8 +92,9 @@ struct Chart {
             rep->page = 0;
         }
         for (int n = 0; n + kColumns < page.Count(); ++n) {
-            auto& link = connectors.emplace_back(std::make_unique<TConnectorRep>(
-                &style, page.GetItem(n), chBottomCenter, page.GetItem(n + kColumns), chTopCenter, ltFatherChild));
+            auto& link = connectors.emplace_back(
+                std::make_unique<TConnectorRep>(&style, page.GetItem(n), chBottomCenter,
+                                                page.GetItem(n + kColumns), chTopCenter, ltFatherChild));
             Calc(style, *link);
         }
     }

@@ -87,7 +87,8 @@ public:
         if (!hidecircle_) {
             const int rx = int(Round(kCircleRadiusMm * place_.horzdpmm * place_.zoom));
             const int ry = int(Round(kCircleRadiusMm * place_.vertdpmm * place_.zoom));
-            canvas_.ellipse(QRect(QPoint(centre->x() - rx, centre->y() - ry), QPoint(centre->x() + rx, centre->y() + ry)));
+            canvas_.ellipse(QRect(QPoint(centre->x() - rx, centre->y() - ry),
+                                  QPoint(centre->x() + rx, centre->y() + ry)));
         }
         number(*centre);
         if (!hidecircle_)

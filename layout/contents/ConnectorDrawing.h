@@ -15,6 +15,7 @@ class TRenderConnector;
 // the number is always drawn. measure centres the number (without one it starts at the
 // circle's centre).
 void RenderConnector(const TRenderConnector& style, Canvas& canvas, TMeasureCanvas* measure,
-                     const TDevicePlace& place, const TConnectorRep& Rep, bool showselection, bool hidecircle);
+                     const TDevicePlace& place, const TConnectorRep& Rep, bool showselection,
+                     bool hidecircle);
 
 } // namespace tuvo

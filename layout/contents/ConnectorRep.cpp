@@ -15,9 +15,9 @@ long debugCONNECTORREPcount = 0;
 
 namespace {
 
-constexpr double kEpsilon = 0.0001;  // mm: points closer than this on both axes are one
-constexpr double kStubLength = 10;   // mm from the box to a cross-link's circle
-constexpr double kCircleRadius = 2;  // mm
+constexpr double kEpsilon = 0.0001; // mm: points closer than this on both axes are one
+constexpr double kStubLength = 10;  // mm from the box to a cross-link's circle
+constexpr double kCircleRadius = 2; // mm
 
 int sign(double value)
 {
@@ -28,15 +28,36 @@ TConnectorPoint anchor(const TRep& rep, TConnectorHotspot hotspot, double xoff, 
 {
     double x = rep.posx, y = rep.posy;
     switch (hotspot) {
-    case chBottomLeft: y += rep.dy; break;
-    case chBottomCenter: x += rep.dx / 2; y += rep.dy; break;
-    case chBottomRight: x += rep.dx; y += rep.dy; break;
-    case chMidLeft: y += rep.dy / 2; break;
-    case chCenter: x += rep.dx / 2; y += rep.dy / 2; break;
-    case chMidRight: x += rep.dx; y += rep.dy / 2; break;
-    case chTopLeft: break;
-    case chTopCenter: x += rep.dx / 2; break;
-    case chTopRight: x += rep.dx; break;
+    case chBottomLeft:
+        y += rep.dy;
+        break;
+    case chBottomCenter:
+        x += rep.dx / 2;
+        y += rep.dy;
+        break;
+    case chBottomRight:
+        x += rep.dx;
+        y += rep.dy;
+        break;
+    case chMidLeft:
+        y += rep.dy / 2;
+        break;
+    case chCenter:
+        x += rep.dx / 2;
+        y += rep.dy / 2;
+        break;
+    case chMidRight:
+        x += rep.dx;
+        y += rep.dy / 2;
+        break;
+    case chTopLeft:
+        break;
+    case chTopCenter:
+        x += rep.dx / 2;
+        break;
+    case chTopRight:
+        x += rep.dx;
+        break;
     }
     return {x + xoff, y + yoff};
 }
@@ -121,11 +142,16 @@ void checkPartnership(TConnectorRep& rep, TIndiRep& person, TFamRep& family, int
 TColor partnershipColor(const TRenderConnector& style, TMarriageStatus status)
 {
     switch (status) {
-    case msMarried: return style.linecolorMarried;
-    case msUnmarried: return style.linecolorUnmarried;
-    case msDivorced: return style.linecolorDivorced;
-    case msUnsecured: return style.linecolorMarriageUnsecured;
-    default: return style.linecolorMarriageUnknown;
+    case msMarried:
+        return style.linecolorMarried;
+    case msUnmarried:
+        return style.linecolorUnmarried;
+    case msDivorced:
+        return style.linecolorDivorced;
+    case msUnsecured:
+        return style.linecolorMarriageUnsecured;
+    default:
+        return style.linecolorMarriageUnknown;
     }
 }
 
@@ -162,7 +188,8 @@ void setColor(const TRenderConnector& style, TConnectorRep& rep)
                                                   : style.linecolorAdopted;
         }
         break;
-    case ltUnknown: break;
+    case ltUnknown:
+        break;
     }
 }
 
@@ -188,20 +215,12 @@ bool differ(const TConnectorPoint& a, const TConnectorPoint& b)
 
 } // namespace
 
-TConnectorRep::TConnectorRep(TRenderConnector* Astyle, TRep* Arep1, TConnectorHotspot Ahotspot1, double Axoff1,
-                             double Ayoff1, TRep* Arep2, TConnectorHotspot Ahotspot2, double Axoff2, double Ayoff2,
-                             TConnectorLinkType Alinktype)
-    : TRep(nullptr, Arep1 ? Arep1->parentoutput : nullptr, nullptr, nullptr),
-      style(Astyle),
-      linktype(Alinktype),
-      rep1(Arep1),
-      rep2(Arep2),
-      hotspot1(Ahotspot1),
-      hotspot2(Ahotspot2),
-      xoff1(Axoff1),
-      yoff1(Ayoff1),
-      xoff2(Axoff2),
-      yoff2(Ayoff2)
+TConnectorRep::TConnectorRep(TRenderConnector* Astyle, TRep* Arep1, TConnectorHotspot Ahotspot1,
+                             double Axoff1, double Ayoff1, TRep* Arep2, TConnectorHotspot Ahotspot2,
+                             double Axoff2, double Ayoff2, TConnectorLinkType Alinktype)
+    : TRep(nullptr, Arep1 ? Arep1->parentoutput : nullptr, nullptr, nullptr), style(Astyle),
+      linktype(Alinktype), rep1(Arep1), rep2(Arep2), hotspot1(Ahotspot1), hotspot2(Ahotspot2), xoff1(Axoff1),
+      yoff1(Ayoff1), xoff2(Axoff2), yoff2(Ayoff2)
 {
     ++debugCONNECTORREPcount;
     if (rep1)
@@ -287,8 +306,12 @@ void Calc(const TRenderConnector& style, TConnectorRep& Rep)
             points.push_back({b.x, Rep.hinty2});
         break;
     }
-    case clPerpendicularVFirst: points.push_back({a.x, b.y}); break;
-    case clPerpendicularHFirst: points.push_back({b.x, a.y}); break;
+    case clPerpendicularVFirst:
+        points.push_back({a.x, b.y});
+        break;
+    case clPerpendicularHFirst:
+        points.push_back({b.x, a.y});
+        break;
     case clHorizontalCenter:
         if (isTopOrBottom(Rep.hotspot1)) {
             const double middle = (a.y + b.y) / 2;

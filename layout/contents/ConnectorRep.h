@@ -30,8 +30,8 @@ class TConnectorRep final : public TRep {
 public:
     // Registers with both boxes when they are person or partnership boxes; the page is the
     // first box's.
-    TConnectorRep(TRenderConnector* style, TRep* Arep1, TConnectorHotspot Ahotspot1, double Axoff1, double Ayoff1,
-                  TRep* Arep2, TConnectorHotspot Ahotspot2, double Axoff2, double Ayoff2,
+    TConnectorRep(TRenderConnector* style, TRep* Arep1, TConnectorHotspot Ahotspot1, double Axoff1,
+                  double Ayoff1, TRep* Arep2, TConnectorHotspot Ahotspot2, double Axoff2, double Ayoff2,
                   TConnectorLinkType Alinktype);
     TConnectorRep(TRenderConnector* style, TRep* Arep1, TConnectorHotspot Ahotspot1, TRep* Arep2,
                   TConnectorHotspot Ahotspot2, TConnectorLinkType Alinktype);

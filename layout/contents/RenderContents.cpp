@@ -39,7 +39,8 @@ std::optional<int> pixel(double value)
     if (!std::isfinite(value))
         return std::nullopt;
     const std::int64_t rounded = Round(value);
-    if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max())
+    if (rounded < std::numeric_limits<std::int32_t>::min()
+        || rounded > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return int(rounded);
 }
@@ -144,8 +145,8 @@ void drawRunText(RunFont& font, const TRenderListEntry& run, int x, int y, int b
         return;
     }
     // u_start and u_end count from 1.
-    const QString parts[3] = {run.s.left(run.u_start - 1), run.s.mid(run.u_start - 1, run.u_end - run.u_start + 1),
-                              run.s.mid(run.u_end)};
+    const QString parts[3] = {run.s.left(run.u_start - 1),
+                              run.s.mid(run.u_start - 1, run.u_end - run.u_start + 1), run.s.mid(run.u_end)};
     const double t1 = font.width(parts[0]), t2 = font.width(parts[1]), t3 = font.width(parts[2]);
     const double total = t1 + t2 + t3;
     if (total <= 0) {
@@ -171,8 +172,8 @@ void RenderPicture(Canvas& canvas, const QString& s, int x, int y, int w, int h,
 {
     if (!frame)
         return;
-    RenderFrame(*frame, canvas, {0, 0, double(x), double(y), double(w), double(h), 1, 1, 1}, showselection, {},
-                coTop);
+    RenderFrame(*frame, canvas, {0, 0, double(x), double(y), double(w), double(h), 1, 1, 1}, showselection,
+                {}, coTop);
     TRenderFrame picture;
     picture.picture = true;
     picture.line = false;
@@ -198,7 +199,8 @@ const TRepShadow* shadowOf(Canvas& canvas, TMeasureCanvas* measure, const TDevic
 {
     const double zh = place.zoom * place.horzdpmm, zv = place.zoom * place.vertdpmm;
     const auto maskW = pixel(rep.dx * zh), maskH = pixel(rep.dy * zv);
-    const auto shadowX = pixel((rep.posx + frame.shadowxmm) * zh), shadowY = pixel((rep.posy + frame.shadowymm) * zv);
+    const auto shadowX = pixel((rep.posx + frame.shadowxmm) * zh),
+               shadowY = pixel((rep.posy + frame.shadowymm) * zv);
     if (!maskW || !maskH || !shadowX || !shadowY || *maskW <= 0 || *maskH <= 0)
         return nullptr;
     const float radius = float(frame.shadowgaussmm * zh);
@@ -211,8 +213,8 @@ const TRepShadow* shadowOf(Canvas& canvas, TMeasureCanvas* measure, const TDevic
     if (part.isEmpty() || qint64(part.width()) * part.height() > kMaxShadowPixels)
         return nullptr;
     TRepShadow* kept = rep.shadow.get();
-    if (kept && kept->zoom == place.zoom && kept->horzdpmm == place.horzdpmm && kept->vertdpmm == place.vertdpmm
-        && kept->part == part)
+    if (kept && kept->zoom == place.zoom && kept->horzdpmm == place.horzdpmm
+        && kept->vertdpmm == place.vertdpmm && kept->part == part)
         return kept;
 
     TBitmap32 mask(part.width(), part.height());
@@ -230,11 +232,13 @@ const TRepShadow* shadowOf(Canvas& canvas, TMeasureCanvas* measure, const TDevic
     }
     int margin = 0;
     auto shadow = std::make_unique<TRepShadow>();
-    shadow->bitmap = CreateColoredShadow(part.width(), part.height(), mask, radius, frame.shadowcolor, &margin);
+    shadow->bitmap =
+        CreateColoredShadow(part.width(), part.height(), mask, radius, frame.shadowcolor, &margin);
     const float alpha = std::clamp(frame.shadowalpha, 0.0f, 1.0f);
     if (alpha < 1) {
         std::uint8_t* bytes = shadow->bitmap.bits();
-        const std::size_t count = std::size_t(shadow->bitmap.width()) * std::size_t(shadow->bitmap.height()) * 4;
+        const std::size_t count =
+            std::size_t(shadow->bitmap.width()) * std::size_t(shadow->bitmap.height()) * 4;
         for (std::size_t i = 0; i < count; ++i)
             bytes[i] = std::uint8_t(Round(bytes[i] * alpha));
     }
@@ -336,7 +340,7 @@ std::vector<double> FittedAdvances(TMeasureCanvas& measure, const QString& s, in
             sum += each * count;
         } else {
             for (std::int64_t k = 0; k < n; ++k)
-                advances[std::size_t(Round((long double)(count) * k / n))] += step;
+                advances[std::size_t(Round((long double)(count)*k / n))] += step;
             sum += step * n;
         }
     }
@@ -386,8 +390,10 @@ const TRenderContent* ContentsAt(const TRep& rep, double px, double py)
         return nullptr;
     const double x = px - rep.posx, y = py - rep.posy;
     for (const auto& run : rep.displaylist->items) {
-        if (x >= run->xmm && x <= double(run->xmm) + run->wmm && y >= run->ymm && y <= double(run->ymm) + run->hmm)
-            return run->idx >= 0 && run->idx < rep.contents->Count() ? rep.contents->GetItem(run->idx) : nullptr;
+        if (x >= run->xmm && x <= double(run->xmm) + run->wmm && y >= run->ymm
+            && y <= double(run->ymm) + run->hmm)
+            return run->idx >= 0 && run->idx < rep.contents->Count() ? rep.contents->GetItem(run->idx)
+                                                                     : nullptr;
     }
     return nullptr;
 }
@@ -428,8 +434,8 @@ void RenderDisplayList(Canvas& canvas, TMeasureCanvas* measure, const TDevicePla
             canvas.setNoBrush();
         }
         if (picture) {
-            RenderPicture(canvas, run.s, px->textX + place.offx, px->y + place.offy, px->textW, px->lineH, place,
-                          item.frame.get(), showselection);
+            RenderPicture(canvas, run.s, px->textX + place.offx, px->y + place.offy, px->textW, px->lineH,
+                          place, item.frame.get(), showselection);
             continue;
         }
         font.set(run.f_name, size, run.f_style, asmask ? 0 : run.f_color);
@@ -448,8 +454,8 @@ void RenderDisplayList(Canvas& canvas, TMeasureCanvas* measure, const TDevicePla
     }
 }
 
-void Render(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, TRep* Rep, bool RemoveEmptyLines,
-            bool showselection, bool hideshadows)
+void Render(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, TRep* Rep,
+            bool RemoveEmptyLines, bool showselection, bool hideshadows)
 {
     if (!Rep || !Rep->contents)
         return;
@@ -471,7 +477,8 @@ void Render(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, 
                           place.horzdpmm,
                           place.vertdpmm,
                           place.zoom};
-        RenderFrame(*frame, canvas, at, showselection, Rep->contents->caption, Rep->contents->captionorientation);
+        RenderFrame(*frame, canvas, at, showselection, Rep->contents->caption,
+                    Rep->contents->captionorientation);
     }
     RenderDisplayList(canvas, measure, place, *Rep, RemoveEmptyLines, showselection, false);
 }
@@ -558,8 +565,8 @@ void SetAllFontStyles(TRenderContent& item, std::uint8_t Astyles, TCaseConversio
     });
 }
 
-void SetAllFonts(TRenderContent& item, const QString& AFontName, int ASize, TColor Acolor, std::uint8_t Astyles,
-                 TCaseConversion ACaseConversion)
+void SetAllFonts(TRenderContent& item, const QString& AFontName, int ASize, TColor Acolor,
+                 std::uint8_t Astyles, TCaseConversion ACaseConversion)
 {
     if (!AFontName.isEmpty())
         SetAllFontNames(item, AFontName);

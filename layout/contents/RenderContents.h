@@ -39,8 +39,8 @@ struct TDevicePlace {
 
 // Shadow, frame and runs of the rep. Nothing for a null rep or one whose device position
 // does not fit 32-bit pixels.
-void Render(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, TRep* Rep, bool RemoveEmptyLines,
-            bool showselection, bool hideshadows);
+void Render(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, TRep* Rep,
+            bool RemoveEmptyLines, bool showselection, bool hideshadows);
 // Only the runs; with asmask every text is black (the silhouette a shadow is made of).
 void RenderDisplayList(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, TRep& Rep,
                        bool RemoveEmptyLines, bool showselection, bool asmask);
@@ -85,8 +85,8 @@ void SetAllFontNames(TRenderContent& item, const QString& AFontName);
 void SetAllFontSizes(TRenderContent& item, int ASize);
 void SetAllFontColors(TRenderContent& item, TColor Acolor);
 void SetAllFontStyles(TRenderContent& item, std::uint8_t Astyles, TCaseConversion ACaseConversion);
-void SetAllFonts(TRenderContent& item, const QString& AFontName, int ASize, TColor Acolor, std::uint8_t Astyles,
-                 TCaseConversion ACaseConversion);
+void SetAllFonts(TRenderContent& item, const QString& AFontName, int ASize, TColor Acolor,
+                 std::uint8_t Astyles, TCaseConversion ACaseConversion);
 void ClearConditionals(TRenderContent& item);
 // A value set on the block's basic frame and every conditional frame.
 void SetAllLeftMargins(TRenderContents& block, int AValue);

@@ -14,9 +14,9 @@ struct TRepShadow {
     double horzdpmm = 0;
     double vertdpmm = 0;
     double zoom = 0;
-    QRect part;        // the mask's part, in pixels of the box at this zoom
-    QPoint topLeft;    // where the bitmap goes, relative to the page's origin on the canvas
-    TBitmap32 bitmap;  // premultiplied, opacity already applied
+    QRect part;       // the mask's part, in pixels of the box at this zoom
+    QPoint topLeft;   // where the bitmap goes, relative to the page's origin on the canvas
+    TBitmap32 bitmap; // premultiplied, opacity already applied
 };
 
 } // namespace tuvo

@@ -76,9 +76,9 @@ public:
                      + "\" text-anchor=\"middle\" font-family=\"'Arial'\" font-size=\"9pt\" fill=\"" + colour
                      + "\">" + EncodeHTMLentities(rep_.infostr) + "</text>\r\n";
         for (const TArrowStroke& stroke : ArrowHead(end, angle)) {
-            ends_ += "<line x1=\"" + SvgNumber(stroke.from.x) + "\" y1=\"" + SvgNumber(stroke.from.y) + "\" x2=\""
-                     + SvgNumber(stroke.to.x) + "\" y2=\"" + SvgNumber(stroke.to.y) + "\" stroke=\"" + colour
-                     + "\" stroke-width=\"" + width_ + "\" />\r\n";
+            ends_ += "<line x1=\"" + SvgNumber(stroke.from.x) + "\" y1=\"" + SvgNumber(stroke.from.y)
+                     + "\" x2=\"" + SvgNumber(stroke.to.x) + "\" y2=\"" + SvgNumber(stroke.to.y)
+                     + "\" stroke=\"" + colour + "\" stroke-width=\"" + width_ + "\" />\r\n";
         }
     }
 

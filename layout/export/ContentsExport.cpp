@@ -154,7 +154,8 @@ QByteArray styleWords(std::uint8_t style, const char* bold, const char* italic, 
 QByteArray cssFontName(const QString& name)
 {
     QString quoted = name;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return "'" + EncodeXMLattribute(quoted) + "'";
 }
 
@@ -177,8 +178,8 @@ struct TextPiece {
     QByteArray content;
 };
 
-std::vector<TextPiece> textPieces(const TRenderListEntry& run, const TRenderContent& item, const QByteArray& open,
-                                  const QByteArray& close)
+std::vector<TextPiece> textPieces(const TRenderListEntry& run, const TRenderContent& item,
+                                  const QByteArray& open, const QByteArray& close)
 {
     std::vector<TextPiece> pieces;
     if (run.wmm_prefix > 0 && !item.prefix.fontname.isEmpty())
@@ -202,13 +203,14 @@ struct PictureBox {
 
 PictureBox pictureBox(const TRep& Rep, const TRenderListEntry& run)
 {
-    return {Rep.posx + run.xmm + run.wmm_prefix, Rep.posy + run.ymm, double(run.wmm) - run.wmm_prefix - run.wmm_postfix,
-            run.hmm};
+    return {Rep.posx + run.xmm + run.wmm_prefix, Rep.posy + run.ymm,
+            double(run.wmm) - run.wmm_prefix - run.wmm_postfix, run.hmm};
 }
 
 // The picture's own frame for a picture run: its reference between the two "@", fitted
 // into the item frame's paddings in whole millimetres.
-template <typename Write> void writePicture(const QString& reference, const TRenderFrame& itemframe, const PictureBox& box, Write write)
+template <typename Write>
+void writePicture(const QString& reference, const TRenderFrame& itemframe, const PictureBox& box, Write write)
 {
     write(itemframe, box);
     TRenderFrame picture;
@@ -217,7 +219,8 @@ template <typename Write> void writePicture(const QString& reference, const TRen
     picture.fill = true;
     picture.KeepAspectRatio = true;
     picture.SetPicFile(reference.mid(1, reference.size() - 2));
-    write(picture, PictureBox{double(Round(box.x + itemframe.FPaddingLeft)), double(Round(box.y + itemframe.FPaddingTop)),
+    write(picture, PictureBox{double(Round(box.x + itemframe.FPaddingLeft)),
+                              double(Round(box.y + itemframe.FPaddingTop)),
                               double(Round(box.w - itemframe.FPaddingLeft - itemframe.FPaddingRight)),
                               double(Round(box.h - itemframe.FPaddingTop - itemframe.FPaddingBottom))});
 }
@@ -265,18 +268,21 @@ void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
     forEachRun(Rep, measure, false, [&](const TRenderListEntry& run, const TRenderContent& item) {
         if (isPicture(run.s) && !run.newline) {
             if (item.frame)
-                writePicture(run.s, *item.frame, pictureBox(Rep, run), [&](const TRenderFrame& f, const PictureBox& b) {
-                    RenderFrameSVG(f, out, b.x, b.y, b.w, b.h);
-                });
+                writePicture(run.s, *item.frame, pictureBox(Rep, run),
+                             [&](const TRenderFrame& f, const PictureBox& b) {
+                                 RenderFrameSVG(f, out, b.x, b.y, b.w, b.h);
+                             });
             return;
         }
         const QByteArray ty = SvgNumber(double(float(Rep.posy + run.ymm) + run.baselinemm));
-        const QByteArray styles =
-            styleWords(run.f_style, "font-weight=\"bold\" ", "font-style=\"italic\" ", "text-decoration=\"underline\" ");
-        for (const TextPiece& piece : textPieces(run, item, "<tspan text-decoration=\"underline\" >", "</tspan>"))
-            out.write("<text x=\"" + SvgNumber(Rep.posx + run.xmm + piece.x) + "\" y=\"" + ty + "\" font-family=\""
-                      + cssFontName(piece.font) + "\" font-size=\"" + QByteArray::number(run.f_size) + "pt\" fill=\"#"
-                      + ColorToHtml(run.f_color).toLatin1() + "\" " + styles + ">" + piece.content + "</text>\r\n");
+        const QByteArray styles = styleWords(run.f_style, "font-weight=\"bold\" ", "font-style=\"italic\" ",
+                                             "text-decoration=\"underline\" ");
+        for (const TextPiece& piece :
+             textPieces(run, item, "<tspan text-decoration=\"underline\" >", "</tspan>"))
+            out.write("<text x=\"" + SvgNumber(Rep.posx + run.xmm + piece.x) + "\" y=\"" + ty
+                      + "\" font-family=\"" + cssFontName(piece.font) + "\" font-size=\""
+                      + QByteArray::number(run.f_size) + "pt\" fill=\"#" + ColorToHtml(run.f_color).toLatin1()
+                      + "\" " + styles + ">" + piece.content + "</text>\r\n");
     });
 }
 
@@ -289,13 +295,14 @@ void RenderHTML(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
     forEachRun(Rep, measure, false, [&](const TRenderListEntry& run, const TRenderContent& item) {
         if (isPicture(run.s) && !run.newline)
             return;
-        const QByteArray styles =
-            styleWords(run.f_style, "font-weight:bold; ", "font-style:italic; ", "text-decoration:underline; ");
-        for (const TextPiece& piece : textPieces(run, item, "<span style=\"text-decoration:underline; \">", "</span>"))
+        const QByteArray styles = styleWords(run.f_style, "font-weight:bold; ", "font-style:italic; ",
+                                             "text-decoration:underline; ");
+        for (const TextPiece& piece :
+             textPieces(run, item, "<span style=\"text-decoration:underline; \">", "</span>"))
             out.write("<span style=\"position:absolute; left:" + mmNumber(run.xmm + piece.x) + "; top:"
                       + mmNumber(run.ymm) + "; font-family:" + cssFontName(piece.font) + "; font-size:"
-                      + QByteArray::number(run.f_size) + "pt; color:#" + ColorToHtml(run.f_color).toLatin1() + "; "
-                      + styles + "\">" + piece.content + "</span>\r\n");
+                      + QByteArray::number(run.f_size) + "pt; color:#" + ColorToHtml(run.f_color).toLatin1()
+                      + "; " + styles + "\">" + piece.content + "</span>\r\n");
     });
     out.write("</div>");
 }
@@ -311,8 +318,9 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
             // Dark where the shadow is dense, as the masked rectangle expects.
             ChannelInvertAlpha(shadow->shadow);
             pdf.DrawMaskedRectangle(float(shadow->x) * k, float(shadow->y) * k, float(shadow->width) * k,
-                                    float(shadow->height) * k, ChannelCopyAlphaToGrayscale8bit(shadow->shadow),
-                                    QString(), frame->shadowcolor, frame->shadowalpha);
+                                    float(shadow->height) * k,
+                                    ChannelCopyAlphaToGrayscale8bit(shadow->shadow), QString(),
+                                    frame->shadowcolor, frame->shadowalpha);
         }
     }
     RenderFramePDF(*frame, pdf, k, Rep.posx, Rep.posy, Rep.dx, Rep.dy);
@@ -329,9 +337,10 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
     forEachRun(Rep, measure, RemoveEmptyLines, [&](const TRenderListEntry& run, const TRenderContent& item) {
         if (isPicture(run.s) && !run.newline) {
             if (item.frame)
-                writePicture(run.s, *item.frame, pictureBox(Rep, run), [&](const TRenderFrame& f, const PictureBox& b) {
-                    RenderFramePDF(f, pdf, k, b.x, b.y, b.w, b.h);
-                });
+                writePicture(run.s, *item.frame, pictureBox(Rep, run),
+                             [&](const TRenderFrame& f, const PictureBox& b) {
+                                 RenderFramePDF(f, pdf, k, b.x, b.y, b.w, b.h);
+                             });
             return;
         }
         const float x0 = float(Rep.posx) * k;
@@ -417,8 +426,8 @@ void RenderRTF(QIODevice& out, const QStringList& fonts, const QStringList& colo
         const bool positioned = samey || (Rep.dx > 0 && Rep.posx + Rep.dx < rightmarginpos);
         if (positioned && isleft)
             out.write("{\\pard\\fs0\\par}");
-        RenderFrameRTF(*frame, out, positioned, float(Rep.posx), float(Rep.posy), float(Rep.dx), float(Rep.dy),
-                       float(leftmargin), colors);
+        RenderFrameRTF(*frame, out, positioned, float(Rep.posx), float(Rep.posy), float(Rep.dx),
+                       float(Rep.dy), float(leftmargin), colors);
     }
     if (list.Count() == 0)
         return;

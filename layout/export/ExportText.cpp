@@ -65,8 +65,9 @@ QByteArray EncodeRTF(const QString& s)
     out.reserve(s.size());
     for (QChar c : s) {
         const char16_t unit = c.unicode();
-        const int byte = unit > 255 || (unit >= 0x80 && unit < 0xA0) ? codepages::encodeChar(CodePage::Windows1252, unit)
-                                                                    : int(unit);
+        const int byte = unit > 255 || (unit >= 0x80 && unit < 0xA0)
+                             ? codepages::encodeChar(CodePage::Windows1252, unit)
+                             : int(unit);
         if (unit > 255 || byte < 0) {
             // RTF reads the number as a signed 16-bit value.
             out += "\\u" + QByteArray::number(unit > 32767 ? int(unit) - 65536 : int(unit)) + '?';

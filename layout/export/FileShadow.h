@@ -13,8 +13,8 @@ class TRenderFrame;
 class TRep;
 
 struct TFileShadow {
-    TBitmap32 shadow;           // the blurred shadow in alpha
-    double x = 0, y = 0;        // mm on the page
+    TBitmap32 shadow;    // the blurred shadow in alpha
+    double x = 0, y = 0; // mm on the page
     double width = 0, height = 0;
 };
 

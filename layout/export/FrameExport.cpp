@@ -80,8 +80,8 @@ QByteArray svgStroke(const TRenderFrame& frame)
 
 // A chart shows one portrait or decorative frame in many boxes of one size: each picture,
 // size and set of colours is encoded once and kept (the most recent few, by bytes).
-QByteArray encodedPicture(const TLayoutPicture& picture, QSize size, const std::optional<PictureColours>& colours,
-                          bool png)
+QByteArray encodedPicture(const TLayoutPicture& picture, QSize size,
+                          const std::optional<PictureColours>& colours, bool png)
 {
     struct Kept {
         quint64 id;
@@ -102,7 +102,8 @@ QByteArray encodedPicture(const TLayoutPicture& picture, QSize size, const std::
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    if (!(png ? image.save(&buffer, "PNG") : image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG")))
+    if (!(png ? image.save(&buffer, "PNG")
+              : image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG")))
         return {};
     if (cacheable && data.size() <= kKeptBytes) {
         kept.push_front({picture.id, size, colours, data});

@@ -31,7 +31,8 @@ protected:
     {
         return placeBox(rep, x, y, generation);
     }
-    TConnectorRep& connect(TRep* a, TConnectorHotspot h1, TRep* b, TConnectorHotspot h2, TConnectorLinkType type)
+    TConnectorRep& connect(TRep* a, TConnectorHotspot h1, TRep* b, TConnectorHotspot h2,
+                           TConnectorLinkType type)
     {
         connectors.push_back(std::make_unique<TConnectorRep>(&style, a, h1, b, h2, type));
         TConnectorRep& rep = *connectors.back();

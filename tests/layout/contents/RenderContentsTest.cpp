@@ -7,10 +7,10 @@
 #include "layout/draw/QPainterCanvas.h"
 #include "layout/draw/RecordingCanvas.h"
 #include "layout/fonts/FontService.h"
-#include "layout/template/BuiltInFrames.h"
-#include "tests/support/Screenshots.h"
 #include "layout/pdf/PrintPDF.h"
+#include "layout/template/BuiltInFrames.h"
 #include "layout/template/CSS.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -197,8 +197,9 @@ TEST_F(RenderContentsTest, UnderlinedPiecesAddUpToTheRun)
     layOut();
     const QStringList drawn = texts();
     ASSERT_EQ(drawn.size(), 3);
-    EXPECT_EQ(drawn, (QStringList{"text 20 60 \"ab\" #000000 35px w20", "text 40 60 \"cd\" #000000 35px u w20",
-                                  "text 60 60 \"ef\" #000000 35px w20"}));
+    EXPECT_EQ(drawn,
+              (QStringList{"text 20 60 \"ab\" #000000 35px w20", "text 40 60 \"cd\" #000000 35px u w20",
+                           "text 60 60 \"ef\" #000000 35px w20"}));
     // Underlined already: one piece.
     block.GetItem(0)->basicfont.style = fsUnderline;
     ThrowDisplayList(*rep);
@@ -237,7 +238,8 @@ TEST_F(RenderContentsTest, AThrownListIsRebuiltAtTheRepsSize)
     // The box was made smaller than its contents since: the rebuilt list keeps to it.
     rep->dy = 8;
     ThrowDisplayList(*rep);
-    EXPECT_EQ(texts(), (QStringList{"text 20 60 \"a\" #000000 35px w10", "text 20 100 \"b\" #000000 35px w10"}));
+    EXPECT_EQ(texts(),
+              (QStringList{"text 20 60 \"a\" #000000 35px w10", "text 20 100 \"b\" #000000 35px w10"}));
     EXPECT_EQ(rep->dy, 8);
     EXPECT_EQ(rep->dx, 1);
     EXPECT_EQ(rep->overflow, nullptr);
@@ -288,7 +290,8 @@ TEST_F(RenderContentsTest, SettingAWholeItemOrBlock)
     SetAllLeftMargins(block, 3);
     SetAllBottomMargins(block, 4);
     SetAllPageBreakBefore(block, pbbAlways);
-    for (const TRenderFrame* frame : {&block.basicframe, block.conditionalframes->GetItem(0)->renderframe.get()}) {
+    for (const TRenderFrame* frame :
+         {&block.basicframe, block.conditionalframes->GetItem(0)->renderframe.get()}) {
         EXPECT_EQ(frame->FMarginLeft, 3);
         EXPECT_EQ(frame->FMarginBottom, 4);
         EXPECT_EQ(frame->pagebreakbefore, pbbAlways);
@@ -363,7 +366,8 @@ TEST_F(RenderContentsTest, GlowBoxWithShadowAndText)
         image.fill(Qt::white);
         QPainterCanvas canvas(&image);
         const double dpmm = canvas.dotsPerMmX();
-        Render(canvas, measuring.get(), {dpmm, canvas.dotsPerMmY(), 2, 0, 0}, person, false, false, hideshadows);
+        Render(canvas, measuring.get(), {dpmm, canvas.dotsPerMmY(), 2, 0, 0}, person, false, false,
+               hideshadows);
         return image;
     };
     const QImage shaded = draw(false);

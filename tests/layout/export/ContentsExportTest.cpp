@@ -53,8 +53,8 @@ protected:
     QByteArray rtf(bool removeEmptyLines = true)
     {
         return contentsWritten([&](QIODevice& out) {
-            RenderRTF(out, {"Arial", "Wingdings"}, {ColorToStr(0), ColorToStr(0x0000FF)}, *rep, removeEmptyLines, 0,
-                      1000, false, false);
+            RenderRTF(out, {"Arial", "Wingdings"}, {ColorToStr(0), ColorToStr(0x0000FF)}, *rep,
+                      removeEmptyLines, 0, 1000, false, false);
         });
     }
     TRenderContents block{cmIndi};
@@ -65,13 +65,16 @@ TEST_F(ContentsExportTest, TextLinesIndentedAndWithoutPageNumbers)
 {
     item("\"abc\"");
     addItem(block, "<NEWLINE>", true);
-    item("\"d\xC3\xA9" "f\"");
+    item("\"d\xC3\xA9"
+         "f\"");
     item("PAGENO");
     item("\"@portrait.png@\"");
     // One blank for every 4 mm right of the margin: round(10 - 2) div 4.
-    EXPECT_EQ(txt(), QByteArray("  abc \r\n  d\xC3\xA9" "f \r\n"));
+    EXPECT_EQ(txt(), QByteArray("  abc \r\n  d\xC3\xA9"
+                                "f \r\n"));
     block.basicframe.FPaddingTop = 1;
-    EXPECT_EQ(txt(9), QByteArray("\r\nabc \r\nd\xC3\xA9" "f \r\n"));
+    EXPECT_EQ(txt(9), QByteArray("\r\nabc \r\nd\xC3\xA9"
+                                 "f \r\n"));
 }
 
 TEST_F(ContentsExportTest, RtfWritesOnlyWhatChanges)
@@ -176,9 +179,10 @@ TEST_F(PositionedExportTest, PdfUnderlineIsABarBelowTheBaseline)
 TEST_F(PositionedExportTest, AdversarialTextsGiveValidDocuments)
 {
     const QString folder = freshFolder(QStringLiteral("adversarial"));
-    const QString words = QString::fromUtf8("Quote\" <tag> & \xCE\xB1\xCE\xB2\xCE\xB3 \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C "
-                                            "\xF0\x9F\x98\x80")
-                          + QChar(0xD800) + QChar(0x01) + QStringLiteral(" end");
+    const QString words =
+        QString::fromUtf8("Quote\" <tag> & \xCE\xB1\xCE\xB2\xCE\xB3 \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C "
+                          "\xF0\x9F\x98\x80")
+        + QChar(0xD800) + QChar(0x01) + QStringLiteral(" end");
     placeRun(words, "Bad\"'<&Font");
     block.basicframe.line = true;
     block.basicframe.shadow = true;
@@ -195,11 +199,12 @@ TEST_F(PositionedExportTest, AdversarialTextsGiveValidDocuments)
         file.write(tail);
         return file.fileName();
     };
-    const QString svg = writeFile("a.svg",
-                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg "
-                                  "xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                                  "width=\"400\" height=\"200\">\r\n",
-                                  "</svg>\r\n", [&](QIODevice& out) { RenderSVG(out, *rep, nullptr); });
+    const QString svg =
+        writeFile("a.svg",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg "
+                  "xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                  "width=\"400\" height=\"200\">\r\n",
+                  "</svg>\r\n", [&](QIODevice& out) { RenderSVG(out, *rep, nullptr); });
     const QString html = writeFile("a.html", "<html><body>\r\n", "</body></html>\r\n",
                                    [&](QIODevice& out) { RenderHTML(out, *rep, nullptr); });
     QFile svgFile(svg);
@@ -209,8 +214,8 @@ TEST_F(PositionedExportTest, AdversarialTextsGiveValidDocuments)
         const ProgramRun lint = runProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
         EXPECT_EQ(lint.exitCode, 0) << path.toStdString() << lint.err.toStdString();
     }
-    const ProgramRun render =
-        runProgram(QStringLiteral("rsvg-convert"), {svg, QStringLiteral("-o"), folder + QStringLiteral("/a.png")});
+    const ProgramRun render = runProgram(QStringLiteral("rsvg-convert"),
+                                         {svg, QStringLiteral("-o"), folder + QStringLiteral("/a.png")});
     EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
 
     const QString pdfPath = folder + QStringLiteral("/a.pdf");
@@ -223,13 +228,13 @@ TEST_F(PositionedExportTest, AdversarialTextsGiveValidDocuments)
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
     const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
     const QString back = QString::fromUtf8(text.out);
-    for (const char* word : {"Quote", "<tag>", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C", "end"})
+    for (const char* word :
+         {"Quote", "<tag>", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C", "end"})
         EXPECT_TRUE(back.contains(QString::fromUtf8(word))) << word << " in " << text.out.toStdString();
 
     block.GetItem(0)->infostr = QStringLiteral("\"}{a}}\\\"");
-    const QByteArray rtf = contentsWritten([&](QIODevice& out) {
-        RenderRTF(out, {"Bad\"'<&Font"}, {}, *rep, false, 0, 1000, true, true);
-    });
+    const QByteArray rtf = contentsWritten(
+        [&](QIODevice& out) { RenderRTF(out, {"Bad\"'<&Font"}, {}, *rep, false, 0, 1000, true, true); });
     EXPECT_TRUE(rtf.contains("\\}\\{a\\}\\}\\\\ ")) << rtf.toStdString();
     QByteArray unescaped = rtf;
     unescaped.replace("\\\\", "").replace("\\{", "").replace("\\}", "");
@@ -263,7 +268,8 @@ TEST(ContentsExportText, EncodingsTable)
         {QString(QChar(0xFFFD)), "\\u-3?", "\xEF\xBF\xBD"},
         {QString::fromUtf8("\xF0\x9F\x98\x80"), "\\u-10179?\\u-8704?", "\xF0\x9F\x98\x80"},
         // A lone surrogate and control characters cannot stand in XML.
-        {QString(QChar(0xD800)) + QChar(0x01) + QChar(0x0B), "\\u-10240?\x01\x0B", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {QString(QChar(0xD800)) + QChar(0x01) + QChar(0x0B), "\\u-10240?\x01\x0B",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {QString::fromUtf8("\xCE\xB1\xD0\x96"), "\\u945?\\u1046?", "\xCE\xB1\xD0\x96"},
     };
     for (const Case& c : cases) {
@@ -284,7 +290,8 @@ protected:
         otto = placeBox(box(fam.otto), 40, 40, 1);
         style.linewidth = 3;
         style.lineradius = 2;
-        connector = std::make_unique<TConnectorRep>(&style, hans, chBottomCenter, otto, chTopCenter, ltFatherChild);
+        connector =
+            std::make_unique<TConnectorRep>(&style, hans, chBottomCenter, otto, chTopCenter, ltFatherChild);
         connector->hinty = 25;
         connector->hinty2 = 35;
     }
@@ -303,7 +310,8 @@ TEST_F(ConnectorExportTest, SvgPathWithSweepFlagsAndCrossLinkStubs)
 {
     style.linkstyle = clHorizontalCenter;
     Calc(style, *connector);
-    const QByteArray line = contentsWritten([&](QIODevice& out) { RenderConnectorSVG(style, out, *connector); });
+    const QByteArray line =
+        contentsWritten([&](QIODevice& out) { RenderConnectorSVG(style, out, *connector); });
     // Down, right (counter-clockwise on the page: 0), down (clockwise: 1).
     EXPECT_TRUE(line.contains(" 0 0 0 ")) << line.toStdString();
     EXPECT_TRUE(line.contains(" 0 0 1 ")) << line.toStdString();
@@ -313,7 +321,8 @@ TEST_F(ConnectorExportTest, SvgPathWithSweepFlagsAndCrossLinkStubs)
     int counter = 0;
     CheckCrosslinks(*connector, counter);
     Calc(style, *connector);
-    const QByteArray cross = contentsWritten([&](QIODevice& out) { RenderConnectorSVG(style, out, *connector); });
+    const QByteArray cross =
+        contentsWritten([&](QIODevice& out) { RenderConnectorSVG(style, out, *connector); });
     EXPECT_EQ(cross.count("<circle"), 2) << cross.toStdString();
     EXPECT_EQ(cross.count(">1</text>"), 2);
     EXPECT_EQ(cross.count("<line"), 4);
@@ -340,8 +349,8 @@ TEST_F(ConnectorExportTest, CrossLinkDocumentsAreValid)
     }
     const ProgramRun lint = runProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), svgPath});
     EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
-    const ProgramRun render =
-        runProgram(QStringLiteral("rsvg-convert"), {svgPath, QStringLiteral("-o"), folder + QStringLiteral("/c.png")});
+    const ProgramRun render = runProgram(QStringLiteral("rsvg-convert"),
+                                         {svgPath, QStringLiteral("-o"), folder + QStringLiteral("/c.png")});
     EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
 
     connector->infostr = QStringLiteral("7");
