@@ -2,6 +2,7 @@
 #include "tests/layout/contents/ContentsTestSupport.h"
 
 #include "layout/contents/ConnectorRep.h"
+#include "layout/contents/LineBreaking.h"
 #include "layout/export/ConnectorExport.h"
 #include "layout/export/ContentsExport.h"
 #include "layout/export/ExportText.h"
@@ -110,6 +111,26 @@ TEST_F(ContentsExportTest, RtfOfARepWithoutRunsIsOnlyItsBox)
     const QByteArray written = rtf();
     EXPECT_TRUE(written.startsWith("\r\n\\pagebb \\sb0")) << written.toStdString();
     EXPECT_FALSE(written.contains('{'));
+}
+
+TEST_F(ContentsExportTest, AnOverflowRepIsWrittenOnlyWhereBoxesArePlaced)
+{
+    item("\"one\rtwo\"");
+    LinearCanvas linear;
+    double dx = 0, dy = 0;
+    Calc(block, &linear.canvas, LinearCanvas::dpmm, LinearCanvas::dpmm, *rep, false, 100, 4, dx, dy);
+    ASSERT_NE(rep->overflow, nullptr);
+    TRep& rest = *rep->overflow;
+    rest.posx = 10;
+    rest.posy = 50;
+    EXPECT_EQ(contentsWritten([&](QIODevice& out) { RenderTXT(out, rest, 0); }), QByteArray());
+    EXPECT_EQ(
+        contentsWritten([&](QIODevice& out) { RenderRTF(out, {}, {}, rest, true, 0, 1000, false, false); }),
+        QByteArray());
+    const QByteArray svg = contentsWritten([&](QIODevice& out) { RenderSVG(out, rest, &linear.canvas); });
+    EXPECT_TRUE(svg.contains(">two</text>")) << svg.toStdString();
+    EXPECT_FALSE(svg.contains(">one</text>"));
+    EXPECT_TRUE(contentsWritten([&](QIODevice& out) { RenderTXT(out, *rep, 0); }).contains("one two"));
 }
 
 // One run placed by hand: 2 mm right and 4.2 mm below the box's corner at (10, 5).
