@@ -1,4 +1,5 @@
 #include "layout/contents/Rep.h"
+#include "layout/contents/RepShadow.h"
 
 #include <algorithm>
 
@@ -79,6 +80,7 @@ TRep::~TRep()
 void TRep::ThrowDisplayList()
 {
     displaylist.reset();
+    shadow.reset();
     if (TOverflowRep* linked = overflow) {
         overflow = nullptr;
         linked->overflowingrep = nullptr;

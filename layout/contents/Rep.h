@@ -19,6 +19,7 @@ class TRenderContents;
 class TGraphOutput;
 class TOverflowRep;
 class TRep;
+struct TRepShadow;
 
 extern long debugREPcounter;
 
@@ -87,6 +88,9 @@ public:
     TGraphOutput* indexedoutput = nullptr;
     std::unique_ptr<TRenderList> displaylist;
     TOverflowRep* overflow = nullptr; // owned by parentlist, or by this rep when in none
+    // The blurred shadow last drawn on screen; it belongs to the display list and goes
+    // with it, so repainting an unchanged box blurs nothing.
+    std::unique_ptr<TRepShadow> shadow;
 };
 
 // The continuation of a rep whose runs did not fit on its page. It answers no field paths:

@@ -5,6 +5,7 @@
 #include "layout/template/FramePicture.h"
 
 #include <QPaintDevice>
+#include <QTextBoundaryFinder>
 
 namespace tuvo {
 
@@ -171,15 +172,18 @@ void QPainterCanvas::text(QPointF origin, const QString& text, const QFont& font
     if (advances.empty()) {
         painter_->drawText(origin, text);
     } else {
+        // One glyph cluster (a surrogate pair, a base character with its combining marks)
+        // at a time, so that a mark is shaped on its base and not drawn on its own.
         double x = origin.x();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            // A surrogate pair is one character drawn at the first position.
-            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            painter_->drawText(QPointF(x, origin.y()), text.mid(i, n));
-            for (qsizetype k = 0; k < n; ++k)
-                if (std::size_t(i + k) < advances.size())
-                    x += advances[std::size_t(i + k)];
-            i += n - 1;
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+        qsizetype start = 0;
+        while (start >= 0 && start < text.size()) {
+            const qsizetype end = std::max(clusters.toNextBoundary(), start + 1);
+            painter_->drawText(QPointF(x, origin.y()), text.mid(start, end - start));
+            for (qsizetype k = start; k < end; ++k)
+                if (std::size_t(k) < advances.size())
+                    x += advances[std::size_t(k)];
+            start = end;
         }
     }
     painter_->restore();

@@ -116,13 +116,31 @@ void RecordingCanvas::blend(const TBitmap32& bitmap, QPoint topLeft)
                  .arg(bitmap.height());
 }
 
-void RecordingCanvas::text(QPointF origin, const QString& text, const QFont&, TColor,
-                           const std::vector<double>&)
+void RecordingCanvas::text(QPointF origin, const QString& text, const QFont& font, TColor color,
+                           const std::vector<double>& advances)
 {
-    calls << QStringLiteral("text %1 %2 \"%3\"")
-                 .arg(std::lround(origin.x()))
-                 .arg(std::lround(origin.y()))
-                 .arg(text);
+    QString styles;
+    if (font.bold())
+        styles += QLatin1Char('b');
+    if (font.italic())
+        styles += QLatin1Char('i');
+    if (font.underline())
+        styles += QLatin1Char('u');
+    if (font.strikeOut())
+        styles += QLatin1Char('s');
+    QString line = QStringLiteral("text %1 %2 \"%3\" %4 %5px%6")
+                       .arg(std::lround(origin.x()))
+                       .arg(std::lround(origin.y()))
+                       .arg(text, colour(color))
+                       .arg(font.pixelSize())
+                       .arg(styles.isEmpty() ? QString() : QLatin1Char(' ') + styles);
+    if (!advances.empty()) {
+        double width = 0;
+        for (double advance : advances)
+            width += advance;
+        line += QStringLiteral(" w%1").arg(std::lround(width));
+    }
+    calls << line;
 }
 
 } // namespace tuvo

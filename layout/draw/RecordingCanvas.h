@@ -11,7 +11,9 @@
 //   pen #RRGGBB W | pen none | brush #RRGGBB | brush none
 //   fill L T R B #RRGGBB | line X1 Y1 X2 Y2 | polyline X Y X Y ... | ellipse L T R B
 //   arc L T R B START SPAN | clip L T R B | clip none
-//   picture L T R B [colours #RRGGBB #RRGGBB #RRGGBB] | blend X Y W H | text X Y "TEXT"
+//   picture L T R B [colours #RRGGBB #RRGGBB #RRGGBB] | blend X Y W H
+//   text X Y "TEXT" #RRGGBB SIZEpx [bius] [wWIDTH]  (styles bold, italic, underline,
+//   strike-out; the width is the sum of the advances when they are given)
 namespace tuvo {
 
 class RecordingCanvas final : public Canvas {

@@ -1,5 +1,7 @@
 #include "layout/export/FrameExport.h"
 
+#include "layout/export/ExportText.h"
+
 #include "layout/draw/PictureRaster.h"
 #include "layout/pdf/PdfGraphic.h"
 #include "layout/pdf/PrintPDF.h"
@@ -15,6 +17,7 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <deque>
 
 namespace tuvo {
 
@@ -28,11 +31,6 @@ constexpr double kSvgUnitsPerMm = 96 / 25.4;
 QByteArray number(double value)
 {
     return NumberText::formatSignificant(value, 15).toLatin1();
-}
-
-QByteArray svgNumber(double mm)
-{
-    return number(mm * kSvgUnitsPerMm);
 }
 
 QByteArray twips(double mm)
@@ -70,28 +68,55 @@ Box fitToPicture(const TRenderFrame& frame, Box box)
 
 QByteArray svgRect(const Box& box)
 {
-    return "<rect x=\"" + svgNumber(box.x) + "\" y=\"" + svgNumber(box.y) + "\" width=\"" + svgNumber(box.dx)
-           + "\" height=\"" + svgNumber(box.dy) + '"';
+    return "<rect x=\"" + SvgNumber(box.x) + "\" y=\"" + SvgNumber(box.y) + "\" width=\"" + SvgNumber(box.dx)
+           + "\" height=\"" + SvgNumber(box.dy) + '"';
 }
 
 QByteArray svgStroke(const TRenderFrame& frame)
 {
-    return " stroke=\"#" + html(frame.linecolor) + "\" stroke-width=\"" + svgNumber(frame.linewidth / 10.0)
+    return " stroke=\"#" + html(frame.linecolor) + "\" stroke-width=\"" + SvgNumber(frame.linewidth / 10.0)
            + "\"/>";
 }
 
-// Base64 in MIME lines of 76 characters, each full line followed by CR LF.
-QByteArray mimeBase64(const QByteArray& data)
+// A chart shows one portrait or decorative frame in many boxes of one size: each picture,
+// size and set of colours is encoded once and kept (the most recent few, by bytes).
+QByteArray encodedPicture(const TLayoutPicture& picture, QSize size,
+                          const std::optional<PictureColours>& colours, bool png)
 {
-    const QByteArray text = data.toBase64();
-    QByteArray lines;
-    lines.reserve(text.size() + text.size() / 76 * 2);
-    for (qsizetype i = 0; i < text.size(); i += 76) {
-        lines += text.mid(i, 76);
-        if (i + 76 <= text.size())
-            lines += "\r\n";
+    struct Kept {
+        quint64 id;
+        QSize size;
+        std::optional<PictureColours> colours;
+        QByteArray data;
+    };
+    static std::deque<Kept> kept;
+    constexpr qsizetype kKeptBytes = 32 * 1024 * 1024;
+    const bool cacheable = picture.id != 0;
+    if (cacheable)
+        for (const Kept& entry : kept)
+            if (entry.id == picture.id && entry.size == size && entry.colours == colours)
+                return entry.data;
+    const QImage image = RenderPicturePart(picture, size, QRect(QPoint(), size), colours);
+    if (image.isNull())
+        return {};
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!(png ? image.save(&buffer, "PNG")
+              : image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG")))
+        return {};
+    if (cacheable && data.size() <= kKeptBytes) {
+        kept.push_front({picture.id, size, colours, data});
+        qsizetype bytes = 0;
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            bytes += it->data.size();
+            if (bytes > kKeptBytes || it - kept.begin() >= 16) {
+                kept.erase(it, kept.end());
+                break;
+            }
+        }
     }
-    return lines;
+    return data;
 }
 
 // The picture's pixels for an SVG file: a raster at its own size, a vector picture at two
@@ -106,21 +131,15 @@ QByteArray svgImage(const TRenderFrame& frame, const Box& box)
     std::optional<PictureColours> colours;
     if (frame.colorize)
         colours = PictureColours{frame.fillcolor, 0xFFFFFF, frame.linecolor};
-    const QImage image = RenderPicturePart(picture, size, QRect(QPoint(), size), colours);
-    if (image.isNull())
-        return {};
     // Transparent parts stay transparent: PNG keeps them; opaque photographs stay JPEG.
     const bool png = picture.transparent();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!(png ? image.save(&buffer, "PNG")
-              : image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG")))
+    const QByteArray data = encodedPicture(picture, size, colours, png);
+    if (data.isEmpty())
         return {};
-    return "<image x=\"" + svgNumber(box.x) + "\" y=\"" + svgNumber(box.y) + "\" width=\"" + svgNumber(box.dx)
-           + "\" height=\"" + svgNumber(box.dy)
+    return "<image x=\"" + SvgNumber(box.x) + "\" y=\"" + SvgNumber(box.y) + "\" width=\"" + SvgNumber(box.dx)
+           + "\" height=\"" + SvgNumber(box.dy)
            + "\" preserveAspectRatio=\"none meet\" xlink:href=\"data:image/" + (png ? "png" : "jpeg")
-           + ";base64," + mimeBase64(data) + "\" />";
+           + ";base64," + MimeBase64(data) + "\" />";
 }
 
 // The gradient's end points in user units: along (-sin a, cos a) through the box's centre,

@@ -85,6 +85,18 @@ protected:
             page.Add(std::make_unique<TFamRep>(family, husb, wife, contents, nullptr, &page, nullptr)));
     }
 
+    // A chart box 20 x 10 mm at (x, y) on page 0 in a generation.
+    template <typename Box> static Box* placeBox(Box* rep, double x, double y, int generation)
+    {
+        rep->posx = x;
+        rep->posy = y;
+        rep->dx = 20;
+        rep->dy = 10;
+        rep->page = 0;
+        rep->generation = generation;
+        return rep;
+    }
+
     ContentsFamily fam{};
     TRepOwnerList page;
 };

@@ -224,7 +224,7 @@ TEST_F(FrameDrawing, SelectionMarkerPerOrientation)
     EXPECT_TRUE(top.contains("fill 6 16 44 17 #C8CFFF")) << top.join('\n').toStdString();
     EXPECT_TRUE(top.contains("fill 7 32 43 33 #C8CFFF")) << "inner ring";
     EXPECT_EQ(top.filter("text").size(), 1);
-    EXPECT_TRUE(top.filter("text").first().endsWith("\" Name \""));
+    EXPECT_TRUE(top.filter("text").first().contains("\" Name \" "));
     const QStringList left = marker(coLeft, 1);
     EXPECT_TRUE(left.contains("fill 6 20 44 21 #C8CFFF"));
     EXPECT_TRUE(left.contains("fill 6 20 7 30 #C8CFFF")) << left.join('\n').toStdString();

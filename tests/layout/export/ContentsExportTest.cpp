@@ -1,0 +1,393 @@
+#include "tests/layout/contents/ContentsFixtures.h"
+#include "tests/layout/contents/ContentsTestSupport.h"
+
+#include "layout/contents/ConnectorRep.h"
+#include "layout/contents/LineBreaking.h"
+#include "layout/export/ConnectorExport.h"
+#include "layout/export/ContentsExport.h"
+#include "layout/export/ExportText.h"
+#include "layout/export/FileShadow.h"
+#include "layout/pdf/PrintPDF.h"
+#include "layout/template/CSS.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tuvo::test {
+namespace {
+
+QByteArray contentsWritten(const std::function<void(QIODevice&)>& write)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    return bytes;
+}
+
+class ContentsExportTest : public ContentsTest {
+protected:
+    void SetUp() override
+    {
+        ContentsTest::SetUp();
+        rep = box(fam.otto, &block);
+        rep->posx = 10;
+        rep->posy = 5;
+        rep->dx = 30;
+        rep->dy = 10;
+        block.basicframe.SetPadding(0, 0, 0, 0);
+    }
+    TRenderContent* item(const QString& path, std::uint8_t style = 0, TColor color = 0)
+    {
+        TRenderContent* added = addItem(block, path);
+        added->basicfont.name = QStringLiteral("Arial");
+        added->basicfont.style = style;
+        added->basicfont.color = color;
+        return added;
+    }
+    QByteArray txt(double leftmargin = 2)
+    {
+        return contentsWritten([&](QIODevice& out) { RenderTXT(out, *rep, leftmargin); });
+    }
+    QByteArray rtf(bool removeEmptyLines = true)
+    {
+        return contentsWritten([&](QIODevice& out) {
+            RenderRTF(out, {"Arial", "Wingdings"}, {ColorToStr(0), ColorToStr(0x0000FF)}, *rep,
+                      removeEmptyLines, 0, 1000, false, false);
+        });
+    }
+    TRenderContents block{cmIndi};
+    TIndiRep* rep = nullptr;
+};
+
+TEST_F(ContentsExportTest, TextLinesIndentedAndWithoutPageNumbers)
+{
+    item("\"abc\"");
+    addItem(block, "<NEWLINE>", true);
+    item("\"d\xC3\xA9"
+         "f\"");
+    item("PAGENO");
+    item("\"@portrait.png@\"");
+    // One blank for every 4 mm right of the margin: round(10 - 2) div 4.
+    EXPECT_EQ(txt(), QByteArray("  abc \r\n  d\xC3\xA9"
+                                "f \r\n"));
+    block.basicframe.FPaddingTop = 1;
+    EXPECT_EQ(txt(9), QByteArray("\r\nabc \r\nd\xC3\xA9"
+                                 "f \r\n"));
+}
+
+TEST_F(ContentsExportTest, RtfWritesOnlyWhatChanges)
+{
+    struct Case {
+        std::uint8_t firstStyle;
+        TColor colour;
+        QString text;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {fsBold, 0, "\"abc\"", "{\\b \\fs18 \\f0 x \\b0 abc \\par }"},
+        {fsItalic | fsUnderline, 0, "\"abc\"", "{\\i \\ul \\fs18 \\f0 x \\i0 \\ul0 abc \\par }"},
+        // A colour the table does not hold.
+        {0, 0x00FF00, "\"abc\"", "{\\fs18 \\f0 x \\cf0 abc \\par }"},
+        {0, 0x0000FF, "\"\xE2\x82\xAC {a}\\\"", "{\\fs18 \\f0 x \\cf2 \\u8364? \\{a\\}\\\\ \\par }"},
+        {0, 0, "PAGENO", "{\\fs18 \\f0 x \\chpgn \\par }"},
+        {0, 0, "\"ab_cd_ef\"", "{\\fs18 \\f0 x ab{\\ul cd}ef \\par }"},
+    };
+    for (const Case& c : cases) {
+        block.Clear();
+        block.basicframe.SetPadding(0, 0, 0, 0);
+        item("\"x\"", c.firstStyle);
+        item(c.text, 0, c.colour);
+        const QByteArray written = rtf();
+        EXPECT_TRUE(written.endsWith(c.expected)) << written.toStdString();
+    }
+}
+
+TEST_F(ContentsExportTest, RtfOfARepWithoutRunsIsOnlyItsBox)
+{
+    block.basicframe.pagebreakbefore = pbbAlways;
+    const QByteArray written = rtf();
+    EXPECT_TRUE(written.startsWith("\r\n\\pagebb \\sb0")) << written.toStdString();
+    EXPECT_FALSE(written.contains('{'));
+}
+
+TEST_F(ContentsExportTest, AnOverflowRepIsWrittenOnlyWhereBoxesArePlaced)
+{
+    item("\"one\rtwo\"");
+    LinearCanvas linear;
+    double dx = 0, dy = 0;
+    Calc(block, &linear.canvas, LinearCanvas::dpmm, LinearCanvas::dpmm, *rep, false, 100, 4, dx, dy);
+    ASSERT_NE(rep->overflow, nullptr);
+    TRep& rest = *rep->overflow;
+    rest.posx = 10;
+    rest.posy = 50;
+    EXPECT_EQ(contentsWritten([&](QIODevice& out) { RenderTXT(out, rest, 0); }), QByteArray());
+    EXPECT_EQ(
+        contentsWritten([&](QIODevice& out) { RenderRTF(out, {}, {}, rest, true, 0, 1000, false, false); }),
+        QByteArray());
+    const QByteArray svg = contentsWritten([&](QIODevice& out) { RenderSVG(out, rest, &linear.canvas); });
+    EXPECT_TRUE(svg.contains(">two</text>")) << svg.toStdString();
+    EXPECT_FALSE(svg.contains(">one</text>"));
+    EXPECT_TRUE(contentsWritten([&](QIODevice& out) { RenderTXT(out, *rep, 0); }).contains("one two"));
+}
+
+// One run placed by hand: 2 mm right and 4.2 mm below the box's corner at (10, 5).
+class PositionedExportTest : public ContentsExportTest {
+protected:
+    TRenderListEntry& placeRun(const QString& text, const QString& font, std::uint8_t style = 0)
+    {
+        item("\"x\"");
+        rep->displaylist = std::make_unique<TRenderList>();
+        auto run = std::make_unique<TRenderListEntry>();
+        run->s = text;
+        run->f_name = font;
+        run->f_size = 10;
+        run->f_style = style;
+        run->f_color = 0x0000FF;
+        run->xmm = 2;
+        run->ymm = 4.2f;
+        run->wmm = 5;
+        run->hmm = 4;
+        run->baselinemm = 3;
+        return *rep->displaylist->Add(std::move(run));
+    }
+    LinearCanvas linear;
+};
+
+TEST_F(PositionedExportTest, SvgAndHtmlPlaceAndEscapeTheRun)
+{
+    placeRun("<b>&", "Ar'ial\"><script>");
+    const QByteArray svg = contentsWritten([&](QIODevice& out) { RenderSVG(out, *rep, nullptr); });
+    EXPECT_TRUE(svg.contains("<text x=\"45.3543307086614\"")) << svg.toStdString();
+    EXPECT_TRUE(svg.contains("font-family=\"'Ar\\'ial&quot;&gt;&lt;script&gt;'\"")) << svg.toStdString();
+    EXPECT_TRUE(svg.contains(">&lt;b&gt;&amp;</text>"));
+    const QByteArray html = contentsWritten([&](QIODevice& out) { RenderHTML(out, *rep, nullptr); });
+    EXPECT_TRUE(html.contains("left:2mm; top:4.19999980926514mm;")) << html.toStdString();
+    EXPECT_TRUE(html.contains(">&lt;b&gt;&amp;</span>"));
+    EXPECT_TRUE(html.endsWith("</div>"));
+
+    TRenderListEntry& run = *rep->displaylist->GetItem(0);
+    run.s = "abcdef";
+    run.u_start = 3;
+    run.u_end = 4;
+    const QByteArray underlined = contentsWritten([&](QIODevice& out) { RenderSVG(out, *rep, nullptr); });
+    EXPECT_TRUE(underlined.contains(">ab<tspan text-decoration=\"underline\" >cd</tspan>ef</text>"))
+        << underlined.toStdString();
+}
+
+TEST_F(PositionedExportTest, PdfUnderlineIsABarBelowTheBaseline)
+{
+    TRenderListEntry& run = placeRun("abc", "Arial", fsUnderline);
+    run.ymm = 0;
+    rep->posy = 0;
+    const QString path = freshFolder(QStringLiteral("contentspdf")) + QStringLiteral("/bar.pdf");
+    TPrintPDF pdf;
+    pdf.FileName = path;
+    pdf.Compress = false;
+    ASSERT_TRUE(pdf.BeginDoc());
+    RenderPDF(pdf, *rep, &linear.canvas, false);
+    ASSERT_TRUE(pdf.EndDoc()) << pdf.errorText().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // From 3.5 mm to 4 mm below the box's top (9.92 to 11.34 pt), as wide as "abc" at
+    // 1 mm a character (8.50 pt), filled in the run's colour.
+    EXPECT_TRUE(bytes.contains("780.6614 8.5039 1.4173 re\r\n")) << bytes.toStdString();
+}
+
+TEST_F(PositionedExportTest, AdversarialTextsGiveValidDocuments)
+{
+    const QString folder = freshFolder(QStringLiteral("adversarial"));
+    const QString words =
+        QString::fromUtf8("Quote\" <tag> & \xCE\xB1\xCE\xB2\xCE\xB3 \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C "
+                          "\xF0\x9F\x98\x80")
+        + QChar(0xD800) + QChar(0x01) + QStringLiteral(" end");
+    placeRun(words, "Bad\"'<&Font");
+    block.basicframe.line = true;
+    block.basicframe.shadow = true;
+    block.basicframe.shadowxmm = 1;
+    block.basicframe.shadowymm = 1;
+    block.basicframe.shadowgaussmm = 1;
+    block.basicframe.shadowalpha = 0.5f;
+    const auto writeFile = [&](const QString& name, const QByteArray& head, const QByteArray& tail,
+                               const std::function<void(QIODevice&)>& body) {
+        QFile file(folder + QLatin1Char('/') + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(head);
+        body(file);
+        file.write(tail);
+        return file.fileName();
+    };
+    const QString svg =
+        writeFile("a.svg",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg "
+                  "xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                  "width=\"400\" height=\"200\">\r\n",
+                  "</svg>\r\n", [&](QIODevice& out) { RenderSVG(out, *rep, nullptr); });
+    const QString html = writeFile("a.html", "<html><body>\r\n", "</body></html>\r\n",
+                                   [&](QIODevice& out) { RenderHTML(out, *rep, nullptr); });
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svgFile.readAll().contains("<mask id=\"mask"));
+    for (const QString& path : {svg, html}) {
+        const ProgramRun lint = runProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+        EXPECT_EQ(lint.exitCode, 0) << path.toStdString() << lint.err.toStdString();
+    }
+    const ProgramRun render = runProgram(QStringLiteral("rsvg-convert"),
+                                         {svg, QStringLiteral("-o"), folder + QStringLiteral("/a.png")});
+    EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
+
+    const QString pdfPath = folder + QStringLiteral("/a.pdf");
+    TPrintPDF pdf;
+    pdf.FileName = pdfPath;
+    ASSERT_TRUE(pdf.BeginDoc());
+    RenderPDF(pdf, *rep, &linear.canvas, false);
+    ASSERT_TRUE(pdf.EndDoc()) << pdf.errorText().toStdString();
+    const ProgramRun check = runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdfPath});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+    const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
+    const QString back = QString::fromUtf8(text.out);
+    for (const char* word :
+         {"Quote", "<tag>", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C", "end"})
+        EXPECT_TRUE(back.contains(QString::fromUtf8(word))) << word << " in " << text.out.toStdString();
+
+    block.GetItem(0)->infostr = QStringLiteral("\"}{a}}\\\"");
+    const QByteArray rtf = contentsWritten(
+        [&](QIODevice& out) { RenderRTF(out, {"Bad\"'<&Font"}, {}, *rep, false, 0, 1000, true, true); });
+    EXPECT_TRUE(rtf.contains("\\}\\{a\\}\\}\\\\ ")) << rtf.toStdString();
+    QByteArray unescaped = rtf;
+    unescaped.replace("\\\\", "").replace("\\{", "").replace("\\}", "");
+    EXPECT_EQ(unescaped.count('{'), unescaped.count('}')) << rtf.toStdString();
+}
+
+TEST_F(PositionedExportTest, AHugeBoxGetsACoarserShadow)
+{
+    placeRun("abc", "Arial");
+    rep->dx = 5000;
+    rep->dy = 3000;
+    block.basicframe.fill = true;
+    block.basicframe.shadowgaussmm = 2;
+    const auto shadow = MakeFileShadow(*rep, block.basicframe, &linear.canvas, false);
+    ASSERT_TRUE(shadow.has_value());
+    EXPECT_LE(double(shadow->shadow.width()) * shadow->shadow.height(), 1.1 * kMaxFileShadowPixels);
+    EXPECT_NEAR(shadow->width / shadow->height, 5000.0 / 3000, 0.01);
+}
+
+TEST(ContentsExportText, EncodingsTable)
+{
+    struct Case {
+        QString text;
+        QByteArray rtf;
+        QByteArray xml;
+    };
+    const Case cases[] = {
+        {"a<b>&c", "a<b>&c", "a&lt;b&gt;&amp;c"},
+        {QString::fromUtf8("\xE2\x82\xAC\xC3\xA9"), "\\u8364?\xE9", "\xE2\x82\xAC\xC3\xA9"},
+        // Above 32767 RTF reads a signed number.
+        {QString(QChar(0xFFFD)), "\\u-3?", "\xEF\xBF\xBD"},
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), "\\u-10179?\\u-8704?", "\xF0\x9F\x98\x80"},
+        // A lone surrogate and control characters cannot stand in XML.
+        {QString(QChar(0xD800)) + QChar(0x01) + QChar(0x0B), "\\u-10240?\x01\x0B",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {QString::fromUtf8("\xCE\xB1\xD0\x96"), "\\u945?\\u1046?", "\xCE\xB1\xD0\x96"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeRTF(c.text), c.rtf) << c.text.toStdString();
+        EXPECT_EQ(EncodeHTMLentities(c.text), c.xml) << c.text.toStdString();
+    }
+    EXPECT_EQ(EncodeXMLattribute("a\"'b"), QByteArray("a&quot;'b"));
+    EXPECT_EQ(SvgNumber(12), QByteArray("45.3543307086614"));
+}
+
+// A cross-link between a person 3 generations up and a person in generation 1.
+class ConnectorExportTest : public ContentsTest {
+protected:
+    void SetUp() override
+    {
+        ContentsTest::SetUp();
+        hans = placeBox(box(fam.hans), 10, 10, 3);
+        otto = placeBox(box(fam.otto), 40, 40, 1);
+        style.linewidth = 3;
+        style.lineradius = 2;
+        connector =
+            std::make_unique<TConnectorRep>(&style, hans, chBottomCenter, otto, chTopCenter, ltFatherChild);
+        connector->hinty = 25;
+        connector->hinty2 = 35;
+    }
+    void TearDown() override
+    {
+        connector.reset();
+        ContentsTest::TearDown();
+    }
+    TRenderConnector style;
+    TIndiRep* hans = nullptr;
+    TIndiRep* otto = nullptr;
+    std::unique_ptr<TConnectorRep> connector;
+};
+
+TEST_F(ConnectorExportTest, SvgPathWithSweepFlagsAndCrossLinkStubs)
+{
+    style.linkstyle = clHorizontalCenter;
+    Calc(style, *connector);
+    const QByteArray line =
+        contentsWritten([&](QIODevice& out) { RenderConnectorSVG(style, out, *connector); });
+    // Down, right (counter-clockwise on the page: 0), down (clockwise: 1).
+    EXPECT_TRUE(line.contains(" 0 0 0 ")) << line.toStdString();
+    EXPECT_TRUE(line.contains(" 0 0 1 ")) << line.toStdString();
+    EXPECT_EQ(line.count("<path"), 1);
+    EXPECT_FALSE(line.contains("<circle"));
+
+    int counter = 0;
+    CheckCrosslinks(*connector, counter);
+    Calc(style, *connector);
+    const QByteArray cross =
+        contentsWritten([&](QIODevice& out) { RenderConnectorSVG(style, out, *connector); });
+    EXPECT_EQ(cross.count("<circle"), 2) << cross.toStdString();
+    EXPECT_EQ(cross.count(">1</text>"), 2);
+    EXPECT_EQ(cross.count("<line"), 4);
+    // The path breaks between the circles: it moves twice.
+    const qsizetype d = cross.indexOf(" d=\"");
+    EXPECT_EQ(cross.mid(d, cross.indexOf('"', d + 4) - d).count("M "), 2) << cross.toStdString();
+}
+
+TEST_F(ConnectorExportTest, CrossLinkDocumentsAreValid)
+{
+    int counter = 0;
+    CheckCrosslinks(*connector, counter);
+    connector->infostr = QStringLiteral("<&\"\x01");
+    Calc(style, *connector);
+    const QString folder = freshFolder(QStringLiteral("connectorexport"));
+    const QString svgPath = folder + QStringLiteral("/cross.svg");
+    {
+        QFile file(svgPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                   "width=\"300\" height=\"300\">\r\n");
+        RenderConnectorSVG(style, file, *connector);
+        file.write("</svg>\r\n");
+    }
+    const ProgramRun lint = runProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), svgPath});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
+    const ProgramRun render = runProgram(QStringLiteral("rsvg-convert"),
+                                         {svgPath, QStringLiteral("-o"), folder + QStringLiteral("/c.png")});
+    EXPECT_EQ(render.exitCode, 0) << render.err.toStdString();
+
+    connector->infostr = QStringLiteral("7");
+    const QString pdfPath = folder + QStringLiteral("/cross.pdf");
+    TPrintPDF pdf;
+    pdf.FileName = pdfPath;
+    pdf.Compress = false;
+    ASSERT_TRUE(pdf.BeginDoc()) << pdf.errorText().toStdString();
+    RenderConnectorPDF(style, pdf, *connector);
+    EXPECT_EQ(pdf.Font.Name, QStringLiteral("Courier New")) << "the writer's font is left as it was";
+    ASSERT_TRUE(pdf.EndDoc()) << pdf.errorText().toStdString();
+    const ProgramRun check = runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdfPath});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+    const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
+    EXPECT_EQ(QString::fromUtf8(text.out).count(QLatin1Char('7')), 2) << text.out.toStdString();
+}
+
+} // namespace
+} // namespace tuvo::test
