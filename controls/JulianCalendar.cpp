@@ -1,5 +1,7 @@
 #include "controls/JulianCalendar.h"
 
+#include "settings/Language.h"
+
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -72,22 +74,31 @@ QSize TJulianCalendar::sizeHint() const
     return {7 * w + 6 * m_gridLineWidth, 7 * h + 6 * m_gridLineWidth};
 }
 
+QString TJulianCalendar::weekdayCaption(int column) const
+{
+    // The names follow the program's language, not the machine's locale; an external
+    // language file has no day names, so it takes the machine's.
+    const QLocale locale = LNG == lngGERMAN    ? QLocale(QLocale::German, QLocale::Germany)
+                           : LNG == lngENGLISH ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                               : QLocale();
+    // Qt counts weekdays from 1 Monday to 7 Sunday.
+    const int weekday = m_model.WeekdayOfColumn(column);
+    return locale.dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat);
+}
+
 void TJulianCalendar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QPalette& colours = palette();
     painter.fillRect(rect(),
                      m_gridLineWidth > 0 ? colours.color(QPalette::Mid) : colours.color(QPalette::Base));
-    const QLocale locale;
     for (int row = 0; row < 7; ++row) {
         for (int column = 0; column < 7; ++column) {
             const QRect cell = cellRect(row, column);
             QString text;
             QColor textColour = colours.color(QPalette::Text);
             if (row == 0) {
-                // Qt counts weekdays from 1 Monday to 7 Sunday.
-                const int weekday = m_model.WeekdayOfColumn(column);
-                text = locale.dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat);
+                text = weekdayCaption(column);
                 painter.fillRect(cell, colours.color(QPalette::Button));
                 textColour = colours.color(QPalette::ButtonText);
             } else {

@@ -37,6 +37,9 @@ public:
     int GridLineWidth() const { return m_gridLineWidth; }
     void SetGridLineWidth(int width);
 
+    // The short weekday name above a column, in the program's language.
+    QString weekdayCaption(int column) const;
+
     // The cell under a point, or false.
     bool cellAt(const QPoint& pos, int& row, int& column) const;
     QRect cellRect(int row, int column) const;

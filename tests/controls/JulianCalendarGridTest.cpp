@@ -1,4 +1,5 @@
 #include "controls/JulianCalendar.h"
+#include "settings/Language.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -29,6 +30,17 @@ TEST(JulianCalendarGrid, ClickPicksTheDayUnlessReadOnly)
     QTest::keyClick(&grid, Qt::Key_Left);
     EXPECT_EQ(grid.Day(), 22);
     EXPECT_EQ(changes, 2);
+}
+
+TEST(JulianCalendarGrid, WeekdayNamesFollowTheProgramsLanguage)
+{
+    TJulianCalendar grid;
+    grid.SetStartOfWeek(1); // Monday first
+    setLanguage(lngGERMAN);
+    const QString german = grid.weekdayCaption(0);
+    setLanguage(lngENGLISH);
+    EXPECT_EQ(german, QLocale(QLocale::German).dayName(1, QLocale::ShortFormat));
+    EXPECT_EQ(grid.weekdayCaption(0), QStringLiteral("Mon"));
 }
 
 } // namespace

@@ -206,6 +206,8 @@ TEST_F(MainRibbonTest, Screenshots)
     ribbon.setImageLists(&lists);
     for (TRibbonPage* page : ribbon.ribbon()->pages())
         ribbon.ribbon()->setPageShown(page, true);
+    // The chart window names the format page after the selected box's frame.
+    ribbon.ribbon()->page(QStringLiteral("RibbonPageFormat"))->setCaption(QStringLiteral("Person"));
     ribbon.show();
     for (const char* gallery : {"ChartGalleryHourglass", "ReportGalleryPeople", "BookGalleryPeople"}) {
         QWidget* widget = ribbon.gallery(QString::fromLatin1(gallery));

@@ -31,6 +31,8 @@ QWidget* makeRibbonSection(const GalleryContext& context)
     ribbon->setImageLists(&lists);
     for (TRibbonPage* page : ribbon->ribbon()->pages())
         ribbon->ribbon()->setPageShown(page, true);
+    // The chart window names the format page after the selected box's frame.
+    ribbon->ribbon()->page(QStringLiteral("RibbonPageFormat"))->setCaption(context.tr("Person", "Person"));
     ribbon->setMinimumWidth(1100);
     layout->addWidget(ribbon);
     auto* line = new QHBoxLayout;
