@@ -348,7 +348,11 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     if (!date.isEmpty())
         f.WriteLine(sub, L1("DATE"), date);
     if (!e.place.name.isEmpty() || e.PlaceSourceCitsCount() > 0) {
-        f.WriteLine(sub, L1("PLAC"), e.place.name);
+        // A place known only by its citations.
+        if (e.place.name.isEmpty())
+            f.WriteLine(sub, L1("PLAC"));
+        else
+            f.WriteLine(sub, L1("PLAC"), e.place.name);
         TLocation* place = FAMtree && FAMtree->Locations ? FAMtree->Locations->Find(e.place.name) : nullptr;
         if (place && !place->Empty()) {
             place->usageflag = true;

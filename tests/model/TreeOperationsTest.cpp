@@ -29,6 +29,7 @@ using test::TreeTest;
 
 const QStringList kEveryNoteHolder{"person",       "person citation",
                                    "person event", "person event citation",
+                                   "person event place citation", "association citation",
                                    "name",         "name citation",
                                    "name variant", "name variant citation",
                                    "family",       "family citation",
@@ -82,6 +83,32 @@ TEST_F(TreeTest, DroppingAnUnusedNoteOrMediumTouchesNoRecord)
     EXPECT_EQ(FAMtree->Multimedias->count(), 1);
     FAMtree->DropNote(nullptr);
     FAMtree->DropMedium(nullptr);
+}
+
+TEST_F(TreeTest, DeletingASourceFreesEveryCitationOfItAndKeepsTheOthers)
+{
+    const test::EveryKindTree t = buildEveryKindTree(addNote({"shared"}), addMedium("a.png", "PNG"));
+    auto* kept = new TSource();
+    auto* keptAtPlace = new TSourceCit();
+    keptAtPlace->SetSource(kept);
+    t.birth->AddPlaceSourceCit(keptAtPlace);
+    auto* keptAtLink = new TSourceCit();
+    keptAtLink->SetSource(kept);
+    t.person->AssociationAddSourceCit(0, keptAtLink);
+    const QStringList citing{"person citation",       "person event citation", "person event place citation",
+                             "association citation",  "name citation",         "name variant citation",
+                             "family citation",       "family event citation", "place citation"};
+    ASSERT_EQ(holdersOf(*FAMtree, t.source), citing);
+
+    const void* gone = t.source;
+    FAMtree->DropSource(t.source);
+    EXPECT_FALSE(FAMtree->SOURces->contains(static_cast<const TSource*>(gone)));
+    // Compares addresses only; every citation left is read, so a freed one would show.
+    EXPECT_EQ(holdersOf(*FAMtree, gone), QStringList());
+    EXPECT_EQ(holdersOf(*FAMtree, kept), (QStringList{"person event place citation", "association citation"}));
+    EXPECT_EQ(t.birth->PlaceSourceCitsCount(), 1);
+    EXPECT_EQ(t.person->Association(0)->sourceCits.count(), 1);
+    FAMtree->DropSource(nullptr);
 }
 
 TEST_F(TreeTest, MergingRepositoriesMovesSourcesTasksAndNotesOnce)

@@ -344,6 +344,17 @@ TEST_F(GedcomCompare, RecordsAndCitationsSurviveWriting)
          "1 BIRT\n2 SOUR Parish register\n3 PAGE 12\n",
          {"1 TITL Letter of her aunt, kept by the family\n2 CONT in Kent\n",
           "2 DATA\n3 TEXT Ann was born at home\n", "1 TITL Parish register\n"}},
+        {"the citations of an association stay with the link",
+         "0 @S1@ SOUR\n1 TITL Register\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 ASSO @I2@\n2 RELA Friend\n"
+         "2 SOUR @S1@\n3 PAGE 42\n3 DATA\n4 DATE 31 DEC 1900\n4 TEXT Named as her friend\n1 ASSO @I3@\n"
+         "2 RELA Neighbour\n0 @I2@ INDI\n1 NAME Eva /Kurz/\n0 @I3@ INDI\n1 NAME Max /Hahn/\n",
+         {"1 ASSO @I2@\n2 RELA Friend\n2 SOUR @S1@\n3 PAGE 42\n", "1 ASSO @I3@\n2 RELA Neighbour\n0 "}},
+        {"the citations of an event's place stay with that event's place",
+         "0 @S1@ SOUR\n1 TITL Gazetteer\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 PLAC Springfield\n"
+         "3 SOUR @S1@\n4 PAGE 7\n2 SOUR @S1@\n3 PAGE 9\n1 DEAT\n2 PLAC Springfield\n1 BURI\n2 PLAC\n"
+         "3 SOUR @S1@\n",
+         {"2 PLAC Springfield\n3 SOUR @S1@\n4 PAGE 7\n2 SOUR @S1@\n3 PAGE 9\n",
+          "1 DEAT\n2 PLAC Springfield\n1 ", "1 BURI\n2 PLAC\n3 SOUR @S1@\n"}},
         {"records of unknown tags",
          "0 _EVENT_DEFN Census\n1 TYPE I\n1 _SEN1 [HeShe] appeared\n0 _MYOWNTAG A tag of my own\n"
          "0 _PLAC_DEFN\n1 PLAC Stockholm, Sweden\n2 ABBR Stockholm, Sweden\n"
