@@ -446,21 +446,16 @@ TEST_F(GedcomCompare, MovedFactsAreLostWhereTheirTextDiffers)
         EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
 }
 
-// Every sample file written again loses nothing outside the allowed kinds. Not yet the
-// torture-test files, whose citations of associations and of event places the model has
-// no place for, nor the damaged file, whose stray line before the header is dropped and
-// logged (its import log is checked elsewhere).
+// Every sample file written again loses nothing outside the allowed kinds; the damaged
+// file's stray line before the header is kept as a note like any line the reader has no
+// place for.
 TEST_F(GedcomCompare, SampleFilesSurviveWriting)
 {
     const QDir samples(tuvo::test::dataPath(QStringLiteral("gedcom")));
     const QStringList files =
         samples.entryList({QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
-    const QStringList stillLosing = {QStringLiteral("TGC551LF.ged"), QStringLiteral("rec-TGC551.ged"),
-                                     QStringLiteral("rec-TGC55CLF.ged"), QStringLiteral("malformed.ged")};
     for (const QString& name : files) {
-        if (stillLosing.contains(name))
-            continue;
         const QString folder = tuvo::test::freshFolder(QStringLiteral("samples"));
         const auto r = writeAndCompare(samples.filePath(name), folder);
         EXPECT_EQ(r.exitCode, 0) << name.toStdString() << "\n" << r.out.toStdString() << r.err.toStdString();
