@@ -200,6 +200,16 @@ struct ExportTree {
         textOnly->Text = QStringList{"family bible"};
         TNote* citNote = addNote({"cited"});
         textOnly->AddNote(citNote);
+        // Sources cited only by the birth's place and by Tom's association with Lucy.
+        auto* gazetteer = new TSource();
+        auto* placeCit = new TSourceCit();
+        placeCit->SetSource(gazetteer);
+        birth->AddPlaceSourceCit(placeCit);
+        auto* letters = new TSource();
+        tom->AddAssociation(lucy, "Friend");
+        auto* linkCit = new TSourceCit();
+        linkCit->SetSource(letters);
+        tom->AssociationAddSourceCit(0, linkCit);
 
         TNote* placeNote = addNote({"town"});
         boston->AddNote(placeNote);
@@ -227,6 +237,8 @@ struct ExportTree {
                  {"repository", &repository->export_tag},
                  {"repository note", &repositoryNote->export_tag},
                  {"source", &source->export_tag},
+                 {"place source", &gazetteer->export_tag},
+                 {"association source", &letters->export_tag},
                  {"source note", &sourceNote->export_tag},
                  {"source link", &sourceLink->export_tag},
                  {"citation note", &citNote->export_tag},
@@ -263,11 +275,11 @@ struct ExportCase {
 TEST_F(TreeTest, ExportMarkingFollowsTheOptions)
 {
     const QStringList widest{
-        "Boston",      "birth",           "birth note",   "citation note",     "family",
-        "family link", "family picture",  "lucy's birth", "lucy's occupation", "marriage",
-        "occupation",  "older family",    "photo",        "place note",        "place picture",
-        "repository",  "repository note", "residence",    "secret note",       "source",
-        "source link", "source note"};
+        "Boston",         "association source", "birth",           "birth note",   "citation note",
+        "family",         "family link",        "family picture",  "lucy's birth", "lucy's occupation",
+        "marriage",       "occupation",         "older family",    "photo",        "place note",
+        "place picture",  "place source",       "repository",      "repository note", "residence",
+        "secret note",    "source",             "source link",     "source note"};
     const ExportCase cases[] = {
         {"everything", true, true, true, meoAll, true, {}},
         {"no confidential data", true, true, true, meoAll, false, {"residence", "secret note"}},
@@ -292,7 +304,8 @@ TEST_F(TreeTest, ExportMarkingFollowsTheOptions)
          true,
          meoAll,
          true,
-         {"citation note", "repository", "repository note", "source", "source link", "source note"}},
+         {"association source", "citation note", "place source", "repository", "repository note", "source",
+          "source link", "source note"}},
         {"no notes",
          true,
          true,
