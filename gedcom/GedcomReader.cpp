@@ -474,8 +474,8 @@ TNote* TGedcomReader::GEDCOMerror(int severity, const QString& message, const QS
     logProblem(severity, message, key, value);
     // A setting that decides without asking applies from the first line on: a problem
     // before the first record (a stray line ahead of the header) is kept as the user chose.
-    const bool settingDecides = m_options.ExceptionsToNotesSetting == etnToNotes
-                                || m_options.ExceptionsToNotesSetting == etnNoNotes;
+    const bool settingDecides =
+        m_options.ExceptionsToNotesSetting == etnToNotes || m_options.ExceptionsToNotesSetting == etnNoNotes;
     if (severity >= 1 && ExceptionsToNotes == etnUndecided && (record || settingDecides))
         AskForExceptionsToNotes();
     TNote* note = nullptr;

@@ -145,7 +145,10 @@ public:
     {
         return FDetails ? FDetails->placeSourceCits.Items(index) : nullptr;
     }
-    const TSourceCits* PlaceSourceCits() const { return FDetails ? FDetails->placeSourceCits.list() : nullptr; }
+    const TSourceCits* PlaceSourceCits() const
+    {
+        return FDetails ? FDetails->placeSourceCits.list() : nullptr;
+    }
     void AddPlaceSourceCit(TSourceCit* cit);
     void DropPlaceSourceCit(TSourceCit* cit);
     bool PlaceHasSource(const TSource* source) const

@@ -44,7 +44,7 @@ struct EveryKindTree {
     TEvent* birth = nullptr;
     TSourceCit* personCit = nullptr;
     TSourceCit* birthCit = nullptr;
-    TSourceCit* birthPlaceCit = nullptr; // of the birth's place
+    TSourceCit* birthPlaceCit = nullptr;  // of the birth's place
     TSourceCit* associationCit = nullptr; // of the person's association with the partner
     TSourceCit* nameCit = nullptr;
     TSourceCit* variantCit = nullptr;

@@ -26,17 +26,26 @@ using test::buildEveryKindTree;
 using test::holdersOf;
 using test::TreeTest;
 
-
-const QStringList kEveryNoteHolder{"person",       "person citation",
-                                   "person event", "person event citation",
-                                   "person event place citation", "association citation",
-                                   "name",         "name citation",
-                                   "name variant", "name variant citation",
-                                   "family",       "family citation",
-                                   "family event", "family event citation",
-                                   "source",       "repository",
-                                   "place",        "place citation",
-                                   "submitter",    "task"};
+const QStringList kEveryNoteHolder{"person",
+                                   "person citation",
+                                   "person event",
+                                   "person event citation",
+                                   "person event place citation",
+                                   "association citation",
+                                   "name",
+                                   "name citation",
+                                   "name variant",
+                                   "name variant citation",
+                                   "family",
+                                   "family citation",
+                                   "family event",
+                                   "family event citation",
+                                   "source",
+                                   "repository",
+                                   "place",
+                                   "place citation",
+                                   "submitter",
+                                   "task"};
 
 TEST_F(TreeTest, DroppingANoteReachesEveryHolderAndLeavesItsCountAtZero)
 {
@@ -95,9 +104,9 @@ TEST_F(TreeTest, DeletingASourceFreesEveryCitationOfItAndKeepsTheOthers)
     auto* keptAtLink = new TSourceCit();
     keptAtLink->SetSource(kept);
     t.person->AssociationAddSourceCit(0, keptAtLink);
-    const QStringList citing{"person citation",       "person event citation", "person event place citation",
-                             "association citation",  "name citation",         "name variant citation",
-                             "family citation",       "family event citation", "place citation"};
+    const QStringList citing{"person citation",      "person event citation", "person event place citation",
+                             "association citation", "name citation",         "name variant citation",
+                             "family citation",      "family event citation", "place citation"};
     ASSERT_EQ(holdersOf(*FAMtree, t.source), citing);
 
     const void* gone = t.source;
@@ -105,7 +114,8 @@ TEST_F(TreeTest, DeletingASourceFreesEveryCitationOfItAndKeepsTheOthers)
     EXPECT_FALSE(FAMtree->SOURces->contains(static_cast<const TSource*>(gone)));
     // Compares addresses only; every citation left is read, so a freed one would show.
     EXPECT_EQ(holdersOf(*FAMtree, gone), QStringList());
-    EXPECT_EQ(holdersOf(*FAMtree, kept), (QStringList{"person event place citation", "association citation"}));
+    EXPECT_EQ(holdersOf(*FAMtree, kept),
+              (QStringList{"person event place citation", "association citation"}));
     EXPECT_EQ(t.birth->PlaceSourceCitsCount(), 1);
     EXPECT_EQ(t.person->Association(0)->sourceCits.count(), 1);
     FAMtree->DropSource(nullptr);
@@ -274,12 +284,18 @@ struct ExportCase {
 
 TEST_F(TreeTest, ExportMarkingFollowsTheOptions)
 {
-    const QStringList widest{
-        "Boston",         "association source", "birth",           "birth note",   "citation note",
-        "family",         "family link",        "family picture",  "lucy's birth", "lucy's occupation",
-        "marriage",       "occupation",         "older family",    "photo",        "place note",
-        "place picture",  "place source",       "repository",      "repository note", "residence",
-        "secret note",    "source",             "source link",     "source note"};
+    const QStringList widest{"Boston",          "association source",
+                             "birth",           "birth note",
+                             "citation note",   "family",
+                             "family link",     "family picture",
+                             "lucy's birth",    "lucy's occupation",
+                             "marriage",        "occupation",
+                             "older family",    "photo",
+                             "place note",      "place picture",
+                             "place source",    "repository",
+                             "repository note", "residence",
+                             "secret note",     "source",
+                             "source link",     "source note"};
     const ExportCase cases[] = {
         {"everything", true, true, true, meoAll, true, {}},
         {"no confidential data", true, true, true, meoAll, false, {"residence", "secret note"}},
