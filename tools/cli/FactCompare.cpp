@@ -1101,8 +1101,9 @@ void PrintFactComparison(const FactComparison& comparison, QTextStream& out)
             out << record.original << " (written as " << record.written << ")\n";
         else
             out << record.original << '\n';
-        const QString tag =
-            (record.original.isEmpty() ? record.written : record.original).section(u' ', 0, 0);
+        // The record's tag, or the whole of a name in parentheses (no record's own).
+        const QString name = record.original.isEmpty() ? record.written : record.original;
+        const QString tag = name.startsWith(u'(') ? name : name.section(u' ', 0, 0);
         // The differences that count first, then the allowed ones with their kind.
         for (const bool allowed : {false, true}) {
             for (const FactDiff& d : record.diffs) {
