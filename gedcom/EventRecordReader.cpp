@@ -307,7 +307,7 @@ private:
                 unknown();
             break;
         case tagSOUR:
-            citation();
+            citation(parent);
             break;
         case tagSTAT:
             // An ordinance's status has no place in an event: it is kept as a note.
@@ -525,7 +525,8 @@ private:
         }
     }
 
-    void citation()
+    // A citation below the event's PLAC line backs the place and stays with it.
+    void citation(TAGs parent)
     {
         std::unique_ptr<TSourceCit> cit = ReadSourceCit(f);
         if (!church.number.isEmpty())
@@ -538,7 +539,10 @@ private:
             source->Abbr = (source->Abbr + QLatin1Char(' ') + join).trimmed();
         }
         church = ChurchBook();
-        e->AddSourceCit(cit.release());
+        if (parent == tagPLAC)
+            e->AddPlaceSourceCit(cit.release());
+        else
+            e->AddSourceCit(cit.release());
     }
 
     void dateStatus(const QString& value)

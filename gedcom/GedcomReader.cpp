@@ -377,11 +377,12 @@ void TGedcomReader::decodeIntoBuffer()
     logMalformed(malformed, QStringView(m_decodeBuffer.data(), qsizetype(m_bufferLength)));
 }
 
+// Only logged: the line itself is read with its replacement characters, so a note of it
+// would hold the line a second time.
 void TGedcomReader::logMalformed(int malformed, QStringView text)
 {
     if (malformed)
-        GEDCOMerror(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), false, nullptr,
-                    text.toString());
+        logProblem(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), text.toString());
 }
 
 QString TGedcomReader::valueWithConc()
@@ -410,9 +411,7 @@ QString TGedcomReader::decode(std::string_view bytes)
 {
     int malformed = 0;
     QString text = DecodeToString(code, bytes, &malformed);
-    if (malformed)
-        GEDCOMerror(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), false, nullptr,
-                    text);
+    logMalformed(malformed, text);
     return text;
 }
 
@@ -458,8 +457,7 @@ bool TGedcomReader::AskForExceptionsToNotes()
     return ExceptionsToNotes == etnToNotes;
 }
 
-TNote* TGedcomReader::GEDCOMerror(int severity, const QString& message, const QString& key, bool doskipblock,
-                                  TRecordWithNotes* record, const QString& value)
+void TGedcomReader::logProblem(int severity, const QString& message, const QString& key, const QString& value)
 {
     QString line;
     if (m_TotalNumberOfLines > 0)
@@ -468,8 +466,17 @@ TNote* TGedcomReader::GEDCOMerror(int severity, const QString& message, const QS
     writeLog(line);
     if (severity >= 1)
         ++d->problems;
+}
 
-    if (severity >= 1 && ExceptionsToNotes == etnUndecided && record)
+TNote* TGedcomReader::GEDCOMerror(int severity, const QString& message, const QString& key, bool doskipblock,
+                                  TRecordWithNotes* record, const QString& value)
+{
+    logProblem(severity, message, key, value);
+    // A setting that decides without asking applies from the first line on: a problem
+    // before the first record (a stray line ahead of the header) is kept as the user chose.
+    const bool settingDecides =
+        m_options.ExceptionsToNotesSetting == etnToNotes || m_options.ExceptionsToNotesSetting == etnNoNotes;
+    if (severity >= 1 && ExceptionsToNotes == etnUndecided && (record || settingDecides))
         AskForExceptionsToNotes();
     TNote* note = nullptr;
     if (ExceptionsToNotes == etnToNotes && (!key.isEmpty() || !value.isEmpty())) {

@@ -284,6 +284,8 @@ private:
     void renameDuplicateId(const TStringHashTable* table);
     void restoreAfterFailure();
     void writeLog(const QString& text);
+    // The log entry of GEDCOMerror alone: never a note, never a question.
+    void logProblem(int severity, const QString& message, const QString& key, const QString& value);
 
     TGedcomReadOptions& m_options;
     std::unique_ptr<Impl> d;

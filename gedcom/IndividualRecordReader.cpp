@@ -317,7 +317,11 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         p->SetSexFast(reinterpret_cast<const char16_t*>(f.value().utf16()));
         break;
     case tagSOUR:
-        p->AddSourceCit(ReadSourceCit(f).release());
+        // A citation of an association backs the link, not the person.
+        if (parent == tagASSO && depth == 2 && !p->TempImport()->Asso.empty())
+            p->TempImport()->Asso.back().citations.push_back(ReadSourceCit(f));
+        else
+            p->AddSourceCit(ReadSourceCit(f).release());
         break;
     case tanTODO:
         ReadTask(f, p);

@@ -91,15 +91,6 @@ void writeREFNs(TGedcomWriteContext& ctx, const TRecord& record)
     }
 }
 
-void writeCitations(TGedcomWriteContext& ctx, const TSourceCits* cits)
-{
-    if (!cits)
-        return;
-    for (const TSourceCit* cit : *cits)
-        if (ctx.isWritten(cit))
-            WriteSourceCit(ctx, 1, *cit);
-}
-
 template <typename List> void writeNotes(TGedcomWriteContext& ctx, const List* notes)
 {
     if (!notes)
@@ -200,8 +191,8 @@ void writeNameWithVariants(TGedcomWriteContext& ctx, const TName& name, bool all
             WriteName(ctx, 2, L1("FONE"), *variant, allData);
 }
 
-// The person's associations (ASSO with its RELA) and alias links (ALIA), each only when
-// the other person is written.
+// The person's associations (ASSO with its RELA and citations) and alias links (ALIA),
+// each only when the other person is written.
 void writeAssociations(TGedcomWriteContext& ctx, const TIndividual& person)
 {
     for (int i = 0; i < person.AssociationCount(); ++i) {
@@ -218,6 +209,7 @@ void writeAssociations(TGedcomWriteContext& ctx, const TIndividual& person)
         ctx.f.WriteLineAscii(1, L1("ASSO"), id);
         if (!link->relation.trimmed().isEmpty())
             ctx.f.WriteWhole(2, L1("RELA"), link->relation);
+        WriteSourceCits(ctx, 2, link->sourceCits.list());
     }
 }
 
@@ -328,7 +320,7 @@ void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
                 if (ctx.isWritten(family))
                     f.WriteLineAscii(1, L1("FAMS"), ctx.idOf(family));
             }
-            writeCitations(ctx, person.SourceCits());
+            WriteSourceCits(ctx, 1, person.SourceCits());
             writeNotes(ctx, person.Notes());
             writeMedia(ctx, person.Media());
             writeEvents(ctx, person);
@@ -370,7 +362,7 @@ void WriteFamilyRecord(TGedcomWriteContext& ctx, TFamily& family)
                 f.WriteLine(1, L1("MARR Y"));
             if (family.MarriageStatus == msDivorced && !family.FindPrimary(evDIV))
                 f.WriteLine(1, L1("DIV Y"));
-            writeCitations(ctx, family.SourceCits());
+            WriteSourceCits(ctx, 1, family.SourceCits());
             writeNotes(ctx, family.Notes());
             writeMedia(ctx, family.Media());
         });
@@ -398,7 +390,7 @@ void WriteNoteRecord(TGedcomWriteContext& ctx, const TNote& note)
             } else {
                 f.WriteLines(0, tag, &note.Text);
             }
-            writeCitations(ctx, note.Citations.get());
+            WriteSourceCits(ctx, 1, note.Citations.get());
             writeUIDs(ctx, note);
             writeNumber(ctx, note, rnRIN, L1("RIN"));
             writeREFNs(ctx, note);
@@ -518,7 +510,7 @@ void WriteLocationRecord(TGedcomWriteContext& ctx, const TLocation& place)
             if (!place.zipcode.isEmpty())
                 f.WriteLine(1, L1("POST"), place.zipcode);
             writeCoordinates(ctx, 1, place.latitude, place.longitude);
-            writeCitations(ctx, place.SourceCits());
+            WriteSourceCits(ctx, 1, place.SourceCits());
             writeNotes(ctx, place.Notes());
             writeMedia(ctx, place.Media());
         });

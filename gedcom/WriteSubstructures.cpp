@@ -62,15 +62,6 @@ void writeMediaPointers(TGedcomWriteContext& ctx, int indent, const TMultimedias
             writePointer(ctx, indent, L1("OBJE"), ctx.idOf(medium));
 }
 
-void writeCitations(TGedcomWriteContext& ctx, int indent, const TSourceCits* cits)
-{
-    if (!cits)
-        return;
-    for (const TSourceCit* cit : *cits)
-        if (ctx.isWritten(cit))
-            WriteSourceCit(ctx, indent, *cit);
-}
-
 QLatin1StringView nameTypeWord(TNameCode code)
 {
     switch (code) {
@@ -169,6 +160,15 @@ void WriteAddress(TGedcomWriteContext& ctx, int startindent, const TAddress* add
         f.WriteWhole(startindent, L1("FAX"), fax);
     for (const QString& web : addr->WebURL)
         f.WriteLines(startindent, L1("WWW"), web);
+}
+
+void WriteSourceCits(TGedcomWriteContext& ctx, int startindent, const TSourceCits* cits)
+{
+    if (!cits)
+        return;
+    for (const TSourceCit* cit : *cits)
+        if (ctx.isWritten(cit))
+            WriteSourceCit(ctx, startindent, *cit);
 }
 
 void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit& s)
@@ -300,7 +300,7 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     }
     if (name.extension) {
         writeNotePointers(ctx, sub, name.extension->FNotes.get());
-        writeCitations(ctx, sub, name.extension->FSourceCits.get());
+        WriteSourceCits(ctx, sub, name.extension->FSourceCits.get());
     }
 }
 
@@ -347,8 +347,12 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     const QString date = e.FDate.GetGEDstr();
     if (!date.isEmpty())
         f.WriteLine(sub, L1("DATE"), date);
-    if (!e.place.name.isEmpty()) {
-        f.WriteLine(sub, L1("PLAC"), e.place.name);
+    if (!e.place.name.isEmpty() || e.PlaceSourceCitsCount() > 0) {
+        // A place known only by its citations.
+        if (e.place.name.isEmpty())
+            f.WriteLine(sub, L1("PLAC"));
+        else
+            f.WriteLine(sub, L1("PLAC"), e.place.name);
         TLocation* place = FAMtree && FAMtree->Locations ? FAMtree->Locations->Find(e.place.name) : nullptr;
         if (place && !place->Empty()) {
             place->usageflag = true;
@@ -375,6 +379,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
             }
             writePointer(ctx, sub + 1, L1("_LOC"), ctx.idOf(place));
         }
+        WriteSourceCits(ctx, sub + 1, e.PlaceSourceCits());
     }
     if (const QString cause = e.Cause(); !cause.isEmpty())
         f.WriteLines(sub, L1("CAUS"), cause);
@@ -424,7 +429,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
                 f.WriteWhole(sub + 1, L1("RELA"), role);
         }
     }
-    writeCitations(ctx, sub, e.SourceCits());
+    WriteSourceCits(ctx, sub, e.SourceCits());
     writeMediaPointers(ctx, sub, e.Media());
     writeNotePointers(ctx, sub, e.Notes());
     if (e.isprimary)

@@ -19,6 +19,7 @@ namespace tuvo {
 class TEvent;
 class TName;
 class TSourceCit;
+class TSourceCits;
 class TAddress;
 
 // A coordinate as the file writes it: the hemisphere letter (N or E for 0 and more, S or W
@@ -33,6 +34,8 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e);
 void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView maintag, const TName& name,
                bool ExportAlldata);
 void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit& s);
+// Each citation of the list that is written; nothing for nullptr.
+void WriteSourceCits(TGedcomWriteContext& ctx, int startindent, const TSourceCits* cits);
 // Nothing for nullptr.
 void WriteAddress(TGedcomWriteContext& ctx, int startindent, const TAddress* addr);
 

@@ -96,7 +96,7 @@ bool TEvent::Empty() const
             return false;
         if (FDetails->FLatitude != -1000.0 || FDetails->FLongitude != -1000.0)
             return false;
-        if (FDetails->family)
+        if (FDetails->family || FDetails->placeSourceCits.count() > 0)
             return false;
     }
     return TRecordWithMMandNotesAndSources::Empty() && !ReferenceNumbers();
@@ -105,6 +105,28 @@ bool TEvent::Empty() const
 TEventDetails& TEvent::details()
 {
     return allocateOnUse(FDetails);
+}
+
+void TEvent::AddPlaceSourceCit(TSourceCit* cit)
+{
+    if (!cit)
+        return;
+    details().placeSourceCits.Add(cit);
+    Touch();
+}
+
+void TEvent::DropPlaceSourceCit(TSourceCit* cit)
+{
+    if (FDetails && FDetails->placeSourceCits.Drop(cit))
+        Touch();
+}
+
+int TEvent::PlaceDropSource(const TSource* source)
+{
+    const int dropped = FDetails ? FDetails->placeSourceCits.DropSource(source) : 0;
+    if (dropped > 0)
+        Touch();
+    return dropped;
 }
 
 void TEvent::SetAgency(const QString& text)

@@ -3,6 +3,7 @@
 #include "model/Age.h"
 #include "model/Date.h"
 #include "model/Record.h"
+#include "model/SourceCit.h"
 
 #include <QByteArray>
 #include <QString>
@@ -71,6 +72,9 @@ struct TEventDetails {
     double FLongitude = -1000.0;
     std::unique_ptr<TAddress> address;
     std::unique_ptr<TWitnesses> attendants;
+    // The citations of the event's place (SOUR below PLAC): they back where it happened,
+    // not the event, and a place record shared by many events cannot hold them.
+    TOwnedSourceCits placeSourceCits;
     TFamily* family = nullptr; // not owned; see TEvent::Family
     TAdoptedBy adoptedBy = adNone;
 };
@@ -89,7 +93,7 @@ public:
     ~TEvent() override;
     // A witness pseudo-event is never empty, nor is an event marked as occurred; any other
     // is empty without date, place, type, descriptor, cause, agency, ages, temple, address,
-    // attendants, notes, media and citations.
+    // attendants, notes, media and citations (of the event or of its place).
     bool Empty() const override;
 
     // The date that counts for this event: a witness pseudo-event's is the witnessed one's.
@@ -133,6 +137,25 @@ public:
         if (by != adNone || FDetails)
             details().adoptedBy = by;
     }
+
+    // The citations of the event's place. Adding takes the citation over, dropping frees it;
+    // both touch. PlaceDropSource frees every place citation of the source.
+    int PlaceSourceCitsCount() const { return FDetails ? FDetails->placeSourceCits.count() : 0; }
+    TSourceCit* PlaceSourceCit(int index) const
+    {
+        return FDetails ? FDetails->placeSourceCits.Items(index) : nullptr;
+    }
+    const TSourceCits* PlaceSourceCits() const
+    {
+        return FDetails ? FDetails->placeSourceCits.list() : nullptr;
+    }
+    void AddPlaceSourceCit(TSourceCit* cit);
+    void DropPlaceSourceCit(TSourceCit* cit);
+    bool PlaceHasSource(const TSource* source) const
+    {
+        return FDetails && FDetails->placeSourceCits.HasSource(source);
+    }
+    int PlaceDropSource(const TSource* source);
 
     TAddress* address() const { return FDetails ? FDetails->address.get() : nullptr; }
     TAddress& NeedAddress();

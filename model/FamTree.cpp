@@ -167,6 +167,7 @@ void visitWithEvents(TRecordWithEvents& record, const AttachmentHolders& visit)
         TEvent* event = record.GetEvent(i);
         visitHolder(*event, visit);
         visitCitations(event->SourceCits(), visit);
+        visitCitations(event->PlaceSourceCits(), visit);
     }
 }
 
@@ -174,6 +175,8 @@ void visitAll(TFamTree& tree, const AttachmentHolders& visit)
 {
     for (TIndividual* person : *tree.INDIviduals) {
         visitWithEvents(*person, visit);
+        for (int i = 0; i < person->AssociationCount(); ++i)
+            visitCitations(person->Association(i)->sourceCits.list(), visit);
         for (int i = 0; i < person->NameCount(); ++i)
             visitName(*person->NameGet(i), visit);
     }
@@ -212,6 +215,45 @@ void TFamTree::DropNote(TNote* note)
                      [note](TName& n) { n.DropNote(note); }});
     for (TMultimedia* medium : *Multimedias)
         medium->DropNote(note);
+}
+
+namespace {
+
+// The citations of one source held by a record (its own and those of its events and their
+// places), from the last to the first.
+void dropCitationsOf(TRecordWithEvents& record, const TSource* source)
+{
+    for (int i = record.SourceCitsCount(); i-- > 0;)
+        if (TSourceCit* cit = record.SourceCit(i); cit->source() == source)
+            record.DropSourceCit(cit);
+    for (int e = 0; e < record.EventCount(); ++e) {
+        TEvent* event = record.GetEvent(e);
+        for (int i = event->SourceCitsCount(); i-- > 0;)
+            if (TSourceCit* cit = event->SourceCit(i); cit->source() == source)
+                event->DropSourceCit(cit);
+        event->PlaceDropSource(source);
+    }
+}
+
+} // namespace
+
+void TFamTree::DropSource(TSource* source)
+{
+    if (!source)
+        return;
+    for (TIndividual* person : *INDIviduals) {
+        dropCitationsOf(*person, source);
+        for (int i = 0; i < person->NameCount(); ++i)
+            person->NameGet(i)->DropSource(source);
+        person->AssociationsDropSource(source);
+    }
+    for (TFamily* family : *FAMilies)
+        dropCitationsOf(*family, source);
+    for (TLocation* place : *Locations)
+        for (int i = place->SourceCitsCount(); i-- > 0;)
+            if (TSourceCit* cit = place->SourceCit(i); cit->source() == source)
+                place->DropSourceCit(cit);
+    delete source;
 }
 
 void TFamTree::MergeRepository(TRepository* keep, TRepository* remove)
@@ -289,9 +331,19 @@ public:
         if (withSources) {
             markCitations(record.SourceCits());
             for (int i = 0; i < record.EventCount(); ++i)
-                if (const TEvent* event = record.GetEvent(i); event->export_tag)
+                if (const TEvent* event = record.GetEvent(i); event->export_tag) {
                     markCitations(event->SourceCits());
+                    markCitations(event->PlaceSourceCits());
+                }
         }
+    }
+
+    // The sources that back a person's associations.
+    void markAssociations(const TIndividual& person)
+    {
+        if (withSources)
+            for (int i = 0; i < person.AssociationCount(); ++i)
+                markCitations(person.Association(i)->sourceCits.list());
     }
 
     void markSourcesRepositoriesAndPlaces()
@@ -375,8 +427,10 @@ void TFamTree::PrepareForExport(bool WithLivingEvents, bool WithSources, bool Wi
     const bool wasTouched = Ftouched;
     ExportMarker marker(*this, WithSources, WithNotes, Media, WithConfidentialData);
     for (TIndividual* person : *INDIviduals)
-        if (person->IsExporting() && (WithLivingEvents || !living(person)))
+        if (person->IsExporting() && (WithLivingEvents || !living(person))) {
             marker.markDetails(*person);
+            marker.markAssociations(*person);
+        }
     for (TFamily* family : *FAMilies) {
         bool include = false;
         if (family->Husband && family->Wife) {

@@ -132,6 +132,9 @@ public:
     // Detaches the note from every holder (names and all citations included); the caller
     // frees it.
     void DropNote(TNote* note);
+    // Removes and frees every citation of the source (of persons, names, associations,
+    // families, events, event places and places), then frees the source.
+    void DropSource(TSource* source);
     // Sources and tasks of `remove` go to `keep`, and its notes; `remove` is freed.
     void MergeRepository(TRepository* keep, TRepository* remove);
     // Every export mark cleared, every person's export state ended.

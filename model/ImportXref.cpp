@@ -271,6 +271,14 @@ void resolveCitations(TSourceCits* cits, TRecord* holder)
             cit->XRef(holder);
 }
 
+// Resolved, then identical ones merged.
+void resolveAndMergeCitations(TSourceCits* cits, TRecord* holder)
+{
+    resolveCitations(cits, holder);
+    if (cits)
+        cits->CleanUp();
+}
+
 // Frees, from the last to the first, the events that hold nothing after resolution.
 void resolveEvents(TRecordWithEvents& owner)
 {
@@ -375,9 +383,9 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
     RemoveDuplicateUserReferenceNumbers();
     // Citations and the description need no import record of the event, so that a reader
     // may drop the records of the many events that name nothing.
-    resolveCitations(FSourceCits.get(), this);
-    if (FSourceCits)
-        FSourceCits->CleanUp();
+    resolveAndMergeCitations(FSourceCits.get(), this);
+    if (FDetails)
+        resolveAndMergeCitations(FDetails->placeSourceCits.list(), this);
     if (code == evDSCR)
         eventtype = RewritePhysicalDescription(eventtype);
     if (!xrec)
@@ -509,9 +517,7 @@ void TFamily::XRef()
     x.HASHchildren = {};
     Children.SortByDate();
 
-    resolveCitations(FSourceCits.get(), this);
-    if (FSourceCits)
-        FSourceCits->CleanUp();
+    resolveAndMergeCitations(FSourceCits.get(), this);
     attachNotesAndMedia(*this, x.HASHnotes, x.HASHmultimedias, holder);
 
     if (EventCount() > 0) {
@@ -624,14 +630,7 @@ void TIndividual::XRef()
             if (!Marriages().contains(f))
                 Marriages().Add(f);
 
-    resolveCitations(FSourceCits.get(), this);
-    for (int i = 0; i < NameCount(); ++i)
-        if (NameGet(i)->SourceCitsCount() > 0)
-            resolveCitations(&NameGet(i)->GetSourceCits(), this);
-    if (FSourceCits)
-        FSourceCits->CleanUp();
-
-    for (const TAssoTemp& asso : imp->Asso) {
+    for (TAssoTemp& asso : imp->Asso) {
         TRecord* target = recordOf(asso.HASHobject);
         if (!target) {
             // A parent family named by an event comes as an association too; it was
@@ -664,8 +663,13 @@ void TIndividual::XRef()
                 christening->AddAttendant(other, this, wiGodParent);
             } else {
                 // Any other relation (a friend, a neighbour, a word of the user's own) is kept
-                // as the link it is, with its word.
+                // as the link it is, with its word and its citations.
                 AddAssociation(other, rel);
+                TOwnedSourceCits& cits = FLinks->associations.back().sourceCits;
+                for (std::unique_ptr<TSourceCit>& cit : asso.citations)
+                    cits.Add(cit.release());
+                asso.citations.clear();
+                resolveAndMergeCitations(cits.list(), this);
             }
         } else if (auto* family = dynamic_cast<TFamily*>(target)) {
             TChildRelation frel = csUnknown, mrel = csUnknown;
@@ -707,6 +711,19 @@ void TIndividual::XRef()
                 ChildOfFamilies.Add(family);
         }
     }
+
+    // The citations of an association that became no link of its own (a godparent, a person
+    // told apart, a relation to a family, a person not in the file) back the person, as
+    // they are not to be lost.
+    for (TAssoTemp& asso : imp->Asso)
+        for (std::unique_ptr<TSourceCit>& cit : asso.citations)
+            AddSourceCit(cit.release());
+    resolveCitations(FSourceCits.get(), this);
+    for (int i = 0; i < NameCount(); ++i)
+        if (NameGet(i)->SourceCitsCount() > 0)
+            resolveCitations(&NameGet(i)->GetSourceCits(), this);
+    if (FSourceCits)
+        FSourceCits->CleanUp();
 
     attachNotesAndMedia(*this, imp->HASHnotes, imp->HASHmultimedias, holder);
 

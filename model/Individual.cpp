@@ -521,7 +521,7 @@ void TIndividual::AddAssociation(TIndividual* other, const QString& relation, TA
         return;
     if (!FLinks)
         FLinks = std::make_unique<TIndividualLinks>();
-    FLinks->associations.push_back(TAssociation{other, relation, kind});
+    FLinks->associations.push_back(TAssociation{other, relation, kind, {}});
     if (!other->FLinks)
         other->FLinks = std::make_unique<TIndividualLinks>();
     other->FLinks->associatedBy.push_back(this);
@@ -541,6 +541,38 @@ void TIndividual::RemoveAssociation(int index)
             back.erase(it);
     }
     Touch();
+}
+
+void TIndividual::AssociationAddSourceCit(int index, TSourceCit* cit)
+{
+    if (!cit || index < 0 || index >= AssociationCount())
+        return;
+    FLinks->associations[size_t(index)].sourceCits.Add(cit);
+    Touch();
+}
+
+void TIndividual::AssociationDropSourceCit(int index, TSourceCit* cit)
+{
+    if (index >= 0 && index < AssociationCount() && FLinks->associations[size_t(index)].sourceCits.Drop(cit))
+        Touch();
+}
+
+bool TIndividual::AssociationsHaveSource(const TSource* source) const
+{
+    for (int i = 0; i < AssociationCount(); ++i)
+        if (FLinks->associations[size_t(i)].sourceCits.HasSource(source))
+            return true;
+    return false;
+}
+
+int TIndividual::AssociationsDropSource(const TSource* source)
+{
+    int dropped = 0;
+    for (int i = 0; i < AssociationCount(); ++i)
+        dropped += FLinks->associations[size_t(i)].sourceCits.DropSource(source);
+    if (dropped > 0)
+        Touch();
+    return dropped;
 }
 
 // ---- scratch blocks

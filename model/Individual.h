@@ -5,6 +5,7 @@
 #include "model/Name.h"
 #include "model/PropertyPaths.h"
 #include "model/Record.h"
+#include "model/SourceCit.h"
 #include "model/StringHashTable.h"
 
 #include <QByteArray>
@@ -35,15 +36,18 @@ struct TAssoTemp {
     pStringHashTableEntry HASHobject = nullptr;
     QString relation;
     bool alias = false; // an ALIA pointer, kept as a link of its own
+    // The SOUR lines below the ASSO line; they follow the link it becomes.
+    std::vector<std::unique_ptr<TSourceCit>> citations = {};
 };
 
 // A person's link to another person as the file gave it: an association (ASSO) with its
-// relation word, or an alias record (ALIA pointer).
+// relation word and the citations that back the link, or an alias record (ALIA pointer).
 struct TAssociation {
     enum Kind : std::uint8_t { asAssociation, asAlias };
     TIndividual* indi = nullptr; // not owned
     QString relation;
     Kind kind = asAssociation;
+    TOwnedSourceCits sourceCits;
 };
 
 // The associations of a person and the persons that name it in theirs. Few persons have
@@ -197,8 +201,16 @@ public:
     // names it, so that deleting either one unlinks both.
     void AddAssociation(TIndividual* other, const QString& relation,
                         TAssociation::Kind kind = TAssociation::asAssociation);
-    // Removes the index-th association and touches.
+    // Removes the index-th association with its citations and touches.
     void RemoveAssociation(int index);
+    // The citations of the index-th association: taken over, or removed and freed; both
+    // touch. Nothing out of range.
+    void AssociationAddSourceCit(int index, TSourceCit* cit);
+    void AssociationDropSourceCit(int index, TSourceCit* cit);
+    // Whether a citation of an association cites the source; removing frees every such
+    // citation (touching once when any went) and tells how many went.
+    bool AssociationsHaveSource(const TSource* source) const;
+    int AssociationsDropSource(const TSource* source);
 
     // The sex as the file or the user stated it: "U" (undetermined) is told apart from no
     // statement, so that a stated unknown sex is written back.

@@ -629,15 +629,18 @@ QString IndividualGetInfo(const TIndividual* p, const QString& path)
         if (!source)
             return QStringLiteral("0");
         int uses = 0;
-        auto count = [&](const TRecordWithEvents* r) {
-            uses += r->HasSource(source) ? 1 : 0;
-            for (int i = 0; i < r->EventCount(); ++i)
-                uses += r->GetEvent(i)->HasSource(source) ? 1 : 0;
+        // An event's place and a person's associations cite for the event and the person.
+        auto count = [&](const TRecordWithEvents* r, bool ownCitesToo) {
+            uses += r->HasSource(source) || ownCitesToo ? 1 : 0;
+            for (int i = 0; i < r->EventCount(); ++i) {
+                const TEvent* e = r->GetEvent(i);
+                uses += e->HasSource(source) || e->PlaceHasSource(source) ? 1 : 0;
+            }
         };
-        count(p);
+        count(p, p->AssociationsHaveSource(source));
         for (int i = 0; i < p->MarriageCount(); ++i)
             if (p->GetMarriage(i))
-                count(p->GetMarriage(i));
+                count(p->GetMarriage(i), false);
         return number(uses);
     }
     if (f == L("CURRENTAGE")) {

@@ -246,4 +246,68 @@ void TSourceCits::CleanUp()
             }
 }
 
+// ---- TOwnedSourceCits ---------------------------------------------------------------------
+
+TOwnedSourceCits& TOwnedSourceCits::operator=(TOwnedSourceCits&& other) noexcept
+{
+    if (this != &other) {
+        freeAll();
+        cits = std::move(other.cits);
+    }
+    return *this;
+}
+
+TOwnedSourceCits::~TOwnedSourceCits()
+{
+    freeAll();
+}
+
+void TOwnedSourceCits::freeAll()
+{
+    if (!cits)
+        return;
+    for (TSourceCit* cit : cits->list)
+        delete cit;
+    cits.reset();
+}
+
+void TOwnedSourceCits::Add(TSourceCit* cit)
+{
+    if (!cit || (cits && cits->contains(cit)))
+        return;
+    if (!cits)
+        cits = std::make_unique<TSourceCits>();
+    cits->Add(cit);
+}
+
+bool TOwnedSourceCits::Drop(TSourceCit* cit)
+{
+    if (!cit || !cits || !cits->Remove(cit))
+        return false;
+    delete cit;
+    return true;
+}
+
+int TOwnedSourceCits::DropSource(const TSource* source)
+{
+    int dropped = 0;
+    for (int i = count(); i-- > 0;) {
+        TSourceCit* cit = cits->Items(i);
+        if (cit->source() == source) {
+            cits->Delete(i);
+            delete cit;
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
+bool TOwnedSourceCits::HasSource(const TSource* source) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (cits->Items(i)->source() == source)
+            return true;
+    return false;
+}
+
 } // namespace tuvo

@@ -79,4 +79,32 @@ private:
     TSource* FSource = nullptr;
 };
 
+// The citations of something that is no record: a link to an associated person, the place
+// of an event. Owns them; the list is allocated with the first one.
+class TOwnedSourceCits {
+public:
+    TOwnedSourceCits() = default;
+    TOwnedSourceCits(TOwnedSourceCits&& other) noexcept = default;
+    // Frees the citations held so far before taking the other's.
+    TOwnedSourceCits& operator=(TOwnedSourceCits&& other) noexcept;
+    ~TOwnedSourceCits();
+
+    int count() const { return cits ? cits->count() : 0; }
+    TSourceCit* Items(int index) const { return cits ? cits->Items(index) : nullptr; }
+    // nullptr while there is none.
+    TSourceCits* list() const { return cits.get(); }
+    // Takes the citation over; nullptr and a citation held already are ignored.
+    void Add(TSourceCit* cit);
+    // Removes and frees the citation; false when it is not held.
+    bool Drop(TSourceCit* cit);
+    // Removes and frees every citation of the source; how many went.
+    int DropSource(const TSource* source);
+    bool HasSource(const TSource* source) const;
+
+private:
+    void freeAll();
+
+    std::unique_ptr<TSourceCits> cits;
+};
+
 } // namespace tuvo

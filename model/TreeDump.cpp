@@ -379,6 +379,8 @@ private:
         }
         recordBase(path, e);
         citationsOf(path, e);
+        for (int i = 0; i < e->PlaceSourceCitsCount(); ++i)
+            citation(path + QLatin1String(".PLAC.SOUR#") + QString::number(i + 1), e->PlaceSourceCit(i));
     }
 
     void eventsOf(const QString& path, const TRecordWithEvents* record)
@@ -437,6 +439,10 @@ private:
                 fact(path, "ALIA", individualKey(link->indi));
             else
                 fact(path, "ASSO", individualKey(link->indi) + QLatin1String(" rela ") + link->relation);
+            for (int c = 0; c < link->sourceCits.count(); ++c)
+                citation(path + QLatin1String(".ASSO#") + QString::number(i + 1) + QLatin1String(".SOUR#")
+                             + QString::number(c + 1),
+                         link->sourceCits.Items(c));
         }
         recordBase(path, p);
         citationsOf(path, p);

@@ -411,6 +411,22 @@ TEST_F(ReadFrame, ProblemsBecomeNotesWhenTheSettingOrTheUserSaysSo)
     EXPECT_EQ(prompt.asked, 1);
 }
 
+TEST_F(ReadFrame, ASettingThatDecidesKeepsEvenAStrayFirstLineButNoDecodingNotice)
+{
+    CountingPrompt prompt;
+    options.prompt = &prompt;
+    options.ExceptionsToNotesSetting = etnToNotes;
+    // The stray line comes before any record could ask; the broken character is read with
+    // its line, so a note of it would hold the line twice.
+    ASSERT_TRUE(readText("1 STRAY before the header\n0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE x\xC3\n"
+                         "0 TRLR\n")
+                    .ok());
+    ASSERT_EQ(freeNotes(), 1);
+    EXPECT_EQ(FAMtree->Notes->Items(0)->Text, QStringList{QStringLiteral("STRAY before the header")});
+    EXPECT_TRUE(logText().contains(QStringLiteral("malformed UTF-8"))) << logText().toStdString();
+    EXPECT_EQ(prompt.asked, 0);
+}
+
 namespace {
 
 struct RecordingSink final : ProgressSink {

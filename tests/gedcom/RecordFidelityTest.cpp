@@ -61,6 +61,15 @@ const FidelityCase kCases[] = {
     {"an association keeps its relation",
      "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 ASSO @I2@\n2 RELA Friend\n0 @I2@ INDI\n1 NAME Eva /Kurz/\n",
      {"INDI#1 ASSO: INDI#2 rela Friend"}, {"1 ASSO @I2@", "2 RELA Friend"}, {"unknown relation"}},
+    {"an association's citation backs the link",
+     "0 @S1@ SOUR\n1 TITL Register\n0 @I1@ INDI\n1 NAME Ann /Berg/\n1 ASSO @I2@\n2 RELA Friend\n2 SOUR @S1@\n"
+     "3 PAGE 42\n0 @I2@ INDI\n1 NAME Eva /Kurz/\n",
+     {"INDI#1.ASSO#1.SOUR#1 SOURCE: SOUR#1", "INDI#1.ASSO#1.SOUR#1 PAGE: 42"}, {"2 SOUR @S1@", "3 PAGE 42"},
+     {"INDI#1.SOUR#1"}},
+    {"a citation of an event's place backs the place",
+     "0 @S1@ SOUR\n1 TITL Gazetteer\n0 @I1@ INDI\n1 BIRT\n2 PLAC Springfield\n3 SOUR @S1@\n4 PAGE 7\n",
+     {"INDI#1.EVEN#1.PLAC.SOUR#1 SOURCE: SOUR#1", "INDI#1.EVEN#1.PLAC.SOUR#1 PAGE: 7"},
+     {"2 PLAC Springfield", "3 SOUR @S1@", "4 PAGE 7"}, {"INDI#1.EVEN#1.SOUR#1"}},
     {"an alias pointer", "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 ALIA @I2@\n0 @I2@ INDI\n1 NAME Anna /Berg/\n",
      {"INDI#1 ALIA: INDI#2"}, {"1 ALIA @I2@"}},
 

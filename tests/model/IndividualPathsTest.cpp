@@ -389,5 +389,21 @@ TEST_F(IndividualPathsTest, SourceUseCountsOwnEventAndFamilyCitations)
     EXPECT_EQ(IndividualGetInfo(s.tom, "SOURCEUSE[NONE]"), "0");
 }
 
+TEST_F(IndividualPathsTest, SourceUseCountsCitationsOfPlacesAndAssociationsWithTheirHolder)
+{
+    auto* letters = new TSource();
+    letters->Abbr = "Letters";
+    auto citation = [letters] {
+        auto* cit = new TSourceCit();
+        cit->SetSource(letters);
+        return cit;
+    };
+    s.tom->FindPrimary(evOCCU)->AddPlaceSourceCit(citation());
+    s.tom->AddAssociation(s.lucy, "Friend");
+    s.tom->AssociationAddSourceCit(0, citation());
+    s.tom->AssociationAddSourceCit(0, citation());
+    EXPECT_EQ(IndividualGetInfo(s.tom, "SOURCEUSE[LETTERS]"), "2");
+}
+
 } // namespace
 } // namespace tuvo::test

@@ -44,6 +44,8 @@ struct EveryKindTree {
     TEvent* birth = nullptr;
     TSourceCit* personCit = nullptr;
     TSourceCit* birthCit = nullptr;
+    TSourceCit* birthPlaceCit = nullptr;  // of the birth's place
+    TSourceCit* associationCit = nullptr; // of the person's association with the partner
     TSourceCit* nameCit = nullptr;
     TSourceCit* variantCit = nullptr;
     TIndividual* partner = nullptr;
@@ -88,6 +90,13 @@ inline EveryKindTree buildEveryKindTree(TNote* note, TMultimedia* medium)
     t.romanized->AddSourceCit(t.variantCit);
 
     t.partner = addPerson(QStringLiteral("Lucy"), QStringLiteral("Miller"), female);
+    t.birthPlaceCit = new TSourceCit();
+    t.birthPlaceCit->SetSource(t.source);
+    t.birth->AddPlaceSourceCit(t.birthPlaceCit);
+    t.person->AddAssociation(t.partner, QStringLiteral("Friend"));
+    t.associationCit = new TSourceCit();
+    t.associationCit->SetSource(t.source);
+    t.person->AssociationAddSourceCit(0, t.associationCit);
     t.family = addFamily(t.person, t.partner);
     t.marriage = addEvent(t.family, evMARR, QStringLiteral("1875"));
     t.familyCit = addCitation(t.family, t.source);
@@ -99,8 +108,9 @@ inline EveryKindTree buildEveryKindTree(TNote* note, TMultimedia* medium)
     FAMtree->TASKs->Add(t.task);
 
     for (TRecordWithMMandNotes* holder : std::initializer_list<TRecordWithMMandNotes*>{
-             t.person, t.birth, t.personCit, t.birthCit, t.nameCit, t.variantCit, t.family, t.marriage,
-             t.familyCit, t.marriageCit, t.source, t.place, t.placeCit, t.submitter}) {
+             t.person, t.birth, t.personCit, t.birthCit, t.birthPlaceCit, t.associationCit, t.nameCit,
+             t.variantCit, t.family, t.marriage, t.familyCit, t.marriageCit, t.source, t.place, t.placeCit,
+             t.submitter}) {
         holder->AddNote(note);
         holder->AddMedium(medium);
     }
@@ -144,11 +154,16 @@ inline void scanHolder(QStringList& found, const QString& kind, const TRecordWit
         found << kind;
 }
 
+// A citation holds the item too when it cites it (the item being a source).
 inline void scanCitations(QStringList& found, const QString& kind, const TSourceCits* cits, const void* item)
 {
-    if (cits)
-        for (const TSourceCit* cit : *cits)
-            scanHolder(found, kind, *cit, item);
+    if (!cits)
+        return;
+    for (const TSourceCit* cit : *cits) {
+        scanHolder(found, kind, *cit, item);
+        if (item && cit->source() == item)
+            found << kind;
+    }
 }
 
 inline void scanName(QStringList& found, const QString& kind, const TName& name, const void* item)
@@ -175,17 +190,23 @@ inline void scanWithEvents(QStringList& found, const QString& kind, const TRecor
         scanHolder(found, kind + QStringLiteral(" event"), *record.GetEvent(i), item);
         scanCitations(found, kind + QStringLiteral(" event citation"), record.GetEvent(i)->SourceCits(),
                       item);
+        scanCitations(found, kind + QStringLiteral(" event place citation"),
+                      record.GetEvent(i)->PlaceSourceCits(), item);
     }
 }
 
 } // namespace detail
 
-// The kinds of holder (in a fixed order, one line per holding) that still point at item.
+// The kinds of holder (in a fixed order, one line per holding) that still point at item: a
+// note, a medium, or a source their citations cite.
 inline QStringList holdersOf(const TFamTree& tree, const void* item)
 {
     QStringList found;
     for (const TIndividual* p : *tree.INDIviduals) {
         detail::scanWithEvents(found, QStringLiteral("person"), *p, item);
+        for (int i = 0; i < p->AssociationCount(); ++i)
+            detail::scanCitations(found, QStringLiteral("association citation"),
+                                  p->Association(i)->sourceCits.list(), item);
         for (int i = 0; i < p->NameCount(); ++i)
             detail::scanName(found, QStringLiteral("name"), *p->NameGet(i), item);
     }

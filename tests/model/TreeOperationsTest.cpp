@@ -26,16 +26,26 @@ using test::buildEveryKindTree;
 using test::holdersOf;
 using test::TreeTest;
 
-
-const QStringList kEveryNoteHolder{"person",       "person citation",
-                                   "person event", "person event citation",
-                                   "name",         "name citation",
-                                   "name variant", "name variant citation",
-                                   "family",       "family citation",
-                                   "family event", "family event citation",
-                                   "source",       "repository",
-                                   "place",        "place citation",
-                                   "submitter",    "task"};
+const QStringList kEveryNoteHolder{"person",
+                                   "person citation",
+                                   "person event",
+                                   "person event citation",
+                                   "person event place citation",
+                                   "association citation",
+                                   "name",
+                                   "name citation",
+                                   "name variant",
+                                   "name variant citation",
+                                   "family",
+                                   "family citation",
+                                   "family event",
+                                   "family event citation",
+                                   "source",
+                                   "repository",
+                                   "place",
+                                   "place citation",
+                                   "submitter",
+                                   "task"};
 
 TEST_F(TreeTest, DroppingANoteReachesEveryHolderAndLeavesItsCountAtZero)
 {
@@ -82,6 +92,33 @@ TEST_F(TreeTest, DroppingAnUnusedNoteOrMediumTouchesNoRecord)
     EXPECT_EQ(FAMtree->Multimedias->count(), 1);
     FAMtree->DropNote(nullptr);
     FAMtree->DropMedium(nullptr);
+}
+
+TEST_F(TreeTest, DeletingASourceFreesEveryCitationOfItAndKeepsTheOthers)
+{
+    const test::EveryKindTree t = buildEveryKindTree(addNote({"shared"}), addMedium("a.png", "PNG"));
+    auto* kept = new TSource();
+    auto* keptAtPlace = new TSourceCit();
+    keptAtPlace->SetSource(kept);
+    t.birth->AddPlaceSourceCit(keptAtPlace);
+    auto* keptAtLink = new TSourceCit();
+    keptAtLink->SetSource(kept);
+    t.person->AssociationAddSourceCit(0, keptAtLink);
+    const QStringList citing{"person citation",      "person event citation", "person event place citation",
+                             "association citation", "name citation",         "name variant citation",
+                             "family citation",      "family event citation", "place citation"};
+    ASSERT_EQ(holdersOf(*FAMtree, t.source), citing);
+
+    const void* gone = t.source;
+    FAMtree->DropSource(t.source);
+    EXPECT_FALSE(FAMtree->SOURces->contains(static_cast<const TSource*>(gone)));
+    // Compares addresses only; every citation left is read, so a freed one would show.
+    EXPECT_EQ(holdersOf(*FAMtree, gone), QStringList());
+    EXPECT_EQ(holdersOf(*FAMtree, kept),
+              (QStringList{"person event place citation", "association citation"}));
+    EXPECT_EQ(t.birth->PlaceSourceCitsCount(), 1);
+    EXPECT_EQ(t.person->Association(0)->sourceCits.count(), 1);
+    FAMtree->DropSource(nullptr);
 }
 
 TEST_F(TreeTest, MergingRepositoriesMovesSourcesTasksAndNotesOnce)
@@ -173,6 +210,16 @@ struct ExportTree {
         textOnly->Text = QStringList{"family bible"};
         TNote* citNote = addNote({"cited"});
         textOnly->AddNote(citNote);
+        // Sources cited only by the birth's place and by Tom's association with Lucy.
+        auto* gazetteer = new TSource();
+        auto* placeCit = new TSourceCit();
+        placeCit->SetSource(gazetteer);
+        birth->AddPlaceSourceCit(placeCit);
+        auto* letters = new TSource();
+        tom->AddAssociation(lucy, "Friend");
+        auto* linkCit = new TSourceCit();
+        linkCit->SetSource(letters);
+        tom->AssociationAddSourceCit(0, linkCit);
 
         TNote* placeNote = addNote({"town"});
         boston->AddNote(placeNote);
@@ -200,6 +247,8 @@ struct ExportTree {
                  {"repository", &repository->export_tag},
                  {"repository note", &repositoryNote->export_tag},
                  {"source", &source->export_tag},
+                 {"place source", &gazetteer->export_tag},
+                 {"association source", &letters->export_tag},
                  {"source note", &sourceNote->export_tag},
                  {"source link", &sourceLink->export_tag},
                  {"citation note", &citNote->export_tag},
@@ -235,12 +284,18 @@ struct ExportCase {
 
 TEST_F(TreeTest, ExportMarkingFollowsTheOptions)
 {
-    const QStringList widest{
-        "Boston",      "birth",           "birth note",   "citation note",     "family",
-        "family link", "family picture",  "lucy's birth", "lucy's occupation", "marriage",
-        "occupation",  "older family",    "photo",        "place note",        "place picture",
-        "repository",  "repository note", "residence",    "secret note",       "source",
-        "source link", "source note"};
+    const QStringList widest{"Boston",          "association source",
+                             "birth",           "birth note",
+                             "citation note",   "family",
+                             "family link",     "family picture",
+                             "lucy's birth",    "lucy's occupation",
+                             "marriage",        "occupation",
+                             "older family",    "photo",
+                             "place note",      "place picture",
+                             "place source",    "repository",
+                             "repository note", "residence",
+                             "secret note",     "source",
+                             "source link",     "source note"};
     const ExportCase cases[] = {
         {"everything", true, true, true, meoAll, true, {}},
         {"no confidential data", true, true, true, meoAll, false, {"residence", "secret note"}},
@@ -265,7 +320,8 @@ TEST_F(TreeTest, ExportMarkingFollowsTheOptions)
          true,
          meoAll,
          true,
-         {"citation note", "repository", "repository note", "source", "source link", "source note"}},
+         {"association source", "citation note", "place source", "repository", "repository note", "source",
+          "source link", "source note"}},
         {"no notes",
          true,
          true,

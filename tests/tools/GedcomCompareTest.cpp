@@ -94,6 +94,13 @@ TEST_F(GedcomCompare, FindsWhatTheWrittenFileLost)
          3,
          {"INDI @I9@: not in the written file\n  - 0 INDI @I9@\n  - 1 NAME Bo /Lee/\n",
           "FAM @F3@\n  - 1 HUSB @I9@\n"}},
+        {"a dropped stray line before the header",
+         "1 STRAY before the header\n" + kFamily,
+         kFamily,
+         {},
+         3,
+         {"(lines before the first record): not in the written file\n  - 1 STRAY before the header\n",
+          "lost (lines before the first record) 1 STRAY: 1\n"}},
         {"continuation lines cut elsewhere",
          replaced(kFamily, "1 SEX M\n", "1 SEX M\n1 NOTE Born in a\n2 CONC  small town\n2 CONT by the sea\n"),
          replaced(kFamily, "1 SEX M\n",
@@ -344,6 +351,17 @@ TEST_F(GedcomCompare, RecordsAndCitationsSurviveWriting)
          "1 BIRT\n2 SOUR Parish register\n3 PAGE 12\n",
          {"1 TITL Letter of her aunt, kept by the family\n2 CONT in Kent\n",
           "2 DATA\n3 TEXT Ann was born at home\n", "1 TITL Parish register\n"}},
+        {"the citations of an association stay with the link",
+         "0 @S1@ SOUR\n1 TITL Register\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 ASSO @I2@\n2 RELA Friend\n"
+         "2 SOUR @S1@\n3 PAGE 42\n3 DATA\n4 DATE 31 DEC 1900\n4 TEXT Named as her friend\n1 ASSO @I3@\n"
+         "2 RELA Neighbour\n0 @I2@ INDI\n1 NAME Eva /Kurz/\n0 @I3@ INDI\n1 NAME Max /Hahn/\n",
+         {"1 ASSO @I2@\n2 RELA Friend\n2 SOUR @S1@\n3 PAGE 42\n", "1 ASSO @I3@\n2 RELA Neighbour\n0 "}},
+        {"the citations of an event's place stay with that event's place",
+         "0 @S1@ SOUR\n1 TITL Gazetteer\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 BIRT\n2 PLAC Springfield\n"
+         "3 SOUR @S1@\n4 PAGE 7\n2 SOUR @S1@\n3 PAGE 9\n1 DEAT\n2 PLAC Springfield\n1 BURI\n2 PLAC\n"
+         "3 SOUR @S1@\n",
+         {"2 PLAC Springfield\n3 SOUR @S1@\n4 PAGE 7\n2 SOUR @S1@\n3 PAGE 9\n",
+          "1 DEAT\n2 PLAC Springfield\n1 ", "1 BURI\n2 PLAC\n3 SOUR @S1@\n"}},
         {"records of unknown tags",
          "0 _EVENT_DEFN Census\n1 TYPE I\n1 _SEN1 [HeShe] appeared\n0 _MYOWNTAG A tag of my own\n"
          "0 _PLAC_DEFN\n1 PLAC Stockholm, Sweden\n2 ABBR Stockholm, Sweden\n"
@@ -435,21 +453,16 @@ TEST_F(GedcomCompare, MovedFactsAreLostWhereTheirTextDiffers)
         EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
 }
 
-// Every sample file written again loses nothing outside the allowed kinds. Not yet the
-// torture-test files, whose citations of associations and of event places the model has
-// no place for, nor the damaged file, whose stray line before the header is dropped and
-// logged (its import log is checked elsewhere).
+// Every sample file written again loses nothing outside the allowed kinds; the damaged
+// file's stray line before the header is kept as a note like any line the reader has no
+// place for.
 TEST_F(GedcomCompare, SampleFilesSurviveWriting)
 {
     const QDir samples(tuvo::test::dataPath(QStringLiteral("gedcom")));
     const QStringList files =
         samples.entryList({QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
-    const QStringList stillLosing = {QStringLiteral("TGC551LF.ged"), QStringLiteral("rec-TGC551.ged"),
-                                     QStringLiteral("rec-TGC55CLF.ged"), QStringLiteral("malformed.ged")};
     for (const QString& name : files) {
-        if (stillLosing.contains(name))
-            continue;
         const QString folder = tuvo::test::freshFolder(QStringLiteral("samples"));
         const auto r = writeAndCompare(samples.filePath(name), folder);
         EXPECT_EQ(r.exitCode, 0) << name.toStdString() << "\n" << r.out.toStdString() << r.err.toStdString();

@@ -710,17 +710,20 @@ Pending pendingOf(const std::vector<Resolved>& resolved, std::size_t index, bool
     return p;
 }
 
-// Every fact of a record that only one file has; the record line first.
+// Every fact of a record that only one file has; the record line first (the lines ahead
+// of the first record have none).
 void addWholeRecord(PendingRecord& rec, const GedcomRecordFacts& record, const FileView& view, bool lost)
 {
-    Pending line;
-    line.diff.lost = lost;
-    line.diff.kind = lost ? DiffKind::Lost : DiffKind::Added;
-    line.diff.path = QStringLiteral("0 ") + record.tag;
-    line.diff.value = record.id;
-    line.tag = record.tag;
-    line.noteForm = record.noteForm;
-    rec.pending.push_back(line);
+    if (!record.beforeFirstRecord) {
+        Pending line;
+        line.diff.lost = lost;
+        line.diff.kind = lost ? DiffKind::Lost : DiffKind::Added;
+        line.diff.path = QStringLiteral("0 ") + record.tag;
+        line.diff.value = record.id;
+        line.tag = record.tag;
+        line.noteForm = record.noteForm;
+        rec.pending.push_back(line);
+    }
     const std::vector<Resolved> resolved = view.resolve(record);
     for (std::size_t i = 0; i < resolved.size(); ++i)
         rec.pending.push_back(pendingOf(resolved, i, lost));
@@ -1098,8 +1101,9 @@ void PrintFactComparison(const FactComparison& comparison, QTextStream& out)
             out << record.original << " (written as " << record.written << ")\n";
         else
             out << record.original << '\n';
-        const QString tag =
-            (record.original.isEmpty() ? record.written : record.original).section(u' ', 0, 0);
+        // The record's tag, or the whole of a name in parentheses (no record's own).
+        const QString name = record.original.isEmpty() ? record.written : record.original;
+        const QString tag = name.startsWith(u'(') ? name : name.section(u' ', 0, 0);
         // The differences that count first, then the allowed ones with their kind.
         for (const bool allowed : {false, true}) {
             for (const FactDiff& d : record.diffs) {

@@ -170,6 +170,7 @@ bool ReadGedcomFacts(const QString& path, GedcomFactFile* file, QString* error)
             if (!builder) {
                 // Lines before the first record: kept under a record of their own.
                 file->records.push_back(GedcomRecordFacts{});
+                file->records.back().beforeFirstRecord = true;
                 builder = std::make_unique<RecordBuilder>(&file->records.back());
             }
             // A line without a level number stays inside whatever it follows.

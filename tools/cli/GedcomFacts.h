@@ -33,10 +33,17 @@ struct GedcomRecordFacts {
     // then every line below it.
     std::vector<GedcomFact> facts;
     QString noteForm; // the record line as the reader keeps an unknown record in a note
+    // The lines ahead of the first level-0 line, kept together without a record line.
+    bool beforeFirstRecord = false;
     // The text after the tag (a note record's text), joined like a value.
     QString text() const;
     // How messages name the record: "INDI @I1@", or the tag alone.
-    QString name() const { return id.isEmpty() ? tag : tag + u' ' + id; }
+    QString name() const
+    {
+        if (beforeFirstRecord)
+            return QStringLiteral("(lines before the first record)");
+        return id.isEmpty() ? tag : tag + u' ' + id;
+    }
 };
 
 struct GedcomFactFile {
