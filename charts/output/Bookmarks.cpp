@@ -161,7 +161,8 @@ void TGraphOutputBookmark::LoadFromXMLnode(const pugi::xml_node& node)
             }
         } else if (name == L("events")) {
             for (const pugi::xml_node& event : child.children("event"))
-                graphevents = graphevents | TEventCodeSet{eventcodefromstr(std::string_view(event.text().get()))};
+                graphevents =
+                    graphevents | TEventCodeSet{eventcodefromstr(std::string_view(event.text().get()))};
         } else if (name == L("includeintoc")) {
             includeintoc = true;
         } else if (name == L("html")) {

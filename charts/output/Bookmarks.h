@@ -96,7 +96,7 @@ public:
 
 private:
     bool readIncomplete_ = false; // the last file read was not read whole
-    QString readFile_; // absolute
+    QString readFile_;            // absolute
 };
 
 // The bookmarks file of a family file: its name with the extension ".TuvoBookmarks".

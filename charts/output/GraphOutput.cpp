@@ -7,6 +7,7 @@
 #include "layout/contents/RenderContents.h"
 #include "layout/template/RenderSettings.h"
 #include "platform/Clock.h"
+#include "settings/Language.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,10 +107,11 @@ bool TGraphOutput::LoadOwnLayout(const QString& ALayoutName, const QString& ALay
         return false;
     for (const BuiltInLayout& builtIn : kBuiltInLayouts)
         if (ALayoutName == builtIn.name && (chart || builtIn.forReports))
-            return LoadLayoutFromXMLResource(builtIn.resource
-                                             + (chart ? QLatin1StringView("_TuvoChartLayout")
-                                                      : QLatin1StringView("_TuvoReportLayout")));
-    const QString extension = chart ? QStringLiteral(".TuvoChartLayout") : QStringLiteral(".TuvoReportLayout");
+            return LoadLayoutFromXMLResource(
+                builtIn.resource
+                + (chart ? QLatin1StringView("_TuvoChartLayout") : QLatin1StringView("_TuvoReportLayout")));
+    const QString extension =
+        chart ? QStringLiteral(".TuvoChartLayout") : QStringLiteral(".TuvoReportLayout");
     return LoadLayoutFromXMLFile(QDir(ALayoutFolder).filePath(ALayoutName + extension));
 }
 
@@ -131,6 +133,11 @@ bool TGraphOutput::LoadLayout(const QString& ALayoutName, const QString& ALayout
     LayoutName = ALayoutName;
     LayoutModified = false;
     return true;
+}
+
+bool TGraphOutput::LoadLayout(const QString& ALayoutName)
+{
+    return LoadLayout(ALayoutName, LayoutDir);
 }
 
 QStringList TGraphOutput::EnumFontNames(bool seperatestyles) const

@@ -58,6 +58,8 @@ public:
     // ALayoutFolder (the settings' layout folder). A book loads it into every section in
     // order and stops at the first that fails.
     bool LoadLayout(const QString& ALayoutName, const QString& ALayoutFolder);
+    // The same with the layout folder of the settings.
+    bool LoadLayout(const QString& ALayoutName);
 
     // ---- what every kind does its own way
     virtual void Build() = 0;

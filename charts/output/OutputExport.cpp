@@ -36,7 +36,8 @@ TExportResult cancelledResult()
 }
 
 // Renders into memory and puts the bytes in place only when all went well.
-TExportResult writeWhole(TGraphOutput& output, const QString& filename, const std::function<void(QIODevice&)>& body)
+TExportResult writeWhole(TGraphOutput& output, const QString& filename,
+                         const std::function<void(QIODevice&)>& body)
 {
     EngineHost& host = output.host();
     host.progress(0);
@@ -70,8 +71,7 @@ int colorPair(const QString& color, int at)
 
 QString submitterName()
 {
-    const TSubmitter* submitter =
-        FAMtree && FAMtree->SUBMitters ? FAMtree->SUBMitters->Items(0) : nullptr;
+    const TSubmitter* submitter = FAMtree && FAMtree->SUBMitters ? FAMtree->SUBMitters->Items(0) : nullptr;
     return submitter ? submitter->Name : QString();
 }
 
@@ -181,8 +181,8 @@ TExportResult SaveAsRTF(TGraphOutput& output, const QString& filename)
         out.write("{\\colortbl;");
         for (const QString& color : colors)
             out.write("\\red" + QByteArray::number(colorPair(color, 0)) + "\\green"
-                      + QByteArray::number(colorPair(color, 2)) + "\\blue" + QByteArray::number(colorPair(color, 4))
-                      + ";");
+                      + QByteArray::number(colorPair(color, 2)) + "\\blue"
+                      + QByteArray::number(colorPair(color, 4)) + ";");
         out.write("}\r\n");
         // The top margin is doubled to leave room for the header.
         out.write("\\paperw" + QByteArray::number(MmToTwips(output.width)) + "\\paperh"

@@ -59,7 +59,8 @@ void setKind(TGraphOutput& output, TGraphType graphtype)
 }
 
 std::unique_ptr<TGraphOutput> createKind(TGraphType graphtype, std::span<TIndividual* const> persons,
-                                         TEventCodeSet graphevents, TGraphOutput* indexto, QString* diagnostic)
+                                         TEventCodeSet graphevents, TGraphOutput* indexto,
+                                         QString* diagnostic)
 {
     const TOutputMaker maker = makers().kinds[graphtype];
     if (!maker) {
@@ -149,10 +150,11 @@ std::unique_ptr<TGraphOutput> fromBookBookmark(const TGraphBookBookmark& bm, QSt
     for (std::size_t i = 0; i < bm.items.size(); ++i) {
         const TGraphOutputBookmark& item = *bm.items[i];
         if (item.graphtype == gtNone || IsBookKind(item.graphtype)) {
-            note(diagnostic, QStringLiteral("section %1 of \"%2\" is left out: a book cannot hold %3")
-                                 .arg(i + 1)
-                                 .arg(bm.caption, item.graphtype == gtNone ? QStringLiteral("an output of no kind")
-                                                                           : kindName(item.graphtype)));
+            note(diagnostic,
+                 QStringLiteral("section %1 of \"%2\" is left out: a book cannot hold %3")
+                     .arg(i + 1)
+                     .arg(bm.caption, item.graphtype == gtNone ? QStringLiteral("an output of no kind")
+                                                               : kindName(item.graphtype)));
             continue;
         }
         if (appendSection(*book, fromOutputBookmark(item, diagnostic)))
@@ -164,7 +166,8 @@ std::unique_ptr<TGraphOutput> fromBookBookmark(const TGraphBookBookmark& bm, QSt
         if (sectionOf[i] < 0 || target < 0)
             continue;
         if (std::size_t(target) < sectionOf.size() && sectionOf[std::size_t(target)] >= 0)
-            sections[std::size_t(sectionOf[i])]->indexto = sections[std::size_t(sectionOf[std::size_t(target)])].get();
+            sections[std::size_t(sectionOf[i])]->indexto =
+                sections[std::size_t(sectionOf[std::size_t(target)])].get();
         else
             note(diagnostic, QStringLiteral("section %1 of \"%2\" indexes a section that is not there")
                                  .arg(i + 1)

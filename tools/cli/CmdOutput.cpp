@@ -75,7 +75,8 @@ bool parseOutputArguments(const QStringList& arguments, OutputArguments* parsed,
     }
     const Command& output = command("output");
     if (parsed->hasBookmark && (!parsed->personIds.isEmpty() || !parsed->eventTags.isEmpty())) {
-        *exitCode = usageError(output, QStringLiteral("--bookmark takes the persons and events of the bookmark"));
+        *exitCode =
+            usageError(output, QStringLiteral("--bookmark takes the persons and events of the bookmark"));
         return false;
     }
     const qsizetype wanted = parsed->hasBookmark ? 1 : 2;
@@ -102,7 +103,9 @@ bool readFamily(const char* name, const QString& path, QHash<QString, TIndividua
     QHash<QString, const void*> records;
     TGedcomReadOptions options;
     options.ExceptionsToNotesSetting = etnNoNotes;
-    options.onRecordId = [&records](const void* record, QStringView id) { records.insert(id.toString(), record); };
+    options.onRecordId = [&records](const void* record, QStringView id) {
+        records.insert(id.toString(), record);
+    };
     TGedcomReadResult result;
     QString error;
     if (!LoadGedcomFile(path, &result, &error, &options)) {
@@ -201,10 +204,13 @@ int runOutput(const QStringList& arguments)
     if (!diagnostic.isEmpty())
         err() << "tuvo-cli output: " << diagnostic << Qt::endl;
     if (!OutputOffersFormat(*output, ExportFormatOf(parsed.out)))
-        return fail(ExitUsage, QStringLiteral("this output cannot be saved as ") + parsed.out.section('.', -1));
+        return fail(ExitUsage,
+                    QStringLiteral("this output cannot be saved as ") + parsed.out.section('.', -1));
     if (!parsed.layout.isEmpty()) {
-        const QString folder = parsed.layoutFolder.isEmpty() ? LayoutDir : parsed.layoutFolder;
-        if (!output->LoadLayout(parsed.layout, folder))
+        const bool loaded = parsed.layoutFolder.isEmpty()
+                                ? output->LoadLayout(parsed.layout)
+                                : output->LoadLayout(parsed.layout, parsed.layoutFolder);
+        if (!loaded)
             return fail(ExitBadInput, QStringLiteral("cannot load the layout \"%1\"").arg(parsed.layout));
     }
 
@@ -218,7 +224,8 @@ int runOutput(const QStringList& arguments)
     for (const QString& notice : result.notices)
         err() << "tuvo-cli output: " << notice << Qt::endl;
     if (!result.written)
-        return fail(ExitBadInput, QStringLiteral("cannot write ") + parsed.out + QStringLiteral(": ") + result.error);
+        return fail(ExitBadInput,
+                    QStringLiteral("cannot write ") + parsed.out + QStringLiteral(": ") + result.error);
     return ExitOk;
 }
 

@@ -143,12 +143,14 @@ TEST_F(BookmarksTest, OutputsDescribeThemselvesAsBookmarks)
 
 TEST_F(BookmarksTest, UnknownCommentedAndEmptyEntriesAreReadPastAndBackedUp)
 {
-    const QByteArray text = kHead + "<!-- saved by a later version -->\r\n"
-                            "<bookmark type=\"NoSuchKind\"><title>gone</title></bookmark>\r\n"
-                            "<shelf/>\r\n"
-                            "<bookmark type=\"\"><title>empty type</title></bookmark>\r\n"
-                            "<bookmark type=\"AncestorsTree\"><title>kept</title><events></events></bookmark>\r\n"
-                            "</bookmarks>\r\n";
+    const QByteArray text =
+        kHead
+        + "<!-- saved by a later version -->\r\n"
+          "<bookmark type=\"NoSuchKind\"><title>gone</title></bookmark>\r\n"
+          "<shelf/>\r\n"
+          "<bookmark type=\"\"><title>empty type</title></bookmark>\r\n"
+          "<bookmark type=\"AncestorsTree\"><title>kept</title><events></events></bookmark>\r\n"
+          "</bookmarks>\r\n";
     writeBytes(file, text);
     TBookmarks read;
     EXPECT_TRUE(read.LoadFromXMLfile(file));
@@ -184,8 +186,8 @@ TEST_F(BookmarksTest, DocumentTypesAreRefusedWithoutExpandingEntities)
 {
     QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE bookmarks [\n<!ENTITY a \"aaaaaaaaaa\">\n";
     for (char c = 'b'; c <= 'k'; ++c)
-        laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray(10, '&').replace("&", QByteArray("&") + char(c - 1) + ";")
-                  + "\">\n";
+        laughs += QByteArray("<!ENTITY ") + c + " \""
+                  + QByteArray(10, '&').replace("&", QByteArray("&") + char(c - 1) + ";") + "\">\n";
     laughs += "]>\n<bookmarks><bookmark type=\"AncestorsTree\"><title>&k;</title></bookmark></bookmarks>\n";
     writeBytes(file, laughs);
     TBookmarks read;
@@ -221,7 +223,8 @@ TEST_F(BookmarksTest, TitlesDropWhatXmlCannotHold)
 TEST_F(BookmarksTest, DeletedAndMergedPersonsLeaveEveryBookmark)
 {
     TBookmarks list;
-    addOutput(list, gtIndiList, QStringLiteral("persons"))->SetPersons(TPersonList{smith.tom, smith.ben, smith.lucy});
+    addOutput(list, gtIndiList, QStringLiteral("persons"))
+        ->SetPersons(TPersonList{smith.tom, smith.ben, smith.lucy});
     addBook(list, QStringLiteral("book"));
     list.RemovePerson(smith.ben);
     EXPECT_EQ(outputAt(list, 0).graphindis, (TPersonList{smith.tom, smith.lucy}));
@@ -257,7 +260,8 @@ TEST_F(BookmarksTest, DamagedFilesNeverCrashTheReader)
 
 TEST(BookmarksFileTest, NamedAfterTheFamilyFile)
 {
-    EXPECT_EQ(BookmarksFileFor(QStringLiteral("/a/b/Smith.family.ged")), QStringLiteral("/a/b/Smith.family.TuvoBookmarks"));
+    EXPECT_EQ(BookmarksFileFor(QStringLiteral("/a/b/Smith.family.ged")),
+              QStringLiteral("/a/b/Smith.family.TuvoBookmarks"));
     EXPECT_EQ(BookmarksFileFor(QStringLiteral("/a/Smith")), QStringLiteral("/a/Smith.TuvoBookmarks"));
 }
 

@@ -9,7 +9,7 @@ namespace tuvo::test {
 namespace {
 
 // Remembers which built-in layout or file it was asked for, and fails where told.
-class LoadingOutput final : public TGraphOutput {
+class LoadingOutput final : public StubOutput {
 public:
     explicit LoadingOutput(TGraphType kind) { graphtype = kind; }
     bool LoadLayoutFromXMLResource(const QString& name) override
@@ -22,21 +22,6 @@ public:
         asked << QStringLiteral("file ") + path;
         return !fail && TGraphOutput::LoadLayoutFromXMLFile(path);
     }
-    void Build() override {}
-    void PreparePage(int) override {}
-    void Throw() override {}
-    void ThrowDisplayLists() override {}
-    QString caption(int) const override { return {}; }
-    void Render(double, bool, bool) override {}
-    void RenderSVG(QIODevice&) override {}
-    void RenderHTML(QIODevice&) override {}
-    void RenderTXT(QIODevice&) override {}
-    void RenderRTF(QIODevice&, const QStringList&, const QStringList&) override {}
-    void RenderPDF(TPrintPDF&, const QStringList&) override {}
-    void SelectIndi(TIndividual*) override {}
-    TRep* RepAt(int, double, double) override { return nullptr; }
-    void RepsIn(int, double, double, double, double, std::vector<TRep*>&) override {}
-    std::unique_ptr<TBookmark> CreateBookmark() override { return nullptr; }
     TGraphOutputList* BookSections() override { return graphtype == gtBookOfPersons ? &sections : nullptr; }
 
     QStringList asked;
@@ -125,6 +110,14 @@ TEST_F(OutputTest, LayoutFileOfTheNameIsReadFromTheFolder)
     EXPECT_TRUE(output.LoadLayout(QStringLiteral("standard"), folder));
     EXPECT_EQ(layoutMark(*output.rendersettings), QStringLiteral("DATE"));
     EXPECT_EQ(output.LayoutName, QStringLiteral("standard"));
+    // Without a folder, the layout folder of the settings.
+    LoadingOutput fromSettings(gtAncestors);
+    fromSettings.rendersettings->graphtype = gtAncestors;
+    const QString before = LayoutDir;
+    LayoutDir = folder;
+    EXPECT_TRUE(fromSettings.LoadLayout(QStringLiteral("standard")));
+    LayoutDir = before;
+    EXPECT_EQ(layoutMark(*fromSettings.rendersettings), QStringLiteral("DATE"));
     // A damaged file changes nothing.
     QFile damaged(QDir(folder).filePath(QStringLiteral("bad.TuvoChartLayout")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));

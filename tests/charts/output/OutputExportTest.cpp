@@ -97,8 +97,9 @@ TEST_F(OutputExportTest, HtmlIsValidXhtmlTransitional)
                                  "\"-//W3C//DTD XHTML 1.0 Transitional//EN\""));
     EXPECT_TRUE(bytes.contains("<title>Smith &amp; S\xC3\xB6hne</title>"));
     EXPECT_TRUE(bytes.endsWith("</body></html>"));
-    const ProgramRun lint = runProgram(QStringLiteral("xmllint"),
-                                       {QStringLiteral("--valid"), QStringLiteral("--nonet"), QStringLiteral("--noout"), file});
+    const ProgramRun lint =
+        runProgram(QStringLiteral("xmllint"),
+                   {QStringLiteral("--valid"), QStringLiteral("--nonet"), QStringLiteral("--noout"), file});
     EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
     EXPECT_TRUE(lint.err.isEmpty()) << lint.err.toStdString();
 }
@@ -124,7 +125,7 @@ TEST_F(OutputExportTest, FormatsFollowTheExtensionAndWhatTheOutputOffers)
         const char* name;
         TExportFormat format;
     };
-    const Case cases[] = {{"a.PDF", TExportFormat::PDF}, {"a.Htm", TExportFormat::HTML},
+    const Case cases[] = {{"a.PDF", TExportFormat::PDF},   {"a.Htm", TExportFormat::HTML},
                           {"a.html", TExportFormat::HTML}, {"a.rtf", TExportFormat::RTF},
                           {"a.txt", TExportFormat::TXT},   {"a.svg", TExportFormat::SVG},
                           {"a.xyz", TExportFormat::None},  {"pdf", TExportFormat::None}};
@@ -151,8 +152,11 @@ TEST_F(OutputExportTest, FormatsFollowTheExtensionAndWhatTheOutputOffers)
 TEST_F(OutputExportTest, CancelledExportLeavesNoFile)
 {
     using Save = TExportResult (*)(TGraphOutput&, const QString&);
-    const std::pair<const char*, Save> writers[] = {
-        {"c.pdf", SaveAsPDF}, {"c.html", SaveAsHTML}, {"c.rtf", SaveAsRTF}, {"c.txt", SaveAsTXT}, {"c.svg", SaveAsSVG}};
+    const std::pair<const char*, Save> writers[] = {{"c.pdf", SaveAsPDF},
+                                                    {"c.html", SaveAsHTML},
+                                                    {"c.rtf", SaveAsRTF},
+                                                    {"c.txt", SaveAsTXT},
+                                                    {"c.svg", SaveAsSVG}};
     for (const auto& [name, save] : writers) {
         for (int cancelAt : {1, 2}) {
             host.yields = 0;

@@ -13,24 +13,9 @@ struct FactoryMade {
     TPersonList persons;
 };
 
-class FactoryOutput final : public TGraphOutput {
+class FactoryOutput final : public StubOutput {
 public:
     explicit FactoryOutput(const TOutputRequest& r) : request(r) { SetStartPersons(r.persons); }
-    void Build() override {}
-    void PreparePage(int) override {}
-    void Throw() override {}
-    void ThrowDisplayLists() override {}
-    QString caption(int) const override { return GraphTypeName(graphtype); }
-    void Render(double, bool, bool) override {}
-    void RenderSVG(QIODevice&) override {}
-    void RenderHTML(QIODevice&) override {}
-    void RenderTXT(QIODevice&) override {}
-    void RenderRTF(QIODevice&, const QStringList&, const QStringList&) override {}
-    void RenderPDF(TPrintPDF&, const QStringList&) override {}
-    void SelectIndi(TIndividual*) override {}
-    TRep* RepAt(int, double, double) override { return nullptr; }
-    void RepsIn(int, double, double, double, double, std::vector<TRep*>&) override {}
-    std::unique_ptr<TBookmark> CreateBookmark() override { return nullptr; }
     TGraphOutputList* BookSections() override { return isBook ? &sections : nullptr; }
 
     TOutputRequest request;
@@ -65,7 +50,10 @@ protected:
         ClearOutputKinds();
         OutputTest::TearDown();
     }
-    static const FactoryOutput& made(const TGraphOutput* output) { return dynamic_cast<const FactoryOutput&>(*output); }
+    static const FactoryOutput& made(const TGraphOutput* output)
+    {
+        return dynamic_cast<const FactoryOutput&>(*output);
+    }
     SmithFamily smith{};
 };
 
@@ -172,7 +160,7 @@ TEST_F(OutputFactoryTest, BookFromBookmarkLeavesOutWhatCannotBeMadeAndKeepsIndex
     const struct {
         TGraphType kind;
         int indexto;
-    } items[] = {{gtUserDefinedPage, -1}, {gtNone, -1}, {gtAncestors, -1}, {gtBookOfPersons, -1},
+    } items[] = {{gtUserDefinedPage, -1}, {gtNone, -1},  {gtAncestors, -1}, {gtBookOfPersons, -1},
                  {gtIndiList, -1},        {gtEvents, 4}, {gtEvents, 2},     {gtEvents, 9}};
     TGraphBookBookmark bm;
     for (const auto& item : items) {
@@ -199,8 +187,8 @@ TEST_F(OutputFactoryTest, BookFromBookmarkLeavesOutWhatCannotBeMadeAndKeepsIndex
 TEST(OutputIconsTest, KindsShowTheirImages)
 {
     const std::pair<TGraphType, int> cases[] = {
-        {gtAncestorsPage, 204}, {gtDescendantsOutline, 67}, {gtEvents, 208}, {gtBirthdaylist, 208},
-        {gtSources, 205},       {gtLocations, 206},         {gtTasks, 207},  {gtTableOfContents, 209},
+        {gtAncestorsPage, 204}, {gtDescendantsOutline, 67}, {gtEvents, 208},      {gtBirthdaylist, 208},
+        {gtSources, 205},       {gtLocations, 206},         {gtTasks, 207},       {gtTableOfContents, 209},
         {gtCousins, 68},        {gtAncestors, 68},          {gtBookOfPersons, 68}};
     for (const auto& [kind, icon] : cases)
         EXPECT_EQ(GetGraphoutputIcon(kind), icon) << int(kind);

@@ -65,6 +65,26 @@ public:
     int cancelAt = 0;
 };
 
+// An output that does nothing of its own: the factory and layout tests derive from it.
+class StubOutput : public TGraphOutput {
+public:
+    void Build() override {}
+    void PreparePage(int) override {}
+    void Throw() override {}
+    void ThrowDisplayLists() override {}
+    QString caption(int) const override { return GraphTypeName(graphtype); }
+    void Render(double, bool, bool) override {}
+    void RenderSVG(QIODevice&) override {}
+    void RenderHTML(QIODevice&) override {}
+    void RenderTXT(QIODevice&) override {}
+    void RenderRTF(QIODevice&, const QStringList&, const QStringList&) override {}
+    void RenderPDF(TPrintPDF&, const QStringList&) override {}
+    void SelectIndi(TIndividual*) override {}
+    TRep* RepAt(int, double, double) override { return nullptr; }
+    void RepsIn(int, double, double, double, double, std::vector<TRep*>&) override {}
+    std::unique_ptr<TBookmark> CreateBookmark() override { return nullptr; }
+};
+
 class TwoPageOutput final : public TGraphOutput, public TSubHeaderSource {
 public:
     explicit TwoPageOutput(QString title = QStringLiteral("Smith & S\u00F6hne")) : title_(std::move(title))
@@ -94,10 +114,15 @@ public:
     void Build() override
     {
         TRenderSettings& layout = *rendersettings;
-        auto header = [&](int page) { add(std::make_unique<TOutputRep>(this, &entries, &layout.HeaderContents()), page, 0); };
-        auto footer = [&](int page) { add(std::make_unique<TOutputRep>(this, &entries, &layout.FooterContents()), page, 180); };
+        auto header = [&](int page) {
+            add(std::make_unique<TOutputRep>(this, &entries, &layout.HeaderContents()), page, 0);
+        };
+        auto footer = [&](int page) {
+            add(std::make_unique<TOutputRep>(this, &entries, &layout.FooterContents()), page, 180);
+        };
         auto subheader = [&](const QString& name, int page, double y) {
-            add(std::make_unique<TSubHeaderRep>(0, name, &layout.SubHeaderContents(), this, &entries), page, y);
+            add(std::make_unique<TSubHeaderRep>(0, name, &layout.SubHeaderContents(), this, &entries), page,
+                y);
         };
         auto entry = [&](int page, double y) {
             add(std::make_unique<TFreeRep>(this, &entries, &layout.UserDefinedContents()), page, y);
@@ -141,8 +166,9 @@ public:
     void Render(double, bool, bool) override {}
     void RenderSVG(QIODevice& out) override
     {
-        out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-                  + SvgNumber(width) + "\" height=\"" + SvgNumber(height * 2) + "\">\n");
+        out.write(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+            + SvgNumber(width) + "\" height=\"" + SvgNumber(height * 2) + "\">\n");
         forEach([&](TRep& rep) { RenderSVG_(out, rep); });
         out.write("</svg>\n");
     }

@@ -89,10 +89,11 @@ TEST_F(PageFieldsTest, SubheadersOfAPage)
     // A page without any subheader before or on it.
     output->Throw();
     TRenderSettings& layout = *output->rendersettings;
-    auto* lone = static_cast<TOutputRep*>(
-        output->entries.Add(std::make_unique<TOutputRep>(output.get(), &output->entries, &layout.FooterContents())));
+    auto* lone = static_cast<TOutputRep*>(output->entries.Add(
+        std::make_unique<TOutputRep>(output.get(), &output->entries, &layout.FooterContents())));
     lone->page = 1;
-    output->entries.Add(std::make_unique<TFreeRep>(output.get(), &output->entries, &layout.UserDefinedContents()))
+    output->entries
+        .Add(std::make_unique<TFreeRep>(output.get(), &output->entries, &layout.UserDefinedContents()))
         ->page = 1;
     EXPECT_EQ(lone->GetInfo(QStringLiteral("SUBHEADERS.FIRST")), QStringLiteral("XXX"));
     EXPECT_EQ(lone->GetInfo(QStringLiteral("SUBHEADERS.LAST")), QString());
@@ -154,7 +155,8 @@ TEST_F(PageFieldsTest, ProgramMethodsRunInEveryPageBox)
     for (const TRep* box : {header(1), entry(2), static_cast<TRep*>(&subheader), static_cast<TRep*>(&toc)}) {
         EXPECT_EQ(evaluate(box, QStringLiteral("TUVO.GENERATIONNAME(0)")), GenerationName(0));
         // Any other method keeps the formula's own result.
-        EXPECT_EQ(evaluate(box, QStringLiteral("OTHER.METHOD(1)")), evaluate(nullptr, QStringLiteral("OTHER.METHOD(1)")));
+        EXPECT_EQ(evaluate(box, QStringLiteral("OTHER.METHOD(1)")),
+                  evaluate(nullptr, QStringLiteral("OTHER.METHOD(1)")));
     }
 }
 
@@ -166,7 +168,8 @@ TEST_F(PageFieldsTest, CataloguesListTheFieldsForTheEditors)
             list << catalogue->GetItem(i)->name;
         return list.join(QLatin1Char(' '));
     };
-    EXPECT_EQ(names(TOutputRep::getProperties()), QStringLiteral("TITLE PAGENO FILENAME LAYOUTNAME DATE SUBM TUVO"));
+    EXPECT_EQ(names(TOutputRep::getProperties()),
+              QStringLiteral("TITLE PAGENO FILENAME LAYOUTNAME DATE SUBM TUVO"));
     EXPECT_EQ(names(TFreeRep::getProperties()), names(TOutputRep::getProperties()));
     EXPECT_EQ(names(TTableOfContentsRep::getProperties()), QStringLiteral("TITLE XREFPAGENO TUVO"));
     EXPECT_EQ(names(TSubHeaderRep::getProperties()), QStringLiteral("TITLE TUVO"));
