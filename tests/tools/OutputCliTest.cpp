@@ -76,6 +76,13 @@ TEST(OutputCli, BookmarksListsTheSavedOutputs)
         runCli({QStringLiteral("bookmarks"), tuvo::test::dataPath(QStringLiteral("charts/Smith.ged"))});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QByteArray("AncestorsTree\tAncestors of Tom\nBook\tSmith & Sons\n"));
+    // A family file that has none saved lists nothing.
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("bookmarks-cli"));
+    const QString family = QDir(folder).filePath(QStringLiteral("Other.ged"));
+    QFile::copy(tuvo::test::dataPath(QStringLiteral("charts/Smith.ged")), family);
+    const auto none = runCli({QStringLiteral("bookmarks"), family});
+    EXPECT_EQ(none.exitCode, 0) << none.err.toStdString();
+    EXPECT_TRUE(none.out.isEmpty());
 }
 
 } // namespace

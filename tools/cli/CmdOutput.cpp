@@ -13,6 +13,7 @@
 #include "tools/cli/Cli.h"
 #include "tools/cli/CmdGedcom.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace tuvo::cli {
@@ -180,7 +181,7 @@ int runOutput(const QStringList& arguments)
     if (parsed.hasBookmark) {
         TBookmarks bookmarks;
         const QString file = BookmarksFileFor(familyFile);
-        if (!bookmarks.LoadFromXMLfile(file) && bookmarks.items.empty())
+        if (!bookmarks.LoadFromXMLfile(file) && bookmarks.items.empty() && QFile::exists(file))
             return fail(ExitBadInput, QStringLiteral("cannot read the bookmarks file ") + file);
         const TBookmark* bookmark = bookmarks.Find(parsed.bookmark);
         if (!bookmark)
@@ -238,7 +239,8 @@ int runBookmarks(const QStringList& arguments)
         return ExitBadInput;
     TBookmarks bookmarks;
     const QString file = BookmarksFileFor(arguments[0]);
-    if (!bookmarks.LoadFromXMLfile(file) && bookmarks.items.empty()) {
+    // A family file without saved outputs has no bookmarks file.
+    if (!bookmarks.LoadFromXMLfile(file) && bookmarks.items.empty() && QFile::exists(file)) {
         err() << "tuvo-cli bookmarks: cannot read " << file << Qt::endl;
         return ExitBadInput;
     }

@@ -107,10 +107,15 @@ TEST_F(OutputExportTest, HtmlIsValidXhtmlTransitional)
 TEST_F(OutputExportTest, RtfTablesAndPageSetUpInTwips)
 {
     output->rendersettings->FooterContents().GetItem(0)->basicfont.color = 0x0C0B0A;
+    // A brace in a font name must not close the table early.
+    output->rendersettings->FooterContents().GetItem(2)->basicfont.name = QStringLiteral("Odd}Face");
     const QString file = path(QStringLiteral("two.rtf"));
     ASSERT_TRUE(SaveAsRTF(*output, file).written);
     const QByteArray rtf = readFile(file);
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\r\n{\\colortbl;"));
+    EXPECT_TRUE(
+        rtf.startsWith("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Odd\\}Face;}}\r\n"
+                       "{\\colortbl;"))
+        << rtf.left(200).toStdString();
     // The colour text 0A0B0C is read with "0" counting nothing.
     EXPECT_TRUE(rtf.contains("\\red10\\green11\\blue12;")) << rtf.left(300).toStdString();
     EXPECT_TRUE(rtf.contains("\\paperw8391\\paperh11906\\margl567\\margr567\\margt1134\\headery567\\margb567"
