@@ -54,7 +54,8 @@ void replaceIn(TPersonList& persons, const TIndividual* from, const TIndividual*
     const auto found = std::find(persons.begin(), persons.end(), from);
     if (found == persons.end())
         return;
-    if (std::find(persons.begin(), persons.end(), to) == persons.end())
+    // No kept person: the merge only removes.
+    if (to && std::find(persons.begin(), persons.end(), to) == persons.end())
         *found = const_cast<TIndividual*>(to);
     removeAll(persons, from);
 }

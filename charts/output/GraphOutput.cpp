@@ -29,12 +29,6 @@ bool IsBookKind(int graphtype)
     return graphtype >= gtBookOfAncestors && graphtype <= gtBookOfPersons;
 }
 
-EngineHost& silentEngineHost()
-{
-    static SilentEngineHost host;
-    return host;
-}
-
 TGraphOutput::TGraphOutput() : rendersettings(std::make_unique<TRenderSettings>()) {}
 
 TGraphOutput::~TGraphOutput() = default;
