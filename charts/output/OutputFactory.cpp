@@ -82,6 +82,8 @@ std::unique_ptr<TGraphOutput> createKind(TGraphType graphtype, std::span<TIndivi
         return nullptr;
     }
     setKind(*output, graphtype);
+    // The output's own copy: the caller may free its list at once.
+    output->SetStartPersons(persons);
     output->indexto = indexto;
     return output;
 }

@@ -18,7 +18,7 @@ class TBookmark;
 // What the factory hands to the maker of a kind.
 struct TOutputRequest {
     TGraphType graphtype = gtNone;
-    std::span<TIndividual* const> persons; // the caller's list; the output copies what it keeps
+    std::span<TIndividual* const> persons; // the caller's list; the factory gives the output a copy
     TEventCodeSet events;                  // the event kinds of an event list
     TGraphOutput* indexto = nullptr;
     int captiontext = 0; // the user text an event list puts in its title; 0 for none
@@ -33,7 +33,8 @@ void RegisterBookMaker(TBookMaker maker);
 // Forgets every maker (tests).
 void ClearOutputKinds();
 
-// An output of the kind, its kind and its layout's kind set; nullptr for gtNone, a value
+// An output of the kind, its kind and its layout's kind set and its own copy of the persons
+// in startlist; nullptr for gtNone, a value
 // above 35 and a kind whose class is not there, with the reason in *diagnostic. A book gets
 // its four sections: title page, table of contents, the main section of the persons and an
 // index of occupations over it.

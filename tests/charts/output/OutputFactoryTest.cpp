@@ -15,7 +15,7 @@ struct FactoryMade {
 
 class FactoryOutput final : public StubOutput {
 public:
-    explicit FactoryOutput(const TOutputRequest& r) : request(r) { SetStartPersons(r.persons); }
+    explicit FactoryOutput(const TOutputRequest& r) : request(r) {}
     TGraphOutputList* BookSections() override { return isBook ? &sections : nullptr; }
 
     TOutputRequest request;
