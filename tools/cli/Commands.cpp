@@ -12,6 +12,8 @@ int runGedcomRoundtrip(const QStringList& arguments);
 int runGedcomCompare(const QStringList& arguments);
 int runFrames(const QStringList& arguments);
 int runPictureToSvg(const QStringList& arguments);
+int runOutput(const QStringList& arguments);
+int runBookmarks(const QStringList& arguments);
 
 std::span<const Command> commands()
 {
@@ -54,6 +56,17 @@ std::span<const Command> commands()
          "Converts a Windows metafile (EMF or WMF) into SVG ('-' for standard input or output); exit 2 when it "
          "cannot. The program runs it in a child process, so a damaged metafile cannot harm it.",
          runPictureToSvg},
+        {"output",
+         "KIND FAMILY.ged [--person ID]... [--events TAG,...] [--layout NAME] [--layout-folder DIR]"
+         " --out FILE | --bookmark TITLE FAMILY.ged [--layout NAME] [--layout-folder DIR] --out FILE",
+         "Writes a chart, report or book of the family file as PDF, SVG, HTML, RTF or text (by the "
+         "extension of FILE): of kind KIND (\"AncestorsTree\") for the persons of the GEDCOM ids, or as "
+         "the saved bookmark of that title describes it. Exit 1 for a kind that cannot be made yet or a "
+         "format it does not offer, 2 for an unknown person, layout or bookmark.",
+         runOutput},
+        {"bookmarks", "FAMILY.ged",
+         "Lists the saved outputs (bookmarks) of the family file: kind and title, one per line.",
+         runBookmarks},
     };
     return table;
 }

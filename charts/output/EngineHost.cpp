@@ -1,0 +1,11 @@
+#include "charts/output/EngineHost.h"
+
+namespace tuvo {
+
+EngineHost& silentEngineHost()
+{
+    static SilentEngineHost host;
+    return host;
+}
+
+} // namespace tuvo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// How the chart engine reaches the user while it builds, lays out or exports: a line of
+// text, a percentage, and a point where the user may cancel. Outputs made without a window
+// keep the silent host; a window's host shows a modal progress and keeps the output from
+// being changed or freed while it yields.
+namespace tuvo {
+
+class EngineHost {
+public:
+    virtual ~EngineHost() = default;
+    virtual void message(const QString& text) = 0;
+    // 0 to 100.
+    virtual void progress(int percent) = 0;
+    // Lets the user act; false when the user cancelled the work in progress.
+    virtual bool yield() = 0;
+};
+
+// Shows nothing and never cancels.
+class SilentEngineHost final : public EngineHost {
+public:
+    void message(const QString&) override {}
+    void progress(int) override {}
+    bool yield() override { return true; }
+};
+
+// The host of outputs that were given none.
+EngineHost& silentEngineHost();
+
+} // namespace tuvo

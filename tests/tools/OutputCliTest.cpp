@@ -1,0 +1,88 @@
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using tuvo::test::runCli;
+
+TEST(OutputCli, ExitCodes)
+{
+    const QString family = tuvo::test::dataPath(QStringLiteral("charts/Smith.ged"));
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("output-cli"));
+    const QString pdf = QDir(folder).filePath(QStringLiteral("out.pdf"));
+    const QString missing = QDir(folder).filePath(QStringLiteral("missing.ged"));
+    const QString kind = QStringLiteral("AncestorsTree");
+    const QString out = QStringLiteral("--out");
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* inErrors;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("output")}, 1, "needs KIND and FAMILY.ged"},
+        {{QStringLiteral("output"), kind, family}, 1, "needs --out FILE"},
+        {{QStringLiteral("output"), kind, family, out, QStringLiteral("x.doc")}, 1, "--out takes"},
+        {{QStringLiteral("output"), QStringLiteral("NoSuchKind"), family, out, pdf}, 1, "unknown kind"},
+        {{QStringLiteral("output"), kind, family, QStringLiteral("--events"), QStringLiteral("BIRT,XYZ"), out,
+          pdf},
+         1,
+         "unknown event tag XYZ"},
+        {{QStringLiteral("output"), kind, family, QStringLiteral("--frob"), out, pdf}, 1, "unknown option"},
+        {{QStringLiteral("output"), QStringLiteral("--bookmark"), QStringLiteral("x"), family,
+          QStringLiteral("--person"), QStringLiteral("@I1@"), out, pdf},
+         1,
+         "--bookmark takes"},
+        {{QStringLiteral("output"), kind, missing, out, pdf}, 2, "no such file"},
+        {{QStringLiteral("output"), kind, family, QStringLiteral("--person"), QStringLiteral("@I9@"), out,
+          pdf},
+         2,
+         "no person @I9@"},
+        // Every kind waits for its class; the person is found first.
+        {{QStringLiteral("output"), kind, family, QStringLiteral("--person"), QStringLiteral("@I2@"), out,
+          pdf},
+         1,
+         "AncestorsTree outputs cannot be made yet"},
+        {{QStringLiteral("output"), QStringLiteral("BookOfPersons"), family, QStringLiteral("--person"),
+          QStringLiteral("I1"), out, pdf},
+         1,
+         "books cannot be made yet"},
+        {{QStringLiteral("output"), QStringLiteral("--bookmark"), QStringLiteral("Ancestors of Tom"), family,
+          out, pdf},
+         1,
+         "AncestorsTree outputs cannot be made yet"},
+        {{QStringLiteral("output"), QStringLiteral("--bookmark"), QStringLiteral("Nobody"), family, out, pdf},
+         2,
+         "no bookmark \"Nobody\""},
+        {{QStringLiteral("output"), QStringLiteral("--bookmark"), QStringLiteral("x"), missing, out, pdf},
+         2,
+         "no such file"},
+        {{QStringLiteral("bookmarks")}, 1, "needs FAMILY.ged"},
+    };
+    for (const Case& c : cases) {
+        const auto r = runCli(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(' ').toStdString() << "\n"
+                                          << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.inErrors)) << c.arguments.join(' ').toStdString() << "\n"
+                                                << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(OutputCli, BookmarksListsTheSavedOutputs)
+{
+    const auto r =
+        runCli({QStringLiteral("bookmarks"), tuvo::test::dataPath(QStringLiteral("charts/Smith.ged"))});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QByteArray("AncestorsTree\tAncestors of Tom\nBook\tSmith & Sons\n"));
+    // A family file that has none saved lists nothing.
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("bookmarks-cli"));
+    const QString family = QDir(folder).filePath(QStringLiteral("Other.ged"));
+    QFile::copy(tuvo::test::dataPath(QStringLiteral("charts/Smith.ged")), family);
+    const auto none = runCli({QStringLiteral("bookmarks"), family});
+    EXPECT_EQ(none.exitCode, 0) << none.err.toStdString();
+    EXPECT_TRUE(none.out.isEmpty());
+}
+
+} // namespace
