@@ -39,9 +39,9 @@ public:
     virtual int ascent(const FontSpec& font) const { return textHeight(font, u"Xg") * 3 / 4; }
     // A face addressed by one-byte codes (a Windows symbol font).
     virtual bool isSymbolic(const FontSpec&) const { return false; }
-    // The character a character of a text in the font is drawn as. A symbol font that is shown
-    // in a face of another family draws its codes as the characters they stand for.
-    virtual char32_t shownChar(const FontSpec&, char32_t c) const { return c; }
+    // The text as the font draws it. A symbol font that is shown in a face of another family
+    // draws its codes (single code units) as the characters they stand for.
+    virtual QString shownText(const FontSpec&, QStringView text) const { return text.toString(); }
     // The font file a font is measured with, so that drawing can use that very face; the family
     // and style as the face names them. Empty file when the measurer has no font files.
     struct MeasuredFace {

@@ -33,17 +33,6 @@ std::unique_ptr<TMeasureCanvas> TMeasureCanvas::forFontService(FontService& serv
     return canvas;
 }
 
-QString TMeasureCanvas::ShownText(const QString& text) const
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar unit : text) {
-        const char32_t c = unit.isSurrogate() ? unit.unicode() : measurer_.shownChar(font_, unit.unicode());
-        shown.append(QString::fromUcs4(&c, 1));
-    }
-    return shown;
-}
-
 TMeasureCanvas::Key TMeasureCanvas::keyOf(QStringView text) const
 {
     return Key{font_.name, font_.pointSize, int(font_.style.toInt()), text.toString()};

@@ -48,9 +48,8 @@ public:
     int TextHeight(QStringView text) const { return measurer_.textHeight(font_, text); }
     int Ascent() const { return measurer_.ascent(font_); }
     bool IsSymbolic() const { return measurer_.isSymbolic(font_); }
-    // The text as the current font draws it (see TextMeasurer::shownChar): a code unit becomes
-    // the character it is drawn as; surrogates stay, as no code is one.
-    QString ShownText(const QString& text) const;
+    // The text as the current font draws it (see TextMeasurer::shownText).
+    QString ShownText(QStringView text) const { return measurer_.shownText(font_, text); }
     // The face the current font is measured with.
     TextMeasurer::MeasuredFace MeasuredFace() const { return measurer_.measuredFace(font_); }
     // The widths of every leading part of the text (see TextMeasurer::prefixWidths).

@@ -373,7 +373,7 @@ void XTextOut(Canvas& canvas, TMeasureCanvas& measure, const QFont& font, TColor
         spread.reserve(std::size_t(shown.size()));
         for (qsizetype i = 0; i < s.size(); ++i) {
             spread.push_back(advances[std::size_t(i)]);
-            if (!s[i].isSurrogate() && measure.ShownText(s.mid(i, 1)).size() == 2)
+            if (measure.ShownText(QStringView(s).sliced(i, 1)).size() == 2)
                 spread.push_back(0);
         }
         advances = std::move(spread);

@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// The family under which Qt draws a font file. Widths come from the font service's faces; Qt
+// The families under which Qt draws a font file. Widths come from the font service's faces; Qt
 // would resolve a family name through its own matching and could draw another face (Tahoma and
 // Monotype Corsiva have no twin Qt knows, a symbol font none at all), so the fitted advances
-// would hide a wrong face. Registering the measured file makes Qt draw that face.
+// would hide a wrong face. Registering the measured file makes Qt draw that face. Used on the
+// user-interface thread only, as the font service is.
 namespace tuvo {
 
 // The families Qt knows the file's faces by (a collection has several), registered on first

@@ -51,9 +51,9 @@ bool FontMeasurer::isSymbolic(const FontSpec& font) const
     return face && face->isSymbolic();
 }
 
-char32_t FontMeasurer::shownChar(const FontSpec& font, char32_t c) const
+QString FontMeasurer::shownText(const FontSpec& font, QStringView text) const
 {
-    return service_.charFaces(keyOf(font)).shown(c);
+    return service_.shownText(keyOf(font), text);
 }
 
 TextMeasurer::MeasuredFace FontMeasurer::measuredFace(const FontSpec& font) const
