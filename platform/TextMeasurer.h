@@ -39,6 +39,19 @@ public:
     virtual int ascent(const FontSpec& font) const { return textHeight(font, u"Xg") * 3 / 4; }
     // A face addressed by one-byte codes (a Windows symbol font).
     virtual bool isSymbolic(const FontSpec&) const { return false; }
+    // The text as the font draws it. A symbol font that is shown in a face of another family
+    // draws its codes (single code units) as the characters they stand for.
+    virtual QString shownText(const FontSpec&, QStringView text) const { return text.toString(); }
+    // The font file a font is measured with, so that drawing can use that very face; the family
+    // and style as the face names them. Empty file when the measurer has no font files.
+    struct MeasuredFace {
+        QString file;
+        int index = 0;
+        QString family;
+        QString style;
+        bool showsSymbolCodes = false; // a symbol font drawn as characters in this face
+    };
+    virtual MeasuredFace measuredFace(const FontSpec&) const { return {}; }
     // Entry i: the width of the text's first i + 1 code units, as textWidth measures that
     // part on its own. Line breaking asks for every cut of a text at once; measurers that
     // add up advances answer in one pass.

@@ -116,8 +116,10 @@ private:
             height = measure_->TextHeight(rep_.infostr);
         }
         const int pixels = int(Round(points * place_.vertdpmm * 25.4 / 72));
-        canvas_.text(QPointF(centre.x() - width / 2, centre.y() + 0.35 * height), rep_.infostr,
-                     ScreenFont(family, pixels, 0), 0);
+        canvas_.text(
+            QPointF(centre.x() - width / 2, centre.y() + 0.35 * height), rep_.infostr,
+            ScreenFont(family, pixels, 0, measure_ ? measure_->MeasuredFace() : TextMeasurer::MeasuredFace{}),
+            0);
         canvas_.setPen(rep_.color, penWidth_);
     }
 

@@ -48,6 +48,10 @@ public:
     int TextHeight(QStringView text) const { return measurer_.textHeight(font_, text); }
     int Ascent() const { return measurer_.ascent(font_); }
     bool IsSymbolic() const { return measurer_.isSymbolic(font_); }
+    // The text as the current font draws it (see TextMeasurer::shownText).
+    QString ShownText(QStringView text) const { return measurer_.shownText(font_, text); }
+    // The face the current font is measured with.
+    TextMeasurer::MeasuredFace MeasuredFace() const { return measurer_.measuredFace(font_); }
     // The widths of every leading part of the text (see TextMeasurer::prefixWidths).
     const std::vector<int>& PrefixWidths(const QString& text);
 

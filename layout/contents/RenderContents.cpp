@@ -9,6 +9,7 @@
 #include "layout/draw/Canvas.h"
 #include "layout/draw/FrameDrawing.h"
 #include "layout/draw/QPainterCanvas.h"
+#include "layout/draw/ScreenFaces.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/CSS.h"
@@ -84,7 +85,8 @@ public:
     {
         select();
         const int pixels = int(Round(size_ * devicedpmm_ * 25.4 / 72));
-        XTextOut(canvas_, measure_, ScreenFont(name_, pixels, style_), color_, x, y, s, baseline, w);
+        XTextOut(canvas_, measure_, ScreenFont(name_, pixels, style_, measure_.MeasuredFace()), color_, x, y,
+                 s, baseline, w);
     }
 
 private:
@@ -296,9 +298,17 @@ template <typename Apply> void forAllFrames(TRenderContents& block, Apply apply)
 
 } // namespace
 
-QFont ScreenFont(const QString& name, int pixelSize, std::uint8_t style)
+QFont ScreenFont(const QString& name, int pixelSize, std::uint8_t style,
+                 const TextMeasurer::MeasuredFace& face)
 {
     QFont font(name);
+    const QStringList families = ScreenFamiliesOfFile(face.file);
+    if (!families.isEmpty()) {
+        // The measured face by its family and style name: Qt then draws that file's face and
+        // neither a face of its own choice nor a synthesised style.
+        font.setFamily(families.contains(face.family, Qt::CaseInsensitive) ? face.family : families.first());
+        font.setStyleName(face.style);
+    }
     font.setPixelSize(std::max(1, pixelSize));
     font.setBold(style & fsBold);
     font.setItalic(style & fsItalic);
@@ -355,7 +365,20 @@ void XTextOut(Canvas& canvas, TMeasureCanvas& measure, const QFont& font, TColor
 {
     if (w == 0 || s.isEmpty() || (s.size() == 1 && s.at(0) == QChar(0)))
         return;
-    canvas.text(QPointF(x, double(y) + baseline), s, font, color, FittedAdvances(measure, s, w));
+    std::vector<double> advances = FittedAdvances(measure, s, w);
+    const QString shown = measure.ShownText(s);
+    if (shown.size() != s.size()) {
+        // A code became a character beyond the BMP: its advance goes to the pair's first unit.
+        std::vector<double> spread;
+        spread.reserve(std::size_t(shown.size()));
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            spread.push_back(advances[std::size_t(i)]);
+            if (measure.ShownText(QStringView(s).sliced(i, 1)).size() == 2)
+                spread.push_back(0);
+        }
+        advances = std::move(spread);
+    }
+    canvas.text(QPointF(x, double(y) + baseline), shown, font, color, advances);
 }
 
 void NeedDisplayList(TMeasureCanvas* measure, TRep& Rep, bool RemoveEmptyLines)

@@ -2,6 +2,7 @@
 
 #include "layout/template/LayoutTypes.h"
 #include "platform/Color.h"
+#include "platform/TextMeasurer.h"
 
 #include <QFont>
 #include <QString>
@@ -53,12 +54,15 @@ void ThrowDisplayList(TRep& Rep);
 // the page; null without a display list.
 const TRenderContent* ContentsAt(const TRep& rep, double px, double py);
 
-// The screen font of a run: the family, whole pixels and the style byte of runs.
-QFont ScreenFont(const QString& name, int pixelSize, std::uint8_t style);
+// The screen font of a run: the family, whole pixels and the style byte of runs. With the face
+// the font is measured with, that face's file is drawn, whatever Qt would match for the name.
+QFont ScreenFont(const QString& name, int pixelSize, std::uint8_t style,
+                 const TextMeasurer::MeasuredFace& face = {});
 // Draws s with its baseline at y + baseline, stretched or squeezed to exactly w pixels:
 // the advances the measuring canvas gives at the font's pixel size are corrected one pixel
 // at a time, spread evenly over the glyph clusters (a surrogate pair or a combining mark
-// is never split from its base). Nothing for w = 0, an empty text or a lone NUL.
+// is never split from its base). A symbol font's codes are drawn as the characters the
+// measuring canvas shows them as. Nothing for w = 0, an empty text or a lone NUL.
 void XTextOut(Canvas& canvas, TMeasureCanvas& measure, const QFont& font, TColor color, int x, int y,
               const QString& s, int baseline, int w);
 // The pixel advances of each code unit of s drawn at width w: a cluster's advance on its

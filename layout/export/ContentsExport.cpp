@@ -8,6 +8,7 @@
 #include "layout/export/ExportText.h"
 #include "layout/export/FileShadow.h"
 #include "layout/export/FrameExport.h"
+#include "layout/fonts/SymbolFontMap.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/CSS.h"
@@ -38,6 +39,24 @@ int fontPosition(const QStringList& fonts, const QString& name)
         if (fonts.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
+}
+
+// A text in a font as a file carries it: the codes of a symbol font become the characters
+// they stand for, so that a reader without the font (and every plain text) shows a burial mark
+// and not a letter.
+QString fileText(const QString& font, QStringView text)
+{
+    return symbolTextToUnicode(symbolFontOf(font), text);
+}
+
+QString prefixFont(const TRenderContent& item, const TRenderListEntry& run)
+{
+    return item.prefix.fontname.isEmpty() ? run.f_name : item.prefix.fontname;
+}
+
+QString postfixFont(const TRenderContent& item, const TRenderListEntry& run)
+{
+    return item.postfix.fontname.isEmpty() ? run.f_name : item.postfix.fontname;
 }
 
 // The RTF state carried from run to run, so that only changes are written.
@@ -109,16 +128,16 @@ private:
 void writeRunText(QIODevice& out, const TRenderListEntry& run)
 {
     if (run.u_start == 0) {
-        writestringRTF(out, run.s);
+        writestringRTF(out, fileText(run.f_name, run.s));
         out.write(" ");
         return;
     }
     // u_start and u_end count from 1.
-    writestringRTF(out, run.s.left(run.u_start - 1));
+    writestringRTF(out, fileText(run.f_name, run.s.left(run.u_start - 1)));
     out.write("{\\ul ");
-    writestringRTF(out, run.s.mid(run.u_start - 1, run.u_end - run.u_start + 1));
+    writestringRTF(out, fileText(run.f_name, run.s.mid(run.u_start - 1, run.u_end - run.u_start + 1)));
     out.write("}");
-    writestringRTF(out, run.s.mid(run.u_end));
+    writestringRTF(out, fileText(run.f_name, run.s.mid(run.u_end)));
     out.write(" ");
 }
 
@@ -163,11 +182,12 @@ QByteArray cssFontName(const QString& name)
 // anyway) the range in its own element.
 QByteArray underlinedContent(const TRenderListEntry& run, const QByteArray& open, const QByteArray& close)
 {
+    const auto encoded = [&run](QStringView text) { return EncodeHTMLentities(fileText(run.f_name, text)); };
     if ((run.f_style & fsUnderline) || (run.u_start == 0 && run.u_end == 0))
-        return EncodeHTMLentities(run.s);
-    return EncodeHTMLentities(run.s.left(run.u_start - 1)) + open
-           + EncodeHTMLentities(run.s.mid(run.u_start - 1, run.u_end - run.u_start + 1)) + close
-           + EncodeHTMLentities(run.s.mid(run.u_end));
+        return encoded(run.s);
+    return encoded(QStringView(run.s).left(run.u_start - 1)) + open
+           + encoded(QStringView(run.s).mid(run.u_start - 1, run.u_end - run.u_start + 1)) + close
+           + encoded(QStringView(run.s).mid(run.u_end));
 }
 
 // The pieces of a run in the markup formats: an own-font prefix, the text, a postfix; x in
@@ -179,16 +199,27 @@ struct TextPiece {
 };
 
 std::vector<TextPiece> textPieces(const TRenderListEntry& run, const TRenderContent& item,
-                                  const QByteArray& open, const QByteArray& close)
+                                  const QByteArray& open, const QByteArray& close, TMeasureCanvas* measure)
 {
     std::vector<TextPiece> pieces;
     if (run.wmm_prefix > 0 && !item.prefix.fontname.isEmpty())
-        pieces.push_back({0, item.prefix.fontname, EncodeHTMLentities(item.prefix.str)});
+        pieces.push_back(
+            {0, item.prefix.fontname, EncodeHTMLentities(fileText(item.prefix.fontname, item.prefix.str))});
     pieces.push_back({run.wmm_prefix, run.f_name, underlinedContent(run, open, close)});
     if (run.wmm_postfix > 0)
-        pieces.push_back({run.wmm - run.wmm_postfix,
-                          item.postfix.fontname.isEmpty() ? run.f_name : item.postfix.fontname,
-                          EncodeHTMLentities(item.postfix.str)});
+        pieces.push_back({run.wmm - run.wmm_postfix, postfixFont(item, run),
+                          EncodeHTMLentities(fileText(postfixFont(item, run), item.postfix.str))});
+    // A symbol font the measuring shows in a free face names that face, so that a reader draws
+    // the characters as they were measured.
+    for (TextPiece& piece : pieces) {
+        if (!measure || symbolFontOf(piece.font) == SymbolFont::None)
+            continue;
+        measure->SetFontName(piece.font);
+        measure->SetFontStyle(run.f_style);
+        const TextMeasurer::MeasuredFace face = measure->MeasuredFace();
+        if (face.showsSymbolCodes)
+            piece.font = face.family;
+    }
     return pieces;
 }
 
@@ -278,7 +309,7 @@ void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
         const QByteArray styles = styleWords(run.f_style, "font-weight=\"bold\" ", "font-style=\"italic\" ",
                                              "text-decoration=\"underline\" ");
         for (const TextPiece& piece :
-             textPieces(run, item, "<tspan text-decoration=\"underline\" >", "</tspan>"))
+             textPieces(run, item, "<tspan text-decoration=\"underline\" >", "</tspan>", measure))
             out.write("<text x=\"" + SvgNumber(Rep.posx + run.xmm + piece.x) + "\" y=\"" + ty
                       + "\" font-family=\"" + cssFontName(piece.font) + "\" font-size=\""
                       + QByteArray::number(run.f_size) + "pt\" fill=\"#" + ColorToHtml(run.f_color).toLatin1()
@@ -298,7 +329,7 @@ void RenderHTML(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
         const QByteArray styles = styleWords(run.f_style, "font-weight:bold; ", "font-style:italic; ",
                                              "text-decoration:underline; ");
         for (const TextPiece& piece :
-             textPieces(run, item, "<span style=\"text-decoration:underline; \">", "</span>"))
+             textPieces(run, item, "<span style=\"text-decoration:underline; \">", "</span>", measure))
             out.write("<span style=\"position:absolute; left:" + mmNumber(run.xmm + piece.x) + "; top:"
                       + mmNumber(run.ymm) + "; font-family:" + cssFontName(piece.font) + "; font-size:"
                       + QByteArray::number(run.f_size) + "pt; color:#" + ColorToHtml(run.f_color).toLatin1()
@@ -395,12 +426,12 @@ void RenderTXT(QIODevice& out, const TRep& Rep, double leftmargin)
         if (!item)
             continue;
         if (run.wmm_prefix != 0)
-            write(item->prefix.str);
+            write(fileText(prefixFont(*item, run), item->prefix.str));
         // Pictures are files, not text: their reference stays out of the text.
         if (!run.s.isEmpty() && item->infostr != kPageNumberPath && !isPicture(run.s))
-            write(run.s + QLatin1Char(' '));
+            write(fileText(run.f_name, run.s) + QLatin1Char(' '));
         if (run.wmm_postfix > 0)
-            write(item->postfix.str);
+            write(fileText(postfixFont(*item, run), item->postfix.str));
         if (run.newline && !fresh) {
             out.write("\r\n");
             fresh = true;
@@ -457,7 +488,7 @@ void RenderRTF(QIODevice& out, const QStringList& fonts, const QStringList& colo
         state.colour(run.f_color);
         state.size(run.f_size);
         if (run.wmm_prefix != 0) {
-            writestringRTF(out, item->prefix.str);
+            writestringRTF(out, fileText(prefixFont(*item, run), item->prefix.str));
             fresh = false;
         }
         state.font(run.f_name);
@@ -471,7 +502,7 @@ void RenderRTF(QIODevice& out, const QStringList& fonts, const QStringList& colo
         if (run.wmm_postfix > 0) {
             if (!item->postfix.fontname.isEmpty())
                 state.font(item->postfix.fontname);
-            writestringRTF(out, item->postfix.str);
+            writestringRTF(out, fileText(postfixFont(*item, run), item->postfix.str));
             fresh = false;
         }
         if (run.newline) {

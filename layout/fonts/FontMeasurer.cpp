@@ -51,6 +51,21 @@ bool FontMeasurer::isSymbolic(const FontSpec& font) const
     return face && face->isSymbolic();
 }
 
+QString FontMeasurer::shownText(const FontSpec& font, QStringView text) const
+{
+    return service_.shownText(keyOf(font), text);
+}
+
+TextMeasurer::MeasuredFace FontMeasurer::measuredFace(const FontSpec& font) const
+{
+    const QString key = keyOf(font);
+    const FontFace* face = service_.faceForKey(key).face;
+    if (!face)
+        return {};
+    return {face->path(), face->index(), face->familyName(), face->styleName(),
+            service_.charFaces(key).mapsSymbols()};
+}
+
 std::vector<int> FontMeasurer::prefixWidths(const FontSpec& font, QStringView text) const
 {
     // The same walk as FontService::textWidth: a pair counts once, a lone surrogate as the

@@ -19,6 +19,8 @@ public:
     // The face's ascent as the Windows text metrics give it.
     int ascent(const FontSpec& font) const override;
     bool isSymbolic(const FontSpec& font) const override;
+    QString shownText(const FontSpec& font, QStringView text) const override;
+    MeasuredFace measuredFace(const FontSpec& font) const override;
     // The advances added up once, each sum rounded as textWidth rounds the whole part.
     std::vector<int> prefixWidths(const FontSpec& font, QStringView text) const override;
 

@@ -233,6 +233,20 @@ const FontService::KeyFaces& FontService::facesOf(const QString& key)
         if (!faces.standard)
             faces.standard = faces.own.face;
     }
+    const SymbolFont symbols = symbolFontOf(parts.family);
+    if (symbols != SymbolFont::None && (!faces.own.face || !faces.own.problem.isEmpty())) {
+        // The machine lacks the symbol font (Symbol's metric twin addresses its codes itself):
+        // whatever face fontconfig offered would show the codes as letters, or as another
+        // font's pictures. The text becomes the characters the codes stand for, in the free
+        // face that has them.
+        faces.symbols = symbols;
+        faces.standard = nullptr;
+        if (const FontFace* free = freeSymbolFace(parts.bold, parts.italic)) {
+            faces.own.face = free;
+            faces.own.problem = QStringLiteral("No font file for %1 found; %2 stands in.")
+                                    .arg(parts.family, free->familyName());
+        }
+    }
     if (faces.own.face && !faces.own.face->isSymbolic()) {
         std::unique_ptr<Fallbacks>& fallbacks = fallbacks_[faces.own.face];
         if (!fallbacks)
@@ -240,6 +254,16 @@ const FontService::KeyFaces& FontService::facesOf(const QString& key)
         faces.fallbacks = fallbacks.get();
     }
     return *keyFaces_.insert(key, faces);
+}
+
+const FontFace* FontService::freeSymbolFace(bool bold, bool italic)
+{
+    for (const char* family : {"Symbola", "DejaVu Sans"}) {
+        const Match match = find(QString::fromLatin1(family), bold, italic);
+        if (match.face && match.problem.isEmpty() && !match.face->isSymbolic())
+            return match.face;
+    }
+    return nullptr;
 }
 
 FontService::Match FontService::faceForKey(const QString& key)
@@ -255,11 +279,13 @@ FontService::CharFaces FontService::charFaces(const QString& key)
     result.standard_ = faces.standard;
     result.own_ = faces.own.face;
     result.fallbacks_ = faces.fallbacks;
+    result.symbols_ = faces.symbols;
     return result;
 }
 
 FontService::CharFace FontService::CharFaces::operator()(char32_t c) const
 {
+    c = shown(c);
     if (standard_ && isAnsiChar(c))
         return {standard_};
     // A symbolic face is addressed by codes: it draws what it has and nothing else does.
@@ -270,6 +296,7 @@ FontService::CharFace FontService::CharFaces::operator()(char32_t c) const
 
 int FontService::CharFaces::advance(char32_t c) const
 {
+    c = shown(c);
     if (standard_ && isAnsiChar(c))
         return standard_->advance(c);
     if (!fallbacks_)
@@ -363,6 +390,11 @@ qint64 FontService::textWidth(const QString& key, QStringView text)
         width += faces.advance(c);
     }
     return width;
+}
+
+QString FontService::shownText(const QString& key, QStringView text)
+{
+    return symbolTextToUnicode(facesOf(key).symbols, text);
 }
 
 TEmbeddingLicense embeddingLicense(const FontFace& face)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/fonts/FontFace.h"
+#include "layout/fonts/SymbolFontMap.h"
 
 #include <QHash>
 #include <QString>
@@ -26,6 +27,10 @@
 // A character that the face of its font lacks is measured and drawn in a face fontconfig
 // finds for it (CJK in Noto Sans CJK, emoji in Symbola): outline faces that may be embedded
 // only, as a PDF must hold the glyphs it shows; colour bitmap faces cannot be.
+//
+// A symbol font (Wingdings, Webdings, Symbol) that the machine has no face for is shown as the
+// Unicode characters its codes stand for, in a free face that has them (Symbola, else DejaVu
+// Sans): measuring, drawing and every file writer turn the codes into those characters.
 //
 // The service and its faces cache what they read and are used on the user-interface thread
 // only.
@@ -70,10 +75,15 @@ public:
         CharFace operator()(char32_t c) const;
         // The character's advance in the face that draws it.
         int advance(char32_t c) const;
+        // The character a character of the text is drawn as: for a symbol font shown in a free
+        // face the character its code stands for, else the character itself.
+        char32_t shown(char32_t c) const { return symbolToUnicode(symbols_, c); }
+        bool mapsSymbols() const { return symbols_ != SymbolFont::None; }
 
     private:
         friend class FontService;
         FontService* service_ = nullptr;
+        SymbolFont symbols_ = SymbolFont::None;
         const FontFace* standard_ = nullptr;
         const FontFace* own_ = nullptr;
         Fallbacks* fallbacks_ = nullptr;
@@ -87,6 +97,9 @@ public:
     // The width of a text in a font key, in 1/1000 em: the sum of its characters'
     // advances, without kerning or ligatures (PDF text has neither).
     qint64 textWidth(const QString& key, QStringView text);
+    // The text as a font key shows it: the characters its codes stand for when the key is a
+    // symbol font shown in a free face, else the text itself.
+    QString shownText(const QString& key, QStringView text);
 
     // The family that stands in for a Windows face ("Arial" -> "Liberation Sans"), or the
     // name itself.
@@ -97,12 +110,15 @@ private:
     explicit FontService(std::unique_ptr<Impl> impl);
     const FontFace* loadFace(const QString& file, int index);
     const FontFace* fallbackFace();
+    // The free face that shows the characters of a symbol font's codes; null without one.
+    const FontFace* freeSymbolFace(bool bold, bool italic);
     // The faces of one key: its own, and for a key written as a standard PDF font the face
     // with that font's metrics.
     struct KeyFaces {
         Match own;
         const FontFace* standard = nullptr;
-        Fallbacks* fallbacks = nullptr; // of the own face; none for a symbolic one
+        Fallbacks* fallbacks = nullptr;        // of the own face; none for a symbolic one
+        SymbolFont symbols = SymbolFont::None; // a symbol font shown in a free face
     };
     const KeyFaces& facesOf(const QString& key);
     struct Known;

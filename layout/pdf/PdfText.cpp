@@ -278,17 +278,23 @@ void TPrintPDF::TextOut(float X, float Y, const QString& Text, TColor color)
         run.clear();
     };
     const FontService::CharFaces faceOf = fonts().charFaces(key);
-    for (const char32_t c : Text.toUcs4()) {
+    for (char32_t c : Text.toUcs4()) {
         int number = base;
         int code = 0;
         const FontService::CharFace drawn = symbolFace ? FontService::CharFace{symbolFace} : faceOf(c);
+        // A symbol font shown in a free face writes the characters its codes stand for, all in
+        // embedded subsets with their characters for readers: its base font's encoding would
+        // give a code another character.
+        const bool shownAsCharacter = faceOf.mapsSymbols() && !symbolFace;
+        if (shownAsCharacter)
+            c = faceOf.shown(c);
         if (drawn.missing)
             addError(getLNG(30865).arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'), Text));
         if (symbolFace) {
             code = symbolFace->symbolCode(c);
             if (code < 0)
                 continue; // the face has nothing to show for it
-        } else if (drawn.fallback) {
+        } else if (drawn.fallback || shownAsCharacter) {
             unsigned twoBytes = 0;
             std::tie(number, twoBytes) = fallbackCode(*drawn.face, c);
             if (number != runFont)
@@ -397,7 +403,9 @@ void TPrintPDF::OutputFont(int number, const QString& key)
     const FontFace* face = match.face;
     if (!match.problem.isEmpty())
         addError(match.problem);
-    if ((standard && !set) || !face) {
+    // A symbol font shown in a free face writes every character through the face's subset:
+    // its own font object only keeps the resource name and is never drawn with.
+    if ((standard && !set) || !face || fonts().charFaces(key).mapsSymbols()) {
         // A standard font, or a face that cannot be found anywhere: no widths, no file.
         QByteArray body;
         body.append(line("/Type /Font"));

@@ -4,6 +4,7 @@
 #include "layout/template/MetafileConverter.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -30,10 +31,36 @@ quint64 nextPictureId()
     return ++last;
 }
 
+// What tells a changed file from the one read: a portrait replaced under the same name is
+// read anew, not drawn from the cache.
+struct FileStamp {
+    QDateTime modified;
+    qint64 size = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& filename)
+{
+    const QFileInfo info(filename);
+    if (!info.exists())
+        return {};
+    return {info.lastModified(), info.size()};
+}
+
 struct CacheEntry {
     QString name;
     TLayoutPicture picture;
+    FileStamp stamp;
 };
+
+// A file that is gone (or cannot be looked at) keeps being drawn from the cache, as before.
+bool holds(const CacheEntry& entry, const QString& filename)
+{
+    if (entry.name.compare(filename, Qt::CaseInsensitive) != 0)
+        return false;
+    const FileStamp now = stampOf(filename);
+    return now.size < 0 || now == entry.stamp;
+}
 
 std::vector<CacheEntry>& cache()
 {
@@ -181,7 +208,7 @@ bool InCache(const QString& filename)
     if (isDataAddress(filename))
         return false;
     for (const CacheEntry& entry : cache())
-        if (entry.name.compare(filename, Qt::CaseInsensitive) == 0)
+        if (holds(entry, filename))
             return true;
     return false;
 }
@@ -189,10 +216,14 @@ bool InCache(const QString& filename)
 void ToCache(const QString& filename, const TLayoutPicture& picture)
 {
     auto& entries = cache();
+    // An entry of an older state of the file goes: it is never drawn again.
+    std::erase_if(entries, [&filename](const CacheEntry& entry) {
+        return entry.name.compare(filename, Qt::CaseInsensitive) == 0;
+    });
     if (int(entries.size()) >= kPictureCacheSize)
         entries.erase(entries.begin());
     if (picture.bitmap)
-        entries.push_back({filename, picture});
+        entries.push_back({filename, picture, stampOf(filename)});
 }
 
 std::unique_ptr<TLayoutPicture> FromCache(const QString& filename)
@@ -205,7 +236,7 @@ std::unique_ptr<TLayoutPicture> FromCache(const QString& filename)
         return std::make_unique<TLayoutPicture>(found->second);
     }
     for (const CacheEntry& entry : cache())
-        if (entry.name.compare(filename, Qt::CaseInsensitive) == 0)
+        if (holds(entry, filename))
             return std::make_unique<TLayoutPicture>(entry.picture);
     return nullptr;
 }

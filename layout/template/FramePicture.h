@@ -52,7 +52,8 @@ void RegisterBuiltInFrame(const QString& name, const TLayoutPicture& picture);
 void ClearBuiltInFrames();
 
 // True for every "*" name, false for every data address, else whether the cache holds the
-// file (names compared without regard to case).
+// file (names compared without regard to case) as it is now: a file changed since it was read
+// (another modification time or size) is not held; one that is gone is.
 bool InCache(const QString& filename);
 // Stores a copy of a bitmap or metafile picture, dropping the oldest entry when the cache is full.
 void ToCache(const QString& filename, const TLayoutPicture& picture);

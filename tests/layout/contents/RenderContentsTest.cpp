@@ -12,6 +12,9 @@
 #include "layout/template/CSS.h"
 #include "tests/support/Screenshots.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 namespace tuvo::test {
@@ -404,6 +407,52 @@ TEST_F(RenderContentsTest, GlowBoxWithShadowAndText)
     // Below the box the shadow shows too, and nothing shows above or left of it.
     EXPECT_LT(qGray(shaded.pixel(boxRect.center().x(), boxRect.bottom() + int(px))), 250);
     EXPECT_EQ(qGray(shaded.pixel(boxRect.center().x(), boxRect.top() - 3)), 255);
+}
+
+TEST(ScreenText, IsDrawnInTheVeryFaceItWasMeasuredWith)
+{
+    // Faces Qt's own matching does not find for the name (it draws Tahoma and Monotype Corsiva
+    // 10 to 25 % wider): their stand-ins, and Wingdings, which is shown in a free face.
+    const auto measure = TMeasureCanvas::forFontService(fontService());
+    for (const char* name : {"Tahoma", "Monotype Corsiva", "Wingdings", "Arial"}) {
+        measure->SetFontName(QString::fromLatin1(name));
+        measure->SetFontSize(10);
+        measure->SetFontStyle(0);
+        const TextMeasurer::MeasuredFace face = measure->MeasuredFace();
+        ASSERT_FALSE(face.file.isEmpty()) << name;
+        // At 1000 pixels to the em the screen's advances are the face's thousandths.
+        const QFont font = ScreenFont(QString::fromLatin1(name), 1000, 0, face);
+        const double drawn =
+            QFontMetricsF(font).horizontalAdvance(measure->ShownText(QStringLiteral("Wolf Mann")));
+        const qint64 measured = fontService().textWidth(QString::fromLatin1(name), u"Wolf Mann");
+        EXPECT_NEAR(drawn, double(measured), double(measured) * 0.005)
+            << name << " drawn in " << QFontInfo(font).family().toStdString() << ", measured in "
+            << face.family.toStdString();
+    }
+}
+
+TEST(ScreenText, ASymbolFontTheMachineLacksIsDrawnAsItsCharacters)
+{
+    const auto measure = TMeasureCanvas::forFontService(fontService());
+    measure->SetFontName(QStringLiteral("Wingdings"));
+    measure->SetFontSize(12);
+    measure->SetFontStyle(0);
+    const QString codes = QStringLiteral("oU\u00D8\u00AC");
+    const QFont font = ScreenFont(QStringLiteral("Wingdings"), 32, 0, measure->MeasuredFace());
+    RecordingCanvas canvas;
+    XTextOut(canvas, *measure, font, 0, 5, 7, codes, 10, 40);
+    ASSERT_EQ(canvas.calls.size(), 1);
+    EXPECT_EQ(canvas.calls[0],
+              QString::fromUtf8(
+                  "text 5 17 \"\xE2\x96\xA1\xF0\x9F\x95\x86\xE2\xAE\x9A\xE2\x9C\xB6\" #000000 32px w40"));
+
+    QImage image(200, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainterCanvas onImage(&image);
+        XTextOut(onImage, *measure, font, 0, 10, 10, codes, 30, 160);
+    }
+    saveScreenshot(image, QStringLiteral("wingdings-burial-mark"));
 }
 
 } // namespace

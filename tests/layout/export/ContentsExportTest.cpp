@@ -7,6 +7,7 @@
 #include "layout/export/ContentsExport.h"
 #include "layout/export/ExportText.h"
 #include "layout/export/FileShadow.h"
+#include "layout/fonts/FontService.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/CSS.h"
 
@@ -105,6 +106,17 @@ TEST_F(ContentsExportTest, RtfWritesOnlyWhatChanges)
     }
 }
 
+TEST_F(ContentsExportTest, SymbolFontCodesAreWrittenAsTheirCharacters)
+{
+    // The burial mark ("o" in Wingdings) after the family list's arrowhead prefix ("\u00D8").
+    TRenderContent* burial = item("\"o\"");
+    burial->basicfont.name = QStringLiteral("Wingdings");
+    burial->prefix = {true, QString(QChar(0xD8)), QStringLiteral("Wingdings")};
+    EXPECT_EQ(txt(), QByteArray("  \xE2\xAE\x9A\xE2\x96\xA1 \r\n"));
+    const QByteArray written = rtf();
+    EXPECT_TRUE(written.endsWith("{\\f1 \\fs18 \\u11162?\\u9633? \\par }")) << written.toStdString();
+}
+
 TEST_F(ContentsExportTest, RtfOfARepWithoutRunsIsOnlyItsBox)
 {
     block.basicframe.pagebreakbefore = pbbAlways;
@@ -175,6 +187,31 @@ TEST_F(PositionedExportTest, SvgAndHtmlPlaceAndEscapeTheRun)
     const QByteArray underlined = contentsWritten([&](QIODevice& out) { RenderSVG(out, *rep, nullptr); });
     EXPECT_TRUE(underlined.contains(">ab<tspan text-decoration=\"underline\" >cd</tspan>ef</text>"))
         << underlined.toStdString();
+}
+
+TEST_F(PositionedExportTest, ASymbolFontTheMachineLacksIsWrittenAsItsCharactersInTheFreeFace)
+{
+    placeRun("oU", "Wingdings");
+    const auto measure = TMeasureCanvas::forFontService(fontService());
+    const QByteArray shown = "\xE2\x96\xA1\xF0\x9F\x95\x86"; // the burial mark and a cross
+    const QByteArray svg = contentsWritten([&](QIODevice& out) { RenderSVG(out, *rep, measure.get()); });
+    EXPECT_TRUE(svg.contains("font-family=\"'Symbola'\"")) << svg.toStdString();
+    EXPECT_TRUE(svg.contains(">" + shown + "</text>")) << svg.toStdString();
+    const QByteArray html = contentsWritten([&](QIODevice& out) { RenderHTML(out, *rep, measure.get()); });
+    EXPECT_TRUE(html.contains("font-family:'Symbola';")) << html.toStdString();
+    EXPECT_TRUE(html.contains(">" + shown + "</span>")) << html.toStdString();
+
+    const QString pdfPath = freshFolder(QStringLiteral("symbolpdf")) + QStringLiteral("/burial.pdf");
+    TPrintPDF pdf;
+    pdf.FileName = pdfPath;
+    ASSERT_TRUE(pdf.BeginDoc());
+    RenderPDF(pdf, *rep, measure.get(), false);
+    ASSERT_TRUE(pdf.EndDoc()) << pdf.errorText().toStdString();
+    const ProgramRun check = runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdfPath});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+    const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
+    EXPECT_TRUE(text.out.contains(shown)) << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains("oU")) << text.out.toStdString();
 }
 
 TEST_F(PositionedExportTest, PdfUnderlineIsABarBelowTheBaseline)

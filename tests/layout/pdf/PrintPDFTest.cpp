@@ -1,5 +1,6 @@
 #include "layout/pdf/PrintPDF.h"
 
+#include "layout/fonts/FontService.h"
 #include "platform/Clock.h"
 #include "platform/SafeReplace.h"
 #include "tests/layout/pdf/PdfTestSupport.h"
@@ -267,21 +268,37 @@ TEST_F(PrintPDFTest, TextIsWindows1252InTheStandardFonts)
         pdf.Font = {QStringLiteral("Wingdings"), 0, 9};
         pdf.TextOut(10, 30, QString(), 0); // nothing
         pdf.TextOut(10, 30, QStringLiteral("a"), 0);
+        pdf.Font = {QStringLiteral("Tuvo No Such Face"), 0, 9};
+        pdf.TextOut(10, 40, QStringLiteral("plain"), 0);
     });
-    EXPECT_EQ(
-        pageContents(file).value(0),
-        QByteArray(
-            "BT\r\n10.0000 80.0000 Td\r\n0.5020 0.0000 0.0000 rg\r\n/F2 11.0000 Tf\r\n"
-            "(Stra\xDF"
-            "e \\(5 \x80\\) \\\\) Tj\r\nET\r\n"
-            "BT\r\n10.0000 70.0000 Td\r\n0.0000 0.0000 0.0000 rg\r\n/F4 9.0000 Tf\r\n(a) Tj\r\nET\r\n"));
+    const QByteArray contents = pageContents(file).value(0);
+    EXPECT_TRUE(contents.startsWith(
+        QByteArray("BT\r\n10.0000 80.0000 Td\r\n0.5020 0.0000 0.0000 rg\r\n/F2 11.0000 Tf\r\n"
+                   "(Stra\xDF"
+                   "e \\(5 \x80\\) \\\\) Tj\r\nET\r\n"
+                   "BT\r\n10.0000 70.0000 Td\r\n0.0000 0.0000 0.0000 rg\r\n")))
+        << contents.toStdString();
+    // "a" in Wingdings, which the machine lacks, is the sign the code stands for, drawn from
+    // the free face's subset: never the letter.
+    EXPECT_TRUE(contents.contains("/F5 9.0000 Tf\r\n(")) << contents.toStdString();
+    EXPECT_FALSE(contents.contains("(a) Tj"));
+    test::expectReadable(path(QStringLiteral("text.pdf")),
+                         {QString::fromUtf8("Stra\xC3\x9F"
+                                            "e"),
+                          QStringLiteral("\u264B"), QStringLiteral("plain")});
     EXPECT_TRUE(file.contains("/Type /Font\r\n/Name /F1\r\n/Subtype /Type1\r\n/BaseFont /Helvetica\r\n"
                               "/Encoding /WinAnsiEncoding\r\n"));
     EXPECT_TRUE(file.contains("/Name /F2\r\n/Subtype /Type1\r\n/BaseFont /Times-Bold\r\n"));
     EXPECT_TRUE(file.contains("/Name /F3\r\n/Subtype /Type1\r\n/BaseFont /Courier-Oblique\r\n"));
-    // A font the caller did not list is added rather than left without a resource; a face
-    // the machine lacks is written with the face that stands in for it, never nameless.
-    EXPECT_TRUE(file.contains("/Name /F4\r\n/Subtype /TrueType\r\n/BaseFont /LiberationSans\r\n"));
+    // A font the caller did not list is added rather than left without a resource, never
+    // nameless.
+    EXPECT_TRUE(file.contains("/Name /F4\r\n/Subtype /Type1\r\n/BaseFont /Helvetica\r\n"
+                              "/Encoding /MacRomanEncoding\r\n"));
+    // A face the machine lacks is written with the face that stands in for it.
+    const FontFace* standIn = fontService().faceForKey(QStringLiteral("Tuvo No Such Face")).face;
+    ASSERT_TRUE(standIn);
+    EXPECT_TRUE(
+        file.contains("/Name /F6\r\n/Subtype /TrueType\r\n/BaseFont /" + standIn->postscriptName() + "\r\n"));
     EXPECT_FALSE(file.contains("/BaseFont /\r\n"));
     EXPECT_TRUE(file.contains("/Font << \r\n/F1 "));
 }

@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
@@ -65,6 +66,38 @@ TEST_F(FramePictures, FilesAreReadByTheirKindAndBitmapsCached)
     png.SetPicFile(picture(QStringLiteral("d.png")));
     ASSERT_TRUE(png.Apicmeta);
     EXPECT_EQ(CacheCount(), 3); // PNG pictures are read every time
+}
+
+TEST_F(FramePictures, AChangedFileIsReadAnew)
+{
+    const QString bmp = picture(QStringLiteral("portrait.bmp"));
+    TRenderFrame frame;
+    frame.SetPicFile(bmp);
+    ASSERT_TRUE(frame.Apicmeta);
+    const quint64 firstId = frame.Apicmeta->id;
+    // The same file again comes from the cache: the same picture, drawn from the same copies.
+    TRenderFrame again;
+    again.SetPicFile(bmp);
+    ASSERT_TRUE(again.Apicmeta);
+    EXPECT_EQ(again.Apicmeta->id, firstId);
+
+    // A new portrait under the same name, written a minute later.
+    QImage changed(6, 2, QImage::Format_RGB32);
+    changed.fill(Qt::blue);
+    ASSERT_TRUE(changed.save(bmp));
+    QFile file(bmp);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_FALSE(InCache(bmp));
+    TRenderFrame fresh;
+    fresh.SetPicFile(bmp);
+    ASSERT_TRUE(fresh.Apicmeta);
+    EXPECT_EQ(fresh.Apicmeta->image.size(), QSize(6, 2));
+    EXPECT_NE(fresh.Apicmeta->id, firstId);
+    EXPECT_TRUE(InCache(bmp));
+    EXPECT_EQ(CacheCount(), 1) << "the old state of the file is dropped";
 }
 
 TEST_F(FramePictures, TheCacheDropsTheOldestFirst)
