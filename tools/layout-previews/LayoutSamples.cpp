@@ -32,7 +32,7 @@ constexpr double kBorderMm = 6;
 constexpr double kBoxGapMm = 5;
 constexpr double kGenerationGapMm = 12;
 // The width of the report page excerpt.
-constexpr double kPageMm = 100;
+constexpr double kPageMm = 75;
 
 // A box of the page itself (background, header, sub-header, footer) that answers a few
 // fixed fields, as the page-level boxes of an output would.
