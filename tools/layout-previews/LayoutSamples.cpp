@@ -279,8 +279,8 @@ QImage drawReport(TRenderSettings& layout, int size)
     const double inner = kPageMm;
     TRep* background = scene.pageBox(layout.BackgroundContents(), {});
     std::vector<TRep*> column;
-    column.push_back(scene.pageBox(layout.HeaderContents(), {{QStringLiteral("TITLE"), QStringLiteral("Weber")}},
-                                   inner, inner));
+    column.push_back(scene.pageBox(layout.HeaderContents(),
+                                   {{QStringLiteral("TITLE"), QStringLiteral("Weber")}}, inner, inner));
     column.push_back(scene.pageBox(layout.SubHeaderContents(),
                                    {{QStringLiteral("TITLE"), QStringLiteral("Weber")}}, inner, inner));
     for (TIndividual* person : {family.children[1], family.children[2], family.father})
@@ -340,8 +340,8 @@ QByteArray WithPreviews(const QByteArray& layoutFile, const QByteArray& preview9
 
 QByteArray PreviewPng(const QImage& sample, int size)
 {
-    const QImage scaled =
-        sample.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage scaled = sample.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -80,7 +80,8 @@ int main(int argc, char** argv)
         return sample.save(args[2]) ? 0 : fail(QStringLiteral("cannot write %1").arg(args[2]));
     }
     if (args.size() < 2)
-        return fail(QStringLiteral("usage: tuvo-layout-previews OUTFOLDER LAYOUT... | --sample SIZE OUT.png LAYOUT"));
+        return fail(
+            QStringLiteral("usage: tuvo-layout-previews OUTFOLDER LAYOUT... | --sample SIZE OUT.png LAYOUT"));
 
     const QDir out(args[0]);
     if (!QDir().mkpath(out.path()))

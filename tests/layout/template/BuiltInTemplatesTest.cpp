@@ -29,18 +29,18 @@ struct BuiltInTemplate {
 };
 
 const BuiltInTemplate kBuiltInTemplates[] = {
-    {"Standard", true, gtAncestorsPage},      {"Standard_V1_0", true, gtAncestorsPage},
-    {"Color", true, gtAncestorsPage},         {"Condensed", true, gtDescendants},
-    {"Glow", true, gtAncestorsPage},          {"Hamburg_by_Night", true, gtAncestorsPage},
-    {"Pinned", true, gtAncestorsPage},        {"Tahiti", true, gtAncestorsPage},
-    {"Standard", false, gtIndiList},          {"Standard_V1_0", false, gtIndiList},
-    {"Color", false, gtIndiList},             {"Hamburg_by_Night", false, gtIndiList},
+    {"Standard", true, gtAncestorsPage}, {"Standard_V1_0", true, gtAncestorsPage},
+    {"Color", true, gtAncestorsPage},    {"Condensed", true, gtDescendants},
+    {"Glow", true, gtAncestorsPage},     {"Hamburg_by_Night", true, gtAncestorsPage},
+    {"Pinned", true, gtAncestorsPage},   {"Tahiti", true, gtAncestorsPage},
+    {"Standard", false, gtIndiList},     {"Standard_V1_0", false, gtIndiList},
+    {"Color", false, gtIndiList},        {"Hamburg_by_Night", false, gtIndiList},
 };
 
 QString resourceName(const BuiltInTemplate& t)
 {
-    return QString::fromLatin1(t.name) + (t.chart ? QStringLiteral("_TuvoChartLayout")
-                                                  : QStringLiteral("_TuvoReportLayout"));
+    return QString::fromLatin1(t.name)
+           + (t.chart ? QStringLiteral("_TuvoChartLayout") : QStringLiteral("_TuvoReportLayout"));
 }
 
 // Charts serve the kinds 1 to 8, reports 9 to 32.
@@ -62,7 +62,8 @@ std::unique_ptr<TRenderSettings> loadBuiltIn(const BuiltInTemplate& t, TGraphTyp
 {
     auto settings = std::make_unique<TRenderSettings>();
     settings->graphtype = kind;
-    EXPECT_TRUE(settings->LoadFromXMLResource(resourceName(t))) << resourceName(t).toStdString() << " " << kind;
+    EXPECT_TRUE(settings->LoadFromXMLResource(resourceName(t)))
+        << resourceName(t).toStdString() << " " << kind;
     return settings;
 }
 
@@ -127,8 +128,9 @@ TEST_F(BuiltInTemplatesTest, SourcesAreWellFormedXml)
     if (xmllint.isEmpty())
         GTEST_SKIP() << "xmllint is not installed";
     for (const BuiltInTemplate& t : kBuiltInTemplates) {
-        const ProgramRun run = runProgram(
-            xmllint, {QStringLiteral("--noout"), sourcePath(QStringLiteral("resources/layouts/") + resourceName(t))});
+        const ProgramRun run =
+            runProgram(xmllint, {QStringLiteral("--noout"),
+                                 sourcePath(QStringLiteral("resources/layouts/") + resourceName(t))});
         EXPECT_EQ(run.exitCode, 0) << resourceName(t).toStdString() << run.err.toStdString();
     }
 }
@@ -195,7 +197,8 @@ QString snapshotOf(const BuiltInTemplate& t)
         for (const auto& [key, lines] : dumpGroups(*loadBuiltIn(t, kind))) {
             if (key == QLatin1String("kind"))
                 continue;
-            const auto same = std::find_if(own.begin(), own.end(), [&](const auto& g) { return g.second == lines; });
+            const auto same =
+                std::find_if(own.begin(), own.end(), [&](const auto& g) { return g.second == lines; });
             if (same != own.end())
                 continue;
             if (shown.contains(lines)) {
@@ -214,7 +217,8 @@ TEST_F(BuiltInTemplatesTest, ModelsMatchTheReviewedSnapshots)
 {
     for (const BuiltInTemplate& t : kBuiltInTemplates) {
         const QString actual = snapshotOf(t);
-        const QString path = dataPath(QStringLiteral("layout/templates/") + resourceName(t) + QStringLiteral(".txt"));
+        const QString path =
+            dataPath(QStringLiteral("layout/templates/") + resourceName(t) + QStringLiteral(".txt"));
         if (qEnvironmentVariableIsSet("TUVO_UPDATE_GOLDEN")) {
             QFile out(path);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -223,7 +227,8 @@ TEST_F(BuiltInTemplatesTest, ModelsMatchTheReviewedSnapshots)
         QFile in(path);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
         const QString expected = QString::fromUtf8(in.readAll());
-        EXPECT_EQ(actual, expected) << resourceName(t).toStdString() << "\n" << dumpDifference(actual, expected);
+        EXPECT_EQ(actual, expected) << resourceName(t).toStdString() << "\n"
+                                    << dumpDifference(actual, expected);
     }
 }
 
@@ -252,19 +257,22 @@ TEST_F(BuiltInTemplatesTest, ChartDesignsShowTheirDistinguishingValues)
     };
     // Colours 0x00BBGGRR.
     const Row rows[] = {
-        {"Standard", "Times New Roman", 9, 0, true, 0xFFFFFF, false, "", false, true, true, 0xF1E5DB, "", false, 2, 1,
+        {"Standard", "Times New Roman", 9, 0, true, 0xFFFFFF, false, "", false, true, true, 0xF1E5DB, "",
+         false, 2, 1, 0},
+        {"Standard_V1_0", "Arial", 9, 0, true, 0xFFFFFF, false, "", true, true, true, 0xFFFFFF, "", false, 2,
+         1, 0},
+        {"Color", "Arial", 8, 0, true, 0xE0FFFF, false, "", false, false, false, 0xFFFFFF, "", false, 2, 1,
          0},
-        {"Standard_V1_0", "Arial", 9, 0, true, 0xFFFFFF, false, "", true, true, true, 0xFFFFFF, "", false, 2, 1, 0},
-        {"Color", "Arial", 8, 0, true, 0xE0FFFF, false, "", false, false, false, 0xFFFFFF, "", false, 2, 1, 0},
-        {"Condensed", "Times New Roman", 9, 0, true, 0xFFFFFF, false, "", false, true, true, 0xF1E5DB, "", false, 5, 2,
-         0x808080},
-        {"Glow", "Tahoma", 9, 0, true, 0xFFFFFF, false, "", false, false, true, 0xFFFFFF, "*CFRAME05", true, 8, 3,
-         0xC0C0C0},
-        {"Hamburg_by_Night", "Arial", 9, 0xFFFFFF, true, 0xFFFFFF, false, "*HAMBURGBYNIGHT", false, false, false,
-         0xFFFFFF, "", false, 2, 1, 0xFFFFFF},
-        {"Pinned", "Monotype Corsiva", 9, 0, true, 0xA0C8E1, false, "", false, false, true, 0x99FFFF, "*CFRAME07",
-         true, 2, 1, 0},
-        {"Tahiti", "Arial", 9, 0, true, 0xD92F2F, true, "", false, false, true, 0x00CCFF, "", false, 4, 0, 0xFFFFFF},
+        {"Condensed", "Times New Roman", 9, 0, true, 0xFFFFFF, false, "", false, true, true, 0xF1E5DB, "",
+         false, 5, 2, 0x808080},
+        {"Glow", "Tahoma", 9, 0, true, 0xFFFFFF, false, "", false, false, true, 0xFFFFFF, "*CFRAME05", true,
+         8, 3, 0xC0C0C0},
+        {"Hamburg_by_Night", "Arial", 9, 0xFFFFFF, true, 0xFFFFFF, false, "*HAMBURGBYNIGHT", false, false,
+         false, 0xFFFFFF, "", false, 2, 1, 0xFFFFFF},
+        {"Pinned", "Monotype Corsiva", 9, 0, true, 0xA0C8E1, false, "", false, false, true, 0x99FFFF,
+         "*CFRAME07", true, 2, 1, 0},
+        {"Tahiti", "Arial", 9, 0, true, 0xD92F2F, true, "", false, false, true, 0x00CCFF, "", false, 4, 0,
+         0xFFFFFF},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -303,7 +311,8 @@ TEST_F(BuiltInTemplatesTest, GlowAndPinnedRecolourTheirFramesBySex)
         const char* name;
         TColor grey, male, female;
     };
-    for (const Row& row : {Row{"Glow", 0x909090, 0xC08E61, 0x6267C4}, Row{"Pinned", 0x808080, 0x800000, 0x000080}}) {
+    for (const Row& row :
+         {Row{"Glow", 0x909090, 0xC08E61, 0x6267C4}, Row{"Pinned", 0x808080, 0x800000, 0x000080}}) {
         const auto s = loadBuiltIn({row.name, true, gtAncestors}, gtDescendants);
         const TRenderContents& indi = s->IndiContents();
         EXPECT_TRUE(indi.basicframe.colorize) << row.name;
@@ -322,11 +331,11 @@ TEST_F(BuiltInTemplatesTest, GlowAndPinnedRecolourTheirFramesBySex)
 // Every report kind finds its options block with the default sort keys of the old layouts.
 TEST_F(BuiltInTemplatesTest, ReportTemplatesCarryTheSortListOfEveryReportKind)
 {
-    const char* const kinds[] = {"AhnentafelReport", "AncestorList",    "BirthdayList",    "DescendantList",
-                                 "DescendantOutline", "Events",         "FamilyList",      "FamilyGroupList",
-                                 "FamilyGroupSheets", "IndiPages",      "IndividualList",  "RegisterReport",
-                                 "TopOfLineList",    "FathersLineList", "MothersLineList", "LocationList",
-                                 "TaskList",         "SourceList"};
+    const char* const kinds[] = {"AhnentafelReport",  "AncestorList",    "BirthdayList",    "DescendantList",
+                                 "DescendantOutline", "Events",          "FamilyList",      "FamilyGroupList",
+                                 "FamilyGroupSheets", "IndiPages",       "IndividualList",  "RegisterReport",
+                                 "TopOfLineList",     "FathersLineList", "MothersLineList", "LocationList",
+                                 "TaskList",          "SourceList"};
     auto describe = [](const TSortList& list) {
         QStringList out;
         for (const auto& e : list.items)
@@ -347,12 +356,14 @@ TEST_F(BuiltInTemplatesTest, ReportTemplatesCarryTheSortListOfEveryReportKind)
             old.graphtype = kind;
             ASSERT_TRUE(old.LoadFromIniFile(QStringLiteral("Standard"), QStringLiteral("Lists"), name));
             const auto s = loadBuiltIn(t, kind);
-            EXPECT_EQ(describe(s->SortList), describe(old.SortList)) << resourceName(t).toStdString() << " " << name;
+            EXPECT_EQ(describe(s->SortList), describe(old.SortList))
+                << resourceName(t).toStdString() << " " << name;
         }
     }
     // A kind that needs no keys has an empty list, and LASTNAME starts the persons' sub-headers.
     EXPECT_EQ(loadBuiltIn({"Standard", false, gtIndiList}, gtIndiPages)->SortList.Count(), 0);
-    EXPECT_TRUE(loadBuiltIn({"Standard", false, gtIndiList}, gtIndiList)->SortList.GetItem(0)->createsubheader);
+    EXPECT_TRUE(
+        loadBuiltIn({"Standard", false, gtIndiList}, gtIndiList)->SortList.GetItem(0)->createsubheader);
 }
 
 TEST_F(BuiltInTemplatesTest, ColorReportColoursPartnersBySex)
@@ -361,7 +372,8 @@ TEST_F(BuiltInTemplatesTest, ColorReportColoursPartnersBySex)
     const auto s = loadBuiltIn({"Color", false, gtIndiList}, gtFamilyList);
     QStringList colours;
     for (const auto& item : s->MarriageContents().items) {
-        if (!item->infostr.startsWith(QLatin1String("HUSB.")) && !item->infostr.startsWith(QLatin1String("WIFE.")))
+        if (!item->infostr.startsWith(QLatin1String("HUSB."))
+            && !item->infostr.startsWith(QLatin1String("WIFE.")))
             continue;
         QString text = item->infostr + u' ' + QString::number(item->basicfont.color, 16);
         if (item->conditionalfonts)
@@ -370,9 +382,8 @@ TEST_F(BuiltInTemplatesTest, ColorReportColoursPartnersBySex)
         colours << text;
     }
     const QStringList expected = {
-        "HUSB.LASTNAME a00000 HUSB.SEX=\"F\"=a0", "HUSB.FIRSTNAMES a00000 HUSB.SEX=\"F\"=a0",
-        "WIFE.\"&\" a0",                           "WIFE.LASTNAME a0 WIFE.SEX=\"M\"=a00000",
-        "WIFE.FIRSTNAMES a0 WIFE.SEX=\"M\"=a00000",
+        "HUSB.LASTNAME a00000 HUSB.SEX=\"F\"=a0", "HUSB.FIRSTNAMES a00000 HUSB.SEX=\"F\"=a0", "WIFE.\"&\" a0",
+        "WIFE.LASTNAME a0 WIFE.SEX=\"M\"=a00000", "WIFE.FIRSTNAMES a0 WIFE.SEX=\"M\"=a00000",
     };
     EXPECT_EQ(colours, expected);
 }
@@ -383,7 +394,8 @@ TEST_F(BuiltInTemplatesTest, OldHamburgByNightDesignConvertsWithItsBackgroundPic
     for (const char* main : {"Trees", "Lists"}) {
         TRenderSettings old;
         old.graphtype = gtAncestors;
-        ASSERT_TRUE(old.LoadFromIniFile(QStringLiteral("Hamburg by Night"), main, QStringLiteral("AncestorsTree")));
+        ASSERT_TRUE(
+            old.LoadFromIniFile(QStringLiteral("Hamburg by Night"), main, QStringLiteral("AncestorsTree")));
         const TRenderFrame& page = old.BackgroundContents().basicframe;
         EXPECT_TRUE(page.picture) << main;
         ASSERT_TRUE(page.Apicmeta) << main;
@@ -417,8 +429,8 @@ TEST_F(BuiltInTemplatesTest, PreviewsAreEmbeddedAndShowTheDesigns)
         const auto dark = [](QColor c) { return c.lightness() < 70; };
         EXPECT_GT(countPixels(preview(night, "preview96x96"), dark), 96 * 96 * 6 / 10) << chart;
         QString error;
-        const QImage sample = DrawLayoutSample(embedded(night), chart ? LayoutSampleKind::chart
-                                                                      : LayoutSampleKind::report, 384, &error);
+        const QImage sample = DrawLayoutSample(
+            embedded(night), chart ? LayoutSampleKind::chart : LayoutSampleKind::report, 384, &error);
         EXPECT_GT(countPixels(sample, dark), 384 * 384 * 6 / 10) << chart;
         EXPECT_GT(countPixels(sample, [](QColor c) { return c.lightness() > 220; }), 300) << chart;
     }
@@ -462,12 +474,12 @@ TEST_F(BuiltInTemplatesTest, SheetOfAllSamples)
     int index = 0;
     for (const BuiltInTemplate& t : kBuiltInTemplates) {
         QString error;
-        const QImage sample = DrawLayoutSample(embedded(t), t.chart ? LayoutSampleKind::chart : LayoutSampleKind::report,
-                                               kSize, &error);
+        const QImage sample = DrawLayoutSample(
+            embedded(t), t.chart ? LayoutSampleKind::chart : LayoutSampleKind::report, kSize, &error);
         ASSERT_FALSE(sample.isNull()) << error.toStdString();
         EXPECT_EQ(sample.width(), kSize);
-        painter.drawImage(kGap + (index % kColumns) * (kSize + kGap), kGap + (index / kColumns) * (kSize + kGap),
-                          sample);
+        painter.drawImage(kGap + (index % kColumns) * (kSize + kGap),
+                          kGap + (index / kColumns) * (kSize + kGap), sample);
         ++index;
     }
     painter.end();
