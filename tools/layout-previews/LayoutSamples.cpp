@@ -14,6 +14,7 @@
 #include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"
+#include "model/RepFactory.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -118,7 +119,8 @@ private:
 };
 
 // Screen text is drawn with Qt's fonts: the Windows faces a template names are drawn with
-// the free faces the font service measures them with.
+// the free faces the font service measures them with. The substitutions stay for the
+// process; they only ever name the stand-ins the measuring uses anyway.
 void substituteFaces(const TRenderSettings& layout)
 {
     QStringList names;
@@ -135,13 +137,20 @@ public:
     explicit SampleScene(TRenderSettings& layout)
         : layout_(layout), measure_(TMeasureCanvas::forFontService(fontService()))
     {
-        InstallRepFactory();
+        if (!repFactory()) {
+            InstallRepFactory();
+            ownFactory_ = true;
+        }
     }
     ~SampleScene()
     {
         // Connectors leave their boxes' lists, so they go first.
         connectors_.clear();
         page_.Clear();
+        if (ownFactory_) {
+            setRepFactory(nullptr);
+            setRepParentListReader(nullptr);
+        }
     }
 
     // A box laid out at its natural size, or at width when given.
@@ -204,6 +213,7 @@ private:
     std::unique_ptr<TMeasureCanvas> measure_;
     TRepOwnerList page_;
     std::vector<std::unique_ptr<TConnectorRep>> connectors_;
+    bool ownFactory_ = false;
 };
 
 void placeAt(TRep* rep, double x, double y)
