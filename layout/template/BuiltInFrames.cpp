@@ -10,6 +10,7 @@
 static void initFrameResources()
 {
     Q_INIT_RESOURCE(frames);
+    Q_INIT_RESOURCE(pictures);
 }
 
 namespace tuvo {
@@ -22,18 +23,29 @@ QStringList BuiltInFrameNames()
     return names;
 }
 
-void RegisterBuiltInFrames()
+QStringList BuiltInPictureNames()
 {
-    initFrameResources();
-    for (const QString& name : BuiltInFrameNames()) {
-        QFile file(QStringLiteral(":/frames/%1.svg").arg(name));
+    return {QStringLiteral("HAMBURGBYNIGHT")};
+}
+
+static void registerDrawings(const QStringList& names, const QString& folder)
+{
+    for (const QString& name : names) {
+        QFile file(QStringLiteral(":/%1/%2.svg").arg(folder, name));
         if (!file.open(QIODevice::ReadOnly)) {
-            layoutDiagnostic(QStringLiteral("Built-in frame missing: %1").arg(name));
+            layoutDiagnostic(QStringLiteral("Built-in picture missing: %1").arg(name));
             continue;
         }
         if (const auto picture = MakeVectorPicture(file.readAll(), name))
             RegisterBuiltInFrame(name, *picture);
     }
+}
+
+void RegisterBuiltInFrames()
+{
+    initFrameResources();
+    registerDrawings(BuiltInFrameNames(), QStringLiteral("frames"));
+    registerDrawings(BuiltInPictureNames(), QStringLiteral("pictures"));
 }
 
 } // namespace tuvo

@@ -10,8 +10,12 @@ namespace tuvo {
 
 // Their names, in order.
 QStringList BuiltInFrameNames();
-// Loads them into the list of built-in frames; one that cannot be read is left out, with a
-// diagnostic. Start-up, tuvo-cli and the tests call it once.
+// The built-in pictures that are not frames: "HAMBURGBYNIGHT", the night-city page background
+// of the Hamburg by Night designs. They are drawn as they are, never recoloured.
+QStringList BuiltInPictureNames();
+// Loads the frames and the pictures into the list of built-in pictures ("*CFRAME05",
+// "*HAMBURGBYNIGHT"); one that cannot be read is left out, with a diagnostic. Start-up,
+// tuvo-cli and the tests call it once.
 void RegisterBuiltInFrames();
 
 } // namespace tuvo

@@ -31,5 +31,8 @@ QString InfoToCSSclass(const QString& info);
 // The font's declarations; against an inherited font only what differs (and what undoes
 // a property of the inherited font), without one the font in full.
 void StreamWriteFont(QByteArray& stream, const TRenderFont& font, const TRenderFont* inherited);
+// A preview picture's division ("preview48x48" or "preview96x96"): the PNG file as Base64 in
+// lines of 76 characters; nothing for an empty one.
+void SavePreviewToXMLStream(QByteArray& stream, const QString& id, const QByteArray& png);
 
 } // namespace tuvo

@@ -464,8 +464,6 @@ void TRenderSettings::SaveContentsToXMLStream(QByteArray& stream) const
         Area(i).SaveContentToXMLstream(stream, kContentAreaNames[i].toString());
 }
 
-namespace {
-
 void SavePreviewToXMLStream(QByteArray& stream, const QString& id, const QByteArray& png)
 {
     if (png.isEmpty())
@@ -483,6 +481,8 @@ void SavePreviewToXMLStream(QByteArray& stream, const QString& id, const QByteAr
                             + QString::fromLatin1(lines) + QStringLiteral("\" />"));
     StreamWrite(stream, QStringLiteral("</div>"));
 }
+
+namespace {
 
 void SaveOptionsToXMLStream(QByteArray& stream, const TRenderSettings& s)
 {

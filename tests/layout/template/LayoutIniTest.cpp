@@ -194,11 +194,10 @@ TEST_F(OldLayouts, DefaultFramesByDesignAndPrefix)
     EXPECT_TRUE(tahiti.basicframe.gradient);
     EXPECT_EQ(tahiti.basicframe.fillcolor, 0x99FFFFu);
     EXPECT_EQ(tahiti.basicframe.gradientcolor, 0x00CCFFu);
-    // The night picture of the design is not built in: the background shows none, and
-    // the conversion goes on.
+    // The night picture of the design is built in beside the frames.
     const TRenderContents night = defaults("Hamburg by Night", "Trees", "background.", "AncestorsTree");
     EXPECT_TRUE(night.basicframe.picture);
-    EXPECT_FALSE(night.basicframe.Apicmeta);
+    EXPECT_TRUE(night.basicframe.Apicmeta);
 }
 
 TEST_F(OldLayouts, ItemStylesOfTheDesigns)
