@@ -119,7 +119,7 @@ TSetupForm::TSetupForm(QWidget* parent) : QDialog(parent)
     bottom->addStretch();
     bottom->addWidget(OKButton);
     layout->addLayout(bottom);
-    resize(700, 580);
+    resize(680, 540);
 
     connect(OKButton, &QPushButton::clicked, this, [this] {
         // The field being edited takes its value first.
@@ -319,7 +319,7 @@ void TSetupForm::FillControls()
     SlideSound->setChecked(slideshowstyleset & kSlideshowSound);
     SlideOLE->setChecked(slideshowstyleset & kSlideshowOle);
     SlideVideo->setChecked(slideshowstyleset & kSlideshowVideo);
-    ShowSlideShowTiming();
+    ShowSlideShowTiming(CurrentSlideShowTiming());
 
     SetupPluginSheet();
     Setup = false;
@@ -453,9 +453,10 @@ void TSetupForm::LDSsupportToggled(bool on)
 
 void TSetupForm::ShowLDSPanel()
 {
+    // Over the whole page below its margin, where the event columns begin.
     const QRect area = LabelEventChoice->geometry();
     LDSPanel->setGeometry(area.left(), area.top(), TabPerson->width() - 2 * area.left(),
-                          std::max(260, TabPerson->height() / 2));
+                          TabPerson->height() - area.top() - area.left());
     LDSPanel->Open();
     LDSPanel->show();
     LDSPanel->raise();
@@ -463,11 +464,11 @@ void TSetupForm::ShowLDSPanel()
 
 // ---- Slide show --------------------------------------------------------------------------
 
-void TSetupForm::ShowSlideShowTiming()
+void TSetupForm::ShowSlideShowTiming(const TSlideShowTiming& timing)
 {
+    // Switched off, the time field keeps its time for the next time the title is on.
     const bool wasSetup = Setup;
     Setup = true;
-    const TSlideShowTiming timing = CurrentSlideShowTiming();
     SlideShowDelay->setValue(timing.delay);
     SlideShowTitleDisplayTime->setValue(timing.titleTime);
     SlideShowShowTitle->setChecked(timing.showTitle);
@@ -488,43 +489,36 @@ void TSetupForm::SlideShowTimingChanged(int which, int value)
     else
         timing = SlideShowTitleSwitched(timing, value != 0);
     ApplySlideShowTiming(timing);
-    // Switched off, the field keeps its time for the next time the title is on.
-    const bool wasSetup = Setup;
-    Setup = true;
-    SlideShowDelay->setValue(timing.delay);
-    SlideShowTitleDisplayTime->setValue(timing.titleTime);
-    SlideShowShowTitle->setChecked(timing.showTitle);
-    SlideShowTitleDisplayTime->setEnabled(timing.showTitle);
-    Setup = wasSetup;
+    ShowSlideShowTiming(timing);
 }
 
 // ---- Language list and About page --------------------------------------------------------
 
 void TSetupForm::LanguageChosen(int row)
 {
-    const TLanguageInfo* info = LangList->Info(row);
     LanguageMessage->hide();
-    if (!info) {
+    if (!LangList->Info(row)) {
         LangList->hidePopup();
         FetchFeed(true);
         LangList->showPopup();
         return;
     }
+    // A copy: switching the language builds the list again.
+    const TLanguageInfo chosen = *LangList->Info(row);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (info->internal) {
-        const TLanguages lng = info->name == LNGnames[lngGERMAN] ? lngGERMAN : lngENGLISH;
-        switchLanguage(lng);
+    if (chosen.internal) {
+        switchLanguage(chosen.name == LNGnames[lngGERMAN] ? lngGERMAN : lngENGLISH);
     } else {
         bool available = true;
-        if (info->downloadableitem) {
+        if (chosen.downloadableitem) {
             const auto& install = shellServices().updaterInstall;
-            available = install && install(*info->downloadableitem);
+            available = install && install(*chosen.downloadableitem);
         }
         if (available) {
-            switchLanguage(lngEXTERNAL, info->filename);
+            switchLanguage(lngEXTERNAL, chosen.filename);
         } else {
             // Without its file every text would fall back to English: keep the language.
-            LanguageMessage->setText(getLNG(kTextLanguageNotDownloaded).arg(info->name));
+            LanguageMessage->setText(getLNG(kTextLanguageNotDownloaded).arg(chosen.name));
             LanguageMessage->show();
         }
     }

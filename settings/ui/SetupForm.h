@@ -22,6 +22,7 @@ class QTabWidget;
 namespace tuvo {
 
 class TLanguageCombo;
+struct TSlideShowTiming;
 class TLDSTempleEditor;
 class TTaskCheckListBox;
 
@@ -166,7 +167,7 @@ private:
     void FillExceptionsCombo();
     void AfterTranslation();
     void TaskChecksChanged();
-    void ShowSlideShowTiming();
+    void ShowSlideShowTiming(const TSlideShowTiming& timing);
     void SlideShowTimingChanged(int which, int value);
     void EventColumnChosen(bool family, int column, int row);
     void DateFormatEdited();

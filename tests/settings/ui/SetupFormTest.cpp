@@ -23,6 +23,7 @@
 #include "tests/support/Screenshots.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -298,7 +299,7 @@ TEST_F(SetupFormTest, RuleLinksOpenTheirMenusAndClosingRunsTheChecksOnce)
     EXPECT_EQ(list->LinkAt(comparison) ? list->LinkAt(comparison)->href : QString(), QStringLiteral("COMPARISON"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, comparison);
     EXPECT_TRUE(form->TaskPopupMenuComparison->isVisible());
-    test::saveScreenshot(form->grab().toImage(), QStringLiteral("setup-en-tasks-menu"));
+    test::saveScreenshot(form->TaskPopupMenuComparison->grab().toImage(), QStringLiteral("setup-en-tasks-menu"));
     QAction* atLeast = nullptr;
     for (QAction* action : form->TaskPopupMenuComparison->actions()) {
         if (GetTag(action) == 8412)
@@ -443,6 +444,9 @@ TEST_F(SetupFormTest, ChoosingALanguageSwitchesEveryWindowUnlessItsDownloadFails
     services.updaterInstall = [&](const DownloadableItemFacts&) { return downloadWorks; };
     showOn(TSetupForm::pgAppearance);
     ASSERT_EQ(form->LangList->count(), 3);
+    form->LangList->showPopup();
+    test::saveScreenshot(form->LangList->view()->window()->grab().toImage(), QStringLiteral("setup-en-languages"));
+    form->LangList->hidePopup();
 
     emit form->LangList->activated(2); // Norsk, whose download fails
     EXPECT_EQ(LNG, lngENGLISH);
