@@ -74,7 +74,8 @@ QString desktopFileText(const QString& programPath)
 
 QString desktopFilePath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation)).filePath(kDesktopFileName);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation))
+        .filePath(kDesktopFileName);
 }
 
 bool writeDesktopFile(const QString& programPath, QString* error)
@@ -90,7 +91,8 @@ bool writeDesktopFile(const QString& programPath, QString* error)
 
 TGedAssociation queryGedAssociation(const ProcessRunner& run)
 {
-    const ProcessResult result = run(kXdgMime, {QStringLiteral("query"), QStringLiteral("default"), kGedcomMimeType});
+    const ProcessResult result =
+        run(kXdgMime, {QStringLiteral("query"), QStringLiteral("default"), kGedcomMimeType});
     const QString answer = QString::fromUtf8(result.out).trimmed();
     if (!result.started || result.exitCode != 0 || answer.isEmpty())
         return TGedAssociation::None;
@@ -101,7 +103,8 @@ bool associateGedFiles(const QString& programPath, const ProcessRunner& run, QSt
 {
     if (!writeDesktopFile(programPath, error))
         return false;
-    const ProcessResult result = run(kXdgMime, {QStringLiteral("default"), kDesktopFileName, kGedcomMimeType});
+    const ProcessResult result =
+        run(kXdgMime, {QStringLiteral("default"), kDesktopFileName, kGedcomMimeType});
     if (result.started && result.exitCode == 0)
         return true;
     if (error) {

@@ -24,15 +24,16 @@ QString PluginLine(const PluginFacts& plugin)
     if (plugin.fileDescription.isEmpty())
         return plugin.fileName.toHtmlEscaped() + QStringLiteral("<br>");
     // The description may carry links of its own, so it stays HTML.
-    return plugin.fileDescription + u' ' + QString::number(plugin.major) + u'.' + QString::number(plugin.minor)
-           + QString::number(plugin.subMinor) + u' ' + plugin.releaseComment.toHtmlEscaped() + QStringLiteral("<br>");
+    return plugin.fileDescription + u' ' + QString::number(plugin.major) + u'.'
+           + QString::number(plugin.minor) + QString::number(plugin.subMinor) + u' '
+           + plugin.releaseComment.toHtmlEscaped() + QStringLiteral("<br>");
 }
 
 QString SystemLines()
 {
-    return QSysInfo::prettyProductName().toHtmlEscaped() + QStringLiteral(" (") + QSysInfo::kernelType().toHtmlEscaped()
-           + u' ' + QSysInfo::kernelVersion().toHtmlEscaped() + QStringLiteral(")<br>") + QStringLiteral("Qt ")
-           + QString::fromLatin1(qVersion());
+    return QSysInfo::prettyProductName().toHtmlEscaped() + QStringLiteral(" (")
+           + QSysInfo::kernelType().toHtmlEscaped() + u' ' + QSysInfo::kernelVersion().toHtmlEscaped()
+           + QStringLiteral(")<br>") + QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
 }
 
 QString AboutPageHtml(const QList<PluginFacts>& plugins, bool portable)
@@ -41,7 +42,8 @@ QString AboutPageHtml(const QList<PluginFacts>& plugins, bool portable)
     if (portable)
         html += u' ' + getLNG(kTextPortableMode);
     html += QStringLiteral("</b><br>");
-    html += QStringLiteral("<font color=\"#444444\">") + getLNG(kTextMakerLine) + QStringLiteral("</font><br><br>");
+    html += QStringLiteral("<font color=\"#444444\">") + getLNG(kTextMakerLine)
+            + QStringLiteral("</font><br><br>");
     for (const PluginFacts& plugin : plugins)
         html += PluginLine(plugin);
     html += SystemLines();

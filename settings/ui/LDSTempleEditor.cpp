@@ -36,7 +36,8 @@ TLDSTemple* findTemple(const QString& abbr)
     if (!LDSTemples)
         return nullptr;
     auto& items = LDSTemples->items;
-    const auto it = std::find_if(items.begin(), items.end(), [&](const TLDSTemple& t) { return t.abbr == abbr; });
+    const auto it =
+        std::find_if(items.begin(), items.end(), [&](const TLDSTemple& t) { return t.abbr == abbr; });
     return it == items.end() ? nullptr : &*it;
 }
 
@@ -205,8 +206,9 @@ void TLDSTempleEditor::DeleteTemple()
         delete LDSList->takeItem(row);
     }
     auto& items = LDSTemples->items;
-    items.erase(std::remove_if(items.begin(), items.end(), [&](const TLDSTemple& t) { return t.abbr == code; }),
-                items.end());
+    items.erase(
+        std::remove_if(items.begin(), items.end(), [&](const TLDSTemple& t) { return t.abbr == code; }),
+        items.end());
     QString error;
     ShowWriteResult(DeleteLDSentry(code, &error), error);
     LDSList->setCurrentRow(std::min(row, LDSList->count() - 1));

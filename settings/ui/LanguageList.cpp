@@ -31,10 +31,10 @@ constexpr int kByLineRole = Qt::UserRole + 1;
 QRgb flagColour(QChar c)
 {
     static const QRgb palette[16] = {
-        qRgb(0, 0, 0),     qRgb(128, 0, 0),   qRgb(0, 128, 0),     qRgb(128, 128, 0),
-        qRgb(0, 0, 128),   qRgb(128, 0, 128), qRgb(0, 128, 128),   qRgb(128, 128, 128),
-        qRgb(192, 192, 192), qRgb(255, 0, 0), qRgb(0, 255, 0),     qRgb(255, 255, 0),
-        qRgb(0, 0, 255),   qRgb(255, 0, 255), qRgb(0, 255, 255),   qRgb(255, 255, 255),
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 128),
+        qRgb(192, 192, 192), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
     };
     if (c >= u'0' && c <= u'9')
         return palette[c.unicode() - u'0'];
@@ -124,7 +124,8 @@ public:
             style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
         painter->save();
         const QRect r = option.rect;
-        const QPixmap flag = index.data(Qt::DecorationRole).value<QIcon>().pixmap(QSize(kFlagWidth, kFlagHeight));
+        const QPixmap flag =
+            index.data(Qt::DecorationRole).value<QIcon>().pixmap(QSize(kFlagWidth, kFlagHeight));
         if (!flag.isNull())
             painter->drawPixmap(r.left() + 2 + 2, r.top() + (r.height() - flag.height()) / 2, flag);
         const bool selected = option.state & QStyle::State_Selected;
@@ -133,7 +134,8 @@ public:
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, name);
         const QString byLine = index.data(kByLineRole).toString();
         if (!byLine.isEmpty()) {
-            painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : QColor(128, 128, 128));
+            painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                                     : QColor(128, 128, 128));
             painter->drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, byLine);
         }
         painter->restore();
@@ -143,7 +145,8 @@ public:
     {
         const QFontMetrics metrics(option.font);
         const int byLine = metrics.horizontalAdvance(index.data(kByLineRole).toString());
-        const int width = 21 + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 24 + byLine + 8;
+        const int width =
+            21 + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 24 + byLine + 8;
         return {width, metrics.height() + 6};
     }
 };

@@ -206,7 +206,8 @@ TSetupForm::TSetupForm(QWidget* parent) : QDialog(parent)
             [this](int value) { SlideShowTimingChanged(0, value); });
     connect(SlideShowTitleDisplayTime, qOverload<int>(&QSpinBox::valueChanged), this,
             [this](int value) { SlideShowTimingChanged(1, value); });
-    connect(SlideShowShowTitle, &QCheckBox::toggled, this, [this](bool on) { SlideShowTimingChanged(2, on); });
+    connect(SlideShowShowTitle, &QCheckBox::toggled, this,
+            [this](bool on) { SlideShowTimingChanged(2, on); });
     const std::pair<QCheckBox*, int> kinds[] = {{SlidePictures, kSlideshowImages},
                                                 {SlideSound, kSlideshowSound},
                                                 {SlideOLE, kSlideshowOle},
@@ -307,8 +308,8 @@ void TSetupForm::FillControls()
 
     RunTaskChecks = false;
     SetupTaskSheet();
-    const bool flags[] = {ConfirmIndiDelete,       ConfirmMultiIndiDelete,  ConfirmPartnerConnDelete,
-                          ConfirmchildDelete,      ConfirmunknownsexF,      ConfirmDeleteSourceF,
+    const bool flags[] = {ConfirmIndiDelete,       ConfirmMultiIndiDelete,   ConfirmPartnerConnDelete,
+                          ConfirmchildDelete,      ConfirmunknownsexF,       ConfirmDeleteSourceF,
                           ConfirmDeleteSourceCitF, ConfirmDeleteRepositoryF, ConfirmDeleteTaskF};
     const QList<QCheckBox*> boxes = ConfirmBoxes();
     for (int i = 0; i < boxes.size(); ++i)
@@ -346,8 +347,8 @@ void TSetupForm::AfterTranslation()
 
 void TSetupForm::GetConfirmSheet()
 {
-    bool* const flags[] = {&ConfirmIndiDelete,       &ConfirmMultiIndiDelete,  &ConfirmPartnerConnDelete,
-                           &ConfirmchildDelete,      &ConfirmunknownsexF,      &ConfirmDeleteSourceF,
+    bool* const flags[] = {&ConfirmIndiDelete,       &ConfirmMultiIndiDelete,   &ConfirmPartnerConnDelete,
+                           &ConfirmchildDelete,      &ConfirmunknownsexF,       &ConfirmDeleteSourceF,
                            &ConfirmDeleteSourceCitF, &ConfirmDeleteRepositoryF, &ConfirmDeleteTaskF};
     const QList<QCheckBox*> boxes = ConfirmBoxes();
     for (int i = 0; i < boxes.size(); ++i)
@@ -368,7 +369,7 @@ void TSetupForm::ShowAssociationState()
 void TSetupForm::Associate()
 {
     const QString program = setupFormHooks().programPath.isEmpty() ? QCoreApplication::applicationFilePath()
-                                                                    : setupFormHooks().programPath;
+                                                                   : setupFormHooks().programPath;
     QString error;
     if (!associateGedFiles(program, processRunner(), &error))
         qWarning("The file association failed: %s", qPrintable(error));
@@ -558,8 +559,8 @@ void TSetupForm::PluginLinkActivated(const QString& link)
         FetchFeed(false);
     } else if (link == kUpdateLink) {
         const ShellServices& services = shellServices();
-        const QList<DownloadableItemFacts> items = services.updaterItems ? services.updaterItems()
-                                                                         : QList<DownloadableItemFacts>{};
+        const QList<DownloadableItemFacts> items =
+            services.updaterItems ? services.updaterItems() : QList<DownloadableItemFacts>{};
         const auto update = std::find_if(items.begin(), items.end(), [](const DownloadableItemFacts& item) {
             return item.category == QLatin1String("update");
         });

@@ -29,8 +29,7 @@ constexpr int kGlyphDelete = 17;
 constexpr int kPageMargin = 14;
 constexpr int kSectionGap = 14;
 
-template <class W>
-W* tagged(W* widget, int tag, const char* name = nullptr)
+template <class W> W* tagged(W* widget, int tag, const char* name = nullptr)
 {
     SetTag(widget, tag);
     if (name)
@@ -158,7 +157,8 @@ void TSetupForm::BuildFilesPage()
     Label2 = new QLabel(TabFilesAndFolders);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
-    AssociateButton = tagged(new QPushButton(QStringLiteral("-"), TabFilesAndFolders), 3700, "AssociateButton");
+    AssociateButton =
+        tagged(new QPushButton(QStringLiteral("-"), TabFilesAndFolders), 3700, "AssociateButton");
     auto* association = new QHBoxLayout;
     association->addWidget(Label2, 1);
     association->addWidget(AssociateButton, 0, Qt::AlignVCenter);
@@ -337,9 +337,9 @@ void TSetupForm::BuildAboutPage()
 
 QList<QCheckBox*> TSetupForm::ConfirmBoxes() const
 {
-    return {ConfirmIndividualDelete, ConfirmMultipleIndiDelete, ConfirmPartnerDelete,
+    return {ConfirmIndividualDelete,  ConfirmMultipleIndiDelete, ConfirmPartnerDelete,
             ConfirmParentChildDelete, ConfirmUnknownSexBox,      ConfirmSourceDelete,
-            ConfirmSourceCitDelete,  ConfirmRepositoryDelete,   ConfirmTaskDelete};
+            ConfirmSourceCitDelete,   ConfirmRepositoryDelete,   ConfirmTaskDelete};
 }
 
 } // namespace tuvo

@@ -109,18 +109,22 @@ void TSetupForm::SetupTaskSheet()
     QStringList rows;
     for (const auto& check : TaskChecks.items)
         rows << ruleRow(*check);
-    TaskChecksListbox->SetIndent(QFontMetrics(TaskChecksListbox->font()).horizontalAdvance(getLNG(kTextCheck)) + 6);
+    TaskChecksListbox->SetIndent(QFontMetrics(TaskChecksListbox->font()).horizontalAdvance(getLNG(kTextCheck))
+                                 + 6);
     TaskChecksListbox->SetRows(rows);
-    if (SelectCheckId != 0) {
+    // The rule a caller asks for is scrolled into view; otherwise the list stays where it was.
+    const bool wantedRule = SelectCheckId != 0;
+    if (wantedRule) {
         const TTaskCheck* wanted = TaskChecks.FindByID(SelectCheckId);
         const auto& items = TaskChecks.items;
-        const auto it = std::find_if(items.begin(), items.end(), [&](const auto& c) { return c.get() == wanted; });
+        const auto it =
+            std::find_if(items.begin(), items.end(), [&](const auto& c) { return c.get() == wanted; });
         selected = it == items.end() ? -1 : int(it - items.begin());
         SelectCheckId = 0;
     }
     TaskChecksListbox->setCurrentRow(std::min(selected, TaskChecksListbox->count() - 1));
     TaskChecksListbox->verticalScrollBar()->setValue(top);
-    if (selected >= 0 && TaskChecksListbox->currentItem())
+    if (wantedRule && TaskChecksListbox->currentItem())
         TaskChecksListbox->scrollToItem(TaskChecksListbox->currentItem());
     DeleteTaskCheckButton->setEnabled(TaskChecksListbox->currentRow() >= 0);
     // The clicked link belongs to the old rows.
@@ -170,13 +174,15 @@ void TSetupForm::TaskLinkClicked(int row, const QString& href, const QPoint& glo
 
 void TSetupForm::ChooseComparison(int textId)
 {
-    if (TTaskCheck* check = TaskChecks.GetItem(TaskCheckHyperLinkIndex); check && ApplyComparison(*check, textId))
+    if (TTaskCheck* check = TaskChecks.GetItem(TaskCheckHyperLinkIndex);
+        check && ApplyComparison(*check, textId))
         TaskChecksChanged();
 }
 
 void TSetupForm::ChooseTimeUnit(int textId)
 {
-    if (TTaskCheck* check = TaskChecks.GetItem(TaskCheckHyperLinkIndex); check && ApplyTimeUnit(*check, textId))
+    if (TTaskCheck* check = TaskChecks.GetItem(TaskCheckHyperLinkIndex);
+        check && ApplyTimeUnit(*check, textId))
         TaskChecksChanged();
 }
 

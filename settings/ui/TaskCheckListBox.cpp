@@ -41,9 +41,8 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        const QRect rect(0, 0, m_list->TextWidth(), 0x7FFF);
-        const int height = HTMLdisplay::HTMLtextheight(m_list->font(), rect, m_list->Indent(),
-                                                       {index.data(Qt::DisplayRole).toString()});
+        const int height = HTMLdisplay::HTMLdrawnTextHeight(
+            m_list->font(), m_list->TextWidth(), m_list->Indent(), {index.data(Qt::DisplayRole).toString()});
         return {m_list->TextWidth(), height + kRowMargin};
     }
 
@@ -68,6 +67,8 @@ void TTaskCheckListBox::SetRows(const QStringList& rows)
     m_links.clear();
     clear();
     addItems(rows);
+    // Laid out at once, so that the caller can scroll back to where the list was.
+    doItemsLayout();
 }
 
 int TTaskCheckListBox::TextWidth() const

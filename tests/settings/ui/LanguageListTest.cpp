@@ -1,10 +1,10 @@
 // The language list (flags, language files, the languages the update feed offers) and
 // the lines of the About page.
 
+#include "settings/ui/LanguageList.h"
 #include "settings/ShellServices.h"
 #include "settings/ui/AboutPage.h"
 #include "settings/ui/FormLanguage.h"
-#include "settings/ui/LanguageList.h"
 
 #include "tests/settings/SettingsTestSupport.h"
 #include "tests/settings/ui/UiTestSupport.h"
@@ -59,7 +59,7 @@ TEST_F(LanguageListTest, FlagStringsBecomeFifteenByNinePictures)
     const QString pixels = QStringLiteral("9ACabcdefF") + QString(125, u'D');
     const QImage flag = StringToBitmap(pixels);
     ASSERT_EQ(flag.size(), QSize(15, 9));
-    const QRgb expected[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), 0, 0, 0, 0, 0, 0,
+    const QRgb expected[] = {qRgb(255, 0, 0),    qRgb(0, 255, 0), qRgb(0, 0, 255), 0, 0, 0, 0, 0, 0,
                              qRgb(255, 255, 255)};
     for (int x = 0; x < 10; ++x)
         EXPECT_EQ(flag.pixel(x, 0) & 0xFFFFFF, expected[x] & 0xFFFFFF) << x;
@@ -68,19 +68,26 @@ TEST_F(LanguageListTest, FlagStringsBecomeFifteenByNinePictures)
 
 TEST_F(LanguageListTest, ListsBuiltInLanguagesThenFilesAndOfferedOnes)
 {
-    test::writeBytes(places.programFolder + QStringLiteral("/svenska.lng"), languageFileBytes("Svenska på riktigt"));
-    test::writeBytes(places.dataFolder + QStringLiteral("/czech.lng"),
-                     languageFileBytes("Ce\x9A" "tina", "CP1250"));
-    installFeed(true, false,
-                {{QStringLiteral("Svenska på riktigt"), QStringLiteral("language"), QStringLiteral("svenska.lng"),
-                  {}, QStringLiteral("Anna"), QStringLiteral("1.5")},
-                 {QStringLiteral("Norsk"), QStringLiteral("language"), QStringLiteral("norsk.lng"),
-                  QString(135, u'C'), QStringLiteral("Bo"), QStringLiteral("0.9")},
-                 {QStringLiteral("Update"), QStringLiteral("update"), QStringLiteral("setup.bin"), {}, {}, {}}});
+    test::writeBytes(places.programFolder + QStringLiteral("/svenska.lng"),
+                     languageFileBytes("Svenska på riktigt"));
+    test::writeBytes(places.dataFolder + QStringLiteral("/czech.lng"), languageFileBytes("Ce\x9A"
+                                                                                         "tina",
+                                                                                         "CP1250"));
+    installFeed(
+        true, false,
+        {{QStringLiteral("Svenska på riktigt"),
+          QStringLiteral("language"),
+          QStringLiteral("svenska.lng"),
+          {},
+          QStringLiteral("Anna"),
+          QStringLiteral("1.5")},
+         {QStringLiteral("Norsk"), QStringLiteral("language"), QStringLiteral("norsk.lng"),
+          QString(135, u'C'), QStringLiteral("Bo"), QStringLiteral("0.9")},
+         {QStringLiteral("Update"), QStringLiteral("update"), QStringLiteral("setup.bin"), {}, {}, {}}});
     const TLanguageList list = BuildLanguageList();
-    EXPECT_EQ(names(list), (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English"),
-                                        QStringLiteral("Ceština"), QStringLiteral("Norsk"),
-                                        QStringLiteral("Svenska på riktigt")}));
+    EXPECT_EQ(names(list),
+              (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Ceština"),
+                           QStringLiteral("Norsk"), QStringLiteral("Svenska på riktigt")}));
     EXPECT_EQ(list.active, 1);
     EXPECT_EQ(list.fetchEntryText, 0);
     const TLanguageInfo& file = list.entries[4];

@@ -1,6 +1,7 @@
 // The settings dialog, driven offscreen the way a user would: opened by its entry points,
 // boxes clicked, lists chosen, rule links clicked.
 
+#include "settings/ui/SetupForm.h"
 #include "model/EventCodes.h"
 #include "model/TaskCheck.h"
 #include "model/TaskSettings.h"
@@ -14,7 +15,6 @@
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/LDSTempleEditor.h"
 #include "settings/ui/LanguageList.h"
-#include "settings/ui/SetupForm.h"
 #include "settings/ui/SetupHooks.h"
 #include "settings/ui/TaskCheckListBox.h"
 
@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -130,29 +131,36 @@ TEST_F(SetupFormTest, EntryPointsOpenTheirPagesInBothLanguages)
         setLanguage(lng);
         const QString language = lng == lngGERMAN ? QStringLiteral("de") : QStringLiteral("en");
         openAndAct([] { EXPECT_EQ(SlideShowSetup(), int(QDialog::Rejected)); },
-                   [](TSetupForm* dialog) { EXPECT_EQ(dialog->PageControl->currentWidget(), dialog->TabSlideshow); });
-        openAndAct([] { TasksSetup(777); }, [](TSetupForm* dialog) {
-            EXPECT_EQ(dialog->PageControl->currentWidget(), dialog->TabTasks);
-            EXPECT_EQ(dialog->TaskChecksListbox->currentRow(), 5);
-        });
-        openAndAct([] { AboutSetup(); }, [&](TSetupForm* dialog) {
-            EXPECT_EQ(dialog->PageControl->currentWidget(), dialog->TabPlugins);
-            EXPECT_EQ(dialog->windowTitle(), getLNG(5700));
-            EXPECT_EQ(dialog->OKButton->text(), getLNG(3000));
-            EXPECT_EQ(dialog->LangList->itemText(dialog->LangList->currentIndex()), LNGnames[lng]);
-            for (int page = 0; page < dialog->PageControl->count(); ++page) {
-                dialog->PageControl->setCurrentIndex(page);
-                QApplication::processEvents();
-                EXPECT_EQ(placeholderTexts(dialog), QStringList()) << pageNames[page];
-                EXPECT_EQ(dialog->PageControl->tabText(page), getLNG(GetTag(dialog->PageControl->widget(page))));
-                test::saveScreenshot(dialog->grab().toImage(),
-                                     QStringLiteral("setup-%1-%2").arg(language, QLatin1String(pageNames[page])));
-            }
-            dialog->PageControl->setCurrentIndex(TSetupForm::pgAbout);
-        });
+                   [](TSetupForm* dialog) {
+                       EXPECT_EQ(dialog->PageControl->currentWidget(), dialog->TabSlideshow);
+                   });
+        openAndAct([] { TasksSetup(777); },
+                   [](TSetupForm* dialog) {
+                       EXPECT_EQ(dialog->PageControl->currentWidget(), dialog->TabTasks);
+                       EXPECT_EQ(dialog->TaskChecksListbox->currentRow(), 5);
+                   });
+        openAndAct([] { AboutSetup(); },
+                   [&](TSetupForm* dialog) {
+                       EXPECT_EQ(dialog->PageControl->currentWidget(), dialog->TabPlugins);
+                       EXPECT_EQ(dialog->windowTitle(), getLNG(5700));
+                       EXPECT_EQ(dialog->OKButton->text(), getLNG(3000));
+                       EXPECT_EQ(dialog->LangList->itemText(dialog->LangList->currentIndex()), LNGnames[lng]);
+                       for (int page = 0; page < dialog->PageControl->count(); ++page) {
+                           dialog->PageControl->setCurrentIndex(page);
+                           QApplication::processEvents();
+                           EXPECT_EQ(placeholderTexts(dialog), QStringList()) << pageNames[page];
+                           EXPECT_EQ(dialog->PageControl->tabText(page),
+                                     getLNG(GetTag(dialog->PageControl->widget(page))));
+                           test::saveScreenshot(
+                               dialog->grab().toImage(),
+                               QStringLiteral("setup-%1-%2").arg(language, QLatin1String(pageNames[page])));
+                       }
+                       dialog->PageControl->setCurrentIndex(TSetupForm::pgAbout);
+                   });
         // The preferences command opens the page last used.
-        openAndAct([] { PreferencesSetup(); },
-                   [](TSetupForm* dialog) { EXPECT_EQ(dialog->PageControl->currentWidget(), dialog->TabPlugins); });
+        openAndAct(
+            [] { PreferencesSetup(); },
+            [](TSetupForm* dialog) { EXPECT_EQ(dialog->PageControl->currentWidget(), dialog->TabPlugins); });
         // The list is emptied while the dialog is hidden.
         EXPECT_EQ(form->LangList->count(), 0);
     }
@@ -174,7 +182,8 @@ TEST_F(SetupFormTest, ConfirmationBoxesAndFlagsStayInStep)
     form->ConfirmTaskDelete->setChecked(true);
     EXPECT_TRUE(ConfirmIndiDelete); // not yet clicked
     // (A click at the box's indicator: the box is wider than its text.)
-    QTest::mouseClick(form->CheckForUpdates, Qt::LeftButton, {}, QPoint(8, form->CheckForUpdates->height() / 2));
+    QTest::mouseClick(form->CheckForUpdates, Qt::LeftButton, {},
+                      QPoint(8, form->CheckForUpdates->height() / 2));
     EXPECT_FALSE(ConfirmIndiDelete);
     EXPECT_TRUE(ConfirmDeleteTaskF);
     EXPECT_TRUE(ConfirmDeleteSourceCitF);
@@ -296,10 +305,12 @@ TEST_F(SetupFormTest, RuleLinksOpenTheirMenusAndClosingRunsTheChecksOnce)
     form->SetupTaskSheet();
     const QPoint comparison = linkCentre(list, 0, QStringLiteral("COMPARISON"));
     ASSERT_NE(comparison, QPoint(-1, -1));
-    EXPECT_EQ(list->LinkAt(comparison) ? list->LinkAt(comparison)->href : QString(), QStringLiteral("COMPARISON"));
+    EXPECT_EQ(list->LinkAt(comparison) ? list->LinkAt(comparison)->href : QString(),
+              QStringLiteral("COMPARISON"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, comparison);
     EXPECT_TRUE(form->TaskPopupMenuComparison->isVisible());
-    test::saveScreenshot(form->TaskPopupMenuComparison->grab().toImage(), QStringLiteral("setup-en-tasks-menu"));
+    test::saveScreenshot(form->TaskPopupMenuComparison->grab().toImage(),
+                         QStringLiteral("setup-en-tasks-menu"));
     QAction* atLeast = nullptr;
     for (QAction* action : form->TaskPopupMenuComparison->actions()) {
         if (GetTag(action) == 8412)
@@ -348,6 +359,19 @@ TEST_F(SetupFormTest, RuleLinksOpenTheirMenusAndClosingRunsTheChecksOnce)
     EXPECT_EQ(checksRun, 1);
 }
 
+TEST_F(SetupFormTest, ARebuiltRuleListStaysWhereItWas)
+{
+    showOn(TSetupForm::pgTasks);
+    QScrollBar* bar = form->TaskChecksListbox->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    form->TaskChecksListbox->setCurrentRow(1);
+    bar->setValue(bar->maximum());
+    const int top = bar->value();
+    form->SetupTaskSheet();
+    EXPECT_EQ(bar->value(), top);
+    EXPECT_EQ(form->TaskChecksListbox->currentRow(), 1);
+}
+
 TEST_F(SetupFormTest, AddDeleteAndResetOfRules)
 {
     const ProgramLocations settings = test::privateProgramLocations(QStringLiteral("setup-store"));
@@ -383,7 +407,8 @@ TEST_F(SetupFormTest, FileAssociationStatesAndTheAssociateButton)
     const struct {
         QString answer;
         int text;
-    } states[] = {{QString(), 5702}, {QStringLiteral("tuvo.desktop"), 5703}, {QStringLiteral("gramps.desktop"), 5704}};
+    } states[] = {
+        {QString(), 5702}, {QStringLiteral("tuvo.desktop"), 5703}, {QStringLiteral("gramps.desktop"), 5704}};
     for (const auto& state : states) {
         associatedWith = state.answer;
         form->ShowAssociationState();
@@ -437,15 +462,19 @@ TEST_F(SetupFormTest, ChoosingALanguageSwitchesEveryWindowUnlessItsDownloadFails
     ShellServices& services = shellServices();
     services.updaterDataAvailable = [] { return true; };
     services.updaterItems = [] {
-        return QList<DownloadableItemFacts>{{QStringLiteral("Norsk"), QStringLiteral("language"),
-                                             QStringLiteral("norsk.lng"), {}, QStringLiteral("Bo"),
+        return QList<DownloadableItemFacts>{{QStringLiteral("Norsk"),
+                                             QStringLiteral("language"),
+                                             QStringLiteral("norsk.lng"),
+                                             {},
+                                             QStringLiteral("Bo"),
                                              QStringLiteral("1.0")}};
     };
     services.updaterInstall = [&](const DownloadableItemFacts&) { return downloadWorks; };
     showOn(TSetupForm::pgAppearance);
     ASSERT_EQ(form->LangList->count(), 3);
     form->LangList->showPopup();
-    test::saveScreenshot(form->LangList->view()->window()->grab().toImage(), QStringLiteral("setup-en-languages"));
+    test::saveScreenshot(form->LangList->view()->window()->grab().toImage(),
+                         QStringLiteral("setup-en-languages"));
     form->LangList->hidePopup();
 
     emit form->LangList->activated(2); // Norsk, whose download fails
@@ -478,7 +507,8 @@ TEST_F(SetupFormTest, TheLastLanguageEntryFetchesTheFeed)
     ShellServices& services = shellServices();
     services.updaterDataAvailable = [] { return false; };
     services.updaterDataFailed = [&] { return failed; };
-    services.updaterFetchInfoSync = [&](const QString& language, const QString& product, const QString& version) {
+    services.updaterFetchInfoSync = [&](const QString& language, const QString& product,
+                                        const QString& version) {
         ++fetches;
         EXPECT_EQ(language, QStringLiteral("en"));
         EXPECT_EQ(product, QStringLiteral("tuvo"));
