@@ -341,7 +341,10 @@ void TSetupForm::AfterTranslation()
     AddTaskCheckButton->setToolTip(getLNG(31002));
     DeleteTaskCheckButton->setToolTip(getLNG(31003));
     SetupTaskSheet();
-    SetupPluginSheet();
+    // Hidden, the page is built when the dialog is shown next; the plug-ins are not asked
+    // for in vain.
+    if (isVisible())
+        SetupPluginSheet();
     Setup = wasSetup;
 }
 
