@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <limits>
+
 namespace tuvo::HTMLdisplay {
 
 namespace {
@@ -326,6 +328,14 @@ int lineHeightOf(const QFont& font)
 int HTMLtextheight(const QFont& font, const QRect& rect, int xindent, const QStringList& sl)
 {
     return measureLines(sl, xindent, rect.width(), fontMeasure(font, true)) * lineHeightOf(font);
+}
+
+int HTMLdrawnTextHeight(const QFont& font, int width, int xindent, const QStringList& sl)
+{
+    const int lineHeight = lineHeightOf(font);
+    const LinkLineLayout layout = layoutLines(sl, xindent, QSize(width, std::numeric_limits<int>::max() / 2),
+                                              lineHeight, fontMeasure(font, false));
+    return layout.lines * lineHeight;
 }
 
 void HTMLtextoutRect(QPainter& canvas, TLinkList& linklist, bool selected, const QStringList& sl, int xindent,

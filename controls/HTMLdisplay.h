@@ -64,6 +64,10 @@ const TLink* linkAt(const TLinkList& links, int lineHeight, int x, int y);
 
 // The same on real fonts.
 int HTMLtextheight(const QFont& font, const QRect& rect, int xindent, const QStringList& sl);
+// The height HTMLtextoutRect takes for the lines: drawing sets the pieces a pixel apart
+// and the first piece bold, so it may need more lines than HTMLtextheight counts. Lists
+// that size their rows to the drawn text measure with this.
+int HTMLdrawnTextHeight(const QFont& font, int width, int xindent, const QStringList& sl);
 void HTMLtextoutRect(QPainter& canvas, TLinkList& linklist, bool selected, const QStringList& sl, int xindent,
                      const QRect& rect);
 const TLink* HTMLgetLinkAt(const QFont& font, const TLinkList& links, int x, int y);

@@ -3,6 +3,7 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
+#include "settings/ui/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -41,16 +42,6 @@ inline constexpr int kTextCancel = 3001;
 inline constexpr int kTextDontAskAgain = 5775;
 inline constexpr int kTitleConfirm = 8500;
 inline constexpr int kTitleInput = 8570;
-
-QFont dialogFont(const QFont& base)
-{
-    QFont font = base;
-    if (!usefontname.isEmpty())
-        font.setFamily(usefontname);
-    if (usefontheight != 0)
-        font.setPixelSize(std::abs(usefontheight));
-    return font;
-}
 
 std::unique_ptr<TConfirmForm> createDialog(int id, int titleId)
 {
@@ -116,7 +107,7 @@ void TConfirmForm::reject()
 void TConfirmForm::showEvent(QShowEvent* event)
 {
     SetFormLanguage(this);
-    setFont(dialogFont(font()));
+    setFont(DialogFont(font()));
     if (!Edit1->isHidden()) {
         Edit1->setFocus();
         if (!Button1->isHidden()) {

@@ -2,6 +2,7 @@
 
 #include "controls/ImageList.h"
 #include "settings/DisplayFunctions.h"
+#include "settings/ProgramSettings.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -26,6 +27,16 @@ int asMaximum(int limit)
 }
 
 } // namespace
+
+QFont DialogFont(const QFont& base)
+{
+    QFont font = base;
+    if (!usefontname.isEmpty())
+        font.setFamily(usefontname);
+    if (usefontheight != 0)
+        font.setPixelSize(std::abs(usefontheight));
+    return font;
+}
 
 void SetNewConstraints(QWidget* control)
 {

@@ -19,6 +19,10 @@ class TImageList;
 void SetNewConstraints(QWidget* control);
 void SetNewConstraints(QWidget* control, int pixelsPerInch);
 
+// The dialogs' font: the base font in the settings' face and pixel height (either kept
+// when the settings name none).
+QFont DialogFont(const QFont& base);
+
 // Whether the program draws with the platform's visual style (Qt always does).
 bool Themed();
 

@@ -378,5 +378,31 @@ TEST(LinkLines, RealFontsMeasureWholeLinesAndFindDrawnLinks)
     EXPECT_EQ(HTMLgetHREFAt(font, links, 0, 0), QString());
 }
 
+TEST(LinkLines, DrawnHeightHoldsEveryDrawnLine)
+{
+    // Many pieces in a row: drawing sets each a pixel apart, so at some widths it needs a
+    // line more than the plain measure counts.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    QString line = QStringLiteral("<A HREF=\"first\">Check:</A>");
+    for (int i = 0; i < 12; ++i)
+        line += QStringLiteral(" cd <A HREF=\"l%1\">ab</A>").arg(i);
+    const QStringList lines{line};
+    const int lineHeight = QFontMetrics(font).height();
+    bool drawnNeedsMore = false;
+    for (int width = 60; width < 400; ++width) {
+        const int drawn = HTMLdrawnTextHeight(font, width, 8, lines);
+        drawnNeedsMore |= drawn > HTMLtextheight(font, QRect(0, 0, width, 1000), 8, lines);
+        QImage image(width, 1000, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        painter.setFont(font);
+        TLinkList links;
+        HTMLtextoutRect(painter, links, false, lines, 8, QRect(0, 0, width, 1000));
+        ASSERT_FALSE(links.empty());
+        EXPECT_EQ(drawn, (links.back()->endline + 1) * lineHeight) << width;
+    }
+    EXPECT_TRUE(drawnNeedsMore);
+}
+
 } // namespace
 } // namespace tuvo::HTMLdisplay
