@@ -161,8 +161,13 @@ void TChangeHub::MediaChanged(TMultimedia* medium)
     if (medium) {
         // A viewer reports MediaChanged itself while it closes; it has let go of its
         // medium by then, so the nested call only refreshes.
-        for (QWidget* viewer : m_windows.multi(TMultiWindowKind::MediaViewer)) {
-            auto* window = dynamic_cast<RecordWindow*>(viewer);
+        // The nested call may close other viewers of the medium: each is looked at only
+        // while it still exists.
+        QList<QPointer<QWidget>> viewers;
+        for (QWidget* viewer : m_windows.multi(TMultiWindowKind::MediaViewer))
+            viewers.append(viewer);
+        for (const QPointer<QWidget>& viewer : viewers) {
+            auto* window = dynamic_cast<RecordWindow*>(viewer.data());
             if (window && window->shownMedium() == medium)
                 closeAndFree(viewer);
         }

@@ -99,10 +99,10 @@ TEST_F(UicoreTest, IdleTimeServesOneChartWindowAfterTheOther)
     EXPECT_EQ(log, (QStringList{"First.page", "First.page", "Second.page", "Second.page"}));
     EXPECT_FALSE(idle.isAwake());
     // New work wakes it again; without work a turn puts it back to sleep.
-    second.pagesLeft = 1;
+    second.pagesLeft = 2;
     idle.wake();
-    EXPECT_TRUE(idle.runOnce());
-    EXPECT_FALSE(idle.runOnce());
+    EXPECT_TRUE(idle.runOnce());  // a page prepared, one left
+    EXPECT_FALSE(idle.runOnce()); // the last page: every window is done
     EXPECT_FALSE(idle.isAwake());
 }
 
