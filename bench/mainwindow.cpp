@@ -4,6 +4,7 @@
 // time and peak memory of each.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedGedcom.h"
+#include "bench/PeakMemory.h"
 #include "model/FamTree.h"
 #include "settings/ProgramSettings.h"
 #include "settings/RegistryFuncs.h"
@@ -24,24 +25,6 @@ namespace {
 
 tuvo::bench::GeneratedGedcom g_first;
 tuvo::bench::GeneratedGedcom g_second;
-
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 std::unique_ptr<tuvo::TMainForm> startProgram()
 {
@@ -85,14 +68,14 @@ void BM_OpenGenerated100k(benchmark::State& state)
     int persons = 0;
     for (auto _ : state) {
         for (int i = 0; i < 2; ++i) {
-            resetPeakMemory();
+            tuvo::bench::resetPeakMemory();
             const auto start = Clock::now();
             if (!form->LoadFile(i == 0 ? g_first.name : g_second.name)) {
                 state.SkipWithError("the generated file could not be read");
                 return;
             }
             seconds[i] = std::chrono::duration<double>(Clock::now() - start).count();
-            peak[i] = peakKb();
+            peak[i] = tuvo::bench::peakMemoryKb();
             persons = tuvo::FAMtree->INDIviduals->count();
         }
     }
