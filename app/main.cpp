@@ -30,6 +30,8 @@ bool wantsScreenshot(int argc, char** argv)
 
 int saveScreenshot(tuvo::TMainForm& form, const QString& file)
 {
+    // The launch asks for layouts of its own (the ribbon fitted again): let them run.
+    QApplication::processEvents();
     QApplication::processEvents();
     if (!form.grab().toImage().save(file, "PNG")) {
         std::fprintf(stderr, "tuvo: cannot write %s\n", qPrintable(file));

@@ -221,6 +221,9 @@ void TMainForm::showEvent(QShowEvent* event)
         return;
     m_launchPosted = true;
     m_firstrun = true;
+    // The ribbon's groups are measured again now that they are shown: measured hidden they
+    // have no real widths, and the window could not fit its ribbon when it is narrow.
+    m_ribbon->PostLanguageChange();
     QMetaObject::invokeMethod(this, &TMainForm::AfterLaunch, Qt::QueuedConnection);
 }
 

@@ -81,6 +81,7 @@ protected:
         for (int turn = 0; turn < 50 && launched.isEmpty(); ++turn)
             QApplication::processEvents();
         ASSERT_EQ(launched.size(), 1);
+        QApplication::processEvents(); // the layouts the launch asked for
     }
     QString storedSettings() const
     {
