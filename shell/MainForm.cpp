@@ -252,6 +252,13 @@ void TMainForm::AfterLaunch()
     emit launched();
 }
 
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_firstrun && isVisible())
+        SetTitle();
+}
+
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
