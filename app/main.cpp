@@ -60,12 +60,14 @@ int main(int argc, char** argv)
         QThread::msleep(tuvo::instanceWaitMilliseconds());
         return 0;
     }
-    if (cmd.DoInstall)
-        return cmd.InstallFailed ? 1 : 0;
     tuvo::shellServices().HandsOffMySystem = cmd.HandsOffMySystem;
     tuvo::shellServices().DoInstall = cmd.DoInstall;
 
     tuvo::InitProgram();
+    // The installer comes with its own part of the program; until then an installation
+    // asked for on the command line fails.
+    if (cmd.DoInstall)
+        return tuvo::CarryOutInstallation(cmd, {});
     if (!cmd.MobileError.isEmpty()) {
         std::fprintf(stderr, "tuvo: %s\n", qPrintable(cmd.MobileError));
         if (cmd.ScreenshotFile.isEmpty())

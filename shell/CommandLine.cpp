@@ -95,9 +95,6 @@ TCommandLine ParseParam(const QStringList& arguments, const TCommandLineEnvironm
             if (!result.installdir.isEmpty()) {
                 result.AskInstall = false;
                 result.DoInstall = true;
-                const bool installed = environment.doInstallation
-                                       && environment.doInstallation(result.installdir, result.installlng);
-                result.InstallFailed = !installed;
             }
             break;
         case TSwitch::InstanceWait:
@@ -106,6 +103,12 @@ TCommandLine ParseParam(const QStringList& arguments, const TCommandLineEnvironm
         }
     }
     return result;
+}
+
+int CarryOutInstallation(const TCommandLine& cmd, const TInstaller& doInstallation)
+{
+    const bool installed = doInstallation && doInstallation(cmd.installdir, cmd.installlng);
+    return installed ? 0 : 1;
 }
 
 } // namespace tuvo

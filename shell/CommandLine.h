@@ -17,8 +17,7 @@ struct TCommandLine {
     bool HandsOffMySystem = false; // HANDSOFF: no installation window, no settings written
     bool AskInstall = false;       // INSTALL without a target folder
     bool AskUninstall = false;     // UNINSTALL
-    bool DoInstall = false;        // INSTALL with a target folder: installed, the program ends
-    bool InstallFailed = false;    // that installation failed (exit code 1)
+    bool DoInstall = false;        // INSTALL with a target folder: install, then end
     QString installlng;
     QString installdir;
     bool InstanceWait = false; // INSTANCEWAIT: wait, then end; later arguments not looked at
@@ -32,14 +31,18 @@ struct TCommandLine {
 struct TCommandLineEnvironment {
     // Where MOBILE creates the portable settings file (empty: portable mode unavailable).
     QString portableSettingsFile;
-    // Carries out an installation into the folder in the language; false when it failed.
-    // Without it an installation fails.
-    std::function<bool(const QString& folder, const QString& language)> doInstallation;
 };
 
 // Parses the arguments (without the program's own name). Creates the portable settings
-// file for MOBILE when it does not exist and installs for INSTALL with a folder.
+// file for MOBILE when it does not exist, at once, so that the settings store picks it.
 TCommandLine ParseParam(const QStringList& arguments, const TCommandLineEnvironment& environment);
+
+// Carries out the installation the command line asked for (DoInstall), once the program
+// has its settings and language: the exit code of the program, 0 when it installed and 1
+// when it failed (also without an installer at hand), so that a caller waiting for it
+// can tell.
+using TInstaller = std::function<bool(const QString& folder, const QString& language)>;
+int CarryOutInstallation(const TCommandLine& cmd, const TInstaller& doInstallation);
 
 // How long INSTANCEWAIT waits before the program ends, in milliseconds (5000; tests
 // shorten it).

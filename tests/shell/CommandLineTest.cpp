@@ -48,25 +48,23 @@ TEST_F(CommandLineTest, SwitchesAndFiles)
 
 TEST_F(CommandLineTest, InstallWithAFolderInstallsAndReportsFailure)
 {
-    QStringList calls;
-    TCommandLineEnvironment environment;
-    bool succeed = true;
-    environment.doInstallation = [&](const QString& folder, const QString& language) {
-        calls.append(folder + u'|' + language);
-        return succeed;
-    };
-    TCommandLine cmd = ParseParam({"-install", "de", "/opt/tuvo", "family.ged"}, environment);
-    EXPECT_EQ(calls, QStringList{"/opt/tuvo|de"});
+    const TCommandLine cmd = ParseParam({"-install", "de", "/opt/tuvo", "family.ged"}, {});
     EXPECT_TRUE(cmd.DoInstall);
     EXPECT_FALSE(cmd.AskInstall);
-    EXPECT_FALSE(cmd.InstallFailed);
     EXPECT_EQ(cmd.installlng, QStringLiteral("de"));
+    EXPECT_EQ(cmd.installdir, QStringLiteral("/opt/tuvo"));
     EXPECT_TRUE(cmd.ParamGedCom.endsWith(QStringLiteral("/family.ged"))); // not consumed
-    succeed = false;
-    cmd = ParseParam({"-install", "de", "/opt/tuvo"}, environment);
-    EXPECT_TRUE(cmd.InstallFailed);
-    // Without an installer at hand an installation fails too.
-    EXPECT_TRUE(ParseParam({"-install", "de", "/opt/tuvo"}, {}).InstallFailed);
+    QStringList calls;
+    for (bool succeed : {true, false}) {
+        const int code = CarryOutInstallation(cmd, [&](const QString& folder, const QString& language) {
+            calls.append(folder + u'|' + language);
+            return succeed;
+        });
+        EXPECT_EQ(code, succeed ? 0 : 1);
+    }
+    EXPECT_EQ(calls, (QStringList{"/opt/tuvo|de", "/opt/tuvo|de"}));
+    // Without an installer at hand an installation fails.
+    EXPECT_EQ(CarryOutInstallation(cmd, {}), 1);
 }
 
 TEST_F(CommandLineTest, MobileCreatesThePortableSettingsOnce)
