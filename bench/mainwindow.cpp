@@ -6,6 +6,7 @@
 #include "bench/GeneratedGedcom.h"
 #include "bench/PeakMemory.h"
 #include "model/FamTree.h"
+#include "settings/ProgramFiles.h"
 #include "settings/ProgramSettings.h"
 #include "settings/RegistryFuncs.h"
 #include "shell/MainForm.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -33,9 +33,10 @@ std::unique_ptr<tuvo::TMainForm> startProgram()
     options.version = tuvo::ProgramVersion();
     auto form = std::make_unique<tuvo::TMainForm>(options);
     form->FormCreate();
-    QSignalSpy launched(form.get(), &tuvo::TMainForm::launched);
+    bool launched = false;
+    QObject::connect(form.get(), &tuvo::TMainForm::launched, [&launched] { launched = true; });
     form->show();
-    while (launched.isEmpty())
+    while (!launched)
         QApplication::processEvents();
     return form;
 }
