@@ -37,8 +37,15 @@ test: test-build
 	ctest --test-dir $(TEST_BUILD) -j $(JOBS) --output-on-failure; status=$$?; \
 	echo "make test: tests took $$(( $$(date +%s) - start )) s"; exit $$status
 
+# Without a display the program draws its window offscreen into a picture instead.
 run: release-build
-	$(RELEASE_BUILD)/tools/cli/tuvo-cli gedcom stats resources/samples/family.ged
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    $(RELEASE_BUILD)/app/tuvo resources/samples/family.ged; \
+	else \
+	    echo "make run: no display; writing the main window to build/run-screenshot.png"; \
+	    QT_QPA_PLATFORM=offscreen $(RELEASE_BUILD)/app/tuvo resources/samples/family.ged \
+	        --screenshot build/run-screenshot.png; \
+	fi
 
 bench: release-build
 	@scripts/bench $(RELEASE_BUILD)

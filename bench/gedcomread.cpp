@@ -2,6 +2,7 @@
 // passes after reading) of generated files of 100,000 and 1,000,000 persons, with the
 // time of each pass after reading and the peak memory of the read.
 #include "bench/GeneratedGedcom.h"
+#include "bench/PeakMemory.h"
 #include "gedcom/AfterReading.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ReaderDispatch.h"
@@ -22,25 +23,6 @@ namespace {
 
 std::map<std::int64_t, tuvo::bench::GeneratedGedcom> g_files;
 
-long statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// Starts a new peak-memory period (Linux: writing 5 to clear_refs resets VmHWM).
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 void BM_ReadGedcom(benchmark::State& state)
 {
     const tuvo::bench::GeneratedGedcom& file = g_files[state.range(0)];
@@ -50,7 +32,7 @@ void BM_ReadGedcom(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         tuvo::NewFamTree();
-        resetPeakMemory();
+        tuvo::bench::resetPeakMemory();
         state.ResumeTiming();
         tuvo::TGedcomReadOptions options;
         options.filename = file.name;
@@ -61,7 +43,7 @@ void BM_ReadGedcom(benchmark::State& state)
             state.SkipWithError("the generated file could not be read");
             break;
         }
-        peakKb = std::max(peakKb, statusKb("VmHWM:"));
+        peakKb = std::max(peakKb, tuvo::bench::peakMemoryKb());
         individuals = tuvo::FAMtree->INDIviduals->count();
         for (const auto& [pass, seconds] : tuvo::LastAfterReadingTimes().passes)
             passSeconds[pass] += seconds;

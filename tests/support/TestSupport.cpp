@@ -54,6 +54,11 @@ QString cliPath()
     return QStringLiteral(TUVO_CLI_PATH);
 }
 
+QString appPath()
+{
+    return QStringLiteral(TUVO_APP_PATH);
+}
+
 ProgramRun runCli(const QStringList& arguments)
 {
     return runProgram(cliPath(), arguments);

@@ -39,6 +39,9 @@ struct ProgramRun {
 };
 ProgramRun runProgram(const QString& program, const QStringList& arguments);
 
+// The program itself (tuvo) of this build.
+QString appPath();
+
 // Runs the developers' command-line tool of this build.
 ProgramRun runCli(const QStringList& arguments);
 

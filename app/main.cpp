@@ -1,0 +1,98 @@
+// tuvo [FAMILY.ged] [-handsoff] [-mobile] [-install LANGUAGE [FOLDER]] [-uninstall]
+//      [-instancewait] [--screenshot FILE]
+// The genealogy program. --screenshot FILE (a developer option) writes the main window as a
+// PNG once the start file is shown and ends; without a display it runs offscreen.
+
+#include "settings/Language.h"
+#include "settings/RegistryFuncs.h"
+#include "settings/ShellServices.h"
+#include "settings/ui/Confirm.h"
+#include "shell/CommandLine.h"
+#include "shell/MainForm.h"
+#include "shell/ProgramStart.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool wantsScreenshot(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--screenshot") == 0)
+            return true;
+    return false;
+}
+
+int saveScreenshot(tuvo::TMainForm& form, const QString& file)
+{
+    // The launch asks for layouts of its own (the ribbon fitted again): let them run.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    if (!form.grab().toImage().save(file, "PNG")) {
+        std::fprintf(stderr, "tuvo: cannot write %s\n", qPrintable(file));
+        return 2;
+    }
+    std::printf("tuvo: wrote %s\n", qPrintable(file));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (wantsScreenshot(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tuvo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tuvo!"));
+
+    // The command line comes first: MOBILE creates the settings file that the settings
+    // store then picks.
+    tuvo::TCommandLineEnvironment environment;
+    environment.portableSettingsFile = tuvo::PortableSettingsPath();
+    const tuvo::TCommandLine cmd = tuvo::ParseParam(QApplication::arguments().mid(1), environment);
+    if (cmd.InstanceWait) {
+        QThread::msleep(tuvo::instanceWaitMilliseconds());
+        return 0;
+    }
+    tuvo::shellServices().HandsOffMySystem = cmd.HandsOffMySystem;
+    tuvo::shellServices().DoInstall = cmd.DoInstall;
+
+    tuvo::InitProgram();
+    // The installer comes with its own part of the program; until then an installation
+    // asked for on the command line fails.
+    if (cmd.DoInstall)
+        return tuvo::CarryOutInstallation(cmd, {});
+    if (!cmd.MobileError.isEmpty()) {
+        std::fprintf(stderr, "tuvo: %s\n", qPrintable(cmd.MobileError));
+        if (cmd.ScreenshotFile.isEmpty())
+            tuvo::MessageBox2(cmd.MobileError, QStringLiteral("Tuvo!"), tuvo::MB_OK | tuvo::MB_ICONEXCLAMATION);
+    }
+
+    tuvo::TMainFormOptions options;
+    options.commandLine = cmd;
+    options.version = tuvo::ProgramVersion();
+    options.splash = cmd.ScreenshotFile.isEmpty();
+    tuvo::TMainForm form(options);
+    if (!form.FormCreate())
+        return 0;
+    int result = 0;
+    if (!cmd.ScreenshotFile.isEmpty()) {
+        // A picture of a common desktop size, whatever screen the platform pretends.
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(1280, 800);
+        QObject::connect(&form, &tuvo::TMainForm::launched, &app, [&] {
+            result = saveScreenshot(form, cmd.ScreenshotFile);
+            form.close();
+            QApplication::exit(result);
+        });
+    }
+    form.show();
+    const int loop = app.exec();
+    return cmd.ScreenshotFile.isEmpty() ? loop : result;
+}

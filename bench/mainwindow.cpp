@@ -1,0 +1,111 @@
+// The program's main window: from start to the first shown window with an empty settings
+// folder, and opening a generated 100,000-person file through the main window's loader
+// (progress bar, title, task checks on), then a second such file that replaces the first;
+// time and peak memory of each.
+#include "bench/BenchMain.h"
+#include "bench/GeneratedGedcom.h"
+#include "bench/PeakMemory.h"
+#include "model/FamTree.h"
+#include "settings/ProgramFiles.h"
+#include "settings/ProgramSettings.h"
+#include "settings/RegistryFuncs.h"
+#include "shell/MainForm.h"
+#include "shell/ProgramStart.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+tuvo::bench::GeneratedGedcom g_first;
+tuvo::bench::GeneratedGedcom g_second;
+
+std::unique_ptr<tuvo::TMainForm> startProgram()
+{
+    tuvo::InitProgram();
+    tuvo::TMainFormOptions options;
+    options.version = tuvo::ProgramVersion();
+    auto form = std::make_unique<tuvo::TMainForm>(options);
+    form->FormCreate();
+    bool launched = false;
+    QObject::connect(form.get(), &tuvo::TMainForm::launched, [&launched] { launched = true; });
+    form->show();
+    while (!launched)
+        QApplication::processEvents();
+    return form;
+}
+
+void closeProgram(std::unique_ptr<tuvo::TMainForm>& form)
+{
+    form->close();
+    form.reset();
+    // The next start again finds an empty settings folder.
+    QDir(tuvo::programLocations().configFolder).removeRecursively();
+}
+
+void BM_StartToFirstShownWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto form = startProgram();
+        state.PauseTiming();
+        closeProgram(form);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstShownWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenGenerated100k(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    auto form = startProgram();
+    double seconds[2] = {0, 0};
+    long peak[2] = {0, 0};
+    int persons = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            tuvo::bench::resetPeakMemory();
+            const auto start = Clock::now();
+            if (!form->LoadFile(i == 0 ? g_first.name : g_second.name)) {
+                state.SkipWithError("the generated file could not be read");
+                return;
+            }
+            seconds[i] = std::chrono::duration<double>(Clock::now() - start).count();
+            peak[i] = tuvo::bench::peakMemoryKb();
+            persons = tuvo::FAMtree->INDIviduals->count();
+        }
+    }
+    state.counters["persons"] = persons;
+    state.counters["first_s"] = seconds[0];
+    state.counters["second_s"] = seconds[1];
+    state.counters["first_peak_MB"] = double(peak[0]) / 1024.0;
+    state.counters["second_peak_MB"] = double(peak[1]) / 1024.0;
+    std::printf("open 100,000 persons: first %.2f s (peak %.0f MB), second %.2f s (peak %.0f MB)\n", seconds[0],
+                double(peak[0]) / 1024.0, seconds[1], double(peak[1]) / 1024.0);
+    closeProgram(form);
+}
+BENCHMARK(BM_OpenGenerated100k)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tuvo::bench::offscreenUnlessSet();
+    // An empty settings folder of its own, so no developer's settings are read or written.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QApplication app(argc, argv);
+    if (!tuvo::bench::generateTempGedcom(100000, g_first) || !tuvo::bench::generateTempGedcom(100000, g_second)) {
+        std::fprintf(stderr, "cannot write the benchmark files\n");
+        return 1;
+    }
+    const int result = tuvo::bench::runBenchmarks(argc, argv);
+    QFile::remove(g_first.name);
+    QFile::remove(g_second.name);
+    return result;
+}

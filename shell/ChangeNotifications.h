@@ -1,0 +1,75 @@
+#pragma once
+
+#include "uicore/WindowRegistry.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The hub through which the windows tell each other that data changed, and which opens a
+// record's editor. Every notification refreshes a fixed list of windows in a fixed order
+// (the main window forwards its notifications here); a window that is not open is
+// skipped, and most steps also skip a window that is hidden.
+namespace tuvo {
+
+class ChartWindowPort;
+class RecordWindow;
+class TIndividual;
+class TMultimedia;
+class TNote;
+class TRecord;
+class TRepository;
+class TSource;
+class TSourceCit;
+class TTask;
+struct SavedOutputs;
+
+// Editors that open by a routine of their own library rather than as a shared window;
+// the libraries fill them in at start-up.
+struct TEditorOpeners {
+    std::function<void(TRepository*)> editRepository;
+    std::function<void(TSource*, TSourceCit*)> editSource;
+    std::function<void(TTask*)> editTask;
+};
+
+class TChangeHub : public QObject {
+    Q_OBJECT
+public:
+    TChangeHub(WindowRegistry& windows, SavedOutputs& savedOutputs, QObject* parent = nullptr);
+
+    TEditorOpeners& openers() { return m_openers; }
+
+    void ShowObject(TRecord* record);
+    void ShowObjectByUID(const QString& uidhex);
+    // Brings the window to the front once the current event has been handled; nothing
+    // when it has closed by then.
+    void PostMessageBringToFront(QWidget* window);
+    // Opens the record's editor once the current event has been handled; nothing when the
+    // record has left the open tree by then.
+    void PostShowObject(TRecord* record);
+
+    void NoteChanged(TNote* note);
+    void MediaChanged(TMultimedia* medium);
+    void SourceChanged(TSource* source);
+    void RepositoryChanged(TRepository* repository);
+    void CurrentIndiChanged();
+    void DataChangedForLayout();
+    void BeforeIndiDelete(TIndividual* person, TIndividual* replacement);
+    void AfterIndiDelete();
+
+private:
+    RecordWindow* shownWindow(TWindowKind kind) const;
+
+    WindowRegistry& m_windows;
+    SavedOutputs& m_savedOutputs;
+    TEditorOpeners m_openers;
+};
+
+// Whether the open tree holds the record in one of its lists (people, families, places,
+// sources, repositories, tasks, notes).
+bool OpenTreeHolds(const TRecord* record);
+
+} // namespace tuvo

@@ -1,0 +1,81 @@
+#include "shell/FamilyFileLoader.h"
+
+#include "gedcom/GedcomReader.h"
+#include "model/FamTree.h"
+#include "model/TaskCheck.h"
+#include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "uicore/SavedOutputs.h"
+
+namespace tuvo {
+
+namespace {
+
+const QString kUnnamed = QStringLiteral("\\unnamed");
+
+// Frees the tree given while it is the open one: records look their tree up as they go.
+void freeTree(TFamTree* tree, TFamTree* thenOpen)
+{
+    FAMtree = tree;
+    FreeFamTree();
+    FAMtree = thenOpen;
+}
+
+} // namespace
+
+bool IsBackupFileName(const QString& fname)
+{
+    return fname.endsWith(QStringLiteral(".backup"), Qt::CaseInsensitive);
+}
+
+QString TitleOfFamilyFile(const QString& gedfilename)
+{
+    if (gedfilename == kUnnamed)
+        return getLNG(5090);
+    const qsizetype slash = std::max(gedfilename.lastIndexOf(u'/'), gedfilename.lastIndexOf(u'\\'));
+    const QString name = gedfilename.mid(slash + 1);
+    const qsizetype ged = name.toUpper().indexOf(QStringLiteral(".GED"));
+    return ged < 0 ? QString() : name.left(ged);
+}
+
+TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading& how)
+{
+    TFamilyFileResult result;
+    TFamTree* previous = FAMtree;
+    FAMtree = new TFamTree();
+    FAMtree->FormNotification = how.observer;
+
+    TGedcomReadOptions options;
+    options.filename = fname;
+    options.progress = how.progress;
+    options.prompt = how.prompt;
+    options.TryToLock = true;
+    options.ExceptionsToNotesSetting = std::uint8_t(ExceptionsToNotesSetting);
+    TGedcomReadResult read;
+    try {
+        read = READgedcomFile(options);
+    } catch (const std::exception& e) {
+        read.status = TGedcomReadStatus::Failed;
+        read.error = QString::fromUtf8(e.what());
+    }
+    if (!read.ok()) {
+        freeTree(FAMtree, previous);
+        result.error = read.error;
+        return result;
+    }
+    TFamTree* fresh = FAMtree;
+    if (previous)
+        freeTree(previous, fresh);
+    fresh->GEDfilename = IsBackupFileName(fname) ? kUnnamed : fname;
+    if (how.savedOutputs && how.savedOutputs->loadBeside)
+        how.savedOutputs->loadBeside(ExtractBookmarkName(fname));
+    if (CheckTasksOnOpen) {
+        if (how.beforeTaskChecks)
+            how.beforeTaskChecks();
+        TaskChecks.RunForTree();
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace tuvo

@@ -1,0 +1,447 @@
+#include "shell/MainForm.h"
+
+#include "controls/ribbon/Ribbon.h"
+#include "gedcom/GedcomReader.h"
+#include "gedcom/ProgressSink.h"
+#include "gedcom/UserPrompt.h"
+#include "layout/template/BuiltInFrames.h"
+#include "layout/template/FramePicture.h"
+#include "model/FamTree.h"
+#include "model/TaskCheck.h"
+#include "model/TempleFile.h"
+#include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "settings/RegistryFuncs.h"
+#include "settings/WindowGeometry.h"
+#include "settings/ui/Confirm.h"
+#include "settings/ui/FormLanguage.h"
+#include "settings/ui/TranslationTexts.h"
+#include "settings/ui/WindowPlacement.h"
+#include "shell/FamilyFileLoader.h"
+#include "shell/MainRibbon.h"
+#include "shell/SplashScreen.h"
+#include "shell/WelcomePanel.h"
+#include "uicore/ChartWindowPort.h"
+#include "uicore/UiServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSessionManager>
+#include <QStatusBar>
+
+namespace tuvo {
+
+namespace {
+
+TMainForm* g_mainForm = nullptr;
+
+const QString kUnnamedTree = QStringLiteral("\\unnamed");
+const QString kProgramCaption = QStringLiteral("Tuvo!");
+
+// The reading's progress on the main window's progress bar, shown once a reading has
+// taken 0.3 seconds (short files never flash it).
+class TBarProgress final : public ProgressSink {
+public:
+    explicit TBarProgress(QProgressBar* bar)
+        : m_bar(bar)
+    {
+    }
+    void setPosition(float percent, double secondsSinceStart) override
+    {
+        if (secondsSinceStart < 0.3)
+            return;
+        if (!m_bar->isVisible())
+            m_bar->show();
+        const int value = int(percent);
+        if (value != m_bar->value()) {
+            m_bar->setValue(value);
+            m_bar->repaint();
+        }
+    }
+
+private:
+    QProgressBar* m_bar;
+};
+
+// The reader's one question, asked with the program's question dialog.
+class TDialogPrompt final : public UserPrompt {
+public:
+    bool askYesNo(const QString& question) override
+    {
+        return uiServices().messageBox(question, kProgramCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
+};
+
+} // namespace
+
+TMainForm* MainForm()
+{
+    return g_mainForm;
+}
+
+TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
+    : QMainWindow(parent)
+    , m_options(std::move(options))
+    , m_hub(m_windows, m_savedOutputs)
+    , m_idle([this] { return m_windows.graphs(); })
+    , m_commands([this] { EnableMenus(false); })
+{
+    g_mainForm = this;
+    installMainWindowPort(this);
+    setIdleScheduler(&m_idle);
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(kProgramCaption);
+
+    m_ribbon = new TMainRibbon(this);
+    setMenuWidget(m_ribbon);
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setTabsClosable(true);
+    m_mdi->setTabsMovable(true);
+    m_mdi->setDocumentMode(true);
+    QLinearGradient background(0, 0, 0, 900);
+    background.setColorAt(0, QColor(0xee, 0xf3, 0xf9));
+    background.setColorAt(1, QColor(0xd9, 0xe3, 0xef));
+    m_mdi->setBackground(background);
+    setCentralWidget(m_mdi);
+    m_mdi->viewport()->installEventFilter(this);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub && sub->widget())
+            m_lastActiveGraph = sub->widget();
+    });
+
+    AnimationPanel = new TWelcomePanel(m_mdi->viewport());
+
+    LabelCurrentFile = new QLabel(this);
+    LabelCurrentFile->setObjectName(QStringLiteral("LabelCurrentFile"));
+    LabelCurrentFile->setContentsMargins(8, 0, 10, 0);
+    MobileMode = new QLabel(this);
+    MobileMode->setObjectName(QStringLiteral("MobileMode"));
+    MobileMode->setContentsMargins(8, 0, 4, 0);
+    MobileMode->hide();
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setMaximumWidth(220);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->hide();
+    statusBar()->addWidget(ProgressBar);
+    statusBar()->addPermanentWidget(MobileMode);
+    statusBar()->addPermanentWidget(LabelCurrentFile);
+
+    bindCommands();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, &TMainForm::commitData);
+}
+
+TMainForm::~TMainForm()
+{
+    if (!m_shutDown)
+        ShutDown();
+    if (g_mainForm == this)
+        g_mainForm = nullptr;
+    if (mainWindowPort() == this)
+        installMainWindowPort(nullptr);
+    setIdleScheduler(nullptr);
+}
+
+void TMainForm::bindCommands()
+{
+    auto* exit = new QAction(this);
+    exit->setObjectName(QStringLiteral("FileExit"));
+    SetTag(exit, 1099);
+    m_ribbon->ribbon()->applicationMenu()->addSeparator();
+    m_ribbon->ribbon()->applicationMenu()->addAction(exit);
+    m_commands.bind(exit, [this] { close(); });
+}
+
+void TMainForm::splashLine(int textId)
+{
+    if (m_splash)
+        m_splash->addLine(getLNG(textId));
+}
+
+bool TMainForm::FormCreate()
+{
+    TuvoVersion = m_options.version;
+    IsMobile = IsPortableStore();
+    const TCommandLine& cmd = m_options.commandLine;
+    const bool versionChanged = InstalledVersion != TuvoVersion && !cmd.HandsOffMySystem && !IsMobile;
+    if ((versionChanged || cmd.AskUninstall || cmd.AskInstall) && m_options.runInstaller
+        && !m_options.runInstaller())
+        return false;
+
+    if (m_options.splash) {
+        m_splash = std::make_unique<TSplashScreen>(TuvoVersion);
+        m_splash->show();
+    }
+    splashLine(30980);
+    LoadProgramSettings();
+    LoadWindowDimensions();
+    CreateLDSTempleTable();
+    splashLine(30981);
+    if (m_options.loadPlugins)
+        m_options.loadPlugins();
+    splashLine(30982);
+    LoadIconImages(m_images);
+    m_ribbon->setImageLists(&m_images);
+    splashLine(30983);
+    RegisterBuiltInFrames();
+    splashLine(30984);
+    SetFormLanguage(this);
+    m_ribbon->PostLanguageChange();
+    MobileMode->setText(getLNG(30991));
+    MobileMode->setToolTip(wordbreak(getLNG(3714)));
+
+    const QString startFile = !cmd.ParamGedCom.isEmpty() ? cmd.ParamGedCom : LastGedcomFile;
+    if (!startFile.isEmpty()) {
+        splashLine(30985);
+        LoadFile(startFile);
+    }
+    MobileMode->setVisible(IsMobile);
+    // The remembered place is applied first, so that leaving the maximized state later
+    // returns there; the window always starts maximized.
+    GetWindowDimensions(QStringLiteral("Main"), this);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Only the first showing posts the after-launch call.
+    if (m_launchPosted || m_shutDown)
+        return;
+    m_launchPosted = true;
+    m_firstrun = true;
+    // The ribbon's groups are measured again now that they are shown: measured hidden they
+    // have no real widths, and the window could not fit its ribbon when it is narrow.
+    m_ribbon->PostLanguageChange();
+    QMetaObject::invokeMethod(this, &TMainForm::AfterLaunch, Qt::QueuedConnection);
+}
+
+void TMainForm::AfterLaunch()
+{
+    if (!m_firstrun)
+        return;
+    if (m_splash) {
+        m_splash->finish(this);
+        m_splash.reset();
+    }
+    if (FAMtree && !FAMtree->GEDfilename.isEmpty() && FAMtree->GEDfilename != kUnnamedTree && !HaveLock())
+        uiServices().messageBox(wordbreak(getLNG(5780)), kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+    raise();
+    activateWindow();
+    if (FAMtree) {
+        if (QWidget* status = m_windows.open(TWindowKind::StatusForm)) {
+            status->show();
+            PostMessageBringToFront(status);
+        }
+    } else {
+        AnimationPanel->start();
+        FormResize();
+    }
+    m_firstrun = false;
+    emit launched();
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_firstrun && isVisible())
+        SetTitle();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mdi->viewport() && event->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::FormResize()
+{
+    if (!AnimationPanel)
+        return;
+    const QSize room = m_mdi->viewport()->size();
+    const QSize panel = AnimationPanel->size();
+    AnimationPanel->move(std::max(0, (room.width() - panel.width()) / 2),
+                         std::max(0, (room.height() - panel.height()) / 2));
+}
+
+void TMainForm::AnimationOff()
+{
+    AnimationPanel->stop();
+}
+
+void TMainForm::SetTitle()
+{
+    if (!FAMtree)
+        return;
+    const QString name = TitleOfFamilyFile(FAMtree->GEDfilename);
+    LabelCurrentFile->setText(name);
+    const QString title = FAMtree->Touched() ? name + u'*' : name;
+    const QString caption = title.isEmpty() ? kProgramCaption : title + QStringLiteral(" - ") + kProgramCaption;
+    if (caption != windowTitle())
+        setWindowTitle(caption);
+}
+
+void TMainForm::treeFirstModified()
+{
+    // The change is being made right now: the title follows once it is done.
+    QMetaObject::invokeMethod(this, &TMainForm::SetTitle, Qt::QueuedConnection);
+}
+
+void TMainForm::EnableMenus(bool /*rebuildGalleries*/)
+{
+    // The commands' states follow the program state as the commands are built; the title
+    // always follows the tree.
+    SetTitle();
+}
+
+void TMainForm::AddGraphForm(ChartWindowPort* window)
+{
+    if (!window || !window->widget())
+        return;
+    m_windows.addGraph(window);
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window->widget());
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    m_lastActiveGraph = window->widget();
+    m_idle.wake();
+}
+
+ChartWindowPort* TMainForm::CurrentGraph()
+{
+    const QList<ChartWindowPort*> graphs = m_windows.graphs();
+    const QMdiSubWindow* active = m_mdi->activeSubWindow();
+    for (QWidget* wanted : {active ? active->widget() : nullptr, m_lastActiveGraph.data()}) {
+        if (!wanted)
+            continue;
+        for (ChartWindowPort* graph : graphs)
+            if (graph->widget() == wanted)
+                return graph;
+    }
+    return nullptr;
+}
+
+bool TMainForm::LoadFile(const QString& fname)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    FreeForms();
+    TBarProgress barProgress(ProgressBar);
+    TDialogPrompt prompt;
+    TFamilyFileReading how;
+    how.progress = m_splash && m_splash->isVisible() ? m_splash->progress() : &barProgress;
+    how.prompt = &prompt;
+    how.observer = this;
+    how.savedOutputs = &m_savedOutputs;
+    how.beforeTaskChecks = [this] {
+        LabelCurrentFile->setText(getLNG(30986));
+        LabelCurrentFile->repaint();
+    };
+    const TFamilyFileResult result = ReadFamilyFile(fname, how);
+    ProgressBar->hide();
+    QGuiApplication::restoreOverrideCursor();
+    if (!result.ok) {
+        QString text = getLNG(30987) + fname;
+        if (!result.error.isEmpty())
+            text += QStringLiteral(": ") + result.error;
+        uiServices().messageBox(text, getLNG(30988), MB_OK | MB_ICONHAND);
+    }
+    update();
+    EnableMenus(false);
+    SetTitle();
+    return result.ok;
+}
+
+void TMainForm::FreeForms()
+{
+    using K = TWindowKind;
+    for (K kind : {K::MapForm, K::StatusForm, K::EditEventForm, K::IndiForm, K::EditNameForm, K::TaskForm,
+                   K::LocationsForm, K::EditLocationForm, K::NotesForm, K::MediaForm, K::SourcesForm,
+                   K::EditSourceForm, K::FirstNamesForm, K::LastNamesForm, K::OccupationsForm, K::ReligionsForm,
+                   K::NationalitiesForm, K::EducationForm, K::TitleForm, K::IslandsForm, K::DeathCausesForm,
+                   K::EventTypesForm, K::WitnessRolesForm, K::MarriageTypesForm, K::MergeForm, K::MergeAutoForm,
+                   K::BookForm, K::EditTaskForm})
+        m_windows.close(kind);
+    m_windows.closeGraphs();
+    for (TMultiWindowKind kind : {TMultiWindowKind::MediaViewer, TMultiWindowKind::RepositoryEditor})
+        for (QWidget* window : m_windows.multi(kind))
+            delete window;
+    update();
+}
+
+bool TMainForm::PrepareToClose()
+{
+    FreeForms();
+    return AskToSaveGEDCOM();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (m_shutDown) {
+        event->accept();
+        return;
+    }
+    if (!PrepareToClose()) {
+        event->ignore();
+        return;
+    }
+    ShutDown();
+    event->accept();
+}
+
+void TMainForm::commitData(QSessionManager& manager)
+{
+    // A desktop logout asks the same question as closing; Cancel keeps the session.
+    if (!manager.allowsInteraction())
+        return;
+    const bool goOn = AskToSaveGEDCOM();
+    manager.release();
+    if (!goOn)
+        manager.cancel();
+}
+
+void TMainForm::ShutDown()
+{
+    m_shutDown = true;
+    AnimationPanel->stop();
+    if (!isMaximized() && isVisible())
+        SetWindowDimensions(QStringLiteral("Main"), this);
+    StoreSettingsOptions store;
+    if (FAMtree && !FAMtree->GEDfilename.isEmpty() && FAMtree->GEDfilename != kUnnamedTree)
+        store.openFamilyFile = FAMtree->GEDfilename;
+    StoreProgramSettings(store);
+    QString error;
+    if (!RegFlush(&error))
+        qWarning("tuvo: the settings could not be written: %s", qPrintable(error));
+    FreeLDStempleTable();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Editors write back into the tree while they close: they go before the tree does.
+    FreeForms();
+    ClearLock();
+    FreeFamTree();
+    FreeTaskChecks();
+    if (m_savedOutputs.clear)
+        m_savedOutputs.clear();
+    if (m_options.unloadPlugins)
+        m_options.unloadPlugins();
+    ClearBuiltInFrames();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace tuvo

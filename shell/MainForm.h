@@ -1,0 +1,148 @@
+#pragma once
+
+#include "controls/ProgramImages.h"
+#include "model/TreeObserver.h"
+#include "shell/ChangeNotifications.h"
+#include "shell/CommandLine.h"
+#include "uicore/CommandRunner.h"
+#include "uicore/IdleScheduler.h"
+#include "uicore/MainWindowPort.h"
+#include "uicore/SavedOutputs.h"
+#include "uicore/WindowRegistry.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QProgressBar;
+class QSessionManager;
+
+// The main window: the ribbon with the program's commands, the chart windows as tabs, a
+// status bar with the open file's name and a progress bar, and the welcome panel while no
+// tree is open. It creates itself in a fixed order (settings, plug-ins, icons, frames,
+// language, then the start file), hears every change notification of the other windows,
+// and closes in a fixed order (child windows, the save question, the settings, then the
+// data).
+namespace tuvo {
+
+class TMainRibbon;
+class TSplashScreen;
+class TWelcomePanel;
+
+struct TMainFormOptions {
+    TCommandLine commandLine;
+    QString version; // the running version text
+    bool splash = true;
+    // Hooks for what later parts of the shell add: the installation window (false ends
+    // the program unfinished), loading and unloading the plug-ins.
+    std::function<bool()> runInstaller;
+    std::function<void()> loadPlugins;
+    std::function<void()> unloadPlugins;
+};
+
+class TMainForm : public QMainWindow, public MainWindowPort, public TreeObserver {
+    Q_OBJECT
+public:
+    explicit TMainForm(TMainFormOptions options, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The window's creation (settings, icons, language, the start file). False when the
+    // program must end at once (an installation window ended unfinished).
+    bool FormCreate();
+
+    // ---- MainWindowPort -----------------------------------------------------------------
+    void ShowObject(TRecord* record) override { m_hub.ShowObject(record); }
+    void ShowObjectByUID(const QString& uidhex) override { m_hub.ShowObjectByUID(uidhex); }
+    void PostMessageBringToFront(QWidget* window) override { m_hub.PostMessageBringToFront(window); }
+    void CurrentIndiChanged() override { m_hub.CurrentIndiChanged(); }
+    void DataChangedForLayout() override { m_hub.DataChangedForLayout(); }
+    void SourceChanged(TSource* source) override { m_hub.SourceChanged(source); }
+    void NoteChanged(TNote* note) override { m_hub.NoteChanged(note); }
+    void MediaChanged(TMultimedia* medium) override { m_hub.MediaChanged(medium); }
+    void RepositoryChanged(TRepository* repository) override { m_hub.RepositoryChanged(repository); }
+    void BeforeIndiDelete(TIndividual* person, TIndividual* replacement = nullptr) override
+    {
+        m_hub.BeforeIndiDelete(person, replacement);
+    }
+    void AfterIndiDelete() override { m_hub.AfterIndiDelete(); }
+    void SetTitle() override;
+    void EnableMenus(bool rebuildGalleries) override;
+    void AddGraphForm(ChartWindowPort* window) override;
+    ChartWindowPort* CurrentGraph() override;
+
+    // ---- TreeObserver: the open tree's first change shows the modified mark. ----------
+    void treeFirstModified() override;
+
+    // ---- Files ------------------------------------------------------------------------
+    // Replaces the open tree by the file's contents; false (after the error box) when it
+    // could not be read, the open tree then staying as it was.
+    bool LoadFile(const QString& fname);
+    // Closes every child window that shows tree data.
+    void FreeForms();
+    // Closes the child windows and asks to save; false when the user cancelled.
+    bool PrepareToClose();
+    void AnimationOff();
+    // The save question before the tree is given up; true to go on. The file commands
+    // install the real one; until then there is nothing to ask.
+    std::function<bool()> AskToSaveGEDCOM = [] { return true; };
+
+    WindowRegistry& windows() { return m_windows; }
+    TChangeHub& hub() { return m_hub; }
+    SavedOutputs& savedOutputs() { return m_savedOutputs; }
+    TCommandRunner& commands() { return m_commands; }
+    TIdleScheduler& idle() { return m_idle; }
+    TMainRibbon* ribbon() const { return m_ribbon; }
+    TWelcomePanel* welcomePanel() const { return AnimationPanel; }
+    QLabel* currentFileLabel() const { return LabelCurrentFile; }
+    QLabel* mobileModeLabel() const { return MobileMode; }
+    QProgressBar* progressBar() const { return ProgressBar; }
+    bool firstRun() const { return m_firstrun; }
+
+signals:
+    // After launch: the start file's warning shown, the welcome panel or status started.
+    void launched();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AfterLaunch();
+    void FormResize();
+    void ShutDown();
+    void commitData(QSessionManager& manager);
+    void splashLine(int textId);
+    void bindCommands();
+
+    TMainFormOptions m_options;
+    WindowRegistry m_windows;
+    SavedOutputs m_savedOutputs;
+    TChangeHub m_hub;
+    TIdleScheduler m_idle;
+    TCommandRunner m_commands;
+    TProgramImageLists m_images;
+    TMainRibbon* m_ribbon = nullptr;
+    QMdiArea* m_mdi = nullptr;
+    QLabel* LabelCurrentFile = nullptr;
+    QLabel* MobileMode = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    TWelcomePanel* AnimationPanel = nullptr;
+    std::unique_ptr<TSplashScreen> m_splash;
+    QStringList m_splashLines;
+    QPointer<QWidget> m_lastActiveGraph;
+    bool m_firstrun = false;
+    bool m_launchPosted = false;
+    bool m_shutDown = false;
+};
+
+// The program's main window while it exists.
+TMainForm* MainForm();
+
+} // namespace tuvo

@@ -1,0 +1,58 @@
+#include "shell/ProgramStart.h"
+
+#include "formula/ParserObjects.h"
+#include "gedcom/ReaderDispatch.h"
+#include "layout/fonts/FontService.h"
+#include "model/DateConversion.h"
+#include "model/EventCodes.h"
+#include "model/GISclasses.h"
+#include "model/StringSimplify.h"
+#include "model/TaskCheck.h"
+#include "model/TaskSettings.h"
+#include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "settings/RegistryFuncs.h"
+#include "settings/WindowGeometry.h"
+
+#include <QApplication>
+#include <QFontInfo>
+
+#ifndef TUVO_VERSION
+#define TUVO_VERSION "0.0.0"
+#endif
+#ifndef TUVO_PRERELEASE
+#define TUVO_PRERELEASE 0
+#endif
+
+namespace tuvo {
+
+void InitProgram()
+{
+    InitSettingsStore();
+    InitLanguage();
+    InitIntegratedFunctions();
+    InitStringSimplify();
+    InitEventCodeTables();
+    InitDateConversion();
+    initGIS();
+    InitTaskChecks();
+    RegisterTaskSettings();
+    InitWindowDimensions();
+    // The dialogs take the system's font; its height is kept as a pixel height.
+    const QFont system = QApplication::font();
+    InitSettingsFonts(system.family(), -QFontInfo(system).pixelSize());
+    InstallRecordReaders();
+    installFontService(FontService::system());
+}
+
+QString VersionText(const QString& version, int prerelease)
+{
+    return prerelease > 0 ? QStringLiteral("%1 beta %2").arg(version).arg(prerelease) : version;
+}
+
+QString ProgramVersion()
+{
+    return VersionText(QStringLiteral(TUVO_VERSION), TUVO_PRERELEASE);
+}
+
+} // namespace tuvo

@@ -1,0 +1,269 @@
+#include "shell/MainForm.h"
+
+#include "gedcom/GedcomReader.h"
+#include "layout/fonts/FontService.h"
+#include "layout/template/FramePicture.h"
+#include "model/FamTree.h"
+#include "model/TaskCheck.h"
+#include "platform/FileLock.h"
+#include "settings/Language.h"
+#include "settings/ProgramFiles.h"
+#include "settings/ProgramSettings.h"
+#include "settings/RegistryFuncs.h"
+#include "settings/ShellServices.h"
+#include "settings/WindowGeometry.h"
+#include "settings/ui/TranslationTexts.h"
+#include "shell/FamilyFileLoader.h"
+#include "shell/ProgramStart.h"
+#include "shell/WelcomePanel.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
+#include "tests/uicore/UiFakes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+// Every test starts the program as it starts for a new user: an empty settings folder.
+class MainFormTest : public test::TuvoTest {
+protected:
+    void SetUp() override
+    {
+        TuvoTest::SetUp();
+        folder = test::freshFolder(QStringLiteral("mainform"));
+        ProgramLocations places = programLocations();
+        places.programFile = folder + QStringLiteral("/program/tuvo");
+        places.configFolder = folder + QStringLiteral("/config");
+        places.machineFolders.clear();
+        setProgramLocations(places);
+        auto scripted = std::make_unique<test::ScriptedUiServices>();
+        ui = scripted.get();
+        installUiServices(std::move(scripted));
+        family = folder + QStringLiteral("/family.ged");
+        QFile::copy(test::sourcePath(QStringLiteral("resources/samples/family.ged")), family);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        installUiServices(nullptr);
+        ClearLock();
+        FreeFamTree();
+        FreeTaskChecks();
+        ClearBuiltInFrames();
+        resetWindowDimensions();
+        ResetProgramSettings();
+        resetProgramSettingsHooks();
+        resetFontService();
+        resetLanguage();
+        ResetSettingsStore();
+        resetProgramLocations();
+        resetShellServices();
+        TuvoTest::TearDown();
+    }
+    // Starts the program up to the end of its launch.
+    void start(TCommandLine cmd = {})
+    {
+        shellServices().HandsOffMySystem = cmd.HandsOffMySystem;
+        InitProgram();
+        TMainFormOptions options;
+        options.commandLine = cmd;
+        options.version = QStringLiteral("0.1.0");
+        options.splash = false;
+        form = std::make_unique<TMainForm>(options);
+        ASSERT_TRUE(form->FormCreate());
+        QSignalSpy launched(form.get(), &TMainForm::launched);
+        form->show();
+        for (int turn = 0; turn < 50 && launched.isEmpty(); ++turn)
+            QApplication::processEvents();
+        ASSERT_EQ(launched.size(), 1);
+        QApplication::processEvents(); // the layouts the launch asked for
+    }
+    QString storedSettings() const
+    {
+        QFile file(folder + QStringLiteral("/config/tuvo.ini"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    void writeSettings(const QByteArray& text)
+    {
+        QDir().mkpath(folder + QStringLiteral("/config"));
+        QFile file(folder + QStringLiteral("/config/tuvo.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    TCommandLine withFile(const QString& file)
+    {
+        TCommandLine cmd;
+        cmd.ParamGedCom = file;
+        return cmd;
+    }
+
+    QString folder;
+    QString family;
+    test::ScriptedUiServices* ui = nullptr;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainFormTest, WithoutAFileTheWelcomePanelRuns)
+{
+    start();
+    EXPECT_EQ(FAMtree, nullptr);
+    EXPECT_TRUE(form->welcomePanel()->isVisible());
+    EXPECT_TRUE(form->welcomePanel()->running());
+    EXPECT_TRUE(ui->boxes.empty());
+    EXPECT_FALSE(form->mobileModeLabel()->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Tuvo!"));
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("mainform-welcome"));
+    // The animation moves on with its timer and wraps round.
+    TWelcomeAnimation* animation = form->welcomePanel()->animation();
+    const int before = animation->frame();
+    for (int i = 0; i < TWelcomeAnimation::kFrameCount; ++i)
+        animation->advance();
+    EXPECT_EQ(animation->frame(), before);
+    form->AnimationOff();
+    EXPECT_FALSE(form->welcomePanel()->isVisible());
+    EXPECT_FALSE(form->welcomePanel()->running());
+}
+
+TEST_F(MainFormTest, AFileOnTheCommandLineWinsOverTheLastFile)
+{
+    const QString last = folder + QStringLiteral("/last.ged");
+    QFile::copy(family, last);
+    // Without the task checks, which add tasks and so change the tree as it opens.
+    writeSettings("[Tuvo]\nTasksCheckOnOpen=0\nLastGedcomFile=" + last.toUtf8() + "\n");
+    start(withFile(family));
+    ASSERT_NE(FAMtree, nullptr);
+    EXPECT_EQ(FAMtree->GEDfilename, family);
+    EXPECT_GT(FAMtree->INDIviduals->count(), 10);
+    EXPECT_TRUE(HaveLock());
+    EXPECT_FALSE(form->welcomePanel()->isVisible());
+    EXPECT_EQ(form->currentFileLabel()->text(), QStringLiteral("family"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family - Tuvo!"));
+    EXPECT_TRUE(ui->boxes.empty());
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("mainform-family"));
+    // The first change shows the modified mark.
+    TreeTouch();
+    QApplication::processEvents();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family* - Tuvo!"));
+}
+
+TEST_F(MainFormTest, WithoutACommandLineFileTheLastFileOpens)
+{
+    writeSettings("[Tuvo]\nLastGedcomFile=" + family.toUtf8() + "\n");
+    start();
+    ASSERT_NE(FAMtree, nullptr);
+    EXPECT_EQ(FAMtree->GEDfilename, family);
+}
+
+TEST_F(MainFormTest, AFileLockedElsewhereWarnsOnce)
+{
+    FileLock other;
+    ASSERT_EQ(other.tryLock(family), FileLock::Result::Locked);
+    start(withFile(family));
+    ASSERT_NE(FAMtree, nullptr);
+    EXPECT_FALSE(HaveLock());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, wordbreak(getLNG(5780)));
+    EXPECT_EQ(ui->boxes[0].caption, QStringLiteral("Tuvo!"));
+    QApplication::processEvents();
+    EXPECT_EQ(ui->boxes.size(), 1u);
+}
+
+TEST_F(MainFormTest, AFailedReadKeepsTheOpenTree)
+{
+    start(withFile(family));
+    TFamTree* open = FAMtree;
+    const QString missing = folder + QStringLiteral("/missing.ged");
+    EXPECT_FALSE(form->LoadFile(missing));
+    EXPECT_EQ(FAMtree, open);
+    EXPECT_EQ(FAMtree->GEDfilename, family);
+    EXPECT_TRUE(HaveLock());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(ui->boxes[0].text.startsWith(QStringLiteral("Could not open ") + missing + QStringLiteral(": ")))
+        << ui->boxes[0].text.toStdString();
+    EXPECT_EQ(ui->boxes[0].caption, QStringLiteral("Error"));
+    // A backup copy opens without its name.
+    const QString backup = family + QStringLiteral(".backup");
+    QFile::copy(family, backup);
+    EXPECT_TRUE(form->LoadFile(backup));
+    EXPECT_EQ(FAMtree->GEDfilename, QStringLiteral("\\unnamed"));
+    EXPECT_EQ(form->currentFileLabel()->text(), getLNG(5090));
+}
+
+TEST_F(MainFormTest, AStartFileThatCannotBeReadLeavesNoTree)
+{
+    start(withFile(folder + QStringLiteral("/nothing.ged")));
+    EXPECT_EQ(FAMtree, nullptr);
+    EXPECT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(form->welcomePanel()->isVisible());
+}
+
+TEST_F(MainFormTest, CancelAtTheSaveQuestionKeepsTheWindow)
+{
+    start(withFile(family));
+    int asked = 0;
+    form->AskToSaveGEDCOM = [&] {
+        ++asked;
+        return false;
+    };
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(FAMtree, nullptr);
+    EXPECT_TRUE(storedSettings().isEmpty());
+    form->AskToSaveGEDCOM = [&] {
+        ++asked;
+        return true;
+    };
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(FAMtree, nullptr);
+}
+
+TEST_F(MainFormTest, HandsOffStoresOnlyTheLastFile)
+{
+    TCommandLine cmd = withFile(family);
+    cmd.HandsOffMySystem = true;
+    start(cmd);
+    EXPECT_TRUE(form->close());
+    const QString stored = storedSettings();
+    EXPECT_TRUE(stored.contains(QStringLiteral("LastGedcomFile=") + family)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("TaskAdvisor"))) << stored.toStdString();
+}
+
+TEST_F(MainFormTest, ClosingStoresTheDefaults)
+{
+    start();
+    EXPECT_TRUE(form->close());
+    const QString stored = storedSettings();
+    for (const char* line : {"TaskAdvisor=1", "TasksCheckOnOpen=1", "DontShowWelcomeForm=0", "CheckForUpdates=1",
+                             "DefaultReportLayout=Standard", "DefaultChartLayout=Standard", "DefaultMapType=0",
+                             "SlideshowDelay=5", "SlideshowTextDelay=3", "Slideshow.Images=1", "indi.event1=BIRT",
+                             "fam.event1=MARR", "Language=English"})
+        EXPECT_TRUE(stored.contains(QString::fromLatin1(line))) << line << "\n" << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("LastGedcomFile=/")));
+}
+
+TEST_F(MainFormTest, TitlesOfFamilyFiles)
+{
+    setLanguage(lngENGLISH);
+    struct Case {
+        const char* file;
+        const char* title;
+    } cases[] = {
+        {"/home/a/Family.Gedcom.ged", "Family"}, {"/home/a/smith.GED", "smith"},
+        {"/home/a.ged/notes.txt", ""},           {"\\unnamed", "new family tree"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TitleOfFamilyFile(QString::fromUtf8(c.file)), QString::fromUtf8(c.title)) << c.file;
+    EXPECT_TRUE(IsBackupFileName(QStringLiteral("/a/x.ged.BACKUP")));
+    EXPECT_FALSE(IsBackupFileName(QStringLiteral("/a/x.backup.ged")));
+    EXPECT_EQ(VersionText(QStringLiteral("2.1.0"), 7), QStringLiteral("2.1.0 beta 7"));
+    EXPECT_EQ(VersionText(QStringLiteral("2.1.0"), 0), QStringLiteral("2.1.0"));
+}
+
+} // namespace
+} // namespace tuvo

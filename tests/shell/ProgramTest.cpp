@@ -1,0 +1,63 @@
+// The tuvo program as a user starts it: its own process, settings in the test's private
+// configuration folder.
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+class ProgramTest : public test::TuvoTest {
+protected:
+    QString userSettings() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+               + QStringLiteral("/tuvo/tuvo.ini");
+    }
+};
+
+TEST_F(ProgramTest, ScreenshotOfTheSampleFile)
+{
+    const QString folder = test::freshFolder(QStringLiteral("program"));
+    const QString family = folder + QStringLiteral("/family.ged");
+    ASSERT_TRUE(QFile::copy(test::sourcePath(QStringLiteral("resources/samples/family.ged")), family));
+    // German too when a person looks at the pictures: each start costs seconds here.
+    QList<const char*> languages{"English"};
+    if (!qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
+        languages.append("Deutsch");
+    for (const char* language : languages) {
+        QDir().mkpath(QFileInfo(userSettings()).absolutePath());
+        QFile settings(userSettings());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(QByteArray("[Tuvo]\nLanguage=") + language + "\n");
+        settings.close();
+        const QString picture = folder + QStringLiteral("/tuvo-%1.png").arg(QString::fromLatin1(language));
+        const test::ProgramRun run = test::runProgram(test::appPath(), {QStringLiteral("--screenshot"), picture, family});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QImage image(picture);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(1280, 800));
+        test::saveScreenshot(image, QStringLiteral("tuvo-sample-") + QString::fromLatin1(language));
+        // The program remembers the file it had open.
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(settings.readAll().contains(QByteArray("LastGedcomFile=") + family.toUtf8()));
+    }
+    QFile::remove(userSettings());
+}
+
+TEST_F(ProgramTest, AnInstallationThatFailsEndsWithExitCodeOne)
+{
+    const QString target = test::freshFolder(QStringLiteral("install-target"));
+    const test::ProgramRun run =
+        test::runProgram(test::appPath(), {QStringLiteral("-install"), QStringLiteral("en"), target});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(userSettings()));
+}
+
+} // namespace
+} // namespace tuvo

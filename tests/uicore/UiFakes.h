@@ -1,0 +1,154 @@
+#pragma once
+
+#include "uicore/ChartWindowPort.h"
+#include "uicore/RecordWindow.h"
+#include "uicore/UiServices.h"
+
+#include <QCloseEvent>
+#include <QStringList>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+
+// Recording fakes of the windows and a scripted stand-in for the dialogs, shared by the
+// window tests.
+namespace tuvo::test {
+
+// Answers the dialogs from a script and records what was shown.
+class ScriptedUiServices final : public UiServices {
+public:
+    struct Box {
+        QString text;
+        QString caption;
+        int flags = 0;
+    };
+    std::vector<Box> boxes;
+    std::deque<int> answers; // message box answers, in order; IDOK when empty
+    std::deque<QString> files;
+
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&, int*) override
+    {
+        return takeFile();
+    }
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override
+    {
+        return takeFile();
+    }
+    QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return takeFile(); }
+    std::optional<TColor> chooseColor(QWidget*, TColor initial) override { return initial; }
+    bool confirm(int, bool*) override { return messageBox({}, {}, 0) == 6; }
+    int messageBox(const QString& text, const QString& caption, int flags) override
+    {
+        boxes.push_back({text, caption, flags});
+        if (answers.empty())
+            return 1;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+private:
+    QString takeFile()
+    {
+        if (files.empty())
+            return {};
+        QString file = files.front();
+        files.pop_front();
+        return file;
+    }
+};
+
+// A record window that writes every call into a shared log as "<name>.<call>".
+class FakeRecordWindow : public QWidget, public RecordWindow {
+public:
+    FakeRecordWindow(QString name, QStringList& log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+        setObjectName(m_name);
+    }
+    ~FakeRecordWindow() override { m_log.append(m_name + QStringLiteral(".deleted")); }
+
+    void noteChanged(TNote*) override { note(QStringLiteral("noteChanged")); }
+    void mediaChanged(TMultimedia* medium) override
+    {
+        note(QStringLiteral("mediaChanged"));
+        if (onMediaChanged)
+            onMediaChanged(medium);
+    }
+    void sourceChanged(TSource*) override { note(QStringLiteral("sourceChanged")); }
+    void repositoryChanged(TRepository*) override { note(QStringLiteral("repositoryChanged")); }
+    void personDeleted() override { note(QStringLiteral("personDeleted")); }
+    void dataUpdate() override { note(QStringLiteral("dataUpdate")); }
+    TRecord* shownRecord() const override { return shown; }
+    TMultimedia* shownMedium() const override { return medium; }
+    void showRecord(TRecord* record) override
+    {
+        note(QStringLiteral("showRecord"));
+        shown = record;
+    }
+    void writeBack() override { note(QStringLiteral("writeBack")); }
+
+    TRecord* shown = nullptr;
+    TMultimedia* medium = nullptr;
+    std::function<void(TMultimedia*)> onMediaChanged;
+    std::function<void()> onClose;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        note(QStringLiteral("close"));
+        if (onClose)
+            onClose();
+        QWidget::closeEvent(event);
+    }
+
+private:
+    void note(const QString& call) { m_log.append(m_name + u'.' + call); }
+    QString m_name;
+    QStringList& m_log;
+};
+
+// A chart window with a number of pages left to prepare.
+class FakeChartWindow : public QWidget, public ChartWindowPort {
+public:
+    FakeChartWindow(QString name, QStringList& log, int pages = 0)
+        : pagesLeft(pages)
+        , m_name(std::move(name))
+        , m_log(log)
+    {
+    }
+    ~FakeChartWindow() override { m_log.append(m_name + QStringLiteral(".deleted")); }
+    QWidget* widget() override { return this; }
+    bool IdleHandler() override
+    {
+        if (pagesLeft == 0)
+            return true;
+        --pagesLeft;
+        m_log.append(m_name + QStringLiteral(".page"));
+        return pagesLeft == 0;
+    }
+    void ApplyChanges() override { m_log.append(m_name + QStringLiteral(".ApplyChanges")); }
+    void SelectIndi(TIndividual* person) override
+    {
+        selected = person;
+        m_log.append(m_name + QStringLiteral(".SelectIndi"));
+    }
+    int pagesLeft;
+    TIndividual* selected = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        m_log.append(m_name + QStringLiteral(".close"));
+        QWidget::closeEvent(event);
+    }
+
+private:
+    QString m_name;
+    QStringList& m_log;
+};
+
+} // namespace tuvo::test

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Color.h"
+
+#include <QString>
+
+class QWidget;
+
+// What the main window and the other windows ask of a chart window. Declared here, below
+// the chart window's own library, so that the shell and the editors can hold chart windows
+// without including it; the chart window implements it. Members the chart window does not
+// offer yet do nothing (and answer "nothing to do").
+namespace tuvo {
+
+class TIndividual;
+
+class ChartWindowPort {
+public:
+    virtual ~ChartWindowPort() = default;
+
+    // The window itself (for closing, activating and bringing to the front).
+    virtual QWidget* widget() = 0;
+
+    // Prepares one more page of the output; true when no page is left to prepare.
+    virtual bool IdleHandler() { return true; }
+    // Rebuilds the output from the current data and lays it out again.
+    virtual void ApplyChanges() {}
+    // Makes the person the output's selected person; nothing when already selected.
+    virtual void SelectIndi(TIndividual* /*person*/) {}
+    // Builds the output from the tree and shows its first page.
+    virtual void Build() {}
+    virtual void RunBuilder() {}
+    virtual void RunLayouter() {}
+    virtual void PrepareAllPages() {}
+    virtual void ClearSelection() {}
+    virtual void JumpToSection(int /*index*/) {}
+    virtual bool HasContent(const QString& /*name*/) const { return false; }
+    virtual bool IsContentSelected(const QString& /*name*/) const { return false; }
+    virtual void SelectFrameByName(const QString& /*name*/, bool /*add*/) {}
+    virtual void EditContentsByName(const QString& /*name*/) {}
+    virtual void ChangeContents() {}
+    virtual void ContentPresetByName(const QString& /*area*/, const QString& /*preset*/) {}
+    virtual void LoadLayoutFromFile(const QString& /*name*/) {}
+    virtual void LoadLayoutFromResource(const QString& /*name*/) {}
+    virtual bool SaveAsPDF(const QString& /*fileName*/) { return false; }
+    virtual void SetFontName(const QString& /*name*/) {}
+    virtual void SetFontSize(int /*size*/) {}
+    virtual void SetFontColor(TColor /*color*/) {}
+    virtual void SetFrameFillColor(TColor /*color*/) {}
+    virtual void SetFrameGradient(TColor /*color*/, double /*angle*/) {}
+    virtual void SetFrameBorderColor(TColor /*color*/) {}
+    virtual void SetFrameBorderWidth(double /*width*/) {}
+    virtual void SetFrameShadowColor(TColor /*color*/) {}
+    virtual void SetFrameBackgroundImage(const QString& /*file*/) {}
+};
+
+} // namespace tuvo

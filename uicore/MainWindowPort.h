@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// What every window asks of the main window: the change notifications that keep the other
+// windows current, opening a record's editor, the title and the command states. The shell
+// implements it and installs it at start-up; window tests install a recording fake.
+namespace tuvo {
+
+class ChartWindowPort;
+class TIndividual;
+class TMultimedia;
+class TNote;
+class TRecord;
+class TRepository;
+class TSource;
+
+class MainWindowPort {
+public:
+    virtual ~MainWindowPort() = default;
+
+    // Opens the editor of the record's kind (a family: its husband, else its wife).
+    virtual void ShowObject(TRecord* record) = 0;
+    // The person with that hexadecimal UID, else the source with it; nothing for neither.
+    virtual void ShowObjectByUID(const QString& uidhex) = 0;
+    // Brings the window to the front once the current event has been handled.
+    virtual void PostMessageBringToFront(QWidget* window) = 0;
+
+    virtual void CurrentIndiChanged() = 0;
+    virtual void DataChangedForLayout() = 0;
+    virtual void SourceChanged(TSource* source) = 0;
+    virtual void NoteChanged(TNote* note) = 0;
+    virtual void MediaChanged(TMultimedia* medium) = 0;
+    virtual void RepositoryChanged(TRepository* repository) = 0;
+    // Around the destruction of a person. The replacement, when given, is the person that
+    // takes the deleted one's place (a merge keeps it): it inherits the favourites and the
+    // home person instead of their being cleared.
+    virtual void BeforeIndiDelete(TIndividual* person, TIndividual* replacement = nullptr) = 0;
+    virtual void AfterIndiDelete() = 0;
+
+    virtual void SetTitle() = 0;
+    // Recomputes the state of every command; true also rebuilds the layout galleries.
+    virtual void EnableMenus(bool rebuildGalleries) = 0;
+
+    // The chart windows: taking a new one in, and the one the commands act on (the active
+    // one, else the last active one still open, else none).
+    virtual void AddGraphForm(ChartWindowPort* window) = 0;
+    virtual ChartWindowPort* CurrentGraph() = 0;
+};
+
+// The main window in force; nullptr until the shell (or a test) installs one.
+MainWindowPort* mainWindowPort();
+void installMainWindowPort(MainWindowPort* port);
+
+} // namespace tuvo

@@ -1,0 +1,96 @@
+#include "uicore/UiServices.h"
+
+#include "settings/FileFilters.h"
+#include "settings/Language.h"
+#include "settings/ui/Confirm.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+
+namespace tuvo {
+
+namespace {
+
+std::unique_ptr<UiServices>& installed()
+{
+    static std::unique_ptr<UiServices> services;
+    return services;
+}
+
+QString runFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                      int* filterIndex, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, caption, start);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QStringList filters = toQtFilters(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (filterIndex && *filterIndex >= 1 && *filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[*filterIndex - 1]);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (filterIndex)
+        *filterIndex = filterIndexOf(filters, dialog.selectedNameFilter());
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString UiServices::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter, int* filterIndex)
+{
+    return runFileDialog(parent, caption, folder, filter, filterIndex, QFileDialog::AcceptOpen);
+}
+
+QString UiServices::getSaveFileName(QWidget* parent, const QString& caption, const QString& file,
+                                    const QString& filter, int* filterIndex)
+{
+    return runFileDialog(parent, caption, file, filter, filterIndex, QFileDialog::AcceptSave);
+}
+
+QString UiServices::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+std::optional<TColor> UiServices::chooseColor(QWidget* parent, TColor initial)
+{
+    // Colours are kept as 0x00BBGGRR.
+    const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
+    const QColor chosen = QColorDialog::getColor(start, parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return TColor(chosen.red()) | (TColor(chosen.green()) << 8) | (TColor(chosen.blue()) << 16);
+}
+
+bool UiServices::confirm(int id, bool* setting)
+{
+    return setting ? ConfirmDlg(id, setting) : ConfirmDlg(id);
+}
+
+int UiServices::messageBox(const QString& text, const QString& caption, int flags)
+{
+    return MessageBox2(text, caption, flags);
+}
+
+void UiServices::showError(const QString& text)
+{
+    messageBox(text, getLNG(30988), MB_OK | MB_ICONHAND);
+}
+
+UiServices& uiServices()
+{
+    auto& services = installed();
+    if (!services)
+        services = std::make_unique<UiServices>();
+    return *services;
+}
+
+void installUiServices(std::unique_ptr<UiServices> services)
+{
+    installed() = std::move(services);
+}
+
+} // namespace tuvo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Color.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// The dialogs every window opens through one place, so that window tests can answer them
+// from a script: file and folder choosers, the colour chooser, the program's yes/no
+// question and its message box.
+namespace tuvo {
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    // Empty when cancelled. filterIndex (in and out, counted from 1) is the filter entry.
+    virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter, int* filterIndex = nullptr);
+    virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& file,
+                                    const QString& filter, int* filterIndex = nullptr);
+    virtual QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder);
+    // Nothing when cancelled.
+    virtual std::optional<TColor> chooseColor(QWidget* parent, TColor initial);
+    // The question dialog of user text id (with a confirmation flag when setting is given).
+    virtual bool confirm(int id, bool* setting = nullptr);
+    // The message box (MessageBox2's flags and answers).
+    virtual int messageBox(const QString& text, const QString& caption, int flags);
+    // The standard error box of a command that failed.
+    void showError(const QString& text);
+};
+
+UiServices& uiServices();
+// Replaces the services (tests); nullptr puts the real dialogs back.
+void installUiServices(std::unique_ptr<UiServices> services);
+
+} // namespace tuvo
