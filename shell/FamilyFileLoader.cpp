@@ -5,6 +5,7 @@
 #include "model/TaskCheck.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
+#include "charts/output/Bookmarks.h"
 #include "uicore/SavedOutputs.h"
 
 namespace tuvo {
@@ -68,7 +69,7 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
         freeTree(previous, fresh);
     fresh->GEDfilename = IsBackupFileName(fname) ? kUnnamed : fname;
     if (how.savedOutputs && how.savedOutputs->loadBeside)
-        how.savedOutputs->loadBeside(ExtractBookmarkName(fname));
+        how.savedOutputs->loadBeside(BookmarksFileFor(fname));
     if (CheckTasksOnOpen) {
         if (how.beforeTaskChecks)
             how.beforeTaskChecks();

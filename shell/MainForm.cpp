@@ -15,6 +15,7 @@
 #include "settings/WindowGeometry.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
+#include "settings/ui/SetupHooks.h"
 #include "settings/ui/TranslationTexts.h"
 #include "settings/ui/WindowPlacement.h"
 #include "shell/FamilyFileLoader.h"
@@ -88,6 +89,7 @@ TMainForm* MainForm()
 TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     : QMainWindow(parent)
     , m_options(std::move(options))
+    , m_savedOutputs(SavedOutputsOf(m_bookmarks))
     , m_hub(m_windows, m_savedOutputs)
     , m_idle([this] { return m_windows.graphs(); })
     , m_commands([this] { EnableMenus(false); })
@@ -162,6 +164,14 @@ void TMainForm::bindCommands()
     m_commands.bind(exit, [this] { close(); });
 }
 
+void TMainForm::installSetupHooks()
+{
+    // The preferences window picks its folders through the same dialogs as every window.
+    setupFormHooks().pickFolder = [](QWidget* parent, const QString& title, const QString& startFolder) {
+        return uiServices().getExistingDirectory(parent, title, startFolder);
+    };
+}
+
 void TMainForm::splashLine(int textId)
 {
     if (m_splash)
@@ -183,6 +193,7 @@ bool TMainForm::FormCreate()
         m_splash->show();
     }
     splashLine(30980);
+    installSetupHooks();
     LoadProgramSettings();
     LoadWindowDimensions();
     CreateLDSTempleTable();

@@ -7,6 +7,7 @@
 #include "uicore/CommandRunner.h"
 #include "uicore/IdleScheduler.h"
 #include "uicore/MainWindowPort.h"
+#include "charts/output/Bookmarks.h"
 #include "uicore/SavedOutputs.h"
 #include "uicore/WindowRegistry.h"
 
@@ -93,6 +94,7 @@ public:
     WindowRegistry& windows() { return m_windows; }
     TChangeHub& hub() { return m_hub; }
     SavedOutputs& savedOutputs() { return m_savedOutputs; }
+    TBookmarks& bookmarks() { return m_bookmarks; }
     TCommandRunner& commands() { return m_commands; }
     TIdleScheduler& idle() { return m_idle; }
     TMainRibbon* ribbon() const { return m_ribbon; }
@@ -120,9 +122,11 @@ private:
     void commitData(QSessionManager& manager);
     void splashLine(int textId);
     void bindCommands();
+    void installSetupHooks();
 
     TMainFormOptions m_options;
     WindowRegistry m_windows;
+    TBookmarks m_bookmarks;
     SavedOutputs m_savedOutputs;
     TChangeHub m_hub;
     TIdleScheduler m_idle;

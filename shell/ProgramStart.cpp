@@ -1,6 +1,7 @@
 #include "shell/ProgramStart.h"
 
 #include "formula/ParserObjects.h"
+#include "charts/output/PageReps.h"
 #include "gedcom/ReaderDispatch.h"
 #include "layout/fonts/FontService.h"
 #include "model/DateConversion.h"
@@ -42,6 +43,7 @@ void InitProgram()
     const QFont system = QApplication::font();
     InitSettingsFonts(system.family(), -QFontInfo(system).pixelSize());
     InstallRecordReaders();
+    InstallOutputPageReader();
     installFontService(FontService::system());
 }
 

@@ -1,17 +1,23 @@
 #include "uicore/SavedOutputs.h"
 
-#include <algorithm>
-
+#include "charts/output/Bookmarks.h"
 
 namespace tuvo {
 
-QString ExtractBookmarkName(const QString& filename)
+SavedOutputs SavedOutputsOf(TBookmarks& bookmarks)
 {
-    // Only a dot in the name itself starts an extension, not one in a folder's name.
-    const qsizetype slash = std::max(filename.lastIndexOf(u'/'), filename.lastIndexOf(u'\\'));
-    const qsizetype dot = filename.lastIndexOf(u'.');
-    const QString stem = dot > slash ? filename.left(dot) : filename;
-    return stem + QStringLiteral(".TuvoBookmarks");
+    SavedOutputs slots;
+    slots.loadBeside = [&bookmarks](const QString& file) {
+        bookmarks.Clear();
+        bookmarks.LoadFromXMLfile(file);
+    };
+    slots.store = [&bookmarks](const QString& file) { return bookmarks.SaveToXMLfile(file); };
+    slots.clear = [&bookmarks] { bookmarks.Clear(); };
+    slots.removePerson = [&bookmarks](const TIndividual* person) { bookmarks.RemovePerson(person); };
+    slots.replacePerson = [&bookmarks](const TIndividual* from, const TIndividual* to) {
+        bookmarks.ReplacePerson(from, to);
+    };
+    return slots;
 }
 
 } // namespace tuvo

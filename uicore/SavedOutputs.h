@@ -6,10 +6,11 @@
 
 // The saved outputs (favourite charts, reports and books) of the open family file, as the
 // shell handles them: loaded from beside the family file, stored, emptied, and told when a
-// person leaves the tree. The outputs' own library fills the slots at start-up; an empty
-// slot does nothing.
+// person leaves the tree. `SavedOutputsOf` fills the slots from the bookmarks list; tests
+// fill them with fakes, and an empty slot does nothing.
 namespace tuvo {
 
+class TBookmarks;
 class TIndividual;
 
 struct SavedOutputs {
@@ -24,8 +25,7 @@ struct SavedOutputs {
     std::function<void(const TIndividual* from, const TIndividual* to)> replacePerson;
 };
 
-// The file beside a family file that holds its saved outputs: the family file's name
-// with its extension (from the last dot of the name) replaced by ".TuvoBookmarks".
-QString ExtractBookmarkName(const QString& filename);
+// The slots acting on a bookmarks list, which must outlive them.
+SavedOutputs SavedOutputsOf(TBookmarks& bookmarks);
 
 } // namespace tuvo

@@ -1,3 +1,4 @@
+#include "charts/output/Bookmarks.h"
 #include "tests/support/TestSupport.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/CommandRunner.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -134,19 +136,23 @@ TEST_F(UicoreTest, AFailingCommandShowsTheErrorBoxAndTheProgramGoesOn)
     EXPECT_FALSE(runner.run(QStringLiteral("Unbound")));
 }
 
-TEST_F(UicoreTest, SavedOutputsLieBesideTheFamilyFile)
+TEST_F(UicoreTest, SavedOutputsAreReadFromBesideTheFamilyFileWithoutDoubling)
 {
-    struct Case {
-        const char* family;
-        const char* bookmarks;
-    } cases[] = {
-        {"/home/a/smith.ged", "/home/a/smith.TuvoBookmarks"},
-        {"/home/a/smith.ged.backup", "/home/a/smith.ged.TuvoBookmarks"},
-        {"/home/a.b/smith", "/home/a.b/smith.TuvoBookmarks"},
-        {"C:\\x.y\\smith", "C:\\x.y\\smith.TuvoBookmarks"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ExtractBookmarkName(QString::fromUtf8(c.family)), QString::fromUtf8(c.bookmarks)) << c.family;
+    const QString family = QDir(test::freshFolder(QStringLiteral("saved-outputs"))).filePath(QStringLiteral("smith.ged"));
+    TBookmarks written;
+    auto chart = std::make_unique<TGraphOutputBookmark>(gtAncestors);
+    chart->caption = QStringLiteral("Ancestors");
+    written.items.push_back(std::move(chart));
+    ASSERT_TRUE(written.SaveToXMLfile(BookmarksFileFor(family)));
+
+    TBookmarks bookmarks;
+    const SavedOutputs slots = SavedOutputsOf(bookmarks);
+    slots.loadBeside(BookmarksFileFor(family));
+    slots.loadBeside(BookmarksFileFor(family)); // a second opening replaces the list
+    ASSERT_EQ(bookmarks.items.size(), 1u);
+    EXPECT_EQ(bookmarks.items.front()->caption, QStringLiteral("Ancestors"));
+    slots.clear();
+    EXPECT_TRUE(bookmarks.items.empty());
 }
 
 TEST_F(UicoreTest, ThePdfPrinterIsAlwaysOffered)
