@@ -184,7 +184,8 @@ void TAncDescTree::AddAncestorsOf(TIndiRep* rep, TAddType typ)
             const std::int64_t k = rep->kekule_nr;
 
             // One parent: a new box when none may be shared; the Kekule number doubles.
-            auto addParent = [&](TIndividual* parent, TIndiRep*& box, std::int64_t number, bool isMother) {
+            auto addParent = [&](TIndividual* parent, TIndiRep*& box, bool isMother) {
+                const std::int64_t number = kekuleInRange(k) ? 2 * k + (isMother ? 1 : 0) : 0;
                 if ((!link || !box) && parent) {
                     const bool existed = box != nullptr;
                     auto created = newIndiRep(parent, p);
@@ -213,8 +214,8 @@ void TAncDescTree::AddAncestorsOf(TIndiRep* rep, TAddType typ)
                         pending.push_back(box);
                 }
             };
-            addParent(fam->Husband, father, 2 * k, false);
-            addParent(fam->Wife, mother, 2 * k + 1, true);
+            addParent(fam->Husband, father, false);
+            addParent(fam->Wife, mother, true);
 
             if (!fambox && father && mother) {
                 fambox = newFamRep(fam, father, mother, p);
