@@ -253,7 +253,11 @@ TEST_F(BuildTreeTest, RandomCollapsedFamiliesKeepTheInvariants)
         const auto youngest = collapsedFamily(seed, 6, 6);
         for (TImplexHandling ih : {ihLink, ihCutOff, ihCopy}) {
             for (TAddType typ : {atAncestors, atAncAndDesc, atFullFamily}) {
-                auto tree = built(youngest[0], typ, ih);
+                // Copied ancestries with their descendants grow without bound on such data.
+                auto tree = make<TAncDescTree>(ih, 99, 99, youngest[0], typ);
+                tree->boxcap = 1500;
+                tree->Build();
+                EXPECT_LE(boxCount(*tree), 1500);
                 SCOPED_TRACE(QStringLiteral("seed %1 ih %2 typ %3").arg(seed).arg(int(ih)).arg(int(typ)).toStdString());
                 EXPECT_EQ(treeProblems(*tree), QStringList());
                 if (ih == ihLink && typ == atAncestors) {
