@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -123,6 +124,8 @@ public:
     std::int32_t balancingCount = 0;
     // Boxes a build may create before it stops (tests lower it).
     std::int64_t boxcap = kTreeBoxCap;
+    // Sizes a box instead of its text (tests place boxes of known sizes); empty: the text.
+    std::function<void(TRep& rep)> measurer;
 
 protected:
     // The pass limit of the balancing.

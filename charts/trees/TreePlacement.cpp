@@ -19,8 +19,12 @@ constexpr double kFar = 10000000000.0;
 // Text is measured at 96 dpi whatever the device, so a tree has one size everywhere.
 constexpr double kMeasureDpmm = 96.0 / 25.4;
 
-void measure(TGraphOutput& tree, TRep& rep, bool removeEmptyLines)
+void measure(TGraphTree& tree, TRep& rep, bool removeEmptyLines)
 {
+    if (tree.measurer) {
+        tree.measurer(rep);
+        return;
+    }
     double dx = 0, dy = 0;
     Calc(*rep.contents, tree.measurecanvas, kMeasureDpmm, kMeasureDpmm, rep, removeEmptyLines, 0, 0, dx, dy);
     rep.dx = dx;
@@ -72,9 +76,10 @@ void TGraphTree::PreparePage(int)
         double x = start;
         for (int i = 0; i < row(gen).Count(); ++i) {
             TRep* rep = row(gen).GetItem(i);
+            // Measuring forgets the place.
+            measure(*this, *rep, false);
             rep->page = 1;
             rep->posx = x;
-            measure(*this, *rep, false);
             x += rep->dx + g;
         }
         x = start;

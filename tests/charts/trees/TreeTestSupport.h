@@ -13,7 +13,8 @@
 #include <tuple>
 
 // Tree charts on small families made in code, with a layout made in code: person boxes of
-// a fixed 30 x 10 mm with 2 mm either side, family boxes of 6 x 4 mm.
+// a fixed 30 x 10 mm with 2 mm either side, family boxes of 6 x 4 mm, other blocks without
+// a fixed size 0 x 0 mm.
 namespace tuvo::test {
 
 inline void fixedSize(TRenderContents& block, int w, int h)
@@ -121,6 +122,12 @@ protected:
         tree->measurecanvas = measure.get();
         tree->enginehost = &host;
         treeLayout(*tree->rendersettings, ih, ancestors, descendants);
+        tree->measurer = [](TRep& rep) {
+            const TRenderFrame& frame = rep.contents->basicframe;
+            const bool fixed = frame.WidthMode == smConstant;
+            rep.dx = fixed ? frame.WidthSetup : 0;
+            rep.dy = fixed ? frame.HeightSetup : 0;
+        };
         return tree;
     }
     std::unique_ptr<TAncDescTree> built(TIndividual* start, TAddType typ, TImplexHandling ih = ihLink,
