@@ -178,8 +178,8 @@ TFamRep* TGraphTree::newFamRep(TFamily* fam, TIndiRep* husb, TIndiRep* wife, int
 {
     if (!rowExists(g) || !roomForBox())
         return nullptr;
-    auto rep = std::make_unique<TFamRep>(fam, husb, wife, &rendersettings->MarriageContents(), this, &famrow(g),
-                                         nullptr);
+    auto rep = std::make_unique<TFamRep>(fam, husb, wife, &rendersettings->MarriageContents(), this,
+                                         &famrow(g), nullptr);
     rep->generation = g;
     ++boxcount;
     TFamRep* raw = rep.get();
@@ -193,8 +193,8 @@ void TGraphTree::CreateGenerationHeaders()
     if (!rendersettings->CreateGenerationHeaders)
         return;
     for (int g = genmin; g <= genmax; ++g) {
-        auto header = std::make_unique<TSubHeaderRep>(0, QString::number(g), &rendersettings->SubHeaderContents(),
-                                                      this, &row(g));
+        auto header = std::make_unique<TSubHeaderRep>(0, QString::number(g),
+                                                      &rendersettings->SubHeaderContents(), this, &row(g));
         header->generation = g;
         header->page = 1;
         row(g).Insert(0, std::move(header));
@@ -217,8 +217,8 @@ std::vector<TRenderContents*> TGraphTree::UsedContentsList()
 {
     TRenderSettings& layout = *rendersettings;
     // The connector style is no content block; the editors reach it through the layout.
-    return {&layout.HeaderContents(),   &layout.FooterContents(),     &layout.BackgroundContents(),
-            &layout.IndiContents(),     &layout.MarriageContents(),   &layout.SubHeaderContents()};
+    return {&layout.HeaderContents(), &layout.FooterContents(),   &layout.BackgroundContents(),
+            &layout.IndiContents(),   &layout.MarriageContents(), &layout.SubHeaderContents()};
 }
 
 double TGraphTree::gap() const

@@ -164,7 +164,6 @@ private:
     };
     std::unordered_set<ConnectorKey, ConnectorKeyHash> connectorkeys;
     mutable TPersonList indexlist;
-
 };
 
 // Ancestors, descendants, both, one family or the whole family of one person.

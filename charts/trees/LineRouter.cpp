@@ -53,8 +53,7 @@ void TLineRouter::JoinByLinkedRep()
         TRouterblock& A = *blocks[i];
         for (std::size_t j = i + 1; j < blocks.size();) {
             TRouterblock& B = *blocks[j];
-            const std::vector<TRep*> counting =
-                A.joinedby ? std::vector<TRep*>{A.joinedby} : A.linkedreps;
+            const std::vector<TRep*> counting = A.joinedby ? std::vector<TRep*>{A.joinedby} : A.linkedreps;
             const auto shared = std::find_if(counting.begin(), counting.end(), [&](TRep* box) {
                 return std::find(B.linkedreps.begin(), B.linkedreps.end(), box) != B.linkedreps.end();
             });

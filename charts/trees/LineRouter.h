@@ -14,13 +14,13 @@ class TConnectorRep;
 
 // Lines that share one track.
 struct TRouterblock {
-    TRep* mainrep = nullptr;             // the box every line starts or ends at
-    std::vector<TRep*> linkedreps;       // the boxes at the other ends
+    TRep* mainrep = nullptr;       // the box every line starts or ends at
+    std::vector<TRep*> linkedreps; // the boxes at the other ends
     std::vector<TConnectorRep*> connectors;
-    TRep* joinedby = nullptr;            // the shared box another block was merged through
-    float leftx = 0, rightx = 0;         // mm; the stretch the track must keep free
-    std::int32_t row = 0;                // the track, 0 while unassigned
-    bool colliding = false;              // postponed to a later track in this pass
+    TRep* joinedby = nullptr;    // the shared box another block was merged through
+    float leftx = 0, rightx = 0; // mm; the stretch the track must keep free
+    std::int32_t row = 0;        // the track, 0 while unassigned
+    bool colliding = false;      // postponed to a later track in this pass
 };
 
 enum TRouteType : std::uint8_t { rtTopDown, rtBottomUp };

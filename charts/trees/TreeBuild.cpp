@@ -266,7 +266,8 @@ void TAncDescTree::AddDescendentsOf(TIndiRep* rep, TAddType)
                         created->saragossa_nr = existing->saragossa_nr;
                     if (created && CheckCondition(created.get())) {
                         if (isHusband)
-                            partnerbox = placeIndi(std::move(created), g, row(g).IndexOf(rep) + 1 + rightcount++);
+                            partnerbox =
+                                placeIndi(std::move(created), g, row(g).IndexOf(rep) + 1 + rightcount++);
                         else
                             partnerbox = placeIndi(std::move(created), g, row(g).IndexOf(rep));
                     }
@@ -295,7 +296,8 @@ void TAncDescTree::AddDescendentsOf(TIndiRep* rep, TAddType)
                 for (const TChildRecord& child : fam->Children.records()) {
                     ++childcounter;
                     TIndiRep* childbox = findintree(child.indi);
-                    const QString number = rep->saragossa_nr + QLatin1Char('.') + QString::number(childcounter);
+                    const QString number =
+                        rep->saragossa_nr + QLatin1Char('.') + QString::number(childcounter);
                     if (childbox && childbox->saragossa_nr.isEmpty())
                         childbox->saragossa_nr = number;
                     if (!link || !childbox) {

@@ -41,8 +41,8 @@ std::unique_ptr<TGraphOutput> makeCousins(const TOutputRequest& request)
 
 void RegisterTreeKinds()
 {
-    for (TGraphType kind : {gtPreview, gtAncestors, gtDescendants, gtAncestorsAndDescendants, gtSingleFamily,
-                            gtFullFamily})
+    for (TGraphType kind :
+         {gtPreview, gtAncestors, gtDescendants, gtAncestorsAndDescendants, gtSingleFamily, gtFullFamily})
         RegisterOutputKind(kind, makeAncDesc);
     RegisterOutputKind(gtCousins, makeCousins);
 }

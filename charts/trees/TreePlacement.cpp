@@ -209,7 +209,8 @@ bool TGraphTree::BalanceGeneration(int gen)
 {
     bool moved = false;
     const double g = gap();
-    const double start = rendersettings->BackgroundContents().basicframe.FPaddingLeft + rendersettings->LeftMargin;
+    const double start =
+        rendersettings->BackgroundContents().basicframe.FPaddingLeft + rendersettings->LeftMargin;
     double childrenedge = 0, parentsedge = 0;
     const TRep* previous = nullptr;
     TRepOwnerList& families = famrow(gen);
@@ -339,9 +340,11 @@ void TGraphTree::BalancerCleanup()
         for (int i = 0; i < row(gen).Count(); ++i) {
             const TRep* box = row(gen).GetItem(i);
             const float x1 = float(box->posx), x2 = float(box->posx + box->dx);
-            if (std::any_of(spans.begin(), spans.end(), [&](const auto& s) { return s.x1 <= x1 && s.x2 >= x2; }))
+            if (std::any_of(spans.begin(), spans.end(),
+                            [&](const auto& s) { return s.x1 <= x1 && s.x2 >= x2; }))
                 continue;
-            auto it = std::find_if(spans.begin(), spans.end(), [&](const auto& s) { return spansTouch(s, x1, x2); });
+            auto it = std::find_if(spans.begin(), spans.end(),
+                                   [&](const auto& s) { return spansTouch(s, x1, x2); });
             if (it != spans.end()) {
                 it->x1 = std::min(it->x1, x1);
                 it->x2 = std::max(it->x2, x2);
@@ -420,7 +423,8 @@ void TGraphTree::CalcTreeSize()
                 for (int i = 0; i < list->Count(); ++i)
                     list->GetItem(i)->posx += s;
             for (int i = 0; i < connectorrow(gen).Count(); ++i)
-                for (TConnectorPoint& p : static_cast<TConnectorRep*>(connectorrow(gen).GetItem(i))->pointlist)
+                for (TConnectorPoint& p :
+                     static_cast<TConnectorRep*>(connectorrow(gen).GetItem(i))->pointlist)
                     p.x += s;
         }
     }
@@ -430,8 +434,8 @@ void TGraphTree::CalcTreeSize()
     for (TOutputRep* band : {headerrep.get(), footerrep.get()}) {
         if (!band->displaylist)
             continue;
-        CalcNewlines(*band->contents, *band->displaylist, nullptr, measurecanvas, band->contents->basicframe.Indent,
-                     band->dx, band->dy, kMeasureDpmm);
+        CalcNewlines(*band->contents, *band->displaylist, nullptr, measurecanvas,
+                     band->contents->basicframe.Indent, band->dx, band->dy, kMeasureDpmm);
         CalcAlignment(*band->contents, *band->displaylist, *band);
     }
     height += footerrep->dy + layout.BottomMargin;

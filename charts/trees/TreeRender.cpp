@@ -65,10 +65,12 @@ void TGraphTree::Render(double zoom, bool showselection, bool hideshadows)
                 continue;
             // Lines are culled by the box around their points, as the boxes are.
             if (!c->pointlist.empty()) {
-                const auto [lx, hx] = std::minmax_element(c->pointlist.begin(), c->pointlist.end(),
-                                                          [](const auto& a, const auto& b) { return a.x < b.x; });
-                const auto [ly, hy] = std::minmax_element(c->pointlist.begin(), c->pointlist.end(),
-                                                          [](const auto& a, const auto& b) { return a.y < b.y; });
+                const auto [lx, hx] =
+                    std::minmax_element(c->pointlist.begin(), c->pointlist.end(),
+                                        [](const auto& a, const auto& b) { return a.x < b.x; });
+                const auto [ly, hy] =
+                    std::minmax_element(c->pointlist.begin(), c->pointlist.end(),
+                                        [](const auto& a, const auto& b) { return a.y < b.y; });
                 if (lx->x > maxx || hx->x < minx || ly->y > maxy || hy->y < miny)
                     continue;
             }
@@ -191,8 +193,9 @@ void TGraphTree::RepsIn(int pg, double ax, double ay, double adx, double ady, st
             const TRenderList& list = *box->displaylist;
             for (int i = 0; i < list.Count(); ++i) {
                 const TRenderListEntry& e = *list.GetItem(i);
-                if (e.xmm >= ax - box->posx && e.ymm >= ay - box->posy && e.xmm + e.wmm <= ax - box->posx + adx
-                    && e.ymm + e.hmm <= ay - box->posy + ady && e.idx >= 0 && e.idx < block->Count())
+                if (e.xmm >= ax - box->posx && e.ymm >= ay - box->posy
+                    && e.xmm + e.wmm <= ax - box->posx + adx && e.ymm + e.hmm <= ay - box->posy + ady
+                    && e.idx >= 0 && e.idx < block->Count())
                     noteFont(*block->GetItem(e.idx), box, block);
             }
         }

@@ -258,7 +258,11 @@ TEST_F(BuildTreeTest, RandomCollapsedFamiliesKeepTheInvariants)
                 tree->boxcap = 1500;
                 tree->Build();
                 EXPECT_LE(boxCount(*tree), 1500);
-                SCOPED_TRACE(QStringLiteral("seed %1 ih %2 typ %3").arg(seed).arg(int(ih)).arg(int(typ)).toStdString());
+                SCOPED_TRACE(QStringLiteral("seed %1 ih %2 typ %3")
+                                 .arg(seed)
+                                 .arg(int(ih))
+                                 .arg(int(typ))
+                                 .toStdString());
                 EXPECT_EQ(treeProblems(*tree), QStringList());
                 if (ih == ihLink && typ == atAncestors) {
                     std::set<const TIndividual*> persons;

@@ -68,8 +68,9 @@ TEST_F(RenderTreeTest, RenderCullsBoxesAndLinesOutsideTheVisibleRectangle)
     const int allLines = lineCalls(canvas.calls);
     EXPECT_GT(allLines, 0);
     // Lines come before the boxes.
-    const auto firstText = std::find_if(canvas.calls.begin(), canvas.calls.end(),
-                                        [](const QString& c) { return c.startsWith(QStringLiteral("text ")); });
+    const auto firstText = std::find_if(canvas.calls.begin(), canvas.calls.end(), [](const QString& c) {
+        return c.startsWith(QStringLiteral("text "));
+    });
     EXPECT_EQ(lineCalls(QStringList(firstText, canvas.calls.end())), 0);
 
     canvas.calls.clear();
@@ -102,11 +103,13 @@ TEST_F(RenderTreeTest, SvgRootKeepsAFullStopUnderAGermanLocale)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QByteArray svg = svgOf(*tree);
     QLocale::setDefault(before);
-    EXPECT_TRUE(svg.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?><!DOCTYPE svg PUBLIC "
-                               "\"-//W3C//DTD SVG 1.0//EN\""));
+    EXPECT_TRUE(
+        svg.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?><!DOCTYPE svg PUBLIC "
+                       "\"-//W3C//DTD SVG 1.0//EN\""));
     EXPECT_TRUE(svg.contains("<svg width=\"210mm\" height=\"99.5mm\" xmlns=\"http://www.w3.org/2000/svg\""))
         << svg.left(400).toStdString();
-    EXPECT_TRUE(svg.contains("viewBox=\"0 0 793.700787401575 376.062992125984\"")) << svg.left(400).toStdString();
+    EXPECT_TRUE(svg.contains("viewBox=\"0 0 793.700787401575 376.062992125984\""))
+        << svg.left(400).toStdString();
     EXPECT_TRUE(svg.endsWith("</svg>"));
 }
 
@@ -226,31 +229,35 @@ TEST_F(RenderTreeTest, CliWritesEveryTreeKindInEveryFormat)
         {"AncestorsAndDescendantsTree", charlotte, "Maria"},
         {"SingleFamilyTree", charlotte, "Arthur"},
         {"FullFamilyTree", charlotte, "Emily"},
-        {"CousinsTree", charlotte + QStringList{QStringLiteral("--person"), QStringLiteral("@I0008@")}, "Anne"},
+        {"CousinsTree", charlotte + QStringList{QStringLiteral("--person"), QStringLiteral("@I0008@")},
+         "Anne"},
     };
     for (const Kind& kind : kinds) {
         const QString base = QDir(folder).filePath(QString::fromUtf8(kind.name).remove(QLatin1Char('*')));
         for (const char* ext : {".pdf", ".svg", ".html"}) {
             const QString out = base + QLatin1String(ext);
-            const ProgramRun run =
-                runCli(QStringList{QStringLiteral("output"), QString::fromUtf8(kind.name), family} + kind.persons
-                       + QStringList{QStringLiteral("--layout"), QStringLiteral("Test"),
-                                     QStringLiteral("--layout-folder"), folder, QStringLiteral("--out"), out});
+            const ProgramRun run = runCli(
+                QStringList{QStringLiteral("output"), QString::fromUtf8(kind.name), family} + kind.persons
+                + QStringList{QStringLiteral("--layout"), QStringLiteral("Test"),
+                              QStringLiteral("--layout-folder"), folder, QStringLiteral("--out"), out});
             ASSERT_EQ(run.exitCode, 0) << kind.name << ext << run.err.toStdString();
         }
-        const ProgramRun check = runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), base + ".pdf"});
+        const ProgramRun check =
+            runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), base + ".pdf"});
         EXPECT_EQ(check.exitCode, 0) << kind.name;
         const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {base + ".pdf", QStringLiteral("-")});
         EXPECT_TRUE(text.out.contains(kind.expected)) << kind.name << text.out.toStdString();
         for (const char* ext : {".svg", ".html"}) {
-            const ProgramRun lint = runProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), base + ext});
+            const ProgramRun lint =
+                runProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), base + ext});
             EXPECT_EQ(lint.exitCode, 0) << kind.name << ext << lint.err.toStdString();
         }
         const QString png = base + ".png";
         const ProgramRun raster =
             runProgram(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), png, base + ".svg"});
         EXPECT_EQ(raster.exitCode, 0) << kind.name << raster.err.toStdString();
-        saveScreenshot(QImage(png), QStringLiteral("tree-") + QString::fromUtf8(kind.name).remove(QLatin1Char('*')));
+        saveScreenshot(QImage(png),
+                       QStringLiteral("tree-") + QString::fromUtf8(kind.name).remove(QLatin1Char('*')));
     }
 }
 

@@ -59,7 +59,9 @@ inline QStringList treeProblems(const TGraphTree& tree)
         for (const TRepOwnerList* list : {&tree.row(g), &tree.famrow(g)})
             for (int i = 0; i < list->Count(); ++i)
                 if (BoxGeneration(list->GetItem(i)) != g)
-                    problems << QStringLiteral("box of generation %1 in row %2").arg(BoxGeneration(list->GetItem(i))).arg(g);
+                    problems << QStringLiteral("box of generation %1 in row %2")
+                                    .arg(BoxGeneration(list->GetItem(i)))
+                                    .arg(g);
         std::set<std::tuple<const TRep*, const TRep*, int>> seen;
         for (int i = 0; i < tree.connectorrow(g).Count(); ++i) {
             const auto* c = static_cast<const TConnectorRep*>(tree.connectorrow(g).GetItem(i));
@@ -96,7 +98,8 @@ inline std::vector<TIndividual*> collapsedFamily(quint32 seed, int generations, 
     for (int gen = 1; gen < generations; ++gen) {
         std::vector<TFamily*> families;
         for (int i = 0; i < width / 2 + 1; ++i)
-            families.push_back(addFamily(men[rng.bounded(int(men.size()))], women[rng.bounded(int(women.size()))]));
+            families.push_back(
+                addFamily(men[rng.bounded(int(men.size()))], women[rng.bounded(int(women.size()))]));
         std::vector<TIndividual*> nextmen, nextwomen;
         for (int i = 0; i < width; ++i) {
             auto* son = addPerson(QStringLiteral("M%1").arg(i), QStringLiteral("G%1").arg(gen), male);
