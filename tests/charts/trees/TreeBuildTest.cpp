@@ -128,12 +128,7 @@ TEST_F(BuildTreeTest, RepeatedAncestorsByImplexHandling)
 
 TEST_F(BuildTreeTest, PartnersStandByTheirPartnershipOrder)
 {
-    auto* max = addPerson("Max", "A", male);
-    auto* w1 = addPerson("Wanda", "B", female);
-    auto* w2 = addPerson("Wilma", "C", female);
-    addFamily(max, w1);
-    addFamily(max, w2);
-    auto tree = built(max, atDescendants);
+    auto tree = built(manWithTwoWives(), atDescendants);
     // The first wife to his right, the second to the right of her.
     EXPECT_EQ(rowNames(*tree, 0), (QStringList{"Max", "Wanda", "Wilma"}));
     EXPECT_EQ(tree->famrow(0).Count(), 2);

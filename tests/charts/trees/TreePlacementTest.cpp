@@ -54,12 +54,7 @@ TEST_F(PlaceTreeTest, ParentsMoveOverTheirThreeChildren)
 
 TEST_F(PlaceTreeTest, TwoPartnershipsCentreUnderTheOtherPartner)
 {
-    auto* max = addPerson("Max", "A", male);
-    auto* w1 = addPerson("Wanda", "B", female);
-    auto* w2 = addPerson("Wilma", "C", female);
-    addFamily(max, w1);
-    addFamily(max, w2);
-    auto tree = built(max, atDescendants);
+    auto tree = built(manWithTwoWives(), atDescendants);
     tree->PreparePage(1);
     const TRep* wanda = boxAt(tree->row(0), 1);
     const TRep* wilma = boxAt(tree->row(0), 2);
@@ -157,6 +152,14 @@ TEST_F(PlaceTreeTest, RandomTreesKeepRowsInOrderWithoutOverlap)
 
 // ---- line routing
 
+QList<int> tracks(const TLineRouter& router)
+{
+    QList<int> rows;
+    for (int i = 0; i < router.Count(); ++i)
+        rows << router.Block(i).row;
+    return rows;
+}
+
 class RouterTest : public OutputTest {
 protected:
     TRep* box(double x, double w = 30)
@@ -193,9 +196,7 @@ TEST_F(RouterTest, SeparateFamiliesShareTheFirstTrack)
     upper.Add(line(w2, f2, ltWifeFamily), f2, w2);
     upper.JoinByLinkedRep();
     upper.Route(rtTopDown);
-    ASSERT_EQ(upper.Count(), 2);
-    EXPECT_EQ(upper.Block(0).row, 1);
-    EXPECT_EQ(upper.Block(1).row, 1);
+    EXPECT_EQ(tracks(upper), (QList<int>{1, 1}));
     EXPECT_EQ(upper.rows, 1);
 }
 
@@ -229,9 +230,7 @@ TEST_F(RouterTest, BlockWithChildrenUnderTheOtherGetsTheTrackNearestThem)
     TRep* c3 = box(55);
     lower.Add(line(fam2, c3, ltFamilyChild), fam2, c3);
     lower.Route(rtBottomUp);
-    ASSERT_EQ(lower.Count(), 2);
-    EXPECT_EQ(lower.Block(0).row, 2);
-    EXPECT_EQ(lower.Block(1).row, 1);
+    EXPECT_EQ(tracks(lower), (QList<int>{2, 1}));
     EXPECT_EQ(lower.rows, 2);
 }
 

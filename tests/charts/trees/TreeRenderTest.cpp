@@ -21,20 +21,12 @@ protected:
         tree->PreparePage(1);
         return tree;
     }
-    static QByteArray svgOf(TGraphTree& tree)
+    static QByteArray written(TGraphTree& tree, void (TGraphTree::*render)(QIODevice&))
     {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        tree.RenderSVG(buffer);
-        return bytes;
-    }
-    static QByteArray htmlOf(TGraphTree& tree)
-    {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        tree.RenderHTML(buffer);
+        (tree.*render)(buffer);
         return bytes;
     }
 };
@@ -101,7 +93,7 @@ TEST_F(RenderTreeTest, SvgRootKeepsAFullStopUnderAGermanLocale)
     tree->height = 99.5;
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QByteArray svg = svgOf(*tree);
+    const QByteArray svg = written(*tree, &TGraphTree::RenderSVG);
     QLocale::setDefault(before);
     EXPECT_TRUE(
         svg.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?><!DOCTYPE svg PUBLIC "
@@ -117,7 +109,7 @@ TEST_F(RenderTreeTest, HtmlFragmentIsOneElementWithoutLines)
 {
     SmithFamily s = buildSmithFamily();
     auto tree = laidOut(s.tom, atAncAndDesc);
-    const QByteArray html = htmlOf(*tree);
+    const QByteArray html = written(*tree, &TGraphTree::RenderHTML);
     EXPECT_TRUE(html.startsWith("<div>"));
     EXPECT_TRUE(html.endsWith("</div>"));
     EXPECT_FALSE(html.contains("<path"));

@@ -116,6 +116,15 @@ inline std::vector<TIndividual*> collapsedFamily(quint32 seed, int generations, 
     return men;
 }
 
+// Max, married first to Wanda, then to Wilma.
+inline TIndividual* manWithTwoWives()
+{
+    auto* max = addPerson("Max", "A", male);
+    addFamily(max, addPerson("Wanda", "B", female));
+    addFamily(max, addPerson("Wilma", "C", female));
+    return max;
+}
+
 class TreeChartTest : public OutputTest {
 protected:
     template <typename Tree, typename... Args>
