@@ -39,19 +39,15 @@ TEST(OutputCli, ExitCodes)
           pdf},
          2,
          "no person @I9@"},
-        // Every kind waits for its class; the person is found first.
-        {{QStringLiteral("output"), kind, family, QStringLiteral("--person"), QStringLiteral("@I2@"), out,
-          pdf},
+        // A kind without its class says so; the person is found first.
+        {{QStringLiteral("output"), QStringLiteral("AncestorsPage"), family, QStringLiteral("--person"),
+          QStringLiteral("@I2@"), out, pdf},
          1,
-         "AncestorsTree outputs cannot be made yet"},
+         "AncestorsPage outputs cannot be made yet"},
         {{QStringLiteral("output"), QStringLiteral("BookOfPersons"), family, QStringLiteral("--person"),
           QStringLiteral("I1"), out, pdf},
          1,
          "books cannot be made yet"},
-        {{QStringLiteral("output"), QStringLiteral("--bookmark"), QStringLiteral("Ancestors of Tom"), family,
-          out, pdf},
-         1,
-         "AncestorsTree outputs cannot be made yet"},
         {{QStringLiteral("output"), QStringLiteral("--bookmark"), QStringLiteral("Nobody"), family, out, pdf},
          2,
          "no bookmark \"Nobody\""},
@@ -68,6 +64,14 @@ TEST(OutputCli, ExitCodes)
                                                 << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(pdf));
+    // Tree charts are made, from the kind and from a bookmark.
+    for (const QStringList& made :
+         {QStringList{kind, family, QStringLiteral("--person"), QStringLiteral("@I2@")},
+          QStringList{QStringLiteral("--bookmark"), QStringLiteral("Ancestors of Tom"), family}}) {
+        const auto r = runCli(QStringList{QStringLiteral("output")} + made + QStringList{out, pdf});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(QFile::remove(pdf)) << made.join(' ').toStdString();
+    }
 }
 
 TEST(OutputCli, BookmarksListsTheSavedOutputs)

@@ -4,6 +4,7 @@
 #include "charts/output/OutputExport.h"
 #include "charts/output/OutputFactory.h"
 #include "charts/output/PageReps.h"
+#include "charts/trees/GraphTree.h"
 #include "gedcom/GedcomReader.h"
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/contents/RecordReps.h"
@@ -134,6 +135,7 @@ void prepareEngine()
     static const bool prepared = [] {
         InstallRepFactory();
         InstallOutputPageReader();
+        RegisterTreeKinds();
         return true;
     }();
     (void)prepared;

@@ -1,0 +1,241 @@
+#include "charts/output/Bookmarks.h"
+#include "charts/output/EngineHost.h"
+#include "charts/output/PageReps.h"
+#include "charts/trees/GraphTree.h"
+#include "charts/trees/TreeBoxes.h"
+#include "layout/contents/Conditions.h"
+#include "layout/contents/ConnectorDrawing.h"
+#include "layout/contents/RenderContents.h"
+#include "layout/export/ConnectorExport.h"
+#include "layout/export/ContentsExport.h"
+#include "layout/export/ExportText.h"
+#include "layout/template/RenderSettings.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tuvo {
+
+namespace {
+
+TDevicePlace devicePlace(const TGraphOutput& output, double zoom)
+{
+    return {output.destHorzDpmm, output.destVertDpmm, zoom, output.offx, output.offy};
+}
+
+TConnectorRep* lineAt(const TRepOwnerList& list, int i)
+{
+    return static_cast<TConnectorRep*>(list.GetItem(i));
+}
+
+// Mm in SVG user units (1/96 inch).
+double userUnits(double mm)
+{
+    return mm * 96.0 / 25.4;
+}
+
+// The shortest general form, always with a full stop.
+QByteArray svgLength(double value)
+{
+    return QByteArray::number(value, 'g', 15);
+}
+
+} // namespace
+
+void TGraphTree::Render(double zoom, bool showselection, bool hideshadows)
+{
+    PreparePage(destpage);
+    if (!destcanvas)
+        return;
+    Canvas& canvas = *destcanvas;
+    const TDevicePlace place = devicePlace(*this, zoom);
+    for (TOutputRep* band : {backgroundrep.get(), headerrep.get(), footerrep.get()})
+        if (band)
+            tuvo::Render(canvas, measurecanvas, place, band, true, showselection, hideshadows);
+    auto visible = [&](const TRep* r) {
+        return r->posx <= maxx && r->posx + r->dx >= minx && r->posy <= maxy && r->posy + r->dy >= miny;
+    };
+    for (int g = genmin; g <= genmax; ++g) {
+        const TRepOwnerList& lines = connectorrow(g);
+        for (int i = 0; i < lines.Count(); ++i) {
+            const TConnectorRep* c = lineAt(lines, i);
+            if (c->page != destpage || !c->style)
+                continue;
+            // Lines are culled by the box around their points, as the boxes are.
+            if (!c->pointlist.empty()) {
+                const auto [lx, hx] =
+                    std::minmax_element(c->pointlist.begin(), c->pointlist.end(),
+                                        [](const auto& a, const auto& b) { return a.x < b.x; });
+                const auto [ly, hy] =
+                    std::minmax_element(c->pointlist.begin(), c->pointlist.end(),
+                                        [](const auto& a, const auto& b) { return a.y < b.y; });
+                if (lx->x > maxx || hx->x < minx || ly->y > maxy || hy->y < miny)
+                    continue;
+            }
+            RenderConnector(*c->style, canvas, measurecanvas, place, *c, showselection, false);
+        }
+    }
+    for (int g = genmin; g <= genmax; ++g)
+        for (const TRepOwnerList* list : {&row(g), &famrow(g)})
+            for (int i = 0; i < list->Count(); ++i)
+                if (TRep* box = list->GetItem(i); visible(box))
+                    tuvo::Render(canvas, measurecanvas, place, box, false, showselection, hideshadows);
+}
+
+void TGraphTree::RenderSVG(QIODevice& out)
+{
+    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>"
+              "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.0//EN\" "
+              "\"http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd\">");
+    PreparePage(destpage);
+    // The size in mm; the drawing is in user units of 1/96 inch.
+    out.write("<svg width=\"" + svgLength(width) + "mm\" height=\"" + svgLength(height)
+              + "mm\" xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                "viewBox=\"0 0 "
+              + svgLength(userUnits(width)) + ' ' + svgLength(userUnits(height)) + "\">");
+    for (TOutputRep* band : {backgroundrep.get(), headerrep.get(), footerrep.get()})
+        if (band)
+            tuvo::RenderSVG(out, *band, measurecanvas);
+    for (int g = genmin; g <= genmax; ++g) {
+        host().yield();
+        const TRepOwnerList& lines = connectorrow(g);
+        for (int i = 0; i < lines.Count(); ++i)
+            if (const TConnectorRep* c = lineAt(lines, i); c->style)
+                RenderConnectorSVG(*c->style, out, *c);
+        for (const TRepOwnerList* list : {&row(g), &famrow(g)})
+            for (int i = 0; i < list->Count(); ++i)
+                tuvo::RenderSVG(out, *list->GetItem(i), measurecanvas);
+    }
+    out.write("</svg>");
+}
+
+void TGraphTree::RenderHTML(QIODevice& out)
+{
+    PreparePage(destpage);
+    // The fragment is one element: the div it ends is opened here.
+    out.write("<div>");
+    for (TOutputRep* band : {backgroundrep.get(), headerrep.get(), footerrep.get()})
+        if (band)
+            tuvo::RenderHTML(out, *band, measurecanvas);
+    for (int g = genmin; g <= genmax; ++g) {
+        host().yield();
+        for (const TRepOwnerList* list : {&row(g), &famrow(g)})
+            for (int i = 0; i < list->Count(); ++i)
+                tuvo::RenderHTML(out, *list->GetItem(i), measurecanvas);
+    }
+    out.write("</div>");
+}
+
+void TGraphTree::RenderPDF(TPrintPDF& pdf, const QStringList&)
+{
+    PreparePage(destpage);
+    for (TOutputRep* band : {backgroundrep.get(), headerrep.get(), footerrep.get()})
+        if (band)
+            tuvo::RenderPDF(pdf, *band, measurecanvas, true);
+    for (int g = genmin; g <= genmax; ++g) {
+        host().progress(int(std::lround(double(g - genmin) / double(genmax - genmin + 1) * 100)));
+        host().yield();
+        const TRepOwnerList& lines = connectorrow(g);
+        for (int i = 0; i < lines.Count(); ++i)
+            if (const TConnectorRep* c = lineAt(lines, i); c->style)
+                RenderConnectorPDF(*c->style, pdf, *c);
+        for (const TRepOwnerList* list : {&row(g), &famrow(g)})
+            for (int i = 0; i < list->Count(); ++i)
+                tuvo::RenderPDF(pdf, *list->GetItem(i), measurecanvas, false);
+    }
+}
+
+TRep* TGraphTree::RepAt(int pg, double x, double y)
+{
+    for (int g = genmin; g <= genmax; ++g)
+        for (const TRepOwnerList* list : {&row(g), &famrow(g), &connectorrow(g)})
+            for (int i = 0; i < list->Count(); ++i)
+                if (TRep* box = list->GetItem(i); box->PtInRep(pg, x, y))
+                    return box;
+    for (TOutputRep* band : {headerrep.get(), footerrep.get(), backgroundrep.get()})
+        if (band && band->PtInRep(pg, x, y))
+            return band;
+    return nullptr;
+}
+
+void TGraphTree::RepsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl)
+{
+    QStringList fontl;
+    std::vector<TRenderContents*> fontcontentsl;
+    RepsIn(pg, ax, ay, adx, ady, repl, fontl, fontcontentsl);
+}
+
+void TGraphTree::RepsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl,
+                        QStringList& fontl, std::vector<TRenderContents*>& fontcontentsl)
+{
+    auto noteFont = [&](const TRenderContent& item, const TRep* box, TRenderContents* block) {
+        const TRenderFont* font = RenderFont(item, box);
+        if (!font)
+            return;
+        const QString key = font->name + QLatin1Char('/') + QString::number(font->size) + QLatin1Char('/')
+                            + QString::number(font->style) + QLatin1Char('/') + QString::number(font->color);
+        if (!fontl.contains(key)) {
+            fontl << key;
+            fontcontentsl.push_back(block);
+        }
+    };
+    auto take = [&](TRep* box) {
+        // A connector has no content block; its page is its first box's.
+        TRenderContents* block = dynamic_cast<TConnectorRep*>(box) ? nullptr : box->contents;
+        if (box->FullyInRect(pg, ax, ay, adx, ady)) {
+            repl.push_back(box);
+            if (block)
+                for (int i = 0; i < block->Count(); ++i)
+                    noteFont(*block->GetItem(i), box, block);
+        } else if (box->PartiallyInRect(pg, ax, ay, adx, ady) && box->displaylist && block) {
+            const TRenderList& list = *box->displaylist;
+            for (int i = 0; i < list.Count(); ++i) {
+                const TRenderListEntry& e = *list.GetItem(i);
+                if (e.xmm >= ax - box->posx && e.ymm >= ay - box->posy
+                    && e.xmm + e.wmm <= ax - box->posx + adx && e.ymm + e.hmm <= ay - box->posy + ady
+                    && e.idx >= 0 && e.idx < block->Count())
+                    noteFont(*block->GetItem(e.idx), box, block);
+            }
+        }
+    };
+    for (int g = genmin; g <= genmax; ++g)
+        for (const TRepOwnerList* list : {&row(g), &famrow(g), &connectorrow(g)})
+            for (int i = 0; i < list->Count(); ++i)
+                take(list->GetItem(i));
+    for (TOutputRep* band : {headerrep.get(), footerrep.get(), backgroundrep.get()})
+        if (band)
+            take(band);
+}
+
+void TGraphTree::ThrowDisplayLists()
+{
+    for (TOutputRep* band : {headerrep.get(), footerrep.get(), backgroundrep.get()})
+        if (band)
+            band->ThrowDisplayList();
+    for (int g = genmin; g <= genmax; ++g)
+        for (const TRepOwnerList* list : {&row(g), &famrow(g), &connectorrow(g)})
+            for (int i = 0; i < list->Count(); ++i)
+                list->GetItem(i)->ThrowDisplayList();
+    numpages = -1;
+    preparedpages = 0;
+    relayout = false;
+}
+
+std::unique_ptr<TBookmark> TGraphTree::CreateBookmark()
+{
+    auto bookmark = std::make_unique<TGraphOutputBookmark>();
+    FillBookmark(*bookmark);
+    if (auto* cousins = dynamic_cast<TCousinsTree*>(this); cousins && startlist.empty()) {
+        TIndividual* both[] = {startindi, cousins->startindi2};
+        if (startindi && cousins->startindi2)
+            bookmark->SetPersons(both);
+    }
+    bookmark->graphevents = {};
+    bookmark->indexto = -1;
+    bookmark->includeintoc = book && bookincludeintoc;
+    return bookmark;
+}
+
+} // namespace tuvo

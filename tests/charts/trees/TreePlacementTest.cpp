@@ -1,0 +1,266 @@
+#include "charts/trees/LineRouter.h"
+#include "tests/charts/trees/TreeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tuvo::test {
+namespace {
+
+using PlaceTreeTest = TreeChartTest;
+
+TRep* boxAt(TRepOwnerList& list, int i)
+{
+    return list.GetItem(i);
+}
+
+QList<double> xs(TRepOwnerList& list)
+{
+    QList<double> result;
+    for (int i = 0; i < list.Count(); ++i)
+        result << list.GetItem(i)->posx;
+    return result;
+}
+
+TEST_F(PlaceTreeTest, LonePersonSitsAtTheMargin)
+{
+    auto tree = built(addPerson("Alone", "A", male), atAncestors);
+    tree->PreparePage(1);
+    const TRep* box = boxAt(tree->row(0), 0);
+    EXPECT_DOUBLE_EQ(box->posx, 10 + 1); // left margin and the background's padding
+    EXPECT_DOUBLE_EQ(box->dx, 30);
+    EXPECT_EQ(tree->balancingCount, 1);
+    EXPECT_EQ(tree->numpages, 1);
+    // Laid out once, whatever page is asked for.
+    TRep* header = tree->headerrep.get();
+    tree->PreparePage(2);
+    EXPECT_EQ(tree->headerrep.get(), header);
+}
+
+TEST_F(PlaceTreeTest, ParentsMoveOverTheirThreeChildren)
+{
+    auto* pa = addPerson("Pa", "P", male);
+    auto* ma = addPerson("Ma", "P", female);
+    auto* family = addFamily(pa, ma);
+    for (const char* name : {"One", "Two", "Three"})
+        addChild(family, addPerson(name, "P", male));
+    auto tree = built(pa, atDescendants);
+    tree->PreparePage(1);
+    // The children stay where they were put; the parents move right until their family box
+    // stands over the children's middle (58).
+    EXPECT_EQ(xs(tree->row(-1)), (QList<double>{11, 43, 75}));
+    EXPECT_EQ(xs(tree->row(0)), (QList<double>{27, 59}));
+    EXPECT_DOUBLE_EQ(BoxCentre(boxAt(tree->famrow(0), 0)), 58);
+}
+
+TEST_F(PlaceTreeTest, TwoPartnershipsCentreUnderTheOtherPartner)
+{
+    auto tree = built(manWithTwoWives(), atDescendants);
+    tree->PreparePage(1);
+    const TRep* wanda = boxAt(tree->row(0), 1);
+    const TRep* wilma = boxAt(tree->row(0), 2);
+    EXPECT_DOUBLE_EQ(BoxCentre(boxAt(tree->famrow(0), 0)), BoxCentre(wanda));
+    EXPECT_DOUBLE_EQ(BoxCentre(boxAt(tree->famrow(0), 1)), BoxCentre(wilma));
+}
+
+TEST_F(PlaceTreeTest, CleanUpClosesWideBandsToTwiceTheGap)
+{
+    auto* pa = addPerson("Pa", "P", male);
+    auto* family = addFamily(pa, addPerson("Ma", "P", female));
+    addChild(family, addPerson("One", "P", male));
+    addChild(family, addPerson("Two", "P", male));
+    auto tree = built(pa, atDescendants);
+    tree->PreparePage(1);
+    for (int g : {0, -1}) {
+        boxAt(tree->row(g), 0)->posx = 11;
+        boxAt(tree->row(g), 1)->posx = 100;
+    }
+    boxAt(tree->famrow(0), 0)->posx = 50;
+    tree->BalancerCleanup();
+    EXPECT_EQ(xs(tree->row(0)), (QList<double>{11, 45}));
+    EXPECT_EQ(xs(tree->row(-1)), (QList<double>{11, 45}));
+    EXPECT_EQ(xs(tree->famrow(0)), QList<double>{50});
+}
+
+TEST_F(PlaceTreeTest, WideHeaderCentresTheTree)
+{
+    auto tree = make<TAncDescTree>(ihLink, 99, 99, addPerson("Alone", "A", male), atAncestors);
+    addText(tree->rendersettings->HeaderContents(), QStringLiteral("\"Header\""));
+    fixedSize(tree->rendersettings->HeaderContents(), 200, 10);
+    tree->Build();
+    tree->PreparePage(1);
+    // Without the header the tree is 11 + 30 + 1 wide: it moves right by half of 210 - 42.
+    EXPECT_DOUBLE_EQ(boxAt(tree->row(0), 0)->posx, 11 + 84);
+    EXPECT_DOUBLE_EQ(tree->width, 210 + 10);
+    EXPECT_DOUBLE_EQ(tree->footerrep->dx, 200);
+}
+
+TEST_F(PlaceTreeTest, UnsettledBalancingStopsAtThePassLimit)
+{
+    // A father alone over two children, his brother right beside him: the father may
+    // never move, and the balancing never settles.
+    auto* gp = addPerson("Gramps", "F", male);
+    auto* gm = addPerson("Granny", "F", female);
+    auto* top = addFamily(gp, gm);
+    auto* fa = addPerson("Fa", "F", male);
+    addChild(top, fa);
+    addChild(top, addPerson("Brother", "F", male));
+    auto* single = addFamily(fa, nullptr);
+    auto* child = addPerson("Child", "F", male);
+    addChild(single, child);
+    addChild(single, addPerson("Second", "F", female));
+    struct Case {
+        TAddType typ;
+        int passes;
+    };
+    for (const Case& c : {Case{atFullFamily, 100}, Case{atAncAndDesc, 1000}}) {
+        auto tree = built(c.typ == atFullFamily ? child : gp, c.typ);
+        tree->PreparePage(1);
+        EXPECT_EQ(tree->balancingCount, c.passes) << int(c.typ);
+    }
+}
+
+TEST_F(PlaceTreeTest, RandomTreesKeepRowsInOrderWithoutOverlap)
+{
+    for (quint32 seed : {7u, 8u}) {
+        const auto youngest = collapsedFamily(seed, 5, 5);
+        for (TAddType typ : {atAncestors, atAncAndDesc}) {
+            auto tree = built(youngest[1], typ);
+            tree->PreparePage(1);
+            const double gap = tree->gap();
+            for (int g = tree->genmin; g <= tree->genmax; ++g) {
+                TRepOwnerList& row = tree->row(g);
+                for (int i = 0; i < row.Count(); ++i) {
+                    const TRep* box = row.GetItem(i);
+                    EXPECT_GE(box->posx, 10 + 1 - 0.01);
+                    EXPECT_LE(box->posx + box->dx, tree->width + 0.01);
+                    EXPECT_LE(box->posy + box->dy, tree->height + 0.01);
+                    if (i > 0) {
+                        const TRep* before = row.GetItem(i - 1);
+                        EXPECT_GE(box->posx + 0.01, before->posx + before->dx + gap) << g << ' ' << i;
+                    }
+                }
+                for (int i = 0; i < tree->connectorrow(g).Count(); ++i)
+                    for (const TConnectorPoint& p :
+                         static_cast<TConnectorRep*>(tree->connectorrow(g).GetItem(i))->pointlist) {
+                        EXPECT_LE(p.x, tree->width + 0.01);
+                        EXPECT_LE(p.y, tree->height + 0.01);
+                    }
+            }
+        }
+    }
+}
+
+// ---- line routing
+
+QList<int> tracks(const TLineRouter& router)
+{
+    QList<int> rows;
+    for (int i = 0; i < router.Count(); ++i)
+        rows << router.Block(i).row;
+    return rows;
+}
+
+class RouterTest : public OutputTest {
+protected:
+    TRep* box(double x, double w = 30)
+    {
+        auto* rep = new TFreeRep(nullptr, nullptr, nullptr);
+        boxes.emplace_back(rep);
+        rep->posx = x;
+        rep->dx = w;
+        rep->dy = 10;
+        return rep;
+    }
+    TConnectorRep* line(TRep* a, TRep* b, TConnectorLinkType type)
+    {
+        lines.push_back(std::make_unique<TConnectorRep>(&style, a, chBottomCenter, b, chTopCenter, type));
+        return lines.back().get();
+    }
+    TRenderConnector style;
+    std::vector<std::unique_ptr<TRep>> boxes;
+    std::vector<std::unique_ptr<TConnectorRep>> lines;
+};
+
+TEST_F(RouterTest, SeparateFamiliesShareTheFirstTrack)
+{
+    TLineRouter upper(false);
+    TRep* f1 = box(20, 6);
+    TRep* f2 = box(100, 6);
+    TRep* h1 = box(0);
+    TRep* w1 = box(32);
+    TRep* h2 = box(80);
+    TRep* w2 = box(112);
+    upper.Add(line(h1, f1, ltHusbandFamily), f1, h1);
+    upper.Add(line(w1, f1, ltWifeFamily), f1, w1);
+    upper.Add(line(h2, f2, ltHusbandFamily), f2, h2);
+    upper.Add(line(w2, f2, ltWifeFamily), f2, w2);
+    upper.JoinByLinkedRep();
+    upper.Route(rtTopDown);
+    EXPECT_EQ(tracks(upper), (QList<int>{1, 1}));
+    EXPECT_EQ(upper.rows, 1);
+}
+
+TEST_F(RouterTest, PartnershipsOfOnePersonMergeIntoOneTrack)
+{
+    TLineRouter upper(false);
+    TRep* man = box(0);
+    for (double x : {40.0, 80.0, 120.0}) {
+        TRep* wife = box(x);
+        TRep* fam = box(x - 5, 6);
+        upper.Add(line(man, fam, ltHusbandFamily), fam, man);
+        upper.Add(line(wife, fam, ltWifeFamily), fam, wife);
+    }
+    upper.JoinByLinkedRep();
+    upper.Route(rtTopDown);
+    ASSERT_EQ(upper.Count(), 1);
+    EXPECT_EQ(upper.Block(0).connectors.size(), 6u);
+    EXPECT_EQ(upper.rows, 1);
+}
+
+TEST_F(RouterTest, BlockWithChildrenUnderTheOtherGetsTheTrackNearestThem)
+{
+    TLineRouter lower(true);
+    TRep* fam1 = box(0, 6);
+    TRep* fam2 = box(60, 6);
+    // The first block's children stand under the second block's span.
+    TRep* c1 = box(50);
+    TRep* c2 = box(70);
+    lower.Add(line(fam1, c1, ltFamilyChild), fam1, c1);
+    lower.Add(line(fam1, c2, ltFamilyChild), fam1, c2);
+    TRep* c3 = box(55);
+    lower.Add(line(fam2, c3, ltFamilyChild), fam2, c3);
+    lower.Route(rtBottomUp);
+    EXPECT_EQ(tracks(lower), (QList<int>{2, 1}));
+    EXPECT_EQ(lower.rows, 2);
+}
+
+TEST_F(RouterTest, OverlappingBlocksNeverShareATrack)
+{
+    QRandomGenerator rng(11);
+    for (int round = 0; round < 20; ++round) {
+        for (bool top : {false, true}) {
+            TLineRouter router(top);
+            for (int b = 0; b < 12; ++b) {
+                TRep* main = box(rng.bounded(300), 6);
+                for (int n = 1 + rng.bounded(3); n > 0; --n) {
+                    TRep* other = box(rng.bounded(300));
+                    router.Add(line(main, other, ltFamilyChild), main, other);
+                }
+            }
+            router.Route(top ? rtBottomUp : rtTopDown);
+            for (int i = 0; i < router.Count(); ++i) {
+                const TRouterblock& a = router.Block(i);
+                EXPECT_GE(a.row, 1);
+                EXPECT_LE(a.row, router.rows);
+                for (int j = i + 1; j < router.Count(); ++j) {
+                    const TRouterblock& b = router.Block(j);
+                    if (a.leftx < b.rightx && a.rightx > b.leftx)
+                        EXPECT_NE(a.row, b.row);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tuvo::test

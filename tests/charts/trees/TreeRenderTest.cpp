@@ -1,0 +1,257 @@
+#include "charts/output/OutputFactory.h"
+#include "layout/draw/RecordingCanvas.h"
+#include "tests/charts/trees/TreeTestSupport.h"
+#include "tests/support/Screenshots.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace tuvo::test {
+namespace {
+
+class RenderTreeTest : public TreeChartTest {
+protected:
+    std::unique_ptr<TAncDescTree> laidOut(TIndividual* start, TAddType typ)
+    {
+        auto tree = built(start, typ);
+        tree->PreparePage(1);
+        return tree;
+    }
+    static QByteArray written(TGraphTree& tree, void (TGraphTree::*render)(QIODevice&))
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        (tree.*render)(buffer);
+        return bytes;
+    }
+};
+
+int textCalls(const QStringList& calls, const QString& containing)
+{
+    return int(std::count_if(calls.begin(), calls.end(), [&](const QString& c) {
+        return c.startsWith(QStringLiteral("text ")) && c.contains(containing);
+    }));
+}
+
+int lineCalls(const QStringList& calls)
+{
+    return int(std::count_if(calls.begin(), calls.end(), [](const QString& c) {
+        return c.startsWith(QStringLiteral("polyline")) || c.startsWith(QStringLiteral("line "));
+    }));
+}
+
+TEST_F(RenderTreeTest, RenderCullsBoxesAndLinesOutsideTheVisibleRectangle)
+{
+    SmithFamily s = buildSmithFamily();
+    auto tree = laidOut(s.tom, atAncAndDesc);
+    tree->rendersettings->ConnectorStyle.linewidth = 2;
+    RecordingCanvas canvas;
+    tree->destcanvas = &canvas;
+    tree->destpage = 1;
+    tree->minx = tree->miny = 0;
+    tree->maxx = tree->maxy = 10000;
+    tree->Render(1, false, true);
+    EXPECT_EQ(textCalls(canvas.calls, QStringLiteral("Tom")), 1);
+    const int allLines = lineCalls(canvas.calls);
+    EXPECT_GT(allLines, 0);
+    // Lines come before the boxes.
+    const auto firstText = std::find_if(canvas.calls.begin(), canvas.calls.end(), [](const QString& c) {
+        return c.startsWith(QStringLiteral("text "));
+    });
+    EXPECT_EQ(lineCalls(QStringList(firstText, canvas.calls.end())), 0);
+
+    canvas.calls.clear();
+    tree->minx = tree->maxx = tree->miny = tree->maxy = -500;
+    tree->Render(1, false, true);
+    EXPECT_EQ(textCalls(canvas.calls, QStringLiteral("Smith")), 0);
+    EXPECT_EQ(lineCalls(canvas.calls), 0);
+}
+
+TEST_F(RenderTreeTest, RepAtPrefersBoxesOverThePageBands)
+{
+    SmithFamily s = buildSmithFamily();
+    auto tree = laidOut(s.tom, atAncestors);
+    TRep* tom = tree->row(0).GetItem(0);
+    // Even where the header reaches over a box, the box answers.
+    tree->headerrep->dy = 1000;
+    EXPECT_EQ(tree->RepAt(1, tom->posx + 1, tom->posy + 1), tom);
+    tree->headerrep->dy = 0;
+    const TRep* background = tree->backgroundrep.get();
+    EXPECT_EQ(tree->RepAt(1, background->posx + background->dx - 0.5, background->posy + 0.5), background);
+    EXPECT_EQ(tree->RepAt(1, -5, -5), nullptr);
+}
+
+TEST_F(RenderTreeTest, SvgRootKeepsAFullStopUnderAGermanLocale)
+{
+    auto tree = laidOut(addPerson("Alone", "A", male), atAncestors);
+    tree->width = 210;
+    tree->height = 99.5;
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QByteArray svg = written(*tree, &TGraphTree::RenderSVG);
+    QLocale::setDefault(before);
+    EXPECT_TRUE(
+        svg.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?><!DOCTYPE svg PUBLIC "
+                       "\"-//W3C//DTD SVG 1.0//EN\""));
+    EXPECT_TRUE(svg.contains("<svg width=\"210mm\" height=\"99.5mm\" xmlns=\"http://www.w3.org/2000/svg\""))
+        << svg.left(400).toStdString();
+    EXPECT_TRUE(svg.contains("viewBox=\"0 0 793.700787401575 376.062992125984\""))
+        << svg.left(400).toStdString();
+    EXPECT_TRUE(svg.endsWith("</svg>"));
+}
+
+TEST_F(RenderTreeTest, HtmlFragmentIsOneElementWithoutLines)
+{
+    SmithFamily s = buildSmithFamily();
+    auto tree = laidOut(s.tom, atAncAndDesc);
+    const QByteArray html = written(*tree, &TGraphTree::RenderHTML);
+    EXPECT_TRUE(html.startsWith("<div>"));
+    EXPECT_TRUE(html.endsWith("</div>"));
+    EXPECT_FALSE(html.contains("<path"));
+    EXPECT_TRUE(html.contains("Tom Smith"));
+}
+
+TEST_F(RenderTreeTest, RepsInGivesEachFontOnce)
+{
+    SmithFamily s = buildSmithFamily();
+    auto tree = make<TAncDescTree>(ihLink, 99, 99, s.tom, atAncAndDesc);
+    tree->measurer = nullptr; // real text, so that the boxes have runs
+    addText(tree->rendersettings->HeaderContents(), QStringLiteral("\"Smiths\""));
+    tree->Build();
+    tree->PreparePage(1);
+    std::vector<TRep*> reps;
+    QStringList fonts;
+    std::vector<TRenderContents*> blocks;
+    tree->RepsIn(1, 0, 0, 10000, 10000, reps, fonts, blocks);
+    EXPECT_EQ(fonts.size(), 1);
+    EXPECT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(std::count(reps.begin(), reps.end(), tree->row(0).GetItem(0)), 1);
+
+    // A rectangle through a box takes no box, only the fonts of its runs inside.
+    const TRep* tom = tree->row(0).GetItem(0);
+    reps.clear();
+    fonts.clear();
+    blocks.clear();
+    tree->RepsIn(1, tom->posx - 1, tom->posy - 1, tom->dx / 2 + 1, tom->dy + 2, reps, fonts, blocks);
+    EXPECT_TRUE(std::find(reps.begin(), reps.end(), tom) == reps.end());
+}
+
+TEST_F(RenderTreeTest, IndexListsEveryPersonOnce)
+{
+    auto* old = addPerson("Old", "X", male);
+    auto* mid = addPerson("Mid", "X", male);
+    addChild(addFamily(old, nullptr), mid);
+    auto* a = addPerson("Ann", "X", female);
+    auto* b = addPerson("Bo", "X", male);
+    addChild(addFamily(mid, nullptr), a);
+    addChild(addFamily(mid, nullptr), b);
+    auto* kid = addPerson("Kid", "X", male);
+    addChild(addFamily(b, a), kid);
+    auto tree = make<TAncDescTree>(ihCutOff, 99, 99, kid, atAncestors);
+    tree->rendersettings->CreateGenerationHeaders = true;
+    tree->Build();
+    EXPECT_EQ(rowNames(*tree, 2), (QStringList{"#", "Mid", "Mid"}));
+    const TPersonList* persons = tree->GetIndexList();
+    EXPECT_EQ(*persons, (TPersonList{kid, b, a, mid, old}));
+}
+
+TEST_F(RenderTreeTest, RelationshipBookmarkRecreatesTheSameTree)
+{
+    RegisterTreeKinds();
+    const auto makeCousins = [](TIndividual* x, TIndividual* y) {
+        TIndividual* both[] = {x, y};
+        return CreateGraphOutput(gtCousins, both, {}, nullptr);
+    };
+    auto* ann = addPerson("Ann", "A", female);
+    auto* ben = addPerson("Ben", "B", male);
+    auto* root = addFamily(addPerson("Pa", "A", male), addPerson("Ma", "A", female));
+    addChild(root, ann);
+    addChild(root, ben);
+    auto tree = makeCousins(ann, ben);
+    ASSERT_NE(tree, nullptr);
+    tree->Build();
+    auto bookmark = tree->CreateBookmark();
+    auto* graph = dynamic_cast<TGraphOutputBookmark*>(bookmark.get());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->graphindis, (TPersonList{ann, ben}));
+    EXPECT_EQ(graph->graphtype, gtCousins);
+    auto again = CreateFromBookmark(*bookmark);
+    ASSERT_NE(again, nullptr);
+    again->Build();
+    auto& first = dynamic_cast<TGraphTree&>(*tree);
+    auto& second = dynamic_cast<TGraphTree&>(*again);
+    for (int g = 0; g <= 1; ++g)
+        EXPECT_EQ(rowNames(second, g), rowNames(first, g));
+    // Each person's path makes its own boxes of the parents.
+    EXPECT_EQ(rowNames(second, 1), (QStringList{"Pa", "Ma", "Pa", "Ma"}));
+    ClearOutputKinds();
+}
+
+// ---- tuvo-cli output for every tree kind
+
+TEST_F(RenderTreeTest, CliWritesEveryTreeKindInEveryFormat)
+{
+    const QString folder = freshFolder(QStringLiteral("trees"));
+    {
+        TAncDescTree layoutHolder(nullptr, atAncestors);
+        treeLayout(*layoutHolder.rendersettings, ihLink, 99, 99);
+        layoutHolder.rendersettings->ConnectorStyle.linewidth = 3;
+        QByteArray xml;
+        layoutHolder.rendersettings->SaveToXMLstring(xml, false);
+        QFile file(QDir(folder).filePath(QStringLiteral("Test.TuvoChartLayout")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+    }
+    const QString family = sourcePath(QStringLiteral("tests/data/gedcom/rec-bronte.ged"));
+    struct Kind {
+        const char* name;
+        QStringList persons;
+        const char* expected;
+    };
+    const QStringList charlotte{QStringLiteral("--person"), QStringLiteral("@I0005@")};
+    const Kind kinds[] = {
+        {"*preview*", charlotte, "Patrick"},
+        {"AncestorsTree", charlotte, "Patrick"},
+        {"DescendantsTree", {QStringLiteral("--person"), QStringLiteral("@I0001@")}, "Charlotte"},
+        {"AncestorsAndDescendantsTree", charlotte, "Maria"},
+        {"SingleFamilyTree", charlotte, "Arthur"},
+        {"FullFamilyTree", charlotte, "Emily"},
+        {"CousinsTree", charlotte + QStringList{QStringLiteral("--person"), QStringLiteral("@I0008@")},
+         "Anne"},
+    };
+    for (const Kind& kind : kinds) {
+        const QString base = QDir(folder).filePath(QString::fromUtf8(kind.name).remove(QLatin1Char('*')));
+        for (const char* ext : {".pdf", ".svg", ".html"}) {
+            const QString out = base + QLatin1String(ext);
+            const ProgramRun run = runCli(
+                QStringList{QStringLiteral("output"), QString::fromUtf8(kind.name), family} + kind.persons
+                + QStringList{QStringLiteral("--layout"), QStringLiteral("Test"),
+                              QStringLiteral("--layout-folder"), folder, QStringLiteral("--out"), out});
+            ASSERT_EQ(run.exitCode, 0) << kind.name << ext << run.err.toStdString();
+        }
+        const ProgramRun check =
+            runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), base + ".pdf"});
+        EXPECT_EQ(check.exitCode, 0) << kind.name;
+        const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {base + ".pdf", QStringLiteral("-")});
+        EXPECT_TRUE(text.out.contains(kind.expected)) << kind.name << text.out.toStdString();
+        for (const char* ext : {".svg", ".html"}) {
+            const ProgramRun lint =
+                runProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), base + ext});
+            EXPECT_EQ(lint.exitCode, 0) << kind.name << ext << lint.err.toStdString();
+        }
+        const QString png = base + ".png";
+        const ProgramRun raster =
+            runProgram(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), png, base + ".svg"});
+        EXPECT_EQ(raster.exitCode, 0) << kind.name << raster.err.toStdString();
+        saveScreenshot(QImage(png),
+                       QStringLiteral("tree-") + QString::fromUtf8(kind.name).remove(QLatin1Char('*')));
+    }
+}
+
+} // namespace
+} // namespace tuvo::test
