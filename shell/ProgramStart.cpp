@@ -2,6 +2,7 @@
 
 #include "formula/ParserObjects.h"
 #include "charts/output/PageReps.h"
+#include "charts/trees/GraphTree.h"
 #include "gedcom/ReaderDispatch.h"
 #include "layout/fonts/FontService.h"
 #include "model/DateConversion.h"
@@ -44,6 +45,7 @@ void InitProgram()
     InitSettingsFonts(system.family(), -QFontInfo(system).pixelSize());
     InstallRecordReaders();
     InstallOutputPageReader();
+    RegisterTreeKinds();
     installFontService(FontService::system());
 }
 
