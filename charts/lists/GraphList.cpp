@@ -144,6 +144,8 @@ void TGraphList::Throw()
     indexed.clear();
     buildplaces.clear();
     currentpage = 0;
+    pagesubheaders.clear();
+    carriedsubheader = nullptr;
 }
 
 bool TGraphList::IsFurniture(const TRep* rep) const
@@ -178,6 +180,8 @@ void TGraphList::ThrowDisplayLists()
     numpages = -1;
     relayout = false;
     currentpage = 0;
+    pagesubheaders.clear();
+    carriedsubheader = nullptr;
 }
 
 std::vector<TRenderContents*> TGraphList::UsedContentsList()
@@ -224,8 +228,51 @@ void TGraphList::CreateHeaderAndFooter(int page, double& hdy, double& fdy)
     replist.Insert(0, std::move(background));
 }
 
+bool TGraphList::PageSubHeaders(int page, const TRep*& first, const TRep*& last) const
+{
+    first = last = nullptr;
+    if (page >= 1 && std::size_t(page) < pagesubheaders.size()) {
+        first = pagesubheaders[std::size_t(page)].first;
+        last = pagesubheaders[std::size_t(page)].second;
+    }
+    return true;
+}
+
 void TGraphList::RefreshFurniture(int page)
 {
+    // The entries of the page lie together just before the next one to place.
+    int end = std::min(nextentry, replist.Count());
+    while (end > 0 && IsFurniture(replist.GetItem(end - 1)))
+        --end;
+    int start = end;
+    while (start > 0) {
+        const TRep* rep = replist.GetItem(start - 1);
+        if (IsFurniture(rep) || rep->page < page)
+            break;
+        --start;
+    }
+    const TRep* first = nullptr;
+    const TRep* last = nullptr;
+    for (int i = start; i < end; ++i) {
+        const TRep* rep = replist.GetItem(i);
+        if (rep->page != page)
+            break;
+        if (!dynamic_cast<const TSubHeaderRep*>(rep)) {
+            // A page that begins with entries stands under the subheader carried over.
+            if (!first)
+                first = carriedsubheader;
+            continue;
+        }
+        if (!first)
+            first = rep;
+        else
+            last = rep;
+        carriedsubheader = rep;
+    }
+    if (pagesubheaders.size() <= std::size_t(page))
+        pagesubheaders.resize(std::size_t(page) + 1);
+    pagesubheaders[std::size_t(page)] = {first, last};
+
     // Header and footer were laid out when the page began; what they show of the page's
     // subheaders and of the page count is only known now. Their size stays.
     for (int i = replist.Count() - 1; i >= 0; --i) {
@@ -305,7 +352,6 @@ void TGraphList::PreparePage(int page)
         const bool breakbefore = frame && frame->pagebreakbefore == pbbAlways && !rep->IsOverflow();
         // A tiny tolerance: an entry that fits exactly must not move for rounding.
         if ((pagehasentry && rep->posy + rep->dy > bottom + 1e-9) || (breakbefore && pagehasentry)) {
-            RefreshFurniture(currentpage);
             ++currentpage;
             const double oldy = rep->posy;
             CreateHeaderAndFooter(currentpage, headerdy, footerdy);
@@ -320,6 +366,7 @@ void TGraphList::PreparePage(int page)
             }
             rep->posy = rowy;
             rep->page = currentpage;
+            RefreshFurniture(currentpage - 1);
         }
         pagehasentry = true;
         lasty = rep->posy;

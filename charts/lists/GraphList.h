@@ -66,6 +66,7 @@ public:
 
     int EntryCount() const override { return replist.Count(); }
     const TRep* Entry(int index) const override { return replist.GetItem(index); }
+    bool PageSubHeaders(int page, const TRep*& first, const TRep*& last) const override;
 
     // The sort values of an entry under a sort list, one per key (formulas evaluated,
     // trailing blanks and underscores removed).
@@ -110,6 +111,10 @@ private:
     int nextentry = 0;
     int currentpage = 0;
     bool pagehasentry = false;
+    // Per finished page (index = page): its first and last subheader, as the page fields
+    // show them; and the subheader the next page begins under.
+    std::vector<std::pair<const TRep*, const TRep*>> pagesubheaders;
+    const TRep* carriedsubheader = nullptr;
 };
 
 template <typename Add>

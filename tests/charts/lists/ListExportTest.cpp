@@ -65,6 +65,7 @@ void checkListFile(const QString& file, int pages, const QByteArray& pagewidth)
         const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
         EXPECT_TRUE(text.out.contains(" 1 / " + QByteArray::number(pages))) << text.out.toStdString();
         EXPECT_FALSE(text.out.contains("#NA#")) << text.out.toStdString();
+        EXPECT_FALSE(text.out.contains("XXX")) << text.out.toStdString();
     }
 }
 
@@ -83,6 +84,14 @@ TEST_F(ListExportTest, EveryFormatOfAListOfManyPages)
     PrepareAllPages(*list);
     const int pages = list->numpages;
     EXPECT_GT(pages, 1);
+    // Every page knows the subheader it stands under; the second page begins under one carried over.
+    for (int page = 1; page <= pages; ++page) {
+        const TRep* first = nullptr;
+        const TRep* last = nullptr;
+        ASSERT_TRUE(list->PageSubHeaders(page, first, last));
+        ASSERT_TRUE(first) << page;
+        EXPECT_LE(first->page, page);
+    }
     const QString folder = freshFolder(QStringLiteral("list-export"));
     for (const char* name : {"list.txt", "list.rtf", "list.html", "list.pdf"}) {
         const QString file = QDir(folder).filePath(QString::fromLatin1(name));
