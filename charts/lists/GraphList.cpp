@@ -145,12 +145,17 @@ void TGraphList::Throw()
     buildplaces.clear();
     currentpage = 0;
     pagesubheaders.clear();
+    pagefurniture.clear();
     carriedsubheader = nullptr;
 }
 
 bool TGraphList::IsFurniture(const TRep* rep) const
 {
-    return dynamic_cast<const TOutputRep*>(rep) != nullptr;
+    // Only the page furniture draws with these blocks; comparing them is cheaper than
+    // asking for the class of every entry.
+    const TRenderContents* block = rep->contents;
+    const TRenderSettings& layout = *rendersettings;
+    return block && (block == &layout.Area(5) || block == &layout.Area(10) || block == &layout.Area(0));
 }
 
 void TGraphList::SetBuildPlace(TRep* rep, double x, double width)
@@ -181,6 +186,7 @@ void TGraphList::ThrowDisplayLists()
     relayout = false;
     currentpage = 0;
     pagesubheaders.clear();
+    pagefurniture.clear();
     carriedsubheader = nullptr;
 }
 
@@ -215,17 +221,23 @@ void TGraphList::CreateHeaderAndFooter(int page, double& hdy, double& fdy)
     auto header = furniture(layout.HeaderContents());
     header->posy = layout.TopMargin;
     hdy = header->dy;
+    if (pagefurniture.size() <= std::size_t(page))
+        pagefurniture.resize(std::size_t(page) + 1);
+    pagefurniture[std::size_t(page)] = {header.get()};
     replist.Add(std::move(header));
     auto footer = furniture(layout.FooterContents());
     fdy = footer->dy;
     footer->posy = paperheight - layout.BottomMargin - fdy;
+    pagefurniture[std::size_t(page)].push_back(footer.get());
     replist.Add(std::move(footer));
     auto background = furniture(layout.BackgroundContents());
     background->posy = layout.TopMargin + hdy;
     background->dy = paperheight - layout.TopMargin - layout.BottomMargin - hdy - fdy;
-    // Laid out again at its full height when drawn.
+    // Laid out again at its full height when drawn. It is drawn before the page's other
+    // entries wherever it stands in the list.
     tuvo::ThrowDisplayList(*background);
-    replist.Insert(0, std::move(background));
+    pagefurniture[std::size_t(page)].push_back(background.get());
+    replist.Add(std::move(background));
 }
 
 bool TGraphList::PageSubHeaders(int page, const TRep*& first, const TRep*& last) const
@@ -275,13 +287,9 @@ void TGraphList::RefreshFurniture(int page)
 
     // Header and footer were laid out when the page began; what they show of the page's
     // subheaders and of the page count is only known now. Their size stays.
-    for (int i = replist.Count() - 1; i >= 0; --i) {
-        TRep* rep = replist.GetItem(i);
-        if (!IsFurniture(rep))
-            break;
-        if (rep->page == page)
+    if (std::size_t(page) < pagefurniture.size())
+        for (TRep* rep : pagefurniture[std::size_t(page)])
             tuvo::ThrowDisplayList(*rep);
-    }
 }
 
 void TGraphList::TakePaper()
@@ -355,7 +363,6 @@ void TGraphList::PreparePage(int page)
             ++currentpage;
             const double oldy = rep->posy;
             CreateHeaderAndFooter(currentpage, headerdy, footerdy);
-            ++nextentry; // the new background went in at the front
             rowy = layout.TopMargin + headerdy + bg.FPaddingTop;
             for (int j = nextentry - 1; j >= 0; --j) {
                 TRep* before = replist.GetItem(j);
@@ -395,12 +402,6 @@ void TGraphList::PreparePage(int page)
 
 namespace {
 
-bool writesContents(const TRep& rep, const TRenderSettings& layout)
-{
-    const TRenderContents* block = rep.contents;
-    return block && block != &layout.Area(5) && block != &layout.Area(10) && block != &layout.Area(0);
-}
-
 QByteArray cssNumber(double value)
 {
     // Locale-free: the file reads the same whatever the user's number format.
@@ -415,17 +416,30 @@ void TGraphList::PreparedUpTo(int page)
         PreparePage(page);
 }
 
+std::vector<TRep*> TGraphList::PageEntries(int page) const
+{
+    std::vector<TRep*> entries;
+    const TRenderContents* background = &rendersettings->Area(0);
+    for (int i = 0; i < replist.Count(); ++i) {
+        TRep* rep = replist.GetItem(i);
+        if (rep->page != page || rep->dx <= -1 || !rep->contents)
+            continue;
+        if (rep->contents == background)
+            entries.insert(entries.begin(), rep);
+        else
+            entries.push_back(rep);
+    }
+    return entries;
+}
+
 void TGraphList::Render(double zoom, bool showselection, bool hideshadows)
 {
     PreparedUpTo(destpage);
     if (!destcanvas)
         return;
     const TDevicePlace place{destHorzDpmm, destVertDpmm, zoom, offx, offy};
-    for (int i = 0; i < replist.Count(); ++i) {
-        TRep* rep = replist.GetItem(i);
-        if (rep->page == destpage && rep->dx > -1)
-            tuvo::Render(*destcanvas, measurecanvas, place, rep, true, showselection, hideshadows);
-    }
+    for (TRep* rep : PageEntries(destpage))
+        tuvo::Render(*destcanvas, measurecanvas, place, rep, true, showselection, hideshadows);
 }
 
 void TGraphList::RenderSVG(QIODevice&) {}
@@ -433,11 +447,8 @@ void TGraphList::RenderSVG(QIODevice&) {}
 void TGraphList::RenderPDF(TPrintPDF& pdf, const QStringList&)
 {
     PreparedUpTo(destpage);
-    for (int i = 0; i < replist.Count(); ++i) {
-        TRep* rep = replist.GetItem(i);
-        if (rep->page == destpage && rep->dx > -1 && rep->contents)
-            tuvo::RenderPDF(pdf, *rep, measurecanvas, true);
-    }
+    for (TRep* rep : PageEntries(destpage))
+        tuvo::RenderPDF(pdf, *rep, measurecanvas, true);
 }
 
 void TGraphList::RenderHTML(QIODevice& out)
@@ -447,8 +458,10 @@ void TGraphList::RenderHTML(QIODevice& out)
     std::vector<std::vector<TRep*>> byPage(std::size_t(pages) + 1);
     for (int i = 0; i < replist.Count(); ++i) {
         TRep* rep = replist.GetItem(i);
-        if (rep->page >= 1 && rep->page <= pages && rep->dx > -1 && rep->contents)
-            byPage[std::size_t(rep->page)].push_back(rep);
+        if (rep->page < 1 || rep->page > pages || rep->dx <= -1 || !rep->contents)
+            continue;
+        std::vector<TRep*>& onPage = byPage[std::size_t(rep->page)];
+        onPage.insert(rep->contents == &rendersettings->Area(0) ? onPage.begin() : onPage.end(), rep);
     }
     EngineHost& engine = host();
     for (int page = 1; page <= pages; ++page) {
@@ -472,7 +485,7 @@ void TGraphList::RenderTXT(QIODevice& out)
     tuvo::RenderTXT(out, header, layout.LeftMargin);
     for (int i = 0; i < replist.Count(); ++i) {
         const TRep* rep = replist.GetItem(i);
-        if (writesContents(*rep, layout) && !IsFurniture(rep))
+        if (rep->contents && !IsFurniture(rep))
             tuvo::RenderTXT(out, *rep, layout.LeftMargin);
     }
     TOutputRep footer(this, nullptr, &layout.FooterContents());
@@ -506,7 +519,7 @@ void TGraphList::RenderRTF(QIODevice& out, const QStringList& fonts, const QStri
     double previousy = -1;
     for (int i = 0; i < replist.Count(); ++i) {
         const TRep* rep = replist.GetItem(i);
-        if (writesContents(*rep, layout) && !IsFurniture(rep)) {
+        if (rep->contents && !IsFurniture(rep)) {
             out.write("\\pard\\plain {");
             tuvo::RenderRTF(out, fonts, colors, *rep, true, layout.LeftMargin, right - bg.FPaddingRight,
                             rep->posx == left, rep->posy == previousy);

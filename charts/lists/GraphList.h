@@ -98,6 +98,8 @@ private:
     void RefreshFurniture(int page);
     bool IsFurniture(const TRep* rep) const;
     void PreparedUpTo(int page);
+    // The entries of a page in drawing order: the background first.
+    std::vector<TRep*> PageEntries(int page) const;
     // The paper of the layout, else the one given, else A4.
     void TakePaper();
 
@@ -115,6 +117,8 @@ private:
     // show them; and the subheader the next page begins under.
     std::vector<std::pair<const TRep*, const TRep*>> pagesubheaders;
     const TRep* carriedsubheader = nullptr;
+    // Per page (index = page): its header and footer.
+    std::vector<std::vector<TRep*>> pagefurniture;
 };
 
 template <typename Add>
