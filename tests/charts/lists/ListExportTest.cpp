@@ -13,41 +13,19 @@
 namespace tuvo::test {
 namespace {
 
-QByteArray listReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Opening minus closing braces that are not escaped; -1 once more close than opened.
-int listBraceBalance(const QByteArray& rtf)
-{
-    int depth = 0;
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        if (rtf[i] == '\\') {
-            ++i;
-            continue;
-        }
-        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
-        if (depth < 0)
-            return -1;
-    }
-    return depth;
-}
-
 // What every written list must be, by format: text with one byte order mark and the header
 // and footer once, RTF with balanced braces and page-number fields, HTML that is valid
 // XHTML, PDF that is sound and whose footer shows the real page count.
 void checkListFile(const QString& file, int pages, const QByteArray& pagewidth)
 {
-    const QByteArray bytes = listReadFile(file);
+    const QByteArray bytes = readFile(file);
     ASSERT_FALSE(bytes.isEmpty()) << file.toStdString();
     if (file.endsWith(QLatin1String(".txt"))) {
         EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
         EXPECT_EQ(bytes.count("\xEF\xBB\xBF"), 1);
         EXPECT_EQ(bytes.count("Under "), 1) << bytes.toStdString();
     } else if (file.endsWith(QLatin1String(".rtf"))) {
-        EXPECT_EQ(listBraceBalance(bytes), 0);
+        EXPECT_EQ(braceBalance(bytes), 0);
         EXPECT_TRUE(bytes.contains("{\\header ")) << bytes.left(600).toStdString();
         EXPECT_TRUE(bytes.contains("\\chpgn")) << bytes.left(600).toStdString();
     } else if (file.endsWith(QLatin1String(".html"))) {
