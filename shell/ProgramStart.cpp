@@ -1,6 +1,7 @@
 #include "shell/ProgramStart.h"
 
 #include "formula/ParserObjects.h"
+#include "charts/lists/ListKinds.h"
 #include "charts/output/PageReps.h"
 #include "charts/trees/GraphTree.h"
 #include "gedcom/ReaderDispatch.h"
@@ -46,6 +47,7 @@ void InitProgram()
     InstallRecordReaders();
     InstallOutputPageReader();
     RegisterTreeKinds();
+    RegisterListKinds();
     installFontService(FontService::system());
 }
 

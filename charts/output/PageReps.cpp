@@ -80,7 +80,8 @@ QString subHeaderTitle(const TSubHeaderSource& list, int P, bool first)
     const TRep* previous = nullptr;
     const TRep* firstHeader = nullptr;
     const TRep* lastHeader = nullptr;
-    for (int i = 0; i < list.EntryCount(); ++i) {
+    const bool kept = list.PageSubHeaders(P, firstHeader, lastHeader);
+    for (int i = 0; !kept && i < list.EntryCount(); ++i) {
         const TRep* entry = list.Entry(i);
         if (!entry)
             continue;

@@ -23,6 +23,13 @@ public:
     // The list's entries in list order, subheaders, headers and footers included.
     virtual int EntryCount() const = 0;
     virtual const TRep* Entry(int index) const = 0;
+    // The subheader that governs a page and the last further one on it, for a list that
+    // keeps them page by page (either may be null); false to have the entries walked.
+    virtual bool PageSubHeaders(int page, const TRep*& first, const TRep*& last) const
+    {
+        (void)page, (void)first, (void)last;
+        return false;
+    }
 };
 
 // The header, footer or background of a page of a tree or list.

@@ -1,5 +1,6 @@
 // tuvo-cli output | bookmarks: writes a chart, report or book of a family file without a
 // window, built by the same objects as the chart window; lists the saved outputs.
+#include "charts/lists/ListKinds.h"
 #include "charts/output/Bookmarks.h"
 #include "charts/output/OutputExport.h"
 #include "charts/output/OutputFactory.h"
@@ -136,6 +137,7 @@ void prepareEngine()
         InstallRepFactory();
         InstallOutputPageReader();
         RegisterTreeKinds();
+        RegisterListKinds();
         return true;
     }();
     (void)prepared;

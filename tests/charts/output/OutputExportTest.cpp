@@ -3,34 +3,11 @@
 #include "charts/output/OutputExport.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace tuvo::test {
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Opening minus closing braces that are not escaped; -1 once more close than opened.
-int braceBalance(const QByteArray& rtf)
-{
-    int depth = 0;
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        if (rtf[i] == '\\') {
-            ++i;
-            continue;
-        }
-        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
-        if (depth < 0)
-            return -1;
-    }
-    return depth;
-}
 
 class OutputExportTest : public OutputTest {
 protected:

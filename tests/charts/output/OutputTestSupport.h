@@ -14,6 +14,7 @@
 #include "settings/Language.h"
 #include "tests/model/TreeFixtures.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,28 @@ inline TRenderContent* addText(TRenderContents& block, const QString& path, bool
     item->basicfont.name = QStringLiteral("Arial");
     item->basicfont.size = 10;
     return block.Add(std::move(item));
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Opening minus closing braces that are not escaped; -1 once more close than opened.
+inline int braceBalance(const QByteArray& rtf)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        if (depth < 0)
+            return -1;
+    }
+    return depth;
 }
 
 // Records what the engine tells the user; cancels at the yield given (from 1), never for 0.

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "charts/lists/ListOrder.h"
+#include "charts/output/GraphOutput.h"
+#include "charts/output/PageReps.h"
+#include "layout/contents/Rep.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+// The base of every report that runs from top to bottom over numbered pages: the owned list
+// of entries, their order under the layout's sort keys with subheaders where a key's value
+// changes, the page-by-page layout with header, footer and background on every page, the
+// screen and file writers, the hit tests and the bookmark. Each kind only decides which
+// entries exist.
+namespace tuvo {
+
+class TGraphList;
+class TIndiRep;
+class TSortList;
+
+// Puts a build's sorted entries into its list: numbers them and adds a subheader before an
+// entry where the value of a subheader key changes. One per build, so a rebuild starts
+// with no remembered subheader values.
+class TListEmitter {
+public:
+    explicit TListEmitter(TGraphList& list);
+    // An entry with its number and the subheaders it opens.
+    void AddRecord(std::unique_ptr<TRep> rep);
+    // A nested entry at the insertion point, without number or subheaders.
+    void InsertRecord(std::unique_ptr<TRep> rep);
+    int insertPoint = 0;
+    int count = 0;
+
+private:
+    TGraphList& list;
+    std::vector<QString> lastSubHeader; // per key of the first sort list
+    std::vector<bool> hasSubHeader;
+};
+
+class TGraphList : public TGraphOutput, public TSubHeaderSource {
+public:
+    TGraphList();
+    ~TGraphList() override;
+
+    void PreparePage(int page) override;
+    void Throw() override;
+    void ThrowDisplayLists() override;
+    void Render(double zoom, bool showselection, bool hideshadows) override;
+    void RenderSVG(QIODevice& out) override;
+    void RenderHTML(QIODevice& out) override;
+    void RenderTXT(QIODevice& out) override;
+    void RenderRTF(QIODevice& out, const QStringList& fonts, const QStringList& colors) override;
+    void RenderPDF(TPrintPDF& pdf, const QStringList& fonts) override;
+    void SelectIndi(TIndividual* indi) override { selectedindi = indi; }
+    TRep* RepAt(int pg, double x, double y) override;
+    void RepsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl) override;
+    std::vector<TRenderContents*> UsedContentsList() override;
+    const TPersonList* GetIndexList() const override { return &indexlist; }
+    std::unique_ptr<TBookmark> CreateBookmark() override;
+
+    int EntryCount() const override { return replist.Count(); }
+    const TRep* Entry(int index) const override { return replist.GetItem(index); }
+    bool PageSubHeaders(int page, const TRep*& first, const TRep*& last) const override;
+
+    // The sort values of an entry under a sort list, one per key (formulas evaluated,
+    // trailing blanks and underscores removed).
+    QStringList SortValues(const TSortList& sortlist, const TRep& rep) const;
+    // Sorts the candidates under the first sort list and hands the survivors to add in
+    // order. Candidates the condition rejects (when checked) or an empty suppressed key
+    // leaves out are freed.
+    template <typename Add>
+    void EmitSorted(std::vector<std::unique_ptr<TRep>> candidates, bool checkcondition,
+                    const TSortList& sortlist, Add add);
+    // Whether the person already has an entry.
+    bool inlist(const TIndividual* indi) const { return indexed.contains(indi); }
+    // An x offset and width the build chose for an entry; they survive ThrowDisplayLists.
+    void SetBuildPlace(TRep* rep, double x, double width);
+
+    TRepOwnerList replist;
+    std::int32_t genmax = 0;
+
+protected:
+    // Every build starts with this: entries gone, the page state reset.
+    void StartBuild();
+    // Every build ends with this: entries know their list, the person index is made.
+    void EndBuild();
+
+private:
+    friend class TListEmitter;
+    void CreateHeaderAndFooter(int page, double& headerdy, double& footerdy);
+    // The header and footer of a finished page show its subheaders and page count.
+    void RefreshFurniture(int page);
+    bool IsFurniture(const TRep* rep) const;
+    void PreparedUpTo(int page);
+    // The entries of a page in drawing order: the background first.
+    std::vector<TRep*> PageEntries(int page) const;
+    // The paper of the layout, else the one given, else A4.
+    void TakePaper();
+
+    TPersonList indexlist;
+    std::unordered_set<const TIndividual*> indexed;
+    QHash<const TRep*, std::pair<double, double>> buildplaces;
+    // The pagination state between calls.
+    double rowy = 0;
+    double lastx = 1e100, lasty = 1e100;
+    double headerdy = 0, footerdy = 0;
+    int nextentry = 0;
+    int currentpage = 0;
+    bool pagehasentry = false;
+    // Per finished page (index = page): its first and last subheader, as the page fields
+    // show them; and the subheader the next page begins under.
+    std::vector<std::pair<const TRep*, const TRep*>> pagesubheaders;
+    const TRep* carriedsubheader = nullptr;
+    // Per page (index = page): its header and footer.
+    std::vector<std::vector<TRep*>> pagefurniture;
+};
+
+template <typename Add>
+void TGraphList::EmitSorted(std::vector<std::unique_ptr<TRep>> candidates, bool checkcondition,
+                            const TSortList& sortlist, Add add)
+{
+    BuildCondition();
+    std::vector<std::unique_ptr<TRep>> kept;
+    TListOrder order(sortlist);
+    for (auto& rep : candidates) {
+        if (checkcondition && !CheckCondition(rep.get()))
+            continue;
+        if (order.Add(SortValues(sortlist, *rep)))
+            kept.push_back(std::move(rep));
+    }
+    for (int index : order.Sorted())
+        add(std::move(kept[std::size_t(index)]));
+}
+
+} // namespace tuvo

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "charts/lists/ListKinds.h"
+#include "charts/output/OutputFactory.h"
+#include "tests/charts/output/OutputTestSupport.h"
+
+#include <QTextStream>
+
+// Lists made in code over small trees: an A5 layout whose header shows the title and the
+// page fields, whose footer shows the page's subheaders, and whose blocks show names,
+// events, places, sources and tasks in one line each.
+namespace tuvo::test {
+
+inline void listLayout(TRenderSettings& layout)
+{
+    layout.PaperWidth = 148;
+    layout.PaperHeight = 210;
+    layout.PrintWidth = 128;
+    layout.LeftMargin = layout.RightMargin = layout.TopMargin = layout.BottomMargin = 10;
+    for (const char* path : {"TITLE", "\" \"", "PAGENO", "\"/\"", "NUMPAGES"})
+        addText(layout.HeaderContents(), QString::fromLatin1(path));
+    for (const char* path : {"\"Under \"", "SUBHEADERS.FIRST", "\" to \"", "SUBHEADERS.LAST"})
+        addText(layout.FooterContents(), QString::fromLatin1(path));
+    for (const char* path : {"LASTNAME", "\", \"", "FIRSTNAMES"})
+        addText(layout.IndiContents(), QString::fromLatin1(path));
+    addText(layout.IndiContents2(), QStringLiteral("FIRSTNAMES"));
+    for (const char* path : {"HUSB.LASTNAME", "\" & \"", "WIFE.LASTNAME"})
+        addText(layout.MarriageContents(), QString::fromLatin1(path));
+    for (const char* path : {"INDI.FIRSTNAMES", "\" \"", "DATE", "\" \"", "LOCATION"})
+        addText(layout.EventContents(), QString::fromLatin1(path));
+    addText(layout.SubHeaderContents(), QStringLiteral("TITLE"));
+    addText(layout.SubHeaderContents2(), QStringLiteral("TITLE"));
+    addText(layout.LocationContents(), QStringLiteral("NAME"));
+    addText(layout.SourceContents(), QStringLiteral("TITLE"));
+    addText(layout.TaskContents(), QStringLiteral("TITLE"));
+    addText(layout.UserDefinedContents(), QStringLiteral("\"Entry\""));
+}
+
+// What a list shows, one line per entry: "S:" and the title for a subheader, else the
+// entry's first line of text as the layout draws it.
+inline QStringList listLines(const TGraphList& list)
+{
+    QStringList lines;
+    for (int i = 0; i < list.replist.Count(); ++i) {
+        const TRep* rep = list.replist.GetItem(i);
+        if (dynamic_cast<const TOutputRep*>(rep) || rep->IsOverflow())
+            continue;
+        if (const auto* sub = dynamic_cast<const TSubHeaderRep*>(rep)) {
+            lines << QStringLiteral("S:") + sub->title;
+            continue;
+        }
+        QString text;
+        for (const auto& item : rep->contents->items)
+            text += rep->GetInfo(item->infostr);
+        lines << text.trimmed();
+    }
+    return lines;
+}
+
+class ListTest : public OutputTest {
+protected:
+    void SetUp() override
+    {
+        OutputTest::SetUp();
+        RegisterListKinds();
+    }
+    void TearDown() override
+    {
+        ClearOutputKinds();
+        OutputTest::TearDown();
+    }
+    // A list of the kind from the factory, on the test layout, built and not laid out.
+    template <typename Kind = TGraphList>
+    std::unique_ptr<Kind> makeList(TGraphType kind, std::span<TIndividual* const> persons = {},
+                                   TEventCodeSet events = {}, TGraphOutput* indexto = nullptr)
+    {
+        QString diagnostic;
+        std::unique_ptr<TGraphOutput> output = CreateGraphOutput(kind, persons, events, indexto, &diagnostic);
+        EXPECT_TRUE(output) << diagnostic.toStdString();
+        auto* list = dynamic_cast<Kind*>(output.get());
+        if (!list)
+            return nullptr;
+        output.release();
+        std::unique_ptr<Kind> owned(list);
+        listLayout(*owned->rendersettings);
+        owned->measurecanvas = measure.get();
+        return owned;
+    }
+    template <typename Kind> void build(Kind& list)
+    {
+        list.Throw();
+        list.Build();
+        list.StartPagination();
+    }
+};
+
+} // namespace tuvo::test
