@@ -8,7 +8,8 @@ namespace tuvo {
 
 QStringList ScreenFamiliesOfFile(const QString& file)
 {
-    if (file.isEmpty() || !QGuiApplication::instance())
+    // The font database exists only in a GUI application (instance() alone is any application).
+    if (file.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
     // Faces are registered once; a file Qt cannot read is remembered as such.
     static QHash<QString, QStringList> families;
