@@ -6,18 +6,18 @@ namespace tuvo {
 
 SavedOutputs SavedOutputsOf(TBookmarks& bookmarks)
 {
-    SavedOutputs slots;
-    slots.loadBeside = [&bookmarks](const QString& file) {
+    SavedOutputs outputs;
+    outputs.loadBeside = [&bookmarks](const QString& file) {
         bookmarks.Clear();
         bookmarks.LoadFromXMLfile(file);
     };
-    slots.store = [&bookmarks](const QString& file) { return bookmarks.SaveToXMLfile(file); };
-    slots.clear = [&bookmarks] { bookmarks.Clear(); };
-    slots.removePerson = [&bookmarks](const TIndividual* person) { bookmarks.RemovePerson(person); };
-    slots.replacePerson = [&bookmarks](const TIndividual* from, const TIndividual* to) {
+    outputs.store = [&bookmarks](const QString& file) { return bookmarks.SaveToXMLfile(file); };
+    outputs.clear = [&bookmarks] { bookmarks.Clear(); };
+    outputs.removePerson = [&bookmarks](const TIndividual* person) { bookmarks.RemovePerson(person); };
+    outputs.replacePerson = [&bookmarks](const TIndividual* from, const TIndividual* to) {
         bookmarks.ReplacePerson(from, to);
     };
-    return slots;
+    return outputs;
 }
 
 } // namespace tuvo

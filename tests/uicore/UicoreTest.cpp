@@ -146,12 +146,12 @@ TEST_F(UicoreTest, SavedOutputsAreReadFromBesideTheFamilyFileWithoutDoubling)
     ASSERT_TRUE(written.SaveToXMLfile(BookmarksFileFor(family)));
 
     TBookmarks bookmarks;
-    const SavedOutputs slots = SavedOutputsOf(bookmarks);
-    slots.loadBeside(BookmarksFileFor(family));
-    slots.loadBeside(BookmarksFileFor(family)); // a second opening replaces the list
+    const SavedOutputs outputs = SavedOutputsOf(bookmarks);
+    outputs.loadBeside(BookmarksFileFor(family));
+    outputs.loadBeside(BookmarksFileFor(family)); // a second opening replaces the list
     ASSERT_EQ(bookmarks.items.size(), 1u);
     EXPECT_EQ(bookmarks.items.front()->caption, QStringLiteral("Ancestors"));
-    slots.clear();
+    outputs.clear();
     EXPECT_TRUE(bookmarks.items.empty());
 }
 
