@@ -11,7 +11,7 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/TranslationTexts.h"
 #include "shell/BarProgress.h"
-#include "shell/WaitCursor.h"
+#include "uicore/WaitCursor.h"
 #include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
 
@@ -100,7 +100,6 @@ bool TMainForm::saveTreeTo(const QString& file, std::uint8_t characterset, bool 
         } catch (const EGedcomCharsetError&) {
             // The user chose not to write UTF-8: nothing was written.
         } catch (const std::exception& e) {
-            ProgressBar->hide();
             uiServices().showError(QString::fromUtf8(e.what()));
         }
         if (written) {

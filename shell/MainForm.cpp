@@ -22,7 +22,7 @@
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
 #include "shell/SplashScreen.h"
-#include "shell/WaitCursor.h"
+#include "uicore/WaitCursor.h"
 #include "shell/WelcomePanel.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/UiServices.h"

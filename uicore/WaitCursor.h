@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace tuvo {
 
-// The hourglass for as long as a road reads or writes, restored however it ends.
+// The hourglass for as long as a command or a road runs, restored however it ends.
 class TWaitCursor {
 public:
     TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
