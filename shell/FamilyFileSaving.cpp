@@ -81,16 +81,14 @@ TGedcomWriteResult TMainForm::writeOfferingUtf8(TGedcomWriteOptions& options)
 // modified and the bookmarks unwritten.
 bool TMainForm::saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex)
 {
+    TBarProgress progress(ProgressBar);
+    // The defaults write every record with all its data, each medium under its own file name.
     TGedcomWriteOptions options;
     options.filename = file;
-    options.full = true;
-    options.reduceliving = false;
+    options.progress = &progress;
     options.keepfirstnameandsex = keepfirstnameandsex;
-    options.exportfilename = false;
     options.uselocking = true;
     options.characterset = characterset;
-    TBarProgress progress(ProgressBar);
-    options.progress = &progress;
     bool written = false;
     {
         TWaitCursor wait;
