@@ -88,6 +88,8 @@ int main(int argc, char** argv)
         form.resize(1280, 800);
         QObject::connect(&form, &tuvo::TMainForm::launched, &app, [&] {
             result = saveScreenshot(form, cmd.ScreenshotFile);
+            // A picture run changes nothing of the user's: no save question, no writing.
+            form.AskToSaveGEDCOM = [] { return true; };
             form.close();
             QApplication::exit(result);
         });

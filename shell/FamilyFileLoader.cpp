@@ -8,6 +8,8 @@
 #include "charts/output/Bookmarks.h"
 #include "uicore/SavedOutputs.h"
 
+#include <QFileInfo>
+
 namespace tuvo {
 
 namespace {
@@ -67,7 +69,8 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
     TFamTree* fresh = FAMtree;
     if (previous)
         freeTree(previous, fresh);
-    fresh->GEDfilename = IsBackupFileName(fname) ? kUnnamed : fname;
+    // The full name: a bare name would later be saved wherever the program happens to run.
+    fresh->GEDfilename = IsBackupFileName(fname) ? kUnnamed : QFileInfo(fname).absoluteFilePath();
     if (how.savedOutputs && how.savedOutputs->loadBeside)
         how.savedOutputs->loadBeside(BookmarksFileFor(fname));
     if (CheckTasksOnOpen) {

@@ -18,9 +18,11 @@
 #include "settings/ui/SetupHooks.h"
 #include "settings/ui/TranslationTexts.h"
 #include "settings/ui/WindowPlacement.h"
+#include "shell/BarProgress.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
 #include "shell/SplashScreen.h"
+#include "uicore/WaitCursor.h"
 #include "shell/WelcomePanel.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/UiServices.h"
@@ -28,6 +30,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,32 +47,6 @@ namespace {
 TMainForm* g_mainForm = nullptr;
 
 const QString kUnnamedTree = QStringLiteral("\\unnamed");
-const QString kProgramCaption = QStringLiteral("Tuvo!");
-
-// The reading's progress on the main window's progress bar, shown once a reading has
-// taken 0.3 seconds (short files never flash it).
-class TBarProgress final : public ProgressSink {
-public:
-    explicit TBarProgress(QProgressBar* bar)
-        : m_bar(bar)
-    {
-    }
-    void setPosition(float percent, double secondsSinceStart) override
-    {
-        if (secondsSinceStart < 0.3)
-            return;
-        if (!m_bar->isVisible())
-            m_bar->show();
-        const int value = int(percent);
-        if (value != m_bar->value()) {
-            m_bar->setValue(value);
-            m_bar->repaint();
-        }
-    }
-
-private:
-    QProgressBar* m_bar;
-};
 
 // The reader's one question, asked with the program's question dialog.
 class TDialogPrompt final : public UserPrompt {
@@ -138,6 +116,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     statusBar()->addPermanentWidget(MobileMode);
     statusBar()->addPermanentWidget(LabelCurrentFile);
 
+    AskToSaveGEDCOM = [this] { return askToSaveTree(); };
     bindCommands();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &TMainForm::commitData);
@@ -156,12 +135,30 @@ TMainForm::~TMainForm()
 
 void TMainForm::bindCommands()
 {
-    auto* exit = new QAction(this);
-    exit->setObjectName(QStringLiteral("FileExit"));
-    SetTag(exit, 1099);
-    m_ribbon->ribbon()->applicationMenu()->addSeparator();
-    m_ribbon->ribbon()->applicationMenu()->addAction(exit);
-    m_commands.bind(exit, [this] { close(); });
+    QMenu* menu = m_ribbon->ribbon()->applicationMenu();
+    const auto add = [&](const QString& name, int tag, QKeySequence shortcut, std::function<void()> handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        SetTag(action, tag);
+        if (!shortcut.isEmpty()) {
+            action->setShortcut(shortcut);
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        menu->addAction(action);
+        m_commands.bind(action, std::move(handler));
+        return action;
+    };
+    add(QStringLiteral("FileOpen"), 1002, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileOpenExecute(); });
+    add(QStringLiteral("FileSave"), 1003, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { FileSaveExecute(); });
+    add(QStringLiteral("FileSaveAs"), 1004, QKeySequence(Qt::Key_F12), [this] { FileSaveAsExecute(); });
+    add(QStringLiteral("FileStatus"), 1006, {}, [this] { FileStatusExecute(); });
+    menu->addSeparator();
+    // The first ten recent files; their captions follow the list.
+    for (int position = 0; position < 10; ++position)
+        m_recentActions.append(add(QStringLiteral("FileOpenMRU%1").arg(position + 1, 2, 10, QChar(u'0')), 0,
+                                   {}, [this, position] { FileOpenMRUExecute(position); }));
+    menu->addSeparator();
+    add(QStringLiteral("FileExit"), 1099, {}, [this] { close(); });
 }
 
 void TMainForm::installSetupHooks()
@@ -246,15 +243,11 @@ void TMainForm::AfterLaunch()
         m_splash->finish(this);
         m_splash.reset();
     }
-    if (FAMtree && !FAMtree->GEDfilename.isEmpty() && FAMtree->GEDfilename != kUnnamedTree && !HaveLock())
-        uiServices().messageBox(wordbreak(getLNG(5780)), kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+    warnWithoutLock();
     raise();
     activateWindow();
     if (FAMtree) {
-        if (QWidget* status = m_windows.open(TWindowKind::StatusForm)) {
-            status->show();
-            PostMessageBringToFront(status);
-        }
+        FileStatusExecute();
     } else {
         AnimationPanel->start();
         FormResize();
@@ -319,7 +312,13 @@ void TMainForm::treeFirstModified()
 void TMainForm::EnableMenus(bool /*rebuildGalleries*/)
 {
     // The commands' states follow the program state as the commands are built; the title
-    // always follows the tree.
+    // and the recent files always follow.
+    for (qsizetype position = 0; position < m_recentActions.size(); ++position) {
+        QAction* action = m_recentActions[position];
+        action->setVisible(position < MRUfiles.size());
+        if (position < MRUfiles.size())
+            action->setText(QString(MRUfiles[position]).replace(u'&', QStringLiteral("&&")));
+    }
     SetTitle();
 }
 
@@ -349,10 +348,24 @@ ChartWindowPort* TMainForm::CurrentGraph()
     return nullptr;
 }
 
-bool TMainForm::LoadFile(const QString& fname)
+bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    TWaitCursor wait;
     FreeForms();
+    // A ".ged" file chosen as GEDCOM never goes to a plug-in; any file no plug-in takes is
+    // read as GEDCOM.
+    TImportConverter importer;
+    const bool gedcomName = QFileInfo(fname).suffix().compare(QStringLiteral("GED"), Qt::CaseInsensitive) == 0;
+    if ((!gedcomName || filterindex > 3) && FindImportPlugin)
+        importer = FindImportPlugin(fname);
+    QString readName = fname;
+    if (importer) {
+        if (!convertForImport(fname, importer, &readName)) {
+            SetTitle();
+            return false;
+        }
+        shadd = false;
+    }
     TBarProgress barProgress(ProgressBar);
     TDialogPrompt prompt;
     TFamilyFileReading how;
@@ -364,9 +377,15 @@ bool TMainForm::LoadFile(const QString& fname)
         LabelCurrentFile->setText(getLNG(30986));
         LabelCurrentFile->repaint();
     };
-    const TFamilyFileResult result = ReadFamilyFile(fname, how);
+    const TFamilyFileResult result = ReadFamilyFile(readName, how);
     ProgressBar->hide();
-    QGuiApplication::restoreOverrideCursor();
+    if (importer) {
+        QFile::remove(readName);
+        if (result.ok)
+            FAMtree->GEDfilename = kUnnamedTree;
+    } else if (result.ok && shadd) {
+        AddFileToMRU(QFileInfo(fname).absoluteFilePath());
+    }
     if (!result.ok) {
         QString text = getLNG(30987) + fname;
         if (!result.error.isEmpty())

@@ -4,6 +4,7 @@
 #include "model/TreeObserver.h"
 #include "shell/ChangeNotifications.h"
 #include "shell/CommandLine.h"
+#include "gedcom/GedcomWriter.h"
 #include "uicore/CommandRunner.h"
 #include "uicore/IdleScheduler.h"
 #include "uicore/MainWindowPort.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QMdiArea;
 class QProgressBar;
@@ -29,6 +31,9 @@ class QSessionManager;
 // and closes in a fixed order (child windows, the save question, the settings, then the
 // data).
 namespace tuvo {
+
+// The caption of the program's own message boxes.
+inline const QString kProgramCaption = QStringLiteral("Tuvo!");
 
 class TMainRibbon;
 class TSplashScreen;
@@ -81,15 +86,33 @@ public:
     // ---- Files ------------------------------------------------------------------------
     // Replaces the open tree by the file's contents; false (after the error box) when it
     // could not be read, the open tree then staying as it was.
-    bool LoadFile(const QString& fname);
+    // filterindex is the open dialog's filter entry (0 or -1 for other roads); shadd puts
+    // the file on the recent list. A foreign file goes through an import plug-in.
+    bool LoadFile(const QString& fname, int filterindex = 0, bool shadd = true);
+    // Converts a foreign file into a GEDCOM file (source, target); throws on failure.
+    using TImportConverter = std::function<void(const QString& source, const QString& target)>;
+    // The import plug-in that takes the file, or none (the plug-in host installs it).
+    std::function<TImportConverter(const QString& fname)> FindImportPlugin;
+    void FileOpenExecute();
+    // The recent file at the position (from 0).
+    void FileOpenMRUExecute(int position);
+    void FileStatusExecute();
     // Closes every child window that shows tree data.
     void FreeForms();
     // Closes the child windows and asks to save; false when the user cancelled.
     bool PrepareToClose();
     void AnimationOff();
-    // The save question before the tree is given up; true to go on. The file commands
-    // install the real one; until then there is nothing to ask.
-    std::function<bool()> AskToSaveGEDCOM = [] { return true; };
+    // The save question before the tree is given up; true to go on (nothing to save,
+    // saved, or not to be saved), false when the user cancelled.
+    std::function<bool()> AskToSaveGEDCOM;
+    // Save writes the tree to its own file (Save As when it has none or holds no lock);
+    // Save As asks for a name and a character set.
+    void FileSaveExecute();
+    void FileSaveAsExecute();
+    // Moves or inserts the file at the head of the recent files.
+    void AddFileToMRU(const QString& filename);
+    // The writer every saving road calls (tests put a failing one here).
+    std::function<TGedcomWriteResult(const TGedcomWriteOptions&)> writeFamilyFile = WRITEgedcomFile;
 
     WindowRegistry& windows() { return m_windows; }
     TChangeHub& hub() { return m_hub; }
@@ -123,6 +146,15 @@ private:
     void splashLine(int textId);
     void bindCommands();
     void installSetupHooks();
+    bool askToSaveTree();
+    bool saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex);
+    TGedcomWriteResult writeOfferingUtf8(TGedcomWriteOptions& options);
+    void writeBackPersonEditor();
+    QString fileDialogFolder();
+    bool convertForImport(const QString& fname, const TImportConverter& convert, QString* converted);
+    void afterOpening();
+    // The warning that the file open could not be locked, so only Save As can write it.
+    void warnWithoutLock();
 
     TMainFormOptions m_options;
     WindowRegistry m_windows;
@@ -141,6 +173,7 @@ private:
     std::unique_ptr<TSplashScreen> m_splash;
     QStringList m_splashLines;
     QPointer<QWidget> m_lastActiveGraph;
+    QList<QAction*> m_recentActions; // FileOpenMRU01 to FileOpenMRU10
     bool m_firstrun = false;
     bool m_launchPosted = false;
     bool m_shutDown = false;

@@ -1,6 +1,7 @@
 #include "uicore/CommandRunner.h"
 
 #include "uicore/UiServices.h"
+#include "uicore/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,19 +10,6 @@
 #include <exception>
 
 namespace tuvo {
-
-namespace {
-
-// The busy cursor while a command runs, whatever way it ends.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-} // namespace
 
 TCommandRunner::TCommandRunner(std::function<void()> enableMenus)
     : m_enableMenus(std::move(enableMenus))
@@ -52,7 +40,7 @@ bool TCommandRunner::runHandler(const Handler& handler, bool enableMenusAfter)
 {
     QString failure;
     {
-        BusyCursor busy;
+        TWaitCursor busy;
         try {
             handler();
         } catch (const std::exception& e) {

@@ -1,112 +1,25 @@
 #include "shell/MainForm.h"
 
+#include "tests/shell/MainFormFixture.h"
+#include "settings/ui/Confirm.h"
 #include "gedcom/GedcomReader.h"
-#include "layout/fonts/FontService.h"
-#include "layout/template/FramePicture.h"
 #include "model/FamTree.h"
-#include "model/TaskCheck.h"
-#include "platform/FileLock.h"
 #include "settings/Language.h"
-#include "settings/ProgramFiles.h"
 #include "settings/ProgramSettings.h"
-#include "settings/RegistryFuncs.h"
-#include "settings/ShellServices.h"
-#include "settings/WindowGeometry.h"
-#include "settings/ui/TranslationTexts.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/ProgramStart.h"
 #include "shell/WelcomePanel.h"
 #include "tests/support/Screenshots.h"
-#include "tests/support/TestSupport.h"
-#include "tests/uicore/UiFakes.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace tuvo {
 namespace {
 
-// Every test starts the program as it starts for a new user: an empty settings folder.
-class MainFormTest : public test::TuvoTest {
-protected:
-    void SetUp() override
-    {
-        TuvoTest::SetUp();
-        folder = test::freshFolder(QStringLiteral("mainform"));
-        ProgramLocations places = programLocations();
-        places.programFile = folder + QStringLiteral("/program/tuvo");
-        places.configFolder = folder + QStringLiteral("/config");
-        places.machineFolders.clear();
-        setProgramLocations(places);
-        auto scripted = std::make_unique<test::ScriptedUiServices>();
-        ui = scripted.get();
-        installUiServices(std::move(scripted));
-        family = folder + QStringLiteral("/family.ged");
-        QFile::copy(test::sourcePath(QStringLiteral("resources/samples/family.ged")), family);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        installUiServices(nullptr);
-        ClearLock();
-        FreeFamTree();
-        FreeTaskChecks();
-        ClearBuiltInFrames();
-        resetWindowDimensions();
-        ResetProgramSettings();
-        resetProgramSettingsHooks();
-        resetFontService();
-        resetLanguage();
-        ResetSettingsStore();
-        resetProgramLocations();
-        resetShellServices();
-        TuvoTest::TearDown();
-    }
-    // Starts the program up to the end of its launch.
-    void start(TCommandLine cmd = {})
-    {
-        shellServices().HandsOffMySystem = cmd.HandsOffMySystem;
-        InitProgram();
-        TMainFormOptions options;
-        options.commandLine = cmd;
-        options.version = QStringLiteral("0.1.0");
-        options.splash = false;
-        form = std::make_unique<TMainForm>(options);
-        ASSERT_TRUE(form->FormCreate());
-        QSignalSpy launched(form.get(), &TMainForm::launched);
-        form->show();
-        for (int turn = 0; turn < 50 && launched.isEmpty(); ++turn)
-            QApplication::processEvents();
-        ASSERT_EQ(launched.size(), 1);
-        QApplication::processEvents(); // the layouts the launch asked for
-    }
-    QString storedSettings() const
-    {
-        QFile file(folder + QStringLiteral("/config/tuvo.ini"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    void writeSettings(const QByteArray& text)
-    {
-        QDir().mkpath(folder + QStringLiteral("/config"));
-        QFile file(folder + QStringLiteral("/config/tuvo.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    TCommandLine withFile(const QString& file)
-    {
-        TCommandLine cmd;
-        cmd.ParamGedCom = file;
-        return cmd;
-    }
-
-    QString folder;
-    QString family;
-    test::ScriptedUiServices* ui = nullptr;
-    std::unique_ptr<TMainForm> form;
-};
+using test::MainFormTest;
 
 TEST_F(MainFormTest, WithoutAFileTheWelcomePanelRuns)
 {
@@ -228,6 +141,8 @@ TEST_F(MainFormTest, HandsOffStoresOnlyTheLastFile)
     TCommandLine cmd = withFile(family);
     cmd.HandsOffMySystem = true;
     start(cmd);
+    // The task checks changed the tree as it opened: the save question is answered No.
+    ui->answers = {IDNO};
     EXPECT_TRUE(form->close());
     const QString stored = storedSettings();
     EXPECT_TRUE(stored.contains(QStringLiteral("LastGedcomFile=") + family)) << stored.toStdString();

@@ -27,13 +27,16 @@ public:
     std::vector<Box> boxes;
     std::deque<int> answers; // message box answers, in order; IDOK when empty
     std::deque<QString> files;
+    std::deque<int> filterIndexes; // the filter entries chosen in the file dialogs, in order
 
-    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&, int*) override
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&, int* filterIndex) override
     {
+        takeFilterIndex(filterIndex);
         return takeFile();
     }
-    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&, int* filterIndex) override
     {
+        takeFilterIndex(filterIndex);
         return takeFile();
     }
     QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return takeFile(); }
@@ -50,6 +53,13 @@ public:
     }
 
 private:
+    void takeFilterIndex(int* filterIndex)
+    {
+        if (filterIndex && !filterIndexes.empty()) {
+            *filterIndex = filterIndexes.front();
+            filterIndexes.pop_front();
+        }
+    }
     QString takeFile()
     {
         if (files.empty())

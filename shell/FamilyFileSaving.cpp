@@ -1,0 +1,189 @@
+// The main window's saving roads: Save, Save As and the save question asked before the
+// open tree is given up.
+#include "shell/MainForm.h"
+
+#include "charts/output/Bookmarks.h"
+#include "gedcom/GedcomReader.h"
+#include "model/FamTree.h"
+#include "settings/FileFilters.h"
+#include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ui/Confirm.h"
+#include "settings/ui/TranslationTexts.h"
+#include "shell/BarProgress.h"
+#include "uicore/WaitCursor.h"
+#include "uicore/RecordWindow.h"
+#include "uicore/UiServices.h"
+
+#include <QProgressBar>
+
+namespace tuvo {
+
+namespace {
+
+const QString kUnnamed = QStringLiteral("\\unnamed");
+constexpr int kShownUnencodable = 20; // texts listed in the UTF-8 offer
+
+// The character set of the Save As filter's entries 1, 2 and 3.
+std::uint8_t charsetOfSaveFilter(int index)
+{
+    switch (index) {
+    case 2:
+        return 3; // ANSI
+    case 3:
+        return 2; // ANSEL
+    default:
+        return 8; // UTF-8
+    }
+}
+
+QString unencodableQuestion(const TUnencodableTexts& texts)
+{
+    QStringList lines = texts.texts.mid(0, kShownUnencodable);
+    if (texts.count > lines.size())
+        lines.append(QStringLiteral("…"));
+    return getLNG(31100) + QStringLiteral("\n\n") + lines.join(u'\n') + QStringLiteral("\n\n") + getLNG(31101);
+}
+
+} // namespace
+
+QString TMainForm::fileDialogFolder()
+{
+    return PersonalDir.isEmpty() ? DefaultPersonalDir() : PersonalDir;
+}
+
+void TMainForm::writeBackPersonEditor()
+{
+    if (RecordWindow* editor = m_windows.recordWindow(TWindowKind::IndiForm))
+        editor->writeBack();
+}
+
+// ANSEL and ANSI cannot hold every text: the user sees the texts and may write UTF-8
+// instead (the tree then keeps UTF-8); No writes nothing and rethrows.
+TGedcomWriteResult TMainForm::writeOfferingUtf8(TGedcomWriteOptions& options)
+{
+    try {
+        return writeFamilyFile(options);
+    } catch (const EGedcomCharsetError& e) {
+        if (uiServices().messageBox(unencodableQuestion(e.unencodable), kProgramCaption,
+                                    MB_YESNO | MB_ICONQUESTION)
+            != IDYES)
+            throw;
+        options.characterset = 8;
+        TGedcomWriteResult result = writeFamilyFile(options);
+        FAMtree->GEDSource.code = 8;
+        return result;
+    }
+}
+
+// Writes the tree, then the bookmarks beside the file, marks the tree saved and warns when
+// the file could not be locked again. A failure shows the error box and leaves the tree
+// modified and the bookmarks unwritten.
+bool TMainForm::saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex)
+{
+    TBarProgress progress(ProgressBar);
+    // The defaults write every record with all its data, each medium under its own file name.
+    TGedcomWriteOptions options;
+    options.filename = file;
+    options.progress = &progress;
+    options.keepfirstnameandsex = keepfirstnameandsex;
+    options.uselocking = true;
+    options.characterset = characterset;
+    bool written = false;
+    {
+        TWaitCursor wait;
+        try {
+            writeOfferingUtf8(options);
+            written = true;
+        } catch (const EGedcomCharsetError&) {
+            // The user chose not to write UTF-8: nothing was written.
+        } catch (const std::exception& e) {
+            uiServices().showError(QString::fromUtf8(e.what()));
+        }
+        if (written) {
+            if (m_savedOutputs.store && !m_savedOutputs.store(BookmarksFileFor(file)))
+                qWarning("tuvo: the saved outputs could not be written beside %s", qPrintable(file));
+            TreeUntouch();
+        }
+        ProgressBar->hide();
+        SetTitle();
+    }
+    if (written)
+        warnWithoutLock();
+    return written;
+}
+
+void TMainForm::FileSaveExecute()
+{
+    if (!FAMtree)
+        return;
+    writeBackPersonEditor();
+    if (FAMtree->GEDfilename == kUnnamed || FAMtree->GEDfilename.isEmpty() || !HaveLock()) {
+        FileSaveAsExecute();
+        return;
+    }
+    // Opening made the name absolute, so the file is written where it was read.
+    const QString file = FAMtree->GEDfilename;
+    if (FAMtree->GEDSource.code != 2 && FAMtree->GEDSource.code != 3)
+        FAMtree->GEDSource.code = 8;
+    if (saveTreeTo(file, FAMtree->GEDSource.code, true))
+        AddFileToMRU(FAMtree->GEDfilename);
+    EnableMenus(false);
+}
+
+void TMainForm::FileSaveAsExecute()
+{
+    if (!FAMtree)
+        return;
+    writeBackPersonEditor();
+    int filterIndex = 1;
+    const QString file =
+        uiServices().getSaveFileName(this, QString(), fileDialogFolder(), BuildGEDCOMsavefilter(), &filterIndex);
+    if (file.isEmpty())
+        return;
+    // The tree takes the name before writing: a failed write keeps it, so that the next
+    // Save tries the same file. The tree's own character set stays, so that a later Save
+    // writes ANSEL or ANSI again for a file read in them.
+    FAMtree->GEDfilename = file;
+    if (saveTreeTo(file, charsetOfSaveFilter(filterIndex), false))
+        AddFileToMRU(file);
+    EnableMenus(false);
+}
+
+bool TMainForm::askToSaveTree()
+{
+    if (!FAMtree || FAMtree->GEDfilename.isEmpty() || !FAMtree->Touched())
+        return true;
+    const int answer =
+        uiServices().messageBox(getLNG(8520), QStringLiteral("Wexo Tuvo!"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDNO)
+        return true;
+    if (answer != IDYES)
+        return false;
+    bool goOn = true;
+    if (FAMtree->GEDfilename == kUnnamed || !HaveLock()) {
+        int filterIndex = 1;
+        const QString file =
+            uiServices().getSaveFileName(this, QString(), fileDialogFolder(), BuildGEDCOMfilter(), &filterIndex);
+        if (file.isEmpty())
+            goOn = false;
+        else
+            FAMtree->GEDfilename = file;
+    }
+    // A failed write ends the road that asked: opening, creating or closing does not go on.
+    if (goOn)
+        goOn = saveTreeTo(FAMtree->GEDfilename, 8, false);
+    SetTitle();
+    return goOn;
+}
+
+void TMainForm::AddFileToMRU(const QString& filename)
+{
+    if (!MRUfiles.isEmpty() && MRUfiles.first().compare(filename, Qt::CaseInsensitive) == 0)
+        return;
+    MRUfiles.removeIf([&](const QString& entry) { return entry.compare(filename, Qt::CaseInsensitive) == 0; });
+    MRUfiles.prepend(filename);
+    EnableMenus(false);
+}
+
+} // namespace tuvo

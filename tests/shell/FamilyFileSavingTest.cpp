@@ -1,0 +1,198 @@
+#include "tests/shell/MainFormFixture.h"
+
+#include "model/Submitter.h"
+#include "settings/ui/Confirm.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <QFile>
+
+namespace tuvo {
+namespace {
+
+using test::MainFormTest;
+
+enum class SaveRoad { Save, SaveAs, Question };
+
+QByteArray savingFileBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FileSavingTest : public MainFormTest {
+protected:
+    // A small family file in the character set given, in a folder of its own; opened it is
+    // the open tree (the program starts with the first).
+    void openSmall(const QByteArray& charset)
+    {
+        place = folder + QStringLiteral("/case%1").arg(++cases);
+        QDir().mkpath(place);
+        small = place + QStringLiteral("/small.ged");
+        QFile file(small);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 HEAD\n1 SOUR TEST\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR " + charset
+                   + "\n1 SUBM @U1@\n0 @U1@ SUBM\n1 NAME Ann Smith\n0 @I1@ INDI\n1 NAME John /Smith/\n0 TRLR\n");
+        file.close();
+        original = savingFileBytes(small);
+        if (!form) {
+            writeSettings("[Tuvo]\nTasksCheckOnOpen=0\n");
+            start(withFile(small));
+        } else {
+            ASSERT_TRUE(form->LoadFile(small));
+        }
+        ASSERT_NE(FAMtree, nullptr);
+        ASSERT_NE(FAMtree->FileSubmitter, nullptr);
+    }
+    void editSubmitter(const QString& name)
+    {
+        FAMtree->FileSubmitter->Name = name;
+        TreeTouch();
+        form->SetTitle();
+    }
+    int cases = 0;
+    QString place; // the folder of the current case
+    QString small;
+    QByteArray original;
+};
+
+TEST_F(FileSavingTest, TheSavingRoads)
+{
+    const QString cjk = QStringLiteral("张三");
+    struct Case {
+        const char* name;
+        QByteArray charset; // of the file opened
+        bool lock;          // the file stays locked after opening
+        QString submitter;  // the edit made before saving
+        SaveRoad road;
+        std::deque<int> answers;
+        std::deque<QString> files; // names in the folder, answered by the save dialog
+        std::deque<int> filterIndexes;
+        bool failingWriter;
+        bool goOn;           // the question's answer
+        QString written;     // the file written, empty when none
+        QByteArray charsetWritten;
+        std::uint8_t treeCode; // the tree's character set afterwards
+    } table[] = {
+        {"Save keeps ANSEL", "ANSEL", true, "Ann Jones", SaveRoad::Save, {}, {}, {}, false, true, "small.ged",
+         "ANSEL", 2},
+        {"Save of ANSI keeps ANSI", "ANSI", true, "Ann Jones", SaveRoad::Save, {}, {}, {}, false, true,
+         "small.ged", "ANSI", 3},
+        {"Save As ANSEL", "UTF-8", true, "Ann Jones", SaveRoad::SaveAs, {}, {"as.ged"}, {3}, false, true, "as.ged",
+         "ANSEL", 8},
+        {"Save without lock becomes Save As", "ANSEL", false, "Ann Jones", SaveRoad::Save, {}, {"other.ged"}, {1},
+         false, true, "other.ged", "UTF-8", 2},
+        {"Save As cancelled", "UTF-8", true, "Ann Jones", SaveRoad::SaveAs, {}, {}, {}, false, true, "", "", 8},
+        {"question No", "ANSEL", true, "Ann Jones", SaveRoad::Question, {IDNO}, {}, {}, false, true, "", "", 2},
+        {"question Cancel", "ANSEL", true, "Ann Jones", SaveRoad::Question, {IDCANCEL}, {}, {}, false, false, "",
+         "", 2},
+        {"question Yes writes UTF-8", "ANSEL", true, "Ann Jones", SaveRoad::Question, {IDYES}, {}, {}, false, true,
+         "small.ged", "UTF-8", 2},
+        {"question Yes without lock asks a name", "UTF-8", false, "Ann Jones", SaveRoad::Question, {IDYES},
+         {"asked.ged"}, {}, false, true, "asked.ged", "UTF-8", 8},
+        {"question Yes, name dialog cancelled", "UTF-8", false, "Ann Jones", SaveRoad::Question, {IDYES}, {}, {},
+         false, false, "", "", 8},
+        {"writer failure on Save", "UTF-8", true, "Ann Jones", SaveRoad::Save, {}, {}, {}, true, true, "", "", 8},
+        {"writer failure ends the question's road", "UTF-8", true, "Ann Jones", SaveRoad::Question, {IDYES}, {},
+         {}, true, false, "", "", 8},
+        {"UTF-8 offered and taken", "ANSEL", true, cjk, SaveRoad::Save, {IDYES}, {}, {}, false, true, "small.ged",
+         "UTF-8", 8},
+        {"UTF-8 offered and refused", "ANSEL", true, cjk, SaveRoad::Save, {IDNO}, {}, {}, false, true, "", "", 2},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        openSmall(c.charset);
+        if (!c.lock)
+            ClearLock();
+        form->writeFamilyFile = WRITEgedcomFile;
+        if (c.failingWriter)
+            form->writeFamilyFile = [](const TGedcomWriteOptions&) -> TGedcomWriteResult {
+                throw EGedcomWriteError(QStringLiteral("disk full"));
+            };
+        editSubmitter(c.submitter);
+        EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("small*")));
+        ui->boxes.clear();
+        ui->answers = c.answers;
+        for (const QString& name : c.files)
+            ui->files.push_back(place + u'/' + name);
+        ui->filterIndexes = c.filterIndexes;
+
+        bool goOn = true;
+        switch (c.road) {
+        case SaveRoad::Save:
+            form->FileSaveExecute();
+            break;
+        case SaveRoad::SaveAs:
+            form->FileSaveAsExecute();
+            break;
+        case SaveRoad::Question:
+            goOn = form->AskToSaveGEDCOM();
+            break;
+        }
+        EXPECT_EQ(goOn, c.goOn);
+        const auto boxSays = [&](const QString& text) {
+            return std::any_of(ui->boxes.begin(), ui->boxes.end(),
+                               [&](const auto& box) { return box.text.contains(text); });
+        };
+        EXPECT_EQ(boxSays(cjk), c.submitter == cjk) << "the texts ANSEL cannot hold are shown";
+        EXPECT_EQ(boxSays(QStringLiteral("disk full")), c.failingWriter);
+        EXPECT_TRUE(ui->files.empty()) << "every scripted dialog ran";
+        EXPECT_EQ(FAMtree->GEDSource.code, c.treeCode);
+        if (c.written.isEmpty()) {
+            EXPECT_TRUE(FAMtree->Touched());
+            EXPECT_TRUE(form->windowTitle().contains(u'*'));
+            EXPECT_EQ(savingFileBytes(small), original);
+            EXPECT_EQ(QDir(place).entryList(QDir::Files), QStringList{QStringLiteral("small.ged")});
+        } else {
+            const QString target = place + u'/' + c.written;
+            const QByteArray bytes = savingFileBytes(target);
+            EXPECT_TRUE(bytes.contains("\n1 CHAR " + c.charsetWritten + "\r\n")
+                        || bytes.contains("\n1 CHAR " + c.charsetWritten + "\n"))
+                << bytes.left(300).toStdString();
+            EXPECT_FALSE(FAMtree->Touched());
+            EXPECT_FALSE(form->windowTitle().contains(u'*')) << form->windowTitle().toStdString();
+            EXPECT_EQ(FAMtree->GEDfilename, target);
+            EXPECT_TRUE(QFile::exists(BookmarksFileFor(target)));
+            if (c.written == QStringLiteral("small.ged")) {
+                EXPECT_EQ(savingFileBytes(small + QStringLiteral(".backup")), original);
+            }
+        }
+    }
+}
+
+TEST_F(FileSavingTest, AfterSaveAsInUtf8ASaveWritesAnselAgain)
+{
+    openSmall("ANSEL");
+    editSubmitter(QStringLiteral("Ann Jones"));
+    const QString copy = place + QStringLiteral("/copy.ged");
+    ui->files = {copy};
+    ui->filterIndexes = {1};
+    form->FileSaveAsExecute();
+    EXPECT_TRUE(savingFileBytes(copy).contains("1 CHAR UTF-8"));
+    EXPECT_EQ(MRUfiles.value(0), copy);
+    editSubmitter(QStringLiteral("Ann Brown"));
+    form->FileSaveExecute();
+    const QByteArray again = savingFileBytes(copy);
+    EXPECT_TRUE(again.contains("1 CHAR ANSEL"));
+    EXPECT_TRUE(again.contains("Ann Brown"));
+    EXPECT_EQ(savingFileBytes(small), original);
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(FileSavingTest, RecentFiles)
+{
+    start();
+    MRUfiles = {QStringLiteral("/a.ged"), QStringLiteral("/b.ged"), QStringLiteral("/c.ged")};
+    form->AddFileToMRU(QStringLiteral("/A.ged"));
+    EXPECT_EQ(MRUfiles, (QStringList{"/a.ged", "/b.ged", "/c.ged"}));
+    form->AddFileToMRU(QStringLiteral("/c.ged"));
+    EXPECT_EQ(MRUfiles, (QStringList{"/c.ged", "/a.ged", "/b.ged"}));
+    for (int i = 0; i < 25; ++i)
+        form->AddFileToMRU(QStringLiteral("/f%1.ged").arg(i));
+    EXPECT_EQ(MRUfiles.size(), 28);
+    EXPECT_EQ(MRUfiles.first(), QStringLiteral("/f24.ged"));
+}
+
+} // namespace
+} // namespace tuvo
