@@ -54,6 +54,10 @@ TEST(OutputCli, ExitCodes)
         {{QStringLiteral("output"), QStringLiteral("--bookmark"), QStringLiteral("x"), missing, out, pdf},
          2,
          "no such file"},
+        {{QStringLiteral("output"), kind, family, QStringLiteral("--person"), QStringLiteral("@I2@"),
+          QStringLiteral("--layout"), QStringLiteral("NoSuchDesign"), out, pdf},
+         2,
+         "cannot load the layout \"NoSuchDesign\""},
         {{QStringLiteral("bookmarks")}, 1, "needs FAMILY.ged"},
     };
     for (const Case& c : cases) {

@@ -4,13 +4,27 @@
 
 #include <QGuiApplication>
 
-int main(int argc, char** argv)
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Outputs draw text and shadows with Qt's painter, which needs a GUI application; the tool never
+// shows a window, so it needs no display either. The other commands stay console programs.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 {
-    // Outputs draw text and shadows with Qt's painter, which needs a GUI application; the tool
-    // never shows a window, so it needs no display either.
+    if (argc < 2 || std::strcmp(argv[1], "output") != 0)
+        return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tuvo-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TUVO_VERSION));
     // Files the tool writes name the program version that wrote them.
