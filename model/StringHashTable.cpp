@@ -1,5 +1,7 @@
 #include "model/StringHashTable.h"
 
+#include "model/CollationOrder.h"
+
 #include <QCollator>
 #include <QLocale>
 
@@ -53,25 +55,12 @@ template <typename Fn> void forEachNode(pStringHashTableEntry first, Fn&& fn)
     }
 }
 
-// The rank of every character that occurs in the trie, in collation order. Sort keys are
-// compared instead of calling the collator on pairs, so the order is a strict total order
-// whatever the collator does with odd characters.
+// The rank of every character that occurs in the trie, in collation order.
 std::vector<std::uint16_t> collationRanks(const std::vector<char16_t>& characters)
 {
     QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    struct Keyed {
-        char16_t c;
-        QCollatorSortKey key;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(characters.size());
-    for (char16_t c : characters)
-        keyed.push_back({c, collator.sortKey(QString(QChar(c)))});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        const int order = a.key.compare(b.key);
-        return order != 0 ? order < 0 : a.c < b.c;
-    });
+    const std::vector<CollatedCharacter> keyed = SortByCollation(characters, collator);
     std::vector<std::uint16_t> rank(0x10000, 0);
     for (std::size_t i = 0; i < keyed.size(); ++i)
         rank[keyed[i].c] = static_cast<std::uint16_t>(i);

@@ -1,6 +1,7 @@
 #include "charts/lists/ListOrder.h"
 
 #include "layout/template/RenderSettings.h"
+#include "model/CollationOrder.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -43,24 +44,12 @@ std::u16string negativeNumberWeights(const QString& value)
 }
 
 // The primary rank of every character in the values: characters the locale's collation
-// does not tell apart without regard to case share a rank. Single characters' sort keys
-// are compared, so the ranks are a strict order whatever the collator does with pairs.
+// does not tell apart without regard to case share a rank.
 std::unordered_map<char16_t, char16_t> primaryRanks(const std::vector<char16_t>& characters)
 {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    struct Keyed {
-        char16_t c;
-        QCollatorSortKey key;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(characters.size());
-    for (char16_t c : characters)
-        keyed.push_back({c, collator.sortKey(QString(QChar(c)))});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        const int order = a.key.compare(b.key);
-        return order != 0 ? order < 0 : a.c < b.c;
-    });
+    const std::vector<CollatedCharacter> keyed = SortByCollation(characters, collator);
     std::unordered_map<char16_t, char16_t> rank;
     char16_t next = kFirstCharacterWeight;
     for (std::size_t i = 0; i < keyed.size(); ++i) {
