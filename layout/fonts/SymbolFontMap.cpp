@@ -6,8 +6,8 @@ namespace {
 
 constexpr int kFirstCode = 0x20;
 constexpr int kCodes = 0x100 - kFirstCode;
-// A code without a character of its own look (unassigned codes, the Windows logo, codes not
-// yet checked against a chart) shows the stand-in.
+// A code without a character of its own look (codes the font leaves empty, the Windows logo)
+// shows the stand-in.
 constexpr char32_t S = kSymbolStandIn;
 
 // The tables give, for the codes 0x20 to 0xFF in order, eight to a line, the character of the
@@ -17,8 +17,13 @@ constexpr char32_t S = kSymbolStandIn;
 // U+203E, U+23D0 and U+23AF, the serif and sans-serif copyright, registered and trade marks by
 // the plain ones); the three Wingdings fonts and Webdings from the correspondence the Unicode
 // Consortium published when Unicode 7.0 encoded their repertoire (L2/11-149 and its status
-// report L2/12-368). Wingdings 2 from 0x95 on and Wingdings 3 from 0x81 on still show the
-// stand-in.
+// report L2/12-368), each code checked against two independent published tables and the
+// Unicode character names (the upper half of Wingdings 2 is graded circles, squares,
+// diamonds, crosses, saltires, asterisks and stars of the Geometric Shapes Extended block;
+// that of Wingdings 3 the arrows of Supplemental Arrows-C). Where the fonts' own order runs
+// left, right, up, down, then north-west, north-east, south-west, south-east, so do the
+// tables. Every character chosen has a glyph in Symbola. Wingdings 2 leaves 0xFA to 0xFF
+// empty, Wingdings 3 0xF1 to 0xFF.
 
 constexpr char32_t kSymbol[kCodes] = {
     /* 20 */ 0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B,
@@ -59,7 +64,7 @@ constexpr char32_t kWingdings[kCodes] = {
     /* 40 */ 0x1F58E, 0x270C,  0x1F44C, 0x1F44D, 0x1F44E, 0x261C,  0x261E,  0x261D,
     /* 48 */ 0x261F,  0x1F590, 0x263A,  0x1F610, 0x2639,  0x1F4A3, 0x2620,  0x1F3F3,
     /* 50 */ 0x1F3F1, 0x2708,  0x263C,  0x1F4A7, 0x2744,  0x1F546, 0x271E,  0x1F548,
-    /* 58 */ 0x2720,  0x2721,  0x262A,  0x262F,  0x0950,  0x2638,  0x2648,  0x2649,
+    /* 58 */ 0x2720,  0x2721,  0x262A,  0x262F,  0x1F549, 0x2638,  0x2648,  0x2649,
     /* 60 */ 0x264A,  0x264B,  0x264C,  0x264D,  0x264E,  0x264F,  0x2650,  0x2651,
     /* 68 */ 0x2652,  0x2653,  0x1F670, 0x1F675, 0x25CF,  0x1F53E, 0x25A0,  0x25A1,
     /* 70 */ 0x1F790, 0x2751,  0x2752,  0x2B27,  0x29EB,  0x25C6,  0x2756,  0x2B25,
@@ -78,7 +83,7 @@ constexpr char32_t kWingdings[kCodes] = {
     /* D8 */ 0x2B9A,  0x2B99,  0x2B9B,  0x2B88,  0x2B8A,  0x2B89,  0x2B8B,  0x1F868,
     /* E0 */ 0x1F86A, 0x1F869, 0x1F86B, 0x1F86C, 0x1F86D, 0x1F86F, 0x1F86E, 0x1F878,
     /* E8 */ 0x1F87A, 0x1F879, 0x1F87B, 0x1F87C, 0x1F87D, 0x1F87F, 0x1F87E, 0x21E6,
-    /* F0 */ 0x21E8,  0x21E7,  0x21E9,  0x2B04,  0x21F3,  0x2B00,  0x2B01,  0x2B03,
+    /* F0 */ 0x21E8,  0x21E7,  0x21E9,  0x2B04,  0x21F3,  0x2B01,  0x2B00,  0x2B03,
     /* F8 */ 0x2B02,  0x1F8AC, 0x1F8AD, 0x1F5F6, 0x2713,  0x1F5F7, 0x1F5F9, S,
 };
 
@@ -97,20 +102,20 @@ constexpr char32_t kWingdings2[kCodes] = {
     /* 78 */ 0x2779,  0x277A,  0x277B,  0x277C,  0x277D,  0x277E,  0x277F,  S,
     /* 80 */ 0x2609,  0x1F315, 0x263D,  0x263E,  0x2E3F,  0x271D,  0x1F547, 0x1F55C,
     /* 88 */ 0x1F55D, 0x1F55E, 0x1F55F, 0x1F560, 0x1F561, 0x1F562, 0x1F563, 0x1F564,
-    /* 90 */ 0x1F565, 0x1F566, 0x1F567, 0x1F668, 0x1F669, S,       S,       S,
-    /* 98 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* A0 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* A8 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* B0 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* B8 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* C0 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* C8 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* D0 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* D8 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* E0 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* E8 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* F0 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* F8 */ S,       S,       S,       S,       S,       S,       S,       S,
+    /* 90 */ 0x1F565, 0x1F566, 0x1F567, 0x1F668, 0x1F669, 0x22C5,  0x1F784, 0x2981,
+    /* 98 */ 0x25CF,  0x25CB,  0x1F785, 0x1F787, 0x1F789, 0x2299,  0x29BF,  0x1F78C,
+    /* A0 */ 0x1F78D, 0x25FE,  0x25A0,  0x25A1,  0x1F791, 0x1F792, 0x1F793, 0x1F794,
+    /* A8 */ 0x25A3,  0x1F795, 0x1F796, 0x1F797, 0x1F798, 0x2B29,  0x2B25,  0x25C7,
+    /* B0 */ 0x1F79A, 0x25C8,  0x1F79B, 0x1F79C, 0x1F79D, 0x1F79E, 0x2B2A,  0x2B27,
+    /* B8 */ 0x25CA,  0x1F7A0, 0x25D6,  0x25D7,  0x2BCA,  0x2BCB,  0x2BC0,  0x2BC1,
+    /* C0 */ 0x2B1F,  0x2BC2,  0x2B23,  0x2B22,  0x2BC3,  0x2BC4,  0x1F7A1, 0x1F7A2,
+    /* C8 */ 0x1F7A3, 0x1F7A4, 0x1F7A5, 0x1F7A6, 0x1F7A7, 0x1F7A8, 0x1F7A9, 0x1F7AA,
+    /* D0 */ 0x1F7AB, 0x1F7AC, 0x1F7AD, 0x1F7AE, 0x1F7AF, 0x1F7B0, 0x1F7B1, 0x1F7B2,
+    /* D8 */ 0x1F7B3, 0x1F7B4, 0x1F7B5, 0x1F7B6, 0x1F7B7, 0x1F7B8, 0x1F7B9, 0x1F7BA,
+    /* E0 */ 0x1F7BB, 0x1F7BC, 0x1F7BD, 0x1F7BE, 0x1F7BF, 0x1F7C0, 0x1F7C2, 0x1F7C4,
+    /* E8 */ 0x1F7C6, 0x1F7C9, 0x1F7CA, 0x2736,  0x1F7CC, 0x1F7CE, 0x1F7D0, 0x1F7D2,
+    /* F0 */ 0x2739,  0x1F7C3, 0x1F7C7, 0x272F,  0x1F7CD, 0x1F7D4, 0x2BCC,  0x2BCD,
+    /* F8 */ 0x203B,  0x2042,  S,       S,       S,       S,       S,       S,
 };
 
 constexpr char32_t kWingdings3[kCodes] = {
@@ -126,21 +131,21 @@ constexpr char32_t kWingdings3[kCodes] = {
     /* 68 */ 0x2191,  0x2193,  0x2196,  0x2197,  0x2199,  0x2198,  0x1F858, 0x1F859,
     /* 70 */ 0x25B2,  0x25BC,  0x25B3,  0x25BD,  0x25C4,  0x25BA,  0x25C1,  0x25B7,
     /* 78 */ 0x25E3,  0x25E2,  0x25E4,  0x25E5,  0x1F780, 0x1F782, 0x1F781, S,
-    /* 80 */ 0x1F783, S,       S,       S,       S,       S,       S,       S,
-    /* 88 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* 90 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* 98 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* A0 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* A8 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* B0 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* B8 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* C0 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* C8 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* D0 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* D8 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* E0 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* E8 */ S,       S,       S,       S,       S,       S,       S,       S,
-    /* F0 */ S,       S,       S,       S,       S,       S,       S,       S,
+    /* 80 */ 0x1F783, 0x2BC5,  0x2BC6,  0x2BC7,  0x2BC8,  0x2B9C,  0x2B9E,  0x2B9D,
+    /* 88 */ 0x2B9F,  0x1F810, 0x1F812, 0x1F811, 0x1F813, 0x1F814, 0x1F816, 0x1F815,
+    /* 90 */ 0x1F817, 0x1F818, 0x1F81A, 0x1F819, 0x1F81B, 0x1F81C, 0x1F81E, 0x1F81D,
+    /* 98 */ 0x1F81F, 0x1F800, 0x1F802, 0x1F801, 0x1F803, 0x1F804, 0x1F806, 0x1F805,
+    /* A0 */ 0x1F807, 0x1F808, 0x1F80A, 0x1F809, 0x1F80B, 0x1F820, 0x1F822, 0x1F824,
+    /* A8 */ 0x1F826, 0x1F828, 0x1F82A, 0x1F82C, 0x1F89C, 0x1F89D, 0x1F89E, 0x1F89F,
+    /* B0 */ 0x1F82E, 0x1F830, 0x1F832, 0x1F834, 0x1F836, 0x1F838, 0x1F83A, 0x1F839,
+    /* B8 */ 0x1F83B, 0x1F898, 0x1F89A, 0x1F899, 0x1F89B, 0x1F83C, 0x1F83E, 0x1F83D,
+    /* C0 */ 0x1F83F, 0x1F840, 0x1F842, 0x1F841, 0x1F843, 0x1F844, 0x1F846, 0x1F845,
+    /* C8 */ 0x1F847, 0x2BA8,  0x2BA9,  0x2BAA,  0x2BAB,  0x2BAC,  0x2BAD,  0x2BAE,
+    /* D0 */ 0x2BAF,  0x1F860, 0x1F862, 0x1F861, 0x1F863, 0x1F864, 0x1F865, 0x1F867,
+    /* D8 */ 0x1F866, 0x1F870, 0x1F872, 0x1F871, 0x1F873, 0x1F874, 0x1F875, 0x1F877,
+    /* E0 */ 0x1F876, 0x1F880, 0x1F882, 0x1F881, 0x1F883, 0x1F884, 0x1F885, 0x1F887,
+    /* E8 */ 0x1F886, 0x1F890, 0x1F892, 0x1F891, 0x1F893, 0x1F894, 0x1F896, 0x1F895,
+    /* F0 */ 0x1F897, S,       S,       S,       S,       S,       S,       S,
     /* F8 */ S,       S,       S,       S,       S,       S,       S,       S,
 };
 
@@ -168,7 +173,7 @@ constexpr char32_t kWebdings[kCodes] = {
     /* C0 */ 0x1F5A5, 0x1F5A6, 0x1F5A7, 0x1F579, 0x1F3AE, 0x1F57B, 0x1F57C, 0x1F4DF,
     /* C8 */ 0x1F581, 0x1F580, 0x1F5A8, 0x1F5A9, 0x1F5BF, 0x1F5AA, 0x1F5DC, 0x1F512,
     /* D0 */ 0x1F513, 0x1F5DD, 0x1F4E5, 0x1F4E4, 0x1F573, 0x1F323, 0x1F324, 0x1F325,
-    /* D8 */ 0x1F326, 0x2601,  0x1F327, 0x1F328, 0x1F329, 0x1F32A, 0x1F32C, 0x1F32B,
+    /* D8 */ 0x1F326, 0x2601,  0x1F328, 0x1F327, 0x1F329, 0x1F32A, 0x1F32C, 0x1F32B,
     /* E0 */ 0x1F31C, 0x1F321, 0x1F6CB, 0x1F6CF, 0x1F37D, 0x1F378, 0x1F6CE, 0x1F6CD,
     /* E8 */ 0x24C5,  0x267F,  0x1F6C6, 0x1F588, 0x1F393, 0x1F5E4, 0x1F5E5, 0x1F5E6,
     /* F0 */ 0x1F5E7, 0x1F6EA, 0x1F43F, 0x1F426, 0x1F41F, 0x1F415, 0x1F408, 0x1F66C,

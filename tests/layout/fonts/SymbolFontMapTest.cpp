@@ -31,8 +31,28 @@ TEST(SymbolFontMap, CodesBecomeTheCharactersTheyStandFor)
         {SymbolFont::Symbol, U'(', U'('},
         {SymbolFont::Wingdings2, 0x21, U'\U0001F58A'},
         {SymbolFont::Wingdings2, 0x52, U'\u2611'},
+        // The upper half of Wingdings 2: graded dots, squares, crosses and stars.
+        {SymbolFont::Wingdings2, 0x95, U'\u22C5'},
+        {SymbolFont::Wingdings2, 0x98, U'\u25CF'},
+        {SymbolFont::Wingdings2, 0xA3, U'\u25A1'},
+        {SymbolFont::Wingdings2, 0xC6, U'\U0001F7A1'},
+        {SymbolFont::Wingdings2, 0xEB, U'\u2736'},
+        {SymbolFont::Wingdings2, 0xF9, U'\u2042'},
         {SymbolFont::Wingdings3, 0x21, U'\u2B60'},
         {SymbolFont::Wingdings3, 0x70, U'\u25B2'},
+        // The upper half of Wingdings 3: arrows in the order left, right, up, down.
+        {SymbolFont::Wingdings3, 0x81, U'\u2BC5'},
+        {SymbolFont::Wingdings3, 0x85, U'\u2B9C'},
+        {SymbolFont::Wingdings3, 0x86, U'\u2B9E'},
+        {SymbolFont::Wingdings3, 0x87, U'\u2B9D'},
+        {SymbolFont::Wingdings3, 0x88, U'\u2B9F'},
+        {SymbolFont::Wingdings3, 0xC9, U'\u2BA8'},
+        {SymbolFont::Wingdings3, 0xF0, U'\U0001F897'},
+        // North-west before north-east, as in the font; rain and snow clouds in their places.
+        {SymbolFont::Wingdings, 0xF5, U'\u2B01'},
+        {SymbolFont::Wingdings, 0xF6, U'\u2B00'},
+        {SymbolFont::Webdings, 0xDA, U'\U0001F328'},
+        {SymbolFont::Webdings, 0xDB, U'\U0001F327'},
         {SymbolFont::Webdings, 0x21, U'\U0001F577'},
         {SymbolFont::Webdings, 0xFF, U'\U0001F54A'},
         // Codes without a character of their own look show the stand-in, never a letter.
@@ -40,6 +60,8 @@ TEST(SymbolFontMap, CodesBecomeTheCharactersTheyStandFor)
         {SymbolFont::Wingdings, 0x7F, kSymbolStandIn},
         {SymbolFont::Symbol, 0x80, kSymbolStandIn},
         {SymbolFont::Symbol, U'\uF0FF', kSymbolStandIn},
+        {SymbolFont::Wingdings2, 0xFA, kSymbolStandIn},
+        {SymbolFont::Wingdings3, 0xF1, kSymbolStandIn},
         // What is no code stays.
         {SymbolFont::Wingdings, U'\r', U'\r'},
         {SymbolFont::Wingdings, U'\u0100', U'\u0100'},
@@ -111,6 +133,20 @@ TEST_F(SymbolFontServiceTest, AMissingSymbolFontMeasuresItsCharactersInTheFreeFa
     EXPECT_FALSE(burial.missing);
     // Other fonts are left alone.
     EXPECT_EQ(service->shownText(QStringLiteral("Arial"), u"o"), QStringLiteral("o"));
+}
+
+TEST_F(SymbolFontServiceTest, EveryCodeOfAMissingSymbolFontHasAGlyphToDraw)
+{
+    for (const char* key : {"Wingdings", "Wingdings 2", "Wingdings 3", "Webdings"}) {
+        const QString family = QString::fromLatin1(key);
+        for (char32_t code = 0x21; code <= 0xFF; ++code) {
+            const FontService::CharFace drawn = service->faceForChar(family, code);
+            ASSERT_TRUE(drawn.face) << key;
+            const char32_t shown = service->charFaces(family).shown(code);
+            EXPECT_FALSE(drawn.missing) << key << " " << std::hex << uint(code);
+            EXPECT_NE(drawn.face->glyphIndex(shown), 0u) << key << " " << std::hex << uint(code);
+        }
+    }
 }
 
 TEST_F(SymbolFontServiceTest, SymbolKeepsItsMetricTwinThatAddressesItsCodes)
