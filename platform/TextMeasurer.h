@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -50,6 +51,10 @@ public:
         QString family;
         QString style;
         bool showsSymbolCodes = false; // a symbol font drawn as characters in this face
+        // Every name the face's family goes by, the most particular first, and its OS/2 width class
+        // (5 normal, 4 semi-condensed, 3 condensed), so that a file can name the very face.
+        QStringList families;
+        int widthClass = 5;
     };
     virtual MeasuredFace measuredFace(const FontSpec&) const { return {}; }
     // Entry i: the width of the text's first i + 1 code units, as textWidth measures that

@@ -169,13 +169,26 @@ QByteArray styleWords(std::uint8_t style, const char* bold, const char* italic, 
     return words;
 }
 
-// A font name as a CSS string in single quotes, ready for a double-quoted attribute.
-QByteArray cssFontName(const QString& name)
+// Font names as a CSS list of strings in single quotes, ready for a double-quoted attribute.
+QByteArray cssFontNames(const QStringList& names)
 {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    return "'" + EncodeXMLattribute(quoted) + "'";
+    QByteArray list;
+    for (const QString& name : names) {
+        QString quoted = name;
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        list += (list.isEmpty() ? "'" : ", '") + EncodeXMLattribute(quoted) + "'";
+    }
+    return list;
+}
+
+// The CSS font-stretch keyword of an OS/2 width class; empty for normal width.
+QByteArray cssStretch(int widthClass)
+{
+    static const char* const kKeywords[] = {
+        "ultra-condensed", "extra-condensed", "condensed",      "semi-condensed", "",
+        "semi-expanded",   "expanded",        "extra-expanded", "ultra-expanded"};
+    return widthClass >= 1 && widthClass <= 9 ? QByteArray(kKeywords[widthClass - 1]) : QByteArray();
 }
 
 // The content of the main text: with an underlined range (in a font not underlined
@@ -196,6 +209,9 @@ struct TextPiece {
     float x;
     QString font;
     QByteArray content;
+    // The families a reader is to look for, and the width of the face measured.
+    QStringList families = {font};
+    QByteArray stretch = {};
 };
 
 std::vector<TextPiece> textPieces(const TRenderListEntry& run, const TRenderContent& item,
@@ -209,16 +225,25 @@ std::vector<TextPiece> textPieces(const TRenderListEntry& run, const TRenderCont
     if (run.wmm_postfix > 0)
         pieces.push_back({run.wmm - run.wmm_postfix, postfixFont(item, run),
                           EncodeHTMLentities(fileText(postfixFont(item, run), item.postfix.str))});
-    // A symbol font the measuring shows in a free face names that face, so that a reader draws
-    // the characters as they were measured.
+    // After the font's own name come the names of the face the text was measured in, with its
+    // width: a reader that lacks the font draws the text in that face at the measured width
+    // (and not in a wider face of its own choice, running into the next text). A symbol font
+    // the measuring shows in a free face names only that face, so that a reader draws the
+    // characters as they were measured.
+    if (!measure)
+        return pieces;
     for (TextPiece& piece : pieces) {
-        if (!measure || symbolFontOf(piece.font) == SymbolFont::None)
-            continue;
         measure->SetFontName(piece.font);
         measure->SetFontStyle(run.f_style);
         const TextMeasurer::MeasuredFace face = measure->MeasuredFace();
+        if (face.families.isEmpty())
+            continue;
         if (face.showsSymbolCodes)
-            piece.font = face.family;
+            piece.families.clear();
+        for (const QString& family : face.families)
+            if (!piece.families.contains(family, Qt::CaseInsensitive))
+                piece.families.append(family);
+        piece.stretch = cssStretch(face.widthClass);
     }
     return pieces;
 }
@@ -311,9 +336,10 @@ void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
         for (const TextPiece& piece :
              textPieces(run, item, "<tspan text-decoration=\"underline\" >", "</tspan>", measure))
             out.write("<text x=\"" + SvgNumber(Rep.posx + run.xmm + piece.x) + "\" y=\"" + ty
-                      + "\" font-family=\"" + cssFontName(piece.font) + "\" font-size=\""
+                      + "\" font-family=\"" + cssFontNames(piece.families) + "\" font-size=\""
                       + QByteArray::number(run.f_size) + "pt\" fill=\"#" + ColorToHtml(run.f_color).toLatin1()
-                      + "\" " + styles + ">" + piece.content + "</text>\r\n");
+                      + "\" " + (piece.stretch.isEmpty() ? "" : "font-stretch=\"" + piece.stretch + "\" ")
+                      + styles + ">" + piece.content + "</text>\r\n");
     });
 }
 
@@ -331,9 +357,10 @@ void RenderHTML(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
         for (const TextPiece& piece :
              textPieces(run, item, "<span style=\"text-decoration:underline; \">", "</span>", measure))
             out.write("<span style=\"position:absolute; left:" + mmNumber(run.xmm + piece.x) + "; top:"
-                      + mmNumber(run.ymm) + "; font-family:" + cssFontName(piece.font) + "; font-size:"
+                      + mmNumber(run.ymm) + "; font-family:" + cssFontNames(piece.families) + "; font-size:"
                       + QByteArray::number(run.f_size) + "pt; color:#" + ColorToHtml(run.f_color).toLatin1()
-                      + "; " + styles + "\">" + piece.content + "</span>\r\n");
+                      + "; " + (piece.stretch.isEmpty() ? "" : "font-stretch:" + piece.stretch + "; ")
+                      + styles + "\">" + piece.content + "</span>\r\n");
     });
     out.write("</div>");
 }

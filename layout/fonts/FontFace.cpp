@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_CID_H
+#include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
@@ -180,6 +181,42 @@ QString FontFace::familyName() const
 QString FontFace::styleName() const
 {
     return QString::fromUtf8(d->face->style_name ? d->face->style_name : "");
+}
+
+QStringList FontFace::familyNames() const
+{
+    // The English family names of the Windows platform (UTF-16BE): the family (1), which
+    // keeps a width or weight other than regular and bold in the name, before the
+    // typographic family (16), which leaves them to the style.
+    constexpr FT_UShort kWindows = 3, kEnglish = 0x409, kFamily = 1, kTypographicFamily = 16;
+    QStringList names;
+    for (const FT_UShort nameId : {kFamily, kTypographicFamily}) {
+        const FT_UInt count = FT_Get_Sfnt_Name_Count(d->face);
+        for (FT_UInt i = 0; i < count; ++i) {
+            FT_SfntName entry;
+            if (FT_Get_Sfnt_Name(d->face, i, &entry) != 0 || entry.platform_id != kWindows
+                || entry.language_id != kEnglish || entry.name_id != nameId)
+                continue;
+            QString name;
+            for (FT_UInt at = 0; at + 1 < entry.string_len; at += 2)
+                name.append(QChar(char16_t((entry.string[at] << 8) | entry.string[at + 1])));
+            name = name.trimmed();
+            if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
+                names.append(name);
+        }
+    }
+    if (const QString family = familyName();
+        !family.isEmpty() && !names.contains(family, Qt::CaseInsensitive))
+        names.append(family);
+    return names;
+}
+
+int FontFace::widthClass() const
+{
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(d->face, FT_SFNT_OS2));
+    if (!os2 || os2->version == 0xFFFF || os2->usWidthClass < 1 || os2->usWidthClass > 9)
+        return 5;
+    return os2->usWidthClass;
 }
 
 QByteArray FontFace::postscriptName() const

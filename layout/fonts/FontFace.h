@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <unordered_map>
@@ -34,6 +35,13 @@ public:
     int index() const { return index_; }
     QString familyName() const;
     QString styleName() const;
+    // Every family name the face answers to, the most particular first: a condensed face
+    // that FreeType calls "DejaVu Sans" (with "Condensed" in its style) is "DejaVu Sans
+    // Condensed" to older software. familyName() is among them.
+    QStringList familyNames() const;
+    // OS/2 usWidthClass: 1 ultra-condensed, 3 condensed, 4 semi-condensed, 5 normal (also
+    // for a face without one), up to 9 ultra-expanded.
+    int widthClass() const;
     // The face's PostScript name as its "name" table gives it; may be empty.
     QByteArray postscriptName() const;
     bool isCollection() const;

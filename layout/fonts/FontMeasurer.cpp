@@ -62,8 +62,13 @@ TextMeasurer::MeasuredFace FontMeasurer::measuredFace(const FontSpec& font) cons
     const FontFace* face = service_.faceForKey(key).face;
     if (!face)
         return {};
-    return {face->path(), face->index(), face->familyName(), face->styleName(),
-            service_.charFaces(key).mapsSymbols()};
+    return {face->path(),
+            face->index(),
+            face->familyName(),
+            face->styleName(),
+            service_.charFaces(key).mapsSymbols(),
+            face->familyNames(),
+            face->widthClass()};
 }
 
 std::vector<int> FontMeasurer::prefixWidths(const FontSpec& font, QStringView text) const

@@ -3,6 +3,7 @@
 
 #include "layout/contents/ConnectorRep.h"
 #include "layout/contents/LineBreaking.h"
+#include "layout/contents/MeasureCanvas.h"
 #include "layout/export/ConnectorExport.h"
 #include "layout/export/ContentsExport.h"
 #include "layout/export/ExportText.h"
@@ -13,6 +14,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,63 @@ TEST_F(PositionedExportTest, ASymbolFontTheMachineLacksIsWrittenAsItsCharactersI
     const ProgramRun text = runProgram(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
     EXPECT_TRUE(text.out.contains(shown)) << text.out.toStdString();
     EXPECT_FALSE(text.out.contains("oU")) << text.out.toStdString();
+}
+
+TEST_F(PositionedExportTest, AFontTheMachineLacksNamesTheFaceItWasMeasuredIn)
+{
+    // Tahoma is measured in DejaVu Sans Condensed: a reader that knows only "Tahoma" draws a
+    // wider face, and the text runs into whatever follows it.
+    const QString words = QStringLiteral("10 March 1890 Grand Rapids, Michigan");
+    TRenderListEntry& run = placeRun(words, "Tahoma");
+    rep->posx = 0;
+    block.basicframe.line = false;
+    block.basicframe.fill = false;
+    const auto measure = TMeasureCanvas::forFontService(fontService());
+    measure->SetFontName(run.f_name);
+    measure->SetFontStyle(0);
+    const TextMeasurer::MeasuredFace face = measure->MeasuredFace();
+    if (face.family.compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) == 0)
+        GTEST_SKIP() << "this machine has Tahoma itself";
+    ASSERT_EQ(face.families.value(0), QStringLiteral("DejaVu Sans Condensed"));
+    measure->SetFontSize(3.0 * run.f_size);
+    const double measuredPx = measure->TextWidth(words) / measure->dpmm() / 3 * 96 / 25.4;
+
+    const QByteArray body = contentsWritten([&](QIODevice& out) { RenderSVG(out, *rep, measure.get()); });
+    EXPECT_TRUE(
+        body.contains("font-family=\"'Tahoma', 'DejaVu Sans Condensed', 'DejaVu Sans'\" font-size=\"10pt\""))
+        << body.toStdString();
+    EXPECT_TRUE(body.contains("font-stretch=\"semi-condensed\"")) << body.toStdString();
+    const QByteArray html = contentsWritten([&](QIODevice& out) { RenderHTML(out, *rep, measure.get()); });
+    EXPECT_TRUE(html.contains("font-family:'Tahoma', 'DejaVu Sans Condensed', 'DejaVu Sans'; font-size:10pt; "
+                              "color:#FF0000; font-stretch:semi-condensed; "))
+        << html.toStdString();
+
+    // Drawn by a viewer of this machine, the text is as wide as it was measured.
+    const QString folder = freshFolder(QStringLiteral("measuredface"));
+    QFile svg(folder + QStringLiteral("/tahoma.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+              "width=\"400\" height=\"80\">\r\n"
+              + body + "</svg>\r\n");
+    svg.close();
+    const QString png = folder + QStringLiteral("/tahoma.png");
+    const ProgramRun render =
+        runProgram(QStringLiteral("rsvg-convert"), {svg.fileName(), QStringLiteral("-o"), png});
+    ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();
+    const QImage drawn = QImage(png).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(drawn.isNull());
+    // The ink of the text's line, right of the box's own left edge.
+    const int top = int((rep->posy + run.ymm) * 96 / 25.4) + 1;
+    const int bottom = int((rep->posy + run.ymm + run.hmm) * 96 / 25.4);
+    int left = drawn.width(), right = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 4; x < drawn.width(); ++x)
+            if (qAlpha(drawn.pixel(x, y)) > 64) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GT(right, left);
+    EXPECT_NEAR(right - left + 1, measuredPx, 0.03 * measuredPx);
 }
 
 TEST_F(PositionedExportTest, PdfUnderlineIsABarBelowTheBaseline)
