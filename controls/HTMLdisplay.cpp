@@ -341,10 +341,15 @@ int HTMLdrawnTextHeight(const QFont& font, int width, int xindent, const QString
 void HTMLtextoutRect(QPainter& canvas, TLinkList& linklist, bool selected, const QStringList& sl, int xindent,
                      const QRect& rect)
 {
+    HTMLtextoutRect(canvas, linklist, selected, sl, xindent, rect, QGuiApplication::palette());
+}
+
+void HTMLtextoutRect(QPainter& canvas, TLinkList& linklist, bool selected, const QStringList& sl, int xindent,
+                     const QRect& rect, const QPalette& palette)
+{
     const QFont base = canvas.font();
     const int lineHeight = lineHeightOf(base);
     LinkLineLayout layout = layoutLines(sl, xindent, rect.size(), lineHeight, fontMeasure(base, false));
-    const QPalette palette = QGuiApplication::palette();
     const QColor text = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
     const QColor link = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Link);
     canvas.save();

@@ -9,6 +9,7 @@
 
 class QFont;
 class QPainter;
+class QPalette;
 
 // Lines of text with links ("<A HREF="...">...</A>"; every other tag is dropped),
 // word-wrapped into a rectangle: measured, drawn, and hit-tested afterwards. Task lists
@@ -68,6 +69,11 @@ int HTMLtextheight(const QFont& font, const QRect& rect, int xindent, const QStr
 // and the first piece bold, so it may need more lines than HTMLtextheight counts. Lists
 // that size their rows to the drawn text measure with this.
 int HTMLdrawnTextHeight(const QFont& font, int width, int xindent, const QStringList& sl);
+// Draws in the text and link colours of the palette (its current colour group), or in its
+// highlighted-text colour when the item is selected: links stay underlined, and are never
+// link blue on the selection's blue.
+void HTMLtextoutRect(QPainter& canvas, TLinkList& linklist, bool selected, const QStringList& sl, int xindent,
+                     const QRect& rect, const QPalette& palette);
 void HTMLtextoutRect(QPainter& canvas, TLinkList& linklist, bool selected, const QStringList& sl, int xindent,
                      const QRect& rect);
 const TLink* HTMLgetLinkAt(const QFont& font, const TLinkList& links, int x, int y);

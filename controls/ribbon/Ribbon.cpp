@@ -1,5 +1,7 @@
 #include "controls/ribbon/Ribbon.h"
 
+#include "controls/ribbon/TabColors.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -306,15 +308,11 @@ void TRibbon::showEvent(QShowEvent* event)
 void TRibbon::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QPalette& pal = palette();
-    // The page area is a shade lighter than the window, the tab row sits on the window
-    // colour, with a hairline between them.
+    const TabColors colors = tabColors(palette());
     const int top = m_stack->geometry().top();
-    painter.fillRect(QRect(0, 0, width(), top), pal.color(QPalette::Window));
-    painter.fillRect(QRect(0, top, width(), height() - top), pal.color(QPalette::Window).lighter(104));
-    QColor line = pal.color(QPalette::Mid);
-    line.setAlpha(140);
-    painter.setPen(line);
+    painter.fillRect(QRect(0, 0, width(), top), colors.tabRow);
+    painter.fillRect(QRect(0, top, width(), height() - top), colors.page);
+    painter.setPen(colors.hairline);
     painter.drawLine(0, top - 1, width(), top - 1);
     painter.drawLine(0, height() - 1, width(), height() - 1);
 }

@@ -110,7 +110,7 @@ void addOfferedLanguages(std::vector<TLanguageInfo>& collected)
 // Draws a row as the list shows languages: flag, name, and the grey by-line at the right.
 class LanguageItemDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit LanguageItemDelegate(TLanguageCombo* combo) : QStyledItemDelegate(combo), m_combo(combo) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -147,8 +147,11 @@ public:
         const int byLine = metrics.horizontalAdvance(index.data(kByLineRole).toString());
         const int width =
             21 + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 24 + byLine + 8;
-        return {width, metrics.height() + 6};
+        return {width, m_combo->ItemHeight()};
     }
+
+private:
+    TLanguageCombo* m_combo;
 };
 
 } // namespace
@@ -225,6 +228,13 @@ void TLanguageCombo::ClearLanguages()
     const QSignalBlocker blocker(this);
     clear();
     m_list = {};
+}
+
+int TLanguageCombo::ItemHeight() const
+{
+    // The text with room above and below, and the flag with a pixel either side.
+    const int least = std::max(QFontMetrics(view()->font()).height() + 6, kFlagHeight + 2);
+    return std::max(m_itemHeight, least);
 }
 
 const TLanguageInfo* TLanguageCombo::Info(int row) const

@@ -57,8 +57,13 @@ public:
     // The entry of a row, or nullptr for the row that fetches the feed.
     const TLanguageInfo* Info(int row) const;
 
+    // The height of a row of the list; never less than its flag and text need.
+    void SetItemHeight(int pixels) { m_itemHeight = pixels; }
+    int ItemHeight() const;
+
 private:
     TLanguageList m_list;
+    int m_itemHeight = 0;
 };
 
 } // namespace tuvo

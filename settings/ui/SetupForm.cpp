@@ -1,5 +1,6 @@
 #include "settings/ui/SetupForm.h"
 
+#include "controls/ribbon/TabColors.h"
 #include "model/TaskCheck.h"
 #include "settings/DateFormat.h"
 #include "settings/Language.h"
@@ -22,7 +23,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -83,6 +86,28 @@ ProcessRunner processRunner()
     return hook ? hook : ProcessRunner(&runProcess);
 }
 
+// Paints a page in the colours of the main window's tabs: a shade lighter than the window at
+// its top, fading to the window colour at its foot. Painted beneath the page rather than set
+// as the palette's window brush, from which the style works out frame colours.
+class TabPageBackground : public QObject {
+public:
+    explicit TabPageBackground(QWidget* page) : QObject(page) { page->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto* page = static_cast<QWidget*>(watched);
+            const TabColors colors = tabColors(page->palette());
+            QLinearGradient fade(0, 0, 0, page->height());
+            fade.setColorAt(0, colors.page);
+            fade.setColorAt(1, colors.tabRow);
+            QPainter(page).fillRect(page->rect(), fade);
+        }
+        return false;
+    }
+};
+
 void selectCode(QComboBox* box, int code)
 {
     const int row = box->findData(code, kCodeRole);
@@ -105,8 +130,10 @@ TSetupForm::TSetupForm(QWidget* parent) : QDialog(parent)
     BuildTasksPage();
     BuildSlideshowPage();
     BuildAboutPage();
-    for (QWidget* page : {TabAppearance, TabFilesAndFolders, TabPerson, TabTasks, TabSlideshow, TabPlugins})
+    for (QWidget* page : {TabAppearance, TabFilesAndFolders, TabPerson, TabTasks, TabSlideshow, TabPlugins}) {
+        new TabPageBackground(page);
         PageControl->addTab(page, QString());
+    }
 
     OKButton = new QPushButton(QStringLiteral("-"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -292,6 +319,8 @@ void TSetupForm::FillControls()
     setFont(font);
     SetFormLanguage(this);
     LanguageMessage->hide();
+    // Rows as high as the dialog's one-line fields, less their frame.
+    LangList->SetItemHeight(EditDateFormat->sizeHint().height() - 4);
     LangList->BuildLanguageCombo();
     ShowAssociationState();
 

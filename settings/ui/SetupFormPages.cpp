@@ -3,6 +3,7 @@
 #include "settings/ui/SetupForm.h"
 
 #include "controls/IconSet.h"
+#include "controls/ribbon/TabColors.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/LDSTempleEditor.h"
 #include "settings/ui/LanguageList.h"
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -28,6 +30,7 @@ constexpr int kGlyphAdd = 16;
 constexpr int kGlyphDelete = 17;
 constexpr int kPageMargin = 14;
 constexpr int kSectionGap = 14;
+constexpr int kHeadingLineGap = 6;
 
 template <class W> W* tagged(W* widget, int tag, const char* name = nullptr)
 {
@@ -37,11 +40,32 @@ template <class W> W* tagged(W* widget, int tag, const char* name = nullptr)
     return widget;
 }
 
+// A heading: bold text in the heading colour of the main window's tabs, below a hairline
+// of theirs.
+class HeadingLabel : public QLabel {
+public:
+    explicit HeadingLabel(QWidget* parent) : QLabel(parent)
+    {
+        setProperty(kHeadingProperty, true);
+        setContentsMargins(0, kHeadingLineGap, 0, 0);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, tabColors(palette).heading);
+        setPalette(palette);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(tabColors(palette()).hairline);
+        painter.drawLine(0, 0, width() - 1, 0);
+    }
+};
+
 QLabel* heading(QWidget* parent, int tag)
 {
-    auto* label = tagged(new QLabel(parent), tag);
-    label->setProperty(kHeadingProperty, true);
-    return label;
+    return tagged(new HeadingLabel(parent), tag);
 }
 
 QLabel* note(QWidget* parent, int tag)

@@ -34,8 +34,15 @@ public:
         links.clear();
         painter->save();
         painter->setFont(m_list->font());
+        // In the colours the row's background was drawn with (the list's palette, in the
+        // colour group of its state), so that a selected row's links are as legible as its text.
+        QPalette colours = option.palette;
+        colours.setCurrentColorGroup(!(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                     : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                             : QPalette::Inactive);
         HTMLdisplay::HTMLtextoutRect(*painter, links, option.state & QStyle::State_Selected,
-                                     {index.data(Qt::DisplayRole).toString()}, m_list->Indent(), rect);
+                                     {index.data(Qt::DisplayRole).toString()}, m_list->Indent(), rect,
+                                     colours);
         painter->restore();
     }
 

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -359,6 +360,43 @@ TEST_F(SetupFormTest, RuleLinksOpenTheirMenusAndClosingRunsTheChecksOnce)
     EXPECT_EQ(checksRun, 1);
 }
 
+TEST_F(SetupFormTest, ASelectedRulesLinksTakeTheSelectionsTextColour)
+{
+    showOn(TSetupForm::pgTasks);
+    TTaskCheckListBox* list = form->TaskChecksListbox;
+    const QColor link(0, 160, 0), selection(0, 0, 160), selectedText(255, 255, 0);
+    QPalette palette = list->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Link, link);
+        palette.setColor(group, QPalette::Highlight, selection);
+        palette.setColor(group, QPalette::HighlightedText, selectedText);
+    }
+    list->setPalette(palette);
+    list->setCurrentRow(1);
+    // The colours drawn inside each row's first link: the selected row's in the selection's
+    // text colour, the other's in the link colour.
+    const auto colours = [&](int row) {
+        QApplication::processEvents();
+        const QImage image = list->viewport()->grab().toImage();
+        const HTMLdisplay::TLinkList* links = list->DrawnLinks(row);
+        EXPECT_TRUE(links && !links->empty()) << row;
+        QSet<QRgb> seen;
+        if (!links || links->empty())
+            return seen;
+        const QRect rect = list->LinkRect(row, *links->front()) & image.rect();
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                seen.insert(image.pixel(x, y) & 0xFFFFFF);
+        return seen;
+    };
+    const QSet<QRgb> selected = colours(1);
+    EXPECT_TRUE(selected.contains(selectedText.rgb() & 0xFFFFFF));
+    EXPECT_FALSE(selected.contains(link.rgb() & 0xFFFFFF));
+    const QSet<QRgb> plain = colours(0);
+    EXPECT_TRUE(plain.contains(link.rgb() & 0xFFFFFF));
+    test::saveScreenshot(list->viewport()->grab().toImage(), QStringLiteral("setup-en-tasks-selected"));
+}
+
 TEST_F(SetupFormTest, ARebuiltRuleListStaysWhereItWas)
 {
     showOn(TSetupForm::pgTasks);
@@ -475,6 +513,10 @@ TEST_F(SetupFormTest, ChoosingALanguageSwitchesEveryWindowUnlessItsDownloadFails
     form->LangList->showPopup();
     test::saveScreenshot(form->LangList->view()->window()->grab().toImage(),
                          QStringLiteral("setup-en-languages"));
+    // Rows as high as the one-line fields less their frame, and never less than the text.
+    const int rowHeight = form->LangList->view()->visualRect(form->LangList->model()->index(0, 0)).height();
+    EXPECT_GE(rowHeight, form->EditDateFormat->sizeHint().height() - 4);
+    EXPECT_GT(rowHeight, QFontMetrics(form->LangList->view()->font()).height());
     form->LangList->hidePopup();
 
     emit form->LangList->activated(2); // Norsk, whose download fails
