@@ -62,6 +62,16 @@ const TRenderFrame& basicFrame(const TRenderContents& block)
 
 } // namespace
 
+// ---- the order
+
+// Here rather than with the rest of the order, which knows nothing of layouts and is also
+// compiled on its own with the standard library's checked containers.
+TListOrder::TListOrder(const TSortList& list)
+{
+    for (const auto& entry : list.items)
+        keys.push_back({entry->nullhandling, entry->ascending});
+}
+
 // ---- the emitter
 
 TListEmitter::TListEmitter(TGraphList& list_) : list(list_)
