@@ -102,6 +102,32 @@ function(tuvo_tests folder)
                          PROPERTIES TIMEOUT 600)
 endfunction()
 
+# tuvo_checked_tests(<name> SOURCES files...): tuvo_checked_<name>, a test program built with
+# the standard library's checked containers (_GLIBCXX_DEBUG), which check iterators and that
+# the comparisons given to std::sort and its kin are strict weak orders. Checked containers
+# differ in layout from the normal ones, so the program compiles everything it runs itself,
+# GoogleTest included, and links nothing else but Qt Core, whose interface holds no standard
+# containers: only code that stands on its own can be tested this way.
+function(tuvo_checked_tests name)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    if(NOT TARGET tuvo_gtest_checked)
+        set(gtest_source /usr/src/googletest/googletest)
+        add_library(tuvo_gtest_checked STATIC ${gtest_source}/src/gtest-all.cc)
+        target_include_directories(tuvo_gtest_checked PRIVATE ${gtest_source})
+        target_include_directories(tuvo_gtest_checked PUBLIC ${gtest_source}/include)
+        target_compile_definitions(tuvo_gtest_checked PUBLIC _GLIBCXX_DEBUG)
+        find_package(Threads REQUIRED)
+        target_link_libraries(tuvo_gtest_checked PUBLIC Threads::Threads)
+    endif()
+    set(target tuvo_checked_${name})
+    add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/support/CheckedMain.cpp ${ARG_SOURCES})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE tuvo_gtest_checked Qt6::Core)
+    target_compile_options(${target} PRIVATE ${TUVO_WARNINGS})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         TEST_PREFIX "checked." PROPERTIES TIMEOUT 600)
+endfunction()
+
 # tuvo_benchmark(<name> [DEPS targets...]): bench_<name> from bench/<name>.cpp.
 function(tuvo_benchmark name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -62,6 +62,16 @@ const TRenderFrame& basicFrame(const TRenderContents& block)
 
 } // namespace
 
+// ---- the order
+
+// Here rather than with the rest of the order, which knows nothing of layouts and is also
+// compiled on its own with the standard library's checked containers.
+TListOrder::TListOrder(const TSortList& list)
+{
+    for (const auto& entry : list.items)
+        keys.push_back({entry->nullhandling, entry->ascending});
+}
+
 // ---- the emitter
 
 TListEmitter::TListEmitter(TGraphList& list_) : list(list_)
@@ -146,6 +156,7 @@ void TGraphList::Throw()
     currentpage = 0;
     pagesubheaders.clear();
     pagefurniture.clear();
+    pagestart.clear();
     carriedsubheader = nullptr;
 }
 
@@ -187,6 +198,7 @@ void TGraphList::ThrowDisplayLists()
     currentpage = 0;
     pagesubheaders.clear();
     pagefurniture.clear();
+    pagestart.clear();
     carriedsubheader = nullptr;
 }
 
@@ -292,6 +304,36 @@ void TGraphList::RefreshFurniture(int page)
             tuvo::ThrowDisplayList(*rep);
 }
 
+bool TGraphList::FurnitureKeepsItsSize()
+{
+    const double dpmm = measurecanvas ? measurecanvas->dpmm() : TMeasureCanvas::kMeasuringDpi / 25.4;
+    // Measured as when its page began: none of the page's own subheaders known yet.
+    const std::vector<std::pair<const TRep*, const TRep*>> known = pagesubheaders;
+    bool same = true;
+    for (std::size_t page = 1; page < pagefurniture.size() && same; ++page) {
+        if (page < pagesubheaders.size())
+            pagesubheaders[page] = {nullptr, nullptr};
+        for (const TRep* rep : pagefurniture[page]) {
+            // The background takes the height the header and footer leave.
+            if (rep->contents == &rendersettings->BackgroundContents())
+                continue;
+            TOutputRep probe(this, nullptr, rep->contents);
+            probe.page = int(page);
+            double dx = 0, dy = 0;
+            Calc(*rep->contents, measurecanvas, dpmm, dpmm, probe, false, printwidth, 0, dx, dy, printwidth);
+            if (probe.dy != rep->dy) {
+                same = false;
+                break;
+            }
+        }
+        if (page < pagesubheaders.size())
+            pagesubheaders[page] = known[page];
+    }
+    // Measuring asked for nothing to be laid out again: the count is known.
+    relayout = false;
+    return same;
+}
+
 void TGraphList::TakePaper()
 {
     const TRenderSettings& layout = *rendersettings;
@@ -317,13 +359,16 @@ void TGraphList::PreparePage(int page)
     TRenderSettings& layout = *rendersettings;
     const TRenderFrame& bg = basicFrame(layout.BackgroundContents());
     const double dpmm = measurecanvas ? measurecanvas->dpmm() : TMeasureCanvas::kMeasuringDpi / 25.4;
-    if (currentpage == 0) {
+    const bool fromfirstpage = currentpage == 0;
+    if (fromfirstpage) {
         TakePaper();
         currentpage = 1;
         pagehasentry = false;
+        entryaskedpagecount = false;
         CreateHeaderAndFooter(1, headerdy, footerdy);
         rowy = layout.TopMargin + headerdy + bg.FPaddingTop;
         nextentry = 0;
+        pagestart.assign(2, 0);
         lastx = lasty = 1e100;
     }
     width = paperwidth;
@@ -343,6 +388,8 @@ void TGraphList::PreparePage(int page)
         const double x = rep->posx;
         const double w = rep->dx > 0 ? rep->dx : usablewidth - x;
         double mdx = 0, mdy = 0;
+        const bool furnitureaskedpagecount = relayout;
+        relayout = false;
         Calc(*rep->contents, measurecanvas, dpmm, dpmm, *rep, true, w, maxheight, mdx, mdy, w);
         // A first line taller than the body cannot be split: the entry keeps all of itself
         // rather than handing everything on to a continuation without end.
@@ -350,6 +397,8 @@ void TGraphList::PreparePage(int page)
             rep->ThrowDisplayList();
             Calc(*rep->contents, measurecanvas, dpmm, dpmm, *rep, true, w, 0, mdx, mdy, w);
         }
+        entryaskedpagecount = entryaskedpagecount || relayout;
+        relayout = relayout || furnitureaskedpagecount;
         rep->dx = w;
         rep->posx = bg.FPaddingLeft + layout.LeftMargin + x;
         const bool samerow = rep->posx >= lastx;
@@ -364,13 +413,16 @@ void TGraphList::PreparePage(int page)
             const double oldy = rep->posy;
             CreateHeaderAndFooter(currentpage, headerdy, footerdy);
             rowy = layout.TopMargin + headerdy + bg.FPaddingTop;
+            int first = nextentry;
             for (int j = nextentry - 1; j >= 0; --j) {
                 TRep* before = replist.GetItem(j);
                 if (IsFurniture(before) || before->page != currentpage - 1 || before->posy != oldy)
                     break;
                 before->posy = rowy;
                 before->page = currentpage;
+                first = j;
             }
+            pagestart.push_back(first);
             rep->posy = rowy;
             rep->page = currentpage;
             RefreshFurniture(currentpage - 1);
@@ -387,10 +439,16 @@ void TGraphList::PreparePage(int page)
         preparedpages = currentpage;
         EndPagination(currentpage);
         // Page fields that showed the unknown page count are laid out once more with it.
+        // When only the furniture showed it, and it keeps its size with the count, that
+        // second layout would put every entry where it stands: the furniture, which is laid
+        // out anew when drawn, is all that changes. Pages laid out over several calls may
+        // have measured their entries against other heights, so they are laid out again.
         if (relayout) {
             relayout = false;
-            StartPagination();
-            PreparePage(page);
+            if (!fromfirstpage || entryaskedpagecount || !FurnitureKeepsItsSize()) {
+                StartPagination();
+                PreparePage(page);
+            }
             relayout = false;
         }
     }
@@ -419,16 +477,25 @@ void TGraphList::PreparedUpTo(int page)
 std::vector<TRep*> TGraphList::PageEntries(int page) const
 {
     std::vector<TRep*> entries;
+    if (page < 1 || std::size_t(page) >= pagestart.size() || std::size_t(page) >= pagefurniture.size())
+        return entries;
+    auto drawn = [page](const TRep* rep) { return rep->page == page && rep->dx > -1 && rep->contents; };
+    // The background first, then the entries in list order, then header and footer (they
+    // follow every entry in the list).
+    const std::vector<TRep*>& furniture = pagefurniture[std::size_t(page)];
     const TRenderContents* background = &rendersettings->Area(0);
-    for (int i = 0; i < replist.Count(); ++i) {
+    for (TRep* rep : furniture)
+        if (rep->contents == background && drawn(rep))
+            entries.push_back(rep);
+    const int end = std::size_t(page) + 1 < pagestart.size() ? pagestart[std::size_t(page) + 1] : nextentry;
+    for (int i = pagestart[std::size_t(page)]; i < std::min(end, replist.Count()); ++i) {
         TRep* rep = replist.GetItem(i);
-        if (rep->page != page || rep->dx <= -1 || !rep->contents)
-            continue;
-        if (rep->contents == background)
-            entries.insert(entries.begin(), rep);
-        else
+        if (drawn(rep) && !IsFurniture(rep))
             entries.push_back(rep);
     }
+    for (TRep* rep : furniture)
+        if (rep->contents != background && drawn(rep))
+            entries.push_back(rep);
     return entries;
 }
 
@@ -455,14 +522,6 @@ void TGraphList::RenderHTML(QIODevice& out)
 {
     PreparedUpTo(destpage);
     const int pages = std::max(1, int(numpages));
-    std::vector<std::vector<TRep*>> byPage(std::size_t(pages) + 1);
-    for (int i = 0; i < replist.Count(); ++i) {
-        TRep* rep = replist.GetItem(i);
-        if (rep->page < 1 || rep->page > pages || rep->dx <= -1 || !rep->contents)
-            continue;
-        std::vector<TRep*>& onPage = byPage[std::size_t(rep->page)];
-        onPage.insert(rep->contents == &rendersettings->Area(0) ? onPage.begin() : onPage.end(), rep);
-    }
     EngineHost& engine = host();
     for (int page = 1; page <= pages; ++page) {
         engine.progress((page - 1) * 100 / pages);
@@ -471,7 +530,7 @@ void TGraphList::RenderHTML(QIODevice& out)
         // Each page is a block of its own size; the entries are placed within it.
         out.write("<div class=\"page\" style=\"position:relative;width:" + cssNumber(width)
                   + "mm;height:" + cssNumber(height) + "mm;page-break-after:always\">");
-        for (TRep* rep : byPage[std::size_t(page)])
+        for (TRep* rep : PageEntries(page))
             tuvo::RenderHTML(out, *rep, measurecanvas);
         out.write("</div>");
     }

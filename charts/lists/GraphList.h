@@ -98,6 +98,9 @@ private:
     void RefreshFurniture(int page);
     bool IsFurniture(const TRep* rep) const;
     void PreparedUpTo(int page);
+    // Whether every page's header and footer measure as they did, now that the page count
+    // is known.
+    bool FurnitureKeepsItsSize();
     // The entries of a page in drawing order: the background first.
     std::vector<TRep*> PageEntries(int page) const;
     // The paper of the layout, else the one given, else A4.
@@ -113,12 +116,18 @@ private:
     int nextentry = 0;
     int currentpage = 0;
     bool pagehasentry = false;
+    // An entry showed the page count while it was still unknown.
+    bool entryaskedpagecount = false;
     // Per finished page (index = page): its first and last subheader, as the page fields
     // show them; and the subheader the next page begins under.
     std::vector<std::pair<const TRep*, const TRep*>> pagesubheaders;
     const TRep* carriedsubheader = nullptr;
-    // Per page (index = page): its header and footer.
+    // Per page (index = page): its header, footer and background.
     std::vector<std::vector<TRep*>> pagefurniture;
+    // Per page (index = page): the index in replist of its first entry. A page's entries
+    // lie together up to the next page's first, so drawing and writing a page walks only
+    // them.
+    std::vector<int> pagestart;
 };
 
 template <typename Add>

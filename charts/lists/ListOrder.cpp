@@ -1,6 +1,5 @@
 #include "charts/lists/ListOrder.h"
 
-#include "layout/template/RenderSettings.h"
 #include "model/CollationOrder.h"
 
 #include <QCollator>
@@ -66,12 +65,6 @@ std::unordered_map<char16_t, char16_t> primaryRanks(const std::vector<char16_t>&
 } // namespace
 
 TListOrder::TListOrder(std::vector<TSortKeySpec> keys_) : keys(std::move(keys_)) {}
-
-TListOrder::TListOrder(const TSortList& list)
-{
-    for (const auto& entry : list.items)
-        keys.push_back({entry->nullhandling, entry->ascending});
-}
 
 bool TListOrder::Add(const QStringList& values)
 {

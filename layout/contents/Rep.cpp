@@ -25,7 +25,9 @@ TOutputPageInfo outputPageInfo(const TGraphOutput* output)
 
 int TRepOwnerList::IndexOf(const TRep* rep) const
 {
-    for (std::size_t i = 0; i < items.size(); ++i)
+    // A rep is in a list once. Searched from the end, where the reps that come and go
+    // (page furniture, continuations) mostly stand: a long list gives them up quickly.
+    for (std::size_t i = items.size(); i-- > 0;)
         if (items[i].get() == rep)
             return int(i);
     return -1;

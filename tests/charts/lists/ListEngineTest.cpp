@@ -1,5 +1,10 @@
 #include "tests/charts/lists/ListTestSupport.h"
 
+#include "charts/output/OutputExport.h"
+
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -9,6 +14,7 @@ namespace {
 
 constexpr int kOneLine = 15;  // the user-defined block: one line "Entry"
 constexpr int kTwoLines = 14; // the table-of-contents block, made two lines here
+constexpr int kTall = 13;     // the task block, made taller than a page where a test needs it
 
 struct FreeEntry {
     double x = -1;
@@ -202,6 +208,44 @@ TEST_F(ListEngineTest, PreparingStepByStepGivesThePagesOfOneGo)
     EXPECT_EQ(places(*atOnce), before);
 }
 
+// Fields that showed the page count before it was known are laid out again with it; the
+// pages are the same whether the list was laid out in one go or page by page.
+TEST_F(ListEngineTest, ThePageCountGivesTheSamePagesInOneGoAndInSteps)
+{
+    struct Case {
+        const char* name;
+        int block; // the block that shows the page count besides the header
+        double size;
+    };
+    // The footer's huge "#NA#" takes two lines where the count takes one: the body grows.
+    const Case cases[] = {{"header only", -1, 0}, {"in every entry", kOneLine, 10}, {"huge in the footer", 10, 150}};
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<FreeList>> lists;
+        for (int i = 0; i < 2; ++i) {
+            lists.push_back(freeList(std::vector<FreeEntry>(40)));
+            if (c.block >= 0)
+                addText(lists.back()->rendersettings->Area(c.block), QStringLiteral("NUMPAGES"))->basicfont.size =
+                    c.size;
+            build(*lists.back());
+        }
+        FreeList& oneGo = *lists[0];
+        FreeList& steps = *lists[1];
+        oneGo.PreparePage(INT_MAX);
+        steps.PreparePage(2);
+        steps.PreparePage(INT_MAX);
+        EXPECT_EQ(oneGo.numpages, steps.numpages) << c.name;
+        EXPECT_EQ(places(oneGo), places(steps)) << c.name;
+        // Header and footer.
+        for (int page = 1; page <= oneGo.numpages; ++page)
+            for (int area : {5, 10}) {
+                const TRep* a = furniture(oneGo, page, oneGo.rendersettings->Area(area));
+                const TRep* b = furniture(steps, page, steps.rendersettings->Area(area));
+                ASSERT_TRUE(a && b) << c.name << " page " << page;
+                EXPECT_EQ(a->dy, b->dy) << c.name << " page " << page;
+            }
+    }
+}
+
 TEST_F(ListEngineTest, RepAtFindsTheEntryBeforeTheFurniture)
 {
     auto list = freeList({FreeEntry{}});
@@ -214,6 +258,40 @@ TEST_F(ListEngineTest, RepAtFindsTheEntryBeforeTheFurniture)
     // The entry lies on the background: the entry answers.
     EXPECT_EQ(list->RepAt(1, entry->posx + 1, entry->posy + 1), entry);
     EXPECT_EQ(list->RepAt(2, entry->posx + 1, entry->posy + 1), nullptr);
+}
+
+// The files of a list of many pages, with rows of entries side by side, a row that moves to
+// the next page, an entry that continues over pages and page numbers in the header, are the
+// bytes the writers made when these files were taken (TUVO_UPDATE_GOLDEN=1 takes them anew).
+TEST_F(ListEngineTest, PdfAndHtmlFilesMatchTheGoldenFiles)
+{
+    std::vector<FreeEntry> plan;
+    for (int i = 0; i < 150; ++i)
+        plan.push_back(i % 3 == 0 ? FreeEntry{-1, -1, kTwoLines} : FreeEntry{i % 3 * 40.0, 40, kOneLine});
+    plan.insert(plan.begin() + 70, FreeEntry{-1, -1, kTall});
+    auto list = freeList(plan);
+    TRenderContents& tall = list->rendersettings->Area(kTall);
+    for (int i = 0; i < 70; ++i) {
+        tall.Add(TRenderContent::CreateNewline());
+        addText(tall, QStringLiteral("\"Line %1\"").arg(i));
+    }
+    build(*list);
+    PrepareAllPages(*list);
+    EXPECT_GE(list->numpages, 5);
+    const QString folder = freshFolder(QStringLiteral("list-golden"));
+    for (const char* name : {"rows-and-long-entry.pdf", "rows-and-long-entry.html"}) {
+        const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+        const TExportResult result = SaveOutput(*list, file);
+        ASSERT_TRUE(result.written) << name << ": " << result.error.toStdString();
+        const QByteArray bytes = readFile(file);
+        const QString golden = dataPath(QStringLiteral("charts/lists/") + QString::fromLatin1(name));
+        if (qEnvironmentVariableIsSet("TUVO_UPDATE_GOLDEN")) {
+            QFile out(golden);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        EXPECT_TRUE(bytes == readFile(golden)) << "differs from " << golden.toStdString();
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "charts/lists/ListOrder.h"
 
-#include "tests/support/TestSupport.h"
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tuvo::test {
 namespace {
@@ -28,7 +28,9 @@ QStringList sortedValues(const OrderCase& c)
     return result;
 }
 
-class ListOrderTest : public TuvoTest {};
+// Needs nothing of the test support: the test is also built with the checked containers
+// (see tests/support/CheckedMain.cpp).
+class ListOrderTest : public ::testing::Test {};
 
 TEST_F(ListOrderTest, EntriesFollowTheirKeys)
 {
