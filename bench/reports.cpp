@@ -217,8 +217,9 @@ void runList(benchmark::State& state, TGraphType kind, bool ancestors)
         list.StartPagination();
         PrepareAllPages(list);
         state.PauseTiming();
-        entries = list.EntryCount();
         pages = list.numpages;
+        // Without the header, footer and background of each page.
+        entries = list.EntryCount() - 3 * pages;
         peakKb = bench::peakMemoryKb();
         list.Throw();
         state.ResumeTiming();
