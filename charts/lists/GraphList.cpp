@@ -616,9 +616,30 @@ std::unique_ptr<TBookmark> TGraphList::CreateBookmark()
 {
     auto bookmark = std::make_unique<TGraphOutputBookmark>();
     FillBookmark(*bookmark);
-    // Only the lists of chosen persons keep them.
-    if (graphtype != gtIndiList && graphtype != gtEvents && graphtype != gtBirthdaylist)
+    // The lists of chosen persons keep them, the lists of a person's relatives the person.
+    switch (graphtype) {
+    case gtIndiList:
+    case gtEvents:
+    case gtIndiPages:
+    case gtFamilyGroupSheets:
+    case gtIndividualGroupList:
+    case gtFamilyGrouplist:
+    case gtBirthdaylist:
+        break;
+    case gtAncestorsList:
+    case gtAhnentafel:
+    case gtDescendantsList:
+    case gtRegister:
+    case gtTopOfLineList:
+    case gtFathersLineList:
+    case gtMothersLineList:
         bookmark->graphindis.clear();
+        if (startindi)
+            bookmark->SetPersons(std::span<TIndividual* const>(&startindi, 1));
+        break;
+    default:
+        bookmark->graphindis.clear();
+    }
     return bookmark;
 }
 

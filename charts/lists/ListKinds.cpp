@@ -1,5 +1,7 @@
 #include "charts/lists/ListKinds.h"
 
+#include "charts/lists/AncestorKinds.h"
+#include "charts/lists/SheetKinds.h"
 #include "charts/output/Bookmarks.h"
 #include "charts/output/OutputFactory.h"
 #include "layout/contents/RecordReps.h"
@@ -32,16 +34,23 @@ constexpr int kLastNamedEvent = 51;
 
 using Candidates = std::vector<std::unique_ptr<TRep>>;
 
-std::vector<TRenderContents*> withBlocks(std::vector<TRenderContents*> used,
+template <typename Record>
+void addOnce(std::vector<Record*>& list, std::unordered_set<Record*>& seen, Record* r)
+{
+    if (r && seen.insert(r).second)
+        list.push_back(r);
+}
+
+} // namespace
+
+std::vector<TRenderContents*> WithBlocks(std::vector<TRenderContents*> used,
                                          std::initializer_list<TRenderContents*> blocks)
 {
     used.insert(used.end(), blocks);
     return used;
 }
 
-// The persons a list of persons or events covers: those of the list it indexes, else its
-// start persons, else every person of the tree.
-TPersonList coveredPersons(const TGraphOutput& list)
+TPersonList ListedPersons(const TGraphOutput& list)
 {
     if (list.indexto)
         if (const TPersonList* index = list.indexto->GetIndexList())
@@ -55,15 +64,6 @@ TPersonList coveredPersons(const TGraphOutput& list)
     return all;
 }
 
-template <typename Record>
-void addOnce(std::vector<Record*>& list, std::unordered_set<Record*>& seen, Record* r)
-{
-    if (r && seen.insert(r).second)
-        list.push_back(r);
-}
-
-} // namespace
-
 // ---- persons
 
 void TIndiList::Build()
@@ -72,7 +72,7 @@ void TIndiList::Build()
     optionalfields = {ofIndiNo};
     if (FAMtree) {
         Candidates candidates;
-        for (TIndividual* person : coveredPersons(*this))
+        for (TIndividual* person : ListedPersons(*this))
             candidates.emplace_back(
                 person->createRep(&rendersettings->IndiContents(), this, &replist, indexto));
         TListEmitter emitter(*this);
@@ -89,7 +89,7 @@ QString TIndiList::caption(int) const
 
 std::vector<TRenderContents*> TIndiList::UsedContentsList()
 {
-    return withBlocks(TGraphList::UsedContentsList(),
+    return WithBlocks(TGraphList::UsedContentsList(),
                       {&rendersettings->IndiContents(), &rendersettings->SubHeaderContents()});
 }
 
@@ -134,7 +134,7 @@ QString TFamilyList::caption(int) const
 
 std::vector<TRenderContents*> TFamilyList::UsedContentsList()
 {
-    return withBlocks(TGraphList::UsedContentsList(),
+    return WithBlocks(TGraphList::UsedContentsList(),
                       {&rendersettings->MarriageContents(), &rendersettings->SubHeaderContents()});
 }
 
@@ -150,7 +150,7 @@ void TListOfEvents::Build()
     optionalfields = {};
     if (FAMtree) {
         Candidates candidates;
-        for (TIndividual* person : coveredPersons(*this))
+        for (TIndividual* person : ListedPersons(*this))
             for (int i = 0; i < person->EventCount(); ++i) {
                 TEvent* event = person->GetEvent(i);
                 if (event && startcodes.contains(event->code))
@@ -177,7 +177,7 @@ QString TListOfEvents::caption(int) const
 
 std::vector<TRenderContents*> TListOfEvents::UsedContentsList()
 {
-    return withBlocks(TGraphList::UsedContentsList(),
+    return WithBlocks(TGraphList::UsedContentsList(),
                       {&rendersettings->EventContents(), &rendersettings->SubHeaderContents()});
 }
 
@@ -242,7 +242,7 @@ QString TSourceList::caption(int) const
 
 std::vector<TRenderContents*> TSourceList::UsedContentsList()
 {
-    return withBlocks(TGraphList::UsedContentsList(),
+    return WithBlocks(TGraphList::UsedContentsList(),
                       {&rendersettings->SourceContents(), &rendersettings->SubHeaderContents()});
 }
 
@@ -271,7 +271,7 @@ QString TTasksList::caption(int) const
 
 std::vector<TRenderContents*> TTasksList::UsedContentsList()
 {
-    return withBlocks(TGraphList::UsedContentsList(),
+    return WithBlocks(TGraphList::UsedContentsList(),
                       {&rendersettings->TaskContents(), &rendersettings->SubHeaderContents()});
 }
 
@@ -413,7 +413,7 @@ QString TLocationList::caption(int) const
 
 std::vector<TRenderContents*> TLocationList::UsedContentsList()
 {
-    auto used = withBlocks(TGraphList::UsedContentsList(),
+    auto used = WithBlocks(TGraphList::UsedContentsList(),
                            {&rendersettings->LocationContents(), &rendersettings->SubHeaderContents()});
     if (rendersettings->CreateAssociatedElements == caeIndividuals)
         used.push_back(&rendersettings->IndiContents());
@@ -450,6 +450,8 @@ void RegisterListKinds()
     RegisterOutputKind(gtSources, &make<TSourceList>);
     RegisterOutputKind(gtLocations, &make<TLocationList>);
     RegisterOutputKind(gtTasks, &make<TTasksList>);
+    RegisterSheetKinds();
+    RegisterAncestorKinds();
 }
 
 } // namespace tuvo

@@ -3,6 +3,8 @@
 #include "charts/lists/GraphList.h"
 #include "model/EventCodes.h"
 
+#include <initializer_list>
+
 // The reports of persons, partnerships, events, addresses, birthdays, sources, places and
 // tasks. Each decides which entries it has and how they are drawn; the list engine orders,
 // pages and writes them.
@@ -68,7 +70,14 @@ public:
     std::vector<TRenderContents*> UsedContentsList() override;
 };
 
-// Makes the factory give these kinds.
+// The persons a list of persons or events covers: those of the list it indexes, else its
+// start persons, else every person of the tree.
+TPersonList ListedPersons(const TGraphOutput& list);
+// The blocks a kind draws, after those of the list engine.
+std::vector<TRenderContents*> WithBlocks(std::vector<TRenderContents*> used,
+                                         std::initializer_list<TRenderContents*> blocks);
+
+// Makes the factory give these kinds, the sheets and the ancestor and descendant lists.
 void RegisterListKinds();
 
 } // namespace tuvo

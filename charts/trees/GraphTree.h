@@ -56,6 +56,13 @@ enum TAddType : std::uint8_t {
     atNone
 };
 
+// The highest Kekule number whose parents still get numbers: doubling a larger one
+// overflows 64 bits, so their parents get none (0).
+inline constexpr std::int64_t kKekuleMax = 4611686018427387903LL; // 2^62 - 1
+bool KekuleInRange(std::int64_t k);
+// The letters that tell siblings of one number apart: "a" to "z", then "aa", "ab" and on.
+QString SiblingSuffix(int n);
+
 inline constexpr int kTreeGenerationMin = -1000;
 inline constexpr int kTreeGenerationMax = 1000;
 inline constexpr int kTreeRowCount = kTreeGenerationMax - kTreeGenerationMin + 1;

@@ -19,23 +19,6 @@ namespace {
 
 constexpr int kTextNoLinkFound = 31040;
 constexpr int kTextTitle = 31043;
-// Doubling a larger number overflows.
-constexpr std::int64_t kKekuleMax = 4611686018427387903LL; // 2^62 - 1
-
-bool kekuleInRange(std::int64_t k)
-{
-    return k > 0 && k <= kKekuleMax;
-}
-
-// "a" to "z", then "aa", "ab" and on.
-QString siblingSuffix(int n)
-{
-    QString s;
-    for (; n > 0; n = (n - 1) / 26)
-        s.prepend(QChar(u'a' + (n - 1) % 26));
-    return s;
-}
-
 QString plainName(const TIndividual* p)
 {
     return p ? NameToPlain(getnamefirstlast(p)) : QString();
@@ -47,6 +30,19 @@ template <typename T> bool contains(const std::vector<T>& list, const T& item)
 }
 
 } // namespace
+
+bool KekuleInRange(std::int64_t k)
+{
+    return k > 0 && k <= kKekuleMax;
+}
+
+QString SiblingSuffix(int n)
+{
+    QString s;
+    for (; n > 0; n = (n - 1) / 26)
+        s.prepend(QChar(u'a' + (n - 1) % 26));
+    return s;
+}
 
 TAncDescTree::TAncDescTree(TIndividual* _startindi, TAddType typ) : starttyp(typ)
 {
@@ -143,7 +139,7 @@ void TAncDescTree::AddSiblingsOfStart(TIndiRep* startbox)
             }
             if (starttyp == atAncAndDesc)
                 AddDescendentsOf(box, atAncAndDesc);
-            box->kekule_add = siblingSuffix(++visited);
+            box->kekule_add = SiblingSuffix(++visited);
             last = box;
         }
     }
@@ -185,11 +181,11 @@ void TAncDescTree::AddAncestorsOf(TIndiRep* rep, TAddType typ)
 
             // One parent: a new box when none may be shared; the Kekule number doubles.
             auto addParent = [&](TIndividual* parent, TIndiRep*& box, bool isMother) {
-                const std::int64_t number = kekuleInRange(k) ? 2 * k + (isMother ? 1 : 0) : 0;
+                const std::int64_t number = KekuleInRange(k) ? 2 * k + (isMother ? 1 : 0) : 0;
                 if ((!link || !box) && parent) {
                     const bool existed = box != nullptr;
                     auto created = newIndiRep(parent, p);
-                    if (created && kekuleInRange(k))
+                    if (created && KekuleInRange(k))
                         created->kekule_nr = number;
                     if (created && CheckCondition(created.get())) {
                         int index = -1;
@@ -208,7 +204,7 @@ void TAncDescTree::AddAncestorsOf(TIndiRep* rep, TAddType typ)
                     }
                 }
                 if (link && box) {
-                    if (kekuleInRange(k) && box->kekule_nr == 0)
+                    if (KekuleInRange(k) && box->kekule_nr == 0)
                         box->kekule_nr = number;
                     if (!contains(pending, box) && !box->IsAncestor)
                         pending.push_back(box);

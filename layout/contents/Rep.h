@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // A rep places one record (or a page element) on an output page: where, how large, which
@@ -39,6 +40,8 @@ public:
     void Insert(int index, std::unique_ptr<TRep> rep);
     // Takes the rep out of the list and hands it to the caller; nullptr when absent.
     std::unique_ptr<TRep> Extract(const TRep* rep);
+    // Every rep, in order, handed to the caller; the list is left empty.
+    std::vector<std::unique_ptr<TRep>> TakeAll() { return std::exchange(items, {}); }
     void Clear();
 
 private:

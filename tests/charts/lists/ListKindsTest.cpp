@@ -1,13 +1,9 @@
 #include "tests/charts/lists/ListTestSupport.h"
 
-#include "layout/draw/QPainterCanvas.h"
 #include "model/Location.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "model/Task.h"
-#include "tests/support/Screenshots.h"
-
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -63,24 +59,6 @@ protected:
         f = buildListFamily();
     }
     ListFamily f;
-
-    // Page 1 as the screen shows it, for a developer to look at.
-    static void saveFirstPage(TGraphList& list, QString name)
-    {
-        if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-            return;
-        list.PreparePage(1);
-        const double dpmm = 96 / 25.4;
-        QImage image(int(list.width * dpmm), int(list.height * dpmm), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainterCanvas canvas(&image);
-        list.destcanvas = &canvas;
-        list.destpage = 1;
-        list.destHorzDpmm = list.destVertDpmm = dpmm;
-        list.Render(1, false, false);
-        list.destcanvas = nullptr;
-        saveScreenshot(image, QStringLiteral("list-") + name.replace(QLatin1Char(' '), QLatin1Char('-')));
-    }
 };
 
 TEST_F(ListKindsTest, EachKindListsItsRecords)
@@ -150,7 +128,7 @@ TEST_F(ListKindsTest, EachKindListsItsRecords)
         }
         build(*list);
         EXPECT_EQ(listLines(*list), c.expected) << c.name;
-        saveFirstPage(*list, QString::fromLatin1(c.name));
+        saveFirstPage(*list, QStringLiteral("list-") + QString::fromLatin1(c.name));
     }
 }
 

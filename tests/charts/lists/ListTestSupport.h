@@ -2,8 +2,11 @@
 
 #include "charts/lists/ListKinds.h"
 #include "charts/output/OutputFactory.h"
+#include "layout/draw/QPainterCanvas.h"
 #include "tests/charts/output/OutputTestSupport.h"
+#include "tests/support/Screenshots.h"
 
+#include <QImage>
 #include <QTextStream>
 
 // Lists made in code over small trees: an A5 layout whose header shows the title and the
@@ -55,6 +58,25 @@ inline QStringList listLines(const TGraphList& list)
         lines << text.trimmed();
     }
     return lines;
+}
+
+// Page 1 as the screen shows it, saved under TUVO_SCREENSHOTS for a developer to look at;
+// blanks in the name become hyphens.
+inline void saveFirstPage(TGraphList& list, QString name)
+{
+    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
+        return;
+    list.PreparePage(1);
+    const double dpmm = 96 / 25.4;
+    QImage image(int(list.width * dpmm), int(list.height * dpmm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainterCanvas canvas(&image);
+    list.destcanvas = &canvas;
+    list.destpage = 1;
+    list.destHorzDpmm = list.destVertDpmm = dpmm;
+    list.Render(1, false, false);
+    list.destcanvas = nullptr;
+    saveScreenshot(image, name.replace(QLatin1Char(' '), QLatin1Char('-')));
 }
 
 class ListTest : public OutputTest {
