@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace tuvo {
 
@@ -40,6 +41,113 @@ bool spansTouch(const OccupiedSpace& s, float x1, float x2)
     return s.x1 <= x2 && s.x2 >= x1;
 }
 
+// The spans filed by the stretches of x they cover, so that a box or span meets only the
+// spans near it: each span is filed in every bucket its extent reaches.
+class SpanIndex {
+public:
+    SpanIndex(float low, float high, std::size_t count) : left(low), buckets(std::max<std::size_t>(1, count))
+    {
+        const double range = double(high) - double(low);
+        width = range > 0 && std::isfinite(range) ? range / double(buckets.size()) : 0;
+    }
+
+    std::size_t bucket(float x) const
+    {
+        if (width <= 0)
+            return 0;
+        const double at = (double(x) - double(left)) / width;
+        return at <= 0 ? 0 : std::min(buckets.size() - 1, std::size_t(at));
+    }
+
+    void file(std::size_t span, std::size_t from, std::size_t to)
+    {
+        for (std::size_t b = from; b <= to; ++b)
+            buckets[b].push_back(span);
+    }
+
+    // A span grown from [x1, x2] to [nx1, nx2] is filed in the buckets it reaches now.
+    void grow(std::size_t span, float x1, float x2, float nx1, float nx2)
+    {
+        const std::size_t was1 = bucket(x1), was2 = bucket(x2), now1 = bucket(nx1), now2 = bucket(nx2);
+        if (now1 < was1)
+            file(span, now1, was1 - 1);
+        if (now2 > was2)
+            file(span, was2 + 1, now2);
+    }
+
+    const std::vector<std::size_t>& at(std::size_t b) const { return buckets[b]; }
+
+private:
+    float left = 0;
+    double width = 0;
+    std::vector<std::vector<std::size_t>> buckets;
+};
+
+// The stretches of x taken by the person rows, each from the left end of the stretch, in
+// the order of the boxes that began them: a box inside a span adds nothing, a box that
+// touches spans widens the first of them, any other begins a new span. Then, from the last
+// span down, a span that touches an earlier one is merged into the nearest of them.
+std::vector<OccupiedSpace> occupiedSpans(TGraphTree& tree)
+{
+    std::vector<std::pair<float, float>> boxes;
+    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+    for (int gen = tree.genmin; gen <= tree.genmax; ++gen) {
+        for (int i = 0; i < tree.row(gen).Count(); ++i) {
+            const TRep* box = tree.row(gen).GetItem(i);
+            boxes.emplace_back(float(box->posx), float(box->posx + box->dx));
+            low = std::min({low, boxes.back().first, boxes.back().second});
+            high = std::max({high, boxes.back().first, boxes.back().second});
+        }
+    }
+    std::vector<OccupiedSpace> spans;
+    SpanIndex index(low, high, boxes.size());
+    for (const auto& [x1, x2] : boxes) {
+        const std::size_t from = index.bucket(x1), to = index.bucket(x2);
+        const auto& first = index.at(from);
+        if (std::any_of(first.begin(), first.end(),
+                        [&](std::size_t s) { return spans[s].x1 <= x1 && spans[s].x2 >= x2; }))
+            continue;
+        std::size_t touching = spans.size();
+        for (std::size_t b = from; b <= to; ++b)
+            for (std::size_t s : index.at(b))
+                if (s < touching && spansTouch(spans[s], x1, x2))
+                    touching = s;
+        if (touching < spans.size()) {
+            OccupiedSpace& span = spans[touching];
+            const OccupiedSpace was = span;
+            span.x1 = std::min(span.x1, x1);
+            span.x2 = std::max(span.x2, x2);
+            index.grow(touching, was.x1, was.x2, span.x1, span.x2);
+        } else {
+            spans.push_back({x1, x2});
+            index.file(spans.size() - 1, from, to);
+        }
+    }
+    std::vector<bool> merged(spans.size(), false);
+    for (std::size_t i = spans.size(); i-- > 1;) {
+        // Every span before i is still there: only spans from i on were merged away.
+        const OccupiedSpace& span = spans[i];
+        std::size_t nearest = i;
+        for (std::size_t b = index.bucket(span.x1); b <= index.bucket(span.x2); ++b)
+            for (std::size_t s : index.at(b))
+                if (s < i && (nearest == i || s > nearest) && spansTouch(spans[s], span.x1, span.x2))
+                    nearest = s;
+        if (nearest == i)
+            continue;
+        OccupiedSpace& into = spans[nearest];
+        const OccupiedSpace was = into;
+        into.x1 = std::min(into.x1, span.x1);
+        into.x2 = std::max(into.x2, span.x2);
+        index.grow(nearest, was.x1, was.x2, into.x1, into.x2);
+        merged[i] = true;
+    }
+    std::vector<OccupiedSpace> kept;
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        if (!merged[i])
+            kept.push_back(spans[i]);
+    return kept;
+}
+
 } // namespace
 
 void TGraphTree::PreparePage(int)
@@ -49,6 +157,16 @@ void TGraphTree::PreparePage(int)
         return;
     QElapsedTimer timer;
     timer.start();
+    PlaceRows();
+    time_layouter = timer.restart();
+    Balancer();
+    time_balancer = timer.restart();
+    Router();
+    time_router = timer.elapsed();
+}
+
+void TGraphTree::PlaceRows()
+{
     TRenderSettings& layout = *rendersettings;
     // The header may print the page count.
     numpages = 1;
@@ -94,11 +212,6 @@ void TGraphTree::PreparePage(int)
     numpages = 1;
     preparedpages = 1;
     CheckCrosslinks();
-    time_layouter = timer.restart();
-    Balancer();
-    time_balancer = timer.restart();
-    Router();
-    time_router = timer.elapsed();
 }
 
 void TGraphTree::CheckCrosslinks()
@@ -112,6 +225,7 @@ void TGraphTree::CheckCrosslinks()
 void TGraphTree::Balancer()
 {
     const int limit = BalancingPassLimit();
+    IndexRows();
     int passes = 0;
     bool moved = false;
     do {
@@ -122,13 +236,117 @@ void TGraphTree::Balancer()
             for (int gen = genmax; gen >= genmin; --gen)
                 moved = BalanceGeneration(gen) || moved;
         ++passes;
+        settleAllRows();
         // Balancing a large tree takes long: the window stays responsive, and a cancel
         // keeps the places reached so far.
         if (!host().yield())
             break;
     } while (moved && passes < limit);
+    rowplaces.clear();
+    rowstates.clear();
     balancingCount = passes;
     BalancerCleanup();
+}
+
+void TGraphTree::IndexRows()
+{
+    rowplaces.clear();
+    rowstates.assign(std::size_t(genmax - genmin + 1), {});
+    const double g = gap();
+    for (int gen = genmin; gen <= genmax; ++gen) {
+        const TRepOwnerList& list = row(gen);
+        for (int i = 0; i < list.Count(); ++i) {
+            const TRep* box = list.GetItem(i);
+            rowplaces.emplace(box, RowPlace{gen, i});
+            if (i > 0) {
+                const TRep* before = list.GetItem(i - 1);
+                if (box->posx < before->posx + before->dx + g)
+                    rowstates[std::size_t(gen - genmin)].crowded.insert(i);
+            }
+        }
+    }
+}
+
+void TGraphTree::settleRow(int gen, int upto)
+{
+    if (rowstates.empty() || gen < genmin || gen > genmax)
+        return;
+    RowState& state = rowstates[std::size_t(gen - genmin)];
+    if (state.pendingfrom < 0 || state.pendingfrom > upto)
+        return;
+    const TRepOwnerList& list = row(gen);
+    const double g = gap();
+    const int last = std::min(upto, list.Count() - 1);
+    double x = state.pendingx;
+    int i = state.pendingfrom;
+    while (i <= last) {
+        TRep* box = list.GetItem(i);
+        const bool pushed = box->posx < x;
+        if (pushed)
+            box->posx = x;
+        x = box->posx + box->dx + g;
+        state.crowded.erase(i);
+        ++i;
+        if (pushed)
+            continue;
+        // A box that kept its place: up to the next crowded box the row stands as it stood.
+        const auto next = state.crowded.lower_bound(i);
+        if (next == state.crowded.end()) {
+            state.pendingfrom = -1;
+            return;
+        }
+        if (*next > i) {
+            const TRep* before = list.GetItem(*next - 1);
+            x = before->posx + before->dx + g;
+            i = *next;
+        }
+    }
+    state.pendingfrom = i < list.Count() ? i : -1;
+    state.pendingx = x;
+}
+
+void TGraphTree::settleAllRows()
+{
+    for (int gen = genmin; gen <= genmax && !rowstates.empty(); ++gen)
+        settleRow(gen, std::numeric_limits<int>::max());
+}
+
+void TGraphTree::settle(const TRep* box)
+{
+    if (rowstates.empty())
+        return;
+    if (const auto it = rowplaces.find(box); it != rowplaces.end())
+        settleRow(it->second.generation, it->second.place);
+}
+
+void TGraphTree::settleDirectChildren(const TRep* parent)
+{
+    if (const TRepList* lines = BoxConnectors(parent))
+        for (TRep* r : *lines)
+            if (auto* c = static_cast<TConnectorRep*>(r); IsDirectParentLine(c) && c->rep1 == parent && c->rep2)
+                settle(c->rep2);
+}
+
+int TGraphTree::placeInRow(int gen, const TRep* box) const
+{
+    if (rowstates.empty())
+        return row(gen).IndexOf(box);
+    const auto it = rowplaces.find(box);
+    return it != rowplaces.end() && it->second.generation == gen ? it->second.place : -1;
+}
+
+void TGraphTree::boxMoved(const TRep* box)
+{
+    if (rowstates.empty())
+        return;
+    const auto it = rowplaces.find(box);
+    if (it == rowplaces.end())
+        return;
+    // Moved right, it may crowd the next box; moved left, the one before.
+    auto& marks = rowstates[std::size_t(it->second.generation - genmin)].crowded;
+    marks.insert(it->second.place);
+    if (it->second.place + 1 < row(it->second.generation).Count())
+        marks.insert(it->second.place + 1);
 }
 
 namespace {
@@ -160,8 +378,10 @@ struct FamilyPlace {
     double parentscentre = -kFar;
 };
 
-void CalcFamPosX(FamilyPlace& f, const TRep* previous, double gap, double start)
+// True when it moved the left partner.
+bool CalcFamPosX(FamilyPlace& f, const TRep* previous, double gap, double start)
 {
+    bool partnermoved = false;
     TRep* F = f.fam;
     if (multimarriage(f.husband) && !multimarriage(f.wife)) {
         SetBoxCentre(F, BoxCentre(f.wife));
@@ -171,8 +391,10 @@ void CalcFamPosX(FamilyPlace& f, const TRep* previous, double gap, double start)
         F->posx = -10;
     } else {
         const TRepList* leftlines = BoxConnectors(f.left);
-        if (f.right->posx > f.left->posx + f.left->dx + gap && leftlines && leftlines->size() == 1)
+        if (f.right->posx > f.left->posx + f.left->dx + gap && leftlines && leftlines->size() == 1) {
             f.left->posx = f.right->posx - f.left->dx - gap;
+            partnermoved = true;
+        }
         f.parentscentre = (BoxCentre(f.husband) + BoxCentre(f.wife)) / 2;
         SetBoxCentre(F, f.parentscentre);
     }
@@ -183,6 +405,7 @@ void CalcFamPosX(FamilyPlace& f, const TRep* previous, double gap, double start)
         c = previous->posx + previous->dx + gap - F->posx;
     if (c > 0)
         F->posx += c;
+    return partnermoved;
 }
 
 } // namespace
@@ -195,6 +418,29 @@ void TGraphTree::RemoveOverlaps2(int gen, int startat)
     if (startat < 0 || startat >= list.Count())
         return;
     const double g = gap();
+    if (!rowstates.empty()) {
+        // The boxes after startat are pushed when they are next looked at: one push along
+        // the row then serves every move made meanwhile further left.
+        RowState& state = rowstates[std::size_t(gen - genmin)];
+        const int from = state.pendingfrom;
+        const double fromx = state.pendingx;
+        if (from < 0 || startat >= from) {
+            settleRow(gen, startat);
+            const TRep* first = list.GetItem(startat);
+            state.pendingfrom = startat + 1;
+            state.pendingx = first->posx + first->dx + g;
+            return;
+        }
+        // A push still due further right: the new push runs up to it, and from there on
+        // each box is pushed to the farther of the two left edges.
+        const TRep* first = list.GetItem(startat);
+        state.crowded.insert(from);
+        state.pendingfrom = startat + 1;
+        state.pendingx = first->posx + first->dx + g;
+        settleRow(gen, from - 1);
+        state.pendingx = std::max(state.pendingx, fromx);
+        return;
+    }
     TRep* first = list.GetItem(startat);
     double x = first->posx + first->dx + g;
     for (int i = startat + 1; i < list.Count(); ++i) {
@@ -231,6 +477,7 @@ bool TGraphTree::BalanceGeneration(int gen)
                 else if (c->linktype == ltFamilyChild && c->rep1 == f.fam && !c->unusual && c->rep2
                          && !multiparents(c->rep2)) {
                     TRep* child = c->rep2;
+                    settle(child);
                     if (!leftmost || child->posx < leftmost->posx)
                         leftmost = child;
                     childleft = std::min(childleft, child->posx);
@@ -245,34 +492,50 @@ bool TGraphTree::BalanceGeneration(int gen)
         f.husband = husbline->rep1;
         f.wife = wifeline->rep1;
         f.unusual = husbline->unusual || wifeline->unusual;
+        settle(f.husband);
+        settle(f.wife);
         f.left = f.husband->posx < f.wife->posx ? f.husband : f.wife;
         f.right = f.left == f.husband ? f.wife : f.husband;
-        CalcFamPosX(f, before, g, start);
+        auto place = [&] {
+            settle(f.husband);
+            settle(f.wife);
+            if (CalcFamPosX(f, before, g, start))
+                boxMoved(f.left);
+        };
+        place();
         if (f.parentscentre > 0 && BoxCentre(f.fam) - f.parentscentre > 0.01) {
+            settle(f.left);
             f.left->posx += BoxCentre(f.fam) - f.parentscentre;
-            RemoveOverlaps2(gen, row(gen).IndexOf(f.left));
-            CalcFamPosX(f, before, g, start);
+            boxMoved(f.left);
+            RemoveOverlaps2(gen, placeInRow(gen, f.left));
+            place();
             moved = true;
         }
         double shift = 0;
         if (childleft >= childrenedge)
             shift = (childleft + childright) / 2 - BoxCentre(f.fam);
+        settle(f.left);
         if (f.left->posx < parentsedge)
             shift = 0;
         if (shift > 0.01 && !f.unusual) {
+            settle(f.left);
             f.left->posx += shift;
-            RemoveOverlaps2(gen, row(gen).IndexOf(f.left));
-            CalcFamPosX(f, before, g, start);
+            boxMoved(f.left);
+            RemoveOverlaps2(gen, placeInRow(gen, f.left));
+            place();
             moved = true;
         }
         if (shift < -0.01 && leftmost) {
+            settle(leftmost);
             leftmost->posx += -shift;
+            boxMoved(leftmost);
             if (HasRow(gen - 1))
-                RemoveOverlaps2(gen - 1, row(gen - 1).IndexOf(leftmost));
+                RemoveOverlaps2(gen - 1, placeInRow(gen - 1, leftmost));
             childright += -shift;
             moved = true;
         }
         childrenedge = std::max(childrenedge, childright);
+        settle(f.right);
         parentsedge = std::max(parentsedge, f.right->posx + f.right->dx);
     }
 
@@ -284,23 +547,29 @@ bool TGraphTree::BalanceGeneration(int gen)
         TRep* P = findfirstdirectparent(R);
         if (!P || multiparents(R))
             continue;
+        settleDirectChildren(P);
+        settle(P);
         TRep* L = findleftmostdirectchild(P);
         TRep* M = findrightmostdirectchild(P);
         if (!L || !M)
             continue;
         double shift = (BoxCentre(L) + BoxCentre(M)) / 2 - BoxCentre(P);
         if (shift > 0.01 && HasRow(gen + 1)) {
-            const int at = row(gen + 1).IndexOf(P);
+            const int at = placeInRow(gen + 1, P);
+            settleRow(gen + 1, at + 1);
             shift = std::min(shift, freespace(row(gen + 1), at, at + 1, g));
             P->posx += shift;
+            boxMoved(P);
             RemoveOverlaps2(gen + 1, 0);
             moved = true;
         }
         if (shift < -0.01) {
-            const double free = freespace(persons, persons.IndexOf(L), persons.IndexOf(M) + 1, g);
+            settleRow(gen, placeInRow(gen, M) + 1);
+            const double free = freespace(persons, placeInRow(gen, L), placeInRow(gen, M) + 1, g);
             if (-shift > free)
                 shift = -free;
             L->posx += -shift;
+            boxMoved(L);
             RemoveOverlaps2(gen, 0);
             moved = true;
         }
@@ -335,34 +604,7 @@ void TGraphTree::BalancerCleanup()
             forEachBox([&](TRep* box, bool) { box->posx -= shift; });
     }
 
-    std::vector<OccupiedSpace> spans;
-    for (int gen = genmin; gen <= genmax; ++gen) {
-        for (int i = 0; i < row(gen).Count(); ++i) {
-            const TRep* box = row(gen).GetItem(i);
-            const float x1 = float(box->posx), x2 = float(box->posx + box->dx);
-            if (std::any_of(spans.begin(), spans.end(),
-                            [&](const auto& s) { return s.x1 <= x1 && s.x2 >= x2; }))
-                continue;
-            auto it = std::find_if(spans.begin(), spans.end(),
-                                   [&](const auto& s) { return spansTouch(s, x1, x2); });
-            if (it != spans.end()) {
-                it->x1 = std::min(it->x1, x1);
-                it->x2 = std::max(it->x2, x2);
-            } else {
-                spans.push_back({x1, x2});
-            }
-        }
-    }
-    for (int i = int(spans.size()) - 1; i > 0; --i) {
-        for (int j = i - 1; j >= 0; --j) {
-            if (spansTouch(spans[std::size_t(j)], spans[std::size_t(i)].x1, spans[std::size_t(i)].x2)) {
-                spans[std::size_t(j)].x1 = std::min(spans[std::size_t(j)].x1, spans[std::size_t(i)].x1);
-                spans[std::size_t(j)].x2 = std::max(spans[std::size_t(j)].x2, spans[std::size_t(i)].x2);
-                spans.erase(spans.begin() + i);
-                break;
-            }
-        }
-    }
+    std::vector<OccupiedSpace> spans = occupiedSpans(*this);
     std::stable_sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
     const float twogaps = float(2 * gap());
     const int pairs = int(spans.size()) - 1;
