@@ -222,7 +222,7 @@ void BM_TreeLayout(benchmark::State& state, TreeCase c)
 BENCHMARK_CAPTURE(BM_TreeLayout, copied, TreeCase{"copied", ihCopy, 40, 40})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_TreeLayout, linked, TreeCase{"linked", ihLink, 24, 400})
+BENCHMARK_CAPTURE(BM_TreeLayout, linked, TreeCase{"linked", ihLink, 24, 1000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -36,109 +36,120 @@ struct OccupiedSpace {
     float x1 = 0, x2 = 0;
 };
 
-bool spansTouch(const OccupiedSpace& s, float x1, float x2)
-{
-    return s.x1 <= x2 && s.x2 >= x1;
-}
-
-// The spans filed by the stretches of x they cover, so that a box or span meets only the
-// spans near it: each span is filed in every bucket its extent reaches.
+// The spans by their place in the list, with the least left end and the greatest right end
+// of every run of places, so that the spans a stretch meets are found without looking at
+// every span.
 class SpanIndex {
 public:
-    SpanIndex(float low, float high, std::size_t count) : left(low), buckets(std::max<std::size_t>(1, count))
+    explicit SpanIndex(std::size_t capacity)
     {
-        const double range = double(high) - double(low);
-        width = range > 0 && std::isfinite(range) ? range / double(buckets.size()) : 0;
+        while (size < capacity)
+            size *= 2;
+        lefts.assign(2 * size, kNone);
+        rights.assign(2 * size, -kNone);
     }
 
-    std::size_t bucket(float x) const
+    void set(std::size_t i, const OccupiedSpace& span) { put(i, span.x1, span.x2); }
+    void remove(std::size_t i) { put(i, kNone, -kNone); }
+
+    // The first span that touches [x1, x2], ends included; kNotFound when none.
+    std::size_t firstTouching(float x1, float x2) const { return first(1, 0, size, x1, x2, false); }
+    // Whether a span covers [x1, x2].
+    bool covered(float x1, float x2) const { return first(1, 0, size, x1, x2, true) != kNotFound; }
+    // The last span before place `before` that touches [x1, x2]; kNotFound when none.
+    std::size_t lastTouching(std::size_t before, float x1, float x2) const
     {
-        if (width <= 0)
-            return 0;
-        const double at = (double(x) - double(left)) / width;
-        return at <= 0 ? 0 : std::min(buckets.size() - 1, std::size_t(at));
+        return last(1, 0, size, before, x1, x2);
     }
 
-    void file(std::size_t span, std::size_t from, std::size_t to)
-    {
-        for (std::size_t b = from; b <= to; ++b)
-            buckets[b].push_back(span);
-    }
-
-    // A span grown from [x1, x2] to [nx1, nx2] is filed in the buckets it reaches now.
-    void grow(std::size_t span, float x1, float x2, float nx1, float nx2)
-    {
-        const std::size_t was1 = bucket(x1), was2 = bucket(x2), now1 = bucket(nx1), now2 = bucket(nx2);
-        if (now1 < was1)
-            file(span, now1, was1 - 1);
-        if (now2 > was2)
-            file(span, was2 + 1, now2);
-    }
-
-    const std::vector<std::size_t>& at(std::size_t b) const { return buckets[b]; }
+    static constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
 
 private:
-    float left = 0;
-    double width = 0;
-    std::vector<std::vector<std::size_t>> buckets;
+    static constexpr float kNone = std::numeric_limits<float>::infinity();
+
+    void put(std::size_t i, float x1, float x2)
+    {
+        std::size_t n = size + i;
+        lefts[n] = x1;
+        rights[n] = x2;
+        for (n /= 2; n > 0; n /= 2) {
+            lefts[n] = std::min(lefts[2 * n], lefts[2 * n + 1]);
+            rights[n] = std::max(rights[2 * n], rights[2 * n + 1]);
+        }
+    }
+
+    bool may(std::size_t n, float x1, float x2, bool covering) const
+    {
+        return covering ? lefts[n] <= x1 && rights[n] >= x2 : lefts[n] <= x2 && rights[n] >= x1;
+    }
+
+    std::size_t first(std::size_t n, std::size_t low, std::size_t high, float x1, float x2, bool covering) const
+    {
+        if (!may(n, x1, x2, covering))
+            return kNotFound;
+        if (high - low == 1)
+            return low;
+        const std::size_t middle = (low + high) / 2;
+        const std::size_t found = first(2 * n, low, middle, x1, x2, covering);
+        return found != kNotFound ? found : first(2 * n + 1, middle, high, x1, x2, covering);
+    }
+
+    std::size_t last(std::size_t n, std::size_t low, std::size_t high, std::size_t before, float x1, float x2) const
+    {
+        if (low >= before || !may(n, x1, x2, false))
+            return kNotFound;
+        if (high - low == 1)
+            return low;
+        const std::size_t middle = (low + high) / 2;
+        const std::size_t found = last(2 * n + 1, middle, high, before, x1, x2);
+        return found != kNotFound ? found : last(2 * n, low, middle, before, x1, x2);
+    }
+
+    std::size_t size = 1;
+    std::vector<float> lefts, rights;
 };
 
-// The stretches of x taken by the person rows, each from the left end of the stretch, in
-// the order of the boxes that began them: a box inside a span adds nothing, a box that
-// touches spans widens the first of them, any other begins a new span. Then, from the last
-// span down, a span that touches an earlier one is merged into the nearest of them.
+// The stretches of x taken by the person rows, in the order of the boxes that began them:
+// a box inside a span adds nothing, a box that touches spans widens the first of them, any
+// other begins a new span. Then, from the last span down, a span that touches an earlier
+// one is merged into the nearest of them.
 std::vector<OccupiedSpace> occupiedSpans(TGraphTree& tree)
 {
-    std::vector<std::pair<float, float>> boxes;
-    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+    std::size_t boxes = 0;
+    for (int gen = tree.genmin; gen <= tree.genmax; ++gen)
+        boxes += std::size_t(tree.row(gen).Count());
+    std::vector<OccupiedSpace> spans;
+    SpanIndex index(boxes);
     for (int gen = tree.genmin; gen <= tree.genmax; ++gen) {
         for (int i = 0; i < tree.row(gen).Count(); ++i) {
             const TRep* box = tree.row(gen).GetItem(i);
-            boxes.emplace_back(float(box->posx), float(box->posx + box->dx));
-            low = std::min({low, boxes.back().first, boxes.back().second});
-            high = std::max({high, boxes.back().first, boxes.back().second});
-        }
-    }
-    std::vector<OccupiedSpace> spans;
-    SpanIndex index(low, high, boxes.size());
-    for (const auto& [x1, x2] : boxes) {
-        const std::size_t from = index.bucket(x1), to = index.bucket(x2);
-        const auto& first = index.at(from);
-        if (std::any_of(first.begin(), first.end(),
-                        [&](std::size_t s) { return spans[s].x1 <= x1 && spans[s].x2 >= x2; }))
-            continue;
-        std::size_t touching = spans.size();
-        for (std::size_t b = from; b <= to; ++b)
-            for (std::size_t s : index.at(b))
-                if (s < touching && spansTouch(spans[s], x1, x2))
-                    touching = s;
-        if (touching < spans.size()) {
-            OccupiedSpace& span = spans[touching];
-            const OccupiedSpace was = span;
-            span.x1 = std::min(span.x1, x1);
-            span.x2 = std::max(span.x2, x2);
-            index.grow(touching, was.x1, was.x2, span.x1, span.x2);
-        } else {
-            spans.push_back({x1, x2});
-            index.file(spans.size() - 1, from, to);
+            const float x1 = float(box->posx), x2 = float(box->posx + box->dx);
+            if (index.covered(x1, x2))
+                continue;
+            const std::size_t touching = index.firstTouching(x1, x2);
+            if (touching != SpanIndex::kNotFound) {
+                OccupiedSpace& span = spans[touching];
+                span.x1 = std::min(span.x1, x1);
+                span.x2 = std::max(span.x2, x2);
+                index.set(touching, span);
+            } else {
+                spans.push_back({x1, x2});
+                index.set(spans.size() - 1, spans.back());
+            }
         }
     }
     std::vector<bool> merged(spans.size(), false);
     for (std::size_t i = spans.size(); i-- > 1;) {
         // Every span before i is still there: only spans from i on were merged away.
-        const OccupiedSpace& span = spans[i];
-        std::size_t nearest = i;
-        for (std::size_t b = index.bucket(span.x1); b <= index.bucket(span.x2); ++b)
-            for (std::size_t s : index.at(b))
-                if (s < i && (nearest == i || s > nearest) && spansTouch(spans[s], span.x1, span.x2))
-                    nearest = s;
-        if (nearest == i)
+        const OccupiedSpace span = spans[i];
+        const std::size_t nearest = index.lastTouching(i, span.x1, span.x2);
+        index.remove(i);
+        if (nearest == SpanIndex::kNotFound)
             continue;
         OccupiedSpace& into = spans[nearest];
-        const OccupiedSpace was = into;
         into.x1 = std::min(into.x1, span.x1);
         into.x2 = std::max(into.x2, span.x2);
-        index.grow(nearest, was.x1, was.x2, into.x1, into.x2);
+        index.set(nearest, into);
         merged[i] = true;
     }
     std::vector<OccupiedSpace> kept;
@@ -606,23 +617,58 @@ void TGraphTree::BalancerCleanup()
 
     std::vector<OccupiedSpace> spans = occupiedSpans(*this);
     std::stable_sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
+    // Each band wider than twice the gap between neighbouring spans closes to twice the gap:
+    // the person boxes right of its left span and the family boxes from its right span on
+    // move left by the excess, and so do the spans after it, so the later bands keep their
+    // widths. A box thus moves by the excess of every band left of it.
     const float twogaps = float(2 * gap());
-    const int pairs = int(spans.size()) - 1;
-    for (int i = 0; i < pairs; ++i) {
-        const OccupiedSpace A = spans[std::size_t(i)];
-        const OccupiedSpace B = spans[std::size_t(i) + 1];
+    std::vector<float> leftends, rightstarts; // of the wide bands, left to right
+    std::vector<double> moved{0};             // moved[k]: what the first k wide bands add up to
+    bool ordered = true;
+    for (std::size_t i = 0; i + 1 < spans.size(); ++i) {
+        const OccupiedSpace& A = spans[i];
+        const OccupiedSpace& B = spans[i + 1];
         if (B.x1 - A.x2 <= twogaps)
             continue;
         const float d = B.x1 - A.x2 - twogaps;
-        forEachBox([&](TRep* box, bool family) {
-            if (family ? box->posx >= B.x1 : box->posx > A.x2)
-                box->posx -= d;
-        });
-        for (std::size_t j = std::size_t(i) + 1; j < spans.size(); ++j) {
-            spans[j].x1 -= d;
-            spans[j].x2 -= d;
-        }
+        ordered = ordered && (leftends.empty() || (A.x2 > leftends.back() && B.x1 > rightstarts.back()));
+        leftends.push_back(A.x2);
+        rightstarts.push_back(B.x1);
+        moved.push_back(moved.back() + double(d));
     }
+    if (leftends.empty())
+        return;
+    if (!ordered) {
+        // Spans that still overlap after merging: band by band, as the rule reads.
+        const int pairs = int(spans.size()) - 1;
+        for (int i = 0; i < pairs; ++i) {
+            const OccupiedSpace A = spans[std::size_t(i)];
+            const OccupiedSpace B = spans[std::size_t(i) + 1];
+            if (B.x1 - A.x2 <= twogaps)
+                continue;
+            const float d = B.x1 - A.x2 - twogaps;
+            forEachBox([&](TRep* box, bool family) {
+                if (family ? box->posx >= B.x1 : box->posx > A.x2)
+                    box->posx -= d;
+            });
+            for (std::size_t j = std::size_t(i) + 1; j < spans.size(); ++j) {
+                spans[j].x1 -= d;
+                spans[j].x2 -= d;
+            }
+        }
+        return;
+    }
+    forEachBox([&](TRep* box, bool family) {
+        const double x = box->posx;
+        const std::size_t bands =
+            family ? std::size_t(std::upper_bound(rightstarts.begin(), rightstarts.end(), x,
+                                                  [](double v, float start) { return v < start; })
+                                 - rightstarts.begin())
+                   : std::size_t(std::lower_bound(leftends.begin(), leftends.end(), x,
+                                                  [](float end, double v) { return end < v; })
+                                 - leftends.begin());
+        box->posx -= moved[bands];
+    });
 }
 
 void TGraphTree::CalcTreeSize()
