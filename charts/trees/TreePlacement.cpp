@@ -620,7 +620,7 @@ void TGraphTree::BalancerCleanup()
     // Each band wider than twice the gap between neighbouring spans closes to twice the gap:
     // the person boxes right of its left span and the family boxes from its right span on
     // move left by the excess, and so do the spans after it, so the later bands keep their
-    // widths. A box thus moves by the excess of every band left of it.
+    // widths.
     const float twogaps = float(2 * gap());
     std::vector<float> leftends, rightstarts; // of the wide bands, left to right
     std::vector<double> moved{0};             // moved[k]: what the first k wide bands add up to
@@ -659,15 +659,17 @@ void TGraphTree::BalancerCleanup()
         return;
     }
     forEachBox([&](TRep* box, bool family) {
-        const double x = box->posx;
-        const std::size_t bands =
-            family ? std::size_t(std::upper_bound(rightstarts.begin(), rightstarts.end(), x,
-                                                  [](double v, float start) { return v < start; })
-                                 - rightstarts.begin())
-                   : std::size_t(std::lower_bound(leftends.begin(), leftends.end(), x,
-                                                  [](float end, double v) { return end < v; })
-                                 - leftends.begin());
-        box->posx -= moved[bands];
+        if (!family) {
+            // A person box stands in a span: it moves with every band left of it.
+            const auto bands = std::lower_bound(leftends.begin(), leftends.end(), box->posx,
+                                                [](float end, double x) { return end < x; });
+            box->posx -= moved[std::size_t(bands - leftends.begin())];
+            return;
+        }
+        // A family box may stand in a band and be passed by the spans closing in on it.
+        for (std::size_t k = 0; k < rightstarts.size(); ++k)
+            if (box->posx >= double(rightstarts[k]) - moved[k])
+                box->posx -= moved[k + 1] - moved[k];
     });
 }
 
