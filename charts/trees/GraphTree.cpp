@@ -71,13 +71,13 @@ void TGraphTree::Throw()
     headerrep.reset();
     footerrep.reset();
     backgroundrep.reset();
-    indiboxes.clear();
-    famboxes.clear();
+    firstindibox.clear();
+    firstfambox.clear();
     connectorkeys.clear();
     indexlist.clear();
     genmin = genmax = 0;
     boxcount = 0;
-    capreported = rowsreported = false;
+    capreported = rowsreported = buildstopped = false;
 }
 
 void TGraphTree::widen(int g)
@@ -108,32 +108,23 @@ bool TGraphTree::rowExists(int g)
     return false;
 }
 
-namespace {
-// Which of two boxes of one person comes first in generation and row order.
-template <typename Box> Box* firstOf(const std::vector<Box*>& boxes)
+bool TGraphTree::nextGeneration()
 {
-    Box* best = nullptr;
-    for (Box* box : boxes) {
-        if (!best || box->generation < best->generation)
-            best = box;
-        else if (box->generation == best->generation
-                 && box->parentlist->IndexOf(box) < best->parentlist->IndexOf(best))
-            best = box;
-    }
-    return best;
+    if (!buildstopped && !host().yield())
+        buildstopped = true;
+    return !buildstopped;
 }
-} // namespace
 
 TIndiRep* TGraphTree::findintree(const TIndividual* indi) const
 {
-    const auto it = indiboxes.find(indi);
-    return it == indiboxes.end() ? nullptr : firstOf(it->second);
+    const auto it = firstindibox.find(indi);
+    return it == firstindibox.end() ? nullptr : it->second;
 }
 
 TFamRep* TGraphTree::findfamintree(const TFamily* fam) const
 {
-    const auto it = famboxes.find(fam);
-    return it == famboxes.end() ? nullptr : firstOf(it->second);
+    const auto it = firstfambox.find(fam);
+    return it == firstfambox.end() ? nullptr : it->second;
 }
 
 TConnectorRep* TGraphTree::AddConnector(int generation, TRep* rep1, TRep* rep2, TConnectorLinkType linktype)
@@ -166,8 +157,13 @@ TIndiRep* TGraphTree::placeIndi(std::unique_ptr<TIndiRep> rep, int g, int index)
 {
     TIndiRep* raw = rep.get();
     raw->parentlist = &row(g);
-    indiboxes[raw->indi].push_back(raw);
-    if (index < 0 || index >= row(g).Count())
+    const bool appended = index < 0 || index >= row(g).Count();
+    // The first box in generation and row order: a box in a lower generation comes first,
+    // and so does one put in front of the first box in its row.
+    TIndiRep*& first = firstindibox[raw->indi];
+    if (!first || g < first->generation || (g == first->generation && !appended && index <= row(g).IndexOf(first)))
+        first = raw;
+    if (appended)
         row(g).Add(std::move(rep));
     else
         row(g).Insert(index, std::move(rep));
@@ -183,7 +179,10 @@ TFamRep* TGraphTree::newFamRep(TFamily* fam, TIndiRep* husb, TIndiRep* wife, int
     rep->generation = g;
     ++boxcount;
     TFamRep* raw = rep.get();
-    famboxes[fam].push_back(raw);
+    // Family boxes are only appended: a later one comes first only in a lower generation.
+    TFamRep*& first = firstfambox[fam];
+    if (!first || g < first->generation)
+        first = raw;
     famrow(g).Add(std::move(rep));
     return raw;
 }

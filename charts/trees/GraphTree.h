@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -115,6 +116,9 @@ public:
     std::unique_ptr<TBookmark> CreateBookmark() override;
 
     // ---- placement, balancing and routing steps (in the order PreparePage runs them)
+    // The page bands and the boxes measured and put side by side, row by row; then
+    // CheckCrosslinks.
+    void PlaceRows();
     void CheckCrosslinks();
     void Balancer();
     bool BalanceGeneration(int gen);
@@ -149,16 +153,19 @@ protected:
     TIndiRep* placeIndi(std::unique_ptr<TIndiRep> rep, int g, int index = -1);
     TFamRep* newFamRep(TFamily* fam, TIndiRep* husb, TIndiRep* wife, int g);
     void CreateGenerationHeaders();
+    // Lets the user act before the build goes on to the next generation; false once the
+    // user cancelled (the build then stops and keeps the boxes made so far).
+    bool nextGeneration();
 
     std::int64_t boxcount = 0;
-    bool capreported = false, rowsreported = false;
+    bool capreported = false, rowsreported = false, buildstopped = false;
 
 private:
     using Rows = std::array<TRepOwnerList, kTreeRowCount>;
     std::unique_ptr<Rows> generations, generationfam, connectors;
-    // Every box of a person (family) in the tree, for the first-box look-ups.
-    std::unordered_map<const TIndividual*, std::vector<TIndiRep*>> indiboxes;
-    std::unordered_map<const TFamily*, std::vector<TFamRep*>> famboxes;
+    // The first box of each person (family) in generation and row order.
+    std::unordered_map<const TIndividual*, TIndiRep*> firstindibox;
+    std::unordered_map<const TFamily*, TFamRep*> firstfambox;
     struct ConnectorKey {
         int generation;
         const TRep* rep1;
@@ -171,6 +178,33 @@ private:
     };
     std::unordered_set<ConnectorKey, ConnectorKeyHash> connectorkeys;
     mutable TPersonList indexlist;
+
+    // While balancing (the rows keep their order, boxes move only sideways): each person
+    // box's place in its row; by row, the places whose box may stand closer to the one
+    // before it than the gap, and the push along the row not yet done (from a place, with
+    // the least left edge there). Empty otherwise.
+    struct RowPlace {
+        int generation;
+        int place;
+    };
+    struct RowState {
+        std::set<int> crowded;
+        int pendingfrom = -1;
+        double pendingx = 0;
+    };
+    std::unordered_map<const TRep*, RowPlace> rowplaces;
+    std::vector<RowState> rowstates;
+    void IndexRows();
+    // Does the push of row gen up to place upto, so that the boxes there stand where they
+    // belong; settle does it up to the box, settleDirectChildren for the parent's children.
+    void settleRow(int gen, int upto);
+    void settleAllRows();
+    void settle(const TRep* box);
+    void settleDirectChildren(const TRep* parent);
+    // The box's place in row gen, -1 when it stands in another row.
+    int placeInRow(int gen, const TRep* box) const;
+    // Notes that the box was moved other than by RemoveOverlaps2.
+    void boxMoved(const TRep* box);
 };
 
 // Ancestors, descendants, both, one family or the whole family of one person.

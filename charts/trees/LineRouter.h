@@ -43,9 +43,10 @@ public:
 
     std::int32_t rows = 0;
     bool MainRepIsTop = false;
+    // In the order they were made; merged blocks are gone.
+    std::vector<std::unique_ptr<TRouterblock>> blocks;
 
 private:
-    std::vector<std::unique_ptr<TRouterblock>> blocks;
     // The block of each main box.
     std::unordered_map<const TRep*, TRouterblock*> bymain;
 };

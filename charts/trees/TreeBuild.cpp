@@ -149,7 +149,7 @@ void TAncDescTree::AddSiblingsOfStart(TIndiRep* startbox)
 
 void TAncDescTree::AddAncestorsOf(TIndiRep* rep, TAddType typ)
 {
-    if (!rep || !rep->indi || (hints && hints->HasHint(hideAncestorsHint, rep->indi)))
+    if (!rep || !rep->indi || buildstopped || (hints && hints->HasHint(hideAncestorsHint, rep->indi)))
         return;
     rep->IsAncestor = true;
     const int g = rep->generation;
@@ -230,14 +230,14 @@ void TAncDescTree::AddAncestorsOf(TIndiRep* rep, TAddType typ)
     }
     if (typ == atFullFamily)
         AddDescendentsOf(rep, typ);
-    if (g < layout.GenerationLimitAncestors)
+    if (g < layout.GenerationLimitAncestors && !pending.empty() && nextGeneration())
         for (TIndiRep* box : pending)
             AddAncestorsOf(box, typ);
 }
 
 void TAncDescTree::AddDescendentsOf(TIndiRep* rep, TAddType)
 {
-    if (!rep || !rep->indi || (hints && hints->HasHint(hideDescendentsHint, rep->indi)))
+    if (!rep || !rep->indi || buildstopped || (hints && hints->HasHint(hideDescendentsHint, rep->indi)))
         return;
     const int g = rep->generation;
     rep->IsDescendent = true;
@@ -319,8 +319,9 @@ void TAncDescTree::AddDescendentsOf(TIndiRep* rep, TAddType)
             }
         }
     }
-    for (TIndiRep* box : pending)
-        AddDescendentsOf(box, atDescendants);
+    if (!pending.empty() && nextGeneration())
+        for (TIndiRep* box : pending)
+            AddDescendentsOf(box, atDescendants);
 }
 
 TCousinsTree::TCousinsTree(TIndividual* _startindi, TIndividual* _startindi2) : startindi2(_startindi2)
@@ -392,7 +393,7 @@ TFamRep* TCousinsTree::PathTo(TFamily* F, TFamily* L, int generation, std::vecto
     if (F == L)
         return CreateFamilyBoxes(F, famgen, nullptr, true);
     // A person who is his own ancestor would lead round the same families for ever.
-    if (contains(path, static_cast<const TFamily*>(F)) || !rowExists(famgen + 1))
+    if (contains(path, static_cast<const TFamily*>(F)) || !rowExists(famgen + 1) || !nextGeneration())
         return nullptr;
     path.push_back(F);
     TFamRep* last = nullptr;

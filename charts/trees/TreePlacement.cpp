@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace tuvo {
 
@@ -35,9 +36,127 @@ struct OccupiedSpace {
     float x1 = 0, x2 = 0;
 };
 
-bool spansTouch(const OccupiedSpace& s, float x1, float x2)
+// The spans by their place in the list, with the least left end and the greatest right end
+// of every run of places, so that the spans a stretch meets are found without looking at
+// every span.
+class SpanIndex {
+public:
+    explicit SpanIndex(std::size_t capacity)
+    {
+        while (size < capacity)
+            size *= 2;
+        lefts.assign(2 * size, kNone);
+        rights.assign(2 * size, -kNone);
+    }
+
+    void set(std::size_t i, const OccupiedSpace& span) { put(i, span.x1, span.x2); }
+    void remove(std::size_t i) { put(i, kNone, -kNone); }
+
+    // The first span that touches [x1, x2], ends included; kNotFound when none.
+    std::size_t firstTouching(float x1, float x2) const { return first(1, 0, size, x1, x2, false); }
+    // Whether a span covers [x1, x2].
+    bool covered(float x1, float x2) const { return first(1, 0, size, x1, x2, true) != kNotFound; }
+    // The last span before place `before` that touches [x1, x2]; kNotFound when none.
+    std::size_t lastTouching(std::size_t before, float x1, float x2) const
+    {
+        return last(1, 0, size, before, x1, x2);
+    }
+
+    static constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
+
+private:
+    static constexpr float kNone = std::numeric_limits<float>::infinity();
+
+    void put(std::size_t i, float x1, float x2)
+    {
+        std::size_t n = size + i;
+        lefts[n] = x1;
+        rights[n] = x2;
+        for (n /= 2; n > 0; n /= 2) {
+            lefts[n] = std::min(lefts[2 * n], lefts[2 * n + 1]);
+            rights[n] = std::max(rights[2 * n], rights[2 * n + 1]);
+        }
+    }
+
+    bool may(std::size_t n, float x1, float x2, bool covering) const
+    {
+        return covering ? lefts[n] <= x1 && rights[n] >= x2 : lefts[n] <= x2 && rights[n] >= x1;
+    }
+
+    std::size_t first(std::size_t n, std::size_t low, std::size_t high, float x1, float x2, bool covering) const
+    {
+        if (!may(n, x1, x2, covering))
+            return kNotFound;
+        if (high - low == 1)
+            return low;
+        const std::size_t middle = (low + high) / 2;
+        const std::size_t found = first(2 * n, low, middle, x1, x2, covering);
+        return found != kNotFound ? found : first(2 * n + 1, middle, high, x1, x2, covering);
+    }
+
+    std::size_t last(std::size_t n, std::size_t low, std::size_t high, std::size_t before, float x1, float x2) const
+    {
+        if (low >= before || !may(n, x1, x2, false))
+            return kNotFound;
+        if (high - low == 1)
+            return low;
+        const std::size_t middle = (low + high) / 2;
+        const std::size_t found = last(2 * n + 1, middle, high, before, x1, x2);
+        return found != kNotFound ? found : last(2 * n, low, middle, before, x1, x2);
+    }
+
+    std::size_t size = 1;
+    std::vector<float> lefts, rights;
+};
+
+// The stretches of x taken by the person rows, in the order of the boxes that began them:
+// a box inside a span adds nothing, a box that touches spans widens the first of them, any
+// other begins a new span. Then, from the last span down, a span that touches an earlier
+// one is merged into the nearest of them.
+std::vector<OccupiedSpace> occupiedSpans(TGraphTree& tree)
 {
-    return s.x1 <= x2 && s.x2 >= x1;
+    std::size_t boxes = 0;
+    for (int gen = tree.genmin; gen <= tree.genmax; ++gen)
+        boxes += std::size_t(tree.row(gen).Count());
+    std::vector<OccupiedSpace> spans;
+    SpanIndex index(boxes);
+    for (int gen = tree.genmin; gen <= tree.genmax; ++gen) {
+        for (int i = 0; i < tree.row(gen).Count(); ++i) {
+            const TRep* box = tree.row(gen).GetItem(i);
+            const float x1 = float(box->posx), x2 = float(box->posx + box->dx);
+            if (index.covered(x1, x2))
+                continue;
+            const std::size_t touching = index.firstTouching(x1, x2);
+            if (touching != SpanIndex::kNotFound) {
+                OccupiedSpace& span = spans[touching];
+                span.x1 = std::min(span.x1, x1);
+                span.x2 = std::max(span.x2, x2);
+                index.set(touching, span);
+            } else {
+                spans.push_back({x1, x2});
+                index.set(spans.size() - 1, spans.back());
+            }
+        }
+    }
+    std::vector<bool> merged(spans.size(), false);
+    for (std::size_t i = spans.size(); i-- > 1;) {
+        // Every span before i is still there: only spans from i on were merged away.
+        const OccupiedSpace span = spans[i];
+        const std::size_t nearest = index.lastTouching(i, span.x1, span.x2);
+        index.remove(i);
+        if (nearest == SpanIndex::kNotFound)
+            continue;
+        OccupiedSpace& into = spans[nearest];
+        into.x1 = std::min(into.x1, span.x1);
+        into.x2 = std::max(into.x2, span.x2);
+        index.set(nearest, into);
+        merged[i] = true;
+    }
+    std::vector<OccupiedSpace> kept;
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        if (!merged[i])
+            kept.push_back(spans[i]);
+    return kept;
 }
 
 } // namespace
@@ -49,6 +168,16 @@ void TGraphTree::PreparePage(int)
         return;
     QElapsedTimer timer;
     timer.start();
+    PlaceRows();
+    time_layouter = timer.restart();
+    Balancer();
+    time_balancer = timer.restart();
+    Router();
+    time_router = timer.elapsed();
+}
+
+void TGraphTree::PlaceRows()
+{
     TRenderSettings& layout = *rendersettings;
     // The header may print the page count.
     numpages = 1;
@@ -94,11 +223,6 @@ void TGraphTree::PreparePage(int)
     numpages = 1;
     preparedpages = 1;
     CheckCrosslinks();
-    time_layouter = timer.restart();
-    Balancer();
-    time_balancer = timer.restart();
-    Router();
-    time_router = timer.elapsed();
 }
 
 void TGraphTree::CheckCrosslinks()
@@ -112,6 +236,7 @@ void TGraphTree::CheckCrosslinks()
 void TGraphTree::Balancer()
 {
     const int limit = BalancingPassLimit();
+    IndexRows();
     int passes = 0;
     bool moved = false;
     do {
@@ -122,13 +247,117 @@ void TGraphTree::Balancer()
             for (int gen = genmax; gen >= genmin; --gen)
                 moved = BalanceGeneration(gen) || moved;
         ++passes;
+        settleAllRows();
         // Balancing a large tree takes long: the window stays responsive, and a cancel
         // keeps the places reached so far.
         if (!host().yield())
             break;
     } while (moved && passes < limit);
+    rowplaces.clear();
+    rowstates.clear();
     balancingCount = passes;
     BalancerCleanup();
+}
+
+void TGraphTree::IndexRows()
+{
+    rowplaces.clear();
+    rowstates.assign(std::size_t(genmax - genmin + 1), {});
+    const double g = gap();
+    for (int gen = genmin; gen <= genmax; ++gen) {
+        const TRepOwnerList& list = row(gen);
+        for (int i = 0; i < list.Count(); ++i) {
+            const TRep* box = list.GetItem(i);
+            rowplaces.emplace(box, RowPlace{gen, i});
+            if (i > 0) {
+                const TRep* before = list.GetItem(i - 1);
+                if (box->posx < before->posx + before->dx + g)
+                    rowstates[std::size_t(gen - genmin)].crowded.insert(i);
+            }
+        }
+    }
+}
+
+void TGraphTree::settleRow(int gen, int upto)
+{
+    if (rowstates.empty() || gen < genmin || gen > genmax)
+        return;
+    RowState& state = rowstates[std::size_t(gen - genmin)];
+    if (state.pendingfrom < 0 || state.pendingfrom > upto)
+        return;
+    const TRepOwnerList& list = row(gen);
+    const double g = gap();
+    const int last = std::min(upto, list.Count() - 1);
+    double x = state.pendingx;
+    int i = state.pendingfrom;
+    while (i <= last) {
+        TRep* box = list.GetItem(i);
+        const bool pushed = box->posx < x;
+        if (pushed)
+            box->posx = x;
+        x = box->posx + box->dx + g;
+        state.crowded.erase(i);
+        ++i;
+        if (pushed)
+            continue;
+        // A box that kept its place: up to the next crowded box the row stands as it stood.
+        const auto next = state.crowded.lower_bound(i);
+        if (next == state.crowded.end()) {
+            state.pendingfrom = -1;
+            return;
+        }
+        if (*next > i) {
+            const TRep* before = list.GetItem(*next - 1);
+            x = before->posx + before->dx + g;
+            i = *next;
+        }
+    }
+    state.pendingfrom = i < list.Count() ? i : -1;
+    state.pendingx = x;
+}
+
+void TGraphTree::settleAllRows()
+{
+    for (int gen = genmin; gen <= genmax && !rowstates.empty(); ++gen)
+        settleRow(gen, std::numeric_limits<int>::max());
+}
+
+void TGraphTree::settle(const TRep* box)
+{
+    if (rowstates.empty())
+        return;
+    if (const auto it = rowplaces.find(box); it != rowplaces.end())
+        settleRow(it->second.generation, it->second.place);
+}
+
+void TGraphTree::settleDirectChildren(const TRep* parent)
+{
+    if (const TRepList* lines = BoxConnectors(parent))
+        for (TRep* r : *lines)
+            if (auto* c = static_cast<TConnectorRep*>(r); IsDirectParentLine(c) && c->rep1 == parent && c->rep2)
+                settle(c->rep2);
+}
+
+int TGraphTree::placeInRow(int gen, const TRep* box) const
+{
+    if (rowstates.empty())
+        return row(gen).IndexOf(box);
+    const auto it = rowplaces.find(box);
+    return it != rowplaces.end() && it->second.generation == gen ? it->second.place : -1;
+}
+
+void TGraphTree::boxMoved(const TRep* box)
+{
+    if (rowstates.empty())
+        return;
+    const auto it = rowplaces.find(box);
+    if (it == rowplaces.end())
+        return;
+    // Moved right, it may crowd the next box; moved left, the one before.
+    auto& marks = rowstates[std::size_t(it->second.generation - genmin)].crowded;
+    marks.insert(it->second.place);
+    if (it->second.place + 1 < row(it->second.generation).Count())
+        marks.insert(it->second.place + 1);
 }
 
 namespace {
@@ -160,8 +389,10 @@ struct FamilyPlace {
     double parentscentre = -kFar;
 };
 
-void CalcFamPosX(FamilyPlace& f, const TRep* previous, double gap, double start)
+// True when it moved the left partner.
+bool CalcFamPosX(FamilyPlace& f, const TRep* previous, double gap, double start)
 {
+    bool partnermoved = false;
     TRep* F = f.fam;
     if (multimarriage(f.husband) && !multimarriage(f.wife)) {
         SetBoxCentre(F, BoxCentre(f.wife));
@@ -171,8 +402,10 @@ void CalcFamPosX(FamilyPlace& f, const TRep* previous, double gap, double start)
         F->posx = -10;
     } else {
         const TRepList* leftlines = BoxConnectors(f.left);
-        if (f.right->posx > f.left->posx + f.left->dx + gap && leftlines && leftlines->size() == 1)
+        if (f.right->posx > f.left->posx + f.left->dx + gap && leftlines && leftlines->size() == 1) {
             f.left->posx = f.right->posx - f.left->dx - gap;
+            partnermoved = true;
+        }
         f.parentscentre = (BoxCentre(f.husband) + BoxCentre(f.wife)) / 2;
         SetBoxCentre(F, f.parentscentre);
     }
@@ -183,6 +416,7 @@ void CalcFamPosX(FamilyPlace& f, const TRep* previous, double gap, double start)
         c = previous->posx + previous->dx + gap - F->posx;
     if (c > 0)
         F->posx += c;
+    return partnermoved;
 }
 
 } // namespace
@@ -195,6 +429,29 @@ void TGraphTree::RemoveOverlaps2(int gen, int startat)
     if (startat < 0 || startat >= list.Count())
         return;
     const double g = gap();
+    if (!rowstates.empty()) {
+        // The boxes after startat are pushed when they are next looked at: one push along
+        // the row then serves every move made meanwhile further left.
+        RowState& state = rowstates[std::size_t(gen - genmin)];
+        const int from = state.pendingfrom;
+        const double fromx = state.pendingx;
+        if (from < 0 || startat >= from) {
+            settleRow(gen, startat);
+            const TRep* first = list.GetItem(startat);
+            state.pendingfrom = startat + 1;
+            state.pendingx = first->posx + first->dx + g;
+            return;
+        }
+        // A push still due further right: the new push runs up to it, and from there on
+        // each box is pushed to the farther of the two left edges.
+        const TRep* first = list.GetItem(startat);
+        state.crowded.insert(from);
+        state.pendingfrom = startat + 1;
+        state.pendingx = first->posx + first->dx + g;
+        settleRow(gen, from - 1);
+        state.pendingx = std::max(state.pendingx, fromx);
+        return;
+    }
     TRep* first = list.GetItem(startat);
     double x = first->posx + first->dx + g;
     for (int i = startat + 1; i < list.Count(); ++i) {
@@ -231,6 +488,7 @@ bool TGraphTree::BalanceGeneration(int gen)
                 else if (c->linktype == ltFamilyChild && c->rep1 == f.fam && !c->unusual && c->rep2
                          && !multiparents(c->rep2)) {
                     TRep* child = c->rep2;
+                    settle(child);
                     if (!leftmost || child->posx < leftmost->posx)
                         leftmost = child;
                     childleft = std::min(childleft, child->posx);
@@ -245,34 +503,50 @@ bool TGraphTree::BalanceGeneration(int gen)
         f.husband = husbline->rep1;
         f.wife = wifeline->rep1;
         f.unusual = husbline->unusual || wifeline->unusual;
+        settle(f.husband);
+        settle(f.wife);
         f.left = f.husband->posx < f.wife->posx ? f.husband : f.wife;
         f.right = f.left == f.husband ? f.wife : f.husband;
-        CalcFamPosX(f, before, g, start);
+        auto place = [&] {
+            settle(f.husband);
+            settle(f.wife);
+            if (CalcFamPosX(f, before, g, start))
+                boxMoved(f.left);
+        };
+        place();
         if (f.parentscentre > 0 && BoxCentre(f.fam) - f.parentscentre > 0.01) {
+            settle(f.left);
             f.left->posx += BoxCentre(f.fam) - f.parentscentre;
-            RemoveOverlaps2(gen, row(gen).IndexOf(f.left));
-            CalcFamPosX(f, before, g, start);
+            boxMoved(f.left);
+            RemoveOverlaps2(gen, placeInRow(gen, f.left));
+            place();
             moved = true;
         }
         double shift = 0;
         if (childleft >= childrenedge)
             shift = (childleft + childright) / 2 - BoxCentre(f.fam);
+        settle(f.left);
         if (f.left->posx < parentsedge)
             shift = 0;
         if (shift > 0.01 && !f.unusual) {
+            settle(f.left);
             f.left->posx += shift;
-            RemoveOverlaps2(gen, row(gen).IndexOf(f.left));
-            CalcFamPosX(f, before, g, start);
+            boxMoved(f.left);
+            RemoveOverlaps2(gen, placeInRow(gen, f.left));
+            place();
             moved = true;
         }
         if (shift < -0.01 && leftmost) {
+            settle(leftmost);
             leftmost->posx += -shift;
+            boxMoved(leftmost);
             if (HasRow(gen - 1))
-                RemoveOverlaps2(gen - 1, row(gen - 1).IndexOf(leftmost));
+                RemoveOverlaps2(gen - 1, placeInRow(gen - 1, leftmost));
             childright += -shift;
             moved = true;
         }
         childrenedge = std::max(childrenedge, childright);
+        settle(f.right);
         parentsedge = std::max(parentsedge, f.right->posx + f.right->dx);
     }
 
@@ -284,23 +558,29 @@ bool TGraphTree::BalanceGeneration(int gen)
         TRep* P = findfirstdirectparent(R);
         if (!P || multiparents(R))
             continue;
+        settleDirectChildren(P);
+        settle(P);
         TRep* L = findleftmostdirectchild(P);
         TRep* M = findrightmostdirectchild(P);
         if (!L || !M)
             continue;
         double shift = (BoxCentre(L) + BoxCentre(M)) / 2 - BoxCentre(P);
         if (shift > 0.01 && HasRow(gen + 1)) {
-            const int at = row(gen + 1).IndexOf(P);
+            const int at = placeInRow(gen + 1, P);
+            settleRow(gen + 1, at + 1);
             shift = std::min(shift, freespace(row(gen + 1), at, at + 1, g));
             P->posx += shift;
+            boxMoved(P);
             RemoveOverlaps2(gen + 1, 0);
             moved = true;
         }
         if (shift < -0.01) {
-            const double free = freespace(persons, persons.IndexOf(L), persons.IndexOf(M) + 1, g);
+            settleRow(gen, placeInRow(gen, M) + 1);
+            const double free = freespace(persons, placeInRow(gen, L), placeInRow(gen, M) + 1, g);
             if (-shift > free)
                 shift = -free;
             L->posx += -shift;
+            boxMoved(L);
             RemoveOverlaps2(gen, 0);
             moved = true;
         }
@@ -335,52 +615,62 @@ void TGraphTree::BalancerCleanup()
             forEachBox([&](TRep* box, bool) { box->posx -= shift; });
     }
 
-    std::vector<OccupiedSpace> spans;
-    for (int gen = genmin; gen <= genmax; ++gen) {
-        for (int i = 0; i < row(gen).Count(); ++i) {
-            const TRep* box = row(gen).GetItem(i);
-            const float x1 = float(box->posx), x2 = float(box->posx + box->dx);
-            if (std::any_of(spans.begin(), spans.end(),
-                            [&](const auto& s) { return s.x1 <= x1 && s.x2 >= x2; }))
-                continue;
-            auto it = std::find_if(spans.begin(), spans.end(),
-                                   [&](const auto& s) { return spansTouch(s, x1, x2); });
-            if (it != spans.end()) {
-                it->x1 = std::min(it->x1, x1);
-                it->x2 = std::max(it->x2, x2);
-            } else {
-                spans.push_back({x1, x2});
-            }
-        }
-    }
-    for (int i = int(spans.size()) - 1; i > 0; --i) {
-        for (int j = i - 1; j >= 0; --j) {
-            if (spansTouch(spans[std::size_t(j)], spans[std::size_t(i)].x1, spans[std::size_t(i)].x2)) {
-                spans[std::size_t(j)].x1 = std::min(spans[std::size_t(j)].x1, spans[std::size_t(i)].x1);
-                spans[std::size_t(j)].x2 = std::max(spans[std::size_t(j)].x2, spans[std::size_t(i)].x2);
-                spans.erase(spans.begin() + i);
-                break;
-            }
-        }
-    }
+    std::vector<OccupiedSpace> spans = occupiedSpans(*this);
     std::stable_sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
+    // Each band wider than twice the gap between neighbouring spans closes to twice the gap:
+    // the person boxes right of its left span and the family boxes from its right span on
+    // move left by the excess, and so do the spans after it, so the later bands keep their
+    // widths.
     const float twogaps = float(2 * gap());
-    const int pairs = int(spans.size()) - 1;
-    for (int i = 0; i < pairs; ++i) {
-        const OccupiedSpace A = spans[std::size_t(i)];
-        const OccupiedSpace B = spans[std::size_t(i) + 1];
+    std::vector<float> leftends, rightstarts; // of the wide bands, left to right
+    std::vector<double> moved{0};             // moved[k]: what the first k wide bands add up to
+    bool ordered = true;
+    for (std::size_t i = 0; i + 1 < spans.size(); ++i) {
+        const OccupiedSpace& A = spans[i];
+        const OccupiedSpace& B = spans[i + 1];
         if (B.x1 - A.x2 <= twogaps)
             continue;
         const float d = B.x1 - A.x2 - twogaps;
-        forEachBox([&](TRep* box, bool family) {
-            if (family ? box->posx >= B.x1 : box->posx > A.x2)
-                box->posx -= d;
-        });
-        for (std::size_t j = std::size_t(i) + 1; j < spans.size(); ++j) {
-            spans[j].x1 -= d;
-            spans[j].x2 -= d;
-        }
+        ordered = ordered && (leftends.empty() || (A.x2 > leftends.back() && B.x1 > rightstarts.back()));
+        leftends.push_back(A.x2);
+        rightstarts.push_back(B.x1);
+        moved.push_back(moved.back() + double(d));
     }
+    if (leftends.empty())
+        return;
+    if (!ordered) {
+        // Spans that still overlap after merging: band by band, as the rule reads.
+        const int pairs = int(spans.size()) - 1;
+        for (int i = 0; i < pairs; ++i) {
+            const OccupiedSpace A = spans[std::size_t(i)];
+            const OccupiedSpace B = spans[std::size_t(i) + 1];
+            if (B.x1 - A.x2 <= twogaps)
+                continue;
+            const float d = B.x1 - A.x2 - twogaps;
+            forEachBox([&](TRep* box, bool family) {
+                if (family ? box->posx >= B.x1 : box->posx > A.x2)
+                    box->posx -= d;
+            });
+            for (std::size_t j = std::size_t(i) + 1; j < spans.size(); ++j) {
+                spans[j].x1 -= d;
+                spans[j].x2 -= d;
+            }
+        }
+        return;
+    }
+    forEachBox([&](TRep* box, bool family) {
+        if (!family) {
+            // A person box stands in a span: it moves with every band left of it.
+            const auto bands = std::lower_bound(leftends.begin(), leftends.end(), box->posx,
+                                                [](float end, double x) { return end < x; });
+            box->posx -= moved[std::size_t(bands - leftends.begin())];
+            return;
+        }
+        // A family box may stand in a band and be passed by the spans closing in on it.
+        for (std::size_t k = 0; k < rightstarts.size(); ++k)
+            if (box->posx >= double(rightstarts[k]) - moved[k])
+                box->posx -= moved[k + 1] - moved[k];
+    });
 }
 
 void TGraphTree::CalcTreeSize()

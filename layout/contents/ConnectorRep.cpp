@@ -119,13 +119,13 @@ void checkPartnership(TConnectorRep& rep, TIndiRep& person, TFamRep& family, int
         rep.unusual = true;
         return;
     }
-    if (!partner || !person.parentlist || !partner->parentlist)
+    // Only a person with more than one partnership line is looked for in the rows (a
+    // search along a row of a large tree).
+    if (!partner || !person.parentlist || !partner->parentlist || partnershipsOf(person).size() <= 1)
         return;
     const int i = person.parentlist->IndexOf(&person);
     const int j = partner->parentlist->IndexOf(partner);
-    // More than one partnership line from the person.
-    const bool multimarriage = partnershipsOf(person).size() > 1;
-    if (i < 0 || j < 0 || std::abs(i - j) <= 1 || !multimarriage)
+    if (i < 0 || j < 0 || std::abs(i - j) <= 1)
         return;
     rep.infostr.clear();
     for (int k = std::min(i, j) + 1; k < std::max(i, j); ++k) {

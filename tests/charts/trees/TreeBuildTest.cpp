@@ -270,6 +270,24 @@ TEST_F(BuildTreeTest, RandomCollapsedFamiliesKeepTheInvariants)
     }
 }
 
+TEST_F(BuildTreeTest, BuildLetsTheUserActBetweenGenerationsAndStopsOnCancel)
+{
+    TIndividual* start = collapsedFamily(4, 5, 4)[0];
+    auto whole = built(start, atAncestors);
+    const int yields = host.yields;
+    EXPECT_GE(yields, 4); // at least once for each generation above the start person
+    for (TAddType typ : {atAncestors, atFullFamily}) {
+        host.yields = 0;
+        host.cancelAt = 2;
+        auto cut = built(start, typ);
+        // Nothing more after the cancel: the boxes made so far stay and hang together.
+        EXPECT_EQ(host.yields, 2);
+        EXPECT_GT(boxCount(*cut), 1);
+        EXPECT_LT(boxCount(*cut), boxCount(*whole));
+        EXPECT_EQ(treeProblems(*cut), QStringList());
+    }
+}
+
 TEST_F(BuildTreeTest, OwnAncestorEndsInEveryMode)
 {
     // Ed is his own grandfather: his son Sid is Ed's father.

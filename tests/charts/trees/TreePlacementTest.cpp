@@ -1,4 +1,5 @@
 #include "charts/trees/LineRouter.h"
+#include "tests/charts/trees/TreeReference.h"
 #include "tests/charts/trees/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,54 @@ TEST_F(PlaceTreeTest, RandomTreesKeepRowsInOrderWithoutOverlap)
     }
 }
 
+// Every number the layout gives a tree: each box's place and size, each line's tracks and
+// points, the passes and the size.
+QList<double> geometry(TGraphTree& tree)
+{
+    QList<double> numbers{double(tree.balancingCount), tree.width, tree.height};
+    for (int g = tree.genmin; g <= tree.genmax; ++g) {
+        for (TRepOwnerList* list : {&tree.row(g), &tree.famrow(g)})
+            for (int i = 0; i < list->Count(); ++i)
+                numbers << list->GetItem(i)->posx << list->GetItem(i)->posy << list->GetItem(i)->dx
+                        << list->GetItem(i)->dy;
+        for (int i = 0; i < tree.connectorrow(g).Count(); ++i) {
+            const auto* c = static_cast<const TConnectorRep*>(tree.connectorrow(g).GetItem(i));
+            numbers << c->hinty << c->hinty2;
+            for (const TConnectorPoint& p : c->pointlist)
+                numbers << p.x << p.y;
+        }
+    }
+    return numbers;
+}
+
+TEST_F(PlaceTreeTest, BalancingEqualsThePlainRulesOnRandomTrees)
+{
+    for (quint32 seed : {21u, 22u}) {
+        // A quarter of the families have a father only: single parents are balanced too.
+        const auto youngest = collapsedFamily(seed, 6, 8, 25);
+        for (TImplexHandling ih : {ihLink, ihCopy}) {
+            for (TAddType typ : {atAncestors, atAncAndDesc, atFullFamily}) {
+                SCOPED_TRACE(QStringLiteral("seed %1 ih %2 typ %3").arg(seed).arg(int(ih)).arg(int(typ)).toStdString());
+                auto laidOut = [&] {
+                    auto tree = make<TAncDescTree>(ih, 99, 99, youngest[seed % 2], typ);
+                    tree->rendersettings->CreateGenerationHeaders = seed % 2 == 0;
+                    tree->boxcap = 600;
+                    tree->Build();
+                    return tree;
+                };
+                auto fast = laidOut();
+                fast->PreparePage(1);
+                auto plain = laidOut();
+                plain->PlaceRows();
+                reference::Balancer(*plain, typ == atFullFamily ? 100 : 1000);
+                plain->Router();
+                EXPECT_EQ(geometry(*fast), geometry(*plain));
+            }
+        }
+    }
+}
+
+
 // ---- line routing
 
 QList<int> tracks(const TLineRouter& router)
@@ -257,6 +306,49 @@ TEST_F(RouterTest, OverlappingBlocksNeverShareATrack)
                     if (a.leftx < b.rightx && a.rightx > b.leftx)
                         EXPECT_NE(a.row, b.row);
                 }
+            }
+        }
+    }
+}
+
+TEST_F(RouterTest, TracksEqualThePlainRulesOnRandomRouters)
+{
+    QRandomGenerator rng(12);
+    for (int round = 0; round < 30; ++round) {
+        for (bool top : {false, true}) {
+            // Partners drawn from a small pool, so that blocks share them and merge.
+            std::vector<TRep*> pool;
+            for (int i = 0; i < 10; ++i)
+                pool.push_back(box(rng.bounded(400)));
+            TLineRouter fast(top), plain(top);
+            for (int b = 0; b < 40; ++b) {
+                TRep* main = box(rng.bounded(400), 6);
+                for (int n = rng.bounded(4); n >= 0; --n) {
+                    // Now and then a line without a box at its other end (a cross-link).
+                    TRep* other = n == 0 && rng.bounded(5) == 0 ? nullptr : pool[rng.bounded(int(pool.size()))];
+                    TConnectorRep* c = line(main, other ? other : main, ltHusbandFamily);
+                    fast.Add(c, main, other);
+                    plain.Add(c, main, other);
+                }
+            }
+            if (!top) {
+                fast.JoinByLinkedRep();
+                reference::JoinByLinkedRep(plain);
+            }
+            fast.Route(top ? rtBottomUp : rtTopDown);
+            reference::Route(plain, top ? rtBottomUp : rtTopDown);
+            ASSERT_EQ(fast.Count(), plain.Count());
+            EXPECT_EQ(fast.rows, plain.rows);
+            for (int i = 0; i < fast.Count(); ++i) {
+                const TRouterblock& a = fast.Block(i);
+                const TRouterblock& b = plain.Block(i);
+                EXPECT_EQ(a.mainrep, b.mainrep);
+                EXPECT_EQ(a.row, b.row) << round << ' ' << i;
+                EXPECT_EQ(a.leftx, b.leftx);
+                EXPECT_EQ(a.rightx, b.rightx);
+                EXPECT_EQ(a.joinedby, b.joinedby);
+                EXPECT_EQ(a.linkedreps, b.linkedreps);
+                EXPECT_EQ(a.connectors, b.connectors);
             }
         }
     }

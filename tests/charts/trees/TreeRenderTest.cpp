@@ -1,3 +1,4 @@
+#include "charts/output/OutputExport.h"
 #include "charts/output/OutputFactory.h"
 #include "layout/draw/RecordingCanvas.h"
 #include "tests/charts/trees/TreeTestSupport.h"
@@ -190,6 +191,16 @@ TEST_F(RenderTreeTest, RelationshipBookmarkRecreatesTheSameTree)
     // Each person's path makes its own boxes of the parents.
     EXPECT_EQ(rowNames(second, 1), (QStringList{"Pa", "Ma", "Pa", "Ma"}));
     ClearOutputKinds();
+}
+
+TEST_F(RenderTreeTest, PdfMovesTheProgressOncePerGeneration)
+{
+    SmithFamily s = buildSmithFamily();
+    auto tree = laidOut(s.john, atDescendants);
+    const QString file = QDir(freshFolder(QStringLiteral("treeprogress"))).filePath(QStringLiteral("tree.pdf"));
+    ASSERT_TRUE(SaveOutput(*tree, file).written);
+    // The page, then generations -2, -1 and 0, then done.
+    EXPECT_EQ(host.percents, (QList<int>{0, 0, 33, 67, 100}));
 }
 
 // ---- tuvo-cli output for every tree kind

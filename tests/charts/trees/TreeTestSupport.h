@@ -86,8 +86,10 @@ inline int boxCount(const TGraphTree& tree)
 }
 
 // Generations of persons whose parents are drawn from the generation before, so that
-// many share ancestors (pedigree collapse). Returns the youngest generation.
-inline std::vector<TIndividual*> collapsedFamily(quint32 seed, int generations, int width)
+// many share ancestors (pedigree collapse); the given share of the families has a father
+// only. Returns the youngest generation.
+inline std::vector<TIndividual*> collapsedFamily(quint32 seed, int generations, int width,
+                                                 int fatherOnlyPercent = 0)
 {
     QRandomGenerator rng(seed);
     std::vector<TIndividual*> men, women;
@@ -97,9 +99,13 @@ inline std::vector<TIndividual*> collapsedFamily(quint32 seed, int generations, 
     }
     for (int gen = 1; gen < generations; ++gen) {
         std::vector<TFamily*> families;
-        for (int i = 0; i < width / 2 + 1; ++i)
-            families.push_back(
-                addFamily(men[rng.bounded(int(men.size()))], women[rng.bounded(int(women.size()))]));
+        for (int i = 0; i < width / 2 + 1; ++i) {
+            TIndividual* father = men[rng.bounded(int(men.size()))];
+            TIndividual* mother = women[rng.bounded(int(women.size()))];
+            if (fatherOnlyPercent > 0 && int(rng.bounded(100)) < fatherOnlyPercent)
+                mother = nullptr;
+            families.push_back(addFamily(father, mother));
+        }
         std::vector<TIndividual*> nextmen, nextwomen;
         for (int i = 0; i < width; ++i) {
             auto* son = addPerson(QStringLiteral("M%1").arg(i), QStringLiteral("G%1").arg(gen), male);
