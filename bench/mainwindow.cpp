@@ -43,6 +43,8 @@ std::unique_ptr<tuvo::TMainForm> startProgram()
 
 void closeProgram(std::unique_ptr<tuvo::TMainForm>& form)
 {
+    // The task checks of an opening add tasks; nothing is saved, so no save question waits.
+    tuvo::TreeUntouch();
     form->close();
     form.reset();
     // The next start again finds an empty settings folder.
@@ -66,10 +68,12 @@ void BM_OpenGenerated100k(benchmark::State& state)
     auto form = startProgram();
     double seconds[2] = {0, 0};
     long peak[2] = {0, 0};
+    long before[2] = {0, 0}; // resident memory when the opening starts
     int persons = 0;
     for (auto _ : state) {
         for (int i = 0; i < 2; ++i) {
             tuvo::bench::resetPeakMemory();
+            before[i] = tuvo::bench::statusKb("VmRSS:");
             const auto start = Clock::now();
             if (!form->LoadFile(i == 0 ? g_first.name : g_second.name)) {
                 state.SkipWithError("the generated file could not be read");
@@ -85,8 +89,10 @@ void BM_OpenGenerated100k(benchmark::State& state)
     state.counters["second_s"] = seconds[1];
     state.counters["first_peak_MB"] = double(peak[0]) / 1024.0;
     state.counters["second_peak_MB"] = double(peak[1]) / 1024.0;
-    std::printf("open 100,000 persons: first %.2f s (peak %.0f MB), second %.2f s (peak %.0f MB)\n", seconds[0],
-                double(peak[0]) / 1024.0, seconds[1], double(peak[1]) / 1024.0);
+    std::printf("open 100,000 persons: first %.2f s (peak %.0f MB, %.0f MB before), second %.2f s (peak %.0f MB, "
+                "%.0f MB before)\n",
+                seconds[0], double(peak[0]) / 1024.0, double(before[0]) / 1024.0, seconds[1], double(peak[1]) / 1024.0,
+                double(before[1]) / 1024.0);
     closeProgram(form);
 }
 BENCHMARK(BM_OpenGenerated100k)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -8,6 +8,7 @@
 #include "model/Multimedia.h"
 #include "model/Note.h"
 #include "model/RecordSort.h"
+#include "model/SharedStamp.h"
 #include "model/SourceCit.h"
 #include "platform/Clock.h"
 
@@ -62,9 +63,28 @@ QDateTime TDateTimeToDateTime(TDateTime value)
                      QTime::fromMSecsSinceStartOfDay(int(std::llround(fraction * 86400000.0)) % 86400000));
 }
 
+namespace {
+
+// The stamp of the outermost TSharedStamp alive on this thread; 0 without one.
+thread_local TDateTime sharedStamp = 0;
+
+} // namespace
+
 TDateTime NowDateTime()
 {
-    return DateTimeToTDateTime(clock().now());
+    return sharedStamp != 0 ? sharedStamp : DateTimeToTDateTime(clock().now());
+}
+
+TSharedStamp::TSharedStamp() : m_outermost(sharedStamp == 0)
+{
+    if (m_outermost)
+        sharedStamp = DateTimeToTDateTime(clock().now());
+}
+
+TSharedStamp::~TSharedStamp()
+{
+    if (m_outermost)
+        sharedStamp = 0;
 }
 
 QByteArray UIDToHex(const TGedUID& uid)

@@ -8,6 +8,7 @@
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/LifeSpan.h"
+#include "model/SharedStamp.h"
 #include "model/Task.h"
 #include "model/TaskCheckHooks.h"
 
@@ -571,6 +572,7 @@ bool TTaskCheckList::RunForTree() const
 {
     if (!FAMtree)
         return false;
+    const TSharedStamp stamp; // the tasks of one run are made at one time
     TAutoTaskIndex index;
     const bool wasDeferring = deferListRebuild;
     const int createdBefore = tasksCreated;

@@ -2,6 +2,7 @@
 // the life of an automatic task as the checks make, refresh, complete and delete it.
 
 #include "model/Repository.h"
+#include "platform/Clock.h"
 #include "model/StringHashTable.h"
 #include "settings/Language.h"
 #include "tests/model/TaskFixtures.h"
@@ -232,6 +233,30 @@ TEST_F(TaskLifeCycle, ARunOverTheTreeDeletesEveryTaskWhoseRuleNowPasses)
     EXPECT_FALSE(TaskChecks.RunForTree());
     ASSERT_EQ(taskCount(), 1);
     EXPECT_EQ(FAMtree->TASKs->Items(0)->autocheckrec, c);
+}
+
+// A clock one minute further on every reading.
+class MinuteTickingClock final : public Clock {
+public:
+    QDateTime now() const override { return test::kTestNow.addSecs(60 * ++readings); }
+    mutable int readings = 0;
+};
+
+TEST_F(TaskLifeCycle, TheTasksOfOneRunShareTheStampOfItsStart)
+{
+    personWith("A", male, "1900", "1890");
+    personWith("B", male, "1900", "1880");
+    auto& ticking = installClock(std::make_unique<MinuteTickingClock>());
+    ASSERT_TRUE(TaskChecks.RunForTree());
+    ASSERT_EQ(taskCount(), 2);
+    EXPECT_EQ(ticking.readings, 1) << "the clock is read once per run";
+    const TDateTime start = DateTimeToTDateTime(test::kTestNow.addSecs(60));
+    for (const TTask* task : *FAMtree->TASKs) {
+        EXPECT_EQ(task->Creation(), start);
+        EXPECT_EQ(task->Modification(), start);
+    }
+    // After the run the clock is read again.
+    EXPECT_EQ(NowDateTime(), DateTimeToTDateTime(test::kTestNow.addSecs(120)));
 }
 
 TEST_F(TaskLifeCycle, ATaskWhoseRuleWasDeletedIsCompleted)
