@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 
@@ -122,6 +123,9 @@ void BM_SaveAndMergeGenerated100k(benchmark::State& state)
     auto form = startProgram();
     double saveSeconds = 0;
     double mergeSeconds = 0;
+    // Processor time beside the wall clock: on a busy machine the wall clock says little.
+    double saveCpu = 0;
+    double mergeCpu = 0;
     std::size_t pairs = 0;
     int persons = 0;
     for (auto _ : state) {
@@ -133,16 +137,20 @@ void BM_SaveAndMergeGenerated100k(benchmark::State& state)
         for (tuvo::TIndividual* person : *tuvo::FAMtree->INDIviduals)
             person->NeedUIDHex();
         auto start = Clock::now();
+        std::clock_t cpuStart = std::clock();
         form->FileSaveExecute();
         saveSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        saveCpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         if (tuvo::FAMtree->Touched()) {
             state.SkipWithError("the tree was not saved");
             return;
         }
         tuvo::installUiServices(std::make_unique<AnsweringUiServices>(g_first.name));
         start = Clock::now();
+        cpuStart = std::clock();
         form->FileMergeExecute();
         mergeSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        mergeCpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         tuvo::installUiServices(nullptr);
         persons = tuvo::FAMtree->INDIviduals->count();
         tuvo::TMergeList list;
@@ -153,8 +161,11 @@ void BM_SaveAndMergeGenerated100k(benchmark::State& state)
     state.counters["uid_pairs"] = double(pairs);
     state.counters["save_s"] = saveSeconds;
     state.counters["merge_s"] = mergeSeconds;
-    std::printf("save 100,000 persons from the window: %.2f s; merge 100,000 into 100,000: %.2f s (%zu UID pairs)\n",
-                saveSeconds, mergeSeconds, pairs);
+    state.counters["save_cpu_s"] = saveCpu;
+    state.counters["merge_cpu_s"] = mergeCpu;
+    std::printf("save 100,000 persons from the window: %.2f s (%.2f s CPU); merge 100,000 into 100,000: %.2f s "
+                "(%.2f s CPU, %zu UID pairs)\n",
+                saveSeconds, saveCpu, mergeSeconds, mergeCpu, pairs);
     closeProgram(form);
 }
 BENCHMARK(BM_SaveAndMergeGenerated100k)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

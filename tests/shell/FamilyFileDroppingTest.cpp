@@ -120,6 +120,19 @@ TEST_F(FileDroppingTest, WithoutATreeMediaArePassedOver)
     EXPECT_TRUE(ui->boxes.empty());
 }
 
+// Drags the data onto the window and drops it there, as the desktop does; answers whether
+// the window took the drag.
+bool dragAndDrop(QWidget* window, const QMimeData& data)
+{
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return true;
+}
+
 // The window takes dropped addresses of local files only.
 TEST_F(FileDroppingTest, OnlyLocalFilesAreTakenFromADrop)
 {
@@ -127,15 +140,13 @@ TEST_F(FileDroppingTest, OnlyLocalFilesAreTakenFromADrop)
     QMimeData data;
     data.setUrls({QUrl(QStringLiteral("https://example.org/remote.jpg")),
                   QUrl::fromLocalFile(picture(QStringLiteral("local.jpg")))});
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &drop);
+    EXPECT_TRUE(dragAndDrop(form.get(), data));
     ASSERT_EQ(viewed.size(), 1); // one local file: the viewer
     EXPECT_EQ(viewed[0]->filename, folder + QStringLiteral("/local.jpg"));
 
     QMimeData remoteOnly;
     remoteOnly.setUrls({QUrl(QStringLiteral("https://example.org/tree.ged"))});
-    QDropEvent remoteDrop(QPointF(10, 10), Qt::CopyAction, &remoteOnly, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &remoteDrop);
+    EXPECT_FALSE(dragAndDrop(form.get(), remoteOnly));
     EXPECT_EQ(FAMtree->GEDfilename, family);
     EXPECT_EQ(viewed.size(), 1);
 }

@@ -14,6 +14,16 @@ QByteArray endToEndBytes(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The lines of one dump that the other lacks, for failure messages.
+std::string linesMissingFrom(const QStringList& lines, const QStringList& other)
+{
+    QStringList missing;
+    for (const QString& line : lines)
+        if (!other.contains(line))
+            missing << line;
+    return missing.mid(0, 20).join(u'\n').toStdString();
+}
+
 QStringList withoutFileFacts(const QStringList& dump)
 {
     QStringList lines;
@@ -57,32 +67,37 @@ TEST_F(MainFormTest, OpenEditSaveAndReopenTheSampleFile)
     TreeTouch();
     QApplication::processEvents();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("family* - Tuvo!"));
-    const QStringList edited = withoutFileFacts(DumpTree(*FAMtree));
 
     form->FileSaveExecute();
     EXPECT_FALSE(FAMtree->Touched());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("family - Tuvo!"));
     EXPECT_EQ(endToEndBytes(family + QStringLiteral(".backup")), original);
     EXPECT_TRUE(ui->boxes.empty());
+    // Writing gives every person a UID; the tree keeps them.
+    const QStringList edited = withoutFileFacts(DumpTree(*FAMtree));
 
     ui->files.push_back(family);
     form->FileOpenExecute();
     ASSERT_NE(FAMtree, nullptr);
     EXPECT_EQ(FAMtree->FileSubmitter->Name, QStringLiteral("Edited Submitter"));
     const QStringList reopened = withoutFileFacts(DumpTree(*FAMtree));
-    EXPECT_EQ(reopened, edited);
-    EXPECT_EQ(cliDump(family), reopened);
+    EXPECT_TRUE(reopened == edited) << linesMissingFrom(reopened, edited) << "\n--\n" << linesMissingFrom(edited, reopened);
+    const QStringList saved = cliDump(family);
+    EXPECT_TRUE(saved == reopened) << linesMissingFrom(saved, reopened) << "\n--\n" << linesMissingFrom(reopened, saved);
 
-    // The backup differs from the saved file in the submitter's name alone.
+    // The backup differs from the saved file in the submitter's name and the UIDs the
+    // writing gave.
     const QStringList before = cliDump(family + QStringLiteral(".backup"));
-    const QStringList after = cliDump(family);
-    ASSERT_EQ(before.size(), after.size());
-    QStringList changed;
-    for (qsizetype i = 0; i < before.size(); ++i)
-        if (before[i] != after[i])
-            changed << after[i];
-    ASSERT_EQ(changed.size(), 1) << changed.join(u'\n').toStdString();
-    EXPECT_TRUE(changed[0].endsWith(QStringLiteral(": Edited Submitter"))) << changed[0].toStdString();
+    QStringList added;
+    for (const QString& line : saved)
+        if (!before.contains(line) && !line.contains(QStringLiteral(" UID: ")))
+            added << line;
+    QStringList removed;
+    for (const QString& line : before)
+        if (!saved.contains(line))
+            removed << line;
+    EXPECT_EQ(added, QStringList{QStringLiteral("SUBM#1 NAME: Edited Submitter")});
+    EXPECT_EQ(removed, QStringList{QStringLiteral("SUBM#1 NAME: Erika Mustermann")});
 }
 
 } // namespace

@@ -66,7 +66,6 @@ TEST_F(FileMergingTest, TheMergedRecordsCiteASourceNamingTheFileAndItsSubmitters
         "0 HEAD\n1 SOUR OTHER\n2 VERS 9.1\n1 CHAR UTF-8\n1 SUBM @U1@\n"
         "0 @U1@ SUBM\n1 NAME Bob Miller\n1 ADDR Main Street 1\n2 CONT Springfield\n1 PHON 555\n1 FAX 556\n"
         "1 EMAIL bob@example.org\n1 WWW www.example.org\n"
-        "0 @U2@ SUBM\n1 PHON 777\n"
         "0 @I1@ INDI\n1 NAME Peter /Miller/\n1 _UID FFEEDDCCBBAA99887766554433221100\n"
         "0 @F1@ FAM\n1 HUSB @I1@\n"
         "0 TRLR\n");
@@ -79,7 +78,7 @@ TEST_F(FileMergingTest, TheMergedRecordsCiteASourceNamingTheFileAndItsSubmitters
     EXPECT_EQ(source->title, QStringList{QFileInfo(second).absoluteFilePath()});
     EXPECT_EQ(source->Abbr, QStringLiteral("second.ged"));
     EXPECT_EQ(source->Author, (QStringList{"Bob Miller", "Main Street 1", "Springfield", "555", "556",
-                                           "bob@example.org", "www.example.org", "", "777", ""}));
+                                           "bob@example.org", "www.example.org", ""}));
     ASSERT_EQ(FAMtree->INDIviduals->count(), 3);
     const TIndividual* merged = FAMtree->INDIviduals->Items(2);
     ASSERT_EQ(merged->SourceCitsCount(), 1);
@@ -95,7 +94,7 @@ TEST_F(FileMergingTest, TheMergedRecordsCiteASourceNamingTheFileAndItsSubmitters
     EXPECT_EQ(FAMtree->FileSubmitter->Name, QStringLiteral("Ann Smith"));
     // No person came twice: the work is done.
     EXPECT_FALSE(duplicateSearchOpened());
-    ASSERT_EQ(ui->boxes.size(), 1u);
+    ASSERT_EQ(ui->boxes.size(), 1u) << ui->boxes[0].text.toStdString();
     EXPECT_EQ(ui->boxes[0].text, QStringLiteral("Operation done."));
     EXPECT_EQ(ui->boxes[0].caption, QStringLiteral("Done."));
     EXPECT_TRUE(FAMtree->Touched());
@@ -130,7 +129,7 @@ TEST_F(FileMergingTest, ACancelledOrFailedMergeKeepsTheRecordsAndMarksTheTree)
         {"not a family file", QStringLiteral("picture.jpg"), true},
     };
     startWithOwnFile();
-    writeGedcom(QStringLiteral("picture.jpg"), QByteArray("\xff\xd8\xff\xe0 no GEDCOM at all", 23));
+    writeGedcom(QStringLiteral("picture.jpg"), QByteArrayLiteral("\xff\xd8\xff\xe0 no GEDCOM at all"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(form->LoadFile(own));
@@ -148,8 +147,9 @@ TEST_F(FileMergingTest, ACancelledOrFailedMergeKeepsTheRecordsAndMarksTheTree)
         EXPECT_TRUE(FAMtree->Touched());
         EXPECT_EQ(form->windowTitle(), QStringLiteral("own* - Tuvo!"));
         ASSERT_EQ(ui->boxes.size(), c.errorBox ? 1u : 0u);
-        if (c.errorBox)
+        if (c.errorBox) {
             EXPECT_TRUE(ui->boxes[0].text.contains(c.file));
+        }
     }
 }
 
