@@ -1,16 +1,21 @@
 // The program's main window: from start to the first shown window with an empty settings
 // folder, and opening a generated 100,000-person file through the main window's loader
 // (progress bar, title, task checks on), then a second such file that replaces the first;
-// time and peak memory of each.
+// time and peak memory of each. Saving such a tree from the window, and merging the saved
+// file into the open tree, where every person then arrives twice under its UID.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedGedcom.h"
 #include "bench/PeakMemory.h"
+#include "charts/output/Bookmarks.h"
 #include "model/FamTree.h"
+#include "model/IDMergeList.h"
+#include "model/Individual.h"
 #include "settings/ProgramFiles.h"
 #include "settings/ProgramSettings.h"
 #include "settings/RegistryFuncs.h"
 #include "shell/MainForm.h"
 #include "shell/ProgramStart.h"
+#include "uicore/UiServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 
@@ -41,12 +47,32 @@ std::unique_ptr<tuvo::TMainForm> startProgram()
     return form;
 }
 
+// The dialogs answered at once: the open dialog gives the file named, every question No
+// (the save question at closing too: opening ran the task checks, which changed the tree).
+class AnsweringUiServices final : public tuvo::UiServices {
+public:
+    explicit AnsweringUiServices(QString file)
+        : m_file(std::move(file))
+    {
+    }
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&, int*) override
+    {
+        return m_file;
+    }
+    int messageBox(const QString&, const QString&, int) override { return 7; } // IDNO
+
+private:
+    QString m_file;
+};
+
 void closeProgram(std::unique_ptr<tuvo::TMainForm>& form)
 {
     // The task checks of an opening add tasks; nothing is saved, so no save question waits.
     tuvo::TreeUntouch();
+    tuvo::installUiServices(std::make_unique<AnsweringUiServices>(QString()));
     form->close();
     form.reset();
+    tuvo::installUiServices(nullptr);
     // The next start again finds an empty settings folder.
     QDir(tuvo::programLocations().configFolder).removeRecursively();
 }
@@ -97,6 +123,59 @@ void BM_OpenGenerated100k(benchmark::State& state)
 }
 BENCHMARK(BM_OpenGenerated100k)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+void BM_SaveAndMergeGenerated100k(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    auto form = startProgram();
+    double saveSeconds = 0;
+    double mergeSeconds = 0;
+    // Processor time beside the wall clock: on a busy machine the wall clock says little.
+    double saveCpu = 0;
+    double mergeCpu = 0;
+    std::size_t pairs = 0;
+    int persons = 0;
+    for (auto _ : state) {
+        if (!form->LoadFile(g_first.name)) {
+            state.SkipWithError("the generated file could not be read");
+            return;
+        }
+        // Every person with a UID, so that the merged file brings each one again.
+        for (tuvo::TIndividual* person : *tuvo::FAMtree->INDIviduals)
+            person->NeedUIDHex();
+        auto start = Clock::now();
+        std::clock_t cpuStart = std::clock();
+        form->FileSaveExecute();
+        saveSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        saveCpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        if (tuvo::FAMtree->Touched()) {
+            state.SkipWithError("the tree was not saved");
+            return;
+        }
+        tuvo::installUiServices(std::make_unique<AnsweringUiServices>(g_first.name));
+        start = Clock::now();
+        cpuStart = std::clock();
+        form->FileMergeExecute();
+        mergeSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        mergeCpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        tuvo::installUiServices(nullptr);
+        persons = tuvo::FAMtree->INDIviduals->count();
+        tuvo::TMergeList list;
+        tuvo::CreateIDMergeList(*tuvo::FAMtree, list);
+        pairs = list.size();
+    }
+    state.counters["persons_after_merge"] = persons;
+    state.counters["uid_pairs"] = double(pairs);
+    state.counters["save_s"] = saveSeconds;
+    state.counters["merge_s"] = mergeSeconds;
+    state.counters["save_cpu_s"] = saveCpu;
+    state.counters["merge_cpu_s"] = mergeCpu;
+    std::printf("save 100,000 persons from the window: %.2f s (%.2f s CPU); merge 100,000 into 100,000: %.2f s "
+                "(%.2f s CPU, %zu UID pairs)\n",
+                saveSeconds, saveCpu, mergeSeconds, mergeCpu, pairs);
+    closeProgram(form);
+}
+BENCHMARK(BM_SaveAndMergeGenerated100k)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,7 +190,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const int result = tuvo::bench::runBenchmarks(argc, argv);
-    QFile::remove(g_first.name);
+    // Saving left a backup and the saved outputs beside the first file.
+    for (const QString& file : {g_first.name, g_first.name + QStringLiteral(".backup"),
+                                tuvo::BookmarksFileFor(g_first.name)})
+        QFile::remove(file);
     QFile::remove(g_second.name);
     return result;
 }

@@ -33,6 +33,10 @@ struct TEditorOpeners {
     std::function<void(TRepository*)> editRepository;
     std::function<void(TSource*, TSourceCit*)> editSource;
     std::function<void(TTask*)> editTask;
+    // The medium viewer on a medium made for it, which it frees when it is cancelled.
+    std::function<void(TMultimedia*)> viewNewMedium;
+    // The new-person command: the person picker in its create mode, then the person editor.
+    std::function<void()> newPerson;
 };
 
 class TChangeHub : public QObject {

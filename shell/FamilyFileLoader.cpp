@@ -71,6 +71,8 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
         freeTree(previous, fresh);
     // The full name: a bare name would later be saved wherever the program happens to run.
     fresh->GEDfilename = IsBackupFileName(fname) ? kUnnamed : QFileInfo(fname).absoluteFilePath();
+    if (how.afterReading)
+        how.afterReading();
     if (how.savedOutputs && how.savedOutputs->loadBeside)
         how.savedOutputs->loadBeside(BookmarksFileFor(fname));
     if (CheckTasksOnOpen) {

@@ -19,6 +19,9 @@ struct TFamilyFileReading {
     UserPrompt* prompt = nullptr;
     TreeObserver* observer = nullptr;    // told of the new tree's first change
     SavedOutputs* savedOutputs = nullptr; // loaded from beside the file read
+    // Called once the new tree is the open one, before its saved outputs and task checks
+    // (data of older program versions is converted here).
+    std::function<void()> afterReading;
     // Called before the task checks run over the new tree (the window says "Checking...").
     std::function<void()> beforeTaskChecks;
 };

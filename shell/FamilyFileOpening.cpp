@@ -1,5 +1,5 @@
-// The main window's opening roads: the open dialog, the recent files and the import of
-// foreign files through a plug-in.
+// The main window's opening roads: a new tree, the open dialog, the recent files and the
+// import of foreign files through a plug-in.
 #include "shell/MainForm.h"
 
 #include "gedcom/GedcomReader.h"
@@ -11,6 +11,7 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/TranslationTexts.h"
 #include "uicore/UiServices.h"
+#include "uicore/WaitCursor.h"
 
 #include <QFile>
 
@@ -67,6 +68,26 @@ void TMainForm::FileStatusExecute()
         status->show();
         PostMessageBringToFront(status);
     }
+}
+
+void TMainForm::FileNewExecute()
+{
+    if (!AskToSaveGEDCOM())
+        return;
+    {
+        TWaitCursor wait;
+        AnimationOff();
+        ClearLock();
+        FreeForms();
+        FreeFamTree();
+        if (m_savedOutputs.clear)
+            m_savedOutputs.clear();
+        NewFamTree();
+        FAMtree->FormNotification = this;
+        EnableMenus(false);
+    }
+    if (m_hub.openers().newPerson)
+        m_hub.openers().newPerson();
 }
 
 void TMainForm::FileOpenExecute()

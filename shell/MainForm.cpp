@@ -19,6 +19,7 @@
 #include "settings/ui/TranslationTexts.h"
 #include "settings/ui/WindowPlacement.h"
 #include "shell/BarProgress.h"
+#include "shell/DialogPrompt.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
 #include "shell/SplashScreen.h"
@@ -47,15 +48,6 @@ namespace {
 TMainForm* g_mainForm = nullptr;
 
 const QString kUnnamedTree = QStringLiteral("\\unnamed");
-
-// The reader's one question, asked with the program's question dialog.
-class TDialogPrompt final : public UserPrompt {
-public:
-    bool askYesNo(const QString& question) override
-    {
-        return uiServices().messageBox(question, kProgramCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
-    }
-};
 
 } // namespace
 
@@ -116,6 +108,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     statusBar()->addPermanentWidget(MobileMode);
     statusBar()->addPermanentWidget(LabelCurrentFile);
 
+    setAcceptDrops(true);
     AskToSaveGEDCOM = [this] { return askToSaveTree(); };
     bindCommands();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -148,9 +141,11 @@ void TMainForm::bindCommands()
         m_commands.bind(action, std::move(handler));
         return action;
     };
+    add(QStringLiteral("FileNew"), 1001, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { FileNewExecute(); });
     add(QStringLiteral("FileOpen"), 1002, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileOpenExecute(); });
     add(QStringLiteral("FileSave"), 1003, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { FileSaveExecute(); });
     add(QStringLiteral("FileSaveAs"), 1004, QKeySequence(Qt::Key_F12), [this] { FileSaveAsExecute(); });
+    add(QStringLiteral("FileMerge"), 1011, {}, [this] { FileMergeExecute(); });
     add(QStringLiteral("FileStatus"), 1006, {}, [this] { FileStatusExecute(); });
     menu->addSeparator();
     // The first ten recent files; their captions follow the list.
@@ -367,12 +362,13 @@ bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)
         shadd = false;
     }
     TBarProgress barProgress(ProgressBar);
-    TDialogPrompt prompt;
+    TDialogPrompt prompt(kProgramCaption);
     TFamilyFileReading how;
     how.progress = m_splash && m_splash->isVisible() ? m_splash->progress() : &barProgress;
     how.prompt = &prompt;
     how.observer = this;
     how.savedOutputs = &m_savedOutputs;
+    how.afterReading = [this] { convertVersion1Data(); };
     how.beforeTaskChecks = [this] {
         LabelCurrentFile->setText(getLNG(30986));
         LabelCurrentFile->repaint();
@@ -386,16 +382,20 @@ bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)
     } else if (result.ok && shadd) {
         AddFileToMRU(QFileInfo(fname).absoluteFilePath());
     }
-    if (!result.ok) {
-        QString text = getLNG(30987) + fname;
-        if (!result.error.isEmpty())
-            text += QStringLiteral(": ") + result.error;
-        uiServices().messageBox(text, getLNG(30988), MB_OK | MB_ICONHAND);
-    }
+    if (!result.ok)
+        reportUnreadable(fname, result.error);
     update();
     EnableMenus(false);
     SetTitle();
     return result.ok;
+}
+
+void TMainForm::reportUnreadable(const QString& fname, const QString& error)
+{
+    QString text = getLNG(30987) + fname;
+    if (!error.isEmpty())
+        text += QStringLiteral(": ") + error;
+    uiServices().messageBox(text, getLNG(30988), MB_OK | MB_ICONHAND);
 }
 
 void TMainForm::FreeForms()

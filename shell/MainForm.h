@@ -97,6 +97,18 @@ public:
     // The recent file at the position (from 0).
     void FileOpenMRUExecute(int position);
     void FileStatusExecute();
+    // A new empty tree once the open one may go; then the new-person command.
+    void FileNewExecute();
+    // Adds the records of a second family file to the open tree, each citing a new source
+    // that names the file; persons that then share a UID go to the duplicate search.
+    void FileMergeExecute();
+    // Files dropped on the window, in their order: other files become media of the open
+    // tree (one alone opens in the viewer), and the first family file replaces the tree
+    // and ends the scan.
+    void DropFiles(const QStringList& names);
+    // The duplicate search and the media window, opened and brought to the front.
+    void EditFindDuplicatesExecute();
+    void EditMediaExecute();
     // Closes every child window that shows tree data.
     void FreeForms();
     // Closes the child windows and asks to save; false when the user cancelled.
@@ -137,6 +149,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void AfterLaunch();
@@ -153,6 +167,9 @@ private:
     QString fileDialogFolder();
     bool convertForImport(const QString& fname, const TImportConverter& convert, QString* converted);
     void afterOpening();
+    void reportUnreadable(const QString& fname, const QString& error);
+    void convertVersion1Data();
+    bool mergeFamilyFile(const QString& fname);
     // The warning that the file open could not be locked, so only Save As can write it.
     void warnWithoutLock();
 

@@ -11,6 +11,12 @@ SavedOutputs SavedOutputsOf(TBookmarks& bookmarks)
         bookmarks.Clear();
         bookmarks.LoadFromXMLfile(file);
     };
+    outputs.addBeside = [&bookmarks](const QString& file) {
+        TBookmarks added;
+        added.LoadFromXMLfile(file);
+        for (auto& item : added.items)
+            bookmarks.items.push_back(std::move(item));
+    };
     outputs.store = [&bookmarks](const QString& file) { return bookmarks.SaveToXMLfile(file); };
     outputs.clear = [&bookmarks] { bookmarks.Clear(); };
     outputs.removePerson = [&bookmarks](const TIndividual* person) { bookmarks.RemovePerson(person); };

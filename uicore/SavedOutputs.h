@@ -16,6 +16,8 @@ class TIndividual;
 struct SavedOutputs {
     // Empties the list and reads the file (a missing or unreadable file leaves it empty).
     std::function<void(const QString& file)> loadBeside;
+    // Adds the outputs of the file to the list (a merged family file's).
+    std::function<void(const QString& file)> addBeside;
     std::function<bool(const QString& file)> store;
     std::function<void()> clear;
     // Takes the person out of every saved output (book sections too); an output left

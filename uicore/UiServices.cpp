@@ -38,6 +38,11 @@ QString runFileDialog(QWidget* parent, const QString& caption, const QString& st
 
 } // namespace
 
+void UiServices::inputTextOK(int id, QString& value)
+{
+    InputDlgOK(id, value);
+}
+
 QString UiServices::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter, int* filterIndex)
 {

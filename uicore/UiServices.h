@@ -30,6 +30,9 @@ public:
     virtual bool confirm(int id, bool* setting = nullptr);
     // The message box (MessageBox2's flags and answers).
     virtual int messageBox(const QString& text, const QString& caption, int flags);
+    // The input dialog of user text id with only an OK button; value is the text shown
+    // first and the text entered.
+    virtual void inputTextOK(int id, QString& value);
     // The standard error box of a command that failed.
     void showError(const QString& text);
 };

@@ -28,6 +28,8 @@ public:
     std::deque<int> answers; // message box answers, in order; IDOK when empty
     std::deque<QString> files;
     std::deque<int> filterIndexes; // the filter entries chosen in the file dialogs, in order
+    std::vector<int> inputsAsked;  // the text numbers of the input dialogs shown
+    std::deque<QString> inputs;    // what is entered in them, in order; nothing when empty
 
     QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&, int* filterIndex) override
     {
@@ -42,6 +44,14 @@ public:
     QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return takeFile(); }
     std::optional<TColor> chooseColor(QWidget*, TColor initial) override { return initial; }
     bool confirm(int, bool*) override { return messageBox({}, {}, 0) == 6; }
+    void inputTextOK(int id, QString& value) override
+    {
+        inputsAsked.push_back(id);
+        if (!inputs.empty()) {
+            value = inputs.front();
+            inputs.pop_front();
+        }
+    }
     int messageBox(const QString& text, const QString& caption, int flags) override
     {
         boxes.push_back({text, caption, flags});

@@ -1,0 +1,138 @@
+// The main window's merge road, which adds a second family file to the open tree, and the
+// conversion of data written by version 1 of the program.
+#include "shell/MainForm.h"
+
+#include "charts/output/Bookmarks.h"
+#include "gedcom/GedcomReader.h"
+#include "model/FamTree.h"
+#include "model/IDMergeList.h"
+#include "model/Source.h"
+#include "model/Submitter.h"
+#include "model/Version1Data.h"
+#include "settings/FileFilters.h"
+#include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ui/Confirm.h"
+#include "shell/BarProgress.h"
+#include "shell/DialogPrompt.h"
+#include "uicore/UiServices.h"
+#include "uicore/WaitCursor.h"
+
+#include <QFileInfo>
+#include <QProgressBar>
+
+namespace tuvo {
+
+namespace {
+
+// The author text of the merge source: every submitter the merge added, each followed by an
+// empty line.
+QStringList authorOfSubmitters(const TSubmitters& submitters, int first)
+{
+    QStringList author;
+    for (int i = first; i < submitters.count(); ++i) {
+        const TSubmitter* submitter = submitters.Items(i);
+        if (!submitter->Name.isEmpty())
+            author.append(submitter->Name);
+        if (const TAddress* address = submitter->address.get())
+            author << address->AllLines() << address->phones << address->fax << address->eMail << address->WebURL;
+        author.append(QString());
+    }
+    return author;
+}
+
+} // namespace
+
+void TMainForm::convertVersion1Data()
+{
+    if (!FAMtree || !IsTuvo1xdata(FAMtree->GEDSource))
+        return;
+    // Only the German texts explain the change of the marriage records.
+    QString marriageType;
+    if (FAMtree->GEDSource.hasMARC && LNG == lngGERMAN)
+        uiServices().inputTextOK(5995, marriageType);
+    ConvertTuvo1xdata(*FAMtree, marriageType);
+}
+
+void TMainForm::FileMergeExecute()
+{
+    if (!FAMtree)
+        return;
+    int filterIndex = 1;
+    const QString file =
+        uiServices().getOpenFileName(this, QString(), fileDialogFolder(), BuildGEDCOMopenfilter(), &filterIndex);
+    if (!file.isEmpty())
+        mergeFamilyFile(QFileInfo(file).absoluteFilePath());
+    // However the command ended, a cancelled dialog too, the tree counts as modified.
+    TreeTouch();
+    EnableMenus(false);
+}
+
+bool TMainForm::mergeFamilyFile(const QString& fname)
+{
+    TMergeList pairs;
+    {
+        TWaitCursor wait;
+        // The source every record read cites.
+        auto* source = new TSource();
+        source->title = QStringList{fname};
+        source->Abbr = QFileInfo(fname).fileName();
+        TFamTree& tree = *FAMtree;
+        const int submittersBefore = tree.SUBMitters->count();
+        // The tree keeps the facts of its own file.
+        TGedSourceInfo ownFacts = std::move(tree.GEDSource);
+        tree.GEDSource = TGedSourceInfo();
+        const std::int32_t ownSize = tree.GEDfilesize;
+        const TDateTime ownCreation = tree.FileCreationDate;
+
+        TBarProgress progress(ProgressBar);
+        TDialogPrompt prompt(kProgramCaption);
+        TGedcomReadOptions options;
+        options.filename = fname;
+        options.progress = &progress;
+        options.prompt = &prompt;
+        options.TryToLock = false;
+        options.filesrc = source;
+        options.ExceptionsToNotesSetting = std::uint8_t(ExceptionsToNotesSetting);
+        TGedcomReadResult read;
+        try {
+            read = READgedcomFile(options);
+        } catch (const std::exception& e) {
+            read.status = TGedcomReadStatus::Failed;
+            read.error = QString::fromUtf8(e.what());
+        }
+        if (read.ok()) {
+            if (m_savedOutputs.addBeside)
+                m_savedOutputs.addBeside(BookmarksFileFor(fname));
+            source->Author = authorOfSubmitters(*tree.SUBMitters, submittersBefore);
+        } else if (read.status != TGedcomReadStatus::Failed) {
+            // Nothing was read: the tree stays as it was, without a source for nothing.
+            tree.DropSource(source);
+        }
+        tree.GEDSource = std::move(ownFacts);
+        tree.GEDfilesize = ownSize;
+        tree.FileCreationDate = ownCreation;
+        ProgressBar->hide();
+        EnableMenus(false);
+        if (!read.ok()) {
+            reportUnreadable(fname, read.error);
+            return false;
+        }
+        CreateIDMergeList(tree, pairs);
+    }
+    if (!pairs.empty())
+        EditFindDuplicatesExecute();
+    else
+        uiServices().messageBox(getLNG(8521), getLNG(8522), MB_OK);
+    return true;
+}
+
+void TMainForm::EditFindDuplicatesExecute()
+{
+    if (QWidget* search = m_windows.open(TWindowKind::MergeAutoForm)) {
+        search->show();
+        PostMessageBringToFront(search);
+    }
+}
+
+} // namespace tuvo

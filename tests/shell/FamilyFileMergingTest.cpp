@@ -1,0 +1,201 @@
+#include "tests/shell/MainFormFixture.h"
+
+#include "model/Event.h"
+#include "model/Family.h"
+#include "model/Individual.h"
+#include "model/Source.h"
+#include "model/SourceCit.h"
+#include "settings/ui/Confirm.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tuvo {
+namespace {
+
+using test::MainFormTest;
+
+constexpr const char* kOwnFile = "0 HEAD\n1 SOUR OWN\n2 VERS 2.0\n1 CHAR UTF-8\n1 SUBM @U1@\n"
+                                 "0 @U1@ SUBM\n1 NAME Ann Smith\n"
+                                 "0 @I1@ INDI\n1 NAME John /Smith/\n1 _UID 00112233445566778899AABBCCDDEEFF\n"
+                                 "0 @I2@ INDI\n1 NAME Mary /Smith/\n"
+                                 "0 TRLR\n";
+
+class FileMergingTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        writeSettings("[Tuvo]\nTasksCheckOnOpen=0\n");
+    }
+    QString writeGedcom(const QString& name, const QByteArray& text)
+    {
+        const QString file = folder + u'/' + name;
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        return file;
+    }
+    // The program with the own file open and nothing modified.
+    void startWithOwnFile()
+    {
+        own = writeGedcom(QStringLiteral("own.ged"), kOwnFile);
+        start(withFile(own));
+        ASSERT_NE(FAMtree, nullptr);
+        ASSERT_FALSE(FAMtree->Touched());
+        ownSize = FAMtree->GEDfilesize;
+    }
+    void mergeByDialog(const QString& file)
+    {
+        ui->files.push_back(file);
+        form->FileMergeExecute();
+        QApplication::processEvents();
+    }
+    bool duplicateSearchOpened() const { return form->windows().window(TWindowKind::MergeAutoForm) != nullptr; }
+
+    QString own;
+    std::int32_t ownSize = 0;
+};
+
+TEST_F(FileMergingTest, TheMergedRecordsCiteASourceNamingTheFileAndItsSubmitters)
+{
+    startWithOwnFile();
+    form->windows().setFactory(TWindowKind::MergeAutoForm, [] { return new QWidget(); });
+    const QString second = writeGedcom(
+        QStringLiteral("second.ged"),
+        "0 HEAD\n1 SOUR OTHER\n2 VERS 9.1\n1 CHAR UTF-8\n1 SUBM @U1@\n"
+        "0 @U1@ SUBM\n1 NAME Bob Miller\n1 ADDR Main Street 1\n2 CONT Springfield\n1 PHON 555\n1 FAX 556\n"
+        "1 EMAIL bob@example.org\n1 WWW www.example.org\n"
+        "0 @I1@ INDI\n1 NAME Peter /Miller/\n1 _UID FFEEDDCCBBAA99887766554433221100\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n"
+        "0 TRLR\n");
+    const int sourcesBefore = FAMtree->SOURces->count();
+
+    mergeByDialog(second);
+
+    ASSERT_EQ(FAMtree->SOURces->count(), sourcesBefore + 1);
+    const TSource* source = FAMtree->SOURces->Items(sourcesBefore);
+    EXPECT_EQ(source->title, QStringList{QFileInfo(second).absoluteFilePath()});
+    EXPECT_EQ(source->Abbr, QStringLiteral("second.ged"));
+    EXPECT_EQ(source->Author, (QStringList{"Bob Miller", "Main Street 1", "Springfield", "555", "556",
+                                           "bob@example.org", "www.example.org", ""}));
+    ASSERT_EQ(FAMtree->INDIviduals->count(), 3);
+    const TIndividual* merged = FAMtree->INDIviduals->Items(2);
+    ASSERT_EQ(merged->SourceCitsCount(), 1);
+    EXPECT_EQ(merged->SourceCit(0)->source(), source);
+    EXPECT_EQ(FAMtree->INDIviduals->Items(0)->SourceCitsCount(), 0);
+    ASSERT_EQ(FAMtree->FAMilies->count(), 1);
+    EXPECT_EQ(FAMtree->FAMilies->Items(0)->SourceCit(0)->source(), source);
+    // The tree keeps the facts of its own file.
+    EXPECT_EQ(FAMtree->GEDSource.Software, QStringLiteral("OWN"));
+    EXPECT_EQ(FAMtree->GEDSource.Version, QStringLiteral("2.0"));
+    EXPECT_EQ(FAMtree->GEDfilesize, ownSize);
+    EXPECT_EQ(FAMtree->GEDfilename, own);
+    EXPECT_EQ(FAMtree->FileSubmitter->Name, QStringLiteral("Ann Smith"));
+    // No person came twice: the work is done.
+    EXPECT_FALSE(duplicateSearchOpened());
+    ASSERT_EQ(ui->boxes.size(), 1u) << ui->boxes[0].text.toStdString();
+    EXPECT_EQ(ui->boxes[0].text, QStringLiteral("Operation done."));
+    EXPECT_EQ(ui->boxes[0].caption, QStringLiteral("Done."));
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("own* - Tuvo!"));
+}
+
+TEST_F(FileMergingTest, PersonsArrivingTwiceGoToTheDuplicateSearch)
+{
+    startWithOwnFile();
+    form->windows().setFactory(TWindowKind::MergeAutoForm, [] { return new QWidget(); });
+    mergeByDialog(writeGedcom(QStringLiteral("again.ged"),
+                                  "0 HEAD\n1 SOUR OTHER\n1 CHAR UTF-8\n"
+                                  "0 @I7@ INDI\n1 NAME John /Smith/\n1 _UID 00112233445566778899AABBCCDDEEFF\n"
+                                  "0 TRLR\n"));
+    EXPECT_EQ(FAMtree->INDIviduals->count(), 3);
+    EXPECT_TRUE(duplicateSearchOpened());
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
+// The dialog cancelled, or a file that cannot be read: the tree keeps its records, yet the
+// command leaves it marked modified.
+TEST_F(FileMergingTest, ACancelledOrFailedMergeKeepsTheRecordsAndMarksTheTree)
+{
+    struct Case {
+        const char* name;
+        QString file; // empty: the dialog is cancelled
+        bool errorBox;
+    };
+    const Case cases[] = {
+        {"cancelled", QString(), false},
+        {"missing file", QStringLiteral("missing.ged"), true},
+        {"not a family file", QStringLiteral("picture.jpg"), true},
+    };
+    startWithOwnFile();
+    writeGedcom(QStringLiteral("picture.jpg"), QByteArrayLiteral("\xff\xd8\xff\xe0 no GEDCOM at all"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(form->LoadFile(own));
+        ASSERT_FALSE(FAMtree->Touched());
+        const int persons = FAMtree->INDIviduals->count();
+        const int sources = FAMtree->SOURces->count();
+        ui->boxes.clear();
+        if (c.file.isEmpty())
+            form->FileMergeExecute();
+        else
+            mergeByDialog(folder + u'/' + c.file);
+        EXPECT_EQ(FAMtree->INDIviduals->count(), persons);
+        EXPECT_EQ(FAMtree->SOURces->count(), sources);
+        EXPECT_EQ(FAMtree->GEDfilename, own);
+        EXPECT_TRUE(FAMtree->Touched());
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("own* - Tuvo!"));
+        ASSERT_EQ(ui->boxes.size(), c.errorBox ? 1u : 0u);
+        if (c.errorBox) {
+            EXPECT_TRUE(ui->boxes[0].text.contains(c.file));
+        }
+    }
+}
+
+// A file written by version 1 of the program: qualities 1 and 3 swapped back, a MARC event
+// made a wedding and a MARS event a contract. Only in German is the type of the weddings
+// asked for, once.
+TEST_F(FileMergingTest, VersionOneFilesAreConvertedAsTheyOpen)
+{
+    const QString old = writeGedcom(
+        QStringLiteral("old.ged"),
+        "0 HEAD\n1 SOUR TUVO\n2 VERS 1.4\n1 CHAR UTF-8\n"
+        "0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SOUR @S1@\n2 QUAY 1\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 MARC\n2 DATE 1925\n1 MARC\n2 DATE 1930\n1 MARS\n2 DATE 1924\n"
+        "0 @S1@ SOUR\n1 TITL Kirchenbuch\n"
+        "0 TRLR\n");
+    struct Case {
+        TLanguages language;
+        QString entered;
+        std::vector<int> asked;
+        QString type;
+    };
+    const Case cases[] = {
+        {lngGERMAN, QStringLiteral("kirchlich"), {5995}, QStringLiteral("kirchlich")},
+        {lngENGLISH, QStringLiteral("unused"), {}, QString()},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        setLanguage(c.language);
+        ui->inputsAsked.clear();
+        ui->inputs = {c.entered};
+        ASSERT_TRUE(form->LoadFile(old));
+        EXPECT_EQ(ui->inputsAsked, c.asked);
+        const TIndividual* person = FAMtree->INDIviduals->Items(0);
+        ASSERT_EQ(person->SourceCitsCount(), 1);
+        EXPECT_EQ(person->SourceCit(0)->Quality, 3);
+        const TFamily* family = FAMtree->FAMilies->Items(0);
+        ASSERT_EQ(family->EventCount(), 3);
+        QStringList events;
+        for (int i = 0; i < family->EventCount(); ++i)
+            events << QStringLiteral("%1 %2").arg(int(family->GetEvent(i)->code)).arg(family->GetEvent(i)->eventtype);
+        EXPECT_EQ(events.count(QStringLiteral("%1 %2").arg(int(evMARR)).arg(c.type)), 2) << events.join(u'|').toStdString();
+        EXPECT_EQ(events.count(QStringLiteral("%1 ").arg(int(evMARC))), 1) << events.join(u'|').toStdString();
+        EXPECT_FALSE(FAMtree->Touched());
+    }
+}
+
+} // namespace
+} // namespace tuvo
