@@ -348,7 +348,7 @@ TStatusForm::TStatusForm(TMainForm* owner)
     bottom->addWidget(OKbutton);
     body->addLayout(bottom);
     layout->addLayout(body, 1);
-    resize(640, 480);
+    resize(640, 440);
 
     connect(OKbutton, &QPushButton::clicked, this, &TStatusForm::OKButtonClick);
     // Any change of page hides the producer's panel.
@@ -439,7 +439,7 @@ QWidget* TStatusForm::buildStatusTab()
         auto* label = new QLabel(page);
         SetTag(label, text);
         label->setForegroundRole(QPalette::PlaceholderText);
-        details->addWidget(label, line, 0, Qt::AlignLeft | Qt::AlignTop);
+        details->addWidget(label, line, 0, Qt::AlignLeft | Qt::AlignVCenter);
     };
     caption(kTextFilename, 1);
     caption(kTextFolder, 2);
@@ -471,6 +471,7 @@ QWidget* TStatusForm::buildStatusTab()
     InfoButton->setObjectName(QStringLiteral("InfoButton"));
     InfoButton->setAutoRaise(true);
     InfoButton->setIconSize(QSize(16, 16));
+    InfoButton->setFixedSize(20, 20);
     InfoButton->setCursor(Qt::PointingHandCursor);
     auto* sourceRow = new QHBoxLayout;
     sourceRow->setSpacing(3);

@@ -123,11 +123,11 @@ TEST_F(StatusFormTest, TheSubmitterKeepsWhatThePageDoesNotShow)
     const QString file = FAMtree->GEDfilename;
     // Five phones: three fields, all in use, and no link for more.
     for (int position = 0; position < 3; ++position) {
-        EXPECT_TRUE(field(0, position)->isVisible()) << position;
+        EXPECT_FALSE(field(0, position)->isHidden()) << position;
         EXPECT_EQ(field(0, position)->text(), QString::number(111 * (position + 1)));
     }
-    EXPECT_FALSE(window->moreLink(0, 0)->isVisible());
-    EXPECT_FALSE(window->moreLink(0, 1)->isVisible());
+    EXPECT_TRUE(window->moreLink(0, 0)->isHidden());
+    EXPECT_TRUE(window->moreLink(0, 1)->isHidden());
     EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("Name"))->text(), QStringLiteral("Mary Submitter"));
     EXPECT_EQ(window->findChild<QPlainTextEdit*>(QStringLiteral("Address"))->toPlainText(),
               QStringLiteral("1 High Street\nSmalltown"));
@@ -293,6 +293,9 @@ TEST_F(StatusFormTest, TheProducerAndTheLogOfAStrangeFile)
     ASSERT_TRUE(window->pages()->isTabVisible(logPage));
     auto* log = window->findChild<QListWidget*>(QStringLiteral("ImportLog"));
     ASSERT_GT(log->count(), 0);
+    window->pages()->setCurrentIndex(logPage);
+    QApplication::processEvents();
+    test::saveScreenshot(window->grab().toImage(), QStringLiteral("status-en-ImportLogTab"));
     const QString saved = folder + QStringLiteral("/log");
     ui->files.push_back(saved);
     window->SaveLogToFileClick();
