@@ -12,6 +12,7 @@
 #include "shell/ProgramStart.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QThread>
 #include <QTimer>
 
@@ -33,7 +34,16 @@ int saveScreenshot(tuvo::TMainForm& form, const QString& file)
     // The launch asks for layouts of its own (the ribbon fitted again): let them run.
     QApplication::processEvents();
     QApplication::processEvents();
-    if (!form.grab().toImage().save(file, "PNG")) {
+    // The windows the main window opened at launch (the status window) are drawn where
+    // they stand over it.
+    QImage image = form.grab().toImage();
+    {
+        QPainter painter(&image);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != &form && window->isVisible() && window->parentWidget() == &form)
+                painter.drawPixmap(window->geometry().topLeft() - form.geometry().topLeft(), window->grab());
+    }
+    if (!image.save(file, "PNG")) {
         std::fprintf(stderr, "tuvo: cannot write %s\n", qPrintable(file));
         return 2;
     }

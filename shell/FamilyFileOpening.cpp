@@ -10,6 +10,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/TranslationTexts.h"
+#include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 
@@ -64,8 +65,12 @@ void TMainForm::FileStatusExecute()
 {
     if (!FAMtree)
         return;
+    AnimationOff();
+    if (RecordWindow* shown = m_windows.recordWindow(TWindowKind::StatusForm))
+        shown->dataUpdate();
     if (QWidget* status = m_windows.open(TWindowKind::StatusForm)) {
         status->show();
+        status->activateWindow();
         PostMessageBringToFront(status);
     }
 }

@@ -23,6 +23,7 @@
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
 #include "shell/SplashScreen.h"
+#include "shell/StatusForm.h"
 #include "uicore/WaitCursor.h"
 #include "shell/WelcomePanel.h"
 #include "uicore/ChartWindowPort.h"
@@ -110,6 +111,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
 
     setAcceptDrops(true);
     AskToSaveGEDCOM = [this] { return askToSaveTree(); };
+    m_windows.setFactory(TWindowKind::StatusForm, [this] { return new TStatusForm(this); });
     bindCommands();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &TMainForm::commitData);

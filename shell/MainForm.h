@@ -109,6 +109,9 @@ public:
     // The duplicate search and the media window, opened and brought to the front.
     void EditFindDuplicatesExecute();
     void EditMediaExecute();
+    // The person picker that offers choosing or creating a person (the person editors
+    // install it); none until then.
+    std::function<TIndividual*(QWidget* parent, const QString& title)> SelectIndi;
     // Closes every child window that shows tree data.
     void FreeForms();
     // Closes the child windows and asks to save; false when the user cancelled.
@@ -133,6 +136,7 @@ public:
     TCommandRunner& commands() { return m_commands; }
     TIdleScheduler& idle() { return m_idle; }
     TMainRibbon* ribbon() const { return m_ribbon; }
+    const TProgramImageLists& images() const { return m_images; }
     TWelcomePanel* welcomePanel() const { return AnimationPanel; }
     QLabel* currentFileLabel() const { return LabelCurrentFile; }
     QLabel* mobileModeLabel() const { return MobileMode; }
