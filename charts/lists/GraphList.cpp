@@ -296,7 +296,7 @@ void TGraphList::TakePaper()
 {
     const TRenderSettings& layout = *rendersettings;
     // Layout files keep no paper: without one from the layout or the caller, A4 upright.
-    if (layout.PaperWidth > 0 && layout.PaperHeight > 0) {
+    if (!book && layout.PaperWidth > 0 && layout.PaperHeight > 0) {
         paperwidth = layout.PaperWidth;
         paperheight = layout.PaperHeight;
         printwidth = layout.PrintWidth;
@@ -386,8 +386,9 @@ void TGraphList::PreparePage(int page)
         RefreshFurniture(currentpage);
         preparedpages = currentpage;
         EndPagination(currentpage);
-        // Page fields that showed the unknown page count are laid out once more with it.
-        if (relayout) {
+        // Page fields that showed the unknown page count are laid out once more with it;
+        // a book does that for its sections once it knows its own count.
+        if (relayout && !book) {
             relayout = false;
             StartPagination();
             PreparePage(page);
