@@ -255,11 +255,11 @@ QString TGraphBook::caption(int page) const
     return index < 0 ? QString() : sections[std::size_t(index)]->caption(inSection);
 }
 
-void TGraphBook::Render(double zoom, bool showselection, bool hideshadows)
+TGraphOutput* TGraphBook::SectionToDraw()
 {
     const auto [index, inSection] = PageToSection(destpage);
     if (index < 0)
-        return;
+        return nullptr;
     TGraphOutput& section = *sections[std::size_t(index)];
     section.destpage = inSection;
     section.destcanvas = destcanvas;
@@ -271,18 +271,19 @@ void TGraphBook::Render(double zoom, bool showselection, bool hideshadows)
     section.maxy = maxy;
     section.offx = offx;
     section.offy = offy;
-    section.Render(zoom, showselection, hideshadows);
+    return &section;
+}
+
+void TGraphBook::Render(double zoom, bool showselection, bool hideshadows)
+{
+    if (TGraphOutput* section = SectionToDraw())
+        section->Render(zoom, showselection, hideshadows);
 }
 
 void TGraphBook::RenderPDF(TPrintPDF& pdf, const QStringList& fonts)
 {
-    const auto [index, inSection] = PageToSection(destpage);
-    if (index < 0)
-        return;
-    TGraphOutput& section = *sections[std::size_t(index)];
-    section.destpage = inSection;
-    section.destcanvas = destcanvas;
-    section.RenderPDF(pdf, fonts);
+    if (TGraphOutput* section = SectionToDraw())
+        section->RenderPDF(pdf, fonts);
 }
 
 void TGraphBook::RenderSVG(QIODevice&)

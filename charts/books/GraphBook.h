@@ -53,6 +53,9 @@ private:
     // The same from what is laid out already.
     std::pair<int, int> Locate(int pageno) const;
     void TakePaper();
+    // The section of the page to draw (destpage), given that page and the canvas; nullptr
+    // outside the book.
+    TGraphOutput* SectionToDraw();
     // Hands paper, margins, canvas and host to a section.
     void Equip(TGraphOutput& section);
     // Lays the section out up to its page (INT_MAX: to its end) a page at a time, so the

@@ -309,6 +309,19 @@ void TGraphList::TakePaper()
         printwidth = std::max(0.0, paperwidth - layout.LeftMargin - layout.RightMargin);
 }
 
+void TGraphList::PaginationDone(int pagecount, int page)
+{
+    EndPagination(pagecount);
+    // Page fields that showed the unknown page count are laid out once more with it; a book
+    // does that for its sections once it knows its own count.
+    if (relayout && !book) {
+        relayout = false;
+        StartPagination();
+        PreparePage(page);
+        relayout = false;
+    }
+}
+
 void TGraphList::PreparePage(int page)
 {
     if (numpages >= 0 || preparedpages >= page)
@@ -385,15 +398,7 @@ void TGraphList::PreparePage(int page)
     if (nextentry >= replist.Count()) {
         RefreshFurniture(currentpage);
         preparedpages = currentpage;
-        EndPagination(currentpage);
-        // Page fields that showed the unknown page count are laid out once more with it;
-        // a book does that for its sections once it knows its own count.
-        if (relayout && !book) {
-            relayout = false;
-            StartPagination();
-            PreparePage(page);
-            relayout = false;
-        }
+        PaginationDone(currentpage, page);
     }
     time_layouter = clock().now().toMSecsSinceEpoch() - started;
     time_balancer = time_router = 0;

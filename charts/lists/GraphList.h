@@ -95,6 +95,8 @@ protected:
     bool IsFurniture(const TRep* rep) const;
     // The paper of the layout, else the one given, else A4. A book section takes the book's.
     void TakePaper();
+    // The last page is laid out: the page count is known (page: the page asked for).
+    void PaginationDone(int pagecount, int page);
 
 private:
     friend class TListEmitter;

@@ -54,6 +54,22 @@ Column columnSlots(int column, double height)
     return c;
 }
 
+double hotspotY(const TRep& rep, TConnectorHotspot hotspot, double offset)
+{
+    switch (hotspot) {
+    case chTopLeft:
+    case chTopCenter:
+    case chTopRight:
+        return rep.posy + offset;
+    case chBottomLeft:
+    case chBottomCenter:
+    case chBottomRight:
+        return rep.posy + rep.dy + offset;
+    default:
+        return rep.posy + rep.dy / 2 + offset;
+    }
+}
+
 } // namespace
 
 int TAncPage::GenerationsPerPage() const
@@ -242,17 +258,8 @@ void TAncPage::PreparePage(int page)
     while (preparedpages < page && numpages < 0) {
         LayoutPage(preparedpages + 1);
         ++preparedpages;
-        if (preparedpages >= last) {
-            EndPagination(preparedpages);
-            // Page fields that showed the unknown page count are laid out once more with it;
-            // a book does that for its sections.
-            if (relayout && !book) {
-                relayout = false;
-                StartPagination();
-                PreparePage(page);
-                relayout = false;
-            }
-        }
+        if (preparedpages >= last)
+            PaginationDone(preparedpages, page);
     }
     time_layouter = clock().now().toMSecsSinceEpoch() - started;
     time_balancer = time_router = 0;
@@ -360,6 +367,10 @@ void TAncPage::LayoutPage(int page)
     int crosslinks = 0;
     for (int i = range.firstline; i < range.endline; ++i) {
         auto* line = static_cast<TConnectorRep*>(lines.GetItem(i));
+        // No router hints the lines of a page: a style that follows hints turns at the
+        // height of each end.
+        line->hinty = hotspotY(*line->rep1, line->hotspot1, line->yoff1);
+        line->hinty2 = hotspotY(*line->rep2, line->hotspot2, line->yoff2);
         CheckCrosslinks(*line, crosslinks);
         Calc(*line->style, *line);
         line->page = page;

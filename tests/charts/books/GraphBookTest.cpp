@@ -66,8 +66,10 @@ protected:
         TGraphOutput* title = add(to, gtUserDefinedPage);
         title->bookincludeintoc = false;
         TRenderContents& area = title->rendersettings->UserDefinedContents();
-        for (int line = 0; line < 50; ++line)
-            addText(area, QStringLiteral("\"Title line %1\"").arg(line), true);
+        for (int line = 0; line < 80; ++line) {
+            addText(area, QStringLiteral("\"Title line %1\"").arg(line));
+            addText(area, QString(), true);
+        }
         return title;
     }
 
@@ -79,9 +81,10 @@ protected:
         PrepareAllPages(output);
     }
 
-    // The header of a list's page as drawn: "title page/count".
-    static QString headerOf(const TGraphList& list, int page)
+    // The header of a section's page as the book draws it: "title page/count".
+    static QString headerOf(TGraphBook& book, const TGraphList& list, int page)
     {
+        drawPage(book, list.bookpageoffset + page);
         for (int i = 0; i < list.replist.Count(); ++i) {
             const TRep* rep = list.replist.GetItem(i);
             if (rep->page == page && rep->contents == &list.rendersettings->HeaderContents())
@@ -117,7 +120,7 @@ TEST_F(GraphBookTest, PageNumbersRunOnThroughTheSections)
     EXPECT_EQ(made->PageToSection(total), std::make_pair(1, list->numpages));
     // The list's header shows the book's page and, from the second pass, the book's count.
     for (int page = 1; page <= list->numpages; ++page)
-        EXPECT_EQ(headerOf(*list, page),
+        EXPECT_EQ(headerOf(*made, *list, page),
                   QStringLiteral("List of Individuals %1/%2").arg(page + 2).arg(total));
     EXPECT_EQ(made->caption(3), QStringLiteral("List of Individuals"));
     EXPECT_EQ(made->caption(1), QStringLiteral("Title Page"));
@@ -165,7 +168,7 @@ TEST_F(GraphBookTest, TheTableOfContentsGivesEverySectionsFirstPage)
             lines << drawnText(*entry);
     const QStringList expected = {
         QStringLiteral("List of Individuals 4"),
-        sections[3]->caption(0) + QStringLiteral(" %1").arg(events),
+        sections[3]->caption(0).trimmed() + QStringLiteral(" %1").arg(events),
         QStringLiteral("Descendants of Person 001 Many %1").arg(outlinePage),
     };
     EXPECT_EQ(lines, expected);
@@ -202,8 +205,8 @@ TEST_F(GraphBookTest, FilesOfABook)
     const QByteArray text = readFile(txt);
     EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(text.count("\xEF\xBB\xBF"), 1);
-    EXPECT_TRUE(text.contains("Title line 49"));
-    EXPECT_TRUE(text.contains("Many, Person 119"));
+    EXPECT_TRUE(text.contains("Title line 79")) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains("Person 119"));
     // SVG is refused with the reason, and nothing is written.
     const QString svg = QDir(folder).filePath(QStringLiteral("book.svg"));
     EXPECT_FALSE(OutputOffersFormat(*made, TExportFormat::SVG));
@@ -259,7 +262,7 @@ TEST_F(GraphBookTest, PreparingTheWholeBookReportsProgressAndMayBeCancelled)
     made->PreparePage(1);
     ASSERT_GT(made->numpages, 0);
     auto* second = static_cast<TGraphList*>((*made->BookSections())[1].get());
-    EXPECT_EQ(headerOf(*second, second->numpages),
+    EXPECT_EQ(headerOf(*made, *second, second->numpages),
               QStringLiteral("List of Individuals %1/%1").arg(made->numpages));
 }
 

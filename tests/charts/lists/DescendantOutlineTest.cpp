@@ -106,7 +106,10 @@ TEST_F(DescendantOutlineTest, ANarrowPageShrinksTheIndent)
         EXPECT_EQ(layout.IndentGenerations, c.indent) << c.print;
         for (int i = 0; i < list->replist.Count(); ++i)
             if (auto* box = dynamic_cast<TIndiRep*>(list->replist.GetItem(i))) {
-                EXPECT_DOUBLE_EQ(box->posx, layout.LeftMargin + c.indent * (box->generation - 1)) << c.print;
+                EXPECT_DOUBLE_EQ(box->posx, layout.LeftMargin
+                                                + layout.BackgroundContents().basicframe.FPaddingLeft
+                                                + c.indent * (box->generation - 1))
+                    << c.print;
                 EXPECT_LE(box->posx + box->dx, layout.LeftMargin + c.print + 1e-9) << c.print;
             }
     }

@@ -43,7 +43,11 @@ protected:
         layout.GenerationLimitPerPage = perpage;
         layout.GenerationLimitAncestors = 100;
         layout.CreateFamilyFrames = familyframes;
+        layout.ConnectorStyle.linkstyle = clPerpendicularHFirst;
+        layout.ConnectorStyle.linewidth = 3;
+        layout.SubHeaderContents().items.clear();
         addText(layout.SubHeaderContents(), QStringLiteral("\"Generation \""));
+        addText(layout.SubHeaderContents(), QStringLiteral("TITLE"));
         return page;
     }
 
@@ -71,12 +75,17 @@ TEST_F(PedigreePagesTest, FiveGenerationsIndentThreeAndContinueTheLastColumnOnPa
 {
     auto persons = fullPedigree(5);
     auto page = pedigree(persons[1], 5);
+    // Boxes with a frame take the whole column width.
+    page->rendersettings->IndiContents().basicframe.line = true;
+    page->rendersettings->IndiContents2().basicframe.line = true;
     build(*page);
     page->PreparePage(INT_MAX);
     EXPECT_EQ(page->FNumInterleaved, 3);
     // Page 1 and one page for each of the 16 ancestors of the fifth generation.
     EXPECT_EQ(page->numpages, 17);
-    const double left = page->rendersettings->LeftMargin;
+    const TRenderFrame& background = page->rendersettings->BackgroundContents().basicframe;
+    const double left = page->rendersettings->LeftMargin + background.FPaddingLeft;
+    const double width = page->printwidth - background.FPaddingLeft - background.FPaddingRight;
     // Generations 0 to 2 stand indented as an outline, 3 and 4 in columns to the right.
     EXPECT_DOUBLE_EQ(boxOf(*page, persons[1])->posx - left, 0);
     EXPECT_DOUBLE_EQ(boxOf(*page, persons[3])->posx - left, 10);
@@ -84,7 +93,7 @@ TEST_F(PedigreePagesTest, FiveGenerationsIndentThreeAndContinueTheLastColumnOnPa
     const double column3 = boxOf(*page, persons[8])->posx - left;
     const double column4 = boxOf(*page, persons[31])->posx - left;
     EXPECT_GT(column3, 20 + boxOf(*page, persons[6])->dx);
-    EXPECT_NEAR(column4 + boxOf(*page, persons[31])->dx, page->printwidth - 2, 1e-9);
+    EXPECT_NEAR(column4 + boxOf(*page, persons[31])->dx, width - 2, 1e-9);
     EXPECT_EQ(boxOf(*page, persons[31])->contents, &page->rendersettings->IndiContents2());
     // Each ancestor of the last column starts a page; the two boxes point at each other.
     std::set<int> startpages;
@@ -253,13 +262,12 @@ TEST_F(PedigreePagesTest, TitleAndPicture)
     page->rendersettings->CreateGenerationHeaders = true;
     page->rendersettings->IndiContents().basicframe.line = true;
     page->rendersettings->IndiContents2().basicframe.line = true;
-    page->rendersettings->ConnectorStyle.linewidth = 3;
     build(*page);
     EXPECT_EQ(page->caption(1), QStringLiteral("Ancestors of Anna Maria Line"));
     for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);
         page->StartPagination();
-        page->PreparePage(1);
+        page->PreparePage(INT_MAX);
         const QImage image = drawPage(*page, 1);
         // Something was drawn right of the indented generations: the columns and their lines.
         bool drawn = false;
