@@ -1,5 +1,6 @@
 #include "charts/lists/OutlineKinds.h"
 
+#include "charts/output/Bookmarks.h"
 #include "charts/output/OutputFactory.h"
 #include "layout/contents/RecordReps.h"
 #include "layout/template/RenderSettings.h"
@@ -163,6 +164,21 @@ QString TitleWithName(int text, const TIndividual* person)
         after.clear();
     const QString name = person ? NameToPlain(getnamefirstlast(person)) : QString();
     return (getLNG(text) + QLatin1Char(' ') + name + QLatin1Char(' ') + after).trimmed();
+}
+
+std::unique_ptr<TBookmark> StartPersonBookmark(TGraphList& list)
+{
+    auto bookmark = std::make_unique<TGraphOutputBookmark>();
+    list.FillBookmark(*bookmark);
+    bookmark->graphindis.clear();
+    if (list.startindi)
+        bookmark->SetPersons(std::span<TIndividual* const>(&list.startindi, 1));
+    return bookmark;
+}
+
+std::unique_ptr<TBookmark> TDescOutline::CreateBookmark()
+{
+    return StartPersonBookmark(*this);
 }
 
 QString TDescOutline::caption(int) const

@@ -35,6 +35,7 @@ public:
     std::vector<TRenderContents*> UsedContentsList() override;
     void Render(double zoom, bool showselection, bool hideshadows) override;
     void RenderPDF(TPrintPDF& pdf, const QStringList& fonts) override;
+    std::unique_ptr<TBookmark> CreateBookmark() override;
 
     // Generations a page holds: the layout's, within 1 to 10.
     int GenerationsPerPage() const;
@@ -78,6 +79,7 @@ public:
     void ThrowDisplayLists() override;
     QString caption(int page) const override;
     std::vector<TRenderContents*> UsedContentsList() override;
+    std::unique_ptr<TBookmark> CreateBookmark() override;
 
     // Adds the person and, depth first, the descendants below.
     void Add(std::int32_t gen, const QString& saragossa, TIndividual* indi, TAddType typ);
@@ -94,6 +96,9 @@ private:
 
 // A title text, the person's name (given names first) and the text after it (text + 1).
 QString TitleWithName(int text, const TIndividual* person);
+
+// The bookmark of a list that starts from one person: it keeps that person.
+std::unique_ptr<TBookmark> StartPersonBookmark(TGraphList& list);
 
 // Makes the factory give pedigree pages and descendant outlines.
 void RegisterOutlineKinds();

@@ -1,5 +1,6 @@
 #include "charts/lists/OutlineKinds.h"
 
+#include "charts/output/Bookmarks.h"
 #include "charts/output/EngineHost.h"
 #include "layout/contents/Conditions.h"
 #include "layout/contents/ConnectorDrawing.h"
@@ -404,6 +405,11 @@ void TAncPage::RenderPDF(TPrintPDF& pdf, const QStringList& fonts)
 {
     TGraphList::RenderPDF(pdf, fonts);
     EachConnectorOn(destpage, [&](const TConnectorRep& line) { RenderConnectorPDF(*line.style, pdf, line); });
+}
+
+std::unique_ptr<TBookmark> TAncPage::CreateBookmark()
+{
+    return StartPersonBookmark(*this);
 }
 
 QString TAncPage::caption(int) const

@@ -280,5 +280,22 @@ TEST_F(PedigreePagesTest, TitleAndPicture)
     setLanguage(lngENGLISH);
 }
 
+TEST_F(PedigreePagesTest, BookmarksKeepTheStartPerson)
+{
+    auto smith = buildSmithFamily();
+    for (const TGraphType kind : {gtAncestorsPage, gtDescendantsOutline}) {
+        TIndividual* chosen[] = {smith.tom, smith.anne};
+        auto output = CreateGraphOutput(kind, chosen, {}, nullptr);
+        ASSERT_TRUE(output);
+        EXPECT_EQ(output->startindi, smith.tom);
+        auto bookmark = output->CreateBookmark();
+        const auto& saved = static_cast<const TGraphOutputBookmark&>(*bookmark);
+        EXPECT_EQ(saved.graphindis, TPersonList{smith.tom}) << GraphTypeName(kind).toStdString();
+        auto again = CreateFromBookmark(saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->startindi, smith.tom);
+    }
+}
+
 } // namespace
 } // namespace tuvo::test
