@@ -6,6 +6,7 @@
 #include "model/RepFactory.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tuvo {
 
@@ -29,9 +30,10 @@ void RepListRemove(std::unique_ptr<TRepList>& list, const TRep* node)
 {
     if (!list)
         return;
-    const auto it = std::find(list->begin(), list->end(), node);
-    if (it != list->end())
-        list->erase(it);
+    // Outputs free their nodes from the last made to the first: search from the end.
+    const auto it = std::find(list->rbegin(), list->rend(), node);
+    if (it != list->rend())
+        list->erase(std::next(it).base());
     if (list->empty())
         list.reset();
 }

@@ -1,7 +1,9 @@
 #include "shell/ProgramStart.h"
 
 #include "formula/ParserObjects.h"
+#include "charts/books/GraphBook.h"
 #include "charts/lists/ListKinds.h"
+#include "charts/lists/OutlineKinds.h"
 #include "charts/output/PageReps.h"
 #include "charts/trees/GraphTree.h"
 #include "gedcom/ReaderDispatch.h"
@@ -48,6 +50,8 @@ void InitProgram()
     InstallOutputPageReader();
     RegisterTreeKinds();
     RegisterListKinds();
+    RegisterOutlineKinds();
+    RegisterBookKinds();
     installFontService(FontService::system());
 }
 

@@ -338,7 +338,7 @@ void TGraphList::TakePaper()
 {
     const TRenderSettings& layout = *rendersettings;
     // Layout files keep no paper: without one from the layout or the caller, A4 upright.
-    if (layout.PaperWidth > 0 && layout.PaperHeight > 0) {
+    if (!book && layout.PaperWidth > 0 && layout.PaperHeight > 0) {
         paperwidth = layout.PaperWidth;
         paperheight = layout.PaperHeight;
         printwidth = layout.PrintWidth;
@@ -349,6 +349,23 @@ void TGraphList::TakePaper()
     }
     if (printwidth <= 0)
         printwidth = std::max(0.0, paperwidth - layout.LeftMargin - layout.RightMargin);
+}
+
+void TGraphList::PaginationDone(int pagecount, int page, bool onlyfurnitureaskedcount)
+{
+    EndPagination(pagecount);
+    // Page fields that showed the unknown page count are laid out once more with it; a book
+    // does that for its sections once it knows its own count. When only the furniture showed
+    // it, and it keeps its size with the count, a second layout would put every entry where it
+    // stands: the furniture, which is laid out anew when drawn, is all that changes.
+    if (relayout && !book) {
+        relayout = false;
+        if (!onlyfurnitureaskedcount || !FurnitureKeepsItsSize()) {
+            StartPagination();
+            PreparePage(page);
+        }
+        relayout = false;
+    }
 }
 
 void TGraphList::PreparePage(int page)
@@ -437,20 +454,9 @@ void TGraphList::PreparePage(int page)
     if (nextentry >= replist.Count()) {
         RefreshFurniture(currentpage);
         preparedpages = currentpage;
-        EndPagination(currentpage);
-        // Page fields that showed the unknown page count are laid out once more with it.
-        // When only the furniture showed it, and it keeps its size with the count, that
-        // second layout would put every entry where it stands: the furniture, which is laid
-        // out anew when drawn, is all that changes. Pages laid out over several calls may
-        // have measured their entries against other heights, so they are laid out again.
-        if (relayout) {
-            relayout = false;
-            if (!fromfirstpage || entryaskedpagecount || !FurnitureKeepsItsSize()) {
-                StartPagination();
-                PreparePage(page);
-            }
-            relayout = false;
-        }
+        // Pages laid out over several calls may have measured their entries against other
+        // heights, so they are laid out again once the count is known.
+        PaginationDone(currentpage, page, fromfirstpage && !entryaskedpagecount);
     }
     time_layouter = clock().now().toMSecsSinceEpoch() - started;
     time_balancer = time_router = 0;

@@ -90,21 +90,25 @@ protected:
     void StartBuild();
     // Every build ends with this: entries know their list, the person index is made.
     void EndBuild();
+    // Appends the header, footer and background of a page; their heights in mm.
+    void CreateHeaderAndFooter(int page, double& headerdy, double& footerdy);
+    bool IsFurniture(const TRep* rep) const;
+    // The paper of the layout, else the one given, else A4. A book section takes the book's.
+    void TakePaper();
+    // The last page is laid out: the page count is known (page: the page asked for;
+    // onlyfurnitureaskedcount: laid out in one call, no entry showed the unknown count).
+    void PaginationDone(int pagecount, int page, bool onlyfurnitureaskedcount = false);
 
 private:
     friend class TListEmitter;
-    void CreateHeaderAndFooter(int page, double& headerdy, double& footerdy);
     // The header and footer of a finished page show its subheaders and page count.
     void RefreshFurniture(int page);
-    bool IsFurniture(const TRep* rep) const;
     void PreparedUpTo(int page);
     // Whether every page's header and footer measure as they did, now that the page count
     // is known.
     bool FurnitureKeepsItsSize();
     // The entries of a page in drawing order: the background first.
     std::vector<TRep*> PageEntries(int page) const;
-    // The paper of the layout, else the one given, else A4.
-    void TakePaper();
 
     TPersonList indexlist;
     std::unordered_set<const TIndividual*> indexed;

@@ -85,8 +85,12 @@ public:
     // A book's sections in book order; nullptr for every other output.
     virtual TGraphOutputList* BookSections() { return nullptr; }
 
-    QStringList EnumFontNames(bool seperatestyles) const;
-    QStringList EnumColors() const;
+    // The fonts and colours of the layout, each once; a book's are those of its sections.
+    virtual QStringList EnumFontNames(bool seperatestyles) const;
+    virtual QStringList EnumColors() const;
+    // The file formats beyond PDF and HTML: RTF and text for reports, SVG for charts.
+    virtual bool OffersRTF() const { return hasRTF; }
+    virtual bool OffersSVG() const { return !hasRTF; }
     // The person of the box at a point of a page, or nullptr.
     TIndividual* WhoIsAt(int pg, double x, double y);
 

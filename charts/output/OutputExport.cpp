@@ -24,6 +24,7 @@ namespace tuvo {
 namespace {
 
 constexpr int kTextPages = 3976; // "Pages:"
+constexpr int kTextBookWithoutSVG = 31141;
 // The largest page side PDF allows, in points; larger pages are drawn in a bigger unit.
 constexpr double kMaxPdfPageSide = 14400;
 
@@ -101,13 +102,21 @@ bool OutputOffersFormat(const TGraphOutput& output, TExportFormat format)
         return true;
     case TExportFormat::RTF:
     case TExportFormat::TXT:
-        return output.hasRTF;
+        return output.OffersRTF();
     case TExportFormat::SVG:
-        return !output.hasRTF;
+        return output.OffersSVG();
     case TExportFormat::None:
         break;
     }
     return false;
+}
+
+QString FormatRefusal(TGraphOutput& output, const QString& filename)
+{
+    // Its sections would write several drawings into one file.
+    if (output.BookSections() && ExportFormatOf(filename) == TExportFormat::SVG)
+        return getLNG(kTextBookWithoutSVG);
+    return QStringLiteral("this output cannot be saved as ") + QFileInfo(filename).suffix();
 }
 
 int MmToTwips(double mm)
@@ -228,7 +237,7 @@ TExportResult SaveOutput(TGraphOutput& output, const QString& filename)
     const TExportFormat format = ExportFormatOf(filename);
     if (!OutputOffersFormat(output, format)) {
         TExportResult result;
-        result.error = QStringLiteral("this output cannot be saved as ") + QFileInfo(filename).suffix();
+        result.error = FormatRefusal(output, filename);
         return result;
     }
     switch (format) {

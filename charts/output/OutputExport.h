@@ -33,6 +33,8 @@ TExportResult SaveAsRTF(TGraphOutput& output, const QString& filename);
 TExportResult SaveAsHTML(TGraphOutput& output, const QString& filename);
 TExportResult SaveAsSVG(TGraphOutput& output, const QString& filename);
 TExportResult SaveAsTXT(TGraphOutput& output, const QString& filename);
+// Why the output cannot be saved under the file name's format.
+QString FormatRefusal(TGraphOutput& output, const QString& filename);
 // The writer of the file name's format; an error for a format the output does not offer.
 TExportResult SaveOutput(TGraphOutput& output, const QString& filename);
 

@@ -39,15 +39,11 @@ TEST(OutputCli, ExitCodes)
           pdf},
          2,
          "no person @I9@"},
-        // A kind without its class says so; the person is found first.
-        {{QStringLiteral("output"), QStringLiteral("AncestorsPage"), family, QStringLiteral("--person"),
-          QStringLiteral("@I2@"), out, pdf},
-         1,
-         "AncestorsPage outputs cannot be made yet"},
+        // A format the kind does not offer says why.
         {{QStringLiteral("output"), QStringLiteral("BookOfPersons"), family, QStringLiteral("--person"),
-          QStringLiteral("I1"), out, pdf},
+          QStringLiteral("I1"), out, QDir(folder).filePath(QStringLiteral("out.svg"))},
          1,
-         "books cannot be made yet"},
+         "A book cannot be saved as SVG"},
         {{QStringLiteral("output"), QStringLiteral("--bookmark"), QStringLiteral("Nobody"), family, out, pdf},
          2,
          "no bookmark \"Nobody\""},

@@ -1,6 +1,8 @@
 // tuvo-cli output | bookmarks: writes a chart, report or book of a family file without a
 // window, built by the same objects as the chart window; lists the saved outputs.
+#include "charts/books/GraphBook.h"
 #include "charts/lists/ListKinds.h"
+#include "charts/lists/OutlineKinds.h"
 #include "charts/output/Bookmarks.h"
 #include "charts/output/OutputExport.h"
 #include "charts/output/OutputFactory.h"
@@ -138,6 +140,8 @@ void prepareEngine()
         InstallOutputPageReader();
         RegisterTreeKinds();
         RegisterListKinds();
+        RegisterOutlineKinds();
+        RegisterBookKinds();
         return true;
     }();
     (void)prepared;
@@ -209,8 +213,7 @@ int runOutput(const QStringList& arguments)
     if (!diagnostic.isEmpty())
         err() << "tuvo-cli output: " << diagnostic << Qt::endl;
     if (!OutputOffersFormat(*output, ExportFormatOf(parsed.out)))
-        return fail(ExitUsage,
-                    QStringLiteral("this output cannot be saved as ") + parsed.out.section('.', -1));
+        return fail(ExitUsage, FormatRefusal(*output, parsed.out));
     if (!parsed.layout.isEmpty()) {
         const bool loaded = parsed.layoutFolder.isEmpty()
                                 ? output->LoadLayout(parsed.layout)
