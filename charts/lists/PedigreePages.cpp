@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kTextTitle = 10000; // "Ancestors of", then 10001 after the name
 constexpr int kTextEntryCap = 31140;
-// Doubling a larger number overflows; parents of such an ancestor get none.
-constexpr std::int64_t kKekuleMax = 4611686018427387903LL; // 2^62 - 1
 constexpr double kIndentStep = 10;
 constexpr double kColumnGap = 2;
 constexpr double kSlotGap = 0.5;
