@@ -483,9 +483,24 @@ void TGraphList::PreparedUpTo(int page)
 std::vector<TRep*> TGraphList::PageEntries(int page) const
 {
     std::vector<TRep*> entries;
-    if (page < 1 || std::size_t(page) >= pagestart.size() || std::size_t(page) >= pagefurniture.size())
-        return entries;
     auto drawn = [page](const TRep* rep) { return rep->page == page && rep->dx > -1 && rep->contents; };
+    if (page < 1)
+        return entries;
+    // Kinds that lay out their pages themselves (pedigree pages) keep no page index: the
+    // page's entries are found in the whole list, the background first.
+    if (std::size_t(page) >= pagestart.size() || std::size_t(page) >= pagefurniture.size()) {
+        const TRenderContents* background = &rendersettings->Area(0);
+        for (int i = 0; i < replist.Count(); ++i) {
+            TRep* rep = replist.GetItem(i);
+            if (!drawn(rep))
+                continue;
+            if (rep->contents == background)
+                entries.insert(entries.begin(), rep);
+            else
+                entries.push_back(rep);
+        }
+        return entries;
+    }
     // The background first, then the entries in list order, then header and footer (they
     // follow every entry in the list).
     const std::vector<TRep*>& furniture = pagefurniture[std::size_t(page)];
