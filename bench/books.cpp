@@ -4,7 +4,7 @@
 // The table of contents makes the book lay everything out twice: once to learn where the
 // sections start, once more for the table itself. Peak memory is reported.
 #include "bench/BenchMain.h"
-#include "bench/GeneratedGedcom.h"
+#include "bench/GeneratedTree.h"
 #include "bench/PeakMemory.h"
 #include "charts/books/GraphBook.h"
 #include "charts/lists/ListKinds.h"
@@ -42,23 +42,12 @@ Family& family()
 {
     static Family loaded = [] {
         Family f;
-        setLanguage(lngENGLISH);
-        InstallRepFactory();
         InstallOutputPageReader();
-        InitEventCodeTables();
-        InitGEDCOMtags();
-        InstallRecordReaders();
         RegisterTreeKinds();
         RegisterListKinds();
         RegisterOutlineKinds();
         RegisterBookKinds();
-        if (!bench::generateTempGedcom(kPersons, f.file))
-            return f;
-        NewFamTree();
-        TGedcomReadOptions options;
-        options.filename = f.file.name;
-        options.ExceptionsToNotesSetting = etnNoNotes;
-        f.ok = READgedcomFile(options).ok();
+        f.ok = bench::readGeneratedTree(kPersons, f.file);
         QFile::remove(f.file.name);
         return f;
     }();

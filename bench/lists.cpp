@@ -2,7 +2,7 @@
 // given names with a subheader per last name, and laid out to its last page with the
 // machine's fonts. The memory the list adds (resident set before and after) is reported.
 #include "bench/BenchMain.h"
-#include "bench/GeneratedGedcom.h"
+#include "bench/GeneratedTree.h"
 #include "charts/lists/ListKinds.h"
 #include "charts/output/OutputExport.h"
 #include "gedcom/GedcomReader.h"
@@ -38,53 +38,26 @@ long residentKb()
     return 0;
 }
 
-void add(TRenderContents& block, const char* path, bool newline = false)
-{
-    auto item = std::make_unique<TRenderContent>(QString::fromUtf8(path), raLeft);
-    item->newline = newline;
-    item->basicfont.name = QStringLiteral("Arial");
-    item->basicfont.size = 10;
-    block.Add(std::move(item));
-}
-
 // A report layout as the standard one is made: header with title and page fields, footer
 // with the page's subheaders, a person line with dates and places.
 void reportLayout(TRenderSettings& layout)
 {
-    layout.PaperWidth = 210;
-    layout.PaperHeight = 297;
-    layout.PrintWidth = 190;
-    layout.LeftMargin = layout.RightMargin = layout.TopMargin = layout.BottomMargin = 10;
-    for (const char* path : {"TITLE", "\" \"", "PAGENO", "\"/\"", "NUMPAGES"})
-        add(layout.HeaderContents(), path);
+    bench::a4WithPageHeader(layout);
     for (const char* path : {"SUBHEADERS.FIRST", "\" - \"", "SUBHEADERS.LAST"})
-        add(layout.FooterContents(), path);
-    add(layout.SubHeaderContents(), "TITLE");
+        bench::addField(layout.FooterContents(), path);
+    bench::addField(layout.SubHeaderContents(), "TITLE");
     for (const char* path : {"LASTNAME", "\", \"", "FIRSTNAMES", "\" * \"", "BIRT.DATE", "\" \"",
                              "BIRT.LOCATION", "\" + \"", "DEAT.DATE"})
-        add(layout.IndiContents(), path);
+        bench::addField(layout.IndiContents(), path);
     layout.SortList.AddSort(QStringLiteral("LASTNAME"), sortnullslast, true);
     layout.SortList.AddSort(QStringLiteral("FIRSTNAMES"), sortnullslast, false);
 }
 
 void BM_PersonListToTheLastPage(benchmark::State& state)
 {
-    setLanguage(lngENGLISH);
-    InstallRepFactory();
-    InitEventCodeTables();
-    InitGEDCOMtags();
-    InstallRecordReaders();
     bench::GeneratedGedcom file;
-    if (!bench::generateTempGedcom(kPersons, file)) {
-        state.SkipWithError("the family file could not be generated");
-        return;
-    }
-    NewFamTree();
-    TGedcomReadOptions options;
-    options.filename = file.name;
-    options.ExceptionsToNotesSetting = etnNoNotes;
-    if (!READgedcomFile(options).ok()) {
-        state.SkipWithError("the family file could not be read");
+    if (!bench::readGeneratedTree(kPersons, file)) {
+        state.SkipWithError("the family file could not be generated or read");
         QFile::remove(file.name);
         return;
     }

@@ -5,7 +5,7 @@
 // the first families' men the children of another; what the lists then show is real
 // data of the file. The peak memory of each run is reported.
 #include "bench/BenchMain.h"
-#include "bench/GeneratedGedcom.h"
+#include "bench/GeneratedTree.h"
 #include "bench/PeakMemory.h"
 #include "charts/lists/AncestorKinds.h"
 #include "charts/output/OutputExport.h"
@@ -34,32 +34,19 @@ using namespace tuvo;
 constexpr std::int64_t kPersons = 100'000;
 constexpr std::int64_t kEntries = 20'000;
 
-void add(TRenderContents& block, const char* path)
-{
-    auto item = std::make_unique<TRenderContent>(QString::fromUtf8(path), raLeft);
-    item->basicfont.name = QStringLiteral("Arial");
-    item->basicfont.size = 10;
-    block.Add(std::move(item));
-}
-
 // Numbers, names and dates of the persons, the partnership with its date, and the
 // children in a line each, indented.
 void relativesLayout(TRenderSettings& layout)
 {
-    layout.PaperWidth = 210;
-    layout.PaperHeight = 297;
-    layout.PrintWidth = 190;
-    layout.LeftMargin = layout.RightMargin = layout.TopMargin = layout.BottomMargin = 10;
+    bench::a4WithPageHeader(layout);
     layout.GenerationLimitAncestors = layout.GenerationLimitDescendants = 99;
-    for (const char* path : {"TITLE", "\" \"", "PAGENO", "\"/\"", "NUMPAGES"})
-        add(layout.HeaderContents(), path);
     for (const char* path : {"KEKULE", "SARAGOSSA", "\" \"", "LASTNAME", "\", \"", "FIRSTNAMES", "\" * \"",
                              "BIRT.DATE", "\" \"", "BIRT.LOCATION", "\" + \"", "DEAT.DATE"})
-        add(layout.IndiContents(), path);
+        bench::addField(layout.IndiContents(), path);
     for (const char* path : {"HUSB.FIRSTNAMES", "\" & \"", "WIFE.FIRSTNAMES", "\" oo \"", "MARR.DATE"})
-        add(layout.MarriageContents(), path);
+        bench::addField(layout.MarriageContents(), path);
     for (const char* path : {"FIRSTNAMES", "\" \"", "LASTNAME"})
-        add(layout.IndiContents2(), path);
+        bench::addField(layout.IndiContents2(), path);
     layout.IndiContents2().basicframe.Indent = 10;
 }
 
@@ -155,20 +142,10 @@ Prepared& prepared()
 {
     static Prepared once = [] {
         Prepared p;
-        setLanguage(lngENGLISH);
-        InstallRepFactory();
-        InitEventCodeTables();
-        InitGEDCOMtags();
-        InstallRecordReaders();
         bench::GeneratedGedcom file;
-        if (!bench::generateTempGedcom(kPersons, file))
-            return p;
+        const bool read = bench::readGeneratedTree(kPersons, file);
         generatedFile() = file.name;
-        NewFamTree();
-        TGedcomReadOptions options;
-        options.filename = file.name;
-        options.ExceptionsToNotesSetting = etnNoNotes;
-        if (!READgedcomFile(options).ok())
+        if (!read)
             return p;
         Pool pool;
         std::vector<TIndividual*> founders;

@@ -1,0 +1,58 @@
+#pragma once
+
+// What the report benchmarks share: the engine set up in English, a generated family file
+// read into a new tree, and the fields of their layouts.
+#include "bench/GeneratedGedcom.h"
+#include "gedcom/GedcomReader.h"
+#include "gedcom/ReaderDispatch.h"
+#include "gedcom/TagTable.h"
+#include "layout/contents/RecordReps.h"
+#include "layout/template/RenderSettings.h"
+#include "model/EventCodes.h"
+#include "model/FamTree.h"
+#include "settings/Language.h"
+
+#include <memory>
+
+namespace tuvo::bench {
+
+// Generates a family file of the given size and reads it into a new tree; false when it
+// could not be written or read. The caller removes the file.
+inline bool readGeneratedTree(std::int64_t persons, GeneratedGedcom& file)
+{
+    setLanguage(lngENGLISH);
+    InstallRepFactory();
+    InitEventCodeTables();
+    InitGEDCOMtags();
+    InstallRecordReaders();
+    if (!generateTempGedcom(persons, file))
+        return false;
+    NewFamTree();
+    TGedcomReadOptions options;
+    options.filename = file.name;
+    options.ExceptionsToNotesSetting = etnNoNotes;
+    return READgedcomFile(options).ok();
+}
+
+// A field of a layout block in 10 pt Arial.
+inline void addField(TRenderContents& block, const char* path, bool newline = false)
+{
+    auto item = std::make_unique<TRenderContent>(QString::fromUtf8(path), raLeft);
+    item->newline = newline;
+    item->basicfont.name = QStringLiteral("Arial");
+    item->basicfont.size = 10;
+    block.Add(std::move(item));
+}
+
+// A4 upright with 10 mm margins, and a header with the title and "page/pages".
+inline void a4WithPageHeader(TRenderSettings& layout)
+{
+    layout.PaperWidth = 210;
+    layout.PaperHeight = 297;
+    layout.PrintWidth = 190;
+    layout.LeftMargin = layout.RightMargin = layout.TopMargin = layout.BottomMargin = 10;
+    for (const char* path : {"TITLE", "\" \"", "PAGENO", "\"/\"", "NUMPAGES"})
+        addField(layout.HeaderContents(), path);
+}
+
+} // namespace tuvo::bench
