@@ -8,6 +8,7 @@
 #include "settings/Language.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QIODevice>
 
 #include <algorithm>
@@ -146,8 +147,12 @@ bool TGraphBook::Renumber()
 
 void TGraphBook::PreparePage(int page)
 {
-    if (numpages >= 0 || preparedpages >= page)
+    // Laying out yields to the host, which may draw the book or ask for a caption meanwhile:
+    // those see the pages laid out so far.
+    if (numpages >= 0 || preparedpages >= page || preparing)
         return;
+    preparing = true;
+    const auto unmark = qScopeGuard([this] { preparing = false; });
     TakePaper();
     width = paperwidth;
     height = paperheight;
@@ -251,6 +256,10 @@ QString TGraphBook::caption(int page) const
 {
     if (page <= 0)
         return {};
+    // Captions are asked of every output as of a finished one, but a book page may not be
+    // laid out yet. Laying it out changes what is known of the pages, not what they show,
+    // and books are made by the factory, never as const objects.
+    const_cast<TGraphBook*>(this)->PreparePage(page);
     const auto [index, inSection] = Locate(page);
     return index < 0 ? QString() : sections[std::size_t(index)]->caption(inSection);
 }

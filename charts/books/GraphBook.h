@@ -22,8 +22,8 @@ public:
     void PreparePage(int page) override;
     void Throw() override;
     void ThrowDisplayLists() override;
-    // The caption of the section page that makes the book page; empty outside the book and
-    // for pages not laid out yet.
+    // The caption of the section page that makes the book page, laid out first when it is
+    // not yet; empty outside the book.
     QString caption(int page) const override;
     void Render(double zoom, bool showselection, bool hideshadows) override;
     // A book has no SVG form: its trees would make several drawings in one file.
@@ -65,6 +65,8 @@ private:
     bool Renumber();
     // The sum of the sections' page counts.
     std::int32_t PageCount() const;
+
+    bool preparing = false;
 };
 
 // Makes the factory give books, their title page and their table of contents.

@@ -3,10 +3,13 @@
 #include "charts/output/Bookmarks.h"
 #include "charts/output/EngineHost.h"
 #include "layout/contents/Conditions.h"
+#include "layout/contents/ConnectorDrawing.h"
+#include "layout/contents/ConnectorRep.h"
 #include "layout/contents/LineBreaking.h"
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/contents/RecordReps.h"
 #include "layout/contents/RenderContents.h"
+#include "layout/export/ConnectorExport.h"
 #include "layout/export/ContentsExport.h"
 #include "layout/template/CSS.h"
 #include "layout/template/RenderSettings.h"
@@ -480,42 +483,39 @@ void TGraphList::PreparedUpTo(int page)
         PreparePage(page);
 }
 
-std::vector<TRep*> TGraphList::PageEntries(int page) const
+bool TGraphList::DrawnOn(const TRep* rep, int page)
 {
-    std::vector<TRep*> entries;
-    auto drawn = [page](const TRep* rep) { return rep->page == page && rep->dx > -1 && rep->contents; };
-    if (page < 1)
-        return entries;
-    // Kinds that lay out their pages themselves (pedigree pages) keep no page index: the
-    // page's entries are found in the whole list, the background first.
-    if (std::size_t(page) >= pagestart.size() || std::size_t(page) >= pagefurniture.size()) {
-        const TRenderContents* background = &rendersettings->Area(0);
-        for (int i = 0; i < replist.Count(); ++i) {
-            TRep* rep = replist.GetItem(i);
-            if (!drawn(rep))
-                continue;
-            if (rep->contents == background)
-                entries.insert(entries.begin(), rep);
-            else
-                entries.push_back(rep);
-        }
-        return entries;
-    }
-    // The background first, then the entries in list order, then header and footer (they
-    // follow every entry in the list).
-    const std::vector<TRep*>& furniture = pagefurniture[std::size_t(page)];
-    const TRenderContents* background = &rendersettings->Area(0);
-    for (TRep* rep : furniture)
-        if (rep->contents == background && drawn(rep))
-            entries.push_back(rep);
+    if (const auto* line = dynamic_cast<const TConnectorRep*>(rep))
+        return line->page == page && line->style;
+    return rep->page == page && rep->dx > -1 && rep->contents;
+}
+
+void TGraphList::AddPageBody(int page, std::vector<TRep*>& entries) const
+{
+    if (std::size_t(page) >= pagestart.size())
+        return;
     const int end = std::size_t(page) + 1 < pagestart.size() ? pagestart[std::size_t(page) + 1] : nextentry;
     for (int i = pagestart[std::size_t(page)]; i < std::min(end, replist.Count()); ++i) {
         TRep* rep = replist.GetItem(i);
-        if (drawn(rep) && !IsFurniture(rep))
+        if (DrawnOn(rep, page) && !IsFurniture(rep))
             entries.push_back(rep);
     }
+}
+
+std::vector<TRep*> TGraphList::PageEntries(int page) const
+{
+    std::vector<TRep*> entries;
+    if (page < 1 || std::size_t(page) >= pagefurniture.size())
+        return entries;
+    // The background first, then the page's own entries, then header and footer.
+    const std::vector<TRep*>& furniture = pagefurniture[std::size_t(page)];
+    const TRenderContents* background = &rendersettings->Area(0);
     for (TRep* rep : furniture)
-        if (rep->contents != background && drawn(rep))
+        if (rep->contents == background && DrawnOn(rep, page))
+            entries.push_back(rep);
+    AddPageBody(page, entries);
+    for (TRep* rep : furniture)
+        if (rep->contents != background && DrawnOn(rep, page))
             entries.push_back(rep);
     return entries;
 }
@@ -526,8 +526,12 @@ void TGraphList::Render(double zoom, bool showselection, bool hideshadows)
     if (!destcanvas)
         return;
     const TDevicePlace place{destHorzDpmm, destVertDpmm, zoom, offx, offy};
-    for (TRep* rep : PageEntries(destpage))
-        tuvo::Render(*destcanvas, measurecanvas, place, rep, true, showselection, hideshadows);
+    for (TRep* rep : PageEntries(destpage)) {
+        if (const auto* line = dynamic_cast<const TConnectorRep*>(rep))
+            RenderConnector(*line->style, *destcanvas, measurecanvas, place, *line, showselection, false);
+        else
+            tuvo::Render(*destcanvas, measurecanvas, place, rep, true, showselection, hideshadows);
+    }
 }
 
 void TGraphList::RenderSVG(QIODevice&) {}
@@ -535,8 +539,12 @@ void TGraphList::RenderSVG(QIODevice&) {}
 void TGraphList::RenderPDF(TPrintPDF& pdf, const QStringList&)
 {
     PreparedUpTo(destpage);
-    for (TRep* rep : PageEntries(destpage))
-        tuvo::RenderPDF(pdf, *rep, measurecanvas, true);
+    for (TRep* rep : PageEntries(destpage)) {
+        if (const auto* line = dynamic_cast<const TConnectorRep*>(rep))
+            RenderConnectorPDF(*line->style, pdf, *line);
+        else
+            tuvo::RenderPDF(pdf, *rep, measurecanvas, true);
+    }
 }
 
 void TGraphList::RenderHTML(QIODevice& out)
@@ -551,8 +559,10 @@ void TGraphList::RenderHTML(QIODevice& out)
         // Each page is a block of its own size; the entries are placed within it.
         out.write("<div class=\"page\" style=\"position:relative;width:" + cssNumber(width)
                   + "mm;height:" + cssNumber(height) + "mm;page-break-after:always\">");
+        // Lines have no HTML form: only boxes are written.
         for (TRep* rep : PageEntries(page))
-            tuvo::RenderHTML(out, *rep, measurecanvas);
+            if (!dynamic_cast<const TConnectorRep*>(rep))
+                tuvo::RenderHTML(out, *rep, measurecanvas);
         out.write("</div>");
     }
 }

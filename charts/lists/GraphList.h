@@ -98,6 +98,13 @@ protected:
     // The last page is laid out: the page count is known (page: the page asked for;
     // onlyfurnitureaskedcount: laid out in one call, no entry showed the unknown count).
     void PaginationDone(int pagecount, int page, bool onlyfurnitureaskedcount = false);
+    // Appends the entries of a laid-out page in drawing order, without its header, footer
+    // and background. A kind that lays out its pages itself says where they are; lines
+    // (connectors) among them are drawn as lines.
+    virtual void AddPageBody(int page, std::vector<TRep*>& entries) const;
+    // Whether an entry is drawn on a page: laid out there, and a box with a block or a line
+    // with its style.
+    static bool DrawnOn(const TRep* rep, int page);
 
 private:
     friend class TListEmitter;
@@ -107,7 +114,8 @@ private:
     // Whether every page's header and footer measure as they did, now that the page count
     // is known.
     bool FurnitureKeepsItsSize();
-    // The entries of a page in drawing order: the background first.
+    // The entries of a page in drawing order: the background first, header and footer last.
+    // Empty for a page not laid out.
     std::vector<TRep*> PageEntries(int page) const;
 
     TPersonList indexlist;

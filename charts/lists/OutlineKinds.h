@@ -33,8 +33,6 @@ public:
     void ThrowDisplayLists() override;
     QString caption(int page) const override;
     std::vector<TRenderContents*> UsedContentsList() override;
-    void Render(double zoom, bool showselection, bool hideshadows) override;
-    void RenderPDF(TPrintPDF& pdf, const QStringList& fonts) override;
     std::unique_ptr<TBookmark> CreateBookmark() override;
 
     // Generations a page holds: the layout's, within 1 to 10.
@@ -60,11 +58,13 @@ private:
     // Measures a box within width and height; what does not fit is cut.
     void MeasureBox(TRep& rep, double maxwidth, double maxheight);
     bool FrameActive(const TRep& rep) const;
-    template <typename Draw> void EachConnectorOn(int page, Draw draw) const;
+    // A page's first box, its lines, then its other boxes: the lines go under the boxes
+    // they join.
+    void AddPageBody(int page, std::vector<TRep*>& entries) const override;
 
     std::vector<PageRange> pages; // index = page - 1
-    // The lines between the boxes, page by page. They are kept apart from the boxes so
-    // that they go before the boxes they join.
+    // The lines between the boxes, page by page. They are kept apart from the boxes, so
+    // that the writers of text and RTF, which have no lines, never meet them.
     TRepOwnerList lines;
     // Where a box stands within its column, from the top: computed from the page's first
     // box down, so it is right at any depth, whatever the pedigree numbers.

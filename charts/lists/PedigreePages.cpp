@@ -3,13 +3,11 @@
 #include "charts/output/Bookmarks.h"
 #include "charts/output/EngineHost.h"
 #include "layout/contents/Conditions.h"
-#include "layout/contents/ConnectorDrawing.h"
 #include "layout/contents/ConnectorRep.h"
 #include "layout/contents/LineBreaking.h"
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/contents/RecordReps.h"
 #include "layout/contents/RenderContents.h"
-#include "layout/export/ConnectorExport.h"
 #include "layout/template/RenderSettings.h"
 #include "model/Family.h"
 #include "model/Individual.h"
@@ -378,31 +376,22 @@ void TAncPage::LayoutPage(int page)
 
 // ---- drawing
 
-template <typename Draw> void TAncPage::EachConnectorOn(int page, Draw draw) const
+void TAncPage::AddPageBody(int page, std::vector<TRep*>& entries) const
 {
     if (page < 1 || std::size_t(page) > pages.size())
         return;
     const PageRange range = pages[std::size_t(page) - 1];
-    for (int i = range.firstline; i < range.endline; ++i)
-        if (const auto* line = static_cast<const TConnectorRep*>(lines.GetItem(i)); line->style)
-            draw(*line);
-}
-
-void TAncPage::Render(double zoom, bool showselection, bool hideshadows)
-{
-    TGraphList::Render(zoom, showselection, hideshadows);
-    if (!destcanvas)
-        return;
-    const TDevicePlace place{destHorzDpmm, destVertDpmm, zoom, offx, offy};
-    EachConnectorOn(destpage, [&](const TConnectorRep& line) {
-        RenderConnector(*line.style, *destcanvas, measurecanvas, place, line, showselection, false);
-    });
-}
-
-void TAncPage::RenderPDF(TPrintPDF& pdf, const QStringList& fonts)
-{
-    TGraphList::RenderPDF(pdf, fonts);
-    EachConnectorOn(destpage, [&](const TConnectorRep& line) { RenderConnectorPDF(*line.style, pdf, line); });
+    auto add = [&](TRep* rep) {
+        if (DrawnOn(rep, page))
+            entries.push_back(rep);
+    };
+    if (range.first < range.end)
+        add(replist.GetItem(range.first));
+    // The lines made last lie under those made before them.
+    for (int i = range.endline - 1; i >= range.firstline; --i)
+        add(lines.GetItem(i));
+    for (int i = range.first + 1; i < range.end; ++i)
+        add(replist.GetItem(i));
 }
 
 std::unique_ptr<TBookmark> TAncPage::CreateBookmark()

@@ -128,6 +128,66 @@ TEST_F(GraphBookTest, PageNumbersRunOnThroughTheSections)
     EXPECT_EQ(made->caption(total + 1), QString());
 }
 
+TEST_F(GraphBookTest, TheCaptionOfAPageNotLaidOutYetIsThatOfItsSectionPage)
+{
+    // Family group sheets name each page after the family on it.
+    for (int i = 0; i + 1 < 60; i += 2)
+        addFamily(persons[std::size_t(i)], persons[std::size_t(i) + 1]);
+    auto made = book();
+    auto* sheets = add(*made, gtFamilyGroupSheets, persons);
+    add(*made, gtIndiList, persons);
+    made->Throw();
+    made->Build();
+    made->StartPagination();
+    ASSERT_EQ(made->preparedpages, 0);
+    const QString fourth = made->caption(4);
+    ASSERT_GE(sheets->numpages, 5);
+    EXPECT_EQ(fourth, sheets->caption(4));
+    EXPECT_NE(fourth, sheets->caption(1));
+    EXPECT_TRUE(fourth.contains(QStringLiteral(" & "))) << fourth.toStdString();
+    const int listPage = sheets->numpages + 1;
+    EXPECT_EQ(made->caption(listPage), QStringLiteral("List of Individuals"));
+    EXPECT_EQ(made->caption(made->numpages + 1), QString());
+}
+
+// A host that asks the book for a caption and draws it while the book is being laid out, as
+// a window may while the book yields.
+class CuriousHost final : public EngineHost {
+public:
+    void message(const QString&) override {}
+    void progress(int) override {}
+    bool yield() override
+    {
+        if (book) {
+            captions << book->caption(3);
+            drawPage(*book, 3);
+        }
+        return true;
+    }
+    TGraphBook* book = nullptr;
+    QStringList captions;
+};
+
+TEST_F(GraphBookTest, AskingTheBookWhileItIsLaidOutSeesThePagesSoFar)
+{
+    auto made = book();
+    addTitle(*made);
+    auto* list = static_cast<TGraphList*>(add(*made, gtIndiList, persons));
+    CuriousHost host;
+    host.book = made.get();
+    made->enginehost = &host;
+    prepareAll(*made);
+    EXPECT_FALSE(host.captions.isEmpty());
+    // Laid out once to its end, the numbers run on as without the questions.
+    const int total = 2 + list->numpages;
+    EXPECT_EQ(made->numpages, total);
+    host.book = nullptr;
+    for (int page = 1; page <= list->numpages; ++page)
+        EXPECT_EQ(headerOf(*made, *list, page),
+                  QStringLiteral("List of Individuals %1/%2").arg(page + 2).arg(total));
+    EXPECT_EQ(made->caption(3), QStringLiteral("List of Individuals"));
+}
+
 TEST_F(GraphBookTest, APageBeyondTheBookDrawsAndHitsNothing)
 {
     auto made = book();

@@ -1,9 +1,16 @@
 #include "tests/charts/lists/ListTestSupport.h"
 
 #include "charts/lists/OutlineKinds.h"
+#include "charts/output/OutputExport.h"
 #include "layout/contents/ConnectorRep.h"
+#include "layout/draw/RecordingCanvas.h"
+#include "layout/pdf/PdfNumbers.h"
+#include "layout/pdf/PrintPDF.h"
+#include "layout/template/CSS.h"
 #include "tests/charts/lists/PagePicture.h"
 #include "tests/support/Screenshots.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -278,6 +285,59 @@ TEST_F(PedigreePagesTest, TitleAndPicture)
         saveScreenshot(image, QStringLiteral("pedigree-page-") + (language == lngGERMAN ? "de" : "en"));
     }
     setLanguage(lngENGLISH);
+}
+
+TEST_F(PedigreePagesTest, LinesLieUnderTheBoxesOnScreenAndInPdfAndHtmlHasNone)
+{
+    auto persons = fullPedigree(2);
+    auto page = pedigree(persons[1], 3);
+    constexpr TColor lineColor = 0x00563412;
+    page->rendersettings->ConnectorStyle.linecolorChild = lineColor;
+    build(*page);
+    page->PreparePage(INT_MAX);
+    ASSERT_EQ(page->numpages, 1);
+    ASSERT_EQ(page->Lines().Count(), 6);
+
+    // Screen: a pen for each line, all after the start person's box and before every other.
+    RecordingCanvas canvas;
+    page->destcanvas = &canvas;
+    page->destpage = 1;
+    page->Render(1, false, false);
+    page->destcanvas = nullptr;
+    std::vector<qsizetype> pens, names;
+    for (qsizetype i = 0; i < canvas.calls.size(); ++i) {
+        if (canvas.calls[i].startsWith(QStringLiteral("pen #") + ColorToHtml(lineColor)))
+            pens.push_back(i);
+        if (canvas.calls[i].startsWith(QStringLiteral("text ")) && canvas.calls[i].contains(QStringLiteral("\"Line")))
+            names.push_back(i);
+    }
+    ASSERT_EQ(pens.size(), 6u);
+    ASSERT_EQ(names.size(), 3u) << canvas.calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(pens.front(), names[0]);
+    EXPECT_LT(pens.back(), names[1]);
+
+    // PDF: the same lines, stroked in their colour.
+    const QString folder = freshFolder(QStringLiteral("pedigree-lines"));
+    TPrintPDF pdf;
+    pdf.Compress = false;
+    pdf.FileName = QDir(folder).filePath(QStringLiteral("page.pdf"));
+    pdf.PageWidth = float(page->width / 25.4 * 72);
+    pdf.PageHeight = float(page->height / 25.4 * 72);
+    pdf.FontsList = page->EnumFontNames(true);
+    ASSERT_TRUE(pdf.BeginDoc());
+    page->destpage = 1;
+    page->RenderPDF(pdf, pdf.FontsList);
+    ASSERT_TRUE(pdf.EndDoc());
+    const QByteArray pdfBytes = readFile(pdf.FileName);
+    // Across and then up or down to the child, with a corner between: three strokes each.
+    EXPECT_EQ(pdfBytes.count(ColorToPDF(lineColor) + " RG"), 18);
+
+    // HTML writes the boxes and no line.
+    const QString html = QDir(folder).filePath(QStringLiteral("page.html"));
+    ASSERT_TRUE(SaveOutput(*page, html).written);
+    const QByteArray htmlBytes = readFile(html);
+    EXPECT_TRUE(htmlBytes.contains("Line")) << htmlBytes.toStdString();
+    EXPECT_FALSE(htmlBytes.contains(ColorToHtml(lineColor).toLatin1()));
 }
 
 TEST_F(PedigreePagesTest, BookmarksKeepTheStartPerson)
