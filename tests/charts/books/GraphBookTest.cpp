@@ -158,14 +158,18 @@ public:
     void progress(int) override {}
     bool yield() override
     {
+        ++depth;
+        deepest = std::max(deepest, depth);
         if (book) {
             captions << book->caption(3);
             drawPage(*book, 3);
         }
+        --depth;
         return true;
     }
     TGraphBook* book = nullptr;
     QStringList captions;
+    int depth = 0, deepest = 0;
 };
 
 TEST_F(GraphBookTest, AskingTheBookWhileItIsLaidOutSeesThePagesSoFar)
@@ -178,6 +182,8 @@ TEST_F(GraphBookTest, AskingTheBookWhileItIsLaidOutSeesThePagesSoFar)
     made->enginehost = &host;
     prepareAll(*made);
     EXPECT_FALSE(host.captions.isEmpty());
+    // The questions do not lay the book out again from within its own layout.
+    EXPECT_EQ(host.deepest, 1);
     // Laid out once to its end, the numbers run on as without the questions.
     const int total = 2 + list->numpages;
     EXPECT_EQ(made->numpages, total);

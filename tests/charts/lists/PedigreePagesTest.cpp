@@ -271,6 +271,27 @@ TEST_F(PedigreePagesTest, TitleAndPicture)
     page->rendersettings->IndiContents2().basicframe.line = true;
     build(*page);
     EXPECT_EQ(page->caption(1), QStringLiteral("Ancestors of Anna Maria Line"));
+    page->PreparePage(INT_MAX);
+    // The headers of the columns stand on one line. Those of the indented generations stand
+    // only 10 mm apart: they are stacked from the highest down, so that none covers another,
+    // and the boxes begin below them.
+    std::map<int, const TRep*> headers;
+    double lowest = 0;
+    for (int i = 0; i < page->replist.Count(); ++i) {
+        const TRep* rep = page->replist.GetItem(i);
+        if (rep->page != 1)
+            continue;
+        if (const auto* header = dynamic_cast<const TSubHeaderRep*>(rep))
+            headers[header->generation] = header;
+        else if (dynamic_cast<const TIndiRep*>(rep))
+            lowest = lowest == 0 ? rep->posy : std::min(lowest, rep->posy);
+    }
+    ASSERT_EQ(headers.size(), 4u);
+    EXPECT_DOUBLE_EQ(headers[3]->posy, headers[2]->posy);
+    EXPECT_DOUBLE_EQ(headers[4]->posy, headers[2]->posy);
+    EXPECT_DOUBLE_EQ(headers[1]->posy, headers[2]->posy + headers[2]->dy);
+    EXPECT_DOUBLE_EQ(headers[1]->posx + 10, headers[2]->posx);
+    EXPECT_GE(lowest, headers[1]->posy + headers[1]->dy);
     for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);
         page->StartPagination();
