@@ -3,11 +3,13 @@
 // generated file has short lines of ancestors, so before the runs persons of the file
 // without parents are made the parents of a start person, generation by generation, and
 // the first families' men the children of another; what the lists then show is real
-// data of the file. The peak memory of each run is reported.
+// data of the file. The same ancestors are also shown as pedigree pages and written as HTML
+// and PDF. The peak memory of each run is reported.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedTree.h"
 #include "bench/PeakMemory.h"
 #include "charts/lists/AncestorKinds.h"
+#include "charts/lists/OutlineKinds.h"
 #include "charts/output/OutputExport.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ReaderDispatch.h"
@@ -21,6 +23,8 @@
 #include "model/Individual.h"
 #include "settings/Language.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -218,6 +222,65 @@ void BM_RegisterToTheLastPage(benchmark::State& state)
     runList(state, gtRegister, false);
 }
 BENCHMARK(BM_RegisterToTheLastPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The pedigree pages of the same 10,000 ancestors, five generations a page, laid out to the
+// last page and written as HTML and as PDF: each page's boxes and lines are found without a
+// pass over the whole report.
+void BM_PedigreePagesToHtmlAndPdf(benchmark::State& state)
+{
+    Prepared& data = prepared();
+    if (!data.ok) {
+        state.SkipWithError("the family file could not be generated or read");
+        return;
+    }
+    auto canvas = TMeasureCanvas::forFontService(fontService());
+    const QString folder = QDir::temp().filePath(
+        QStringLiteral("tuvo-bench-pedigree-%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(folder);
+    int boxes = 0, pages = 0;
+    double layoutSeconds = 0, htmlSeconds = 0, pdfSeconds = 0;
+    long peakKb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::resetPeakMemory();
+        TAncPage page;
+        page.startindi = data.pedigreeStart;
+        page.graphtype = gtAncestorsPage;
+        relativesLayout(*page.rendersettings);
+        page.rendersettings->GenerationLimitPerPage = 5;
+        page.rendersettings->CreateGenerationHeaders = true;
+        page.measurecanvas = canvas.get();
+        state.ResumeTiming();
+        QElapsedTimer phase;
+        phase.start();
+        page.Build();
+        page.StartPagination();
+        PrepareAllPages(page);
+        layoutSeconds = double(phase.nsecsElapsed()) / 1e9;
+        phase.restart();
+        const bool html = SaveOutput(page, QDir(folder).filePath(QStringLiteral("pedigree.html"))).written;
+        htmlSeconds = double(phase.nsecsElapsed()) / 1e9;
+        phase.restart();
+        const bool pdf = SaveOutput(page, QDir(folder).filePath(QStringLiteral("pedigree.pdf"))).written;
+        pdfSeconds = double(phase.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        if (!html || !pdf)
+            state.SkipWithError("a file could not be written");
+        pages = page.numpages;
+        boxes = page.EntryCount() - 3 * pages;
+        peakKb = bench::peakMemoryKb();
+        page.Throw();
+        state.ResumeTiming();
+    }
+    QDir(folder).removeRecursively();
+    state.counters["boxes"] = boxes;
+    state.counters["pages"] = pages;
+    state.counters["layout_s"] = layoutSeconds;
+    state.counters["html_s"] = htmlSeconds;
+    state.counters["pdf_s"] = pdfSeconds;
+    state.counters["peak_MB"] = double(peakKb) / 1024.0;
+}
+BENCHMARK(BM_PedigreePagesToHtmlAndPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

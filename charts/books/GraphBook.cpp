@@ -8,8 +8,8 @@
 #include "settings/Language.h"
 
 #include <QBuffer>
-#include <QScopeGuard>
 #include <QIODevice>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <climits>

@@ -329,7 +329,8 @@ TEST_F(PedigreePagesTest, LinesLieUnderTheBoxesOnScreenAndInPdfAndHtmlHasNone)
     for (qsizetype i = 0; i < canvas.calls.size(); ++i) {
         if (canvas.calls[i].startsWith(QStringLiteral("pen #") + ColorToHtml(lineColor)))
             pens.push_back(i);
-        if (canvas.calls[i].startsWith(QStringLiteral("text ")) && canvas.calls[i].contains(QStringLiteral("\"Line")))
+        if (canvas.calls[i].startsWith(QStringLiteral("text "))
+            && canvas.calls[i].contains(QStringLiteral("\"Line")))
             names.push_back(i);
     }
     ASSERT_EQ(pens.size(), 6u);
