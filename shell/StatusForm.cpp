@@ -231,8 +231,6 @@ QStringList* contactsOf(TAddress& address, int kind)
     }
 }
 
-} // namespace
-
 // The band above the pages in the colours of the main window's tab pages, parted from the
 // pages below by their hairline.
 class THeaderBand : public QFrame {
@@ -249,6 +247,8 @@ protected:
         painter.drawLine(0, height() - 1, width(), height() - 1);
     }
 };
+
+} // namespace
 
 // A label that shows as much of a long path as fits, cut in the middle.
 class TElidedLabel : public QLabel {
