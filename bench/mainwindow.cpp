@@ -2,14 +2,17 @@
 // folder, and opening a generated 100,000-person file through the main window's loader
 // (progress bar, title, task checks on), then a second such file that replaces the first;
 // time and peak memory of each. Saving such a tree from the window, and merging the saved
-// file into the open tree, where every person then arrives twice under its UID.
+// file into the open tree, where every person then arrives twice under its UID; the merge
+// also without its reading, which is the reader's own benchmark.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedGedcom.h"
 #include "bench/PeakMemory.h"
 #include "charts/output/Bookmarks.h"
+#include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
 #include "model/IDMergeList.h"
 #include "model/Individual.h"
+#include "model/Source.h"
 #include "settings/ProgramFiles.h"
 #include "settings/ProgramSettings.h"
 #include "settings/RegistryFuncs.h"
@@ -132,6 +135,7 @@ void BM_SaveAndMergeGenerated100k(benchmark::State& state)
     // Processor time beside the wall clock: on a busy machine the wall clock says little.
     double saveCpu = 0;
     double mergeCpu = 0;
+    double readCpu = 0; // of the merge file alone
     std::size_t pairs = 0;
     int persons = 0;
     for (auto _ : state) {
@@ -162,6 +166,20 @@ void BM_SaveAndMergeGenerated100k(benchmark::State& state)
         tuvo::TMergeList list;
         tuvo::CreateIDMergeList(*tuvo::FAMtree, list);
         pairs = list.size();
+        // The reading's share: the same file read into the same tree as the merge reads it.
+        if (!form->LoadFile(g_first.name)) {
+            state.SkipWithError("the saved file could not be read");
+            return;
+        }
+        tuvo::TGedcomReadOptions options;
+        options.filename = g_first.name;
+        options.filesrc = new tuvo::TSource();
+        cpuStart = std::clock();
+        if (!tuvo::READgedcomFile(options).ok()) {
+            state.SkipWithError("the saved file could not be merged");
+            return;
+        }
+        readCpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     }
     state.counters["persons_after_merge"] = persons;
     state.counters["uid_pairs"] = double(pairs);
@@ -169,9 +187,10 @@ void BM_SaveAndMergeGenerated100k(benchmark::State& state)
     state.counters["merge_s"] = mergeSeconds;
     state.counters["save_cpu_s"] = saveCpu;
     state.counters["merge_cpu_s"] = mergeCpu;
+    state.counters["merge_read_cpu_s"] = readCpu;
     std::printf("save 100,000 persons from the window: %.2f s (%.2f s CPU); merge 100,000 into 100,000: %.2f s "
-                "(%.2f s CPU, %zu UID pairs)\n",
-                saveSeconds, saveCpu, mergeSeconds, mergeCpu, pairs);
+                "(%.2f s CPU, %zu UID pairs; reading the file %.2f s CPU, the rest %.2f s CPU)\n",
+                saveSeconds, saveCpu, mergeSeconds, mergeCpu, pairs, readCpu, mergeCpu - readCpu);
     closeProgram(form);
 }
 BENCHMARK(BM_SaveAndMergeGenerated100k)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

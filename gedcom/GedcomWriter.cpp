@@ -23,6 +23,7 @@
 
 #include <QFileInfo>
 
+#include <charconv>
 #include <unordered_set>
 #include <vector>
 
@@ -45,10 +46,10 @@ const L1 kCorpWeb("https://tuvo.invalid");
 
 QByteArray makeId(char prefix, int number)
 {
-    QByteArray id;
-    id.reserve(12);
-    id.append('@').append(prefix).append(QByteArray::number(number)).append('@');
-    return id;
+    char text[16] = {'@', prefix};
+    char* end = std::to_chars(text + 2, text + sizeof text - 1, number).ptr;
+    *end++ = '@';
+    return QByteArray(text, qsizetype(end - text));
 }
 
 // One write of the tree: the numbering, the header, the records and the trailer.

@@ -17,6 +17,7 @@
 #include "model/SourceCit.h"
 #include "model/Submitter.h"
 #include "model/Task.h"
+#include "model/WallClock.h"
 #include "platform/Delphi.h"
 
 #include <QVarLengthArray>
@@ -139,11 +140,18 @@ void writeEvents(TGedcomWriteContext& ctx, const TRecordWithEvents& record)
         WriteEvent(ctx, 1, *event);
 }
 
+// The stamp's fields as a date-time that never goes through the time zone.
+QDateTime wallClockFields(TDateTime stamp)
+{
+    const TWallClock clock = TDateTimeToWallClock(stamp);
+    return QDateTime(clock.date, clock.time, Qt::UTC);
+}
+
 void writeChangeStamp(TGedcomWriteContext& ctx, TDateTime modification)
 {
     if (modification == 0)
         return;
-    const QDateTime when = TDateTimeToDateTime(modification);
+    const QDateTime when = wallClockFields(modification);
     ctx.f.WriteLine(1, L1("CHAN"));
     ctx.f.WriteLine(2, L1("DATE"), DateTimeToGEDdate(when));
     ctx.f.WriteLine(3, L1("TIME"), DateTimeToGEDtime(when));
@@ -562,7 +570,7 @@ void WriteTaskRecord(TGedcomWriteContext& ctx, const TTask& task)
             if (task.Repository && ctx.isWritten(task.Repository))
                 f.WriteLineAscii(1, L1("REPO"), ctx.idOf(task.Repository));
             if (task.date != 0)
-                f.WriteLine(1, L1("DATE"), DateTimeToGEDdate(TDateTimeToDateTime(task.date)));
+                f.WriteLine(1, L1("DATE"), DateTimeToGEDdate(wallClockFields(task.date)));
             writeNotes(ctx, task.Notes());
             if (task.expenses != 0)
                 f.WriteFloat(1, L1("_EXP"), float(task.expenses));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 
 namespace tuvo {
@@ -460,25 +461,41 @@ TGedDateValue geddate_to_dmy(QStringView text)
     return readValue(text, nullptr);
 }
 
+// Written into one string: a file holds a date for most of its events.
 QString SimpleDateToGED(int day, int month, int year, TDateCalendar calendar, bool isdouble, bool isbc)
 {
     QString s;
-    if (day != 0)
-        s += QString::number(day) + u' ';
+    s.reserve(24);
+    const auto appendNumber = [&s](int n) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        s.append(QLatin1StringView(digits, end - digits));
+    };
+    if (day != 0) {
+        appendNumber(day);
+        s += u' ';
+    }
+    const char* monthText = nullptr;
     if ((calendar == calGregorian || calendar == calJulian) && month >= 1 && month <= 12)
-        s += QLatin1String(GEDCOMmonthstrings[month - 1]) + u' ';
+        monthText = GEDCOMmonthstrings[month - 1];
     else if (calendar == calFrench && month >= 1 && month <= 13)
-        s += QLatin1String(GEDCOMmonthfrench[month - 1]) + u' ';
+        monthText = GEDCOMmonthfrench[month - 1];
     else if (calendar == calHebrew && month >= 1 && month <= 13)
-        s += QLatin1String(GEDCOMmonthhebrew[month - 1]) + u' ';
+        monthText = GEDCOMmonthhebrew[month - 1];
+    if (monthText) {
+        s += QLatin1StringView(monthText);
+        s += u' ';
+    }
     if (year != 0) {
-        s += QString::number(year);
+        appendNumber(year);
         if (isdouble)
             s += u'/' + QString::number((year + 1) % 100).rightJustified(2, u'0');
         if (isbc)
             s += u" B.C.";
+    } else if (s.endsWith(u' ')) {
+        s.chop(1);
     }
-    return s.trimmed();
+    return s;
 }
 
 QString CalendarEscape(TDateCalendar calendar)
@@ -590,12 +607,18 @@ QString TDate::GetGEDstr() const
     const bool ranged = rel == rel_between || rel == rel_from_to;
 
     // The text as the fields say; a valid GEDCOM date when the fields hold one.
-    QString s = relationWord(rel);
-    if (!isEmptyValue(v1))
-        s += u' ' + value(v1);
-    if (ranged)
-        s += (rel == rel_between ? QStringLiteral(" AND ") : QStringLiteral(" TO ")) + value(v2);
-    s = s.trimmed();
+    // Most dates are a plain date without a word before it: that text alone.
+    QString s;
+    if (rel == rel_none && !isEmptyValue(v1)) {
+        s = value(v1);
+    } else {
+        s = relationWord(rel);
+        if (!isEmptyValue(v1))
+            s += u' ' + value(v1);
+        if (ranged)
+            s += (rel == rel_between ? QStringLiteral(" AND ") : QStringLiteral(" TO ")) + value(v2);
+        s = s.trimmed();
+    }
 
     const bool valid = isEmptyValue(v1) ? rel == rel_none
                                         : writable(v1, calendar) && (!ranged || writable(v2, calendar))
@@ -1302,8 +1325,15 @@ QString DateTimeToGEDdate(const QDateTime& dt)
 QString DateTimeToGEDtime(const QDateTime& dt)
 {
     const QTime t = dt.time();
-    return QString::number(t.hour()) + u':' + QString::number(t.minute()).rightJustified(2, u'0') + u':'
-           + QString::number(t.second()).rightJustified(2, u'0');
+    QString s = QString::number(t.hour());
+    s.reserve(8);
+    s += u':';
+    s += QChar(u'0' + t.minute() / 10);
+    s += QChar(u'0' + t.minute() % 10);
+    s += u':';
+    s += QChar(u'0' + t.second() / 10);
+    s += QChar(u'0' + t.second() % 10);
+    return s;
 }
 
 // Both stamps are read once per changed record while a file is read: split into views,

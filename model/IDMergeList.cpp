@@ -27,6 +27,15 @@ struct UidKeyHash {
 
 } // namespace
 
+bool HasIDMergeCouple(const TFamTree& tree)
+{
+    for (const TIndividual* person : *tree.INDIviduals)
+        for (int i = 0; i < person->UIDCount(); ++i)
+            if (sharedWithAnotherPerson(tree, person->UID(i), person))
+                return true;
+    return false;
+}
+
 void CreateIDMergeList(const TFamTree& tree, TMergeList& mergelist)
 {
     // The first holder in tree order of each UID that several persons share.

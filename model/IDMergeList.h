@@ -34,4 +34,8 @@ using TMergeList = std::vector<TMergeListEntry>;
 // Only UIDs the tree's UID index lists for several persons are looked at.
 void CreateIDMergeList(const TFamTree& tree, TMergeList& mergelist);
 
+// Whether CreateIDMergeList would find any couple: stops at the first person whose UID
+// another person holds.
+bool HasIDMergeCouple(const TFamTree& tree);
+
 } // namespace tuvo

@@ -10,6 +10,7 @@
 #include "model/RecordSort.h"
 #include "model/SharedStamp.h"
 #include "model/SourceCit.h"
+#include "model/WallClock.h"
 #include "platform/Clock.h"
 
 #include <QSet>
@@ -54,13 +55,18 @@ TDateTime DateTimeToTDateTime(const QDateTime& dt)
     return double(days) + (days < 0 ? -fraction : fraction);
 }
 
-QDateTime TDateTimeToDateTime(TDateTime value)
+TWallClock TDateTimeToWallClock(TDateTime value)
 {
     const double whole = value < 0 ? std::ceil(value) : std::floor(value);
     const double fraction = std::abs(value - whole);
-    const QDate date = dateTimeEpoch().date().addDays(qint64(whole));
-    return QDateTime(date,
-                     QTime::fromMSecsSinceStartOfDay(int(std::llround(fraction * 86400000.0)) % 86400000));
+    return {dateTimeEpoch().date().addDays(qint64(whole)),
+            QTime::fromMSecsSinceStartOfDay(int(std::llround(fraction * 86400000.0)) % 86400000)};
+}
+
+QDateTime TDateTimeToDateTime(TDateTime value)
+{
+    const TWallClock clock = TDateTimeToWallClock(value);
+    return QDateTime(clock.date, clock.time);
 }
 
 namespace {
@@ -89,16 +95,23 @@ TSharedStamp::~TSharedStamp()
 
 QByteArray UIDToHex(const TGedUID& uid)
 {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QByteArray hex(qsizetype(2 * (uid.size() + 2)), Qt::Uninitialized);
+    char* out = hex.data();
+    const auto put = [&out](std::uint8_t byte) {
+        *out++ = kDigits[byte >> 4];
+        *out++ = kDigits[byte & 15];
+    };
     std::uint8_t a = 0;
     std::uint8_t b = 0;
-    QByteArray bytes(reinterpret_cast<const char*>(uid.data()), int(uid.size()));
     for (std::uint8_t byte : uid) {
         a = std::uint8_t(a + byte);
         b = std::uint8_t(b + a);
+        put(byte);
     }
-    bytes.append(char(a));
-    bytes.append(char(b));
-    return bytes.toHex().toUpper();
+    put(a);
+    put(b);
+    return hex;
 }
 
 TGedUID HexToUID(QByteArrayView text)

@@ -15,6 +15,18 @@
 
 namespace tuvo {
 
+long debugSOURCECITcounter = 0;
+
+TSourceCit::TSourceCit()
+{
+    ++debugSOURCECITcounter;
+}
+
+TSourceCit::~TSourceCit()
+{
+    --debugSOURCECITcounter;
+}
+
 QString SourceCitRoleText(TSourceCitRole role, const QString& rolestring)
 {
     switch (role) {

@@ -26,14 +26,17 @@ struct TSourceCitXREF {
     pStringHashTableEntry HASHsource = nullptr;
 };
 
+// Live citations (the status window's diagnostics).
+extern long debugSOURCECITcounter;
+
 // The display text of a citation role (the free text for scrOther).
 QString SourceCitRoleText(TSourceCitRole role, const QString& rolestring);
 
 // A citation of a source, owned by the record, event or name that cites.
 class TSourceCit final : public TRecordWithMMandNotes {
 public:
-    TSourceCit() = default;
-    ~TSourceCit() override = default;
+    TSourceCit();
+    ~TSourceCit() override;
 
     TSource* source() const { return FSource; }
     // Does not mark the tree.

@@ -8,6 +8,7 @@
 #include "model/IDMergeList.h"
 #include "model/Source.h"
 #include "model/Submitter.h"
+#include "model/TreeAdditions.h"
 #include "model/Version1Data.h"
 #include "settings/FileFilters.h"
 #include "settings/Language.h"
@@ -70,14 +71,16 @@ void TMainForm::FileMergeExecute()
 
 bool TMainForm::mergeFamilyFile(const QString& fname)
 {
-    TMergeList pairs;
+    bool couples = false;
     {
         TWaitCursor wait;
+        TFamTree& tree = *FAMtree;
+        // A reading that fails takes back everything it added, the source below too.
+        TTreeAdditions additions(tree);
         // The source every record read cites.
         auto* source = new TSource();
         source->title = QStringList{fname};
         source->Abbr = QFileInfo(fname).fileName();
-        TFamTree& tree = *FAMtree;
         const int submittersBefore = tree.SUBMitters->count();
         // The tree keeps the facts of its own file.
         TGedSourceInfo ownFacts = std::move(tree.GEDSource);
@@ -105,9 +108,8 @@ bool TMainForm::mergeFamilyFile(const QString& fname)
             if (m_savedOutputs.addBeside)
                 m_savedOutputs.addBeside(BookmarksFileFor(fname));
             source->Author = authorOfSubmitters(*tree.SUBMitters, submittersBefore);
-        } else if (read.status != TGedcomReadStatus::Failed) {
-            // Nothing was read: the tree stays as it was, without a source for nothing.
-            tree.DropSource(source);
+        } else {
+            additions.TakeBack();
         }
         tree.GEDSource = std::move(ownFacts);
         tree.GEDfilesize = ownSize;
@@ -118,9 +120,10 @@ bool TMainForm::mergeFamilyFile(const QString& fname)
             reportUnreadable(fname, read.error);
             return false;
         }
-        CreateIDMergeList(tree, pairs);
+        // The duplicate search makes the list itself: one couple decides here.
+        couples = HasIDMergeCouple(tree);
     }
-    if (!pairs.empty())
+    if (couples)
         EditFindDuplicatesExecute();
     else
         uiServices().messageBox(getLNG(8521), getLNG(8522), MB_OK);

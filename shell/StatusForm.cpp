@@ -2,6 +2,7 @@
 
 #include "controls/GlowLabel.h"
 #include "controls/ProgramImages.h"
+#include "controls/ribbon/TabColors.h"
 #include "formula/ParserTree.h"
 #include "gedcom/GedcomReader.h"
 #include "layout/contents/ConnectorRep.h"
@@ -16,6 +17,7 @@
 #include "model/Location.h"
 #include "model/Note.h"
 #include "model/Record.h"
+#include "model/SourceCit.h"
 #include "model/Submitter.h"
 #include "model/Task.h"
 #include "model/TaskCheck.h"
@@ -229,6 +231,23 @@ QStringList* contactsOf(TAddress& address, int kind)
     }
 }
 
+// The band above the pages in the colours of the main window's tab pages, parted from the
+// pages below by their hairline.
+class THeaderBand : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const TabColors colors = tabColors(palette());
+        painter.fillRect(rect(), colors.page);
+        painter.setPen(colors.hairline);
+        painter.drawLine(0, height() - 1, width(), height() - 1);
+    }
+};
+
 } // namespace
 
 // A label that shows as much of a long path as fits, cut in the middle.
@@ -301,10 +320,8 @@ TStatusForm::TStatusForm(TMainForm* owner)
     setSizeGripEnabled(true);
 
     // The header band: the tree's title on the page colour.
-    auto* band = new QFrame(this);
+    auto* band = new THeaderBand(this);
     band->setObjectName(QStringLiteral("HeaderBand"));
-    band->setAutoFillBackground(true);
-    band->setBackgroundRole(QPalette::Base);
     auto* bandLayout = new QHBoxLayout(band);
     bandLayout->setContentsMargins(16, 10, 16, 10);
     GlowLabel1 = new TGlowLabel(band);
@@ -312,9 +329,6 @@ TStatusForm::TStatusForm(TMainForm* owner)
     GlowLabel1->SetGlow(false);
     GlowLabel1->SetShowAccelChar(false);
     bandLayout->addWidget(GlowLabel1, 1);
-    auto* bandLine = new QFrame(this);
-    bandLine->setFrameShape(QFrame::HLine);
-    bandLine->setFrameShadow(QFrame::Sunken);
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -338,7 +352,6 @@ TStatusForm::TStatusForm(TMainForm* owner)
     layout->setContentsMargins(0, 0, 0, 10);
     layout->setSpacing(0);
     layout->addWidget(band);
-    layout->addWidget(bandLine);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 10, 10, 0);
     body->setSpacing(10);
@@ -961,6 +974,7 @@ void TStatusForm::updateDiagnostics()
         {"TEvent", &debugEVENTcounter},
         {"TLocation", &debugLOCATIONcounter},
         {"TNote", &debugNOTEcounter},
+        {"TSourceCit", &debugSOURCECITcounter},
         {"TTask", &debugTASKcounter},
     };
     QStringList lines;

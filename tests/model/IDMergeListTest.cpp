@@ -40,6 +40,7 @@ TEST_F(TreeTest, PersonsSharingAUidArePairedWithTheFirstHolder)
     TMergeList list;
     CreateIDMergeList(*FAMtree, list);
 
+    EXPECT_TRUE(HasIDMergeCouple(*FAMtree));
     ASSERT_EQ(list.size(), 3u);
     const std::pair<TIndividual*, TIndividual*> expected[] = {{c, a}, {d, a}, {d, b}};
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -60,6 +61,12 @@ TEST_F(TreeTest, ATreeWithoutSharedUidsGivesNoPairs)
     TMergeList list;
     CreateIDMergeList(*FAMtree, list);
     EXPECT_TRUE(list.empty());
+    // A UID twice on one person, or on a person and a source, is no couple either.
+    TIndividual* twice = addPerson(QStringLiteral("Twice"), QStringLiteral("Held"), female);
+    twice->AddUID(uidOf(9));
+    twice->AddUID(uidOf(9));
+    (new TSource())->AddUID(uidOf(1));
+    EXPECT_FALSE(HasIDMergeCouple(*FAMtree));
 }
 
 } // namespace

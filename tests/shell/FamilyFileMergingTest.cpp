@@ -1,10 +1,13 @@
 #include "tests/shell/MainFormFixture.h"
 
+#include "gedcom/LineInput.h"
+#include "gedcom/ReaderDispatch.h"
 #include "model/Event.h"
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
+#include "model/TreeDump.h"
 #include "settings/ui/Confirm.h"
 
 #include <QDir>
@@ -151,6 +154,51 @@ TEST_F(FileMergingTest, ACancelledOrFailedMergeKeepsTheRecordsAndMarksTheTree)
             EXPECT_TRUE(ui->boxes[0].text.contains(c.file));
         }
     }
+}
+
+// Reading that stops on a failing disk after many records were read: the tree is as it was
+// before the merge, the error box says so and no "Done." follows.
+TEST_F(FileMergingTest, AMergeThatFailsMidwayTakesBackWhatItRead)
+{
+    start(withFile(family));
+    ASSERT_NE(FAMtree, nullptr);
+    form->windows().setFactory(TWindowKind::MergeAutoForm, [] { return new QWidget(); });
+    const QString broken = writeGedcom(
+        QStringLiteral("broken.ged"),
+        "0 HEAD\n1 SOUR OTHER\n1 CHAR UTF-8\n1 SUBM @U1@\n1 _HOME @I1@\n"
+        "0 @U1@ SUBM\n1 NAME Bob Miller\n"
+        "0 @I1@ INDI\n1 NAME Peter /Miller/\n1 _UID FFEEDDCCBBAA99887766554433221100\n1 NOTE @N1@\n"
+        "1 BIRT\n2 DATE 1900\n2 PLAC Nowhere Town\n1 OBJE @O1@\n1 SOUR @S1@\n2 PAGE 7\n1 FAMS @F1@\n"
+        "0 @I2@ INDI\n1 NAME Eve /Miller/\n1 FAMS @F1@\n1 _STP\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 PLAC Elsewhere\n"
+        "0 @N1@ NOTE A shared note\n"
+        "0 @O1@ OBJE\n1 FILE picture.jpg\n"
+        "0 @S1@ SOUR\n1 TITL Parish book\n1 REPO @R1@\n"
+        "0 @R1@ REPO\n1 NAME Archive\n"
+        "0 @P1@ _LOC\n1 NAME Far Away\n"
+        "0 @T1@ _TODO\n1 DESC here the disk fails\n"
+        "0 @I3@ INDI\n1 NAME Never /Read/\n"
+        "0 TRLR\n");
+    const QStringList before = DumpTree(*FAMtree);
+    const QString logBefore = FAMtree->LOGfilename;
+    const int persons = FAMtree->INDIviduals->count();
+    const int citations = int(debugSOURCECITcounter);
+    const TRecordReaderFunc taskReader = GedcomRecordReaders.ReadTask;
+    GedcomRecordReaders.ReadTask = [](TGedcomReader&) { throw GedcomIoError("Cannot read broken.ged: I/O error"); };
+    mergeByDialog(broken);
+    GedcomRecordReaders.ReadTask = taskReader;
+
+    EXPECT_EQ(FAMtree->INDIviduals->count(), persons);
+    EXPECT_EQ(DumpTree(*FAMtree), before);
+    EXPECT_EQ(FAMtree->LOGfilename, logBefore);
+    EXPECT_EQ(debugSOURCECITcounter, citations);
+    EXPECT_EQ(FAMtree->FindByUID(HexToUID("FFEEDDCCBBAA99887766554433221100")), nullptr);
+    EXPECT_FALSE(duplicateSearchOpened());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(ui->boxes[0].text.contains(QStringLiteral("broken.ged"))) << ui->boxes[0].text.toStdString();
+    EXPECT_NE(ui->boxes[0].caption, QStringLiteral("Done."));
+    // As after every merge, the tree counts as modified.
+    EXPECT_TRUE(FAMtree->Touched());
 }
 
 // A file written by version 1 of the program: qualities 1 and 3 swapped back, a MARC event

@@ -2,6 +2,7 @@
 
 #include "controls/GlowLabel.h"
 #include "model/Individual.h"
+#include "model/SourceCit.h"
 #include "model/Submitter.h"
 #include "settings/ui/FormLanguage.h"
 #include "shell/StatusForm.h"
@@ -331,11 +332,22 @@ TEST_F(StatusFormTest, F12ShowsTheDevelopersPageInsteadOfSaveAs)
     EXPECT_EQ(ui->files.size(), 1u);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/saved-as.ged")));
 
+    // Two citations live: the page counts them among the data types.
+    TIndividual* anna = FAMtree->INDIviduals->Items(0);
+    anna->AddSourceCit(new TSourceCit());
+    anna->AddSourceCit(new TSourceCit());
+    window->DataUpdate();
     auto* counters = window->findChild<QListWidget*>(QStringLiteral("debugCounters"));
     QStringList lines;
     for (int i = 0; i < counters->count(); ++i)
         lines.append(counters->item(i)->text());
-    EXPECT_TRUE(lines.contains(QStringLiteral("__ data types __")));
+    const qsizetype dataTypes = lines.indexOf(QStringLiteral("__ data types __"));
+    ASSERT_GE(dataTypes, 0);
+    QStringList kinds;
+    for (const QString& line : lines.mid(dataTypes + 1))
+        kinds.append(line.section(u' ', 0, 0));
+    EXPECT_EQ(kinds, (QStringList{"TAddress", "TChildren", "TEvent", "TLocation", "TNote", "TSourceCit", "TTask"}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("TSourceCit 2"))) << lines.join(u'|').toStdString();
     EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^TRecord [1-9]"))).size() == 1)
         << lines.join(u'|').toStdString();
     // "set to 0" counts the memory from here.
