@@ -351,9 +351,11 @@ bool TGraphForm::panelIsButton(int index) const
 
 void TGraphForm::setPanel(int index, const QString& text)
 {
-    if (QToolButton* b = m_panelButtons[std::size_t(index)])
+    if (QToolButton* b = m_panelButtons[std::size_t(index)]) {
         b->setText(text);
-    else if (QLabel* l = m_panelLabels[std::size_t(index)])
+        if (index == 2) // the page text keeps room for its longest form
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 12);
+    } else if (QLabel* l = m_panelLabels[std::size_t(index)])
         l->setText(text);
 }
 
