@@ -1,8 +1,9 @@
-// The chart window on large outputs of a generated family file of 100,000 persons: a person
-// list shown with its first ten pages, then prepared one page per idle turn (the longest
-// turn is reported); the page view repainting a descendant tree of about 10,000 boxes at
-// 100 % on a 1600 x 1000 view; the thumbnail strip of the list repainting.
+// The chart window on large outputs: a person list of a generated family file of 100,000
+// persons shown with its first ten pages, then prepared one page per idle turn (the longest
+// turn is reported), and its thumbnail strip repainting; the page view repainting an
+// ancestor tree of 10,000 boxes at 100 % on a 1600 x 1000 view.
 #include "bench/BenchMain.h"
+#include "bench/CollapsedFamily.h"
 #include "bench/GeneratedTree.h"
 #include "charts/lists/ListKinds.h"
 #include "charts/output/OutputFactory.h"
@@ -11,6 +12,8 @@
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
 #include "model/FamTree.h"
+#include "model/Family.h"
+#include "model/Individual.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,8 +66,12 @@ std::unique_ptr<TGraphForm> openWindow(TGraphType kind, TIndividual* person, QSi
         std::printf("chartwindow: the output could not be made %s\n", qPrintable(diagnostic));
         return nullptr;
     }
-    if (auto* tree = dynamic_cast<TGraphTree*>(output.get()); tree && boxcap > 0)
+    if (auto* tree = dynamic_cast<TGraphTree*>(output.get()); tree && boxcap > 0) {
+        // Every repeated ancestry shown again, up to the box count.
         tree->boxcap = boxcap;
+        tree->rendersettings->ImplexHandling = ihCopy;
+        tree->rendersettings->GenerationLimitAncestors = 41;
+    }
     auto window = std::make_unique<TGraphForm>(std::move(output));
     window->resize(size);
     window->show();
@@ -91,18 +98,26 @@ void BM_ChartWindow(benchmark::State& state)
         clock.start();
         const double cpu0 = cpuSeconds();
         list->RunBuilder();
+        QCoreApplication::processEvents();
         const double shownS = double(clock.nsecsElapsed()) / 1e9;
         const double shownCpu = cpuSeconds() - cpu0;
-        double longestTurn = 0;
-        int turns = 0;
-        for (; turns < 300; ++turns) {
-            QElapsedTimer turn;
-            turn.start();
+        std::vector<double> turnMs;
+        for (int turn = 0; turn < 300; ++turn) {
+            QElapsedTimer clockTurn;
+            clockTurn.start();
             const bool done = list->IdleHandler();
-            longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
+            turnMs.push_back(double(clockTurn.nsecsElapsed()) / 1e6);
             if (done)
                 break;
         }
+        const int turns = int(turnMs.size());
+        const auto longest = std::max_element(turnMs.begin(), turnMs.end());
+        const double longestTurn = *longest;
+        std::vector<double> sorted = turnMs;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("chartwindow idle turns: first %.1f ms, median %.1f ms, longest %.1f ms at turn %d\n",
+                    turnMs.front(), sorted[sorted.size() / 2], longestTurn,
+                    int(longest - turnMs.begin()) + 1);
         const double strip = repaintMs(*list->thumbnails());
         std::printf("chartwindow list of %lld persons: shown with %d pages in %.3f s (%.3f s processor) "
                     "[limit 1.5 s]; longest of %d idle turns %.1f ms [limit 20 ms]; thumbnail strip %.1f ms "
@@ -114,12 +129,19 @@ void BM_ChartWindow(benchmark::State& state)
         state.counters["thumbnails_ms"] = strip;
         list.reset();
 
-        // The tree: descendants of the first ancestor, about 10,000 boxes.
-        std::unique_ptr<TGraphForm> tree =
-            openWindow(gtDescendants, (*FAMtree->INDIviduals)[0], {1600, 1000}, 10000);
+        // The tree: the ancestors of a family with much pedigree collapse, 10,000 boxes.
+        FreeFamTree();
+        NewFamTree();
+        TIndividual* youngest = bench::collapsedFamily(40, 40);
+        std::unique_ptr<TGraphForm> tree = openWindow(gtAncestors, youngest, {1600, 1000}, 10000);
         if (!tree)
             break;
         tree->RunBuilder();
+        // The page view itself 1600 x 1000.
+        QCoreApplication::processEvents();
+        const QSize port = tree->pageView()->viewport()->size();
+        tree->resize(tree->size() + QSize(1600, 1000) - port);
+        QCoreApplication::processEvents();
         auto* graph = dynamic_cast<TGraphTree*>(tree->GraphOutput());
         std::int64_t boxes = 0;
         for (int g = graph->genmin; g <= graph->genmax; ++g)

@@ -4,6 +4,7 @@
 #include "charts/lists/GraphList.h"
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/ChartPages.h"
+#include "chartwindow/GreekedTextCanvas.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
 #include "controls/IconSet.h"
 #include "controls/WexoOfficeZoom.h"
@@ -806,6 +807,11 @@ void TGraphForm::JumpToSection(int sectionno)
     int page = 1;
     for (int i = 0; i < sectionno; ++i)
         page += std::max(sections[std::size_t(i)]->numpages, 0);
+    // The section's first page is shown, so it must be there.
+    if (m_output->preparedpages < page) {
+        BusyScope scope(m_busy);
+        m_output->PreparePage(page);
+    }
     curpage = page;
     PageCheck(nullptr);
 }
@@ -817,7 +823,8 @@ void TGraphForm::RenderTree(QPainter& painter, int render_page, const QRect& vis
                             bool hideshadows)
 {
     TGraphOutput& output = *m_output;
-    QPainterCanvas canvas(&painter, visible.translated(offset));
+    QPainterCanvas painterCanvas(&painter, visible.translated(offset));
+    GreekedTextCanvas canvas(painterCanvas);
     output.destcanvas = &canvas;
     output.destHorzDpmm = horzdpmm;
     output.destVertDpmm = vertdpmm;

@@ -105,6 +105,60 @@ public:
     std::unique_ptr<TBookmark> CreateBookmark() override { return nullptr; }
 };
 
+// A book of fake report sections, prepared section after section.
+class FakeBook final : public TGraphOutput {
+public:
+    explicit FakeBook(std::initializer_list<int> pages)
+    {
+        graphtype = gtBookOfPersons;
+        for (int n : pages) {
+            sectionlist.push_back(std::make_unique<FakeOutput>(n));
+            sectionlist.back()->book = this;
+        }
+    }
+    TGraphOutputList* BookSections() override { return &sectionlist; }
+    void Build() override {}
+    void PreparePage(int page) override
+    {
+        if (numpages >= 0 || preparedpages >= page)
+            return;
+        int before = 0;
+        for (auto& section : sectionlist) {
+            section->paperwidth = paperwidth;
+            section->paperheight = paperheight;
+            section->PreparePage(page - before);
+            before += section->preparedpages;
+            if (section->numpages < 0)
+                break;
+        }
+        preparedpages = before;
+        width = paperwidth;
+        height = paperheight;
+        if (sectionlist.back()->numpages >= 0)
+            EndPagination(before);
+    }
+    void Throw() override {}
+    void ThrowDisplayLists() override
+    {
+        for (auto& section : sectionlist) {
+            section->StartPagination();
+        }
+    }
+    QString caption(int) const override { return QStringLiteral("Fake book"); }
+    void Render(double, bool, bool) override {}
+    void RenderSVG(QIODevice&) override {}
+    void RenderHTML(QIODevice&) override {}
+    void RenderTXT(QIODevice&) override {}
+    void RenderRTF(QIODevice&, const QStringList&, const QStringList&) override {}
+    void RenderPDF(TPrintPDF&, const QStringList&) override {}
+    void SelectIndi(TIndividual*) override {}
+    TRep* RepAt(int, double, double) override { return nullptr; }
+    void RepsIn(int, double, double, double, double, std::vector<TRep*>&) override {}
+    std::unique_ptr<TBookmark> CreateBookmark() override { return nullptr; }
+
+    TGraphOutputList sectionlist;
+};
+
 // An engine host whose yield runs a test's probe and may cancel.
 class ProbeHost final : public EngineHost {
 public:

@@ -42,9 +42,9 @@ protected:
         TuvoTest::TearDown();
     }
     // A window on the output, shown at a fixed size and built.
-    TGraphForm& open(std::unique_ptr<FakeOutput> made, EngineHost* host = nullptr, bool build = true)
+    TGraphForm& open(std::unique_ptr<TGraphOutput> made, EngineHost* host = nullptr, bool build = true)
     {
-        output = made.get();
+        output = dynamic_cast<FakeOutput*>(made.get());
         windows.push_back(std::make_unique<TGraphForm>(std::move(made), host));
         TGraphForm& window = *windows.back();
         window.resize(1000, 700);
@@ -304,6 +304,23 @@ TEST_F(GraphFormTest, NavigationByActionsAndPanels)
     window.thumbnails()->SetCurrentPage(5); // a click on a thumbnail
     EXPECT_EQ(window.curpage, 5);
     EXPECT_EQ(window.pageView()->CurrentPage(), 5);
+}
+
+TEST_F(GraphFormTest, AJumpToASectionCountsTheSectionsBeforeIt)
+{
+    auto made = std::make_unique<test::FakeBook>(std::initializer_list<int>{4, 25, 6});
+    test::FakeBook* book = made.get();
+    TGraphForm& window = open(std::move(made));
+    ASSERT_EQ(book->preparedpages, 10);
+    ASSERT_EQ(book->sectionlist[1]->numpages, -1);
+    // The middle section is not counted yet: it is prepared to its end first.
+    window.JumpToSection(2);
+    EXPECT_EQ(book->sectionlist[1]->numpages, 25);
+    EXPECT_EQ(window.curpage, 30);
+    window.JumpToSection(1);
+    EXPECT_EQ(window.curpage, 5);
+    window.JumpToSection(0);
+    EXPECT_EQ(window.curpage, 1);
 }
 
 TEST_F(GraphFormTest, TheWindowSpeaksGermanAndEnglish)
