@@ -81,8 +81,7 @@ StepTimes layOut(const TreeCase& c, std::int64_t boxes, TMeasureCanvas& canvas)
     std::unique_ptr<TGraphOutput> output = CreateGraphOutput(gtAncestors, persons, {}, nullptr, &diagnostic);
     auto* tree = dynamic_cast<TGraphTree*>(output.get());
     if (!tree || !tree->LoadLayout(QStringLiteral("Standard"), QString())) {
-        std::printf("trees %s: the tree or its layout could not be made %s\n", c.name,
-                    qPrintable(diagnostic));
+        std::printf("trees %s: the tree or its layout could not be made %s\n", c.name, qPrintable(diagnostic));
         FreeFamTree();
         return times;
     }
@@ -129,11 +128,10 @@ StepTimes fastest(const TreeCase& c, std::int64_t boxes, TMeasureCanvas& canvas,
 
 void print(const TreeCase& c, const StepTimes& t)
 {
-    std::printf(
-        "trees %s: %lld boxes: build %.1f ms, measure and place %.1f ms, balance %.1f ms "
-        "(balancingCount %d), route %.1f ms; %.1f ms in all (%.1f ms on the clock); peak memory %.0f MB\n",
-        c.name, static_cast<long long>(t.boxes), t.build * 1e3, t.layouter * 1e3, t.balancer * 1e3,
-        t.balancingCount, t.router * 1e3, t.total() * 1e3, t.clock * 1e3, double(t.peakKb) / 1024.0);
+    std::printf("trees %s: %lld boxes: build %.1f ms, measure and place %.1f ms, balance %.1f ms "
+                "(balancingCount %d), route %.1f ms; %.1f ms in all (%.1f ms on the clock); peak memory %.0f MB\n",
+                c.name, static_cast<long long>(t.boxes), t.build * 1e3, t.layouter * 1e3, t.balancer * 1e3,
+                t.balancingCount, t.router * 1e3, t.total() * 1e3, t.clock * 1e3, double(t.peakKb) / 1024.0);
     std::fflush(stdout);
 }
 
