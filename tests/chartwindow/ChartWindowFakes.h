@@ -1,8 +1,7 @@
 #pragma once
 
-#include "charts/output/Bookmarks.h"
-#include "charts/output/GraphOutput.h"
 #include "layout/template/RenderSettings.h"
+#include "tests/charts/output/OutputTestSupport.h"
 #include "uicore/PrinterBackend.h"
 
 #include <QSizeF>
@@ -50,7 +49,7 @@ public:
 
 // A report of `total` pages prepared one by one, or (with treeExtent) a tree whose extent
 // may depend on the paper it is laid out for.
-class FakeOutput final : public TGraphOutput {
+class FakeOutput final : public StubOutput {
 public:
     int total = 1;
     std::function<QSizeF(double paperwidth, double paperheight)> treeExtent;
@@ -90,23 +89,13 @@ public:
         if (preparedpages == total)
             EndPagination(total);
     }
-    void Throw() override {}
-    void ThrowDisplayLists() override {}
     QString caption(int page) const override { return QStringLiteral("Fake page %1").arg(page); }
     void Render(double, bool, bool) override { rendered.push_back(destpage); }
-    void RenderSVG(QIODevice&) override {}
-    void RenderHTML(QIODevice&) override {}
-    void RenderTXT(QIODevice&) override {}
-    void RenderRTF(QIODevice&, const QStringList&, const QStringList&) override {}
-    void RenderPDF(TPrintPDF&, const QStringList&) override {}
     void SelectIndi(TIndividual* indi) override { selectedindi = indi; }
-    TRep* RepAt(int, double, double) override { return nullptr; }
-    void RepsIn(int, double, double, double, double, std::vector<TRep*>&) override {}
-    std::unique_ptr<TBookmark> CreateBookmark() override { return nullptr; }
 };
 
 // A book of fake report sections, prepared section after section.
-class FakeBook final : public TGraphOutput {
+class FakeBook final : public StubOutput {
 public:
     explicit FakeBook(std::initializer_list<int> pages)
     {
@@ -117,7 +106,11 @@ public:
         }
     }
     TGraphOutputList* BookSections() override { return &sectionlist; }
-    void Build() override {}
+    void ThrowDisplayLists() override
+    {
+        for (auto& section : sectionlist)
+            section->StartPagination();
+    }
     void PreparePage(int page) override
     {
         if (numpages >= 0 || preparedpages >= page)
@@ -137,24 +130,7 @@ public:
         if (sectionlist.back()->numpages >= 0)
             EndPagination(before);
     }
-    void Throw() override {}
-    void ThrowDisplayLists() override
-    {
-        for (auto& section : sectionlist) {
-            section->StartPagination();
-        }
-    }
     QString caption(int) const override { return QStringLiteral("Fake book"); }
-    void Render(double, bool, bool) override {}
-    void RenderSVG(QIODevice&) override {}
-    void RenderHTML(QIODevice&) override {}
-    void RenderTXT(QIODevice&) override {}
-    void RenderRTF(QIODevice&, const QStringList&, const QStringList&) override {}
-    void RenderPDF(TPrintPDF&, const QStringList&) override {}
-    void SelectIndi(TIndividual*) override {}
-    TRep* RepAt(int, double, double) override { return nullptr; }
-    void RepsIn(int, double, double, double, double, std::vector<TRep*>&) override {}
-    std::unique_ptr<TBookmark> CreateBookmark() override { return nullptr; }
 
     TGraphOutputList sectionlist;
 };

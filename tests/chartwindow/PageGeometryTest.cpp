@@ -1,10 +1,10 @@
-#include "charts/output/Bookmarks.h"
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/ChartPages.h"
 #include "chartwindow/preview/PreviewGeometry.h"
 #include "chartwindow/print/WexoPrintDocument.h"
 #include "layout/template/RenderSettings.h"
 #include "settings/Language.h"
+#include "tests/charts/output/OutputTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QImage>
@@ -198,26 +198,12 @@ TEST_F(PageGeometryTest, TheOrientationTurnsOnlyForFewerSheets)
 }
 
 // An output with nothing but a caption, for the texts.
-class CaptionOutput final : public TGraphOutput {
+class CaptionOutput final : public test::StubOutput {
 public:
-    void Build() override {}
-    void PreparePage(int) override {}
-    void Throw() override {}
-    void ThrowDisplayLists() override {}
     QString caption(int page) const override
     {
         return QStringLiteral("Ancestors of _Anna_ page %1").arg(page);
     }
-    void Render(double, bool, bool) override {}
-    void RenderSVG(QIODevice&) override {}
-    void RenderHTML(QIODevice&) override {}
-    void RenderTXT(QIODevice&) override {}
-    void RenderRTF(QIODevice&, const QStringList&, const QStringList&) override {}
-    void RenderPDF(TPrintPDF&, const QStringList&) override {}
-    void SelectIndi(TIndividual*) override {}
-    TRep* RepAt(int, double, double) override { return nullptr; }
-    void RepsIn(int, double, double, double, double, std::vector<TRep*>&) override {}
-    std::unique_ptr<TBookmark> CreateBookmark() override { return nullptr; }
 };
 
 TEST_F(PageGeometryTest, CaptionsAndStatusTexts)
