@@ -505,6 +505,7 @@ void TGraphForm::runLayoutPasses()
         QElapsedTimer prepare;
         prepare.start();
         output.StartPagination();
+        m_stalled = false;
         output.hints = &graphhints;
         output.PreparePage(10);
         if (output.preparedpages < curpage && !m_host.cancelled)
@@ -652,12 +653,20 @@ bool TGraphForm::IdleHandler()
 {
     // While the engine works for this window its turns are skipped; the window wakes the
     // scheduler again when the work is done.
-    if (!m_output || g_engineDepth > 0 || m_output->numpages != -1)
+    if (!m_output || g_engineDepth > 0 || m_output->numpages != -1 || m_stalled)
         return true;
+    const int before = m_output->preparedpages;
     {
         BusyScope scope(m_busy);
         m_output->destHorzDpmm = m_output->destVertDpmm = kScreenDpmm;
-        m_output->PreparePage(m_output->preparedpages + 1);
+        m_output->PreparePage(before + 1);
+    }
+    if (m_output->numpages == -1 && m_output->preparedpages == before) {
+        // The output went no further (a cancelled pass): no more idle turns until the next
+        // change, or they would come back at once forever.
+        m_stalled = true;
+        log(QStringLiteral("IdleHandler: no page after %1").arg(before));
+        return true;
     }
     m_document.NumPages = m_output->preparedpages;
     setPanel(2, PreparingStatusText(curpage, m_output->preparedpages));

@@ -176,6 +176,7 @@ private:
     bool m_pendingLayout = false;
     bool m_closePending = false;
     bool m_rebuildNeeded = false;
+    bool m_stalled = false;
     int m_layoutPasses = 0;
 
     QWidget* LeftPanel = nullptr;
