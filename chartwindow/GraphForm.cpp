@@ -860,8 +860,9 @@ void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page,
                             double horzdpmm, double vertdpmm, double zoom)
 {
     auto* preview = qobject_cast<TWexoPrintPreview*>(sender);
-    if (!printing && !setup && m_output
-        && !(busy() && m_output->preparedpages < render_page && !IsTreeGraph())) {
+    // While the engine works for this window (and yields), the placement may be half
+    // built or thrown away: the views paint their pages without contents meanwhile.
+    if (!printing && !setup && m_output && !busy()) {
         QRect visible(-offset.x(), -offset.y(), INT_MAX / 2, INT_MAX / 2);
         if (preview)
             visible.setSize(preview->viewport()->size());

@@ -377,6 +377,10 @@ TEST_F(GraphFormTest, ACommandDuringAYieldWaitsForThePass)
             asked = true;
             window.RunBuilder(); // a change arriving while the engine yields
             EXPECT_EQ(output->builds, builds + 1);
+            // The views paint on, without the contents the engine is working on.
+            const std::size_t rendered = output->rendered.size();
+            (void)window.pageView()->grab();
+            EXPECT_EQ(output->rendered.size(), rendered);
         }
         return true;
     };
