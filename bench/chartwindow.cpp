@@ -101,6 +101,11 @@ void BM_ChartWindow(benchmark::State& state)
         QCoreApplication::processEvents();
         const double shownS = double(clock.nsecsElapsed()) / 1e9;
         const double shownCpu = cpuSeconds() - cpu0;
+        // The window's own timing lines: how much of it is the build, how much the pages.
+        for (const QString& line : list->Log)
+            if (line.startsWith(QLatin1String("RunBuilder-Build"))
+                || line.startsWith(QLatin1String("RunLayouter-PreparePage")))
+                std::printf("chartwindow list: %s\n", qPrintable(line));
         std::vector<double> turnMs;
         for (int turn = 0; turn < 300; ++turn) {
             QElapsedTimer clockTurn;
