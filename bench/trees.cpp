@@ -14,6 +14,7 @@
 // thread's processor time, so that a busy machine disturbs them little; the time the steps
 // took on the clock is printed beside them.
 #include "bench/BenchMain.h"
+#include "bench/CollapsedFamily.h"
 #include "bench/PeakMemory.h"
 #include "bench/Scaling.h"
 #include "charts/output/OutputFactory.h"
@@ -44,60 +45,7 @@ using namespace tuvo;
 
 constexpr double kLimitSeconds = 0.5; // for 10,000 boxes
 
-const char* const kGivenMen[] = {"Johann", "Friedrich", "Carl", "Wilhelm", "Heinrich", "August"};
-const char* const kGivenWomen[] = {"Anna", "Maria", "Elisabeth", "Catharina", "Margaretha", "Louise"};
-const char* const kLastNames[] = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner"};
-
-TIndividual* newPerson(tools::SplitMix64& rng, TGender sex, int year)
-{
-    auto* person = new TIndividual();
-    auto* name = new TName();
-    name->FFirstName = sex == male ? kGivenMen[rng.below(6)] : kGivenWomen[rng.below(6)];
-    name->FLastName = kLastNames[rng.below(7)];
-    person->NameAdd(name);
-    person->Fsex = sex;
-    auto* birth = new TEvent(evBIRT);
-    birth->FDate.SetGEDstr(QStringLiteral("%1 MAR %2").arg(1 + rng.below(28)).arg(year));
-    birth->place.name = QStringLiteral("Hamburg");
-    birth->entrynum = 1;
-    person->AddEvent(birth);
-    return person;
-}
-
-// `generations` generations of `width` men and `width` women; each person of a later
-// generation is the child of one of width / 2 couples of the generation before, picked at
-// random. Returns the youngest man.
-TIndividual* collapsedFamily(int generations, int width)
-{
-    tools::SplitMix64 rng(20260101);
-    std::vector<TIndividual*> men, women;
-    for (int gen = 0; gen < generations; ++gen) {
-        std::vector<TFamily*> couples;
-        for (int i = 0; gen > 0 && i < width / 2; ++i) {
-            auto* family = new TFamily();
-            family->Husband = men[rng.below(std::uint32_t(width))];
-            family->Wife = women[rng.below(std::uint32_t(width))];
-            family->Husband->Marriages().Add(family);
-            family->Wife->Marriages().Add(family);
-            couples.push_back(family);
-        }
-        std::vector<TIndividual*> sons, daughters;
-        for (int i = 0; i < width; ++i) {
-            sons.push_back(newPerson(rng, male, 1500 + 25 * gen));
-            daughters.push_back(newPerson(rng, female, 1500 + 25 * gen));
-            for (TIndividual* child : {sons.back(), daughters.back()}) {
-                if (couples.empty())
-                    continue;
-                TFamily* family = couples[rng.below(std::uint32_t(couples.size()))];
-                family->Children.Add(child, csGenetic, csGenetic);
-                child->ChildOfFamilies.Add(family);
-            }
-        }
-        men = std::move(sons);
-        women = std::move(daughters);
-    }
-    return men.front();
-}
+using bench::collapsedFamily;
 
 struct TreeCase {
     const char* name;

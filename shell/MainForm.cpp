@@ -26,6 +26,8 @@
 #include "shell/StatusForm.h"
 #include "uicore/WaitCursor.h"
 #include "shell/WelcomePanel.h"
+#include "chartwindow/ChartWindowRegistration.h"
+#include "charts/output/GraphOutput.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/UiServices.h"
 
@@ -112,6 +114,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     setAcceptDrops(true);
     AskToSaveGEDCOM = [this] { return askToSaveTree(); };
     m_windows.setFactory(TWindowKind::StatusForm, [this] { return new TStatusForm(this); });
+    RegisterChartWindow(m_windows);
     bindCommands();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &TMainForm::commitData);
@@ -329,6 +332,16 @@ void TMainForm::AddGraphForm(ChartWindowPort* window)
     sub->show();
     m_lastActiveGraph = window->widget();
     m_idle.wake();
+}
+
+ChartWindowPort* TMainForm::OpenGraphOutput(std::unique_ptr<TGraphOutput> output)
+{
+    ChartWindowPort* window = m_windows.makeGraph(std::move(output));
+    if (!window)
+        return nullptr;
+    AddGraphForm(window);
+    window->RunBuilder();
+    return window;
 }
 
 ChartWindowPort* TMainForm::CurrentGraph()

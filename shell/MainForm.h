@@ -79,6 +79,9 @@ public:
     void EnableMenus(bool rebuildGalleries) override;
     void AddGraphForm(ChartWindowPort* window) override;
     ChartWindowPort* CurrentGraph() override;
+    // Opens the output (its layout loaded) in a new chart window, which builds it; nullptr
+    // when no chart window can be made.
+    ChartWindowPort* OpenGraphOutput(std::unique_ptr<TGraphOutput> output);
 
     // ---- TreeObserver: the open tree's first change shows the modified mark. ----------
     void treeFirstModified() override;

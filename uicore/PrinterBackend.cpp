@@ -2,6 +2,8 @@
 
 #include "settings/Language.h"
 
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPrinterInfo>
 
 namespace tuvo {
@@ -39,6 +41,58 @@ public:
         QList<QPageSize> sizes = info.isNull() ? QList<QPageSize>() : info.supportedPageSizes();
         return sizes.isEmpty() ? pdfPageSizes() : sizes;
     }
+
+    std::optional<TPrinterPaper> currentPaper() const override
+    {
+        QPageLayout layout = printer().pageLayout();
+        layout.setUnits(QPageLayout::Millimeter);
+        const QRectF full = layout.fullRect();
+        TPrinterPaper paper;
+        paper.width = full.width();
+        paper.height = full.height();
+        // The PDF printer prints to the edge; a real one keeps its driver's border.
+        if (!isPdfPrinter(m_name)) {
+            QMarginsF minima = layout.minimumMargins();
+            if (layout.orientation() == QPageLayout::Landscape)
+                minima = QMarginsF(minima.top(), minima.right(), minima.bottom(), minima.left());
+            paper.minLeft = minima.left();
+            paper.minTop = minima.top();
+            paper.minRight = minima.right();
+            paper.minBottom = minima.bottom();
+        }
+        return paper;
+    }
+    int orientation() const override
+    {
+        return printer().pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    }
+    void setOrientation(int orient) override
+    {
+        printer().setPageOrientation(orient == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+
+private:
+    // The default printer, made when first asked for: in full-page mode, so that the page
+    // is the whole sheet and the driver's border comes from its minimum margins.
+    QPrinter& printer() const
+    {
+        if (!m_printer) {
+            m_name = defaultPrinter();
+            if (isPdfPrinter(m_name)) {
+                m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                m_printer->setOutputFormat(QPrinter::PdfFormat);
+                m_printer->setPageSize(QPageSize(QPageSize::A4));
+            } else {
+                m_printer =
+                    std::make_unique<QPrinter>(QPrinterInfo::printerInfo(m_name), QPrinter::HighResolution);
+            }
+            m_printer->setFullPage(true);
+        }
+        return *m_printer;
+    }
+
+    mutable QString m_name;
+    mutable std::unique_ptr<QPrinter> m_printer;
 };
 
 std::unique_ptr<IPrinterBackend>& installed()

@@ -6,6 +6,15 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+
+// The paper of the printer in force in its current orientation, and its unprintable border
+// on each side, in millimetres.
+struct TPrinterPaper {
+    double width = 210.0;
+    double height = 297.0;
+    double minLeft = 0, minTop = 0, minRight = 0, minBottom = 0;
+};
 
 // The printers the chart windows offer: the system's printers and, always last, a
 // virtual printer that writes a PDF file, so that paper size and orientation can be chosen
@@ -22,6 +31,15 @@ public:
     virtual bool isPdfPrinter(const QString& name) const = 0;
     // The paper sizes a printer offers (the PDF printer: the common ISO and US sizes).
     virtual QList<QPageSize> pageSizes(const QString& name) const = 0;
+
+    // The printer every chart window lays out for, like the program's one printer object.
+    // None only when the machine offers no printer at all: then the windows lay out on A4
+    // and never turn the paper.
+    virtual std::optional<TPrinterPaper> currentPaper() const = 0;
+    // 1 portrait, 2 landscape; 1 without a printer.
+    virtual int orientation() const = 0;
+    // Turns the printer's paper; nothing without a printer. Shared by every window.
+    virtual void setOrientation(int orient) = 0;
 };
 
 // The name of the PDF printer in the program's language.

@@ -1,5 +1,7 @@
 #include "uicore/WindowRegistry.h"
 
+#include "charts/output/GraphOutput.h"
+
 #include "uicore/ChartWindowPort.h"
 #include "uicore/RecordWindow.h"
 
@@ -81,6 +83,18 @@ QList<QWidget*> WindowRegistry::multi(TMultiWindowKind kind) const
         if (*it)
             result.append(it->data());
     return result;
+}
+
+void WindowRegistry::setGraphFactory(GraphFactory factory)
+{
+    m_graphFactory = std::move(factory);
+}
+
+ChartWindowPort* WindowRegistry::makeGraph(std::unique_ptr<TGraphOutput> output)
+{
+    if (!m_graphFactory || !output)
+        return nullptr;
+    return m_graphFactory(std::move(output));
 }
 
 void WindowRegistry::addGraph(ChartWindowPort* graph)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The windows that show tree data besides the main window: one shared window per kind
@@ -17,6 +18,7 @@ namespace tuvo {
 
 class ChartWindowPort;
 class RecordWindow;
+class TGraphOutput;
 
 enum class TWindowKind {
     IndiForm,
@@ -78,6 +80,13 @@ public:
     void addMulti(TMultiWindowKind kind, QWidget* window);
     QList<QWidget*> multi(TMultiWindowKind kind) const;
 
+    // How a chart window is made for an output; the chart window's library registers it.
+    using GraphFactory = std::function<ChartWindowPort*(std::unique_ptr<TGraphOutput> output)>;
+    void setGraphFactory(GraphFactory factory);
+    // A new chart window that owns the output, not yet listed or shown; nullptr without a
+    // factory or an output.
+    ChartWindowPort* makeGraph(std::unique_ptr<TGraphOutput> output);
+
     // The chart windows, in the order opened (GraphList).
     void addGraph(ChartWindowPort* graph);
     QList<ChartWindowPort*> graphs() const;
@@ -93,6 +102,7 @@ private:
         ChartWindowPort* port;
     };
     std::vector<Graph> m_graphs;
+    GraphFactory m_graphFactory;
 };
 
 // Closes a window so that its close handling runs, and deletes it at once when it did not

@@ -1,0 +1,18 @@
+#include "chartwindow/ChartWindowRegistration.h"
+
+#include "charts/output/GraphOutput.h"
+#include "chartwindow/GraphForm.h"
+#include "uicore/WindowRegistry.h"
+
+namespace tuvo {
+
+void RegisterChartWindow(WindowRegistry& windows)
+{
+    windows.setGraphFactory([](std::unique_ptr<TGraphOutput> output) -> ChartWindowPort* {
+        auto* window = new TGraphForm(std::move(output));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
+}
+
+} // namespace tuvo

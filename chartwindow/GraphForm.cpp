@@ -1,0 +1,1201 @@
+#include "chartwindow/GraphForm.h"
+
+#include "charts/books/GraphBook.h"
+#include "charts/lists/GraphList.h"
+#include "charts/output/GraphOutput.h"
+#include "chartwindow/ChartPages.h"
+#include "chartwindow/GreekedTextCanvas.h"
+#include "chartwindow/preview/WexoPrintPreview.h"
+#include "controls/IconSet.h"
+#include "controls/WexoOfficeZoom.h"
+#include "layout/contents/ConnectorRep.h"
+#include "layout/contents/MeasureCanvas.h"
+#include "layout/contents/RecordReps.h"
+#include "layout/contents/RenderContents.h"
+#include "layout/draw/QPainterCanvas.h"
+#include "layout/fonts/FontService.h"
+#include "layout/template/RenderSettings.h"
+#include "model/NameTexts.h"
+#include "platform/Delphi.h"
+#include "settings/Language.h"
+#include "settings/ui/Confirm.h"
+#include "settings/ui/SetupForm.h"
+#include "uicore/IdleScheduler.h"
+#include "uicore/MainWindowPort.h"
+#include "uicore/PrinterBackend.h"
+#include "uicore/UiServices.h"
+#include "uicore/WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <climits>
+
+namespace tuvo {
+
+namespace {
+
+int round(double value)
+{
+    return int(delphi::Round(static_cast<long double>(value)));
+}
+
+double seconds(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// Passes of the engine in progress in any chart window. While one yields, no window gets an
+// idle turn: a page prepared then would run the engine inside itself.
+int g_engineDepth = 0;
+
+// The engine works for the window: its idle turns are skipped, and nothing that would
+// change or free the output runs until the work is done.
+class BusyScope {
+public:
+    explicit BusyScope(int& busy) : m_busy(busy)
+    {
+        ++m_busy;
+        ++g_engineDepth;
+    }
+    ~BusyScope()
+    {
+        --m_busy;
+        --g_engineDepth;
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int& m_busy;
+};
+
+constexpr double kZoomStep = 1.414;
+constexpr double kMinZoom = 0.01;
+constexpr double kMaxZoom = 10.0;
+constexpr double kScreenDpmm = 96.0 / 25.4;
+
+} // namespace
+
+bool TGraphForm::WindowHost::yield()
+{
+    const bool goOn = target().yield();
+    if (!goOn)
+        cancelled = true;
+    return goOn;
+}
+
+TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, QWidget* parent)
+    : QWidget(parent), m_output(std::move(output)), m_measure(TMeasureCanvas::forFontService(fontService()))
+{
+    setup = true;
+    printing = false;
+    showborders = false;
+    m_host.inner = host;
+    m_document.Width = 210.0;
+    m_document.Height = 297.0;
+    m_document.PageOverlap = 5.0;
+    m_document.NumPages = 1;
+    m_document.PaperWidth = 210.0;
+    m_document.PaperHeight = 297.0;
+    m_document.SetLeftMargin(10.0);
+    m_document.SetRightMargin(10.0);
+    m_document.SetTopMargin(10.0);
+    m_document.SetBottomMargin(10.0);
+    m_document.OnRender = [this](QObject* sender, QPainter& painter, int page, QPoint offset, double h,
+                                 double v,
+                                 double zoom) { renderPage(sender, painter, page, offset, h, v, zoom); };
+    m_document.OnMarginChange = [this] { marginChange(); };
+    if (m_output) {
+        m_output->enginehost = &m_host;
+        m_output->measurecanvas = m_measure.get();
+        m_output->hints = &graphhints;
+    }
+    createControls();
+    createActions();
+    createStatusBar();
+    translate();
+    zoomThumbnails();
+}
+
+TGraphForm::~TGraphForm()
+{
+    m_document.OnRender = nullptr;
+    m_document.OnMarginChange = nullptr;
+    if (keepoutput)
+        (void)m_output.release();
+}
+
+void TGraphForm::createControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    outer->addWidget(Splitter1, 1);
+
+    LeftPanel = new QWidget(Splitter1);
+    auto* left = new QVBoxLayout(LeftPanel);
+    left->setContentsMargins(0, 0, 0, 0);
+    WexoPrintPreview2 = new TWexoPrintPreview(LeftPanel);
+    WexoPrintPreview2->setObjectName(QStringLiteral("WexoPrintPreview2"));
+    left->addWidget(WexoPrintPreview2);
+    WexoPrintPreview2->setDocument(&m_document);
+    WexoPrintPreview2->SetShowCurrentPageBorder(true);
+    WexoPrintPreview2->SetShowBottomPageNumbers(true);
+    WexoPrintPreview2->SetShowBottomPageNumberPrefix(ThumbnailPrefix());
+    WexoPrintPreview2->SetTileVertical(true);
+    WexoPrintPreview2->TrackGrab = true;
+    WexoPrintPreview2->TrackMargins = false;
+    WexoPrintPreview2->RibbonStyle = true;
+    WexoPrintPreview2->SetZoom(0.14);
+    LeftPanel->setMinimumWidth(80);
+
+    WexoPrintPreview1 = new TWexoPrintPreview(Splitter1);
+    WexoPrintPreview1->setObjectName(QStringLiteral("WexoPrintPreview1"));
+    WexoPrintPreview1->setDocument(&m_document);
+    QFont big = WexoPrintPreview1->font();
+    big.setBold(true);
+    big.setPixelSize(48);
+    WexoPrintPreview1->setFont(big);
+    WexoPrintPreview1->SetShowFullPages(true);
+    WexoPrintPreview1->SetShowShadow(true);
+    WexoPrintPreview1->SetShowMarginArrows(true);
+    WexoPrintPreview1->SetTileVertical(true);
+    WexoPrintPreview1->TrackGrab = true;
+    WexoPrintPreview1->TrackMargins = true;
+    WexoPrintPreview1->viewport()->installEventFilter(this);
+    Splitter1->addWidget(LeftPanel);
+    Splitter1->addWidget(WexoPrintPreview1);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({160, 640});
+
+    connect(WexoPrintPreview1, &TWexoPrintPreview::OnPageChange, this,
+            [this] { previewPageChange(WexoPrintPreview1); });
+    connect(WexoPrintPreview2, &TWexoPrintPreview::OnPageChange, this,
+            [this] { previewPageChange(WexoPrintPreview2); });
+
+    // The page-number box opens over the status bar's left end.
+    PageEditBox = new QFrame(this);
+    PageEditBox->setFrameShape(QFrame::StyledPanel);
+    PageEditBox->setAutoFillBackground(true);
+    auto* box = new QHBoxLayout(PageEditBox);
+    box->setContentsMargins(2, 2, 2, 2);
+    EditPage = new QLineEdit(PageEditBox);
+    EditPage->setFixedWidth(60);
+    EditPage->installEventFilter(this);
+    box->addWidget(EditPage);
+    PageEditBox->adjustSize();
+    PageEditBox->hide();
+}
+
+void TGraphForm::createActions()
+{
+    struct Row {
+        const char* name;
+        int text;
+        QKeySequence keys;
+        void (TGraphForm::*run)();
+        bool checkable;
+    };
+    const Row rows[] = {
+        {"PreviewZoomIn", 3120, QKeySequence(Qt::CTRL | Qt::Key_Plus), &TGraphForm::PreviewZoomInExecute,
+         false},
+        {"PreviewZoomOut", 3121, QKeySequence(Qt::CTRL | Qt::Key_Minus), &TGraphForm::PreviewZoomOutExecute,
+         false},
+        {"PreviewZoomFit", 3122, QKeySequence(Qt::CTRL | Qt::Key_0), &TGraphForm::PreviewZoomFitExecute,
+         false},
+        {"PreviewShowBorders", 3140, {}, &TGraphForm::PreviewShowBordersExecute, true},
+        {"PreviewBordersMinimize", 0, {}, &TGraphForm::PreviewBordersMinimizeExecute, false},
+        {"PreviewPageFirst", 3143, QKeySequence(Qt::CTRL | Qt::Key_Home),
+         &TGraphForm::PreviewPageFirstExecute, false},
+        {"PreviewPagePrev", 3144, QKeySequence(Qt::Key_PageUp), &TGraphForm::PreviewPagePrevExecute, false},
+        {"PreviewPageNext", 3145, QKeySequence(Qt::Key_PageDown), &TGraphForm::PreviewPageNextExecute, false},
+        {"PreviewPageLast", 3146, QKeySequence(Qt::CTRL | Qt::Key_End), &TGraphForm::PreviewPageLastExecute,
+         false},
+        {"PagePortrait", 0, {}, &TGraphForm::PagePortraitExecute, false},
+        {"PageLandscape", 0, {}, &TGraphForm::PageLandscapeExecute, false},
+        {"SaveToWord", 3167, {}, nullptr, false},
+        {"PreviewToolHand", 0, {}, nullptr, true},
+    };
+    for (const Row& row : rows) {
+        auto* act = new QAction(this);
+        act->setObjectName(QLatin1String(row.name));
+        act->setData(row.text);
+        act->setCheckable(row.checkable);
+        if (!row.keys.isEmpty()) {
+            QList<QKeySequence> keys{row.keys};
+            if (row.keys == QKeySequence(Qt::CTRL | Qt::Key_Plus))
+                keys.append(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+            act->setShortcuts(keys);
+            act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        }
+        if (row.run) {
+            auto run = row.run;
+            connect(act, &QAction::triggered, this, [this, run] { (this->*run)(); });
+        }
+        addAction(act);
+        m_actions.append(act);
+    }
+    connect(action(QStringLiteral("PreviewToolHand")), &QAction::toggled, this,
+            [this](bool on) { SetHandMode(on); });
+}
+
+void TGraphForm::createStatusBar()
+{
+    AdvOfficeStatusBar1 = new QWidget(this);
+    AdvOfficeStatusBar1->setObjectName(QStringLiteral("AdvOfficeStatusBar1"));
+    AdvOfficeStatusBar1->setAutoFillBackground(true);
+    auto* bar = new QHBoxLayout(AdvOfficeStatusBar1);
+    bar->setContentsMargins(4, 1, 4, 1);
+    bar->setSpacing(2);
+    auto button = [&](int index, const QIcon& icon) {
+        auto* b = new QToolButton(AdvOfficeStatusBar1);
+        b->setAutoRaise(true);
+        b->setIcon(icon);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, index] { AdvOfficeStatusBar1PanelClick(index); });
+        m_panelButtons[std::size_t(index)] = b;
+        bar->addWidget(b);
+        return b;
+    };
+    auto label = [&](int index, int stretch) {
+        auto* l = new QLabel(AdvOfficeStatusBar1);
+        m_panelLabels[std::size_t(index)] = l;
+        bar->addWidget(l, stretch);
+        return l;
+    };
+    QStyle* s = style();
+    button(0, s->standardIcon(QStyle::SP_MediaSkipBackward));
+    button(1, s->standardIcon(QStyle::SP_ArrowLeft));
+    QToolButton* pageText = button(2, QIcon());
+    pageText->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button(3, s->standardIcon(QStyle::SP_ArrowRight));
+    button(4, s->standardIcon(QStyle::SP_MediaSkipForward));
+    label(5, 0)->setMinimumWidth(90);
+    label(6, 1);
+    label(7, 0)->setMinimumWidth(40);
+    m_panelLabels[7]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    WexoOfficeZoom1 = new TWexoOfficeZoom(AdvOfficeStatusBar1);
+    WexoOfficeZoom1->useStandardPictures();
+    WexoOfficeZoom1->setFixedSize(WexoOfficeZoom1->sizeHint());
+    bar->addWidget(WexoOfficeZoom1);
+    QImage fit = IconSet::builtIn().render(16, QStringLiteral("MapZoomFit"), IconSet::Look::Normal,
+                                           devicePixelRatioF());
+    button(9, QIcon(QPixmap::fromImage(fit)));
+    WexoOfficeZoom1->SetPosition(100);
+    setZoomPanel(100);
+    connect(WexoOfficeZoom1, &TWexoOfficeZoom::OnPositionChanged, this, [this] { zoomSliderChanged(); });
+    static_cast<QVBoxLayout*>(layout())->addWidget(AdvOfficeStatusBar1);
+}
+
+void TGraphForm::translate()
+{
+    for (QAction* act : std::as_const(m_actions)) {
+        const int text = act->data().toInt();
+        act->setText(text > 0 ? getLNG(text) : act->objectName());
+    }
+    WexoPrintPreview2->SetShowBottomPageNumberPrefix(ThumbnailPrefix());
+    EditPage->setToolTip(getLNG(5975));
+    for (int index : {0, 1, 3, 4})
+        m_panelButtons[std::size_t(index)]->setToolTip(getLNG(3143 + (index < 2 ? index : index - 1)));
+    m_panelButtons[9]->setToolTip(getLNG(3122));
+}
+
+QAction* TGraphForm::action(const QString& name) const
+{
+    for (QAction* act : m_actions)
+        if (act->objectName() == name)
+            return act;
+    return nullptr;
+}
+
+QString TGraphForm::panelText(int index) const
+{
+    if (QToolButton* b = m_panelButtons[std::size_t(index)])
+        return b->text();
+    if (QLabel* l = m_panelLabels[std::size_t(index)])
+        return l->text();
+    return {};
+}
+
+bool TGraphForm::panelEnabled(int index) const
+{
+    if (QToolButton* b = m_panelButtons[std::size_t(index)])
+        return b->isEnabled();
+    return true;
+}
+
+bool TGraphForm::panelIsButton(int index) const
+{
+    QToolButton* b = m_panelButtons[std::size_t(index)];
+    return b && !b->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TGraphForm::setPanel(int index, const QString& text)
+{
+    if (QToolButton* b = m_panelButtons[std::size_t(index)]) {
+        b->setText(text);
+        if (index == 2) // the page text keeps room for its longest form
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 12);
+    } else if (QLabel* l = m_panelLabels[std::size_t(index)])
+        l->setText(text);
+}
+
+void TGraphForm::setZoomPanel(int percent)
+{
+    setPanel(7, QString::number(percent) + u'%');
+}
+
+void TGraphForm::log(const QString& line)
+{
+    Log.append(line);
+}
+
+// ---- building and laying out ------------------------------------------------------------
+
+bool TGraphForm::deferWhileBusy(bool rebuild)
+{
+    if (!busy())
+        return false;
+    // The engine yields inside a pass of this window: the output must not change under it.
+    // The request runs once the pass is over.
+    (rebuild ? m_pendingBuild : m_pendingLayout) = true;
+    return true;
+}
+
+void TGraphForm::afterWork()
+{
+    if (busy())
+        return;
+    if (m_closePending) {
+        m_closePending = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
+    if (m_pendingBuild || m_pendingLayout) {
+        const bool rebuild = m_pendingBuild;
+        m_pendingBuild = m_pendingLayout = false;
+        QTimer::singleShot(0, this, [this, rebuild] { rebuild ? RunBuilder() : RunLayouter(); });
+        return;
+    }
+    wakeIdleScheduler();
+}
+
+void TGraphForm::Build()
+{
+    setup = true;
+    RunBuilder();
+    if (!m_output)
+        return;
+    const QString caption = NameToPlain(m_output->caption(1));
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+    curpage = 1;
+}
+
+void TGraphForm::RunBuilder()
+{
+    if (!m_output || deferWhileBusy(true))
+        return;
+    Log.clear();
+    log(QStringLiteral("RunBuilder"));
+    std::optional<TWaitCursor> wait;
+    if (!WexoPrintPreview1->IsTracking())
+        wait.emplace();
+    SetContentCaptions(*m_output);
+    update();
+    {
+        BusyScope scope(m_busy);
+        m_host.cancelled = false;
+        QElapsedTimer clock;
+        clock.start();
+        m_output->Throw();
+        log(QStringLiteral("RunBuilder-Throw. Time=%1s").arg(seconds(clock)));
+        QElapsedTimer build;
+        build.start();
+        m_output->Build();
+        log(QStringLiteral("RunBuilder-Build. Time=%1s").arg(seconds(build)));
+        log(QStringLiteral("RunBuilder done. Time=%1s").arg(seconds(clock)));
+        m_rebuildNeeded = false;
+        runLayoutPasses();
+    }
+    setup = false;
+    afterWork();
+}
+
+void TGraphForm::RunLayouter()
+{
+    if (!m_output || deferWhileBusy(false))
+        return;
+    if (m_rebuildNeeded) {
+        // The last build was cancelled: a change builds the output whole again.
+        RunBuilder();
+        return;
+    }
+    {
+        BusyScope scope(m_busy);
+        m_host.cancelled = false;
+        runLayoutPasses();
+    }
+    afterWork();
+}
+
+void TGraphForm::runLayoutPasses()
+{
+    TGraphOutput& output = *m_output;
+    TRenderSettings& layout = *output.rendersettings;
+    log(QStringLiteral("RunLayouter"));
+    QElapsedTimer total;
+    total.start();
+    std::optional<TWaitCursor> wait;
+    if (!WexoPrintPreview1->IsTracking())
+        wait.emplace();
+    int orientationChanges = 0;
+    update();
+    setup = true;
+    QElapsedTimer final;
+    bool pending = false;
+    do {
+        QElapsedTimer pass;
+        pass.start();
+        pending = false;
+        ++m_layoutPasses;
+        output.destHorzDpmm = output.destVertDpmm = kScreenDpmm;
+        if (layout.AutoMinMargins) {
+            layout.TopMargin = MinTopMarginMM();
+            layout.LeftMargin = MinLeftMarginMM();
+            layout.RightMargin = MinRightMarginMM();
+            layout.BottomMargin = MinBottomMarginMM();
+        }
+        CheckPrintSettings();
+        output.paperwidth = layout.PaperWidth;
+        output.paperheight = layout.PaperHeight;
+        output.printwidth = layout.PrintWidth;
+        output.printheight = layout.PrintHeight;
+        // The paper first, so that no margin is clamped to the last paper.
+        m_document.PaperWidth = layout.PaperWidth;
+        m_document.PaperHeight = layout.PaperHeight;
+        m_document.SetTopMargin(layout.TopMargin);
+        m_document.SetLeftMargin(layout.LeftMargin);
+        m_document.SetBottomMargin(layout.BottomMargin);
+        m_document.SetRightMargin(layout.RightMargin);
+        m_document.PageOverlap = layout.Overlap;
+        zoomThumbnails();
+        log(QStringLiteral("RunLayouter-Setup. Time=%1s").arg(seconds(pass)));
+
+        QElapsedTimer prepare;
+        prepare.start();
+        output.StartPagination();
+        m_stalled = false;
+        output.hints = &graphhints;
+        output.PreparePage(10);
+        if (output.preparedpages < curpage && !m_host.cancelled)
+            output.PreparePage(curpage);
+        log(QStringLiteral("RunLayouter-PreparePage (up to %1). Time=%2s")
+                .arg(curpage)
+                .arg(seconds(prepare)));
+        log(QStringLiteral("- Layout: %1s").arg(output.time_layouter / 1000.0));
+        log(QStringLiteral("- Balance: %1s").arg(output.time_balancer / 1000.0));
+        log(QStringLiteral("- Router: %1s").arg(output.time_router / 1000.0));
+
+        final.start();
+        m_document.NumPages = output.preparedpages;
+        if (!WexoPrintPreview1->IsMarginTracking())
+            LeftPanel->setVisible(output.numpages != 1);
+        m_document.Width = output.width;
+        m_document.Height = output.height;
+        if (m_host.cancelled)
+            break;
+        if (IsTreeGraph() && layout.AutoOrientation && !WexoPrintPreview1->IsTracking()) {
+            if (SwappedPaperNeedsFewerSheets(m_document)) {
+                pending = true;
+                // The turned paper stays in the document (the preview shows it even when
+                // no printer can be turned).
+                std::swap(m_document.PaperWidth, m_document.PaperHeight);
+            }
+        }
+        if (pending && orientationChanges <= 1 && printerBackend().currentPaper()) {
+            SetPageOrientation(GetPageOrientation() == 2 ? 1 : 2);
+            ++orientationChanges;
+        } else {
+            pending = false;
+        }
+    } while (pending);
+
+    setup = false;
+    PageCheck(nullptr);
+    zoomThumbnails();
+    WexoPrintPreview1->viewport()->update();
+    WexoPrintPreview2->viewport()->update();
+    setPanel(5, QStringLiteral("%1 x %2 mm").arg(round(m_document.Width)).arg(round(m_document.Height)));
+    log(QStringLiteral("RunLayouter-Final. Time=%1s").arg(seconds(final)));
+    log(QStringLiteral("RunLayouter done. Time=%1s").arg(seconds(total)));
+    if (m_host.cancelled) {
+        // What was laid out stays; the next change starts over.
+        m_rebuildNeeded = true;
+        m_host.cancelled = false;
+        log(QStringLiteral("RunLayouter cancelled"));
+        uiServices().messageBox(getLNG(30301), windowTitle(), MB_OK | MB_ICONASTERISK);
+    }
+}
+
+bool TGraphForm::CheckPrintSettings()
+{
+    TRenderSettings& layout = *m_output->rendersettings;
+    const std::optional<TPrinterPaper> paper = printerBackend().currentPaper();
+    if (!paper) {
+        layout.PaperWidth = 210.0;
+        layout.PaperHeight = 297.0;
+    } else {
+        layout.PaperWidth = paper->width;
+        layout.PaperHeight = paper->height;
+        layout.LeftMargin = std::max(layout.LeftMargin, paper->minLeft);
+        layout.RightMargin = std::max(layout.RightMargin, paper->minRight);
+        layout.TopMargin = std::max(layout.TopMargin, paper->minTop);
+        layout.BottomMargin = std::max(layout.BottomMargin, paper->minBottom);
+    }
+    layout.PrintWidth = layout.PaperWidth - layout.LeftMargin - layout.RightMargin;
+    layout.PrintHeight = layout.PaperHeight - layout.TopMargin - layout.BottomMargin;
+    return false;
+}
+
+double TGraphForm::MinLeftMarginMM() const
+{
+    const auto paper = printerBackend().currentPaper();
+    return paper ? paper->minLeft : 0;
+}
+
+double TGraphForm::MinRightMarginMM() const
+{
+    const auto paper = printerBackend().currentPaper();
+    return paper ? paper->minRight : 0;
+}
+
+double TGraphForm::MinTopMarginMM() const
+{
+    const auto paper = printerBackend().currentPaper();
+    return paper ? paper->minTop : 0;
+}
+
+double TGraphForm::MinBottomMarginMM() const
+{
+    const auto paper = printerBackend().currentPaper();
+    return paper ? paper->minBottom : 0;
+}
+
+void TGraphForm::SetPageOrientation(int orient)
+{
+    if (!printerBackend().currentPaper())
+        return;
+    printerBackend().setOrientation(orient);
+}
+
+int TGraphForm::GetPageOrientation() const
+{
+    return printerBackend().currentPaper() ? printerBackend().orientation() : 1;
+}
+
+void TGraphForm::PagePortraitExecute()
+{
+    if (!m_output || busy())
+        return;
+    m_output->rendersettings->AutoOrientation = false;
+    SetPageOrientation(1);
+    ApplyChanges();
+}
+
+void TGraphForm::PageLandscapeExecute()
+{
+    if (!m_output || busy())
+        return;
+    m_output->rendersettings->AutoOrientation = false;
+    SetPageOrientation(2);
+    ApplyChanges();
+}
+
+bool TGraphForm::IsTreeGraph() const
+{
+    return m_output && tuvo::IsTreeGraph(*m_output);
+}
+
+double TGraphForm::PageStartX(int pageno) const
+{
+    return tuvo::PageStartX(m_document, *m_output->rendersettings, IsTreeGraph(), pageno);
+}
+
+double TGraphForm::PageStartY(int pageno) const
+{
+    return tuvo::PageStartY(m_document, *m_output->rendersettings, IsTreeGraph(), pageno);
+}
+
+// ---- pages ---------------------------------------------------------------------------
+
+bool TGraphForm::IdleHandler()
+{
+    // While the engine works for this window its turns are skipped; the window wakes the
+    // scheduler again when the work is done.
+    if (!m_output || g_engineDepth > 0 || m_output->numpages != -1 || m_stalled)
+        return true;
+    const int before = m_output->preparedpages;
+    {
+        BusyScope scope(m_busy);
+        m_output->destHorzDpmm = m_output->destVertDpmm = kScreenDpmm;
+        m_output->PreparePage(before + 1);
+    }
+    if (m_output->numpages == -1 && m_output->preparedpages == before) {
+        // The output went no further (a cancelled pass): no more idle turns until the next
+        // change, or they would come back at once forever.
+        m_stalled = true;
+        log(QStringLiteral("IdleHandler: no page after %1").arg(before));
+        return true;
+    }
+    m_document.NumPages = m_output->preparedpages;
+    setPanel(2, PreparingStatusText(curpage, m_output->preparedpages));
+    const bool done = m_output->numpages != -1;
+    if (done) {
+        PageCheck(nullptr);
+        WexoPrintPreview1->viewport()->update();
+        WexoPrintPreview2->viewport()->update();
+    } else {
+        WexoPrintPreview2->viewport()->update();
+    }
+    if (m_closePending || m_pendingBuild || m_pendingLayout)
+        afterWork();
+    return done;
+}
+
+void TGraphForm::PrepareAllPages()
+{
+    if (!m_output || busy() || m_output->numpages != -1)
+        return;
+    {
+        BusyScope scope(m_busy);
+        m_output->PreparePage(INT_MAX);
+    }
+    m_document.NumPages = m_output->preparedpages;
+    WexoPrintPreview1->viewport()->update();
+    WexoPrintPreview2->viewport()->update();
+    afterWork();
+}
+
+void TGraphForm::PrepareAllDisplayLists()
+{
+    PrepareAllPages();
+    if (!m_output)
+        return;
+    QImage scratch(100, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    for (int page = 1; page <= m_output->numpages; ++page)
+        RenderTree(painter, page, QRect(0, 0, INT_MAX / 2, INT_MAX / 2), {}, kScreenDpmm, kScreenDpmm, 1,
+                   false, false);
+}
+
+void TGraphForm::PageCheck(QObject* initiator)
+{
+    if (!m_output)
+        return;
+    const bool tree = IsTreeGraph();
+    const int count = NavigablePages(*m_output, m_document, tree);
+    curpage = ClampCurrentPage(curpage, count);
+    const QString caption = WindowCaption(*m_output, curpage);
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+    const bool forward = curpage < count || count < 0;
+    const bool back = curpage > 1;
+    for (const char* name : {"PreviewPageFirst", "PreviewPagePrev", "PreviewPageNext", "PreviewPageLast"})
+        action(QLatin1String(name))->setVisible(!tree);
+    action(QStringLiteral("PreviewPageFirst"))->setEnabled(back);
+    action(QStringLiteral("PreviewPagePrev"))->setEnabled(back);
+    action(QStringLiteral("PreviewPageNext"))->setEnabled(forward);
+    action(QStringLiteral("PreviewPageLast"))->setEnabled(forward);
+    m_panelButtons[0]->setEnabled(back);
+    m_panelButtons[1]->setEnabled(back);
+    m_panelButtons[3]->setEnabled(forward);
+    m_panelButtons[4]->setEnabled(forward);
+    setPanel(2, PageStatusText(curpage, m_output->numpages));
+    m_panelButtons[2]->setAttribute(Qt::WA_TransparentForMouseEvents, m_output->numpages == 1);
+    EditPage->setVisible(!tree);
+    EditPage->setText(QString::number(curpage));
+    action(QStringLiteral("SaveToWord"))->setVisible(!tree);
+    m_document.NumPages = m_output->preparedpages;
+    WexoPrintPreview1->SetCurrentPage(curpage);
+    WexoPrintPreview2->SetCurrentPage(curpage);
+    if (initiator != WexoPrintPreview2)
+        WexoPrintPreview2->ScrollToViewFullPage(curpage);
+    if (initiator != WexoPrintPreview1 && !WexoPrintPreview1->PartialPageVisible(curpage))
+        WexoPrintPreview1->ScrollToViewFullPage(curpage);
+}
+
+void TGraphForm::previewPageChange(TWexoPrintPreview* preview)
+{
+    if (preview->CurrentPage() == curpage || preview->CurrentPage() < 1)
+        return;
+    curpage = preview->CurrentPage();
+    PageCheck(preview);
+}
+
+void TGraphForm::PreviewPageFirstExecute()
+{
+    curpage = 1;
+    PageCheck(EditPage);
+}
+
+void TGraphForm::PreviewPagePrevExecute()
+{
+    if (curpage < 2)
+        return;
+    --curpage;
+    PageCheck(EditPage);
+}
+
+void TGraphForm::PreviewPageNextExecute()
+{
+    if (!m_output || !(curpage < m_output->numpages || m_output->numpages == -1))
+        return;
+    // The next page may not be prepared yet: rendering prepares it.
+    if (m_output->preparedpages < curpage + 1 && !busy()) {
+        BusyScope scope(m_busy);
+        m_output->PreparePage(curpage + 1);
+    }
+    ++curpage;
+    PageCheck(EditPage);
+}
+
+void TGraphForm::PreviewPageLastExecute()
+{
+    PrepareAllPages();
+    if (!m_output || m_output->numpages < 0)
+        return;
+    curpage = m_output->numpages;
+    PageCheck(EditPage);
+}
+
+void TGraphForm::JumpToSection(int sectionno)
+{
+    if (!m_output || !m_output->BookSections() || busy())
+        return;
+    TGraphOutputList& sections = *m_output->BookSections();
+    if (sectionno < 0 || sectionno >= int(sections.size()))
+        return;
+    // Sections before the wanted one that are not counted yet are prepared first: their
+    // pages decide where the wanted one starts.
+    auto uncounted = [&] {
+        for (int i = 0; i < sectionno; ++i)
+            if (sections[std::size_t(i)]->numpages < 0)
+                return true;
+        return false;
+    };
+    while (uncounted() && m_output->numpages < 0) {
+        const int before = m_output->preparedpages;
+        {
+            BusyScope scope(m_busy);
+            m_output->PreparePage(before + 1);
+        }
+        if (m_output->preparedpages == before)
+            break;
+    }
+    int page = 1;
+    for (int i = 0; i < sectionno; ++i)
+        page += std::max(sections[std::size_t(i)]->numpages, 0);
+    // The section's first page is shown, so it must be there.
+    if (m_output->preparedpages < page) {
+        BusyScope scope(m_busy);
+        m_output->PreparePage(page);
+    }
+    curpage = page;
+    PageCheck(nullptr);
+}
+
+// ---- drawing -------------------------------------------------------------------------
+
+void TGraphForm::RenderTree(QPainter& painter, int render_page, const QRect& visible, QPoint offset,
+                            double horzdpmm, double vertdpmm, double zoom, bool showselection,
+                            bool hideshadows)
+{
+    TGraphOutput& output = *m_output;
+    QPainterCanvas painterCanvas(&painter, visible.translated(offset));
+    GreekedTextCanvas canvas(painterCanvas);
+    output.destcanvas = &canvas;
+    output.destHorzDpmm = horzdpmm;
+    output.destVertDpmm = vertdpmm;
+    output.minx = visible.left() / zoom / horzdpmm - 5;
+    output.maxx = (double(visible.left()) + visible.width()) / zoom / horzdpmm + 5;
+    output.miny = visible.top() / zoom / vertdpmm - 5;
+    output.maxy = (double(visible.top()) + visible.height()) / zoom / vertdpmm + 5;
+    output.offx = offset.x();
+    output.offy = offset.y();
+    if (IsTreeGraph()) {
+        output.destpage = 1;
+    } else {
+        output.destpage = render_page;
+        if (output.preparedpages < render_page) {
+            BusyScope scope(m_busy);
+            output.PreparePage(render_page);
+        }
+    }
+    output.Render(zoom, showselection, hideshadows);
+    output.destcanvas = nullptr;
+}
+
+void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page, QPoint offset,
+                            double horzdpmm, double vertdpmm, double zoom)
+{
+    auto* preview = qobject_cast<TWexoPrintPreview*>(sender);
+    // While the engine works for this window (and yields), the placement may be half
+    // built or thrown away: the views paint their pages without contents meanwhile.
+    if (!printing && !setup && m_output && !busy()) {
+        QRect visible(-offset.x(), -offset.y(), INT_MAX / 2, INT_MAX / 2);
+        if (preview)
+            visible.setSize(preview->viewport()->size());
+        RenderTree(painter, render_page, visible, offset, horzdpmm, vertdpmm, zoom, false, HandMode);
+        if (preview == WexoPrintPreview1) {
+            if (curpage < preview->drawpagemin + 1) {
+                curpage = preview->drawpagemin + 1;
+                PageCheck(EditPage);
+            } else if (curpage > preview->drawpagemax + 1) {
+                curpage = preview->drawpagemax + 1;
+                PageCheck(EditPage);
+            }
+        }
+        if (HandMode && preview)
+            renderButtons(painter, render_page, offset, horzdpmm, vertdpmm, zoom,
+                          QRect(QPoint(0, 0), preview->viewport()->size()));
+    }
+    // The selection is the arrow tool's: with nothing selected the panel is empty.
+    setPanel(6, SelectedFieldsText(0, {}));
+}
+
+void TGraphForm::renderButtons(QPainter& painter, int render_page, QPoint offset, double horzdpmm,
+                               double vertdpmm, double zoom, const QRect& client)
+{
+    TGraphOutput& output = *m_output;
+    QPainterCanvas canvas(&painter, client);
+    const TDevicePlace place{horzdpmm, vertdpmm, zoom, offset.x(), offset.y()};
+    QStyleOptionButton option;
+    option.initFrom(this);
+    auto face = [&](const QRect& rect) {
+        option.rect = rect;
+        option.state = QStyle::State_Enabled | QStyle::State_Raised;
+        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    };
+    auto person = [&](TRep* rep) {
+        if (!dynamic_cast<TIndiRep*>(rep) || !rep->contents)
+            return;
+        const QRect button(QPoint(offset.x() + round(zoom * horzdpmm * rep->posx) - 2,
+                                  offset.y() + round(zoom * vertdpmm * rep->posy) - 2),
+                           QPoint(offset.x() + round(zoom * horzdpmm * (rep->posx + rep->dx)) + 2,
+                                  offset.y() + round(zoom * vertdpmm * (rep->posy + rep->dy)) + 2));
+        if (!button.intersects(client))
+            return;
+        face(button);
+        RenderDisplayList(canvas, output.measurecanvas, place, *rep, true, false, false);
+    };
+    if (auto* tree = dynamic_cast<TGraphTree*>(&output)) {
+        for (int g = tree->genmin; g <= tree->genmax; ++g)
+            for (int i = 0; i < tree->row(g).Count(); ++i)
+                person(tree->row(g).GetItem(i));
+        for (int g = tree->genmin; g <= tree->genmax; ++g)
+            for (int i = 0; i < tree->connectorrow(g).Count(); ++i) {
+                auto* line = dynamic_cast<TConnectorRep*>(tree->connectorrow(g).GetItem(i));
+                if (!line || !line->unusual)
+                    continue;
+                for (const TConnectorPoint& point : line->pointlist)
+                    if (point.xrefstart || point.xrefend)
+                        face(QRect(QPoint(round(zoom * horzdpmm * (point.x - 2) + offset.x() - 2),
+                                          round(zoom * vertdpmm * (point.y - 2) + offset.y() - 2)),
+                                   QPoint(round(offset.x() + zoom * horzdpmm * (point.x + 2) + 2),
+                                          round(offset.y() + zoom * vertdpmm * (point.y + 2) + 2))));
+            }
+    } else if (auto* list = dynamic_cast<TGraphList*>(&output)) {
+        for (int i = 0; i < list->replist.Count(); ++i) {
+            TRep* rep = list->replist.GetItem(i);
+            if (rep->page == render_page)
+                person(rep);
+        }
+    }
+}
+
+// ---- zoom ----------------------------------------------------------------------------
+
+void TGraphForm::zoomThumbnails()
+{
+    const double fit = 0.95 * WexoPrintPreview2->ZoomFactorPageWidthFit(1);
+    if (fit > 0)
+        WexoPrintPreview2->SetZoom(fit);
+}
+
+void TGraphForm::PreviewZoomInExecute()
+{
+    WexoPrintPreview1->SetZoom(std::min(WexoPrintPreview1->Zoom() * kZoomStep, kMaxZoom));
+}
+
+void TGraphForm::PreviewZoomOutExecute()
+{
+    WexoPrintPreview1->SetZoom(std::max(WexoPrintPreview1->Zoom() / kZoomStep, kMinZoom));
+}
+
+void TGraphForm::PreviewZoomFitExecute()
+{
+    const double zoom = WexoPrintPreview1->ZoomFactorPageFit(1, 1);
+    if (zoom > 0)
+        WexoPrintPreview1->SetZoom(zoom);
+    WexoOfficeZoom1->SetPosition(round(WexoPrintPreview1->Zoom() * 100));
+}
+
+void TGraphForm::zoomSliderChanged()
+{
+    int position = WexoOfficeZoom1->Position();
+    if (position < ZoomGeometry::kMinimum || position > ZoomGeometry::kMaximum) {
+        // Setting the slider again comes back here with the limited value.
+        WexoOfficeZoom1->SetPosition(std::clamp(position, ZoomGeometry::kMinimum, ZoomGeometry::kMaximum));
+        return;
+    }
+    setZoomPanel(position);
+    WexoPrintPreview1->SetZoom(position / 100.0);
+}
+
+void TGraphForm::FormMouseWheel(int wheelDelta)
+{
+    if (IsTreeGraph()) {
+        const double zoom =
+            std::clamp((wheelDelta * 0.001 + 1) * WexoPrintPreview1->Zoom(), kMinZoom, kMaxZoom);
+        WexoPrintPreview1->SetZoom(zoom);
+        WexoOfficeZoom1->SetPosition(round(zoom * 100));
+    } else {
+        WexoPrintPreview1->SetScrollVPosition(WexoPrintPreview1->ScrollVPosition() - wheelDelta);
+    }
+}
+
+void TGraphForm::PreviewShowBordersExecute()
+{
+    showborders = !showborders;
+    action(QStringLiteral("PreviewShowBorders"))->setChecked(showborders);
+    WexoPrintPreview1->SetShowMargins(showborders);
+    WexoPrintPreview1->SetShowBackgroundPageNumbers(showborders);
+}
+
+void TGraphForm::PreviewBordersMinimizeExecute()
+{
+    if (!m_output)
+        return;
+    m_output->rendersettings->AutoMinMargins = true;
+    ApplyChanges();
+}
+
+void TGraphForm::SetHandMode(bool on)
+{
+    if (HandMode == on)
+        return;
+    HandMode = on;
+    if (QAction* hand = action(QStringLiteral("PreviewToolHand")))
+        hand->setChecked(on);
+    WexoPrintPreview1->viewport()->update();
+}
+
+// ---- margins -------------------------------------------------------------------------
+
+void TGraphForm::marginChange()
+{
+    if (setup || !m_output || busy())
+        return;
+    TRenderSettings& layout = *m_output->rendersettings;
+    if (!printerBackend().currentPaper()) {
+        layout.PaperWidth = 210.0;
+        layout.PaperHeight = 297.0;
+    }
+    // Raising a margin to the printer's border fires this again: answer that call alone.
+    setup = true;
+    if (m_document.LeftMargin() < MinLeftMarginMM())
+        m_document.SetLeftMargin(MinLeftMarginMM());
+    if (m_document.RightMargin() < MinRightMarginMM())
+        m_document.SetRightMargin(MinRightMarginMM());
+    if (m_document.TopMargin() < MinTopMarginMM())
+        m_document.SetTopMargin(MinTopMarginMM());
+    if (m_document.BottomMargin() < MinBottomMarginMM())
+        m_document.SetBottomMargin(MinBottomMarginMM());
+    setup = false;
+    if (m_document.LeftMargin() == layout.LeftMargin && m_document.RightMargin() == layout.RightMargin
+        && m_document.TopMargin() == layout.TopMargin && m_document.BottomMargin() == layout.BottomMargin)
+        return;
+    layout.AutoMinMargins = false;
+    layout.LeftMargin = m_document.LeftMargin();
+    layout.RightMargin = m_document.RightMargin();
+    layout.TopMargin = m_document.TopMargin();
+    layout.BottomMargin = m_document.BottomMargin();
+    RunLayouter();
+}
+
+// ---- status bar and page box ------------------------------------------------------------
+
+void TGraphForm::AdvOfficeStatusBar1PanelClick(int index)
+{
+    switch (index) {
+    case 0:
+        PreviewPageFirstExecute();
+        break;
+    case 1:
+        PreviewPagePrevExecute();
+        break;
+    case 3:
+        PreviewPageNextExecute();
+        break;
+    case 4:
+        PreviewPageLastExecute();
+        break;
+    case 9:
+        PreviewZoomFitExecute();
+        break;
+    case 2:
+        if (m_output && m_output->numpages >= 2) {
+            PageEditBox->adjustSize();
+            PageEditBox->move(0, height() - PageEditBox->height() - AdvOfficeStatusBar1->height());
+            PageEditBox->show();
+            PageEditBox->raise();
+            EditPage->setText(QString::number(curpage));
+            EditPage->selectAll();
+            EditPage->setFocus();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TGraphForm::editPageDone()
+{
+    bool ok = false;
+    const int typed = EditPage->text().trimmed().toInt(&ok);
+    const int page = ok ? typed : curpage;
+    if (page == curpage)
+        return; // the box stays open
+    curpage = page;
+    PageCheck(EditPage);
+    WexoPrintPreview1->viewport()->update();
+    PageEditBox->hide();
+}
+
+bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == WexoPrintPreview1->viewport() && event->type() == QEvent::Wheel) {
+        FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+    if (watched == EditPage) {
+        if (event->type() == QEvent::FocusOut && PageEditBox->isVisible())
+            editPageDone();
+        else if (event->type() == QEvent::KeyRelease
+                 && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
+                     || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter))
+            editPageDone();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- layouts, persons, life cycle --------------------------------------------------------
+
+void TGraphForm::SelectIndi(TIndividual* person)
+{
+    if (!m_output || m_output->selectedindi == person || busy())
+        return;
+    m_output->SelectIndi(person);
+    WexoPrintPreview1->viewport()->update();
+}
+
+void TGraphForm::LoadLayoutFromFile(const QString& name)
+{
+    loadLayout(name, true);
+}
+
+void TGraphForm::LoadLayoutFromResource(const QString& name)
+{
+    loadLayout(name, false);
+}
+
+void TGraphForm::loadLayout(const QString& name, bool fromFile)
+{
+    if (!m_output || deferWhileBusy(true))
+        return;
+    TWaitCursor wait;
+    setup = true;
+    TGraphOutput* target = m_output.get();
+    if (auto* book = dynamic_cast<TGraphBook*>(m_output.get())) {
+        const int section = book->PageToSection(curpage).first;
+        TGraphOutputList& sections = *book->BookSections();
+        if (section < 0 || section >= int(sections.size())) {
+            setup = false;
+            return; // a book itself loads no layout
+        }
+        target = sections[std::size_t(section)].get();
+    }
+    if (fromFile) {
+        const QString file = LayoutFileName(LayoutFolder(), name, target->graphtype);
+        if (!target->LoadLayoutFromXMLFile(file))
+            uiServices().messageBox(getLNG(30302).arg(QDir::toNativeSeparators(file)), windowTitle(),
+                                    MB_OK | MB_ICONEXCLAMATION);
+    } else if (!target->LoadLayoutFromXMLResource(LayoutResourceName(name, target->graphtype))) {
+        uiServices().messageBox(getLNG(30302).arg(name), windowTitle(), MB_OK | MB_ICONEXCLAMATION);
+    }
+    target->LayoutName = name;
+    target->LayoutModified = false;
+    SetHandMode(false);
+    RunBuilder();
+    setup = false;
+    WexoPrintPreview1->setFocus();
+}
+
+void TGraphForm::closeEvent(QCloseEvent* event)
+{
+    if (busy()) {
+        // The engine is inside a pass of this window: close once it is out.
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
+    if (m_output && m_output->LayoutModified && uiServices().confirm(8527)) {
+        // Saving the layout comes with the layout commands; until then the window stays.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QWidget::closeEvent(event);
+}
+
+void TGraphForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    WexoPrintPreview1->setVisible(width() > (LeftPanel->isVisible() ? LeftPanel->width() : 0) + 20);
+    zoomThumbnails();
+}
+
+void TGraphForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        translate();
+        if (m_output && !busy()) {
+            RunBuilder();
+            PageCheck(nullptr);
+        }
+    }
+}
+
+} // namespace tuvo

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "charts/output/EngineHost.h"
+#include "charts/trees/GraphTree.h"
+#include "chartwindow/print/WexoPrintDocument.h"
+#include "uicore/ChartWindowPort.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QToolButton;
+
+// The chart window: one chart, report or book, shown page by page in a page view and a
+// strip of thumbnails over one print document. It builds its output from the tree, lays it
+// out for the printer's paper (turning the paper of a tree that needs fewer sheets the
+// other way), prepares ten pages at once and then one per idle turn, and offers zoom,
+// page navigation and margins dragged with the mouse.
+namespace tuvo {
+
+class TGraphOutput;
+class TMeasureCanvas;
+class TWexoOfficeZoom;
+class TWexoPrintPreview;
+
+class TGraphForm : public QWidget, public ChartWindowPort {
+    Q_OBJECT
+public:
+    // host: where builds and layout passes report and yield (nullptr: a silent one).
+    explicit TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host = nullptr,
+                        QWidget* parent = nullptr);
+    ~TGraphForm() override;
+
+    // ---- ChartWindowPort
+    QWidget* widget() override { return this; }
+    bool IdleHandler() override;
+    void ApplyChanges() override { RunBuilder(); }
+    void SelectIndi(TIndividual* person) override;
+    void Build() override;
+    void RunBuilder() override;
+    void RunLayouter() override;
+    void PrepareAllPages() override;
+    void JumpToSection(int sectionno) override;
+    void LoadLayoutFromFile(const QString& name) override;
+    void LoadLayoutFromResource(const QString& name) override;
+
+    // ---- pages
+    // Clamps the current page and brings caption, actions, status panels and both views
+    // in line with it; initiator is the control that changed it (it is not scrolled).
+    void PageCheck(QObject* initiator);
+    void PrepareAllDisplayLists();
+    bool IsTreeGraph() const;
+    double PageStartX(int pageno) const;
+    double PageStartY(int pageno) const;
+    // Draws page render_page of the output; the visible rectangle is in device pixels
+    // relative to the page's origin, which lies at offset.
+    void RenderTree(QPainter& painter, int render_page, const QRect& visible, QPoint offset, double horzdpmm,
+                    double vertdpmm, double zoom, bool showselection, bool hideshadows);
+
+    // ---- the printer
+    // Takes paper size and minimum margins of the printer into the layout; always false.
+    bool CheckPrintSettings();
+    double MinLeftMarginMM() const;
+    double MinRightMarginMM() const;
+    double MinTopMarginMM() const;
+    double MinBottomMarginMM() const;
+    // 1 portrait, 2 landscape; nothing without a printer.
+    void SetPageOrientation(int orient);
+    int GetPageOrientation() const;
+
+    // ---- commands
+    void PreviewZoomInExecute();
+    void PreviewZoomOutExecute();
+    void PreviewZoomFitExecute();
+    void PreviewShowBordersExecute();
+    void PreviewBordersMinimizeExecute();
+    void PreviewPageFirstExecute();
+    void PreviewPagePrevExecute();
+    void PreviewPageNextExecute();
+    void PreviewPageLastExecute();
+    void PagePortraitExecute();
+    void PageLandscapeExecute();
+    // A click on status panel index (0 first, 1 previous, 2 page text, 3 next, 4 last, 9 fit).
+    void AdvOfficeStatusBar1PanelClick(int index);
+    // The wheel on the page view: a tree zooms, anything else scrolls.
+    void FormMouseWheel(int wheelDelta);
+    // Hand tool (expand and collapse) instead of the arrow tool.
+    void SetHandMode(bool on);
+
+    // The window's actions by name (the ribbon shows them), or nullptr.
+    QAction* action(const QString& name) const;
+    // Status panel text by index (0 to 7, 9).
+    QString panelText(int index) const;
+    bool panelEnabled(int index) const;
+    bool panelIsButton(int index) const;
+
+    TGraphOutput* GraphOutput() const { return m_output.get(); }
+    TWexoPrintDocument& printDocument() { return m_document; }
+    TWexoPrintPreview* pageView() const { return WexoPrintPreview1; }
+    TWexoPrintPreview* thumbnails() const { return WexoPrintPreview2; }
+    TWexoOfficeZoom* zoomSlider() const { return WexoOfficeZoom1; }
+    QWidget* leftPanel() const { return LeftPanel; }
+    QFrame* pageEditBox() const { return PageEditBox; }
+    QLineEdit* pageEdit() const { return EditPage; }
+    // Layout passes of this window so far (each pass of an automatic orientation counts).
+    int layoutPasses() const { return m_layoutPasses; }
+    // True while the engine works for this window (and may yield).
+    bool busy() const { return m_busy > 0; }
+
+    int curpage = 1;
+    bool showborders = false;
+    bool HandMode = false;
+    bool setup = true;
+    bool printing = false;
+    // The output stays with its owner when the window closes.
+    bool keepoutput = false;
+    THintList graphhints;
+    // Diagnostic timing lines of the last build and layout (not shown).
+    QStringList Log;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Passes on to the shell's host and notes a cancel.
+    class WindowHost final : public EngineHost {
+    public:
+        EngineHost* inner = nullptr;
+        bool cancelled = false;
+        void message(const QString& text) override { target().message(text); }
+        void progress(int percent) override { target().progress(percent); }
+        bool yield() override;
+
+    private:
+        EngineHost& target() { return inner ? *inner : silentEngineHost(); }
+    };
+
+    void createControls();
+    void createActions();
+    void createStatusBar();
+    void translate();
+    void runLayoutPasses();
+    void afterWork();
+    bool deferWhileBusy(bool rebuild);
+    void zoomThumbnails();
+    void setZoomPanel(int percent);
+    void renderPage(QObject* sender, QPainter& painter, int render_page, QPoint offset, double horzdpmm,
+                    double vertdpmm, double zoom);
+    void renderButtons(QPainter& painter, int render_page, QPoint offset, double horzdpmm, double vertdpmm,
+                       double zoom, const QRect& client);
+    void marginChange();
+    void previewPageChange(TWexoPrintPreview* preview);
+    void zoomSliderChanged();
+    void editPageDone();
+    void setPanel(int index, const QString& text);
+    void log(const QString& line);
+    void loadLayout(const QString& name, bool fromFile);
+
+    std::unique_ptr<TGraphOutput> m_output;
+    std::unique_ptr<TMeasureCanvas> m_measure;
+    WindowHost m_host;
+    TWexoPrintDocument m_document;
+    int m_busy = 0;
+    bool m_pendingBuild = false;
+    bool m_pendingLayout = false;
+    bool m_closePending = false;
+    bool m_rebuildNeeded = false;
+    bool m_stalled = false;
+    int m_layoutPasses = 0;
+
+    QWidget* LeftPanel = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    TWexoPrintPreview* WexoPrintPreview1 = nullptr;
+    TWexoPrintPreview* WexoPrintPreview2 = nullptr;
+    QWidget* AdvOfficeStatusBar1 = nullptr;
+    std::array<QToolButton*, 10> m_panelButtons{};
+    std::array<QLabel*, 10> m_panelLabels{};
+    TWexoOfficeZoom* WexoOfficeZoom1 = nullptr;
+    QFrame* PageEditBox = nullptr;
+    QLineEdit* EditPage = nullptr;
+    QList<QAction*> m_actions;
+};
+
+} // namespace tuvo

@@ -1,0 +1,167 @@
+#include "charts/books/GraphBook.h"
+#include "charts/lists/ListKinds.h"
+#include "charts/lists/OutlineKinds.h"
+#include "charts/output/OutputFactory.h"
+#include "charts/output/PageReps.h"
+#include "charts/trees/GraphTree.h"
+#include "chartwindow/GraphForm.h"
+#include "chartwindow/preview/WexoPrintPreview.h"
+#include "gedcom/GedcomReader.h"
+#include "gedcom/ReaderDispatch.h"
+#include "gedcom/TagTable.h"
+#include "layout/contents/RecordReps.h"
+#include "model/EventCodes.h"
+#include "model/FamTree.h"
+#include "model/Individual.h"
+#include "model/StringTools.h"
+#include "settings/Language.h"
+#include "tests/chartwindow/ChartWindowFakes.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
+#include "tools/generator/GedcomGenerator.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+// Windows on real outputs of a generated family, with pictures of them when asked for.
+class ChartWindowScreensTest : public test::TuvoTest {
+protected:
+    void SetUp() override
+    {
+        TuvoTest::SetUp();
+        setLanguage(lngENGLISH);
+        installPrinterBackend(std::make_unique<test::FakePrinter>());
+        InstallRepFactory();
+        InitEventCodeTables();
+        InitGEDCOMtags();
+        InstallRecordReaders();
+        InstallOutputPageReader();
+        RegisterTreeKinds();
+        RegisterListKinds();
+        RegisterOutlineKinds();
+        RegisterBookKinds();
+        const QString file = CreateTempFile();
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            tools::GeneratorOptions options;
+            options.persons = 400;
+            ASSERT_TRUE(tools::generateGedcomInto(options, out));
+        }
+        NewFamTree();
+        TGedcomReadOptions options;
+        options.filename = file;
+        options.ExceptionsToNotesSetting = etnNoNotes;
+        ASSERT_TRUE(READgedcomFile(options).ok());
+        QFile::remove(file);
+        for (int i = FAMtree->INDIviduals->count() - 1; i >= 0 && !start; --i) {
+            TIndividual* p = (*FAMtree->INDIviduals)[i];
+            if (p->father() && p->father()->father() && p->father()->father()->father())
+                start = p;
+        }
+        ASSERT_TRUE(start);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        installPrinterBackend(nullptr);
+        if (FAMtree)
+            FreeFamTree();
+        TuvoTest::TearDown();
+    }
+    // A chart of the start person; a list of every person.
+    TGraphForm& open(TGraphType kind)
+    {
+        TIndividual* const persons[] = {start};
+        std::span<TIndividual* const> chosen(persons);
+        if (IsReportKind(kind))
+            chosen = {};
+        QString diagnostic;
+        std::unique_ptr<TGraphOutput> output = CreateGraphOutput(kind, chosen, {}, nullptr, &diagnostic);
+        EXPECT_TRUE(output) << diagnostic.toStdString();
+        EXPECT_TRUE(output->LoadLayout(QStringLiteral("Standard"), QString()));
+        window = std::make_unique<TGraphForm>(std::move(output));
+        window->resize(1100, 760);
+        window->show();
+        window->RunBuilder();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+    // Pictures at scale 1 and 2, in English and in German.
+    void pictures(const QString& name)
+    {
+        for (TLanguages language : {lngENGLISH, lngGERMAN}) {
+            setLanguage(language);
+            QEvent change(QEvent::LanguageChange);
+            QApplication::sendEvent(window.get(), &change);
+            QCoreApplication::processEvents();
+            const QString suffix = language == lngGERMAN ? QStringLiteral("-de") : QStringLiteral("-en");
+            for (int scale : {1, 2}) {
+                QImage image(window->size() * scale, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(scale);
+                image.fill(Qt::white);
+                window->render(&image);
+                test::saveScreenshot(image,
+                                     QStringLiteral("chartwindow-%1%2-x%3").arg(name, suffix).arg(scale));
+            }
+        }
+        setLanguage(lngENGLISH);
+    }
+    // Pixels of the page view that are neither its background nor the page's white.
+    static int drawnPixels(TWexoPrintPreview& view)
+    {
+        const QImage image = view.viewport()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) {
+                const QRgb pixel = image.pixel(x, y);
+                if (pixel != qRgb(0x74, 0x95, 0xC2) && pixel != qRgb(255, 255, 255))
+                    ++count;
+            }
+        return count;
+    }
+
+    TIndividual* start = nullptr;
+    std::unique_ptr<TGraphForm> window;
+};
+
+TEST_F(ChartWindowScreensTest, ATreeAtFitZoomWithItsMargins)
+{
+    TGraphForm& form = open(gtAncestors);
+    EXPECT_TRUE(form.IsTreeGraph());
+    EXPECT_FALSE(form.leftPanel()->isVisible());
+    form.PreviewShowBordersExecute();
+    form.PreviewZoomFitExecute();
+    EXPECT_TRUE(form.pageView()->ShowMargins());
+    EXPECT_GT(drawnPixels(*form.pageView()), 200);
+    EXPECT_TRUE(form.panelText(5).endsWith(QStringLiteral(" mm")));
+    pictures(QStringLiteral("tree-fit"));
+
+    // Hand mode draws a button under every person box.
+    form.SetHandMode(true);
+    EXPECT_TRUE(form.action(QStringLiteral("PreviewToolHand"))->isChecked());
+    EXPECT_GT(drawnPixels(*form.pageView()), 200);
+    pictures(QStringLiteral("tree-hand"));
+}
+
+TEST_F(ChartWindowScreensTest, AReportWithItsThumbnails)
+{
+    TGraphForm& form = open(gtIndiList);
+    form.PrepareAllPages();
+    ASSERT_GT(form.GraphOutput()->numpages, 1);
+    EXPECT_TRUE(form.leftPanel()->isVisible());
+    EXPECT_EQ(form.printDocument().NumPages, form.GraphOutput()->numpages);
+    EXPECT_GT(drawnPixels(*form.pageView()), 200);
+    EXPECT_EQ(form.panelText(2), QStringLiteral("Page 1 of %1").arg(form.GraphOutput()->numpages));
+    form.AdvOfficeStatusBar1PanelClick(3);
+    EXPECT_EQ(form.thumbnails()->CurrentPage(), 2);
+    pictures(QStringLiteral("report"));
+}
+
+} // namespace
+} // namespace tuvo
