@@ -13,6 +13,7 @@
 #include "model/IDMergeList.h"
 #include "model/Individual.h"
 #include "model/Source.h"
+#include "platform/HeapStatistics.h"
 #include "settings/ProgramFiles.h"
 #include "settings/ProgramSettings.h"
 #include "settings/RegistryFuncs.h"
@@ -98,18 +99,27 @@ void BM_OpenGenerated100k(benchmark::State& state)
     double seconds[2] = {0, 0};
     long peak[2] = {0, 0};
     long before[2] = {0, 0}; // resident memory when the opening starts
+    long after[2] = {0, 0};  // and once the file is open
+    double heapBeforeMB[2] = {0, 0}; // the heap's allocated bytes when the opening starts
+    double heapMB[2] = {0, 0};       // and once the file is open
+    double cpu[2] = {0, 0};          // processor time: on a busy machine the wall clock says little
     int persons = 0;
     for (auto _ : state) {
         for (int i = 0; i < 2; ++i) {
             tuvo::bench::resetPeakMemory();
             before[i] = tuvo::bench::statusKb("VmRSS:");
+            heapBeforeMB[i] = double(tuvo::MemoryUsed()) / 1048576.0;
             const auto start = Clock::now();
+            const std::clock_t cpuStart = std::clock();
             if (!form->LoadFile(i == 0 ? g_first.name : g_second.name)) {
                 state.SkipWithError("the generated file could not be read");
                 return;
             }
             seconds[i] = std::chrono::duration<double>(Clock::now() - start).count();
+            cpu[i] = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
             peak[i] = tuvo::bench::peakMemoryKb();
+            after[i] = tuvo::bench::statusKb("VmRSS:");
+            heapMB[i] = double(tuvo::MemoryUsed()) / 1048576.0;
             persons = tuvo::FAMtree->INDIviduals->count();
         }
     }
@@ -118,10 +128,15 @@ void BM_OpenGenerated100k(benchmark::State& state)
     state.counters["second_s"] = seconds[1];
     state.counters["first_peak_MB"] = double(peak[0]) / 1024.0;
     state.counters["second_peak_MB"] = double(peak[1]) / 1024.0;
-    std::printf("open 100,000 persons: first %.2f s (peak %.0f MB, %.0f MB before), second %.2f s (peak %.0f MB, "
-                "%.0f MB before)\n",
-                seconds[0], double(peak[0]) / 1024.0, double(before[0]) / 1024.0, seconds[1], double(peak[1]) / 1024.0,
-                double(before[1]) / 1024.0);
+    state.counters["first_cpu_s"] = cpu[0];
+    state.counters["second_cpu_s"] = cpu[1];
+    state.counters["heap_after_MB"] = heapMB[1];
+    for (int i = 0; i < 2; ++i)
+        std::printf(
+            "open 100,000 persons, %s: %.2f s (%.2f s CPU), peak %.0f MB (%.0f MB before, %.0f MB after); "
+            "heap %.0f MB before, %.0f MB after\n",
+            i == 0 ? "first" : "second", seconds[i], cpu[i], double(peak[i]) / 1024.0,
+            double(before[i]) / 1024.0, double(after[i]) / 1024.0, heapBeforeMB[i], heapMB[i]);
     closeProgram(form);
 }
 BENCHMARK(BM_OpenGenerated100k)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

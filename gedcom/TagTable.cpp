@@ -2,6 +2,9 @@
 
 #include "model/StringHashTable.h"
 
+#include <array>
+#include <cstring>
+
 namespace tuvo {
 
 const TGedcomTagText GEDCOMstrings[kTagCount] = {
@@ -264,14 +267,97 @@ const TStringHashTable& TAGhash()
     return *table;
 }
 
+namespace {
+
+// Every line's tag is looked up, millions for a large file: the tags of up to eight bytes
+// (all but a few long custom ones) come from an open-addressing table keyed by their bytes,
+// which answers in one or two probes where the character trie walks a chain per character.
+// It answers exactly what the trie answers; longer keys go to the trie.
+class TShortTagTable {
+public:
+    static constexpr std::size_t kMaxLength = 8;
+
+    TShortTagTable()
+    {
+        // In the trie's order, so that a text listed twice ends with the trie's code.
+        for (int code = 0; code < kTagCount; ++code) {
+            add(GEDCOMstrings[code].tag, TAGs(code));
+            if (GEDCOMstrings[code].alternative)
+                add(GEDCOMstrings[code].alternative, TAGs(code));
+        }
+    }
+
+    // tagunknown for a key the table does not hold; only keys of 1..kMaxLength bytes.
+    TAGs find(std::string_view key) const
+    {
+        const std::uint64_t packed = pack(key);
+        for (std::size_t i = slot(packed, key.size());; i = (i + 1) & kMask) {
+            const Entry& e = m_slots[i];
+            if (e.length == 0)
+                return tagunknown;
+            if (e.packed == packed && e.length == key.size())
+                return e.code;
+        }
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024; // well over twice the tag texts
+    static constexpr std::size_t kMask = kSlots - 1;
+    struct Entry {
+        std::uint64_t packed = 0;
+        std::uint8_t length = 0; // 0: a free slot
+        TAGs code = tagunknown;
+    };
+
+    static std::uint64_t pack(std::string_view key)
+    {
+        std::uint64_t packed = 0;
+        std::memcpy(&packed, key.data(), key.size());
+        return packed;
+    }
+    static std::size_t slot(std::uint64_t packed, std::size_t length)
+    {
+        return std::size_t(((packed + length) * 0x9E3779B97F4A7C15ull) >> 54) & kMask;
+    }
+    void add(std::string_view key, TAGs code)
+    {
+        // The trie never stores tagunknown's code and ignores the empty text.
+        if (code == tagunknown || key.empty() || key.size() > kMaxLength)
+            return;
+        const std::uint64_t packed = pack(key);
+        for (std::size_t i = slot(packed, key.size());; i = (i + 1) & kMask) {
+            Entry& e = m_slots[i];
+            if (e.length == 0 || (e.packed == packed && e.length == key.size())) {
+                e = Entry{packed, std::uint8_t(key.size()), code};
+                return;
+            }
+        }
+    }
+
+    std::array<Entry, kSlots> m_slots{};
+};
+
+const TShortTagTable& shortTags()
+{
+    static const TShortTagTable table;
+    return table;
+}
+
+} // namespace
+
 void InitGEDCOMtags()
 {
     TAGhash();
+    shortTags();
 }
 
 TAGs TagCode(std::string_view key)
 {
-    return key.empty() ? tagunknown : static_cast<TAGs>(TAGhash().Get(key));
+    if (key.empty())
+        return tagunknown;
+    if (key.size() <= TShortTagTable::kMaxLength)
+        return shortTags().find(key);
+    return static_cast<TAGs>(TAGhash().Get(key));
 }
 
 bool isEventTag(TAGs tag)

@@ -27,6 +27,15 @@ QStringView cleanNamePart(QStringView text, QString& room)
     return text.trimmed();
 }
 
+// The UTF-8 of a text a name keeps. Conversion makes room for three bytes per character;
+// every person's given names would keep that room.
+QByteArray keptUtf8(QStringView text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.squeeze();
+    return bytes;
+}
+
 TGender sexFromFirstChar(char16_t c)
 {
     return c == u'F' ? female : c == u'M' ? male : sexunknown;
@@ -249,7 +258,7 @@ void TIndividual::setPrimaryPart(QByteArray TName::*part, QStringView text, TNam
     if (n ? NameTextIs(n->*part, text) : text.isEmpty())
         return;
     Touch();
-    primaryName().*part = pool ? pool->encoded(text) : text.toUtf8();
+    primaryName().*part = pool ? pool->encoded(text) : keptUtf8(text);
 }
 
 void TIndividual::SetLastName(const QString& text)

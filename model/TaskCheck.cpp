@@ -439,6 +439,9 @@ TTask* TTaskCheck::Run(TRecord* record) const
     QString text;
     bool isSevere = false;
     CreateText(caption, text, isSevere, person, failure.first, failure.second, failure.event);
+    // The task keeps the text: without the room its building left over (a large tree has
+    // tens of thousands of such tasks).
+    text.squeeze();
 
     if (TTask* task = FindAutoTask(*FAMtree->TASKs, std::uint32_t(id), person)) {
         if (task->autotext) {
@@ -578,13 +581,18 @@ bool TTaskCheckList::RunForTree() const
     const int createdBefore = tasksCreated;
     deferListRebuild = true;
 
+    // The tasks this run makes are appended and have just been checked; only the ones
+    // there before it are checked again.
+    const int tasksBefore = FAMtree->TASKs->count();
     for (TIndividual* person : *FAMtree->INDIviduals)
         RunForIndividual(person);
 
     std::vector<TTask*> open;
-    for (TTask* task : *FAMtree->TASKs)
+    for (int i = 0; i < tasksBefore; ++i) {
+        TTask* task = FAMtree->TASKs->Items(i);
         if (task->automatic && !task->Done())
             open.push_back(task);
+    }
     for (TTask* task : open) {
         // A window told about a deleted task may have deleted others.
         if (!index.contains(task))

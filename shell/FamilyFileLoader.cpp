@@ -1,11 +1,12 @@
 #include "shell/FamilyFileLoader.h"
 
+#include "charts/output/Bookmarks.h"
 #include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
 #include "model/TaskCheck.h"
+#include "platform/HeapStatistics.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
-#include "charts/output/Bookmarks.h"
 #include "uicore/SavedOutputs.h"
 
 #include <QFileInfo>
@@ -80,6 +81,10 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
             how.beforeTaskChecks();
         TaskChecks.RunForTree();
     }
+    // The replaced tree's pages go back to the system now rather than over the next
+    // seconds: the program holds one tree again.
+    if (previous)
+        PurgeMemory();
     result.ok = true;
     return result;
 }

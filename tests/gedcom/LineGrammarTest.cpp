@@ -1,10 +1,12 @@
 #include "gedcom/LineGrammar.h"
 #include "gedcom/TagTable.h"
 #include "model/EventCodes.h"
+#include "model/StringHashTable.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace tuvo;
 
@@ -66,6 +68,34 @@ TEST(TagTable, ExactLookupWithLongForms)
     }
     EXPECT_STREQ(TagText(tagCONC), "CONC");
     EXPECT_EQ(kTagCount, 243);
+}
+
+// Tags are looked up through a table of short keys in front of the trie; both must give
+// the same answer for every text, the prefixes and extensions of the known tags included.
+TEST(TagTable, LookupAgreesWithTheTrie)
+{
+    std::vector<std::string> keys = {std::string("BIRT\0", 5),
+                                     std::string("\0", 1),
+                                     "BIRT ",
+                                     " BIRT",
+                                     "\xC4NDR",
+                                     "_PLAC_DEF",
+                                     "_PLAC_DEFN",
+                                     "ABCDEFGH",
+                                     "ABCDEFGHI"};
+    for (int code = 0; code < kTagCount; ++code) {
+        for (const char* text : {GEDCOMstrings[code].tag, GEDCOMstrings[code].alternative}) {
+            if (!text)
+                continue;
+            const std::string tag(text);
+            for (std::size_t n = 1; n <= tag.size(); ++n)
+                keys.push_back(tag.substr(0, n));
+            keys.push_back(tag + "X");
+        }
+    }
+    for (const std::string& key : keys)
+        EXPECT_EQ(TagCode(key), TAGs(TAGhash().Get(std::string_view(key)))) << key;
+    EXPECT_EQ(TagCode(std::string_view("BIRT\0", 5)), tagunknown);
 }
 
 TEST(TagTable, EventCodesOfTags)
