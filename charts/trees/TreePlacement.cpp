@@ -4,6 +4,7 @@
 #include "charts/trees/TreeBoxes.h"
 #include "layout/contents/LineBreaking.h"
 #include "layout/template/RenderSettings.h"
+#include "model/SharedStamp.h"
 
 #include <QElapsedTimer>
 
@@ -179,6 +180,9 @@ void TGraphTree::PreparePage(int)
 void TGraphTree::PlaceRows()
 {
     TRenderSettings& layout = *rendersettings;
+    // Boxes that show whether a person is living ask for the date: one reading of the clock
+    // serves the whole tree.
+    const TSharedStamp stamp;
     // The header may print the page count.
     numpages = 1;
     EndPagination(1);
@@ -283,14 +287,20 @@ void TGraphTree::settleRow(int gen, int upto)
     if (rowstates.empty() || gen < genmin || gen > genmax)
         return;
     RowState& state = rowstates[std::size_t(gen - genmin)];
-    if (state.pendingfrom < 0 || state.pendingfrom > upto)
+    if (state.pushes.empty() || state.pushes.begin()->first > upto)
         return;
     const TRepOwnerList& list = row(gen);
     const double g = gap();
     const int last = std::min(upto, list.Count() - 1);
-    double x = state.pendingx;
-    int i = state.pendingfrom;
+    // Pushes along one row add up to one push with the farthest left edge at each place, so
+    // one walk from the first place due does them all.
+    int i = state.pushes.begin()->first;
+    double x = -kFar;
     while (i <= last) {
+        if (const auto due = state.pushes.begin(); due != state.pushes.end() && due->first == i) {
+            x = std::max(x, due->second);
+            state.pushes.erase(due);
+        }
         TRep* box = list.GetItem(i);
         const bool pushed = box->posx < x;
         if (pushed)
@@ -300,20 +310,27 @@ void TGraphTree::settleRow(int gen, int upto)
         ++i;
         if (pushed)
             continue;
-        // A box that kept its place: up to the next crowded box the row stands as it stood.
-        const auto next = state.crowded.lower_bound(i);
-        if (next == state.crowded.end()) {
-            state.pendingfrom = -1;
+        // A box that kept its place: up to the next crowded box or the next push due, the row
+        // stands as it stood.
+        int next = std::numeric_limits<int>::max();
+        if (const auto crowded = state.crowded.lower_bound(i); crowded != state.crowded.end())
+            next = *crowded;
+        if (!state.pushes.empty())
+            next = std::min(next, state.pushes.begin()->first);
+        if (next == std::numeric_limits<int>::max())
             return;
-        }
-        if (*next > i) {
-            const TRep* before = list.GetItem(*next - 1);
+        if (next > i) {
+            const TRep* before = list.GetItem(next - 1);
             x = before->posx + before->dx + g;
-            i = *next;
+            i = next;
         }
     }
-    state.pendingfrom = i < list.Count() ? i : -1;
-    state.pendingx = x;
+    // The rest of the push waits at the first place not done.
+    if (i < list.Count()) {
+        const auto [due, added] = state.pushes.try_emplace(i, x);
+        if (!added)
+            due->second = std::max(due->second, x);
+    }
 }
 
 void TGraphTree::settleAllRows()
@@ -430,26 +447,17 @@ void TGraphTree::RemoveOverlaps2(int gen, int startat)
         return;
     const double g = gap();
     if (!rowstates.empty()) {
-        // The boxes after startat are pushed when they are next looked at: one push along
-        // the row then serves every move made meanwhile further left.
-        RowState& state = rowstates[std::size_t(gen - genmin)];
-        const int from = state.pendingfrom;
-        const double fromx = state.pendingx;
-        if (from < 0 || startat >= from) {
-            settleRow(gen, startat);
+        // The boxes after startat are pushed when they are next looked at: one walk along
+        // the row then serves every push made meanwhile.
+        settleRow(gen, startat);
+        if (startat + 1 < list.Count()) {
             const TRep* first = list.GetItem(startat);
-            state.pendingfrom = startat + 1;
-            state.pendingx = first->posx + first->dx + g;
-            return;
+            const double x = first->posx + first->dx + g;
+            RowState& state = rowstates[std::size_t(gen - genmin)];
+            const auto [due, added] = state.pushes.try_emplace(startat + 1, x);
+            if (!added)
+                due->second = std::max(due->second, x);
         }
-        // A push still due further right: the new push runs up to it, and from there on
-        // each box is pushed to the farther of the two left edges.
-        const TRep* first = list.GetItem(startat);
-        state.crowded.insert(from);
-        state.pendingfrom = startat + 1;
-        state.pendingx = first->posx + first->dx + g;
-        settleRow(gen, from - 1);
-        state.pendingx = std::max(state.pendingx, fromx);
         return;
     }
     TRep* first = list.GetItem(startat);
