@@ -161,25 +161,37 @@ public:
         std::size_t n = size + i;
         lefts[n] = kNone;
         rights[n] = -kNone;
-        for (n /= 2; n > 0; n /= 2)
-            update(n);
+        // Up to the first run whose ends stay as they were (another block there reaches as far).
+        for (n /= 2; n > 0 && update(n); n /= 2) {
+        }
     }
 
     // The first open block from place `from` on whose extent overlaps (left, right), ends
-    // excluded; the number of places when there is none.
+    // excluded; kNotFound when there is none.
     std::size_t first(std::size_t from, float left, float right) const
     {
-        const std::size_t found = search(1, 0, size, from, left, right);
-        return found;
+        // Where most blocks overlap, the next places answer at once.
+        const std::size_t near = std::min(from + kNear, size);
+        for (std::size_t i = from; i < near; ++i)
+            if (lefts[size + i] < right && rights[size + i] > left)
+                return i;
+        return near < size ? search(1, 0, size, near, left, right) : kNotFound;
     }
 
 private:
     static constexpr float kNone = std::numeric_limits<float>::infinity();
+    static constexpr std::size_t kNear = 8;
 
-    void update(std::size_t n)
+    // True when the run's ends changed.
+    bool update(std::size_t n)
     {
-        lefts[n] = std::min(lefts[2 * n], lefts[2 * n + 1]);
-        rights[n] = std::max(rights[2 * n], rights[2 * n + 1]);
+        const float left = std::min(lefts[2 * n], lefts[2 * n + 1]);
+        const float right = std::max(rights[2 * n], rights[2 * n + 1]);
+        if (left == lefts[n] && right == rights[n])
+            return false;
+        lefts[n] = left;
+        rights[n] = right;
+        return true;
     }
 
     std::size_t search(std::size_t n, std::size_t low, std::size_t high, std::size_t from, float left,
