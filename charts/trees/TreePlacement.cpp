@@ -37,30 +37,52 @@ struct OccupiedSpace {
     float x1 = 0, x2 = 0;
 };
 
-// The spans by their place in the list, with the least left end and the greatest right end
-// of every run of places, so that the spans a stretch meets are found without looking at
-// every span.
+// The spans by where they begin. Every span begins at the left end of one of the boxes, so
+// the index has a place for every box, in the order of their left ends, and a span stands at
+// the place of the box it begins at. The spans that begin left of a point are then a run of
+// places, and with the greatest right end and the least and greatest span of every run the
+// spans a stretch meets are found without looking at every span.
 class SpanIndex {
 public:
-    explicit SpanIndex(std::size_t capacity)
+    // `lefts`: the left ends of the boxes, in the order they are looked at.
+    explicit SpanIndex(const std::vector<float>& lefts)
+        : places(lefts.size()), sortedLefts(lefts.size())
     {
-        while (size < capacity)
+        std::vector<std::size_t> order(lefts.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lefts[a] < lefts[b]; });
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            places[order[k]] = k;
+            sortedLefts[k] = lefts[order[k]];
+        }
+        while (size < lefts.size())
             size *= 2;
-        lefts.assign(2 * size, kNone);
         rights.assign(2 * size, -kNone);
+        firstSpans.assign(2 * size, kNotFound);
+        lastSpans.assign(2 * size, 0);
     }
 
-    void set(std::size_t i, const OccupiedSpace& span) { put(i, span.x1, span.x2); }
-    void remove(std::size_t i) { put(i, kNone, -kNone); }
+    // The place of the box that was looked at as the `box`th.
+    std::size_t placeOf(std::size_t box) const { return places[box]; }
+    void set(std::size_t place, std::size_t span, float right) { put(place, right, span, span + 1); }
+    void clear(std::size_t place) { put(place, -kNone, kNotFound, 0); }
 
-    // The first span that touches [x1, x2], ends included; kNotFound when none.
-    std::size_t firstTouching(float x1, float x2) const { return first(1, 0, size, x1, x2, false); }
     // Whether a span covers [x1, x2].
-    bool covered(float x1, float x2) const { return first(1, 0, size, x1, x2, true) != kNotFound; }
-    // The last span before place `before` that touches [x1, x2]; kNotFound when none.
-    std::size_t lastTouching(std::size_t before, float x1, float x2) const
+    bool covered(float x1, float x2) const { return greatestRight(1, 0, size, beginningUpTo(x1)) >= x2; }
+    // The first span that touches [x1, x2], ends included; kNotFound when none.
+    std::size_t firstTouching(float x1, float x2) const
     {
-        return last(1, 0, size, before, x1, x2);
+        std::size_t best = kNotFound;
+        first(1, 0, size, beginningUpTo(x2), x1, best);
+        return best;
+    }
+    // The last span that touches [x1, x2]; kNotFound when none.
+    std::size_t lastTouching(float x1, float x2) const
+    {
+        std::size_t best = 0; // the span found, plus one
+        last(1, 0, size, beginningUpTo(x2), x1, best);
+        return best == 0 ? kNotFound : best - 1;
     }
 
     static constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
@@ -68,46 +90,78 @@ public:
 private:
     static constexpr float kNone = std::numeric_limits<float>::infinity();
 
-    void put(std::size_t i, float x1, float x2)
+    // How many places begin at or left of x.
+    std::size_t beginningUpTo(float x) const
     {
-        std::size_t n = size + i;
-        lefts[n] = x1;
-        rights[n] = x2;
+        return std::size_t(std::upper_bound(sortedLefts.begin(), sortedLefts.end(), x) - sortedLefts.begin());
+    }
+
+    void put(std::size_t place, float right, std::size_t firstSpan, std::size_t lastSpan)
+    {
+        std::size_t n = size + place;
+        rights[n] = right;
+        firstSpans[n] = firstSpan;
+        lastSpans[n] = lastSpan;
         for (n /= 2; n > 0; n /= 2) {
-            lefts[n] = std::min(lefts[2 * n], lefts[2 * n + 1]);
             rights[n] = std::max(rights[2 * n], rights[2 * n + 1]);
+            firstSpans[n] = std::min(firstSpans[2 * n], firstSpans[2 * n + 1]);
+            lastSpans[n] = std::max(lastSpans[2 * n], lastSpans[2 * n + 1]);
         }
     }
 
-    bool may(std::size_t n, float x1, float x2, bool covering) const
+    float greatestRight(std::size_t n, std::size_t low, std::size_t high, std::size_t limit) const
     {
-        return covering ? lefts[n] <= x1 && rights[n] >= x2 : lefts[n] <= x2 && rights[n] >= x1;
-    }
-
-    std::size_t first(std::size_t n, std::size_t low, std::size_t high, float x1, float x2, bool covering) const
-    {
-        if (!may(n, x1, x2, covering))
-            return kNotFound;
-        if (high - low == 1)
-            return low;
+        if (low >= limit)
+            return -kNone;
+        if (high <= limit)
+            return rights[n];
         const std::size_t middle = (low + high) / 2;
-        const std::size_t found = first(2 * n, low, middle, x1, x2, covering);
-        return found != kNotFound ? found : first(2 * n + 1, middle, high, x1, x2, covering);
+        return std::max(greatestRight(2 * n, low, middle, limit), greatestRight(2 * n + 1, middle, high, limit));
     }
 
-    std::size_t last(std::size_t n, std::size_t low, std::size_t high, std::size_t before, float x1, float x2) const
+    // The least span below n that begins before place `limit` and reaches x1, if less than best.
+    void first(std::size_t n, std::size_t low, std::size_t high, std::size_t limit, float x1, std::size_t& best) const
     {
-        if (low >= before || !may(n, x1, x2, false))
-            return kNotFound;
-        if (high - low == 1)
-            return low;
+        if (low >= limit || rights[n] < x1 || firstSpans[n] >= best)
+            return;
+        if (high - low == 1) {
+            best = firstSpans[n];
+            return;
+        }
         const std::size_t middle = (low + high) / 2;
-        const std::size_t found = last(2 * n + 1, middle, high, before, x1, x2);
-        return found != kNotFound ? found : last(2 * n, low, middle, before, x1, x2);
+        if (firstSpans[2 * n + 1] < firstSpans[2 * n]) {
+            first(2 * n + 1, middle, high, limit, x1, best);
+            first(2 * n, low, middle, limit, x1, best);
+        } else {
+            first(2 * n, low, middle, limit, x1, best);
+            first(2 * n + 1, middle, high, limit, x1, best);
+        }
     }
 
+    void last(std::size_t n, std::size_t low, std::size_t high, std::size_t limit, float x1, std::size_t& best) const
+    {
+        if (low >= limit || rights[n] < x1 || lastSpans[n] <= best)
+            return;
+        if (high - low == 1) {
+            best = lastSpans[n];
+            return;
+        }
+        const std::size_t middle = (low + high) / 2;
+        if (lastSpans[2 * n] > lastSpans[2 * n + 1]) {
+            last(2 * n, low, middle, limit, x1, best);
+            last(2 * n + 1, middle, high, limit, x1, best);
+        } else {
+            last(2 * n + 1, middle, high, limit, x1, best);
+            last(2 * n, low, middle, limit, x1, best);
+        }
+    }
+
+    std::vector<std::size_t> places;
+    std::vector<float> sortedLefts;
     std::size_t size = 1;
-    std::vector<float> lefts, rights;
+    std::vector<float> rights;            // the greatest right end below a node
+    std::vector<std::size_t> firstSpans;  // the least span below a node
+    std::vector<std::size_t> lastSpans;   // the greatest span below a node, plus one; 0 when none
 };
 
 // The stretches of x taken by the person rows, in the order of the boxes that began them:
@@ -116,41 +170,50 @@ private:
 // one is merged into the nearest of them.
 std::vector<OccupiedSpace> occupiedSpans(TGraphTree& tree)
 {
-    std::size_t boxes = 0;
+    std::vector<OccupiedSpace> boxes;
     for (int gen = tree.genmin; gen <= tree.genmax; ++gen)
-        boxes += std::size_t(tree.row(gen).Count());
-    std::vector<OccupiedSpace> spans;
-    SpanIndex index(boxes);
-    for (int gen = tree.genmin; gen <= tree.genmax; ++gen) {
         for (int i = 0; i < tree.row(gen).Count(); ++i) {
             const TRep* box = tree.row(gen).GetItem(i);
-            const float x1 = float(box->posx), x2 = float(box->posx + box->dx);
-            if (index.covered(x1, x2))
-                continue;
-            const std::size_t touching = index.firstTouching(x1, x2);
-            if (touching != SpanIndex::kNotFound) {
-                OccupiedSpace& span = spans[touching];
-                span.x1 = std::min(span.x1, x1);
-                span.x2 = std::max(span.x2, x2);
-                index.set(touching, span);
-            } else {
-                spans.push_back({x1, x2});
-                index.set(spans.size() - 1, spans.back());
-            }
+            boxes.push_back({float(box->posx), float(box->posx + box->dx)});
+        }
+    std::vector<float> lefts(boxes.size());
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        lefts[k] = boxes[k].x1;
+    SpanIndex index(lefts);
+    std::vector<OccupiedSpace> spans;
+    std::vector<std::size_t> places; // of the spans in the index
+    // `into` takes in [x1, x2], which begins at `place`.
+    auto widen = [&](std::size_t into, const OccupiedSpace& extent, std::size_t place) {
+        OccupiedSpace& span = spans[into];
+        if (extent.x1 < span.x1) {
+            index.clear(places[into]);
+            places[into] = place;
+            span.x1 = extent.x1;
+        }
+        span.x2 = std::max(span.x2, extent.x2);
+        index.set(places[into], into, span.x2);
+    };
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const auto [x1, x2] = boxes[k];
+        if (index.covered(x1, x2))
+            continue;
+        const std::size_t touching = index.firstTouching(x1, x2);
+        if (touching != SpanIndex::kNotFound) {
+            widen(touching, boxes[k], index.placeOf(k));
+        } else {
+            spans.push_back(boxes[k]);
+            places.push_back(index.placeOf(k));
+            index.set(places.back(), spans.size() - 1, x2);
         }
     }
     std::vector<bool> merged(spans.size(), false);
     for (std::size_t i = spans.size(); i-- > 1;) {
-        // Every span before i is still there: only spans from i on were merged away.
-        const OccupiedSpace span = spans[i];
-        const std::size_t nearest = index.lastTouching(i, span.x1, span.x2);
-        index.remove(i);
+        // Only the spans before i are left in the index.
+        index.clear(places[i]);
+        const std::size_t nearest = index.lastTouching(spans[i].x1, spans[i].x2);
         if (nearest == SpanIndex::kNotFound)
             continue;
-        OccupiedSpace& into = spans[nearest];
-        into.x1 = std::min(into.x1, span.x1);
-        into.x2 = std::max(into.x2, span.x2);
-        index.set(nearest, into);
+        widen(nearest, spans[i], places[i]);
         merged[i] = true;
     }
     std::vector<OccupiedSpace> kept;

@@ -224,6 +224,41 @@ TEST_F(PlaceTreeTest, BalancingEqualsThePlainRulesOnRandomTrees)
 }
 
 
+// Boxes scattered at random, crowded and sparse, so that spans overlap, nest, share ends
+// and merge in long chains: the clean-up closes the same bands as the plain rules.
+TEST_F(PlaceTreeTest, CleanUpEqualsThePlainRulesOnScatteredBoxes)
+{
+    const auto youngest = collapsedFamily(31, 7, 12);
+    auto tree = make<TAncDescTree>(ihCopy, 99, 99, youngest[0], atAncAndDesc);
+    tree->Build();
+    tree->PlaceRows();
+    std::vector<TRep*> boxes;
+    double widths = 0;
+    for (int g = tree->genmin; g <= tree->genmax; ++g)
+        for (TRepOwnerList* list : {&tree->row(g), &tree->famrow(g)})
+            for (int i = 0; i < list->Count(); ++i) {
+                boxes.push_back(list->GetItem(i));
+                widths += list->GetItem(i)->dx;
+            }
+    ASSERT_GT(boxes.size(), 100u);
+    QRandomGenerator rng(41);
+    for (double spread : {0.2, 0.7, 1.5, 4.0}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(QStringLiteral("spread %1 round %2").arg(spread).arg(round).toStdString());
+            // Whole numbers, so that ends often meet exactly.
+            std::vector<double> places;
+            for (TRep* box : boxes)
+                places.push_back(box->posx = 11 + rng.bounded(int(widths * spread) + 1));
+            tree->BalancerCleanup();
+            const QList<double> fast = geometry(*tree);
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                boxes[i]->posx = places[i];
+            reference::BalancerCleanup(*tree);
+            EXPECT_EQ(fast, geometry(*tree));
+        }
+    }
+}
+
 TEST_F(PlaceTreeTest, CrossLinkGetsATrackAtEachEnd)
 {
     // Gwen, Cal's mother, is the daughter of Hal and of Dora, Cal's wife. Hal stands with
