@@ -37,137 +37,17 @@ struct OccupiedSpace {
     float x1 = 0, x2 = 0;
 };
 
-// The spans by where they begin. Every span begins at the left end of one of the boxes, so
-// the index has a place for every box, in the order of their left ends, and a span stands at
-// the place of the box it begins at. The spans that begin left of a point are then a run of
-// places, and with the greatest right end and the least and greatest span of every run the
-// spans a stretch meets are found without looking at every span.
-class SpanIndex {
-public:
-    // `lefts`: the left ends of the boxes, in the order they are looked at.
-    explicit SpanIndex(const std::vector<float>& lefts)
-        : places(lefts.size()), sortedLefts(lefts.size())
-    {
-        std::vector<std::size_t> order(lefts.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lefts[a] < lefts[b]; });
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            places[order[k]] = k;
-            sortedLefts[k] = lefts[order[k]];
-        }
-        while (size < lefts.size())
-            size *= 2;
-        rights.assign(2 * size, -kNone);
-        firstSpans.assign(2 * size, kNotFound);
-        lastSpans.assign(2 * size, 0);
-    }
-
-    // The place of the box that was looked at as the `box`th.
-    std::size_t placeOf(std::size_t box) const { return places[box]; }
-    void set(std::size_t place, std::size_t span, float right) { put(place, right, span, span + 1); }
-    void clear(std::size_t place) { put(place, -kNone, kNotFound, 0); }
-
-    // Whether a span covers [x1, x2].
-    bool covered(float x1, float x2) const { return greatestRight(1, 0, size, beginningUpTo(x1)) >= x2; }
-    // The first span that touches [x1, x2], ends included; kNotFound when none.
-    std::size_t firstTouching(float x1, float x2) const
-    {
-        std::size_t best = kNotFound;
-        first(1, 0, size, beginningUpTo(x2), x1, best);
-        return best;
-    }
-    // The last span that touches [x1, x2]; kNotFound when none.
-    std::size_t lastTouching(float x1, float x2) const
-    {
-        std::size_t best = 0; // the span found, plus one
-        last(1, 0, size, beginningUpTo(x2), x1, best);
-        return best == 0 ? kNotFound : best - 1;
-    }
-
-    static constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
-
-private:
-    static constexpr float kNone = std::numeric_limits<float>::infinity();
-
-    // How many places begin at or left of x.
-    std::size_t beginningUpTo(float x) const
-    {
-        return std::size_t(std::upper_bound(sortedLefts.begin(), sortedLefts.end(), x) - sortedLefts.begin());
-    }
-
-    void put(std::size_t place, float right, std::size_t firstSpan, std::size_t lastSpan)
-    {
-        std::size_t n = size + place;
-        rights[n] = right;
-        firstSpans[n] = firstSpan;
-        lastSpans[n] = lastSpan;
-        for (n /= 2; n > 0; n /= 2) {
-            rights[n] = std::max(rights[2 * n], rights[2 * n + 1]);
-            firstSpans[n] = std::min(firstSpans[2 * n], firstSpans[2 * n + 1]);
-            lastSpans[n] = std::max(lastSpans[2 * n], lastSpans[2 * n + 1]);
-        }
-    }
-
-    float greatestRight(std::size_t n, std::size_t low, std::size_t high, std::size_t limit) const
-    {
-        if (low >= limit)
-            return -kNone;
-        if (high <= limit)
-            return rights[n];
-        const std::size_t middle = (low + high) / 2;
-        return std::max(greatestRight(2 * n, low, middle, limit), greatestRight(2 * n + 1, middle, high, limit));
-    }
-
-    // The least span below n that begins before place `limit` and reaches x1, if less than best.
-    void first(std::size_t n, std::size_t low, std::size_t high, std::size_t limit, float x1, std::size_t& best) const
-    {
-        if (low >= limit || rights[n] < x1 || firstSpans[n] >= best)
-            return;
-        if (high - low == 1) {
-            best = firstSpans[n];
-            return;
-        }
-        const std::size_t middle = (low + high) / 2;
-        if (firstSpans[2 * n + 1] < firstSpans[2 * n]) {
-            first(2 * n + 1, middle, high, limit, x1, best);
-            first(2 * n, low, middle, limit, x1, best);
-        } else {
-            first(2 * n, low, middle, limit, x1, best);
-            first(2 * n + 1, middle, high, limit, x1, best);
-        }
-    }
-
-    void last(std::size_t n, std::size_t low, std::size_t high, std::size_t limit, float x1, std::size_t& best) const
-    {
-        if (low >= limit || rights[n] < x1 || lastSpans[n] <= best)
-            return;
-        if (high - low == 1) {
-            best = lastSpans[n];
-            return;
-        }
-        const std::size_t middle = (low + high) / 2;
-        if (lastSpans[2 * n] > lastSpans[2 * n + 1]) {
-            last(2 * n, low, middle, limit, x1, best);
-            last(2 * n + 1, middle, high, limit, x1, best);
-        } else {
-            last(2 * n + 1, middle, high, limit, x1, best);
-            last(2 * n, low, middle, limit, x1, best);
-        }
-    }
-
-    std::vector<std::size_t> places;
-    std::vector<float> sortedLefts;
-    std::size_t size = 1;
-    std::vector<float> rights;            // the greatest right end below a node
-    std::vector<std::size_t> firstSpans;  // the least span below a node
-    std::vector<std::size_t> lastSpans;   // the greatest span below a node, plus one; 0 when none
-};
-
-// The stretches of x taken by the person rows, in the order of the boxes that began them:
-// a box inside a span adds nothing, a box that touches spans widens the first of them, any
-// other begins a new span. Then, from the last span down, a span that touches an earlier
-// one is merged into the nearest of them.
+// The stretches of x taken by the person rows, left to right: where boxes overlap or meet,
+// end on end, they take one stretch.
+//
+// The rule builds them differently: in the order of the boxes, a box inside a span adds
+// nothing, a box that touches spans widens the first of them, any other begins a new span;
+// then, from the last span down, a span that touches an earlier one is merged into the
+// nearest of them. That comes to the same stretches. Widening and merging only join
+// intervals that touch, so every span is one unbroken stretch of boxes, and together they
+// cover every box. When the last span still there is looked at and touches none before it,
+// it never will: merging the later spans into earlier ones leaves the union of those
+// earlier spans as it was. So no two spans left touch, and each is one of the stretches.
 std::vector<OccupiedSpace> occupiedSpans(TGraphTree& tree)
 {
     std::vector<OccupiedSpace> boxes;
@@ -176,51 +56,15 @@ std::vector<OccupiedSpace> occupiedSpans(TGraphTree& tree)
             const TRep* box = tree.row(gen).GetItem(i);
             boxes.push_back({float(box->posx), float(box->posx + box->dx)});
         }
-    std::vector<float> lefts(boxes.size());
-    for (std::size_t k = 0; k < boxes.size(); ++k)
-        lefts[k] = boxes[k].x1;
-    SpanIndex index(lefts);
+    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
     std::vector<OccupiedSpace> spans;
-    std::vector<std::size_t> places; // of the spans in the index
-    // `into` takes in [x1, x2], which begins at `place`.
-    auto widen = [&](std::size_t into, const OccupiedSpace& extent, std::size_t place) {
-        OccupiedSpace& span = spans[into];
-        if (extent.x1 < span.x1) {
-            index.clear(places[into]);
-            places[into] = place;
-            span.x1 = extent.x1;
-        }
-        span.x2 = std::max(span.x2, extent.x2);
-        index.set(places[into], into, span.x2);
-    };
-    for (std::size_t k = 0; k < boxes.size(); ++k) {
-        const auto [x1, x2] = boxes[k];
-        if (index.covered(x1, x2))
-            continue;
-        const std::size_t touching = index.firstTouching(x1, x2);
-        if (touching != SpanIndex::kNotFound) {
-            widen(touching, boxes[k], index.placeOf(k));
-        } else {
-            spans.push_back(boxes[k]);
-            places.push_back(index.placeOf(k));
-            index.set(places.back(), spans.size() - 1, x2);
-        }
+    for (const OccupiedSpace& box : boxes) {
+        if (!spans.empty() && box.x1 <= spans.back().x2)
+            spans.back().x2 = std::max(spans.back().x2, box.x2);
+        else
+            spans.push_back(box);
     }
-    std::vector<bool> merged(spans.size(), false);
-    for (std::size_t i = spans.size(); i-- > 1;) {
-        // Only the spans before i are left in the index.
-        index.clear(places[i]);
-        const std::size_t nearest = index.lastTouching(spans[i].x1, spans[i].x2);
-        if (nearest == SpanIndex::kNotFound)
-            continue;
-        widen(nearest, spans[i], places[i]);
-        merged[i] = true;
-    }
-    std::vector<OccupiedSpace> kept;
-    for (std::size_t i = 0; i < spans.size(); ++i)
-        if (!merged[i])
-            kept.push_back(spans[i]);
-    return kept;
+    return spans;
 }
 
 } // namespace
@@ -686,49 +530,26 @@ void TGraphTree::BalancerCleanup()
             forEachBox([&](TRep* box, bool) { box->posx -= shift; });
     }
 
-    std::vector<OccupiedSpace> spans = occupiedSpans(*this);
-    std::stable_sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
+    const std::vector<OccupiedSpace> spans = occupiedSpans(*this);
     // Each band wider than twice the gap between neighbouring spans closes to twice the gap:
     // the person boxes right of its left span and the family boxes from its right span on
     // move left by the excess, and so do the spans after it, so the later bands keep their
-    // widths.
+    // widths. The spans neither overlap nor meet, so the bands follow one another.
     const float twogaps = float(2 * gap());
     std::vector<float> leftends, rightstarts; // of the wide bands, left to right
     std::vector<double> moved{0};             // moved[k]: what the first k wide bands add up to
-    bool ordered = true;
     for (std::size_t i = 0; i + 1 < spans.size(); ++i) {
         const OccupiedSpace& A = spans[i];
         const OccupiedSpace& B = spans[i + 1];
         if (B.x1 - A.x2 <= twogaps)
             continue;
         const float d = B.x1 - A.x2 - twogaps;
-        ordered = ordered && (leftends.empty() || (A.x2 > leftends.back() && B.x1 > rightstarts.back()));
         leftends.push_back(A.x2);
         rightstarts.push_back(B.x1);
         moved.push_back(moved.back() + double(d));
     }
     if (leftends.empty())
         return;
-    if (!ordered) {
-        // Spans that still overlap after merging: band by band, as the rule reads.
-        const int pairs = int(spans.size()) - 1;
-        for (int i = 0; i < pairs; ++i) {
-            const OccupiedSpace A = spans[std::size_t(i)];
-            const OccupiedSpace B = spans[std::size_t(i) + 1];
-            if (B.x1 - A.x2 <= twogaps)
-                continue;
-            const float d = B.x1 - A.x2 - twogaps;
-            forEachBox([&](TRep* box, bool family) {
-                if (family ? box->posx >= B.x1 : box->posx > A.x2)
-                    box->posx -= d;
-            });
-            for (std::size_t j = std::size_t(i) + 1; j < spans.size(); ++j) {
-                spans[j].x1 -= d;
-                spans[j].x2 -= d;
-            }
-        }
-        return;
-    }
     forEachBox([&](TRep* box, bool family) {
         if (!family) {
             // A person box stands in a span: it moves with every band left of it.
