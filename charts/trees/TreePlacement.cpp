@@ -45,9 +45,9 @@ struct OccupiedSpace {
 // then, from the last span down, a span that touches an earlier one is merged into the
 // nearest of them. That comes to the same stretches. Widening and merging only join
 // intervals that touch, so every span is one unbroken stretch of boxes, and together they
-// cover every box. When the last span still there is looked at and touches none before it,
-// it never will: merging the later spans into earlier ones leaves the union of those
-// earlier spans as it was. So no two spans left touch, and each is one of the stretches.
+// cover every box. A span that, when its turn comes, touches none before it never will:
+// merging later spans into earlier ones leaves the union of the earlier spans as it was.
+// So no two spans left touch, and each is one of the stretches.
 std::vector<OccupiedSpace> occupiedSpans(TGraphTree& tree)
 {
     std::vector<OccupiedSpace> boxes;
