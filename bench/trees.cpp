@@ -29,6 +29,7 @@
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/Name.h"
+#include "model/SharedStamp.h"
 #include "settings/Language.h"
 #include "tools/generator/GedcomGenerator.h"
 
@@ -74,7 +75,12 @@ StepTimes layOut(const TreeCase& c, std::int64_t boxes, TMeasureCanvas& canvas)
 {
     StepTimes times;
     NewFamTree();
-    TIndividual* youngest = collapsedFamily(c.generations, boxes >= 100000 ? 10 * c.width : c.width);
+    TIndividual* youngest = nullptr;
+    {
+        // The records made at one time, with one reading of the clock.
+        const TSharedStamp stamp;
+        youngest = collapsedFamily(c.generations, boxes >= 100000 ? 10 * c.width : c.width);
+    }
     bench::resetPeakMemory();
     TIndividual* const persons[] = {youngest};
     QString diagnostic;
@@ -146,7 +152,9 @@ void BM_TreeLayout(benchmark::State& state, TreeCase c)
     for (auto _ : state) {
         small = fastest(c, 10000, *canvas, 3);
         print(c, small);
-        large = fastest(c, 100000, *canvas, 1);
+        // Twice, so that both sizes are measured with the memory the process already holds:
+        // the first run also pays for fresh pages, which the smaller tree's later runs reuse.
+        large = fastest(c, 100000, *canvas, 2);
         print(c, large);
     }
     const double growth = large.total() / std::max(small.total(), 1e-6);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -181,16 +182,15 @@ private:
 
     // While balancing (the rows keep their order, boxes move only sideways): each person
     // box's place in its row; by row, the places whose box may stand closer to the one
-    // before it than the gap, and the push along the row not yet done (from a place, with
-    // the least left edge there). Empty otherwise.
+    // before it than the gap, and the pushes along the row not yet done (from a place, with
+    // the least left edge there; each runs on to the end of the row). Empty otherwise.
     struct RowPlace {
         int generation;
         int place;
     };
     struct RowState {
         std::set<int> crowded;
-        int pendingfrom = -1;
-        double pendingx = 0;
+        std::map<int, double> pushes;
     };
     std::unordered_map<const TRep*, RowPlace> rowplaces;
     std::vector<RowState> rowstates;

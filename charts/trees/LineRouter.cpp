@@ -109,12 +109,24 @@ void TLineRouter::JoinByLinkedRep()
 }
 
 namespace {
-int centresWithin(const TRouterblock& block, const TRouterblock& extent)
+// The centres of a block's linked boxes in ascending order, so that those within a stretch
+// are counted without looking at each.
+std::vector<double> linkedCentres(const TRouterblock& block)
 {
-    return int(std::count_if(block.linkedreps.begin(), block.linkedreps.end(), [&](const TRep* box) {
-        const double c = BoxCentre(box);
-        return c >= extent.leftx && c <= extent.rightx;
-    }));
+    std::vector<double> centres;
+    centres.reserve(block.linkedreps.size());
+    for (const TRep* box : block.linkedreps)
+        centres.push_back(BoxCentre(box));
+    std::sort(centres.begin(), centres.end());
+    return centres;
+}
+
+// How many of the centres lie within the block's extent, ends included.
+int centresWithin(const std::vector<double>& centres, const TRouterblock& extent)
+{
+    const auto from = std::lower_bound(centres.begin(), centres.end(), double(extent.leftx));
+    const auto to = std::upper_bound(centres.begin(), centres.end(), double(extent.rightx));
+    return to > from ? int(to - from) : 0;
 }
 
 float extentPerLine(const TRouterblock& block)
@@ -124,20 +136,18 @@ float extentPerLine(const TRouterblock& block)
 } // namespace
 
 namespace {
-// The blocks still open in a pass, by their place in the router, with the least left end
+// The blocks still open in a pass, in their order, with the least left end
 // and the greatest right end of every run of places: the first open block after a given one
 // whose extent overlaps a stretch is found without looking at every block.
 class OverlapIndex {
 public:
-    explicit OverlapIndex(const std::vector<std::unique_ptr<TRouterblock>>& blocks)
+    explicit OverlapIndex(const std::vector<const TRouterblock*>& blocks)
     {
         while (size < blocks.size())
             size *= 2;
         lefts.assign(2 * size, kNone);
         rights.assign(2 * size, -kNone);
         for (std::size_t i = 0; i < blocks.size(); ++i) {
-            if (blocks[i]->row != 0)
-                continue;
             lefts[size + i] = blocks[i]->leftx;
             rights[size + i] = blocks[i]->rightx;
         }
@@ -151,25 +161,37 @@ public:
         std::size_t n = size + i;
         lefts[n] = kNone;
         rights[n] = -kNone;
-        for (n /= 2; n > 0; n /= 2)
-            update(n);
+        // Up to the first run whose ends stay as they were (another block there reaches as far).
+        for (n /= 2; n > 0 && update(n); n /= 2) {
+        }
     }
 
     // The first open block from place `from` on whose extent overlaps (left, right), ends
-    // excluded; the number of places when there is none.
+    // excluded; kNotFound when there is none.
     std::size_t first(std::size_t from, float left, float right) const
     {
-        const std::size_t found = search(1, 0, size, from, left, right);
-        return found;
+        // Where most blocks overlap, the next places answer at once.
+        const std::size_t near = std::min(from + kNear, size);
+        for (std::size_t i = from; i < near; ++i)
+            if (lefts[size + i] < right && rights[size + i] > left)
+                return i;
+        return near < size ? search(1, 0, size, near, left, right) : kNotFound;
     }
 
 private:
     static constexpr float kNone = std::numeric_limits<float>::infinity();
+    static constexpr std::size_t kNear = 8;
 
-    void update(std::size_t n)
+    // True when the run's ends changed.
+    bool update(std::size_t n)
     {
-        lefts[n] = std::min(lefts[2 * n], lefts[2 * n + 1]);
-        rights[n] = std::max(rights[2 * n], rights[2 * n + 1]);
+        const float left = std::min(lefts[2 * n], lefts[2 * n + 1]);
+        const float right = std::max(rights[2 * n], rights[2 * n + 1]);
+        if (left == lefts[n] && right == rights[n])
+            return false;
+        lefts[n] = left;
+        rights[n] = right;
+        return true;
     }
 
     std::size_t search(std::size_t n, std::size_t low, std::size_t high, std::size_t from, float left,
@@ -198,24 +220,36 @@ void TLineRouter::Route(TRouteType routetype)
     rows = 0;
     if (blocks.empty())
         return;
-    for (auto& block : blocks)
+    std::vector<std::vector<double>> centres;
+    centres.reserve(blocks.size());
+    for (auto& block : blocks) {
         block->row = 0;
+        centres.push_back(linkedCentres(*block));
+    }
+    // The blocks still without a track, in their order.
+    std::vector<std::size_t> open(blocks.size());
+    for (std::size_t i = 0; i < open.size(); ++i)
+        open[i] = i;
+    std::vector<const TRouterblock*> openblocks;
     int released = 0;
     do {
         rows += routetype == rtTopDown ? 1 : -1;
-        for (auto& block : blocks)
-            block->colliding = false;
-        OverlapIndex index(blocks);
-        for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
-            TRouterblock& A = *blocks[i];
-            if (A.row != 0 || A.colliding)
+        openblocks.clear();
+        for (std::size_t i : open) {
+            blocks[i]->colliding = false;
+            openblocks.push_back(blocks[i].get());
+        }
+        OverlapIndex index(openblocks);
+        for (std::size_t k = 0; k + 1 < open.size(); ++k) {
+            TRouterblock& A = *blocks[open[k]];
+            if (A.colliding)
                 continue;
             // The open blocks after A that overlap it, in their order, until A gives way.
-            for (std::size_t j = index.first(i + 1, A.leftx, A.rightx); j != OverlapIndex::kNotFound && !A.colliding;
-                 j = index.first(j + 1, A.leftx, A.rightx)) {
-                TRouterblock& B = *blocks[j];
-                const int a = centresWithin(A, B);
-                const int b = centresWithin(B, A);
+            for (std::size_t m = index.first(k + 1, A.leftx, A.rightx);
+                 m != OverlapIndex::kNotFound && !A.colliding; m = index.first(m + 1, A.leftx, A.rightx)) {
+                TRouterblock& B = *blocks[open[m]];
+                const int a = centresWithin(centres[open[k]], B);
+                const int b = centresWithin(centres[open[m]], A);
                 if (a > b) {
                     A.colliding = (routetype == rtBottomUp) != MainRepIsTop;
                     B.colliding = !A.colliding;
@@ -228,20 +262,22 @@ void TLineRouter::Route(TRouteType routetype)
                     A.colliding = true;
                 }
                 if (B.colliding)
-                    index.close(j);
+                    index.close(m);
             }
         }
         released = 0;
-        for (auto& block : blocks) {
-            if (block->row != 0)
-                continue;
-            if (block->colliding) {
-                block->colliding = false;
+        std::size_t kept = 0;
+        for (std::size_t i : open) {
+            TRouterblock& block = *blocks[i];
+            if (block.colliding) {
+                block.colliding = false;
                 ++released;
+                open[kept++] = i;
             } else {
-                block->row = rows;
+                block.row = rows;
             }
         }
+        open.resize(kept);
     } while (released > 0);
     if (routetype == rtBottomUp) {
         rows = -rows;

@@ -4,6 +4,7 @@
 #include "charts/trees/TreeBoxes.h"
 #include "layout/contents/LineBreaking.h"
 #include "layout/template/RenderSettings.h"
+#include "model/SharedStamp.h"
 
 #include <QElapsedTimer>
 
@@ -36,127 +37,34 @@ struct OccupiedSpace {
     float x1 = 0, x2 = 0;
 };
 
-// The spans by their place in the list, with the least left end and the greatest right end
-// of every run of places, so that the spans a stretch meets are found without looking at
-// every span.
-class SpanIndex {
-public:
-    explicit SpanIndex(std::size_t capacity)
-    {
-        while (size < capacity)
-            size *= 2;
-        lefts.assign(2 * size, kNone);
-        rights.assign(2 * size, -kNone);
-    }
-
-    void set(std::size_t i, const OccupiedSpace& span) { put(i, span.x1, span.x2); }
-    void remove(std::size_t i) { put(i, kNone, -kNone); }
-
-    // The first span that touches [x1, x2], ends included; kNotFound when none.
-    std::size_t firstTouching(float x1, float x2) const { return first(1, 0, size, x1, x2, false); }
-    // Whether a span covers [x1, x2].
-    bool covered(float x1, float x2) const { return first(1, 0, size, x1, x2, true) != kNotFound; }
-    // The last span before place `before` that touches [x1, x2]; kNotFound when none.
-    std::size_t lastTouching(std::size_t before, float x1, float x2) const
-    {
-        return last(1, 0, size, before, x1, x2);
-    }
-
-    static constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
-
-private:
-    static constexpr float kNone = std::numeric_limits<float>::infinity();
-
-    void put(std::size_t i, float x1, float x2)
-    {
-        std::size_t n = size + i;
-        lefts[n] = x1;
-        rights[n] = x2;
-        for (n /= 2; n > 0; n /= 2) {
-            lefts[n] = std::min(lefts[2 * n], lefts[2 * n + 1]);
-            rights[n] = std::max(rights[2 * n], rights[2 * n + 1]);
-        }
-    }
-
-    bool may(std::size_t n, float x1, float x2, bool covering) const
-    {
-        return covering ? lefts[n] <= x1 && rights[n] >= x2 : lefts[n] <= x2 && rights[n] >= x1;
-    }
-
-    std::size_t first(std::size_t n, std::size_t low, std::size_t high, float x1, float x2, bool covering) const
-    {
-        if (!may(n, x1, x2, covering))
-            return kNotFound;
-        if (high - low == 1)
-            return low;
-        const std::size_t middle = (low + high) / 2;
-        const std::size_t found = first(2 * n, low, middle, x1, x2, covering);
-        return found != kNotFound ? found : first(2 * n + 1, middle, high, x1, x2, covering);
-    }
-
-    std::size_t last(std::size_t n, std::size_t low, std::size_t high, std::size_t before, float x1, float x2) const
-    {
-        if (low >= before || !may(n, x1, x2, false))
-            return kNotFound;
-        if (high - low == 1)
-            return low;
-        const std::size_t middle = (low + high) / 2;
-        const std::size_t found = last(2 * n + 1, middle, high, before, x1, x2);
-        return found != kNotFound ? found : last(2 * n, low, middle, before, x1, x2);
-    }
-
-    std::size_t size = 1;
-    std::vector<float> lefts, rights;
-};
-
-// The stretches of x taken by the person rows, in the order of the boxes that began them:
-// a box inside a span adds nothing, a box that touches spans widens the first of them, any
-// other begins a new span. Then, from the last span down, a span that touches an earlier
-// one is merged into the nearest of them.
+// The stretches of x taken by the person rows, left to right: where boxes overlap or meet,
+// end on end, they take one stretch.
+//
+// The rule builds them differently: in the order of the boxes, a box inside a span adds
+// nothing, a box that touches spans widens the first of them, any other begins a new span;
+// then, from the last span down, a span that touches an earlier one is merged into the
+// nearest of them. That comes to the same stretches. Widening and merging only join
+// intervals that touch, so every span is one unbroken stretch of boxes, and together they
+// cover every box. A span that, when its turn comes, touches none before it never will:
+// merging later spans into earlier ones leaves the union of the earlier spans as it was.
+// So no two spans left touch, and each is one of the stretches.
 std::vector<OccupiedSpace> occupiedSpans(TGraphTree& tree)
 {
-    std::size_t boxes = 0;
+    std::vector<OccupiedSpace> boxes;
     for (int gen = tree.genmin; gen <= tree.genmax; ++gen)
-        boxes += std::size_t(tree.row(gen).Count());
-    std::vector<OccupiedSpace> spans;
-    SpanIndex index(boxes);
-    for (int gen = tree.genmin; gen <= tree.genmax; ++gen) {
         for (int i = 0; i < tree.row(gen).Count(); ++i) {
             const TRep* box = tree.row(gen).GetItem(i);
-            const float x1 = float(box->posx), x2 = float(box->posx + box->dx);
-            if (index.covered(x1, x2))
-                continue;
-            const std::size_t touching = index.firstTouching(x1, x2);
-            if (touching != SpanIndex::kNotFound) {
-                OccupiedSpace& span = spans[touching];
-                span.x1 = std::min(span.x1, x1);
-                span.x2 = std::max(span.x2, x2);
-                index.set(touching, span);
-            } else {
-                spans.push_back({x1, x2});
-                index.set(spans.size() - 1, spans.back());
-            }
+            boxes.push_back({float(box->posx), float(box->posx + box->dx)});
         }
+    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
+    std::vector<OccupiedSpace> spans;
+    for (const OccupiedSpace& box : boxes) {
+        if (!spans.empty() && box.x1 <= spans.back().x2)
+            spans.back().x2 = std::max(spans.back().x2, box.x2);
+        else
+            spans.push_back(box);
     }
-    std::vector<bool> merged(spans.size(), false);
-    for (std::size_t i = spans.size(); i-- > 1;) {
-        // Every span before i is still there: only spans from i on were merged away.
-        const OccupiedSpace span = spans[i];
-        const std::size_t nearest = index.lastTouching(i, span.x1, span.x2);
-        index.remove(i);
-        if (nearest == SpanIndex::kNotFound)
-            continue;
-        OccupiedSpace& into = spans[nearest];
-        into.x1 = std::min(into.x1, span.x1);
-        into.x2 = std::max(into.x2, span.x2);
-        index.set(nearest, into);
-        merged[i] = true;
-    }
-    std::vector<OccupiedSpace> kept;
-    for (std::size_t i = 0; i < spans.size(); ++i)
-        if (!merged[i])
-            kept.push_back(spans[i]);
-    return kept;
+    return spans;
 }
 
 } // namespace
@@ -179,6 +87,9 @@ void TGraphTree::PreparePage(int)
 void TGraphTree::PlaceRows()
 {
     TRenderSettings& layout = *rendersettings;
+    // Boxes that show whether a person is living ask for the date: one reading of the clock
+    // serves the whole tree.
+    const TSharedStamp stamp;
     // The header may print the page count.
     numpages = 1;
     EndPagination(1);
@@ -283,14 +194,20 @@ void TGraphTree::settleRow(int gen, int upto)
     if (rowstates.empty() || gen < genmin || gen > genmax)
         return;
     RowState& state = rowstates[std::size_t(gen - genmin)];
-    if (state.pendingfrom < 0 || state.pendingfrom > upto)
+    if (state.pushes.empty() || state.pushes.begin()->first > upto)
         return;
     const TRepOwnerList& list = row(gen);
     const double g = gap();
     const int last = std::min(upto, list.Count() - 1);
-    double x = state.pendingx;
-    int i = state.pendingfrom;
+    // Pushes along one row add up to one push with the farthest left edge at each place, so
+    // one walk from the first place due does them all.
+    int i = state.pushes.begin()->first;
+    double x = -kFar;
     while (i <= last) {
+        if (const auto due = state.pushes.begin(); due != state.pushes.end() && due->first == i) {
+            x = std::max(x, due->second);
+            state.pushes.erase(due);
+        }
         TRep* box = list.GetItem(i);
         const bool pushed = box->posx < x;
         if (pushed)
@@ -300,20 +217,27 @@ void TGraphTree::settleRow(int gen, int upto)
         ++i;
         if (pushed)
             continue;
-        // A box that kept its place: up to the next crowded box the row stands as it stood.
-        const auto next = state.crowded.lower_bound(i);
-        if (next == state.crowded.end()) {
-            state.pendingfrom = -1;
+        // A box that kept its place: up to the next crowded box or the next push due, the row
+        // stands as it stood.
+        int next = std::numeric_limits<int>::max();
+        if (const auto crowded = state.crowded.lower_bound(i); crowded != state.crowded.end())
+            next = *crowded;
+        if (!state.pushes.empty())
+            next = std::min(next, state.pushes.begin()->first);
+        if (next == std::numeric_limits<int>::max())
             return;
-        }
-        if (*next > i) {
-            const TRep* before = list.GetItem(*next - 1);
+        if (next > i) {
+            const TRep* before = list.GetItem(next - 1);
             x = before->posx + before->dx + g;
-            i = *next;
+            i = next;
         }
     }
-    state.pendingfrom = i < list.Count() ? i : -1;
-    state.pendingx = x;
+    // The rest of the push waits at the first place not done.
+    if (i < list.Count()) {
+        const auto [due, added] = state.pushes.try_emplace(i, x);
+        if (!added)
+            due->second = std::max(due->second, x);
+    }
 }
 
 void TGraphTree::settleAllRows()
@@ -430,26 +354,17 @@ void TGraphTree::RemoveOverlaps2(int gen, int startat)
         return;
     const double g = gap();
     if (!rowstates.empty()) {
-        // The boxes after startat are pushed when they are next looked at: one push along
-        // the row then serves every move made meanwhile further left.
-        RowState& state = rowstates[std::size_t(gen - genmin)];
-        const int from = state.pendingfrom;
-        const double fromx = state.pendingx;
-        if (from < 0 || startat >= from) {
-            settleRow(gen, startat);
+        // The boxes after startat are pushed when they are next looked at: one walk along
+        // the row then serves every push made meanwhile.
+        settleRow(gen, startat);
+        if (startat + 1 < list.Count()) {
             const TRep* first = list.GetItem(startat);
-            state.pendingfrom = startat + 1;
-            state.pendingx = first->posx + first->dx + g;
-            return;
+            const double x = first->posx + first->dx + g;
+            RowState& state = rowstates[std::size_t(gen - genmin)];
+            const auto [due, added] = state.pushes.try_emplace(startat + 1, x);
+            if (!added)
+                due->second = std::max(due->second, x);
         }
-        // A push still due further right: the new push runs up to it, and from there on
-        // each box is pushed to the farther of the two left edges.
-        const TRep* first = list.GetItem(startat);
-        state.crowded.insert(from);
-        state.pendingfrom = startat + 1;
-        state.pendingx = first->posx + first->dx + g;
-        settleRow(gen, from - 1);
-        state.pendingx = std::max(state.pendingx, fromx);
         return;
     }
     TRep* first = list.GetItem(startat);
@@ -615,49 +530,26 @@ void TGraphTree::BalancerCleanup()
             forEachBox([&](TRep* box, bool) { box->posx -= shift; });
     }
 
-    std::vector<OccupiedSpace> spans = occupiedSpans(*this);
-    std::stable_sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; });
+    const std::vector<OccupiedSpace> spans = occupiedSpans(*this);
     // Each band wider than twice the gap between neighbouring spans closes to twice the gap:
     // the person boxes right of its left span and the family boxes from its right span on
     // move left by the excess, and so do the spans after it, so the later bands keep their
-    // widths.
+    // widths. The spans neither overlap nor meet, so the bands follow one another.
     const float twogaps = float(2 * gap());
     std::vector<float> leftends, rightstarts; // of the wide bands, left to right
     std::vector<double> moved{0};             // moved[k]: what the first k wide bands add up to
-    bool ordered = true;
     for (std::size_t i = 0; i + 1 < spans.size(); ++i) {
         const OccupiedSpace& A = spans[i];
         const OccupiedSpace& B = spans[i + 1];
         if (B.x1 - A.x2 <= twogaps)
             continue;
         const float d = B.x1 - A.x2 - twogaps;
-        ordered = ordered && (leftends.empty() || (A.x2 > leftends.back() && B.x1 > rightstarts.back()));
         leftends.push_back(A.x2);
         rightstarts.push_back(B.x1);
         moved.push_back(moved.back() + double(d));
     }
     if (leftends.empty())
         return;
-    if (!ordered) {
-        // Spans that still overlap after merging: band by band, as the rule reads.
-        const int pairs = int(spans.size()) - 1;
-        for (int i = 0; i < pairs; ++i) {
-            const OccupiedSpace A = spans[std::size_t(i)];
-            const OccupiedSpace B = spans[std::size_t(i) + 1];
-            if (B.x1 - A.x2 <= twogaps)
-                continue;
-            const float d = B.x1 - A.x2 - twogaps;
-            forEachBox([&](TRep* box, bool family) {
-                if (family ? box->posx >= B.x1 : box->posx > A.x2)
-                    box->posx -= d;
-            });
-            for (std::size_t j = std::size_t(i) + 1; j < spans.size(); ++j) {
-                spans[j].x1 -= d;
-                spans[j].x2 -= d;
-            }
-        }
-        return;
-    }
     forEachBox([&](TRep* box, bool family) {
         if (!family) {
             // A person box stands in a span: it moves with every band left of it.

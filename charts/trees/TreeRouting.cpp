@@ -6,6 +6,7 @@
 #include "layout/template/RenderSettings.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tuvo {
 
@@ -40,6 +41,33 @@ void TGraphTree::Router()
     const auto& marriageframe = layout.MarriageContents().basicframe;
     double y = layout.TopMargin + (headerrep ? headerrep->dy : 0)
                + layout.BackgroundContents().basicframe.FPaddingTop;
+    // A cross-link gets a track at each of its ends: filed with the routers of the generation
+    // of its first box and of the one its second box belongs to, in the order of the rows from
+    // the top.
+    struct CrossLinkEnd {
+        TConnectorRep* line;
+        TRep* box;
+    };
+    std::vector<std::vector<CrossLinkEnd>> crosslinks(std::size_t(genmax - genmin + 1));
+    auto fileEnd = [&](int g, TConnectorRep* c, TRep* box) {
+        if (g >= genmin && g <= genmax)
+            crosslinks[std::size_t(g - genmin)].push_back({c, box});
+    };
+    for (int g = genmax; g >= genmin; --g) {
+        const TRepOwnerList& list = connectorrow(g);
+        for (int i = 0; i < list.Count(); ++i) {
+            TConnectorRep* c = line(list, i);
+            if (!c->unusual || c->linktype == ltUnknown)
+                continue;
+            const int first = BoxGeneration(c->rep1);
+            // The second end of a partner line is filed in its own generation, that of a child
+            // line in the generation of the parents above it.
+            const int second = IsPartnerLine(c) ? BoxGeneration(c->rep2) : BoxGeneration(c->rep2) + 1;
+            fileEnd(first, c, c->rep1);
+            if (second != first)
+                fileEnd(second, c, c->rep2);
+        }
+    }
     for (int g = genmax; g >= genmin; --g) {
         y = rowBottom(row(g), y, indiframe.FMarginBottom);
         TLineRouter upper(false), lower(true);
@@ -54,26 +82,9 @@ void TGraphTree::Router()
             else
                 lower.Add(c, c->rep1, c->rep2);
         }
-        // A cross-link gets a track at each of its ends.
-        for (int gg = genmax; gg >= genmin; --gg) {
-            const TRepOwnerList& list = connectorrow(gg);
-            for (int i = 0; i < list.Count(); ++i) {
-                TConnectorRep* c = line(list, i);
-                if (!c->unusual || c->linktype == ltUnknown)
-                    continue;
-                c->routerblock = nullptr;
-                if (IsPartnerLine(c)) {
-                    if (BoxGeneration(c->rep1) == g)
-                        upper.Add(c, c->rep1, nullptr);
-                    else if (BoxGeneration(c->rep2) == g)
-                        upper.Add(c, c->rep2, nullptr);
-                } else {
-                    if (BoxGeneration(c->rep1) == g)
-                        lower.Add(c, c->rep1, nullptr);
-                    else if (BoxGeneration(c->rep2) == g - 1)
-                        lower.Add(c, c->rep2, nullptr);
-                }
-            }
+        for (const CrossLinkEnd& end : crosslinks[std::size_t(g - genmin)]) {
+            end.line->routerblock = nullptr;
+            (IsPartnerLine(end.line) ? upper : lower).Add(end.line, end.box, nullptr);
         }
         upper.JoinByLinkedRep();
         upper.Route(rtTopDown);

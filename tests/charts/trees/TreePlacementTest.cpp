@@ -53,6 +53,25 @@ TEST_F(PlaceTreeTest, ParentsMoveOverTheirThreeChildren)
     EXPECT_DOUBLE_EQ(BoxCentre(boxAt(tree->famrow(0), 0)), 58);
 }
 
+TEST_F(PlaceTreeTest, ParentsLeftOfEarlierParentsStayOverChildrenFurtherRight)
+{
+    // Max's second family has six children whose middle (106) lies right of its box (under
+    // Wilma, centre 90), but Max stands left of Wanda, the first family's right partner: he
+    // may not move, and so nothing moves at all.
+    auto* max = manWithTwoWives();
+    TFamily* second = max->GetMarriage(1);
+    for (const char* name : {"One", "Two", "Three", "Four", "Five", "Six"})
+        addChild(second, addPerson(name, "A", male));
+    auto tree = built(max, atDescendants);
+    tree->PreparePage(1);
+    EXPECT_EQ(rowNames(*tree, 0), (QStringList{"Max", "Wanda", "Wilma"}));
+    EXPECT_EQ(xs(tree->row(0)), (QList<double>{11, 43, 75}));
+    EXPECT_EQ(xs(tree->row(-1)), (QList<double>{11, 43, 75, 107, 139, 171}));
+    EXPECT_DOUBLE_EQ(BoxCentre(boxAt(tree->famrow(0), 0)), 58);
+    EXPECT_DOUBLE_EQ(BoxCentre(boxAt(tree->famrow(0), 1)), 90);
+    EXPECT_EQ(tree->balancingCount, 1);
+}
+
 TEST_F(PlaceTreeTest, TwoPartnershipsCentreUnderTheOtherPartner)
 {
     auto tree = built(manWithTwoWives(), atDescendants);
@@ -173,16 +192,22 @@ QList<double> geometry(TGraphTree& tree)
 
 TEST_F(PlaceTreeTest, BalancingEqualsThePlainRulesOnRandomTrees)
 {
-    for (quint32 seed : {21u, 22u}) {
+    struct Size {
+        quint32 seed;
+        int generations, width, boxes;
+    };
+    // Small trees, and wide ones whose rows hold hundreds of boxes and many pushes at once.
+    for (const Size& size : {Size{21, 6, 8, 600}, Size{22, 6, 8, 600}, Size{23, 8, 60, 3000}}) {
+        const quint32 seed = size.seed;
         // A quarter of the families have a father only: single parents are balanced too.
-        const auto youngest = collapsedFamily(seed, 6, 8, 25);
+        const auto youngest = collapsedFamily(seed, size.generations, size.width, 25);
         for (TImplexHandling ih : {ihLink, ihCopy}) {
             for (TAddType typ : {atAncestors, atAncAndDesc, atFullFamily}) {
                 SCOPED_TRACE(QStringLiteral("seed %1 ih %2 typ %3").arg(seed).arg(int(ih)).arg(int(typ)).toStdString());
                 auto laidOut = [&] {
                     auto tree = make<TAncDescTree>(ih, 99, 99, youngest[seed % 2], typ);
                     tree->rendersettings->CreateGenerationHeaders = seed % 2 == 0;
-                    tree->boxcap = 600;
+                    tree->boxcap = size.boxes;
                     tree->Build();
                     return tree;
                 };
@@ -198,6 +223,99 @@ TEST_F(PlaceTreeTest, BalancingEqualsThePlainRulesOnRandomTrees)
     }
 }
 
+
+// Boxes scattered at random, crowded and sparse, so that spans overlap, nest, share ends
+// and merge in long chains: the clean-up closes the same bands as the plain rules.
+TEST_F(PlaceTreeTest, CleanUpEqualsThePlainRulesOnScatteredBoxes)
+{
+    const auto youngest = collapsedFamily(31, 7, 12);
+    auto tree = make<TAncDescTree>(ihCopy, 99, 99, youngest[0], atAncAndDesc);
+    tree->Build();
+    tree->PlaceRows();
+    std::vector<TRep*> boxes;
+    double widths = 0;
+    for (int g = tree->genmin; g <= tree->genmax; ++g)
+        for (TRepOwnerList* list : {&tree->row(g), &tree->famrow(g)})
+            for (int i = 0; i < list->Count(); ++i) {
+                boxes.push_back(list->GetItem(i));
+                widths += list->GetItem(i)->dx;
+            }
+    ASSERT_GT(boxes.size(), 100u);
+    QRandomGenerator rng(41);
+    for (double spread : {0.2, 0.7, 1.5, 4.0}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(QStringLiteral("spread %1 round %2").arg(spread).arg(round).toStdString());
+            // Whole numbers, so that ends often meet exactly.
+            std::vector<double> places;
+            for (TRep* box : boxes)
+                places.push_back(box->posx = 11 + rng.bounded(int(widths * spread) + 1));
+            tree->BalancerCleanup();
+            const QList<double> fast = geometry(*tree);
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                boxes[i]->posx = places[i];
+            reference::BalancerCleanup(*tree);
+            EXPECT_EQ(fast, geometry(*tree));
+        }
+    }
+}
+
+TEST_F(PlaceTreeTest, CrossLinkGetsATrackAtEachEnd)
+{
+    // Gwen, Cal's mother, is the daughter of Hal and of Dora, Cal's wife. Hal stands with
+    // his first wife Ivy above Eli; his family with Dora stands two rows lower, beside her,
+    // and his line down to it is a cross-link.
+    auto* sam = addPerson("Sam", "X", male);
+    auto* abe = addPerson("Abe", "X", male);
+    auto* cal = addPerson("Cal", "X", male);
+    auto* dora = addPerson("Dora", "X", female);
+    auto* eli = addPerson("Eli", "X", male);
+    auto* gwen = addPerson("Gwen", "X", female);
+    auto* hal = addPerson("Hal", "X", male);
+    addChild(addFamily(abe, addPerson("Bea", "X", female)), sam);
+    addChild(addFamily(cal, dora), abe);
+    addChild(addFamily(eli, gwen), cal);
+    addChild(addFamily(hal, addPerson("Ivy", "X", female)), eli);
+    addChild(addFamily(hal, dora), gwen);
+    auto tree = built(sam, atAncestors);
+    tree->PreparePage(1);
+    ASSERT_EQ(tree->genmax, 4);
+    const TConnectorRep* link = nullptr;
+    for (int g = tree->genmin; g <= tree->genmax; ++g)
+        for (int i = 0; i < tree->connectorrow(g).Count(); ++i)
+            if (auto* c = static_cast<const TConnectorRep*>(tree->connectorrow(g).GetItem(i));
+                c->unusual && c->linktype == ltHusbandFamily)
+                link = c;
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(dynamic_cast<const TIndiRep*>(link->rep1)->indi, hal);
+    ASSERT_EQ(BoxGeneration(link->rep1), 4);
+    ASSERT_EQ(BoxGeneration(link->rep2), 2);
+    // Each track lies between a row of persons and the family row below it.
+    auto between = [&](double y, int g) {
+        const TRep* person = boxAt(tree->row(g), 0);
+        const TRep* family = boxAt(tree->famrow(g), 0);
+        return y >= person->posy + person->dy && y <= family->posy;
+    };
+    EXPECT_TRUE(between(link->hinty, 4)) << link->hinty;
+    EXPECT_TRUE(between(link->hinty2, 2)) << link->hinty2;
+}
+
+TEST_F(PlaceTreeTest, EmptyRowStillTakesBothTopMargins)
+{
+    auto* alone = addPerson("Alone", "A", male);
+    double first = 0;
+    for (int empty : {0, 1, 3}) {
+        auto tree = built(alone, atAncestors);
+        tree->rendersettings->IndiContents().basicframe.FMarginTop = 3;
+        tree->rendersettings->MarriageContents().basicframe.FMarginTop = 2;
+        // Rows without boxes above the person.
+        tree->genmax += empty;
+        tree->PreparePage(1);
+        const double y = boxAt(tree->row(0), 0)->posy;
+        if (empty == 0)
+            first = y;
+        EXPECT_DOUBLE_EQ(y - first, empty * (3 + 2)) << empty;
+    }
+}
 
 // ---- line routing
 
@@ -266,6 +384,42 @@ TEST_F(RouterTest, PartnershipsOfOnePersonMergeIntoOneTrack)
     EXPECT_EQ(upper.rows, 1);
 }
 
+TEST_F(RouterTest, PartnerBlocksMergeThroughASharedPartner)
+{
+    // Partners 0 to 4 stand 40 mm apart; each family is a pair of them.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> families; // husband, wife
+        int blocks;
+        int joinedby;           // the partner the first block merged through, -1: none
+        std::size_t firstlines; // lines in the first block
+    };
+    const Case cases[] = {
+        {"a wife with two husbands", {{0, 1}, {2, 1}}, 1, 1, 4},
+        {"a third husband joins through the same wife", {{0, 1}, {2, 1}, {3, 1}}, 1, 1, 6},
+        {"once merged, only the shared partner joins", {{0, 1}, {2, 1}, {0, 3}}, 2, 1, 4},
+        {"no shared partner", {{0, 1}, {2, 3}}, 2, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TRep*> partners;
+        for (int i = 0; i < 5; ++i)
+            partners.push_back(box(40.0 * i));
+        TLineRouter upper(false);
+        for (const auto& [h, w] : c.families) {
+            TRep* fam = box((BoxCentre(partners[h]) + BoxCentre(partners[w])) / 2 - 3, 6);
+            upper.Add(line(partners[h], fam, ltHusbandFamily), fam, partners[h]);
+            upper.Add(line(partners[w], fam, ltWifeFamily), fam, partners[w]);
+        }
+        upper.JoinByLinkedRep();
+        ASSERT_EQ(upper.Count(), c.blocks);
+        EXPECT_EQ(upper.Block(0).joinedby, c.joinedby < 0 ? nullptr : partners[std::size_t(c.joinedby)]);
+        EXPECT_EQ(upper.Block(0).connectors.size(), c.firstlines);
+        for (const TConnectorRep* line : upper.Block(0).connectors)
+            EXPECT_EQ(line->routerblock, &upper.Block(0));
+    }
+}
+
 TEST_F(RouterTest, BlockWithChildrenUnderTheOtherGetsTheTrackNearestThem)
 {
     TLineRouter lower(true);
@@ -303,8 +457,9 @@ TEST_F(RouterTest, OverlappingBlocksNeverShareATrack)
                 EXPECT_LE(a.row, router.rows);
                 for (int j = i + 1; j < router.Count(); ++j) {
                     const TRouterblock& b = router.Block(j);
-                    if (a.leftx < b.rightx && a.rightx > b.leftx)
+                    if (a.leftx < b.rightx && a.rightx > b.leftx) {
                         EXPECT_NE(a.row, b.row);
+                    }
                 }
             }
         }
@@ -321,7 +476,9 @@ TEST_F(RouterTest, TracksEqualThePlainRulesOnRandomRouters)
             for (int i = 0; i < 10; ++i)
                 pool.push_back(box(rng.bounded(400)));
             TLineRouter fast(top), plain(top);
-            for (int b = 0; b < 40; ++b) {
+            // Now and then hundreds of blocks, most of them overlapping: as many tracks.
+            const int count = round % 10 == 0 ? 300 : 40;
+            for (int b = 0; b < count; ++b) {
                 TRep* main = box(rng.bounded(400), 6);
                 for (int n = rng.bounded(4); n >= 0; --n) {
                     // Now and then a line without a box at its other end (a cross-link).
