@@ -8,6 +8,7 @@
 #include "chartwindow/preview/WexoPrintPreview.h"
 #include "controls/IconSet.h"
 #include "controls/WexoOfficeZoom.h"
+#include "layout/contents/ConnectorDrawing.h"
 #include "layout/contents/ConnectorRep.h"
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/contents/RecordReps.h"
@@ -428,6 +429,9 @@ void TGraphForm::RunBuilder()
         m_host.cancelled = false;
         QElapsedTimer clock;
         clock.start();
+        // The boxes go: no button may stay hot on one of them.
+        hotlinkrep = nullptr;
+        hotlinkpushed = false;
         m_output->Throw();
         log(QStringLiteral("RunBuilder-Throw. Time=%1s").arg(seconds(clock)));
         QElapsedTimer build;
@@ -892,9 +896,12 @@ void TGraphForm::renderButtons(QPainter& painter, int render_page, QPoint offset
     const TDevicePlace place{horzdpmm, vertdpmm, zoom, offset.x(), offset.y()};
     QStyleOptionButton option;
     option.initFrom(this);
-    auto face = [&](const QRect& rect) {
+    auto face = [&](const QRect& rect, bool hot) {
         option.rect = rect;
-        option.state = QStyle::State_Enabled | QStyle::State_Raised;
+        option.state = QStyle::State_Enabled;
+        if (hot)
+            option.state |= QStyle::State_MouseOver;
+        option.state |= hot && hotlinkpushed ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
     };
     auto person = [&](TRep* rep) {
@@ -906,7 +913,7 @@ void TGraphForm::renderButtons(QPainter& painter, int render_page, QPoint offset
                                   offset.y() + round(zoom * vertdpmm * (rep->posy + rep->dy)) + 2));
         if (!button.intersects(client))
             return;
-        face(button);
+        face(button, rep == hotlinkrep);
         RenderDisplayList(canvas, output.measurecanvas, place, *rep, true, false, false);
     };
     if (auto* tree = dynamic_cast<TGraphTree*>(&output)) {
@@ -918,12 +925,19 @@ void TGraphForm::renderButtons(QPainter& painter, int render_page, QPoint offset
                 auto* line = dynamic_cast<TConnectorRep*>(tree->connectorrow(g).GetItem(i));
                 if (!line || !line->unusual)
                     continue;
-                for (const TConnectorPoint& point : line->pointlist)
-                    if (point.xrefstart || point.xrefend)
-                        face(QRect(QPoint(round(zoom * horzdpmm * (point.x - 2) + offset.x() - 2),
-                                          round(zoom * vertdpmm * (point.y - 2) + offset.y() - 2)),
-                                   QPoint(round(offset.x() + zoom * horzdpmm * (point.x + 2) + 2),
-                                          round(offset.y() + zoom * vertdpmm * (point.y + 2) + 2))));
+                for (const TConnectorPoint& point : line->pointlist) {
+                    if (!point.xrefstart && !point.xrefend)
+                        continue;
+                    const bool hot = line == hotlinkrep && hotlinkxrefstart == point.xrefstart;
+                    face(QRect(QPoint(round(zoom * horzdpmm * (point.x - 2) + offset.x() - 2),
+                                      round(zoom * vertdpmm * (point.y - 2) + offset.y() - 2)),
+                               QPoint(round(offset.x() + zoom * horzdpmm * (point.x + 2) + 2),
+                                      round(offset.y() + zoom * vertdpmm * (point.y + 2) + 2))),
+                         hot);
+                    // The line and its number stay readable over the button.
+                    RenderConnector(output.rendersettings->ConnectorStyle, canvas, output.measurecanvas,
+                                    place, *line, false, true);
+                }
             }
     } else if (auto* list = dynamic_cast<TGraphList*>(&output)) {
         for (int i = 0; i < list->replist.Count(); ++i) {

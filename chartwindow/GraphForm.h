@@ -118,6 +118,11 @@ public:
     int curpage = 1;
     bool showborders = false;
     bool HandMode = false;
+    // The hand tool's button under the mouse (a person or a cross-link connector), whether
+    // it is held down, and for a connector which of its ends.
+    TRep* hotlinkrep = nullptr;
+    bool hotlinkpushed = false;
+    bool hotlinkxrefstart = false;
     bool setup = true;
     bool printing = false;
     // The output stays with its owner when the window closes.

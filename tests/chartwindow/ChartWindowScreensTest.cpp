@@ -147,6 +147,21 @@ TEST_F(ChartWindowScreensTest, ATreeAtFitZoomWithItsMargins)
     EXPECT_TRUE(form.action(QStringLiteral("PreviewToolHand"))->isChecked());
     EXPECT_GT(drawnPixels(*form.pageView()), 200);
     pictures(QStringLiteral("tree-hand"));
+
+    // The button under the mouse looks pushed while it is held down.
+    const QImage normal = form.pageView()->viewport()->grab().toImage();
+    auto* tree = dynamic_cast<TGraphTree*>(form.GraphOutput());
+    ASSERT_NE(tree, nullptr);
+    for (int g = tree->genmin; g <= tree->genmax && !form.hotlinkrep; ++g)
+        for (int i = 0; i < tree->row(g).Count() && !form.hotlinkrep; ++i)
+            if (dynamic_cast<TIndiRep*>(tree->row(g).GetItem(i)))
+                form.hotlinkrep = tree->row(g).GetItem(i);
+    ASSERT_NE(form.hotlinkrep, nullptr);
+    form.hotlinkpushed = true;
+    EXPECT_NE(form.pageView()->viewport()->grab().toImage(), normal);
+    form.hotlinkrep = nullptr;
+    form.hotlinkpushed = false;
+    EXPECT_EQ(form.pageView()->viewport()->grab().toImage(), normal);
 }
 
 TEST_F(ChartWindowScreensTest, AReportWithItsThumbnails)
