@@ -3,8 +3,14 @@
 #include "controls/ImageList.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <array>
+#include <memory>
+#include <optional>
 
 // The resource is compiled into a static library: registering it explicitly keeps it
 // whatever the linker decides to drop.
@@ -131,7 +137,11 @@ QString IconSet::what(int size, const QString& key) const
     return m_what.value(mapKey(size, key));
 }
 
-QImage IconSet::renderFile(const QString& file, int size, Look look, qreal scale) const
+namespace {
+
+// The drawing at size x size pixels (times scale), transparent where empty; null when the
+// file cannot be drawn.
+QImage renderSvg(const QString& file, int size, qreal scale)
 {
     if (file.isEmpty())
         return {};
@@ -146,15 +156,113 @@ QImage IconSet::renderFile(const QString& file, int size, Look look, qreal scale
         renderer.render(&painter, QRectF(0, 0, pixels, pixels));
     }
     image.setDevicePixelRatio(scale);
-    switch (look) {
-    case Look::Normal:
-        return image;
-    case Look::Disabled:
-        return disabledLook(image);
-    case Look::Hover:
-        return hoverLook(image);
-    }
     return image;
+}
+
+QImage inLook(const QImage& normal, IconSet::Look look)
+{
+    switch (look) {
+    case IconSet::Look::Normal:
+        return normal;
+    case IconSet::Look::Disabled:
+        return disabledLook(normal);
+    case IconSet::Look::Hover:
+        return hoverLook(normal);
+    }
+    return normal;
+}
+
+// A command's icon that draws each look when it is first shown: most commands are never
+// shown disabled or under the pointer, and a look is six pictures (the 16- and 32-pixel
+// drawings at three scales). Each look is an icon of its own holding only that look's
+// pictures, so the pictures chosen for a size are the ones one icon with every look gives.
+class ActionIconEngine final : public QIconEngine {
+public:
+    struct Drawings {
+        std::array<QString, 2> files; // the 16- and the 32-pixel drawing
+        std::array<std::optional<QIcon>, 3> looks; // by IconSet::Look
+    };
+
+    explicit ActionIconEngine(std::shared_ptr<Drawings> drawings)
+        : m_drawings(std::move(drawings))
+    {
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return lookIcon(mode).pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        if (!(scale > 1.0))
+            return pixmap(size, mode, state);
+        return lookIcon(mode).pixmap(size / scale, scale, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+    // The picture at scale 1 that fits the size best (the smallest at least as large, else
+    // the largest), shrunk into the size: what an icon of added pictures answers.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        QSize best;
+        const qint64 wanted = qint64(size.width()) * size.height();
+        for (int i = 0; i < 2; ++i) {
+            if (m_drawings->files[i].isEmpty())
+                continue;
+            const QSize candidate(16 << i, 16 << i);
+            const qint64 area = qint64(candidate.width()) * candidate.height();
+            const qint64 bestArea = qint64(best.width()) * best.height();
+            if (best.isEmpty() || (bestArea < wanted && area > bestArea) || (area >= wanted && area < bestArea))
+                best = candidate;
+        }
+        if (!best.isEmpty() && (best.width() > size.width() || best.height() > size.height()))
+            best.scale(size, Qt::KeepAspectRatio);
+        return best;
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return lookIcon(mode).availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new ActionIconEngine(m_drawings); }
+    QString key() const override { return QStringLiteral("TuvoActionIcon"); }
+    bool isNull() override { return m_drawings->files[0].isEmpty() && m_drawings->files[1].isEmpty(); }
+
+private:
+    // Selected has no look of its own: it is made from the normal pictures, as before.
+    QIcon& lookIcon(QIcon::Mode mode)
+    {
+        const IconSet::Look look = mode == QIcon::Disabled ? IconSet::Look::Disabled
+                                   : mode == QIcon::Active ? IconSet::Look::Hover
+                                                           : IconSet::Look::Normal;
+        const QIcon::Mode iconMode = look == IconSet::Look::Disabled ? QIcon::Disabled
+                                     : look == IconSet::Look::Hover  ? QIcon::Active
+                                                                     : QIcon::Normal;
+        std::optional<QIcon>& icon = m_drawings->looks[size_t(look)];
+        if (!icon) {
+            icon.emplace();
+            for (int i = 0; i < 2; ++i)
+                for (qreal scale : {1.0, 1.5, 2.0}) {
+                    const QImage normal = renderSvg(m_drawings->files[i], 16 << i, scale);
+                    if (!normal.isNull())
+                        icon->addPixmap(QPixmap::fromImage(inLook(normal, look)), iconMode);
+                }
+        }
+        return *icon;
+    }
+
+    std::shared_ptr<Drawings> m_drawings;
+};
+
+} // namespace
+
+QImage IconSet::renderFile(const QString& file, int size, Look look, qreal scale) const
+{
+    const QImage normal = renderSvg(file, size, scale);
+    return normal.isNull() ? normal : inLook(normal, look);
 }
 
 QImage IconSet::render(int size, int number, Look look, qreal scale) const
@@ -169,18 +277,11 @@ QImage IconSet::render(int size, const QString& name, Look look, qreal scale) co
 
 QIcon IconSet::actionIcon(const QString& name) const
 {
-    QIcon icon;
-    for (int size : {16, 32}) {
-        for (qreal scale : {1.0, 1.5, 2.0}) {
-            const QImage normal = render(size, name, Look::Normal, scale);
-            if (normal.isNull())
-                continue;
-            icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
-            icon.addPixmap(QPixmap::fromImage(disabledLook(normal)), QIcon::Disabled);
-            icon.addPixmap(QPixmap::fromImage(hoverLook(normal)), QIcon::Active);
-        }
-    }
-    return icon;
+    auto drawings = std::make_shared<ActionIconEngine::Drawings>();
+    drawings->files = {fileFor(16, name), fileFor(32, name)};
+    if (drawings->files[0].isEmpty() && drawings->files[1].isEmpty())
+        return {};
+    return QIcon(new ActionIconEngine(std::move(drawings)));
 }
 
 void IconSet::fillImageList(TImageList& list, Look look) const

@@ -2,12 +2,42 @@
 
 #include "controls/ButtonGlyph.h"
 
+#include <utility>
+
 namespace tuvo {
 
 TImageList::TImageList(QSize imageSize, QObject* parent) : QObject(parent), m_imageSize(imageSize) {}
 
+int TImageList::count() const
+{
+    fillIfWaiting();
+    return int(m_images.size());
+}
+
+void TImageList::clear()
+{
+    m_filler = nullptr;
+    m_images.clear();
+}
+
+void TImageList::fillOnFirstUse(std::function<void(TImageList&)> filler)
+{
+    clear();
+    m_filler = std::move(filler);
+}
+
+void TImageList::fillIfWaiting() const
+{
+    if (!m_filler)
+        return;
+    // Taken out first: the filler's own add() calls must not fill again.
+    const auto filler = std::exchange(m_filler, nullptr);
+    filler(const_cast<TImageList&>(*this));
+}
+
 int TImageList::add(const QImage& image)
 {
+    fillIfWaiting();
     QImage picture = image;
     if (picture.size() != m_imageSize)
         picture = picture.scaled(m_imageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -19,6 +49,7 @@ int TImageList::add(const QImage& image)
 
 QPixmap TImageList::pixmap(int index) const
 {
+    fillIfWaiting();
     return holds(index) ? m_images.at(index) : QPixmap();
 }
 
@@ -40,6 +71,7 @@ int TImageList::addStrip(const QImage& strip)
 
 int TImageList::addMaskedEx(const QImage& image, const QColor& maskColor)
 {
+    fillIfWaiting();
     if (image.width() < m_imageSize.width() || image.height() < m_imageSize.height())
         throw TImageListError("Invalid Image Size");
     QImage picture = image.convertToFormat(QImage::Format_ARGB32);

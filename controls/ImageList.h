@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QSize>
+#include <functional>
 #include <stdexcept>
 
 namespace tuvo {
@@ -27,15 +28,19 @@ public:
     explicit TImageList(QSize imageSize, QObject* parent = nullptr);
 
     QSize imageSize() const { return m_imageSize; }
-    int count() const { return int(m_images.size()); }
+    int count() const;
     bool holds(int index) const { return index >= 0 && index < count(); }
+
+    // Fills the list (cleared first) when a picture or the count is first asked for, so a
+    // list no window shows costs no memory. The filler adds the pictures with add().
+    void fillOnFirstUse(std::function<void(TImageList&)> filler);
 
     // Adds a picture (scaled to the list's size when it differs). A picture without an
     // alpha channel is made transparent where it has the colour of its bottom-left pixel,
     // as masked image lists do. Answers the new index.
     int add(const QImage& image);
     QPixmap pixmap(int index) const;
-    void clear() { m_images.clear(); }
+    void clear();
 
     // Adds a strip of pictures of the list's height: a strip taller than that holds several
     // rows, read row by row and left to right (a partial last row or column is left out).
@@ -51,8 +56,13 @@ public:
     void deleteEx(int index);
 
 private:
+    void fillIfWaiting() const;
+
     QSize m_imageSize;
-    QList<QPixmap> m_images;
+    // Filled on demand from the const readers: the pictures are the list's contents, the
+    // waiting filler only when they are made.
+    mutable QList<QPixmap> m_images;
+    mutable std::function<void(TImageList&)> m_filler;
 };
 
 } // namespace tuvo

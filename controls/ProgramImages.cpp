@@ -321,25 +321,30 @@ QImage mapGalleryStrip(int size)
 
 void LoadIconImages(TProgramImageLists& lists)
 {
-    const IconSet& icons = IconSet::builtIn();
-    icons.fillImageList(lists.Images32x32N, IconSet::Look::Normal);
-    icons.fillImageList(lists.Images32x32D, IconSet::Look::Disabled);
-    icons.fillImageList(lists.Images16x16N, IconSet::Look::Normal);
-    icons.fillImageList(lists.Images16x16D, IconSet::Look::Disabled);
-    lists.BoxGalleryImages.clear();
-    const std::pair<TImageList*, QImage> strips[] = {
-        {&lists.MapGalleryImages, mapGalleryStrip(48)},
-        {&lists.ChartGalleryImages, outputGalleryStrip(TOutputGalleryKind::Charts, 100)},
-        {&lists.ChartGalleryImagesLarge, outputGalleryStrip(TOutputGalleryKind::Charts, 256)},
-        {&lists.ReportGalleryImages, outputGalleryStrip(TOutputGalleryKind::Reports, 64)},
-        {&lists.ReportGalleryImagesLarge, outputGalleryStrip(TOutputGalleryKind::Reports, 256)},
-        {&lists.BookGalleryImages, outputGalleryStrip(TOutputGalleryKind::Books, 100)},
-        {&lists.BookGalleryImagesLarge, outputGalleryStrip(TOutputGalleryKind::Books, 256)},
+    // Every list is drawn when a window first shows it: the large gallery pictures and the
+    // disabled looks are often never shown at all.
+    const std::pair<TImageList*, IconSet::Look> numbered[] = {
+        {&lists.Images32x32N, IconSet::Look::Normal},
+        {&lists.Images32x32D, IconSet::Look::Disabled},
+        {&lists.Images16x16N, IconSet::Look::Normal},
+        {&lists.Images16x16D, IconSet::Look::Disabled},
     };
-    for (const auto& [list, strip] : strips) {
-        list->clear();
-        list->addStrip(strip);
-    }
+    for (const auto& [list, look] : numbered)
+        list->fillOnFirstUse([look](TImageList& filled) { IconSet::builtIn().fillImageList(filled, look); });
+    lists.BoxGalleryImages.clear();
+    using StripFn = std::function<QImage()>;
+    using K = TOutputGalleryKind;
+    const std::pair<TImageList*, StripFn> strips[] = {
+        {&lists.MapGalleryImages, [] { return mapGalleryStrip(48); }},
+        {&lists.ChartGalleryImages, [] { return outputGalleryStrip(K::Charts, 100); }},
+        {&lists.ChartGalleryImagesLarge, [] { return outputGalleryStrip(K::Charts, 256); }},
+        {&lists.ReportGalleryImages, [] { return outputGalleryStrip(K::Reports, 64); }},
+        {&lists.ReportGalleryImagesLarge, [] { return outputGalleryStrip(K::Reports, 256); }},
+        {&lists.BookGalleryImages, [] { return outputGalleryStrip(K::Books, 100); }},
+        {&lists.BookGalleryImagesLarge, [] { return outputGalleryStrip(K::Books, 256); }},
+    };
+    for (const auto& [list, strip] : strips)
+        list->fillOnFirstUse([strip](TImageList& filled) { filled.addStrip(strip()); });
 }
 
 QCursor programCursor(int number)

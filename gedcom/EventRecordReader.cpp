@@ -456,8 +456,8 @@ private:
         if (!block->HASHfirstparents)
             block->HASHfirstparents = entry;
         else
-            block->HASHmoreparents.append(entry);
-        block->Asso.push_back(
+            block->Rare().HASHmoreparents.append(entry);
+        block->Rare().Asso.push_back(
             TAssoTemp{entry, e->code == evADOP ? QStringLiteral("ADOPTED") : QStringLiteral("BIRTH")});
     }
 
@@ -471,13 +471,13 @@ private:
                               : word == QLatin1String("WIFE") ? adWife
                                                               : adNone;
         TIndividualTempImport* block = person ? person->TempImport() : nullptr;
-        if (parent != tagFAMC || e->code != evADOP || by == adNone || !block || block->Asso.empty()) {
+        if (parent != tagFAMC || e->code != evADOP || by == adNone || !block || !block->LastAsso()) {
             unknown();
             return;
         }
         e->SetAdoptedBy(by);
         if (by != adBoth)
-            block->Asso.back().relation =
+            block->LastAsso()->relation =
                 by == adHusband ? QStringLiteral("FATHER-ADOPTED") : QStringLiteral("MOTHER-ADOPTED");
     }
 

@@ -191,7 +191,7 @@ bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
     case tagALIA:
         if (value.trimmed().startsWith(QLatin1Char('@'))) {
             // A pointer to the person's alias record: kept as a link between the two.
-            p->TempImport()->Asso.push_back(
+            p->TempImport()->Rare().Asso.push_back(
                 TAssoTemp{IndividualIdEntry(PointerId(f.rawValue())), QString(), true});
         } else if (value.contains(QLatin1Char('@')))
             f.GEDCOMerror(2, QStringLiteral("INDI Tag unknown:"), true, p);

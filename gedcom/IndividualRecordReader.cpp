@@ -150,11 +150,11 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         ageText(f.value());
         break;
     case tagASSO:
-        p->TempImport()->Asso.push_back(TAssoTemp{IndividualIdEntry(PointerId(f.rawValue())), QString()});
+        p->TempImport()->Rare().Asso.push_back(TAssoTemp{IndividualIdEntry(PointerId(f.rawValue())), QString()});
         break;
     case tagRELA:
-        if ((parent == tagASSO || parent == tanASSO) && !p->TempImport()->Asso.empty())
-            p->TempImport()->Asso.back().relation = f.value();
+        if ((parent == tagASSO || parent == tanASSO) && p->TempImport()->LastAsso())
+            p->TempImport()->LastAsso()->relation = f.value();
         else
             f.GEDCOMerror(1, QStringLiteral("Tag RELA not inside ASSO structure. ") + getname(p), false, p);
         break;
@@ -247,7 +247,7 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         if (!block->HASHfirstparents)
             block->HASHfirstparents = lastFamc;
         else
-            block->HASHmoreparents.append(lastFamc);
+            block->Rare().HASHmoreparents.append(lastFamc);
         break;
     }
     case tagFAMS:
@@ -270,7 +270,7 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         const QString word = f.value().toUpper();
         if (word == QLatin1String("ADOPTED") || word == QLatin1String("BIRTH")
             || word == QLatin1String("FOSTER"))
-            p->TempImport()->Asso.push_back(TAssoTemp{lastFamc, word});
+            p->TempImport()->Rare().Asso.push_back(TAssoTemp{lastFamc, word});
         else
             f.GEDCOMerror(2, QStringLiteral("PEDI type not supported."), false, nullptr);
         break;
@@ -279,12 +279,12 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         if (depth != 2 || parent != tagFAMC)
             f.GEDCOMerror(2, QStringLiteral("STAT not supported in this context."), false, nullptr);
         else if (f.value().toUpper() == QLatin1String("CHALLENGED"))
-            p->TempImport()->Asso.push_back(TAssoTemp{lastFamc, QStringLiteral("UNCERTAIN")});
+            p->TempImport()->Rare().Asso.push_back(TAssoTemp{lastFamc, QStringLiteral("UNCERTAIN")});
         else
             f.GEDCOMerror(2, QStringLiteral("STAT type not supported."), false, nullptr);
         break;
     case tagOBJE:
-        p->TempImport()->HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
+        p->TempImport()->Rare().HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
         break;
     case tanxPHOTO:
         pendingPhoto = f.value().trimmed();
@@ -318,8 +318,8 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         break;
     case tagSOUR:
         // A citation of an association backs the link, not the person.
-        if (parent == tagASSO && depth == 2 && !p->TempImport()->Asso.empty())
-            p->TempImport()->Asso.back().citations.push_back(ReadSourceCit(f));
+        if (parent == tagASSO && depth == 2 && p->TempImport()->LastAsso())
+            p->TempImport()->LastAsso()->citations.push_back(ReadSourceCit(f));
         else
             p->AddSourceCit(ReadSourceCit(f).release());
         break;
@@ -392,7 +392,7 @@ void IndividualReader::ageText(const QString& value)
 void IndividualReader::parentRelation(const char* side, int depth, TAGs parent, const char* context)
 {
     if (depth == 2 && parent == tagFAMC)
-        p->TempImport()->Asso.push_back(TAssoTemp{lastFamc, QLatin1String(side) + f.value().toUpper()});
+        p->TempImport()->Rare().Asso.push_back(TAssoTemp{lastFamc, QLatin1String(side) + f.value().toUpper()});
     else
         f.GEDCOMerror(2, QLatin1String(context), false, nullptr);
 }
@@ -409,7 +409,7 @@ void IndividualReader::inlineMedium()
     medium->filename = path.left(std::max<qsizetype>(0, path.size() - 4));
     medium->format = path.right(3).toUpper();
     lastPhoto = medium;
-    p->TempImport()->HASHmultimedias.append(MultimediaIdEntry(id.toStdString()));
+    p->TempImport()->Rare().HASHmultimedias.append(MultimediaIdEntry(id.toStdString()));
 }
 
 void IndividualReader::noteLine(TAGs tag, TAGs parent, int depth)
@@ -429,7 +429,7 @@ void IndividualReader::noteLine(TAGs tag, TAGs parent, int depth)
         owner.name = name;
         note = ReadNote(f, owner);
     } else {
-        note = ReadNoteFor(f, p, p->TempImport()->HASHnotes);
+        note = ReadNoteFor(f, p, p->TempImport()->Rare().HASHnotes);
     }
     if (ProducerIs(f, "GEN-Master-3.0"))
         CompatGenMasterHandleNote(p, note);
@@ -542,7 +542,7 @@ void IndividualReader::finish()
     if (!pendingPhoto.isEmpty()) {
         const std::string photo = pendingPhoto.toStdString();
         pStringHashTableEntry entry = MultimediaIdEntry(PointerId(photo));
-        THashList& media = p->TempImport()->HASHmultimedias;
+        THashList& media = p->TempImport()->Rare().HASHmultimedias;
         const qsizetype at = media.indexOf(entry);
         if (at < 0)
             media.prepend(entry);

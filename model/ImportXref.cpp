@@ -613,6 +613,8 @@ void TIndividual::XRef()
         return;
     const std::unique_ptr<TIndividualTempImport> imp(TempImport());
     tempptr = nullptr;
+    TIndividualTempImport::TRare none;
+    TIndividualTempImport::TRare& rare = imp->rare ? *imp->rare : none;
     const Holder holder([this] { return personLabel(this); });
     const TStringHashTable* families = familyTable();
     const TStringHashTable* persons = personTable();
@@ -623,20 +625,20 @@ void TIndividual::XRef()
                 ChildOfFamilies.Add(f);
     };
     addParents(imp->HASHfirstparents);
-    for (pStringHashTableEntry entry : imp->HASHmoreparents)
+    for (pStringHashTableEntry entry : rare.HASHmoreparents)
         addParents(entry);
     for (pStringHashTableEntry entry : imp->HASHmarriages)
         if (auto* f = resolve<TFamily>(entry, families, "partnership", holder))
             if (!Marriages().contains(f))
                 Marriages().Add(f);
 
-    for (TAssoTemp& asso : imp->Asso) {
+    for (TAssoTemp& asso : rare.Asso) {
         TRecord* target = recordOf(asso.HASHobject);
         if (!target) {
             // A parent family named by an event comes as an association too; it was
             // logged with the parent families.
             const bool parentFamily =
-                asso.HASHobject == imp->HASHfirstparents || imp->HASHmoreparents.contains(asso.HASHobject);
+                asso.HASHobject == imp->HASHfirstparents || rare.HASHmoreparents.contains(asso.HASHobject);
             if (!parentFamily)
                 resolve<TRecord>(asso.HASHobject, persons, "association", holder);
             continue;
@@ -715,7 +717,7 @@ void TIndividual::XRef()
     // The citations of an association that became no link of its own (a godparent, a person
     // told apart, a relation to a family, a person not in the file) back the person, as
     // they are not to be lost.
-    for (TAssoTemp& asso : imp->Asso)
+    for (TAssoTemp& asso : rare.Asso)
         for (std::unique_ptr<TSourceCit>& cit : asso.citations)
             AddSourceCit(cit.release());
     resolveCitations(FSourceCits.get(), this);
@@ -725,7 +727,7 @@ void TIndividual::XRef()
     if (FSourceCits)
         FSourceCits->CleanUp();
 
-    attachNotesAndMedia(*this, imp->HASHnotes, imp->HASHmultimedias, holder);
+    attachNotesAndMedia(*this, rare.HASHnotes, rare.HASHmultimedias, holder);
 
     if (EventCount() > 0) {
         resolveEvents(*this);

@@ -7,6 +7,7 @@
 #include "model/Record.h"
 #include "model/SourceCit.h"
 #include "model/StringHashTable.h"
+#include "platform/AllocateOnUse.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -58,13 +59,21 @@ struct TIndividualLinks {
 };
 
 // The scratch block of a person while a file is read: the cross-reference ids it named.
+// Every person of a file has one, so what few persons name waits behind one pointer.
 struct TIndividualTempImport {
+    struct TRare {
+        THashList HASHmoreparents; // further FAMC
+        THashList HASHnotes;
+        THashList HASHmultimedias;
+        std::vector<TAssoTemp> Asso;
+    };
     pStringHashTableEntry HASHfirstparents = nullptr; // the first FAMC
-    THashList HASHmoreparents;                        // further FAMC
     THashList HASHmarriages;                          // FAMS
-    THashList HASHnotes;
-    THashList HASHmultimedias;
-    std::vector<TAssoTemp> Asso;
+    std::unique_ptr<TRare> rare;
+
+    TRare& Rare() { return allocateOnUse(rare); }
+    // The association read last, which the lines below it complete; nullptr before any.
+    TAssoTemp* LastAsso() const { return rare && !rare->Asso.empty() ? &rare->Asso.back() : nullptr; }
 };
 
 // The scratch block of an export or another processing pass.

@@ -197,7 +197,7 @@ TRecord::~TRecord()
     if (treeGoingAway())
         return;
     Touch();
-    if (FAMtree && FReferenceNumbers && UIDCount() > 0)
+    if (FAMtree && refList() && UIDCount() > 0)
         FAMtree->unregisterUIDs(this);
 }
 
@@ -211,17 +211,22 @@ void TRecord::Touch()
 
 bool TRecord::Empty() const
 {
-    return !FReferenceNumbers || FReferenceNumbers->items.empty();
+    return !refList() || refList()->items.empty();
+}
+
+TRecordLists& TRecord::lists()
+{
+    return allocateOnUse(FLists);
 }
 
 TReferenceNumbers& TRecord::refs()
 {
-    return allocateOnUse(FReferenceNumbers);
+    return allocateOnUse(lists().refs);
 }
 
 TReferenceNumber* TRecord::GetReferenceNumberObj(TReferenceNumberClass cls) const
 {
-    return FReferenceNumbers ? FReferenceNumbers->First(cls) : nullptr;
+    return refList() ? refList()->First(cls) : nullptr;
 }
 
 QString TRecord::GetReferenceNumber(TReferenceNumberClass cls) const
@@ -247,7 +252,7 @@ void TRecord::SetReferenceNumber(TReferenceNumberClass cls, const QString& value
 
 int TRecord::ReferenceNumberClassCount(TReferenceNumberClass cls) const
 {
-    return FReferenceNumbers ? FReferenceNumbers->ClassCount(cls) : 0;
+    return refList() ? refList()->ClassCount(cls) : 0;
 }
 
 void TRecord::AddUserReferenceNumber(const QString& value, const QString& type)
@@ -258,10 +263,10 @@ void TRecord::AddUserReferenceNumber(const QString& value, const QString& type)
 
 void TRecord::SetLastUserReferenceNumberType(const QString& type)
 {
-    if (!FReferenceNumbers || FReferenceNumbers->items.empty())
+    if (!refList() || refList()->items.empty())
         return;
     // A TYPE line that does not follow a REFN line has nothing to describe.
-    if (auto* user = dynamic_cast<TUserReferenceNumber*>(FReferenceNumbers->items.back().get())) {
+    if (auto* user = dynamic_cast<TUserReferenceNumber*>(refList()->items.back().get())) {
         user->reftype = type;
         Touch();
     }
@@ -269,35 +274,35 @@ void TRecord::SetLastUserReferenceNumberType(const QString& type)
 
 QString TRecord::UserReferenceNumber(int index) const
 {
-    const TReferenceNumber* r = FReferenceNumbers ? FReferenceNumbers->Nth(rnREFN, index) : nullptr;
+    const TReferenceNumber* r = refList() ? refList()->Nth(rnREFN, index) : nullptr;
     return r ? r->refnumber : QString();
 }
 
 QString TRecord::UserReferenceType(int index) const
 {
     const auto* r = dynamic_cast<const TUserReferenceNumber*>(
-        FReferenceNumbers ? FReferenceNumbers->Nth(rnREFN, index) : nullptr);
+        refList() ? refList()->Nth(rnREFN, index) : nullptr);
     return r ? r->reftype : QString();
 }
 
 void TRecord::RemoveDuplicateUserReferenceNumbers()
 {
-    if (FReferenceNumbers)
-        FReferenceNumbers->RemoveDuplicateUserReferenceNumbers();
+    if (refList())
+        refList()->RemoveDuplicateUserReferenceNumbers();
 }
 
 TGedUID TRecord::UID(int index) const
 {
     const auto* r = static_cast<const TUIDReferenceNumber*>(
-        FReferenceNumbers ? FReferenceNumbers->Nth(rnUID, index) : nullptr);
+        refList() ? refList()->Nth(rnUID, index) : nullptr);
     return r ? r->UID : TGedUID{};
 }
 
 bool TRecord::HasUID(const TGedUID& uid) const
 {
-    if (!FReferenceNumbers)
+    if (!refList())
         return false;
-    for (const auto& r : FReferenceNumbers->items)
+    for (const auto& r : refList()->items)
         if (r->refclass == rnUID && static_cast<const TUIDReferenceNumber*>(r.get())->UID == uid)
             return true;
     return false;
@@ -347,10 +352,10 @@ TRecordWithNotes::TRecordWithNotes()
 TRecordWithNotes::~TRecordWithNotes()
 {
     --debugRECORDWITHNOTEScounter;
-    if (!FNotes || treeGoingAway())
+    if (!noteList() || treeGoingAway())
         return;
-    while (!FNotes->empty())
-        DropNote(FNotes->list.back());
+    while (!noteList()->empty())
+        DropNote(noteList()->list.back());
 }
 
 bool TRecordWithNotes::Empty() const
@@ -362,16 +367,16 @@ void TRecordWithNotes::AddNote(TNote* note)
 {
     if (!note || HasNote(note))
         return;
-    allocateOnUse(FNotes).Add(note);
+    allocateOnUse(lists().notes).Add(note);
     ++note->usage;
     Touch();
 }
 
 void TRecordWithNotes::DropNote(TNote* note)
 {
-    if (!note || !FNotes)
+    if (!note || !noteList())
         return;
-    while (FNotes->Remove(note)) {
+    while (noteList()->Remove(note)) {
         --note->usage;
         Touch();
     }
@@ -379,9 +384,9 @@ void TRecordWithNotes::DropNote(TNote* note)
 
 bool TRecordWithNotes::HasIdenticalNote(const TNote* note) const
 {
-    if (!note || !FNotes)
+    if (!note || !noteList())
         return false;
-    for (const TNote* mine : *FNotes)
+    for (const TNote* mine : *noteList())
         if (mine->Text == note->Text)
             return true;
     return false;
@@ -391,10 +396,10 @@ bool TRecordWithNotes::HasIdenticalNote(const TNote* note) const
 
 TRecordWithMMandNotes::~TRecordWithMMandNotes()
 {
-    if (!Fmedia || treeGoingAway())
+    if (!mediaList() || treeGoingAway())
         return;
-    while (!Fmedia->empty())
-        DropMedium(Fmedia->list.back());
+    while (!mediaList()->empty())
+        DropMedium(mediaList()->list.back());
 }
 
 bool TRecordWithMMandNotes::Empty() const
@@ -406,16 +411,16 @@ void TRecordWithMMandNotes::AddMedium(TMultimedia* medium)
 {
     if (!medium || HasMedium(medium))
         return;
-    allocateOnUse(Fmedia).Add(medium);
+    allocateOnUse(lists().media).Add(medium);
     ++medium->usage;
     Touch();
 }
 
 void TRecordWithMMandNotes::DropMedium(TMultimedia* medium)
 {
-    if (!medium || !Fmedia)
+    if (!medium || !mediaList())
         return;
-    while (Fmedia->Remove(medium)) {
+    while (mediaList()->Remove(medium)) {
         --medium->usage;
         Touch();
     }
@@ -423,9 +428,9 @@ void TRecordWithMMandNotes::DropMedium(TMultimedia* medium)
 
 bool TRecordWithMMandNotes::HasIdenticalMedium(const TMultimedia* medium) const
 {
-    if (!medium || !Fmedia)
+    if (!medium || !mediaList())
         return false;
-    for (const TMultimedia* mine : *Fmedia)
+    for (const TMultimedia* mine : *mediaList())
         if (mine->format == medium->format && mine->title == medium->title
             && mine->filename == medium->filename)
             return true;
@@ -434,17 +439,17 @@ bool TRecordWithMMandNotes::HasIdenticalMedium(const TMultimedia* medium) const
 
 void TRecordWithMMandNotes::ExchangeMedia(int index1, int index2)
 {
-    if (!Fmedia)
+    if (!mediaList())
         return;
-    Fmedia->Exchange(index1, index2);
+    mediaList()->Exchange(index1, index2);
     Touch();
 }
 
 TMultimedia* TRecordWithMMandNotes::Picture(int index) const
 {
-    if (!Fmedia || index < 0)
+    if (!mediaList() || index < 0)
         return nullptr;
-    for (TMultimedia* m : *Fmedia)
+    for (TMultimedia* m : *mediaList())
         if (m->IsPicture() && index-- == 0)
             return m;
     return nullptr;
@@ -453,8 +458,8 @@ TMultimedia* TRecordWithMMandNotes::Picture(int index) const
 int TRecordWithMMandNotes::PictureCount() const
 {
     int n = 0;
-    if (Fmedia)
-        for (const TMultimedia* m : *Fmedia)
+    if (mediaList())
+        for (const TMultimedia* m : *mediaList())
             n += m->IsPicture() ? 1 : 0;
     return n;
 }

@@ -25,6 +25,9 @@ class TMultimedia;
 class TSourceCit;
 class TSource;
 class TEvent;
+class TNotes;
+class TMultimedias;
+struct TRecordLists;
 
 using TGedUID = UidBytes;
 // Days since 30 Dec 1899, the fraction being the time of day (local time); 0 = none.
@@ -133,14 +136,22 @@ public:
     QByteArray UIDHex(int index) const;
     QByteArray NeedUIDHex();
 
-    const TReferenceNumbers* ReferenceNumbers() const { return FReferenceNumbers.get(); }
+    const TReferenceNumbers* ReferenceNumbers() const { return refList(); }
+
+protected:
+    // The record's reference numbers, notes and media: most records have none of them, so
+    // the three lists share one pointer. Each is nullptr until something is added.
+    TReferenceNumbers* refList() const;
+    TNotes* noteList() const;
+    TMultimedias* mediaList() const;
+    TRecordLists& lists();
 
 private:
     TReferenceNumbers& refs();
 
     TDateTime FCreation = 0;
     TDateTime FModification = 0;
-    std::unique_ptr<TReferenceNumbers> FReferenceNumbers;
+    std::unique_ptr<TRecordLists> FLists;
 };
 
 // The note list of the tree, of a record or of a name (only the tree owns notes).
@@ -176,24 +187,40 @@ public:
 
 using TEvents = TRecordList<TEvent>;
 
+struct TRecordLists {
+    std::unique_ptr<TReferenceNumbers> refs;
+    std::unique_ptr<TNotes> notes;       // shared notes, counted in their usage
+    std::unique_ptr<TMultimedias> media; // shared media, counted in their usage
+};
+
+inline TReferenceNumbers* TRecord::refList() const
+{
+    return FLists ? FLists->refs.get() : nullptr;
+}
+inline TNotes* TRecord::noteList() const
+{
+    return FLists ? FLists->notes.get() : nullptr;
+}
+inline TMultimedias* TRecord::mediaList() const
+{
+    return FLists ? FLists->media.get() : nullptr;
+}
+
 class TRecordWithNotes : public TRecord {
 public:
     TRecordWithNotes();
     ~TRecordWithNotes() override;
     bool Empty() const override;
 
-    int NotesCount() const { return FNotes ? FNotes->count() : 0; }
-    TNote* Note(int index) const { return FNotes ? FNotes->Items(index) : nullptr; }
+    int NotesCount() const { return noteList() ? noteList()->count() : 0; }
+    TNote* Note(int index) const { return noteList() ? noteList()->Items(index) : nullptr; }
     // Appends the note unless attached already; then counts the use and touches.
     void AddNote(TNote* note);
     // Removes every occurrence; each one uncounts the use and touches. Never frees the note.
     void DropNote(TNote* note);
-    bool HasNote(const TNote* note) const { return FNotes && FNotes->contains(note); }
+    bool HasNote(const TNote* note) const { return noteList() && noteList()->contains(note); }
     bool HasIdenticalNote(const TNote* note) const;
-    const TNotes* Notes() const { return FNotes.get(); }
-
-protected:
-    std::unique_ptr<TNotes> FNotes;
+    const TNotes* Notes() const { return noteList(); }
 };
 
 class TRecordWithMMandNotes : public TRecordWithNotes {
@@ -202,19 +229,16 @@ public:
     ~TRecordWithMMandNotes() override;
     bool Empty() const override;
 
-    int MediaCount() const { return Fmedia ? Fmedia->count() : 0; }
-    TMultimedia* Medium(int index) const { return Fmedia ? Fmedia->Items(index) : nullptr; }
+    int MediaCount() const { return mediaList() ? mediaList()->count() : 0; }
+    TMultimedia* Medium(int index) const { return mediaList() ? mediaList()->Items(index) : nullptr; }
     void AddMedium(TMultimedia* medium);
     void DropMedium(TMultimedia* medium);
-    bool HasMedium(const TMultimedia* medium) const { return Fmedia && Fmedia->contains(medium); }
+    bool HasMedium(const TMultimedia* medium) const { return mediaList() && mediaList()->contains(medium); }
     bool HasIdenticalMedium(const TMultimedia* medium) const;
     void ExchangeMedia(int index1, int index2);
     TMultimedia* Picture(int index) const;
     int PictureCount() const;
-    const TMultimedias* Media() const { return Fmedia.get(); }
-
-protected:
-    std::unique_ptr<TMultimedias> Fmedia;
+    const TMultimedias* Media() const { return mediaList(); }
 };
 
 class TRecordWithMMandNotesAndSources : public TRecordWithMMandNotes {

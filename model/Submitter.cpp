@@ -32,7 +32,7 @@ void TSubmitter::XRef()
     // dropping the note takes every entry and use back).
     for (pStringHashTableEntry entry : *entries)
         if (TNote* note = ResolveNoteEntry(entry, [this] { return QStringLiteral("submitter ") + Name; })) {
-            allocateOnUse(FNotes).Add(note);
+            allocateOnUse(lists().notes).Add(note);
             ++note->usage;
         }
 }

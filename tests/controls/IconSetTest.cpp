@@ -120,6 +120,57 @@ TEST(IconSet, ListsHoldEveryNumberInBothLooks)
     EXPECT_TRUE(icons.actionIcon(QStringLiteral("EditNewIndi")).availableSizes().contains(QSize(32, 32)));
 }
 
+// A command's icon draws its looks when shown; it must show what one icon holding every
+// look at every scale shows, for any size and mode asked.
+TEST(IconSet, ActionIconShowsWhatAnIconOfEveryLookShows)
+{
+    const IconSet& icons = IconSet::builtIn();
+    for (const QString name : {QStringLiteral("EditNewIndi"), QStringLiteral("Help")}) {
+        QIcon everyLook;
+        for (int size : {16, 32})
+            for (qreal scale : {1.0, 1.5, 2.0}) {
+                const QImage normal = icons.render(size, name, IconSet::Look::Normal, scale);
+                ASSERT_FALSE(normal.isNull()) << name.toStdString();
+                everyLook.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
+                everyLook.addPixmap(QPixmap::fromImage(disabledLook(normal)), QIcon::Disabled);
+                everyLook.addPixmap(QPixmap::fromImage(hoverLook(normal)), QIcon::Active);
+            }
+        const QIcon onDemand = icons.actionIcon(name);
+        for (QIcon::Mode mode : {QIcon::Disabled, QIcon::Normal, QIcon::Active, QIcon::Selected})
+            for (int side : {12, 16, 24, 32, 48}) {
+                const QSize size(side, side);
+                EXPECT_EQ(onDemand.actualSize(size, mode), everyLook.actualSize(size, mode)) << side;
+                EXPECT_EQ(onDemand.pixmap(size, mode).toImage(), everyLook.pixmap(size, mode).toImage())
+                    << name.toStdString() << " mode " << int(mode) << " size " << side;
+            }
+    }
+    EXPECT_TRUE(icons.actionIcon(QStringLiteral("NoSuchCommand")).isNull());
+}
+
+TEST(IconSet, ListFilledOnFirstUseFillsOnce)
+{
+    TImageList list(QSize(16, 16));
+    int fills = 0;
+    auto filler = [&fills](TImageList& filled) {
+        ++fills;
+        IconSet::builtIn().fillImageList(filled, IconSet::Look::Normal);
+    };
+    list.fillOnFirstUse(filler);
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(list.count(), IconSet::kNumberedIcons);
+    EXPECT_FALSE(list.pixmap(141).isNull());
+    EXPECT_EQ(fills, 1);
+    // A picture added later comes after the filled ones.
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    EXPECT_EQ(list.add(red), IconSet::kNumberedIcons);
+    // Cleared, the list stays empty: the filler waits no longer.
+    list.fillOnFirstUse(filler);
+    list.clear();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(fills, 1);
+}
+
 struct IconStripCase {
     QSize strip;
     int iconSize;

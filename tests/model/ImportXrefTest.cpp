@@ -187,7 +187,7 @@ TEST_F(ImportXrefTest, MissingIdsAreLoggedWithTheirIdAndAddNothing)
     TIndividual* john = readPerson("I1", "John", "Smith", male);
     imp(john).HASHmarriages << famRef("F1");
     imp(john).HASHfirstparents = famRef("F7");
-    imp(john).HASHnotes << noteRef("N5");
+    imp(john).Rare().HASHnotes << noteRef("N5");
     TEvent* birth = readEvent(john, evBIRT, "1850");
     birth->xrec->AddWitness(indiRef("I6"), "GODPARENT");
 
@@ -281,10 +281,10 @@ TEST_F(ImportXrefTest, GodparentAssociations)
 {
     TIndividual* child = readPerson("I1", "Paul", "Kern", male);
     TIndividual* godmother = readPerson("I2", "Eva", "Roth", female);
-    imp(child).Asso.push_back({indiRef("I2"), "Taufpatin"});
-    imp(child).Asso.push_back({indiRef("I1"), "GODFATHER"}); // to the person itself
+    imp(child).Rare().Asso.push_back({indiRef("I2"), "Taufpatin"});
+    imp(child).Rare().Asso.push_back({indiRef("I1"), "GODFATHER"}); // to the person itself
     TIndividual* loner = readPerson("I3", "Tim", "Self", male);
-    imp(loner).Asso.push_back({indiRef("I3"), "pate"});
+    imp(loner).Rare().Asso.push_back({indiRef("I3"), "pate"});
 
     RunIndividualAndFamilyPasses(0, 0);
 
@@ -300,9 +300,9 @@ TEST_F(ImportXrefTest, AssociationsToPersons)
 {
     TIndividual* a = readPerson("I1", "Anna", "Alt", female);
     TIndividual* b = readPerson("I2", "Anna", "Alt", female);
-    imp(a).Asso.push_back({indiRef("I2"), "DISTINCT_FROM"});
-    imp(a).Asso.push_back({indiRef("I2"), "Nachbarin"});
-    imp(a).Asso.push_back({indiRef("I1"), "DISTINCT_FROM"});
+    imp(a).Rare().Asso.push_back({indiRef("I2"), "DISTINCT_FROM"});
+    imp(a).Rare().Asso.push_back({indiRef("I2"), "Nachbarin"});
+    imp(a).Rare().Asso.push_back({indiRef("I1"), "DISTINCT_FROM"});
 
     RunIndividualAndFamilyPasses(0, 0);
 
@@ -325,9 +325,9 @@ TEST_F(ImportXrefTest, AssociationsToFamiliesSetTheChildRelations)
     TIndividual* stranger = readPerson("I5", "Max", "Fremd", male);
     for (TIndividual* p : {father, mother})
         imp(p).HASHmarriages << famRef("F1");
-    imp(listed).Asso.push_back({famRef("F1"), "FATHER-ADOPTED"});
-    imp(unlisted).Asso.push_back({famRef("F1"), "ADOPTED"});
-    imp(stranger).Asso.push_back({famRef("F1"), "GODFATHER"});
+    imp(listed).Rare().Asso.push_back({famRef("F1"), "FATHER-ADOPTED"});
+    imp(unlisted).Rare().Asso.push_back({famRef("F1"), "ADOPTED"});
+    imp(stranger).Rare().Asso.push_back({famRef("F1"), "GODFATHER"});
 
     RunIndividualAndFamilyPasses(0, 0);
 
@@ -395,9 +395,9 @@ TEST_F(ImportXrefTest, NotesMediaAndChildNotes)
     f->xrec->HASHchildren[0].shortnote = "Pflegekind seit 1902";
     f->xrec->HASHnotes << noteRef("N1");
     TIndividual* child = readPerson("I1", "Paul", "Kern", male);
-    imp(child).HASHnotes << noteRef("N1") << noteRef("N1");
+    imp(child).Rare().HASHnotes << noteRef("N1") << noteRef("N1");
     auto* medium = new TMultimedia("M1");
-    imp(child).HASHmultimedias << FAMtree->Multimedias->IDhashTable->Add(std::string_view("M1"), 0);
+    imp(child).Rare().HASHmultimedias << FAMtree->Multimedias->IDhashTable->Add(std::string_view("M1"), 0);
 
     RunIndividualAndFamilyPasses(0, 0);
 
