@@ -27,6 +27,9 @@ public:
 
     TIndividual* Husband = nullptr; // not owned
     TIndividual* Wife = nullptr;    // not owned
+
+    // The other partner of person in this family (the wife when person is not the husband).
+    TIndividual* PartnerOf(const TIndividual* person) const { return Husband == person ? Wife : Husband; }
     TMarriageStatus MarriageStatus = msUnknown;
     bool export_tag = false;
     TRestrictionNotice restriction = resNone;

@@ -367,7 +367,7 @@ TIndividual* TIndividual::married_to(int marrnum) const
     const TFamily* f = GetMarriage(marrnum);
     if (!f)
         return nullptr;
-    return f->Husband == this ? f->Wife : f->Husband;
+    return f->PartnerOf(this);
 }
 
 void TIndividual::AddMarriage(TFamily* family)

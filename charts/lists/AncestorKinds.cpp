@@ -30,16 +30,11 @@ constexpr int kTextTopOfLineOf = 11006;
 constexpr int kTextTopOfLineOfAfter = 11007;
 constexpr int kTextListCutOff = 31120;
 
-TIndividual* partnerOf(const TFamily& family, const TIndividual* person)
-{
-    return family.Husband == person ? family.Wife : family.Husband;
-}
-
 // The partnership of the two persons, or nullptr.
 TFamily* partnershipOf(const TIndividual* one, const TIndividual* other)
 {
     for (int m = 0; one && m < one->MarriageCount(); ++m)
-        if (TFamily* family = one->GetMarriage(m); family && partnerOf(*family, one) == other)
+        if (TFamily* family = one->GetMarriage(m); family && family->PartnerOf(one) == other)
             return family;
     return nullptr;
 }

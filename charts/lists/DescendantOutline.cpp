@@ -61,7 +61,7 @@ void TDescOutline::Add(std::int32_t gen, const QString& saragossa, TIndividual* 
             TFamily* family = person->GetMarriage(step.partnership);
             if (!family)
                 continue;
-            TIndividual* partner = family->Husband == person ? family->Wife : family->Husband;
+            TIndividual* partner = family->PartnerOf(person);
             std::unique_ptr<TIndiRep> partnerbox;
             if (partner) {
                 partnerbox.reset(partner->createRep(&layout.IndiContents2(), this, &replist, nullptr));

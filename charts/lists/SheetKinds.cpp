@@ -28,11 +28,6 @@ constexpr int kTextPartnership = 5024;
 constexpr int kTextChildren = 5030;
 constexpr int kTextParents = 9006;
 
-TIndividual* partnerOf(const TFamily& family, const TIndividual* person)
-{
-    return family.Husband == person ? family.Wife : family.Husband;
-}
-
 // Each family once, in the order first met.
 class FamilyCollector {
 public:
@@ -111,7 +106,7 @@ void TIndiPages::Build()
             if (!family)
                 continue;
             subheader(kTextPartner, QStringLiteral(" ") + QString::number(m + 1), layout.SubHeaderContents2());
-            if (TIndividual* partner = partnerOf(*family, person)) {
+            if (TIndividual* partner = family->PartnerOf(person)) {
                 TIndiRep* partnerEntry = relative(partner);
                 const bool husband = family->Husband == person;
                 auto marriage = std::make_unique<TFamRep>(family, husband ? own : partnerEntry,
@@ -283,7 +278,7 @@ void TIndividualGroupList::Build()
             TFamily* family = person->GetMarriage(m);
             if (!family)
                 continue;
-            if (partnerOf(*family, person))
+            if (family->PartnerOf(person))
                 entries.push_back(std::make_unique<TFamRep>(family, main, nullptr, &layout.MarriageContents(),
                                                             this, &replist, indexto));
             for (const TChildRecord& child : family->Children.records()) {
