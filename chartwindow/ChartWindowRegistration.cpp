@@ -6,10 +6,10 @@
 
 namespace tuvo {
 
-void RegisterChartWindow(WindowRegistry& windows)
+void RegisterChartWindow(WindowRegistry& windows, EngineHost* host)
 {
-    windows.setGraphFactory([](std::unique_ptr<TGraphOutput> output) -> ChartWindowPort* {
-        auto* window = new TGraphForm(std::move(output));
+    windows.setGraphFactory([host](std::unique_ptr<TGraphOutput> output) -> ChartWindowPort* {
+        auto* window = new TGraphForm(std::move(output), host);
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
     });

@@ -3,8 +3,10 @@
 // Makes the chart window the one the program opens its charts, reports and books in.
 namespace tuvo {
 
+class EngineHost;
 class WindowRegistry;
 
-void RegisterChartWindow(WindowRegistry& windows);
+// host: where the windows' builds and layout passes report and yield (nullptr: silent).
+void RegisterChartWindow(WindowRegistry& windows, EngineHost* host = nullptr);
 
 } // namespace tuvo

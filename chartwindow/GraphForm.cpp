@@ -401,6 +401,12 @@ void TGraphForm::afterWork()
     wakeIdleScheduler();
 }
 
+void TGraphForm::SetContentCaptions()
+{
+    if (m_output)
+        tuvo::SetContentCaptions(*m_output);
+}
+
 void TGraphForm::Build()
 {
     setup = true;
@@ -422,7 +428,7 @@ void TGraphForm::RunBuilder()
     std::optional<TWaitCursor> wait;
     if (!WexoPrintPreview1->IsTracking())
         wait.emplace();
-    SetContentCaptions(*m_output);
+    tuvo::SetContentCaptions(*m_output);
     update();
     {
         BusyScope scope(m_busy);

@@ -51,6 +51,14 @@ public:
     void JumpToSection(int sectionno) override;
     void LoadLayoutFromFile(const QString& name) override;
     void LoadLayoutFromResource(const QString& name) override;
+    void AppendLog(const QString& line) override { log(line); }
+    void SetContentCaptions() override;
+    void EndSetup() override
+    {
+        setup = false;
+        keepoutput = false;
+    }
+    void PageCheck() override { PageCheck(nullptr); }
 
     // ---- pages
     // Clamps the current page and brings caption, actions, status panels and both views

@@ -88,12 +88,8 @@ void TMainForm::DropFiles(const QStringList& names)
 
 void TMainForm::EditMediaExecute()
 {
-    if (!FAMtree)
-        return;
-    if (QWidget* media = m_windows.open(TWindowKind::MediaForm)) {
-        media->show();
-        PostMessageBringToFront(media);
-    }
+    if (FAMtree)
+        OpenRecordWindow(TWindowKind::MediaForm);
 }
 
 } // namespace tuvo

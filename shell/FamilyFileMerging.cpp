@@ -132,10 +132,7 @@ bool TMainForm::mergeFamilyFile(const QString& fname)
 
 void TMainForm::EditFindDuplicatesExecute()
 {
-    if (QWidget* search = m_windows.open(TWindowKind::MergeAutoForm)) {
-        search->show();
-        PostMessageBringToFront(search);
-    }
+    OpenRecordWindow(TWindowKind::MergeAutoForm);
 }
 
 } // namespace tuvo

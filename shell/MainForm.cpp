@@ -22,6 +22,8 @@
 #include "shell/DialogPrompt.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
+#include "shell/PersonPickerStandIn.h"
+#include "shell/ShellEngineHost.h"
 #include "shell/SplashScreen.h"
 #include "shell/StatusForm.h"
 #include "uicore/WaitCursor.h"
@@ -29,6 +31,7 @@
 #include "chartwindow/ChartWindowRegistration.h"
 #include "charts/output/GraphOutput.h"
 #include "uicore/ChartWindowPort.h"
+#include "uicore/PersonPicker.h"
 #include "uicore/UiServices.h"
 
 #include <QAction>
@@ -114,7 +117,13 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     setAcceptDrops(true);
     AskToSaveGEDCOM = [this] { return askToSaveTree(); };
     m_windows.setFactory(TWindowKind::StatusForm, [this] { return new TStatusForm(this); });
-    RegisterChartWindow(m_windows);
+    m_engineHost = std::make_unique<TShellEngineHost>(this);
+    RegisterChartWindow(m_windows, m_engineHost.get());
+    // The picker stands in until the person editors install theirs (tests install their own).
+    if (!personPicker()) {
+        m_pickerStandIn = std::make_unique<TPersonPickerStandIn>(this);
+        installPersonPicker(m_pickerStandIn.get());
+    }
     bindCommands();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &TMainForm::commitData);
@@ -128,6 +137,9 @@ TMainForm::~TMainForm()
         g_mainForm = nullptr;
     if (mainWindowPort() == this)
         installMainWindowPort(nullptr);
+    if (m_pickerStandIn && personPicker() == m_pickerStandIn.get())
+        installPersonPicker(nullptr);
+    setupFormHooks().checkTasksNow = nullptr;
     setIdleScheduler(nullptr);
 }
 
@@ -159,6 +171,7 @@ void TMainForm::bindCommands()
                                    {}, [this, position] { FileOpenMRUExecute(position); }));
     menu->addSeparator();
     add(QStringLiteral("FileExit"), 1099, {}, [this] { close(); });
+    bindRibbonCommands();
 }
 
 void TMainForm::installSetupHooks()
@@ -320,42 +333,6 @@ void TMainForm::EnableMenus(bool /*rebuildGalleries*/)
             action->setText(QString(MRUfiles[position]).replace(u'&', QStringLiteral("&&")));
     }
     SetTitle();
-}
-
-void TMainForm::AddGraphForm(ChartWindowPort* window)
-{
-    if (!window || !window->widget())
-        return;
-    m_windows.addGraph(window);
-    QMdiSubWindow* sub = m_mdi->addSubWindow(window->widget());
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    m_lastActiveGraph = window->widget();
-    m_idle.wake();
-}
-
-ChartWindowPort* TMainForm::OpenGraphOutput(std::unique_ptr<TGraphOutput> output)
-{
-    ChartWindowPort* window = m_windows.makeGraph(std::move(output));
-    if (!window)
-        return nullptr;
-    AddGraphForm(window);
-    window->RunBuilder();
-    return window;
-}
-
-ChartWindowPort* TMainForm::CurrentGraph()
-{
-    const QList<ChartWindowPort*> graphs = m_windows.graphs();
-    const QMdiSubWindow* active = m_mdi->activeSubWindow();
-    for (QWidget* wanted : {active ? active->widget() : nullptr, m_lastActiveGraph.data()}) {
-        if (!wanted)
-            continue;
-        for (ChartWindowPort* graph : graphs)
-            if (graph->widget() == wanted)
-                return graph;
-    }
-    return nullptr;
 }
 
 bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)

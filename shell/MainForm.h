@@ -9,6 +9,7 @@
 #include "uicore/IdleScheduler.h"
 #include "uicore/MainWindowPort.h"
 #include "charts/output/Bookmarks.h"
+#include "model/EventCodes.h"
 #include "uicore/SavedOutputs.h"
 #include "uicore/WindowRegistry.h"
 
@@ -36,6 +37,8 @@ namespace tuvo {
 inline const QString kProgramCaption = QStringLiteral("Tuvo!");
 
 class TMainRibbon;
+class TPersonPickerStandIn;
+class TShellEngineHost;
 class TSplashScreen;
 class TWelcomePanel;
 
@@ -82,6 +85,52 @@ public:
     // Opens the output (its layout loaded) in a new chart window, which builds it; nullptr
     // when no chart window can be made.
     ChartWindowPort* OpenGraphOutput(std::unique_ptr<TGraphOutput> output);
+
+    // ---- Charts, reports and books (OutputCommands.cpp) --------------------------------
+    // Asks for what the kind needs (start person, second person, a list of persons, event
+    // kinds); false when the user cancelled or chose nothing, persons then empty. An empty
+    // list of a multi-person kind means every person.
+    bool SelectOutputParameters(TGraphType kind, TPersonList& persons, TEventCodeSet& events,
+                                TGraphOutput* book);
+    // Starts a new output of the kind (0 to 35) with the default layouts in a new chart window.
+    void AddGraph(int kind);
+    // Rebuilds a saved output in a new chart window; false (after a message) when it cannot
+    // be made any more.
+    bool AddGraphFromBookmark(const TBookmark& bookmark);
+    // The saved output at the index of the bookmarks list.
+    void BookmarkExecute(int index);
+    // The output wizard and the editor of the saved outputs of a category (0 charts,
+    // 1 reports, 2 books).
+    void OutputWizardExecute(int category);
+    void OutputBookmarksExecute(int category);
+    // The medium viewer the Medium commands act on: the active one, else the focused one,
+    // else the last active one; nullptr for none.
+    QWidget* CurrentMedium();
+    // The person the person editor shows, or nullptr.
+    TIndividual* CurrentPerson() const;
+
+    // ---- Record, media and map commands (RecordCommands.cpp) ---------------------------
+    // Opens the shared window of the kind or brings it to the front.
+    void OpenRecordWindow(TWindowKind kind);
+    void EditNewIndiExecute();
+    void EditEditIndiExecute();
+    void EditDeleteIndiExecute();
+    // Runs every research-task check over the tree and says how many tasks were added;
+    // that count, or -1 without a tree (nothing is shown then).
+    int EditTaskCheckNowExecute();
+    void EditTaskSettingsExecute();
+    void MediaSlideSetupExecute();
+    // Runs the current medium viewer's own command of that name.
+    void MediaCommandExecute(const QString& viewerAction);
+    void MediatoMapExecute();
+    // The map window's map type (0 to 5) and zoom commands; nothing without a map window.
+    void MapTypeExecute(int maptype);
+    void MapZoomExecute(int direction); // 1 in, -1 out, 0 fit
+    void MapExportToFileExecute();
+    // The map gallery's context menu on an item (from 0): that map type becomes the default.
+    void MapSetStandardExecute(int galleryIndex);
+    // Stores the default map type and checks its map type command only.
+    void SetDefaultMapType(int maptype);
 
     // ---- TreeObserver: the open tree's first change shows the modified mark. ----------
     void treeFirstModified() override;
@@ -138,6 +187,7 @@ public:
     TBookmarks& bookmarks() { return m_bookmarks; }
     TCommandRunner& commands() { return m_commands; }
     TIdleScheduler& idle() { return m_idle; }
+    TShellEngineHost* engineHost() const { return m_engineHost.get(); }
     TMainRibbon* ribbon() const { return m_ribbon; }
     const TProgramImageLists& images() const { return m_images; }
     TWelcomePanel* welcomePanel() const { return AnimationPanel; }
@@ -166,6 +216,8 @@ private:
     void commitData(QSessionManager& manager);
     void splashLine(int textId);
     void bindCommands();
+    void bindRibbonCommands();
+    void showGraphWindow(ChartWindowPort* window);
     void installSetupHooks();
     bool askToSaveTree();
     bool saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex);
@@ -197,6 +249,9 @@ private:
     std::unique_ptr<TSplashScreen> m_splash;
     QStringList m_splashLines;
     QPointer<QWidget> m_lastActiveGraph;
+    QPointer<QWidget> m_lastActiveMedium;
+    std::unique_ptr<TShellEngineHost> m_engineHost;
+    std::unique_ptr<TPersonPickerStandIn> m_pickerStandIn;
     QList<QAction*> m_recentActions; // FileOpenMRU01 to FileOpenMRU10
     bool m_firstrun = false;
     bool m_launchPosted = false;

@@ -7,6 +7,7 @@
 #include "charts/output/PageReps.h"
 #include "charts/trees/GraphTree.h"
 #include "gedcom/ReaderDispatch.h"
+#include "layout/contents/RecordReps.h"
 #include "layout/fonts/FontService.h"
 #include "model/DateConversion.h"
 #include "model/EventCodes.h"
@@ -48,6 +49,8 @@ void InitProgram()
     InitSettingsFonts(system.family(), -QFontInfo(system).pixelSize());
     InstallRecordReaders();
     InstallOutputPageReader();
+    // The records make their chart and list entries through the layout engine's nodes.
+    InstallRepFactory();
     RegisterTreeKinds();
     RegisterListKinds();
     RegisterOutlineKinds();

@@ -740,7 +740,20 @@ QWidget* TStatusForm::buildDebugTab()
 
 bool TStatusForm::recordCommandExists(const char* command) const
 {
-    return m_owner && m_owner->commands().isBound(QString::fromLatin1(command));
+    // The command is there and so is the window it opens.
+    static const QHash<QString, TWindowKind> windows = {
+        {QString::fromLatin1(kCommandPersons), TWindowKind::IndiForm},
+        {QString::fromLatin1(kCommandNotes), TWindowKind::NotesForm},
+        {QString::fromLatin1(kCommandMedia), TWindowKind::MediaForm},
+        {QString::fromLatin1(kCommandSources), TWindowKind::SourcesForm},
+        {QString::fromLatin1(kCommandTasks), TWindowKind::TaskForm},
+        {QString::fromLatin1(kCommandLocations), TWindowKind::LocationsForm},
+    };
+    const QString name = QString::fromLatin1(command);
+    if (!m_owner || !m_owner->commands().isBound(name))
+        return false;
+    const auto window = windows.constFind(name);
+    return window == windows.cend() || m_owner->windows().hasFactory(*window);
 }
 
 void TStatusForm::setCountLink(QLabel* label, bool command)

@@ -27,6 +27,15 @@ public:
     virtual void ApplyChanges() {}
     // Makes the person the output's selected person; nothing when already selected.
     virtual void SelectIndi(TIndividual* /*person*/) {}
+    // A diagnostic line for the window's log (timings of opening and building).
+    virtual void AppendLog(const QString& /*line*/) {}
+    // The captions of the layout's content areas for the output's kind.
+    virtual void SetContentCaptions() {}
+    // The window is set up and listed: its setters act from now on, and it frees its output
+    // when it closes.
+    virtual void EndSetup() {}
+    // Brings the page controls in line with the current page.
+    virtual void PageCheck() {}
     // Builds the output from the tree and shows its first page.
     virtual void Build() {}
     virtual void RunBuilder() {}

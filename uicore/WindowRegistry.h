@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uicore/ChartDialogs.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -63,6 +65,9 @@ public:
     // How a window of a kind is made; its library registers it at start-up.
     using Factory = std::function<QWidget*()>;
     void setFactory(TWindowKind kind, Factory factory);
+    // Whether a library registered how the kind's window is made (else its commands can do
+    // nothing).
+    bool hasFactory(TWindowKind kind) const { return bool(m_factories[std::size_t(kind)]); }
 
     // The window of a kind, or nullptr when none is open ("exists").
     QWidget* window(TWindowKind kind) const;
@@ -93,6 +98,10 @@ public:
     // Closes every chart window, the last first.
     void closeGraphs();
 
+    // The chart window library's dialogs that the main window opens (registered with the
+    // chart window's factory).
+    TChartDialogs& chartDialogs() { return m_chartDialogs; }
+
 private:
     std::array<QPointer<QWidget>, std::size_t(TWindowKind::Count)> m_windows;
     std::array<Factory, std::size_t(TWindowKind::Count)> m_factories;
@@ -103,6 +112,7 @@ private:
     };
     std::vector<Graph> m_graphs;
     GraphFactory m_graphFactory;
+    TChartDialogs m_chartDialogs;
 };
 
 // Closes a window so that its close handling runs, and deletes it at once when it did not

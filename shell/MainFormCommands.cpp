@@ -1,0 +1,124 @@
+// Binds the ribbon's commands to what they do. Each command ends by recomputing the
+// command states. Commands whose action the ribbon does not (yet) have are skipped; the
+// routines stay callable from generated menus and other windows.
+#include "controls/ribbon/WexoRibbonGallery.h"
+#include "settings/ui/SetupHooks.h"
+#include "shell/MainForm.h"
+#include "shell/MainRibbon.h"
+#include "shell/OutputCommands.h"
+#include "uicore/WindowRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace tuvo {
+
+void TMainForm::bindRibbonCommands()
+{
+    using K = TWindowKind;
+    std::vector<std::pair<QString, std::function<void()>>> commands;
+    const auto add = [&](const char* name, std::function<void()> handler) {
+        commands.emplace_back(QLatin1String(name), std::move(handler));
+    };
+
+    for (const TOutputCommand& command : outputCommands()) {
+        const int kind = command.kind;
+        add(command.action, [this, kind] { AddGraph(kind); });
+    }
+    const char* const wizards[][3] = {{"OutputChart", "OutputChartWizard", "OutputChartBookmarks"},
+                                      {"OutputList", "OutputListWizard", "OutputListBookmarks"},
+                                      {"OutputBook", "OutputBookWizard", "OutputBookBookmarks"}};
+    for (int category = 0; category < 3; ++category) {
+        add(wizards[category][0], [this, category] { OutputWizardExecute(category); });
+        add(wizards[category][1], [this, category] { OutputWizardExecute(category); });
+        add(wizards[category][2], [this, category] { OutputBookmarksExecute(category); });
+    }
+
+    const std::pair<const char*, K> recordWindows[] = {
+        {"EditLocations", K::LocationsForm},
+        {"EditSources", K::SourcesForm},
+        {"EditNotes", K::NotesForm},
+        {"EditTasks", K::TaskForm},
+        {"EditMap", K::MapForm},
+        {"EditMergeDuplicates", K::MergeForm},
+        {"EditLastNames", K::LastNamesForm},
+        {"EditFirstNames", K::FirstNamesForm},
+        {"EditOccupations", K::OccupationsForm},
+        {"EditReligions", K::ReligionsForm},
+        {"EditNationalities", K::NationalitiesForm},
+        {"EditEducation", K::EducationForm},
+        {"EditTitles", K::TitleForm},
+        {"EditIslands", K::IslandsForm},
+        {"EditDeathCauses", K::DeathCausesForm},
+        {"EditEventTypes", K::EventTypesForm},
+        {"EditWitnessRoles", K::WitnessRolesForm},
+        {"EditMarriageTypes", K::MarriageTypesForm},
+    };
+    for (const auto& [name, kind] : recordWindows) {
+        const K windowKind = kind;
+        add(name, [this, windowKind] { OpenRecordWindow(windowKind); });
+    }
+    add("EditMedia", [this] { EditMediaExecute(); });
+    add("EditFindDuplicates", [this] { EditFindDuplicatesExecute(); });
+    add("EditmoreData", [] {});
+    add("EditNewIndi", [this] { EditNewIndiExecute(); });
+    add("EditEditIndi", [this] { EditEditIndiExecute(); });
+    add("EditDeleteIndi", [this] { EditDeleteIndiExecute(); });
+    add("EditTaskCheckNow", [this] { EditTaskCheckNowExecute(); });
+    add("EditTaskSettings", [this] { EditTaskSettingsExecute(); });
+
+    const std::pair<const char*, const char*> media[] = {
+        {"MediaSlidePrev", "SlideshowPrev"},
+        {"MediaSlideNext", "SlideshowNext"},
+        {"MediaSlidePlay", "SlideshowAuto"},
+        {"MediaSlideFullscreen", "FullScreen"},
+        {"MediaPlay", "WavPlay"},
+        {"MediaPause", "WavPause"},
+        {"MediaStop", "WavStop"},
+        {"MediaEditMedium", "EditMedium"},
+        {"MediaMetadata", "ShowMetadata"},
+        {"MediaShowPersons", "ShowPersons"},
+    };
+    for (const auto& [name, viewerAction] : media) {
+        const QString action = QLatin1String(viewerAction);
+        add(name, [this, action] { MediaCommandExecute(action); });
+    }
+    add("MediaSlideSetup", [this] { MediaSlideSetupExecute(); });
+    add("MediatoMap", [this] { MediatoMapExecute(); });
+
+    const char* const mapTypes[] = {"MapStandard",   "MapStandardPlusGrid", "MapGoogleMaps1",
+                                    "MapGoogleTopo", "MapGoogleSat",        "MapGoogleSatText"};
+    for (int maptype = 0; maptype < int(std::size(mapTypes)); ++maptype)
+        add(mapTypes[maptype], [this, maptype] { MapTypeExecute(maptype); });
+    add("MapZoomIn", [this] { MapZoomExecute(1); });
+    add("MapZoomOut", [this] { MapZoomExecute(-1); });
+    add("MapZoomFit", [this] { MapZoomExecute(0); });
+    add("MapExportToFile", [this] { MapExportToFileExecute(); });
+    add("MapSetStandard", [this] {
+        const TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("MapGallery"));
+        MapSetStandardExecute(gallery ? gallery->PopupMenuItemIndex() : -1);
+    });
+
+    for (auto& [name, handler] : commands)
+        if (QAction* action = m_ribbon->action(name))
+            m_commands.bind(action, std::move(handler), true);
+
+    // The settings dialog runs the task checks from its Tasks page, with or without a tree.
+    setupFormHooks().checkTasksNow = [this] {
+        m_commands.runHandler([this] { EditTaskCheckNowExecute(); }, true);
+    };
+    // The medium viewer last used stays the Medium commands' target while the ribbon has
+    // the focus.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        for (QWidget* viewer : m_windows.multi(TMultiWindowKind::MediaViewer))
+            if (now && viewer->windowHandle() == now)
+                m_lastActiveMedium = viewer;
+    });
+}
+
+} // namespace tuvo

@@ -1,0 +1,263 @@
+// The main window's commands that open record windows, create, edit and delete persons,
+// run the research-task checks, and drive the current medium viewer and the map window.
+#include "controls/ribbon/Ribbon.h"
+#include "model/FamTree.h"
+#include "model/Individual.h"
+#include "model/IndividualTexts.h"
+#include "model/Multimedia.h"
+#include "model/Record.h"
+#include "model/Task.h"
+#include "model/TaskCheck.h"
+#include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ui/Confirm.h"
+#include "settings/ui/ConfirmQuestions.h"
+#include "settings/ui/SetupForm.h"
+#include "shell/MainForm.h"
+#include "shell/MainRibbon.h"
+#include "uicore/MapWindowPort.h"
+#include "uicore/MediumViewerPort.h"
+#include "uicore/PersonPicker.h"
+#include "uicore/RecordWindow.h"
+#include "uicore/UiServices.h"
+#include "uicore/WaitCursor.h"
+
+#include <QAction>
+
+#include <iterator>
+#include <unordered_set>
+
+namespace tuvo {
+
+namespace {
+
+using K = TWindowKind;
+
+constexpr int kTextPerson = 5010;
+constexpr int kTextNoNewTask = 8430;
+constexpr int kTextOneNewTask = 8431;
+constexpr int kTextNewTasks = 8432;
+
+// The map type commands, in the order of the map types.
+const char* const kMapTypeActions[] = {"MapStandard",   "MapStandardPlusGrid", "MapGoogleMaps1",
+                                       "MapGoogleTopo", "MapGoogleSat",        "MapGoogleSatText"};
+
+bool isValueIndex(K kind)
+{
+    return kind >= K::LastNamesForm && kind <= K::MarriageTypesForm;
+}
+
+} // namespace
+
+void TMainForm::OpenRecordWindow(TWindowKind kind)
+{
+    const bool existed = m_windows.window(kind) != nullptr;
+    QWidget* window = m_windows.open(kind);
+    if (!window)
+        return;
+    if (isValueIndex(kind)) {
+        // A new value index fills and shows itself; an open one only comes to the front.
+        if (!existed) {
+            window->show();
+        } else if (kind == K::IslandsForm) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        } else {
+            PostMessageBringToFront(window);
+        }
+        return;
+    }
+    window->show();
+    PostMessageBringToFront(window);
+    if (kind == K::MapForm) {
+        EnableMenus(false);
+        TRibbon* ribbon = m_ribbon->ribbon();
+        if (TRibbonPage* map = ribbon->page(QStringLiteral("RibbonPageMap")); map && ribbon->isPageShown(map))
+            ribbon->setActivePage(map);
+        m_ribbon->ForceRefit();
+    }
+}
+
+void TMainForm::EditNewIndiExecute()
+{
+    PersonPicker* picker = personPicker();
+    if (!FAMtree || !picker)
+        return;
+    TIndividual* person = picker->SelectIndi(modeNew, getLNG(kTextPerson), genderDontCare, nullptr, {}, {});
+    if (!person)
+        return;
+    EnableMenus(false);
+    QWidget* editor = m_windows.open(K::IndiForm);
+    if (!editor)
+        return;
+    if (auto* window = dynamic_cast<RecordWindow*>(editor))
+        window->showRecord(person);
+    editor->show();
+}
+
+void TMainForm::EditEditIndiExecute()
+{
+    PersonPicker* picker = personPicker();
+    if (!FAMtree || !picker)
+        return;
+    TIndividual* preset = nullptr;
+    if (RecordWindow* editor = m_windows.recordWindow(K::IndiForm)) {
+        editor->writeBack();
+        preset = dynamic_cast<TIndividual*>(editor->shownRecord());
+    }
+    if (TIndividual* person =
+            picker->SelectIndi(modeSelect, getLNG(kTextPerson), genderDontCare, preset, {}, {}))
+        ShowObject(person);
+}
+
+void TMainForm::EditDeleteIndiExecute()
+{
+    PersonPicker* picker = personPicker();
+    if (!FAMtree || !FAMtree->INDIviduals || !picker)
+        return;
+    TPickedPersons preset;
+    if (RecordWindow* editor = m_windows.recordWindow(K::IndiForm)) {
+        editor->writeBack();
+        if (auto* shown = dynamic_cast<TIndividual*>(editor->shownRecord()))
+            preset.push_back(shown);
+    }
+    const TPickedPersons chosen =
+        picker->SelectIndis(modeSelect, getLNG(kTextPerson), genderDontCare, &preset, {});
+    if (!chosen.empty()) {
+        const bool yes = chosen.size() == 1 ? ConfirmDeleteIndividual(getname(chosen.front()))
+                                            : ConfirmDeleteIndiMulti(int(chosen.size()));
+        if (yes) {
+            // Each person once, and only persons the tree still holds.
+            std::unordered_set<const TIndividual*> inTree(FAMtree->INDIviduals->begin(),
+                                                          FAMtree->INDIviduals->end());
+            for (TIndividual* person : chosen) {
+                if (inTree.erase(person) == 0)
+                    continue;
+                BeforeIndiDelete(person);
+                delete person;
+                // Leaving the tree marks no record: the tree itself is changed.
+                TreeTouch();
+                AfterIndiDelete();
+            }
+        }
+    }
+    EnableMenus(false);
+}
+
+int TMainForm::EditTaskCheckNowExecute()
+{
+    if (!FAMtree)
+        return -1;
+    int added = 0;
+    {
+        TWaitCursor wait;
+        const auto taskCount = [] { return FAMtree->TASKs ? FAMtree->TASKs->count() : 0; };
+        const int before = taskCount();
+        if (TaskChecks.RunForTree())
+            added = std::max(0, taskCount() - before);
+    }
+    QString text = getLNG(added == 0 ? kTextNoNewTask : added == 1 ? kTextOneNewTask : kTextNewTasks);
+    if (const qsizetype at = text.indexOf(QStringLiteral("%N%")); at >= 0)
+        text.replace(at, 3, QString::number(added));
+    uiServices().messageBox(text, kProgramCaption, MB_OK);
+    return added;
+}
+
+void TMainForm::EditTaskSettingsExecute()
+{
+    TasksSetup(0);
+}
+
+void TMainForm::MediaSlideSetupExecute()
+{
+    SlideShowSetup();
+}
+
+void TMainForm::MediaCommandExecute(const QString& viewerAction)
+{
+    auto* viewer = dynamic_cast<MediumViewerPort*>(CurrentMedium());
+    if (!viewer)
+        return;
+    if (QAction* action = viewer->viewerAction(viewerAction))
+        action->trigger();
+    if (viewerAction == QLatin1String("ShowPersons"))
+        EnableMenus(false);
+}
+
+void TMainForm::MediatoMapExecute()
+{
+    QWidget* current = CurrentMedium();
+    auto* viewer = dynamic_cast<MediumViewerPort*>(current);
+    if (!viewer)
+        return;
+    const QAction* showMap = viewer->viewerAction(QStringLiteral("ShowMap"));
+    if (!showMap || !showMap->isEnabled())
+        return;
+    OpenRecordWindow(K::MapForm);
+    auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(K::MapForm));
+    if (!map)
+        return;
+    const double latitude = viewer->MapLatitude();
+    const double longitude = viewer->MapLongitude();
+    auto* record = dynamic_cast<RecordWindow*>(current);
+    TMultimedia* medium = record ? record->shownMedium() : nullptr;
+    map->ShowMediumLocation(latitude, longitude, medium);
+    if (medium) {
+        // The title typed in the viewer is stored now; a changed one is a change of the tree
+        // that must not be lost at closing.
+        const QString title = viewer->titleText();
+        if (medium->title != title) {
+            medium->title = title;
+            medium->Modification = NowDateTime();
+            TreeTouch();
+        }
+    }
+    map->zoomto(longitude - 3, latitude - 3, longitude + 3, latitude + 3);
+}
+
+void TMainForm::MapTypeExecute(int maptype)
+{
+    if (auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(K::MapForm)))
+        map->SetMapType(maptype);
+}
+
+void TMainForm::MapZoomExecute(int direction)
+{
+    auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(K::MapForm));
+    if (!map)
+        return;
+    if (direction > 0)
+        map->ZoomIn();
+    else if (direction < 0)
+        map->ZoomOut();
+    else
+        map->ZoomFit();
+}
+
+void TMainForm::MapExportToFileExecute()
+{
+    auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(K::MapForm));
+    if (!map)
+        return;
+    map->ExportToFile();
+    EnableMenus(false);
+}
+
+void TMainForm::MapSetStandardExecute(int galleryIndex)
+{
+    if (galleryIndex >= 0)
+        SetDefaultMapType(galleryIndex);
+}
+
+void TMainForm::SetDefaultMapType(int maptype)
+{
+    DefaultMapType = maptype;
+    for (int position = 0; position < int(std::size(kMapTypeActions)); ++position)
+        if (auto* action = findChild<QAction*>(QLatin1String(kMapTypeActions[position]))) {
+            action->setCheckable(true);
+            action->setChecked(position == maptype);
+        }
+}
+
+} // namespace tuvo

@@ -1,0 +1,263 @@
+#include "model/Individual.h"
+#include "model/Multimedia.h"
+#include "model/Task.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ui/Confirm.h"
+#include "settings/ui/SetupHooks.h"
+#include "shell/MainRibbon.h"
+#include "tests/model/TaskFixtures.h"
+#include "tests/shell/CommandFakes.h"
+#include "tests/shell/MainFormFixture.h"
+#include "uicore/MapWindowPort.h"
+#include "uicore/MediumViewerPort.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace tuvo::test {
+namespace {
+
+// Answers every question dialog that opens with Yes or No and notes its question.
+class QuestionAnswerer {
+public:
+    explicit QuestionAnswerer(bool yes) : m_yes(yes)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<TConfirmForm*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            questions << dialog->Label1->text();
+            (m_yes ? dialog->Button1 : dialog->Button2)->click();
+        });
+        m_timer.start();
+    }
+    QStringList questions;
+
+private:
+    bool m_yes;
+    QTimer m_timer;
+};
+
+// A medium viewer with its map command, the position of its medium and a title typed in.
+class ViewerStandIn final : public QWidget, public RecordWindow, public MediumViewerPort {
+public:
+    ViewerStandIn()
+    {
+        showMap.setObjectName(QStringLiteral("ShowMap"));
+        showPersons.setObjectName(QStringLiteral("ShowPersons"));
+        QObject::connect(&showPersons, &QAction::triggered, [this] { ++personsShown; });
+    }
+    QAction* viewerAction(const QString& name) const override
+    {
+        for (QAction* action : {&showMap, &showPersons})
+            if (action->objectName() == name)
+                return action;
+        return nullptr;
+    }
+    double MapLatitude() const override { return 50.5; }
+    double MapLongitude() const override { return 8.25; }
+    QString titleText() const override { return title; }
+    TMultimedia* shownMedium() const override { return medium; }
+
+    mutable QAction showMap;
+    mutable QAction showPersons;
+    TMultimedia* medium = nullptr;
+    QString title;
+    int personsShown = 0;
+};
+
+class MapStandIn final : public QWidget, public RecordWindow, public MapWindowPort {
+public:
+    explicit MapStandIn(QStringList& log) : m_log(log) {}
+    void SetMapType(int maptype) override { m_log << QStringLiteral("SetMapType %1").arg(maptype); }
+    void ZoomIn() override { m_log << QStringLiteral("ZoomIn"); }
+    void ZoomOut() override { m_log << QStringLiteral("ZoomOut"); }
+    void ZoomFit() override { m_log << QStringLiteral("ZoomFit"); }
+    void ExportToFile() override { m_log << QStringLiteral("ExportToFile"); }
+    void ShowMediumLocation(double latitude, double longitude, TMultimedia*) override
+    {
+        m_log << QStringLiteral("ShowMediumLocation %1 %2").arg(latitude).arg(longitude);
+    }
+    void zoomto(double lonmin, double latmin, double lonmax, double latmax) override
+    {
+        m_log << QStringLiteral("zoomto %1 %2 %3 %4").arg(lonmin).arg(latmin).arg(lonmax).arg(latmax);
+    }
+
+private:
+    QStringList& m_log;
+};
+
+class RecordCommandsTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        installPersonPicker(&picker);
+    }
+    void TearDown() override
+    {
+        MainFormTest::TearDown();
+        installPersonPicker(nullptr);
+    }
+    static TIndividual* person(int index) { return FAMtree->INDIviduals->Items(index); }
+    ScriptedPicker picker;
+    QStringList log;
+};
+
+TEST_F(RecordCommandsTest, ASharedWindowOpensOnceAndAfterwardsOnlyComesToTheFront)
+{
+    start(withFile(family));
+    int made = 0;
+    for (TWindowKind kind : {TWindowKind::NotesForm, TWindowKind::LastNamesForm})
+        form->windows().setFactory(kind, [&] {
+            ++made;
+            return new FakeRecordWindow(QStringLiteral("W%1").arg(made), log);
+        });
+    for (int run = 0; run < 2; ++run) {
+        form->ribbon()->action(QStringLiteral("EditNotes"))->trigger();
+        form->OpenRecordWindow(TWindowKind::LastNamesForm);
+    }
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(form->windows().shown(TWindowKind::NotesForm));
+    EXPECT_TRUE(form->windows().shown(TWindowKind::LastNamesForm));
+}
+
+TEST_F(RecordCommandsTest, DeletingThePersonTheEditorShowsWritesBackAsksAndClosesTheEditor)
+{
+    start(withFile(family));
+    TIndividual* doomed = person(3);
+    form->windows().setFactory(TWindowKind::IndiForm, [&] {
+        auto* editor = new FakeRecordWindow(QStringLiteral("Indi"), log);
+        editor->shown = doomed;
+        return editor;
+    });
+    form->windows().open(TWindowKind::IndiForm);
+    const int before = FAMtree->INDIviduals->count();
+    picker.multiples = {{doomed}};
+    TreeUntouch();
+    QuestionAnswerer answers(true);
+    form->ribbon()->action(QStringLiteral("EditDeleteIndi"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(picker.calls.size(), 1u);
+    EXPECT_TRUE(picker.calls[0].multiple);
+    EXPECT_EQ(picker.calls[0].preset, TPickedPersons{doomed});
+    EXPECT_EQ(answers.questions.size(), 1);
+    EXPECT_TRUE(answers.questions.value(0).contains(getLNG(8507)));
+    EXPECT_EQ(log.value(0), QStringLiteral("Indi.writeBack"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Indi.close")));
+    EXPECT_EQ(form->windows().window(TWindowKind::IndiForm), nullptr);
+    EXPECT_EQ(FAMtree->INDIviduals->count(), before - 1);
+    EXPECT_FALSE(FAMtree->INDIviduals->contains(doomed));
+    // The tree changed: closing will ask to save it.
+    EXPECT_TRUE(FAMtree->Touched());
+}
+
+TEST_F(RecordCommandsTest, SeveralPersonsAreAskedForOnceAndNoKeepsThemAll)
+{
+    start(withFile(family));
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        const int before = FAMtree->INDIviduals->count();
+        TIndividual* first = person(1);
+        TIndividual* second = person(2);
+        // The same person twice is deleted once.
+        picker.multiples = {{first, second, first}};
+        TreeUntouch();
+        QuestionAnswerer answers(yes);
+        form->EditDeleteIndiExecute();
+        EXPECT_EQ(answers.questions.size(), 1);
+        EXPECT_TRUE(answers.questions.value(0).contains(getLNG(8511)));
+        EXPECT_EQ(FAMtree->INDIviduals->count(), yes ? before - 2 : before);
+        EXPECT_EQ(FAMtree->Touched(), yes);
+    }
+}
+
+TEST_F(RecordCommandsTest, CheckingTasksNowSaysHowManyWereAdded)
+{
+    start();
+    // Without a tree the settings dialog's button does nothing.
+    ASSERT_TRUE(setupFormHooks().checkTasksNow);
+    setupFormHooks().checkTasksNow();
+    EXPECT_TRUE(ui->boxes.empty());
+
+    NewFamTree();
+    const struct {
+        int newFaults;
+        const char* message;
+    } cases[] = {{0, "No new task was added"}, {1, "One new task was added"}, {3, "3 new tasks were added"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newFaults);
+        // Each person who died before being born fails one rule.
+        for (int n = 0; n < c.newFaults; ++n)
+            personWith(QStringLiteral("P%1").arg(FAMtree->INDIviduals->count()), female, "1900", "1890");
+        ui->boxes.clear();
+        setupFormHooks().checkTasksNow();
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        EXPECT_EQ(ui->boxes[0].text, QLatin1String(c.message));
+        EXPECT_EQ(ui->boxes[0].caption, kProgramCaption);
+    }
+}
+
+TEST_F(RecordCommandsTest, SetAsDefaultViewChecksOnlyThatMapType)
+{
+    start();
+    const QStringList names{"MapStandard",   "MapStandardPlusGrid", "MapGoogleMaps1",
+                            "MapGoogleTopo", "MapGoogleSat",        "MapGoogleSatText"};
+    for (const QString& name : names)
+        if (!form->findChild<QAction*>(name))
+            (new QAction(form.get()))->setObjectName(name);
+    for (int index : {2, -1}) {
+        form->MapSetStandardExecute(index);
+        EXPECT_EQ(DefaultMapType, 2);
+        QStringList checked;
+        for (const QString& name : names)
+            if (form->findChild<QAction*>(name)->isChecked())
+                checked << name;
+        EXPECT_EQ(checked, QStringList{"MapGoogleMaps1"});
+    }
+}
+
+TEST_F(RecordCommandsTest, MediumToMapOnlyWhileTheViewerCanShowTheMap)
+{
+    start(withFile(family));
+    TreeUntouch();
+    form->windows().setFactory(TWindowKind::MapForm, [&] { return new MapStandIn(log); });
+    auto* medium = new TMultimedia();
+    medium->title = QStringLiteral("Old");
+    TreeUntouch();
+    auto* viewer = new ViewerStandIn;
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->medium = medium;
+    viewer->title = QStringLiteral("Harbour");
+    form->windows().addMulti(TMultiWindowKind::MediaViewer, viewer);
+    viewer->show();
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    ASSERT_EQ(form->CurrentMedium(), viewer);
+
+    viewer->showMap.setEnabled(false);
+    form->MediatoMapExecute();
+    EXPECT_EQ(form->windows().window(TWindowKind::MapForm), nullptr);
+    EXPECT_EQ(medium->title, QStringLiteral("Old"));
+    EXPECT_FALSE(FAMtree->Touched());
+
+    viewer->showMap.setEnabled(true);
+    form->MediatoMapExecute();
+    EXPECT_NE(form->windows().window(TWindowKind::MapForm), nullptr);
+    EXPECT_EQ(log, (QStringList{"ShowMediumLocation 50.5 8.25", "zoomto 5.25 47.5 11.25 53.5"}));
+    EXPECT_EQ(medium->title, QStringLiteral("Harbour"));
+    EXPECT_TRUE(FAMtree->Touched());
+
+    // The viewer's own commands run on it.
+    form->MediaCommandExecute(QStringLiteral("ShowPersons"));
+    EXPECT_EQ(viewer->personsShown, 1);
+    viewer->close();
+}
+
+} // namespace
+} // namespace tuvo::test
