@@ -88,12 +88,8 @@ void TMainForm::EditNewIndiExecute()
     if (!person)
         return;
     EnableMenus(false);
-    QWidget* editor = m_windows.open(K::IndiForm);
-    if (!editor)
-        return;
-    if (auto* window = dynamic_cast<RecordWindow*>(editor))
-        window->showRecord(person);
-    editor->show();
+    // The new person in the person editor.
+    ShowObject(person);
 }
 
 void TMainForm::EditEditIndiExecute()

@@ -11,20 +11,7 @@ namespace {
 
 // From a ribbon command on the sample family to an output whose every page is prepared,
 // through the real output kinds and layouts, with a small chart window.
-class ChartRoadTest : public MainFormTest {
-protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        installPersonPicker(&picker);
-    }
-    void TearDown() override
-    {
-        MainFormTest::TearDown();
-        installPersonPicker(nullptr);
-    }
-    ScriptedPicker picker;
-};
+using ChartRoadTest = PickingMainFormTest;
 
 TEST_F(ChartRoadTest, ARibbonCommandMakesTheOutputAndIdleTurnsPrepareAllItsPages)
 {

@@ -4,6 +4,7 @@
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/fonts/FontService.h"
 #include "layout/template/RenderSettings.h"
+#include "tests/shell/MainFormFixture.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/PersonPicker.h"
 
@@ -114,6 +115,24 @@ private:
     std::unique_ptr<TGraphOutput> m_output;
     std::unique_ptr<TMeasureCanvas> m_measure;
     bool m_built = false;
+};
+
+// The main window's tests with the scripted person picker in force.
+class PickingMainFormTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        installPersonPicker(&picker);
+    }
+    void TearDown() override
+    {
+        MainFormTest::TearDown();
+        installPersonPicker(nullptr);
+    }
+    static TIndividual* person(int index) { return FAMtree->INDIviduals->Items(index); }
+
+    ScriptedPicker picker;
 };
 
 } // namespace tuvo::test

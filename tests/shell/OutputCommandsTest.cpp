@@ -17,18 +17,8 @@ namespace {
 
 // The main window on the sample family, its person picker and its chart windows replaced
 // by the test's.
-class ChartCommandsTest : public MainFormTest {
+class ChartCommandsTest : public PickingMainFormTest {
 protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        installPersonPicker(&picker);
-    }
-    void TearDown() override
-    {
-        MainFormTest::TearDown();
-        installPersonPicker(nullptr);
-    }
     void startOnFamily()
     {
         start(withFile(family));
@@ -39,7 +29,14 @@ protected:
             return window;
         });
     }
-    static TIndividual* person(int index) { return FAMtree->INDIviduals->Items(index); }
+    // "Mine", a report layout of the user's own in the layout folder.
+    void addOwnReportLayout()
+    {
+        LayoutDir = folder + QStringLiteral("/layouts");
+        QDir().mkpath(LayoutDir);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/layouts/Color_TuvoReportLayout"),
+                                LayoutDir + QStringLiteral("/Mine.TuvoReportLayout")));
+    }
     TestChartWindow* lastMade() const { return made.isEmpty() ? nullptr : made.back().data(); }
     // Closes a chart window as the user does: its tab goes.
     static void closeChartWindow(TestChartWindow* window)
@@ -48,7 +45,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    ScriptedPicker picker;
     QList<QPointer<TestChartWindow>> made;
     QStringList log;
 };
@@ -183,11 +179,7 @@ TEST_F(ChartCommandsTest, EveryPersonChosenMeansAllExceptForTheAddressList)
 TEST_F(ChartCommandsTest, NewOutputsStartWithTheDefaultLayouts)
 {
     startOnFamily();
-    // A report layout of the user's own in the layout folder.
-    LayoutDir = folder + QStringLiteral("/layouts");
-    QDir().mkpath(LayoutDir);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(":/layouts/Color_TuvoReportLayout"),
-                            LayoutDir + QStringLiteral("/Mine.TuvoReportLayout")));
+    addOwnReportLayout();
 
     const struct {
         const char* chartDefault;
@@ -230,10 +222,7 @@ TEST_F(ChartCommandsTest, NewOutputsStartWithTheDefaultLayouts)
 TEST_F(ChartCommandsTest, ABookOfChartsAndReportsTakesEachFamilysDefault)
 {
     startOnFamily();
-    LayoutDir = folder + QStringLiteral("/layouts");
-    QDir().mkpath(LayoutDir);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(":/layouts/Color_TuvoReportLayout"),
-                            LayoutDir + QStringLiteral("/Mine.TuvoReportLayout")));
+    addOwnReportLayout();
     DefaultChartLayout = QStringLiteral("Tahiti");
     DefaultReportLayout = QStringLiteral("Mine");
     TGraphBookBookmark saved;

@@ -91,20 +91,8 @@ private:
     QStringList& m_log;
 };
 
-class RecordCommandsTest : public MainFormTest {
+class RecordCommandsTest : public PickingMainFormTest {
 protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        installPersonPicker(&picker);
-    }
-    void TearDown() override
-    {
-        MainFormTest::TearDown();
-        installPersonPicker(nullptr);
-    }
-    static TIndividual* person(int index) { return FAMtree->INDIviduals->Items(index); }
-    ScriptedPicker picker;
     QStringList log;
 };
 
