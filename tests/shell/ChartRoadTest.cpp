@@ -1,3 +1,4 @@
+#include "chartwindow/GraphForm.h"
 #include "model/Individual.h"
 #include "shell/MainRibbon.h"
 #include "tests/shell/CommandFakes.h"
@@ -64,6 +65,32 @@ TEST_F(ChartRoadTest, ARibbonCommandMakesTheOutputAndIdleTurnsPrepareAllItsPages
     }
     EXPECT_EQ(form->windows().graphs().size(), 3);
     EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(ChartRoadTest, TheChartWindowOfTheProgramShowsTheOutputAndPreparesItsPages)
+{
+    start(withFile(family));
+    ASSERT_TRUE(FAMtree);
+    picker.singles = {person(0)};
+    form->ribbon()->action(QStringLiteral("ReportAncestors"))->trigger();
+    auto* window = dynamic_cast<TGraphForm*>(form->CurrentGraph());
+    ASSERT_TRUE(window);
+    TGraphOutput* output = window->GraphOutput();
+    ASSERT_TRUE(output);
+    EXPECT_EQ(output->graphtype, gtAncestorsList);
+    EXPECT_EQ(output->LayoutName, QStringLiteral("Standard"));
+    EXPECT_FALSE(window->setup);
+    // The lines after the build stay in the log.
+    EXPECT_TRUE(window->Log.contains(QStringLiteral("RunBuilder")));
+
+    int turns = 0;
+    while (form->idle().runOnce() && turns < 1000)
+        ++turns;
+    EXPECT_GE(output->numpages, 1);
+    EXPECT_EQ(output->preparedpages, output->numpages);
+    EXPECT_TRUE(ui->boxes.empty());
+    QApplication::processEvents();
+    saveScreenshot(form->grab().toImage(), QStringLiteral("mainform-ancestor-report"));
 }
 
 } // namespace

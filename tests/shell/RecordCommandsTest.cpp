@@ -114,6 +114,37 @@ TEST_F(RecordCommandsTest, ASharedWindowOpensOnceAndAfterwardsOnlyComesToTheFron
     EXPECT_TRUE(form->windows().shown(TWindowKind::LastNamesForm));
 }
 
+TEST_F(RecordCommandsTest, EditingAPersonStartsThePickerAtTheEditorsPersonAndShowsTheChoice)
+{
+    start(withFile(family));
+    form->windows().setFactory(TWindowKind::IndiForm, [&] {
+        auto* editor = new FakeRecordWindow(QStringLiteral("Indi"), log);
+        editor->shown = person(2);
+        return editor;
+    });
+    form->windows().open(TWindowKind::IndiForm);
+    picker.singles = {person(6), nullptr};
+    form->ribbon()->action(QStringLiteral("EditEditIndi"))->trigger();
+    ASSERT_EQ(picker.calls.size(), 1u);
+    EXPECT_EQ(picker.calls[0].mode, modeSelect);
+    EXPECT_EQ(picker.calls[0].preset, TPickedPersons{person(2)});
+    auto* editor = dynamic_cast<FakeRecordWindow*>(form->windows().window(TWindowKind::IndiForm));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->shown, person(6));
+    EXPECT_EQ(log, (QStringList{"Indi.writeBack", "Indi.showRecord"}));
+
+    // Cancelled: nothing changes.
+    form->EditEditIndiExecute();
+    EXPECT_EQ(editor->shown, person(6));
+    EXPECT_EQ(picker.calls.back().preset, TPickedPersons{person(6)});
+
+    // A new person goes to the editor.
+    picker.singles = {person(8)};
+    form->EditNewIndiExecute();
+    EXPECT_EQ(picker.calls.back().mode, modeNew);
+    EXPECT_EQ(editor->shown, person(8));
+}
+
 TEST_F(RecordCommandsTest, DeletingThePersonTheEditorShowsWritesBackAsksAndClosesTheEditor)
 {
     start(withFile(family));
