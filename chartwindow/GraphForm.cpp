@@ -6,6 +6,7 @@
 #include "chartwindow/ChartPages.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
 #include "chartwindow/print/OutputRendering.h"
+#include "chartwindow/print/PrintLayoutForm.h"
 #include "controls/IconSet.h"
 #include "controls/WexoOfficeZoom.h"
 #include "layout/contents/ConnectorDrawing.h"
@@ -678,6 +679,9 @@ bool TGraphForm::IdleHandler()
     setPanel(2, PreparingStatusText(curpage, m_output->preparedpages));
     const bool done = m_output->numpages != -1;
     if (done) {
+        // An open print dialog learns the last page.
+        if (auto* dialog = findChild<TPrintLayoutForm*>())
+            dialog->SetMaxPage();
         PageCheck(nullptr);
         WexoPrintPreview1->viewport()->update();
         WexoPrintPreview2->viewport()->update();

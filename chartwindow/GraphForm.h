@@ -1,8 +1,8 @@
 #pragma once
 
 #include "charts/output/EngineHost.h"
-#include "charts/trees/GraphTree.h"
 #include "charts/output/OutputExport.h"
+#include "charts/trees/GraphTree.h"
 #include "chartwindow/print/ChartPrinter.h"
 #include "chartwindow/print/WexoPrintDocument.h"
 #include "uicore/ChartWindowPort.h"

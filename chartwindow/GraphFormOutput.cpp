@@ -3,6 +3,7 @@
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/export/ChartExport.h"
 #include "chartwindow/export/GraphExportForm.h"
+#include "chartwindow/preview/WexoPrintPreview.h"
 #include "chartwindow/print/PrintLayoutForm.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/RenderSettings.h"
@@ -46,7 +47,7 @@ void TGraphForm::PrintExecute()
     layout.BottomMargin = m_document.BottomMargin();
     TPrintChoice choice;
     {
-        TPrintLayoutForm dialog(this, this);
+        TPrintLayoutForm dialog(this);
         if (dialog.exec() != TPrintLayoutForm::kPrintNow)
             return;
         choice = dialog.choice();
@@ -58,7 +59,8 @@ void TGraphForm::PrintExecute()
     if (backend.isPdfPrinter(backend.currentPrinter())) {
         const QString filter = QStringLiteral("PDF (*.pdf)|*.pdf|");
         int filterIndex = 1;
-        pdfFile = uiServices().getSaveFileName(this, getLNG(kTextPrintToPdf), PersonalDir, filter, &filterIndex);
+        pdfFile =
+            uiServices().getSaveFileName(this, getLNG(kTextPrintToPdf), PersonalDir, filter, &filterIndex);
         if (pdfFile.isEmpty())
             return;
         pdfFile = WithFilterExtension(pdfFile, filter, 1);

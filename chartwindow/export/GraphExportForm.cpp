@@ -20,8 +20,8 @@ TGraphExportForm::TGraphExportForm(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout(this);
     ComboDPI = new QComboBox(this);
     ComboDPI->setEditable(true);
-    ComboDPI->addItems({QStringLiteral("48"), QStringLiteral("72"), QStringLiteral("96"), QStringLiteral("150"),
-                        QStringLiteral("300")});
+    ComboDPI->addItems({QStringLiteral("48"), QStringLiteral("72"), QStringLiteral("96"),
+                        QStringLiteral("150"), QStringLiteral("300")});
     ComboDPI->setEditText(QString::number(logicalDpiX()));
     EditPixWidth = new QLineEdit(this);
     EditPixHeight = new QLineEdit(this);

@@ -36,9 +36,9 @@ public:
     QComboBox* ComboDPI = nullptr;
     QLineEdit* EditPixWidth = nullptr;
     QLineEdit* EditPixHeight = nullptr;
-    QLabel* Label7 = nullptr; // uncompressed size
-    QLabel* Label8 = nullptr; // free space caption
-    QLabel* Label9 = nullptr; // free space
+    QLabel* Label7 = nullptr;       // uncompressed size
+    QLabel* Label8 = nullptr;       // free space caption
+    QLabel* Label9 = nullptr;       // free space
     QPushButton* Button1 = nullptr; // OK
     QPushButton* Button2 = nullptr; // Cancel
 

@@ -88,10 +88,22 @@ QByteArray EncodeTGA(const QImage& source)
     QByteArray out;
     out.reserve(18 + qsizetype(w) * h * 3);
     const unsigned char header[18] = {
-        0, 0, 2, // no id, no colour map, uncompressed true colour
-        0, 0, 0, 0, 0, // colour map
-        0, 0, 0, 0, // origin
-        (unsigned char)(w & 0xFF), (unsigned char)(w >> 8), (unsigned char)(h & 0xFF), (unsigned char)(h >> 8),
+        0,
+        0,
+        2, // no id, no colour map, uncompressed true colour
+        0,
+        0,
+        0,
+        0,
+        0, // colour map
+        0,
+        0,
+        0,
+        0, // origin
+        (unsigned char)(w & 0xFF),
+        (unsigned char)(w >> 8),
+        (unsigned char)(h & 0xFF),
+        (unsigned char)(h >> 8),
         24,   // bits per pixel
         0x20, // rows run from the top
     };
@@ -106,6 +118,10 @@ QByteArray EncodeTGA(const QImage& source)
         }
         out.append(row);
     }
+    // The version 2.0 footer (no extension or developer area), which readers look for.
+    out.append(QByteArray(8, '\0'));
+    out.append("TRUEVISION-XFILE.", 17);
+    out.append('\0');
     return out;
 }
 

@@ -23,7 +23,7 @@ QSize PicturePixelSize(double widthmm, double heightmm, double dpi);
 // make.
 QImage RenderPicture(TGraphOutput& output, int page, double dpi);
 
-// Uncompressed 24-bit Truevision Targa with its origin at the top left.
+// Uncompressed 24-bit Truevision Targa (version 2.0) with its origin at the top left.
 QByteArray EncodeTGA(const QImage& image);
 // Reduced to 256 colours; empty with error set when giflib fails.
 QByteArray EncodeGIF(const QImage& image, QString* error);

@@ -34,7 +34,7 @@ QPageLayout paperLayout(const TWexoPrintDocument& document)
 std::optional<QPageSize> PaperByName(const QString& name)
 {
     for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
-        const QPageSize size(QPageSize::PageSizeId(id));
+        const QPageSize size{QPageSize::PageSizeId(id)};
         if (size.isValid() && size.key().compare(name, Qt::CaseInsensitive) == 0)
             return size;
     }
@@ -54,8 +54,8 @@ TSheetGeometry SheetGeometryFor(const TWexoPrintDocument& document, int dotsPerI
     return g;
 }
 
-std::vector<TPrintSheet> PlanSheets(const TWexoPrintDocument& document, const TRenderSettings& layout, bool tree,
-                                    const TPrintRange& range, const TSheetGeometry& geometry)
+std::vector<TPrintSheet> PlanSheets(const TWexoPrintDocument& document, const TRenderSettings& layout,
+                                    bool tree, const TPrintRange& range, const TSheetGeometry& geometry)
 {
     std::vector<TPrintSheet> sheets;
     const double x1 = PageStartX(document, layout, tree, 1);

@@ -34,8 +34,8 @@ struct TPrintSheet {
 };
 
 // The sheets of the range in printing order.
-std::vector<TPrintSheet> PlanSheets(const TWexoPrintDocument& document, const TRenderSettings& layout, bool tree,
-                                    const TPrintRange& range, const TSheetGeometry& geometry);
+std::vector<TPrintSheet> PlanSheets(const TWexoPrintDocument& document, const TRenderSettings& layout,
+                                    bool tree, const TPrintRange& range, const TSheetGeometry& geometry);
 // The geometry of the document's paper on a device of that resolution that draws on the
 // whole sheet.
 TSheetGeometry SheetGeometryFor(const TWexoPrintDocument& document, int dotsPerInch);

@@ -55,7 +55,7 @@ QValidator* lengthValidator(QObject* parent, bool negative)
 } // namespace
 
 TPrintLayoutForm::TPrintLayoutForm(TGraphForm* graphForm, QWidget* parent)
-    : QDialog(parent), m_graphForm(graphForm)
+    : QDialog(parent ? parent : graphForm), m_graphForm(graphForm)
 {
     createControls();
 }
@@ -125,8 +125,10 @@ void TPrintLayoutForm::createControls()
     PrintRange = new QRadioButton(getLNG(3976), range);
     FromPage = new QLineEdit(range);
     ToPage = new QLineEdit(range);
-    FromPage->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), this));
-    ToPage->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), this));
+    FromPage->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), this));
+    ToPage->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), this));
     rangeGrid->addWidget(PrintAll, 0, 0, 1, 4);
     rangeGrid->addWidget(PrintRange, 1, 0);
     rangeGrid->addWidget(FromPage, 1, 1);
@@ -275,7 +277,8 @@ void TPrintLayoutForm::SetMaxPage()
 {
     ToPage->setEnabled(true);
     TWexoPrintDocument& document = m_graphForm->printDocument();
-    const int last = m_graphForm->IsTreeGraph() ? document.PagesWide() * document.PagesHigh() : document.NumPages;
+    const int last =
+        m_graphForm->IsTreeGraph() ? document.PagesWide() * document.PagesHigh() : document.NumPages;
     ToPage->setText(QString::number(last));
 }
 
@@ -286,7 +289,8 @@ void TPrintLayoutForm::Check()
     TGraphOutput* output = m_graphForm->GraphOutput();
     if (!output)
         return;
-    const double before[] = {LeftMargin, RightMargin, TopMargin, BottomMargin, PrintWidth, PrintHeight, Overlap};
+    const double before[] = {LeftMargin, RightMargin, TopMargin, BottomMargin,
+                             PrintWidth, PrintHeight, Overlap};
     setup = true;
     const auto take = [](QLineEdit* edit, double& field, double minimum) {
         if (!edit->hasAcceptableInput())
@@ -321,7 +325,8 @@ void TPrintLayoutForm::Check()
     layout.TopMargin = TopMargin;
     layout.BottomMargin = BottomMargin;
     layout.Overlap = Overlap;
-    const double after[] = {LeftMargin, RightMargin, TopMargin, BottomMargin, PrintWidth, PrintHeight, Overlap};
+    const double after[] = {LeftMargin, RightMargin, TopMargin, BottomMargin,
+                            PrintWidth, PrintHeight, Overlap};
     if (!std::equal(std::begin(before), std::end(before), std::begin(after)))
         Apply();
 }

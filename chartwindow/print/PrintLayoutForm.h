@@ -27,6 +27,7 @@ class TPrintLayoutForm : public QDialog {
 public:
     static constexpr int kPrintNow = 6;
 
+    // Without a parent it belongs to the chart window, whose idle turns fill in the last page.
     explicit TPrintLayoutForm(TGraphForm* graphForm, QWidget* parent = nullptr);
 
     // Fills every control from the printer and the layout.

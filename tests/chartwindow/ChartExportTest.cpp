@@ -1,5 +1,5 @@
-#include "charts/output/GraphOutput.h"
 #include "chartwindow/export/ChartExport.h"
+#include "charts/output/GraphOutput.h"
 #include "chartwindow/export/ExportSize.h"
 #include "chartwindow/export/PictureExport.h"
 #include "layout/draw/Canvas.h"
@@ -63,10 +63,12 @@ TEST_F(ChartExportTest, TheWriterGoesByTheExtensionAlone)
         const char* name;
         TExportWriter writer;
     } const cases[] = {
-        {"a.Htm", TExportWriter::Document}, {"a.PDF", TExportWriter::Document}, {"a.svg", TExportWriter::Document},
-        {"a.bmp", TExportWriter::Picture},  {"a.JPG", TExportWriter::Picture},  {"a.tga", TExportWriter::Picture},
-        {"a.gif", TExportWriter::Picture},  {"a.emf", TExportWriter::Metafile}, {"a.WMF", TExportWriter::Metafile},
-        {"a.xyz", TExportWriter::Unknown},  {"a", TExportWriter::Unknown},
+        {"a.Htm", TExportWriter::Document}, {"a.PDF", TExportWriter::Document},
+        {"a.svg", TExportWriter::Document}, {"a.bmp", TExportWriter::Picture},
+        {"a.JPG", TExportWriter::Picture},  {"a.tga", TExportWriter::Picture},
+        {"a.gif", TExportWriter::Picture},  {"a.emf", TExportWriter::Metafile},
+        {"a.WMF", TExportWriter::Metafile}, {"a.xyz", TExportWriter::Unknown},
+        {"a", TExportWriter::Unknown},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExportWriterOf(QString::fromLatin1(c.name)), c.writer) << c.name;
@@ -164,7 +166,8 @@ TEST_F(ChartExportTest, ExportSizeKeepsWithinTheLimits)
     struct Text {
         const char* text;
         std::optional<double> value;
-    } const texts[] = {{"72,5", 72.5}, {"72.5", 72.5}, {" 300 ", 300.0}, {"abc", std::nullopt}, {"", std::nullopt}};
+    } const texts[] = {
+        {"72,5", 72.5}, {"72.5", 72.5}, {" 300 ", 300.0}, {"abc", std::nullopt}, {"", std::nullopt}};
     for (const Text& t : texts)
         EXPECT_EQ(ParseResolution(QString::fromLatin1(t.text)), t.value) << t.text;
     const auto free = FreeSpaceFor(folder.filePath(QStringLiteral("x.bmp")));

@@ -1,5 +1,5 @@
-#include "chartwindow/print/ChartPrinter.h"
 #include "chartwindow/print/PrintPlan.h"
+#include "chartwindow/print/ChartPrinter.h"
 #include "chartwindow/print/WexoPrintDocument.h"
 #include "layout/template/RenderSettings.h"
 #include "tests/support/TestSupport.h"
@@ -23,8 +23,8 @@ TEST(PrintPlan, PageOrderWithCopiesAndCollation)
         {{5, 4, 1, false}, {}}, // an empty range
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PrintPageOrder(c.range), c.order)
-            << c.range.first << "-" << c.range.last << " x" << c.range.copies << " collate " << c.range.collate;
+        EXPECT_EQ(PrintPageOrder(c.range), c.order) << c.range.first << "-" << c.range.last << " x"
+                                                    << c.range.copies << " collate " << c.range.collate;
 }
 
 TEST(PrintPlan, RangeOfTheDialogsChoice)

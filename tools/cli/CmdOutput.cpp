@@ -14,11 +14,11 @@
 #include "chartwindow/print/ChartPrinter.h"
 #include "chartwindow/print/OutputRendering.h"
 #include "chartwindow/print/WexoPrintDocument.h"
-#include "layout/template/RenderSettings.h"
 #include "gedcom/GedcomReader.h"
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/contents/RecordReps.h"
 #include "layout/fonts/FontService.h"
+#include "layout/template/RenderSettings.h"
 #include "model/FamTree.h"
 #include "settings/Language.h"
 #include "tools/cli/Cli.h"
@@ -56,6 +56,16 @@ struct OutputArguments {
     std::optional<double> overlap;
 };
 
+// The value of an option that takes one; false (and a usage error) when it is missing.
+bool optionValue(const QStringList& arguments, qsizetype& i, QString* value, int* exitCode)
+{
+    *value = arguments.value(++i);
+    if (i < arguments.size() && !value->isEmpty())
+        return true;
+    *exitCode = usageError(command("output"), arguments[i - 1] + QStringLiteral(" needs a value"));
+    return false;
+}
+
 // A number option's value; false (and a usage error) when it is none.
 bool numberValue(const QStringList& arguments, qsizetype& i, double* number, int* exitCode)
 {
@@ -88,16 +98,6 @@ bool parsePages(const QString& text, TPrintChoice* choice)
     }
     choice->all = false;
     return true;
-}
-
-// The value of an option that takes one; false (and a usage error) when it is missing.
-bool optionValue(const QStringList& arguments, qsizetype& i, QString* value, int* exitCode)
-{
-    *value = arguments.value(++i);
-    if (i < arguments.size() && !value->isEmpty())
-        return true;
-    *exitCode = usageError(command("output"), arguments[i - 1] + QStringLiteral(" needs a value"));
-    return false;
 }
 
 bool parseOutputArguments(const QStringList& arguments, OutputArguments* parsed, int* exitCode)
@@ -136,7 +136,8 @@ bool parseOutputArguments(const QStringList& arguments, OutputArguments* parsed,
             if (!optionValue(arguments, i, &value, exitCode))
                 return false;
             if (!parsePages(value, &parsed->choice)) {
-                *exitCode = usageError(command("output"), QStringLiteral("--pages takes FROM-TO, FROM- or PAGE"));
+                *exitCode =
+                    usageError(command("output"), QStringLiteral("--pages takes FROM-TO, FROM- or PAGE"));
                 return false;
             }
         } else if (argument == QLatin1String("--copies")) {
@@ -169,7 +170,8 @@ bool parseOutputArguments(const QStringList& arguments, OutputArguments* parsed,
                     break;
             }
             if (mm.size() != 1 && mm.size() != 4) {
-                *exitCode = usageError(command("output"), QStringLiteral("--margins takes MM or LEFT,TOP,RIGHT,BOTTOM"));
+                *exitCode = usageError(command("output"),
+                                       QStringLiteral("--margins takes MM or LEFT,TOP,RIGHT,BOTTOM"));
                 return false;
             }
             parsed->margins = mm.size() == 1 ? QMarginsF(mm[0], mm[0], mm[0], mm[0])
@@ -214,7 +216,8 @@ bool parseOutputArguments(const QStringList& arguments, OutputArguments* parsed,
     if (!parsed->out.isEmpty() && ExportFormatOf(parsed->out) == TExportFormat::None
         && PictureFormatOf(parsed->out) == TPictureFormat::None) {
         *exitCode = usageError(
-            output, QStringLiteral("--out takes a .pdf, .svg, .html, .rtf, .txt, .bmp, .jpg, .tga or .gif file"));
+            output,
+            QStringLiteral("--out takes a .pdf, .svg, .html, .rtf, .txt, .bmp, .jpg, .tga or .gif file"));
         return false;
     }
     return true;
@@ -301,7 +304,8 @@ int printToPdf(TGraphOutput& output, const OutputArguments& parsed)
     layout.PrintHeight = layout.PaperHeight - layout.TopMargin - layout.BottomMargin;
     if (layout.PrintWidth < kMinSheetStepMM || layout.PrintHeight < kMinSheetStepMM)
         return fail(ExitUsage, QStringLiteral("the margins leave no printable area on the paper"));
-    if (layout.PrintWidth - layout.Overlap < kMinSheetStepMM || layout.PrintHeight - layout.Overlap < kMinSheetStepMM)
+    if (layout.PrintWidth - layout.Overlap < kMinSheetStepMM
+        || layout.PrintHeight - layout.Overlap < kMinSheetStepMM)
         return fail(ExitUsage, QStringLiteral("the overlap leaves sheets that advance by less than 1 mm"));
     output.paperwidth = layout.PaperWidth;
     output.paperheight = layout.PaperHeight;
@@ -335,8 +339,9 @@ int printToPdf(TGraphOutput& output, const OutputArguments& parsed)
         },
         output.host());
     if (!result.printed)
-        return fail(ExitBadInput, QStringLiteral("cannot print to ") + parsed.printTo + QStringLiteral(": ")
-                                      + (result.error.isEmpty() ? QStringLiteral("no page in the range") : result.error));
+        return fail(ExitBadInput,
+                    QStringLiteral("cannot print to ") + parsed.printTo + QStringLiteral(": ")
+                        + (result.error.isEmpty() ? QStringLiteral("no page in the range") : result.error));
     return ExitOk;
 }
 
@@ -350,7 +355,8 @@ int savePicture(TGraphOutput& output, const OutputArguments& parsed)
               << size.h << " pixels)" << Qt::endl;
     const TPictureResult result = SavePicture(output, 1, parsed.out, size.dpi);
     if (!result.written)
-        return fail(ExitBadInput, QStringLiteral("cannot write ") + parsed.out + QStringLiteral(": ") + result.error);
+        return fail(ExitBadInput,
+                    QStringLiteral("cannot write ") + parsed.out + QStringLiteral(": ") + result.error);
     return ExitOk;
 }
 
