@@ -3,6 +3,7 @@
 #include "chartwindow/export/GraphExportForm.h"
 #include "chartwindow/print/PrintLayoutForm.h"
 #include "layout/template/RenderSettings.h"
+#include "settings/FileFilters.h"
 #include "settings/Language.h"
 #include "tests/chartwindow/ChartWindowFakes.h"
 #include "tests/support/Screenshots.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,10 +87,10 @@ protected:
         installPrinterBackend(nullptr);
         TuvoTest::TearDown();
     }
-    TGraphForm& open(std::unique_ptr<FakeOutput> made)
+    TGraphForm& open(std::unique_ptr<FakeOutput> made, EngineHost* host = nullptr)
     {
         output = made.get();
-        window = std::make_unique<TGraphForm>(std::move(made));
+        window = std::make_unique<TGraphForm>(std::move(made), host);
         window->resize(900, 600);
         window->show();
         window->RunBuilder();
@@ -266,6 +268,59 @@ TEST_F(PrintDialogsTest, CloseprintsNothingAndPrintNowPrintsTheRangeToThePdfFile
     const QString info = QString::fromUtf8(test::runProgram(QStringLiteral("pdfinfo"), {pdf + ".pdf"}).out);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+}
+
+TEST_F(PrintDialogsTest, ACancelledPrintoutLeavesTheEarlierFile)
+{
+    test::ProbeHost host;
+    TGraphForm& form = open(std::make_unique<FakeOutput>(4), &host);
+    printer->current = QStringLiteral("PDF");
+    const QString pdf =
+        QDir(test::freshFolder(QStringLiteral("print-cancel"))).filePath(QStringLiteral("a.pdf"));
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    int sheets = 0;
+    host.probe = [&sheets] { return ++sheets < 3; }; // Cancel while the third sheet is due
+    const TPrintResult result = form.PrintPages(TPrintChoice{}, pdf);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.printed);
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(QFileInfo(pdf).path()).entryList(QDir::Files), QStringList{QStringLiteral("a.pdf")});
+    EXPECT_FALSE(form.printing);
+
+    host.probe = nullptr;
+    const TPrintResult done = form.PrintPages(TPrintChoice{}, pdf);
+    EXPECT_TRUE(done.printed);
+    EXPECT_EQ(done.sheets, 4);
+}
+
+TEST_F(PrintDialogsTest, ToDiskAddsTheChosenExtensionAndAsksThePictureSize)
+{
+    TGraphForm& form = openPoster(5);
+    const QDir folder(test::freshFolder(QStringLiteral("to-disk")));
+    const QStringList filters = toQtFilters(BuildGraphStoreFilter(false));
+    ui->files.push_back(folder.filePath(QStringLiteral("poster")));
+    ui->filterIndexes.push_back(filterIndexOf(filters, filters.filter(QStringLiteral("*.bmp")).value(0)));
+    QTimer::singleShot(0, [] {
+        auto* size = qobject_cast<TGraphExportForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(size, nullptr);
+        size->ComboDPI->setEditText(QStringLiteral("48"));
+        size->Button1->click();
+    });
+    form.SavePrintoutExecute();
+    const QImage picture(folder.filePath(QStringLiteral("poster.bmp")));
+    EXPECT_EQ(picture.size(), QSize(qRound(500 * 48 / 25.4), qRound(400 * 48 / 25.4)));
+
+    // A metafile name says why nothing is written.
+    ui->files.push_back(folder.filePath(QStringLiteral("poster.emf")));
+    form.SavePrintoutExecute();
+    ASSERT_FALSE(ui->boxes.empty());
+    EXPECT_TRUE(ui->boxes.back().text.contains(QStringLiteral("SVG or PDF")));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("poster.emf"))));
 }
 
 TEST_F(PrintDialogsTest, TheSizeDialogFollowsTheResolutionAndThePixels)
