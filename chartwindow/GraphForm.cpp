@@ -4,8 +4,9 @@
 #include "charts/lists/GraphList.h"
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/ChartPages.h"
-#include "chartwindow/GreekedTextCanvas.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
+#include "chartwindow/print/OutputRendering.h"
+#include "chartwindow/print/PrintLayoutForm.h"
 #include "controls/IconSet.h"
 #include "controls/WexoOfficeZoom.h"
 #include "layout/contents/ConnectorDrawing.h"
@@ -235,6 +236,8 @@ void TGraphForm::createActions()
         {"PagePortrait", 0, {}, &TGraphForm::PagePortraitExecute, false},
         {"PageLandscape", 0, {}, &TGraphForm::PageLandscapeExecute, false},
         {"SaveToWord", 3167, {}, nullptr, false},
+        {"Print", 3141, QKeySequence(Qt::CTRL | Qt::Key_P), &TGraphForm::PrintExecute, false},
+        {"SavePrintout", 3160, {}, &TGraphForm::SavePrintoutExecute, false},
         {"PreviewToolHand", 0, {}, nullptr, true},
     };
     for (const Row& row : rows) {
@@ -682,6 +685,9 @@ bool TGraphForm::IdleHandler()
     setPanel(2, PreparingStatusText(curpage, m_output->preparedpages));
     const bool done = m_output->numpages != -1;
     if (done) {
+        // An open print dialog learns the last page.
+        if (auto* dialog = findChild<TPrintLayoutForm*>())
+            dialog->SetMaxPage();
         PageCheck(nullptr);
         WexoPrintPreview1->viewport()->update();
         WexoPrintPreview2->viewport()->update();
@@ -835,6 +841,12 @@ void TGraphForm::JumpToSection(int sectionno)
     PageCheck(nullptr);
 }
 
+void TGraphForm::runEngineWork(const std::function<void()>& work)
+{
+    BusyScope scope(m_busy);
+    work();
+}
+
 // ---- drawing -------------------------------------------------------------------------
 
 void TGraphForm::RenderTree(QPainter& painter, int render_page, const QRect& visible, QPoint offset,
@@ -842,28 +854,12 @@ void TGraphForm::RenderTree(QPainter& painter, int render_page, const QRect& vis
                             bool hideshadows)
 {
     TGraphOutput& output = *m_output;
-    QPainterCanvas painterCanvas(&painter, visible.translated(offset));
-    GreekedTextCanvas canvas(painterCanvas);
-    output.destcanvas = &canvas;
-    output.destHorzDpmm = horzdpmm;
-    output.destVertDpmm = vertdpmm;
-    output.minx = visible.left() / zoom / horzdpmm - 5;
-    output.maxx = (double(visible.left()) + visible.width()) / zoom / horzdpmm + 5;
-    output.miny = visible.top() / zoom / vertdpmm - 5;
-    output.maxy = (double(visible.top()) + visible.height()) / zoom / vertdpmm + 5;
-    output.offx = offset.x();
-    output.offy = offset.y();
-    if (IsTreeGraph()) {
-        output.destpage = 1;
-    } else {
-        output.destpage = render_page;
-        if (output.preparedpages < render_page) {
-            BusyScope scope(m_busy);
-            output.PreparePage(render_page);
-        }
+    if (!IsTreeGraph() && output.preparedpages < render_page) {
+        BusyScope scope(m_busy);
+        output.PreparePage(render_page);
     }
-    output.Render(zoom, showselection, hideshadows);
-    output.destcanvas = nullptr;
+    RenderOutputPage(output, painter, render_page, visible, offset, horzdpmm, vertdpmm, zoom, showselection,
+                     hideshadows);
 }
 
 void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page, QPoint offset,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "charts/output/EngineHost.h"
+#include "charts/output/OutputExport.h"
 #include "charts/trees/GraphTree.h"
+#include "chartwindow/print/ChartPrinter.h"
 #include "chartwindow/print/WexoPrintDocument.h"
 #include "uicore/ChartWindowPort.h"
 
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -103,6 +106,18 @@ public:
     // Hand tool (expand and collapse) instead of the arrow tool.
     void SetHandMode(bool on);
 
+    // ---- printing and export (GraphFormOutput.cpp)
+    // The print dialog, then the pages it asks for on the current printer.
+    void PrintExecute();
+    // The save dialog, then the writer of the chosen file's extension.
+    void SavePrintoutExecute();
+    // The output as a PDF file; true when written to the end.
+    bool SaveAsPDF(const QString& fileName) override;
+    // Prints what the dialog chose; the PDF printer writes pdfFile.
+    TPrintResult PrintPages(const TPrintChoice& choice, const QString& pdfFile);
+    // Writes the output by the file's extension; pictures at the resolution.
+    TExportResult SaveToFile(const QString& fileName, double dpi);
+
     // The window's actions by name (the ribbon shows them), or nullptr.
     QAction* action(const QString& name) const;
     // Status panel text by index (0 to 7, 9).
@@ -159,6 +174,9 @@ private:
         EngineHost& target() { return inner ? *inner : silentEngineHost(); }
     };
 
+    // Runs work of the engine for this window: idle turns wait, and nothing changes or frees
+    // the output meanwhile.
+    void runEngineWork(const std::function<void()>& work);
     void createControls();
     void createActions();
     void createStatusBar();

@@ -53,8 +53,8 @@ QString BuildGraphStoreFilter(bool WithRTF)
     if (WithRTF) {
         filter += getLNG(8625) + QStringLiteral("|*.rtf|") + QStringLiteral("TXT (*.txt)|*.txt|");
     } else {
-        filter += getLNG(8624) + QStringLiteral("|*.wmf|")
-                  + QStringLiteral("Truevision Targa image (*.tga)|*.tga|") + getLNG(8621)
+        // No metafile entry: none is written here (SVG and PDF are the scalable formats).
+        filter += QStringLiteral("Truevision Targa image (*.tga)|*.tga|") + getLNG(8621)
                   + QStringLiteral("|*.bmp|") + getLNG(8622) + QStringLiteral("|*.jpg|")
                   + QStringLiteral("Scalable Vector Graphics (*.svg)|*.svg|")
                   + QStringLiteral("CompuServe images (*.gif)|*.gif|");

@@ -70,6 +70,27 @@ public:
     {
         printer().setPageOrientation(orient == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
+    QString currentPrinter() const override
+    {
+        printer();
+        return m_name;
+    }
+    bool selectPrinter(const QString& name) override
+    {
+        if (name == currentPrinter())
+            return true;
+        if (!printerNames().contains(name))
+            return false;
+        auto made = makePrinter(name);
+        if (!made->isValid())
+            return false;
+        m_name = name;
+        m_printer = std::move(made);
+        return true;
+    }
+    QPageSize pageSize() const override { return printer().pageLayout().pageSize(); }
+    void setPageSize(const QPageSize& size) override { printer().setPageSize(size); }
+    QPrinter* qprinter() override { return &printer(); }
 
 private:
     // The default printer, made when first asked for: in full-page mode, so that the page
@@ -78,17 +99,22 @@ private:
     {
         if (!m_printer) {
             m_name = defaultPrinter();
-            if (isPdfPrinter(m_name)) {
-                m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-                m_printer->setOutputFormat(QPrinter::PdfFormat);
-                m_printer->setPageSize(QPageSize(QPageSize::A4));
-            } else {
-                m_printer =
-                    std::make_unique<QPrinter>(QPrinterInfo::printerInfo(m_name), QPrinter::HighResolution);
-            }
-            m_printer->setFullPage(true);
+            m_printer = makePrinter(m_name);
         }
         return *m_printer;
+    }
+    std::unique_ptr<QPrinter> makePrinter(const QString& name) const
+    {
+        std::unique_ptr<QPrinter> made;
+        if (isPdfPrinter(name)) {
+            made = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            made->setOutputFormat(QPrinter::PdfFormat);
+            made->setPageSize(QPageSize(QPageSize::A4));
+        } else {
+            made = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+        }
+        made->setFullPage(true);
+        return made;
     }
 
     mutable QString m_name;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
+
 #include <memory>
 #include <optional>
 
@@ -40,6 +42,16 @@ public:
     virtual int orientation() const = 0;
     // Turns the printer's paper; nothing without a printer. Shared by every window.
     virtual void setOrientation(int orient) = 0;
+
+    // The printer the windows lay out for; selecting another one takes that printer's own
+    // paper and orientation. False when it cannot be selected (the previous one stays).
+    virtual QString currentPrinter() const { return defaultPrinter(); }
+    virtual bool selectPrinter(const QString& name) { return name == currentPrinter(); }
+    // The paper of the current printer; setting it keeps the orientation.
+    virtual QPageSize pageSize() const { return QPageSize(QPageSize::A4); }
+    virtual void setPageSize(const QPageSize& size) { (void)size; }
+    // The system printer object for the printer's own set-up dialog (none for stand-ins).
+    virtual QPrinter* qprinter() { return nullptr; }
 };
 
 // The name of the PDF printer in the program's language.

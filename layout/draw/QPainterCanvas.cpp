@@ -42,6 +42,8 @@ QPainterCanvas::QPainterCanvas(QPaintDevice* device)
 
 QPainterCanvas::QPainterCanvas(QPainter* painter, const QRect& visible) : painter_(painter), visible_(visible)
 {
+    if (painter->hasClipping())
+        baseClip_ = painter->clipBoundingRect().toAlignedRect();
     init(painter->device());
 }
 
@@ -124,13 +126,16 @@ void QPainterCanvas::arc(const QRect& rect, double startDegrees, double spanDegr
 void QPainterCanvas::setClip(const QRect& rect)
 {
     clip_ = rect;
-    painter_->setClipRect(rect);
+    painter_->setClipRect(baseClip_ ? rect & *baseClip_ : rect);
 }
 
 void QPainterCanvas::clearClip()
 {
     clip_.reset();
-    painter_->setClipping(false);
+    if (baseClip_)
+        painter_->setClipRect(*baseClip_);
+    else
+        painter_->setClipping(false);
 }
 
 QRect QPainterCanvas::visibleRect() const

@@ -16,7 +16,8 @@ public:
     // Draws on device; its resolution gives the dots per millimetre.
     explicit QPainterCanvas(QPaintDevice* device);
     // Draws with a painter that is already active (a widget's paint event); visible is the
-    // part to be repainted.
+    // part to be repainted. A clip the painter has already (a printed sheet's printable
+    // area) stays in force under every clip the drawing sets and clears.
     QPainterCanvas(QPainter* painter, const QRect& visible);
 
     void setPen(TColor color, int width) override;
@@ -48,6 +49,7 @@ private:
     QPainter* painter_ = nullptr;
     QRect visible_;
     std::optional<QRect> clip_;
+    std::optional<QRect> baseClip_;
     bool hasPen_ = true;
     TColor penColor_ = 0;
     int penWidth_ = 1;

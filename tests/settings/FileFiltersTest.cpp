@@ -74,7 +74,7 @@ TEST_F(FileFiltersTest, OutputFilters)
               QStringLiteral("PDF (*.pdf)|*.pdf|Rich Text Files (*.rtf)|*.rtf|TXT (*.txt)|*.txt|"));
     EXPECT_EQ(
         BuildGraphStoreFilter(false),
-        QStringLiteral("PDF (*.pdf)|*.pdf|Windows Metafiles (*.wmf,*.emf)|*.wmf|Truevision Targa image "
+        QStringLiteral("PDF (*.pdf)|*.pdf|Truevision Targa image "
                        "(*.tga)|*.tga|Windows Bitmaps (*.bmp)|*.bmp|JPEG Pictures (*.jpg)|*.jpg|Scalable "
                        "Vector Graphics (*.svg)|*.svg|CompuServe images (*.gif)|*.gif|"));
     EXPECT_EQ(toQtFilters(BuildGraphStoreFilter(true)),

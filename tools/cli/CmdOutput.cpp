@@ -8,10 +8,17 @@
 #include "charts/output/OutputFactory.h"
 #include "charts/output/PageReps.h"
 #include "charts/trees/GraphTree.h"
+#include "chartwindow/ChartPages.h"
+#include "chartwindow/export/ExportSize.h"
+#include "chartwindow/export/PictureExport.h"
+#include "chartwindow/print/ChartPrinter.h"
+#include "chartwindow/print/OutputRendering.h"
+#include "chartwindow/print/WexoPrintDocument.h"
 #include "gedcom/GedcomReader.h"
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/contents/RecordReps.h"
 #include "layout/fonts/FontService.h"
+#include "layout/template/RenderSettings.h"
 #include "model/FamTree.h"
 #include "settings/Language.h"
 #include "tools/cli/Cli.h"
@@ -19,6 +26,11 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMarginsF>
+#include <QPageSize>
+
+#include <cmath>
+#include <optional>
 
 namespace tuvo::cli {
 
@@ -33,6 +45,15 @@ struct OutputArguments {
     QString out;
     QString bookmark;
     bool hasBookmark = false;
+    // Pictures.
+    double dpi = 96;
+    // Printing to the PDF printer.
+    QString printTo;
+    TPrintChoice choice;
+    QString paper;
+    bool landscape = false;
+    std::optional<QMarginsF> margins; // left, top, right, bottom
+    std::optional<double> overlap;
 };
 
 // The value of an option that takes one; false (and a usage error) when it is missing.
@@ -43,6 +64,40 @@ bool optionValue(const QStringList& arguments, qsizetype& i, QString* value, int
         return true;
     *exitCode = usageError(command("output"), arguments[i - 1] + QStringLiteral(" needs a value"));
     return false;
+}
+
+// A number option's value; false (and a usage error) when it is none.
+bool numberValue(const QStringList& arguments, qsizetype& i, double* number, int* exitCode)
+{
+    QString value;
+    if (!optionValue(arguments, i, &value, exitCode))
+        return false;
+    bool ok = false;
+    *number = value.toDouble(&ok);
+    if (ok && std::isfinite(*number))
+        return true;
+    *exitCode = usageError(command("output"), arguments[i - 1] + QStringLiteral(" needs a number"));
+    return false;
+}
+
+// "3-5", "3-" (to the last page) or "4".
+bool parsePages(const QString& text, TPrintChoice* choice)
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() > 2)
+        return false;
+    bool ok = false;
+    choice->from = parts[0].toInt(&ok);
+    if (!ok || choice->from < 1)
+        return false;
+    choice->to = choice->from;
+    if (parts.size() == 2) {
+        choice->to = parts[1].isEmpty() ? 0 : parts[1].toInt(&ok);
+        if (!ok || (choice->to != 0 && choice->to < choice->from))
+            return false;
+    }
+    choice->all = false;
+    return true;
 }
 
 bool parseOutputArguments(const QStringList& arguments, OutputArguments* parsed, int* exitCode)
@@ -67,6 +122,65 @@ bool parseOutputArguments(const QStringList& arguments, OutputArguments* parsed,
         } else if (argument == QLatin1String("--out")) {
             if (!optionValue(arguments, i, &parsed->out, exitCode))
                 return false;
+        } else if (argument == QLatin1String("--dpi")) {
+            if (!numberValue(arguments, i, &parsed->dpi, exitCode))
+                return false;
+            if (parsed->dpi <= 0) {
+                *exitCode = usageError(command("output"), QStringLiteral("--dpi needs a resolution above 0"));
+                return false;
+            }
+        } else if (argument == QLatin1String("--print-to")) {
+            if (!optionValue(arguments, i, &parsed->printTo, exitCode))
+                return false;
+        } else if (argument == QLatin1String("--pages")) {
+            if (!optionValue(arguments, i, &value, exitCode))
+                return false;
+            if (!parsePages(value, &parsed->choice)) {
+                *exitCode =
+                    usageError(command("output"), QStringLiteral("--pages takes FROM-TO, FROM- or PAGE"));
+                return false;
+            }
+        } else if (argument == QLatin1String("--copies")) {
+            double copies = 0;
+            if (!numberValue(arguments, i, &copies, exitCode))
+                return false;
+            if (copies < 1 || copies > 1000 || copies != std::trunc(copies)) {
+                *exitCode = usageError(command("output"), QStringLiteral("--copies takes 1 to 1000"));
+                return false;
+            }
+            parsed->choice.copies = int(copies);
+        } else if (argument == QLatin1String("--collate")) {
+            parsed->choice.collate = true;
+        } else if (argument == QLatin1String("--paper")) {
+            if (!optionValue(arguments, i, &parsed->paper, exitCode))
+                return false;
+        } else if (argument == QLatin1String("--landscape")) {
+            parsed->landscape = true;
+        } else if (argument == QLatin1String("--margins")) {
+            if (!optionValue(arguments, i, &value, exitCode))
+                return false;
+            const QStringList sides = value.split(QLatin1Char(','));
+            QList<double> mm;
+            for (const QString& side : sides) {
+                bool ok = false;
+                mm.append(side.toDouble(&ok));
+                if (!ok || mm.back() < 0 || !std::isfinite(mm.back()))
+                    mm.clear();
+                if (mm.isEmpty())
+                    break;
+            }
+            if (mm.size() != 1 && mm.size() != 4) {
+                *exitCode = usageError(command("output"),
+                                       QStringLiteral("--margins takes MM or LEFT,TOP,RIGHT,BOTTOM"));
+                return false;
+            }
+            parsed->margins = mm.size() == 1 ? QMarginsF(mm[0], mm[0], mm[0], mm[0])
+                                             : QMarginsF(mm[0], mm[1], mm[2], mm[3]);
+        } else if (argument == QLatin1String("--overlap")) {
+            double overlap = 0;
+            if (!numberValue(arguments, i, &overlap, exitCode))
+                return false;
+            parsed->overlap = std::max(overlap, 0.0); // a negative overlap counts 0
         } else if (argument == QLatin1String("--bookmark")) {
             if (!optionValue(arguments, i, &parsed->bookmark, exitCode))
                 return false;
@@ -91,12 +205,19 @@ bool parseOutputArguments(const QStringList& arguments, OutputArguments* parsed,
                                                         : QStringLiteral("needs KIND and FAMILY.ged"));
         return false;
     }
-    if (parsed->out.isEmpty()) {
-        *exitCode = usageError(output, QStringLiteral("needs --out FILE"));
+    if (parsed->out.isEmpty() == parsed->printTo.isEmpty()) {
+        *exitCode = usageError(output, QStringLiteral("needs --out FILE or --print-to FILE.pdf"));
         return false;
     }
-    if (ExportFormatOf(parsed->out) == TExportFormat::None) {
-        *exitCode = usageError(output, QStringLiteral("--out takes a .pdf, .svg, .html, .rtf or .txt file"));
+    if (!parsed->printTo.isEmpty() && ExportFormatOf(parsed->printTo) != TExportFormat::PDF) {
+        *exitCode = usageError(output, QStringLiteral("--print-to takes a .pdf file"));
+        return false;
+    }
+    if (!parsed->out.isEmpty() && ExportFormatOf(parsed->out) == TExportFormat::None
+        && PictureFormatOf(parsed->out) == TPictureFormat::None) {
+        *exitCode = usageError(
+            output,
+            QStringLiteral("--out takes a .pdf, .svg, .html, .rtf, .txt, .bmp, .jpg, .tga or .gif file"));
         return false;
     }
     return true;
@@ -151,6 +272,92 @@ int fail(int code, const QString& message)
 {
     err() << "tuvo-cli output: " << message << Qt::endl;
     return code;
+}
+
+// Lays the output out for the paper, margins and overlap asked for, then prints it to the
+// PDF printer as the chart window does.
+int printToPdf(TGraphOutput& output, const OutputArguments& parsed)
+{
+    TRenderSettings& layout = *output.rendersettings;
+    if (!parsed.paper.isEmpty()) {
+        const std::optional<QPageSize> size = PaperByName(parsed.paper);
+        if (!size)
+            return fail(ExitUsage, QStringLiteral("unknown paper ") + parsed.paper);
+        const QSizeF mm = size->size(QPageSize::Millimeter);
+        layout.PaperWidth = mm.width();
+        layout.PaperHeight = mm.height();
+    } else if (layout.PaperWidth <= 0 || layout.PaperHeight <= 0) {
+        layout.PaperWidth = 210;
+        layout.PaperHeight = 297;
+    }
+    if (parsed.landscape != (layout.PaperWidth > layout.PaperHeight))
+        std::swap(layout.PaperWidth, layout.PaperHeight);
+    if (parsed.margins) {
+        layout.LeftMargin = parsed.margins->left();
+        layout.TopMargin = parsed.margins->top();
+        layout.RightMargin = parsed.margins->right();
+        layout.BottomMargin = parsed.margins->bottom();
+    }
+    if (parsed.overlap)
+        layout.Overlap = *parsed.overlap;
+    layout.PrintWidth = layout.PaperWidth - layout.LeftMargin - layout.RightMargin;
+    layout.PrintHeight = layout.PaperHeight - layout.TopMargin - layout.BottomMargin;
+    if (layout.PrintWidth < kMinSheetStepMM || layout.PrintHeight < kMinSheetStepMM)
+        return fail(ExitUsage, QStringLiteral("the margins leave no printable area on the paper"));
+    if (layout.PrintWidth - layout.Overlap < kMinSheetStepMM
+        || layout.PrintHeight - layout.Overlap < kMinSheetStepMM)
+        return fail(ExitUsage, QStringLiteral("the overlap leaves sheets that advance by less than 1 mm"));
+    output.paperwidth = layout.PaperWidth;
+    output.paperheight = layout.PaperHeight;
+    output.printwidth = layout.PrintWidth;
+    output.printheight = layout.PrintHeight;
+    output.destHorzDpmm = output.destVertDpmm = 96 / 25.4;
+    output.StartPagination();
+    PrepareAllPages(output);
+    TWexoPrintDocument document;
+    document.PaperWidth = layout.PaperWidth;
+    document.PaperHeight = layout.PaperHeight;
+    document.SetTopMargin(layout.TopMargin);
+    document.SetLeftMargin(layout.LeftMargin);
+    document.SetBottomMargin(layout.BottomMargin);
+    document.SetRightMargin(layout.RightMargin);
+    document.PageOverlap = layout.Overlap;
+    document.Width = output.width;
+    document.Height = output.height;
+    document.NumPages = int(output.numpages);
+    const bool tree = IsTreeGraph(output);
+    const int last = tree ? document.PagesWide() * document.PagesHigh() : int(output.numpages);
+    TPrintRequest request;
+    request.range = RangeOf(parsed.choice, last);
+    request.title = output.caption(1);
+    request.creator = QStringLiteral("Wexo Tuvo! ") + TuvoVersion;
+    request.pdfFile = parsed.printTo;
+    const TPrintResult result = PrintDocument(
+        document, layout, tree, request,
+        [&output](QPainter& painter, int page, const QRect& visible, QPoint offset, double h, double v) {
+            RenderOutputPage(output, painter, page, visible, offset, h, v, 1, false, false);
+        },
+        output.host());
+    if (!result.printed)
+        return fail(ExitBadInput,
+                    QStringLiteral("cannot print to ") + parsed.printTo + QStringLiteral(": ")
+                        + (result.error.isEmpty() ? QStringLiteral("no page in the range") : result.error));
+    return ExitOk;
+}
+
+// The current page (a tree: the whole tree) as a picture, within the size limits of the
+// export dialog.
+int savePicture(TGraphOutput& output, const OutputArguments& parsed)
+{
+    const TExportSize size = Calc(output.width, output.height, parsed.dpi);
+    if (size.dpi != parsed.dpi)
+        err() << "tuvo-cli output: the resolution is lowered to " << size.dpi << " dpi (" << size.w << " x "
+              << size.h << " pixels)" << Qt::endl;
+    const TPictureResult result = SavePicture(output, 1, parsed.out, size.dpi);
+    if (!result.written)
+        return fail(ExitBadInput,
+                    QStringLiteral("cannot write ") + parsed.out + QStringLiteral(": ") + result.error);
+    return ExitOk;
 }
 
 } // namespace
@@ -212,7 +419,8 @@ int runOutput(const QStringList& arguments)
         return fail(ExitUsage, diagnostic);
     if (!diagnostic.isEmpty())
         err() << "tuvo-cli output: " << diagnostic << Qt::endl;
-    if (!OutputOffersFormat(*output, ExportFormatOf(parsed.out)))
+    const bool document = !parsed.out.isEmpty() && ExportFormatOf(parsed.out) != TExportFormat::None;
+    if (document && !OutputOffersFormat(*output, ExportFormatOf(parsed.out)))
         return fail(ExitUsage, FormatRefusal(*output, parsed.out));
     if (!parsed.layout.isEmpty()) {
         const bool loaded = parsed.layoutFolder.isEmpty()
@@ -226,8 +434,12 @@ int runOutput(const QStringList& arguments)
     output->measurecanvas = measure.get();
     output->Throw();
     output->Build();
+    if (!parsed.printTo.isEmpty())
+        return printToPdf(*output, parsed);
     output->StartPagination();
     PrepareAllPages(*output);
+    if (!document)
+        return savePicture(*output, parsed);
     const TExportResult result = SaveOutput(*output, parsed.out);
     for (const QString& notice : result.notices)
         err() << "tuvo-cli output: " << notice << Qt::endl;

@@ -53,16 +53,25 @@ std::span<const Command> commands()
          "wide, a square and a tall box, into a PNG picture.",
          runFrames},
         {"picture-to-svg", "IN OUT",
-         "Converts a Windows metafile (EMF or WMF) into SVG ('-' for standard input or output); exit 2 when it "
+         "Converts a Windows metafile (EMF or WMF) into SVG ('-' for standard input or output); exit 2 when "
+         "it "
          "cannot. The program runs it in a child process, so a damaged metafile cannot harm it.",
          runPictureToSvg},
         {"output",
          "KIND FAMILY.ged [--person ID]... [--events TAG,...] [--layout NAME] [--layout-folder DIR]"
-         " --out FILE | --bookmark TITLE FAMILY.ged [--layout NAME] [--layout-folder DIR] --out FILE",
-         "Writes a chart, report or book of the family file as PDF, SVG, HTML, RTF or text (by the "
-         "extension of FILE): of kind KIND (\"AncestorsTree\") for the persons of the GEDCOM ids, or as "
-         "the saved bookmark of that title describes it. Exit 1 for a kind that cannot be made yet or a "
-         "format it does not offer, 2 for an unknown person, layout or bookmark.",
+         " --out FILE [--dpi N] | --bookmark TITLE FAMILY.ged [--layout NAME] [--layout-folder DIR] --out "
+         "FILE"
+         " [--dpi N] | ... --print-to FILE.pdf [--pages FROM-TO] [--copies N] [--collate] [--paper A4]"
+         " [--landscape] [--margins MM|L,T,R,B] [--overlap MM]",
+         "Writes a chart, report or book of the family file as PDF, SVG, HTML, RTF, text or a BMP, JPEG, "
+         "TGA or GIF picture at N dpi (by the extension of FILE; a picture's resolution is lowered to keep "
+         "it "
+         "within 32767 pixels a side and 64 MB): of kind KIND (\"AncestorsTree\") for the persons of the "
+         "GEDCOM ids, or as the saved bookmark of that title describes it. --print-to prints the pages "
+         "(a tree: its poster sheets) to the PDF printer, as the chart window's Print does. Exit 1 for a "
+         "kind "
+         "that cannot be made yet or a format it does not offer, 2 for an unknown person, layout or "
+         "bookmark.",
          runOutput},
         {"bookmarks", "FAMILY.ged",
          "Lists the saved outputs (bookmarks) of the family file: kind and title, one per line.",

@@ -1,0 +1,73 @@
+#include "chartwindow/export/ChartExport.h"
+
+#include "charts/output/GraphOutput.h"
+#include "chartwindow/export/PictureExport.h"
+#include "settings/FileFilters.h"
+#include "settings/Language.h"
+
+#include <QFileInfo>
+
+namespace tuvo {
+
+namespace {
+
+constexpr int kTextNoMetafiles = 30315;
+constexpr int kTextUnknownExtension = 30316;
+
+} // namespace
+
+TExportWriter ExportWriterOf(const QString& filename)
+{
+    if (ExportFormatOf(filename) != TExportFormat::None)
+        return TExportWriter::Document;
+    if (PictureFormatOf(filename) != TPictureFormat::None)
+        return TExportWriter::Picture;
+    const QString extension = QFileInfo(filename).suffix().toUpper();
+    if (extension == QLatin1String("EMF") || extension == QLatin1String("WMF"))
+        return TExportWriter::Metafile;
+    return TExportWriter::Unknown;
+}
+
+QString ExportFilter(const TGraphOutput& output)
+{
+    return BuildGraphStoreFilter(output.OffersRTF());
+}
+
+QString WithFilterExtension(const QString& filename, const QString& filter, int filterIndex)
+{
+    if (filename.isEmpty() || !QFileInfo(filename).suffix().isEmpty())
+        return filename;
+    const QStringList pieces = filter.split(QLatin1Char('|'));
+    const QString masks = pieces.value(2 * (filterIndex - 1) + 1);
+    const QString first = masks.section(QLatin1Char(';'), 0, 0);
+    if (!first.startsWith(QLatin1String("*.")))
+        return filename;
+    const QString extension = first.mid(1);
+    if (extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+        return filename;
+    return filename + extension;
+}
+
+TExportResult ExportToFile(TGraphOutput& output, int page, const QString& filename, double dpi)
+{
+    TExportResult result;
+    switch (ExportWriterOf(filename)) {
+    case TExportWriter::Document:
+        return SaveOutput(output, filename);
+    case TExportWriter::Picture: {
+        const TPictureResult picture = SavePicture(output, page, filename, dpi);
+        result.written = picture.written;
+        result.error = picture.error;
+        return result;
+    }
+    case TExportWriter::Metafile:
+        result.error = getLNG(kTextNoMetafiles);
+        return result;
+    case TExportWriter::Unknown:
+        break;
+    }
+    result.error = getLNG(kTextUnknownExtension).arg(QFileInfo(filename).fileName());
+    return result;
+}
+
+} // namespace tuvo
