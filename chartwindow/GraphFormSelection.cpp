@@ -69,8 +69,10 @@ void TGraphForm::createSelectionActions()
     }
     action(QStringLiteral("PreviewToolArrow"))->setChecked(true);
     action(QStringLiteral("PreviewSexSelect"))->setChecked(true);
-    if (QAction* minimize = action(QStringLiteral("PreviewBordersMinimize")))
-        minimize->setCheckable(true);
+    // These show a state the toolbar refresh sets.
+    for (const char* name : {"PreviewBordersMinimize", "PagePortrait", "PageLandscape"})
+        if (QAction* act = action(QLatin1String(name)))
+            act->setCheckable(true);
     if (QAction* hand = action(QStringLiteral("PreviewToolHand")))
         hand->setData(3169);
     auto bind = [this](const char* name, void (TGraphForm::*run)()) {
@@ -253,10 +255,10 @@ void TGraphForm::SetContentDialog()
     const bool was = setup;
     setup = true;
     const int orientation = GetPageOrientation();
-    if (orientation == 1)
-        action(QStringLiteral("PagePortrait"))->setChecked(true);
-    else if (orientation == 2)
-        action(QStringLiteral("PageLandscape"))->setChecked(true);
+    if (orientation == 1 || orientation == 2) {
+        action(QStringLiteral("PagePortrait"))->setChecked(orientation == 1);
+        action(QStringLiteral("PageLandscape"))->setChecked(orientation == 2);
+    }
     setup = was;
 }
 

@@ -274,6 +274,59 @@ TEST_F(GraphFormMouseTest, ClicksCtrlClicksRightClicksAndKeysSelect)
     window->popupMenu()->close();
 }
 
+TEST_F(GraphFormMouseTest, TheSettersRestyleTheSelectionAndTheRibbonFollows)
+{
+    TIndiRep* abe = box("Abe");
+    ASSERT_TRUE(abe);
+    click(blank(*abe));
+    const TChartSelection& selection = window->selection();
+    ASSERT_FALSE(selection.sel_fonts().empty());
+    TRenderFont* font = selection.sel_fonts()[0];
+    const int size = font->size;
+    const int passes = window->layoutPasses();
+
+    window->SetFontSize(0);
+    EXPECT_EQ(font->size, size);
+    EXPECT_EQ(window->layoutPasses(), passes);
+    EXPECT_FALSE(window->GraphOutput()->LayoutModified);
+
+    window->setup = true; // the window fills its toolbar
+    window->SetFontColor(0x0000FF);
+    window->setup = false;
+    EXPECT_NE(font->color, 0x0000FFu);
+    EXPECT_EQ(window->layoutPasses(), passes);
+
+    window->SetFontSize(size + 3);
+    window->SetFontColor(0x0000FF);
+    for (TRenderFont* f : selection.sel_fonts())
+        EXPECT_EQ(f->size, size + 3);
+    EXPECT_EQ(window->selectionValues().FontSize, size + 3);
+    EXPECT_EQ(window->selectionValues().FontColor, 0x0000FFu);
+    EXPECT_TRUE(window->GraphOutput()->LayoutModified);
+    EXPECT_EQ(window->layoutPasses(), passes + 2);
+    // The selection outlives the layout passes.
+    EXPECT_TRUE(selection.hasFrame(frameOf(*box("Abe"))));
+
+    window->SetFrameFillColor(0xFF0000);
+    EXPECT_EQ(window->selectionValues().FillMode, csmSolid);
+    EXPECT_EQ(window->selectionValues().FillColor, 0xFF0000u);
+    window->SetFrameFillColor(clNone);
+    EXPECT_EQ(window->selectionValues().FillMode, csmTransparent);
+    for (const TRenderFrame* f : selection.sel_frames())
+        EXPECT_FALSE(f->fill);
+
+    // An ancestor chart offers its person boxes, lines and generation headers; the person
+    // area is not shown as chosen, the header area is once selected.
+    EXPECT_TRUE(window->action(QStringLiteral("FrameSelectIndi"))->isVisible());
+    EXPECT_TRUE(window->action(QStringLiteral("EditLines"))->isVisible());
+    EXPECT_TRUE(window->action(QStringLiteral("EditGenerationHeaders"))->isVisible());
+    EXPECT_FALSE(window->action(QStringLiteral("EditSortAndGroup"))->isVisible());
+    window->SelectContents(&tree->rendersettings->HeaderContents(), false);
+    window->SetPanels();
+    EXPECT_TRUE(window->action(QStringLiteral("FrameSelectHeader"))->isChecked());
+    EXPECT_FALSE(window->action(QStringLiteral("FrameSelectIndi"))->isChecked());
+}
+
 TEST_F(GraphFormMouseTest, AnAltDragBandSelectsTheBoxesInside)
 {
     for (TLanguages language : {lngENGLISH, lngGERMAN}) {
