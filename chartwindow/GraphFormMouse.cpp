@@ -65,6 +65,8 @@ bool TGraphForm::pageViewEvent(QObject* watched, QEvent* event)
         if (event->type() == QEvent::ContextMenu
             && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
             // The menu key: the popup opens over the selected box on the current page.
+            if (setup || busy())
+                return true;
             TRep* rep = selectedRepOnPage();
             QPoint at = WexoPrintPreview1->viewport()->rect().center();
             if (rep) {
@@ -166,8 +168,9 @@ void TGraphForm::pageMouseMove(QPoint pos, bool leftDown, Qt::KeyboardModifiers 
 
 void TGraphForm::pageMouseDown(QMouseEvent* event)
 {
-    // Only the left button points, selects and drags; the right one opens the popup.
-    if (setup || !m_output || event->button() != Qt::LeftButton)
+    // Only the left button points, selects and drags; the right one opens the popup. While
+    // the engine works for the window its boxes may be half placed: nothing is picked.
+    if (setup || !m_output || busy() || event->button() != Qt::LeftButton)
         return;
     const QPoint pos = event->position().toPoint();
     downx = pos.x();
@@ -197,6 +200,13 @@ void TGraphForm::pageMouseUp(QMouseEvent* event)
 {
     if (setup || !m_output || event->button() == Qt::RightButton)
         return;
+    if (busy()) {
+        if (m_band)
+            m_band->hide();
+        downmode = 0;
+        lastx = INT_MAX;
+        return;
+    }
     const QPoint pos = event->position().toPoint();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     pageMouseMove(pos, false, event->modifiers());
@@ -253,7 +263,7 @@ void TGraphForm::selectByRectangle(QPoint corner, bool ctrl)
 
 void TGraphForm::pageDblClick()
 {
-    if (setup || !mouse_rep)
+    if (setup || busy() || !mouse_rep)
         return;
     if (auto* person = dynamic_cast<TIndiRep*>(mouse_rep)) {
         showRecord(person->indi);
@@ -324,7 +334,7 @@ QMenu* TGraphForm::PopupMenu1Popup()
 
 void TGraphForm::showPopup(QPoint globalPos)
 {
-    if (setup || !m_output)
+    if (setup || !m_output || busy())
         return;
     PopupMenu1Popup()->popup(globalPos);
 }
