@@ -5,12 +5,12 @@
 //
 // Prints the processor time of the fastest of several runs and a verdict line: at most
 // 50 ms for the band over the whole tree.
+#include "chartwindow/selection/Selection.h"
 #include "bench/BenchMain.h"
 #include "bench/CollapsedFamily.h"
 #include "charts/output/OutputFactory.h"
 #include "charts/output/PageReps.h"
 #include "charts/trees/GraphTree.h"
-#include "chartwindow/selection/Selection.h"
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/contents/RecordReps.h"
 #include "layout/fonts/FontService.h"
@@ -99,8 +99,8 @@ void BM_RectangleSelection(benchmark::State& state)
     const double ms = best * 1e3;
     std::printf("selection: band over a tree of %lld boxes (%zu records inside): %zu frames and %zu fonts "
                 "picked in %.2f ms of processor time (%s %.0f ms)\n",
-                static_cast<long long>(boxes), reps, frames, fonts, ms, ms <= kLimitMs ? "within" : "MORE THAN",
-                kLimitMs);
+                static_cast<long long>(boxes), reps, frames, fonts, ms,
+                ms <= kLimitMs ? "within" : "MORE THAN", kLimitMs);
     std::fflush(stdout);
     state.counters["band_ms"] = ms;
     state.counters["boxes"] = double(boxes);

@@ -900,7 +900,8 @@ void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page,
                           QRect(QPoint(0, 0), preview->viewport()->size()));
     }
     const auto& fonts = m_selection.sel_fontc();
-    setPanel(6, SelectedFieldsText(int(fonts.size()), fonts.size() == 1 && fonts[0] ? fonts[0]->infostr : QString()));
+    setPanel(6, SelectedFieldsText(int(fonts.size()),
+                                   fonts.size() == 1 && fonts[0] ? fonts[0]->infostr : QString()));
 }
 
 void TGraphForm::renderButtons(QPainter& painter, int render_page, QPoint offset, double horzdpmm,

@@ -6,10 +6,10 @@
 
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
+#include "layout/contents/Conditions.h"
 #include "layout/contents/ConnectorRep.h"
 #include "layout/contents/RecordReps.h"
 #include "layout/contents/RenderContents.h"
-#include "layout/contents/Conditions.h"
 #include "layout/template/RenderSettings.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
@@ -47,7 +47,8 @@ TRecord* placeOf(const TLocationRep& rep)
 {
     if (rep.location)
         return rep.location;
-    return FAMtree && !rep.locationname.isEmpty() ? FAMtree->Locations->GetItemByName(rep.locationname) : nullptr;
+    return FAMtree && !rep.locationname.isEmpty() ? FAMtree->Locations->GetItemByName(rep.locationname)
+                                                  : nullptr;
 }
 
 } // namespace
@@ -253,8 +254,8 @@ void TGraphForm::selectByRectangle(QPoint corner, bool ctrl)
     WexoPrintPreview1->ScreenToPageMM(corner.x(), corner.y(), page2, x2, y2, outside);
     std::vector<TRep*> reps;
     std::vector<TFontInRect> fonts;
-    m_output->RepsAndFontsIn(curpage, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1), reps,
-                             fonts);
+    m_output->RepsAndFontsIn(curpage, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1),
+                             std::abs(y2 - y1), reps, fonts);
     m_selection.SelectRect(reps, fonts, ctrl, action(QStringLiteral("PreviewSexSelect"))->isChecked());
     mouse_content = nullptr;
     WexoPrintPreview1->viewport()->update();
@@ -316,8 +317,8 @@ QMenu* TGraphForm::PopupMenu1Popup()
     downmode = 0;
     const TRep* rep = menu_rep;
     const bool person = dynamic_cast<const TIndiRep*>(rep);
-    action(QStringLiteral("GotoPerson"))->setEnabled(person || dynamic_cast<const TFamRep*>(rep)
-                                                     || dynamic_cast<const TEventRep*>(rep));
+    action(QStringLiteral("GotoPerson"))
+        ->setEnabled(person || dynamic_cast<const TFamRep*>(rep) || dynamic_cast<const TEventRep*>(rep));
     auto offer = [this](const char* name, bool on) {
         QAction* act = action(QLatin1String(name));
         act->setEnabled(on);

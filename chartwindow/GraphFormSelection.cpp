@@ -27,21 +27,51 @@ struct StateAction {
 };
 
 constexpr StateAction kStateActions[] = {
-    {"PreviewToolArrow", 3163, true},    {"PreviewSexSelect", 3164, true},   {"GotoPerson", 4200, false},
-    {"GotoLocation", 1924, false},       {"GotoSource", 4321, false},        {"GotoTask", 4351, false},
-    {"FrameSelectNone", 0, true},        {"FrameSelectIndi", 0, true},       {"FrameSelectIndiMale", 0, true},
-    {"FrameSelectIndiFemale", 0, true},  {"FrameSelectIndiUnknown", 0, true}, {"FrameSelectIndi2", 0, true},
-    {"FrameSelectFam", 0, true},         {"FrameSelectSource", 0, true},     {"FrameSelectLocation", 0, true},
-    {"FrameSelectTask", 0, true},        {"FrameSelectEvent", 0, true},      {"FrameSelectSubHeader", 0, true},
-    {"FrameSelectSubHeader2", 0, true},  {"FrameSelectSubHeader3", 0, true}, {"FrameSelectSubHeader4", 0, true},
-    {"FrameSelectHeader", 0, true},      {"FrameSelectFooter", 0, true},     {"FrameSelectBackground", 0, true},
-    {"FrameSelectTOCentry", 0, true},    {"FrameSelectUserDefined", 0, true}, {"FontBold", 0, true},
-    {"FontItalic", 0, true},             {"FontUnderline", 0, true},         {"FontSubscript", 0, true},
-    {"FontSuperscript", 0, true},        {"FontNormalCase", 0, true},        {"FontSmallcaps", 0, true},
-    {"FontUppercase", 0, true},          {"FontCenterJustify", 0, true},     {"FontLeftJustify", 0, true},
-    {"FontRightJustify", 0, true},       {"FontLeftFloat", 0, true},         {"FontRightFloat", 0, true},
-    {"EditLines", 0, false},             {"EditDistances", 0, false},        {"EditSortAndGroup", 0, false},
-    {"EditGenerationLimits", 0, false},  {"EditGenerationHeaders", 0, true}, {"EditSortHeaders", 0, true},
+    {"PreviewToolArrow", 3163, true},
+    {"PreviewSexSelect", 3164, true},
+    {"GotoPerson", 4200, false},
+    {"GotoLocation", 1924, false},
+    {"GotoSource", 4321, false},
+    {"GotoTask", 4351, false},
+    {"FrameSelectNone", 0, true},
+    {"FrameSelectIndi", 0, true},
+    {"FrameSelectIndiMale", 0, true},
+    {"FrameSelectIndiFemale", 0, true},
+    {"FrameSelectIndiUnknown", 0, true},
+    {"FrameSelectIndi2", 0, true},
+    {"FrameSelectFam", 0, true},
+    {"FrameSelectSource", 0, true},
+    {"FrameSelectLocation", 0, true},
+    {"FrameSelectTask", 0, true},
+    {"FrameSelectEvent", 0, true},
+    {"FrameSelectSubHeader", 0, true},
+    {"FrameSelectSubHeader2", 0, true},
+    {"FrameSelectSubHeader3", 0, true},
+    {"FrameSelectSubHeader4", 0, true},
+    {"FrameSelectHeader", 0, true},
+    {"FrameSelectFooter", 0, true},
+    {"FrameSelectBackground", 0, true},
+    {"FrameSelectTOCentry", 0, true},
+    {"FrameSelectUserDefined", 0, true},
+    {"FontBold", 0, true},
+    {"FontItalic", 0, true},
+    {"FontUnderline", 0, true},
+    {"FontSubscript", 0, true},
+    {"FontSuperscript", 0, true},
+    {"FontNormalCase", 0, true},
+    {"FontSmallcaps", 0, true},
+    {"FontUppercase", 0, true},
+    {"FontCenterJustify", 0, true},
+    {"FontLeftJustify", 0, true},
+    {"FontRightJustify", 0, true},
+    {"FontLeftFloat", 0, true},
+    {"FontRightFloat", 0, true},
+    {"EditLines", 0, false},
+    {"EditDistances", 0, false},
+    {"EditSortAndGroup", 0, false},
+    {"EditGenerationLimits", 0, false},
+    {"EditGenerationHeaders", 0, true},
+    {"EditSortHeaders", 0, true},
     {"EditCreateFamilyFrames", 0, true},
 };
 
@@ -93,10 +123,10 @@ void TGraphForm::createSelectionActions()
     // change follows here.
     connect(action(QStringLiteral("PreviewToolHand")), &QAction::toggled, this, [this] {
         for (const char* name :
-             {"FrameSelectNone", "FrameSelectIndi", "FrameSelectIndi2", "FrameSelectFam", "FrameSelectLocation",
-              "FrameSelectSource", "FrameSelectTask", "FrameSelectEvent", "FrameSelectHeader",
-              "FrameSelectSubHeader", "FrameSelectSubHeader2", "FrameSelectSubHeader3", "FrameSelectSubHeader4",
-              "FrameSelectFooter", "FrameSelectBackground"})
+             {"FrameSelectNone", "FrameSelectIndi", "FrameSelectIndi2", "FrameSelectFam",
+              "FrameSelectLocation", "FrameSelectSource", "FrameSelectTask", "FrameSelectEvent",
+              "FrameSelectHeader", "FrameSelectSubHeader", "FrameSelectSubHeader2", "FrameSelectSubHeader3",
+              "FrameSelectSubHeader4", "FrameSelectFooter", "FrameSelectBackground"})
             action(QLatin1String(name))->setChecked(false);
         SetPanels();
     });
@@ -131,7 +161,8 @@ void TGraphForm::SelectContents(TRenderContents* rc, bool togglemode)
 void TGraphForm::SelectMouse(TRep* rep, const TRenderContent* content, bool togglemode)
 {
     if (m_output) {
-        m_selection.SelectMouse(rep, content, togglemode, action(QStringLiteral("PreviewSexSelect"))->isChecked(),
+        m_selection.SelectMouse(rep, content, togglemode,
+                                action(QStringLiteral("PreviewSexSelect"))->isChecked(),
                                 &m_output->rendersettings->BackgroundContents());
         WexoPrintPreview1->viewport()->update();
     }
@@ -267,10 +298,14 @@ void TGraphForm::SetFontDialog()
     const TFontSelectionState state = FontSelectionState(m_selection);
     const bool any = state.counted > 0;
     const std::pair<const char*, bool> flags[] = {
-        {"FontBold", state.bold},           {"FontItalic", state.italic},
-        {"FontUnderline", state.underline}, {"FontSubscript", state.subscript},
-        {"FontSuperscript", state.superscript}, {"FontNormalCase", state.normalcase},
-        {"FontSmallcaps", state.smallcaps}, {"FontUppercase", state.uppercase},
+        {"FontBold", state.bold},
+        {"FontItalic", state.italic},
+        {"FontUnderline", state.underline},
+        {"FontSubscript", state.subscript},
+        {"FontSuperscript", state.superscript},
+        {"FontNormalCase", state.normalcase},
+        {"FontSmallcaps", state.smallcaps},
+        {"FontUppercase", state.uppercase},
     };
     for (const auto& [name, on] : flags) {
         QAction* act = action(QLatin1String(name));
@@ -278,8 +313,8 @@ void TGraphForm::SetFontDialog()
         act->setChecked(on);
     }
     const std::pair<const char*, TSelectedAlignment> alignments[] = {
-        {"FontCenterJustify", TSelectedAlignment::center}, {"FontLeftJustify", TSelectedAlignment::left},
-        {"FontRightJustify", TSelectedAlignment::right},   {"FontLeftFloat", TSelectedAlignment::floatLeft},
+        {"FontCenterJustify", TSelectedAlignment::center},  {"FontLeftJustify", TSelectedAlignment::left},
+        {"FontRightJustify", TSelectedAlignment::right},    {"FontLeftFloat", TSelectedAlignment::floatLeft},
         {"FontRightFloat", TSelectedAlignment::floatRight},
     };
     for (const auto& [name, alignment] : alignments)

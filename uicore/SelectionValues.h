@@ -14,8 +14,8 @@ inline constexpr TColor clBtnFace = 0xFF00000F;
 
 // How the selected boxes are filled.
 enum TColorSelectionMode {
-    csmNone,         // mixed
-    csmTransparent,  // no box is filled
+    csmNone,        // mixed
+    csmTransparent, // no box is filled
     csmGradient,
     csmSolid,
     csmImage,
@@ -23,15 +23,15 @@ enum TColorSelectionMode {
 };
 
 struct TSelectionValues {
-    QString FontName;        // empty when the selected fonts differ
-    int FontSize = 0;        // points; 0 when they differ
+    QString FontName; // empty when the selected fonts differ
+    int FontSize = 0; // points; 0 when they differ
     TColor FontColor = clNone;
     TColorSelectionMode FillMode = csmTransparent;
     TColor FillColor = clNone;
     TColor GradientColor = clNone;
     double GradientAngle = 0; // degrees
     TColor BorderColor = clNone;
-    double LineWidth = 0;     // tenths of a millimetre; -1 when the widths differ
+    double LineWidth = 0; // tenths of a millimetre; -1 when the widths differ
     QString Picture;
     TColor ShadowColor = clBtnFace;
     double ShadowXmm = 0, ShadowYmm = 0, ShadowGaussMM = 0;

@@ -643,8 +643,8 @@ void TGraphList::RepsIn(int pg, double ax, double ay, double adx, double ady, st
     }
 }
 
-void TGraphList::RepsAndFontsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl,
-                                std::vector<TFontInRect>& fontl)
+void TGraphList::RepsAndFontsIn(int pg, double ax, double ay, double adx, double ady,
+                                std::vector<TRep*>& repl, std::vector<TFontInRect>& fontl)
 {
     for (int i = 0; i < replist.Count(); ++i)
         RepInRect(*replist.GetItem(i), pg, ax, ay, adx, ady, repl, fontl);

@@ -164,8 +164,9 @@ void RepInRect(TRep& box, int pg, double ax, double ay, double adx, double ady, 
     TRenderContents* block = dynamic_cast<TConnectorRep*>(&box) ? nullptr : box.contents;
     auto noteFont = [&](const TRenderContent& item) {
         const TFontInRect met{RenderFont(item, &box), block};
-        if (met.font
-            && std::none_of(fontl.begin(), fontl.end(), [&](const TFontInRect& f) { return f.font == met.font; }))
+        if (met.font && std::none_of(fontl.begin(), fontl.end(), [&](const TFontInRect& f) {
+                return f.font == met.font;
+            }))
             fontl.push_back(met);
     };
     if (box.FullyInRect(pg, ax, ay, adx, ady)) {

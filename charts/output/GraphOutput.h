@@ -93,8 +93,8 @@ public:
     virtual TRep* RepAt(int pg, double x, double y) = 0;
     virtual void RepsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl) = 0;
     // The same with the fonts met (RepInRect); by default no fonts.
-    virtual void RepsAndFontsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl,
-                                std::vector<TFontInRect>& fontl)
+    virtual void RepsAndFontsIn(int pg, double ax, double ay, double adx, double ady,
+                                std::vector<TRep*>& repl, std::vector<TFontInRect>& fontl)
     {
         (void)fontl;
         RepsIn(pg, ax, ay, adx, ady, repl);

@@ -183,8 +183,8 @@ void TGraphTree::RepsIn(int pg, double ax, double ay, double adx, double ady, st
     }
 }
 
-void TGraphTree::RepsAndFontsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl,
-                                std::vector<TFontInRect>& fontl)
+void TGraphTree::RepsAndFontsIn(int pg, double ax, double ay, double adx, double ady,
+                                std::vector<TRep*>& repl, std::vector<TFontInRect>& fontl)
 {
     for (int g = genmin; g <= genmax; ++g)
         for (const TRepOwnerList* list : {&row(g), &famrow(g), &connectorrow(g)})

@@ -192,8 +192,8 @@ bool TChartSelection::SelectContents(TRenderContents* rc, bool togglemode)
     return true;
 }
 
-void TChartSelection::SelectMouse(const TRep* rep, const TRenderContent* content, bool togglemode, bool sexselect,
-                                  const TRenderContents* background)
+void TChartSelection::SelectMouse(const TRep* rep, const TRenderContent* content, bool togglemode,
+                                  bool sexselect, const TRenderContents* background)
 {
     TRenderContents* area = areaOf(rep);
     if (!area)
@@ -232,8 +232,8 @@ void TChartSelection::SelectMouse(const TRep* rep, const TRenderContent* content
     }
 }
 
-void TChartSelection::SelectRect(const std::vector<TRep*>& reps, const std::vector<TFontInRect>& fonts, bool ctrl,
-                                 bool sexselect)
+void TChartSelection::SelectRect(const std::vector<TRep*>& reps, const std::vector<TFontInRect>& fonts,
+                                 bool ctrl, bool sexselect)
 {
     std::vector<std::pair<TRenderFrame*, TRenderContents*>> frames;
     std::vector<std::pair<TRenderFont*, TRenderContent*>> picked;

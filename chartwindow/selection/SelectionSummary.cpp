@@ -4,7 +4,6 @@
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/RenderSettings.h"
 
-
 namespace tuvo {
 
 namespace {

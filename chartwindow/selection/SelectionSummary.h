@@ -12,10 +12,10 @@ class TChartSelection;
 enum class TSelectedAlignment { none, center, right, left, floatLeft, floatRight };
 
 struct TFontSelectionState {
-    QString name;      // empty when the fonts differ
-    int size = 0;      // 0 when they differ
+    QString name; // empty when the fonts differ
+    int size = 0; // 0 when they differ
     TColor color = clNone;
-    int counted = 0;   // fonts of lines without a frame of their own
+    int counted = 0; // fonts of lines without a frame of their own
     // Every counted font has the property (false when none is counted).
     bool bold = false, italic = false, underline = false, subscript = false, superscript = false;
     bool normalcase = false, smallcaps = false, uppercase = false;

@@ -60,7 +60,8 @@ protected:
         ASSERT_TRUE(sam);
         TIndividual* const persons[] = {sam};
         QString diagnostic;
-        std::unique_ptr<TGraphOutput> output = CreateGraphOutput(gtAncestors, persons, {}, nullptr, &diagnostic);
+        std::unique_ptr<TGraphOutput> output =
+            CreateGraphOutput(gtAncestors, persons, {}, nullptr, &diagnostic);
         ASSERT_TRUE(output) << diagnostic.toStdString();
         ASSERT_TRUE(output->LoadLayout(QStringLiteral("Standard"), QString()));
         window = std::make_unique<TGraphForm>(std::move(output));
@@ -131,7 +132,8 @@ protected:
                Qt::MouseButton button = Qt::LeftButton)
     {
         QWidget* port = window->pageView()->viewport();
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
         QMouseEvent event(type, QPointF(pos), port->mapToGlobal(QPointF(pos)),
                           type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
         QApplication::sendEvent(port, &event);
@@ -338,7 +340,8 @@ TEST_F(GraphFormMouseTest, AnAltDragBandSelectsTheBoxesInside)
         TIndiRep* abe = box("Abe");
         TIndiRep* bea = box("Bea");
         ASSERT_TRUE(abe && bea);
-        const QPoint from = pixel(std::min(abe->posx, bea->posx), std::min(abe->posy, bea->posy)) - QPoint(4, 4);
+        const QPoint from =
+            pixel(std::min(abe->posx, bea->posx), std::min(abe->posy, bea->posy)) - QPoint(4, 4);
         const QPoint to = pixel(std::max(abe->posx + abe->dx, bea->posx + bea->dx),
                                 std::max(abe->posy + abe->dy, bea->posy + bea->dy))
                           + QPoint(4, 4);

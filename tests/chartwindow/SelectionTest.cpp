@@ -89,7 +89,7 @@ protected:
 TEST_F(SelectionTest, ClicksSelectWhatDrewTheRecord)
 {
     struct Click {
-        const char* rep; // "hans", "anna", "marriage", "paper" or "" for none
+        const char* rep;  // "hans", "anna", "marriage", "paper" or "" for none
         const char* line; // "names", "birth" or ""
         bool ctrl;
     };
@@ -100,27 +100,44 @@ TEST_F(SelectionTest, ClicksSelectWhatDrewTheRecord)
         const char* expected;
     };
     const Row rows[] = {
-        {"a box: its frame and fonts in effect", false, {{"hans", "", false}}, "indi.M | FIRSTNAMES.M LASTNAME BIRT"},
-        {"select-mode on a male box: every variant", true, {{"hans", "", false}},
+        {"a box: its frame and fonts in effect",
+         false,
+         {{"hans", "", false}},
+         "indi.M | FIRSTNAMES.M LASTNAME BIRT"},
+        {"select-mode on a male box: every variant",
+         true,
+         {{"hans", "", false}},
          "indi indi.M indi.F | FIRSTNAMES FIRSTNAMES.M LASTNAME BIRT"},
-        {"Ctrl+click adds", false, {{"hans", "", false}, {"marriage", "", true}},
+        {"Ctrl+click adds",
+         false,
+         {{"hans", "", false}, {"marriage", "", true}},
          "indi.M fam | FIRSTNAMES.M LASTNAME BIRT MARR"},
-        {"Ctrl+click on a selected box removes it", false,
-         {{"hans", "", false}, {"marriage", "", true}, {"hans", "", true}}, "fam | MARR"},
+        {"Ctrl+click on a selected box removes it",
+         false,
+         {{"hans", "", false}, {"marriage", "", true}, {"hans", "", true}},
+         "fam | MARR"},
         {"a plain click replaces", false, {{"hans", "", false}, {"marriage", "", false}}, "fam | MARR"},
         {"empty paper clears", true, {{"hans", "", false}, {"", "", false}}, " | "},
         {"the background is no box to pick", false, {{"paper", "", false}}, " | "},
-        {"a line: its font in effect and the box", false, {{"hans", "names", false}}, "indi.M | FIRSTNAMES.M"},
-        {"a line in select-mode: all its variants", true, {{"anna", "names", false}},
+        {"a line: its font in effect and the box",
+         false,
+         {{"hans", "names", false}},
+         "indi.M | FIRSTNAMES.M"},
+        {"a line in select-mode: all its variants",
+         true,
+         {{"anna", "names", false}},
          "indi indi.M indi.F | FIRSTNAMES FIRSTNAMES.M"},
-        {"Ctrl on a line adds the font alone", false, {{"marriage", "", false}, {"anna", "names", true}},
+        {"Ctrl on a line adds the font alone",
+         false,
+         {{"marriage", "", false}, {"anna", "names", true}},
          "fam | MARR FIRSTNAMES"},
         {"a line with its own box", false, {{"anna", "birth", false}}, "BIRT.frame | BIRT"},
         {"the female variant", false, {{"anna", "", false}}, "indi.F | FIRSTNAMES LASTNAME BIRT"},
     };
     const std::map<std::string, const TRep*> reps{
         {"hans", hans}, {"anna", anna}, {"marriage", marriage}, {"paper", paper}, {"", nullptr}};
-    const std::map<std::string, const TRenderContent*> lines{{"names", names}, {"birth", birth}, {"", nullptr}};
+    const std::map<std::string, const TRenderContent*> lines{
+        {"names", names}, {"birth", birth}, {"", nullptr}};
     for (const Row& row : rows) {
         selection.Clear();
         for (const Click& c : row.clicks)
@@ -149,7 +166,12 @@ TEST_F(SelectionTest, TheRubberBandPicksBoxesAndTheFontsMetInside)
          false,
          true,
          "indi indi.M indi.F | FIRSTNAMES FIRSTNAMES.M"},
-        {"a basic font brings the basic box", {}, {{&surname->basicfont, &indi}}, false, false, "indi | LASTNAME"},
+        {"a basic font brings the basic box",
+         {},
+         {{&surname->basicfont, &indi}},
+         false,
+         false,
+         "indi | LASTNAME"},
         {"with Ctrl only the font", {}, {{&surname->basicfont, &indi}}, true, false, " | LASTNAME"},
         {"whole boxes: each frame in effect once",
          {hans, anna, marriage},
@@ -158,8 +180,12 @@ TEST_F(SelectionTest, TheRubberBandPicksBoxesAndTheFontsMetInside)
          false,
          "indi.M indi.F fam | "},
         {"whole person boxes in select-mode", {hans, anna}, {}, false, true, "indi indi.M indi.F | "},
-        {"a font of another area is not searched there", {}, {{maleNames, &layout.MarriageContents()}}, false,
-         false, " | "},
+        {"a font of another area is not searched there",
+         {},
+         {{maleNames, &layout.MarriageContents()}},
+         false,
+         false,
+         " | "},
     };
     for (const Row& row : rows) {
         selection.Clear();
@@ -221,25 +247,72 @@ TEST_F(SelectionTest, TheRibbonShowsWhatTheSelectedBoxesShare)
         {"red and blue", {{true, 's', red}, {true, 's', blue}}, csmNone, clNone, clNone, 0, clNone, 0},
         {"two red", {{true, 's', red}, {true, 's', red}}, csmSolid, red, clNone, 0, clNone, 0},
         {"a gradient", {{true, 'g', red}}, csmGradient, red, clNone, 0, clNone, 0},
-        {"a picture and a solid fill", {{true, 'p', red, false, 0, 2, false, 0, 0.5f, "a.png"}, {true, 's', red}},
-         csmNone, clNone, clNone, 0, clNone, 0},
-        {"unfilled boxes", {{false}, {false}}, csmTransparent, clNone, clNone, 0, clNone, 0},
-        {"the same border", {{false, 's', 0, true, green, 3}, {false, 's', 0, true, green, 3}}, csmTransparent,
-         clNone, green, 3, clNone, 0},
-        {"borders of two widths", {{false, 's', 0, true, green, 3}, {false, 's', 0, true, green, 5}},
-         csmTransparent, clNone, green, -1, clNone, 0},
-        {"one border of two", {{false, 's', 0, true, green, 3}, {false}}, csmTransparent, clNone, clNone, -1, clNone,
+        {"a picture and a solid fill",
+         {{true, 'p', red, false, 0, 2, false, 0, 0.5f, "a.png"}, {true, 's', red}},
+         csmNone,
+         clNone,
+         clNone,
+         0,
+         clNone,
          0},
-        {"tinted pictures alike", {{true, 't', red, false, blue, 2, false, 0, 0.5f, "*CFRAME03"},
-                                   {true, 't', red, false, blue, 2, false, 0, 0.5f, "*CFRAME03"}},
-         csmColorizeImage, red, blue, 0, clNone, 0},
-        {"shadows alike", {{false, 's', 0, false, 0, 2, true, blue, 0.3f}, {false, 's', 0, false, 0, 2, true, blue, 0.3f}},
-         csmTransparent, clNone, clNone, 0, blue, 0.3},
-        {"shadows of two opacities", {{false, 's', 0, false, 0, 2, true, blue, 0.3f},
-                                      {false, 's', 0, false, 0, 2, true, blue, 0.7f}},
-         csmTransparent, clNone, clNone, 0, blue, 0.5},
-        {"one shadow of two", {{false, 's', 0, false, 0, 2, true, blue, 0.3f}, {false}}, csmTransparent, clNone,
-         clNone, 0, clNone, 0.3},
+        {"unfilled boxes", {{false}, {false}}, csmTransparent, clNone, clNone, 0, clNone, 0},
+        {"the same border",
+         {{false, 's', 0, true, green, 3}, {false, 's', 0, true, green, 3}},
+         csmTransparent,
+         clNone,
+         green,
+         3,
+         clNone,
+         0},
+        {"borders of two widths",
+         {{false, 's', 0, true, green, 3}, {false, 's', 0, true, green, 5}},
+         csmTransparent,
+         clNone,
+         green,
+         -1,
+         clNone,
+         0},
+        {"one border of two",
+         {{false, 's', 0, true, green, 3}, {false}},
+         csmTransparent,
+         clNone,
+         clNone,
+         -1,
+         clNone,
+         0},
+        {"tinted pictures alike",
+         {{true, 't', red, false, blue, 2, false, 0, 0.5f, "*CFRAME03"},
+          {true, 't', red, false, blue, 2, false, 0, 0.5f, "*CFRAME03"}},
+         csmColorizeImage,
+         red,
+         blue,
+         0,
+         clNone,
+         0},
+        {"shadows alike",
+         {{false, 's', 0, false, 0, 2, true, blue, 0.3f}, {false, 's', 0, false, 0, 2, true, blue, 0.3f}},
+         csmTransparent,
+         clNone,
+         clNone,
+         0,
+         blue,
+         0.3},
+        {"shadows of two opacities",
+         {{false, 's', 0, false, 0, 2, true, blue, 0.3f}, {false, 's', 0, false, 0, 2, true, blue, 0.7f}},
+         csmTransparent,
+         clNone,
+         clNone,
+         0,
+         blue,
+         0.5},
+        {"one shadow of two",
+         {{false, 's', 0, false, 0, 2, true, blue, 0.3f}, {false}},
+         csmTransparent,
+         clNone,
+         clNone,
+         0,
+         clNone,
+         0.3},
     };
     for (const Row& row : rows) {
         selection.Clear();
@@ -305,7 +378,8 @@ TEST_F(SelectionTest, TheFontStateLeavesOutLinesFramedAsBoxes)
 }
 
 // Every element of the layout, with whether the selection should hold it.
-void expectInvariants(const TRenderSettings& layout, const TChartSelection& selection, const std::string& step)
+void expectInvariants(const TRenderSettings& layout, const TChartSelection& selection,
+                      const std::string& step)
 {
     const auto& frames = selection.sel_frames();
     const auto& fonts = selection.sel_fonts();
@@ -328,9 +402,7 @@ void expectInvariants(const TRenderSettings& layout, const TChartSelection& sele
         if (c && !first)
             first = c;
     ASSERT_EQ(selection.sel_contents(), first) << step;
-    auto frameMark = [&](const TRenderFrame* f) {
-        ASSERT_EQ(f->selected, selection.hasFrame(f)) << step;
-    };
+    auto frameMark = [&](const TRenderFrame* f) { ASSERT_EQ(f->selected, selection.hasFrame(f)) << step; };
     auto fontMark = [&](const TRenderFont* f) { ASSERT_EQ(f->selected, selection.hasFont(f)) << step; };
     for (int a = 0; a < kContentAreaCount; ++a) {
         const TRenderContents& area = layout.Area(a);
@@ -356,8 +428,8 @@ TEST_F(SelectionTest, RandomOperationsKeepTheInvariants)
     std::vector<TRep*> reps{hans, anna, marriage, paper};
     std::vector<TRenderContent*> lines{names, surname, birth, nullptr};
     std::vector<TRenderFrame*> frames{&indi.basicframe, indi.conditionalframes->GetItem(0)->renderframe.get(),
-                                      indi.conditionalframes->GetItem(1)->renderframe.get(), birth->frame.get(),
-                                      &layout.MarriageContents().basicframe};
+                                      indi.conditionalframes->GetItem(1)->renderframe.get(),
+                                      birth->frame.get(), &layout.MarriageContents().basicframe};
     std::vector<TRenderContents*> areas{&indi, &layout.MarriageContents(), nullptr};
     auto pick = [&](const auto& list) { return list[rng.bounded(int(list.size()))]; };
     const TToggleMode modes[] = {tmOn, tmOff, tmToggle};
@@ -371,10 +443,11 @@ TEST_F(SelectionTest, RandomOperationsKeepTheInvariants)
         case 1: {
             TRenderContent* line = pick(lines);
             if (line)
-                selection.SelectFont(rng.bounded(2) ? &line->basicfont
-                                                    : (line->conditionalfonts ? line->conditionalfonts->GetItem(0)
-                                                                                    ->renderfont.get()
-                                                                              : &line->basicfont),
+                selection.SelectFont(rng.bounded(2)
+                                         ? &line->basicfont
+                                         : (line->conditionalfonts
+                                                ? line->conditionalfonts->GetItem(0)->renderfont.get()
+                                                : &line->basicfont),
                                      line, modes[rng.bounded(3)]);
             break;
         }
