@@ -132,6 +132,7 @@ TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, Q
     }
     createControls();
     createActions();
+    createSelectionActions();
     createStatusBar();
     translate();
     zoomThumbnails();
@@ -139,6 +140,8 @@ TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, Q
 
 TGraphForm::~TGraphForm()
 {
+    // A kept output leaves with no element marked as selected.
+    m_selection.Clear();
     m_document.OnRender = nullptr;
     m_document.OnMarginChange = nullptr;
     if (keepoutput)
@@ -420,6 +423,10 @@ void TGraphForm::Build()
     if (windowTitle() != caption)
         setWindowTitle(caption);
     curpage = 1;
+    // As a click on empty paper: nothing stays selected.
+    if (!HandMode)
+        ClearSelection();
+    SetPanels();
 }
 
 void TGraphForm::RunBuilder()
@@ -438,9 +445,11 @@ void TGraphForm::RunBuilder()
         m_host.cancelled = false;
         QElapsedTimer clock;
         clock.start();
-        // The boxes go: no button may stay hot on one of them.
+        // The boxes go: no button may stay hot on one of them, no pointer keep one.
         hotlinkrep = nullptr;
         hotlinkpushed = false;
+        mouse_rep = menu_rep = nullptr;
+        mouse_content = nullptr;
         m_output->Throw();
         log(QStringLiteral("RunBuilder-Throw. Time=%1s").arg(seconds(clock)));
         QElapsedTimer build;
@@ -477,6 +486,9 @@ void TGraphForm::runLayoutPasses()
     TGraphOutput& output = *m_output;
     TRenderSettings& layout = *output.rendersettings;
     log(QStringLiteral("RunLayouter"));
+    // Laying out again may make the boxes of a report anew.
+    mouse_rep = menu_rep = hotlinkrep = nullptr;
+    mouse_content = nullptr;
     QElapsedTimer total;
     total.start();
     std::optional<TWaitCursor> wait;
@@ -560,6 +572,7 @@ void TGraphForm::runLayoutPasses()
     WexoPrintPreview1->viewport()->update();
     WexoPrintPreview2->viewport()->update();
     setPanel(5, QStringLiteral("%1 x %2 mm").arg(round(m_document.Width)).arg(round(m_document.Height)));
+    SetPanels();
     log(QStringLiteral("RunLayouter-Final. Time=%1s").arg(seconds(final)));
     log(QStringLiteral("RunLayouter done. Time=%1s").arg(seconds(total)));
     if (m_host.cancelled) {
@@ -872,7 +885,9 @@ void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page,
         QRect visible(-offset.x(), -offset.y(), INT_MAX / 2, INT_MAX / 2);
         if (preview)
             visible.setSize(preview->viewport()->size());
-        RenderTree(painter, render_page, visible, offset, horzdpmm, vertdpmm, zoom, false, HandMode);
+        const bool showselection =
+            preview == WexoPrintPreview1 && !HandMode && !m_selection.sel_frames().empty();
+        RenderTree(painter, render_page, visible, offset, horzdpmm, vertdpmm, zoom, showselection, HandMode);
         if (preview == WexoPrintPreview1) {
             if (curpage < preview->drawpagemin + 1) {
                 curpage = preview->drawpagemin + 1;
@@ -886,8 +901,9 @@ void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page,
             renderButtons(painter, render_page, offset, horzdpmm, vertdpmm, zoom,
                           QRect(QPoint(0, 0), preview->viewport()->size()));
     }
-    // The selection is the arrow tool's: with nothing selected the panel is empty.
-    setPanel(6, SelectedFieldsText(0, {}));
+    const auto& fonts = m_selection.sel_fontc();
+    setPanel(6, SelectedFieldsText(int(fonts.size()),
+                                   fonts.size() == 1 && fonts[0] ? fonts[0]->infostr : QString()));
 }
 
 void TGraphForm::renderButtons(QPainter& painter, int render_page, QPoint offset, double horzdpmm,
@@ -1111,6 +1127,8 @@ void TGraphForm::editPageDone()
 
 bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (pageViewEvent(watched, event))
+        return true;
     if (watched == WexoPrintPreview1->viewport() && event->type() == QEvent::Wheel) {
         FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
         return true;
@@ -1152,6 +1170,8 @@ void TGraphForm::loadLayout(const QString& name, bool fromFile)
         return;
     TWaitCursor wait;
     setup = true;
+    // The selected elements belong to the layout that goes.
+    ClearSelection();
     TGraphOutput* target = m_output.get();
     if (auto* book = dynamic_cast<TGraphBook*>(m_output.get())) {
         const int section = book->PageToSection(curpage).first;

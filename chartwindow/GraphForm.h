@@ -5,6 +5,7 @@
 #include "charts/trees/GraphTree.h"
 #include "chartwindow/print/ChartPrinter.h"
 #include "chartwindow/print/WexoPrintDocument.h"
+#include "chartwindow/selection/Selection.h"
 #include "uicore/ChartWindowPort.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -19,6 +21,9 @@ class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMouseEvent;
+class QRubberBand;
 class QSplitter;
 class QToolButton;
 
@@ -125,6 +130,58 @@ public:
     bool panelEnabled(int index) const;
     bool panelIsButton(int index) const;
 
+    // ---- selection and editing by mouse (GraphFormSelection.cpp, GraphFormMouse.cpp)
+    void ClearSelection() override;
+    void SelectFrame(TRenderFrame* f, TRenderContents* c, TToggleMode mode);
+    void SelectFont(TRenderFont* f, TRenderContent* c, TToggleMode mode);
+    void SelectContents(TRenderContents* rc, bool togglemode);
+    // A click on a record and the line under the pointer in it; the ribbon then shows its
+    // "Format" page when anything is selected, else its "Layout" page.
+    void SelectMouse(TRep* rep, const TRenderContent* content, bool togglemode);
+    // Code that frees a layout element tells the selection first.
+    TChartSelection& selection() { return m_selection; }
+    const TChartSelection& selection() const { return m_selection; }
+    TSelectionValues selectionValues() const override { return m_selectionValues; }
+    bool hasSelectedFrames() const override { return !m_selection.sel_frames().empty(); }
+    // The toolbar state from output, layout and selection, and its font, frame and page parts.
+    void SetPanels();
+    void SetFontDialog();
+    void SetFrameDialog();
+    void SetContentDialog();
+    void SetFontName(const QString& name) override;
+    void SetFontSize(int size) override;
+    void SetFontColor(TColor color) override;
+    void SetFrameFillColor(TColor color) override;
+    void SetFrameGradient(TColor color, double angle) override;
+    void SetFrameBorderColor(TColor color) override;
+    void SetFrameBorderWidth(double width) override;
+    void SetFrameShadowColor(TColor color) override;
+    void SetFrameShadowPreset(TColor color, double xmm, double ymm, double gaussmm, double alpha) override;
+    void SetFrameBackgroundImage(const QString& file) override;
+    void FontSmallcapsExecute();
+    void FontNormalCaseExecute();
+    void PreviewToolHandExecute();
+    void PreviewToolArrowExecute();
+    void PreviewSexSelectExecute();
+    // The popup's go-to commands on the record the popup was opened over.
+    void GotoPersonExecute();
+    void GotoLocationExecute();
+    void GotoSourceExecute();
+    void GotoTaskExecute();
+    // Prepares the popup over the record under the pointer (or the selected box, from the
+    // keyboard) and returns it.
+    QMenu* PopupMenu1Popup();
+    QMenu* popupMenu() const { return AdvPopupMenu1; }
+    QRubberBand* rubberBand() const { return m_band; }
+
+    // 0 no button down, 1 down, 2 moved more than 4 pixels while down (a grab or a band).
+    int downmode = 0;
+    int downx = -1, downy = -1;
+    int lastx = INT_MAX, lasty = -1; // the band's far corner; lastx INT_MAX: none drawn
+    TRep* mouse_rep = nullptr;
+    const TRenderContent* mouse_content = nullptr;
+    TRep* menu_rep = nullptr;
+
     TGraphOutput* GraphOutput() const { return m_output.get(); }
     TWexoPrintDocument& printDocument() { return m_document; }
     TWexoPrintPreview* pageView() const { return WexoPrintPreview1; }
@@ -197,6 +254,20 @@ private:
     void setPanel(int index, const QString& text);
     void log(const QString& line);
     void loadLayout(const QString& name, bool fromFile);
+    // Selection and mouse.
+    void createSelectionActions();
+    bool pageViewEvent(QObject* watched, QEvent* event);
+    void pageMouseMove(QPoint pos, bool leftDown, Qt::KeyboardModifiers modifiers);
+    void pageMouseDown(QMouseEvent* event);
+    void pageMouseUp(QMouseEvent* event);
+    void pageDblClick();
+    void selectByRectangle(QPoint corner, bool ctrl);
+    void afterSelectionChange();
+    void forEachSelectedFont(const std::function<void(TRenderFont&)>& change);
+    void forEachSelectedFrame(const std::function<void(TRenderFrame&)>& change);
+    void layoutChanged();
+    void showPopup(QPoint globalPos);
+    TRep* selectedRepOnPage();
 
     std::unique_ptr<TGraphOutput> m_output;
     std::unique_ptr<TMeasureCanvas> m_measure;
@@ -221,6 +292,11 @@ private:
     QFrame* PageEditBox = nullptr;
     QLineEdit* EditPage = nullptr;
     QList<QAction*> m_actions;
+
+    TChartSelection m_selection;
+    TSelectionValues m_selectionValues;
+    QMenu* AdvPopupMenu1 = nullptr;
+    QRubberBand* m_band = nullptr;
 };
 
 } // namespace tuvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "uicore/SelectionValues.h"
 
 #include <QString>
 
@@ -42,6 +43,10 @@ public:
     virtual void RunLayouter() {}
     virtual void PrepareAllPages() {}
     virtual void ClearSelection() {}
+    // What the selected texts and boxes have in common, for the ribbon's Format page; the
+    // page is shown while boxes are selected.
+    virtual TSelectionValues selectionValues() const { return {}; }
+    virtual bool hasSelectedFrames() const { return false; }
     virtual void JumpToSection(int /*index*/) {}
     virtual bool HasContent(const QString& /*name*/) const { return false; }
     virtual bool IsContentSelected(const QString& /*name*/) const { return false; }
@@ -60,6 +65,10 @@ public:
     virtual void SetFrameBorderColor(TColor /*color*/) {}
     virtual void SetFrameBorderWidth(double /*width*/) {}
     virtual void SetFrameShadowColor(TColor /*color*/) {}
+    virtual void SetFrameShadowPreset(TColor /*color*/, double /*xmm*/, double /*ymm*/, double /*gaussmm*/,
+                                      double /*alpha*/)
+    {
+    }
     virtual void SetFrameBackgroundImage(const QString& /*file*/) {}
 };
 

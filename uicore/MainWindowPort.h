@@ -43,6 +43,9 @@ public:
     virtual void SetTitle() = 0;
     // Recomputes the state of every command; true also rebuilds the layout galleries.
     virtual void EnableMenus(bool rebuildGalleries) = 0;
+    // A chart window's selection changed by the mouse: the ribbon shows its "Format" page
+    // when anything is selected, else its "Layout" page, and arranges its groups again.
+    virtual void ShowSelectionPage(bool anySelected) { (void)anySelected; }
 
     // The chart windows: taking a new one in, and the one the commands act on (the active
     // one, else the last active one still open, else none).

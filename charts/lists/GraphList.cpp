@@ -643,6 +643,13 @@ void TGraphList::RepsIn(int pg, double ax, double ay, double adx, double ady, st
     }
 }
 
+void TGraphList::RepsAndFontsIn(int pg, double ax, double ay, double adx, double ady,
+                                std::vector<TRep*>& repl, std::vector<TFontInRect>& fontl)
+{
+    for (int i = 0; i < replist.Count(); ++i)
+        RepInRect(*replist.GetItem(i), pg, ax, ay, adx, ady, repl, fontl);
+}
+
 std::unique_ptr<TBookmark> TGraphList::CreateBookmark()
 {
     auto bookmark = std::make_unique<TGraphOutputBookmark>();

@@ -60,6 +60,8 @@ public:
     void SelectIndi(TIndividual* indi) override { selectedindi = indi; }
     TRep* RepAt(int pg, double x, double y) override;
     void RepsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl) override;
+    void RepsAndFontsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl,
+                        std::vector<TFontInRect>& fontl) override;
     std::vector<TRenderContents*> UsedContentsList() override;
     const TPersonList* GetIndexList() const override { return &indexlist; }
     std::unique_ptr<TBookmark> CreateBookmark() override;

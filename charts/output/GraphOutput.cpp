@@ -3,14 +3,18 @@
 #include "charts/output/Bookmarks.h"
 #include "charts/output/EngineHost.h"
 #include "layout/contents/Conditions.h"
+#include "layout/contents/ConnectorRep.h"
 #include "layout/contents/RecordReps.h"
 #include "layout/contents/RenderContents.h"
+#include "layout/contents/RenderList.h"
 #include "layout/template/RenderSettings.h"
 #include "platform/Clock.h"
 #include "settings/Language.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tuvo {
 
@@ -152,6 +156,33 @@ TIndividual* TGraphOutput::WhoIsAt(int pg, double x, double y)
 {
     const auto* box = dynamic_cast<const TIndiRep*>(RepAt(pg, x, y));
     return box ? box->indi : nullptr;
+}
+
+void RepInRect(TRep& box, int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl,
+               std::vector<TFontInRect>& fontl)
+{
+    TRenderContents* block = dynamic_cast<TConnectorRep*>(&box) ? nullptr : box.contents;
+    auto noteFont = [&](const TRenderContent& item) {
+        const TFontInRect met{RenderFont(item, &box), block};
+        if (met.font && std::none_of(fontl.begin(), fontl.end(), [&](const TFontInRect& f) {
+                return f.font == met.font;
+            }))
+            fontl.push_back(met);
+    };
+    if (box.FullyInRect(pg, ax, ay, adx, ady)) {
+        repl.push_back(&box);
+        if (block)
+            for (const auto& item : block->items)
+                noteFont(*item);
+    } else if (box.PartiallyInRect(pg, ax, ay, adx, ady) && box.displaylist && block) {
+        const TRenderList& list = *box.displaylist;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TRenderListEntry& e = *list.GetItem(i);
+            if (e.xmm >= ax - box.posx && e.ymm >= ay - box.posy && e.xmm + e.wmm <= ax - box.posx + adx
+                && e.ymm + e.hmm <= ay - box.posy + ady && e.idx >= 0 && e.idx < block->Count())
+                noteFont(*block->GetItem(e.idx));
+        }
+    }
 }
 
 void TGraphOutput::BuildCondition()

@@ -29,6 +29,7 @@ class TIndividual;
 class TMeasureCanvas;
 class TPrintPDF;
 class TRenderContents;
+class TRenderFont;
 class TRenderSettings;
 class TRep;
 class THintList;
@@ -36,6 +37,20 @@ class THintList;
 using TPersonList = std::vector<TIndividual*>;
 class TGraphOutput;
 using TGraphOutputList = std::vector<std::unique_ptr<TGraphOutput>>;
+
+// A text style met inside a rectangle, with the content area whose line drew it.
+struct TFontInRect {
+    const TRenderFont* font = nullptr;
+    TRenderContents* contents = nullptr;
+    bool operator==(const TFontInRect&) const = default;
+};
+
+// The rectangle test every output shares (x from ax to ax + adx, y from ay to ay + ady, mm
+// on page pg): a rep wholly inside goes to repl, with the font in effect of each of its
+// area's lines; of a rep partly inside, only the fonts of its display-list lines wholly
+// inside. Each font once; a connector gives no fonts.
+void RepInRect(TRep& box, int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl,
+               std::vector<TFontInRect>& fontl);
 
 // Chart kinds are 1 to 8, report kinds 9 to 32, books 33 to 35.
 bool IsChartKind(int graphtype);
@@ -77,6 +92,13 @@ public:
     virtual void SelectIndi(TIndividual* indi) = 0;
     virtual TRep* RepAt(int pg, double x, double y) = 0;
     virtual void RepsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl) = 0;
+    // The same with the fonts met (RepInRect); by default no fonts.
+    virtual void RepsAndFontsIn(int pg, double ax, double ay, double adx, double ady,
+                                std::vector<TRep*>& repl, std::vector<TFontInRect>& fontl)
+    {
+        (void)fontl;
+        RepsIn(pg, ax, ay, adx, ady, repl);
+    }
     // The layout blocks the output uses, for the layout editors.
     virtual std::vector<TRenderContents*> UsedContentsList() { return {}; }
     // The persons other outputs may index; nullptr for none.

@@ -109,9 +109,12 @@ public:
     void SelectIndi(TIndividual* indi) override { selectedindi = indi; }
     TRep* RepAt(int pg, double x, double y) override;
     void RepsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl) override;
-    // The same, with the fonts met and the block of each (parallel lists).
+    // The same, with the fonts met and the block of each (parallel lists); fonts alike in
+    // face, size, style and colour count once.
     void RepsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl,
                 QStringList& fontl, std::vector<TRenderContents*>& fontcontentsl);
+    void RepsAndFontsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl,
+                        std::vector<TFontInRect>& fontl) override;
     std::vector<TRenderContents*> UsedContentsList() override;
     const TPersonList* GetIndexList() const override;
     std::unique_ptr<TBookmark> CreateBookmark() override;

@@ -170,43 +170,29 @@ void TGraphTree::RepsIn(int pg, double ax, double ay, double adx, double ady, st
 void TGraphTree::RepsIn(int pg, double ax, double ay, double adx, double ady, std::vector<TRep*>& repl,
                         QStringList& fontl, std::vector<TRenderContents*>& fontcontentsl)
 {
-    auto noteFont = [&](const TRenderContent& item, const TRep* box, TRenderContents* block) {
-        const TRenderFont* font = RenderFont(item, box);
-        if (!font)
-            return;
-        const QString key = font->name + QLatin1Char('/') + QString::number(font->size) + QLatin1Char('/')
-                            + QString::number(font->style) + QLatin1Char('/') + QString::number(font->color);
+    std::vector<TFontInRect> met;
+    RepsAndFontsIn(pg, ax, ay, adx, ady, repl, met);
+    for (const TFontInRect& entry : met) {
+        const TRenderFont& font = *entry.font;
+        const QString key = font.name + QLatin1Char('/') + QString::number(font.size) + QLatin1Char('/')
+                            + QString::number(font.style) + QLatin1Char('/') + QString::number(font.color);
         if (!fontl.contains(key)) {
             fontl << key;
-            fontcontentsl.push_back(block);
+            fontcontentsl.push_back(entry.contents);
         }
-    };
-    auto take = [&](TRep* box) {
-        // A connector has no content block; its page is its first box's.
-        TRenderContents* block = dynamic_cast<TConnectorRep*>(box) ? nullptr : box->contents;
-        if (box->FullyInRect(pg, ax, ay, adx, ady)) {
-            repl.push_back(box);
-            if (block)
-                for (int i = 0; i < block->Count(); ++i)
-                    noteFont(*block->GetItem(i), box, block);
-        } else if (box->PartiallyInRect(pg, ax, ay, adx, ady) && box->displaylist && block) {
-            const TRenderList& list = *box->displaylist;
-            for (int i = 0; i < list.Count(); ++i) {
-                const TRenderListEntry& e = *list.GetItem(i);
-                if (e.xmm >= ax - box->posx && e.ymm >= ay - box->posy
-                    && e.xmm + e.wmm <= ax - box->posx + adx && e.ymm + e.hmm <= ay - box->posy + ady
-                    && e.idx >= 0 && e.idx < block->Count())
-                    noteFont(*block->GetItem(e.idx), box, block);
-            }
-        }
-    };
+    }
+}
+
+void TGraphTree::RepsAndFontsIn(int pg, double ax, double ay, double adx, double ady,
+                                std::vector<TRep*>& repl, std::vector<TFontInRect>& fontl)
+{
     for (int g = genmin; g <= genmax; ++g)
         for (const TRepOwnerList* list : {&row(g), &famrow(g), &connectorrow(g)})
             for (int i = 0; i < list->Count(); ++i)
-                take(list->GetItem(i));
+                RepInRect(*list->GetItem(i), pg, ax, ay, adx, ady, repl, fontl);
     for (TOutputRep* band : {headerrep.get(), footerrep.get(), backgroundrep.get()})
         if (band)
-            take(band);
+            RepInRect(*band, pg, ax, ay, adx, ady, repl, fontl);
 }
 
 void TGraphTree::ThrowDisplayLists()
