@@ -224,6 +224,7 @@ private:
         EngineHost* inner = nullptr;
         bool cancelled = false;
         void message(const QString& text) override { target().message(text); }
+        void status(const QString& text) override { target().status(text); }
         void progress(int percent) override { target().progress(percent); }
         bool yield() override;
 

@@ -69,6 +69,12 @@ void TShellEngineHost::message(const QString& text)
     uiServices().messageBox(text, QStringLiteral("Tuvo!"), MB_OK | MB_ICONASTERISK);
 }
 
+void TShellEngineHost::status(const QString& text)
+{
+    beginWork();
+    progressForm()->setText(text);
+}
+
 void TShellEngineHost::progress(int percent)
 {
     beginWork();

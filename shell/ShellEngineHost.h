@@ -25,6 +25,7 @@ public:
     ~TShellEngineHost() override;
 
     void message(const QString& text) override;
+    void status(const QString& text) override;
     void progress(int percent) override;
     bool yield() override;
 

@@ -121,7 +121,7 @@ bool TGraphBook::PrepareSection(TGraphOutput& section, int upto, int index)
         const int before = section.preparedpages;
         section.PreparePage(before + 1);
         if (whole) {
-            engine.message(getLNG(kTextPreparing).arg(section.bookpageoffset + section.preparedpages));
+            engine.status(getLNG(kTextPreparing).arg(section.bookpageoffset + section.preparedpages));
             engine.progress(int(std::size_t(index) * 100 / std::max<std::size_t>(1, sections.size())));
             if (!engine.yield())
                 return false;

@@ -11,7 +11,10 @@ namespace tuvo {
 class EngineHost {
 public:
     virtual ~EngineHost() = default;
+    // Something the user must read (a cap reached, a link not found).
     virtual void message(const QString& text) = 0;
+    // The line that says what the work is doing now ("Pages: 3"), shown with the progress.
+    virtual void status(const QString& /*text*/) {}
     // 0 to 100.
     virtual void progress(int percent) = 0;
     // Lets the user act; false when the user cancelled the work in progress.

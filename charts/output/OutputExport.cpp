@@ -155,7 +155,7 @@ TExportResult SaveAsPDF(TGraphOutput& output, const QString& filename)
     const int pages = std::max(1, int(output.numpages));
     for (int page = 1; page <= pages; ++page) {
         host.progress((page - 1) * 100 / pages);
-        host.message(getLNG(kTextPages) + QLatin1Char(' ') + QString::number(page));
+        host.status(getLNG(kTextPages) + QLatin1Char(' ') + QString::number(page));
         if (!host.yield())
             return cancelledResult();
         if (page > 1)

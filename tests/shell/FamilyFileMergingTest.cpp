@@ -7,6 +7,7 @@
 #include "model/Individual.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
+#include "model/Submitter.h"
 #include "model/TreeDump.h"
 #include "settings/ui/Confirm.h"
 

@@ -320,9 +320,9 @@ TEST_F(GraphBookTest, PreparingTheWholeBookReportsProgressAndMayBeCancelled)
     // The header shows the count: the whole book is laid out, a page at a time.
     made->PreparePage(1);
     EXPECT_LT(made->numpages, 0);
-    EXPECT_FALSE(host.messages.isEmpty());
-    EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("Preparing page")))
-        << host.messages[0].toStdString();
+    EXPECT_FALSE(host.statuses.isEmpty());
+    EXPECT_TRUE(host.statuses[0].startsWith(QStringLiteral("Preparing page")))
+        << host.statuses[0].toStdString();
     // A later call goes on where the cancelled one stopped.
     host.cancelAt = 0;
     made->PreparePage(1);

@@ -32,7 +32,7 @@ TEST_F(OutputExportTest, PdfHasOnePagePerPageAndItsFontsEmbedded)
     ASSERT_TRUE(result.written) << result.error.toStdString();
     EXPECT_EQ(output->pdfPages, 2);
     EXPECT_EQ(host.percents, (QList<int>{0, 50, 100}));
-    EXPECT_EQ(host.messages, (QStringList{QStringLiteral("Pages: 1"), QStringLiteral("Pages: 2")}));
+    EXPECT_EQ(host.statuses, (QStringList{QStringLiteral("Pages: 1"), QStringLiteral("Pages: 2")}));
     const ProgramRun check = runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
     EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors")) << check.out.toStdString();

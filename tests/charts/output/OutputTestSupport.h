@@ -79,10 +79,12 @@ inline int braceBalance(const QByteArray& rtf)
 class RecordingHost final : public EngineHost {
 public:
     void message(const QString& text) override { messages << text; }
+    void status(const QString& text) override { statuses << text; }
     void progress(int percent) override { percents << percent; }
     bool yield() override { return ++yields != cancelAt; }
 
     QStringList messages;
+    QStringList statuses;
     QList<int> percents;
     int yields = 0;
     int cancelAt = 0;
