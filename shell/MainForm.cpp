@@ -205,6 +205,7 @@ bool TMainForm::FormCreate()
     splashLine(30980);
     installSetupHooks();
     LoadProgramSettings();
+    SetDefaultMapType(DefaultMapType);
     LoadWindowDimensions();
     CreateLDSTempleTable();
     splashLine(30981);

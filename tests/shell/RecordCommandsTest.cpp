@@ -230,6 +230,9 @@ TEST_F(RecordCommandsTest, SetAsDefaultViewChecksOnlyThatMapType)
     for (const QString& name : names)
         if (!form->findChild<QAction*>(name))
             (new QAction(form.get()))->setObjectName(name);
+    // Another default checks its own command.
+    form->SetDefaultMapType(4);
+    EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("MapGoogleSat"))->isChecked());
     for (int index : {2, -1}) {
         form->MapSetStandardExecute(index);
         EXPECT_EQ(DefaultMapType, 2);
