@@ -1,7 +1,8 @@
 // The program's main window: from start to the first shown window with an empty settings
 // folder, and opening a generated 100,000-person file through the main window's loader
 // (progress bar, title, task checks on), then a second such file that replaces the first;
-// time and peak memory of each. Saving such a tree from the window, and merging the saved
+// time and peak memory of each, and how long the replaced tree then takes to be freed in
+// the background. Saving such a tree from the window, and merging the saved
 // file into the open tree, where every person then arrives twice under its UID; the merge
 // also without its reading, which is the reader's own benchmark.
 #include "bench/BenchMain.h"
@@ -10,6 +11,7 @@
 #include "charts/output/Bookmarks.h"
 #include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
+#include "model/FamTreeDisposal.h"
 #include "model/IDMergeList.h"
 #include "model/Individual.h"
 #include "model/Source.h"
@@ -103,6 +105,9 @@ void BM_OpenGenerated100k(benchmark::State& state)
     double heapBeforeMB[2] = {0, 0}; // the heap's allocated bytes when the opening starts
     double heapMB[2] = {0, 0};       // and once the file is open
     double cpu[2] = {0, 0};          // processor time: on a busy machine the wall clock says little
+    double freedAfter = 0;           // until the replaced tree is freed, once the second opening returned
+    long freedRss = 0;
+    double freedHeapMB = 0;
     int persons = 0;
     for (auto _ : state) {
         for (int i = 0; i < 2; ++i) {
@@ -122,6 +127,11 @@ void BM_OpenGenerated100k(benchmark::State& state)
             heapMB[i] = double(tuvo::MemoryUsed()) / 1048576.0;
             persons = tuvo::FAMtree->INDIviduals->count();
         }
+        const auto start = Clock::now();
+        tuvo::FinishFamTreeDisposal();
+        freedAfter = std::chrono::duration<double>(Clock::now() - start).count();
+        freedRss = tuvo::bench::statusKb("VmRSS:");
+        freedHeapMB = double(tuvo::MemoryUsed()) / 1048576.0;
     }
     state.counters["persons"] = persons;
     state.counters["first_s"] = seconds[0];
@@ -131,12 +141,17 @@ void BM_OpenGenerated100k(benchmark::State& state)
     state.counters["first_cpu_s"] = cpu[0];
     state.counters["second_cpu_s"] = cpu[1];
     state.counters["heap_after_MB"] = heapMB[1];
+    state.counters["replaced_freed_s"] = freedAfter;
+    state.counters["heap_freed_MB"] = freedHeapMB;
     for (int i = 0; i < 2; ++i)
         std::printf(
             "open 100,000 persons, %s: %.2f s (%.2f s CPU), peak %.0f MB (%.0f MB before, %.0f MB after); "
             "heap %.0f MB before, %.0f MB after\n",
             i == 0 ? "first" : "second", seconds[i], cpu[i], double(peak[i]) / 1024.0,
             double(before[i]) / 1024.0, double(after[i]) / 1024.0, heapBeforeMB[i], heapMB[i]);
+    std::printf("the replaced tree freed in the background %.2f s after the second opening returned: %.0f MB, "
+                "heap %.0f MB\n",
+                freedAfter, double(freedRss) / 1024.0, freedHeapMB);
     closeProgram(form);
 }
 BENCHMARK(BM_OpenGenerated100k)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

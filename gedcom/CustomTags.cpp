@@ -221,7 +221,7 @@ void ReadAhnenforscher2000diverses(TGedcomReader& f, TIndividual* person)
             person->AddEvent(current);
             current->entrynum = person->EventCount();
         } else if (f.keyIs("NOTE") && current && !f.trimmedValue().isEmpty()) {
-            ReadNoteFor(f, current, current->xrec->HASHnotes);
+            ReadNoteFor(f, current, current->xrec()->HASHnotes);
         }
     }
 }

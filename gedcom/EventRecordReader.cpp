@@ -53,7 +53,7 @@ public:
         if (church.pending())
             e->AddSourceCit(createDummySource(church.churchAndRegister(), church.number));
         // An event line that says nothing more still says that the event happened.
-        if (bareLine && e->Empty() && (!e->xrec || e->xrec->Empty()))
+        if (bareLine && e->Empty() && (!e->xrec() || e->xrec()->Empty()))
             e->occurred = true;
         e->typeIsLineValue = valueInType && !isAttribute(e->code);
         reclassify();
@@ -95,9 +95,9 @@ private:
     // nothing, and a million of them would each carry an empty one.
     TEventXREF& xr()
     {
-        if (!e->xrec)
+        if (!e->xrec())
             e->XREFprepare();
-        return *e->xrec;
+        return *e->xrec();
     }
 
     void unknown() { f.GEDCOMerror(2, QStringLiteral("unknown tag in EVENT: "), true, e); }

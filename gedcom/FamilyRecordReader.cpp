@@ -348,9 +348,9 @@ private:
             if (religious)
                 religiousMarriage = marriage;
         }
-        if (!marriage->xrec)
+        if (!marriage->xrec())
             marriage->XREFprepare();
-        marriage->xrec->AddWitness(IndividualIdEntry(PointerId(f.rawValue())),
+        marriage->xrec()->AddWitness(IndividualIdEntry(PointerId(f.rawValue())),
                                    QStringLiteral("WITNESS_OF_MARRIAGE"));
     }
 

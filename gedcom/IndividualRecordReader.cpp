@@ -214,17 +214,17 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
     case tanCWITN:
     case tanGODF: {
         TEvent* christening = primaryEvent(evCHR, "implicit declaration of CHR");
-        if (!christening->xrec)
+        if (!christening->xrec())
             christening->XREFprepare();
-        christening->xrec->AddWitness(IndividualIdEntry(PointerId(f.rawValue())),
+        christening->xrec()->AddWitness(IndividualIdEntry(PointerId(f.rawValue())),
                                       QStringLiteral("GODPARENT"));
         break;
     }
     case tanGODP: {
         TEvent* christening = primaryEvent(evCHR, "implicit declaration of CHR");
-        if (!christening->xrec)
+        if (!christening->xrec())
             christening->XREFprepare();
-        ReadNoteFor(f, christening, christening->xrec->HASHnotes);
+        ReadNoteFor(f, christening, christening->xrec()->HASHnotes);
         break;
     }
     case tagFACT: {
@@ -356,10 +356,10 @@ void IndividualReader::residenceLine(TAGs tag)
         break;
     case tagPLAC:
         if (value.trimmed().startsWith(QLatin1String("@P"))) {
-            if (!residence->xrec)
+            if (!residence->xrec())
                 residence->XREFprepare();
             const std::string_view id = PointerId(f.rawValue());
-            residence->xrec->IDlocation = QByteArray(id.data(), qsizetype(id.size()));
+            residence->xrec()->IDlocation = QByteArray(id.data(), qsizetype(id.size()));
         } else {
             residence->place.name = value.trimmed();
         }
@@ -498,7 +498,7 @@ void IndividualReader::byPath(TAGs, TAGs)
         auto* e = new TEvent(evEVEN);
         e->eventtype = type;
         e->XREFprepare();
-        ReadNoteFor(f, e, e->xrec->HASHnotes);
+        ReadNoteFor(f, e, e->xrec()->HASHnotes);
         addEvent(e);
     };
     if (path == QLatin1String("_TITL2") || path == QLatin1String("_TITL3")) {

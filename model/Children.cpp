@@ -1,6 +1,7 @@
 #include "model/Children.h"
 
 #include "model/Event.h"
+#include "model/FamTreeDisposal.h"
 #include "model/Individual.h"
 #include "model/RecordSort.h"
 
@@ -35,7 +36,7 @@ TChildren::TChildren()
 
 TChildren::~TChildren()
 {
-    --debugCHILDRENcounter;
+    detail::countDown(debugCHILDRENcounter);
 }
 
 namespace {

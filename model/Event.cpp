@@ -3,6 +3,7 @@
 #include "platform/AllocateOnUse.h"
 
 #include "model/FamTree.h"
+#include "model/FamTreeDisposal.h"
 #include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/RecordJoin.h"
@@ -48,9 +49,9 @@ void TEvent::SetFamily(TFamily* family)
 
 TEvent::~TEvent()
 {
-    --debugEVENTcounter;
+    detail::countDown(debugEVENTcounter);
     if (FDetails && FDetails->family)
-        --g_eventFamilyLinks;
+        detail::countDown(g_eventFamilyLinks);
     // While the tree goes away every person frees its own pseudo-events.
     const bool unlink = !detail::treeGoingAway();
     if (TWitnesses* list = attendants()) {
@@ -58,14 +59,15 @@ TEvent::~TEvent()
             std::unique_ptr<TWitnessRecord> record(list->Extract(i));
             if (!unlink || !record->witnessevent)
                 continue;
-            record->witnessevent->witnessed = nullptr;
+            if (record->witnessevent->FDetails)
+                record->witnessevent->FDetails->witnessed = nullptr;
             if (record->indi)
                 record->indi->RemoveEvent(record->witnessevent);
             delete record->witnessevent;
         }
     }
-    if (unlink && witnessed) {
-        if (TWitnesses* list = witnessed->attendants())
+    if (TEvent* attended = witnessed(); unlink && attended) {
+        if (TWitnesses* list = attended->attendants())
             for (int i = list->count() - 1; i >= 0; --i)
                 if (list->Items(i)->witnessevent == this) {
                     delete list->Extract(i);
@@ -102,9 +104,27 @@ bool TEvent::Empty() const
     return TRecordWithMMandNotesAndSources::Empty() && !ReferenceNumbers();
 }
 
+// A tree holds several events per person: one more field here costs a size class.
+static_assert(sizeof(TEvent) <= 128, "every person holds several events: keep them small");
+
+TEventDetails::~TEventDetails() = default;
+
+bool TEventDetails::Unused() const
+{
+    return !Age && !HusbAge && !WifeAge && FAgency.isEmpty() && FCause.isEmpty() && temple.isEmpty()
+           && FDescriptor.isEmpty() && FLatitude == -1000.0 && FLongitude == -1000.0 && !address && !attendants
+           && placeSourceCits.count() == 0 && !family && adoptedBy == adNone && !witnessed && !xrec;
+}
+
 TEventDetails& TEvent::details()
 {
     return allocateOnUse(FDetails);
+}
+
+void TEvent::dropUnusedDetails()
+{
+    if (FDetails && FDetails->Unused())
+        FDetails.reset();
 }
 
 void TEvent::AddPlaceSourceCit(TSourceCit* cit)
@@ -194,9 +214,10 @@ void TEvent::AttendantsAlloc()
 
 TWitnessRecord* TEvent::FindWitnessRec() const
 {
-    if (!witnessed || !witnessed->attendants())
+    const TEvent* attended = witnessed();
+    if (!attended || !attended->attendants())
         return nullptr;
-    const TWitnesses& list = *witnessed->attendants();
+    const TWitnesses& list = *attended->attendants();
     for (int i = list.count() - 1; i >= 0; --i)
         if (list.Items(i)->witnessevent == this)
             return list.Items(i);
@@ -206,10 +227,10 @@ TWitnessRecord* TEvent::FindWitnessRec() const
 TWitnessRecord* TEvent::AddAttendant(TIndividual* attendant, TRecordWithEvents* owner, TWitnessCode role,
                                      const QString& roleText)
 {
-    if (!attendant || witnessed)
+    if (!attendant || witnessed())
         return nullptr;
     auto* pseudo = new TEvent(evWITN);
-    pseudo->witnessed = this;
+    pseudo->details().witnessed = this;
     auto* record = new TWitnessRecord;
     record->indi = attendant;
     record->witnessevent = pseudo;

@@ -59,6 +59,10 @@ enum TAdoptedBy : std::uint8_t { adNone, adHusband, adWife, adBoth };
 // The fields few events have. Kept apart so that a tree of a million persons pays one
 // pointer per event for them.
 struct TEventDetails {
+    ~TEventDetails();
+    // Nothing in it: every field as a new one has it.
+    bool Unused() const;
+
     std::optional<TAge> Age, HusbAge, WifeAge;
     QString FAgency, FCause;
     QByteArray temple;
@@ -77,6 +81,8 @@ struct TEventDetails {
     TOwnedSourceCits placeSourceCits;
     TFamily* family = nullptr; // not owned; see TEvent::Family
     TAdoptedBy adoptedBy = adNone;
+    TEvent* witnessed = nullptr;      // for a witness pseudo-event: the event attended
+    std::unique_ptr<TEventXREF> xrec; // only while a file is read
 };
 
 // Whether any event of the open program names a family (TEvent::Family): a family that
@@ -97,7 +103,16 @@ public:
     bool Empty() const override;
 
     // The date that counts for this event: a witness pseudo-event's is the witnessed one's.
-    const TDate& date() const { return witnessed ? witnessed->FDate : FDate; }
+    const TDate& date() const
+    {
+        const TEvent* attended = witnessed();
+        return attended ? attended->FDate : FDate;
+    }
+
+    // For a witness pseudo-event: the event attended, else nullptr.
+    TEvent* witnessed() const { return FDetails ? FDetails->witnessed : nullptr; }
+    // Reading a file: the import record (see XREFprepare), else nullptr.
+    TEventXREF* xrec() const { return FDetails ? FDetails->xrec.get() : nullptr; }
 
     QString Agency() const { return FDetails ? FDetails->FAgency : QString(); }
     QString Cause() const { return FDetails ? FDetails->FCause : QString(); }
@@ -206,11 +221,11 @@ public:
     std::int32_t entrynum = 0; // beside the flags: a million events pay no padding for it
     TPlace place;
     QString eventtype;
-    TEvent* witnessed = nullptr;      // for a witness pseudo-event: the event attended
-    std::unique_ptr<TEventXREF> xrec; // only while a file is read
 
 private:
     TEventDetails& details();
+    // Frees the details once nothing is left in them (the import record gone).
+    void dropUnusedDetails();
     std::unique_ptr<TEventDetails> FDetails;
 };
 

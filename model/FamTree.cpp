@@ -1,5 +1,6 @@
 #include "model/FamTree.h"
 
+#include "model/FamTreeDisposal.h"
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/LifeSpan.h"
@@ -20,6 +21,26 @@ namespace tuvo {
 TFamTree* FAMtree = nullptr;
 
 namespace {
+
+// Set while this thread runs a tree's destructor: its records then die in bulk, whichever
+// tree is the open one (a replaced tree is freed on a worker thread).
+thread_local bool t_freeingTree = false;
+
+// Marks this thread as freeing records in bulk for the scope's life.
+class BulkFreeing {
+public:
+    BulkFreeing() : m_outer(!t_freeingTree) { t_freeingTree = true; }
+    ~BulkFreeing()
+    {
+        if (m_outer)
+            t_freeingTree = false;
+    }
+    BulkFreeing(const BulkFreeing&) = delete;
+    BulkFreeing& operator=(const BulkFreeing&) = delete;
+
+private:
+    bool m_outer;
+};
 
 // Frees the records of a list from its end, then the list.
 template <typename List> void freeFromEnd(std::unique_ptr<List>& list)
@@ -52,6 +73,7 @@ TFamTree::~TFamTree()
     // "modified"; its observer belongs to the window that replaces it). The order still
     // frees what points before what is pointed at.
     Fdestroying = true;
+    const BulkFreeing bulk;
     uidIndex.clear();
     FileSubmitter = nullptr;
     HomeIndividual = nullptr;
@@ -70,6 +92,26 @@ TFamTree::~TFamTree()
     GEDSource.internal.clear();
     GEDSource.CorpInfo.clear();
 }
+
+void TFamTree::FreeTasksOfReplacedTree()
+{
+    // Nothing points at a task but the list, and a replaced tree's records are not
+    // looked at any more: the tasks die in bulk as in the destructor.
+    const BulkFreeing bulk;
+    Fdestroying = true;
+    auto tasks = std::move(TASKs);
+    freeFromEnd(tasks);
+    TASKs = std::make_unique<TTasks>();
+}
+
+namespace detail {
+
+bool treeGoingAway()
+{
+    return t_freeingTree;
+}
+
+} // namespace detail
 
 void TFamTree::BeginLoading()
 {
@@ -459,7 +501,8 @@ TFamTree* NewFamTree()
 
 void FreeFamTree()
 {
-    // Record destructors look the tree up while it is freed.
+    // The trees replaced before go first: afterwards no tree is left.
+    FinishFamTreeDisposal();
     delete FAMtree;
     FAMtree = nullptr;
 }

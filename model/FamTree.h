@@ -16,8 +16,8 @@
 // The one open family tree: it owns every top-level record, remembers facts about the file
 // it was read from and keeps the modified flag. Records reach it through the global
 // FAMtree (to join a list, to mark the tree modified); the owner replaces the tree with
-// NewFamTree() and frees it with FreeFamTree(), which clear the global only after the old
-// tree is gone, because record destructors still look it up.
+// NewFamTree() and frees it with FreeFamTree(). While a tree is freed its records look at
+// no tree, so a replaced tree may be freed on another thread (FamTreeDisposal.h).
 namespace tuvo {
 
 class TIndividual;
@@ -143,6 +143,11 @@ public:
     // leaves the modified flag as it was.
     void PrepareForExport(bool WithLivingEvents, bool WithSources, bool WithNotes, TMediaExportOption Media,
                           bool WithConfidentialData);
+
+    // For a tree that was replaced and is about to be freed: its tasks go first, so that
+    // the task checks of the tree replacing it make theirs in the room they leave. The tree
+    // then counts as going away (it may only be freed after this).
+    void FreeTasksOfReplacedTree();
 
     // True from the start of the destructor: records then skip their unlinking, because
     // everything they point at dies with them.

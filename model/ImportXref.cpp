@@ -370,12 +370,15 @@ void TEventXREF::AddWitness(pStringHashTableEntry entry, const QString& role)
 
 void TEvent::XREFprepare()
 {
-    xrec = std::make_unique<TEventXREF>();
+    details().xrec = std::make_unique<TEventXREF>();
 }
 
 void TEvent::XREFdone()
 {
-    xrec.reset();
+    if (!FDetails)
+        return;
+    FDetails->xrec.reset();
+    dropUnusedDetails();
 }
 
 void TEvent::XRef(TRecordWithEvents* parentrec)
@@ -388,10 +391,11 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
         resolveAndMergeCitations(FDetails->placeSourceCits.list(), this);
     if (code == evDSCR)
         eventtype = RewritePhysicalDescription(eventtype);
-    if (!xrec)
+    if (!xrec())
         return;
     // Released when resolved, however this ends.
-    const std::unique_ptr<TEventXREF> x = std::move(xrec);
+    const std::unique_ptr<TEventXREF> x = std::move(FDetails->xrec);
+    dropUnusedDetails();
     const Holder holder([this, parentrec] {
         return QString::fromLatin1(code < kEventCodeCount ? EventCodeStr[code] : "event")
                + QStringLiteral(" of ") + ownerLabel(parentrec);

@@ -184,7 +184,7 @@ QString EventGetInfoX(const TEvent* e, const QString& path, const TIndividual* c
     if (f == L("SERIALDATE"))
         return date.SerialDateString();
     if (f == L("LOCATION")) {
-        const QString& placeName = pseudo && e->witnessed ? e->witnessed->place.name : e->place.name;
+        const QString& placeName = pseudo && e->witnessed() ? e->witnessed()->place.name : e->place.name;
         if (step.rest.isEmpty())
             return placeName;
         // The place record of that name answers the rest.
@@ -321,7 +321,7 @@ bool EventSetInfo(TEvent* e, const QString& path, const QString& value)
     const TInfoPath step = SplitInfo(path);
     const QString& f = step.field;
     const bool pseudo = e->code == evWITN;
-    TEvent* dated = pseudo && e->witnessed ? e->witnessed : e;
+    TEvent* dated = pseudo && e->witnessed() ? e->witnessed() : e;
     TDate& date = dated->FDate;
     const int number = value.toInt();
     bool changed = false;

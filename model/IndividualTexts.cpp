@@ -96,7 +96,7 @@ QString eventLine(const TEvent* e)
     QString s;
     if (e->code == evWITN) {
         s = GetWitnessedDescription(e) + QLatin1Char(':');
-        const TEvent* w = e->witnessed;
+        const TEvent* w = e->witnessed();
         const QString date = w ? w->FDate.GetStr() : QString();
         if (!date.isEmpty())
             s += QLatin1Char(' ') + date;
@@ -377,7 +377,7 @@ QString GetDescription(const TEvent* e)
     if (e->code == evEVEN) {
         s += e->eventtype;
     } else if (e->code == evWITN) {
-        s = e->witnessed ? e->witnessed->FDate.GetStr() : QString();
+        s = e->witnessed() ? e->witnessed()->FDate.GetStr() : QString();
         if (!s.isEmpty())
             s += QStringLiteral(": ");
         s = (s + GetWitnessedDescription(e)).trimmed();

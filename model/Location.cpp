@@ -2,6 +2,7 @@
 
 #include "formula/ParserObjects.h"
 #include "formula/ParserTree.h"
+#include "model/FamTreeDisposal.h"
 #include "model/ImportXref.h"
 #include "model/Multimedia.h"
 #include "model/NameTexts.h"
@@ -49,7 +50,7 @@ TLocation::TLocation()
 
 TLocation::~TLocation()
 {
-    --debugLOCATIONcounter;
+    detail::countDown(debugLOCATIONcounter);
     detail::leaveTree(&TFamTree::Locations, this);
 }
 

@@ -1,6 +1,7 @@
 #include "model/Note.h"
 
 #include "formula/ParserObjects.h"
+#include "model/FamTreeDisposal.h"
 #include "model/RecordJoin.h"
 #include "model/RecordSort.h"
 #include "model/SourceCit.h"
@@ -18,7 +19,7 @@ TNote::TNote(const QByteArray& id)
 
 TNote::~TNote()
 {
-    --debugNOTEcounter;
+    detail::countDown(debugNOTEcounter);
     if (Citations)
         for (TSourceCit* cit : Citations->list)
             delete cit;

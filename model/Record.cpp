@@ -5,8 +5,10 @@
 #include "model/DateDisplay.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
+#include "model/FamTreeDisposal.h"
 #include "model/Multimedia.h"
 #include "model/Note.h"
+#include "model/RecordJoin.h"
 #include "model/RecordSort.h"
 #include "model/SharedStamp.h"
 #include "model/SourceCit.h"
@@ -36,12 +38,6 @@ const QDateTime& dateTimeEpoch()
 
 // The room an event list gets with its first event.
 constexpr size_t kFirstEventRoom = 4;
-
-// Records die in bulk with their tree; then nothing needs unlinking or stamping.
-bool treeGoingAway()
-{
-    return FAMtree && FAMtree->isdestroying();
-}
 
 } // namespace
 
@@ -193,8 +189,8 @@ TRecord::TRecord()
 
 TRecord::~TRecord()
 {
-    --debugRECORDcounter;
-    if (treeGoingAway())
+    detail::countDown(debugRECORDcounter);
+    if (detail::treeGoingAway())
         return;
     Touch();
     if (FAMtree && refList() && UIDCount() > 0)
@@ -203,7 +199,7 @@ TRecord::~TRecord()
 
 void TRecord::Touch()
 {
-    if (!FAMtree || FAMtree->isloading || FAMtree->isdestroying())
+    if (detail::treeGoingAway() || !FAMtree || FAMtree->isloading)
         return;
     FModification = NowDateTime();
     TreeTouch();
@@ -351,8 +347,8 @@ TRecordWithNotes::TRecordWithNotes()
 
 TRecordWithNotes::~TRecordWithNotes()
 {
-    --debugRECORDWITHNOTEScounter;
-    if (!noteList() || treeGoingAway())
+    detail::countDown(debugRECORDWITHNOTEScounter);
+    if (!noteList() || detail::treeGoingAway())
         return;
     while (!noteList()->empty())
         DropNote(noteList()->list.back());
@@ -396,7 +392,7 @@ bool TRecordWithNotes::HasIdenticalNote(const TNote* note) const
 
 TRecordWithMMandNotes::~TRecordWithMMandNotes()
 {
-    if (!mediaList() || treeGoingAway())
+    if (!mediaList() || detail::treeGoingAway())
         return;
     while (!mediaList()->empty())
         DropMedium(mediaList()->list.back());
@@ -473,13 +469,13 @@ TRecordWithMMandNotesAndSources::TRecordWithMMandNotesAndSources()
 
 TRecordWithMMandNotesAndSources::~TRecordWithMMandNotesAndSources()
 {
-    --debugRECORDWITHMMANDNOTESANDSOURCEScounter;
+    detail::countDown(debugRECORDWITHMMANDNOTESANDSOURCEScounter);
     if (!FSourceCits)
         return;
     while (!FSourceCits->empty()) {
         TSourceCit* cit = FSourceCits->list.back();
         FSourceCits->list.pop_back();
-        if (!treeGoingAway())
+        if (!detail::treeGoingAway())
             Touch();
         delete cit;
     }
@@ -538,7 +534,7 @@ TRecordWithEvents::TRecordWithEvents()
 
 TRecordWithEvents::~TRecordWithEvents()
 {
-    --debugRecordWithEventscounter;
+    detail::countDown(debugRecordWithEventscounter);
     if (!FEvents)
         return;
     while (!FEvents->empty()) {
@@ -766,7 +762,7 @@ TAddress::TAddress()
 
 TAddress::~TAddress()
 {
-    --debugADDRESScounter;
+    detail::countDown(debugADDRESScounter);
 }
 
 const char* const TAddressParts::tags[PartCount] = {"ADR1", "ADR2", "ADR3", "CITY", "STAE", "POST", "CTRY"};

@@ -25,16 +25,15 @@ void joinTree(std::unique_ptr<List> TFamTree::*list, T* record, const QByteArray
             ->IDhashTable->AddPointer(std::string_view(id.constData(), size_t(id.size())), record);
 }
 
-// Nothing while the tree goes away: it frees its lists itself.
+// True while this thread frees a whole tree (the open one, or a replaced one on a worker
+// thread): its records then die in bulk, and nothing needs unlinking or stamping.
+bool treeGoingAway();
+
+// Nothing while a tree goes away: it frees its lists itself.
 template <typename List, typename T> void leaveTree(std::unique_ptr<List> TFamTree::*list, T* record)
 {
-    if (FAMtree && !FAMtree->isdestroying() && FAMtree->*list)
+    if (!treeGoingAway() && FAMtree && FAMtree->*list)
         (FAMtree->*list)->Remove(record);
-}
-
-inline bool treeGoingAway()
-{
-    return FAMtree && FAMtree->isdestroying();
 }
 
 } // namespace tuvo::detail

@@ -2,6 +2,7 @@
 
 #include "formula/ParserObjects.h"
 #include "model/FamTree.h"
+#include "model/FamTreeDisposal.h"
 #include "model/ImportLog.h"
 #include "model/ImportXref.h"
 #include "model/Multimedia.h"
@@ -24,7 +25,7 @@ TSourceCit::TSourceCit()
 
 TSourceCit::~TSourceCit()
 {
-    --debugSOURCECITcounter;
+    detail::countDown(debugSOURCECITcounter);
 }
 
 QString SourceCitRoleText(TSourceCitRole role, const QString& rolestring)

@@ -18,7 +18,7 @@ TSubmitter::TSubmitter(const QByteArray& id)
 
 TSubmitter::~TSubmitter()
 {
-    if (FAMtree && FAMtree->FileSubmitter == this)
+    if (!detail::treeGoingAway() && FAMtree && FAMtree->FileSubmitter == this)
         FAMtree->FileSubmitter = nullptr;
     detail::leaveTree(&TFamTree::SUBMitters, this);
 }

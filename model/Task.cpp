@@ -1,6 +1,7 @@
 #include "model/Task.h"
 
 #include "formula/ParserObjects.h"
+#include "model/FamTreeDisposal.h"
 #include "model/Family.h"
 #include "model/ImportXref.h"
 #include "model/Individual.h"
@@ -8,6 +9,7 @@
 #include "model/NameTexts.h"
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
+#include "model/RecordJoin.h"
 #include "model/Repository.h"
 #include "platform/HtmlLite.h"
 #include "settings/Language.h"
@@ -29,7 +31,7 @@ TTask::TTask()
 
 TTask::~TTask()
 {
-    --debugTASKcounter;
+    detail::countDown(debugTASKcounter);
 }
 
 void TTask::XREFprepare(const QByteArray&)
@@ -327,7 +329,7 @@ void DeleteTreeTask(TTask* task)
 void DeleteTasksOfRecord(const TRecord* record)
 {
     // A tree that goes away frees its tasks itself.
-    if (!record || !FAMtree || !FAMtree->TASKs || FAMtree->isdestroying())
+    if (!record || detail::treeGoingAway() || !FAMtree || !FAMtree->TASKs)
         return;
     TTasks& tasks = *FAMtree->TASKs;
     for (int i = tasks.count() - 1; i >= 0; --i) {

@@ -110,8 +110,8 @@ void addEventsOf(TIndividual* person, std::uint8_t code, std::vector<DatedEntry>
                 continue;
             if (code == evWITN) {
                 // The date of the event attended; nothing when it is gone.
-                if (e->witnessed)
-                    out.push_back({person, &e->witnessed->FDate});
+                if (e->witnessed())
+                    out.push_back({person, &e->witnessed()->FDate});
             } else {
                 out.push_back({person, &e->FDate});
             }

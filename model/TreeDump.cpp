@@ -362,11 +362,11 @@ private:
         fact(path, "TEMP", QString::fromLatin1(e->temple()));
         address(path, e->address());
         fact(path, "FAMC", familyKey(e->Family()));
-        if (e->witnessed) {
+        if (e->witnessed()) {
             const TWitnessRecord* record = e->FindWitnessRec();
             fact(path, "WITNESSED",
                  (record ? recordKey(record->witnessedrec) : QStringLiteral("(unknown owner)"))
-                     + QLatin1Char(' ') + QString::fromLatin1(EventCodeStr[e->witnessed->code]));
+                     + QLatin1Char(' ') + QString::fromLatin1(EventCodeStr[e->witnessed()->code]));
         }
         if (const TWitnesses* list = e->attendants()) {
             for (int i = 0; i < list->count(); ++i) {

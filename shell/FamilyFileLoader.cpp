@@ -3,8 +3,8 @@
 #include "charts/output/Bookmarks.h"
 #include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
+#include "model/FamTreeDisposal.h"
 #include "model/TaskCheck.h"
-#include "platform/HeapStatistics.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "uicore/SavedOutputs.h"
@@ -17,13 +17,19 @@ namespace {
 
 const QString kUnnamed = QStringLiteral("\\unnamed");
 
-// Frees the tree given while it is the open one: records look their tree up as they go.
-void freeTree(TFamTree* tree, TFamTree* thenOpen)
-{
-    FAMtree = tree;
-    FreeFamTree();
-    FAMtree = thenOpen;
-}
+// The tree a successful reading replaced, until it is handed to the worker that frees it
+// (also when setting up the new tree throws). Nothing reaches it any more: its windows
+// closed before the reading.
+class ReplacedTree {
+public:
+    explicit ReplacedTree(TFamTree* tree) : m_tree(tree) {}
+    ~ReplacedTree() { DisposeFamTree(m_tree); }
+    ReplacedTree(const ReplacedTree&) = delete;
+    ReplacedTree& operator=(const ReplacedTree&) = delete;
+
+private:
+    TFamTree* m_tree;
+};
 
 } // namespace
 
@@ -63,13 +69,18 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
         read.error = QString::fromUtf8(e.what());
     }
     if (!read.ok()) {
-        freeTree(FAMtree, previous);
+        delete FAMtree;
+        FAMtree = previous;
         result.error = read.error;
         return result;
     }
     TFamTree* fresh = FAMtree;
+    // The replaced tree is freed, and its pages go back to the system, on a worker thread
+    // once the new tree is set up, so the user does not wait for it; its tasks go now, so
+    // that the task checks below make theirs in the room they leave.
     if (previous)
-        freeTree(previous, fresh);
+        previous->FreeTasksOfReplacedTree();
+    const ReplacedTree replaced(previous);
     // The full name: a bare name would later be saved wherever the program happens to run.
     fresh->GEDfilename = IsBackupFileName(fname) ? kUnnamed : QFileInfo(fname).absoluteFilePath();
     if (how.afterReading)
@@ -81,10 +92,6 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
             how.beforeTaskChecks();
         TaskChecks.RunForTree();
     }
-    // The replaced tree's pages go back to the system now rather than over the next
-    // seconds: the program holds one tree again.
-    if (previous)
-        PurgeMemory();
     result.ok = true;
     return result;
 }

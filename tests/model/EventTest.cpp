@@ -103,7 +103,7 @@ TEST_F(EventTest, AttendantInvariantHolds)
     for (TWitnessRecord* r : {c.g1, c.g2}) {
         ASSERT_NE(r->witnessevent, nullptr);
         EXPECT_EQ(r->witnessevent->code, evWITN);
-        EXPECT_EQ(r->witnessevent->witnessed, c.chr);
+        EXPECT_EQ(r->witnessevent->witnessed(), c.chr);
         EXPECT_EQ(r->witnessedrec, c.child);
         EXPECT_EQ(r->indi->EventList()->IndexOf(r->witnessevent), 0);
         EXPECT_EQ(r->witnessevent->FindWitnessRec(), r);

@@ -131,22 +131,7 @@ TEST_F(TreeTest, TeardownFreesEveryRecordQuietly)
 {
     const long records = debugRECORDcounter;
     const long events = debugEVENTcounter;
-    auto s = test::buildSmithFamily();
-    auto* note = new TNote();
-    s.john->AddNote(note);
-    s.parents->AddNote(note);
-    auto* m = new TMultimedia();
-    m->format = "JPG";
-    s.mary->AddMedium(m);
-    auto* cit = new TSourceCit();
-    cit->SetSource(new TSource());
-    s.anne->AddSourceCit(cit);
-    s.tom->CreateUID();
-    auto* loc = new TLocation();
-    loc->AddNote(note);
-    FAMtree->TASKs->Add(new TTask());
-    FAMtree->FileSubmitter = new TSubmitter();
-    FAMtree->GEDSource.Corpaddr = std::make_unique<TAddress>();
+    test::buildEveryKindOfRecord();
     TreeUntouch();
     const int callsBefore = observer.calls;
 

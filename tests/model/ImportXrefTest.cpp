@@ -117,7 +117,7 @@ TEST_F(ImportXrefTest, ForwardReferencesBecomeLinksOnBothSides)
         EXPECT_EQ(p->tempptr, nullptr);
     }
     EXPECT_EQ(f->xrec, nullptr);
-    EXPECT_EQ(anne->GetEvent(0)->xrec, nullptr);
+    EXPECT_EQ(anne->GetEvent(0)->xrec(), nullptr);
     EXPECT_EQ(log.lines, QStringList());
 }
 
@@ -189,7 +189,7 @@ TEST_F(ImportXrefTest, MissingIdsAreLoggedWithTheirIdAndAddNothing)
     imp(john).HASHfirstparents = famRef("F7");
     imp(john).Rare().HASHnotes << noteRef("N5");
     TEvent* birth = readEvent(john, evBIRT, "1850");
-    birth->xrec->AddWitness(indiRef("I6"), "GODPARENT");
+    birth->xrec()->AddWitness(indiRef("I6"), "GODPARENT");
 
     RunIndividualAndFamilyPasses(0, 0);
 
@@ -225,14 +225,14 @@ TEST_F(ImportXrefTest, WitnessRolesAndTheOwnerAsWitness)
     TIndividual* w3 = readPerson("I4", "Ida", "Lang", female);
     TIndividual* w4 = readPerson("I5", "Otto", "Lang", male);
     TEvent* chr = readEvent(child, evCHR, "1900");
-    chr->xrec->AddWitness(indiRef("I2"), "GODPARENT");
-    chr->xrec->AddWitness(indiRef("I3"), "godparent");
-    chr->xrec->AddWitness(indiRef("I4"), "TaufPatin");
-    chr->xrec->AddWitness(indiRef("I5"), "Pfarrer");
-    chr->xrec->AddWitness(indiRef("I1"), "GODPARENT"); // the child itself
+    chr->xrec()->AddWitness(indiRef("I2"), "GODPARENT");
+    chr->xrec()->AddWitness(indiRef("I3"), "godparent");
+    chr->xrec()->AddWitness(indiRef("I4"), "TaufPatin");
+    chr->xrec()->AddWitness(indiRef("I5"), "Pfarrer");
+    chr->xrec()->AddWitness(indiRef("I1"), "GODPARENT"); // the child itself
     // A christening that only names its owner as witness holds nothing and goes.
     TEvent* second = readEvent(child, evCHR);
-    second->xrec->AddWitness(indiRef("I1"));
+    second->xrec()->AddWitness(indiRef("I1"));
 
     RunIndividualAndFamilyPasses(0, 0);
 
@@ -251,7 +251,7 @@ TEST_F(ImportXrefTest, WitnessRolesAndTheOwnerAsWitness)
         EXPECT_EQ(w->witnesstype, expected[i].text);
         EXPECT_EQ(w->witnessedrec, child);
         ASSERT_EQ(expected[i].who->EventCount(), 1);
-        EXPECT_EQ(expected[i].who->GetEvent(0)->witnessed, chr);
+        EXPECT_EQ(expected[i].who->GetEvent(0)->witnessed(), chr);
     }
 }
 
@@ -264,7 +264,7 @@ TEST_F(ImportXrefTest, MarriageWitnessOfAFamilyEvent)
     imp(h).HASHmarriages << famRef("F1");
     imp(w).HASHmarriages << famRef("F1");
     TEvent* marr = readEvent(f, evMARR, "1920");
-    marr->xrec->AddWitness(indiRef("I3"), "WITNESS_OF_MARRIAGE");
+    marr->xrec()->AddWitness(indiRef("I3"), "WITNESS_OF_MARRIAGE");
 
     RunIndividualAndFamilyPasses(0, 0);
 
@@ -415,16 +415,16 @@ TEST_F(ImportXrefTest, PlaceDataOfEvents)
     registered->XREFprepare("L1");
     TIndividual* p = readPerson("I1", "Hans", "Berg", male);
     TEvent* byId = readEvent(p, evBIRT, "1900");
-    byId->xrec->IDlocation = "L1";
-    byId->xrec->GEDlatitude = 53.5;
+    byId->xrec()->IDlocation = "L1";
+    byId->xrec()->GEDlatitude = 53.5;
     TEvent* byName = readEvent(p, evDEAT, "1970");
     byName->place.name = "Kiel";
-    byName->xrec->GEDlongitude = 10.1;
-    byName->xrec->GEDpostcode = "24103";
+    byName->xrec()->GEDlongitude = 10.1;
+    byName->xrec()->GEDpostcode = "24103";
     TEvent* nameless = readEvent(p, evBURI, "1970");
-    nameless->xrec->GEDlatitude = 1;
+    nameless->xrec()->GEDlatitude = 1;
     TEvent* missing = readEvent(p, evRESI, "1950");
-    missing->xrec->IDlocation = "L9";
+    missing->xrec()->IDlocation = "L9";
     missing->place.name = "Lübeck";
 
     RunIndividualAndFamilyPasses(0, 0);
@@ -467,7 +467,7 @@ TEST_F(ImportXrefTest, PhysicalDescriptionFromElements)
     TIndividual* p = readPerson("I1", "Hans", "Berg", male);
     TEvent* dscr = readEvent(p, evDSCR);
     dscr->eventtype = "<DESC><HAIR>grey</HAIR></DESC>";
-    EXPECT_TRUE(dscr->xrec->Empty());
+    EXPECT_TRUE(dscr->xrec()->Empty());
     dscr->XREFdone(); // a reader drops the import records that name nothing
     RunIndividualAndFamilyPasses(0, 0);
     EXPECT_EQ(dscr->eventtype, "Hair:grey");

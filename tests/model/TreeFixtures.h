@@ -108,6 +108,35 @@ inline SmithFamily buildSmithFamily()
     return s;
 }
 
+// The Smith family and a record of every kind with the links whose freeing would unlink
+// something: a note shared by three holders, a medium, a citation, a UID, a place, an event
+// naming a family, a godparent, a task about a person, the file's submitter and address.
+inline SmithFamily buildEveryKindOfRecord()
+{
+    SmithFamily s = buildSmithFamily();
+    auto* note = new TNote();
+    s.john->AddNote(note);
+    s.parents->AddNote(note);
+    auto* medium = new TMultimedia();
+    medium->format = "JPG";
+    s.mary->AddMedium(medium);
+    auto* cit = new TSourceCit();
+    cit->SetSource(new TSource());
+    s.anne->AddSourceCit(cit);
+    s.tom->CreateUID();
+    auto* place = new TLocation();
+    place->AddNote(note);
+    TEvent* christening = addEvent(s.ben, evCHR, "1880");
+    christening->SetFamily(s.tomAndLucy);
+    christening->AddAttendant(s.anne, s.ben, wiGodParent);
+    auto* task = new TTask();
+    task->autocheckrec = s.ben;
+    FAMtree->TASKs->Add(task);
+    FAMtree->FileSubmitter = new TSubmitter();
+    FAMtree->GEDSource.Corpaddr = std::make_unique<TAddress>();
+    return s;
+}
+
 // Every broken link of the tree, as readable lines; empty when all hold.
 inline QStringList treeLinkProblems(const TFamTree& tree)
 {
@@ -154,7 +183,7 @@ inline QStringList treeLinkProblems(const TFamTree& tree)
             const TEvent* e = owner->GetEvent(i);
             for (int a = 0; a < e->AttendantsCount(); ++a) {
                 const TWitnessRecord* w = e->attendants()->Items(a);
-                if (!persons.contains(w->indi) || !w->witnessevent || w->witnessevent->witnessed != e
+                if (!persons.contains(w->indi) || !w->witnessevent || w->witnessevent->witnessed() != e
                     || w->witnessevent->code != evWITN || w->witnessedrec != owner || !w->indi->EventList()
                     || !w->indi->EventList()->contains(w->witnessevent))
                     problems << "an attendant record is not matched by its pseudo-event";
