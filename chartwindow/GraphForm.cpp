@@ -726,14 +726,15 @@ void TGraphForm::PrepareAllPages()
     afterWork();
 }
 
-void TGraphForm::PrepareAllDisplayLists()
+void TGraphForm::PrepareAllDisplayLists(int first, int last)
 {
     PrepareAllPages();
     if (!m_output)
         return;
     QImage scratch(100, 100, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&scratch);
-    for (int page = 1; page <= m_output->numpages; ++page)
+    const int end = last < 0 ? int(m_output->numpages) : std::min(last, int(m_output->numpages));
+    for (int page = std::max(first, 1); page <= end; ++page)
         RenderTree(painter, page, QRect(0, 0, INT_MAX / 2, INT_MAX / 2), {}, kScreenDpmm, kScreenDpmm, 1,
                    false, false);
 }

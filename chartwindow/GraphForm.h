@@ -72,7 +72,8 @@ public:
     // Clamps the current page and brings caption, actions, status panels and both views
     // in line with it; initiator is the control that changed it (it is not scrolled).
     void PageCheck(QObject* initiator);
-    void PrepareAllDisplayLists();
+    // Computes the display lists of pages first to last (last -1: to the end).
+    void PrepareAllDisplayLists(int first = 1, int last = -1);
     bool IsTreeGraph() const;
     double PageStartX(int pageno) const;
     double PageStartY(int pageno) const;

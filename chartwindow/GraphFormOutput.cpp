@@ -79,13 +79,18 @@ TPrintResult TGraphForm::PrintPages(const TPrintChoice& choice, const QString& p
         return result;
     ClearSelection();
     Clearcache();
-    PrepareAllDisplayLists();
+    PrepareAllPages();
     if (!m_output || m_output->numpages < 0)
         return result;
     const bool tree = IsTreeGraph();
     const int last = tree ? m_document.PagesWide() * m_document.PagesHigh() : int(m_output->numpages);
     TPrintRequest request;
     request.range = RangeOf(choice, last);
+    // Everything the job draws is computed before the first sheet; a tree is one page.
+    if (tree)
+        PrepareAllDisplayLists();
+    else
+        PrepareAllDisplayLists(request.range.first, request.range.last);
     request.title = m_output->caption(1);
     request.creator = creatorText();
     IPrinterBackend& backend = printerBackend();
