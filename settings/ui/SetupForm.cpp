@@ -583,6 +583,8 @@ void TSetupForm::SetupPluginSheet()
     const auto& load = shellServices().loadPlugins;
     Pluginlist->setText(AboutPageHtml(load ? load() : QList<PluginFacts>{}, IsMobile));
     InstallButton->setVisible(IsMobile);
+    // Without an installer window in this build the button would only close the dialog.
+    InstallButton->setEnabled(bool(setupFormHooks().showInstaller));
 }
 
 void TSetupForm::PluginLinkActivated(const QString& link)

@@ -611,6 +611,10 @@ TEST_F(SetupFormTest, AboutPageShowsPluginsAndActsOnItsLinks)
     QTest::mouseClick(form->InstallButton, Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(installerShown, 1);
+    // A build without an installer window offers no button that only closes the dialog.
+    setupFormHooks().showInstaller = nullptr;
+    showOn(TSetupForm::pgAbout);
+    EXPECT_FALSE(form->InstallButton->isEnabled());
     IsMobile = false;
     showOn(TSetupForm::pgAbout);
     EXPECT_FALSE(form->InstallButton->isVisible());
