@@ -63,6 +63,8 @@ public:
     // How a window of a kind is made; its library registers it at start-up.
     using Factory = std::function<QWidget*()>;
     void setFactory(TWindowKind kind, Factory factory);
+    // A library registered how the kind's window is made (the commands that open it can run).
+    bool hasFactory(TWindowKind kind) const { return bool(m_factories[std::size_t(kind)]); }
 
     // The window of a kind, or nullptr when none is open ("exists").
     QWidget* window(TWindowKind kind) const;
@@ -83,6 +85,7 @@ public:
     // How a chart window is made for an output; the chart window's library registers it.
     using GraphFactory = std::function<ChartWindowPort*(std::unique_ptr<TGraphOutput> output)>;
     void setGraphFactory(GraphFactory factory);
+    bool hasGraphFactory() const { return bool(m_graphFactory); }
     // A new chart window that owns the output, not yet listed or shown; nullptr without a
     // factory or an output.
     ChartWindowPort* makeGraph(std::unique_ptr<TGraphOutput> output);
