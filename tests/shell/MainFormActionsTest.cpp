@@ -171,6 +171,8 @@ TEST_F(MainFormTest, RibbonScreenshots)
         GTEST_SKIP() << "TUVO_SCREENSHOTS not set";
     for (TLanguages lng : {lngENGLISH, lngGERMAN}) {
         const QString suffix = lng == lngGERMAN ? QStringLiteral("-de") : QStringLiteral("-en");
+        // Without settings, so that no last family file opens.
+        QDir(folder + QStringLiteral("/config")).removeRecursively();
         start();
         setLanguage(lng);
         form->ribbon()->PostLanguageChange();
@@ -180,6 +182,8 @@ TEST_F(MainFormTest, RibbonScreenshots)
         saveScreenshot(form->ribbon()->grab().toImage(), QStringLiteral("mainform-ribbon-notree") + suffix);
         ASSERT_TRUE(form->LoadFile(family));
         addSavedOutput(form->bookmarks(), gtAncestors, "Ancestors of Ann");
+        shellServices().importantUpdates = [] { return 1; };
+        shellServices().updaterDataAvailable = [] { return true; };
         form->EnableMenusNow(false);
         QApplication::processEvents();
         saveScreenshot(form->ribbon()->grab().toImage(), QStringLiteral("mainform-ribbon-tree") + suffix);
@@ -196,6 +200,7 @@ TEST_F(MainFormTest, RibbonScreenshots)
         form.reset();
         FreeFamTree();
         ClearLock();
+        resetShellServices();
     }
 }
 
