@@ -603,8 +603,14 @@ void TMainRibbon::RibbonSetContextualPage(TRibbonPage* page, bool enabled)
 // same list changes nothing; headings once shown stay.
 void TMainRibbon::applySavedOutputs(const std::vector<TSavedOutputEntry>& entries, bool enabled)
 {
-    while (m_savedOutputActions.size() > qsizetype(entries.size()))
-        delete m_savedOutputActions.takeLast();
+    while (m_savedOutputActions.size() > qsizetype(entries.size())) {
+        // The command may be the one running now: it goes once its signal has returned.
+        QAction* gone = m_savedOutputActions.takeLast();
+        for (TSavedOutputMenu kind : {TSavedOutputMenu::Charts, TSavedOutputMenu::Lists, TSavedOutputMenu::Books})
+            if (QMenu* menu = m_menus.value(QLatin1String(outputButtonOf(kind))))
+                menu->removeAction(gone);
+        gone->deleteLater();
+    }
     while (m_savedOutputActions.size() < qsizetype(entries.size())) {
         auto* action = new QAction(this);
         const int index = int(m_savedOutputActions.size());
