@@ -606,7 +606,8 @@ void TMainRibbon::applySavedOutputs(const std::vector<TSavedOutputEntry>& entrie
     while (m_savedOutputActions.size() > qsizetype(entries.size())) {
         // The command may be the one running now: it goes once its signal has returned.
         QAction* gone = m_savedOutputActions.takeLast();
-        for (TSavedOutputMenu kind : {TSavedOutputMenu::Charts, TSavedOutputMenu::Lists, TSavedOutputMenu::Books})
+        for (TSavedOutputMenu kind :
+             {TSavedOutputMenu::Charts, TSavedOutputMenu::Lists, TSavedOutputMenu::Books})
             if (QMenu* menu = m_menus.value(QLatin1String(outputButtonOf(kind))))
                 menu->removeAction(gone);
         gone->deleteLater();

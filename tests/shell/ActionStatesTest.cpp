@@ -1,6 +1,6 @@
 #include "shell/ActionStates.h"
-#include "shell/MainRibbon.h"
 #include "shell/ActionContext.h"
+#include "shell/MainRibbon.h"
 
 #include "charts/output/Bookmarks.h"
 #include "model/FamTree.h"
