@@ -46,6 +46,8 @@ struct ShellServices {
     std::function<bool()> updaterDataAvailable;
     std::function<bool()> updaterDataFailed;
     std::function<QList<DownloadableItemFacts>()> updaterItems;
+    // The number of important updates the last check found.
+    std::function<int()> importantUpdates;
 
     // Start switches: while either is set, the settings are not stored at shutdown.
     bool HandsOffMySystem = false;

@@ -125,6 +125,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
         installPersonPicker(m_pickerStandIn.get());
     }
     bindCommands();
+    EnableMenusNow(false);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &TMainForm::commitData);
 }
@@ -156,12 +157,14 @@ void TMainForm::bindCommands()
         }
         menu->addAction(action);
         m_commands.bind(action, std::move(handler));
+        m_menuActions.insert(name, action);
         return action;
     };
     add(QStringLiteral("FileNew"), 1001, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { FileNewExecute(); });
     add(QStringLiteral("FileOpen"), 1002, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileOpenExecute(); });
     add(QStringLiteral("FileSave"), 1003, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { FileSaveExecute(); });
     add(QStringLiteral("FileSaveAs"), 1004, QKeySequence(Qt::Key_F12), [this] { FileSaveAsExecute(); });
+    menu->addAction(m_ribbon->action(QStringLiteral("MapExportToFile")));
     add(QStringLiteral("FileMerge"), 1011, {}, [this] { FileMergeExecute(); });
     add(QStringLiteral("FileStatus"), 1006, {}, [this] { FileStatusExecute(); });
     menu->addSeparator();
@@ -321,19 +324,6 @@ void TMainForm::treeFirstModified()
 {
     // The change is being made right now: the title follows once it is done.
     QMetaObject::invokeMethod(this, &TMainForm::SetTitle, Qt::QueuedConnection);
-}
-
-void TMainForm::EnableMenus(bool /*rebuildGalleries*/)
-{
-    // The commands' states follow the program state as the commands are built; the title
-    // and the recent files always follow.
-    for (qsizetype position = 0; position < m_recentActions.size(); ++position) {
-        QAction* action = m_recentActions[position];
-        action->setVisible(position < MRUfiles.size());
-        if (position < MRUfiles.size())
-            action->setText(QString(MRUfiles[position]).replace(u'&', QStringLiteral("&&")));
-    }
-    SetTitle();
 }
 
 bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)

@@ -2,6 +2,7 @@
 
 #include "controls/ProgramImages.h"
 #include "model/TreeObserver.h"
+#include "shell/ActionContext.h"
 #include "shell/ChangeNotifications.h"
 #include "shell/CommandLine.h"
 #include "gedcom/GedcomWriter.h"
@@ -79,7 +80,15 @@ public:
     }
     void AfterIndiDelete() override { m_hub.AfterIndiDelete(); }
     void SetTitle() override;
+    // Recomputes the command states once the current event has been handled: the calls of
+    // one turn of the event loop make one pass.
     void EnableMenus(bool rebuildGalleries) override;
+    // The same pass at once, for a caller that reads a state back.
+    void EnableMenusNow(bool rebuildGalleries);
+    // What the command states are derived from, as the program stands now.
+    TActionContext actionContext();
+    // How many passes have run (the developer's diagnostics).
+    int actionStatePasses() const { return m_actionStatePasses; }
     void AddGraphForm(ChartWindowPort* window) override;
     ChartWindowPort* CurrentGraph() override;
     // Opens the output (its layout loaded) in a new chart window, which builds it; nullptr
@@ -253,6 +262,10 @@ private:
     std::unique_ptr<TShellEngineHost> m_engineHost;
     std::unique_ptr<TPersonPickerStandIn> m_pickerStandIn;
     QList<QAction*> m_recentActions; // FileOpenMRU01 to FileOpenMRU10
+    QHash<QString, QAction*> m_menuActions; // the application menu's commands
+    bool m_enableMenusPending = false;
+    bool m_fullRebuildPending = false;
+    int m_actionStatePasses = 0;
     bool m_firstrun = false;
     bool m_launchPosted = false;
     bool m_shutDown = false;

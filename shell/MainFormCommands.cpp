@@ -108,6 +108,9 @@ void TMainForm::bindRibbonCommands()
         if (QAction* action = m_ribbon->action(name))
             m_commands.bind(action, std::move(handler), true);
 
+    // The saved outputs' entries are made with the menus, one per saved output.
+    connect(m_ribbon, &TMainRibbon::bookmarkChosen, this,
+            [this](int index) { m_commands.runHandler([this, index] { BookmarkExecute(index); }, true); });
     // The settings dialog runs the task checks from its Tasks page, with or without a tree.
     setupFormHooks().checkTasksNow = [this] {
         m_commands.runHandler([this] { EditTaskCheckNowExecute(); }, true);

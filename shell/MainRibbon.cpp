@@ -17,12 +17,17 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <tuple>
 
 namespace tuvo {
 namespace {
+
+// The map gallery's commands, one per map type in the order of the types.
+const char* const kMapTypeCommands[] = {"MapStandard",   "MapStandardPlusGrid", "MapGoogleMaps1",
+                                        "MapGoogleTopo", "MapGoogleSat",        "MapGoogleSatText"};
 
 // The pages the resize check fits, in its order.
 const char* const kFittedPages[] = {"RibbonPageStart",  "RibbonPageMap",    "RibbonPageMedium",
@@ -77,6 +82,7 @@ void TMainRibbon::createActions()
             action->setCheckable(def.checkable);
             action->setShortcut(def.shortcut);
             action->setIcon(IconSet::builtIn().actionIcon(def.icon ? QString::fromLatin1(def.icon) : name));
+            action->setVisible(!def.hidden);
             if (def.group) {
                 QActionGroup*& group = groups[QString::fromLatin1(def.group)];
                 if (!group)
@@ -180,11 +186,26 @@ void TMainRibbon::buildPages()
         if (group->itemCount() > 0 && def.kind == TRibbonItemKind::Large)
             group->setGroupIcon(m_actions.value(name)->icon());
     }
-    // The map kinds, captioned by their text numbers.
+    // The map types, one command each; the gallery's context menu makes one the default.
     if (auto* map = gallery(QStringLiteral("MapGallery"))) {
-        for (int i = 0; i < 6; ++i)
-            map->addItem(nullptr, getLNG(1250 + i), 1250 + i);
+        for (int type = 0; type < int(std::size(kMapTypeCommands)); ++type) {
+            QAction* action = m_actions.value(QLatin1String(kMapTypeCommands[type]));
+            map->addItem(action, StripHotkey(action->text()), 1250 + type);
+            connect(action, &QAction::triggered, this, [this, type] { emit mapTypeChosen(type); });
+        }
+        map->PopupMenu = newMenu();
+        map->PopupMenu->addAction(m_actions.value(QStringLiteral("MapSetStandard")));
+        connect(m_actions.value(QStringLiteral("MapSetStandard")), &QAction::triggered, this, [this, map] {
+            if (map->PopupMenuItemIndex() >= 0)
+                emit mapDefaultChosen(map->PopupMenuItemIndex());
+        });
     }
+    for (const TOutputKindCommandDef& def : outputKindCommands())
+        connect(m_actions.value(QLatin1String(def.action)), &QAction::triggered, this,
+                [this, kind = def.kind] { emit outputKindChosen(kind); });
+    for (const TValueIndexCommandDef& def : valueIndexCommands())
+        connect(m_actions.value(QLatin1String(def.action)), &QAction::triggered, this,
+                [this, mode = def.mode] { emit valueIndexChosen(mode); });
 }
 
 void TMainRibbon::buildOutputMenus()
@@ -203,7 +224,10 @@ void TMainRibbon::buildOutputMenus()
             heading->setVisible(!def.hidden);
             m_headings.append(heading);
         } else if (def.command) {
-            menu->addAction(m_actions.value(QString::fromLatin1(def.command)));
+            QAction* command = m_actions.value(QString::fromLatin1(def.command));
+            if (def.hidden)
+                command->setVisible(false);
+            menu->addAction(command);
         } else if (def.gallery) {
             auto* gallery = new TWexoRibbonGallery;
             gallery->setObjectName(QString::fromLatin1(def.gallery));
@@ -259,14 +283,8 @@ void TMainRibbon::setImageLists(TProgramImageLists* lists)
         map->setImages(&lists->MapGalleryImages);
         map->setItemWidth(56);
         map->setShowCaptions(true);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!items[i].Action) {
-                // The map kinds are choices the map window binds; until then each item has a
-                // picture-only action of its own.
-                items[i].Action = new QAction(map);
-            }
+        for (std::size_t i = 0; i < items.size(); ++i)
             items[i].Action->setProperty(kImageIndexProperty, int(i));
-        }
         map->setItems(items);
     }
 }
@@ -497,6 +515,140 @@ void TMainRibbon::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (isVisible())
         CheckResize(width());
+}
+
+} // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+// The Start page's output button whose drop-down lists the saved outputs of a menu.
+const char* outputButtonOf(TSavedOutputMenu menu)
+{
+    switch (menu) {
+    case TSavedOutputMenu::Charts:
+        return "OutputChart";
+    case TSavedOutputMenu::Lists:
+        return "OutputList";
+    case TSavedOutputMenu::Books:
+        return "OutputBook";
+    case TSavedOutputMenu::None:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TMainRibbon::applyStates(const TActionStates& states,
+                              const std::function<QAction*(const QString&)>& otherActions)
+{
+    for (const auto& [name, state] : states.actions) {
+        QAction* action = m_actions.value(name);
+        if (!action && otherActions)
+            action = otherActions(name);
+        if (action)
+            applyActionState(action, state);
+    }
+    for (const auto& [name, shown] : states.pages)
+        if (TRibbonPage* page = m_ribbon->page(name))
+            RibbonSetContextualPage(page, shown);
+    for (const auto& [name, shown] : states.groups)
+        if (TRibbonGroup* g = group(name))
+            applyGroupShown(g, shown);
+    // The help group holds the update button and the plug-ins' commands: it is there while
+    // any of them is.
+    if (TRibbonGroup* help = group(QStringLiteral("RibbonGroupStartHelp"))) {
+        bool any = false;
+        for (int i = 0; i < help->itemCount() && !any; ++i)
+            if (auto* button = qobject_cast<QToolButton*>(help->item(i).widget))
+                any = button->defaultAction() && button->defaultAction()->isVisible();
+        applyGroupShown(help, any);
+    }
+    if (states.mapGalleryIndex)
+        if (TWexoRibbonGallery* map = gallery(QStringLiteral("MapGallery")))
+            map->setItemIndex(*states.mapGalleryIndex);
+    applySavedOutputs(states.savedOutputs, states.savedOutputsEnabled);
+}
+
+void TMainRibbon::applyGroupShown(TRibbonGroup* group, bool shown)
+{
+    if (group->isHidden() == !shown)
+        return;
+    group->setHidden(!shown);
+    m_lastClientWidth = -1;
+    if (isVisible())
+        CheckResize(width());
+}
+
+void TMainRibbon::RibbonSetContextualPage(TRibbonPage* page, bool enabled)
+{
+    if (m_ribbon->isPageShown(page) == enabled)
+        return;
+    if (enabled) {
+        // The page takes the caption of its text number (the Format page captions itself).
+        for (const TRibbonPageDef& def : mainRibbonPages())
+            if (def.caption > 0 && page->objectName() == QLatin1String(def.name))
+                page->setCaption(getLNG(def.caption));
+    }
+    // Losing the active page makes the Start page active.
+    m_ribbon->setPageShown(page, enabled);
+    m_lastClientWidth = -1;
+    if (isVisible())
+        CheckResize(width());
+}
+
+// One command per saved output, listed in the drop-down of its kind below the menu's
+// "Favorites" heading. The commands stay and only follow the list, so a pass over the
+// same list changes nothing; headings once shown stay.
+void TMainRibbon::applySavedOutputs(const std::vector<TSavedOutputEntry>& entries, bool enabled)
+{
+    while (m_savedOutputActions.size() > qsizetype(entries.size())) {
+        // The command may be the one running now: it goes once its signal has returned.
+        QAction* gone = m_savedOutputActions.takeLast();
+        for (TSavedOutputMenu kind :
+             {TSavedOutputMenu::Charts, TSavedOutputMenu::Lists, TSavedOutputMenu::Books})
+            if (QMenu* menu = m_menus.value(QLatin1String(outputButtonOf(kind))))
+                menu->removeAction(gone);
+        gone->deleteLater();
+    }
+    while (m_savedOutputActions.size() < qsizetype(entries.size())) {
+        auto* action = new QAction(this);
+        const int index = int(m_savedOutputActions.size());
+        action->setObjectName(QStringLiteral("SavedOutput%1").arg(index));
+        connect(action, &QAction::triggered, this, [this, index] { emit bookmarkChosen(index); });
+        m_savedOutputActions.append(action);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        TActionState state;
+        state.enabled = enabled;
+        state.caption = QString(entries[i].caption).replace(u'&', QStringLiteral("&&"));
+        applyActionState(m_savedOutputActions[qsizetype(i)], state);
+    }
+    for (TSavedOutputMenu kind :
+         {TSavedOutputMenu::Charts, TSavedOutputMenu::Lists, TSavedOutputMenu::Books}) {
+        QMenu* menu = m_menus.value(QLatin1String(outputButtonOf(kind)));
+        if (!menu)
+            continue;
+        QList<QAction*> wanted;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].menu == kind)
+                wanted.append(m_savedOutputActions[qsizetype(i)]);
+        QList<QAction*> listed;
+        for (QAction* action : menu->actions())
+            if (m_savedOutputActions.contains(action))
+                listed.append(action);
+        if (listed != wanted) {
+            for (QAction* action : std::as_const(listed))
+                menu->removeAction(action);
+            menu->addActions(wanted);
+        }
+        if (wanted.isEmpty())
+            continue;
+        for (QAction* action : menu->actions())
+            if (action->property("HeadingTag").toInt() == 1600 && !action->isVisible())
+                action->setVisible(true);
+    }
 }
 
 } // namespace tuvo

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "shell/ActionStates.h"
 #include "shell/RibbonResize.h"
 
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -59,11 +61,35 @@ public:
     // the ribbon measured and fitted again.
     void PostLanguageChange();
 
+    // Brings commands, contextual pages, groups and generated menus to the states; only
+    // what differs is touched. Commands the ribbon does not hold are looked up in
+    // otherActions (the application menu's).
+    void applyStates(const TActionStates& states,
+                     const std::function<QAction*(const QString&)>& otherActions = {});
+    // Gives the page a tab while enabled and takes it away otherwise; the Start page becomes
+    // active when the active page goes.
+    void RibbonSetContextualPage(TRibbonPage* page, bool enabled);
+    // The commands the plug-ins added (the Tools page has a tab while there are any).
+    QList<QAction*>& pluginActions() { return m_pluginActions; }
+    // The commands of the saved outputs, one per saved output in list order.
+    const QList<QAction*>& savedOutputActions() const { return m_savedOutputActions; }
+
     // The hidden diagnostics the developer window shows.
     const QStringList& diagnostics() const { return m_diagnostics; }
     QStringList DumpResizeInfo() const;
     // How often a command ran since the ribbon was made.
     int usageCount(const QString& action) const { return m_usage.value(action); }
+
+signals:
+    // A generated or menu entry was chosen: an output kind (a TGraphType), a saved output
+    // (its index in the saved outputs), a value index (its mode, 1 surnames .. 12 marriage
+    // types), a map type (0 .. 5), or a map type to become the default (from the map
+    // gallery's context menu).
+    void outputKindChosen(int kind);
+    void bookmarkChosen(int index);
+    void valueIndexChosen(int mode);
+    void mapTypeChosen(int type);
+    void mapDefaultChosen(int type);
 
 protected:
     bool event(QEvent* event) override;
@@ -77,6 +103,8 @@ private:
     void buildPages();
     void buildOutputMenus();
     void recaptionOutputMenus();
+    void applySavedOutputs(const std::vector<TSavedOutputEntry>& entries, bool enabled);
+    void applyGroupShown(TRibbonGroup* group, bool shown);
 
     TRibbon* m_ribbon = nullptr;
     QHash<QString, QAction*> m_actions;
@@ -89,6 +117,8 @@ private:
     int m_lastClientWidth = -1;
     QStringList m_diagnostics;
     QHash<QString, int> m_usage;
+    QList<QAction*> m_pluginActions;
+    QList<QAction*> m_savedOutputActions;
 };
 
 } // namespace tuvo

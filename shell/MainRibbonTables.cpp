@@ -1,5 +1,7 @@
 #include "shell/MainRibbonTables.h"
 
+#include "layout/template/LayoutTypes.h"
+
 namespace tuvo {
 
 const std::vector<TActionDef>& mainActionTable()
@@ -17,9 +19,29 @@ const std::vector<TActionDef>& mainActionTable()
         {"EditTasks", 1134},
         {"EditMap", 1135},
         {"EditmoreData", 1139},
+        // The value indexes, in the drop-down of "more"; three of them are hidden entries.
+        {"EditLastNames", 1140, "EditmoreData", nullptr, false, {}, "EditmoreData"},
+        {"EditFirstNames", 1141, "EditmoreData", nullptr, false, {}, "EditmoreData"},
+        {"EditOccupations", 1142, "EditmoreData", nullptr, false, {}, "EditmoreData"},
+        {"EditReligions", 1143, "EditmoreData", nullptr, false, {}, "EditmoreData"},
+        {"EditNationalities", 1144, "EditmoreData", nullptr, false, {}, "EditmoreData"},
+        {"EditEducation", 1145, "EditmoreData", nullptr, false, {}, "EditmoreData"},
+        {"EditTitles", 1146, "EditmoreData", nullptr, false, {}, "EditmoreData"},
+        {"EditIslands", 1147, "EditmoreData", nullptr, false, {}, "EditmoreData"},
+        {"EditDeathCauses", 30960, "EditmoreData", nullptr, false, {}, "EditmoreData", true},
+        {"EditEventTypes", 31250, "EditmoreData", nullptr, false, {}, "EditmoreData"},
+        {"EditWitnessRoles", 31251, "EditmoreData", nullptr, false, {}, "EditmoreData", true},
+        {"EditMarriageTypes", 31252, "EditmoreData", nullptr, false, {}, "EditmoreData", true},
         {"OutputChart", 1400},
         {"OutputList", 1300},
         {"OutputBook", 1500},
+        {"OutputChartWizard", 1400, nullptr, nullptr, false, {}, "OutputChart"},
+        {"OutputListWizard", 1300, nullptr, nullptr, false, {}, "OutputList"},
+        {"OutputBookWizard", 1500, nullptr, nullptr, false, {}, "OutputBook"},
+        {"OutputChartBookmarks", 1602, nullptr, nullptr, false, {}, "LayoutAddBookmark", true},
+        {"OutputListBookmarks", 1602, nullptr, nullptr, false, {}, "LayoutAddBookmark", true},
+        {"OutputBookBookmarks", 1602, nullptr, nullptr, false, {}, "LayoutAddBookmark", true},
+        {"HelpUpdate2", 5797},
         {"ChartAncestors", 1410, nullptr, nullptr, false, {}, "OutputChart"},
         {"ChartAncestorsPage", 1414, nullptr, nullptr, false, {}, "OutputChart"},
         {"ChartDescendants", 1411, nullptr, nullptr, false, {}, "OutputChart"},
@@ -46,11 +68,21 @@ const std::vector<TActionDef>& mainActionTable()
         {"BookOfAncestors", 1510, nullptr, nullptr, false, {}, "OutputBook"},
         {"BookOfDescendants", 1520, nullptr, nullptr, false, {}, "OutputBook"},
         {"BookOfPersons", 1530, nullptr, nullptr, false, {}, "OutputBook"},
+        // The map types, the items of the map gallery.
+        {"MapStandard", 1250, nullptr, nullptr, true, {}, "EditMap"},
+        {"MapStandardPlusGrid", 1251, nullptr, nullptr, true, {}, "EditMap"},
+        {"MapGoogleMaps1", 1252, nullptr, nullptr, true, {}, "EditMap"},
+        {"MapGoogleTopo", 1253, nullptr, nullptr, true, {}, "EditMap"},
+        {"MapGoogleSat", 1254, nullptr, nullptr, true, {}, "EditMap"},
+        {"MapGoogleSatText", 1255, nullptr, nullptr, true, {}, "EditMap"},
+        {"MapSetStandard", 1259, nullptr, nullptr, false, {}, "EditMap"},
+        {"MapZoomGrid", 3125, nullptr, nullptr, true, {}, "EditMap"},
+        {"MapExportToFile", 1026, nullptr, nullptr, false, {}, "EditMap"},
         {"MapZoomFit", 3122},
         {"MapZoomIn", 3120},
         {"MapZoomOut", 3121},
         {"MediaSlidePrev", 3136},
-        {"MediaSlidePlay", 3135},
+        {"MediaSlidePlay", 3135, nullptr, nullptr, true},
         {"MediaSlideNext", 3137},
         {"MediaSlideFullscreen", 3123},
         {"MediaSlideSetup", 3138},
@@ -60,7 +92,7 @@ const std::vector<TActionDef>& mainActionTable()
         {"MediaEditMedium", 3124},
         {"MediaMetadata", 3126},
         {"MediatoMap", 1135},
-        {"MediaShowPersons", 3127},
+        {"MediaShowPersons", 3127, nullptr, nullptr, true},
         {"LayoutNavigation", 3169, nullptr, nullptr, true},
         {"LayoutAddBookmark", 1601},
         {"LayoutBorders", 3139},
@@ -92,6 +124,49 @@ const std::vector<TActionDef>& mainActionTable()
         {"BoxBorder", 3680},
         {"BoxShadow", 3690},
         {"FrameSelectNone", 3002},
+    };
+    return table;
+}
+
+const std::vector<TOutputKindCommandDef>& outputKindCommands()
+{
+    static const std::vector<TOutputKindCommandDef> table = {
+        {"ChartAncestors", gtAncestors},
+        {"ChartDescendants", gtDescendants},
+        {"ChartHourglass", gtAncestorsAndDescendants},
+        {"ChartHourglassSingleFamily", gtSingleFamily},
+        {"ChartHourglassAllRelatives", gtFullFamily},
+        {"ChartCousins", gtCousins},
+        {"ChartAncestorsPage", gtAncestorsPage},
+        {"ReportAncestors", gtAncestorsList},
+        {"ReportAhnentafel", gtAhnentafel},
+        {"ReportDescendantsOutline", gtDescendantsOutline},
+        {"ReportDescendants", gtDescendantsList},
+        {"ReportRegister", gtRegister},
+        {"ReportListOfPersons", gtIndiList},
+        {"ReportListOfFamilies", gtFamilyList},
+        {"ReportAncestorsTOL", gtTopOfLineList},
+        {"ReportEvents", gtEvents},
+        {"ReportPersonalRecordSheet", gtIndiPages},
+        {"ReportFamilyGroupSheets", gtFamilyGroupSheets},
+        {"ReportFamilyBook", gtFamilyGrouplist},
+        {"ReportBirthdays", gtBirthdaylist},
+        {"ReportSources", gtSources},
+        {"ReportLocations", gtLocations},
+        {"ReportTasks", gtTasks},
+        {"BookOfAncestors", gtBookOfAncestors},
+        {"BookOfDescendants", gtBookOfDescendants},
+        {"BookOfPersons", gtBookOfPersons},
+    };
+    return table;
+}
+
+const std::vector<TValueIndexCommandDef>& valueIndexCommands()
+{
+    static const std::vector<TValueIndexCommandDef> table = {
+        {"EditLastNames", 1},     {"EditFirstNames", 2},  {"EditOccupations", 3},   {"EditReligions", 4},
+        {"EditNationalities", 5}, {"EditEducation", 6},   {"EditTitles", 7},        {"EditIslands", 8},
+        {"EditDeathCauses", 9},   {"EditEventTypes", 10}, {"EditWitnessRoles", 11}, {"EditMarriageTypes", 12},
     };
     return table;
 }
@@ -152,6 +227,7 @@ const std::vector<TRibbonItemDef>& mainRibbonItems()
         {"RibbonGroupStartOutput", "OutputChart", K::Split},
         {"RibbonGroupStartOutput", "OutputList", K::Split},
         {"RibbonGroupStartOutput", "OutputBook", K::Split},
+        {"RibbonGroupStartHelp", "HelpUpdate2", K::Large},
         {"RibbonGroupMap1", "MapGallery", K::Gallery, false, true, 350},
         {"RibbonGroupMap2", "MapZoomFit", K::Large},
         {"RibbonGroupMap2", "MapZoomIn", K::Large},
@@ -202,7 +278,7 @@ const std::vector<TOutputMenuEntryDef>& outputMenuEntries()
 {
     static const std::vector<TOutputMenuEntryDef> entries = {
         {"OutputChart", 1309, nullptr, nullptr},
-        {"OutputChart", 0, nullptr, "OutputChart"},
+        {"OutputChart", 0, nullptr, "OutputChartWizard"},
         {"OutputChart", 1301, nullptr, nullptr},
         {"OutputChart", 0, "ChartGalleryAncestors", nullptr, {"ChartAncestors", "ChartAncestorsPage"}},
         {"OutputChart", 1302, nullptr, nullptr},
@@ -214,8 +290,9 @@ const std::vector<TOutputMenuEntryDef>& outputMenuEntries()
          nullptr,
          {"ChartHourglass", "ChartHourglassSingleFamily", "ChartHourglassAllRelatives"}},
         {"OutputChart", 1600, nullptr, nullptr, {}, true},
+        {"OutputChart", 0, nullptr, "OutputChartBookmarks", {}, true},
         {"OutputList", 1309, nullptr, nullptr},
-        {"OutputList", 0, nullptr, "OutputList"},
+        {"OutputList", 0, nullptr, "OutputListWizard"},
         {"OutputList", 1301, nullptr, nullptr},
         {"OutputList",
          0,
@@ -242,8 +319,9 @@ const std::vector<TOutputMenuEntryDef>& outputMenuEntries()
          nullptr,
          {"ReportLocations", "ReportSources", "ReportTasks", "ReportBirthdays", "ReportEvents"}},
         {"OutputList", 1600, nullptr, nullptr, {}, true},
+        {"OutputList", 0, nullptr, "OutputListBookmarks", {}, true},
         {"OutputBook", 1309, nullptr, nullptr},
-        {"OutputBook", 0, nullptr, "OutputBook"},
+        {"OutputBook", 0, nullptr, "OutputBookWizard"},
         {"OutputBook", 1301, nullptr, nullptr},
         {"OutputBook", 0, "BookGalleryAncestors", nullptr, {"BookOfAncestors"}},
         {"OutputBook", 1302, nullptr, nullptr},
@@ -251,6 +329,7 @@ const std::vector<TOutputMenuEntryDef>& outputMenuEntries()
         {"OutputBook", 1303, nullptr, nullptr},
         {"OutputBook", 0, "BookGalleryPeople", nullptr, {"BookOfPersons"}},
         {"OutputBook", 1600, nullptr, nullptr, {}, true},
+        {"OutputBook", 0, nullptr, "OutputBookBookmarks", {}, true},
     };
     return entries;
 }

@@ -19,8 +19,24 @@ struct TActionDef {
     bool checkable = false;
     QKeySequence shortcut = {};
     const char* icon = nullptr;
+    bool hidden = false; // a hidden entry of its menu
 };
 const std::vector<TActionDef>& mainActionTable();
+
+// The commands that start an output of one kind (a TGraphType).
+struct TOutputKindCommandDef {
+    const char* action;
+    int kind;
+};
+const std::vector<TOutputKindCommandDef>& outputKindCommands();
+
+// The commands that open a value index, with the index's mode (1 surnames .. 12 marriage
+// types, the order of the value-index window kinds).
+struct TValueIndexCommandDef {
+    const char* action;
+    int mode;
+};
+const std::vector<TValueIndexCommandDef>& valueIndexCommands();
 
 struct TRibbonPageDef {
     const char* name;

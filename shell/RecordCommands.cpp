@@ -17,6 +17,7 @@
 #include "shell/MainRibbon.h"
 #include "uicore/MapWindowPort.h"
 #include "uicore/MediumViewerPort.h"
+#include "uicore/WindowActions.h"
 #include "uicore/PersonPicker.h"
 #include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
@@ -172,10 +173,10 @@ void TMainForm::MediaSlideSetupExecute()
 
 void TMainForm::MediaCommandExecute(const QString& viewerAction)
 {
-    auto* viewer = dynamic_cast<MediumViewerPort*>(CurrentMedium());
-    if (!viewer)
+    QWidget* viewer = CurrentMedium();
+    if (!dynamic_cast<MediumViewerPort*>(viewer))
         return;
-    if (QAction* action = viewer->viewerAction(viewerAction))
+    if (QAction* action = windowAction(viewer, viewerAction))
         action->trigger();
     if (viewerAction == QLatin1String("ShowPersons"))
         EnableMenus(false);
@@ -187,7 +188,7 @@ void TMainForm::MediatoMapExecute()
     auto* viewer = dynamic_cast<MediumViewerPort*>(current);
     if (!viewer)
         return;
-    const QAction* showMap = viewer->viewerAction(QStringLiteral("ShowMap"));
+    const QAction* showMap = windowAction(current, QStringLiteral("ShowMap"));
     if (!showMap || !showMap->isEnabled())
         return;
     OpenRecordWindow(K::MapForm);

@@ -1,9 +1,11 @@
 #pragma once
 
-class QString;
+class QWidget;
 
-// What the main window's Map and Medium commands ask of the map window. The map window
-// implements it beside its QWidget; the shell finds it in the window registry.
+// What the main window asks of the map window. The window's own commands (ZoomIn, ZoomOut,
+// ZoomFit, GridOnOff) are QActions named as the commands, direct children of the window;
+// the main window mirrors their states on its Map page. The map window implements the port
+// beside its QWidget; the shell finds it in the window registry.
 namespace tuvo {
 
 class TMultimedia;
@@ -12,8 +14,10 @@ class MapWindowPort {
 public:
     virtual ~MapWindowPort() = default;
 
-    // 0 vector map, 1 vector map with grid, 2 street map, 3 topographic, 4 satellite,
-    // 5 hybrid.
+    virtual QWidget* widget() = 0;
+    // The map type shown: 0 vector map, 1 with grid, 2 street map, 3 topographic map,
+    // 4 satellite, 5 hybrid.
+    virtual int maptypeid() const = 0;
     virtual void SetMapType(int maptype) = 0;
     virtual void ZoomIn() = 0;
     virtual void ZoomOut() = 0;

@@ -88,6 +88,7 @@ public:
     // How a chart window is made for an output; the chart window's library registers it.
     using GraphFactory = std::function<ChartWindowPort*(std::unique_ptr<TGraphOutput> output)>;
     void setGraphFactory(GraphFactory factory);
+    bool hasGraphFactory() const { return bool(m_graphFactory); }
     // A new chart window that owns the output, not yet listed or shown; nullptr without a
     // factory or an output.
     ChartWindowPort* makeGraph(std::unique_ptr<TGraphOutput> output);

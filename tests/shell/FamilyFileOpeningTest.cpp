@@ -84,11 +84,12 @@ TEST_F(FileOpeningTest, TheRecentFilesReorderOnlyWhenNeeded)
     form->FileOpenMRUExecute(2);
     EXPECT_EQ(FAMtree->GEDfilename, c);
     EXPECT_EQ(MRUfiles, (QStringList{c, a, b}));
-    // The menu shows the list.
+    // The menu shows the list by the files' names.
+    QApplication::processEvents();
     const auto* first = form->findChild<QAction*>(QStringLiteral("FileOpenMRU01"));
     const auto* fourth = form->findChild<QAction*>(QStringLiteral("FileOpenMRU04"));
     ASSERT_TRUE(first && fourth);
-    EXPECT_EQ(first->text(), c);
+    EXPECT_EQ(first->text(), QStringLiteral("c.ged"));
     EXPECT_FALSE(fourth->isVisible());
 }
 

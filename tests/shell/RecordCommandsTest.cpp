@@ -51,20 +51,16 @@ public:
         showPersons.setObjectName(QStringLiteral("ShowPersons"));
         QObject::connect(&showPersons, &QAction::triggered, [this] { ++personsShown; });
     }
-    QAction* viewerAction(const QString& name) const override
-    {
-        for (QAction* action : {&showMap, &showPersons})
-            if (action->objectName() == name)
-                return action;
-        return nullptr;
-    }
+    QWidget* widget() override { return this; }
+    bool hasMedium() const override { return true; }
+    TMediaFormStyle mediumStyle() const override { return mfsPicture; }
     double MapLatitude() const override { return 50.5; }
     double MapLongitude() const override { return 8.25; }
     QString titleText() const override { return title; }
     TMultimedia* shownMedium() const override { return medium; }
 
-    mutable QAction showMap;
-    mutable QAction showPersons;
+    QAction showMap{this};
+    QAction showPersons{this};
     TMultimedia* medium = nullptr;
     QString title;
     int personsShown = 0;
@@ -73,6 +69,8 @@ public:
 class MapStandIn final : public QWidget, public RecordWindow, public MapWindowPort {
 public:
     explicit MapStandIn(QStringList& log) : m_log(log) {}
+    QWidget* widget() override { return this; }
+    int maptypeid() const override { return 0; }
     void SetMapType(int maptype) override { m_log << QStringLiteral("SetMapType %1").arg(maptype); }
     void ZoomIn() override { m_log << QStringLiteral("ZoomIn"); }
     void ZoomOut() override { m_log << QStringLiteral("ZoomOut"); }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "uicore/WindowRegistry.h"
+
+#include <QStringList>
+
+#include <bitset>
+
+// Everything the main window's command states are derived from, gathered at one moment.
+// The windows are reached through their ports; nothing here is changed by the states.
+namespace tuvo {
+
+class ChartWindowPort;
+class MapWindowPort;
+class MediumViewerPort;
+class TBookmarks;
+class TFamTree;
+
+struct TActionContext {
+    const TFamTree* tree = nullptr;
+    // The chart window the commands act on, the current medium viewer, the map window
+    // (each nullptr when there is none).
+    ChartWindowPort* chart = nullptr;
+    MediumViewerPort* viewer = nullptr;
+    MapWindowPort* map = nullptr;
+    bool mapShown = false; // the map window exists and is visible
+
+    QStringList recentFiles; // most recent first
+    int defaultMapType = 0;
+    const TBookmarks* bookmarks = nullptr; // the saved outputs of the open tree
+    int pluginActions = 0;                 // commands the plug-ins added
+
+    // The update check: whether it has data, and how many important updates it found.
+    bool updateDataAvailable = false;
+    int importantUpdates = 0;
+
+    // The window kinds a library registered, and whether chart windows can be made: a
+    // command whose window cannot be made stays disabled.
+    std::bitset<std::size_t(TWindowKind::Count)> windowKinds;
+    bool chartWindows = false;
+};
+
+} // namespace tuvo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class QAction;
+
+// The state of every command of the main window, its contextual pages and its generated
+// menus, as a value derived from a TActionContext. Applying a state touches only what
+// differs from what the ribbon shows, so a pass over an unchanged program state changes
+// nothing.
+namespace tuvo {
+
+struct TActionContext;
+
+// What a pass decides about one command; a property left empty is not touched.
+struct TActionState {
+    std::optional<bool> enabled;
+    std::optional<bool> visible;
+    std::optional<bool> checked;
+    std::optional<QString> caption;
+};
+
+// The drop-down of the Start page in which a saved output is listed.
+enum class TSavedOutputMenu { None, Charts, Lists, Books };
+
+struct TSavedOutputEntry {
+    QString caption;
+    TSavedOutputMenu menu = TSavedOutputMenu::None;
+};
+
+struct TActionStates {
+    // Commands in the order the pass decides them; a name given twice keeps the later state.
+    std::vector<std::pair<QString, TActionState>> actions;
+    // The contextual pages (Map, Medium, Layout, Format, Tools) and whether each has a tab.
+    std::vector<std::pair<QString, bool>> pages;
+    // Groups shown or hidden as a whole.
+    std::vector<std::pair<QString, bool>> groups;
+    // One entry per saved output, in list order (the entry's index is the output's).
+    std::vector<TSavedOutputEntry> savedOutputs;
+    bool savedOutputsEnabled = false;
+    // The map gallery's selected item, when the map window exists.
+    std::optional<int> mapGalleryIndex;
+
+    const TActionState* action(const QString& name) const;
+    std::optional<bool> pageShown(const QString& name) const;
+    std::optional<bool> groupShown(const QString& name) const;
+    // The saved outputs' heading of a menu is shown (once shown it stays).
+    bool favouritesShown(TSavedOutputMenu menu) const;
+
+    void set(const QString& name, const TActionState& state);
+};
+
+TActionStates computeActionStates(const TActionContext& context);
+
+// Brings the action to the state; only differing properties are set. True when anything
+// changed.
+bool applyActionState(QAction* action, const TActionState& state);
+
+// The page names of the contextual pages, in the order the pass shows them.
+inline constexpr std::array<const char*, 5> kContextualPages = {
+    "RibbonPageMap", "RibbonPageMedium", "RibbonPageLayout", "RibbonPageFormat", "RibbonPageTools"};
+
+} // namespace tuvo
