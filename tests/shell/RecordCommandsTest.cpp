@@ -103,6 +103,8 @@ TEST_F(RecordCommandsTest, ASharedWindowOpensOnceAndAfterwardsOnlyComesToTheFron
             ++made;
             return new FakeRecordWindow(QStringLiteral("W%1").arg(made), log);
         });
+    // Libraries register their windows at start-up, before the commands' states are set.
+    form->EnableMenusNow(false);
     for (int run = 0; run < 2; ++run) {
         form->ribbon()->action(QStringLiteral("EditNotes"))->trigger();
         form->OpenRecordWindow(TWindowKind::LastNamesForm);
@@ -121,6 +123,7 @@ TEST_F(RecordCommandsTest, EditingAPersonStartsThePickerAtTheEditorsPersonAndSho
         return editor;
     });
     form->windows().open(TWindowKind::IndiForm);
+    form->EnableMenusNow(false);
     picker.singles = {person(6), nullptr};
     form->ribbon()->action(QStringLiteral("EditEditIndi"))->trigger();
     ASSERT_EQ(picker.calls.size(), 1u);

@@ -615,6 +615,7 @@ TEST_F(SetupFormTest, AboutPageShowsPluginsAndActsOnItsLinks)
     setupFormHooks().showInstaller = nullptr;
     showOn(TSetupForm::pgAbout);
     EXPECT_FALSE(form->InstallButton->isEnabled());
+    form->close();
     IsMobile = false;
     showOn(TSetupForm::pgAbout);
     EXPECT_FALSE(form->InstallButton->isVisible());
