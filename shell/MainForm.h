@@ -83,6 +83,7 @@ public:
     // Recomputes the command states once the current event has been handled: the calls of
     // one turn of the event loop make one pass.
     void EnableMenus(bool rebuildGalleries) override;
+    void ShowSelectionPage(bool anySelected) override;
     // The same pass at once, for a caller that reads a state back.
     void EnableMenusNow(bool rebuildGalleries);
     // What the command states are derived from, as the program stands now.

@@ -10,7 +10,6 @@
 #include "uicore/MediumViewerPort.h"
 
 #include <QAction>
-#include <QApplication>
 
 // The main window's command states: gathered from the program, computed, and applied.
 namespace tuvo {
@@ -63,6 +62,18 @@ void TMainForm::EnableMenusNow(bool rebuildGalleries)
     SetTitle();
     const TActionStates states = computeActionStates(actionContext());
     m_ribbon->applyStates(states, [this](const QString& name) { return m_menuActions.value(name); });
+}
+
+void TMainForm::ShowSelectionPage(bool anySelected)
+{
+    // The Format page comes and goes with the selection, so the states are set at once.
+    EnableMenusNow(false);
+    TRibbon* ribbon = m_ribbon->ribbon();
+    TRibbonPage* wanted =
+        ribbon->page(anySelected ? QStringLiteral("RibbonPageFormat") : QStringLiteral("RibbonPageLayout"));
+    if (wanted && ribbon->isPageShown(wanted))
+        ribbon->setActivePage(wanted);
+    m_ribbon->ForceRefit();
 }
 
 } // namespace tuvo

@@ -113,6 +113,22 @@ TEST_F(MainFormTest, FormatPageNeedsASelectionAndStartTakesOverWhenItGoes)
     EXPECT_FALSE(ribbon->isPageShown(page(*form, "RibbonPageLayout")));
 }
 
+TEST_F(MainFormTest, AChartSelectionByMouseShowsFormatAndItsEndShowsLayout)
+{
+    start(withFile(family));
+    TRibbon* ribbon = form->ribbon()->ribbon();
+    QStringList log;
+    auto* chart = new SelectingChart(log);
+    form->AddGraphForm(chart);
+    chart->selection = {QStringLiteral("family")};
+    form->ShowSelectionPage(true);
+    EXPECT_EQ(ribbon->activePage(), page(*form, "RibbonPageFormat"));
+    chart->selection.clear();
+    form->ShowSelectionPage(false);
+    EXPECT_EQ(ribbon->activePage(), page(*form, "RibbonPageLayout"));
+    form->windows().closeGraphs(); // the window writes to the log as it goes
+}
+
 TEST_F(MainFormTest, HelpGroupLeavesWithTheLastUpdateAndComesBack)
 {
     start();
