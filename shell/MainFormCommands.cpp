@@ -5,6 +5,7 @@
 #include "settings/ui/SetupHooks.h"
 #include "shell/MainForm.h"
 #include "shell/MainRibbon.h"
+#include "shell/MainRibbonTables.h"
 #include "shell/OutputCommands.h"
 #include "uicore/WindowRegistry.h"
 
@@ -26,7 +27,7 @@ void TMainForm::bindRibbonCommands()
         commands.emplace_back(QLatin1String(name), std::move(handler));
     };
 
-    for (const TOutputCommand& command : outputCommands()) {
+    for (const TOutputKindCommandDef& command : outputKindCommands()) {
         const int kind = command.kind;
         add(command.action, [this, kind] { AddGraph(kind); });
     }

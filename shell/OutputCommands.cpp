@@ -56,39 +56,6 @@ void loadDefaultLayout(TGraphOutput& output)
 
 } // namespace
 
-const std::vector<TOutputCommand>& outputCommands()
-{
-    static const std::vector<TOutputCommand> table = {
-        {"ChartAncestors", gtAncestors},
-        {"ChartDescendants", gtDescendants},
-        {"ChartHourglass", gtAncestorsAndDescendants},
-        {"ChartHourglassSingleFamily", gtSingleFamily},
-        {"ChartHourglassAllRelatives", gtFullFamily},
-        {"ChartCousins", gtCousins},
-        {"ChartAncestorsPage", gtAncestorsPage},
-        {"ReportAncestors", gtAncestorsList},
-        {"ReportAhnentafel", gtAhnentafel},
-        {"ReportDescendantsOutline", gtDescendantsOutline},
-        {"ReportDescendants", gtDescendantsList},
-        {"ReportRegister", gtRegister},
-        {"ReportListOfPersons", gtIndiList},
-        {"ReportListOfFamilies", gtFamilyList},
-        {"ReportAncestorsTOL", gtTopOfLineList},
-        {"ReportEvents", gtEvents},
-        {"ReportPersonalRecordSheet", gtIndiPages},
-        {"ReportFamilyGroupSheets", gtFamilyGroupSheets},
-        {"ReportFamilyBook", gtFamilyGrouplist},
-        {"ReportBirthdays", gtBirthdaylist},
-        {"ReportSources", gtSources},
-        {"ReportLocations", gtLocations},
-        {"ReportTasks", gtTasks},
-        {"BookOfAncestors", gtBookOfAncestors},
-        {"BookOfDescendants", gtBookOfDescendants},
-        {"BookOfPersons", gtBookOfPersons},
-    };
-    return table;
-}
-
 void LoadDefaultLayouts(TGraphOutput& output)
 {
     output.LoadLayout(kStandardLayout, QString());

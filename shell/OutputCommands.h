@@ -1,22 +1,12 @@
 #pragma once
 
-#include "layout/template/LayoutTypes.h"
-
 #include <QString>
-
-#include <vector>
 
 class QElapsedTimer;
 
-// The ribbon commands that start an output, with the kind each one starts, and the form of
-// the timing lines in a chart window's log.
+// How a new output gets its layouts, and the form of the timing lines in a chart window's
+// log. (The commands that start an output are in the ribbon's tables.)
 namespace tuvo {
-
-struct TOutputCommand {
-    const char* action;
-    TGraphType kind;
-};
-const std::vector<TOutputCommand>& outputCommands();
 
 class TGraphOutput;
 
