@@ -1,8 +1,10 @@
 #pragma once
 
-// The process's peak memory (Linux), for the benchmarks that report it.
+// The process's peak memory and page faults (Linux), for the benchmarks that report them.
 #include <QByteArray>
 #include <QFile>
+
+#include <sys/resource.h>
 
 #include <cstring>
 
@@ -31,6 +33,14 @@ inline void resetPeakMemory()
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
+}
+
+// The pages the process has faulted in so far without reading a disk.
+inline long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 } // namespace tuvo::bench

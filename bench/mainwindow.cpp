@@ -1,8 +1,8 @@
 // The program's main window: from start to the first shown window with an empty settings
 // folder, and opening a generated 100,000-person file through the main window's loader
-// (progress bar, title, task checks on), then a second such file that replaces the first;
-// time and peak memory of each, and how long the replaced tree then takes to be freed in
-// the background. Saving such a tree from the window, and merging the saved
+// (progress bar, title, task checks on), then a second such file that replaces the first,
+// then the first again; time, page faults and peak memory of each, and how long the
+// replaced tree then takes to be freed in the background. Saving such a tree from the window, and merging the saved
 // file into the open tree, where every person then arrives twice under its UID; the merge
 // also without its reading, which is the reader's own benchmark.
 #include "bench/BenchMain.h"
@@ -32,6 +32,7 @@
 #include <ctime>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -97,31 +98,42 @@ BENCHMARK(BM_StartToFirstShownWindow)->Iterations(5)->Unit(benchmark::kMilliseco
 void BM_OpenGenerated100k(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
+    // The first file; the second, which replaces it; the first again, read where the
+    // freed tree was.
+    constexpr int kOpens = 3;
+    static const char* const kNames[kOpens] = {"first", "second", "third"};
     auto form = startProgram();
-    double seconds[2] = {0, 0};
-    long peak[2] = {0, 0};
-    long before[2] = {0, 0}; // resident memory when the opening starts
-    long after[2] = {0, 0};  // and once the file is open
-    double heapBeforeMB[2] = {0, 0}; // the heap's allocated bytes when the opening starts
-    double heapMB[2] = {0, 0};       // and once the file is open
-    double cpu[2] = {0, 0};          // processor time: on a busy machine the wall clock says little
-    double freedAfter = 0;           // until the replaced tree is freed, once the second opening returned
+    double seconds[kOpens] = {};
+    long peak[kOpens] = {};
+    long before[kOpens] = {}; // resident memory when the opening starts
+    long after[kOpens] = {};  // and once the file is open
+    double heapBeforeMB[kOpens] = {}; // the heap's allocated bytes when the opening starts
+    double heapMB[kOpens] = {};       // and once the file is open
+    double cpu[kOpens] = {};          // processor time: on a busy machine the wall clock says little
+    long faults[kOpens] = {};         // pages faulted in: dear on a virtual machine
+    double freedAfter = 0;            // until the replaced tree is freed, once the last opening returned
     long freedRss = 0;
     double freedHeapMB = 0;
     int persons = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < kOpens; ++i) {
+            // The tree the previous opening replaced is freed by now, as it would be at a
+            // user's pace.
+            tuvo::FinishFamTreeDisposal();
+            if (i > 0 && qEnvironmentVariableIsSet("EXP_SLEEP")) { auto until = Clock::now() + std::chrono::seconds(qEnvironmentVariableIntValue("EXP_SLEEP")); while (Clock::now() < until) QApplication::processEvents(QEventLoop::AllEvents, 100); }
             tuvo::bench::resetPeakMemory();
             before[i] = tuvo::bench::statusKb("VmRSS:");
             heapBeforeMB[i] = double(tuvo::MemoryUsed()) / 1048576.0;
+            const long faultsBefore = tuvo::bench::minorFaults();
             const auto start = Clock::now();
             const std::clock_t cpuStart = std::clock();
-            if (!form->LoadFile(i == 0 ? g_first.name : g_second.name)) {
+            if (!form->LoadFile(i == 1 ? g_second.name : g_first.name)) {
                 state.SkipWithError("the generated file could not be read");
                 return;
             }
             seconds[i] = std::chrono::duration<double>(Clock::now() - start).count();
             cpu[i] = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+            faults[i] = tuvo::bench::minorFaults() - faultsBefore;
             peak[i] = tuvo::bench::peakMemoryKb();
             after[i] = tuvo::bench::statusKb("VmRSS:");
             heapMB[i] = double(tuvo::MemoryUsed()) / 1048576.0;
@@ -134,22 +146,22 @@ void BM_OpenGenerated100k(benchmark::State& state)
         freedHeapMB = double(tuvo::MemoryUsed()) / 1048576.0;
     }
     state.counters["persons"] = persons;
-    state.counters["first_s"] = seconds[0];
-    state.counters["second_s"] = seconds[1];
-    state.counters["first_peak_MB"] = double(peak[0]) / 1024.0;
-    state.counters["second_peak_MB"] = double(peak[1]) / 1024.0;
-    state.counters["first_cpu_s"] = cpu[0];
-    state.counters["second_cpu_s"] = cpu[1];
-    state.counters["heap_after_MB"] = heapMB[1];
+    for (int i = 0; i < kOpens; ++i) {
+        const std::string name = kNames[i];
+        state.counters[name + "_s"] = seconds[i];
+        state.counters[name + "_cpu_s"] = cpu[i];
+        state.counters[name + "_peak_MB"] = double(peak[i]) / 1024.0;
+        state.counters[name + "_faults"] = double(faults[i]);
+        std::printf(
+            "open 100,000 persons, %s: %.2f s (%.2f s CPU, %ld page faults), peak %.0f MB (%.0f MB before, "
+            "%.0f MB after); heap %.0f MB before, %.0f MB after\n",
+            kNames[i], seconds[i], cpu[i], faults[i], double(peak[i]) / 1024.0, double(before[i]) / 1024.0,
+            double(after[i]) / 1024.0, heapBeforeMB[i], heapMB[i]);
+    }
+    state.counters["heap_after_MB"] = heapMB[kOpens - 1];
     state.counters["replaced_freed_s"] = freedAfter;
     state.counters["heap_freed_MB"] = freedHeapMB;
-    for (int i = 0; i < 2; ++i)
-        std::printf(
-            "open 100,000 persons, %s: %.2f s (%.2f s CPU), peak %.0f MB (%.0f MB before, %.0f MB after); "
-            "heap %.0f MB before, %.0f MB after\n",
-            i == 0 ? "first" : "second", seconds[i], cpu[i], double(peak[i]) / 1024.0,
-            double(before[i]) / 1024.0, double(after[i]) / 1024.0, heapBeforeMB[i], heapMB[i]);
-    std::printf("the replaced tree freed in the background %.2f s after the second opening returned: %.0f MB, "
+    std::printf("the replaced tree freed in the background %.2f s after the last opening returned: %.0f MB, "
                 "heap %.0f MB\n",
                 freedAfter, double(freedRss) / 1024.0, freedHeapMB);
     closeProgram(form);

@@ -1,7 +1,6 @@
 #include "model/FamTreeDisposal.h"
 
 #include "model/FamTree.h"
-#include "platform/HeapStatistics.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -37,13 +36,11 @@ public:
                 t_tally = &m_tally;
                 delete tree;
                 t_tally = nullptr;
-                PurgeMemory();
                 m_done.store(true, std::memory_order_release);
             });
         } catch (const std::system_error&) {
             // No thread to be had: the tree is freed here and now.
             delete tree;
-            PurgeMemory();
             return;
         }
         scheduleCollect();

@@ -1,15 +1,16 @@
 #pragma once
 
 // Freeing a replaced tree without making the user wait for it. A tree with a hundred
-// thousand persons takes a noticeable moment to free and to give its pages back to the
-// system; that happens on a worker thread while the program goes on with the new tree.
+// thousand persons takes a noticeable moment to free; that happens on a worker thread
+// while the program goes on with the new tree. Its memory stays with the heap for the next
+// tree (platform/heap/HeapSettings.cpp says why).
 namespace tuvo {
 
 class TFamTree;
 
 // Frees the tree, which nothing may reach any more (it is not the open tree, and no window,
-// list or index holds its records), on a worker thread, then returns the heap's unused
-// pages. A disposal still running is awaited first, so at most one tree is freed at a time.
+// list or index holds its records), on a worker thread. A disposal still running is
+// awaited first, so at most one tree is freed at a time.
 void DisposeFamTree(TFamTree* tree);
 
 // Waits until every tree handed to DisposeFamTree is freed. FreeFamTree calls it, so a

@@ -75,9 +75,9 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
         return result;
     }
     TFamTree* fresh = FAMtree;
-    // The replaced tree is freed, and its pages go back to the system, on a worker thread
-    // once the new tree is set up, so the user does not wait for it; its tasks go now, so
-    // that the task checks below make theirs in the room they leave.
+    // The replaced tree is freed on a worker thread once the new tree is set up, so the user
+    // does not wait for it; its tasks go now, so that the task checks below make theirs in
+    // the room they leave.
     if (previous)
         previous->FreeTasksOfReplacedTree();
     const ReplacedTree replaced(previous);
