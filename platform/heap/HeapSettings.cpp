@@ -20,6 +20,7 @@
 // allocate) keeps huge pages of its own that are mostly empty, some 25 MB before any file
 // is open.
 #include <cstddef>
+#include <initializer_list>
 #include <sys/types.h>
 
 extern "C" {
