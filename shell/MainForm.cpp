@@ -273,6 +273,15 @@ void TMainForm::AfterLaunch()
     emit launched();
 }
 
+bool TMainForm::event(QEvent* event)
+{
+    // The ribbon took its captions from the texts again, also those a state pass sets
+    // (the update button's count): one pass puts them back in the new language.
+    if (event->type() == kAfterTranslationEvent)
+        EnableMenus(false);
+    return QMainWindow::event(event);
+}
+
 void TMainForm::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);

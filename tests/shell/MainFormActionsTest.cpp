@@ -2,6 +2,7 @@
 
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/RibbonGroup.h"
+#include "settings/ui/FormLanguage.h"
 #include "shell/MainRibbon.h"
 
 #include <QMenu>
@@ -145,6 +146,20 @@ TEST_F(MainFormTest, HelpGroupLeavesWithTheLastUpdateAndComesBack)
         EXPECT_EQ(button->isEnabled(), count > 0);
     }
     EXPECT_EQ(button->text(), QStringLiteral("3 Updates are Available"));
+}
+
+TEST_F(MainFormTest, TheUpdateButtonKeepsItsCountAcrossALanguageChange)
+{
+    start();
+    shellServices().importantUpdates = [] { return 3; };
+    shellServices().updaterDataAvailable = [] { return true; };
+    form->EnableMenusNow(false);
+    QAction* button = form->ribbon()->action(QStringLiteral("HelpUpdate2"));
+    PostLanguage(lngGERMAN);
+    QApplication::processEvents();
+    QString german = getLNG(5795);
+    german.replace(german.indexOf(u"%s"), 2, QStringLiteral("3"));
+    EXPECT_EQ(button->text(), german);
 }
 
 TEST_F(MainFormTest, SavedOutputsAreListedUnderFavouritesAndChosenByIndex)
