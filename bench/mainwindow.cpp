@@ -2,9 +2,10 @@
 // folder, and opening a generated 100,000-person file through the main window's loader
 // (progress bar, title, task checks on), then a second such file that replaces the first,
 // then the first again; time, page faults and peak memory of each, and how long the
-// replaced tree then takes to be freed in the background. Saving such a tree from the window, and merging the saved
-// file into the open tree, where every person then arrives twice under its UID; the merge
-// also without its reading, which is the reader's own benchmark.
+// replaced tree then takes to be freed in the background. Saving such a tree from the
+// window, and merging the saved file into the open tree, where every person then arrives
+// twice under its UID; the merge also without its reading, which is the reader's own
+// benchmark.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedGedcom.h"
 #include "bench/PeakMemory.h"
@@ -120,7 +121,6 @@ void BM_OpenGenerated100k(benchmark::State& state)
             // The tree the previous opening replaced is freed by now, as it would be at a
             // user's pace.
             tuvo::FinishFamTreeDisposal();
-            if (i > 0 && qEnvironmentVariableIsSet("EXP_SLEEP")) { auto until = Clock::now() + std::chrono::seconds(qEnvironmentVariableIntValue("EXP_SLEEP")); while (Clock::now() < until) QApplication::processEvents(QEventLoop::AllEvents, 100); }
             tuvo::bench::resetPeakMemory();
             before[i] = tuvo::bench::statusKb("VmRSS:");
             heapBeforeMB[i] = double(tuvo::MemoryUsed()) / 1048576.0;
