@@ -198,12 +198,11 @@ void mapActions(const TConditions& c, TActionStates& s)
     s.set(QStringLiteral("MapZoomGrid"), grid);
     if (x.map)
         s.mapGalleryIndex = x.map->maptypeid();
-    static const char* const kTypes[] = {"MapStandard",   "MapStandardPlusGrid", "MapGoogleMaps1",
-                                         "MapGoogleTopo", "MapGoogleSat",        "MapGoogleSatText"};
-    for (int type = 0; type < 6; ++type) {
+    const std::vector<const char*>& types = mapTypeCommands();
+    for (int type = 0; type < int(types.size()); ++type) {
         TActionState state = enabledIf(x.map != nullptr);
         state.checked = type == x.defaultMapType;
-        s.set(QLatin1String(kTypes[type]), state);
+        s.set(QLatin1String(types[std::size_t(type)]), state);
     }
 }
 
@@ -237,15 +236,11 @@ void mediumActions(const TConditions& c, TActionStates& s)
 
 void valueIndexActions(const TConditions& c, TActionStates& s)
 {
-    // The value-index window kinds follow the order of the modes.
-    static_assert(int(TWindowKind::MarriageTypesForm) - int(TWindowKind::LastNamesForm) == 11);
-    constexpr int first = int(TWindowKind::LastNamesForm);
     for (const TValueIndexCommandDef& def : valueIndexCommands()) {
         // Death causes, witness roles and marriage types are hidden entries, left as they are.
         if (def.mode == 9 || def.mode == 11 || def.mode == 12)
             continue;
-        const auto kind = TWindowKind(first + def.mode - 1);
-        s.set(QLatin1String(def.action), enabledIf(c.hasPersons && c.canOpen(kind)));
+        s.set(QLatin1String(def.action), enabledIf(c.hasPersons && c.canOpen(valueIndexWindowKind(def.mode))));
     }
 }
 

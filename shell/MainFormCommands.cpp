@@ -47,22 +47,14 @@ void TMainForm::bindRibbonCommands()
         {"EditTasks", K::TaskForm},
         {"EditMap", K::MapForm},
         {"EditMergeDuplicates", K::MergeForm},
-        {"EditLastNames", K::LastNamesForm},
-        {"EditFirstNames", K::FirstNamesForm},
-        {"EditOccupations", K::OccupationsForm},
-        {"EditReligions", K::ReligionsForm},
-        {"EditNationalities", K::NationalitiesForm},
-        {"EditEducation", K::EducationForm},
-        {"EditTitles", K::TitleForm},
-        {"EditIslands", K::IslandsForm},
-        {"EditDeathCauses", K::DeathCausesForm},
-        {"EditEventTypes", K::EventTypesForm},
-        {"EditWitnessRoles", K::WitnessRolesForm},
-        {"EditMarriageTypes", K::MarriageTypesForm},
     };
     for (const auto& [name, kind] : recordWindows) {
         const K windowKind = kind;
         add(name, [this, windowKind] { OpenRecordWindow(windowKind); });
+    }
+    for (const TValueIndexCommandDef& command : valueIndexCommands()) {
+        const K windowKind = valueIndexWindowKind(command.mode);
+        add(command.action, [this, windowKind] { OpenRecordWindow(windowKind); });
     }
     add("EditMedia", [this] { EditMediaExecute(); });
     add("EditFindDuplicates", [this] { EditFindDuplicatesExecute(); });
@@ -92,10 +84,9 @@ void TMainForm::bindRibbonCommands()
     add("MediaSlideSetup", [this] { MediaSlideSetupExecute(); });
     add("MediatoMap", [this] { MediatoMapExecute(); });
 
-    const char* const mapTypes[] = {"MapStandard",   "MapStandardPlusGrid", "MapGoogleMaps1",
-                                    "MapGoogleTopo", "MapGoogleSat",        "MapGoogleSatText"};
-    for (int maptype = 0; maptype < int(std::size(mapTypes)); ++maptype)
-        add(mapTypes[maptype], [this, maptype] { MapTypeExecute(maptype); });
+    const std::vector<const char*>& mapTypes = mapTypeCommands();
+    for (int maptype = 0; maptype < int(mapTypes.size()); ++maptype)
+        add(mapTypes[std::size_t(maptype)], [this, maptype] { MapTypeExecute(maptype); });
     add("MapZoomIn", [this] { MapZoomExecute(1); });
     add("MapZoomOut", [this] { MapZoomExecute(-1); });
     add("MapZoomFit", [this] { MapZoomExecute(0); });

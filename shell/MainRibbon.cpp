@@ -25,10 +25,6 @@
 namespace tuvo {
 namespace {
 
-// The map gallery's commands, one per map type in the order of the types.
-const char* const kMapTypeCommands[] = {"MapStandard",   "MapStandardPlusGrid", "MapGoogleMaps1",
-                                        "MapGoogleTopo", "MapGoogleSat",        "MapGoogleSatText"};
-
 // The pages the resize check fits, in its order.
 const char* const kFittedPages[] = {"RibbonPageStart",  "RibbonPageMap",    "RibbonPageMedium",
                                     "RibbonPageLayout", "RibbonPageFormat", "RibbonPageTools"};
@@ -188,24 +184,14 @@ void TMainRibbon::buildPages()
     }
     // The map types, one command each; the gallery's context menu makes one the default.
     if (auto* map = gallery(QStringLiteral("MapGallery"))) {
-        for (int type = 0; type < int(std::size(kMapTypeCommands)); ++type) {
-            QAction* action = m_actions.value(QLatin1String(kMapTypeCommands[type]));
+        const std::vector<const char*>& types = mapTypeCommands();
+        for (int type = 0; type < int(types.size()); ++type) {
+            QAction* action = m_actions.value(QLatin1String(types[std::size_t(type)]));
             map->addItem(action, StripHotkey(action->text()), 1250 + type);
-            connect(action, &QAction::triggered, this, [this, type] { emit mapTypeChosen(type); });
         }
         map->PopupMenu = newMenu();
         map->PopupMenu->addAction(m_actions.value(QStringLiteral("MapSetStandard")));
-        connect(m_actions.value(QStringLiteral("MapSetStandard")), &QAction::triggered, this, [this, map] {
-            if (map->PopupMenuItemIndex() >= 0)
-                emit mapDefaultChosen(map->PopupMenuItemIndex());
-        });
     }
-    for (const TOutputKindCommandDef& def : outputKindCommands())
-        connect(m_actions.value(QLatin1String(def.action)), &QAction::triggered, this,
-                [this, kind = def.kind] { emit outputKindChosen(kind); });
-    for (const TValueIndexCommandDef& def : valueIndexCommands())
-        connect(m_actions.value(QLatin1String(def.action)), &QAction::triggered, this,
-                [this, mode = def.mode] { emit valueIndexChosen(mode); });
 }
 
 void TMainRibbon::buildOutputMenus()

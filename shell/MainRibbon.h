@@ -81,15 +81,9 @@ public:
     int usageCount(const QString& action) const { return m_usage.value(action); }
 
 signals:
-    // A generated or menu entry was chosen: an output kind (a TGraphType), a saved output
-    // (its index in the saved outputs), a value index (its mode, 1 surnames .. 12 marriage
-    // types), a map type (0 .. 5), or a map type to become the default (from the map
-    // gallery's context menu).
-    void outputKindChosen(int kind);
+    // A saved output's menu entry was chosen (its index in the saved outputs). Every other
+    // entry is a named action, which the main window binds to its command.
     void bookmarkChosen(int index);
-    void valueIndexChosen(int mode);
-    void mapTypeChosen(int type);
-    void mapDefaultChosen(int type);
 
 protected:
     bool event(QEvent* event) override;

@@ -171,6 +171,20 @@ const std::vector<TValueIndexCommandDef>& valueIndexCommands()
     return table;
 }
 
+TWindowKind valueIndexWindowKind(int mode)
+{
+    // The value-index window kinds follow the order of the modes.
+    static_assert(int(TWindowKind::MarriageTypesForm) - int(TWindowKind::LastNamesForm) == 11);
+    return TWindowKind(int(TWindowKind::LastNamesForm) + mode - 1);
+}
+
+const std::vector<const char*>& mapTypeCommands()
+{
+    static const std::vector<const char*> table = {"MapStandard",   "MapStandardPlusGrid", "MapGoogleMaps1",
+                                                   "MapGoogleTopo", "MapGoogleSat",        "MapGoogleSatText"};
+    return table;
+}
+
 const std::vector<TRibbonPageDef>& mainRibbonPages()
 {
     static const std::vector<TRibbonPageDef> pages = {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uicore/WindowRegistry.h"
+
 #include <QKeySequence>
 #include <QString>
 #include <vector>
@@ -37,6 +39,11 @@ struct TValueIndexCommandDef {
     int mode;
 };
 const std::vector<TValueIndexCommandDef>& valueIndexCommands();
+// The window a value index of that mode opens in.
+TWindowKind valueIndexWindowKind(int mode);
+
+// The map gallery's commands, one per map type in the order of the types.
+const std::vector<const char*>& mapTypeCommands();
 
 struct TRibbonPageDef {
     const char* name;

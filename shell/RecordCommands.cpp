@@ -15,6 +15,7 @@
 #include "settings/ui/SetupForm.h"
 #include "shell/MainForm.h"
 #include "shell/MainRibbon.h"
+#include "shell/MainRibbonTables.h"
 #include "uicore/MapWindowPort.h"
 #include "uicore/MediumViewerPort.h"
 #include "uicore/WindowActions.h"
@@ -38,10 +39,6 @@ constexpr int kTextPerson = 5010;
 constexpr int kTextNoNewTask = 8430;
 constexpr int kTextOneNewTask = 8431;
 constexpr int kTextNewTasks = 8432;
-
-// The map type commands, in the order of the map types.
-const char* const kMapTypeActions[] = {"MapStandard",   "MapStandardPlusGrid", "MapGoogleMaps1",
-                                       "MapGoogleTopo", "MapGoogleSat",        "MapGoogleSatText"};
 
 bool isValueIndex(K kind)
 {
@@ -250,8 +247,9 @@ void TMainForm::MapSetStandardExecute(int galleryIndex)
 void TMainForm::SetDefaultMapType(int maptype)
 {
     DefaultMapType = maptype;
-    for (int position = 0; position < int(std::size(kMapTypeActions)); ++position)
-        if (auto* action = findChild<QAction*>(QLatin1String(kMapTypeActions[position]))) {
+    const std::vector<const char*>& types = mapTypeCommands();
+    for (int position = 0; position < int(types.size()); ++position)
+        if (auto* action = findChild<QAction*>(QLatin1String(types[std::size_t(position)]))) {
             action->setCheckable(true);
             action->setChecked(position == maptype);
         }

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QSet>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace tuvo::test {
@@ -384,41 +383,6 @@ TEST_F(ActionStatesTest, LayoutCommandsMirrorTheChartWindow)
     EXPECT_EQ(stateOf(states, "LayoutGenerationHeaders").visible, false);
     EXPECT_EQ(stateOf(states, "LayoutSortHeaders").visible, true);
     EXPECT_EQ(stateOf(states, "LayoutSortHeaders").checked, true);
-}
-
-// The entries the command handlers hear of by signal, with what each tells.
-TEST_F(ActionStatesTest, MenuEntriesTellWhatWasChosen)
-{
-    TMainRibbon ribbon;
-    struct Row {
-        const char* action;
-        const char* signal;
-        int value;
-    };
-    const Row rows[] = {
-        {"ChartAncestors", "outputKindChosen", gtAncestors},
-        {"ReportFamilyBook", "outputKindChosen", gtFamilyGrouplist},
-        {"BookOfPersons", "outputKindChosen", gtBookOfPersons},
-        {"EditLastNames", "valueIndexChosen", 1},
-        {"EditMarriageTypes", "valueIndexChosen", 12},
-        {"MapGoogleMaps1", "mapTypeChosen", 2},
-    };
-    QSignalSpy kinds(&ribbon, &TMainRibbon::outputKindChosen);
-    QSignalSpy indexes(&ribbon, &TMainRibbon::valueIndexChosen);
-    QSignalSpy maps(&ribbon, &TMainRibbon::mapTypeChosen);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.action);
-        kinds.clear();
-        indexes.clear();
-        maps.clear();
-        ribbon.action(QLatin1String(row.action))->trigger();
-        QSignalSpy& heard = qstrcmp(row.signal, "outputKindChosen") == 0   ? kinds
-                            : qstrcmp(row.signal, "valueIndexChosen") == 0 ? indexes
-                                                                           : maps;
-        ASSERT_EQ(kinds.size() + indexes.size() + maps.size(), 1);
-        ASSERT_EQ(heard.size(), 1);
-        EXPECT_EQ(heard[0][0].toInt(), row.value);
-    }
 }
 
 } // namespace

@@ -114,6 +114,24 @@ TEST_F(RecordCommandsTest, ASharedWindowOpensOnceAndAfterwardsOnlyComesToTheFron
     EXPECT_TRUE(form->windows().shown(TWindowKind::LastNamesForm));
 }
 
+TEST_F(RecordCommandsTest, ValueIndexCommandsOpenTheWindowOfTheirMode)
+{
+    start(withFile(family));
+    const std::pair<const char*, TWindowKind> rows[] = {
+        {"EditLastNames", TWindowKind::LastNamesForm},
+        {"EditEducation", TWindowKind::EducationForm},
+        {"EditEventTypes", TWindowKind::EventTypesForm},
+    };
+    for (const auto& [action, kind] : rows)
+        form->windows().setFactory(kind, [&, name = QLatin1String(action)] { return new FakeRecordWindow(name, log); });
+    form->EnableMenusNow(false);
+    for (const auto& [action, kind] : rows) {
+        SCOPED_TRACE(action);
+        form->ribbon()->action(QLatin1String(action))->trigger();
+        EXPECT_TRUE(form->windows().shown(kind));
+    }
+}
+
 TEST_F(RecordCommandsTest, EditingAPersonStartsThePickerAtTheEditorsPersonAndShowsTheChoice)
 {
     start(withFile(family));
