@@ -13,6 +13,23 @@
 
 namespace tuvo {
 
+void ApplyLayoutPaper(TGraphOutput& output, TWexoPrintDocument& document)
+{
+    const TRenderSettings& layout = *output.rendersettings;
+    output.paperwidth = layout.PaperWidth;
+    output.paperheight = layout.PaperHeight;
+    output.printwidth = layout.PrintWidth;
+    output.printheight = layout.PrintHeight;
+    // The paper first, so that no margin is clamped to the last paper.
+    document.PaperWidth = layout.PaperWidth;
+    document.PaperHeight = layout.PaperHeight;
+    document.SetTopMargin(layout.TopMargin);
+    document.SetLeftMargin(layout.LeftMargin);
+    document.SetBottomMargin(layout.BottomMargin);
+    document.SetRightMargin(layout.RightMargin);
+    document.PageOverlap = layout.Overlap;
+}
+
 bool IsTreeGraph(const TGraphOutput& output)
 {
     if (!output.rendersettings)

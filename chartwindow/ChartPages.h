@@ -14,6 +14,10 @@ class TGraphOutput;
 class TRenderSettings;
 class TWexoPrintDocument;
 
+// Gives the output and the document the layout's paper, printable size, margins and
+// overlap.
+void ApplyLayoutPaper(TGraphOutput& output, TWexoPrintDocument& document);
+
 // A tree is one large sheet printed as a poster; every other output is a sequence of
 // paper-sized pages. They are told apart by size alone.
 bool IsTreeGraph(const TGraphOutput& output);

@@ -512,18 +512,7 @@ void TGraphForm::runLayoutPasses()
             layout.BottomMargin = MinBottomMarginMM();
         }
         CheckPrintSettings();
-        output.paperwidth = layout.PaperWidth;
-        output.paperheight = layout.PaperHeight;
-        output.printwidth = layout.PrintWidth;
-        output.printheight = layout.PrintHeight;
-        // The paper first, so that no margin is clamped to the last paper.
-        m_document.PaperWidth = layout.PaperWidth;
-        m_document.PaperHeight = layout.PaperHeight;
-        m_document.SetTopMargin(layout.TopMargin);
-        m_document.SetLeftMargin(layout.LeftMargin);
-        m_document.SetBottomMargin(layout.BottomMargin);
-        m_document.SetRightMargin(layout.RightMargin);
-        m_document.PageOverlap = layout.Overlap;
+        ApplyLayoutPaper(output, m_document);
         zoomThumbnails();
         log(QStringLiteral("RunLayouter-Setup. Time=%1s").arg(seconds(pass)));
 

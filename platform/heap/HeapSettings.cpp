@@ -5,8 +5,8 @@
 // small records within seconds. With 4 KB pages most of that time goes to faulting fresh
 // pages in one at a time, so the heap asks for transparent huge pages.
 //
-// The pages of freed small blocks stay with the heap (no decay) until the user purges them
-// in the status window. Giving back part of a 2 MB huge page splits it for good: the range
+// The pages of freed small blocks stay with the heap (no decay) until they are purged on
+// the status window's debug page (F12). Giving back part of a 2 MB huge page splits it for good: the range
 // is mapped in 4 KB pages from then on, even once it is empty again. After a replaced tree
 // had been given back, the next file read into its place faulted some 33,000 single pages
 // and took a third longer than the first. Kept, the pages of a freed tree take the next

@@ -307,21 +307,11 @@ int printToPdf(TGraphOutput& output, const OutputArguments& parsed)
     if (layout.PrintWidth - layout.Overlap < kMinSheetStepMM
         || layout.PrintHeight - layout.Overlap < kMinSheetStepMM)
         return fail(ExitUsage, QStringLiteral("the overlap leaves sheets that advance by less than 1 mm"));
-    output.paperwidth = layout.PaperWidth;
-    output.paperheight = layout.PaperHeight;
-    output.printwidth = layout.PrintWidth;
-    output.printheight = layout.PrintHeight;
+    TWexoPrintDocument document;
+    ApplyLayoutPaper(output, document);
     output.destHorzDpmm = output.destVertDpmm = 96 / 25.4;
     output.StartPagination();
     PrepareAllPages(output);
-    TWexoPrintDocument document;
-    document.PaperWidth = layout.PaperWidth;
-    document.PaperHeight = layout.PaperHeight;
-    document.SetTopMargin(layout.TopMargin);
-    document.SetLeftMargin(layout.LeftMargin);
-    document.SetBottomMargin(layout.BottomMargin);
-    document.SetRightMargin(layout.RightMargin);
-    document.PageOverlap = layout.Overlap;
     document.Width = output.width;
     document.Height = output.height;
     document.NumPages = int(output.numpages);
