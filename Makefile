@@ -37,8 +37,10 @@ test: test-build
 	ctest --test-dir $(TEST_BUILD) -j $(JOBS) --output-on-failure; status=$$?; \
 	echo "make test: tests took $$(( $$(date +%s) - start )) s"; exit $$status
 
-# Without a display the program draws its window offscreen into a picture instead.
-run: release-build
+# Builds only the program it starts (the benchmarks come with `make bench`). Without a
+# display the program draws its window offscreen into a picture instead.
+run: deps $(RELEASE_BUILD)/build.ninja
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target tuvo
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	    $(RELEASE_BUILD)/app/tuvo resources/samples/family.ged; \
 	else \

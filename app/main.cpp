@@ -1,8 +1,10 @@
 // tuvo [FAMILY.ged] [-handsoff] [-mobile] [-install LANGUAGE [FOLDER]] [-uninstall]
 //      [-instancewait] [--screenshot FILE]
 // The genealogy program. --screenshot FILE (a developer option) writes the main window as a
-// PNG once the start file is shown and ends; without a display it runs offscreen.
+// PNG once the start file is shown and ends; without a display it runs offscreen, and every
+// question on the way takes its default answer (said on standard error).
 
+#include "platform/QtNoiseFilter.h"
 #include "settings/Language.h"
 #include "settings/RegistryFuncs.h"
 #include "settings/ShellServices.h"
@@ -10,6 +12,7 @@
 #include "shell/CommandLine.h"
 #include "shell/MainForm.h"
 #include "shell/ProgramStart.h"
+#include "uicore/UnattendedUiServices.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -55,6 +58,7 @@ int saveScreenshot(tuvo::TMainForm& form, const QString& file)
 
 int main(int argc, char** argv)
 {
+    tuvo::InstallQtNoiseFilter();
     if (wantsScreenshot(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -72,6 +76,10 @@ int main(int argc, char** argv)
     }
     tuvo::shellServices().HandsOffMySystem = cmd.HandsOffMySystem;
     tuvo::shellServices().DoInstall = cmd.DoInstall;
+
+    // A picture run has nobody to answer: it must end with its picture.
+    if (!cmd.ScreenshotFile.isEmpty())
+        tuvo::installUiServices(std::make_unique<tuvo::TUnattendedUiServices>());
 
     tuvo::InitProgram();
     // The installer comes with its own part of the program; until then an installation

@@ -461,7 +461,22 @@ void TGraphForm::RunBuilder()
         runLayoutPasses();
     }
     setup = false;
+    showStartPerson();
     afterWork();
+}
+
+void TGraphForm::showStartPerson()
+{
+    // A tree opens on the person it was made for, wherever the box lies on the sheets
+    // (a descendant chart's start is at the top of its middle).
+    auto* tree = dynamic_cast<TGraphTree*>(m_output.get());
+    if (m_startShown || !tree || !IsTreeGraph() || m_host.cancelled || !WexoPrintPreview1->isVisible())
+        return;
+    const TIndiRep* box = tree->startindi ? tree->findintree(tree->startindi) : nullptr;
+    if (!box)
+        return;
+    m_startShown = true;
+    WexoPrintPreview1->MoveTo(1, box->posx + box->dx / 2, box->posy + box->dy / 2);
 }
 
 void TGraphForm::RunLayouter()
@@ -965,46 +980,57 @@ void TGraphForm::zoomThumbnails()
         WexoPrintPreview2->SetZoom(fit);
 }
 
+void TGraphForm::setPageZoom(double zoom)
+{
+    WexoPrintPreview1->SetZoom(zoom);
+    const int percent = round(WexoPrintPreview1->Zoom() * 100);
+    setZoomPanel(percent);
+    // The slider shows the zoom within its own range.
+    m_sliderFollows = true;
+    WexoOfficeZoom1->SetPosition(std::clamp(percent, ZoomGeometry::kMinimum, ZoomGeometry::kMaximum));
+    m_sliderFollows = false;
+}
+
 void TGraphForm::PreviewZoomInExecute()
 {
-    WexoPrintPreview1->SetZoom(std::min(WexoPrintPreview1->Zoom() * kZoomStep, kMaxZoom));
+    setPageZoom(std::min(WexoPrintPreview1->Zoom() * kZoomStep, kMaxZoom));
 }
 
 void TGraphForm::PreviewZoomOutExecute()
 {
-    WexoPrintPreview1->SetZoom(std::max(WexoPrintPreview1->Zoom() / kZoomStep, kMinZoom));
+    setPageZoom(std::max(WexoPrintPreview1->Zoom() / kZoomStep, kMinZoom));
+}
+
+void TGraphForm::setSliderZoom(double zoom)
+{
+    setPageZoom(std::clamp(round(zoom * 100), ZoomGeometry::kMinimum, ZoomGeometry::kMaximum) / 100.0);
 }
 
 void TGraphForm::PreviewZoomFitExecute()
 {
     const double zoom = WexoPrintPreview1->ZoomFactorPageFit(1, 1);
-    if (zoom > 0)
-        WexoPrintPreview1->SetZoom(zoom);
-    WexoOfficeZoom1->SetPosition(round(WexoPrintPreview1->Zoom() * 100));
+    setSliderZoom(zoom > 0 ? zoom : WexoPrintPreview1->Zoom());
 }
 
 void TGraphForm::zoomSliderChanged()
 {
+    if (m_sliderFollows)
+        return;
     int position = WexoOfficeZoom1->Position();
     if (position < ZoomGeometry::kMinimum || position > ZoomGeometry::kMaximum) {
         // Setting the slider again comes back here with the limited value.
         WexoOfficeZoom1->SetPosition(std::clamp(position, ZoomGeometry::kMinimum, ZoomGeometry::kMaximum));
         return;
     }
-    setZoomPanel(position);
-    WexoPrintPreview1->SetZoom(position / 100.0);
+    setPageZoom(position / 100.0);
 }
 
 void TGraphForm::FormMouseWheel(int wheelDelta)
 {
-    if (IsTreeGraph()) {
-        const double zoom =
-            std::clamp((wheelDelta * 0.001 + 1) * WexoPrintPreview1->Zoom(), kMinZoom, kMaxZoom);
-        WexoPrintPreview1->SetZoom(zoom);
-        WexoOfficeZoom1->SetPosition(round(zoom * 100));
-    } else {
+    if (IsTreeGraph())
+        setSliderZoom((wheelDelta * 0.001 + 1) * WexoPrintPreview1->Zoom());
+    else
         WexoPrintPreview1->SetScrollVPosition(WexoPrintPreview1->ScrollVPosition() - wheelDelta);
-    }
 }
 
 void TGraphForm::PreviewShowBordersExecute()
@@ -1210,6 +1236,14 @@ void TGraphForm::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     WexoPrintPreview1->setVisible(width() > (LeftPanel->isVisible() ? LeftPanel->width() : 0) + 20);
     zoomThumbnails();
+}
+
+void TGraphForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A chart built before its window showed (from a saved output) opens on its start now.
+    if (!busy())
+        showStartPerson();
 }
 
 void TGraphForm::changeEvent(QEvent* event)

@@ -215,6 +215,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -244,7 +245,13 @@ private:
     void afterWork();
     bool deferWhileBusy(bool rebuild);
     void zoomThumbnails();
+    // Every zoom of the page view goes through here, so that the zoom box shows it.
+    void setPageZoom(double zoom);
+    // The zoom on a whole percent within the slider's range (fit and wheel).
+    void setSliderZoom(double zoom);
     void setZoomPanel(int percent);
+    // Scrolls the page view of a tree to the box of its start person.
+    void showStartPerson();
     void renderPage(QObject* sender, QPainter& painter, int render_page, QPoint offset, double horzdpmm,
                     double vertdpmm, double zoom);
     void renderButtons(QPainter& painter, int render_page, QPoint offset, double horzdpmm, double vertdpmm,
@@ -282,6 +289,10 @@ private:
     bool m_rebuildNeeded = false;
     bool m_stalled = false;
     int m_layoutPasses = 0;
+    // The slider follows a zoom made elsewhere; its change zooms nothing then.
+    bool m_sliderFollows = false;
+    // The page view opened on the start person once.
+    bool m_startShown = false;
 
     QWidget* LeftPanel = nullptr;
     QSplitter* Splitter1 = nullptr;

@@ -71,7 +71,7 @@ bool TGraphForm::pageViewEvent(QObject* watched, QEvent* event)
             TRep* rep = selectedRepOnPage();
             QPoint at = WexoPrintPreview1->viewport()->rect().center();
             if (rep) {
-                const QPoint o = WexoPrintPreview1->PageOffset(curpage - 1);
+                const QPoint o = WexoPrintPreview1->ContentOffset(curpage - 1);
                 const double zoom = WexoPrintPreview1->Zoom();
                 at = QPoint(o.x() + int((rep->posx + rep->dx / 2) * zoom * WexoPrintPreview1->horzdpmm()),
                             o.y() + int((rep->posy + rep->dy / 2) * zoom * WexoPrintPreview1->vertdpmm()));

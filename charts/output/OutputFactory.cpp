@@ -196,6 +196,15 @@ void ClearOutputKinds()
     makers() = Makers{};
 }
 
+bool CanMakeOutput(TGraphType graphtype)
+{
+    if (graphtype <= gtNone || graphtype >= kGraphTypeCount)
+        return false;
+    if (IsBookKind(graphtype))
+        return makers().book && makers().kinds[mainSectionKind(graphtype)];
+    return makers().kinds[graphtype] != nullptr;
+}
+
 std::unique_ptr<TGraphOutput> CreateGraphOutput(TGraphType graphtype, std::span<TIndividual* const> persons,
                                                 TEventCodeSet graphevents, TGraphOutput* indexto,
                                                 QString* diagnostic)

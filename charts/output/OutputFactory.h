@@ -32,6 +32,8 @@ void RegisterOutputKind(TGraphType graphtype, TOutputMaker maker);
 void RegisterBookMaker(TBookMaker maker);
 // Forgets every maker (tests).
 void ClearOutputKinds();
+// Whether CreateGraphOutput can make the kind with the makers registered now.
+bool CanMakeOutput(TGraphType graphtype);
 
 // An output of the kind, its kind and its layout's kind set and its own copy of the persons
 // in startlist; nullptr for gtNone, a value

@@ -17,18 +17,22 @@ int round(double value)
 
 double TPreviewGeometry::TotalWidth() const
 {
-    if (!document)
-        return 0;
-    const TWexoPrintDocument& d = *document;
-    return (d.PagesWide() - 1) * d.StepX() + d.PaperWidth;
+    return document ? document->SheetsWidth() : 0;
 }
 
 double TPreviewGeometry::TotalHeight() const
 {
-    if (!document)
-        return 0;
-    const TWexoPrintDocument& d = *document;
-    return (d.PagesHigh() - 1) * d.StepY() + d.PaperHeight;
+    return document ? document->SheetsHeight() : 0;
+}
+
+QPoint TPreviewGeometry::ContentOffset(int p) const
+{
+    const QPoint o = PageOffset(p);
+    if (!document || !showFullPages)
+        return o;
+    return o
+           + QPoint(round(document->ContentShiftX() * horzdpmm * zoom),
+                    round(document->ContentShiftY() * vertdpmm * zoom));
 }
 
 double TPreviewGeometry::PreviewPageWidth() const

@@ -254,8 +254,9 @@ void TWexoPrintPreview::ScreenToPageMM(int x, int y, int& page, double& mmx, dou
                                        bool& outofbounds) const
 {
     const int p = PageAt(x, y);
-    const QPoint o = PageOffset(p);
-    outofbounds = x > o.x() + m_geometry.PagePixelWidth() || y > o.y() + m_geometry.PagePixelHeight();
+    outofbounds = x > PageOffset(p).x() + m_geometry.PagePixelWidth()
+                  || y > PageOffset(p).y() + m_geometry.PagePixelHeight();
+    const QPoint o = ContentOffset(p);
     const double zoom = m_geometry.zoom;
     if (zoom == 0 || m_geometry.horzdpmm == 0 || m_geometry.vertdpmm == 0) {
         mmx = mmy = 0;
@@ -266,10 +267,16 @@ void TWexoPrintPreview::ScreenToPageMM(int x, int y, int& page, double& mmx, dou
     page = p + 1;
 }
 
-void TWexoPrintPreview::MoveTo(int, double mmx, double mmy)
+void TWexoPrintPreview::MoveTo(int page, double mmx, double mmy)
 {
-    SetScrollHPosition(round(mmx * m_geometry.horzdpmm * m_geometry.zoom - viewWidth() / 2.0));
-    SetScrollVPosition(round(mmy * m_geometry.vertdpmm * m_geometry.zoom - viewHeight() / 2.0));
+    // Where the point lies in the view now, then the scroll that brings it to the centre.
+    const QPoint o = ContentOffset(std::max(page, 1) - 1);
+    const int x = o.x() + round(mmx * m_geometry.horzdpmm * m_geometry.zoom);
+    const int y = o.y() + round(mmy * m_geometry.vertdpmm * m_geometry.zoom);
+    const int scrollH = ScrollHPosition() + x - viewWidth() / 2;
+    const int scrollV = ScrollVPosition() + y - viewHeight() / 2;
+    SetScrollHPosition(scrollH);
+    SetScrollVPosition(scrollV);
 }
 
 void TWexoPrintPreview::ScrollToViewFullPage(int page)
@@ -399,9 +406,10 @@ void TWexoPrintPreview::drawPage(QPainter& painter, int p, QPoint o)
         inset = 1;
         outline = false;
     }
+    const QPoint c = ContentOffset(p);
     const QRect white(
-        QPoint(o.x() + inset, o.y() + inset),
-        QPoint(o.x() + round(d.Width * hdpmm * zoom), o.y() + round(d.Height * vdpmm * zoom) - 1));
+        QPoint(c.x() + inset, c.y() + inset),
+        QPoint(c.x() + round(d.Width * hdpmm * zoom), c.y() + round(d.Height * vdpmm * zoom) - 1));
     if (outline) {
         painter.setBrush(Qt::white);
         painter.drawRect(white);
@@ -410,7 +418,7 @@ void TWexoPrintPreview::drawPage(QPainter& painter, int p, QPoint o)
     }
     painter.setBrush(Qt::NoBrush);
     painter.save();
-    m_document->Render(this, painter, p + 1, o, hdpmm, vdpmm, zoom);
+    m_document->Render(this, painter, p + 1, c, hdpmm, vdpmm, zoom);
     painter.restore();
 }
 

@@ -78,6 +78,7 @@ public:
     // Geometry of the current state (page indexes from 0).
     const TPreviewGeometry& geometry() const { return m_geometry; }
     QPoint PageOffset(int pageno) const { return m_geometry.PageOffset(pageno); }
+    QPoint ContentOffset(int pageno) const { return m_geometry.ContentOffset(pageno); }
     int PageAt(int x, int y) const { return m_geometry.PageAt(x, y); }
     int TotalPixelWidth() const { return m_geometry.TotalPixelWidth(); }
     int TotalPixelHeight() const { return m_geometry.TotalPixelHeight(); }
@@ -86,6 +87,7 @@ public:
 
     // A view pixel as page (from 1) and millimetres on it.
     void ScreenToPageMM(int x, int y, int& page, double& mmx, double& mmy, bool& outofbounds) const;
+    // Scrolls so that the point (mm on page, from 1) lies in the middle of the view.
     void MoveTo(int page, double mmx, double mmy);
     void ScrollToViewFullPage(int page);
     bool PartialPageVisible(int page) const;

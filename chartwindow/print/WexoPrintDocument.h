@@ -2,6 +2,7 @@
 
 #include <QPoint>
 
+#include <algorithm>
 #include <functional>
 
 class QObject;
@@ -58,6 +59,13 @@ public:
     double StepY() const { return SheetStep(PrintHeight(), PageOverlap); }
     int PagesWide() const { return SheetsFor(Width, PaperWidth, PrintWidth(), PageOverlap); }
     int PagesHigh() const { return SheetsFor(Height, PaperHeight, PrintHeight(), PageOverlap); }
+    // The sheets of one page side by side (overlaps counted once), and down.
+    double SheetsWidth() const { return (PagesWide() - 1) * StepX() + PaperWidth; }
+    double SheetsHeight() const { return (PagesHigh() - 1) * StepY() + PaperHeight; }
+    // A page smaller than its sheets (a small tree) lies in their middle: how far its
+    // origin lies from the first sheet's corner. 0 for a page of the paper's size.
+    double ContentShiftX() const { return std::max(0.0, (SheetsWidth() - Width) / 2); }
+    double ContentShiftY() const { return std::max(0.0, (SheetsHeight() - Height) / 2); }
 
     virtual ~TWexoPrintDocument() = default;
     virtual void Render(QObject* sender, QPainter& canvas, int render_page, QPoint offset, double horzdpmm,

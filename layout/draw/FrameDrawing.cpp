@@ -85,12 +85,33 @@ std::optional<PictureColours> pictureColours(const TRenderFrame& frame)
     return PictureColours{frame.fillcolor, 0xFFFFFF, frame.linecolor};
 }
 
-// The pixels of the selection marker's caption: DejaVu Sans stands in for the marker font.
-QFont markerFont()
+// The caption of a selected box, in DejaVu Sans: 16 pixels at a zoom of 1, growing and shrinking with the
+// zoom, and never wider than the marker (maxWidth) nor higher than the box (maxHeight).
+// Nothing when it would be too small to read.
+std::optional<QFont> captionFont(const QString& caption, double zoom, int maxWidth, int maxHeight)
 {
+    constexpr double kSizeAtZoom1 = 16;
+    constexpr int kSmallestReadable = 6;
+    if (caption.isEmpty() || !(zoom > 0))
+        return std::nullopt;
+    const QString text = u' ' + caption + u' ';
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(16);
-    return font;
+    int size = int(std::min(kSizeAtZoom1 * zoom, 1000.0));
+    if (size < kSmallestReadable)
+        return std::nullopt;
+    // A first guess in proportion, then down pixel by pixel until the text fits.
+    font.setPixelSize(size);
+    const QFontMetricsF guess(font);
+    const double fit = std::min(maxWidth / guess.horizontalAdvance(text), maxHeight / guess.height());
+    if (fit < 1)
+        size = int(size * fit) + 1;
+    for (; size >= kSmallestReadable; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(text) <= maxWidth && metrics.height() <= maxHeight)
+            return font;
+    }
+    return std::nullopt;
 }
 
 void outline(Canvas& canvas, const QRect& rect, TColor color)
@@ -278,13 +299,16 @@ void SelectionDots(Canvas& canvas, const QString& caption, TCaptionOrientation c
     const int bw = px(dx * horzdpmm), bh = px(dy * vertdpmm);
     if (!px.ok())
         return;
-    const QFont font = markerFont();
-    const QFontMetrics metrics(font);
-    const int band = metrics.horizontalAdvance(caption + QStringLiteral("  "));
+    const std::optional<QFont> font = captionFont(caption, zoom, bw + 8, bh);
+    const QString text = u' ' + caption + u' ';
+    const std::optional<QFontMetrics> metrics =
+        font ? std::optional<QFontMetrics>(QFontMetrics(*font)) : std::nullopt;
+    const int band = metrics ? metrics->horizontalAdvance(text) : 0;
     const int leftBand = captionorientation == coLeft ? band : 0;
     const int rightBand = captionorientation == coRight ? band : 0;
     const int margin = captionorientation == coTop ? 4 : 0;
-    const int topBand = captionorientation == coTop ? 14 : 0;
+    // The tab on top is as high as its text, so that nothing of it is cut off.
+    const int topBand = captionorientation == coTop ? (metrics ? metrics->height() : 14) : 0;
     const qint64 width = qint64(bw) + 8 + leftBand + rightBand;
     const qint64 height = qint64(bh) + 2 * margin + topBand;
     const qint64 originX = qint64(bx) - 4 - leftBand;
@@ -297,12 +321,11 @@ void SelectionDots(Canvas& canvas, const QString& caption, TCaptionOrientation c
     // what it does not paint, so no bitmap of the box's size is needed.
     const QRect area{int(originX), int(originY), int(width), int(height)};
     canvas.setClip(area & canvas.visibleRect());
-    if (!caption.isEmpty() && zoom > 0.25) {
-        const QString text = u' ' + caption + u' ';
+    if (metrics) {
         const int textX = int(originX) + (captionorientation == coRight ? int(width) - rightBand : 0);
-        const int textY = int(originY) - 1;
-        canvas.fillRect(QRect(textX, textY, metrics.horizontalAdvance(text), metrics.height()), kMarkerColor);
-        canvas.text(QPointF(textX, textY + metrics.ascent()), text, font, kCaptionColor);
+        const int textY = int(originY);
+        canvas.fillRect(QRect(textX, textY, band, metrics->height()), kMarkerColor);
+        canvas.text(QPointF(textX, textY + metrics->ascent()), text, *font, kCaptionColor);
     }
     const QRect ring = edgesRect(area.left() + leftBand, area.top() + topBand, area.right() + 1 - rightBand,
                                  area.bottom() + 1);

@@ -51,6 +51,45 @@ std::unique_ptr<TConfirmForm> createDialog(int id, int titleId)
     return dialog;
 }
 
+struct MessageBoxChoice {
+    QMessageBox::StandardButton button;
+    int answer;
+    int textId; // 0: the platform's own caption
+};
+
+// The buttons of a message box with these flags, in their order.
+QList<MessageBoxChoice> messageBoxChoices(int flags)
+{
+    const MessageBoxChoice ok{QMessageBox::Ok, IDOK, kTextOK};
+    const MessageBoxChoice cancel{QMessageBox::Cancel, IDCANCEL, kTextCancel};
+    const MessageBoxChoice yes{QMessageBox::Yes, IDYES, kTextYes};
+    const MessageBoxChoice no{QMessageBox::No, IDNO, kTextNo};
+    const MessageBoxChoice abort{QMessageBox::Abort, IDABORT, 0};
+    const MessageBoxChoice retry{QMessageBox::Retry, IDRETRY, 0};
+    const MessageBoxChoice ignore{QMessageBox::Ignore, IDIGNORE, 0};
+    switch (flags & 0xF) {
+    case MB_OKCANCEL:
+        return {ok, cancel};
+    case MB_ABORTRETRYIGNORE:
+        return {abort, retry, ignore};
+    case MB_YESNOCANCEL:
+        return {yes, no, cancel};
+    case MB_YESNO:
+        return {yes, no};
+    case MB_RETRYCANCEL:
+        return {retry, cancel};
+    default:
+        return {ok};
+    }
+}
+
+// The default button: the first, or the one MB_DEFBUTTON2/3 names when there is one.
+qsizetype defaultChoiceIndex(int flags, const QList<MessageBoxChoice>& choices)
+{
+    const qsizetype wanted = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+    return wanted < choices.size() ? wanted : 0;
+}
+
 } // namespace
 
 TConfirmForm::TConfirmForm(QWidget* parent)
@@ -218,55 +257,27 @@ int MessageBox2(const QString& text, const QString& caption, int flags)
         break;
     }
 
-    struct Choice {
-        QMessageBox::StandardButton button;
-        int answer;
-        int textId; // 0: the platform's own caption
-    };
-    const Choice ok{QMessageBox::Ok, IDOK, kTextOK};
-    const Choice cancel{QMessageBox::Cancel, IDCANCEL, kTextCancel};
-    const Choice yes{QMessageBox::Yes, IDYES, kTextYes};
-    const Choice no{QMessageBox::No, IDNO, kTextNo};
-    const Choice abort{QMessageBox::Abort, IDABORT, 0};
-    const Choice retry{QMessageBox::Retry, IDRETRY, 0};
-    const Choice ignore{QMessageBox::Ignore, IDIGNORE, 0};
-    QList<Choice> choices;
-    switch (flags & 0xF) {
-    case MB_OKCANCEL:
-        choices = {ok, cancel};
-        break;
-    case MB_ABORTRETRYIGNORE:
-        choices = {abort, retry, ignore};
-        break;
-    case MB_YESNOCANCEL:
-        choices = {yes, no, cancel};
-        break;
-    case MB_YESNO:
-        choices = {yes, no};
-        break;
-    case MB_RETRYCANCEL:
-        choices = {retry, cancel};
-        break;
-    default:
-        choices = {ok};
-        break;
-    }
-    for (const Choice& choice : choices) {
+    const QList<MessageBoxChoice> choices = messageBoxChoices(flags);
+    for (const MessageBoxChoice& choice : choices) {
         QAbstractButton* button = box.addButton(choice.button);
         if (choice.textId != 0)
             button->setText(getLNG(choice.textId));
     }
-    const int defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
-    if (defaultIndex < choices.size())
-        box.setDefaultButton(choices[defaultIndex].button);
+    box.setDefaultButton(choices[defaultChoiceIndex(flags, choices)].button);
 
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
-    for (const Choice& choice : choices) {
+    for (const MessageBoxChoice& choice : choices) {
         if (clicked && box.button(choice.button) == clicked)
             return choice.answer;
     }
     return IDCANCEL;
+}
+
+int MessageBoxDefaultAnswer(int flags)
+{
+    const QList<MessageBoxChoice> choices = messageBoxChoices(flags);
+    return choices[defaultChoiceIndex(flags, choices)].answer;
 }
 
 int MessageBox2(int textid, int captionid, int flags)

@@ -96,5 +96,7 @@ enum TMessageBoxAnswer : int {
 // when it was closed without one).
 int MessageBox2(const QString& text, const QString& caption, int flags);
 int MessageBox2(int textid, int captionid, int flags);
+// The answer of the button that Enter presses in a message box with these flags.
+int MessageBoxDefaultAnswer(int flags);
 
 } // namespace tuvo

@@ -135,12 +135,13 @@ public:
     TGraphOutputList sectionlist;
 };
 
-// An engine host whose yield runs a test's probe and may cancel.
+// An engine host that keeps its messages and whose yield runs a test's probe and may cancel.
 class ProbeHost final : public EngineHost {
 public:
     std::function<bool()> probe;
     int yields = 0;
-    void message(const QString&) override {}
+    QStringList messages;
+    void message(const QString& text) override { messages << text; }
     void progress(int) override {}
     bool yield() override
     {

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tuvo {
@@ -75,7 +76,8 @@ protected:
         TuvoTest::TearDown();
     }
     // A chart of the start person; a list of every person.
-    TGraphForm& open(TGraphType kind)
+    TGraphForm& open(TGraphType kind, EngineHost* host = nullptr,
+                     const std::function<void(TGraphOutput&)>& prepare = nullptr)
     {
         TIndividual* const persons[] = {start};
         std::span<TIndividual* const> chosen(persons);
@@ -85,7 +87,9 @@ protected:
         std::unique_ptr<TGraphOutput> output = CreateGraphOutput(kind, chosen, {}, nullptr, &diagnostic);
         EXPECT_TRUE(output) << diagnostic.toStdString();
         EXPECT_TRUE(output->LoadLayout(QStringLiteral("Standard"), QString()));
-        window = std::make_unique<TGraphForm>(std::move(output));
+        if (prepare)
+            prepare(*output);
+        window = std::make_unique<TGraphForm>(std::move(output), host);
         window->resize(1100, 760);
         window->show();
         window->RunBuilder();
@@ -126,6 +130,27 @@ protected:
         return count;
     }
 
+    // Where a box of the tree lies in the page view's viewport now.
+    static QRect boxInView(TGraphForm& form, const TRep& box)
+    {
+        TWexoPrintPreview& view = *form.pageView();
+        const double scale = view.horzdpmm() * view.Zoom();
+        const QPoint o = view.PageOffset(0);
+        return QRect(o.x() + qRound(box.posx * scale),
+                     o.y() + qRound(box.posy * view.vertdpmm() * view.Zoom()), qRound(box.dx * scale),
+                     qRound(box.dy * view.vertdpmm() * view.Zoom()));
+    }
+    // Pixels in the caption colour of the selection marker.
+    static int captionPixels(TWexoPrintPreview& view)
+    {
+        const QImage image = view.viewport()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == qRgb(0, 0, 255);
+        return count;
+    }
+
     TIndividual* start = nullptr;
     std::unique_ptr<TGraphForm> window;
 };
@@ -162,6 +187,65 @@ TEST_F(ChartWindowScreensTest, ATreeAtFitZoomWithItsMargins)
     form.hotlinkrep = nullptr;
     form.hotlinkpushed = false;
     EXPECT_EQ(form.pageView()->viewport()->grab().toImage(), normal);
+}
+
+TEST_F(ChartWindowScreensTest, ADescendantChartOpensOnItsStartPerson)
+{
+    start = start->father()->father()->father();
+    TGraphForm& form = open(gtDescendants);
+    auto* tree = dynamic_cast<TGraphTree*>(form.GraphOutput());
+    ASSERT_NE(tree, nullptr);
+    const TIndiRep* box = tree->findintree(start);
+    ASSERT_NE(box, nullptr);
+    TWexoPrintPreview& view = *form.pageView();
+    // The tree is wider than the view, and its start is not at the left.
+    ASSERT_GT(view.TotalPixelWidth(), view.viewport()->width());
+    ASSERT_GT(box->posx * view.horzdpmm() * view.Zoom(), view.viewport()->width());
+    EXPECT_TRUE(view.viewport()->rect().contains(boxInView(form, *box).center()))
+        << boxInView(form, *box).center().x() << " in " << view.viewport()->width();
+    pictures(QStringLiteral("descendants-open"));
+}
+
+TEST_F(ChartWindowScreensTest, TheCaptionOfASelectedBoxGrowsAndShrinksWithTheZoom)
+{
+    TGraphForm& form = open(gtAncestors);
+    auto* tree = dynamic_cast<TGraphTree*>(form.GraphOutput());
+    ASSERT_NE(tree, nullptr);
+    TWexoPrintPreview& view = *form.pageView();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const TIndiRep* box = tree->findintree(start);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(view.viewport()->rect().contains(boxInView(form, *box).center()));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, boxInView(form, *box).center());
+    ASSERT_FALSE(form.selection().sel_frames().empty());
+    const int atFull = captionPixels(view);
+    EXPECT_GT(atFull, 20);
+    pictures(QStringLiteral("selected-100"));
+
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(form.panelText(7), QStringLiteral("141%"));
+    const int atLarger = captionPixels(view);
+    EXPECT_GT(atLarger, atFull);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(&view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(form.panelText(7), QStringLiteral("35%"));
+    // Too small to read at 35 %: the boxes stay in view, only their ring marks them.
+    EXPECT_EQ(captionPixels(view), 0);
+    EXPECT_FALSE(form.selection().sel_frames().empty());
+    pictures(QStringLiteral("selected-35"));
+}
+
+TEST_F(ChartWindowScreensTest, TheEnginesMessagesReachTheWindowsHost)
+{
+    test::ProbeHost host;
+    open(gtAncestorsPage, &host, [](TGraphOutput& output) {
+        auto* pages = dynamic_cast<TAncPage*>(&output);
+        ASSERT_NE(pages, nullptr);
+        pages->entrycap = 3;
+    });
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("The pedigree pages stop after 3 boxes.")});
 }
 
 TEST_F(ChartWindowScreensTest, AReportWithItsThumbnails)

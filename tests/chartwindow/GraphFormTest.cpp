@@ -14,6 +14,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tuvo {
 namespace {
 
@@ -190,6 +192,23 @@ TEST_F(GraphFormTest, ZoomStaysWithinItsLimits)
     const double before = view.Zoom();
     QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_NEAR(view.Zoom(), before * 1.414, 1e-6);
+
+    // The zoom box shows every zoom; beyond its range the slider waits at its end and the
+    // zoom stays as the keys made it.
+    window.zoomSlider()->SetPosition(100);
+    QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(window.panelText(7), QStringLiteral("141%"));
+    EXPECT_EQ(window.zoomSlider()->Position(), 141);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_NEAR(view.Zoom(), std::pow(1.414, 5), 1e-6);
+    EXPECT_EQ(window.panelText(7), QStringLiteral("565%"));
+    EXPECT_EQ(window.zoomSlider()->Position(), 500);
+    QTest::keyClick(&view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(window.panelText(7), QStringLiteral("400%"));
+    QTest::keyClick(&view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(window.panelText(7), QStringLiteral("%1%").arg(window.zoomSlider()->Position()));
+    EXPECT_DOUBLE_EQ(view.Zoom(), window.zoomSlider()->Position() / 100.0);
 }
 
 TEST_F(GraphFormTest, TheWheelScrollsListsAndZoomsTrees)

@@ -93,5 +93,24 @@ TEST_F(ChartRoadTest, TheChartWindowOfTheProgramShowsTheOutputAndPreparesItsPage
     saveScreenshot(form->grab().toImage(), QStringLiteral("mainform-ancestor-report"));
 }
 
+TEST_F(ChartRoadTest, WhatTheEngineSaysWhileBuildingReachesTheUser)
+{
+    start(withFile(family));
+    ASSERT_TRUE(FAMtree);
+    // A person without parents shares no ancestor with anybody: the cousins chart of the
+    // two finds no link and says so in the program's message box.
+    TIndividual* orphan = nullptr;
+    for (TIndividual* p : *FAMtree->INDIviduals)
+        if (!orphan && p->ChildOfFamilies.count() == 0)
+            orphan = p;
+    ASSERT_TRUE(orphan);
+    TIndividual* other = person(0) == orphan ? person(1) : person(0);
+    picker.singles = {orphan, other};
+    form->ribbon()->action(QStringLiteral("ChartCousins"))->trigger();
+    ASSERT_TRUE(dynamic_cast<TGraphForm*>(form->CurrentGraph()));
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, QStringLiteral("no link found"));
+}
+
 } // namespace
 } // namespace tuvo::test

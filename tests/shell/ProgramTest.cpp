@@ -50,6 +50,37 @@ TEST_F(ProgramTest, ScreenshotOfTheSampleFile)
     QFile::remove(userSettings());
 }
 
+TEST_F(ProgramTest, APictureRunAnswersTheReadersQuestionAndEndsWithItsPicture)
+{
+    const QString folder = test::freshFolder(QStringLiteral("program-question"));
+    const QString family = folder + QStringLiteral("/unknown-tag.ged");
+    {
+        QFile file(family);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // ZZZQ is no GEDCOM tag: reading asks whether such lines become notes.
+        file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Berg/\n1 ZZZQ something odd\n0 TRLR\n");
+    }
+    const QString picture = folder + QStringLiteral("/question.png");
+    // Without a runtime folder Qt makes one of its own; the program says nothing about it.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const test::ProgramRun run =
+        test::runProgram(test::appPath(), {QStringLiteral("--screenshot"), picture, family});
+    if (!runtime.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(QImage(picture).isNull());
+    EXPECT_TRUE(
+        run.err.contains("tuvo: answered Yes: Tuvo!: There are unrecognized elements in the GEDCOM file."))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("XDG_RUNTIME_DIR")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("propagateSizeHints")) << run.err.toStdString();
+    // The picture run wrote nothing into the family file.
+    QFile file(family);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("1 ZZZQ something odd"));
+}
+
 TEST_F(ProgramTest, AnInstallationThatFailsEndsWithExitCodeOne)
 {
     const QString target = test::freshFolder(QStringLiteral("install-target"));

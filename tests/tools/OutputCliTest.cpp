@@ -24,7 +24,9 @@ TEST(OutputCli, ExitCodes)
         {{QStringLiteral("output")}, 1, "needs KIND and FAMILY.ged"},
         {{QStringLiteral("output"), kind, family}, 1, "needs --out FILE"},
         {{QStringLiteral("output"), kind, family, out, QStringLiteral("x.doc")}, 1, "--out takes"},
-        {{QStringLiteral("output"), QStringLiteral("NoSuchKind"), family, out, pdf}, 1, "unknown kind"},
+        {{QStringLiteral("output"), QStringLiteral("NoSuchKind"), family, out, pdf},
+         1,
+         "unknown kind NoSuchKind; KIND is one of: AncestorsTree, DescendantsTree,"},
         {{QStringLiteral("output"), kind, family, QStringLiteral("--events"), QStringLiteral("BIRT,XYZ"), out,
           pdf},
          1,
@@ -72,6 +74,35 @@ TEST(OutputCli, ExitCodes)
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(QFile::remove(pdf)) << made.join(' ').toStdString();
     }
+}
+
+TEST(OutputCli, HelpNamesTheKinds)
+{
+    for (const QStringList& arguments : {QStringList{QStringLiteral("output"), QStringLiteral("--help")},
+                                         QStringList{QStringLiteral("--help")}}) {
+        const auto r = runCli(arguments);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("KIND is one of: AncestorsTree, DescendantsTree,")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(", BookOfPersons\n")) << r.out.toStdString();
+        // Only kinds that can be made are offered.
+        EXPECT_FALSE(r.out.contains("*preview*")) << r.out.toStdString();
+    }
+}
+
+TEST(OutputCli, TheEnginesMessagesGoToStandardError)
+{
+    const QString family = tuvo::test::dataPath(QStringLiteral("charts/Smith.ged"));
+    const QString pdf = QDir(tuvo::test::freshFolder(QStringLiteral("output-messages"))).filePath("out.pdf");
+    // John is Tom's father, not a cousin: the chart says it found no link, and is written.
+    const auto r = runCli({QStringLiteral("output"), QStringLiteral("CousinsTree"), family,
+                           QStringLiteral("--person"), QStringLiteral("@I1@"), QStringLiteral("--person"),
+                           QStringLiteral("@I2@"), QStringLiteral("--out"), pdf});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("tuvo-cli output: no link found\n")) << r.err.toStdString();
+    // The page count of the writer, once, when it is done.
+    EXPECT_TRUE(r.err.contains("tuvo-cli output: Pages: 1\n")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count("Pages:"), 1) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 TEST(OutputCli, BookmarksListsTheSavedOutputs)

@@ -50,6 +50,8 @@ void printHelp(QTextStream& stream)
     for (const Command& c : commands()) {
         stream << "  " << c.name << ' ' << c.arguments << "\n"
                << "      " << c.summary << "\n";
+        if (c.more)
+            stream << "      " << c.more() << "\n";
     }
     stream.flush();
 }

@@ -21,6 +21,8 @@ struct Command {
     const char* arguments; // for the usage line
     const char* summary;
     int (*run)(const QStringList& arguments);
+    // Further lines for --help that the program works out (nullptr: none).
+    QString (*more)() = nullptr;
 };
 
 // Every subcommand, in the order --help lists them.

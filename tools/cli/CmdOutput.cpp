@@ -4,6 +4,7 @@
 #include "charts/lists/ListKinds.h"
 #include "charts/lists/OutlineKinds.h"
 #include "charts/output/Bookmarks.h"
+#include "charts/output/EngineHost.h"
 #include "charts/output/OutputExport.h"
 #include "charts/output/OutputFactory.h"
 #include "charts/output/PageReps.h"
@@ -274,6 +275,34 @@ int fail(int code, const QString& message)
     return code;
 }
 
+// What the engine tells the user (a cap reached, a link not found) goes to standard error
+// at once; of its running status ("Pages: 12") the last line is said when the work is done.
+class StderrEngineHost final : public EngineHost {
+public:
+    ~StderrEngineHost() override
+    {
+        if (!m_status.isEmpty())
+            err() << "tuvo-cli output: " << m_status << Qt::endl;
+    }
+    void message(const QString& text) override { err() << "tuvo-cli output: " << text << Qt::endl; }
+    void status(const QString& text) override { m_status = text; }
+    void progress(int) override {}
+    bool yield() override { return true; }
+
+private:
+    QString m_status;
+};
+
+QString kindNames()
+{
+    prepareEngine();
+    QStringList names;
+    for (int kind = gtNone + 1; kind < kGraphTypeCount; ++kind)
+        if (CanMakeOutput(TGraphType(kind)))
+            names << GraphTypeName(TGraphType(kind));
+    return names.join(QStringLiteral(", "));
+}
+
 // Lays the output out for the paper, margins and overlap asked for, then prints it to the
 // PDF printer as the chart window does.
 int printToPdf(TGraphOutput& output, const OutputArguments& parsed)
@@ -352,8 +381,20 @@ int savePicture(TGraphOutput& output, const OutputArguments& parsed)
 
 } // namespace
 
+QString outputKindsHelp()
+{
+    return QStringLiteral("KIND is one of: ") + kindNames();
+}
+
 int runOutput(const QStringList& arguments)
 {
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        const Command& output = command("output");
+        out() << "usage: tuvo-cli output " << output.arguments << "\n\n"
+              << output.summary << "\n\n"
+              << outputKindsHelp() << Qt::endl;
+        return ExitOk;
+    }
     OutputArguments parsed;
     int exitCode = ExitOk;
     if (!parseOutputArguments(arguments, &parsed, &exitCode))
@@ -364,7 +405,9 @@ int runOutput(const QStringList& arguments)
     if (!parsed.hasBookmark) {
         const std::optional<TGraphType> named = GraphTypeFromName(parsed.positional[0]);
         if (!named || *named == gtNone)
-            return usageError(command("output"), QStringLiteral("unknown kind ") + parsed.positional[0]);
+            return usageError(
+                command("output"),
+                QStringLiteral("unknown kind %1; KIND is one of: %2").arg(parsed.positional[0], kindNames()));
         kind = *named;
     }
     InitEventCodeTables();
@@ -382,6 +425,7 @@ int runOutput(const QStringList& arguments)
     prepareEngine();
 
     QString diagnostic;
+    StderrEngineHost host; // outlives the output
     std::unique_ptr<TGraphOutput> output;
     if (parsed.hasBookmark) {
         TBookmarks bookmarks;
@@ -407,6 +451,7 @@ int runOutput(const QStringList& arguments)
     }
     if (!output)
         return fail(ExitUsage, diagnostic);
+    output->enginehost = &host;
     if (!diagnostic.isEmpty())
         err() << "tuvo-cli output: " << diagnostic << Qt::endl;
     const bool document = !parsed.out.isEmpty() && ExportFormatOf(parsed.out) != TExportFormat::None;

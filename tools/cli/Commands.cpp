@@ -14,6 +14,7 @@ int runFrames(const QStringList& arguments);
 int runPictureToSvg(const QStringList& arguments);
 int runOutput(const QStringList& arguments);
 int runBookmarks(const QStringList& arguments);
+QString outputKindsHelp();
 
 std::span<const Command> commands()
 {
@@ -72,7 +73,7 @@ std::span<const Command> commands()
          "kind "
          "that cannot be made yet or a format it does not offer, 2 for an unknown person, layout or "
          "bookmark.",
-         runOutput},
+         runOutput, outputKindsHelp},
         {"bookmarks", "FAMILY.ged",
          "Lists the saved outputs (bookmarks) of the family file: kind and title, one per line.",
          runBookmarks},

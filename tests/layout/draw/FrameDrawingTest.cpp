@@ -249,6 +249,59 @@ TEST_F(FrameDrawing, SelectionMarkerPerOrientation)
     EXPECT_EQ(dot.calls.size(), 6);
 }
 
+TEST_F(FrameDrawing, TheCaptionGrowsWithTheZoomAndNeverOutgrowsItsBox)
+{
+    TRenderFrame frame;
+    frame.selected = true;
+    struct Case {
+        double zoom;
+        double width, height; // the box in pixels at that zoom
+        TCaptionOrientation side;
+        int pixels; // the caption's font size; 0: no caption
+    } const cases[] = {
+        {1, 120, 35, coTop, 16},
+        {2, 240, 70, coTop, 32},
+        {0.5, 60, 17.5, coTop, 8},
+        {1, 120, 35, coRight, 16},
+        // Too small to read.
+        {0.35, 42, 12, coTop, 0},
+        // A box narrower or lower than the caption makes it smaller.
+        {1, 20, 35, coTop, 0},
+        {1, 40, 35, coTop, -1},
+        {1, 120, 12, coLeft, -1},
+    };
+    for (const Case& c : cases) {
+        RecordingCanvas canvas;
+        RenderFrame(frame, canvas, {0, 0, 200, 100, c.width, c.height, 1, 1, c.zoom}, true,
+                    QStringLiteral("Persons"), c.side);
+        const QStringList texts = canvas.calls.filter(QStringLiteral("text "));
+        const std::string what =
+            QStringLiteral("zoom %1, %2 x %3").arg(c.zoom).arg(c.width).arg(c.height).toStdString();
+        if (c.pixels == 0) {
+            EXPECT_TRUE(texts.isEmpty()) << what;
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 1) << what;
+        const int size = texts[0].section(QLatin1Char(' '), -1).chopped(2).toInt();
+        if (c.pixels > 0)
+            EXPECT_EQ(size, c.pixels) << what;
+        else
+            EXPECT_LT(size, 16) << what;
+        // The tab behind the text: within the marker's width and the box's height, and inside
+        // the area the marker may paint (so that the clip cuts nothing of it).
+        const qsizetype at = canvas.calls.indexOf(texts[0]);
+        const QStringList tab = canvas.calls[at - 1].split(QLatin1Char(' '));
+        const int left = tab[1].toInt(), top = tab[2].toInt(), right = tab[3].toInt(),
+                  bottom = tab[4].toInt();
+        EXPECT_LE(right - left, c.width + 8) << what;
+        EXPECT_LE(bottom - top, c.height) << what;
+        const QStringList clip = canvas.calls.filter(QStringLiteral("clip ")).first().split(QLatin1Char(' '));
+        EXPECT_GE(top, clip[2].toInt()) << what << " " << canvas.calls.join('\n').toStdString();
+        EXPECT_GE(left, clip[1].toInt()) << what;
+        EXPECT_LE(right, clip[3].toInt()) << what;
+    }
+}
+
 TEST_F(FrameDrawing, BoxesBeyondThirtyTwoBitPixelsAreNotDrawn)
 {
     TRenderFrame frame;
