@@ -62,10 +62,11 @@ public:
     // The sheets of one page side by side (overlaps counted once), and down.
     double SheetsWidth() const { return (PagesWide() - 1) * StepX() + PaperWidth; }
     double SheetsHeight() const { return (PagesHigh() - 1) * StepY() + PaperHeight; }
-    // A page smaller than its sheets (a small tree) lies in their middle: how far its
-    // origin lies from the first sheet's corner. 0 for a page of the paper's size.
-    double ContentShiftX() const { return std::max(0.0, (SheetsWidth() - Width) / 2); }
-    double ContentShiftY() const { return std::max(0.0, (SheetsHeight() - Height) / 2); }
+    // A page smaller than one sheet (a small tree) lies in its middle: how far its origin
+    // lies from the sheet's corner, across and down. A poster of several sheets that way
+    // starts at the corner of its first sheet; a page of the paper's size fills it.
+    double ContentShiftX() const { return PagesWide() == 1 ? std::max(0.0, (PaperWidth - Width) / 2) : 0; }
+    double ContentShiftY() const { return PagesHigh() == 1 ? std::max(0.0, (PaperHeight - Height) / 2) : 0; }
 
     virtual ~TWexoPrintDocument() = default;
     virtual void Render(QObject* sender, QPainter& canvas, int render_page, QPoint offset, double horzdpmm,

@@ -96,6 +96,10 @@ std::optional<QFont> captionFont(const QString& caption, double zoom, int maxWid
         return std::nullopt;
     const QString text = u' ' + caption + u' ';
     QFont font(QStringLiteral("DejaVu Sans"));
+    // Set, not left to the font of the widget painted on (the page view's is bold): the
+    // tab is measured with exactly this font.
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
     int size = int(std::min(kSizeAtZoom1 * zoom, 1000.0));
     if (size < kSmallestReadable)
         return std::nullopt;

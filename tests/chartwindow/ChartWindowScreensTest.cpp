@@ -135,7 +135,7 @@ protected:
     {
         TWexoPrintPreview& view = *form.pageView();
         const double scale = view.horzdpmm() * view.Zoom();
-        const QPoint o = view.PageOffset(0);
+        const QPoint o = view.ContentOffset(0);
         return QRect(o.x() + qRound(box.posx * scale),
                      o.y() + qRound(box.posy * view.vertdpmm() * view.Zoom()), qRound(box.dx * scale),
                      qRound(box.dy * view.vertdpmm() * view.Zoom()));

@@ -103,7 +103,7 @@ protected:
     QPoint pixel(double mmx, double mmy) const
     {
         const TWexoPrintPreview& view = *window->pageView();
-        const QPoint o = view.PageOffset(0);
+        const QPoint o = view.ContentOffset(0);
         return QPoint(o.x() + qRound(mmx * view.Zoom() * view.horzdpmm()),
                       o.y() + qRound(mmy * view.Zoom() * view.vertdpmm()));
     }

@@ -72,8 +72,10 @@ TEST(PrintPlan, PosterSheetsShiftByThePrintableWidthLessTheOverlap)
         EXPECT_EQ(sheets[i].renderPage, 1); // one tree, seen through each sheet
         // The printable area of A4 less the margins, on every sheet.
         EXPECT_EQ(sheets[i].placement.clip, QRect(QPoint(100, 100), QPoint(1999, 2869)));
-        EXPECT_EQ(sheets[i].placement.offset, QPoint(-1850 * int(i), 0)) << i;
-        EXPECT_EQ(sheets[i].placement.visible, QRect(100 + 1850 * int(i), 100, 2100, 2970)) << i;
+        // Across, the poster starts at the first sheet's corner; one sheet high, the tree
+        // lies in the middle of it: (297 - 250) / 2 mm lower.
+        EXPECT_EQ(sheets[i].placement.offset, QPoint(-1850 * int(i), 235)) << i;
+        EXPECT_EQ(sheets[i].placement.visible, QRect(100 + 1850 * int(i), 100 - 235, 2100, 2970)) << i;
     }
 
     // Pages of a list all start at the margins: no shift, the page is chosen by number.

@@ -79,6 +79,7 @@ TEST_F(ProgramTest, APictureRunAnswersTheReadersQuestionAndEndsWithItsPicture)
     QFile file(family);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("1 ZZZQ something odd"));
+    QFile::remove(userSettings());
 }
 
 TEST_F(ProgramTest, AnInstallationThatFailsEndsWithExitCodeOne)

@@ -297,7 +297,8 @@ QString kindNames()
 {
     prepareEngine();
     QStringList names;
-    for (int kind = gtNone + 1; kind < kGraphTypeCount; ++kind)
+    // The preview kind draws the layout gallery's samples; it is nothing to write.
+    for (int kind = gtPreview + 1; kind < kGraphTypeCount; ++kind)
         if (CanMakeOutput(TGraphType(kind)))
             names << GraphTypeName(TGraphType(kind));
     return names.join(QStringLiteral(", "));

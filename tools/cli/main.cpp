@@ -1,4 +1,5 @@
 #include "layout/template/BuiltInFrames.h"
+#include "platform/QtNoiseFilter.h"
 #include "settings/Language.h"
 #include "tools/cli/Cli.h"
 
@@ -24,6 +25,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    tuvo::InstallQtNoiseFilter();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tuvo-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TUVO_VERSION));

@@ -266,7 +266,7 @@ TEST_F(FrameDrawing, TheCaptionGrowsWithTheZoomAndNeverOutgrowsItsBox)
         // Too small to read.
         {0.35, 42, 12, coTop, 0},
         // A box narrower or lower than the caption makes it smaller.
-        {1, 20, 35, coTop, 0},
+        {1, 10, 35, coTop, 0},
         {1, 40, 35, coTop, -1},
         {1, 120, 12, coLeft, -1},
     };
