@@ -43,11 +43,16 @@ void BM_ConcatRunPeakMemory(benchmark::State& state)
     }
     state.counters["peak_MB"] = double(peakKb) / 1024.0;
     state.counters["value_chars"] = double(length);
-    std::printf("memory formula/concat-run: %lld terms -> %.1f MB above the start\n", static_cast<long long>(terms),
-                double(peakKb) / 1024.0);
+    std::printf("memory formula/concat-run: %lld terms -> %.1f MB above the start\n",
+                static_cast<long long>(terms), double(peakKb) / 1024.0);
     std::fflush(stdout);
 }
-BENCHMARK(BM_ConcatRunPeakMemory)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConcatRunPeakMemory)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -137,8 +137,9 @@ QString temporaryStem(const QString& name)
     if (name.size() <= kStemLength)
         return name;
     const QByteArray bytes = name.toUtf8();
+    const quint32 checksum = qChecksum(bytes) | (quint32(bytes.size()) << 16);
     return name.left(kStemLength - 9) + QLatin1Char('~')
-           + QStringLiteral("%1").arg(qChecksum(bytes) | (quint32(bytes.size()) << 16), 8, 16, QLatin1Char('0'));
+           + QStringLiteral("%1").arg(checksum, 8, 16, QLatin1Char('0'));
 }
 
 // ".<stem>.XXXXXX", and its anchors ".<stem>.XXXXXX.previous" and "...previous-backup".

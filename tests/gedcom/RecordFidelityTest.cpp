@@ -217,8 +217,9 @@ TEST_F(RecordFidelityTest, ADuplicateIdKeepsBothRecordsApart)
 // record of the file already has; every record is kept.
 TEST_F(RecordFidelityTest, DuplicatesOfOneIdAreNumberedOn)
 {
-    ASSERT_TRUE(readText("0 HEAD\n1 CHAR UTF-8\n0 @I1#3@ INDI\n1 NAME Ida /Vor/\n0 @I1@ INDI\n1 NAME Ann /A/\n"
-                         "0 @I1@ INDI\n1 NAME Ben /B/\n0 @I1@ INDI\n1 NAME Cai /C/\n0 @F1@ FAM\n1 HUSB @I1@\n"
+    ASSERT_TRUE(readText("0 HEAD\n1 CHAR UTF-8\n0 @I1#3@ INDI\n1 NAME Ida /Vor/\n"
+                         "0 @I1@ INDI\n1 NAME Ann /A/\n0 @I1@ INDI\n1 NAME Ben /B/\n"
+                         "0 @I1@ INDI\n1 NAME Cai /C/\n0 @F1@ FAM\n1 HUSB @I1@\n"
                          "0 @I1@ INDI\n1 NAME Dan /D/\n0 TRLR\n")
                     .ok());
     EXPECT_EQ(FAMtree->INDIviduals->count(), 5);

@@ -239,9 +239,9 @@ TEST_F(GedcomSafeSaveTest, AProcessKilledMidSaveLeavesTheFiles)
 TEST_F(GedcomSafeSaveTest, LeftoversGoAlsoWhenTheNextSaveFails)
 {
     using Step = SafeReplace::Step;
-    for (const Step step : {Step::CreateTemp, Step::SetPermissions, Step::Write, Step::SyncFile, Step::CloseFile,
-                            Step::KeepPrevious, Step::KeepPreviousBackup, Step::Rename, Step::MakeBackup,
-                            Step::SyncFolder}) {
+    for (const Step step : {Step::CreateTemp, Step::SetPermissions, Step::Write, Step::SyncFile,
+                            Step::CloseFile, Step::KeepPrevious, Step::KeepPreviousBackup, Step::Rename,
+                            Step::MakeBackup, Step::SyncFolder}) {
         SCOPED_TRACE(int(step));
         userFiles();
         writeFile(folder + QStringLiteral("/.family.ged.Ab3xY9"), "half a file");
@@ -266,13 +266,13 @@ TEST_F(GedcomSafeSaveTest, AWriteProtectedFileIsRefusedAndSaveAsStillWorks)
             WRITEgedcomFile(o);
             ADD_FAILURE() << "written anyway";
         } catch (const EGedcomWriteError& e) {
-            EXPECT_EQ(e.text(), QStringLiteral("The file %1 is write-protected. It was not changed; it can only be "
-                                               "saved using a different file name.")
+            EXPECT_EQ(e.text(), QStringLiteral("The file %1 is write-protected. It was not changed; it can "
+                                               "only be saved using a different file name.")
                                     .arg(target));
         }
         expectUserFilesUntouched();
-        EXPECT_EQ(QFileInfo(target).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
-                  QFileDevice::Permissions());
+        const QFileDevice::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        EXPECT_EQ(QFileInfo(target).permissions() & write, QFileDevice::Permissions());
     }
 
     TGedcomWriteOptions other = options();

@@ -218,7 +218,8 @@ TEST_F(SafeReplaceTest, LeftoversOfAnInterruptedSaveGoWithTheNextSave)
     ASSERT_TRUE(SafeReplace::writeFile(target, "first", {.keepBackup = true}));
     EXPECT_EQ(entries(folder).size(), 2 + leftovers.size() + others.size());
 
-    ASSERT_TRUE(SafeReplace::writeFile(target, "second", {.keepBackup = true, .removeStaleTemporaries = true}));
+    ASSERT_TRUE(
+        SafeReplace::writeFile(target, "second", {.keepBackup = true, .removeStaleTemporaries = true}));
     ::close(held);
     EXPECT_EQ(contentOf(target), "second");
     EXPECT_EQ(contentOf(backup), "first");

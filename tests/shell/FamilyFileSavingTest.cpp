@@ -197,7 +197,8 @@ TEST_F(FileSavingTest, AWriteProtectedFileIsRefusedAndSaveAsStillWorks)
 
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(ui->boxes.size(), 1u);
-    EXPECT_TRUE(ui->boxes[0].text.contains(QStringLiteral("is write-protected"))) << ui->boxes[0].text.toStdString();
+    EXPECT_TRUE(ui->boxes[0].text.contains(QStringLiteral("is write-protected")))
+        << ui->boxes[0].text.toStdString();
     EXPECT_TRUE(ui->boxes[0].text.contains(QDir::toNativeSeparators(small)));
     EXPECT_EQ(savingFileBytes(small), original);
     EXPECT_EQ(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("small.ged")});
