@@ -47,7 +47,8 @@ void paintBoxes(QImage& image, const TRenderFrame& frame)
     QPainterCanvas canvas(&image);
     // 100 columns of 100 boxes, 60 x 30 pixels each, overlapping a little.
     for (int i = 0; i < kBoxes; ++i)
-        RenderFrame(frame, canvas, {0, 0, (i % 100) * 18.6, (i / 100) * 10.5, 60, 30, 1, 1, 1}, false, {}, coLeft);
+        RenderFrame(frame, canvas, {0, 0, (i % 100) * 18.6, (i / 100) * 10.5, 60, 30, 1, 1, 1}, false, {},
+                    coLeft);
 }
 
 void BM_FrameBoxesRepaint(benchmark::State& state)
@@ -125,7 +126,8 @@ void BM_GlowTreeExport(benchmark::State& state, int generations, const char* suf
     QString diagnostic;
     std::unique_ptr<TGraphOutput> output = CreateGraphOutput(gtAncestors, persons, {}, nullptr, &diagnostic);
     if (!output
-        || !output->LoadLayoutFromXMLFile(QStringLiteral(TUVO_SOURCE_DIR "/resources/layouts/Glow_TuvoChartLayout"))) {
+        || !output->LoadLayoutFromXMLFile(
+            QStringLiteral(TUVO_SOURCE_DIR "/resources/layouts/Glow_TuvoChartLayout"))) {
         state.SkipWithError("the tree or its layout could not be made");
         FreeFamTree();
         return;

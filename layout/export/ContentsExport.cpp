@@ -309,7 +309,8 @@ void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasu
     const auto mask = MakeFileShadowMask(Rep, frame, measure, false);
     if (!mask)
         return;
-    const QByteArray paint = " fill=\"#" + ColorToHtml(frame.shadowcolor).toLatin1() + "\" stroke=\"none\" mask=\"url(#";
+    const QByteArray paint =
+        " fill=\"#" + ColorToHtml(frame.shadowcolor).toLatin1() + "\" stroke=\"none\" mask=\"url(#";
     const QByteArray opacity =
         ")\" opacity=\"" + NumberText::formatSignificant(double(frame.shadowalpha), 15).toLatin1() + '"';
     const auto image = [&](const QByteArray& place, const QByteArray& jpeg) {
@@ -329,8 +330,8 @@ void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasu
     }
     const QByteArray key = "shadow " + mask->key;
     const TSvgPictures::Definition* kept = pictures->find(key);
-    const QByteArray place = "x=\"0\" y=\"0\" width=\"" + SvgNumber(mask->width) + "\" height=\""
-                             + SvgNumber(mask->height) + "\"";
+    const QByteArray place =
+        "x=\"0\" y=\"0\" width=\"" + SvgNumber(mask->width) + "\" height=\"" + SvgNumber(mask->height) + "\"";
     if (!kept) {
         const QByteArray jpeg = shadowJpeg(*mask, frame);
         if (jpeg.isEmpty())
@@ -415,8 +416,8 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
                 TFileShadow shadow = BlurFileShadow(*mask, *frame);
                 // Dark where the shadow is dense, as the masked rectangle expects.
                 ChannelInvertAlpha(shadow.shadow);
-                pdf.DrawMaskedRectangle(x, y, width, height, ChannelCopyAlphaToGrayscale8bit(shadow.shadow), name,
-                                        frame->shadowcolor, frame->shadowalpha);
+                pdf.DrawMaskedRectangle(x, y, width, height, ChannelCopyAlphaToGrayscale8bit(shadow.shadow),
+                                        name, frame->shadowcolor, frame->shadowalpha);
             }
         }
     }

@@ -41,8 +41,8 @@ QByteArray maskKey(const TBitmap32& mask, const TRenderFrame& frame, double scal
 
 } // namespace
 
-std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure,
-                                                  bool RemoveEmptyLines)
+std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame& frame,
+                                                  TMeasureCanvas* measure, bool RemoveEmptyLines)
 {
     if (!(Rep.dx > 0) || !(Rep.dy > 0))
         return std::nullopt;
@@ -80,8 +80,9 @@ std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame&
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame)
 {
     TFileShadow result;
-    result.shadow = CreateShadowRGBA(mask.mask.width(), mask.mask.height(), int(Round(mask.scale * mask.margin)),
-                                     mask.mask, float(mask.scale * frame.shadowgaussmm));
+    result.shadow =
+        CreateShadowRGBA(mask.mask.width(), mask.mask.height(), int(Round(mask.scale * mask.margin)),
+                         mask.mask, float(mask.scale * frame.shadowgaussmm));
     result.x = mask.x;
     result.y = mask.y;
     result.width = mask.width;

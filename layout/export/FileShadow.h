@@ -38,8 +38,8 @@ inline constexpr double kMaxFileShadowPixels = 4.0 * 1024 * 1024;
 
 // Measured at three times the measuring resolution (less for huge boxes); nothing for a
 // box without size.
-std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure,
-                                                  bool RemoveEmptyLines);
+std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame& frame,
+                                                  TMeasureCanvas* measure, bool RemoveEmptyLines);
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame);
 std::optional<TFileShadow> MakeFileShadow(TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure,
                                           bool RemoveEmptyLines);

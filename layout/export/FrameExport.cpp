@@ -157,12 +157,11 @@ QByteArray svgImage(const TRenderFrame& frame, const Box& box, TSvgPictures* pic
     const QByteArray data = encodedPicture(picture, size, colours, png);
     if (data.isEmpty())
         return {};
-    const QByteArray source =
-        "preserveAspectRatio=\"none meet\" xlink:href=\"data:image/" + QByteArray(png ? "png" : "jpeg")
-        + ";base64," + MimeBase64(data) + "\" />";
+    const QByteArray source = "preserveAspectRatio=\"none meet\" xlink:href=\"data:image/"
+                              + QByteArray(png ? "png" : "jpeg") + ";base64," + MimeBase64(data) + "\" />";
     if (key.isEmpty())
-        return "<image x=\"" + SvgNumber(box.x) + "\" y=\"" + SvgNumber(box.y) + "\" width=\"" + SvgNumber(box.dx)
-               + "\" height=\"" + SvgNumber(box.dy) + "\" " + source;
+        return "<image x=\"" + SvgNumber(box.x) + "\" y=\"" + SvgNumber(box.y) + "\" width=\""
+               + SvgNumber(box.dx) + "\" height=\"" + SvgNumber(box.dy) + "\" " + source;
     const TSvgPictures::Definition& kept = pictures->add(key, "picture", box.dx, box.dy);
     return "<defs><image id=\"" + kept.id + "\" x=\"0\" y=\"0\" width=\"" + SvgNumber(box.dx) + "\" height=\""
            + SvgNumber(box.dy) + "\" " + source + "</defs><use xlink:href=\"#" + kept.id + '"'

@@ -26,7 +26,8 @@ QByteArray TSvgPictures::placement(const Definition& definition, double x, doubl
         const auto factor = [](double to, double from) {
             return NumberText::formatSignificant(from > 0 ? to / from : 1, 15).toLatin1();
         };
-        transform += " scale(" + factor(width, definition.width) + ' ' + factor(height, definition.height) + ')';
+        transform +=
+            " scale(" + factor(width, definition.width) + ' ' + factor(height, definition.height) + ')';
     }
     return transform + '"';
 }

@@ -22,7 +22,8 @@ public:
     // A new definition under key, its id the prefix and a running number.
     const Definition& add(const QByteArray& key, const char* prefix, double width, double height);
     // The transform attribute (with its leading blank) that lays the definition over the box.
-    static QByteArray placement(const Definition& definition, double x, double y, double width, double height);
+    static QByteArray placement(const Definition& definition, double x, double y, double width,
+                                double height);
 
 private:
     std::unordered_map<QByteArray, Definition> definitions_; // nodes stay where they are

@@ -129,7 +129,8 @@ TEST_F(RenderTreeTest, SvgOfGlowBoxesEmbedsEachDistinctPictureOnce)
         row = std::move(parents);
     }
     auto tree = make<TAncDescTree>(ihLink, 99, 99, start, atAncestors);
-    ASSERT_TRUE(tree->LoadLayoutFromXMLFile(sourcePath(QStringLiteral("resources/layouts/Glow_TuvoChartLayout"))));
+    ASSERT_TRUE(
+        tree->LoadLayoutFromXMLFile(sourcePath(QStringLiteral("resources/layouts/Glow_TuvoChartLayout"))));
     tree->measurer = nullptr; // real text, so that the boxes have runs and sizes
     tree->Build();
     tree->PreparePage(1);

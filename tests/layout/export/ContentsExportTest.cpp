@@ -475,10 +475,12 @@ TEST_F(PositionedExportTest, BoxesAlikeShareTheirFramePictureAndShadowInADocumen
     for (int i = 0; i < 2; ++i) {
         const QString svg = folder + (i ? QStringLiteral("/shared.svg") : QStringLiteral("/each.svg"));
         const QString png = svg + QStringLiteral(".png");
-        const ProgramRun render = runProgram(QStringLiteral("rsvg-convert"), {svg, QStringLiteral("-o"), png});
+        const ProgramRun render =
+            runProgram(QStringLiteral("rsvg-convert"), {svg, QStringLiteral("-o"), png});
         ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();
         pictures[i] = QImage(png).convertToFormat(QImage::Format_ARGB32);
-        saveScreenshot(pictures[i], i ? QStringLiteral("export-shared-pictures") : QStringLiteral("export-each-picture"));
+        saveScreenshot(pictures[i],
+                       i ? QStringLiteral("export-shared-pictures") : QStringLiteral("export-each-picture"));
     }
     ASSERT_EQ(pictures[0].size(), pictures[1].size());
     int differing = 0;

@@ -439,8 +439,8 @@ TEST_F(BuiltInTemplatesTest, HamburgByNightTextsReadOnWhatLiesBehindThem)
             const TColor night = meanColour(*page.Apicmeta);
             for (int i = 1; i < kContentAreaCount; ++i) {
                 const TRenderContents& area = settings->Area(i);
-                const bool offPicture = &area == &settings->HeaderContents()
-                                        || &area == &settings->FooterContents();
+                const bool offPicture =
+                    &area == &settings->HeaderContents() || &area == &settings->FooterContents();
                 std::vector<const TRenderFrame*> frames{&area.basicframe};
                 if (area.conditionalframes)
                     for (const auto& entry : area.conditionalframes->items)
@@ -454,8 +454,8 @@ TEST_F(BuiltInTemplatesTest, HamburgByNightTextsReadOnWhatLiesBehindThem)
                         if (item->conditionalfonts)
                             for (const auto& entry : item->conditionalfonts->items)
                                 colours.push_back(entry->renderfont->color);
-                        const TColor ownBehind = item->frame && item->frame->fill ? item->frame->fillcolor
-                                                                                   : behind;
+                        const TColor ownBehind =
+                            item->frame && item->frame->fill ? item->frame->fillcolor : behind;
                         for (TColor colour : colours)
                             EXPECT_GE(contrastRatio(colour, ownBehind), 4.5)
                                 << resourceName(t).toStdString() << " " << GraphTypeName(kind).toStdString()
