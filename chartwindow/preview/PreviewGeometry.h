@@ -37,8 +37,8 @@ struct TPreviewGeometry {
     double SubPageStartY(int n) const;
 
     QPoint PageOffset(int pageno) const;
-    // Where the page's contents start: a page smaller than its sheets is shown in their
-    // middle, as it is printed.
+    // Where the page's contents start: a page smaller than a sheet is shown in its middle,
+    // as it is printed.
     QPoint ContentOffset(int pageno) const;
     // The page index under a control pixel, not limited to existing pages.
     int PageAt(int x, int y) const;

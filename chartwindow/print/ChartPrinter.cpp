@@ -67,7 +67,7 @@ std::vector<TPrintSheet> PlanSheets(const TWexoPrintDocument& document, const TR
         sheet.placement = PlaceSheet(geometry, PageStartX(document, layout, tree, page),
                                      PageStartY(document, layout, tree, page), x1, y1);
         if (tree) {
-            // A tree smaller than its sheets is printed in their middle, as the preview shows it.
+            // A tree smaller than a sheet is printed in its middle, as the preview shows it.
             const QPoint shift(int(std::lround(document.ContentShiftX() * geometry.horzdpmm)),
                                int(std::lround(document.ContentShiftY() * geometry.vertdpmm)));
             sheet.placement.offset += shift;
