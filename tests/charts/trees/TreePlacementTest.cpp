@@ -158,12 +158,17 @@ bool tracksBetweenRows(const TConnectorRep& line)
 TEST_F(PlaceTreeTest, RandomTreesKeepRowsInOrderWithoutOverlap)
 {
     // Cousins marry, and in the later families a woman marries a man of the generation
-    // after hers, so that some ancestors are reached along lines of different length.
-    for (auto [seed, olderMothers] : {std::pair{7u, 0}, {8u, 0}, {9u, 30}, {10u, 30}}) {
-        const auto youngest = collapsedFamily(seed, 5, 5, 0, olderMothers);
+    // after hers, so that some ancestors are reached along lines of different length; last
+    // a family where that is sure to happen.
+    std::vector<std::pair<QString, TIndividual*>> starts;
+    for (auto [seed, olderMothers] : {std::pair{7u, 0}, {8u, 0}, {9u, 30}, {10u, 30}})
+        starts.emplace_back(QStringLiteral("seed %1").arg(seed),
+                            collapsedFamily(seed, 5, 5, 0, olderMothers)[1]);
+    starts.emplace_back(QStringLiteral("parents met a generation apart"), parentsMetAGenerationApart());
+    for (const auto& [name, start] : starts) {
         for (TAddType typ : {atAncestors, atAncAndDesc, atFullFamily}) {
-            SCOPED_TRACE(QStringLiteral("seed %1 typ %2").arg(seed).arg(int(typ)).toStdString());
-            auto tree = built(youngest[1], typ);
+            SCOPED_TRACE(QStringLiteral("%1 typ %2").arg(name).arg(int(typ)).toStdString());
+            auto tree = built(start, typ);
             tree->PreparePage(1);
             const double gap = tree->gap();
             for (int g = tree->genmin; g <= tree->genmax; ++g) {
@@ -190,22 +195,6 @@ TEST_F(PlaceTreeTest, RandomTreesKeepRowsInOrderWithoutOverlap)
             }
             EXPECT_EQ(treeProblems(*tree), QStringList());
         }
-    }
-}
-
-TEST_F(PlaceTreeTest, ParentsMetAGenerationApartAreLinkedOnceBetweenTheirRows)
-{
-    for (TAddType typ : {atAncestors, atAncAndDesc, atFullFamily}) {
-        SCOPED_TRACE(int(typ));
-        auto tree = built(parentsMetAGenerationApart(), typ);
-        tree->PreparePage(1);
-        EXPECT_EQ(treeProblems(*tree), QStringList());
-        for (int g = tree->genmin; g <= tree->genmax; ++g)
-            for (int i = 0; i < tree->connectorrow(g).Count(); ++i) {
-                const auto* line = static_cast<TConnectorRep*>(tree->connectorrow(g).GetItem(i));
-                EXPECT_TRUE(tracksBetweenRows(*line)) << "generation " << g << " line " << i << " tracks "
-                                                      << line->hinty << ' ' << line->hinty2;
-            }
     }
 }
 
