@@ -212,29 +212,18 @@ void TAncList::AddDescendants(TEntries& found)
 
 TEntries TAncList::Sorted(TEntries found)
 {
-    // An empty value of a suppressing key drops the entry, but the start person stays, with
-    // the empty value last.
+    // The start person stays whatever the condition and the keys say; an empty value of a
+    // key that leaves such values out puts it first (the start person has no generation).
     const TSortList& sortlist = rendersettings->SortList;
-    std::vector<TSortKeySpec> keys;
-    std::vector<int> suppressing;
-    for (const auto& key : sortlist.items) {
-        if (key->nullhandling == suppressnulls)
-            suppressing.push_back(int(keys.size()));
-        keys.push_back({key->nullhandling == suppressnulls ? sortnullslast : key->nullhandling, key->ascending});
-    }
-    TListOrder order(std::move(keys));
+    TListOrder order(sortlist);
     std::unordered_set<const TRep*> dropped;
     for (const auto& rep : found) {
         const auto* entry = static_cast<const TIndiRep*>(rep.get());
         const QStringList values = SortValues(sortlist, *entry);
-        bool skip = false;
-        for (int k : suppressing)
-            skip = skip || values.value(k).isEmpty();
-        if (entry->generation != 0 && (skip || !CheckCondition(entry))) {
+        if (entry->generation == 0)
+            order.Keep(values);
+        else if (!CheckCondition(entry) || !order.Add(values))
             dropped.insert(entry);
-            continue;
-        }
-        order.Add(values);
     }
     RemoveEntries(found, dropped);
     TListEmitter emitter(*this);

@@ -41,6 +41,12 @@ TEST_F(AncestorKindsTest, EachListFollowsItsLines)
         QStringList expected;
     };
     const auto none = [](TRenderSettings&) {};
+    // The start person has no generation (an empty value), which this key leaves out of
+    // every other entry.
+    const auto byGeneration = [](TRenderSettings& s) {
+        s.SortList.AddSort(QStringLiteral("GENERATION"), suppressnulls, true);
+        s.SortList.AddSort(QStringLiteral("KEKULE"), sortnullslast, false);
+    };
     const std::vector<Case> cases = {
         {"ancestors: Otto and Ida by two lines, once with the smaller number",
          gtAncestorsList,
@@ -86,6 +92,33 @@ TEST_F(AncestorKindsTest, EachListFollowsItsLines)
          [](TRenderSettings& s) { s.SortList.AddSort(QStringLiteral("LASTNAME"), sortnullslast, true); },
          Shown::Kekule,
          lines({"S:Berg", "Karl 1", "Hans 2", "Otto 4", "S:Kuhn", "Ida 5", "S:Roth", "Anna 3"})},
+        {"by generation as the built-in layouts sort: the start person first",
+         gtAncestorsList,
+         b.paul,
+         byGeneration,
+         Shown::Kekule,
+         lines({"S:", "Paul 1", "S:1", "Karl 2", "Eva 3", "S:2", "Hans 4", "Anna 5", "Fritz 6", "Lene 7", "S:3",
+                "Otto 8", "Ida 9"})},
+        {"fathers' line by generation", gtFathersLineList, b.paul, byGeneration, Shown::Kekule,
+         lines({"S:", "Paul 1", "S:1", "Karl 2", "S:2", "Hans 4", "S:3", "Otto 8"})},
+        {"mothers' line by generation", gtMothersLineList, b.paul, byGeneration, Shown::Kekule,
+         lines({"S:", "Paul 1", "S:1", "Eva 3", "S:2", "Lene 7", "S:3", "Ida 15"})},
+        {"top of line by generation: no empty subheader after the ends",
+         gtTopOfLineList,
+         b.paul,
+         byGeneration,
+         Shown::Kekule,
+         lines({"S:2", "Anna 5", "Fritz 6", "S:3", "Otto 8", "Ida 9"})},
+        {"descendants by generation, descending: the nearest generation first",
+         gtDescendantsList,
+         b.otto,
+         [](TRenderSettings& s) {
+             s.SortList.AddSort(QStringLiteral("GENERATION"), sortnullsfirst, true)->ascending = false;
+             s.SortList.AddSort(QStringLiteral("HENRY_MODERN"), sortnullslast, false);
+         },
+         Shown::Saragossa,
+         lines({"S:", "Otto 1", "S:-1", "Hans 1.1", "Lene 1.2", "S:-2", "Karl 1.1.1", "Max 1.1.2", "Eva 1.2.1",
+                "S:-3", "Paul 1.1.1.1", "Paul 1.2.1.1"})},
         {"fathers' line", gtFathersLineList, b.paul, none, Shown::Kekule,
          lines({"Paul 1", "Karl 2", "Hans 4", "Otto 8"})},
         {"mothers' line", gtMothersLineList, b.paul, none, Shown::Kekule,
