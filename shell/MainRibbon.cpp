@@ -149,7 +149,7 @@ void TMainRibbon::buildPages()
         case TRibbonItemKind::Small:
         case TRibbonItemKind::Split: {
             QAction* action = m_actions.value(name);
-            group->addButton(action, def.kind != TRibbonItemKind::Small, def.kind == TRibbonItemKind::Split);
+            group->addButton(action, def.kind != TRibbonItemKind::Small);
             const int index = group->itemCount() - 1;
             group->setItemCaption(index, def.showCaption);
             group->setItemBeginsRow(index, def.beginsRow);
@@ -227,9 +227,7 @@ void TMainRibbon::buildOutputMenus()
                 QAction* action = m_actions.value(QString::fromLatin1(command));
                 gallery->addItem(action, StripHotkey(action->text()));
             }
-            const int perRow = 4;
-            const int rows = (int(def.galleryCommands.size()) + perRow - 1) / perRow;
-            gallery->setFixedSize(5 + perRow * 104, 4 + rows * 64); // the last cell needs one pixel more
+            fitOutputGallery(gallery);
             auto* holder = new QWidgetAction(menu);
             holder->setDefaultWidget(gallery);
             menu->addAction(holder);
@@ -240,6 +238,23 @@ void TMainRibbon::buildOutputMenus()
                         &QMenu::close);
         }
     }
+}
+
+// Four cells a row, each wide enough for its picture and for the longest caption in the
+// current language, so that no caption is cut.
+void TMainRibbon::fitOutputGallery(TWexoRibbonGallery* gallery)
+{
+    const QFontMetrics metrics(gallery->font());
+    const int picture = gallery->Images() ? gallery->Images()->imageSize().width() + 8 : 56;
+    int width = qMax(picture, 104);
+    for (const TOptionItem& item : gallery->Items())
+        width = qMax(width, metrics.horizontalAdvance(item.Caption) + 12);
+    gallery->setItemWidth(width);
+    gallery->setItemHeight(picture + metrics.height());
+    const int perRow = 4;
+    const int rows = (int(gallery->Items().size()) + perRow - 1) / perRow;
+    // The last cell needs one pixel more.
+    gallery->setFixedSize(5 + perRow * gallery->ItemWidth(), 4 + rows * gallery->ItemHeight());
 }
 
 void TMainRibbon::setImageLists(TProgramImageLists* lists)
@@ -254,15 +269,9 @@ void TMainRibbon::setImageLists(TProgramImageLists* lists)
             continue;
         TWexoRibbonGallery* g = gallery(QString::fromLatin1(def.gallery));
         const int kind = def.gallery[0] == 'C' ? 0 : def.gallery[0] == 'R' ? 1 : 2;
-        TImageList* list = byKind[kind];
-        const int cell = list->imageSize().width() + 8;
-        g->setImages(list);
+        g->setImages(byKind[kind]);
         g->ImagesCentered = true;
-        g->setItemWidth(qMax(cell, 104));
-        g->setItemHeight(cell + g->fontMetrics().height());
-        const int perRow = 4;
-        const int rows = (int(g->Items().size()) + perRow - 1) / perRow;
-        g->setFixedSize(5 + perRow * g->ItemWidth(), 4 + rows * g->ItemHeight());
+        fitOutputGallery(g);
     }
     if (TWexoRibbonGallery* map = gallery(QStringLiteral("MapGallery"))) {
         std::vector<TOptionItem> items = map->Items();
@@ -465,6 +474,9 @@ void TMainRibbon::PostLanguageChange()
             if (QAction* action = gallery->Items()[std::size_t(i)].Action)
                 gallery->setItemCaption(i, StripHotkey(action->text()));
     }
+    for (const TOutputMenuEntryDef& def : outputMenuEntries())
+        if (def.gallery)
+            fitOutputGallery(gallery(QString::fromLatin1(def.gallery)));
     m_ribbon->endUpdate();
     InitRibbonResizing();
     m_lastClientWidth = -1;

@@ -40,7 +40,7 @@ public:
 
     // A button for the action; with a menu it is a drop-down button, split when the action
     // itself runs a command as well.
-    QToolButton* addButton(QAction* action, bool large, bool split = false);
+    QToolButton* addButton(QAction* action, bool large);
     void addSeparator();
     // A combo box or a gallery; its width is its own (a gallery's may change).
     void addWidget(QWidget* widget, bool beginsRow = false);
