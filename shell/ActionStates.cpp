@@ -168,6 +168,8 @@ void contextualPages(const TConditions& c, TActionStates& s)
     };
     for (std::size_t i = 0; i < kContextualPages.size(); ++i)
         s.pages.emplace_back(QLatin1String(kContextualPages[i]), shown[i]);
+    if (x.chart && x.chart->hasSelectedFrames())
+        s.formatPageCaption = x.chart->selectedFramesCaption();
     s.set(QStringLiteral("MapExportToFile"), enabledIf(x.mapShown));
 }
 

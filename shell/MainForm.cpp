@@ -157,9 +157,6 @@ void TMainForm::bindCommands()
         if (!shortcut.isEmpty()) {
             action->setShortcut(shortcut);
             action->setShortcutContext(Qt::ApplicationShortcut);
-            // Held by the window too: a shortcut of an action that only a menu holds is not
-            // heard while another widget (a chart window) has the focus.
-            addAction(action);
         }
         menu->addAction(action);
         m_commands.bind(action, std::move(handler));
@@ -227,7 +224,6 @@ bool TMainForm::FormCreate()
     RegisterBuiltInFrames();
     splashLine(30984);
     SetFormLanguage(this);
-    m_ribbon->PostLanguageChange();
     MobileMode->setText(getLNG(30991));
     MobileMode->setToolTip(wordbreak(getLNG(3714)));
 
@@ -281,10 +277,13 @@ void TMainForm::AfterLaunch()
 
 bool TMainForm::event(QEvent* event)
 {
-    // The ribbon took its captions from the texts again, also those a state pass sets
-    // (the update button's count): one pass puts them back in the new language.
-    if (event->type() == kAfterTranslationEvent)
+    // After the texts were translated the ribbon captions what carries no text number of
+    // its own (headings, galleries, groups) and is fitted again; the captions a state pass
+    // sets (the update button's count) come back in the new language with one pass.
+    if (event->type() == kAfterTranslationEvent) {
+        m_ribbon->PostLanguageChange();
         EnableMenus(false);
+    }
     return QMainWindow::event(event);
 }
 

@@ -227,7 +227,6 @@ void TMainRibbon::buildOutputMenus()
                 QAction* action = m_actions.value(QString::fromLatin1(command));
                 gallery->addItem(action, StripHotkey(action->text()));
             }
-            fitOutputGallery(gallery);
             auto* holder = new QWidgetAction(menu);
             holder->setDefaultWidget(gallery);
             menu->addAction(holder);
@@ -238,23 +237,33 @@ void TMainRibbon::buildOutputMenus()
                         &QMenu::close);
         }
     }
+    fitOutputGalleries();
 }
 
-// Four cells a row, each wide enough for its picture and for the longest caption in the
-// current language, so that no caption is cut.
-void TMainRibbon::fitOutputGallery(TWexoRibbonGallery* gallery)
+// Four cells a row, each wide enough for its picture and for the longest caption of all
+// output galleries in the current language: no caption is cut, and the galleries of a menu
+// line up.
+void TMainRibbon::fitOutputGalleries()
 {
-    const QFontMetrics metrics(gallery->font());
-    const int picture = gallery->Images() ? gallery->Images()->imageSize().width() + 8 : 56;
-    int width = qMax(picture, 104);
-    for (const TOptionItem& item : gallery->Items())
-        width = qMax(width, metrics.horizontalAdvance(item.Caption) + 12);
-    gallery->setItemWidth(width);
-    gallery->setItemHeight(picture + metrics.height());
-    const int perRow = 4;
-    const int rows = (int(gallery->Items().size()) + perRow - 1) / perRow;
-    // The last cell needs one pixel more.
-    gallery->setFixedSize(5 + perRow * gallery->ItemWidth(), 4 + rows * gallery->ItemHeight());
+    std::vector<TWexoRibbonGallery*> galleries;
+    for (const TOutputMenuEntryDef& def : outputMenuEntries())
+        if (def.gallery)
+            galleries.push_back(gallery(QString::fromLatin1(def.gallery)));
+    int width = 104;
+    for (const TWexoRibbonGallery* g : galleries) {
+        const QFontMetrics metrics(g->font());
+        for (const TOptionItem& item : g->Items())
+            width = qMax(width, metrics.horizontalAdvance(item.Caption) + 12);
+    }
+    for (TWexoRibbonGallery* g : galleries) {
+        const int picture = g->Images() ? g->Images()->imageSize().width() + 8 : 56;
+        g->setItemWidth(qMax(width, picture));
+        g->setItemHeight(picture + QFontMetrics(g->font()).height());
+        const int perRow = 4;
+        const int rows = (int(g->Items().size()) + perRow - 1) / perRow;
+        // The last cell needs one pixel more.
+        g->setFixedSize(5 + perRow * g->ItemWidth(), 4 + rows * g->ItemHeight());
+    }
 }
 
 void TMainRibbon::setImageLists(TProgramImageLists* lists)
@@ -271,8 +280,8 @@ void TMainRibbon::setImageLists(TProgramImageLists* lists)
         const int kind = def.gallery[0] == 'C' ? 0 : def.gallery[0] == 'R' ? 1 : 2;
         g->setImages(byKind[kind]);
         g->ImagesCentered = true;
-        fitOutputGallery(g);
     }
+    fitOutputGalleries();
     if (TWexoRibbonGallery* map = gallery(QStringLiteral("MapGallery"))) {
         std::vector<TOptionItem> items = map->Items();
         map->setImages(&lists->MapGalleryImages);
@@ -474,9 +483,7 @@ void TMainRibbon::PostLanguageChange()
             if (QAction* action = gallery->Items()[std::size_t(i)].Action)
                 gallery->setItemCaption(i, StripHotkey(action->text()));
     }
-    for (const TOutputMenuEntryDef& def : outputMenuEntries())
-        if (def.gallery)
-            fitOutputGallery(gallery(QString::fromLatin1(def.gallery)));
+    fitOutputGalleries();
     m_ribbon->endUpdate();
     InitRibbonResizing();
     m_lastClientWidth = -1;
@@ -551,6 +558,11 @@ void TMainRibbon::applyStates(const TActionStates& states,
     for (const auto& [name, shown] : states.pages)
         if (TRibbonPage* page = m_ribbon->page(name))
             RibbonSetContextualPage(page, shown);
+    if (TRibbonPage* format = m_ribbon->page(QStringLiteral("RibbonPageFormat"));
+        format && !states.formatPageCaption.isEmpty() && format->caption() != states.formatPageCaption) {
+        format->setCaption(states.formatPageCaption);
+        m_lastClientWidth = -1;
+    }
     for (const auto& [name, shown] : states.groups)
         if (TRibbonGroup* g = group(name))
             applyGroupShown(g, shown);

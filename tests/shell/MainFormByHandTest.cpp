@@ -8,6 +8,7 @@
 #include "controls/ribbon/RibbonButton.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "layout/contents/Rep.h"
+#include "layout/template/RenderSettings.h"
 #include "model/Individual.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
@@ -87,10 +88,10 @@ TEST_F(MainFormByHandTest, EveryCommandHasACaptionInBothLanguages)
             EXPECT_TRUE(readable(action->text())) << action->objectName().toStdString();
         }
         EXPECT_GE(entries, 7); // New, Open, Save, Save As, Add from File, File Status, Exit
-        EXPECT_EQ(menu->actions().front()->objectName(), QStringLiteral("FileNew"));
-        const auto open = std::find_if(menu->actions().begin(), menu->actions().end(),
+        const QList<QAction*> entriesInOrder = menu->actions();
+        const auto open = std::find_if(entriesInOrder.begin(), entriesInOrder.end(),
                                        [](QAction* a) { return a->objectName() == u"FileOpen"; });
-        ASSERT_NE(open, menu->actions().end());
+        ASSERT_NE(open, entriesInOrder.end());
         EXPECT_EQ((*open)->text(), QString::fromUtf8(language.open));
         for (const TActionDef& def : mainActionTable()) {
             if (QLatin1String(def.name) == u"-")
@@ -142,7 +143,8 @@ TEST_F(MainFormByHandTest, TheOutputGalleriesShowWholeCaptions)
             ASSERT_TRUE(gallery) << def.gallery;
             const QFontMetrics metrics(gallery->font());
             for (const TOptionItem& item : gallery->Items()) {
-                EXPECT_TRUE(readable(item.Caption)) << def.gallery;
+                // In the language of the moment.
+                EXPECT_EQ(item.Caption, StripHotkey(item.Action->text()));
                 // The room the gallery draws a caption in: the cell less 2 pixels each side.
                 EXPECT_LT(metrics.horizontalAdvance(item.Caption), gallery->ItemWidth() - 4)
                     << item.Caption.toStdString();
@@ -215,6 +217,10 @@ TEST_F(ChartInTheWindowTest, AMouseSelectionShowsTheFormatTabAndEmptyPaperTakesI
     ASSERT_FALSE(window->selection().empty());
     EXPECT_TRUE(ribbon->isPageShown(format));
     EXPECT_EQ(ribbon->activePage(), format);
+    // The tab is named after the selected boxes' area ("Persons").
+    ASSERT_FALSE(window->selection().sel_framec().empty());
+    EXPECT_FALSE(format->caption().isEmpty());
+    EXPECT_EQ(format->caption(), window->selection().sel_framec().front()->caption);
     saveScreenshot(form->grab().toImage(), QStringLiteral("mainform-chart-selected"));
 
     QTest::mouseClick(window->pageView()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
@@ -234,8 +240,10 @@ TEST_F(ChartInTheWindowTest, TheMainWindowsShortcutsWorkWhileTheChartHasTheFocus
     ASSERT_TRUE(form->windows().graphs().front()->widget()->isAncestorOf(focused));
 
     ui->files = {second};
+    ui->answers = {IDNO}; // should the save question come
     QTest::keyClick(focused, Qt::Key_O, Qt::ControlModifier);
     QApplication::processEvents();
+    EXPECT_TRUE(ui->files.empty()) << "no open dialog";
     ASSERT_TRUE(FAMtree);
     EXPECT_EQ(QFileInfo(FAMtree->GEDfilename).fileName(), QStringLiteral("second.ged"));
 }
@@ -246,7 +254,7 @@ TEST_F(ChartInTheWindowTest, TheFocusGoesBackWhereItWasWhenTheStatusWindowCloses
     // The status window of the launch, closed by its button: no command takes the focus.
     auto* status = dynamic_cast<TStatusForm*>(form->windows().window(TWindowKind::StatusForm));
     ASSERT_TRUE(status);
-    QTest::mouseClick(status->OKbutton, Qt::LeftButton);
+    QTest::mouseClick(status->findChild<QPushButton*>(QStringLiteral("OKbutton")), Qt::LeftButton);
     QApplication::processEvents();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -45,7 +45,8 @@ TEST_F(QtTextsTest, FollowTheProgramsLanguageBackAndForth)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cancel);
         setLanguage(c.lng);
-        EXPECT_TRUE(fileDialogButtons().contains(QLatin1String(c.cancel))) << fileDialogButtons().join(u',');
+        EXPECT_TRUE(fileDialogButtons().contains(QLatin1String(c.cancel)))
+            << fileDialogButtons().join(u',').toStdString();
         EXPECT_EQ(newFileShortcut(), QLatin1String(c.shortcut));
     }
 }
