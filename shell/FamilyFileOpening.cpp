@@ -69,6 +69,8 @@ void TMainForm::FileStatusExecute()
     if (RecordWindow* shown = m_windows.recordWindow(TWindowKind::StatusForm))
         shown->dataUpdate();
     if (QWidget* status = m_windows.open(TWindowKind::StatusForm)) {
+        if (!status->isVisible())
+            rememberFocusWhile(status);
         status->show();
         status->activateWindow();
         PostMessageBringToFront(status);

@@ -155,7 +155,7 @@ bool TMainForm::askToSaveTree()
     if (!FAMtree || FAMtree->GEDfilename.isEmpty() || !FAMtree->Touched())
         return true;
     const int answer =
-        uiServices().messageBox(getLNG(8520), QStringLiteral("Wexo Tuvo!"), MB_YESNOCANCEL | MB_ICONQUESTION);
+        uiServices().messageBox(getLNG(8520), kProgramCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDNO)
         return true;
     if (answer != IDYES)

@@ -23,6 +23,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QProgressBar;
 class QSessionManager;
 
@@ -229,6 +230,9 @@ private:
     void bindCommands();
     void bindRibbonCommands();
     void showGraphWindow(ChartWindowPort* window);
+    // The sub-window's tab shows its title as it stands, also after it changed.
+    void followTitleOnTab(QMdiSubWindow* sub);
+    void showTitleOnTab(QMdiSubWindow* sub);
     void installSetupHooks();
     bool askToSaveTree();
     bool saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex);
@@ -242,6 +246,10 @@ private:
     bool mergeFamilyFile(const QString& fname);
     // The warning that the file open could not be locked, so only Save As can write it.
     void warnWithoutLock();
+    // The focus goes back where it was in this window when the window shown over it
+    // closes (else no command button takes it by chance).
+    void rememberFocusWhile(QWidget* window);
+    void restoreFocus();
 
     TMainFormOptions m_options;
     WindowRegistry m_windows;
@@ -261,6 +269,8 @@ private:
     QStringList m_splashLines;
     QPointer<QWidget> m_lastActiveGraph;
     QPointer<QWidget> m_lastActiveMedium;
+    QPointer<QWidget> m_focusReturnsFrom; // the window whose closing gives the focus back
+    QPointer<QWidget> m_focusBefore;
     std::unique_ptr<TShellEngineHost> m_engineHost;
     std::unique_ptr<TPersonPickerStandIn> m_pickerStandIn;
     QList<QAction*> m_recentActions; // FileOpenMRU01 to FileOpenMRU10

@@ -181,6 +181,7 @@ void TMainForm::showGraphWindow(ChartWindowPort* window)
     QMdiSubWindow* sub = m_mdi->addSubWindow(window->widget());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
+    followTitleOnTab(sub);
     m_lastActiveGraph = window->widget();
 }
 

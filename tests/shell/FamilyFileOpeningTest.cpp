@@ -38,7 +38,7 @@ TEST_F(FileOpeningTest, TheOpenDialogReplacesTheTreeAndHeadsTheRecentFiles)
     ASSERT_NE(FAMtree, nullptr);
     EXPECT_EQ(FAMtree->GEDfilename, family);
     EXPECT_EQ(MRUfiles.value(0), family);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("family - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));
     EXPECT_TRUE(ui->boxes.empty());
     EXPECT_FALSE(form->welcomePanel()->isVisible());
 }

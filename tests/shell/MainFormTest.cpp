@@ -55,13 +55,13 @@ TEST_F(MainFormTest, AFileOnTheCommandLineWinsOverTheLastFile)
     EXPECT_TRUE(HaveLock());
     EXPECT_FALSE(form->welcomePanel()->isVisible());
     EXPECT_EQ(form->currentFileLabel()->text(), QStringLiteral("family"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("family - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));
     EXPECT_TRUE(ui->boxes.empty());
     test::saveScreenshot(form->grab().toImage(), QStringLiteral("mainform-family"));
     // The first change shows the modified mark.
     TreeTouch();
     QApplication::processEvents();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("family* - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family* \u2014 Tuvo!"));
 }
 
 TEST_F(MainFormTest, WithoutACommandLineFileTheLastFileOpens)

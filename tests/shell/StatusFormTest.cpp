@@ -87,7 +87,7 @@ TEST_F(StatusFormTest, AfterOpeningItShowsTheFileAndWhatTheTreeHolds)
     EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("LinkIndividuals"))->isEnabled());
     // The program's own family file reads without a log: no log page.
     EXPECT_FALSE(window->pages()->isTabVisible(window->pages()->indexOf(window->importLogTab())));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("family - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));
 
     shoot(QStringLiteral("en"));
     PreLanguage();
@@ -145,7 +145,7 @@ TEST_F(StatusFormTest, TheSubmitterKeepsWhatThePageDoesNotShow)
     settle();
     EXPECT_EQ(status(), nullptr);
     EXPECT_TRUE(FAMtree->Touched());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("status-submitter* - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("status-submitter* \u2014 Tuvo!"));
     const QStringList phones{QStringLiteral("111"), QStringLiteral("222-0"), QStringLiteral("333"),
                              QStringLiteral("444"), QStringLiteral("555")};
     EXPECT_EQ(FAMtree->FileSubmitter->address->phones, phones);
