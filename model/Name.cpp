@@ -305,6 +305,28 @@ void TName::XRef()
             AddNote(static_cast<TNote*>(entry->ptr));
 }
 
+QString TName::GivenLineText() const
+{
+    const QString given = FirstNamePlain();
+    if (extension && !extension->FGIVNText.isEmpty()) {
+        const QString written = QString::fromUtf8(extension->FGIVNText);
+        if (SameGivenNames(written, given))
+            return written;
+    }
+    return given;
+}
+
+QString TName::SurnameLineText() const
+{
+    const QString surname = QString::fromUtf8(FLastName);
+    if (extension && !extension->FSURNText.isEmpty()) {
+        const QString written = QString::fromUtf8(extension->FSURNText);
+        if (SameSurname(written, surname))
+            return written;
+    }
+    return surname;
+}
+
 QByteArray TName::GetRufname() const
 {
     if (!FFirstName.contains('_'))
@@ -324,10 +346,11 @@ void TName::SetRufname(const QByteArray& value)
         return;
     const QString given = utf8(FFirstName);
     const QString call = utf8(value);
-    // Only a whole given name is marked: one that starts and ends at the ends of the text,
-    // a blank or a hyphen ("Anne" in "Annemarie Anne" is the second name). Nothing
-    // around it is dropped.
-    const auto isBoundary = [](QChar ch) { return ch == u' ' || ch == u'-'; };
+    // Only a whole given name is marked: one that starts and ends at the ends of the text
+    // or at a character that parts name words ("Anne" in "Annemarie Anne" is the second
+    // name, "Paul" in "Jean (Paul)" the word in parentheses), the same characters that
+    // tell the marks apart when the name is shown and written. Nothing around it is dropped.
+    const auto isBoundary = [](QChar ch) { return IsNameWordDelimiter(ch); };
     qsizetype c = given.indexOf(call);
     while (c >= 0) {
         const qsizetype end = c + call.size();
