@@ -305,26 +305,29 @@ void TName::XRef()
             AddNote(static_cast<TNote*>(entry->ptr));
 }
 
+namespace {
+
+// The text a file wrote for a part of a name while it still spells that part, else the part.
+QString lineText(const QByteArray& written, const QString& part, bool (*same)(QStringView, QStringView))
+{
+    if (!written.isEmpty()) {
+        const QString text = QString::fromUtf8(written);
+        if (same(text, part))
+            return text;
+    }
+    return part;
+}
+
+} // namespace
+
 QString TName::GivenLineText() const
 {
-    const QString given = FirstNamePlain();
-    if (extension && !extension->FGIVNText.isEmpty()) {
-        const QString written = QString::fromUtf8(extension->FGIVNText);
-        if (SameGivenNames(written, given))
-            return written;
-    }
-    return given;
+    return lineText(extension ? extension->FGIVNText : QByteArray(), FirstNamePlain(), SameGivenNames);
 }
 
 QString TName::SurnameLineText() const
 {
-    const QString surname = QString::fromUtf8(FLastName);
-    if (extension && !extension->FSURNText.isEmpty()) {
-        const QString written = QString::fromUtf8(extension->FSURNText);
-        if (SameSurname(written, surname))
-            return written;
-    }
-    return surname;
+    return lineText(extension ? extension->FSURNText : QByteArray(), QString::fromUtf8(FLastName), SameSurname);
 }
 
 QByteArray TName::GetRufname() const

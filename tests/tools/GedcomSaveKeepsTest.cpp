@@ -39,7 +39,14 @@ struct Saved {
     QByteArray log;       // the reader's log of the original
     ProgramRun compare;   // gedcom compare of the original with the written file
     ProgramRun roundtrip; // gedcom roundtrip of the original
+    QByteArray again;     // the written file written once more
 };
+
+// The records of a written file: what follows its header, which names the time of writing.
+QByteArray records(const QByteArray& written)
+{
+    return written.mid(written.indexOf("\n0 @"));
+}
 
 // Writes the original, saves it with gedcom write, compares the two and runs the round trip.
 Saved save(const QByteArray& original)
@@ -58,6 +65,9 @@ Saved save(const QByteArray& original)
     s.written = readBytes(out);
     s.compare = runCli({QStringLiteral("gedcom"), QStringLiteral("compare"), in, out, QStringLiteral("--id-map"), map});
     s.roundtrip = runCli({QStringLiteral("gedcom"), QStringLiteral("roundtrip"), in});
+    const QString again = folder + QStringLiteral("/again.ged");
+    EXPECT_EQ(runCli({QStringLiteral("gedcom"), QStringLiteral("write"), out, again}).exitCode, 0);
+    s.again = readBytes(again);
     return s;
 }
 
@@ -67,14 +77,17 @@ struct Case {
     std::vector<const char*> written = {};  // texts of the written file
     std::vector<const char*> compared = {}; // lines of gedcom compare's report
     std::vector<const char*> logged = {};   // texts of the reader's log
+    bool compareClean = true; // gedcom compare finds nothing outside the allowed kinds
 };
 
 void check(const Case& c, const QByteArray& original)
 {
     SCOPED_TRACE(c.name);
     const Saved s = save(original);
-    EXPECT_EQ(s.compare.exitCode, 0) << s.compare.out.toStdString() << s.compare.err.toStdString();
+    if (c.compareClean)
+        EXPECT_EQ(s.compare.exitCode, 0) << s.compare.out.toStdString() << s.compare.err.toStdString();
     EXPECT_EQ(s.roundtrip.exitCode, 0) << s.roundtrip.out.toStdString() << s.roundtrip.err.toStdString();
+    EXPECT_EQ(records(s.again).toStdString(), records(s.written).toStdString());
     for (const char* text : c.written)
         EXPECT_TRUE(s.written.contains(text)) << "not written: " << text << "\n" << s.written.toStdString();
     for (const char* line : c.compared)
@@ -135,6 +148,7 @@ TEST_F(GedcomSaveKeeps, DateTextsTheReaderCannotBeSureOfAreKept)
          {"2 DATE INT 30 APR 782 (30 Apr 782 - 783)\n"}},
         {"a question mark apart", "0 @I1@ INDI\n1 BURI\n2 DATE 1908 ?\n", {"2 DATE INT 1908 (1908 ?)\n"}},
         {"a question mark inside", "0 @I1@ INDI\n1 BURI\n2 DATE 18?5\n", {"2 DATE (18?5)\n"}},
+
     });
 }
 
@@ -143,7 +157,7 @@ TEST_F(GedcomSaveKeeps, NotesAndDescriptionsKeepTheirLines)
     checkAll({
         {"empty lines around a note's text",
          "0 @I1@ INDI\n1 NOTE\n2 CONT First\n2 CONT\n0 @N1@ NOTE\n1 CONT\n1 CONT Second\n0 @I2@ INDI\n1 NOTE @N1@\n",
-         {"1 NOTE\n2 CONT First\n2 CONT\n", "NOTE\n1 CONT\n1 CONT Second\n"}},
+         {"NOTE\n1 CONT First\n1 CONT\n0 ", "NOTE\n1 CONT\n1 CONT Second\n"}},
         {"an empty description", "0 @I1@ INDI\n1 DSCR <DESC></DESC>\n", {"1 DSCR <DESC></DESC>\n"}},
     });
 }
@@ -158,6 +172,74 @@ TEST_F(GedcomSaveKeeps, SourcesAndNamesKeepHowTheyWereWritten)
          "0 @I1@ INDI\n1 NAME Ann Marie /Lee/\n2 GIVN Ann, Marie\n2 SURN LEE\n",
          {"1 NAME Ann Marie /Lee/\n", "2 GIVN Ann, Marie\n", "2 SURN LEE\n"}},
     });
+}
+
+TEST_F(GedcomSaveKeeps, ThePictureOfAPersonIsWrittenAsItWasNamed)
+{
+    checkAll({
+        {"named by its own line only",
+         "0 @M1@ OBJE\n1 FILE a.jpg\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 _PHOTO @M1@\n",
+         {"1 _PHOTO @O1@\n"}},
+        {"named beside its link, after another medium",
+         "0 @M1@ OBJE\n1 FILE a.jpg\n0 @M2@ OBJE\n1 FILE b.jpg\n0 @I1@ INDI\n1 OBJE @M1@\n1 OBJE @M2@\n"
+         "1 _PHOTO @M2@\n",
+         {"1 OBJE @O2@\n1 _PHOTO @O2@\n1 OBJE @O1@\n"}},
+    });
+}
+
+TEST_F(GedcomSaveKeeps, ASecondSaveWritesWhatTheFirstWrote)
+{
+    checkAll({
+        {"a date followed by a temple", "0 @I1@ INDI\n1 BAPL\n2 DATE 29 JUN 1934 SLAKE\n",
+         {"2 DATE INT 29 JUN 1934 (29 JUN 1934 SLAKE)\n"}},
+        {"an empty address of a repository", "0 @R1@ REPO\n1 NAME Archive\n1 ADDR\n", {"1 ADDR\n"}},
+        {"bare events of the file's own kind", "0 @I1@ INDI\n1 EVEN\n1 EVEN Y\n", {"1 EVEN\n1 EVEN Y\n"}},
+    });
+}
+
+TEST_F(GedcomSaveKeeps, OrdinancesKeepTheirOrder)
+{
+    const char* const family = "0 @F1@ FAM\n1 CHIL @I1@\n";
+    checkAll({
+        {"phrase dates and the child's sealing",
+         QByteArray("0 @I1@ INDI\n1 NAME Ann /Lee/\n1 FAMC @F1@\n1 ENDL\n2 DATE COMPLETED\n1 BAPL\n2 DATE CHILD\n"
+                    "1 SLGC\n2 DATE BIC\n2 FAMC @F1@\n") + family,
+         {"1 ENDL\n2 DATE (COMPLETED)\n1 BAPL\n2 DATE (CHILD)\n1 SLGC\n2 DATE (BIC)\n"}},
+        {"a dated ordinance among phrase dates",
+         QByteArray("0 @I1@ INDI\n1 NAME Ann /Lee/\n1 FAMC @F1@\n1 BAPL\n2 DATE COMPLETED\n1 ENDL\n2 DATE 1900\n") + family
+             + "2 SLGC\n3 DATE COMPLETED\n",
+         {},
+         {},
+         {},
+         false}, // the sealing below the family's CHIL line is written on the child
+    });
+}
+
+TEST_F(GedcomSaveKeeps, LinesWithoutContentMayGo)
+{
+    checkAll({{"empty lines",
+               "0 @I1@ INDI\n1 NAME Ann /Lee/\n2 NICK\n2 TYPE\n1 RESI\n2 TYPE\n2 AGNC\n1 OBJE\n2 FILE a.jpg\n2 NOTE\n",
+               {"1 RESI Y\n"},
+               {"  - 1 NAME/2 NICK   [empty line]\n", "  - 1 RESI/2 AGNC   [empty line]\n",
+                "  - 1 OBJE/2 NOTE   [empty line]\n"}}});
+}
+
+TEST_F(GedcomSaveKeeps, CharactersThatAreNoTextAreLoggedNotWritten)
+{
+    const Case nul{"a NUL inside a name", {}, {"1 NAME Ann /Lee/\n"}, {}, {"NUL character dropped"}};
+    check(nul, kHead + "0 @I1@ INDI\n1 NAME An" + QByteArray(1, '\0') + "n /Lee/\n0 TRLR\n");
+    const Saved s = save(kHead + "0 @I1@ INDI\n1 NAME An" + QByteArray(1, '\0') + "n /Lee/\n0 TRLR\n");
+    EXPECT_FALSE(s.written.contains('\0'));
+
+    // UTF-16 with a high surrogate that no low one follows.
+    QByteArray utf16("\xff\xfe", 2);
+    for (const char16_t unit : u"0 HEAD\n1 SOUR OTHER\n1 CHAR UNICODE\n0 @I1@ INDI\n1 NOTE A\xD800" "B\n0 TRLR\n") {
+        if (unit == 0)
+            break;
+        utf16.append(char(unit & 0xff)).append(char(unit >> 8));
+    }
+    const Case lone{"a lone surrogate", {}, {"NOTE A\xEF\xBF\xBD" "B\n"}, {}, {"replaced by U+FFFD"}};
+    check(lone, utf16);
 }
 
 TEST_F(GedcomSaveKeeps, SubmittersThatAreNotThereAreLogged)

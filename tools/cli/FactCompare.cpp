@@ -502,8 +502,12 @@ void settleCanonical(PendingRecord& rec)
     for (Pending& p : rec.pending) {
         if (p.settled || !p.diff.lost)
             continue;
+        // The readers drop a NUL character of the original (and log it); one in the written
+        // file stays a difference.
+        QString value = p.diff.value;
+        value.remove(QChar(0));
         auto it = added.find(canonicalPath(pathInRecord(rec.tag, p.diff.path)) + u'\x1f'
-                             + canonicalValue(p.tag, p.diff.value));
+                             + canonicalValue(p.tag, value));
         if (it == added.end() || it->isEmpty())
             continue;
         Pending* partner = it->takeFirst();
