@@ -289,6 +289,13 @@ BENCHMARK(BM_PedigreePagesToHtmlAndPdf)->Unit(benchmark::kMillisecond)->Iteratio
 // with its relatives, so the output stays as small as the family.
 void runImplex(benchmark::State& state, bool pedigree)
 {
+    // Run alone, the benchmark sets up the engine and a tree of its own.
+    if (!FAMtree) {
+        setLanguage(lngENGLISH);
+        InstallRepFactory();
+        InitEventCodeTables();
+        NewFamTree();
+    }
     static const std::vector<TIndividual*> men = bench::implexFamily(40);
     auto canvas = TMeasureCanvas::forFontService(fontService());
     int entries = 0, pages = 0;
