@@ -277,11 +277,9 @@ TEST_F(PedigreePagesTest, AnAncestorOnManyLinesShowsItsAncestorsOnce)
 
 TEST_F(PedigreePagesTest, RepeatedAncestorPointsToThePageItsLineGoesOnFrom)
 {
-    // Paul's parents are cousins: Otto and Ida are his great-grandparents twice.
+    // Man 0's parents are brother and sister: his grandparents are reached twice.
     const ImplexFamily f = implexFamily(4);
     auto page = pedigree(f.men[0], 3);
-    addText(page->rendersettings->IndiContents(), QStringLiteral("POINT_TO.PAGE_NO"));
-    addText(page->rendersettings->IndiContents2(), QStringLiteral("POINT_TO.PAGE_NO"));
     build(*page);
     page->PreparePage(INT_MAX);
     // Page 1: Man 0, his parents, the grandparents by the father and again by the mother.
