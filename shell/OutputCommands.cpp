@@ -180,6 +180,13 @@ void TMainForm::showGraphWindow(ChartWindowPort* window)
     m_windows.addGraph(window);
     QMdiSubWindow* sub = m_mdi->addSubWindow(window->widget());
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A chart window that closes itself leaves no empty frame behind, and the ribbon its
+    // chart pages only while a chart window is left.
+    connect(window->widget(), &QObject::destroyed, sub, &QObject::deleteLater);
+    connect(window->widget(), &QObject::destroyed, this, [this] {
+        if (!m_shutDown)
+            EnableMenus(false);
+    });
     sub->show();
     m_lastActiveGraph = window->widget();
 }
