@@ -55,36 +55,41 @@ protected:
 
 TEST_F(ChartWindowClosingTest, NoEmptyFrameStaysBehindAClosedChart)
 {
+    enum class Road { OpenAnotherFile, TabButton, ClosesItself };
     const struct {
-        const char* road;
-        std::function<void(ChartWindowClosingTest&, TGraphForm*)> close;
+        const char* name;
+        Road road;
     } roads[] = {
-        {"another file opened with Ctrl+O",
-         [](ChartWindowClosingTest& t, TGraphForm*) {
-             t.ui->files.push_back(t.other);
-             QTest::keyClick(t.form.get(), Qt::Key_O, Qt::ControlModifier);
-         }},
-        {"the chart's tab closed by its button",
-         [](ChartWindowClosingTest& t, TGraphForm*) {
-             QTabBar* tabs = t.workArea()->findChild<QTabBar*>();
-             ASSERT_TRUE(tabs);
-             QWidget* button = tabs->tabButton(tabs->currentIndex(), QTabBar::RightSide);
-             ASSERT_TRUE(button);
-             QTest::mouseClick(button, Qt::LeftButton);
-         }},
-        {"the chart window closing itself",
-         [](ChartWindowClosingTest&, TGraphForm* chart) { chart->close(); }},
+        {"another file opened with Ctrl+O", Road::OpenAnotherFile},
+        {"the chart's tab closed by its button", Road::TabButton},
+        {"the chart window closing itself", Road::ClosesItself},
     };
     start(withFile(family));
     for (const auto& road : roads) {
-        SCOPED_TRACE(road.road);
+        SCOPED_TRACE(road.name);
         QPointer<TGraphForm> chart = openChart();
         ASSERT_TRUE(chart);
         ASSERT_EQ(workArea()->subWindowList().size(), 1);
         QPointer<QMdiSubWindow> frame = workArea()->subWindowList().constFirst();
         test::saveScreenshot(form->grab().toImage(), QStringLiteral("chart-before-closing"));
 
-        road.close(*this, chart);
+        switch (road.road) {
+        case Road::OpenAnotherFile:
+            ui->files.push_back(other);
+            QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+            break;
+        case Road::TabButton: {
+            QTabBar* tabs = workArea()->findChild<QTabBar*>();
+            ASSERT_TRUE(tabs);
+            QWidget* button = tabs->tabButton(tabs->currentIndex(), QTabBar::RightSide);
+            ASSERT_TRUE(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        }
+        case Road::ClosesItself:
+            chart->close();
+            break;
+        }
         settle();
         EXPECT_FALSE(chart);
         EXPECT_FALSE(frame);

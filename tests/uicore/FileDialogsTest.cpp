@@ -43,8 +43,9 @@ protected:
                 return;
             auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             if (types) {
-                types->setCurrentIndex(entry - 1);
-                emit types->activated(entry - 1);
+                types->setFocus();
+                for (int step = 1; step < entry; ++step)
+                    QTest::keyClick(types, Qt::Key_Down);
             }
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (!name) {
@@ -146,11 +147,11 @@ TEST_F(FileDialogsTest, ABareNameGetsTheChosenEntrysExtension)
     EXPECT_EQ(saveByTyping(place, filter, 1, QStringLiteral("kept.GED")),
               place + QStringLiteral("/kept.GED"));
     // "all files" adds nothing.
-    EXPECT_EQ(saveByTyping(place, BuildGEDCOMfilter(), 2, QStringLiteral("plain")),
-              place + QStringLiteral("/plain"));
+    EXPECT_EQ(saveByTyping(place, BuildGEDCOMfilter(), 2, QStringLiteral("plain")).toStdString(),
+              (place + QStringLiteral("/plain")).toStdString());
     // A chart export takes the extension of the entry chosen in the dialog.
-    EXPECT_EQ(saveByTyping(place, BuildGraphStoreFilter(false), 4, QStringLiteral("poster")),
-              place + QStringLiteral("/poster.jpg"));
+    EXPECT_EQ(saveByTyping(place, BuildGraphStoreFilter(false), 4, QStringLiteral("poster")).toStdString(),
+              (place + QStringLiteral("/poster.jpg")).toStdString());
 }
 
 TEST_F(FileDialogsTest, TheExtensionOfAFilterEntry)
