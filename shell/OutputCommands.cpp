@@ -205,7 +205,8 @@ void TMainForm::AddGraphForm(ChartWindowPort* window)
         m_mdi->setActiveSubWindow(sub);
     window->widget()->raise();
     window->AppendLog(QStringLiteral("AddGraphForm - BringToFront done.") + LogSeconds(total));
-    EnableMenus(false);
+    // At once: the Layout page it shows is made the active one right below.
+    EnableMenusNow(false);
     window->AppendLog(QStringLiteral("AddGraphForm - EnableMenus done.") + LogSeconds(total));
     TRibbon* ribbon = m_ribbon->ribbon();
     if (TRibbonPage* layout = ribbon->page(QStringLiteral("RibbonPageLayout"));
@@ -241,7 +242,7 @@ bool TMainForm::AddGraphFromBookmark(const TBookmark& bookmark)
         window->Build();
         showGraphWindow(window);
         window->EndSetup();
-        EnableMenus(false);
+        EnableMenusNow(false);
     }
     TRibbon* ribbon = m_ribbon->ribbon();
     if (TRibbonPage* layout = ribbon->page(QStringLiteral("RibbonPageLayout"));

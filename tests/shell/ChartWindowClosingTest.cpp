@@ -69,6 +69,7 @@ TEST_F(ChartWindowClosingTest, NoEmptyFrameStaysBehindAClosedChart)
         SCOPED_TRACE(road.name);
         QPointer<TGraphForm> chart = openChart();
         ASSERT_TRUE(chart);
+        EXPECT_TRUE(layoutPageActive()); // a chart opens on its Layout page
         ASSERT_EQ(workArea()->subWindowList().size(), 1);
         QPointer<QMdiSubWindow> frame = workArea()->subWindowList().constFirst();
         test::saveScreenshot(form->grab().toImage(), QStringLiteral("chart-before-closing"));
