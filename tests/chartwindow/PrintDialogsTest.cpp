@@ -281,6 +281,10 @@ TEST_F(PrintDialogsTest, ThePdfFileIsProposedBesideTheFamilyFileUnderTheOutputsT
     printer->current = QStringLiteral("PDF");
     // Ctrl+P, Print in the print dialog; the file dialog is cancelled.
     const auto proposed = [&] {
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form))
+            return QStringLiteral("<not active>");
+        form.setFocus();
         ui->fileStarts.clear();
         answerPrintDialog([](TPrintLayoutForm& dialog) { dialog.PrintButton->click(); });
         QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
