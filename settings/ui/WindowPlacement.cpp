@@ -89,9 +89,11 @@ bool GetWindowDimensions(const QString& name, QWidget* window, const QList<QRect
     const TWindowDimension* entry = WindowDimensions.Find(name);
     if (!entry || !window)
         return false;
-    // A stored size of 0 or less would make the window vanish: it keeps its own.
-    const qint64 width = entry->width > 0 ? entry->width : window->width();
-    const qint64 height = entry->height > 0 ? entry->height : window->height();
+    // A stored size of 0 or less would make the window vanish: it keeps its own. It is kept
+    // on the screen at the size it will really take, never below its least.
+    const QSize least = window->minimumSize();
+    const qint64 width = std::max(entry->width > 0 ? entry->width : window->width(), least.width());
+    const qint64 height = std::max(entry->height > 0 ? entry->height : window->height(), least.height());
     // The stored place is the window's inside; its frame must fit on the screen as well.
     const QMargins frame = window->isWindow() ? frameMargins(window) : QMargins();
     const TWindowRect place = clampToScreens(

@@ -174,6 +174,13 @@ TEST_F(WindowPlacementTest, RestoredPlacesAreKeptOnTheScreens)
         EXPECT_EQ(frameMargins(&w.window), m) << c.what;
     }
 
+    // Stored smaller than the window can be, it is kept on the screen at its least size.
+    w.window.setMinimumSize(700, 500);
+    WindowDimensions.FindOrAdd(QStringLiteral("W")) = {QStringLiteral("W"), 10, 900, 640, 480, {}};
+    ASSERT_TRUE(GetWindowDimensions(QStringLiteral("W"), &w.window, kOneScreen));
+    EXPECT_EQ(w.window.geometry(), QRect(10, 1080 - m.bottom() - 500, 700, 500));
+    w.window.setMinimumSize(0, 0);
+
     // With the real screens the window ends up on one of them, frame and all.
     WindowDimensions.FindOrAdd(QStringLiteral("W")) = {QStringLiteral("W"), 50000, -50000, 300, 200, {}};
     ASSERT_TRUE(GetWindowDimensions(QStringLiteral("W"), &w.window));
