@@ -9,6 +9,7 @@
 #include "layout/export/ConnectorExport.h"
 #include "layout/export/ContentsExport.h"
 #include "layout/export/ExportText.h"
+#include "layout/export/SvgPictures.h"
 #include "layout/template/RenderSettings.h"
 
 #include <QIODevice>
@@ -95,9 +96,11 @@ void TGraphTree::RenderSVG(QIODevice& out)
               + "mm\" xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                 "viewBox=\"0 0 "
               + svgLength(userUnits(width)) + ' ' + svgLength(userUnits(height)) + "\">");
+    // Boxes alike share their frame pictures and shadows.
+    TSvgPictures pictures;
     for (TOutputRep* band : {backgroundrep.get(), headerrep.get(), footerrep.get()})
         if (band)
-            tuvo::RenderSVG(out, *band, measurecanvas);
+            tuvo::RenderSVG(out, *band, measurecanvas, &pictures);
     for (int g = genmin; g <= genmax; ++g) {
         host().yield();
         const TRepOwnerList& lines = connectorrow(g);
@@ -106,7 +109,7 @@ void TGraphTree::RenderSVG(QIODevice& out)
                 RenderConnectorSVG(*c->style, out, *c);
         for (const TRepOwnerList* list : {&row(g), &famrow(g)})
             for (int i = 0; i < list->Count(); ++i)
-                tuvo::RenderSVG(out, *list->GetItem(i), measurecanvas);
+                tuvo::RenderSVG(out, *list->GetItem(i), measurecanvas, &pictures);
     }
     out.write("</svg>");
 }

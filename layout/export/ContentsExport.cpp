@@ -8,6 +8,7 @@
 #include "layout/export/ExportText.h"
 #include "layout/export/FileShadow.h"
 #include "layout/export/FrameExport.h"
+#include "layout/export/SvgPictures.h"
 #include "layout/fonts/SymbolFontMap.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/pdf/ShadowFuncs.h"
@@ -289,44 +290,76 @@ QImage greyImage(const TGrayBitmap8& grey)
     return image;
 }
 
-// The shadow as a luminance mask (white where dense) over a rectangle of its colour.
-void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure)
+// The shadow's grey picture for SVG: white where the shadow is dense.
+QByteArray shadowJpeg(const TFileShadowMask& mask, const TRenderFrame& frame)
 {
-    const auto shadow = MakeFileShadow(Rep, frame, measure, false);
-    if (!shadow)
-        return;
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    if (!greyImage(ChannelCopyAlphaToGrayscale8bit(shadow->shadow)).save(&buffer, "JPEG"))
+    if (!greyImage(ChannelCopyAlphaToGrayscale8bit(BlurFileShadow(mask, frame).shadow)).save(&buffer, "JPEG"))
+        return {};
+    return jpeg;
+}
+
+// The shadow as a luminance mask (white where dense) over a rectangle of its colour. With the
+// document's pictures, one mask serves every box that casts the same shadow.
+void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure,
+                    TSvgPictures* pictures)
+{
+    const auto mask = MakeFileShadowMask(Rep, frame, measure, false);
+    if (!mask)
         return;
-    const QByteArray id = "mask" + QByteArray::number(out.pos());
-    const QByteArray place = "x=\"" + SvgNumber(shadow->x) + "\" y=\"" + SvgNumber(shadow->y) + "\" width=\""
-                             + SvgNumber(shadow->width) + "\" height=\"" + SvgNumber(shadow->height) + "\"";
-    out.write("<mask id=\"" + id + "\"><image " + place
-              + " preserveAspectRatio=\"none meet\" xlink:href=\"data:image/jpeg;base64," + MimeBase64(jpeg)
-              + "\" /></mask>");
-    out.write("<rect " + place + " fill=\"#" + ColorToHtml(frame.shadowcolor).toLatin1()
-              + "\" stroke=\"none\" mask=\"url(#" + id + ")\" opacity=\""
-              + NumberText::formatSignificant(double(frame.shadowalpha), 15).toLatin1() + "\" />");
+    const QByteArray paint =
+        " fill=\"#" + ColorToHtml(frame.shadowcolor).toLatin1() + "\" stroke=\"none\" mask=\"url(#";
+    const QByteArray opacity =
+        ")\" opacity=\"" + NumberText::formatSignificant(double(frame.shadowalpha), 15).toLatin1() + '"';
+    const auto image = [&](const QByteArray& place, const QByteArray& jpeg) {
+        return "<image " + place + " preserveAspectRatio=\"none meet\" xlink:href=\"data:image/jpeg;base64,"
+               + MimeBase64(jpeg) + "\" />";
+    };
+    if (!pictures) {
+        const QByteArray jpeg = shadowJpeg(*mask, frame);
+        if (jpeg.isEmpty())
+            return;
+        const QByteArray id = "mask" + QByteArray::number(out.pos());
+        const QByteArray place = "x=\"" + SvgNumber(mask->x) + "\" y=\"" + SvgNumber(mask->y) + "\" width=\""
+                                 + SvgNumber(mask->width) + "\" height=\"" + SvgNumber(mask->height) + "\"";
+        out.write("<mask id=\"" + id + "\">" + image(place, jpeg) + "</mask>");
+        out.write("<rect " + place + paint + id + opacity + " />");
+        return;
+    }
+    const QByteArray key = "shadow " + mask->key;
+    const TSvgPictures::Definition* kept = pictures->find(key);
+    const QByteArray place =
+        "x=\"0\" y=\"0\" width=\"" + SvgNumber(mask->width) + "\" height=\"" + SvgNumber(mask->height) + "\"";
+    if (!kept) {
+        const QByteArray jpeg = shadowJpeg(*mask, frame);
+        if (jpeg.isEmpty())
+            return;
+        kept = &pictures->add(key, "shadow", mask->width, mask->height);
+        out.write("<defs><mask id=\"" + kept->id + "\" maskUnits=\"userSpaceOnUse\" " + place + ">"
+                  + image(place, jpeg) + "</mask></defs>");
+    }
+    out.write("<rect " + place + paint + kept->id + opacity
+              + TSvgPictures::placement(*kept, mask->x, mask->y, mask->width, mask->height) + " />");
 }
 
 } // namespace
 
-void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
+void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure, TSvgPictures* pictures)
 {
     const TRenderFrame* frame = Rep.contents ? Frame(*Rep.contents, Rep.RecordRep()) : nullptr;
     if (!frame)
         return;
     if (frame->shadow)
-        writeShadowSVG(out, Rep, *frame, measure);
-    RenderFrameSVG(*frame, out, Rep.posx, Rep.posy, Rep.dx, Rep.dy);
+        writeShadowSVG(out, Rep, *frame, measure, pictures);
+    RenderFrameSVG(*frame, out, Rep.posx, Rep.posy, Rep.dx, Rep.dy, pictures);
     forEachRun(Rep, measure, false, [&](const TRenderListEntry& run, const TRenderContent& item) {
         if (isPicture(run.s) && !run.newline) {
             if (item.frame)
                 writePicture(run.s, *item.frame, pictureBox(Rep, run),
                              [&](const TRenderFrame& f, const PictureBox& b) {
-                                 RenderFrameSVG(f, out, b.x, b.y, b.w, b.h);
+                                 RenderFrameSVG(f, out, b.x, b.y, b.w, b.h, pictures);
                              });
             return;
         }
@@ -372,13 +405,20 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
         return;
     constexpr float k = float(72 / 25.4);
     if (frame->shadow) {
-        if (auto shadow = MakeFileShadow(Rep, *frame, measure, RemoveEmptyLines)) {
-            // Dark where the shadow is dense, as the masked rectangle expects.
-            ChannelInvertAlpha(shadow->shadow);
-            pdf.DrawMaskedRectangle(float(shadow->x) * k, float(shadow->y) * k, float(shadow->width) * k,
-                                    float(shadow->height) * k,
-                                    ChannelCopyAlphaToGrayscale8bit(shadow->shadow), QString(),
-                                    frame->shadowcolor, frame->shadowalpha);
+        if (const auto mask = MakeFileShadowMask(Rep, *frame, measure, RemoveEmptyLines)) {
+            // The colour and the opacity are part of the image.
+            const QString name = QStringLiteral("*shadow ") + QString::fromLatin1(mask->key) + u' '
+                                 + ColorToHtml(frame->shadowcolor) + u' '
+                                 + QString::number(double(frame->shadowalpha), 'g', 9);
+            const float x = float(mask->x) * k, y = float(mask->y) * k;
+            const float width = float(mask->width) * k, height = float(mask->height) * k;
+            if (!pdf.DrawImageAgain(x, y, width, height, name)) {
+                TFileShadow shadow = BlurFileShadow(*mask, *frame);
+                // Dark where the shadow is dense, as the masked rectangle expects.
+                ChannelInvertAlpha(shadow.shadow);
+                pdf.DrawMaskedRectangle(x, y, width, height, ChannelCopyAlphaToGrayscale8bit(shadow.shadow),
+                                        name, frame->shadowcolor, frame->shadowalpha);
+            }
         }
     }
     RenderFramePDF(*frame, pdf, k, Rep.posx, Rep.posy, Rep.dx, Rep.dy);

@@ -1,6 +1,7 @@
 #include "layout/export/FrameExport.h"
 
 #include "layout/export/ExportText.h"
+#include "layout/export/SvgPictures.h"
 
 #include "layout/draw/PictureRaster.h"
 #include "layout/pdf/PdfGraphic.h"
@@ -120,26 +121,51 @@ QByteArray encodedPicture(const TLayoutPicture& picture, QSize size,
 }
 
 // The picture's pixels for an SVG file: a raster at its own size, a vector picture at two
-// pixels per user unit of the box; colourised when the box asks for it.
-QByteArray svgImage(const TRenderFrame& frame, const Box& box)
+// pixels per user unit of the box; colourised when the box asks for it. With the document's
+// pictures, each distinct raster is embedded once and the boxes refer to it.
+QByteArray svgImage(const TRenderFrame& frame, const Box& box, TSvgPictures* pictures)
 {
     const TLayoutPicture& picture = *frame.Apicmeta;
     QSize size = picture.image.size();
-    if (picture.isVector())
-        size = QSize(int(std::clamp(std::ceil(2 * box.dx * kSvgUnitsPerMm), 1.0, 16384.0)),
-                     int(std::clamp(std::ceil(2 * box.dy * kSvgUnitsPerMm), 1.0, 16384.0)));
+    if (picture.isVector()) {
+        // A vector picture is stretched over its box as it is; drawn for the document's
+        // pictures at a size rounded up in steps of an eighth of an octave, one raster serves
+        // the boxes of nearby sizes, shrunk by at most a tenth.
+        const auto pixels = [pictures](double mm) {
+            double v = std::clamp(std::ceil(2 * mm * kSvgUnitsPerMm), 1.0, 16384.0);
+            if (pictures)
+                v = std::min(std::ceil(std::exp2(std::ceil(std::log2(v) * 8) / 8)), 16384.0);
+            return int(v);
+        };
+        size = QSize(pixels(box.dx), pixels(box.dy));
+    }
     std::optional<PictureColours> colours;
     if (frame.colorize)
         colours = PictureColours{frame.fillcolor, 0xFFFFFF, frame.linecolor};
     // Transparent parts stay transparent: PNG keeps them; opaque photographs stay JPEG.
     const bool png = picture.transparent();
+    QByteArray key;
+    if (pictures && picture.id != 0) {
+        key = "frame " + QByteArray::number(picture.id) + ' ' + QByteArray::number(size.width()) + 'x'
+              + QByteArray::number(size.height()) + (png ? " png" : " jpeg");
+        if (colours)
+            key += ' ' + html(colours->red) + html(colours->green) + html(colours->blue);
+        if (const TSvgPictures::Definition* kept = pictures->find(key))
+            return "<use xlink:href=\"#" + kept->id + '"'
+                   + TSvgPictures::placement(*kept, box.x, box.y, box.dx, box.dy) + " />";
+    }
     const QByteArray data = encodedPicture(picture, size, colours, png);
     if (data.isEmpty())
         return {};
-    return "<image x=\"" + SvgNumber(box.x) + "\" y=\"" + SvgNumber(box.y) + "\" width=\"" + SvgNumber(box.dx)
-           + "\" height=\"" + SvgNumber(box.dy)
-           + "\" preserveAspectRatio=\"none meet\" xlink:href=\"data:image/" + (png ? "png" : "jpeg")
-           + ";base64," + MimeBase64(data) + "\" />";
+    const QByteArray source = "preserveAspectRatio=\"none meet\" xlink:href=\"data:image/"
+                              + QByteArray(png ? "png" : "jpeg") + ";base64," + MimeBase64(data) + "\" />";
+    if (key.isEmpty())
+        return "<image x=\"" + SvgNumber(box.x) + "\" y=\"" + SvgNumber(box.y) + "\" width=\""
+               + SvgNumber(box.dx) + "\" height=\"" + SvgNumber(box.dy) + "\" " + source;
+    const TSvgPictures::Definition& kept = pictures->add(key, "picture", box.dx, box.dy);
+    return "<defs><image id=\"" + kept.id + "\" x=\"0\" y=\"0\" width=\"" + SvgNumber(box.dx) + "\" height=\""
+           + SvgNumber(box.dy) + "\" " + source + "</defs><use xlink:href=\"#" + kept.id + '"'
+           + TSvgPictures::placement(kept, box.x, box.y, box.dx, box.dy) + " />";
 }
 
 // The gradient's end points in user units: along (-sin a, cos a) through the box's centre,
@@ -272,7 +298,8 @@ void RenderFrameRTF(const TRenderFrame& frame, QIODevice& out, bool positioned, 
     out.write(text);
 }
 
-void RenderFrameSVG(const TRenderFrame& frame, QIODevice& out, double x, double y, double dx, double dy)
+void RenderFrameSVG(const TRenderFrame& frame, QIODevice& out, double x, double y, double dx, double dy,
+                    TSvgPictures* pictures)
 {
     if ((!frame.line && !frame.fill) || dx < 0.001 || dy < 0.001)
         return;
@@ -287,7 +314,7 @@ void RenderFrameSVG(const TRenderFrame& frame, QIODevice& out, double x, double 
     } else if (frame.picture) {
         const Box fitted = fitToPicture(frame, box);
         if (frame.Apicmeta && !frame.Apicmeta->isEmpty())
-            text = svgImage(frame, fitted);
+            text = svgImage(frame, fitted, pictures);
         if (frame.line)
             text += svgRect(fitted) + " fill=\"none\"" + svgStroke(frame);
     } else {

@@ -15,6 +15,7 @@ namespace tuvo {
 class PdfGraphic;
 class TPrintPDF;
 class TRenderFrame;
+class TSvgPictures;
 struct TLayoutPicture;
 
 // Draws the box on the current PDF page; dpmm is points per millimetre (72 / 25.4).
@@ -27,8 +28,10 @@ void RenderFrameRTF(const TRenderFrame& frame, QIODevice& out, bool positioned, 
                     float dy, float leftmargin, const QStringList& colortable);
 // The box's SVG elements in user units of 1/96 inch, then CR LF. Gradients follow the
 // box's angle; pictures are embedded as PNG (transparent or vector pictures) or JPEG
-// (opaque photographs).
-void RenderFrameSVG(const TRenderFrame& frame, QIODevice& out, double x, double y, double dx, double dy);
+// (opaque photographs): in the box's own element, or with the document's pictures once per
+// distinct raster.
+void RenderFrameSVG(const TRenderFrame& frame, QIODevice& out, double x, double y, double dx, double dy,
+                    TSvgPictures* pictures = nullptr);
 // The opening tag of the box's block at the node's position and size, left open.
 void RenderFrameHTML(const TRenderFrame& frame, QIODevice& out, double posx, double posy, double dx,
                      double dy);

@@ -669,6 +669,20 @@ void TPrintPDF::DrawGraphic(float X, float Y, float dx, float dy, const PdfGraph
     placeImage(placement, imageListId);
 }
 
+bool TPrintPDF::DrawImageAgain(float X, float Y, float dx, float dy, const QString& objectname)
+{
+    if (objectname.isEmpty())
+        return false;
+    const auto kept = std::find_if(ImageObjectList.rbegin(), ImageObjectList.rend(),
+                                   [&](const TPDFImage& image) { return image.Name == objectname; });
+    if (kept == ImageObjectList.rend())
+        return false;
+    Op placement = imagePlacement(X, Y, dx, dy);
+    if (placement.finite)
+        placeImage(placement, kept->ImageListID);
+    return true;
+}
+
 void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const TGrayBitmap8& AGraphic,
                                     const QString& objectname, TColor fillcolor, float Alpha)
 {

@@ -142,6 +142,9 @@ public:
     // scaled by Alpha (0 to 1): soft shadows.
     void DrawMaskedRectangle(float X, float Y, float dx, float dy, const TGrayBitmap8& AGraphic,
                              const QString& objectname, TColor fillcolor, float Alpha);
+    // Places the image written last under objectname again, stretched over the rectangle;
+    // false (nothing drawn) when the document has none of that name.
+    bool DrawImageAgain(float X, float Y, float dx, float dy, const QString& objectname);
     // One text run in the current Font, (X, Y) the left end of its baseline.
     void TextOut(float X, float Y, const QString& Text, TColor color);
 

@@ -356,7 +356,6 @@ void TRenderContents::LoadDefaultContents(const IniFile* ini, const QString& des
         add(QStringLiteral("XREFPAGENO"), raRight)->tabpos = 180;
     } else if (prefix == QLatin1String("user.")) {
         item("TITLE");
-        item("\"test\"");
     } else if (prefix == QLatin1String("source.")) {
         item("ABBR");
         newline();

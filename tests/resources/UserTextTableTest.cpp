@@ -298,6 +298,40 @@ TEST_F(UserTextTable, HeaderTextsArePresent)
     EXPECT_EQ(find(6)->german, QStringLiteral("de"));
 }
 
+// Event names are printed in every report and chart (9100 + code) and offered in the event
+// filters with " (all)" (9400 + code): both copies spelt alike.
+TEST_F(UserTextTable, EventNamesAreSpeltRightInBothTables)
+{
+    const struct {
+        int code;
+        const char* english;
+        const char* german;
+    } kNames[] = {
+        {15, "Emigration", "Auswanderung"},
+        {37, "Annulment", "Annullierung"},
+        {40, "Engagement", "Verlobung"},
+        {48, "Confirmation (LDS)", "Konfirmation (HLT)"},
+        {12, "Confirmation", "Konfirmation"},
+        {18, "Immigration", "Einwanderung"},
+    };
+    for (const auto& name : kNames) {
+        const Row* row = find(9100 + name.code);
+        ASSERT_NE(row, nullptr) << name.code;
+        EXPECT_EQ(row->english, QString::fromUtf8(name.english)) << name.code;
+        EXPECT_EQ(row->german, QString::fromUtf8(name.german)) << name.code;
+    }
+    // Code 1 ("other Event") is named in the plural in the filters; 46 has no name.
+    for (int code = 2; code <= 51; ++code) {
+        if (code == 46)
+            continue;
+        const Row* event = find(9100 + code);
+        const Row* all = find(9400 + code);
+        ASSERT_TRUE(event && all) << code;
+        EXPECT_EQ(all->english, event->english + QStringLiteral(" (all)")) << code;
+        EXPECT_EQ(all->german, event->german + QStringLiteral(" (alle)")) << code;
+    }
+}
+
 TEST_F(UserTextTable, GermanKeepsThePlaceholdersOfEnglish)
 {
     for (const Row& row : table_->rows) {

@@ -1,6 +1,8 @@
 #include "charts/output/OutputExport.h"
 #include "charts/output/OutputFactory.h"
+#include "layout/contents/RecordReps.h"
 #include "layout/draw/RecordingCanvas.h"
+#include "layout/template/BuiltInFrames.h"
 #include "tests/charts/trees/TreeTestSupport.h"
 #include "tests/support/Screenshots.h"
 
@@ -8,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+
+#include <set>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +109,47 @@ TEST_F(RenderTreeTest, SvgRootKeepsAFullStopUnderAGermanLocale)
     EXPECT_TRUE(svg.contains("viewBox=\"0 0 793.700787401575 376.062992125984\""))
         << svg.left(400).toStdString();
     EXPECT_TRUE(svg.endsWith("</svg>"));
+}
+
+// A Glow ancestor tree of four full generations: boxes of one size and sex share one frame
+// picture, boxes of one size one shadow.
+TEST_F(RenderTreeTest, SvgOfGlowBoxesEmbedsEachDistinctPictureOnce)
+{
+    RegisterBuiltInFrames();
+    TIndividual* start = addPerson("Ann", "Lee", female);
+    std::vector<TIndividual*> row{start};
+    for (int gen = 1; gen < 4; ++gen) {
+        std::vector<TIndividual*> parents;
+        for (TIndividual* child : row) {
+            TFamily* family = addFamily(addPerson("Ann", "Lee", male), addPerson("Ann", "Lee", female));
+            addChild(family, child);
+            parents.push_back(family->Husband);
+            parents.push_back(family->Wife);
+        }
+        row = std::move(parents);
+    }
+    auto tree = make<TAncDescTree>(ihLink, 99, 99, start, atAncestors);
+    ASSERT_TRUE(
+        tree->LoadLayoutFromXMLFile(sourcePath(QStringLiteral("resources/layouts/Glow_TuvoChartLayout"))));
+    tree->measurer = nullptr; // real text, so that the boxes have runs and sizes
+    tree->Build();
+    tree->PreparePage(1);
+    std::set<std::pair<double, double>> sizes;
+    std::set<std::tuple<double, double, int>> frames;
+    int boxes = 0;
+    for (int g = tree->genmin; g <= tree->genmax; ++g)
+        for (int i = 0; i < tree->row(g).Count(); ++i) {
+            const auto* rep = static_cast<const TIndiRep*>(tree->row(g).GetItem(i));
+            sizes.insert({rep->dx, rep->dy});
+            frames.insert({rep->dx, rep->dy, int(rep->indi->Fsex)});
+            ++boxes;
+        }
+    ASSERT_EQ(boxes, 15);
+    ASSERT_LE(frames.size(), 6u) << "names alike give boxes alike";
+    const QByteArray svg = written(*tree, &TGraphTree::RenderSVG);
+    EXPECT_EQ(svg.count("<use xlink:href=\"#picture"), 15);
+    EXPECT_EQ(svg.count("mask=\"url(#shadow"), 15);
+    EXPECT_LE(svg.count("data:image/"), qsizetype(frames.size() + sizes.size()));
 }
 
 TEST_F(RenderTreeTest, HtmlFragmentIsOneElementWithoutLines)

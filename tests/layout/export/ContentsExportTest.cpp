@@ -8,13 +8,17 @@
 #include "layout/export/ContentsExport.h"
 #include "layout/export/ExportText.h"
 #include "layout/export/FileShadow.h"
+#include "layout/export/SvgPictures.h"
 #include "layout/fonts/FontService.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/CSS.h"
+#include "layout/template/FramePicture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -369,6 +373,139 @@ TEST_F(PositionedExportTest, AHugeBoxGetsACoarserShadow)
     ASSERT_TRUE(shadow.has_value());
     EXPECT_LE(double(shadow->shadow.width()) * shadow->shadow.height(), 1.1 * kMaxFileShadowPixels);
     EXPECT_NEAR(shadow->width / shadow->height, 5000.0 / 3000, 0.01);
+}
+
+// A shadow is the box's shape and the text that shows through it: boxes of one size whose
+// texts fall inside an opaque fill cast the same shadow wherever they stand; where the text
+// shows (a box with a border only), it makes the shadow its own.
+TEST_F(PositionedExportTest, AShadowKeyFollowsTheBoxShapeAndTheTextThatShows)
+{
+    placeRun("abc", "Arial");
+    TRenderFrame& frame = block.basicframe;
+    frame.shadow = true;
+    frame.shadowgaussmm = 0.5f;
+    const auto keyAt = [&](double x, double dx, const QString& text) {
+        rep->posx = x;
+        rep->dx = dx;
+        rep->displaylist->GetItem(0)->s = text;
+        const auto mask = MakeFileShadowMask(*rep, frame, &linear.canvas, false);
+        return mask ? mask->key : QByteArray();
+    };
+    frame.fill = true;
+    const QByteArray filled = keyAt(10, 30, "abc");
+    EXPECT_FALSE(filled.isEmpty());
+    EXPECT_EQ(keyAt(57.3, 30, "xyz"), filled) << "another place, a text within the fill";
+    EXPECT_NE(keyAt(10, 31, "abc"), filled) << "another size";
+    frame.shadowgaussmm = 1;
+    EXPECT_NE(keyAt(10, 30, "abc"), filled) << "another blur";
+    frame.fill = false;
+    frame.line = true;
+    const QByteArray bordered = keyAt(10, 30, "abc");
+    EXPECT_NE(bordered, filled);
+    EXPECT_EQ(keyAt(80, 30, "abc"), bordered);
+    EXPECT_NE(keyAt(10, 30, "xyz"), bordered) << "the text shows through";
+}
+
+// Three boxes with a recoloured picture frame and a shadow, two of them alike: a document
+// embeds each distinct frame picture and shadow once, and looks the same as with every
+// picture in its box.
+TEST_F(PositionedExportTest, BoxesAlikeShareTheirFramePictureAndShadowInADocument)
+{
+    placeRun("abc", "Arial");
+    TRenderFrame& frame = block.basicframe;
+    frame.fill = true;
+    frame.picture = true;
+    frame.colorize = true;
+    frame.fillcolor = 0xFFFFFF;
+    frame.linecolor = 0x909090;
+    frame.Apicmeta = MakeVectorPicture(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" viewBox=\"0 0 100 50\" "
+        "preserveAspectRatio=\"none\"><rect x=\"2\" y=\"2\" width=\"96\" height=\"46\" fill=\"#0000FF\"/>"
+        "<rect x=\"4\" y=\"4\" width=\"92\" height=\"42\" fill=\"#FF0000\"/></svg>",
+        QStringLiteral("frame"));
+    ASSERT_TRUE(frame.Apicmeta);
+    frame.shadow = true;
+    frame.shadowxmm = frame.shadowymm = 2;
+    frame.shadowgaussmm = 0.5f;
+    frame.shadowalpha = 0.75f;
+    const auto another = [&](double x, double y, double dx, const QString& text) {
+        TIndiRep* other = box(fam.otto, &block);
+        other->posx = x;
+        other->posy = y;
+        other->dx = dx;
+        other->dy = rep->dy;
+        other->displaylist = std::make_unique<TRenderList>();
+        auto run = std::make_unique<TRenderListEntry>(*rep->displaylist->GetItem(0));
+        run->s = text;
+        other->displaylist->Add(std::move(run));
+        return other;
+    };
+    const std::vector<TRep*> boxes{rep, another(60, 5, 30, QStringLiteral("xyz")),
+                                   another(10, 30, 40, QStringLiteral("abc"))};
+
+    const QString folder = freshFolder(QStringLiteral("shared-pictures"));
+    const auto writeSvg = [&](const QString& name, bool shared) {
+        TSvgPictures pictures;
+        QFile file(folder + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                   "width=\"400\" height=\"220\">");
+        for (TRep* b : boxes)
+            RenderSVG(file, *b, &linear.canvas, shared ? &pictures : nullptr);
+        file.write("</svg>");
+        file.close();
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray each = writeSvg(QStringLiteral("each.svg"), false);
+    const QByteArray shared = writeSvg(QStringLiteral("shared.svg"), true);
+    EXPECT_EQ(each.count("data:image/"), 6);
+    EXPECT_EQ(shared.count("data:image/"), 4) << "two frame sizes, two shadows";
+    EXPECT_EQ(shared.count("<use xlink:href=\"#picture"), 3);
+    EXPECT_EQ(shared.count("mask=\"url(#shadow"), 3);
+    EXPECT_LT(shared.size(), each.size());
+    // Every reference names a definition of the document.
+    const QRegularExpression reference(QStringLiteral("(?:href=\"#|url\\(#)([a-z]+[0-9]+)"));
+    for (auto it = reference.globalMatch(QString::fromLatin1(shared)); it.hasNext();) {
+        const QString id = it.next().captured(1);
+        EXPECT_TRUE(shared.contains("id=\"" + id.toLatin1() + '"')) << id.toStdString();
+    }
+    // Both files look alike.
+    QImage pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString svg = folder + (i ? QStringLiteral("/shared.svg") : QStringLiteral("/each.svg"));
+        const QString png = svg + QStringLiteral(".png");
+        const ProgramRun render =
+            runProgram(QStringLiteral("rsvg-convert"), {svg, QStringLiteral("-o"), png});
+        ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();
+        pictures[i] = QImage(png).convertToFormat(QImage::Format_ARGB32);
+        saveScreenshot(pictures[i],
+                       i ? QStringLiteral("export-shared-pictures") : QStringLiteral("export-each-picture"));
+    }
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    int differing = 0;
+    for (int y = 0; y < pictures[0].height(); ++y)
+        for (int x = 0; x < pictures[0].width(); ++x) {
+            const QRgb a = pictures[0].pixel(x, y), b = pictures[1].pixel(x, y);
+            const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            differing += most > 16 ? 1 : 0;
+        }
+    EXPECT_LT(differing, pictures[0].width() * pictures[0].height() / 1000);
+
+    // PDF: the two boxes alike share one shadow image (and its soft mask).
+    const QString pdfPath = folder + QStringLiteral("/shared.pdf");
+    TPrintPDF pdf;
+    pdf.FileName = pdfPath;
+    ASSERT_TRUE(pdf.BeginDoc());
+    for (TRep* b : boxes)
+        RenderPDF(pdf, *b, &linear.canvas, false);
+    ASSERT_TRUE(pdf.EndDoc()) << pdf.errorText().toStdString();
+    QFile written(pdfPath);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().count("/SMask"), 2);
+    const ProgramRun check = runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdfPath});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
 }
 
 TEST(ContentsExportText, EncodingsTable)

@@ -1,4 +1,5 @@
 #include "layout/export/FrameExport.h"
+#include "layout/export/SvgPictures.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/RenderSettings.h"
@@ -102,6 +103,32 @@ TEST_F(FrameExport, SvgElementsPerKindOfBox)
     pictured.Apicmeta.reset();
     pictured.line = false;
     EXPECT_EQ(svg(pictured, 0, 0, 40, 20), "\r\n") << "no picture, no border: nothing but the line end";
+}
+
+// With the document's pictures a raster is embedded once and shown again, stretched, in boxes
+// of other sizes; other colours make another picture.
+TEST_F(FrameExport, ADocumentEmbedsEachPictureOnce)
+{
+    TSvgPictures pictures;
+    TRenderFrame pictured = exportFrame(true, false);
+    pictured.picture = true;
+    pictured.Apicmeta = exportPicture(8, 8, true);
+    const auto svg = [&](const TRenderFrame& frame, double x, double y, double dx, double dy) {
+        return exportWritten([&](QIODevice& out) { RenderFrameSVG(frame, out, x, y, dx, dy, &pictures); });
+    };
+    const QByteArray first = svg(pictured, 0, 0, 25.4, 25.4);
+    EXPECT_TRUE(first.startsWith("<defs><image id=\"picture1\" x=\"0\" y=\"0\" width=\"96\" height=\"96\" "
+                                 "preserveAspectRatio=\"none meet\" xlink:href=\"data:image/png;base64,"))
+        << first.left(200).toStdString();
+    EXPECT_TRUE(first.endsWith("</defs><use xlink:href=\"#picture1\" transform=\"translate(0 0)\" />\r\n"));
+    EXPECT_EQ(svg(pictured, 25.4, 50.8, 25.4, 25.4),
+              "<use xlink:href=\"#picture1\" transform=\"translate(96 192)\" />\r\n");
+    EXPECT_EQ(svg(pictured, 0, 0, 50.8, 12.7),
+              "<use xlink:href=\"#picture1\" transform=\"translate(0 0) scale(2 0.5)\" />\r\n");
+    pictured.colorize = true;
+    EXPECT_TRUE(svg(pictured, 0, 0, 25.4, 25.4).startsWith("<defs><image id=\"picture2\""));
+    pictured.linecolor = 0x0000FF;
+    EXPECT_TRUE(svg(pictured, 0, 0, 25.4, 25.4).startsWith("<defs><image id=\"picture3\""));
 }
 
 TEST_F(FrameExport, HtmlOpeningTag)

@@ -1,5 +1,7 @@
 #include "layout/contents/RenderContents.h"
+#include "layout/draw/PictureRaster.h"
 #include "layout/fonts/FontService.h"
+#include "layout/template/FramePicture.h"
 #include "layout/template/LayoutLog.h"
 #include "layout/template/LayoutTypes.h"
 #include "layout/template/RenderSettings.h"
@@ -15,6 +17,8 @@
 #include <QStandardPaths>
 
 #include <pugixml.hpp>
+
+#include <cmath>
 
 // The twelve built-in templates as the program embeds them: from the build folder, with the
 // previews the build drew.
@@ -386,6 +390,82 @@ TEST_F(BuiltInTemplatesTest, ColorReportColoursPartnersBySex)
         "WIFE.LASTNAME a0 WIFE.SEX=\"M\"=a00000", "WIFE.FIRSTNAMES a0 WIFE.SEX=\"M\"=a00000",
     };
     EXPECT_EQ(colours, expected);
+}
+
+// The contrast ratio of two colours as web accessibility rules measure it: 1 for the same
+// colour, 21 for black on white.
+double contrastRatio(TColor a, TColor b)
+{
+    const auto luminance = [](TColor c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(int(c & 0xFF)) + 0.7152 * channel(int((c >> 8) & 0xFF))
+               + 0.0722 * channel(int((c >> 16) & 0xFF));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The picture's mean colour, 0x00BBGGRR.
+TColor meanColour(const TLayoutPicture& picture)
+{
+    const QImage image = RenderPicturePart(picture, QSize(120, 85), QRect(0, 0, 120, 85), std::nullopt)
+                             .convertToFormat(QImage::Format_RGB32);
+    qint64 r = 0, g = 0, b = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            r += qRed(pixel);
+            g += qGreen(pixel);
+            b += qBlue(pixel);
+        }
+    const qint64 n = qint64(image.width()) * image.height();
+    return TColor(r / n) | TColor(g / n) << 8 | TColor(b / n) << 16;
+}
+
+// Every text of the night design stands out from what lies behind it: its box's fill, the
+// white paper for the header and footer (they stand above and below the page picture), the
+// page picture for everything else.
+TEST_F(BuiltInTemplatesTest, HamburgByNightTextsReadOnWhatLiesBehindThem)
+{
+    for (const bool chart : {true, false}) {
+        const BuiltInTemplate t{"Hamburg_by_Night", chart, gtAncestorsPage};
+        for (TGraphType kind : servedKinds(t)) {
+            const auto settings = loadBuiltIn(t, kind);
+            const TRenderFrame& page = settings->BackgroundContents().basicframe;
+            ASSERT_TRUE(page.Apicmeta);
+            const TColor night = meanColour(*page.Apicmeta);
+            for (int i = 1; i < kContentAreaCount; ++i) {
+                const TRenderContents& area = settings->Area(i);
+                const bool offPicture =
+                    &area == &settings->HeaderContents() || &area == &settings->FooterContents();
+                std::vector<const TRenderFrame*> frames{&area.basicframe};
+                if (area.conditionalframes)
+                    for (const auto& entry : area.conditionalframes->items)
+                        frames.push_back(entry->renderframe.get());
+                for (const TRenderFrame* frame : frames) {
+                    const TColor behind = frame->fill ? frame->fillcolor : offPicture ? 0xFFFFFF : night;
+                    for (const auto& item : area.items) {
+                        if (item->newline)
+                            continue;
+                        std::vector<TColor> colours{item->basicfont.color};
+                        if (item->conditionalfonts)
+                            for (const auto& entry : item->conditionalfonts->items)
+                                colours.push_back(entry->renderfont->color);
+                        const TColor ownBehind =
+                            item->frame && item->frame->fill ? item->frame->fillcolor : behind;
+                        for (TColor colour : colours)
+                            EXPECT_GE(contrastRatio(colour, ownBehind), 4.5)
+                                << resourceName(t).toStdString() << " " << GraphTypeName(kind).toStdString()
+                                << " " << kContentAreaNames[i].toString().toStdString() << " "
+                                << item->infostr.toStdString();
+                    }
+                }
+            }
+        }
+    }
 }
 
 // The old design converts: the night-city picture it names is built in.

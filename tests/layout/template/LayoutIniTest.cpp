@@ -103,7 +103,7 @@ TEST_F(OldLayouts, DefaultItemsByDesignSectionAndPrefix)
         {"Standard", "Lists", "subheader4.", "IndiPages", "TITLE L"},
         {"Standard", "Lists", "source.", "SourceList", "ABBR L, |, TITLE L, |, AUTHOR L, |, PUBLICATION L"},
         {"Standard", "Lists", "task.", "TaskList", "TITLE L, |, TEXT L"},
-        {"Standard", "Lists", "user.", "WhitePage", "TITLE L, \"test\" L"},
+        {"Standard", "Lists", "user.", "WhitePage", "TITLE L"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(items(defaults(c.design, c.main, c.prefix, c.section)), QString::fromUtf8(c.items))
