@@ -13,7 +13,8 @@
 //
 // and the same figures as benchmark counters (ms_n, ms_10n, ms_100n; x_10n and x_100n, the
 // growth to that size; x10_mean; within_15x, 1 or 0). The verdict goes by the mean growth
-// per tenfold step. Building the input is never timed.
+// per tenfold step. Times are the processor time of the reading thread, so that other work
+// on a shared machine does not decide the verdict. Building the input is never timed.
 //
 // Use, in any benchmark program (the program's main runs the registered benchmarks):
 //
@@ -30,13 +31,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace tuvo::bench {
 
@@ -46,17 +48,25 @@ inline constexpr double kScalingLimit = 15.0;
 using ScalingRun = std::function<void()>;
 using ScalingInput = std::function<ScalingRun(std::int64_t size)>;
 
-// Seconds of the fastest of several runs: at least 3, more while they take under 0.2 s
-// together (at most 50).
+// The processor time of the calling thread, page faults included: on a machine busy with
+// other work the wall clock of a run grows with the load, this does not.
+inline double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Processor seconds of the fastest of several runs: at least 3, more while they take under
+// 0.2 s together (at most 50).
 inline double fastestRun(const ScalingRun& run)
 {
-    using Clock = std::chrono::steady_clock;
     double fastest = 1e300;
     double total = 0;
     for (int i = 0; i < 50 && (i < 3 || total < 0.2); ++i) {
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         run();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = threadSeconds() - start;
         fastest = std::min(fastest, seconds);
         total += seconds;
     }

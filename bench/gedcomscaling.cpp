@@ -1,6 +1,7 @@
 // Scaling of the GEDCOM reader: generated family files of n, 10n and 100n persons, and
 // files shaped to hurt (long continuation chains, one very long line, deep levels, a
-// record with very many sub-records, a family with very many children).
+// record with very many sub-records, a family with very many children, many records with
+// one id, one source cited very often by one person).
 #include "bench/BenchMain.h"
 #include "bench/GeneratedGedcom.h"
 #include "bench/Scaling.h"
@@ -92,6 +93,23 @@ TUVO_SCALING("gedcom/family-with-many-children", 100, 3, [](std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i)
         records += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME C" + QByteArray::number(i)
                    + " /X/\n1 BIRT\n2 DATE " + QByteArray::number(1800 + i % 200) + "\n1 FAMC @F1@\n";
+    return readGedcomBytes(framed(records));
+});
+
+// Every record has one id: each later one is read under a fresh id of its own.
+TUVO_SCALING("gedcom/many-records-with-one-id", 2000, 3, [](std::int64_t n) {
+    QByteArray records;
+    for (std::int64_t i = 0; i < n; ++i)
+        records += "0 @I1@ INDI\n1 NAME P" + QByteArray::number(i) + " /Same/\n";
+    return readGedcomBytes(framed(records));
+});
+
+// One person cites one source many times, each citation with another page: none of them
+// is a duplicate of another.
+TUVO_SCALING("gedcom/one-source-cited-many-times", 2000, 3, [](std::int64_t n) {
+    QByteArray records = "0 @S1@ SOUR\n1 TITL Parish register\n0 @I1@ INDI\n1 NAME Ann /Berg/\n";
+    for (std::int64_t i = 0; i < n; ++i)
+        records += "1 SOUR @S1@\n2 PAGE folio " + QByteArray::number(i) + "\n";
     return readGedcomBytes(framed(records));
 });
 

@@ -1,6 +1,7 @@
 // Scaling of the readers of help texts (task descriptions) and of link lines (the task list
 // draws each task's description with them): ordinary texts, and the inputs that used to
-// cost their size squared or worse ("&" runs, one word without blanks, many tags).
+// cost their size squared or worse ("&" runs, one word without blanks, many tags, a
+// paragraph of many links).
 #include "bench/BenchMain.h"
 #include "bench/Scaling.h"
 #include "controls/HTMLdisplay.h"
@@ -57,7 +58,7 @@ TUVO_SCALING("help/open-bracket-runs", 2000, 3,
              [](std::int64_t n) { return readHelp(repeatedTo(QStringLiteral("<"), n)); });
 TUVO_SCALING("help/deep-nesting", 2000, 3,
              [](std::int64_t n) { return readHelp(repeatedTo(QStringLiteral("<B><I>"), n)); });
-TUVO_SCALING("help/links-read-and-written", 2000, 2, [](std::int64_t n) {
+TUVO_SCALING("help/links-read-and-written", 2000, 3, [](std::int64_t n) {
     return readHelp(repeatedTo(QStringLiteral("<A HREF=\"t:1\">x</A> y "), n), true);
 });
 

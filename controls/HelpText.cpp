@@ -115,10 +115,21 @@ QString withParagraphBreaks(QString text)
 
 class Reader {
 public:
+    // The whole text goes in as one edit: outside an edit the cursor lays out its paragraph
+    // again after every insertion, so a paragraph of many links or formats cost its length
+    // squared.
     Reader(QTextDocument& document, TLinkList& links, const TopicRequest& request)
         : m_cursor(&document), m_links(links), m_request(request)
     {
+        m_cursor.beginEditBlock();
     }
+    ~Reader()
+    {
+        if (m_editing)
+            m_cursor.endEditBlock();
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     void AddHTML(QStringView s, const ReadState& state, int depth = 0);
     void AddText(const QString& text, const ReadState& state)
@@ -152,6 +163,8 @@ public:
     {
         if (!lastParagraphEmpty())
             AddBreak(base);
+        m_cursor.endEditBlock();
+        m_editing = false;
         m_cursor.setPosition(0);
     }
 
@@ -206,6 +219,7 @@ private:
     QTextCursor m_cursor;
     TLinkList& m_links;
     const TopicRequest& m_request;
+    bool m_editing = true; // the edit block begun by the constructor is open
 };
 
 bool startsWithTag(QStringView inner, const char* name)

@@ -194,13 +194,26 @@ void TParserTree::combineOperands()
     case opConcat: {
         left->TryToConvert(vtString);
         right->TryToConvert(vtString);
-        const QString a = left->GetValueStr();
         const QString b = right->GetValueStr();
+        // In a run "a & b & c ..." the left operand is the step before, an operator node that
+        // is computed afresh on every evaluation and read by nobody but this step: its text
+        // is taken over and extended in place, so the run grows one buffer instead of every
+        // step keeping a copy of all the text before it.
+        QString a;
+        if (left->op >= opAdd && left->value_type == vtString) {
+            a = std::move(left->value_string);
+            left->value_string = QString();
+            left->value_type = vtNull;
+        } else {
+            a = left->GetValueStr();
+        }
         if (a.size() + b.size() > kMaxTextLength) {
             Error(QStringLiteral("function &() could not be calculated."), 0, 0);
             return;
         }
-        SetStringValue(a + b);
+        a += b;
+        value_string = std::move(a);
+        value_type = vtString;
         break;
     }
     case opNop:

@@ -192,23 +192,24 @@ public:
     QString GetPath(const TParserTree* node) const;
     bool IsSimpleFind() const;
 
-    // ---- fields
-    TParserOperator op = opNop;
+    // ---- fields, largest first: a long formula has millions of nodes, and this order leaves
+    // no padding between them
+    long double value_numeric = 0;
     TParserTree* parent = nullptr;
     std::unique_ptr<TParserTree> left;
     std::unique_ptr<TParserTree> right;
-    int ferroroffset = 0;
     QString fidentifier;
-    TValueType value_type = vtNull;
-    long double value_numeric = 0;
     QString value_string;
-    bool value_boolean = false;
     QString func_name;
     std::optional<TParserTreeList> func_parameters; // set for function nodes only
-    bool func_parametersok = false;
     // The hooks of the evaluation in progress; only set while this node is being evaluated,
     // so that no node keeps a pointer to a caller's hooks that are gone.
     const TEvalHooks* hooks = nullptr;
+    int ferroroffset = 0;
+    TParserOperator op = opNop;
+    TValueType value_type = vtNull;
+    bool value_boolean = false;
+    bool func_parametersok = false;
 
 private:
     // Parses s into this node at a nesting depth; returns the height of the tree built.

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -206,6 +207,9 @@ struct TGedcomReader::Impl {
     // Keys view the text of their own value, which never moves while the map holds it.
     std::unordered_map<std::u16string_view, QString> sharedValues;
     TNameTextPool surnames;
+    // The last number given to a duplicate of an id, per id table, so that the next
+    // duplicate of that id goes on from there instead of trying "#2" again.
+    std::unordered_map<const TStringHashTable*, std::unordered_map<std::string, int>> duplicateNumbers;
 };
 
 TGedcomReader::TGedcomReader(TGedcomReadOptions& options) : m_options(options), d(std::make_unique<Impl>()) {}
@@ -558,12 +562,12 @@ void TGedcomReader::renameDuplicateId(const TStringHashTable* table)
         return;
     // The first record keeps the id, so references resolve as they did before the later
     // one came; the later one is kept under an id no record of the file has.
+    int& number = d->duplicateNumbers[table][std::string(id)];
     std::string fresh;
-    for (int n = 2;; ++n) {
-        fresh = std::string(id) + '#' + std::to_string(n);
-        if (!table->GetPointer(std::string_view(fresh)))
-            break;
-    }
+    do {
+        number = std::max(number, 1) + 1;
+        fresh = std::string(id) + '#' + std::to_string(number);
+    } while (table->GetPointer(std::string_view(fresh)));
     writeLog(QStringLiteral("Line #") + QString::number(m_TotalNumberOfLines) + QStringLiteral(":record id @")
              + QString::fromLatin1(id.data(), qsizetype(id.size()))
              + QStringLiteral("@ is used by an earlier record; references go to that one, this record is "

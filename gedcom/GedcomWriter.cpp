@@ -21,6 +21,7 @@
 #include "platform/SafeReplace.h"
 #include "settings/Language.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <charconv>
@@ -353,7 +354,10 @@ TGedcomWriteResult WRITEgedcomFile(const TGedcomWriteOptions& options)
 {
     ProgressScope progress(options.progress);
     const std::uint8_t code = WriteCharacterCodeFor(options.characterset);
-    SafeReplace target(options.filename, {.keepBackup = true});
+    SafeReplace target(options.filename,
+                       {.keepBackup = true, .refuseWriteProtected = true, .removeStaleTemporaries = true});
+    if (target.targetWriteProtected())
+        throw EGedcomWriteError(getLNG(30947).arg(QDir::toNativeSeparators(options.filename)));
     if (!target.ok())
         throw EGedcomWriteError(target.errorText());
 

@@ -491,8 +491,12 @@ void TRecordWithMMandNotesAndSources::AddSourceCit(TSourceCit* cit)
     if (!cit)
         return;
     allocateOnUse(FSourceCits);
-    if (FSourceCits->contains(cit))
-        return; // owned once: a second entry would free it twice
+    // Owned once: a second entry would free it twice. While a file is read, the readers
+    // hand over each citation they make once, and one record may get tens of thousands of
+    // them (a source cited page by page): the list is not searched then.
+    const bool loading = FAMtree && FAMtree->isloading;
+    if (!loading && FSourceCits->contains(cit))
+        return;
     FSourceCits->Add(cit);
     Touch();
 }

@@ -14,6 +14,13 @@
 #include "platform/TextMeasurer.h"
 #include "settings/Language.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 namespace tuvo {
 
 long debugSOURCECITcounter = 0;
@@ -239,24 +246,59 @@ bool sameAttachments(const TSourceCit& a, const TSourceCit& b)
     return true;
 }
 
+// What two equal citations share, as one hash: only citations with the same hash are
+// compared field by field, so a person citing one source many times costs the number of
+// citations, not its square.
+size_t contentHash(const TSourceCit& c)
+{
+    size_t h = qHashMulti(0, c.source(), c.page, c.Quality, int(c.eventcode), c.eventtext, int(c.role),
+                          c.rolestring, c.recordingdate.GetStr());
+    for (const QString& line : c.Text)
+        h = qHashMulti(h, line);
+    for (int i = 0; i < c.NotesCount(); ++i)
+        h = qHashMulti(h, c.Note(i));
+    for (int i = 0; i < c.MediaCount(); ++i)
+        h = qHashMulti(h, c.Medium(i));
+    return h;
+}
+
+bool sameContent(const TSourceCit& a, const TSourceCit& b)
+{
+    return a.source() == b.source() && a.page == b.page && a.Text == b.Text && a.Quality == b.Quality
+           && a.eventcode == b.eventcode && a.eventtext == b.eventtext
+           && a.recordingdate.GetStr() == b.recordingdate.GetStr() && a.role == b.role
+           && a.rolestring == b.rolestring && sameAttachments(a, b);
+}
+
 } // namespace
 
 void TSourceCits::CleanUp()
 {
-    auto same = [](const TSourceCit* a, const TSourceCit* b) {
-        return a->source() == b->source() && a->page == b->page && a->Text == b->Text
-               && a->Quality == b->Quality && a->eventcode == b->eventcode && a->eventtext == b->eventtext
-               && a->recordingdate.GetStr() == b->recordingdate.GetStr() && a->role == b->role
-               && a->rolestring == b->rolestring && sameAttachments(*a, *b);
-    };
-    for (size_t i = 0; i < list.size(); ++i)
-        for (size_t j = list.size(); j-- > i + 1;)
-            if (same(list[i], list[j])) {
-                TSourceCit* duplicate = list[j];
-                list.erase(list.begin() + qsizetype(j));
-                if (duplicate != list[i])
-                    delete duplicate;
-            }
+    // The first citation of each group stays, in list order; the later ones go.
+    std::unordered_multimap<size_t, TSourceCit*> kept;
+    std::vector<TSourceCit*> keptInOrder;
+    std::vector<TSourceCit*> removed;
+    keptInOrder.reserve(list.size());
+    for (TSourceCit* cit : list) {
+        const size_t hash = contentHash(*cit);
+        const auto [first, last] = kept.equal_range(hash);
+        const bool duplicate =
+            std::any_of(first, last, [&](const auto& entry) { return sameContent(*entry.second, *cit); });
+        if (duplicate) {
+            removed.push_back(cit);
+        } else {
+            kept.emplace(hash, cit);
+            keptInOrder.push_back(cit);
+        }
+    }
+    if (removed.empty())
+        return;
+    list = std::move(keptInOrder);
+    // A citation that stands in the list twice is freed once, and never while it stays.
+    std::unordered_set<TSourceCit*> freed(list.begin(), list.end());
+    for (TSourceCit* cit : removed)
+        if (freed.insert(cit).second)
+            delete cit;
 }
 
 // ---- TOwnedSourceCits ---------------------------------------------------------------------

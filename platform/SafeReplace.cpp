@@ -1,5 +1,6 @@
 #include "platform/SafeReplace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +126,37 @@ bool entryExists(const QString& path)
     return ::lstat(native(path).constData(), &info) == 0;
 }
 
+constexpr qsizetype kStemLength = 40;
+constexpr int kSuffixLength = 6;
+
+// The part of a target's name its temporary files carry. A short name part keeps the
+// temporary and anchor names within NAME_MAX; a longer name is cut and ends in a checksum
+// of the whole name, so that two long names with one beginning never share temporaries.
+QString temporaryStem(const QString& name)
+{
+    if (name.size() <= kStemLength)
+        return name;
+    const QByteArray bytes = name.toUtf8();
+    const quint32 checksum = qChecksum(bytes) | (quint32(bytes.size()) << 16);
+    return name.left(kStemLength - 9) + QLatin1Char('~')
+           + QStringLiteral("%1").arg(checksum, 8, 16, QLatin1Char('0'));
+}
+
+// ".<stem>.XXXXXX", and its anchors ".<stem>.XXXXXX.previous" and "...previous-backup".
+bool isTemporaryOf(const QString& entry, const QString& stem)
+{
+    const qsizetype prefix = stem.size() + 2;
+    if (entry.size() < prefix + kSuffixLength || entry[0] != QLatin1Char('.')
+        || QStringView(entry).mid(1, stem.size()) != stem || entry[prefix - 1] != QLatin1Char('.'))
+        return false;
+    for (const QChar c : QStringView(entry).mid(prefix, kSuffixLength))
+        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+              || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+            return false;
+    const QStringView rest = QStringView(entry).mid(prefix + kSuffixLength);
+    return rest.isEmpty() || rest == u".previous" || rest == u".previous-backup";
+}
+
 } // namespace
 
 SafeReplace::SafeReplace(const QString& targetPath, Options options)
@@ -169,6 +202,17 @@ SafeReplace::SafeReplace(const QString& targetPath, Options options)
     target_ = path;
     folder_ = folderOf(path);
     backup_ = backupPathFor(path);
+    // The permission bits say what the user wants: a file its owner made read-only is not
+    // replaced, also where the system would let us (root, a folder we may write).
+    if (targetExisted_ && options_.refuseWriteProtected
+        && (::access(native(path).constData(), W_OK) != 0
+            || (info.st_uid == ::geteuid() && (info.st_mode & S_IWUSR) == 0))) {
+        writeProtected_ = true;
+        fail(Step::ResolveTarget, QStringLiteral("The file %1 is write-protected").arg(path), EACCES);
+        return;
+    }
+    if (options_.removeStaleTemporaries)
+        removeStaleTemporaries(info);
 
     // Like mkstemp, but new files get the usual permissions (0666 less the umask) from
     // the kernel; an existing target's mode is copied below before any byte is written.
@@ -176,12 +220,15 @@ SafeReplace::SafeReplace(const QString& targetPath, Options options)
     for (int attempt = 0; fd_ < 0; ++attempt) {
         static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         QString suffix;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < kSuffixLength; ++i)
             suffix.append(QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]));
-        // A short name part keeps the temporary and anchor names within NAME_MAX.
-        temp_ = folder_ + QStringLiteral("/.") + nameOf(target_).left(40) + QLatin1Char('.') + suffix;
+        temp_ = folder_ + QStringLiteral("/.") + temporaryStem(nameOf(target_)) + QLatin1Char('.') + suffix;
         if (!injectedFailure(Step::CreateTemp))
             fd_ = ::open(native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        // Held while the file is written, so that another save of the same target does not
+        // take it for the leftover of an interrupted one.
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX | LOCK_NB);
         if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) {
             const int code = errno;
             const QString tried = temp_;
@@ -355,6 +402,44 @@ void SafeReplace::removeLeftovers()
         }
     }
     buffer_.clear();
+}
+
+// A leftover is a regular file of ours under the target's temporary pattern that no save
+// holds locked. An anchor is a second name of the target or backup (a hard link), which is
+// locked with them when the family file is: removing such a name loses nothing.
+void SafeReplace::removeStaleTemporaries(const struct stat& target) const
+{
+    struct stat backup {};
+    const bool haveBackup = ::stat(native(backup_).constData(), &backup) == 0;
+    const QString stem = temporaryStem(nameOf(target_));
+    const QStringList names = QDir(folder_).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!isTemporaryOf(name, stem))
+            continue;
+        const QByteArray path = native(folder_ + QLatin1Char('/') + name);
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        const auto sameFile = [&](const struct stat& other) {
+            return info.st_dev == other.st_dev && info.st_ino == other.st_ino;
+        };
+        if (targetExisted_ && sameFile(target)) {
+            ::unlink(path.constData());
+            continue;
+        }
+        if (haveBackup && sameFile(backup)) {
+            ::unlink(path.constData());
+            continue;
+        }
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
 }
 
 void SafeReplace::abandon()

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+struct stat;
+
 // The one way a file of the user is saved. The new content is streamed into a temporary
 // file beside the target; commit() flushes it to disk and renames it over the target, so
 // the target always holds either the old or the new content, never a part. With
@@ -24,6 +26,14 @@ namespace tuvo {
 
 struct SafeReplaceOptions {
     bool keepBackup = false; // the previous file becomes target + ".backup"
+    // A target without write permission is refused (ResolveTarget fails with EACCES, and
+    // targetWriteProtected() is true) instead of being replaced by a new file, as editors do;
+    // saving under another name still works.
+    bool refuseWriteProtected = false;
+    // Temporary files of this very target that an interrupted save left beside it (a process
+    // killed mid-write) are removed first. Only names of this target's pattern that no
+    // running save holds are touched; every other file stays.
+    bool removeStaleTemporaries = false;
 };
 
 class SafeReplace {
@@ -62,6 +72,8 @@ public:
     std::optional<Step> failedStep() const { return failedStep_; }
     // The file actually written: the target with its links followed.
     const QString& resolvedTarget() const { return target_; }
+    // The target was refused because it may not be written (refuseWriteProtected).
+    bool targetWriteProtected() const { return writeProtected_; }
 
     static QString backupPathFor(const QString& targetPath);
 
@@ -83,6 +95,7 @@ private:
     bool runSteps();
     void rollBack();
     void removeLeftovers();
+    void removeStaleTemporaries(const struct stat& target) const;
 
     QString requested_;
     Options options_;
@@ -97,6 +110,7 @@ private:
     bool renamed_ = false;
     bool backupMade_ = false;
     bool committed_ = false;
+    bool writeProtected_ = false;
     QByteArray buffer_;
     QString error_;
     std::optional<Step> failedStep_;

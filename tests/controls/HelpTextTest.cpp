@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
@@ -198,6 +199,29 @@ TEST(HelpText, DeepNestingAndLongTextsAreRead)
     Loaded breaks;
     load(breaks, QStringLiteral("a<br>").repeated(3000));
     EXPECT_EQ(breaks.document.blockCount(), 3001);
+}
+
+// A paragraph of many links reads with every link in place and writes back as it was; the
+// loaded text is one step of the document's history, so an edit after it is undone alone.
+TEST(HelpText, AParagraphOfManyLinksIsReadAndWrittenBack)
+{
+    const QString text = QStringLiteral("<A HREF=\"t:%1\">x</A> y ");
+    QString stored;
+    for (int i = 0; i < 2000; ++i)
+        stored += text.arg(i);
+    Loaded loaded;
+    load(loaded, stored);
+    ASSERT_EQ(loaded.links.Count(), 2000);
+    EXPECT_EQ(loaded.links[1999].start, 1999 * 4);
+    EXPECT_EQ(loaded.links.GetRefFromPos(1999 * 4), QStringLiteral("t:1999"));
+    EXPECT_EQ(RichEditToHelp(loaded.document, loaded.links), stored + QStringLiteral("<br>"));
+
+    const QString plain = loaded.document.toPlainText();
+    QTextCursor cursor(&loaded.document);
+    cursor.insertText(QStringLiteral("typed "));
+    loaded.document.undo();
+    EXPECT_EQ(loaded.document.toPlainText(), plain);
+    EXPECT_GT(loaded.document.documentLayout()->documentSize().height(), 0);
 }
 
 TEST(HelpText, EntitiesOfPlainText)

@@ -24,9 +24,16 @@ TEST(CliEval, PrintsTheValueOrTheCanonicalText)
         {{"eval", "1 +"}, 2, "", "tuvo-cli eval: operator or operand missing\n"},
         {{"eval", "\"a\" + 1"}, 2, "", "tuvo-cli eval: Cannot add non-numeric values\n"},
         {{"eval", "1 + 2)"}, 2, "", "tuvo-cli eval: unexpected \")\" (at character 6)\n"},
+        // The value's message first, then where the parser stopped.
+        {{"eval", "1 2"},
+         2,
+         "",
+         "tuvo-cli eval: operator or operand missing\n"
+         "tuvo-cli eval: unexpected numeric value: 2 (at character 3)\n"},
         {{"eval", "--code", "(1 + 2 3)"},
          2,
          "",
+         "tuvo-cli eval: operator or operand missing\n"
          "tuvo-cli eval: unexpected numeric value: 3 (at character 8)\n"},
         // Usage errors name what is wrong.
         {{"eval"}, 1, "", "tuvo-cli eval: needs a FORMULA\n"},

@@ -111,6 +111,36 @@ TEST_F(OperatorChains, AMillionTermsNeedNoStack)
     EXPECT_EQ(debugPARSERTREEcount, before);
 }
 
+// A run of "&" builds its text in one piece: evaluated again it gives the same text, with
+// the identifiers' values of that evaluation; a result longer than a text may be is an error.
+TEST_F(OperatorChains, ConcatenationRunsGiveTheirTextOnEveryEvaluation)
+{
+    int round = 0;
+    TEvalHooks hooks;
+    hooks.info = [&round](const QString& identifier) { return identifier + QString::number(round); };
+    TParserTree mixed(QStringLiteral("a & \"-\" & b & 1/4 & (\"x\" & c) & TRUE"));
+    TParserTree compared(QStringLiteral("a & b & c = \"a2b2c2\""));
+    for (round = 1; round <= 2; ++round) {
+        mixed.Evaluate(hooks);
+        EXPECT_EQ(mixed.GetValueStr(), round == 1 ? QStringLiteral("a1-b10.25xc1TRUE")
+                                                  : QStringLiteral("a2-b20.25xc2TRUE"));
+        compared.Evaluate(hooks);
+        EXPECT_EQ(compared.GetValueStr(), round == 2 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    }
+
+    const int terms = 20'000;
+    TParserTree run(QStringLiteral("\"ab\"") + QStringLiteral(" & \"ab\"").repeated(terms - 1));
+    for (int i = 0; i < 2; ++i) {
+        run.Evaluate();
+        EXPECT_EQ(run.GetValueStr(), QStringLiteral("ab").repeated(terms));
+    }
+
+    const QString half(kMaxTextLength / 2, QLatin1Char('x'));
+    TParserTree tooLong(u'"' + half + QStringLiteral("\" & \"") + half + QStringLiteral("\" & \"z\""));
+    tooLong.Evaluate();
+    EXPECT_EQ(tooLong.GetValueStr(), QStringLiteral("#ERROR function &() could not be calculated."));
+}
+
 TEST_F(OperatorChains, ClickableFormOfARunKeepsItsGroups)
 {
     std::vector<TParserTree::HtmlLine> lines;

@@ -213,6 +213,25 @@ TEST_F(RecordFidelityTest, ADuplicateIdKeepsBothRecordsApart)
     EXPECT_TRUE(logText().contains(QStringLiteral("@I1#2@"))) << logText().toStdString();
 }
 
+// Later duplicates of one id are numbered on from the last one given, past an id that a
+// record of the file already has; every record is kept.
+TEST_F(RecordFidelityTest, DuplicatesOfOneIdAreNumberedOn)
+{
+    ASSERT_TRUE(readText("0 HEAD\n1 CHAR UTF-8\n0 @I1#3@ INDI\n1 NAME Ida /Vor/\n"
+                         "0 @I1@ INDI\n1 NAME Ann /A/\n0 @I1@ INDI\n1 NAME Ben /B/\n"
+                         "0 @I1@ INDI\n1 NAME Cai /C/\n0 @F1@ FAM\n1 HUSB @I1@\n"
+                         "0 @I1@ INDI\n1 NAME Dan /D/\n0 TRLR\n")
+                    .ok());
+    EXPECT_EQ(FAMtree->INDIviduals->count(), 5);
+    const QString log = logText();
+    for (const char* id : {"@I1#2@", "@I1#4@", "@I1#5@"})
+        EXPECT_TRUE(log.contains(QLatin1String(id))) << id << "\n" << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("is used by an earlier record")), 3) << log.toStdString();
+    const QString dump = DumpTree(*FAMtree).join(u'\n');
+    EXPECT_TRUE(dump.contains(QStringLiteral("INDI#2.NAME#1 SURN: A"))) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("FAM#1 HUSB: INDI#2"))) << dump.toStdString();
+}
+
 // Every reference that names no record is logged with its id.
 TEST_F(RecordFidelityTest, UnresolvedReferencesAreLoggedWithTheirIds)
 {

@@ -223,6 +223,63 @@ TEST_F(GedcomSafeSaveTest, AProcessKilledMidSaveLeavesTheFiles)
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_EQ(readAll(target), "0 HEAD\r\n0 TRLR\r\n");
     EXPECT_EQ(readAll(backup), "0 HEAD\r\n1 NOTE older\r\n0 TRLR\r\n");
+
+    // The killed save left its temporary file; the next save of the file removes it, and
+    // only it.
+    writeFile(folder + QStringLiteral("/.other.ged.Ab3xY9"), "another file's");
+    EXPECT_EQ(entries(folder).size(), 4) << entries(folder).join(u' ').toStdString();
+    WRITEgedcomFile(options());
+    EXPECT_EQ(readAll(backup), "0 HEAD\r\n0 TRLR\r\n");
+    EXPECT_EQ(entries(folder), (QStringList{QStringLiteral(".other.ged.Ab3xY9"), QStringLiteral("family.ged"),
+                                            QStringLiteral("family.ged.backup")}));
+}
+
+// A leftover of an interrupted save goes also when the next save fails at one of its later
+// steps; the user's files stay as they were.
+TEST_F(GedcomSafeSaveTest, LeftoversGoAlsoWhenTheNextSaveFails)
+{
+    using Step = SafeReplace::Step;
+    for (const Step step : {Step::CreateTemp, Step::SetPermissions, Step::Write, Step::SyncFile,
+                            Step::CloseFile, Step::KeepPrevious, Step::KeepPreviousBackup, Step::Rename,
+                            Step::MakeBackup, Step::SyncFolder}) {
+        SCOPED_TRACE(int(step));
+        userFiles();
+        writeFile(folder + QStringLiteral("/.family.ged.Ab3xY9"), "half a file");
+        SafeReplace::failStepForTesting(step, EIO);
+        EXPECT_THROW(WRITEgedcomFile(options()), EGedcomWriteError);
+        SafeReplace::clearFailureForTesting();
+        expectUserFilesUntouched();
+    }
+}
+
+// A family file without write permission in a folder that may be written: the save refuses
+// it and says so, the file and its backup stay; saving under another name works.
+TEST_F(GedcomSafeSaveTest, AWriteProtectedFileIsRefusedAndSaveAsStillWorks)
+{
+    userFiles();
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        TGedcomWriteOptions o = options();
+        o.uselocking = locked;
+        try {
+            WRITEgedcomFile(o);
+            ADD_FAILURE() << "written anyway";
+        } catch (const EGedcomWriteError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("The file %1 is write-protected. It was not changed; it can "
+                                               "only be saved using a different file name.")
+                                    .arg(target));
+        }
+        expectUserFilesUntouched();
+        const QFileDevice::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        EXPECT_EQ(QFileInfo(target).permissions() & write, QFileDevice::Permissions());
+    }
+
+    TGedcomWriteOptions other = options();
+    other.filename = folder + QStringLiteral("/copy.ged");
+    WRITEgedcomFile(other);
+    EXPECT_TRUE(readAll(other.filename).contains("1 NAME Anna /Berg/"));
+    EXPECT_EQ(readAll(target), "0 HEAD\r\n0 TRLR\r\n");
 }
 
 TEST_F(GedcomSafeSaveTest, TheLockMovesToTheNewFileAndStaysAfterAFailure)

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <string_view>
+#include <vector>
 
 namespace tuvo {
 namespace {
@@ -239,6 +241,49 @@ TEST_F(TreeTest, CleanUpKeepsTheFirstOfEqualCitations)
     EXPECT_EQ(person->SourceCit(1), otherRole);
     EXPECT_EQ(person->SourceCit(2), sameButNote);
     EXPECT_EQ(note->usage, 1);
+}
+
+// Equal citations far apart in a long list are found as when they stand side by side; a
+// difference in any one field keeps a citation, and the ones removed are freed.
+TEST_F(TreeTest, CleanUpFindsEqualCitationsAnywhereInTheList)
+{
+    auto* person = new TIndividual();
+    auto* source = new TSource();
+    auto* otherSource = new TSource();
+    TSourceCit* base = addCitation(person, source, "p. 1");
+    base->Text = QStringList{"line"};
+    base->Quality = 2;
+    base->eventcode = evBIRT;
+    base->rolestring = "witness";
+    base->recordingdate.SetGEDstr(u"1900");
+    const std::vector<std::function<void(TSourceCit&)>> differences = {
+        [&](TSourceCit& c) { c.SetSource(otherSource); },
+        [](TSourceCit& c) { c.page = "p. 2"; },
+        [](TSourceCit& c) { c.Text = QStringList{"line", "more"}; },
+        [](TSourceCit& c) { c.Quality = 3; },
+        [](TSourceCit& c) { c.eventcode = evDEAT; },
+        [](TSourceCit& c) { c.eventtext = "CENSUS"; },
+        [](TSourceCit& c) { c.recordingdate.SetGEDstr(u"1901"); },
+        [](TSourceCit& c) { c.role = scrCHIL; },
+        [](TSourceCit& c) { c.rolestring = "godparent"; },
+    };
+    std::vector<TSourceCit*> distinct{base};
+    for (const auto& differ : differences) {
+        TSourceCit* cit = base->Clone();
+        differ(*cit);
+        person->AddSourceCit(cit);
+        distinct.push_back(cit);
+    }
+    // A copy of each, in the opposite order, after all of them.
+    for (auto it = distinct.rbegin(); it != distinct.rend(); ++it)
+        person->AddSourceCit((*it)->Clone());
+    const long live = debugSOURCECITcounter;
+
+    const_cast<TSourceCits*>(person->SourceCits())->CleanUp();
+    ASSERT_EQ(person->SourceCitsCount(), int(distinct.size()));
+    for (int i = 0; i < int(distinct.size()); ++i)
+        EXPECT_EQ(person->SourceCit(i), distinct[std::size_t(i)]) << i;
+    EXPECT_EQ(debugSOURCECITcounter, live - long(distinct.size()));
 }
 
 // A copy holds the recording date itself, with its calendar and phrase, whatever the date

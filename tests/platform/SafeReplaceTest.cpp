@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -187,6 +189,98 @@ TEST_F(SafeReplaceTest, FolderThatCannotBeWrittenIsReported)
     EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << error.toStdString();
     EXPECT_FALSE(SafeReplace::writeFile(folder, "x", {}, &error)); // a folder is no file
     EXPECT_EQ(entries(folder), QStringList{"plain"});
+}
+
+// What an interrupted save of the target leaves beside it (its temporary file, the second
+// names of the previous file and backup) goes with the next save that asks for it; files of
+// other names and a temporary file a running save holds stay.
+TEST_F(SafeReplaceTest, LeftoversOfAnInterruptedSaveGoWithTheNextSave)
+{
+    put(target, "old");
+    put(backup, "older");
+    const QStringList leftovers{".family.ged.Ab3xY9", ".family.ged.Ab3xY9.previous",
+                                ".family.ged.Zz0000.previous-backup", ".family.ged.Lk1234.previous"};
+    for (const QString& name : leftovers.mid(0, 3))
+        put(folder + "/" + name, "half a file");
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(folder + "/" + leftovers[3]).constData()),
+              0);
+    const QStringList others{".family.ged.short",  ".family.ged.Ab3xY9.other", ".family.gedcom.Ab3xY9",
+                             ".other.ged.Ab3xY9",  "family.ged.Ab3xY9",        ".family.ged.Ab3xY9x",
+                             ".family.ged.Ab-xY9", ".family.ged.Held00"};
+    for (const QString& name : others)
+        put(folder + "/" + name, "not a leftover");
+    const int held = ::open(QFile::encodeName(folder + "/.family.ged.Held00").constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    // A save that does not ask leaves them.
+    ASSERT_TRUE(SafeReplace::writeFile(target, "first", {.keepBackup = true}));
+    EXPECT_EQ(entries(folder).size(), 2 + leftovers.size() + others.size());
+
+    ASSERT_TRUE(
+        SafeReplace::writeFile(target, "second", {.keepBackup = true, .removeStaleTemporaries = true}));
+    ::close(held);
+    EXPECT_EQ(contentOf(target), "second");
+    EXPECT_EQ(contentOf(backup), "first");
+    QStringList expected = others;
+    expected << "family.ged" << "family.ged.backup";
+    expected.sort();
+    EXPECT_EQ(entries(folder), expected);
+}
+
+// Long names are cut in temporary names; two of them with one beginning still keep their
+// leftovers apart.
+TEST_F(SafeReplaceTest, LeftoversOfLongNamesAreTheirOwn)
+{
+    const QString common = folder + "/" + QString(60, QLatin1Char('n'));
+    const QString first = common + "-first.ged";
+    const QString second = common + "-second.ged";
+    put(first, "one");
+    put(second, "two");
+    QString leftover;
+    {
+        SafeReplace interrupted(first);
+        for (const QString& name : entries(folder))
+            if (name.startsWith(u'.'))
+                leftover = folder + "/" + name;
+    }
+    ASSERT_FALSE(leftover.isEmpty());
+    put(leftover, "half a file");
+
+    ASSERT_TRUE(SafeReplace::writeFile(second, "2", {.removeStaleTemporaries = true}));
+    EXPECT_EQ(contentOf(leftover), "half a file");
+    ASSERT_TRUE(SafeReplace::writeFile(first, "1", {.removeStaleTemporaries = true}));
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_EQ(entries(folder).size(), 2);
+}
+
+// A file its owner made read-only is refused when asked, even where the folder could take a
+// new file under its name; another name is still saved.
+TEST_F(SafeReplaceTest, AWriteProtectedTargetIsRefusedWhenAsked)
+{
+    put(target, "old", 0444);
+    put(backup, "older");
+    const SafeReplace::Options refusing{.keepBackup = true, .refuseWriteProtected = true};
+    {
+        SafeReplace out(target, refusing);
+        EXPECT_TRUE(out.targetWriteProtected());
+        EXPECT_FALSE(out.write("new"));
+        EXPECT_FALSE(out.commit());
+        EXPECT_EQ(out.failedStep(), Step::ResolveTarget);
+        EXPECT_TRUE(out.errorText().contains(target)) << out.errorText().toStdString();
+    }
+    EXPECT_EQ(contentOf(target), "old");
+    EXPECT_EQ(modeOf(target), 0444u);
+    EXPECT_EQ(contentOf(backup), "older");
+    EXPECT_EQ(entries(folder), (QStringList{"family.ged", "family.ged.backup"}));
+
+    ASSERT_TRUE(SafeReplace::writeFile(folder + "/copy.ged", "new", refusing));
+    EXPECT_EQ(contentOf(folder + "/copy.ged"), "new");
+    // Without the option the file is replaced, as before; its mode stays.
+    ASSERT_TRUE(SafeReplace::writeFile(target, "replaced", {.keepBackup = true}));
+    EXPECT_EQ(contentOf(target), "replaced");
+    EXPECT_EQ(modeOf(target), 0444u);
 }
 
 // Every step failing, with and without a previous file and backup: the files are as they

@@ -226,6 +226,41 @@ TEST_F(FileSavingTest, SaveAsOfABareNameWritesAGedcomFileTheOpenDialogShows)
     }
 }
 
+// The user made the open family file read-only: Ctrl+S says so and leaves the file, the
+// tree stays modified; Save As (F12) writes another file.
+TEST_F(FileSavingTest, AWriteProtectedFileIsRefusedAndSaveAsStillWorks)
+{
+    openSmall("UTF-8");
+    ASSERT_TRUE(HaveLock());
+    ASSERT_TRUE(QFile::setPermissions(small, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    form->writeFamilyFile = WRITEgedcomFile;
+    editSubmitter(QStringLiteral("Ann Jones"));
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ui->boxes.clear();
+
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(ui->boxes[0].text.contains(QStringLiteral("is write-protected")))
+        << ui->boxes[0].text.toStdString();
+    EXPECT_TRUE(ui->boxes[0].text.contains(QDir::toNativeSeparators(small)));
+    EXPECT_EQ(savingFileBytes(small), original);
+    EXPECT_EQ(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("small.ged")});
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("small*")));
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("mainform-save-write-protected"));
+
+    const QString copy = place + QStringLiteral("/copy.ged");
+    ui->files = {copy};
+    ui->filterIndexes = {1};
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    EXPECT_TRUE(savingFileBytes(copy).contains("Ann Jones"));
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(FAMtree->GEDfilename, copy);
+    EXPECT_EQ(savingFileBytes(small), original);
+}
+
 TEST_F(FileSavingTest, RecentFiles)
 {
     start();

@@ -26,6 +26,8 @@ int runEval(const QStringList& arguments)
         return positionalError(self, positional, 1, QStringLiteral("needs a FORMULA"));
 
     // The parse errors are read from the parser log: some leave a value (a stray ")").
+    // When the formula's value is an error, its message comes first ("1 2" is "operator or
+    // operand missing"), and the log's first line after it says where the parser stopped.
     std::vector<TParserLogLine> log;
     parser_logto = &log;
     parser_logginglevel = kParserLogErrors;
@@ -34,7 +36,10 @@ int runEval(const QStringList& arguments)
     parser_logginglevel = 0;
     if (!log.empty()) {
         const TParserLogLine& first = log.front();
-        err() << "tuvo-cli eval: " << first.text.mid(QStringLiteral("ERROR: ").size());
+        const QString logged = first.text.mid(QStringLiteral("ERROR: ").size());
+        if (tree.value_type == vtError && tree.value_string != logged)
+            err() << "tuvo-cli eval: " << tree.value_string << Qt::endl;
+        err() << "tuvo-cli eval: " << logged;
         if (first.error)
             err() << " (at character " << first.error->pos << ')';
         err() << Qt::endl;
