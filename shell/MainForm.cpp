@@ -443,6 +443,16 @@ void TMainForm::reportUnreadable(const QString& fname, const QString& error)
 
 void TMainForm::FreeForms()
 {
+    freeDataWindows();
+    m_windows.closeGraphs();
+    for (TMultiWindowKind kind : {TMultiWindowKind::MediaViewer, TMultiWindowKind::RepositoryEditor})
+        for (QWidget* window : m_windows.multi(kind))
+            delete window;
+    update();
+}
+
+void TMainForm::freeDataWindows()
+{
     using K = TWindowKind;
     for (K kind : {K::MapForm, K::StatusForm, K::EditEventForm, K::IndiForm, K::EditNameForm, K::TaskForm,
                    K::LocationsForm, K::EditLocationForm, K::NotesForm, K::MediaForm, K::SourcesForm,
@@ -451,17 +461,18 @@ void TMainForm::FreeForms()
                    K::EventTypesForm, K::WitnessRolesForm, K::MarriageTypesForm, K::MergeForm, K::MergeAutoForm,
                    K::BookForm, K::EditTaskForm})
         m_windows.close(kind);
-    m_windows.closeGraphs();
-    for (TMultiWindowKind kind : {TMultiWindowKind::MediaViewer, TMultiWindowKind::RepositoryEditor})
-        for (QWidget* window : m_windows.multi(kind))
-            delete window;
-    update();
 }
 
 bool TMainForm::PrepareToClose()
 {
+    // The editors close before the question, so that what they still hold is in the tree
+    // when it is asked about and saved. The chart windows hold nothing of the tree's: they
+    // close only once the user goes on, and a Cancel leaves them as they were.
+    freeDataWindows();
+    if (!AskToSaveGEDCOM())
+        return false;
     FreeForms();
-    return AskToSaveGEDCOM();
+    return true;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -177,7 +177,8 @@ public:
     std::function<TIndividual*(QWidget* parent, const QString& title)> SelectIndi;
     // Closes every child window that shows tree data.
     void FreeForms();
-    // Closes the child windows and asks to save; false when the user cancelled.
+    // Closes the editors and asks to save, then closes the chart windows; false when the
+    // user cancelled (the chart windows stay open).
     bool PrepareToClose();
     void AnimationOff();
     // The save question before the tree is given up; true to go on (nothing to save,
@@ -233,12 +234,14 @@ private:
     // The sub-window's tab shows its title as it stands, also after it changed.
     void followTitleOnTab(QMdiSubWindow* sub);
     void showTitleOnTab(QMdiSubWindow* sub);
+    // The editors, list windows, map and status window (FreeForms without the chart windows
+    // and viewers).
+    void freeDataWindows();
     void installSetupHooks();
     bool askToSaveTree();
     bool saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex);
     TGedcomWriteResult writeOfferingUtf8(TGedcomWriteOptions& options);
     void writeBackPersonEditor();
-    QString fileDialogFolder();
     bool convertForImport(const QString& fname, const TImportConverter& convert, QString* converted);
     void afterOpening();
     void reportUnreadable(const QString& fname, const QString& error);
