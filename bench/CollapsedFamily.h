@@ -71,4 +71,30 @@ inline TIndividual* collapsedFamily(int generations, int width)
     return men.front();
 }
 
+// The most collapsed pedigree there is: `generations` generations of one man and one
+// woman, the two of each generation the parents of both of the generation after, so that
+// 2^g lines lead to generation g. Returns the men, the youngest first; each man's wife is
+// the woman of his generation.
+inline std::vector<TIndividual*> implexFamily(int generations)
+{
+    tools::SplitMix64 rng(20261215);
+    std::vector<TIndividual*> men, women;
+    for (int gen = 0; gen < generations; ++gen) {
+        men.push_back(newPerson(rng, male, 2000 - 25 * gen));
+        women.push_back(newPerson(rng, female, 2000 - 25 * gen));
+    }
+    for (std::size_t gen = 0; gen + 1 < men.size(); ++gen) {
+        auto* family = new TFamily();
+        family->Husband = men[gen + 1];
+        family->Wife = women[gen + 1];
+        family->Husband->Marriages().Add(family);
+        family->Wife->Marriages().Add(family);
+        for (TIndividual* child : {men[gen], women[gen]}) {
+            family->Children.Add(child, csGenetic, csGenetic);
+            child->ChildOfFamilies.Add(family);
+        }
+    }
+    return men;
+}
+
 } // namespace tuvo::bench

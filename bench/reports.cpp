@@ -4,8 +4,10 @@
 // without parents are made the parents of a start person, generation by generation, and
 // the first families' men the children of another; what the lists then show is real
 // data of the file. The same ancestors are also shown as pedigree pages and written as HTML
-// and PDF. The peak memory of each run is reported.
+// and PDF. The peak memory of each run is reported. Last, the pedigree pages and the Register
+// of a family whose every ancestor is reached along many lines.
 #include "bench/BenchMain.h"
+#include "bench/CollapsedFamily.h"
 #include "bench/GeneratedTree.h"
 #include "bench/PeakMemory.h"
 #include "charts/lists/AncestorKinds.h"
@@ -281,6 +283,66 @@ void BM_PedigreePagesToHtmlAndPdf(benchmark::State& state)
     state.counters["peak_MB"] = double(peakKb) / 1024.0;
 }
 BENCHMARK(BM_PedigreePagesToHtmlAndPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The pedigree pages and the Register of 40 generations of two persons each, both the
+// parents of both of the next (2^40 lines through the pedigree): each person is shown once
+// with its relatives, so the output stays as small as the family.
+void runImplex(benchmark::State& state, bool pedigree)
+{
+    // Run alone, the benchmark sets up the engine and a tree of its own.
+    if (!FAMtree) {
+        setLanguage(lngENGLISH);
+        InstallRepFactory();
+        InitEventCodeTables();
+        NewFamTree();
+    }
+    static const std::vector<TIndividual*> men = bench::implexFamily(40);
+    auto canvas = TMeasureCanvas::forFontService(fontService());
+    int entries = 0, pages = 0;
+    long peakKb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::resetPeakMemory();
+        std::unique_ptr<TGraphList> list;
+        if (pedigree) {
+            auto page = std::make_unique<TAncPage>();
+            page->startindi = men.front();
+            page->graphtype = gtAncestorsPage;
+            list = std::move(page);
+        } else {
+            list = std::make_unique<TAncList>(men.back(), atDescendants, true);
+            list->graphtype = gtRegister;
+        }
+        relativesLayout(*list->rendersettings);
+        list->rendersettings->GenerationLimitPerPage = 5;
+        list->measurecanvas = canvas.get();
+        state.ResumeTiming();
+        list->Build();
+        list->StartPagination();
+        PrepareAllPages(*list);
+        state.PauseTiming();
+        pages = list->numpages;
+        entries = list->EntryCount() - 3 * pages;
+        peakKb = bench::peakMemoryKb();
+        list->Throw();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = entries;
+    state.counters["pages"] = pages;
+    state.counters["peak_MB"] = double(peakKb) / 1024.0;
+}
+
+void BM_ImplexPedigreePages(benchmark::State& state)
+{
+    runImplex(state, true);
+}
+BENCHMARK(BM_ImplexPedigreePages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ImplexRegister(benchmark::State& state)
+{
+    runImplex(state, false);
+}
+BENCHMARK(BM_ImplexRegister)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -144,6 +144,7 @@ public:
     const TChartSelection& selection() const { return m_selection; }
     TSelectionValues selectionValues() const override { return m_selectionValues; }
     bool hasSelectedFrames() const override { return !m_selection.sel_frames().empty(); }
+    QString selectedFramesCaption() const override;
     // The toolbar state from output, layout and selection, and its font, frame and page parts.
     void SetPanels();
     void SetFontDialog();

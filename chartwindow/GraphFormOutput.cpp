@@ -7,9 +7,11 @@
 #include "chartwindow/print/PrintLayoutForm.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/RenderSettings.h"
+#include "model/NameTexts.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
+#include "uicore/FileDialogStart.h"
 #include "uicore/PrinterBackend.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
@@ -31,6 +33,12 @@ constexpr double kDefaultDpi = 96.0;
 QString creatorText()
 {
     return QStringLiteral("Wexo Tuvo! ") + TuvoVersion;
+}
+
+// The file dialogs for an output start beside the family file, proposing the output's title.
+QString outputDialogStart(const TGraphOutput& output)
+{
+    return FileDialogStart(FileNameFromTitle(NameToPlain(output.caption(1))));
 }
 
 } // namespace
@@ -59,8 +67,8 @@ void TGraphForm::PrintExecute()
     if (backend.isPdfPrinter(backend.currentPrinter())) {
         const QString filter = QStringLiteral("PDF (*.pdf)|*.pdf|");
         int filterIndex = 1;
-        pdfFile =
-            uiServices().getSaveFileName(this, getLNG(kTextPrintToPdf), PersonalDir, filter, &filterIndex);
+        pdfFile = uiServices().getSaveFileName(this, getLNG(kTextPrintToPdf), outputDialogStart(*m_output),
+                                               filter, &filterIndex);
         if (pdfFile.isEmpty())
             return;
         pdfFile = WithFilterExtension(pdfFile, filter, 1);
@@ -152,7 +160,8 @@ void TGraphForm::SavePrintoutExecute()
         return;
     const QString filter = ExportFilter(*m_output);
     int filterIndex = 1;
-    QString fileName = uiServices().getSaveFileName(this, getLNG(3160), PersonalDir, filter, &filterIndex);
+    QString fileName =
+        uiServices().getSaveFileName(this, getLNG(3160), outputDialogStart(*m_output), filter, &filterIndex);
     if (fileName.isEmpty())
         return;
     fileName = WithFilterExtension(fileName, filter, filterIndex);

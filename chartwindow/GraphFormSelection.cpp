@@ -13,6 +13,7 @@
 #include "uicore/MainWindowPort.h"
 
 #include <QAction>
+#include <algorithm>
 
 namespace tuvo {
 
@@ -167,6 +168,16 @@ void TGraphForm::SelectMouse(TRep* rep, const TRenderContent* content, bool togg
         WexoPrintPreview1->viewport()->update();
     }
     afterSelectionChange();
+}
+
+QString TGraphForm::selectedFramesCaption() const
+{
+    const std::vector<TRenderContents*>& areas = m_selection.sel_framec();
+    if (areas.empty())
+        return {};
+    const bool oneArea = std::all_of(areas.begin(), areas.end(),
+                                     [&](const TRenderContents* area) { return area == areas.front(); });
+    return oneArea ? areas.front()->caption : QStringLiteral("multiple");
 }
 
 void TGraphForm::afterSelectionChange()

@@ -4,6 +4,7 @@
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
+#include "model/ImportLog.h"
 #include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/Location.h"
@@ -85,9 +86,13 @@ void settleSubmitter(TGedcomReader& f)
     for (TSubmitter* submitter : *tree.SUBMitters)
         submitter->XRef();
     if (!tree.FileSubmitter) {
-        if (!tree.IDSubmitter.isEmpty())
+        if (!tree.IDSubmitter.isEmpty()) {
             tree.FileSubmitter = tree.SUBMitters->GetXRefID(tree.IDSubmitter);
-        else if (tree.SUBMitters->count() == 1)
+            if (!tree.FileSubmitter)
+                LogImportProblem(QStringLiteral("Could not resolve the submitter @")
+                                 + QString::fromLatin1(tree.IDSubmitter.trimmed())
+                                 + QStringLiteral("@ of the header"));
+        } else if (tree.SUBMitters->count() == 1)
             tree.FileSubmitter = tree.SUBMitters->Items(0);
         return;
     }

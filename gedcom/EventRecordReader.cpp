@@ -67,6 +67,12 @@ private:
         const QStringView value = f.valueView();
         const QStringView trimmed = value.trimmed();
         bareLine = trimmed.isEmpty();
+        // A fact is an event of the file's own kind, read like one and written back
+        // under its own tag.
+        if (f.tag() == tagFACT) {
+            code = evEVEN;
+            e->isFact = true;
+        }
         if (code == evNONE) {
             // A tag of its own names the event; its value is kept beside that name.
             code = evEVEN;
@@ -75,7 +81,9 @@ private:
                 e->SetDescriptor(trimmed.toString());
         } else if (code == evEVEN || value != u"Y" || code == evDIV || code == evMARR) {
             e->eventtype = trimmed.toString();
-            valueInType = !e->eventtype.isEmpty() && value != u"Y";
+            // For an event of the file's own kind "Y" is a value like any other ("EVEN Y"
+            // with the TYPE "Flag"); for the others it only says that they happened.
+            valueInType = !e->eventtype.isEmpty() && (value != u"Y" || code == evEVEN);
             // Blanks at the end belong to the value when a CONC piece continues it.
             if (!e->eventtype.isEmpty() && value.size() > 0 && value.back().isSpace())
                 trailingBlanks = value.mid(trimmed.data() - value.data() + trimmed.size()).toString();

@@ -262,6 +262,17 @@ void TGedcomReader::readPhysicalLine()
     ++m_TotalNumberOfLines;
     if ((m_TotalNumberOfLines & 8191) == 0)
         SetProgressbarPosition(float(d->input.perc()) * 0.9f);
+    // A NUL character ends a text for nearly every program that reads it again.
+    const bool droppedNul = line.find('\0') != std::string_view::npos;
+    if (droppedNul) {
+        m_withoutNul.clear();
+        for (const char c : line)
+            if (c != '\0')
+                m_withoutNul.push_back(c);
+        line = m_withoutNul;
+    }
+    if (droppedNul || d->input.replacements() != m_loggedReplacements)
+        logLineRepairs(droppedNul, line);
 
     const TSplitLine split = SplitGedcomLine(line);
     m_level = split.level;
@@ -291,6 +302,18 @@ void TGedcomReader::readPhysicalLine()
             m_carry.assign(text.substr(text.size() - tail));
             text.remove_suffix(tail);
         }
+    }
+}
+
+void TGedcomReader::logLineRepairs(bool droppedNul, std::string_view line)
+{
+    const QString text = DecodeToString(code, line);
+    if (droppedNul)
+        logProblem(1, QStringLiteral("NUL character dropped:"), QString(), text);
+    // The input converts UTF-16 ahead of the lines; a replacement shows in a later line.
+    if (d->input.replacements() != m_loggedReplacements && text.contains(QChar(0xFFFD))) {
+        m_loggedReplacements = d->input.replacements();
+        logProblem(1, QStringLiteral("UTF-16 unit without its pair replaced by U+FFFD:"), QString(), text);
     }
 }
 

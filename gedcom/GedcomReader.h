@@ -317,6 +317,9 @@ private:
     // Bytes of a character cut at the end of the last line, waiting for its CONC line.
     std::string m_carry;
     std::string m_joined;
+    std::string m_withoutNul; // a line that held NUL characters, without them
+    std::uint64_t m_loggedReplacements = 0; // of the line input's
+    void logLineRepairs(bool droppedNul, std::string_view line);
     // The fresh id of a level-0 record whose id was taken already; empty otherwise.
     std::string m_freshRecordId;
 };

@@ -18,6 +18,7 @@
 #include "model/Submitter.h"
 #include "model/Task.h"
 #include "platform/Clock.h"
+#include "platform/Delphi.h"
 #include "platform/SafeReplace.h"
 #include "settings/Language.h"
 
@@ -56,6 +57,9 @@ QByteArray makeId(char prefix, int number)
 // One write of the tree: the numbering, the header, the records and the trailer.
 class TreeWrite {
 public:
+    // What the file holds that the tree does not; see TGedcomWriteResult.
+    QStringList notices;
+
     TreeWrite(const TGedcomWriteOptions& options, TGedcomOutput& out) : o(options), ctx(out)
     {
         ctx.full = o.full;
@@ -76,7 +80,13 @@ public:
             f.WriteByte(0xBF);
         }
         writeHeader();
-        WriteSubmitterRecord(ctx, FAMtree->FileSubmitter);
+        const TSubmitter* submitter = FAMtree->FileSubmitter;
+        if (!submitter)
+            notices << QStringLiteral("The family tree has no submitter: the file names one called "
+                                      "\"unknown\", as a GEDCOM file needs one.");
+        else if (delphi::Trim(submitter->Name).isEmpty())
+            notices << QStringLiteral("The submitter has no name: the file calls it \"unknown\".");
+        WriteSubmitterRecord(ctx, submitter);
         writeRecords();
         f.WriteLine(0, L1("TRLR"));
         f.flush();
@@ -387,6 +397,7 @@ TGedcomWriteResult WRITEgedcomFile(const TGedcomWriteOptions& options)
             result.lockError = QStringLiteral("Cannot lock %1 again.").arg(options.filename);
     }
     result.bytes = out.size();
+    result.notices = write.notices;
     if (options.full && FAMtree) {
         FAMtree->GEDfilesize = std::int32_t(std::min<std::int64_t>(result.bytes, INT32_MAX));
         FAMtree->FileCreationDate = NowDateTime();

@@ -3,6 +3,7 @@
 #include "gedcom/WriteLines.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,9 @@ struct TGedcomWriteResult {
     // With uselocking: why the lock could not be taken again on the new file (the file
     // itself was saved); empty when it was.
     QString lockError;
+    // What the file holds that the tree does not (a submitter GEDCOM asks for and the tree
+    // lacks), one line each, for the caller to show or log.
+    QStringList notices;
 };
 
 // Throws EGedcomWriteError (EGedcomCharsetError for texts ANSEL or ANSI cannot hold).

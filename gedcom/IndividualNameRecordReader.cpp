@@ -6,6 +6,7 @@
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/Name.h"
+#include "model/NameTexts.h"
 #include "model/Note.h"
 #include "model/SourceCit.h"
 
@@ -57,14 +58,6 @@ void keepTextIfAmbiguous(TName* name, QStringView nameText)
 bool textKeptAsRead(const TName* name)
 {
     return name && !name->GetGEDTextAsRead().isEmpty();
-}
-
-// Given names as words: GEDCOM 5.5.1 writes GIVN "Ann, Marie" for the NAME's "Ann Marie".
-QString givenWords(QStringView given)
-{
-    QString words = given.toString();
-    words.replace(u',', u' ');
-    return words.simplified();
 }
 
 } // namespace
@@ -271,8 +264,14 @@ void IndividualReader::nameLineGIVN(TAGs parent, QStringView value)
     }
     if (p->NameCount() > 1 || parent != tagNAME)
         return;
-    const QString plain = p->NameGet(0) ? givenWords(p->NameGet(0)->FirstNamePlain()) : QString();
-    const QString v = givenWords(value);
+    TName* only = p->NameGet(0);
+    const QString plain = only ? GivenNameWords(only->FirstNamePlain()) : QString();
+    const QString v = GivenNameWords(value);
+    // The same given names spelled another way are written back as spelled.
+    if (only && plain == v && trimmed != only->FirstNamePlain()) {
+        only->NeedExtension().FGIVNText = utf8(trimmed);
+        return;
+    }
     if (plain == v || plain.startsWith(v + QLatin1Char(' '))
         || plain.contains(QLatin1Char(' ') + v + QLatin1Char(' ')) || plain.endsWith(QLatin1Char(' ') + v))
         return;
@@ -291,9 +290,13 @@ void IndividualReader::nameLineSURN(TAGs parent, QStringView value)
     }
     if (p->LastNameIs(value))
         return;
-    const TName* first = p->NameGet(0);
-    if (first && QStringView(text(first->Lastname())).trimmed().compare(trimmed, Qt::CaseInsensitive) == 0)
+    TName* first = p->NameGet(0);
+    if (first && SameSurname(text(first->Lastname()), trimmed)) {
+        // The same surname in another case is written back in it.
+        if (trimmed != QStringView(text(first->Lastname())).trimmed())
+            first->NeedExtension().FSURNText = utf8(trimmed);
         return;
+    }
     if (!selected) {
         p->NameAdd(namWrittenVersion, surnameOnly(value));
         return;

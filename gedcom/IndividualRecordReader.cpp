@@ -227,13 +227,9 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         ReadNoteFor(f, christening, christening->xrec()->HASHnotes);
         break;
     }
-    case tagFACT: {
-        f.GEDCOMerror(1, QStringLiteral("INDI.FACT converted to INDI.EVEN:"), false, p);
-        TEvent* e = ReadEvent(f, p);
-        e->code = evEVEN;
-        addEvent(e);
+    case tagFACT:
+        addEvent(ReadEvent(f, p));
         break;
-    }
     case tanHEIM: {
         TEvent* e = ReadEvent(f, p);
         e->code = evEVEN;
@@ -544,6 +540,7 @@ void IndividualReader::finish()
         pStringHashTableEntry entry = MultimediaIdEntry(PointerId(photo));
         THashList& media = p->TempImport()->Rare().HASHmultimedias;
         const qsizetype at = media.indexOf(entry);
+        p->photoLine = at < 0 ? TIndividual::photoOnly : TIndividual::photoAndLink;
         if (at < 0)
             media.prepend(entry);
         else if (at > 0)

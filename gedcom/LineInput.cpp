@@ -92,6 +92,10 @@ std::size_t TLineInput::readUtf16(char* dst, std::size_t capacity)
         return 0;
     std::size_t got = readBytes(m_raw.data(), rawWanted);
     char* o = dst;
+    auto putReplacement = [this](char* at) {
+        ++m_replacements;
+        return putUtf8(at, 0xFFFD);
+    };
     auto putUnit = [&](char16_t unit) {
         if (m_firstUnit) {
             m_firstUnit = false;
@@ -105,12 +109,12 @@ std::size_t TLineInput::readUtf16(char* dst, std::size_t capacity)
                 o = putUtf8(o, 0x10000 + ((char32_t(high) - 0xD800) << 10) + (unit - 0xDC00));
                 return;
             }
-            o = putUtf8(o, 0xFFFD);
+            o = putReplacement(o);
         }
         if (unit >= 0xD800 && unit <= 0xDBFF)
             m_pendingHigh = unit;
         else if (unit >= 0xDC00 && unit <= 0xDFFF)
-            o = putUtf8(o, 0xFFFD);
+            o = putReplacement(o);
         else
             o = putUtf8(o, unit);
     };
@@ -129,7 +133,7 @@ std::size_t TLineInput::readUtf16(char* dst, std::size_t capacity)
     if (got == 0) {
         // End of the file: what is left over cannot become a character any more.
         if (m_pendingHigh || m_pendingByte >= 0)
-            o = putUtf8(o, 0xFFFD);
+            o = putReplacement(o);
         m_pendingHigh = 0;
         m_pendingByte = -1;
         if (o == dst)

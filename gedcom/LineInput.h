@@ -45,6 +45,9 @@ public:
 
     // Share of the file read so far, 0..100.
     std::uint8_t perc() const { return m_perc; }
+    // UTF-16 units that made no character (a lone surrogate, a byte cut off at the end)
+    // and were replaced by U+FFFD, so far.
+    std::uint64_t replacements() const { return m_replacements; }
 
 private:
     std::size_t refill(); // answers how far the kept data moved to the front
@@ -67,6 +70,7 @@ private:
     std::size_t m_keep = 0; // first byte that must survive a refill
     bool m_srcEof = false;
     std::uint8_t m_perc = 0;
+    std::uint64_t m_replacements = 0;
 };
 
 } // namespace tuvo

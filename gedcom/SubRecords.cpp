@@ -12,6 +12,8 @@
 #include "model/SourceCit.h"
 #include "platform/AllocateOnUse.h"
 
+#include <algorithm>
+
 namespace tuvo {
 
 namespace {
@@ -272,10 +274,8 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
     if (start == 0 && isNoteRecordTag(f)) {
         noteId = toBytes(f.recordId());
         note = new TNote(noteId);
-        note->Text.append(QString());
-        // The text after the tag and one blank.
-        if (f.key().size() > 5)
-            note->Text.append(f.decode(f.key().substr(5)));
+        // The text after the tag and one blank; an empty first line is a line of the text.
+        note->Text.append(f.key().size() > 5 ? f.decode(f.key().substr(5)) : QString());
     } else if (f.trimmedValue().startsWith(u'@')) {
         const std::string_view id = stripATs(f.rawValue());
         pointed = NoteIdEntry(id);
@@ -289,8 +289,7 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
             owner.record->AddNote(note);
         else if (owner.name)
             owner.name->AddNote(note);
-        if (!f.value().isEmpty())
-            note->Text.append(f.value());
+        note->Text.append(f.value());
     }
 
     int refnLevel = -2; // the level of the last REFN line, whose TYPE may follow
@@ -400,10 +399,10 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
 
     if (!note)
         return nullptr;
-    while (!note->Text.isEmpty() && blankLine(note->Text.first()))
-        note->Text.removeFirst();
-    while (!note->Text.isEmpty() && blankLine(note->Text.last()))
-        note->Text.removeLast();
+    // Blank lines before or after the text are kept as written; a text of blank lines only
+    // says nothing.
+    if (std::all_of(note->Text.cbegin(), note->Text.cend(), blankLine))
+        note->Text.clear();
     if (!note->Text.isEmpty() && note->Text.first().startsWith(u'~')) {
         note->restriction = resConfidential;
         note->Text.first().remove(0, 1);

@@ -110,6 +110,25 @@ void writeMedia(TGedcomWriteContext& ctx, const TMultimedias* media)
             ctx.f.WriteLineAscii(1, L1("OBJE"), ctx.idOf(medium));
 }
 
+// The person's first medium is the picture of the person where the file named it so.
+void writePersonMedia(TGedcomWriteContext& ctx, const TIndividual& person)
+{
+    const TMultimedias* media = person.Media();
+    if (!media)
+        return;
+    bool first = true;
+    for (const TMultimedia* medium : *media) {
+        if (!ctx.isWritten(medium))
+            continue;
+        const QByteArray id = ctx.idOf(medium);
+        if (!first || person.photoLine != TIndividual::photoOnly)
+            ctx.f.WriteLineAscii(1, L1("OBJE"), id);
+        if (first && person.photoLine != TIndividual::photoNone)
+            ctx.f.WriteLineAscii(1, L1("_PHOTO"), id);
+        first = false;
+    }
+}
+
 void writeCoordinates(TGedcomWriteContext& ctx, int indent, double latitude, double longitude)
 {
     const bool hasLatitude = latitude != -1000.0;
@@ -330,7 +349,7 @@ void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
             }
             WriteSourceCits(ctx, 1, person.SourceCits());
             writeNotes(ctx, person.Notes());
-            writeMedia(ctx, person.Media());
+            writePersonMedia(ctx, person);
             writeEvents(ctx, person);
             writeChangeStamp(ctx, person.Modification());
         });

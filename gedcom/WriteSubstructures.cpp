@@ -140,8 +140,9 @@ void WriteAddress(TGedcomWriteContext& ctx, int startindent, const TAddress* add
         return;
     TGedcomOutput& f = ctx.f;
     const TAddressParts* parts = addr->parts.get();
-    if (parts && delphi::Trim(addr->postal.join(QString())).isEmpty()) {
-        // Structured lines without free text still need the ADDR line they stand under.
+    if ((parts || !addr->postal.isEmpty()) && delphi::Trim(addr->postal.join(QString())).isEmpty()) {
+        // Structured lines without free text still need the ADDR line they stand under, and
+        // an address of empty lines is written as read, so that it reads back the same.
         f.WriteWhole(startindent, L1("ADDR"), addr->postal.value(0));
         for (qsizetype i = 1; i < addr->postal.size(); ++i)
             f.WriteWhole(startindent + 1, L1("CONT"), addr->postal[i]);
@@ -273,13 +274,13 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     if (!reduced && !prefix.isEmpty())
         f.WriteWhole(sub, L1("NPFX"), prefix);
     if (!reduced && givenLine)
-        f.WriteLines(sub, L1("GIVN"), given);
+        f.WriteLines(sub, L1("GIVN"), partsFromLines ? given : Trim(name.GivenLineText()));
     if (const QByteArray nick = name.GetNickname(); !reduced && !nick.isEmpty())
         f.WriteWhole(sub, L1("NICK"), utf8(nick));
     if (!surnamePrefix.isEmpty())
         f.WriteWhole(sub, L1("SPFX"), surnamePrefix);
     if (surnameLine)
-        f.WriteWhole(sub, L1("SURN"), surname);
+        f.WriteWhole(sub, L1("SURN"), partsFromLines ? surname : Trim(name.SurnameLineText()));
     if (!reduced && !suffix.isEmpty())
         f.WriteWhole(sub, L1("NSFX"), suffix);
     if (ExportAlldata) {
@@ -325,7 +326,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
 {
     TGedcomOutput& f = ctx.f;
     const int sub = startindent + 1;
-    const L1 tag(EventCodeStr[e.code]);
+    const L1 tag(e.isFact && e.code == evEVEN ? "FACT" : EventCodeStr[e.code]);
     // An attribute's value is its `eventtype` and its TYPE the descriptor; other events
     // have it the other way round, unless the file gave `eventtype` as the event line's
     // value. "Y" tells that an event without a value happened.

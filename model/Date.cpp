@@ -251,6 +251,9 @@ struct DateParts {
     TGedDateValue v1;
     TGedDateValue v2;
     QStringView phrase;
+    // The two values were joined by a dash ("1850 - 1860"), which other programs write
+    // for a range; store decides whether it is one.
+    bool dashJoint = false;
     // Every part of the text went into the values (the structure is settled in store).
     bool whole = true;
 };
@@ -750,6 +753,7 @@ std::optional<DateParts> readCommon(QStringView text)
         for (int i = first; i < count; ++i) {
             if (equalsUpper(words[i], j.word)) {
                 parts.relation = joinedRelation(parts.relation, j);
+                parts.dashJoint = j.word == u"-";
                 if (readCommonValue(words + first, i - first, parts.v1)
                     && readCommonValue(words + i + 1, count - i - 1, parts.v2))
                     return parts;
@@ -796,6 +800,11 @@ DateParts readGeneral(QStringView input)
         replaceAll(work, u" bis ", u" TO ");
     }
     if (const qsizetype p = view(work).indexOf(u'?'); p >= 0) {
+        // Only a question mark right behind the date says "about" ("1850?"); one that
+        // stands apart or inside it ("1908 ?", "18?5") is no qualifier the reader can be
+        // sure of, and the text is kept.
+        if (p + 1 != qsizetype(work.size()) || p == 0 || work[p - 1] == u' ')
+            parts.whole = false;
         replaceAt(work, p, 1, {});
         trim(work);
         rel = rel_about;
@@ -854,6 +863,7 @@ DateParts readGeneral(QStringView input)
         second = blanked.mid(at + j.word.size() + 2).trimmed();
         hasSecond = true;
         rel = joinedRelation(rel, j);
+        parts.dashJoint = j.word == u"-";
         break;
     }
 
@@ -887,12 +897,14 @@ bool fitsCalendar(const TGedDateValue& v, TDateCalendar calendar)
 // Whether a value read from the start of a text is not rather a part of a longer date the
 // text goes on with: a number before a month word is a day ("45 MAR 1850"), and a date
 // followed by a further number must end in a year of three digits or more ("1486-1487"),
-// or it may be a day or month ("12 1850", "12.13.1850"). "1076 or 1088" starts with a year.
+// or it may be a day or month ("12 1850", "12.13.1850") or a part of a year ("18?5").
+// "1076 or 1088" starts with a year.
 bool startsTheText(const TGedDateValue& v, QStringView prefix, QStringView rest)
 {
     qsizetype i = 0;
     while (i < rest.size()
-           && (rest[i] == u' ' || rest[i] == u'.' || rest[i] == u'-' || rest[i] == u'/' || rest[i] == u','))
+           && (rest[i] == u' ' || rest[i] == u'.' || rest[i] == u'-' || rest[i] == u'/' || rest[i] == u','
+               || rest[i] == u'?'))
         ++i;
     qsizetype end = i;
     while (end < rest.size() && rest[end].isLetterOrNumber())
@@ -1016,6 +1028,13 @@ void store(const DateParts& read, QStringView text, TDate& d)
     }
     // A qualifier needs a date, and an interpreted date is a plain one.
     if (rel != rel_none && (isEmptyValue(v1) || !parts.phrase.isEmpty()))
+        whole = false;
+    // A dash between dates of unlike precision ("30 Apr 782 - 783") may be a range or
+    // two possible dates; only alike values ("1850 - 1860") are read as a range.
+    const auto sameParts = [](const TGedDateValue& a, const TGedDateValue& b) {
+        return (a.day != 0) == (b.day != 0) && (a.month != 0) == (b.month != 0);
+    };
+    if (parts.dashJoint && !isEmptyValue(v1) && !isEmptyValue(v2) && !sameParts(v1, v2))
         whole = false;
 
     QString phrase = parts.phrase.toString();

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <optional>
 
 namespace tuvo {
 
@@ -389,6 +390,32 @@ QString TDate::GetStr() const
 
 // ---- Entry -------------------------------------------------------------------------
 
+namespace {
+
+// The month a French or Hebrew month name (cleaned) stands for in its calendar; 0 for
+// another word or calendar.
+int ownMonthName(const QString& cleaned, TDateCalendar calendar)
+{
+    if (calendar != calFrench && calendar != calHebrew)
+        return 0;
+    static const auto cleanAll = [](const char16_t* const(&names)[13]) {
+        std::array<QString, 13> out;
+        for (int m = 0; m < 13; ++m)
+            out[m] = cleanedMonth(QStringView(names[m]));
+        return out;
+    };
+    static const std::array<QString, 13> french = cleanAll(kFrenchMonthNames);
+    static const std::array<QString, 13> hebrew = cleanAll(kHebrewMonthNames);
+    const auto& names = calendar == calFrench ? french : hebrew;
+    for (int m = 1; m <= 13; ++m) {
+        if (names[m - 1] == cleaned)
+            return m;
+    }
+    return 0;
+}
+
+} // namespace
+
 int MonToIntDef(QStringView input, int def, TDateCalendar calendar)
 {
     const QString t = cleanedMonth(input);
@@ -400,21 +427,8 @@ int MonToIntDef(QStringView input, int def, TDateCalendar calendar)
         if (m <= 12 || calendar == calFrench || calendar == calHebrew)
             return m;
     }
-    if (calendar == calFrench || calendar == calHebrew) {
-        static const auto cleaned = [](const char16_t* const(&names)[13]) {
-            std::array<QString, 13> out;
-            for (int m = 0; m < 13; ++m)
-                out[m] = cleanedMonth(QStringView(names[m]));
-            return out;
-        };
-        static const std::array<QString, 13> french = cleaned(kFrenchMonthNames);
-        static const std::array<QString, 13> hebrew = cleaned(kHebrewMonthNames);
-        const auto& names = calendar == calFrench ? french : hebrew;
-        for (int m = 1; m <= 13; ++m) {
-            if (names[m - 1] == t)
-                return m;
-        }
-    }
+    if (const int m = ownMonthName(t, calendar); m != 0)
+        return m;
     const MonthNamesScope scope;
     const MonthNames& names = *activeMonthNames;
     for (int set = 0; set < MonthNames::kSets; ++set) {
@@ -728,6 +742,57 @@ bool date_to_dmy(QStringView input, TTypedDateValue& v, TDateCalendar calendar)
     return ok;
 }
 
+namespace {
+
+// The calendar a month word belongs to; nothing for a word that names no month. The
+// Gregorian names are the Julian calendar's too.
+std::optional<TDateCalendar> monthWordCalendar(QStringView word, TDateCalendar dateCalendar)
+{
+    const QString cleaned = cleanedMonth(word);
+    if (cleaned.isEmpty() || isDigit(cleaned[0]))
+        return std::nullopt;
+    for (const TDateCalendar own : {calFrench, calHebrew}) {
+        if (ownMonthName(cleaned, own) != 0)
+            return own;
+    }
+    int m = 0;
+    TDateCalendar wordCalendar = calGregorian;
+    gedtomonth(cleaned, m, wordCalendar);
+    if (m != 0 && wordCalendar != calGregorian)
+        return wordCalendar;
+    if (MonToIntDef(cleaned, 0, calGregorian) == 0)
+        return std::nullopt;
+    return dateCalendar == calJulian ? calJulian : calGregorian;
+}
+
+// Month names are read in the calendar they belong to: "October 1850" typed over a Hebrew
+// date is a Gregorian date, "Tishri 5778" over a Gregorian one a Hebrew date. False, with
+// the calendar unchanged, for a text that mixes the names of two calendars.
+bool takeCalendarOfMonthNames(QStringView text, TDateCalendar& calendar)
+{
+    std::optional<TDateCalendar> named;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && (text[end].isLetter() || text[end] == u'_'))
+            ++end;
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        if (const auto own = monthWordCalendar(text.mid(i, end - i), calendar)) {
+            if (named && *named != *own)
+                return false;
+            named = own;
+        }
+        i = end;
+    }
+    if (named)
+        calendar = *named;
+    return true;
+}
+
+} // namespace
+
 bool ReadTypedDate(TDate& date, QStringView text, bool* changed)
 {
     TDate typed(date);
@@ -768,6 +833,8 @@ bool TDate::SetStrAndCheck(QStringView input, bool* changed)
         }
     }
     setPhrase(newPhrase);
+    if (!takeCalendarOfMonthNames(t, calendar))
+        ok = false;
 
     // 2. The leading qualifier word; a month name in front is part of the date.
     QString prefix;

@@ -217,6 +217,9 @@ public:
     // An event that is no attribute: `eventtype` is the value its own line gave, not a
     // TYPE ("CENS Home - England"), and is written back there.
     bool typeIsLineValue : 1 = false;
+    // An event of the file's own kind that the file called a fact (FACT): written back as
+    // one, with its value and type.
+    bool isFact : 1 = false;
     bool export_tag = false;
     std::int32_t entrynum = 0; // beside the flags: a million events pay no padding for it
     TPlace place;

@@ -14,6 +14,7 @@
 #include "model/Repository.h"
 #include "model/SourceCit.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -351,7 +352,9 @@ QString RewritePhysicalDescription(const QString& type)
         if (!value.isEmpty())
             values += QString::fromLatin1(part.prefix) + value;
     }
-    return delphi::Trim(rest + u' ' + description + values);
+    // Elements that hold nothing are kept as written: they are all the file says.
+    const QString rewritten = delphi::Trim(rest + u' ' + description + values);
+    return rewritten.isEmpty() ? type : rewritten;
 }
 
 bool TEventXREF::Empty() const
@@ -400,6 +403,14 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
         return QString::fromLatin1(code < kEventCodeCount ? EventCodeStr[code] : "event")
                + QStringLiteral(" of ") + ownerLabel(parentrec);
     });
+
+    // An event whose only lines point to records the file lacks still happened: the
+    // pointers are logged and dropped, the event stays.
+    const auto namesNothing = [](pStringHashTableEntry entry) { return entry && !entry->ptr; };
+    const bool missingRecords = std::any_of(x->HASHnotes.begin(), x->HASHnotes.end(), namesNothing)
+                                || std::any_of(x->HASHmultimedias.begin(), x->HASHmultimedias.end(), namesNothing)
+                                || std::any_of(x->HASHwitnesses.begin(), x->HASHwitnesses.end(), namesNothing)
+                                || namesNothing(x->HASHfamily);
 
     attachNotesAndMedia(*this, x->HASHnotes, x->HASHmultimedias, holder);
     if (x->HASHfamily)
@@ -456,6 +467,8 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
                              + holder.text());
         }
     }
+    if (missingRecords && Empty())
+        occurred = true;
 }
 
 // ---- families

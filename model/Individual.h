@@ -266,6 +266,10 @@ public:
     TTempMode tempmode = tmNone;
     TGender Fsex = sexunknown;
     bool FsexU = false; // the sex was stated as undetermined (SEX U)
+    // The file named the person's first medium, the picture of the person, by a producer's
+    // _PHOTO line: alone, or beside its OBJE line. Written back so.
+    enum TPhotoLine : std::uint8_t { photoNone, photoOnly, photoAndLink };
+    TPhotoLine photoLine = photoNone;
     TRestrictionNotice restriction = resNone;
     std::unique_ptr<TIndividualLinks> FLinks; // nullptr without associations
 

@@ -305,6 +305,31 @@ void TName::XRef()
             AddNote(static_cast<TNote*>(entry->ptr));
 }
 
+namespace {
+
+// The text a file wrote for a part of a name while it still spells that part, else the part.
+QString lineText(const QByteArray& written, const QString& part, bool (*same)(QStringView, QStringView))
+{
+    if (!written.isEmpty()) {
+        const QString text = QString::fromUtf8(written);
+        if (same(text, part))
+            return text;
+    }
+    return part;
+}
+
+} // namespace
+
+QString TName::GivenLineText() const
+{
+    return lineText(extension ? extension->FGIVNText : QByteArray(), FirstNamePlain(), SameGivenNames);
+}
+
+QString TName::SurnameLineText() const
+{
+    return lineText(extension ? extension->FSURNText : QByteArray(), QString::fromUtf8(FLastName), SameSurname);
+}
+
 QByteArray TName::GetRufname() const
 {
     if (!FFirstName.contains('_'))
@@ -324,10 +349,11 @@ void TName::SetRufname(const QByteArray& value)
         return;
     const QString given = utf8(FFirstName);
     const QString call = utf8(value);
-    // Only a whole given name is marked: one that starts and ends at the ends of the text,
-    // a blank or a hyphen ("Anne" in "Annemarie Anne" is the second name). Nothing
-    // around it is dropped.
-    const auto isBoundary = [](QChar ch) { return ch == u' ' || ch == u'-'; };
+    // Only a whole given name is marked: one that starts and ends at the ends of the text
+    // or at a character that parts name words ("Anne" in "Annemarie Anne" is the second
+    // name, "Paul" in "Jean (Paul)" the word in parentheses), the same characters that
+    // tell the marks apart when the name is shown and written. Nothing around it is dropped.
+    const auto isBoundary = [](QChar ch) { return IsNameWordDelimiter(ch); };
     qsizetype c = given.indexOf(call);
     while (c >= 0) {
         const qsizetype end = c + call.size();

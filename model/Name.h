@@ -46,6 +46,10 @@ struct TNameExtension {
     // A name type the codes have no word for ("maiden", "birth", a word of the user's
     // own), as the file gave it; UTF-8.
     QByteArray FType;
+    // The GIVN and SURN lines as a file wrote them where they spell the given names or the
+    // surname another way ("Ann, Marie" for Ann Marie, LEE for Lee); UTF-8.
+    QByteArray FGIVNText;
+    QByteArray FSURNText;
     TRestrictionNotice restriction = resNone;
     // Note ids met while a file is read; XRef turns them into notes.
     std::unique_ptr<std::vector<pStringHashTableEntry>> FIDhashNotes;
@@ -121,6 +125,10 @@ public:
     // The name text kept as read; empty for nearly every name.
     QByteArray GetGEDTextAsRead() const { return extension ? extension->FGEDText : QByteArray(); }
     void SetGEDTextAsRead(const QByteArray& value);
+    // The texts of the GIVN and SURN lines: as the file wrote them while they still spell
+    // the given names and surname, else those parts (given names without call-name marks).
+    QString GivenLineText() const;
+    QString SurnameLineText() const;
 
     // Created on first use, never nullptr.
     TNotes& GetNotes();

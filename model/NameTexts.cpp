@@ -59,6 +59,23 @@ QString NameToPlain(const QString& name)
     return plain;
 }
 
+QString GivenNameWords(QStringView given)
+{
+    QString words = given.toString();
+    words.replace(u',', u' ');
+    return words.simplified();
+}
+
+bool SameGivenNames(QStringView a, QStringView b)
+{
+    return GivenNameWords(a) == GivenNameWords(b);
+}
+
+bool SameSurname(QStringView a, QStringView b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 QString NameToHtml(const QString& name)
 {
     const TCallNameMarks marks = CallNameMarks(name);

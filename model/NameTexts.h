@@ -24,6 +24,13 @@ TCallNameMarks CallNameMarks(QStringView given);
 
 // The marks removed; other underscores stay.
 QString NameToPlain(const QString& name);
+
+// Given names as words: GEDCOM 5.5.1 writes GIVN "Ann, Marie" for the NAME's "Ann Marie".
+QString GivenNameWords(QStringView given);
+// Two spellings of the same given names (commas and blanks apart), of the same surname
+// (blanks around it and letter case apart).
+bool SameGivenNames(QStringView a, QStringView b);
+bool SameSurname(QStringView a, QStringView b);
 // The text escaped for HTML, the marks replaced by "<u>" and "</u>".
 QString NameToHtml(const QString& name);
 

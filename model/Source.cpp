@@ -12,6 +12,8 @@
 #include "settings/Language.h"
 
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace tuvo {
 
@@ -99,8 +101,25 @@ void TSourceEvents::SortByEvent()
 
 void TSourceEvents::SortByLocationEventDate()
 {
-    sortOwned(items,
-              [](const TSourceEvent* a, const TSourceEvent* b) { return SourceEventCompareLED(a, b); });
+    // Entries a file listed on one line ("DEAT, MARR, BIRT") share their period and place
+    // and move as one, in the order given, so that they are written back as listed.
+    std::vector<std::vector<std::unique_ptr<TSourceEvent>>> groups;
+    for (auto& item : items) {
+        if (groups.empty() || !item->listedWithPrevious)
+            groups.emplace_back();
+        groups.back().push_back(std::move(item));
+    }
+    std::unordered_map<const TSourceEvent*, size_t> groupOf;
+    std::vector<TSourceEvent*> heads;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        heads.push_back(groups[g].front().get());
+        groupOf.emplace(heads.back(), g);
+    }
+    SortList(heads, [](const TSourceEvent* a, const TSourceEvent* b) { return SourceEventCompareLED(a, b); });
+    items.clear();
+    for (const TSourceEvent* head : heads)
+        for (auto& item : groups[groupOf.at(head)])
+            items.push_back(std::move(item));
 }
 
 // ---- TSource ------------------------------------------------------------------------------

@@ -345,6 +345,7 @@ private:
         fact(path, "TYPE", e->eventtype);
         fact(path, "DESCRIPTOR", e->Descriptor());
         flag(path, "OCCURRED", e->occurred);
+        flag(path, "FACT", e->isFact);
         count(path, "ADOPTED BY", e->AdoptedBy());
         fact(path, "DATE", e->FDate.GetGEDstr());
         fact(path, "PLAC", e->place.name);
@@ -399,6 +400,10 @@ private:
         fact(path, "NSFX", QString::fromUtf8(n->GetNameSuffix()));
         fact(path, "SPFX", QString::fromUtf8(n->GetSurnamePrefix()));
         fact(path, "NICK", QString::fromUtf8(n->GetNickname()));
+        if (n->extension) {
+            fact(path, "GIVN LINE", QString::fromUtf8(n->extension->FGIVNText));
+            fact(path, "SURN LINE", QString::fromUtf8(n->extension->FSURNText));
+        }
         fact(path, "CODE", QString::number(n->code()));
         count(path, "ORDER", n->CulturalOrder());
         fact(path, "TYPE", QString::fromUtf8(n->TypeText()));
@@ -422,6 +427,7 @@ private:
     void individual(const QString& path, const TIndividual* p)
     {
         fact(path, "SEX", p->SexStatedUnknown() ? QStringLiteral("U") : p->getsex());
+        count(path, "PHOTO LINE", p->photoLine);
         count(path, "RESN", p->restriction);
         for (int i = 0; i < p->NameCount(); ++i)
             name(path + QLatin1String(".NAME#") + QString::number(i + 1), p->NameGet(i));

@@ -2,6 +2,8 @@
 
 #include "settings/Language.h"
 
+#include <QFileInfo>
+
 namespace tuvo {
 
 namespace {
@@ -132,6 +134,28 @@ QStringList toQtFilters(const QString& filter)
 int filterIndexOf(const QStringList& qtFilters, const QString& selected)
 {
     return int(qtFilters.indexOf(selected)) + 1;
+}
+
+QString FilterExtension(const QString& filter, int filterIndex)
+{
+    if (filterIndex < 1)
+        return {};
+    const QStringList pieces = filter.split(QLatin1Char('|'));
+    const QString masks = pieces.value(2 * (filterIndex - 1) + 1);
+    const QString first = masks.section(QLatin1Char(';'), 0, 0);
+    if (!first.startsWith(QLatin1String("*.")))
+        return {};
+    const QString extension = first.mid(1);
+    if (extension.size() < 2 || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+        return {};
+    return extension;
+}
+
+QString WithFilterExtension(const QString& filename, const QString& filter, int filterIndex)
+{
+    if (filename.isEmpty() || !QFileInfo(filename).suffix().isEmpty())
+        return filename;
+    return filename + FilterExtension(filter, filterIndex);
 }
 
 } // namespace tuvo

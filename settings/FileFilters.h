@@ -28,5 +28,10 @@ QStringList toQtFilters(const QString& filter);
 // The number (from 1) of a Qt filter among them, as the program's filter index counts;
 // 0 when it is not there.
 int filterIndexOf(const QStringList& qtFilters, const QString& selected);
+// The extension of the filter entry's first mask, with its dot (".ged" for "*.ged"); empty
+// for an entry without one ("*.*") and for an index out of range (counted from 1).
+QString FilterExtension(const QString& filter, int filterIndex);
+// A name without an extension gets the one of the filter entry.
+QString WithFilterExtension(const QString& filename, const QString& filter, int filterIndex);
 
 } // namespace tuvo

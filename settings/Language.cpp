@@ -4,8 +4,12 @@
 #include "settings/ProgramFiles.h"
 #include "settings/RegistryFuncs.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
+#include <memory>
 #include <optional>
 
 namespace tuvo {
@@ -38,6 +42,51 @@ const bool LNGdaterelationHasMiddle[10] = {false, false, false, true,  false,
                                            false, false, false, false, true};
 
 namespace {
+
+// Qt's own texts (the buttons and labels of its dialogs, the names of shortcut keys) in
+// the program's language; owned by the application while installed.
+QTranslator* g_qtTranslator = nullptr;
+
+QLocale::Language qtLanguageOf(std::uint8_t lng, const QString& englishName)
+{
+    if (lng == lngGERMAN)
+        return QLocale::German;
+    if (lng == lngEXTERNAL) {
+        // A language file names its language in English ("French").
+        for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l)
+            if (QLocale::languageToString(QLocale::Language(l)).compare(englishName, Qt::CaseInsensitive)
+                == 0)
+                return QLocale::Language(l);
+    }
+    return QLocale::English;
+}
+
+void removeQtTranslation()
+{
+    if (!g_qtTranslator)
+        return;
+    QCoreApplication::removeTranslator(g_qtTranslator);
+    delete g_qtTranslator;
+    g_qtTranslator = nullptr;
+}
+
+// Switches Qt's texts to the program's language; Qt's English stays where its
+// translations are not installed.
+void followQtTranslation()
+{
+    removeQtTranslation();
+    if (!QCoreApplication::instance())
+        return;
+    const QLocale::Language language = qtLanguageOf(LNG, LNGenglishname);
+    if (language == QLocale::English)
+        return;
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QLocale(language), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    g_qtTranslator = translator.release();
+    QCoreApplication::installTranslator(g_qtTranslator);
+}
 
 struct LanguageState {
     std::optional<UserTextTable> builtIn;
@@ -148,6 +197,7 @@ void setLanguage(TLanguages newlng, const QString& lngfile)
         LNGenglishname = LNGenglishnames[newlng];
     }
     rederiveDateFormat();
+    followQtTranslation();
 }
 
 TLanguages languageOfLocale(const QString& localeName)
@@ -208,10 +258,12 @@ void InitLanguage(const QString& localeName)
         LNGenglishname = LNGenglishnames[LNG];
     }
     rederiveDateFormat();
+    followQtTranslation();
 }
 
 void resetLanguage()
 {
+    removeQtTranslation();
     state() = LanguageState();
     LNG = kNoLanguage;
     LNGfile.clear();

@@ -158,27 +158,18 @@ void recordActions(const TConditions& c, TActionStates& s)
         s.set(QLatin1String(name), enabledIf(c.hasPersons && c.canOpen(kind)));
 }
 
-bool hasSelectedFrame(ChartWindowPort* chart)
-{
-    static const char* const kAreas[] = {
-        "indi",       "indi2",      "family", "header", "footer",   "background", "subheader", "subheader2",
-        "subheader3", "subheader4", "event",  "source", "location", "task",       "toc",       "user"};
-    for (const char* area : kAreas)
-        if (chart->IsContentSelected(QLatin1String(area)))
-            return true;
-    return false;
-}
-
 void contextualPages(const TConditions& c, TActionStates& s)
 {
     const TActionContext& x = c.context;
     const bool shown[] = {
         x.mapShown,          x.viewer && x.viewer->hasMedium(),
-        x.chart != nullptr,  x.chart && hasSelectedFrame(x.chart),
+        x.chart != nullptr,  x.chart && x.chart->hasSelectedFrames(),
         x.pluginActions > 0,
     };
     for (std::size_t i = 0; i < kContextualPages.size(); ++i)
         s.pages.emplace_back(QLatin1String(kContextualPages[i]), shown[i]);
+    if (x.chart && x.chart->hasSelectedFrames())
+        s.formatPageCaption = x.chart->selectedFramesCaption();
     s.set(QStringLiteral("MapExportToFile"), enabledIf(x.mapShown));
 }
 

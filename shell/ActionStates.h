@@ -42,6 +42,8 @@ struct TActionStates {
     // One entry per saved output, in list order (the entry's index is the output's).
     std::vector<TSavedOutputEntry> savedOutputs;
     bool savedOutputsEnabled = false;
+    // The Format page's caption while it has a tab.
+    QString formatPageCaption;
     // The map gallery's selected item, when the map window exists.
     std::optional<int> mapGalleryIndex;
 

@@ -90,7 +90,12 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
     if (CheckTasksOnOpen) {
         if (how.beforeTaskChecks)
             how.beforeTaskChecks();
+        // The automatic tasks follow from the data and are made again at every opening: a
+        // file that was only opened is not changed by them, and closing it asks nothing.
+        const bool touchedBefore = fresh->Touched();
         TaskChecks.RunForTree();
+        if (!touchedBefore)
+            TreeUntouch();
     }
     result.ok = true;
     return result;

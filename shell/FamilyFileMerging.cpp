@@ -16,6 +16,7 @@
 #include "settings/ui/Confirm.h"
 #include "shell/BarProgress.h"
 #include "shell/DialogPrompt.h"
+#include "uicore/FileDialogStart.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 
@@ -60,8 +61,8 @@ void TMainForm::FileMergeExecute()
     if (!FAMtree)
         return;
     int filterIndex = 1;
-    const QString file =
-        uiServices().getOpenFileName(this, QString(), fileDialogFolder(), BuildGEDCOMopenfilter(), &filterIndex);
+    const QString file = uiServices().getOpenFileName(this, QString(), FileDialogStart(),
+                                                      BuildGEDCOMopenfilter(), &filterIndex);
     if (!file.isEmpty())
         mergeFamilyFile(QFileInfo(file).absoluteFilePath());
     // However the command ended, a cancelled dialog too, the tree counts as modified.

@@ -10,6 +10,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/TranslationTexts.h"
+#include "uicore/FileDialogStart.h"
 #include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
@@ -69,6 +70,8 @@ void TMainForm::FileStatusExecute()
     if (RecordWindow* shown = m_windows.recordWindow(TWindowKind::StatusForm))
         shown->dataUpdate();
     if (QWidget* status = m_windows.open(TWindowKind::StatusForm)) {
+        if (!status->isVisible())
+            rememberFocusWhile(status);
         status->show();
         status->activateWindow();
         PostMessageBringToFront(status);
@@ -101,8 +104,8 @@ void TMainForm::FileOpenExecute()
     if (!AskToSaveGEDCOM())
         return;
     int filterIndex = 1;
-    const QString file =
-        uiServices().getOpenFileName(this, QString(), fileDialogFolder(), BuildGEDCOMopenfilter(), &filterIndex);
+    const QString file = uiServices().getOpenFileName(this, QString(), FileDialogStart(FamilyFileName()),
+                                                      BuildGEDCOMopenfilter(), &filterIndex);
     if (file.isEmpty())
         return;
     AnimationOff();

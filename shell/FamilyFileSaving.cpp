@@ -11,9 +11,10 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/TranslationTexts.h"
 #include "shell/BarProgress.h"
-#include "uicore/WaitCursor.h"
+#include "uicore/FileDialogStart.h"
 #include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
+#include "uicore/WaitCursor.h"
 
 #include <QProgressBar>
 
@@ -46,11 +47,6 @@ QString unencodableQuestion(const TUnencodableTexts& texts)
 }
 
 } // namespace
-
-QString TMainForm::fileDialogFolder()
-{
-    return PersonalDir.isEmpty() ? DefaultPersonalDir() : PersonalDir;
-}
 
 void TMainForm::writeBackPersonEditor()
 {
@@ -137,8 +133,12 @@ void TMainForm::FileSaveAsExecute()
         return;
     writeBackPersonEditor();
     int filterIndex = 1;
+    const QString filter = BuildGEDCOMsavefilter();
+    // A bare name gets ".ged": the title and the open dialog know the file by it.
     const QString file =
-        uiServices().getSaveFileName(this, QString(), fileDialogFolder(), BuildGEDCOMsavefilter(), &filterIndex);
+        WithFilterExtension(uiServices().getSaveFileName(this, QString(), FileDialogStart(FamilyFileName()),
+                                                         filter, &filterIndex),
+                            filter, filterIndex);
     if (file.isEmpty())
         return;
     // The tree takes the name before writing: a failed write keeps it, so that the next
@@ -155,7 +155,7 @@ bool TMainForm::askToSaveTree()
     if (!FAMtree || FAMtree->GEDfilename.isEmpty() || !FAMtree->Touched())
         return true;
     const int answer =
-        uiServices().messageBox(getLNG(8520), QStringLiteral("Wexo Tuvo!"), MB_YESNOCANCEL | MB_ICONQUESTION);
+        uiServices().messageBox(getLNG(8520), kProgramCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDNO)
         return true;
     if (answer != IDYES)
@@ -163,8 +163,11 @@ bool TMainForm::askToSaveTree()
     bool goOn = true;
     if (FAMtree->GEDfilename == kUnnamed || !HaveLock()) {
         int filterIndex = 1;
+        const QString filter = BuildGEDCOMfilter();
         const QString file =
-            uiServices().getSaveFileName(this, QString(), fileDialogFolder(), BuildGEDCOMfilter(), &filterIndex);
+            WithFilterExtension(uiServices().getSaveFileName(
+                                    this, QString(), FileDialogStart(FamilyFileName()), filter, &filterIndex),
+                                filter, filterIndex);
         if (file.isEmpty())
             goOn = false;
         else

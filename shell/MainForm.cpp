@@ -46,6 +46,7 @@
 #include <QProgressBar>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QTabBar>
 
 namespace tuvo {
 
@@ -148,7 +149,9 @@ void TMainForm::bindCommands()
 {
     QMenu* menu = m_ribbon->ribbon()->applicationMenu();
     const auto add = [&](const QString& name, int tag, QKeySequence shortcut, std::function<void()> handler) {
-        auto* action = new QAction(this);
+        // A command has its caption from the start, so translating finds one to replace;
+        // the recent files (tag 0) take theirs from the list.
+        auto* action = new QAction(tag ? getLNG(tag) : QString(), this);
         action->setObjectName(name);
         SetTag(action, tag);
         if (!shortcut.isEmpty()) {
@@ -221,7 +224,6 @@ bool TMainForm::FormCreate()
     RegisterBuiltInFrames();
     splashLine(30984);
     SetFormLanguage(this);
-    m_ribbon->PostLanguageChange();
     MobileMode->setText(getLNG(30991));
     MobileMode->setToolTip(wordbreak(getLNG(3714)));
 
@@ -275,10 +277,13 @@ void TMainForm::AfterLaunch()
 
 bool TMainForm::event(QEvent* event)
 {
-    // The ribbon took its captions from the texts again, also those a state pass sets
-    // (the update button's count): one pass puts them back in the new language.
-    if (event->type() == kAfterTranslationEvent)
+    // After the texts were translated the ribbon captions what carries no text number of
+    // its own (headings, galleries, groups) and is fitted again; the captions a state pass
+    // sets (the update button's count) come back in the new language with one pass.
+    if (event->type() == kAfterTranslationEvent) {
+        m_ribbon->PostLanguageChange();
         EnableMenus(false);
+    }
     return QMainWindow::event(event);
 }
 
@@ -295,8 +300,52 @@ void TMainForm::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+void TMainForm::followTitleOnTab(QMdiSubWindow* sub)
+{
+    connect(sub, &QWidget::windowTitleChanged, this, [this, sub] { showTitleOnTab(sub); });
+    showTitleOnTab(sub);
+}
+
+void TMainForm::showTitleOnTab(QMdiSubWindow* sub)
+{
+    // A tab bar takes "&" as the mark of a shortcut key ("A & B" would show "A _B").
+    auto* tabs = m_mdi->findChild<QTabBar*>();
+    const int index = m_mdi->subWindowList().indexOf(sub);
+    if (!tabs || index < 0 || index >= tabs->count())
+        return;
+    QString text = tabs->tabText(index);
+    if (text != sub->windowTitle())
+        return; // not the title (an untitled window's placeholder) or shown already
+    text.replace(u'&', QStringLiteral("&&"));
+    tabs->setTabText(index, text);
+}
+
+void TMainForm::rememberFocusWhile(QWidget* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    m_focusBefore = focus && focus->window() == this ? focus : nullptr;
+    if (m_focusReturnsFrom)
+        m_focusReturnsFrom->removeEventFilter(this);
+    m_focusReturnsFrom = window;
+    window->installEventFilter(this);
+}
+
+void TMainForm::restoreFocus()
+{
+    m_focusReturnsFrom->removeEventFilter(this);
+    m_focusReturnsFrom = nullptr;
+    // Set while the window is still inactive: its activation gives the focus to this one.
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+        m_focusBefore->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        setFocus(Qt::ActiveWindowFocusReason);
+    m_focusBefore = nullptr;
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_focusReturnsFrom && event->type() == QEvent::Hide && !m_shutDown)
+        restoreFocus();
     if (watched == m_mdi->viewport() && event->type() == QEvent::Resize)
         FormResize();
     return QMainWindow::eventFilter(watched, event);
@@ -324,7 +373,9 @@ void TMainForm::SetTitle()
     const QString name = TitleOfFamilyFile(FAMtree->GEDfilename);
     LabelCurrentFile->setText(name);
     const QString title = FAMtree->Touched() ? name + u'*' : name;
-    const QString caption = title.isEmpty() ? kProgramCaption : title + QStringLiteral(" - ") + kProgramCaption;
+    // The form every window's title takes on the desktop: "title — program".
+    const QString caption =
+        title.isEmpty() ? kProgramCaption : title + QStringLiteral(" \u2014 ") + kProgramCaption;
     if (caption != windowTitle())
         setWindowTitle(caption);
 }
@@ -392,6 +443,16 @@ void TMainForm::reportUnreadable(const QString& fname, const QString& error)
 
 void TMainForm::FreeForms()
 {
+    freeDataWindows();
+    m_windows.closeGraphs();
+    for (TMultiWindowKind kind : {TMultiWindowKind::MediaViewer, TMultiWindowKind::RepositoryEditor})
+        for (QWidget* window : m_windows.multi(kind))
+            delete window;
+    update();
+}
+
+void TMainForm::freeDataWindows()
+{
     using K = TWindowKind;
     for (K kind : {K::MapForm, K::StatusForm, K::EditEventForm, K::IndiForm, K::EditNameForm, K::TaskForm,
                    K::LocationsForm, K::EditLocationForm, K::NotesForm, K::MediaForm, K::SourcesForm,
@@ -400,17 +461,18 @@ void TMainForm::FreeForms()
                    K::EventTypesForm, K::WitnessRolesForm, K::MarriageTypesForm, K::MergeForm, K::MergeAutoForm,
                    K::BookForm, K::EditTaskForm})
         m_windows.close(kind);
-    m_windows.closeGraphs();
-    for (TMultiWindowKind kind : {TMultiWindowKind::MediaViewer, TMultiWindowKind::RepositoryEditor})
-        for (QWidget* window : m_windows.multi(kind))
-            delete window;
-    update();
 }
 
 bool TMainForm::PrepareToClose()
 {
+    // The editors close before the question, so that what they still hold is in the tree
+    // when it is asked about and saved. The chart windows hold nothing of the tree's: they
+    // close only once the user goes on, and a Cancel leaves them as they were.
+    freeDataWindows();
+    if (!AskToSaveGEDCOM())
+        return false;
     FreeForms();
-    return AskToSaveGEDCOM();
+    return true;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

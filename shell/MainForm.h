@@ -23,6 +23,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QProgressBar;
 class QSessionManager;
 
@@ -176,7 +177,8 @@ public:
     std::function<TIndividual*(QWidget* parent, const QString& title)> SelectIndi;
     // Closes every child window that shows tree data.
     void FreeForms();
-    // Closes the child windows and asks to save; false when the user cancelled.
+    // Closes the editors and asks to save, then closes the chart windows; false when the
+    // user cancelled (the chart windows stay open).
     bool PrepareToClose();
     void AnimationOff();
     // The save question before the tree is given up; true to go on (nothing to save,
@@ -229,12 +231,17 @@ private:
     void bindCommands();
     void bindRibbonCommands();
     void showGraphWindow(ChartWindowPort* window);
+    // The sub-window's tab shows its title as it stands, also after it changed.
+    void followTitleOnTab(QMdiSubWindow* sub);
+    void showTitleOnTab(QMdiSubWindow* sub);
+    // The editors, list windows, map and status window (FreeForms without the chart windows
+    // and viewers).
+    void freeDataWindows();
     void installSetupHooks();
     bool askToSaveTree();
     bool saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex);
     TGedcomWriteResult writeOfferingUtf8(TGedcomWriteOptions& options);
     void writeBackPersonEditor();
-    QString fileDialogFolder();
     bool convertForImport(const QString& fname, const TImportConverter& convert, QString* converted);
     void afterOpening();
     void reportUnreadable(const QString& fname, const QString& error);
@@ -242,6 +249,10 @@ private:
     bool mergeFamilyFile(const QString& fname);
     // The warning that the file open could not be locked, so only Save As can write it.
     void warnWithoutLock();
+    // The focus goes back where it was in this window when the window shown over it
+    // closes (else no command button takes it by chance).
+    void rememberFocusWhile(QWidget* window);
+    void restoreFocus();
 
     TMainFormOptions m_options;
     WindowRegistry m_windows;
@@ -261,6 +272,8 @@ private:
     QStringList m_splashLines;
     QPointer<QWidget> m_lastActiveGraph;
     QPointer<QWidget> m_lastActiveMedium;
+    QPointer<QWidget> m_focusReturnsFrom; // the window whose closing gives the focus back
+    QPointer<QWidget> m_focusBefore;
     std::unique_ptr<TShellEngineHost> m_engineHost;
     std::unique_ptr<TPersonPickerStandIn> m_pickerStandIn;
     QList<QAction*> m_recentActions; // FileOpenMRU01 to FileOpenMRU10

@@ -149,7 +149,7 @@ void TMainRibbon::buildPages()
         case TRibbonItemKind::Small:
         case TRibbonItemKind::Split: {
             QAction* action = m_actions.value(name);
-            group->addButton(action, def.kind != TRibbonItemKind::Small, def.kind == TRibbonItemKind::Split);
+            group->addButton(action, def.kind != TRibbonItemKind::Small);
             const int index = group->itemCount() - 1;
             group->setItemCaption(index, def.showCaption);
             group->setItemBeginsRow(index, def.beginsRow);
@@ -227,9 +227,6 @@ void TMainRibbon::buildOutputMenus()
                 QAction* action = m_actions.value(QString::fromLatin1(command));
                 gallery->addItem(action, StripHotkey(action->text()));
             }
-            const int perRow = 4;
-            const int rows = (int(def.galleryCommands.size()) + perRow - 1) / perRow;
-            gallery->setFixedSize(5 + perRow * 104, 4 + rows * 64); // the last cell needs one pixel more
             auto* holder = new QWidgetAction(menu);
             holder->setDefaultWidget(gallery);
             menu->addAction(holder);
@@ -239,6 +236,33 @@ void TMainRibbon::buildOutputMenus()
                 connect(m_actions.value(QString::fromLatin1(command)), &QAction::triggered, menu,
                         &QMenu::close);
         }
+    }
+    fitOutputGalleries();
+}
+
+// Four cells a row, each wide enough for its picture and for the longest caption of all
+// output galleries in the current language: no caption is cut, and the galleries of a menu
+// line up.
+void TMainRibbon::fitOutputGalleries()
+{
+    std::vector<TWexoRibbonGallery*> galleries;
+    for (const TOutputMenuEntryDef& def : outputMenuEntries())
+        if (def.gallery)
+            galleries.push_back(gallery(QString::fromLatin1(def.gallery)));
+    int width = 104;
+    for (const TWexoRibbonGallery* g : galleries) {
+        const QFontMetrics metrics(g->font());
+        for (const TOptionItem& item : g->Items())
+            width = qMax(width, metrics.horizontalAdvance(item.Caption) + 12);
+    }
+    for (TWexoRibbonGallery* g : galleries) {
+        const int picture = g->Images() ? g->Images()->imageSize().width() + 8 : 56;
+        g->setItemWidth(qMax(width, picture));
+        g->setItemHeight(picture + QFontMetrics(g->font()).height());
+        const int perRow = 4;
+        const int rows = (int(g->Items().size()) + perRow - 1) / perRow;
+        // The last cell needs one pixel more.
+        g->setFixedSize(5 + perRow * g->ItemWidth(), 4 + rows * g->ItemHeight());
     }
 }
 
@@ -254,16 +278,10 @@ void TMainRibbon::setImageLists(TProgramImageLists* lists)
             continue;
         TWexoRibbonGallery* g = gallery(QString::fromLatin1(def.gallery));
         const int kind = def.gallery[0] == 'C' ? 0 : def.gallery[0] == 'R' ? 1 : 2;
-        TImageList* list = byKind[kind];
-        const int cell = list->imageSize().width() + 8;
-        g->setImages(list);
+        g->setImages(byKind[kind]);
         g->ImagesCentered = true;
-        g->setItemWidth(qMax(cell, 104));
-        g->setItemHeight(cell + g->fontMetrics().height());
-        const int perRow = 4;
-        const int rows = (int(g->Items().size()) + perRow - 1) / perRow;
-        g->setFixedSize(5 + perRow * g->ItemWidth(), 4 + rows * g->ItemHeight());
     }
+    fitOutputGalleries();
     if (TWexoRibbonGallery* map = gallery(QStringLiteral("MapGallery"))) {
         std::vector<TOptionItem> items = map->Items();
         map->setImages(&lists->MapGalleryImages);
@@ -465,6 +483,7 @@ void TMainRibbon::PostLanguageChange()
             if (QAction* action = gallery->Items()[std::size_t(i)].Action)
                 gallery->setItemCaption(i, StripHotkey(action->text()));
     }
+    fitOutputGalleries();
     m_ribbon->endUpdate();
     InitRibbonResizing();
     m_lastClientWidth = -1;
@@ -539,6 +558,11 @@ void TMainRibbon::applyStates(const TActionStates& states,
     for (const auto& [name, shown] : states.pages)
         if (TRibbonPage* page = m_ribbon->page(name))
             RibbonSetContextualPage(page, shown);
+    if (TRibbonPage* format = m_ribbon->page(QStringLiteral("RibbonPageFormat"));
+        format && !states.formatPageCaption.isEmpty() && format->caption() != states.formatPageCaption) {
+        format->setCaption(states.formatPageCaption);
+        m_lastClientWidth = -1;
+    }
     for (const auto& [name, shown] : states.groups)
         if (TRibbonGroup* g = group(name))
             applyGroupShown(g, shown);

@@ -97,6 +97,7 @@ private:
     void buildPages();
     void buildOutputMenus();
     void recaptionOutputMenus();
+    void fitOutputGalleries();
     void applySavedOutputs(const std::vector<TSavedOutputEntry>& entries, bool enabled);
     void applyGroupShown(TRibbonGroup* group, bool shown);
 

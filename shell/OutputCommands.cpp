@@ -180,7 +180,15 @@ void TMainForm::showGraphWindow(ChartWindowPort* window)
     m_windows.addGraph(window);
     QMdiSubWindow* sub = m_mdi->addSubWindow(window->widget());
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A chart window that closes itself leaves no empty frame behind, and the ribbon its
+    // chart pages only while a chart window is left.
+    connect(window->widget(), &QObject::destroyed, sub, &QObject::deleteLater);
+    connect(window->widget(), &QObject::destroyed, this, [this] {
+        if (!m_shutDown)
+            EnableMenus(false);
+    });
     sub->show();
+    followTitleOnTab(sub);
     m_lastActiveGraph = window->widget();
 }
 
@@ -198,7 +206,8 @@ void TMainForm::AddGraphForm(ChartWindowPort* window)
         m_mdi->setActiveSubWindow(sub);
     window->widget()->raise();
     window->AppendLog(QStringLiteral("AddGraphForm - BringToFront done.") + LogSeconds(total));
-    EnableMenus(false);
+    // At once: the Layout page it shows is made the active one right below.
+    EnableMenusNow(false);
     window->AppendLog(QStringLiteral("AddGraphForm - EnableMenus done.") + LogSeconds(total));
     TRibbon* ribbon = m_ribbon->ribbon();
     if (TRibbonPage* layout = ribbon->page(QStringLiteral("RibbonPageLayout"));
@@ -234,7 +243,7 @@ bool TMainForm::AddGraphFromBookmark(const TBookmark& bookmark)
         window->Build();
         showGraphWindow(window);
         window->EndSetup();
-        EnableMenus(false);
+        EnableMenusNow(false);
     }
     TRibbon* ribbon = m_ribbon->ribbon();
     if (TRibbonPage* layout = ribbon->page(QStringLiteral("RibbonPageLayout"));

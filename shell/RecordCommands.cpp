@@ -119,8 +119,11 @@ void TMainForm::EditDeleteIndiExecute()
     const TPickedPersons chosen =
         picker->SelectIndis(modeSelect, getLNG(kTextPerson), genderDontCare, &preset, {});
     if (!chosen.empty()) {
-        const bool yes = chosen.size() == 1 ? ConfirmDeleteIndividual(getname(chosen.front()))
-                                            : ConfirmDeleteIndiMulti(int(chosen.size()));
+        QStringList names;
+        for (const TIndividual* person : chosen)
+            names.append(getnameanddates(person));
+        const bool yes =
+            chosen.size() == 1 ? ConfirmDeleteIndividual(names.front()) : ConfirmDeleteIndiMulti(names);
         if (yes) {
             // Each person once, and only persons the tree still holds.
             std::unordered_set<const TIndividual*> inTree(FAMtree->INDIviduals->begin(),

@@ -47,6 +47,9 @@ public:
     // page is shown while boxes are selected.
     virtual TSelectionValues selectionValues() const { return {}; }
     virtual bool hasSelectedFrames() const { return false; }
+    // The caption of the content area whose boxes are selected, "multiple" for boxes of
+    // several areas; the Format page carries it.
+    virtual QString selectedFramesCaption() const { return {}; }
     virtual void JumpToSection(int /*index*/) {}
     virtual bool HasContent(const QString& /*name*/) const { return false; }
     virtual bool IsContentSelected(const QString& /*name*/) const { return false; }

@@ -29,11 +29,22 @@ QString runFileDialog(QWidget* parent, const QString& caption, const QString& st
         if (filterIndex && *filterIndex >= 1 && *filterIndex <= filters.size())
             dialog.selectNameFilter(filters[*filterIndex - 1]);
     }
+    if (mode == QFileDialog::AcceptSave) {
+        // A bare name gets the chosen entry's extension before the dialog checks whether the
+        // file exists, so that it asks about the file that will really be written.
+        const auto useExtension = [&](const QString& chosen) {
+            dialog.setDefaultSuffix(FilterExtension(filter, filterIndexOf(filters, chosen)).mid(1));
+        };
+        useExtension(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, useExtension);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    const int chosen = filterIndexOf(filters, dialog.selectedNameFilter());
     if (filterIndex)
-        *filterIndex = filterIndexOf(filters, dialog.selectedNameFilter());
-    return dialog.selectedFiles().constFirst();
+        *filterIndex = chosen;
+    const QString file = dialog.selectedFiles().constFirst();
+    return mode == QFileDialog::AcceptSave ? WithFilterExtension(file, filter, chosen) : file;
 }
 
 } // namespace

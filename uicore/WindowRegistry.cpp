@@ -5,6 +5,8 @@
 #include "uicore/ChartWindowPort.h"
 #include "uicore/RecordWindow.h"
 
+#include <QMdiSubWindow>
+
 namespace tuvo {
 
 void closeAndFree(QWidget* window)
@@ -12,11 +14,16 @@ void closeAndFree(QWidget* window)
     if (!window)
         return;
     QPointer<QWidget> guard(window);
+    // A window shown in the main window's work area sits in a frame of its own: the frame
+    // goes with it, or an empty one would stay behind.
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->close();
     // A window that refused to close, or whose deletion is only scheduled, goes now: the
     // data it shows is about to be freed.
-    if (guard)
+    if (frame)
+        delete frame.data();
+    else if (guard)
         delete guard.data();
 }
 

@@ -117,7 +117,7 @@ private:
 };
 
 // Closes a window so that its close handling runs, and deletes it at once when it did not
-// delete itself.
+// delete itself; a window shown in a sub-window of the work area is deleted with its frame.
 void closeAndFree(QWidget* window);
 
 } // namespace tuvo

@@ -179,6 +179,10 @@ void TAncList::AddDescendants(TEntries& found)
     };
     std::vector<Step> path;
     path.emplace_back(newEntry(startindi, QStringLiteral("1"), 0));
+    // Each person's descendants are walked once, below the person's first entry: a
+    // descendant reached again (cousins married) is listed again without them and points
+    // to that entry; the Register lists such a person only as a child line.
+    std::unordered_map<const TIndividual*, TIndiRep*> walked{{startindi, path.back().parent}};
     const int lowest = -layout.GenerationLimitDescendants;
     while (!path.empty()) {
         Step& step = path.back();
@@ -198,6 +202,9 @@ void TAncList::AddDescendants(TEntries& found)
         const int generation = step.parent->generation - 1;
         if (generation < lowest || (startAhnentafelOrRegister && child->MarriageCount() == 0))
             continue;
+        const auto first = walked.find(child);
+        if (first != walked.end() && startAhnentafelOrRegister)
+            continue;
         if (found.size() >= std::size_t(std::max(maxentries, 1))) {
             host().message(getLNG(kTextListCutOff).arg(QLocale().toString(maxentries)));
             return;
@@ -206,35 +213,29 @@ void TAncList::AddDescendants(TEntries& found)
         TIndiRep* entry = newEntry(child, parent->saragossa_nr + QLatin1Char('.') + QString::number(number), generation);
         const TFamily* family = person->GetMarriage(step.partnership);
         (family && family->Wife == person ? entry->mother : entry->father) = parent;
+        if (first != walked.end()) {
+            entry->point_to = first->second;
+            continue;
+        }
+        walked.emplace(child, entry);
         path.emplace_back(entry);
     }
 }
 
 TEntries TAncList::Sorted(TEntries found)
 {
-    // An empty value of a suppressing key drops the entry, but the start person stays, with
-    // the empty value last.
+    // The start person stays whatever the condition and the keys say; an empty value of a
+    // key that leaves such values out puts it first (the start person has no generation).
     const TSortList& sortlist = rendersettings->SortList;
-    std::vector<TSortKeySpec> keys;
-    std::vector<int> suppressing;
-    for (const auto& key : sortlist.items) {
-        if (key->nullhandling == suppressnulls)
-            suppressing.push_back(int(keys.size()));
-        keys.push_back({key->nullhandling == suppressnulls ? sortnullslast : key->nullhandling, key->ascending});
-    }
-    TListOrder order(std::move(keys));
+    TListOrder order(sortlist);
     std::unordered_set<const TRep*> dropped;
     for (const auto& rep : found) {
         const auto* entry = static_cast<const TIndiRep*>(rep.get());
         const QStringList values = SortValues(sortlist, *entry);
-        bool skip = false;
-        for (int k : suppressing)
-            skip = skip || values.value(k).isEmpty();
-        if (entry->generation != 0 && (skip || !CheckCondition(entry))) {
+        if (entry->generation == 0)
+            order.Keep(values);
+        else if (!CheckCondition(entry) || !order.Add(values))
             dropped.insert(entry);
-            continue;
-        }
-        order.Add(values);
     }
     RemoveEntries(found, dropped);
     TListEmitter emitter(*this);
@@ -318,8 +319,16 @@ void TAncList::AddRegisterFamilies(TEntries& entries)
     for (const auto& rep : entries)
         if (auto* entry = dynamic_cast<TIndiRep*>(rep.get()))
             index.Note(entry);
+    // A person without an entry of its own (no partnership, or beyond the generation limit)
+    // who is a child line more than once: the first of those lines.
+    std::unordered_map<const TIndividual*, TIndiRep*> firstLine;
+    auto firstShown = [&](TIndividual* person, TIndiRep* line) {
+        if (TIndiRep* own = index.Of(person))
+            return own;
+        return firstLine.emplace(person, line).second ? nullptr : firstLine[person];
+    };
     TEntries result;
-    result.reserve(entries.size() * 3);
+    result.reserve(entries.size() * 4);
     for (auto& rep : entries) {
         auto* entry = dynamic_cast<TIndiRep*>(rep.get());
         result.push_back(std::move(rep));
@@ -330,15 +339,28 @@ void TAncList::AddRegisterFamilies(TEntries& entries)
             TFamily* family = person->GetMarriage(m);
             if (!family)
                 continue;
+            // The partnership's line, then the partner's line, drawn with the second
+            // person block, as the outline of descendants shows partners.
+            std::unique_ptr<TIndiRep> spouse;
+            if (TIndividual* partner = family->PartnerOf(person)) {
+                spouse = NewPersonEntry(*this, partner, layout.IndiContents2());
+                spouse->generation = entry->generation;
+                spouse->point_to = firstShown(partner, spouse.get());
+            }
             const bool wife = family->Wife == person;
-            auto marriage = std::make_unique<TFamRep>(family, wife ? nullptr : entry, wife ? entry : nullptr,
-                                                      &layout.MarriageContents(), this, &replist, indexto);
+            auto marriage =
+                std::make_unique<TFamRep>(family, wife ? spouse.get() : entry, wife ? entry : spouse.get(),
+                                          &layout.MarriageContents(), this, &replist, indexto);
             marriage->generation = entry->generation;
             TFamRep* placed = marriage.get();
             result.push_back(std::move(marriage));
+            if (spouse) {
+                spouse->fam = placed;
+                result.push_back(std::move(spouse));
+            }
             for (TIndividual* child : ChildrenByDate(*family)) {
                 auto line = NewPersonEntry(*this, child, layout.IndiContents2());
-                line->point_to = index.Of(child);
+                line->point_to = firstShown(child, line.get());
                 line->father = placed->husb;
                 line->mother = placed->wife;
                 line->generation = entry->generation - 1;

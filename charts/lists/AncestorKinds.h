@@ -19,7 +19,7 @@ public:
 
     TAddType starttyp = atAncestors;
     bool startAhnentafelOrRegister = false;
-    // A descendant list stops here: a pedigree that meets itself is walked once per path.
+    // A descendant list stops here, with a message, however large the family.
     int maxentries = 1'000'000;
 
 protected:
@@ -29,7 +29,7 @@ protected:
 private:
     // Each person once, with the smallest Kekule number that reaches the person.
     void AddAncestors(TEntries& found);
-    // Every path down from the start person.
+    // Down from the start person, depth first; each person's descendants once.
     void AddDescendants(TEntries& found);
     // Sorted, without those the condition or an empty suppressed key leaves out (the start
     // person stays).

@@ -94,7 +94,9 @@ void TListEmitter::AddRecord(std::unique_ptr<TRep> rep)
             continue;
         const QString value = keyValue(*rep, key.infostr).trimmed();
         // The first entry always opens its subheader, even under an empty value.
-        if (hasSubHeader[std::size_t(k)] && value == lastSubHeader[std::size_t(k)])
+        // The order puts values that differ only in case together, under one subheader.
+        if (hasSubHeader[std::size_t(k)]
+            && QString::compare(value, lastSubHeader[std::size_t(k)], Qt::CaseInsensitive) == 0)
             continue;
         hasSubHeader[std::size_t(k)] = true;
         lastSubHeader[std::size_t(k)] = value;

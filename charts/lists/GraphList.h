@@ -25,8 +25,8 @@ class TIndiRep;
 class TSortList;
 
 // Puts a build's sorted entries into its list: numbers them and adds a subheader before an
-// entry where the value of a subheader key changes. One per build, so a rebuild starts
-// with no remembered subheader values.
+// entry where the value of a subheader key changes (not where only its case does). One per
+// build, so a rebuild starts with no remembered subheader values.
 class TListEmitter {
 public:
     explicit TListEmitter(TGraphList& list);

@@ -17,10 +17,21 @@ namespace {
 constexpr char16_t kFirstCharacterWeight = 16;
 constexpr char16_t kNegativeNumberMark = 1;
 
-// "-" and 1 to 18 digits without a leading zero: a value below 0 that reads as a whole
-// number.
-bool isNegativeWholeNumber(const QString& value)
+// Numbers are often padded on the left to a fixed width ("  -1"); the blanks say nothing
+// about the number.
+QStringView withoutLeadingBlanks(const QString& value)
 {
+    qsizetype start = 0;
+    while (start < value.size() && value[start] == QLatin1Char(' '))
+        ++start;
+    return QStringView(value).mid(start);
+}
+
+// "-" and 1 to 18 digits without a leading zero, after any leading blanks: a value below 0
+// that reads as a whole number.
+bool isNegativeWholeNumber(const QString& padded)
+{
+    const QStringView value = withoutLeadingBlanks(padded);
     if (value.size() < 2 || value.size() > 19 || value[0] != QLatin1Char('-') || value[1] == QLatin1Char('0'))
         return false;
     for (qsizetype i = 1; i < value.size(); ++i)
@@ -31,8 +42,9 @@ bool isNegativeWholeNumber(const QString& value)
 
 // Negative numbers before every other value, in numeric order: more digits first, then
 // the digits reversed.
-std::u16string negativeNumberWeights(const QString& value)
+std::u16string negativeNumberWeights(const QString& padded)
 {
+    const QStringView value = withoutLeadingBlanks(padded);
     std::u16string weights;
     const auto digits = value.size() - 1;
     weights.push_back(kNegativeNumberMark);
@@ -43,13 +55,25 @@ std::u16string negativeNumberWeights(const QString& value)
 }
 
 // The primary rank of every character in the values: characters the locale's collation
-// does not tell apart without regard to case share a rank.
+// does not tell apart without regard to case share a rank. Characters are ranked by their
+// case-folded forms: the collation of the C locale compares code points and would keep
+// "Berg" and "BERG" apart.
 std::unordered_map<char16_t, char16_t> primaryRanks(const std::vector<char16_t>& characters)
 {
+    auto fold = [](char16_t c) { return char16_t(QChar(c).toCaseFolded().unicode()); };
+    std::vector<char16_t> folded;
+    {
+        std::vector<bool> seen(0x10000, false);
+        for (char16_t c : characters)
+            if (const char16_t f = fold(c); !seen[f]) {
+                seen[f] = true;
+                folded.push_back(f);
+            }
+    }
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const std::vector<CollatedCharacter> keyed = SortByCollation(characters, collator);
-    std::unordered_map<char16_t, char16_t> rank;
+    const std::vector<CollatedCharacter> keyed = SortByCollation(folded, collator);
+    std::unordered_map<char16_t, char16_t> foldedRank;
     char16_t next = kFirstCharacterWeight;
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         // Control characters the collator ignores keep their own place before the letters.
@@ -57,8 +81,11 @@ std::unordered_map<char16_t, char16_t> primaryRanks(const std::vector<char16_t>&
                                   && keyed[i - 1].c >= 0x20;
         if (i > 0 && !sameAsBefore)
             ++next;
-        rank[keyed[i].c] = next;
+        foldedRank[keyed[i].c] = next;
     }
+    std::unordered_map<char16_t, char16_t> rank;
+    for (char16_t c : characters)
+        rank[c] = foldedRank.at(fold(c));
     return rank;
 }
 
@@ -68,16 +95,21 @@ TListOrder::TListOrder(std::vector<TSortKeySpec> keys_) : keys(std::move(keys_))
 
 bool TListOrder::Add(const QStringList& values)
 {
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (keys[k].nullmode == suppressnulls && values.value(qsizetype(k)).isEmpty())
+            return false;
+    Keep(values);
+    return true;
+}
+
+void TListOrder::Keep(const QStringList& values)
+{
     Entry entry;
     entry.offer = int(entries.size());
     entry.values.resize(keys.size());
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        entry.values[k] = qsizetype(k) < values.size() ? values[qsizetype(k)] : QString();
-        if (entry.values[k].isEmpty() && keys[k].nullmode == suppressnulls)
-            return false;
-    }
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        entry.values[k] = values.value(qsizetype(k));
     entries.push_back(std::move(entry));
-    return true;
 }
 
 std::vector<int> TListOrder::Sorted() const
@@ -117,7 +149,8 @@ std::vector<int> TListOrder::Sorted() const
         if (va.isEmpty() || vb.isEmpty()) {
             if (va.isEmpty() == vb.isEmpty())
                 return 0;
-            const int emptyFirst = keys[k].nullmode == sortnullsfirst ? -1 : 1;
+            // An empty value kept under a key that leaves empty values out stands first.
+            const int emptyFirst = keys[k].nullmode == sortnullslast ? 1 : -1;
             return va.isEmpty() ? emptyFirst : -emptyFirst;
         }
         const int order = weights[a * n + k].compare(weights[b * n + k]);

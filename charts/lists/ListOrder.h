@@ -11,10 +11,12 @@
 
 // The order of a list's entries under the layout's sort keys. Each entry offers one value
 // per key; values compare character by character in the locale's order without regard to
-// case, empty values go first, last or leave the list as the key says, a descending key
-// reverses its own comparison, and negative whole numbers compare as numbers. Entries whose
-// values tie without regard to case are then ordered by their exact values, and entries
-// that still tie keep the order in which they were offered.
+// case, empty values go first, last or leave the list as the key says (an entry kept with
+// an empty value that its key would leave out stands first), a descending key reverses
+// its own comparison, and negative whole numbers (also when padded with blanks on the
+// left) compare as numbers. Entries whose values tie without regard to case are then
+// ordered by their exact values, and entries that still tie keep the order in which they
+// were offered.
 namespace tuvo {
 
 class TSortList;
@@ -32,6 +34,8 @@ public:
     // One entry with its values (one per key, missing ones count as empty). False when a
     // key that leaves out empty values finds one: the entry is not taken.
     bool Add(const QStringList& values);
+    // One entry taken whatever its values.
+    void Keep(const QStringList& values);
     int Count() const { return int(entries.size()); }
     // The entries' offer positions (from 0, counting only those taken) in sorted order.
     std::vector<int> Sorted() const;

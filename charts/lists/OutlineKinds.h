@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,7 @@ class TFamRep;
 class TAncPage final : public TGraphList {
 public:
     // The largest number of generations a page holds, and the number of boxes after which
-    // building stops (page starts repeat for every path through a pedigree that meets
-    // itself).
+    // building stops, with a message.
     static constexpr int kMaxGenerationsPerPage = 10;
     static constexpr int kMaxEntries = 1'000'000;
 
@@ -69,6 +69,9 @@ private:
     // Where a box stands within its column, from the top: computed from the page's first
     // box down, so it is right at any depth, whatever the pedigree numbers.
     QHash<const TRep*, std::uint32_t> slotindex;
+    // The box of each person whose ancestors the pages show: the first box of the person,
+    // or the page start where its line goes on. Later boxes of the person point to it.
+    std::unordered_map<const TIndividual*, TIndiRep*> expanded;
 };
 
 class TDescOutline final : public TGraphList {

@@ -93,6 +93,7 @@ void TAncPage::Throw()
     lines.Clear();
     pages.clear();
     slotindex.clear();
+    expanded.clear();
     TGraphList::Throw();
 }
 
@@ -108,6 +109,7 @@ void TAncPage::Build()
         auto first = personBox(startindi, rendersettings->IndiContents(), *this);
         first->kekule_nr = startkekule;
         first->generation = 0;
+        expanded.emplace(startindi, first.get());
         queue.push_back(std::move(first));
         bool capped = false;
         while (!queue.empty()) {
@@ -169,6 +171,14 @@ bool TAncPage::BuildPage(int page, int startindex, std::deque<std::unique_ptr<TI
                 auto* placed = static_cast<TIndiRep*>(replist.Add(std::move(box)));
                 (side == 0 ? child->father : child->mother) = placed;
                 parentbox[side] = placed;
+                // An ancestor reached along another line before (cousins married) keeps
+                // its slot, but its ancestors are shown only where it was met first: this
+                // box points there.
+                if (const auto first = expanded.find(person); first != expanded.end()) {
+                    placed->point_to = first->second;
+                    continue;
+                }
+                expanded.emplace(person, placed);
                 parents.push_back(placed);
                 // The line goes on from this ancestor on a page of its own.
                 if (lastcolumn && (person->father() || person->mother())
@@ -178,6 +188,7 @@ bool TAncPage::BuildPage(int page, int startindex, std::deque<std::unique_ptr<TI
                     again->generation = placed->generation;
                     again->point_to = placed;
                     placed->point_to = again.get();
+                    expanded[person] = again.get();
                     queue.push_back(std::move(again));
                 }
             }

@@ -44,7 +44,7 @@ std::size_t TGraphTree::ConnectorKeyHash::operator()(const ConnectorKey& k) cons
 {
     std::size_t h = std::hash<const void*>()(k.rep1);
     h ^= std::hash<const void*>()(k.rep2) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h ^= std::size_t(k.generation * 8 + k.linktype) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= std::size_t(k.linktype) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     return h;
 }
 
@@ -131,7 +131,7 @@ TConnectorRep* TGraphTree::AddConnector(int generation, TRep* rep1, TRep* rep2, 
 {
     if (!rowExists(generation))
         return nullptr;
-    if (!connectorkeys.insert({generation, rep1, rep2, int(linktype)}).second)
+    if (!connectorkeys.insert({rep1, rep2, int(linktype)}).second)
         return nullptr;
     auto conn = std::make_unique<TConnectorRep>(&rendersettings->ConnectorStyle, rep1, chBottomCenter, rep2,
                                                 chTopCenter, linktype);

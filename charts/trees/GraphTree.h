@@ -93,7 +93,8 @@ public:
     TIndiRep* findintree(const TIndividual* indi) const;
     TFamRep* findfamintree(const TFamily* fam) const;
     // A connector from rep1's bottom centre to rep2's top centre, filed under generation,
-    // unless that generation holds one of the same type between the same boxes already.
+    // unless the tree holds one of the same type between the same boxes already (a link
+    // reached along two lines is drawn once).
     TConnectorRep* AddConnector(int generation, TRep* rep1, TRep* rep2, TConnectorLinkType linktype);
 
     // ---- what every tree does alike
@@ -171,7 +172,6 @@ private:
     std::unordered_map<const TIndividual*, TIndiRep*> firstindibox;
     std::unordered_map<const TFamily*, TFamRep*> firstfambox;
     struct ConnectorKey {
-        int generation;
         const TRep* rep1;
         const TRep* rep2;
         int linktype;

@@ -132,10 +132,7 @@ void TAncDescTree::AddSiblingsOfStart(TIndiRep* startbox)
                 const int index = it < startat ? row(0).IndexOf(startbox) : -1;
                 box = placeIndi(std::move(created), 0, index);
                 // Each sibling hangs from the family it was found in, once.
-                auto conn = std::make_unique<TConnectorRep>(&rendersettings->ConnectorStyle, fambox,
-                                                            chBottomCenter, box, chTopCenter, ltFamilyChild);
-                conn->parentlist = &connectorrow(fambox->generation);
-                connectorrow(fambox->generation).Add(std::move(conn));
+                AddConnector(fambox->generation, fambox, box, ltFamilyChild);
             }
             if (starttyp == atAncAndDesc)
                 AddDescendentsOf(box, atAncAndDesc);
@@ -220,12 +217,14 @@ void TAncDescTree::AddAncestorsOf(TIndiRep* rep, TAddType typ)
                     AddConnector(p, mother, fambox, ltWifeFamily);
                 }
             }
+            // Under the row of the box above: a family box met again may stand in another
+            // row than p (found first beside partners of different generations).
             if (fambox)
-                AddConnector(p, fambox, rep, ltFamilyChild);
+                AddConnector(fambox->generation, fambox, rep, ltFamilyChild);
             else if (father)
-                AddConnector(p, father, rep, ltFatherChild);
+                AddConnector(father->generation, father, rep, ltFatherChild);
             else if (mother)
-                AddConnector(p, mother, rep, ltMotherChild);
+                AddConnector(mother->generation, mother, rep, ltMotherChild);
         }
     }
     if (typ == atFullFamily)
@@ -312,7 +311,7 @@ void TAncDescTree::AddDescendentsOf(TIndiRep* rep, TAddType)
                     if (!childbox)
                         continue;
                     if (fambox)
-                        AddConnector(f, fambox, childbox, ltFamilyChild);
+                        AddConnector(fambox->generation, fambox, childbox, ltFamilyChild);
                     else
                         AddConnector(g, rep, childbox, isHusband ? ltFatherChild : ltMotherChild);
                 }

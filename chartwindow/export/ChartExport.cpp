@@ -33,21 +33,6 @@ QString ExportFilter(const TGraphOutput& output)
     return BuildGraphStoreFilter(output.OffersRTF());
 }
 
-QString WithFilterExtension(const QString& filename, const QString& filter, int filterIndex)
-{
-    if (filename.isEmpty() || !QFileInfo(filename).suffix().isEmpty())
-        return filename;
-    const QStringList pieces = filter.split(QLatin1Char('|'));
-    const QString masks = pieces.value(2 * (filterIndex - 1) + 1);
-    const QString first = masks.section(QLatin1Char(';'), 0, 0);
-    if (!first.startsWith(QLatin1String("*.")))
-        return filename;
-    const QString extension = first.mid(1);
-    if (extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
-        return filename;
-    return filename + extension;
-}
-
 TExportResult ExportToFile(TGraphOutput& output, int page, const QString& filename, double dpi)
 {
     TExportResult result;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "charts/output/OutputExport.h"
+#include "settings/FileFilters.h"
 
 #include <QString>
 
 // Saving a chart window's output to a file: the writer chosen by the file's extension alone
-// (case ignored), the save dialog's filter and the extension added to a bare name.
+// (case ignored) and the save dialog's filter; WithFilterExtension adds the extension to a
+// bare name.
 namespace tuvo {
 
 class TGraphOutput;
@@ -22,8 +24,6 @@ TExportWriter ExportWriterOf(const QString& filename);
 // The save dialog's filter for the output, in the program's "text|masks|" form. No
 // metafile entry: SVG and PDF are the scalable formats here.
 QString ExportFilter(const TGraphOutput& output);
-// A name without an extension gets the one of the filter entry (counted from 1).
-QString WithFilterExtension(const QString& filename, const QString& filter, int filterIndex);
 
 // Writes the output under the name: documents through their envelopes, pictures of page
 // at the resolution. Metafiles and unknown extensions write nothing and say why.

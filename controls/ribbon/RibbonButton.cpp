@@ -4,6 +4,7 @@
 #include "controls/ribbon/Ribbon.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -29,8 +30,31 @@ TRibbonButton::TRibbonButton(QAction* action, QWidget* parent) : QToolButton(par
     setDefaultAction(action);
     setAutoRaise(true);
     setFocusPolicy(Qt::TabFocus);
-    if (action && action->menu())
-        setPopupMode(QToolButton::InstantPopup);
+    followMenu();
+}
+
+bool TRibbonButton::hasDropDown() const
+{
+    return menu() || (defaultAction() && defaultAction()->menu());
+}
+
+void TRibbonButton::followMenu()
+{
+    const ToolButtonPopupMode wanted = hasDropDown() ? QToolButton::InstantPopup : QToolButton::DelayedPopup;
+    if (popupMode() != wanted)
+        setPopupMode(wanted);
+}
+
+void TRibbonButton::actionEvent(QActionEvent* event)
+{
+    QToolButton::actionEvent(event);
+    followMenu();
+}
+
+void TRibbonButton::mousePressEvent(QMouseEvent* event)
+{
+    followMenu();
+    QToolButton::mousePressEvent(event);
 }
 
 void TRibbonButton::setLarge(bool large)
@@ -58,7 +82,7 @@ QString TRibbonButton::plainCaption() const
 
 int TRibbonButton::arrowWidth() const
 {
-    return menu() || (defaultAction() && defaultAction()->menu()) ? 10 : 0;
+    return hasDropDown() ? 10 : 0;
 }
 
 QStringList TRibbonButton::captionLines(const QString& caption, const QFontMetrics& metrics, int oneLineLimit)
@@ -178,14 +202,13 @@ void TRibbonButton::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (popupMode() == QToolButton::InstantPopup
-            && (menu() || (defaultAction() && defaultAction()->menu())))
+        if (hasDropDown())
             showMenu();
         else
             click();
         return;
     case Qt::Key_Down:
-        if (menu() || (defaultAction() && defaultAction()->menu())) {
+        if (hasDropDown()) {
             showMenu();
             return;
         }

@@ -33,8 +33,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void actionEvent(QActionEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // A button whose command has a drop-down opens it on any click: its arrow is painted
+    // into the caption, not a part of its own. The menu may be given after the button.
+    void followMenu();
+    bool hasDropDown() const;
     QString plainCaption() const;
     int arrowWidth() const;
 

@@ -76,11 +76,9 @@ void TRibbonGroup::setDialogAction(QAction* action)
     updateGeometry();
 }
 
-QToolButton* TRibbonGroup::addButton(QAction* action, bool large, bool split)
+QToolButton* TRibbonGroup::addButton(QAction* action, bool large)
 {
     auto* button = new TRibbonButton(action, m_content);
-    if (split)
-        button->setPopupMode(QToolButton::MenuButtonPopup);
     button->setLarge(large);
     m_items.push_back({Kind::Button, button, large, true, false});
     // A button whose action is hidden takes no room.

@@ -38,9 +38,9 @@ public:
     void setDialogAction(QAction* action);
     QToolButton* dialogLauncher() const { return m_launcher; }
 
-    // A button for the action; with a menu it is a drop-down button, split when the action
-    // itself runs a command as well.
-    QToolButton* addButton(QAction* action, bool large, bool split = false);
+    // A button for the action; with a menu it is a drop-down button, which opens the menu
+    // on a click.
+    QToolButton* addButton(QAction* action, bool large);
     void addSeparator();
     // A combo box or a gallery; its width is its own (a gallery's may change).
     void addWidget(QWidget* widget, bool beginsRow = false);

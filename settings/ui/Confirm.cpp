@@ -43,10 +43,27 @@ inline constexpr int kTextDontAskAgain = 5775;
 inline constexpr int kTitleConfirm = 8500;
 inline constexpr int kTitleInput = 8570;
 
-std::unique_ptr<TConfirmForm> createDialog(int id, int titleId)
+// At most this many of the records a question is about are named; a line tells the rest.
+inline constexpr int kNamedSubjects = 10;
+
+// The question, then the records it is about (plain text, one a line).
+QString questionText(int id, const QStringList& subjects)
+{
+    QString text = getLNG(id);
+    if (subjects.isEmpty())
+        return text;
+    QStringList lines;
+    for (const QString& subject : subjects.mid(0, kNamedSubjects))
+        lines.append(subject.toHtmlEscaped());
+    if (subjects.size() > kNamedSubjects)
+        lines.append(QStringLiteral("\u2026 (+%1)").arg(subjects.size() - kNamedSubjects));
+    return text + QStringLiteral("<p><b>") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</b></p>");
+}
+
+std::unique_ptr<TConfirmForm> createDialog(int id, int titleId, const QStringList& subjects = {})
 {
     auto dialog = std::make_unique<TConfirmForm>();
-    dialog->Label1->setText(getLNG(id));
+    dialog->Label1->setText(questionText(id, subjects));
     dialog->setWindowTitle(getLNG(titleId));
     return dialog;
 }
@@ -164,29 +181,36 @@ void TConfirmForm::showEvent(QShowEvent* event)
 
 void TConfirmForm::ArrangeControls()
 {
-    const int labelHeight = std::max(Label1->heightForWidth(kQuestionWidth), Label1->sizeHint().height());
-    Label1->setGeometry(kMarginLeft, kQuestionTop, kQuestionWidth, labelHeight);
+    // The window grows when the check box's text needs more room (as it does in German),
+    // since a check box does not wrap its text.
+    const int margins = kClientWidth - kQuestionWidth;
+    const int clientWidth = CheckBox1->isHidden()
+                                ? kClientWidth
+                                : std::max(kClientWidth, CheckBox1->sizeHint().width() + margins);
+    const int questionWidth = clientWidth - margins;
+    const int labelHeight = std::max(Label1->heightForWidth(questionWidth), Label1->sizeHint().height());
+    Label1->setGeometry(kMarginLeft, kQuestionTop, questionWidth, labelHeight);
     const int questionBottom = kQuestionTop + labelHeight;
 
     const int checkTop =
         questionBottom >= kQuestionBottomLimit ? questionBottom + kCheckBoxGap : kCheckBoxTop;
-    CheckBox1->setGeometry(kMarginLeft, checkTop, kQuestionWidth, CheckBox1->sizeHint().height());
+    CheckBox1->setGeometry(kMarginLeft, checkTop, questionWidth, CheckBox1->sizeHint().height());
 
     // The edit field keeps clear of a long question.
     const int editTop =
         m_editBelowQuestion ? questionBottom + kGap : std::max(kEditTop, questionBottom + kGap);
-    Edit1->setGeometry(kMarginLeft, editTop, kQuestionWidth, Edit1->sizeHint().height());
+    Edit1->setGeometry(kMarginLeft, editTop, questionWidth, Edit1->sizeHint().height());
 
     int clientHeight = checkTop + kPanelHeight;
     if (!CheckBox1->isHidden())
         clientHeight = CheckBox1->geometry().bottom() + 1 + kGap + kPanelHeight;
     else if (!Edit1->isHidden())
         clientHeight = Edit1->geometry().bottom() + 1 + kGap + kPanelHeight;
-    setFixedSize(kClientWidth, clientHeight);
+    setFixedSize(clientWidth, clientHeight);
 
-    PanelBottom->setGeometry(0, clientHeight - kPanelHeight, kClientWidth, kPanelHeight);
+    PanelBottom->setGeometry(0, clientHeight - kPanelHeight, clientWidth, kPanelHeight);
     const int buttonTop = (kPanelHeight - kButtonHeight) / 2;
-    int right = kClientWidth - kButtonMargin;
+    int right = clientWidth - kButtonMargin;
     for (QPushButton* button : {Button2, Button1}) {
         const int width = std::max(kButtonWidth, button->sizeHint().width());
         button->setGeometry(right - width, buttonTop, width, kButtonHeight);
@@ -200,11 +224,11 @@ bool ConfirmDlg(int id)
     return ConfirmDlg(id, nullptr);
 }
 
-bool ConfirmDlg(int id, bool* setting)
+bool ConfirmDlg(int id, bool* setting, const QStringList& subjects)
 {
     if (setting && *setting)
         return true;
-    const std::unique_ptr<TConfirmForm> dialog = createDialog(id, kTitleConfirm);
+    const std::unique_ptr<TConfirmForm> dialog = createDialog(id, kTitleConfirm, subjects);
     dialog->CheckBox1->setVisible(setting != nullptr);
     const bool yes = dialog->exec() == mrYes;
     if (setting && yes && dialog->CheckBox1->isChecked())

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QFrame;
@@ -59,7 +60,8 @@ bool ConfirmDlg(int id);
 // The same tied to a confirmation flag: a set flag answers Yes at once; otherwise the
 // dialog offers its check box, and ticking it with the answer Yes sets the flag. (A
 // refused question never sets it: the flag means "my answer will always be yes".)
-bool ConfirmDlg(int id, bool* setting);
+// subjects name the records the question is about, shown below it.
+bool ConfirmDlg(int id, bool* setting, const QStringList& subjects = {});
 // Asks for one line of text preset with value; on OK value is replaced and the answer is
 // true.
 bool InputDlg(int id, QString& value);

@@ -35,9 +35,9 @@ bool ConfirmDeleteNote()
     return ConfirmDlg(8506);
 }
 
-bool ConfirmDeleteIndividual(const QString& /*name*/)
+bool ConfirmDeleteIndividual(const QString& name)
 {
-    return ConfirmDlg(8507, &ConfirmIndiDelete);
+    return ConfirmDlg(8507, &ConfirmIndiDelete, {name});
 }
 
 bool ConfirmMergeIndividuals()
@@ -55,9 +55,9 @@ bool ConfirmEventChange()
     return ConfirmDlg(8510);
 }
 
-bool ConfirmDeleteIndiMulti(int /*count*/)
+bool ConfirmDeleteIndiMulti(const QStringList& names)
 {
-    return ConfirmDlg(8511, &ConfirmMultiIndiDelete);
+    return ConfirmDlg(8511, &ConfirmMultiIndiDelete, names);
 }
 
 bool ConfirmUnknownSex()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program's recurring questions, one function each, so that callers need neither text
 // numbers nor settings. Questions tied to a confirmation flag answer Yes without asking
@@ -13,11 +14,11 @@ bool ConfirmDeleteParents();
 bool ConfirmDeleteChild();
 bool ConfirmDeletePartner();
 bool ConfirmDeleteNote();
-bool ConfirmDeleteIndividual(const QString& name); // the name is not shown
+bool ConfirmDeleteIndividual(const QString& name); // the name is shown below the question
 bool ConfirmMergeIndividuals();
 bool ConfirmMergeMulti();
 bool ConfirmEventChange();
-bool ConfirmDeleteIndiMulti(int count); // the count is not shown
+bool ConfirmDeleteIndiMulti(const QStringList& names); // the names are shown below it
 bool ConfirmUnknownSex();
 bool ConfirmDeleteSource();
 bool ConfirmDeleteSourceCit();

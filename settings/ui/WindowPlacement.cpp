@@ -3,6 +3,7 @@
 #include "settings/WindowGeometry.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QSplitter>
 #include <QWidget>
@@ -33,7 +34,24 @@ void setFirstPaneSize(QSplitter* splitter, int size)
     splitter->setSizes(sizes);
 }
 
+int toInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
 } // namespace
+
+QMargins frameMargins(const QWidget* window)
+{
+    for (const QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        const QRect frame = w->frameGeometry();
+        const QRect inside = w->geometry();
+        if (w->isVisible() && frame != inside)
+            return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                            frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    }
+    return {};
+}
 
 QWidget* FindSplitterControl(QSplitter* splitter)
 {
@@ -71,16 +89,22 @@ bool GetWindowDimensions(const QString& name, QWidget* window, const QList<QRect
     const TWindowDimension* entry = WindowDimensions.Find(name);
     if (!entry || !window)
         return false;
-    // A stored size of 0 or less would make the window vanish: it keeps its own.
-    const int width = entry->width > 0 ? entry->width : window->width();
-    const int height = entry->height > 0 ? entry->height : window->height();
-    // The stored size is the window's inside; its frame must fit on the screen as well.
-    const QSize frame = window->isWindow() ? window->frameGeometry().size() - window->size() : QSize();
-    const auto grown = [](int size, int extra) { return size > INT_MAX - extra ? INT_MAX : size + extra; };
+    // A stored size of 0 or less would make the window vanish: it keeps its own. It is kept
+    // on the screen at the size it will really take, never below its least.
+    const QSize least = window->minimumSize();
+    const qint64 width = std::max(entry->width > 0 ? entry->width : window->width(), least.width());
+    const qint64 height = std::max(entry->height > 0 ? entry->height : window->height(), least.height());
+    // The stored place is the window's inside; its frame must fit on the screen as well.
+    const QMargins frame = window->isWindow() ? frameMargins(window) : QMargins();
     const TWindowRect place = clampToScreens(
-        {entry->left, entry->top, grown(width, frame.width()), grown(height, frame.height())}, screens);
-    window->move(place.left, place.top);
-    window->resize(std::max(0, place.width - frame.width()), std::max(0, place.height - frame.height()));
+        {toInt(qint64(entry->left) - frame.left()), toInt(qint64(entry->top) - frame.top()),
+         toInt(width + frame.left() + frame.right()), toInt(height + frame.top() + frame.bottom())},
+        screens);
+    // The inside is placed, not the frame: before the window manager has framed the window
+    // its frame is not known, and a frame position would land a title bar lower.
+    window->setGeometry(place.left + frame.left(), place.top + frame.top(),
+                        std::max(0, place.width - frame.left() - frame.right()),
+                        std::max(0, place.height - frame.top() - frame.bottom()));
 
     const QList<QSplitter*> splitters = windowSplitters(window);
     for (int k = 0; k < kWindowSplitterCount && k < splitters.size(); ++k) {
@@ -96,10 +120,12 @@ void SetWindowDimensions(const QString& name, QWidget* window)
     if (!window)
         return;
     TWindowDimension& entry = WindowDimensions.FindOrAdd(name);
-    entry.left = window->x();
-    entry.top = window->y();
-    entry.width = window->width();
-    entry.height = window->height();
+    // The inside, as it is restored: the same place whatever frame the window manager draws.
+    const QRect inside = window->geometry();
+    entry.left = inside.x();
+    entry.top = inside.y();
+    entry.width = inside.width();
+    entry.height = inside.height();
     const QList<QSplitter*> splitters = windowSplitters(window);
     for (int k = 0; k < kWindowSplitterCount && k < splitters.size(); ++k) {
         if (const QWidget* pane = FindSplitterControl(splitters[k]))

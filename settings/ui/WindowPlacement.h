@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -8,9 +9,11 @@ class QSplitter;
 class QWidget;
 
 // Restoring a window where it was and recording where it is, through the remembered
-// places of settings/WindowGeometry.h. Splitter k of a window is its k-th QSplitter in
-// child order (nested ones included, those of other windows not); its recorded size is
-// that of its first pane. Only the first three splitters count.
+// places of settings/WindowGeometry.h. The place is the window's inside (without the
+// window manager's frame), kept with its frame on a screen's work area. Splitter k of a
+// window is its k-th QSplitter in child order (nested ones included, those of other
+// windows not); its recorded size is that of its first pane. Only the first three
+// splitters count.
 namespace tuvo {
 
 // The pane whose size a splitter's recorded size is: its first, when there is one that is
@@ -19,6 +22,11 @@ QWidget* FindSplitterControl(QSplitter* splitter);
 
 // The window's splitters in child order.
 QList<QSplitter*> windowSplitters(QWidget* window);
+
+// The frame the window manager draws around a window: known once the window is shown;
+// before, that of the window it belongs to stands in (one manager draws both). None
+// without a window manager.
+QMargins frameMargins(const QWidget* window);
 
 // The work areas of the screens, where windows are kept.
 QList<QRect> screenWorkAreas();

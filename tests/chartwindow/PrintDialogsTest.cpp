@@ -3,8 +3,10 @@
 #include "chartwindow/export/GraphExportForm.h"
 #include "chartwindow/print/PrintLayoutForm.h"
 #include "layout/template/RenderSettings.h"
+#include "model/FamTree.h"
 #include "settings/FileFilters.h"
 #include "settings/Language.h"
+#include "settings/ProgramSettings.h"
 #include "tests/chartwindow/ChartWindowFakes.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
@@ -268,6 +270,32 @@ TEST_F(PrintDialogsTest, CloseprintsNothingAndPrintNowPrintsTheRangeToThePdfFile
     const QString info = QString::fromUtf8(test::runProgram(QStringLiteral("pdfinfo"), {pdf + ".pdf"}).out);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+}
+
+TEST_F(PrintDialogsTest, ThePdfFileIsProposedBesideTheFamilyFileUnderTheOutputsTitle)
+{
+    const QString place = test::freshFolder(QStringLiteral("print-start"));
+    const QString personal = PersonalDir;
+    PersonalDir = place + QStringLiteral("/Documents"); // not there
+    TGraphForm& form = open(std::make_unique<FakeOutput>(2));
+    printer->current = QStringLiteral("PDF");
+    // Ctrl+P, Print in the print dialog; the file dialog is cancelled.
+    const auto proposed = [&] {
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form))
+            return QStringLiteral("<not active>");
+        form.setFocus();
+        ui->fileStarts.clear();
+        answerPrintDialog([](TPrintLayoutForm& dialog) { dialog.PrintButton->click(); });
+        QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+        return ui->fileStarts.size() == 1 ? ui->fileStarts[0] : QStringLiteral("<not asked>");
+    };
+    EXPECT_EQ(proposed(), QDir(QDir::homePath()).filePath(QStringLiteral("Fake page 1")));
+    NewFamTree();
+    FAMtree->GEDfilename = place + QStringLiteral("/smith.ged");
+    EXPECT_EQ(proposed(), place + QStringLiteral("/Fake page 1"));
+    FreeFamTree();
+    PersonalDir = personal;
 }
 
 TEST_F(PrintDialogsTest, ACancelledPrintoutLeavesTheEarlierFile)

@@ -460,6 +460,8 @@ TEST_F(ImportXrefTest, PhysicalDescriptionFromElements)
         {"<DESC><DESCRIPTION>scar</DESCRIPTION><WEIGHT>80</WEIGHT></DESC>", "Weight:80 scar"},
         {"<DESC>unclosed", "<DESC>unclosed"},
         {"</DESC>x<DESC>", "</DESC>x<DESC>"},
+        {"<DESC></DESC>", "<DESC></DESC>"},
+        {"<DESC><HAIR></HAIR></DESC>", "<DESC><HAIR></HAIR></DESC>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RewritePhysicalDescription(c.type), c.expected) << c.type;

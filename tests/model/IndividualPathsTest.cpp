@@ -261,6 +261,38 @@ TEST_F(IndividualPathsTest, DatePartsAreRangeCheckedAndUnreadableDatesRefused)
     }
 }
 
+// A month name says its calendar: typed over a date of another calendar, the date becomes
+// one of the name's calendar (the Julian calendar shares the Gregorian names); a text
+// that mixes two calendars' names is refused and the date stays.
+TEST_F(IndividualPathsTest, DateWritesReadMonthNamesInTheirOwnCalendar)
+{
+    struct Case {
+        const char* before; // GEDCOM
+        const char* typed;
+        TDateCalendar calendar;
+        int month, year;
+    };
+    const Case cases[] = {
+        {"@#DHEBREW@ 5778", "October 1850", calGregorian, 10, 1850},
+        {"@#DFRENCH R@ 3", "October 1850", calGregorian, 10, 1850},
+        {"@#DHEBREW@ 5778", "OCT 1850", calGregorian, 10, 1850},
+        {"1850", "Tishri 5778", calHebrew, 1, 5778},
+        {"1850", "VEND 3", calFrench, 1, 3},
+        {"@#DHEBREW@ 5778", "Nisan 5779", calHebrew, 8, 5779},
+        {"@#DJULIAN@ 1700", "October 1701", calJulian, 10, 1701},
+        {"@#DHEBREW@ ADR 5778", "Tishri 5778 - October 1850", calHebrew, 6, 5778},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " := " + c.typed);
+        TIndividual* person = addPerson(QStringLiteral("Eva"), QStringLiteral("Roth"), female);
+        const TEvent* birth = addEvent(person, evBIRT, QString::fromLatin1(c.before));
+        IndividualSetInfo(person, "BIRT.DATE", QString::fromLatin1(c.typed));
+        EXPECT_EQ(birth->FDate.calendar, c.calendar);
+        EXPECT_EQ(birth->FDate.month, c.month);
+        EXPECT_EQ(birth->FDate.year, c.year);
+    }
+}
+
 TEST_F(IndividualPathsTest, NamePathsWriteTheNamedPart)
 {
     TreeUntouch();

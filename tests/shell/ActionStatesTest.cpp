@@ -33,6 +33,7 @@ class StatesChart final : public FakeChartWindow {
 public:
     explicit StatesChart(QStringList& log) : FakeChartWindow(QStringLiteral("chart"), log) {}
     bool IsContentSelected(const QString& name) const override { return selection.contains(name); }
+    bool hasSelectedFrames() const override { return !selection.isEmpty(); }
     QSet<QString> selection;
 };
 

@@ -170,11 +170,11 @@ TEST_F(FileDroppingTest, FileNewStartsAnUnnamedTreeAndTheNewPersonCommand)
     EXPECT_EQ(FAMtree->INDIviduals->count(), 0);
     EXPECT_FALSE(HaveLock());
     EXPECT_EQ(newPersonCalls, 1);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("new family tree - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("new family tree \u2014 Tuvo!"));
     // The first change shows the mark.
     new TIndividual();
     QApplication::processEvents();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("new family tree* - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("new family tree* \u2014 Tuvo!"));
 }
 
 } // namespace

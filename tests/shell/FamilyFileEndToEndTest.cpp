@@ -54,7 +54,7 @@ TEST_F(MainFormTest, OpenEditSaveAndReopenTheSampleFile)
     const QByteArray original = endToEndBytes(family);
     start(withFile(family));
     ASSERT_NE(FAMtree, nullptr);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("family - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));
 
     ui->files.push_back(family);
     form->FileOpenExecute();
@@ -66,11 +66,11 @@ TEST_F(MainFormTest, OpenEditSaveAndReopenTheSampleFile)
     FAMtree->FileSubmitter->Name = QStringLiteral("Edited Submitter");
     TreeTouch();
     QApplication::processEvents();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("family* - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family* \u2014 Tuvo!"));
 
     form->FileSaveExecute();
     EXPECT_FALSE(FAMtree->Touched());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("family - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));
     EXPECT_EQ(endToEndBytes(family + QStringLiteral(".backup")), original);
     EXPECT_TRUE(ui->boxes.empty());
     // Writing gives every person a UID; the tree keeps them.

@@ -102,7 +102,7 @@ TEST_F(FileMergingTest, TheMergedRecordsCiteASourceNamingTheFileAndItsSubmitters
     EXPECT_EQ(ui->boxes[0].text, QStringLiteral("Operation done."));
     EXPECT_EQ(ui->boxes[0].caption, QStringLiteral("Done."));
     EXPECT_TRUE(FAMtree->Touched());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("own* - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("own* \u2014 Tuvo!"));
 }
 
 TEST_F(FileMergingTest, PersonsArrivingTwiceGoToTheDuplicateSearch)
@@ -149,7 +149,7 @@ TEST_F(FileMergingTest, ACancelledOrFailedMergeKeepsTheRecordsAndMarksTheTree)
         EXPECT_EQ(FAMtree->SOURces->count(), sources);
         EXPECT_EQ(FAMtree->GEDfilename, own);
         EXPECT_TRUE(FAMtree->Touched());
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("own* - Tuvo!"));
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("own* \u2014 Tuvo!"));
         ASSERT_EQ(ui->boxes.size(), c.errorBox ? 1u : 0u);
         if (c.errorBox) {
             EXPECT_TRUE(ui->boxes[0].text.contains(c.file));

@@ -2,7 +2,9 @@
 
 #include "settings/ui/Confirm.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace tuvo {
 namespace {
@@ -38,9 +40,20 @@ TEST_F(FileOpeningTest, TheOpenDialogReplacesTheTreeAndHeadsTheRecentFiles)
     ASSERT_NE(FAMtree, nullptr);
     EXPECT_EQ(FAMtree->GEDfilename, family);
     EXPECT_EQ(MRUfiles.value(0), family);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("family - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));
     EXPECT_TRUE(ui->boxes.empty());
     EXPECT_FALSE(form->welcomePanel()->isVisible());
+}
+
+TEST_F(FileOpeningTest, TheOpenDialogStartsAtTheOpenFileElseAtHome)
+{
+    start();
+    PersonalDir = folder + QStringLiteral("/Documents");         // not there
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier); // cancelled
+    openByDialog(family);
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(ui->fileStarts, (std::vector<QString>{QDir::homePath(), QDir::homePath(), family}));
+    EXPECT_EQ(FAMtree->GEDfilename, family);
 }
 
 TEST_F(FileOpeningTest, AFailedOpenKeepsTheTree)

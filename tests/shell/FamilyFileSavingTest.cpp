@@ -181,6 +181,51 @@ TEST_F(FileSavingTest, AfterSaveAsInUtf8ASaveWritesAnselAgain)
     EXPECT_TRUE(ui->boxes.empty());
 }
 
+TEST_F(FileSavingTest, SaveAsOfABareNameWritesAGedcomFileTheOpenDialogShows)
+{
+    openSmall("UTF-8");
+    PersonalDir = folder + QStringLiteral("/Documents"); // not there
+    const struct {
+        const char* name;
+        bool byQuestion; // the save question of a tree without a lock, else Save As (F12)
+        int entry;
+        QByteArray charset;
+    } roads[] = {
+        {"Save As, UTF-8", false, 1, "UTF-8"},
+        {"Save As, ANSEL", false, 3, "ANSEL"},
+        {"the save question", true, 1, "UTF-8"},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const QString before = FAMtree->GEDfilename;
+        const QString bare = place + QStringLiteral("/tree%1").arg(road.entry + (road.byQuestion ? 10 : 0));
+        ui->files = {bare};
+        ui->filterIndexes = {road.entry};
+        ui->fileStarts.clear();
+        if (road.byQuestion) {
+            ClearLock();
+            editSubmitter(QStringLiteral("Ann Jones"));
+            ui->answers = {IDYES};
+            EXPECT_TRUE(form->AskToSaveGEDCOM());
+        } else {
+            QTest::keyClick(form.get(), Qt::Key_F12);
+        }
+        // The dialog started beside the open file, with its name.
+        ASSERT_EQ(ui->fileStarts.size(), 1u);
+        EXPECT_EQ(ui->fileStarts[0], before);
+        const QString written = bare + QStringLiteral(".ged");
+        EXPECT_FALSE(QFile::exists(bare));
+        EXPECT_TRUE(savingFileBytes(written).contains("1 CHAR " + road.charset));
+        EXPECT_EQ(FAMtree->GEDfilename, written);
+        if (!road.byQuestion)
+            EXPECT_EQ(MRUfiles.value(0), written);
+        EXPECT_EQ(form->windowTitle(), QFileInfo(bare).fileName() + QStringLiteral(" \u2014 Tuvo!"));
+        EXPECT_TRUE(QDir(place)
+                        .entryList({QStringLiteral("*.ged")}, QDir::Files)
+                        .contains(QFileInfo(written).fileName()));
+    }
+}
+
 // The user made the open family file read-only: Ctrl+S says so and leaves the file, the
 // tree stays modified; Save As (F12) writes another file.
 TEST_F(FileSavingTest, AWriteProtectedFileIsRefusedAndSaveAsStillWorks)

@@ -16,6 +16,7 @@ class SelectingChart final : public FakeChartWindow {
 public:
     explicit SelectingChart(QStringList& log) : FakeChartWindow(QStringLiteral("chart"), log) {}
     bool IsContentSelected(const QString& name) const override { return selection.contains(name); }
+    bool hasSelectedFrames() const override { return !selection.isEmpty(); }
     QSet<QString> selection;
 };
 

@@ -1,19 +1,22 @@
 #include "shell/MainForm.h"
 
-#include "tests/shell/MainFormFixture.h"
-#include "settings/ui/Confirm.h"
 #include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
+#include "model/Individual.h"
+#include "model/Task.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ui/Confirm.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/ProgramStart.h"
 #include "shell/WelcomePanel.h"
+#include "tests/shell/MainFormFixture.h"
 #include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tuvo {
@@ -55,13 +58,13 @@ TEST_F(MainFormTest, AFileOnTheCommandLineWinsOverTheLastFile)
     EXPECT_TRUE(HaveLock());
     EXPECT_FALSE(form->welcomePanel()->isVisible());
     EXPECT_EQ(form->currentFileLabel()->text(), QStringLiteral("family"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("family - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));
     EXPECT_TRUE(ui->boxes.empty());
     test::saveScreenshot(form->grab().toImage(), QStringLiteral("mainform-family"));
     // The first change shows the modified mark.
     TreeTouch();
     QApplication::processEvents();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("family* - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family* \u2014 Tuvo!"));
 }
 
 TEST_F(MainFormTest, WithoutACommandLineFileTheLastFileOpens)
@@ -136,14 +139,41 @@ TEST_F(MainFormTest, CancelAtTheSaveQuestionKeepsTheWindow)
     EXPECT_EQ(FAMtree, nullptr);
 }
 
+TEST_F(MainFormTest, TheTasksMadeWhileOpeningLeaveTheFileUnchanged)
+{
+    start(withFile(family));
+    QApplication::processEvents(); // a title the first change would have asked for
+    ASSERT_TRUE(FAMtree->hasnewtasks);
+    ASSERT_GT(FAMtree->TASKs->count(), 0);
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));
+
+    // Opening another file asks nothing about the one only looked at.
+    const QString other = folder + QStringLiteral("/other.ged");
+    QFile::copy(family, other);
+    ui->files.push_back(other);
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(FAMtree->GEDfilename, other);
+    EXPECT_TRUE(ui->boxes.empty());
+    EXPECT_FALSE(FAMtree->Touched());
+
+    // A change of the user's marks it as ever.
+    FAMtree->INDIviduals->Items(0)->Touch();
+    QApplication::processEvents();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("other* \u2014 Tuvo!"));
+    ui->answers = {IDNO};
+    EXPECT_TRUE(form->close());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, getLNG(8520));
+}
+
 TEST_F(MainFormTest, HandsOffStoresOnlyTheLastFile)
 {
     TCommandLine cmd = withFile(family);
     cmd.HandsOffMySystem = true;
     start(cmd);
-    // The task checks changed the tree as it opened: the save question is answered No.
-    ui->answers = {IDNO};
     EXPECT_TRUE(form->close());
+    EXPECT_TRUE(ui->boxes.empty());
     const QString stored = storedSettings();
     EXPECT_TRUE(stored.contains(QStringLiteral("LastGedcomFile=") + family)) << stored.toStdString();
     EXPECT_FALSE(stored.contains(QStringLiteral("TaskAdvisor"))) << stored.toStdString();

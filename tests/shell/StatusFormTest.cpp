@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -87,7 +88,7 @@ TEST_F(StatusFormTest, AfterOpeningItShowsTheFileAndWhatTheTreeHolds)
     EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("LinkIndividuals"))->isEnabled());
     // The program's own family file reads without a log: no log page.
     EXPECT_FALSE(window->pages()->isTabVisible(window->pages()->indexOf(window->importLogTab())));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("family - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));
 
     shoot(QStringLiteral("en"));
     PreLanguage();
@@ -145,7 +146,7 @@ TEST_F(StatusFormTest, TheSubmitterKeepsWhatThePageDoesNotShow)
     settle();
     EXPECT_EQ(status(), nullptr);
     EXPECT_TRUE(FAMtree->Touched());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("status-submitter* - Tuvo!"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("status-submitter* \u2014 Tuvo!"));
     const QStringList phones{QStringLiteral("111"), QStringLiteral("222-0"), QStringLiteral("333"),
                              QStringLiteral("444"), QStringLiteral("555")};
     EXPECT_EQ(FAMtree->FileSubmitter->address->phones, phones);
@@ -156,6 +157,43 @@ TEST_F(StatusFormTest, TheSubmitterKeepsWhatThePageDoesNotShow)
     ASSERT_NE(FAMtree->FileSubmitter, nullptr);
     EXPECT_EQ(FAMtree->FileSubmitter->address->phones, phones);
     EXPECT_EQ(FAMtree->FileSubmitter->address->fax, (QStringList{QStringLiteral("900"), QStringLiteral("901")}));
+}
+
+TEST_F(StatusFormTest, TheWindowComesBackWhereItWasInsideTheScreen)
+{
+    start(withFile(family));
+    ASSERT_NE(status(), nullptr);
+    const QRect area = status()->screen()->availableGeometry();
+    const QPoint place = area.topLeft() + QPoint(37, 45);
+    status()->move(place);
+    const QSize size = status()->size();
+    // Five times closed by OK and opened again by the command.
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        SCOPED_TRACE(cycle);
+        QTest::mouseClick(status()->findChild<QPushButton*>(QStringLiteral("OKbutton")), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(status(), nullptr);
+        form->FileStatusExecute();
+        settle();
+        ASSERT_NE(status(), nullptr);
+        EXPECT_EQ(status()->pos(), place);
+        EXPECT_EQ(status()->size(), size);
+    }
+
+    // Stored below and right of the screen's work area, it comes back inside it, its OK
+    // button with it.
+    QTest::mouseClick(status()->findChild<QPushButton*>(QStringLiteral("OKbutton")), Qt::LeftButton);
+    settle();
+    TWindowDimension& entry = WindowDimensions.FindOrAdd(QStringLiteral("Status"));
+    entry.left = area.right() - 100;
+    entry.top = area.bottom() - 60;
+    form->FileStatusExecute();
+    settle();
+    ASSERT_NE(status(), nullptr);
+    EXPECT_TRUE(area.contains(status()->frameGeometry())) << status()->frameGeometry().y();
+    QPushButton* ok = status()->findChild<QPushButton*>(QStringLiteral("OKbutton"));
+    EXPECT_TRUE(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    test::saveScreenshot(status()->grab().toImage(), QStringLiteral("status-kept-on-screen"));
 }
 
 TEST_F(StatusFormTest, ClosingWithoutOkDiscardsTheEdits)

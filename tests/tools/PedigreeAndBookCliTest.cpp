@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,52 @@ TEST(PedigreeAndBookCli, ABookNumbersItsPagesThroughAllSections)
     EXPECT_EQ(svg.exitCode, 1);
     EXPECT_TRUE(svg.err.contains("A book cannot be saved as SVG")) << svg.err.toStdString();
     EXPECT_FALSE(QFile::exists(base + QStringLiteral(".svg")));
+}
+
+TEST(PedigreeAndBookCli, AncestorsOnManyLinesAreShownOnceAndPointedTo)
+{
+    // Eight generations of a Karl and an Anna, the two of each generation the parents of both
+    // of the next: everyone above the parents is reached along several lines.
+    const QString family = tuvo::test::dataPath(QStringLiteral("charts/Cousins.ged"));
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("cousins-cli"));
+    auto write = [&](const char* kind, const char* person, const char* ext) {
+        const QString file = QDir(folder).filePath(QString::fromUtf8(kind) + QLatin1String(ext));
+        const ProgramRun run =
+            runCli({QStringLiteral("output"), QString::fromUtf8(kind), family, QStringLiteral("--person"),
+                    QString::fromUtf8(person), QStringLiteral("--out"), file});
+        EXPECT_EQ(run.exitCode, 0) << kind << ext << run.err.toStdString();
+        return file;
+    };
+    // Pedigree pages: Karl4 and Anna4 go on on pages 2 and 3; the second pair of boxes of
+    // each repeated ancestor names the page where that ancestor's line is shown.
+    const QList<QByteArray> pages = pdfPages(write("AncestorsPage", "@I1@", ".pdf"));
+    EXPECT_EQ(pages.size(), 3);
+    const QByteArray text = fileBytes(write("AncestorsPage", "@I1@", ".txt")).replace('\r', QByteArray());
+    EXPECT_EQ(text.count("Karl7 Vetter"), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains("Karl2 Vetter \n     * 1950 \n     \xE2\x9E\x94 1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Karl5 Vetter \n  * 1875 \n  \xE2\x9E\x94 2")) << text.toStdString();
+
+    // Register: each descendant's entry once, numbered; after each marriage line the
+    // partner, and every partner or child line of a numbered person names that number.
+    const QByteArray list = fileBytes(write("RegisterReport", "@I15@", ".txt")).replace('\r', QByteArray());
+    QList<QByteArray> shown;
+    for (const QByteArray& line : list.split('\n'))
+        if (!line.trimmed().isEmpty())
+            shown << line.trimmed();
+    const QList<QByteArray> start = {"1 Karl7 Vetter * 1825",
+                                     "oo 1845",
+                                     "Anna7 Vetter * 1825",
+                                     "Karl6 Vetter * 1850 \xE2\x9E\x94 2",
+                                     "Anna6 Vetter * 1850 \xE2\x9E\x94 13",
+                                     "2 Karl6 Vetter * 1850",
+                                     "oo 1870",
+                                     "Anna6 Vetter * 1850 \xE2\x9E\x94 13"};
+    EXPECT_EQ(shown.mid(shown.indexOf(start.front()), start.size()), start) << list.toStdString();
+    // Numbered entries: Karl7, and Karl1 to Karl6 and Anna1 to Anna6, who have partnerships.
+    int numbered = 0;
+    for (const QByteArray& line : shown)
+        numbered += QRegularExpression(QStringLiteral("^\\d+ \\w")).match(QString::fromUtf8(line)).hasMatch();
+    EXPECT_EQ(numbered, 13) << list.toStdString();
 }
 
 TEST(PedigreeAndBookCli, BuiltInBooksAreMade)

@@ -31,13 +31,19 @@ public:
     std::vector<int> inputsAsked;  // the text numbers of the input dialogs shown
     std::deque<QString> inputs;    // what is entered in them, in order; nothing when empty
 
-    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&, int* filterIndex) override
+    std::vector<QString> fileStarts; // where the file dialogs started, in order
+
+    QString getOpenFileName(QWidget*, const QString&, const QString& start, const QString&,
+                            int* filterIndex) override
     {
+        fileStarts.push_back(start);
         takeFilterIndex(filterIndex);
         return takeFile();
     }
-    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&, int* filterIndex) override
+    QString getSaveFileName(QWidget*, const QString&, const QString& start, const QString&,
+                            int* filterIndex) override
     {
+        fileStarts.push_back(start);
         takeFilterIndex(filterIndex);
         return takeFile();
     }

@@ -154,16 +154,20 @@ int runGedcomWrite(const QStringList& arguments)
         options.onNumbered = [&](const void* record, const QByteArray& id) { ids.written(record, id); };
     exitCode = ExitOk;
     try {
+        TGedcomWriteResult written;
         try {
-            WRITEgedcomFile(options);
+            written = WRITEgedcomFile(options);
         } catch (const EGedcomCharsetError& e) {
             err() << "tuvo-cli gedcom write: " << e.text() << " Writing UTF-8 instead. The texts:\n";
             listTexts(err(), e.unencodable);
             err().flush();
             options.characterset = 8;
             ids.restartWrite();
-            WRITEgedcomFile(options);
+            written = WRITEgedcomFile(options);
         }
+        for (const QString& notice : written.notices)
+            err() << "tuvo-cli gedcom write: " << notice << '\n';
+        err().flush();
         if (!parsed.idMap.isEmpty() && !ids.save(parsed.idMap, &error)) {
             err() << "tuvo-cli gedcom write: " << error << Qt::endl;
             exitCode = ExitBadInput;

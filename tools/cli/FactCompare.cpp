@@ -19,6 +19,7 @@ struct Pending {
     QString noteForm;
     QString parentValue;   // the value of the fact this one stands under
     bool dangling = false; // the fact or one above it points at a record that does not exist
+    bool hasLinesBelow = false;
     bool settled = false;
 };
 
@@ -27,6 +28,7 @@ struct PendingRecord {
     QString tag;          // the record's tag, for the header rule
     QString writtenTitle; // a written source's first title line
     std::vector<Pending> pending;
+    bool writtenHasChan = false; // the written record has a change date
     // The original's names after the first that give no TYPE: readers take them as aliases,
     // which the writer says with "TYPE aka".
     QStringList untypedFurtherNames;
@@ -41,6 +43,7 @@ struct Resolved {
     QString value;
     QString noteForm;
     bool dangling = false;
+    bool hasLinesBelow = false;
 };
 
 class FileView {
@@ -120,6 +123,8 @@ private:
                     r.value = fact.pointer;
                 }
             }
+            if (r.parent >= 0)
+                out[size_t(r.parent)].hasLinesBelow = true;
             placed[i] = int(out.size());
             out.push_back(std::move(r));
             // A note's citations and a medium's lines stand below the pointer to them.
@@ -225,6 +230,11 @@ QString dateKey(const QString& value)
             key << QString::number(w.toLongLong());
             continue;
         }
+        // Before Christ as other programs write it.
+        if (w == QLatin1String("BC") || w == QLatin1String("BCE") || w == QLatin1String("B.C")) {
+            key << QStringLiteral("B.C.");
+            continue;
+        }
         if (const auto m = doubleYear.match(w);
             m.hasMatch() && m.captured(2).toInt() == m.captured(1).toInt() + 1) {
             key << QString::number(m.captured(1).toInt()) + u'/' + m.captured(2).right(2);
@@ -262,9 +272,11 @@ QString canonicalValue(const QString& tag, const QString& value)
     if (tag == QLatin1String("SEX") || tag == QLatin1String("PEDI"))
         return value.simplified().toUpper();
     if (tag == QLatin1String("NAME")) {
-        // "Ann  /Lee/" and "Ann//" as the writer spells them: "Ann /Lee/", "Ann //".
+        // "Ann  /Lee/" and "Ann//" as the writer spells them: "Ann /Lee/", "Ann //"; a name
+        // without slashes has no surname ("Frodo" is "Frodo //").
         static const QRegularExpression blanksAtSlash(QStringLiteral("\\s*/\\s*"));
-        return value.simplified().replace(blanksAtSlash, QStringLiteral("/"));
+        const QString name = value.contains(u'/') ? value : value + QStringLiteral(" //");
+        return name.simplified().replace(blanksAtSlash, QStringLiteral("/"));
     }
     if (tag == QLatin1String("LATI") || tag == QLatin1String("LONG"))
         return coordinateKey(value);
@@ -297,8 +309,13 @@ void settleByItself(PendingRecord& rec)
             kind = DiffKind::Rin;
         else if (p.tag == QLatin1String("_UID") || p.tag == QLatin1String("UID"))
             kind = DiffKind::Uid;
+        // A producer's update stamp, which the reader takes as the change date.
+        else if (p.diff.lost && p.diff.path == QLatin1String("1 _UPD") && rec.writtenHasChan)
+            kind = DiffKind::Chan;
         else if (p.diff.lost && p.dangling)
             kind = DiffKind::Dangling;
+        else if (p.diff.lost && !p.hasLinesBelow && p.diff.path.contains(u'/') && p.diff.value.trimmed().isEmpty())
+            kind = DiffKind::EmptyLine;
         else
             continue;
         p.diff.kind = kind;
@@ -368,6 +385,63 @@ bool spelledOut(const Pending& p, const QString& recordTag)
     return false;
 }
 
+// A name text without its call-name marks ("Jean (_Paul_) /Sartre/" is "Jean (Paul)
+// /Sartre/"), and the marked words joined by blanks. An underscore marks only where it
+// encloses whole words; every other one is part of the name.
+std::pair<QString, QString> withoutCallNameMarks(const QString& name)
+{
+    const auto delimiter = [](QChar c) { return QStringView(u" (),-[]/").contains(c); };
+    const auto wordChar = [&delimiter](QChar c) { return c != u'_' && !delimiter(c); };
+    QString plain;
+    QStringList marked;
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n;) {
+        if (name[i] == u'_' && (i == 0 || delimiter(name[i - 1])) && i + 1 < n && wordChar(name[i + 1])) {
+            qsizetype close = i + 2;
+            while (close < n
+                   && !(name[close] == u'_' && wordChar(name[close - 1]) && (close + 1 == n || delimiter(name[close + 1]))))
+                ++close;
+            if (close < n) {
+                marked << name.mid(i + 1, close - i - 1);
+                plain += marked.last();
+                i = close + 1;
+                continue;
+            }
+        }
+        plain += name[i++];
+    }
+    return {plain, marked.join(u' ')};
+}
+
+// A call name marked in the name text, which the writer gives a line of its own: the name
+// without the marks and a _RUFNAME line below it with the marked words.
+void settleCallNames(PendingRecord& rec)
+{
+    const QString nameTag = QStringLiteral("NAME");
+    for (Pending& lost : rec.pending) {
+        if (lost.settled || !lost.diff.lost || lost.diff.path != QLatin1String("1 NAME")
+            || !lost.diff.value.contains(u'_'))
+            continue;
+        const auto [plain, call] = withoutCallNameMarks(lost.diff.value);
+        if (call.isEmpty())
+            continue;
+        for (Pending& added : rec.pending) {
+            if (added.settled || added.diff.lost || added.diff.path != QLatin1String("1 NAME")
+                || canonicalValue(nameTag, added.diff.value) != canonicalValue(nameTag, plain))
+                continue;
+            const bool callLine = std::any_of(rec.pending.begin(), rec.pending.end(), [&](const Pending& p) {
+                return !p.diff.lost && p.diff.path == QLatin1String("1 NAME/2 _RUFNAME")
+                       && p.diff.value.trimmed() == call && p.parentValue == added.diff.value;
+            });
+            if (!callLine)
+                continue;
+            lost.diff.kind = added.diff.kind = DiffKind::Canonical;
+            lost.settled = added.settled = true;
+            break;
+        }
+    }
+}
+
 // A name given as a producer's alias text ("1 ALIA Brunty") that the writer writes as an
 // alias name ("1 NAME Brunty //" with "2 TYPE aka").
 void settleAliasNames(PendingRecord& rec)
@@ -428,14 +502,19 @@ void settleCanonical(PendingRecord& rec)
     for (Pending& p : rec.pending) {
         if (p.settled || !p.diff.lost)
             continue;
+        // The readers drop a NUL character of the original (and log it); one in the written
+        // file stays a difference.
+        QString value = p.diff.value;
+        value.remove(QChar(0));
         auto it = added.find(canonicalPath(pathInRecord(rec.tag, p.diff.path)) + u'\x1f'
-                             + canonicalValue(p.tag, p.diff.value));
+                             + canonicalValue(p.tag, value));
         if (it == added.end() || it->isEmpty())
             continue;
         Pending* partner = it->takeFirst();
         p.diff.kind = partner->diff.kind = DiffKind::Canonical;
         p.settled = partner->settled = true;
     }
+    settleCallNames(rec);
     // A date text kept as the phrase of what the writer wrote at the same place.
     for (Pending& lost : rec.pending) {
         if (lost.settled || !lost.diff.lost || lost.tag != QLatin1String("DATE"))
@@ -707,6 +786,7 @@ Pending pendingOf(const std::vector<Resolved>& resolved, std::size_t index, bool
     if (own.parent >= 0)
         p.parentValue = resolved[size_t(own.parent)].value;
     p.dangling = own.dangling;
+    p.hasLinesBelow = own.hasLinesBelow;
     return p;
 }
 
@@ -734,6 +814,8 @@ void compareRecords(PendingRecord& rec, const GedcomRecordFacts& o, const FileVi
 {
     const std::vector<Resolved> ro = originalView.resolve(o);
     const std::vector<Resolved> rw = writtenView.resolve(w);
+    rec.writtenHasChan =
+        std::any_of(rw.begin(), rw.end(), [](const Resolved& r) { return r.path == QLatin1String("1 CHAN"); });
     bool firstName = true;
     for (std::size_t i = 0; i < ro.size(); ++i) {
         if (ro[i].path != QLatin1String("1 NAME"))
@@ -936,6 +1018,8 @@ const char* DiffKindName(DiffKind kind)
         return "dangling pointer dropped";
     case DiffKind::Canonical:
         return "canonical form";
+    case DiffKind::EmptyLine:
+        return "empty line";
     case DiffKind::Lost:
         return "lost";
     case DiffKind::Added:

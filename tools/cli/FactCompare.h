@@ -36,6 +36,9 @@ enum class DiffKind {
     // original says: name pieces the name holds, PEDI birth, "TYPE aka" of a further name
     // without type, a link whose other end the original gave (FAMS for a family's HUSB).
     Canonical,
+    // A line without value and without lines below it ("2 NICK", "2 TYPE"): it carries
+    // nothing, and the readers may drop it. Lines at level 1 name events that happened.
+    EmptyLine,
     Lost,  // in the original only
     Added, // in the written file only
 };

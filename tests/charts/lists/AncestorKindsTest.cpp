@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace tuvo::test {
 namespace {
@@ -41,6 +42,12 @@ TEST_F(AncestorKindsTest, EachListFollowsItsLines)
         QStringList expected;
     };
     const auto none = [](TRenderSettings&) {};
+    // The start person has no generation (an empty value), which this key leaves out of
+    // every other entry.
+    const auto byGeneration = [](TRenderSettings& s) {
+        s.SortList.AddSort(QStringLiteral("GENERATION"), suppressnulls, true);
+        s.SortList.AddSort(QStringLiteral("KEKULE"), sortnullslast, false);
+    };
     const std::vector<Case> cases = {
         {"ancestors: Otto and Ida by two lines, once with the smaller number",
          gtAncestorsList,
@@ -86,6 +93,33 @@ TEST_F(AncestorKindsTest, EachListFollowsItsLines)
          [](TRenderSettings& s) { s.SortList.AddSort(QStringLiteral("LASTNAME"), sortnullslast, true); },
          Shown::Kekule,
          lines({"S:Berg", "Karl 1", "Hans 2", "Otto 4", "S:Kuhn", "Ida 5", "S:Roth", "Anna 3"})},
+        {"by generation as the built-in layouts sort: the start person first",
+         gtAncestorsList,
+         b.paul,
+         byGeneration,
+         Shown::Kekule,
+         lines({"S:", "Paul 1", "S:1", "Karl 2", "Eva 3", "S:2", "Hans 4", "Anna 5", "Fritz 6", "Lene 7", "S:3",
+                "Otto 8", "Ida 9"})},
+        {"fathers' line by generation", gtFathersLineList, b.paul, byGeneration, Shown::Kekule,
+         lines({"S:", "Paul 1", "S:1", "Karl 2", "S:2", "Hans 4", "S:3", "Otto 8"})},
+        {"mothers' line by generation", gtMothersLineList, b.paul, byGeneration, Shown::Kekule,
+         lines({"S:", "Paul 1", "S:1", "Eva 3", "S:2", "Lene 7", "S:3", "Ida 15"})},
+        {"top of line by generation: no empty subheader after the ends",
+         gtTopOfLineList,
+         b.paul,
+         byGeneration,
+         Shown::Kekule,
+         lines({"S:2", "Anna 5", "Fritz 6", "S:3", "Otto 8", "Ida 9"})},
+        {"descendants by generation, descending: the nearest generation first",
+         gtDescendantsList,
+         b.otto,
+         [](TRenderSettings& s) {
+             s.SortList.AddSort(QStringLiteral("GENERATION"), sortnullsfirst, true)->ascending = false;
+             s.SortList.AddSort(QStringLiteral("HENRY_MODERN"), sortnullslast, false);
+         },
+         Shown::Saragossa,
+         lines({"S:", "Otto 1", "S:-1", "Hans 1.1", "Lene 1.2", "S:-2", "Karl 1.1.1", "Max 1.1.2", "Eva 1.2.1",
+                "S:-3", "Paul 1.1.1.1", "Paul 1.2.1.1"})},
         {"fathers' line", gtFathersLineList, b.paul, none, Shown::Kekule,
          lines({"Paul 1", "Karl 2", "Hans 4", "Otto 8"})},
         {"mothers' line", gtMothersLineList, b.paul, none, Shown::Kekule,
@@ -108,9 +142,9 @@ TEST_F(AncestorKindsTest, EachListFollowsItsLines)
          b.otto,
          none,
          Shown::Saragossa,
-         lines({"Otto 1", "F:Otto&-", "- Hans", "- Lene", "Hans 1.1", "F:Hans&-", "- Karl", "F:Hans&-", "- Max",
-                "Karl 1.1.1", "F:Karl&-", "- Paul", "Lene 1.2", "F:-&Lene", "- Eva", "Eva 1.2.1", "F:-&Eva",
-                "- Paul"})},
+         lines({"Otto 1", "F:Otto&Ida", "- Ida", "- Hans", "- Lene", "Hans 1.1", "F:Hans&Anna", "- Anna", "- Karl",
+                "F:Hans&Berta", "- Berta", "- Max", "Karl 1.1.1", "F:Karl&Eva", "- Eva", "- Paul", "Lene 1.2",
+                "F:Fritz&Lene", "- Fritz", "- Eva", "Eva 1.2.1", "F:Karl&Eva", "- Karl", "- Paul"})},
         {"top of line: the ancestors without parents",
          gtTopOfLineList,
          b.paul,
@@ -182,16 +216,108 @@ TEST_F(AncestorKindsTest, SeventyGenerationsOfFathersWithoutOverflow)
     }
 }
 
+TEST_F(AncestorKindsTest, RegisterTiesEachLineToThePersonsFirst)
+{
+    // Karl and Eva, cousins, are both Otto's descendants: each is the other's partner line,
+    // and Paul is a child line under both.
+    auto list = relatives(gtRegister, b.otto);
+    build(*list);
+    const TRenderContents& line = list->rendersettings->IndiContents2();
+    std::map<const TIndividual*, std::vector<const TIndiRep*>> lines;
+    for (int i = 0; i < list->replist.Count(); ++i)
+        if (auto* entry = dynamic_cast<const TIndiRep*>(list->replist.GetItem(i));
+            entry && entry->contents == &line)
+            lines[entry->indi].push_back(entry);
+    // A partner or child line of a person with an entry of its own points to that entry and
+    // shows its number.
+    for (const TIndividual* person : {b.karl, b.eva}) {
+        const TIndiRep* own = entryOf(*list, person, list->rendersettings->IndiContents());
+        ASSERT_TRUE(own);
+        ASSERT_EQ(lines[person].size(), 2u);
+        for (const TIndiRep* entry : lines[person]) {
+            EXPECT_EQ(entry->point_to, own);
+            EXPECT_EQ(entry->GetInfo(QStringLiteral("INDI_NO")), own->indi_nr);
+        }
+    }
+    // Paul has no entry of his own: his second line points to his first.
+    ASSERT_EQ(lines[b.paul].size(), 2u);
+    EXPECT_EQ(lines[b.paul][0]->point_to, nullptr);
+    EXPECT_EQ(lines[b.paul][1]->point_to, lines[b.paul][0]);
+    // The partner's line belongs to the partnership before it.
+    const TIndiRep* anna = lines[b.anna].front();
+    ASSERT_TRUE(anna->fam);
+    EXPECT_EQ(anna->fam->wife, anna);
+    EXPECT_EQ(anna->fam->husb, entryOf(*list, b.hans, list->rendersettings->IndiContents()));
+    EXPECT_EQ(linksOutside(*list), QStringList());
+}
+
+TEST_F(AncestorKindsTest, DescendantsOnManyLinesAreListedOnce)
+{
+    // 40 generations of two persons, each couple the parents of both of the next: 2^40
+    // lines lead down from the oldest couple.
+    const ImplexFamily f = implexFamily(40);
+    for (TGraphType kind : {gtRegister, gtDescendantsList}) {
+        auto list = relatives(kind, f.men.back());
+        RecordingHost host;
+        list->enginehost = &host;
+        build(*list);
+        EXPECT_TRUE(host.messages.isEmpty()) << int(kind);
+        std::map<const TIndividual*, int> entries, followed;
+        for (int i = 0; i < list->replist.Count(); ++i) {
+            auto* entry = dynamic_cast<const TIndiRep*>(list->replist.GetItem(i));
+            if (!entry || entry->contents != &list->rendersettings->IndiContents())
+                continue;
+            ++entries[entry->indi];
+            if (!entry->point_to)
+                ++followed[entry->indi];
+            else
+                EXPECT_EQ(entry->point_to->indi, entry->indi);
+        }
+        // Every descendant's own entry once; the youngest two have no partnership and are
+        // only child lines in the Register. The list names a person reached again once
+        // more, pointing to the first entry.
+        const bool registerForm = kind == gtRegister;
+        EXPECT_EQ(followed.size(), registerForm ? 77u : 79u) << int(kind);
+        for (const auto& [person, count] : followed)
+            EXPECT_EQ(count, 1) << int(kind);
+        for (const auto& [person, count] : entries)
+            EXPECT_LE(count, registerForm ? 1 : 2) << int(kind);
+        EXPECT_LE(list->replist.Count(), 6 * 80) << int(kind);
+        EXPECT_EQ(linksOutside(*list), QStringList()) << int(kind);
+    }
+}
+
 TEST_F(AncestorKindsTest, DescendantListsStopAtTheirCapWithAMessage)
 {
-    // Each is the other's child: a line without end.
+    // Each is the other's child: the line ends where it meets itself.
     TIndividual* ping = addPerson(QStringLiteral("Ping"), QStringLiteral("Loop"), male);
     TIndividual* pong = addPerson(QStringLiteral("Pong"), QStringLiteral("Loop"), male);
     addChild(addFamily(ping, nullptr), pong);
     addChild(addFamily(pong, nullptr), ping);
+    auto loop = relatives(gtDescendantsList, ping);
+    loop->rendersettings->GenerationLimitDescendants = 1'000'000;
+    build(*loop);
+    EXPECT_EQ(reportLines(*loop, Shown::Saragossa), lines({"Ping 1", "Pong 1.1", "Ping 1.1.1"}));
+
+    // Three generations of ten children each: more descendants than the cap.
+    TIndividual* root = addPerson(QStringLiteral("Root"), QStringLiteral("Wide"), male);
+    std::vector<TIndividual*> generation{root};
+    for (int g = 0; g < 3; ++g) {
+        std::vector<TIndividual*> next;
+        for (TIndividual* parent : generation) {
+            TFamily* family =
+                addFamily(parent, addPerson(QStringLiteral("Wife"), QStringLiteral("Wide"), female));
+            for (int c = 0; c < 10; ++c) {
+                next.push_back(addPerson(QStringLiteral("Child"), QStringLiteral("Wide"), male));
+                addChild(family, next.back());
+            }
+        }
+        generation = std::move(next);
+    }
+    for (TIndividual* leaf : generation)
+        addFamily(leaf, nullptr);
     for (TGraphType kind : {gtDescendantsList, gtRegister}) {
-        auto list = relatives(kind, ping);
-        list->rendersettings->GenerationLimitDescendants = 1'000'000;
+        auto list = relatives(kind, root);
         list->maxentries = 300;
         RecordingHost host;
         list->enginehost = &host;

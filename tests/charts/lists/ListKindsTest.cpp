@@ -156,6 +156,25 @@ TEST_F(ListKindsTest, SubheadersOpenOnAChangeOfTheirOwnKeyAndAgainOnARebuild)
                                              QStringLiteral("S:Berg"), QStringLiteral("Berg, Anna")}));
 }
 
+TEST_F(ListKindsTest, NamesThatDifferOnlyInCaseShareTheirSubheader)
+{
+    // Other programs write some last names in capitals.
+    addPerson(QStringLiteral("Bea"), QStringLiteral("ADLER"), female);
+    addPerson(QStringLiteral("Emil"), QStringLiteral("adler"), male);
+    addPerson(QStringLiteral("Zoe"), QStringLiteral("\u00C4rger"), female);
+    addPerson(QStringLiteral("Ulf"), QStringLiteral("BERG"), male);
+    auto list = makeList(gtIndiList);
+    TRenderSettings& layout = *list->rendersettings;
+    layout.SortList.AddSort(QStringLiteral("LASTNAME"), sortnullslast, true);
+    layout.SortList.AddSort(QStringLiteral("FIRSTNAMES"), sortnullslast, false);
+    build(*list);
+    EXPECT_EQ(listLines(*list), (QStringList{QStringLiteral("S:ADLER"), QStringLiteral("ADLER, Bea"),
+                                             QStringLiteral("Adler, Carl"), QStringLiteral("Adler, Dora"),
+                                             QStringLiteral("adler, Emil"), QStringLiteral("S:\u00C4rger"),
+                                             QStringLiteral("\u00C4rger, Zoe"), QStringLiteral("S:Berg"),
+                                             QStringLiteral("Berg, Anna"), QStringLiteral("BERG, Ulf")}));
+}
+
 TEST_F(ListKindsTest, AnEventListRebuiltShowsItsFirstSubheader)
 {
     auto list = makeList(gtEvents, {}, TEventCodeSet{evBIRT});

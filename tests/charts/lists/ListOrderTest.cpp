@@ -1,5 +1,7 @@
 #include "charts/lists/ListOrder.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,8 @@ struct OrderCase {
     const char* name;
     std::vector<TSortKeySpec> keys;
     std::vector<QStringList> entries; // the values of each entry, in offer order
-    QStringList expected;             // the first values of the entries, in sorted order
+    QStringList expected;             // the values of the entries, in sorted order
+    bool keepAll = false;             // every entry taken, whatever its values
 };
 
 // The entries in sorted order, each shown as its values joined by "|".
@@ -19,9 +22,13 @@ QStringList sortedValues(const OrderCase& c)
 {
     TListOrder order(c.keys);
     std::vector<QStringList> taken;
-    for (const QStringList& values : c.entries)
-        if (order.Add(values))
-            taken.push_back(values);
+    for (const QStringList& values : c.entries) {
+        if (c.keepAll)
+            order.Keep(values);
+        else if (!order.Add(values))
+            continue;
+        taken.push_back(values);
+    }
     QStringList result;
     for (int index : order.Sorted())
         result << taken[std::size_t(index)].join(QLatin1Char('|'));
@@ -56,6 +63,19 @@ TEST_F(ListOrderTest, EntriesFollowTheirKeys)
          {L({"350"}), L({"-35"}), L({"-350"})},
          L({"-350", "-35", "350"})},
         {"-901 before -900", {up}, {L({"-900"}), L({"-901"})}, L({"-901", "-900"})},
+        {"numbers padded on the left in numeric order",
+         {up},
+         {L({"   3"}), L({"  -1"}), L({" -12"}), L({"  -2"})},
+         L({" -12", "  -2", "  -1", "   3"})},
+        {"padded generations, descending: the nearest first",
+         {{sortnullsfirst, false}},
+         {L({"  -3"}), L({"  -1"}), L({""}), L({" -10"}), L({"  -2"})},
+         L({"", "  -1", "  -2", "  -3", " -10"})},
+        {"a kept empty value of a leaving-out key stands first",
+         {leaveOut, up},
+         {L({"2", "4"}), L({"1", "9"}), L({"", "5"}), L({"1", "3"})},
+         L({"|5", "1|3", "1|9", "2|4"}),
+         true},
         {"-50 before -5", {up}, {L({"-5"}), L({"-50"})}, L({"-50", "-5"})},
         {"descending letters", {down}, {L({"Abel"}), L({"Berg"})}, L({"Berg", "Abel"})},
         {"descending years", {down}, {L({"1985"}), L({"1990"})}, L({"1990", "1985"})},
@@ -88,6 +108,27 @@ TEST_F(ListOrderTest, EntriesFollowTheirKeys)
     };
     for (const OrderCase& c : cases)
         EXPECT_EQ(sortedValues(c), c.expected) << c.name;
+}
+
+TEST_F(ListOrderTest, CaseIsIgnoredInEveryLocale)
+{
+    // The C locale's collation compares code points, capitals before small letters.
+    const OrderCase names{"names in any case",
+                          {{sortnullslast, true}, {sortnullslast, true}},
+                          {{"BERG", "Lene"},
+                           {"Berg", "Hans"},
+                           {"adler", "Emil"},
+                           {"ROTH", "Anna"},
+                           {"Roth", "Max"},
+                           {"Kuhn", "Ida"}},
+                          {"adler|Emil", "Berg|Hans", "BERG|Lene", "Kuhn|Ida", "ROTH|Anna", "Roth|Max"}};
+    const QLocale before;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(sortedValues(names), names.expected) << locale.name().toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(ListOrderTest, ManyEqualAndMixedValuesSortWithoutFault)

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTextStream>
 
+#include <vector>
+
 // Lists made in code over small trees: an A5 layout whose header shows the title and the
 // page fields, whose footer shows the page's subheaders, and whose blocks show names,
 // events, places, sources and tasks in one line each.
@@ -58,6 +60,28 @@ inline QStringList listLines(const TGraphList& list)
         lines << text.trimmed();
     }
     return lines;
+}
+
+// Generations 0 (the youngest) to `generations` - 1 of two persons each, a man and a
+// woman; the two of each generation are the parents of both of the generation below, so
+// that every ancestor is reached along 2^g lines. Returns the men and the women.
+struct ImplexFamily {
+    std::vector<TIndividual*> men, women;
+};
+
+inline ImplexFamily implexFamily(int generations)
+{
+    ImplexFamily f;
+    for (int g = 0; g < generations; ++g) {
+        f.men.push_back(addPerson(QStringLiteral("Man"), QString::number(g), male));
+        f.women.push_back(addPerson(QStringLiteral("Woman"), QString::number(g), female));
+    }
+    for (int g = 0; g + 1 < generations; ++g) {
+        TFamily* parents = addFamily(f.men[std::size_t(g) + 1], f.women[std::size_t(g) + 1]);
+        addChild(parents, f.men[std::size_t(g)]);
+        addChild(parents, f.women[std::size_t(g)]);
+    }
+    return f;
 }
 
 // Page 1 as the screen shows it, saved under TUVO_SCREENSHOTS for a developer to look at;

@@ -235,22 +235,89 @@ TEST_F(PedigreePagesTest, AnyGenerationCountKeepsEveryBoxOnItsPage)
     }
 }
 
+TEST_F(PedigreePagesTest, AnAncestorOnManyLinesShowsItsAncestorsOnce)
+{
+    // 40 generations of two persons, each couple the parents of both of the next: 2^40
+    // lines lead to the oldest couple.
+    const ImplexFamily f = implexFamily(40);
+    for (const int perpage : {2, 5, 7}) {
+        RecordingHost host;
+        auto page = pedigree(f.men[0], perpage);
+        page->enginehost = &host;
+        build(*page);
+        page->PreparePage(INT_MAX);
+        EXPECT_TRUE(host.messages.isEmpty()) << perpage;
+        // Each person's parents are shown at one box only; every other box of the person
+        // points to a box of the same person and shows no parents.
+        std::map<const TIndividual*, int> expanded, boxes;
+        for (int i = 0; i < page->replist.Count(); ++i) {
+            auto* box = dynamic_cast<const TIndiRep*>(page->replist.GetItem(i));
+            if (!box)
+                continue;
+            ++boxes[box->indi];
+            if (box->father || box->mother) {
+                ++expanded[box->indi];
+            } else if (box->indi->father()) {
+                ASSERT_TRUE(box->point_to && box->point_to->indi == box->indi) << perpage;
+            }
+            ASSERT_GE(box->page, 1);
+            ASSERT_LE(box->page, page->numpages);
+        }
+        // Everyone but the youngest woman is an ancestor; the oldest couple has no parents.
+        EXPECT_EQ(boxes.size(), 79u) << perpage;
+        EXPECT_EQ(expanded.size(), 77u) << perpage;
+        for (const auto& [person, count] : expanded)
+            EXPECT_EQ(count, 1) << perpage;
+        // The output grows with the persons, not with the lines: at most the two parents and
+        // a page start for each.
+        EXPECT_LE(page->replist.Count(), 8 * 79) << perpage;
+        EXPECT_LE(page->numpages, 2 * 40) << perpage;
+    }
+}
+
+TEST_F(PedigreePagesTest, RepeatedAncestorPointsToThePageItsLineGoesOnFrom)
+{
+    // Man 0's parents are brother and sister: his grandparents are reached twice.
+    const ImplexFamily f = implexFamily(4);
+    auto page = pedigree(f.men[0], 3);
+    build(*page);
+    page->PreparePage(INT_MAX);
+    // Page 1: Man 0, his parents, the grandparents by the father and again by the mother.
+    // The grandparents' lines go on, each on a page of its own; the second pair of
+    // grandparent boxes point to the first.
+    const std::vector<TIndiRep*> first = boxesOn(*page, 1);
+    ASSERT_EQ(first.size(), 7u);
+    EXPECT_EQ(page->numpages, 3);
+    for (std::size_t i : {5u, 6u}) {
+        const TIndiRep* again = first[i];
+        const TIndiRep* earlier = first[i - 2];
+        EXPECT_EQ(again->indi, earlier->indi);
+        EXPECT_EQ(again->point_to, earlier->point_to) << i;
+        ASSERT_TRUE(again->point_to);
+        // Both name the page where the line goes on.
+        EXPECT_EQ(again->GetInfo(QStringLiteral("POINT_TO.PAGE_NO")), QString::number(again->point_to->page));
+        EXPECT_GE(again->point_to->page, 2);
+    }
+    // Pages 2 and 3 start with Man 2 and Woman 2 and show the oldest couple once, on page 2;
+    // on page 3 they point there.
+    const std::vector<TIndiRep*> second = boxesOn(*page, 2), third = boxesOn(*page, 3);
+    ASSERT_EQ(second.size(), 3u);
+    ASSERT_EQ(third.size(), 3u);
+    EXPECT_EQ(second[0]->indi, f.men[2]);
+    EXPECT_EQ(third[0]->indi, f.women[2]);
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(second[i]->point_to, nullptr);
+        EXPECT_EQ(third[i]->point_to, second[i]);
+        EXPECT_EQ(third[i]->GetInfo(QStringLiteral("POINT_TO.PAGE_NO")), QStringLiteral("2"));
+    }
+}
+
 TEST_F(PedigreePagesTest, PageStartsStopAtTheCapWithAMessage)
 {
-    // Two persons a generation, each couple the parents of both of the next: every path
-    // through the pedigree is another page start.
-    std::vector<TIndividual*> men, women;
-    for (int g = 0; g < 40; ++g) {
-        men.push_back(addPerson(QStringLiteral("Man"), QString::number(g), male));
-        women.push_back(addPerson(QStringLiteral("Woman"), QString::number(g), female));
-    }
-    for (int g = 0; g + 1 < 40; ++g) {
-        TFamily* parents = addFamily(men[g + 1], women[g + 1]);
-        addChild(parents, men[g]);
-        addChild(parents, women[g]);
-    }
+    // Ten full generations: far more boxes than the cap allows.
+    auto persons = fullPedigree(10);
     RecordingHost host;
-    auto page = pedigree(men[0], 2);
+    auto page = pedigree(persons[1], 2);
     page->enginehost = &host;
     page->entrycap = 500;
     build(*page);

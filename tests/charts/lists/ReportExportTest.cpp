@@ -1,6 +1,7 @@
 #include "tests/charts/lists/ListTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,41 @@ TEST_F(ReportExportTest, TheCommandLineWritesTheSheetsAndRelativesLists)
                 EXPECT_TRUE(text.out.contains(" 1 / 1")) << c.kind << "\n" << text.out.toStdString();
             }
         }
+}
+
+// The lists of relatives and of persons in the built-in report layout, as text: the start
+// person first, the nearest generation of descendants first, last names that differ only in
+// case under one heading. The files are the bytes the writer made when they were taken
+// (TUVO_UPDATE_GOLDEN=1 takes them anew).
+TEST_F(ReportExportTest, TheBuiltInLayoutListsPersonsInTheirNaturalOrder)
+{
+    const QString folder = freshFolder(QStringLiteral("report-order"));
+    const QString family = dataPath(QStringLiteral("charts/lists/Kin.ged"));
+    struct Case {
+        const char* kind;
+        const char* person; // none: every person
+    };
+    const Case cases[] = {{"AncestorList", "@I9@"},    {"FathersLineList", "@I9@"},
+                          {"MothersLineList", "@I9@"}, {"TopOfLineList", "@I9@"},
+                          {"DescendantList", "@I1@"},  {"IndividualList", nullptr}};
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("Kin-%1.txt").arg(QLatin1String(c.kind));
+        const QString file = QDir(folder).filePath(name);
+        QStringList arguments{QStringLiteral("output"), QString::fromLatin1(c.kind), family};
+        if (c.person)
+            arguments << QStringLiteral("--person") << QString::fromLatin1(c.person);
+        const ProgramRun run = runCli(arguments << QStringLiteral("--out") << file);
+        ASSERT_EQ(run.exitCode, 0) << c.kind << ": " << run.err.toStdString();
+        const QByteArray bytes = readFile(file);
+        const QString golden = dataPath(QStringLiteral("charts/lists/") + name);
+        if (qEnvironmentVariableIsSet("TUVO_UPDATE_GOLDEN")) {
+            QFile out(golden);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        EXPECT_TRUE(bytes == readFile(golden)) << c.kind << " differs from " << golden.toStdString() << ":\n"
+                                               << bytes.toStdString();
+    }
 }
 
 } // namespace

@@ -244,8 +244,9 @@ TEST_F(BuildTreeTest, GenerationHeadersLeadTheirRows)
 
 TEST_F(BuildTreeTest, RandomCollapsedFamiliesKeepTheInvariants)
 {
-    for (quint32 seed : {1u, 2u, 3u}) {
-        const auto youngest = collapsedFamily(seed, 6, 6);
+    // Every third mother from two generations before: lines of different length meet.
+    for (auto [seed, olderMothers] : {std::pair{1u, 0}, {2u, 0}, {3u, 0}, {4u, 30}, {5u, 30}, {6u, 30}}) {
+        const auto youngest = collapsedFamily(seed, 6, 6, 0, olderMothers);
         for (TImplexHandling ih : {ihLink, ihCutOff, ihCopy}) {
             for (TAddType typ : {atAncestors, atAncAndDesc, atFullFamily}) {
                 // Copied ancestries with their descendants grow without bound on such data.

@@ -139,12 +139,36 @@ TEST_F(PlaceTreeTest, UnsettledBalancingStopsAtThePassLimit)
     }
 }
 
+// Whether a line's tracks lie between its boxes' rows: a line between neighbouring rows
+// runs in the gap below the upper box and above the lower one; a cross-link has a track
+// below its first box and, when its ends lie in different rows, one above its second box.
+bool tracksBetweenRows(const TConnectorRep& line)
+{
+    const TRep& first = *line.rep1;
+    const TRep& second = *line.rep2;
+    const bool belowFirst = line.hinty >= first.posy + first.dy - 0.01;
+    if (!line.unusual)
+        return belowFirst && line.hinty <= second.posy + 0.01;
+    const bool partnerLine = line.linktype == ltHusbandFamily || line.linktype == ltWifeFamily;
+    if (BoxGeneration(&first) == BoxGeneration(&second) + (partnerLine ? 0 : 1))
+        return belowFirst;
+    return belowFirst && line.hinty2 <= second.posy + 0.01;
+}
+
 TEST_F(PlaceTreeTest, RandomTreesKeepRowsInOrderWithoutOverlap)
 {
-    for (quint32 seed : {7u, 8u}) {
-        const auto youngest = collapsedFamily(seed, 5, 5);
-        for (TAddType typ : {atAncestors, atAncAndDesc}) {
-            auto tree = built(youngest[1], typ);
+    // Cousins marry, and in the later families a woman marries a man of the generation
+    // after hers, so that some ancestors are reached along lines of different length; last
+    // a family where that is sure to happen.
+    std::vector<std::pair<QString, TIndividual*>> starts;
+    for (auto [seed, olderMothers] : {std::pair{7u, 0}, {8u, 0}, {9u, 30}, {10u, 30}})
+        starts.emplace_back(QStringLiteral("seed %1").arg(seed),
+                            collapsedFamily(seed, 5, 5, 0, olderMothers)[1]);
+    starts.emplace_back(QStringLiteral("parents met a generation apart"), parentsMetAGenerationApart());
+    for (const auto& [name, start] : starts) {
+        for (TAddType typ : {atAncestors, atAncAndDesc, atFullFamily}) {
+            SCOPED_TRACE(QStringLiteral("%1 typ %2").arg(name).arg(int(typ)).toStdString());
+            auto tree = built(start, typ);
             tree->PreparePage(1);
             const double gap = tree->gap();
             for (int g = tree->genmin; g <= tree->genmax; ++g) {
@@ -159,13 +183,17 @@ TEST_F(PlaceTreeTest, RandomTreesKeepRowsInOrderWithoutOverlap)
                         EXPECT_GE(box->posx + 0.01, before->posx + before->dx + gap) << g << ' ' << i;
                     }
                 }
-                for (int i = 0; i < tree->connectorrow(g).Count(); ++i)
-                    for (const TConnectorPoint& p :
-                         static_cast<TConnectorRep*>(tree->connectorrow(g).GetItem(i))->pointlist) {
+                for (int i = 0; i < tree->connectorrow(g).Count(); ++i) {
+                    const auto* line = static_cast<TConnectorRep*>(tree->connectorrow(g).GetItem(i));
+                    for (const TConnectorPoint& p : line->pointlist) {
                         EXPECT_LE(p.x, tree->width + 0.01);
                         EXPECT_LE(p.y, tree->height + 0.01);
                     }
+                    EXPECT_TRUE(tracksBetweenRows(*line)) << "generation " << g << " line " << i << " tracks "
+                                                          << line->hinty << ' ' << line->hinty2;
+                }
             }
+            EXPECT_EQ(treeProblems(*tree), QStringList());
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "settings/ui/ConfirmQuestions.h"
 
 #include "tests/settings/ui/UiTestSupport.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -360,6 +361,70 @@ TEST_F(ConfirmTest, MessageBoxAnswersWithTheButtonPressed)
         });
         EXPECT_EQ(MessageBox2(8506, 8500, MB_YESNOCANCEL), IDYES);
         EXPECT_EQ(yes, QStringLiteral("&Ja"));
+    }
+}
+
+// The shipped wording of the delete questions, whose German check box text is the longest.
+const char kDeleteTexts[] = "# number\tenglish\tgerman\n"
+                            "3003\t&Yes\t&Ja\n"
+                            "3004\t&No\t&Nein\n"
+                            "5775\tDon't ask this question again. My answer will always be 'yes'.\t"
+                            "Diese Frage nicht mehr stellen. Meine Antwort ist immer 'Ja'.\n"
+                            "8500\tConfirm Operation\tVorgang bestätigen\n"
+                            "8507\tDelete this person?\tDiese Person löschen?\n"
+                            "8511\tDelete all marked persons?\tAlle markierten Personen löschen?\n";
+
+TEST_F(ConfirmTest, TheDeleteQuestionsNameThePersonsAndTheirTextsFit)
+{
+    test::installTestTexts(kDeleteTexts);
+    QStringList twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve.append(QStringLiteral("Person %1").arg(i));
+    const struct {
+        TLanguages lng;
+        QStringList names;
+        QStringList shown;   // in the question
+        QStringList unshown; // not in it
+    } cases[] = {
+        {lngENGLISH,
+         {QStringLiteral("Ann <Smith> & Co (1900 - 1980)")},
+         {QStringLiteral("Ann &lt;Smith&gt; &amp; Co (1900 - 1980)")},
+         {QStringLiteral("<Smith>")}},
+        {lngGERMAN, {QStringLiteral("Ann Smith")}, {QStringLiteral("Ann Smith")}, {}},
+        {lngGERMAN,
+         twelve,
+         {QStringLiteral("Person 1<"), QStringLiteral("Person 10<"), QStringLiteral("(+2)")},
+         {QStringLiteral("Person 11")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.front().toStdString());
+        setLanguage(c.lng);
+        ConfirmIndiDelete = ConfirmMultiIndiDelete = false;
+        QString question;
+        int checkBoxNeeds = 0;
+        QRect checkBox;
+        QSize window;
+        test::ModalDriver driver([&](QWidget* modal) {
+            TConfirmForm* f = form(modal);
+            question = f->Label1->text();
+            checkBoxNeeds = f->CheckBox1->sizeHint().width();
+            checkBox = f->CheckBox1->geometry();
+            window = f->size();
+            test::saveScreenshot(f->grab().toImage(),
+                                 QStringLiteral("confirm-delete-%1-%2")
+                                     .arg(c.lng == lngGERMAN ? QLatin1String("de") : QLatin1String("en"))
+                                     .arg(c.names.size()));
+            f->Button2->click();
+        });
+        EXPECT_FALSE(c.names.size() == 1 ? ConfirmDeleteIndividual(c.names.front())
+                                         : ConfirmDeleteIndiMulti(c.names));
+        ASSERT_TRUE(driver.ran());
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(question.contains(text)) << question.toStdString();
+        for (const QString& text : c.unshown)
+            EXPECT_FALSE(question.contains(text)) << question.toStdString();
+        EXPECT_GE(checkBox.width(), checkBoxNeeds);
+        EXPECT_LE(checkBox.right(), window.width());
     }
 }
 

@@ -76,8 +76,10 @@ TEST_F(WindowPlacementTest, TwoSplittersRecordedAndRestored)
     SetWindowDimensions(QStringLiteral("Two"), &w.window);
     const TWindowDimension* entry = WindowDimensions.Find(QStringLiteral("Two"));
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->left, 40);
-    EXPECT_EQ(entry->top, 30);
+    // The inside is recorded, without the frame (if the platform draws one).
+    const QPoint inside = w.window.geometry().topLeft();
+    EXPECT_EQ(entry->left, inside.x());
+    EXPECT_EQ(entry->top, inside.y());
     EXPECT_EQ(entry->width, 800);
     EXPECT_EQ(entry->height, 600);
     EXPECT_EQ(entry->splitters, (std::array<int, 3>{200, 150, 0}));
@@ -89,6 +91,7 @@ TEST_F(WindowPlacementTest, TwoSplittersRecordedAndRestored)
     w.setFirstPane(1, 60);
     ASSERT_TRUE(GetWindowDimensions(QStringLiteral("Two"), &w.window, kOneScreen));
     QCoreApplication::processEvents();
+    EXPECT_EQ(w.window.geometry().topLeft(), inside);
     EXPECT_EQ(w.window.pos(), QPoint(40, 30));
     EXPECT_EQ(w.window.size(), QSize(800, 600));
     EXPECT_EQ(w.firstPane(0), 200);
@@ -115,8 +118,9 @@ TEST_F(WindowPlacementTest, OnlyTheFirstThreeOfFourSplittersCount)
         w.setFirstPane(k, 100 + 10 * k);
     SetWindowDimensions(QStringLiteral("Four"), &w.window);
     EXPECT_EQ(WindowDimensions.Find(QStringLiteral("Four"))->splitters, (std::array<int, 3>{100, 110, 120}));
+    const QPoint inside = w.window.geometry().topLeft();
     EXPECT_EQ(WindowDimensionText(*WindowDimensions.Find(QStringLiteral("Four"))),
-              QStringLiteral("40,30,800,600,100,110,120"));
+              QStringLiteral("%1,%2,800,600,100,110,120").arg(inside.x()).arg(inside.y()));
 
     for (int k = 0; k < 4; ++k)
         w.setFirstPane(k, 300);
@@ -131,39 +135,34 @@ TEST_F(WindowPlacementTest, RestoredPlacesAreKeptOnTheScreens)
 {
     SplitterWindow w(0, false);
     const QList<QRect> twoScreens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
-    // The frame (if the platform draws one) must fit on the screen too.
-    const QSize f = w.window.frameGeometry().size() - w.window.size();
+    // The place stored is the inside; the frame (if the platform draws one) must fit on the
+    // screen too.
+    const QRect frame = w.window.frameGeometry();
+    const QRect inner = w.window.geometry();
+    const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                     frame.bottom() - inner.bottom());
     const struct {
         const char* what;
         QList<QRect> screens;
         TWindowDimension stored;
-        QRect expectedFrame;
+        QRect expectedInside;
     } kCases[] = {
-        {"left of the screen",
-         kOneScreen,
-         {{}, -50, 10, 640, 480, {}},
-         QRect(0, 10, 640 + f.width(), 480 + f.height())},
+        {"left of the screen", kOneScreen, {{}, -50, 10, 640, 480, {}}, QRect(m.left(), 10, 640, 480)},
         {"wider than the screen",
          kOneScreen,
          {{}, 300, 10, 2500, 480, {}},
-         QRect(0, 10, 1920, 480 + f.height())},
-        {"on the second screen",
-         twoScreens,
-         {{}, 2000, 500, 640, 480, {}},
-         QRect(2000, 500, 640 + f.width(), 480 + f.height())},
+         QRect(m.left(), 10, 1920 - m.left() - m.right(), 480)},
+        {"on the second screen", twoScreens, {{}, 2000, 500, 640, 480, {}}, QRect(2000, 500, 640, 480)},
         {"a screen that is gone",
          twoScreens,
          {{}, 4000, 100, 640, 480, {}},
-         QRect(2560 - f.width(), 100, 640 + f.width(), 480 + f.height())},
+         QRect(3200 - m.right() - 640, 100, 640, 480)},
         {"below the screen",
          kOneScreen,
          {{}, 10, 900, 640, 480, {}},
-         QRect(10, 600 - f.height(), 640 + f.width(), 480 + f.height())},
+         QRect(10, 1080 - m.bottom() - 480, 640, 480)},
         // A stored size of 0 or less keeps the window's own.
-        {"no size stored",
-         kOneScreen,
-         {{}, 10, 20, 0, -5, {}},
-         QRect(10, 20, 800 + f.width(), 600 + f.height())},
+        {"no size stored", kOneScreen, {{}, 10, 20, 0, -5, {}}, QRect(10, 20, 800, 600)},
     };
     for (const auto& c : kCases) {
         w.window.resize(800, 600);
@@ -171,16 +170,50 @@ TEST_F(WindowPlacementTest, RestoredPlacesAreKeptOnTheScreens)
         entry = c.stored;
         entry.name = QStringLiteral("W");
         ASSERT_TRUE(GetWindowDimensions(QStringLiteral("W"), &w.window, c.screens)) << c.what;
-        EXPECT_EQ(QRect(w.window.pos(), w.window.size() + f), c.expectedFrame) << c.what;
+        EXPECT_EQ(w.window.geometry(), c.expectedInside) << c.what;
+        EXPECT_EQ(frameMargins(&w.window), m) << c.what;
     }
 
-    // With the real screens the window ends up on one of them.
+    // Stored smaller than the window can be, it is kept on the screen at its least size.
+    w.window.setMinimumSize(700, 500);
+    WindowDimensions.FindOrAdd(QStringLiteral("W")) = {QStringLiteral("W"), 10, 900, 640, 480, {}};
+    ASSERT_TRUE(GetWindowDimensions(QStringLiteral("W"), &w.window, kOneScreen));
+    EXPECT_EQ(w.window.geometry(), QRect(10, 1080 - m.bottom() - 500, 700, 500));
+    w.window.setMinimumSize(0, 0);
+
+    // With the real screens the window ends up on one of them, frame and all.
     WindowDimensions.FindOrAdd(QStringLiteral("W")) = {QStringLiteral("W"), 50000, -50000, 300, 200, {}};
     ASSERT_TRUE(GetWindowDimensions(QStringLiteral("W"), &w.window));
     bool onAScreen = false;
     for (const QRect& area : screenWorkAreas())
-        onAScreen = onAScreen || area.contains(QRect(w.window.pos(), w.window.size() + f));
+        onAScreen = onAScreen || area.contains(w.window.frameGeometry());
     EXPECT_TRUE(onAScreen);
+}
+
+TEST_F(WindowPlacementTest, ABoxNotYetFramedIsKeptOnTheScreenWithTheFrameOfItsWindow)
+{
+    SplitterWindow w(0, false);
+    const QMargins m = frameMargins(&w.window);
+    // A box of the window, not shown yet: the window's frame stands in for its own.
+    QWidget box(&w.window, Qt::Dialog);
+    box.resize(300, 200);
+    EXPECT_EQ(frameMargins(&box), m);
+    WindowDimensions.FindOrAdd(QStringLiteral("Box")) = {QStringLiteral("Box"), 100, 5000, 300, 200, {}};
+    ASSERT_TRUE(GetWindowDimensions(QStringLiteral("Box"), &box, kOneScreen));
+    EXPECT_EQ(box.geometry(), QRect(100, 1080 - m.bottom() - 200, 300, 200));
+    // Five times shown, recorded and restored: the box stays where it was.
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.move(box.pos() + QPoint(-30, -70));
+    const QRect place = box.geometry();
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        SetWindowDimensions(QStringLiteral("Box"), &box);
+        box.hide();
+        box.show();
+        ASSERT_TRUE(GetWindowDimensions(QStringLiteral("Box"), &box, kOneScreen));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.geometry(), place) << cycle;
+    }
 }
 
 } // namespace

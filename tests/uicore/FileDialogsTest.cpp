@@ -1,0 +1,171 @@
+#include "model/FamTree.h"
+#include "settings/FileFilters.h"
+#include "settings/ProgramSettings.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
+#include "uicore/FileDialogStart.h"
+#include "uicore/UiServices.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+class FileDialogsTest : public test::TuvoTest {
+protected:
+    void SetUp() override
+    {
+        TuvoTest::SetUp();
+        place = test::freshFolder(QStringLiteral("file-dialogs"));
+        savedPersonalDir = PersonalDir;
+    }
+    void TearDown() override
+    {
+        PersonalDir = savedPersonalDir;
+        FreeFamTree();
+        installUiServices(nullptr);
+        TuvoTest::TearDown();
+    }
+    // The program's own save dialog (no scripted one), answered by typing the name and Enter
+    // after choosing the filter entry.
+    QString saveByTyping(const QString& start, const QString& filter, int entry, const QString& typed)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (types) {
+                types->setFocus();
+                for (int step = 1; step < entry; ++step)
+                    QTest::keyClick(types, Qt::Key_Down);
+            }
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                dialog->reject();
+                return;
+            }
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, typed);
+            test::saveScreenshot(dialog->grab().toImage(), QStringLiteral("save-dialog-bare-name"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        int filterIndex = 1;
+        return uiServices().getSaveFileName(nullptr, QString(), start, filter, &filterIndex);
+    }
+
+    QString place;
+    QString savedPersonalDir;
+};
+
+TEST_F(FileDialogsTest, TheDialogsStartInAFolderThatExists)
+{
+    const QString missing = place + QStringLiteral("/Documents");
+    const QString personal = place + QStringLiteral("/personal");
+    QDir().mkpath(personal);
+    const QString home = QDir::homePath();
+    const struct {
+        const char* name;
+        QString familyFile; // empty: no tree
+        QString personalDir;
+        QString proposed;
+        QString start;
+    } cases[] = {
+        {"no tree, no personal folder", {}, missing, {}, home},
+        {"no tree, the name in the home folder",
+         {},
+         missing,
+         QStringLiteral("Ancestors"),
+         home + QStringLiteral("/Ancestors")},
+        {"no tree, the personal folder",
+         {},
+         personal,
+         QStringLiteral("x.ged"),
+         personal + QStringLiteral("/x.ged")},
+        {"a new tree", QStringLiteral("\\unnamed"), missing, {}, home},
+        {"beside the family file", place + QStringLiteral("/smith.ged"), missing, QStringLiteral("smith.ged"),
+         place + QStringLiteral("/smith.ged")},
+        {"the family file's folder is gone",
+         place + QStringLiteral("/gone/smith.ged"),
+         personal,
+         {},
+         personal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeFamTree();
+        if (!c.familyFile.isEmpty()) {
+            NewFamTree();
+            FAMtree->GEDfilename = c.familyFile;
+        }
+        PersonalDir = c.personalDir;
+        EXPECT_EQ(FileDialogStart(c.proposed), c.start);
+    }
+    FreeFamTree();
+    EXPECT_EQ(FamilyFileName(), QString());
+    NewFamTree();
+    EXPECT_EQ(FamilyFileName(), QString()); // "\unnamed"
+    FAMtree->GEDfilename = place + QStringLiteral("/smith.ged");
+    EXPECT_EQ(FamilyFileName(), QStringLiteral("smith.ged"));
+}
+
+TEST_F(FileDialogsTest, ATitleBecomesAFileNameInTheFolder)
+{
+    const struct {
+        QString title;
+        QString name;
+    } cases[] = {
+        {QStringLiteral("Ancestors of John Smith"), QStringLiteral("Ancestors of John Smith")},
+        {QStringLiteral("Smith/Jones: 1850-1900?"), QStringLiteral("Smith_Jones_ 1850-1900_")},
+        {QStringLiteral("../../etc/passwd"), QStringLiteral("_.._etc_passwd")},
+        {QStringLiteral(" .hidden "), QStringLiteral("hidden")},
+        {QStringLiteral("a\tb\\c"), QStringLiteral("a_b_c")},
+        {QStringLiteral("Müller – Stammbaum"), QStringLiteral("Müller – Stammbaum")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        EXPECT_EQ(FileNameFromTitle(c.title), c.name);
+        EXPECT_FALSE(FileNameFromTitle(c.title).contains(u'/'));
+    }
+}
+
+TEST_F(FileDialogsTest, ABareNameGetsTheChosenEntrysExtension)
+{
+    const QString filter = BuildGEDCOMsavefilter();
+    EXPECT_EQ(saveByTyping(place, filter, 1, QStringLiteral("mytree")),
+              place + QStringLiteral("/mytree.ged"));
+    EXPECT_EQ(saveByTyping(place, filter, 3, QStringLiteral("ansel")), place + QStringLiteral("/ansel.ged"));
+    EXPECT_EQ(saveByTyping(place, filter, 1, QStringLiteral("kept.GED")),
+              place + QStringLiteral("/kept.GED"));
+    // "all files" adds nothing.
+    EXPECT_EQ(saveByTyping(place, BuildGEDCOMfilter(), 2, QStringLiteral("plain")).toStdString(),
+              (place + QStringLiteral("/plain")).toStdString());
+    // A chart export takes the extension of the entry chosen in the dialog.
+    EXPECT_EQ(saveByTyping(place, BuildGraphStoreFilter(false), 4, QStringLiteral("poster")).toStdString(),
+              (place + QStringLiteral("/poster.jpg")).toStdString());
+}
+
+TEST_F(FileDialogsTest, TheExtensionOfAFilterEntry)
+{
+    const QString filter = BuildGraphStoreFilter(true);
+    EXPECT_EQ(FilterExtension(filter, 1), QStringLiteral(".pdf"));
+    EXPECT_EQ(FilterExtension(filter, 2), QStringLiteral(".rtf"));
+    EXPECT_EQ(FilterExtension(BuildGEDCOMfilter(), 2), QString()); // *.*
+    EXPECT_EQ(FilterExtension(filter, 0), QString());
+    EXPECT_EQ(FilterExtension(filter, 9), QString());
+    EXPECT_EQ(WithFilterExtension(QStringLiteral("/x/tree"), BuildGEDCOMsavefilter(), 2),
+              QStringLiteral("/x/tree.ged"));
+    EXPECT_EQ(WithFilterExtension(QString(), BuildGEDCOMsavefilter(), 1), QString());
+}
+
+} // namespace
+} // namespace tuvo

@@ -1,0 +1,54 @@
+#include "uicore/FileDialogStart.h"
+
+#include "model/FamTree.h"
+#include "settings/ProgramSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tuvo {
+
+namespace {
+
+bool treeHasFile()
+{
+    return FAMtree && !FAMtree->GEDfilename.isEmpty() && FAMtree->GEDfilename != QLatin1String("\\unnamed");
+}
+
+} // namespace
+
+QString FamilyFileName()
+{
+    return treeHasFile() ? QFileInfo(FAMtree->GEDfilename).fileName() : QString();
+}
+
+QString FileDialogStart(const QString& name)
+{
+    QStringList folders;
+    if (treeHasFile())
+        folders << QFileInfo(FAMtree->GEDfilename).absolutePath();
+    folders << PersonalDir;
+    QString start = QDir::homePath();
+    for (const QString& folder : folders) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            start = folder;
+            break;
+        }
+    }
+    return name.isEmpty() ? start : QDir(start).filePath(name);
+}
+
+QString FileNameFromTitle(const QString& title)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString name = title;
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || refused.contains(c))
+            c = u'_';
+    name = name.trimmed();
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.trimmed();
+}
+
+} // namespace tuvo
