@@ -191,7 +191,7 @@ protected:
         for (const TRep* rep : reps)
             if (rep->contents && rep->dx > 3 && rep->dy > 3
                 && rep->contents != &output.rendersettings->BackgroundContents()) {
-                const QPoint o = view.PageOffset(0);
+                const QPoint o = view.ContentOffset(0);
                 return QPoint(o.x() + qRound((rep->posx + rep->dx / 2) * view.Zoom() * view.horzdpmm()),
                               o.y() + qRound((rep->posy + rep->dy / 2) * view.Zoom() * view.vertdpmm()));
             }
@@ -302,6 +302,7 @@ TEST_F(MainFormByHandTest, TheSaveQuestionNamesTheProgramOnce)
 {
     start(withFile(family));
     TreeTouch();
+    QApplication::processEvents(); // the title follows the change once it is done
     ui->answers = {IDNO};
     EXPECT_TRUE(form->AskToSaveGEDCOM());
     ASSERT_EQ(ui->boxes.size(), 1u);
