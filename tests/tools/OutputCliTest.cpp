@@ -105,6 +105,25 @@ TEST(OutputCli, TheEnginesMessagesGoToStandardError)
     EXPECT_TRUE(QFile::exists(pdf));
 }
 
+// The language of the output's texts can be chosen, so that a person can look at both.
+TEST(OutputCli, TheLanguageOfTheTextsCanBeChosen)
+{
+    const QString family = tuvo::test::dataPath(QStringLiteral("charts/Smith.ged"));
+    const QString pdf = QDir(tuvo::test::freshFolder(QStringLiteral("output-language"))).filePath("out.pdf");
+    const QStringList call{QStringLiteral("output"), QStringLiteral("CousinsTree"), family,
+                           QStringLiteral("--person"), QStringLiteral("@I1@"), QStringLiteral("--person"),
+                           QStringLiteral("@I2@"), QStringLiteral("--out"), pdf, QStringLiteral("--language")};
+    const auto german = runCli(call + QStringList{QStringLiteral("de")});
+    EXPECT_EQ(german.exitCode, 0) << german.err.toStdString();
+    EXPECT_TRUE(german.err.contains("tuvo-cli output: keine Verbindung gefunden\n")) << german.err.toStdString();
+    EXPECT_TRUE(german.err.contains("tuvo-cli output: Seiten: 1\n")) << german.err.toStdString();
+    const auto english = runCli(call + QStringList{QStringLiteral("en")});
+    EXPECT_TRUE(english.err.contains("no link found")) << english.err.toStdString();
+    const auto unknown = runCli(call + QStringList{QStringLiteral("fr")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains("--language takes en or de")) << unknown.err.toStdString();
+}
+
 TEST(OutputCli, BookmarksListsTheSavedOutputs)
 {
     const auto r =

@@ -46,6 +46,7 @@ struct OutputArguments {
     QString out;
     QString bookmark;
     bool hasBookmark = false;
+    TLanguages language = lngENGLISH; // the language of the texts the output shows
     // Pictures.
     double dpi = 96;
     // Printing to the PDF printer.
@@ -186,6 +187,14 @@ bool parseOutputArguments(const QStringList& arguments, OutputArguments* parsed,
             if (!optionValue(arguments, i, &parsed->bookmark, exitCode))
                 return false;
             parsed->hasBookmark = true;
+        } else if (argument == QLatin1String("--language")) {
+            if (!optionValue(arguments, i, &value, exitCode))
+                return false;
+            if (value != QLatin1String("en") && value != QLatin1String("de")) {
+                *exitCode = usageError(command("output"), QStringLiteral("--language takes en or de"));
+                return false;
+            }
+            parsed->language = value == QLatin1String("de") ? lngGERMAN : lngENGLISH;
         } else if (argument.startsWith(QLatin1String("--"))) {
             *exitCode = usageError(command("output"), QStringLiteral("unknown option ") + argument);
             return false;
@@ -423,6 +432,7 @@ int runOutput(const QStringList& arguments)
     QHash<QString, TIndividual*> personsById;
     if (!readFamily("output", familyFile, &personsById))
         return ExitBadInput;
+    setLanguage(parsed.language);
     prepareEngine();
 
     QString diagnostic;

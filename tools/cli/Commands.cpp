@@ -63,13 +63,14 @@ std::span<const Command> commands()
          " --out FILE [--dpi N] | --bookmark TITLE FAMILY.ged [--layout NAME] [--layout-folder DIR] --out "
          "FILE"
          " [--dpi N] | ... --print-to FILE.pdf [--pages FROM-TO] [--copies N] [--collate] [--paper A4]"
-         " [--landscape] [--margins MM|L,T,R,B] [--overlap MM]",
+         " [--landscape] [--margins MM|L,T,R,B] [--overlap MM] [--language en|de]",
          "Writes a chart, report or book of the family file as PDF, SVG, HTML, RTF, text or a BMP, JPEG, "
          "TGA or GIF picture at N dpi (by the extension of FILE; a picture's resolution is lowered to keep "
          "it "
          "within 32767 pixels a side and 64 MB): of kind KIND (\"AncestorsTree\") for the persons of the "
          "GEDCOM ids, or as the saved bookmark of that title describes it. --print-to prints the pages "
-         "(a tree: its poster sheets) to the PDF printer, as the chart window's Print does. Exit 1 for a "
+         "(a tree: its poster sheets) to the PDF printer, as the chart window's Print does. --language chooses the language of the output's "
+         "texts (English by default). Exit 1 for a "
          "kind "
          "that cannot be made yet or a format it does not offer, 2 for an unknown person, layout or "
          "bookmark.",
