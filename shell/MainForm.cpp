@@ -170,8 +170,10 @@ void TMainForm::bindCommands()
     menu->addAction(m_ribbon->action(QStringLiteral("MapExportToFile")));
     add(QStringLiteral("FileMerge"), 1011, {}, [this] { FileMergeExecute(); });
     add(QStringLiteral("FileStatus"), 1006, {}, [this] { FileStatusExecute(); });
-    menu->addSeparator();
-    // The first ten recent files; their captions follow the list.
+    // The first ten recent files, under their heading; their captions follow the list.
+    QAction* recentHeading = m_ribbon->ribbon()->recentDocumentsHeading();
+    menu->removeAction(recentHeading);
+    menu->addAction(recentHeading);
     for (int position = 0; position < 10; ++position)
         m_recentActions.append(add(QStringLiteral("FileOpenMRU%1").arg(position + 1, 2, 10, QChar(u'0')), 0,
                                    {}, [this, position] { FileOpenMRUExecute(position); }));

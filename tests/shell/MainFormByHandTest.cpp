@@ -93,6 +93,14 @@ TEST_F(MainFormByHandTest, EveryCommandHasACaptionInBothLanguages)
                                        [](QAction* a) { return a->objectName() == u"FileOpen"; });
         ASSERT_NE(open, entriesInOrder.end());
         EXPECT_EQ((*open)->text(), QString::fromUtf8(language.open));
+        // The commands come first; the recent files follow under their heading.
+        EXPECT_EQ(entriesInOrder.front()->objectName(), u"FileNew");
+        const auto firstRecent = std::find_if(entriesInOrder.begin(), entriesInOrder.end(),
+                                              [](QAction* a) { return a->objectName() == u"FileOpenMRU01"; });
+        ASSERT_NE(firstRecent, entriesInOrder.end());
+        ASSERT_NE(firstRecent, entriesInOrder.begin());
+        EXPECT_TRUE((*(firstRecent - 1))->isSeparator());
+        EXPECT_EQ((*(firstRecent - 1))->text(), getLNG(1009));
         for (const TActionDef& def : mainActionTable()) {
             if (QLatin1String(def.name) == u"-")
                 continue;
