@@ -25,7 +25,8 @@ bool IsQtStartupNoise(QtMsgType type, const QString& message)
     if (type != QtWarningMsg)
         return false;
     return message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))
-           || message == QLatin1String("This plugin does not support propagateSizeHints()");
+           || message == QLatin1String("This plugin does not support propagateSizeHints()")
+           || message == QLatin1String("This plugin does not support raise()");
 }
 
 void InstallQtNoiseFilter()

@@ -4,7 +4,7 @@
 namespace tuvo {
 namespace {
 
-TEST(QtNoiseFilter, DropsOnlyTheTwoStartupNotices)
+TEST(QtNoiseFilter, DropsOnlyTheStartupNotices)
 {
     struct Case {
         QtMsgType type;
@@ -13,6 +13,7 @@ TEST(QtNoiseFilter, DropsOnlyTheTwoStartupNotices)
     } cases[] = {
         {QtWarningMsg, "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-ann'", true},
         {QtWarningMsg, "This plugin does not support propagateSizeHints()", true},
+        {QtWarningMsg, "This plugin does not support raise()", true},
         // The same words as another kind of message, or a neighbour of them, stay.
         {QtCriticalMsg, "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-ann'", false},
         {QtDebugMsg, "This plugin does not support propagateSizeHints()", false},
