@@ -307,6 +307,8 @@ private:
     // Runs a style action's change on the selected fonts and lays out again.
     void fontStyleExecute(const char* name, const std::function<void(TRenderFont&, bool)>& change);
     void floatExecute(TRenderAlignment ra);
+    // A structure switch: its new state into the target's layout, then a new build.
+    void switchStructure(const char* name, const std::function<void(TRenderSettings&, bool)>& apply);
     void markForMerging(bool left);
     bool pageViewEvent(QObject* watched, QEvent* event);
     void pageMouseMove(QPoint pos, bool leftDown, Qt::KeyboardModifiers modifiers);

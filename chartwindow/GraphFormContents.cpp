@@ -112,33 +112,30 @@ void TGraphForm::ContentPresetByName(const QString& name, const QString& presetN
 
 void TGraphForm::EditCreateFamilyFramesExecute()
 {
-    TGraphOutput* target = TargetOutput();
-    if (!target)
-        return;
-    target->rendersettings->CreateFamilyFrames = action(QStringLiteral("EditCreateFamilyFrames"))->isChecked();
-    target->LayoutModified = true;
-    RunBuilder();
+    switchStructure("EditCreateFamilyFrames", [](TRenderSettings& layout, bool on) { layout.CreateFamilyFrames = on; });
 }
 
 void TGraphForm::EditSortHeadersExecute()
 {
-    TGraphOutput* target = TargetOutput();
-    if (!target)
-        return;
-    TSortList& sorting = target->rendersettings->SortList;
-    if (sorting.Count() > 0)
-        sorting.GetItem(0)->createsubheader = action(QStringLiteral("EditSortHeaders"))->isChecked();
-    target->LayoutModified = true;
-    RunBuilder();
+    switchStructure("EditSortHeaders", [](TRenderSettings& layout, bool on) {
+        if (layout.SortList.Count() > 0)
+            layout.SortList.GetItem(0)->createsubheader = on;
+    });
 }
 
 void TGraphForm::EditGenerationHeadersExecute()
 {
+    switchStructure("EditGenerationHeaders",
+                    [](TRenderSettings& layout, bool on) { layout.CreateGenerationHeaders = on; });
+}
+
+void TGraphForm::switchStructure(const char* name, const std::function<void(TRenderSettings&, bool)>& apply)
+{
     TGraphOutput* target = TargetOutput();
     if (!target)
         return;
-    target->rendersettings->CreateGenerationHeaders =
-        action(QStringLiteral("EditGenerationHeaders"))->isChecked();
+    // The action has flipped its mark already.
+    apply(*target->rendersettings, action(QLatin1String(name))->isChecked());
     target->LayoutModified = true;
     RunBuilder();
 }

@@ -19,7 +19,6 @@
 #include "model/Source.h"
 #include "model/Task.h"
 #include "uicore/MainWindowPort.h"
-
 #include "uicore/WindowRegistry.h"
 
 #include <QAction>

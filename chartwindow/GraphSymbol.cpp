@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -21,7 +22,7 @@ namespace {
 // Whether a row's family is listed for its symbols only.
 constexpr int kSymbolRole = Qt::UserRole + 1;
 
-// The writing systems whose fonts are offered, in the order a family keeps the first met.
+// The writing systems whose fonts are offered.
 constexpr QFontDatabase::WritingSystem kWritingSystems[] = {
     QFontDatabase::Latin,  QFontDatabase::Symbol, QFontDatabase::Korean,   QFontDatabase::Greek,
     QFontDatabase::Hebrew, QFontDatabase::Arabic, QFontDatabase::Cyrillic, QFontDatabase::Thai,
@@ -111,20 +112,25 @@ void TGraphSymbolForm::enumerateFonts()
 {
     ++m_enumerations;
     QStringList families;
-    QStringList symbolOnly;
+    QSet<QString> listed;
+    // A family with symbols in place of letters is one whatever else it claims to cover:
+    // its name drawn in itself would be unreadable.
+    QSet<QString> symbols;
     for (QFontDatabase::WritingSystem system : kWritingSystems)
-        for (const QString& family : m_families(system))
-            if (!families.contains(family)) {
+        for (const QString& family : m_families(system)) {
+            if (system == QFontDatabase::Symbol)
+                symbols.insert(family);
+            if (!listed.contains(family)) {
+                listed.insert(family);
                 families.append(family);
-                if (system == QFontDatabase::Symbol)
-                    symbolOnly.append(family);
             }
+        }
     std::sort(families.begin(), families.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     const QSignalBlocker quiet(FontName);
     for (const QString& family : families) {
         FontName->addItem(family);
-        FontName->setItemData(FontName->count() - 1, symbolOnly.contains(family), kSymbolRole);
+        FontName->setItemData(FontName->count() - 1, symbols.contains(family), kSymbolRole);
     }
     FontName->setCurrentIndex(-1);
 }

@@ -16,8 +16,8 @@ class QPushButton;
 
 // The symbol picker of the content dialog: the text of a prefix or suffix and, when wanted,
 // a font of its own for it. The fonts are listed once per dialog, each family once, sorted
-// without regard to case; a family made only of symbols is listed in the list's own font
-// with " (Symbol)" after it, every other in its own face.
+// without regard to case; a family of symbols is listed in the list's own font with
+// " (Symbol)" after it, every other in its own face.
 namespace tuvo {
 
 class TGraphSymbolForm : public QDialog {

@@ -16,6 +16,7 @@
 #include "model/StringTools.h"
 #include "settings/Language.h"
 #include "tests/chartwindow/ChartWindowFakes.h"
+#include "tests/chartwindow/GeneratedFamily.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 #include "tools/generator/GedcomGenerator.h"

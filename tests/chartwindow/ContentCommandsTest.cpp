@@ -345,7 +345,7 @@ TEST_F(ContentCommandsTest, PicturesOfThePersonPresets)
     for (const char* preset : {"STANDARD", "EXTENDED", "COMPLETE", "PHOTO", "OCCUPATION"}) {
         window->ContentPresetByName(QStringLiteral("indi"), QLatin1String(preset));
         EXPECT_TRUE(window->IsContentSelected(QStringLiteral("indi")));
-        pictures(QStringLiteral("ancestorspage-") + QLatin1String(preset).toLower());
+        pictures(QStringLiteral("ancestorspage-") + QString::fromLatin1(preset).toLower());
     }
     open(gtFamilyGrouplist);
     window->ContentPresetByName(QStringLiteral("indi"), QStringLiteral("EXTENDED"));

@@ -196,7 +196,11 @@ TEST_F(GraphFormStylesTest, ParagraphAlignmentRunsBetweenLineBreaks)
     EXPECT_EQ(alignments(), QStringLiteral("RRRLL"));
     window->action(QStringLiteral("FontRightFloat"))->trigger();
     EXPECT_EQ(line(4).alignment, raLeft);
+    // A picture line counts as selected while its box is.
     line(4).frame = std::make_unique<TRenderFrame>();
+    window->action(QStringLiteral("FontRightFloat"))->trigger();
+    EXPECT_EQ(line(4).alignment, raLeft);
+    window->SelectFrame(line(4).frame.get(), &indi(), tmOn);
     window->action(QStringLiteral("FontRightFloat"))->trigger();
     EXPECT_EQ(line(4).alignment, raFloatRight);
     window->ClearSelection();

@@ -23,14 +23,15 @@ protected:
         TuvoTest::SetUp();
         setLanguage(lngENGLISH);
     }
-    // "Zapf" under Latin and Greek, "Dings" only under Symbol, "alpha" under Cyrillic and
-    // "Latin Only" under Latin; nothing else.
+    // "Zapf" under Latin and Greek, "Dings" under Latin and Symbol, "alpha" under Cyrillic
+    // and "Latin Only" under Latin; nothing else.
     TGraphSymbolForm::FamilySource families()
     {
         return [this](QFontDatabase::WritingSystem system) {
             ++asked;
             switch (system) {
-            case QFontDatabase::Latin: return QStringList{QStringLiteral("Zapf"), QStringLiteral("Latin Only")};
+            case QFontDatabase::Latin:
+                return QStringList{QStringLiteral("Zapf"), QStringLiteral("Dings"), QStringLiteral("Latin Only")};
             case QFontDatabase::Greek: return QStringList{QStringLiteral("Zapf")};
             case QFontDatabase::Symbol: return QStringList{QStringLiteral("Dings")};
             case QFontDatabase::Cyrillic: return QStringList{QStringLiteral("alpha")};
@@ -85,7 +86,7 @@ TEST_F(GraphSymbolTest, OkReturnsTheTextAndTheFontOnlyWhileADifferentFontIsWante
         EXPECT_TRUE(form.DifferentFont->isChecked());
         EXPECT_TRUE(form.FontName->isEnabled());
         EXPECT_EQ(form.FontName->currentText(), QStringLiteral("Dings"));
-        EXPECT_TRUE(form.TextEdit->hasFocus());
+        EXPECT_EQ(form.focusWidget(), form.TextEdit);
         form.TextEdit->selectAll();
         QTest::keyClicks(form.TextEdit, QStringLiteral("ab"));
         QTest::mouseClick(form.DifferentFont, Qt::LeftButton);
