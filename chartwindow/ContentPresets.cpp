@@ -17,11 +17,10 @@ struct AreaName {
 
 // Compared in this order; "partnership" and "family" name the same area.
 constexpr AreaName kAreaNames[] = {
-    {"indi", 1},         {"indi2", 2},       {"partnership", 3}, {"family", 3},
-    {"header", 5},       {"footer", 10},     {"background", 0},  {"subheader", 6},
-    {"subheader2", 7},   {"subheader3", 8},  {"subheader4", 9},  {"event", 4},
-    {"source", 11},      {"location", 12},   {"task", 13},       {"toc", 14},
-    {"user", 15},
+    {"indi", 1},       {"indi2", 2},      {"partnership", 3}, {"family", 3},     {"header", 5},
+    {"footer", 10},    {"background", 0}, {"subheader", 6},   {"subheader2", 7}, {"subheader3", 8},
+    {"subheader4", 9}, {"event", 4},      {"source", 11},     {"location", 12},  {"task", 13},
+    {"toc", 14},       {"user", 15},
 };
 
 bool kindIn(TGraphType kind, int from, int to)
@@ -32,7 +31,8 @@ bool kindIn(TGraphType kind, int from, int to)
 // Collects the items of one preset.
 class Items {
 public:
-    Items(std::vector<TPresetItem>& items, TRenderAlignment alignment) : m_items(items), m_alignment(alignment)
+    Items(std::vector<TPresetItem>& items, TRenderAlignment alignment)
+        : m_items(items), m_alignment(alignment)
     {
     }
     TPresetItem& add(const QString& info)
@@ -97,15 +97,26 @@ void personPreset(Items& add, const QString& preset, TGraphType kind)
     const bool photo = preset == QLatin1String("PHOTO");
     const bool extended = preset == QLatin1String("EXTENDED");
     switch (kind) {
-    case gtFamilyGrouplist: add.add("INDI_NO"); break;
+    case gtFamilyGrouplist:
+        add.add("INDI_NO");
+        break;
     case gtAncestorsList:
     case gtTopOfLineList:
     case gtFathersLineList:
-    case gtMothersLineList: add.add("KEKULE"); break;
-    case gtDescendantsOutline: add.add("GENERATION_DIRECT"); break;
-    case gtDescendantsList: add.add("SARAGOSSA"); break;
-    case gtBirthdaylist: add.add("BIRT.DATE"); break;
-    default: break;
+    case gtMothersLineList:
+        add.add("KEKULE");
+        break;
+    case gtDescendantsOutline:
+        add.add("GENERATION_DIRECT");
+        break;
+    case gtDescendantsList:
+        add.add("SARAGOSSA");
+        break;
+    case gtBirthdaylist:
+        add.add("BIRT.DATE");
+        break;
+    default:
+        break;
     }
     if (photo)
         add.picture(tree);
@@ -288,8 +299,9 @@ TContentPreset ContentPreset(const QString& area, const QString& preset, TPreset
 void ApplyContentPreset(const TContentPreset& preset, TRenderContents& area, TRenderSettings& target)
 {
     for (const TPresetItem& item : preset.items) {
-        TRenderContent* made = area.Add(item.linebreak ? TRenderContent::CreateNewline()
-                                                       : std::make_unique<TRenderContent>(item.info, item.alignment));
+        TRenderContent* made =
+            area.Add(item.linebreak ? TRenderContent::CreateNewline()
+                                    : std::make_unique<TRenderContent>(item.info, item.alignment));
         if (item.fontsize > 0)
             made->basicfont.size = item.fontsize;
         if (item.bold)

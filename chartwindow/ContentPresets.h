@@ -26,9 +26,9 @@ struct TPresetItem {
     TRenderAlignment alignment = raLeft;
     int fontsize = 0; // 0: the default size
     bool bold = false;
-    QString fontname;   // the item's own face, or empty
-    QString prefix;     // an enabled prefix when not empty
-    QString prefixfont; // its face, or empty for the item's
+    QString fontname;          // the item's own face, or empty
+    QString prefix;            // an enabled prefix when not empty
+    QString prefixfont;        // its face, or empty for the item's
     bool pictureframe = false; // a picture box of 40 x 40 mm of its own
 };
 

@@ -112,7 +112,8 @@ void TGraphForm::ContentPresetByName(const QString& name, const QString& presetN
 
 void TGraphForm::EditCreateFamilyFramesExecute()
 {
-    switchStructure("EditCreateFamilyFrames", [](TRenderSettings& layout, bool on) { layout.CreateFamilyFrames = on; });
+    switchStructure("EditCreateFamilyFrames",
+                    [](TRenderSettings& layout, bool on) { layout.CreateFamilyFrames = on; });
 }
 
 void TGraphForm::EditSortHeadersExecute()

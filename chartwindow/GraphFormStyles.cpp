@@ -57,7 +57,8 @@ void TGraphForm::createStyleActions()
                          [](TRenderFont& f, bool on) { f.script = on ? superscript : normalscript; });
     });
     connect(action(QStringLiteral("FontSubscript")), &QAction::triggered, this, [this] {
-        fontStyleExecute("FontSubscript", [](TRenderFont& f, bool on) { f.script = on ? subscript : normalscript; });
+        fontStyleExecute("FontSubscript",
+                         [](TRenderFont& f, bool on) { f.script = on ? subscript : normalscript; });
     });
     const std::pair<const char*, TRenderAlignment> justify[] = {
         {"FontLeftJustify", raLeft}, {"FontCenterJustify", raCenter}, {"FontRightJustify", raRight}};
@@ -124,9 +125,9 @@ void TGraphForm::SetParagraphAlignment(TRenderAlignment ra)
         if (!area)
             continue;
         const auto& items = area->items;
-        const int i = int(std::find_if(items.begin(), items.end(),
-                                       [line](const auto& item) { return item.get() == line; })
-                          - items.begin());
+        const int i = int(
+            std::find_if(items.begin(), items.end(), [line](const auto& item) { return item.get() == line; })
+            - items.begin());
         // The paragraph runs from after the line break before the line to the next line
         // break (inclusive); a line break alone is its own paragraph.
         int s = i;
@@ -168,7 +169,8 @@ void TGraphForm::SetBorders(int b_top, int b_bottom, int b_left, int b_right)
 
 TPageBreakBefore TGraphForm::GetPageBreakBefore() const
 {
-    return common(m_selection.sel_frames(), pbbUnknown, [](const TRenderFrame& f) { return f.pagebreakbefore; });
+    return common(m_selection.sel_frames(), pbbUnknown,
+                  [](const TRenderFrame& f) { return f.pagebreakbefore; });
 }
 
 void TGraphForm::SetPageBreakBefore(TPageBreakBefore pagebreakbefore)

@@ -20,13 +20,13 @@ class TIndividual;
 struct TFrameStylePreset {
     TColor fill = clNone;
     TColor gradient = clNone;
-    int gradientangle = 0;    // degrees
-    QString colorizedpic;     // a picture tinted with fill and border colour, or empty
+    int gradientangle = 0; // degrees
+    QString colorizedpic;  // a picture tinted with fill and border colour, or empty
     TColor border = clNone;
-    float borderwidth = 0;    // tenths of a millimetre
+    float borderwidth = 0; // tenths of a millimetre
     TColor shadowcolor = clNone;
     float shadowx = 0, shadowy = 0, shadowgauss = 0; // millimetres
-    float shadowalpha = 0;    // 0 to 1
+    float shadowalpha = 0;                           // 0 to 1
 };
 
 class ChartWindowPort {

@@ -74,19 +74,23 @@ protected:
         }
     }
 
-    static constexpr const char* kNames[] = {"indi",       "indi2",      "family", "header", "footer",
-                                             "background", "subheader",  "subheader2",
-                                             "subheader3", "subheader4", "event",  "source",
-                                             "location",   "task",       "toc",    "user"};
+    static constexpr const char* kNames[] = {
+        "indi",       "indi2",      "family", "header", "footer",   "background", "subheader", "subheader2",
+        "subheader3", "subheader4", "event",  "source", "location", "task",       "toc",       "user"};
     test::ScriptedUiServices* ui = nullptr;
 };
 
 TEST_F(ContentCommandsTest, ThePortSelectsAndAnswersByAreaName)
 {
     open(gtAncestorsPage);
-    EXPECT_TRUE(window->HasContent(QStringLiteral("indi")));
+    // The page draws persons in two kinds of box, their families, header and footer,
+    // generation headings and the paper.
+    QStringList used;
+    for (const char* name : kNames)
+        if (window->HasContent(QLatin1String(name)))
+            used << QLatin1String(name);
+    EXPECT_EQ(used.join(u' '), QStringLiteral("indi indi2 family header footer background subheader"));
     EXPECT_TRUE(window->HasContent(QStringLiteral("partnership")));
-    EXPECT_FALSE(window->HasContent(QStringLiteral("toc")));
     EXPECT_FALSE(window->HasContent(QStringLiteral("nonsense")));
 
     window->SetHandMode(true);

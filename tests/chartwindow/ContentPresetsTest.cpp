@@ -32,7 +32,8 @@ protected:
             if (!item.fontname.isEmpty())
                 part += u'{' + item.fontname + u'}';
             if (!item.prefix.isEmpty())
-                part += u'[' + item.prefix + (item.prefixfont.isEmpty() ? QString() : u'|' + item.prefixfont) + u']';
+                part += u'[' + item.prefix + (item.prefixfont.isEmpty() ? QString() : u'|' + item.prefixfont)
+                        + u']';
             if (item.fontsize)
                 part += QStringLiteral("<%1%2>").arg(item.fontsize).arg(item.bold ? " b" : "");
             if (item.pictureframe)
@@ -173,12 +174,14 @@ TEST_F(ContentPresetsTest, PartnershipPresetsSwitchFamilyFramesOnlyOnAncestorPag
         EXPECT_EQ(preset.familyFrames, c.frames) << c.preset;
         EXPECT_EQ(preset.scope, TPresetScope::target);
     }
-    const TContentPreset complete =
-        ContentPreset(QStringLiteral("family"), QStringLiteral("COMPLETE"), {gtAncestorsPage, gtAncestorsPage});
+    const TContentPreset complete = ContentPreset(QStringLiteral("family"), QStringLiteral("COMPLETE"),
+                                                  {gtAncestorsPage, gtAncestorsPage});
     EXPECT_TRUE(text(complete.items).startsWith(QStringLiteral("EVENTS[ALL].<NEWLINE>")));
-    EXPECT_TRUE(text(complete.items).contains(
-        QStringLiteral("EVENTS[ALL].ATTENDANTS[ALL].PERSON.LASTNAME EVENTS[ALL].ATTENDANTS[ALL].PERSON.FIRSTNAMES "
-                       "EVENTS[ALL].NOTES")));
+    EXPECT_TRUE(
+        text(complete.items)
+            .contains(QStringLiteral(
+                "EVENTS[ALL].ATTENDANTS[ALL].PERSON.LASTNAME EVENTS[ALL].ATTENDANTS[ALL].PERSON.FIRSTNAMES "
+                "EVENTS[ALL].NOTES")));
     EXPECT_EQ(complete.familyFrames, true);
     // Only "family" runs the partnership presets.
     EXPECT_FALSE(ContentPreset(QStringLiteral("partnership"), QStringLiteral("STANDARD"), {}).known);
@@ -230,8 +233,8 @@ TEST_F(ContentPresetsTest, AlignmentFollowsTheTargetHeadersAreCentredLineBreaksL
     EXPECT_EQ(PresetAlignment(gtBookOfPersons), raCenter);
     EXPECT_EQ(PresetAlignment(gtNone), raCenter);
     // A book of ancestors with a list section: the list's alignment, the book's items.
-    const TContentPreset person =
-        ContentPreset(QStringLiteral("indi"), QStringLiteral("STANDARD"), {gtBookOfAncestors, gtAncestorsList});
+    const TContentPreset person = ContentPreset(QStringLiteral("indi"), QStringLiteral("STANDARD"),
+                                                {gtBookOfAncestors, gtAncestorsList});
     for (const TPresetItem& item : person.items)
         EXPECT_EQ(item.alignment, raLeft);
     const TContentPreset header =
@@ -265,8 +268,9 @@ TEST_F(ContentPresetsTest, ApplyingWritesItemsFontsPrefixesFramesAndFlags)
     EXPECT_FALSE(layout.CreateGenerationHeaders);
 
     TRenderContents& header = layout.HeaderContents();
-    ApplyContentPreset(ContentPreset(QStringLiteral("header"), QStringLiteral("SUBM"), {gtIndiList, gtIndiList}),
-                       header, layout);
+    ApplyContentPreset(
+        ContentPreset(QStringLiteral("header"), QStringLiteral("SUBM"), {gtIndiList, gtIndiList}), header,
+        layout);
     ASSERT_EQ(header.Count(), 3);
     EXPECT_EQ(header.GetItem(0)->basicfont.size, 18);
     EXPECT_TRUE(header.GetItem(0)->basicfont.style & fsBold);

@@ -112,8 +112,7 @@ protected:
                 image.setDevicePixelRatio(scale);
                 image.fill(Qt::white);
                 window->render(&image);
-                saveScreenshot(image,
-                                     QStringLiteral("chartwindow-%1%2-x%3").arg(name, suffix).arg(scale));
+                saveScreenshot(image, QStringLiteral("chartwindow-%1%2-x%3").arg(name, suffix).arg(scale));
             }
         }
         setLanguage(lngENGLISH);

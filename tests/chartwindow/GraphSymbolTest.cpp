@@ -31,11 +31,16 @@ protected:
             ++asked;
             switch (system) {
             case QFontDatabase::Latin:
-                return QStringList{QStringLiteral("Zapf"), QStringLiteral("Dings"), QStringLiteral("Latin Only")};
-            case QFontDatabase::Greek: return QStringList{QStringLiteral("Zapf")};
-            case QFontDatabase::Symbol: return QStringList{QStringLiteral("Dings")};
-            case QFontDatabase::Cyrillic: return QStringList{QStringLiteral("alpha")};
-            default: return QStringList{};
+                return QStringList{QStringLiteral("Zapf"), QStringLiteral("Dings"),
+                                   QStringLiteral("Latin Only")};
+            case QFontDatabase::Greek:
+                return QStringList{QStringLiteral("Zapf")};
+            case QFontDatabase::Symbol:
+                return QStringList{QStringLiteral("Dings")};
+            case QFontDatabase::Cyrillic:
+                return QStringList{QStringLiteral("alpha")};
+            default:
+                return QStringList{};
             }
         };
     }
