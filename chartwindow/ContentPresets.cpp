@@ -283,6 +283,7 @@ TContentPreset ContentPreset(const QString& area, const QString& preset, TPreset
     } else if (area == QLatin1String("header")) {
         result.scope = TPresetScope::window;
         result.askText = user ? 8571 : 0;
+        result.askWithCaption = user;
         headerPreset(centred, preset, userText);
     } else if (area == QLatin1String("footer")) {
         result.scope = TPresetScope::window;

@@ -46,6 +46,8 @@ struct TContentPreset {
     std::optional<bool> sortSubheader; // the first sort key's, when the layout has one
     // A text the user is asked for first (header and footer "USERTITLE"); 0: none.
     int askText = 0;
+    // The question starts from the caption of the output's first page (else empty).
+    bool askWithCaption = false;
 };
 
 // The kinds of outputs a preset looks at: the window's own (for a book the book's kind)

@@ -89,7 +89,7 @@ void TGraphForm::ContentPresetByName(const QString& name, const QString& presetN
     TContentPreset preset = ContentPreset(name, presetName, kinds);
     if (area && preset.known) {
         QString text;
-        if (preset.askText == 8571)
+        if (preset.askWithCaption)
             text = NameToPlain(m_output->caption(1));
         // Asked before anything changes: Cancel leaves the area as it was.
         const bool go = !preset.askText || uiServices().inputText(preset.askText, text);
