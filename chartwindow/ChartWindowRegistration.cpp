@@ -8,8 +8,9 @@ namespace tuvo {
 
 void RegisterChartWindow(WindowRegistry& windows, EngineHost* host)
 {
-    windows.setGraphFactory([host](std::unique_ptr<TGraphOutput> output) -> ChartWindowPort* {
+    windows.setGraphFactory([host, &windows](std::unique_ptr<TGraphOutput> output) -> ChartWindowPort* {
         auto* window = new TGraphForm(std::move(output), host);
+        window->windows = &windows;
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
     });

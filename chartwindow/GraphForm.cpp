@@ -1,6 +1,5 @@
 #include "chartwindow/GraphForm.h"
 
-#include "charts/books/GraphBook.h"
 #include "charts/lists/GraphList.h"
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/ChartPages.h"
@@ -133,6 +132,7 @@ TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, Q
     createControls();
     createActions();
     createSelectionActions();
+    createStyleActions();
     createStatusBar();
     translate();
     zoomThumbnails();
@@ -238,7 +238,10 @@ void TGraphForm::createActions()
          false},
         {"PagePortrait", 0, {}, &TGraphForm::PagePortraitExecute, false},
         {"PageLandscape", 0, {}, &TGraphForm::PageLandscapeExecute, false},
-        {"SaveToWord", 3167, {}, nullptr, false},
+        {"SaveToWord", 3167, {}, &TGraphForm::SaveToWordExecute, false},
+        {"SaveToPDF", 3168, {}, nullptr, false},
+        {"mark1", 3400, {}, &TGraphForm::mark1Execute, false},
+        {"mark2", 3401, {}, &TGraphForm::mark2Execute, false},
         {"Print", 3141, QKeySequence(Qt::CTRL | Qt::Key_P), &TGraphForm::PrintExecute, false},
         {"SavePrintout", 3160, {}, &TGraphForm::SavePrintoutExecute, false},
         {"PreviewToolHand", 0, {}, nullptr, true},
@@ -445,12 +448,7 @@ void TGraphForm::RunBuilder()
         m_host.cancelled = false;
         QElapsedTimer clock;
         clock.start();
-        // The boxes go: no button may stay hot on one of them, no pointer keep one.
-        hotlinkrep = nullptr;
-        hotlinkpushed = false;
-        mouse_rep = menu_rep = nullptr;
-        mouse_content = nullptr;
-        m_output->Throw();
+        throwPlacedBoxes();
         log(QStringLiteral("RunBuilder-Throw. Time=%1s").arg(seconds(clock)));
         QElapsedTimer build;
         build.start();
@@ -463,6 +461,16 @@ void TGraphForm::RunBuilder()
     setup = false;
     showStartPerson();
     afterWork();
+}
+
+void TGraphForm::throwPlacedBoxes()
+{
+    // No button may stay hot on a box, no pointer keep one.
+    hotlinkrep = nullptr;
+    hotlinkpushed = false;
+    mouse_rep = menu_rep = nullptr;
+    mouse_content = nullptr;
+    m_output->Throw();
 }
 
 void TGraphForm::showStartPerson()
@@ -1188,15 +1196,10 @@ void TGraphForm::loadLayout(const QString& name, bool fromFile)
     setup = true;
     // The selected elements belong to the layout that goes.
     ClearSelection();
-    TGraphOutput* target = m_output.get();
-    if (auto* book = dynamic_cast<TGraphBook*>(m_output.get())) {
-        const int section = book->PageToSection(curpage).first;
-        TGraphOutputList& sections = *book->BookSections();
-        if (section < 0 || section >= int(sections.size())) {
-            setup = false;
-            return; // a book itself loads no layout
-        }
-        target = sections[std::size_t(section)].get();
+    TGraphOutput* target = TargetOutput();
+    if (!target) {
+        setup = false;
+        return; // a book itself loads no layout
     }
     if (fromFile) {
         const QString file = LayoutFileName(LayoutFolder(), name, target->graphtype);

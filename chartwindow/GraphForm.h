@@ -6,6 +6,7 @@
 #include "chartwindow/print/ChartPrinter.h"
 #include "chartwindow/print/WexoPrintDocument.h"
 #include "chartwindow/selection/Selection.h"
+#include "layout/template/LayoutTypes.h"
 #include "uicore/ChartWindowPort.h"
 
 #include <QPointer>
@@ -36,6 +37,7 @@ namespace tuvo {
 
 class TGraphOutput;
 class TMeasureCanvas;
+class WindowRegistry;
 class TWexoOfficeZoom;
 class TWexoPrintPreview;
 
@@ -130,6 +132,39 @@ public:
     QString panelText(int index) const;
     bool panelEnabled(int index) const;
     bool panelIsButton(int index) const;
+
+    // ---- content areas by name, presets and structure (GraphFormContents.cpp)
+    // The output the layout commands act on: in a book window the section that holds the
+    // current page (nullptr when the page lies in no section), else the window's output.
+    TGraphOutput* TargetOutput() const;
+    bool HasContent(const QString& name) const override;
+    bool IsContentSelected(const QString& name) const override;
+    void SelectFrameByName(const QString& name, bool add) override;
+    void ContentPresetByName(const QString& area, const QString& preset) override;
+    void EditCreateFamilyFramesExecute();
+    void EditSortHeadersExecute();
+    void EditGenerationHeadersExecute();
+    // The person under the popup for the merge window's left or right side.
+    void mark1Execute();
+    void mark2Execute();
+    // Writes the output as a Word (RTF) file into the personal folder.
+    void SaveToWordExecute();
+    // Where the single shared windows are (the merge window); set by the registration.
+    WindowRegistry* windows = nullptr;
+
+    // ---- text, paragraph and box styles (GraphFormStyles.cpp)
+    void SetFrameStylePreset(const TFrameStylePreset& preset) override;
+    // Each padding the selected frames share, -1 where they differ or nothing is selected.
+    void GetBorderState(int& b_top, int& b_bottom, int& b_left, int& b_right) const;
+    // Paddings of 0 and more go to every selected frame; -1 leaves that side.
+    void SetBorders(int b_top, int b_bottom, int b_left, int b_right);
+    TPageBreakBefore GetPageBreakBefore() const;
+    void SetPageBreakBefore(TPageBreakBefore pagebreakbefore);
+    // The indent the selected frames share, -1000 where they differ or nothing is selected.
+    double GetIndent() const;
+    void SetIndent(double indent);
+    // The alignment of every paragraph that holds a selected line.
+    void SetParagraphAlignment(TRenderAlignment ra);
 
     // ---- selection and editing by mouse (GraphFormSelection.cpp, GraphFormMouse.cpp)
     void ClearSelection() override;
@@ -266,6 +301,15 @@ private:
     void loadLayout(const QString& name, bool fromFile);
     // Selection and mouse.
     void createSelectionActions();
+    void createStyleActions();
+    // The placed boxes go (they point at layout items): no pointer of the window keeps one.
+    void throwPlacedBoxes();
+    // Runs a style action's change on the selected fonts and lays out again.
+    void fontStyleExecute(const char* name, const std::function<void(TRenderFont&, bool)>& change);
+    void floatExecute(TRenderAlignment ra);
+    // A structure switch: its new state into the target's layout, then a new build.
+    void switchStructure(const char* name, const std::function<void(TRenderSettings&, bool)>& apply);
+    void markForMerging(bool left);
     bool pageViewEvent(QObject* watched, QEvent* event);
     void pageMouseMove(QPoint pos, bool leftDown, Qt::KeyboardModifiers modifiers);
     void pageMouseDown(QMouseEvent* event);

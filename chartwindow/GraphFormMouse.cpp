@@ -19,6 +19,7 @@
 #include "model/Source.h"
 #include "model/Task.h"
 #include "uicore/MainWindowPort.h"
+#include "uicore/WindowRegistry.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -304,8 +305,10 @@ QMenu* TGraphForm::PopupMenu1Popup()
         AdvPopupMenu1 = new QMenu(this);
         for (const char* name : {"GotoPerson", "GotoLocation", "GotoSource", "GotoTask"})
             AdvPopupMenu1->addAction(action(QLatin1String(name)));
-        // The main window adds its command for the contents of the selected area and the
-        // marks for merging once they exist.
+        AdvPopupMenu1->addSeparator();
+        for (const char* name : {"mark1", "mark2"})
+            AdvPopupMenu1->addAction(action(QLatin1String(name)));
+        // The main window adds its command for the contents of the selected area.
     }
     menu_rep = mouse_rep;
     const TRenderFrame* inEffect =
@@ -327,9 +330,13 @@ QMenu* TGraphForm::PopupMenu1Popup()
     offer("GotoLocation", dynamic_cast<const TLocationRep*>(rep));
     offer("GotoSource", dynamic_cast<const TSourceRep*>(rep));
     offer("GotoTask", dynamic_cast<const TTaskRep*>(rep));
-    for (const char* mark : {"mark1", "mark2"})
-        if (QAction* act = action(QLatin1String(mark)))
-            act->setEnabled(person);
+    // The marks lead to the merge window: hidden while the program has none.
+    const bool merging = windows && windows->hasFactory(TWindowKind::MergeForm);
+    for (const char* mark : {"mark1", "mark2"}) {
+        QAction* act = action(QLatin1String(mark));
+        act->setVisible(merging);
+        act->setEnabled(merging && person);
+    }
     return AdvPopupMenu1;
 }
 

@@ -3,7 +3,6 @@
 
 #include "chartwindow/GraphForm.h"
 
-#include "charts/books/GraphBook.h"
 #include "charts/output/GraphOutput.h"
 #include "charts/trees/GraphTree.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
@@ -226,15 +225,10 @@ void TGraphForm::SetPanels()
         finish();
         return;
     }
-    TGraphOutput* go = m_output.get();
-    if (auto* book = dynamic_cast<TGraphBook*>(go)) {
-        const int section = book->PageToSection(curpage).first;
-        TGraphOutputList& sections = *book->BookSections();
-        if (section < 0 || section >= int(sections.size())) {
-            finish();
-            return;
-        }
-        go = sections[std::size_t(section)].get();
+    TGraphOutput* go = TargetOutput();
+    if (!go) {
+        finish();
+        return;
     }
     const std::vector<TRenderContents*> l = go->UsedContentsList();
     TRenderSettings& rs = *go->rendersettings;

@@ -15,6 +15,20 @@ namespace tuvo {
 
 class TIndividual;
 
+// One whole box style of the box style gallery; a colour of clNone leaves that part of the
+// box off.
+struct TFrameStylePreset {
+    TColor fill = clNone;
+    TColor gradient = clNone;
+    int gradientangle = 0; // degrees
+    QString colorizedpic;  // a picture tinted with fill and border colour, or empty
+    TColor border = clNone;
+    float borderwidth = 0; // tenths of a millimetre
+    TColor shadowcolor = clNone;
+    float shadowx = 0, shadowy = 0, shadowgauss = 0; // millimetres
+    float shadowalpha = 0;                           // 0 to 1
+};
+
 class ChartWindowPort {
 public:
     virtual ~ChartWindowPort() = default;
@@ -73,6 +87,7 @@ public:
     {
     }
     virtual void SetFrameBackgroundImage(const QString& /*file*/) {}
+    virtual void SetFrameStylePreset(const TFrameStylePreset& /*preset*/) {}
 };
 
 } // namespace tuvo

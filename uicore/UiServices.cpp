@@ -68,6 +68,11 @@ void UiServices::inputTextOK(int id, QString& value)
     InputDlgOK(id, value);
 }
 
+bool UiServices::inputText(int id, QString& value)
+{
+    return InputDlg(id, value);
+}
+
 QString UiServices::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter, int* filterIndex)
 {

@@ -33,6 +33,9 @@ public:
     // The input dialog of user text id with only an OK button; value is the text shown
     // first and the text entered.
     virtual void inputTextOK(int id, QString& value);
+    // The input dialog of user text id with OK and Cancel; value is the text shown first and,
+    // on OK (true), the text entered.
+    virtual bool inputText(int id, QString& value);
     // The standard error box of a command that failed.
     void showError(const QString& text);
 };

@@ -103,4 +103,10 @@ void TUnattendedUiServices::inputTextOK(int id, QString& value)
     m_say(QStringLiteral("answered OK with \"%1\": %2").arg(value, plain(getLNG(id))));
 }
 
+bool TUnattendedUiServices::inputText(int id, QString&)
+{
+    cancelled(getLNG(id));
+    return false;
+}
+
 } // namespace tuvo

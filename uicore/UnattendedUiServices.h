@@ -23,6 +23,8 @@ public:
     bool confirm(int id, bool* setting = nullptr) override;
     int messageBox(const QString& text, const QString& caption, int flags) override;
     void inputTextOK(int id, QString& value) override;
+    // Nobody is there to type: the dialog counts as cancelled.
+    bool inputText(int id, QString& value) override;
 
 private:
     void cancelled(const QString& caption);

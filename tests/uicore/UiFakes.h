@@ -58,6 +58,16 @@ public:
             inputs.pop_front();
         }
     }
+    // Cancelled when nothing is left to enter.
+    bool inputText(int id, QString& value) override
+    {
+        inputsAsked.push_back(id);
+        if (inputs.empty())
+            return false;
+        value = inputs.front();
+        inputs.pop_front();
+        return true;
+    }
     int messageBox(const QString& text, const QString& caption, int flags) override
     {
         boxes.push_back({text, caption, flags});
