@@ -68,8 +68,8 @@ TEST_F(OperatorChains, AssociativityOrderAndErrorsAreKept)
     tree.Evaluate(hooks);
     EXPECT_EQ(tree.GetValueStr(), QStringLiteral("FALSE"));
     EXPECT_EQ(asked, QStringList({"a", "b", "c", "d", "e", "f", "g", "h"}));
-    EXPECT_EQ(tree.hooks, nullptr);
-    EXPECT_EQ(tree.left->hooks, nullptr);
+    EXPECT_EQ(tree.Hooks(), nullptr);
+    EXPECT_EQ(tree.left->Hooks(), nullptr);
 }
 
 // A million terms: parsing, evaluating, printing, finding a node and freeing use loops, not
