@@ -472,7 +472,8 @@ int TParserTree::parse(const QString& s, int depth)
                 combineEarly = false;
                 break;
             }
-            operands[last - 1] = joined(operators.back().op, std::move(operands[last - 1]), std::move(operands[last]));
+            operands[last - 1] =
+                joined(operators.back().op, std::move(operands[last - 1]), std::move(operands[last]));
             heights[last - 1] = combinedHeight;
             operands.pop_back();
             heights.pop_back();
@@ -650,8 +651,9 @@ int TParserTree::parse(const QString& s, int depth)
         // keeps the work linear in the length of the text.
         bool tooTall = false;
         for (int priority = 5; priority >= 0 && !tooTall && !operators.empty(); --priority) {
-            if (std::none_of(operators.begin(), operators.end(),
-                             [priority](const PendingOperator& o) { return OperatorPriorities[o.op] == priority; }))
+            if (std::none_of(operators.begin(), operators.end(), [priority](const PendingOperator& o) {
+                    return OperatorPriorities[o.op] == priority;
+                }))
                 continue;
             TParserTreeList keptOperands;
             std::vector<int> keptHeights;

@@ -223,7 +223,10 @@ private:
     std::unique_ptr<Named> named;
 
     Named& namedPart();
-    TParserTreeList* parameterList() const { return named && named->parameters ? &*named->parameters : nullptr; }
+    TParserTreeList* parameterList() const
+    {
+        return named && named->parameters ? &*named->parameters : nullptr;
+    }
     // Moves the node's operands and parameters to the end of `pending`.
     static void takeChildren(TParserTree& node, std::vector<std::unique_ptr<TParserTree>>& pending);
     // Parses s into this node at a nesting depth; returns the height of the tree built.

@@ -81,7 +81,8 @@ TEST_F(OperatorChains, EveryLevelGroupsAsItsParenthesesSay)
         {"8 / 2 / 2 * 3 ^ 2 ^ 2 - 1 - 2 & 3 = 4 & 5",
          "((((((8 / 2) / 2) * ((3 ^ 2) ^ 2)) - 1) - 2) & 3) = (4 & 5)"},
         {"1 < 2 = 3 > 4 <> 5", "(((1 < 2) = 3) > 4) <> 5"},
-        {"2 ^ 3 * 4 + 5 & 6 < 7 & 8 + 9 * 10 ^ 11", "((((2 ^ 3) * 4) + 5) & 6) < (7 & (8 + (9 * (10 ^ 11))))"},
+        {"2 ^ 3 * 4 + 5 & 6 < 7 & 8 + 9 * 10 ^ 11",
+         "((((2 ^ 3) * 4) + 5) & 6) < (7 & (8 + (9 * (10 ^ 11))))"},
         {"a & b - c * d / e ^ f % + 1", "a & ((b - (((c * d) / (e ^ f)) / 100)) + 1)"},
         {"1 == 2 + 3 & 4", "1 == ((2 + 3) & 4)"},
         {"+ 1 2 * 3", "1 + (2 * 3)"},
@@ -145,8 +146,8 @@ TEST_F(OperatorChains, ConcatenationRunsGiveTheirTextOnEveryEvaluation)
     TParserTree compared(QStringLiteral("a & b & c = \"a2b2c2\""));
     for (round = 1; round <= 2; ++round) {
         mixed.Evaluate(hooks);
-        EXPECT_EQ(mixed.GetValueStr(), round == 1 ? QStringLiteral("a1-b10.25xc1TRUE")
-                                                  : QStringLiteral("a2-b20.25xc2TRUE"));
+        EXPECT_EQ(mixed.GetValueStr(),
+                  round == 1 ? QStringLiteral("a1-b10.25xc1TRUE") : QStringLiteral("a2-b20.25xc2TRUE"));
         compared.Evaluate(hooks);
         EXPECT_EQ(compared.GetValueStr(), round == 2 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     }
