@@ -6,8 +6,7 @@
 //
 // Each check builds an input of n units, of 10n and (when asked) of 100n, times one reading
 // of each (the fastest of several runs taken in turns, so that a busy machine disturbs it
-// little), and
-// prints a line such as
+// little), and prints a line such as
 //
 //     scaling css/unterminated-comments: 20000 -> 1.21 ms, 200000 -> 12.9 ms (x10.7),
 //         2000000 -> 131 ms (x10.2); x10.4 per step: within 15x
