@@ -5,8 +5,8 @@
 // these checks show it as a growth factor.
 //
 // Each check builds an input of n units, of 10n and (when asked) of 100n, times one reading
-// of each (the fastest of several runs, so that a busy machine disturbs it little), and
-// prints a line such as
+// of each (the fastest of several runs taken in turns, so that a busy machine disturbs it
+// little), and prints a line such as
 //
 //     scaling css/unterminated-comments: 20000 -> 1.21 ms, 200000 -> 12.9 ms (x10.7),
 //         2000000 -> 131 ms (x10.2); x10.4 per step: within 15x
@@ -57,18 +57,22 @@ inline double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Processor seconds of the fastest of several runs: at least 3, more while they take under
-// 0.2 s together (at most 50).
-inline double fastestRun(const ScalingRun& run)
+// Processor seconds of the fastest run of each input. The inputs take turns, one run each a
+// round, for at least 3 rounds and more while all rounds so far took under two seconds (at most
+// 50): a spell of load on a shared machine (a busy sibling core, a full cache) then slows one
+// round of every size, not all runs of one size, and the fastest run of each is an unloaded one.
+inline std::vector<double> fastestRuns(const std::vector<ScalingRun>& runs)
 {
-    double fastest = 1e300;
+    std::vector<double> fastest(runs.size(), 1e300);
     double total = 0;
-    for (int i = 0; i < 50 && (i < 3 || total < 0.2); ++i) {
-        const double start = threadSeconds();
-        run();
-        const double seconds = threadSeconds() - start;
-        fastest = std::min(fastest, seconds);
-        total += seconds;
+    for (int round = 0; round < 50 && (round < 3 || total < 2.0); ++round) {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const double start = threadSeconds();
+            runs[i]();
+            const double seconds = threadSeconds() - start;
+            fastest[i] = std::min(fastest[i], seconds);
+            total += seconds;
+        }
     }
     return fastest;
 }
@@ -85,11 +89,16 @@ inline ScalingResult measureScaling(const char* name, std::int64_t n, int steps,
 {
     ScalingResult result;
     std::string line = std::string("scaling ") + name + ":";
+    std::vector<ScalingRun> runs;
     std::int64_t size = n;
     for (int step = 0; step < steps; ++step, size *= 10) {
-        const ScalingRun run = input(size);
-        const double seconds = fastestRun(run);
+        runs.push_back(input(size));
         result.sizes.push_back(size);
+    }
+    const std::vector<double> fastest = fastestRuns(runs);
+    for (int step = 0; step < steps; ++step) {
+        const double seconds = fastest[std::size_t(step)];
+        size = result.sizes[std::size_t(step)];
         result.seconds.push_back(seconds);
         char part[96];
         std::snprintf(part, sizeof part, "%s %lld -> %.3g ms", step ? "," : "", static_cast<long long>(size),

@@ -78,7 +78,6 @@ void TParserTree::Evaluate(const TEvalHooks& h)
         evaluateChain(h);
         return;
     }
-    hooks = &h;
     switch (op) {
     case opNop:
         if (value_type != vtError)
@@ -87,16 +86,19 @@ void TParserTree::Evaluate(const TEvalHooks& h)
     case opConst:
         break;
     case opIdentifier:
-        EvaluateIdentifier();
-        break;
     case opFunction:
-        PerformFunction();
+        namedPart().hooks = &h;
+        if (op == opIdentifier)
+            EvaluateIdentifier();
+        else
+            PerformFunction();
+        if (named)
+            named->hooks = nullptr;
         break;
     default: // an operator without one of its operands: only trees changed by hand
         Error(QStringLiteral("Parser tree damaged!"), 0, 0);
         break;
     }
-    hooks = nullptr;
 }
 
 // A run of operators of one level ("1+2+...+n") is a tree that leans to the left as deep as
@@ -107,30 +109,27 @@ void TParserTree::evaluateChain(const TEvalHooks& h)
 {
     QVarLengthArray<TParserTree*, 32> chain;
     TParserTree* node = this;
-    for (; node->op >= opAdd && node->left && node->right; node = node->left.get()) {
-        node->hooks = &h;
+    for (; node->op >= opAdd && node->left && node->right; node = node->left.get())
         chain.append(node);
-    }
     node->Evaluate(h);
     for (qsizetype i = chain.size() - 1; i >= 0; --i) {
         TParserTree* operatorNode = chain[i];
         operatorNode->right->Evaluate(h);
         operatorNode->combineOperands();
-        operatorNode->hooks = nullptr;
     }
 }
 
 void TParserTree::EvaluateIdentifier()
 {
-    const TEvalHooks& h = hooks ? *hooks : noEvalHooks();
+    const TEvalHooks& h = Hooks() ? *Hooks() : noEvalHooks();
     if (h.infox) {
-        value_string = h.infox(fidentifier, h.infocontext);
+        value_string = h.infox(Identifier(), h.infocontext);
         value_type = vtString;
     } else if (h.info) {
-        value_string = h.info(fidentifier);
+        value_string = h.info(Identifier());
         value_type = vtString;
     } else {
-        Error(QStringLiteral("unknown variable: ") + fidentifier, 0, 0);
+        Error(QStringLiteral("unknown variable: ") + Identifier(), 0, 0);
     }
 }
 

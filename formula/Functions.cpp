@@ -61,12 +61,12 @@ void TParserTree::RangeError(const QString& message)
 
 void TParserTree::PerformFunction()
 {
-    const QString name = functions::asciiUpper(func_name);
+    const QString name = functions::asciiUpper(FuncName());
     try {
         if (auto run = builtinTable().value(name)) {
             run(*this);
-        } else if (hooks && hooks->perform) {
-            hooks->perform(*this);
+        } else if (Hooks() && Hooks()->perform) {
+            Hooks()->perform(*this);
         } else {
             Error(QStringLiteral("function %1() unknown").arg(name), 0, 0);
             return;
@@ -87,11 +87,11 @@ bool TParserTree::CheckParamCt(int wanted)
     if (ParameterCount() == wanted)
         return true;
     if (wanted == 0)
-        Error(func_name + QStringLiteral("() does not require parameters"), 0, 0);
+        Error(FuncName() + QStringLiteral("() does not require parameters"), 0, 0);
     else if (wanted == 1)
-        Error(func_name + QStringLiteral("() requires exactly one parameter"), 0, 0);
+        Error(FuncName() + QStringLiteral("() requires exactly one parameter"), 0, 0);
     else
-        Error(func_name + QStringLiteral("() requires exactly %1 parameters").arg(wanted), 0, 0);
+        Error(FuncName() + QStringLiteral("() requires exactly %1 parameters").arg(wanted), 0, 0);
     return false;
 }
 
@@ -101,9 +101,9 @@ bool TParserTree::CheckParamCtMin(int wanted)
     if (ParameterCount() >= wanted)
         return true;
     if (wanted == 1)
-        Error(func_name + QStringLiteral("() requires at least one parameter"), 0, 0);
+        Error(FuncName() + QStringLiteral("() requires at least one parameter"), 0, 0);
     else
-        Error(func_name + QStringLiteral("() requires at least %1 parameters").arg(wanted), 0, 0);
+        Error(FuncName() + QStringLiteral("() requires at least %1 parameters").arg(wanted), 0, 0);
     return false;
 }
 
@@ -113,9 +113,9 @@ bool TParserTree::CheckParamCtMax(int wanted)
     if (ParameterCount() <= wanted)
         return true;
     if (wanted == 1)
-        Error(func_name + QStringLiteral("() only allows a maximum of one parameter"), 0, 0);
+        Error(FuncName() + QStringLiteral("() only allows a maximum of one parameter"), 0, 0);
     else
-        Error(func_name + QStringLiteral("() does not allow more than %1 parameters").arg(wanted), 0, 0);
+        Error(FuncName() + QStringLiteral("() does not allow more than %1 parameters").arg(wanted), 0, 0);
     return false;
 }
 
@@ -125,10 +125,10 @@ void TParserTree::CheckParam(int paramno)
         return;
     TParserTree* parameter = P(paramno);
     if (!parameter) {
-        CouldNotCalculate(func_name);
+        CouldNotCalculate(FuncName());
         return;
     }
-    parameter->Evaluate(hooks ? *hooks : noEvalHooks());
+    parameter->Evaluate(Hooks() ? *Hooks() : noEvalHooks());
 }
 
 bool TParserTree::CheckParamType(int paramno, TValueType wantedtype)
@@ -137,10 +137,10 @@ bool TParserTree::CheckParamType(int paramno, TValueType wantedtype)
         return false;
     TParserTree* parameter = P(paramno);
     if (!parameter) {
-        CouldNotCalculate(func_name);
+        CouldNotCalculate(FuncName());
         return false;
     }
-    parameter->Evaluate(hooks ? *hooks : noEvalHooks());
+    parameter->Evaluate(Hooks() ? *Hooks() : noEvalHooks());
     if (parameter->value_type == vtError) {
         setErrorValue(parameter->value_string);
         return false;
@@ -148,7 +148,7 @@ bool TParserTree::CheckParamType(int paramno, TValueType wantedtype)
     if (parameter->value_type != wantedtype) {
         parameter->TryToConvert(wantedtype);
         if (parameter->value_type != wantedtype) {
-            Error(func_name + QStringLiteral("() requires parameter %1 to be ").arg(paramno + 1)
+            Error(FuncName() + QStringLiteral("() requires parameter %1 to be ").arg(paramno + 1)
                       + QLatin1String(typeWords(wantedtype)),
                   0, 0);
             return false;
@@ -187,13 +187,13 @@ bool logical(TParserTree& t, int paramno, bool* out)
 
 QString lowerName(const TParserTree& t)
 {
-    return asciiLower(t.func_name);
+    return asciiLower(t.FuncName());
 }
 
 void textResult(TParserTree& t, const QString& s)
 {
     if (s.size() > kMaxTextLength)
-        t.CouldNotCalculate(t.func_name);
+        t.CouldNotCalculate(t.FuncName());
     else
         t.StringResult(s);
 }

@@ -40,7 +40,7 @@ void fnDate(TParserTree& t)
         return t.RangeError(QStringLiteral("DATE() requires the year to be before 9999."));
     const auto start = monthStart((year - 1) * 12 + month - 1);
     if (!start)
-        return t.CouldNotCalculate(t.func_name);
+        return t.CouldNotCalculate(t.FuncName());
     const long double serial = SerialOfDate(*start) + day - 1;
     if (!DateOfSerial(serial)) {
         return t.RangeError(QStringLiteral("%1-%2-%3 is not a valid date.")
@@ -83,7 +83,7 @@ template <typename Part> void datePart(TParserTree& t, Part part)
         return;
     const auto date = DateOfSerial(serial);
     if (!date)
-        return t.CouldNotCalculate(t.func_name);
+        return t.CouldNotCalculate(t.FuncName());
     t.NumericResult(part(*date));
 }
 
@@ -102,7 +102,7 @@ void fnWeekday(TParserTree& t)
         return;
     const auto date = DateOfSerial(serial);
     if (!date)
-        return t.CouldNotCalculate(t.func_name);
+        return t.CouldNotCalculate(t.FuncName());
     const int kind = int(std::clamp(std::trunc(type), 1.0L, 3.0L));
     const int monday1 = date->dayOfWeek(); // Monday 1 .. Sunday 7
     switch (kind) {
@@ -125,10 +125,10 @@ void fnEomonth(TParserTree& t)
         return;
     const auto date = DateOfSerial(v[0]);
     if (!date)
-        return t.CouldNotCalculate(t.func_name);
+        return t.CouldNotCalculate(t.FuncName());
     const auto start = monthStart((date->year() - 1) * 12.0L + date->month() - 1 + std::trunc(v[1]));
     if (!start)
-        return t.CouldNotCalculate(t.func_name);
+        return t.CouldNotCalculate(t.FuncName());
     t.NumericResult(SerialOfDate(start->addDays(start->daysInMonth() - 1)));
 }
 

@@ -59,7 +59,7 @@ long double stepProduct(TParserTree& t, long double start, long double x, long d
     for (long double j = start; j <= x; j += step) {
         product *= j;
         if (!std::isfinite(product)) {
-            t.CouldNotCalculate(t.func_name);
+            t.CouldNotCalculate(t.FuncName());
             return 0;
         }
     }
@@ -146,7 +146,7 @@ void gcdLcm(TParserTree& t, bool isGcd)
             result = gcd(result, p);
         } else {
             if (result == 0 && p == 0)
-                return t.CouldNotCalculate(t.func_name);
+                return t.CouldNotCalculate(t.FuncName());
             result = result * p / gcd(p, result);
         }
     }
@@ -165,7 +165,7 @@ void fnLog(TParserTree& t)
     if (v[0] <= 0 || v[1] <= 0)
         return t.RangeError(QStringLiteral("log() requires both parameters to be >0"));
     if (v[1] == 1)
-        return t.CouldNotCalculate(t.func_name);
+        return t.CouldNotCalculate(t.FuncName());
     t.NumericResult(std::log(v[0]) / std::log(v[1]));
 }
 
@@ -177,7 +177,7 @@ void fnPower(TParserTree& t)
     const long double x = v[0];
     const long double y = v[1];
     if ((x == 0 && y < 0) || (x < 0 && y != std::trunc(y)))
-        return t.CouldNotCalculate(t.func_name);
+        return t.CouldNotCalculate(t.FuncName());
     t.NumericResult(x == 0 && y == 0 ? 1 : formulaPower(x, y));
 }
 
@@ -362,7 +362,7 @@ const TBuiltinFunction table[] = {
          if (!twoNumbers(t, v))
              return;
          if (v[1] == 0)
-             return t.CouldNotCalculate(t.func_name);
+             return t.CouldNotCalculate(t.FuncName());
          t.NumericResult(std::ceil(std::fabs(v[0]) / v[1]) * v[1] * sign(v[0]));
      }},
     {"FLOOR",
@@ -373,7 +373,7 @@ const TBuiltinFunction table[] = {
          if (v[0] != 0 && sign(v[0]) != sign(v[1]))
              return t.RangeError(QStringLiteral("floor() requires both parameters to have the same sign"));
          if (v[1] == 0)
-             return t.CouldNotCalculate(t.func_name);
+             return t.CouldNotCalculate(t.FuncName());
          t.NumericResult(std::floor(std::fabs(v[0]) / v[1]) * v[1] * sign(v[0]));
      }},
     {"MOD",

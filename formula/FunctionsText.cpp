@@ -145,7 +145,7 @@ void fnRept(TParserTree& t)
     if (times <= 0)
         return t.StringResult(QString());
     if (s.size() * qsizetype(times) > kMaxTextLength)
-        return t.CouldNotCalculate(t.func_name);
+        return t.CouldNotCalculate(t.FuncName());
     t.StringResult(s.repeated(qsizetype(times)));
 }
 
@@ -205,7 +205,7 @@ void fnSubstitute(TParserTree& t)
         result.append(replaceThis ? to : from);
         position = found + from.size();
         if (result.size() > kMaxTextLength)
-            return t.CouldNotCalculate(t.func_name);
+            return t.CouldNotCalculate(t.FuncName());
         if (instance > 0 && occurrence == instance)
             break;
     }
@@ -286,7 +286,7 @@ void fnRoman(TParserTree& t)
         return t.StringResult(QString());
     // Thousands are written as that many "M"s; a text that long is no result.
     if (n / 1000 > kMaxTextLength)
-        return t.CouldNotCalculate(t.func_name);
+        return t.CouldNotCalculate(t.FuncName());
     const long double form = std::min(std::fabs(std::nearbyint(formParameter)), 4.0L);
     QString result;
     for (const Row& row : rows) {
@@ -325,7 +325,7 @@ const TBuiltinFunction table[] = {
              if (!text(t, i, &s))
                  return;
              if (result.size() + s.size() > kMaxTextLength)
-                 return t.CouldNotCalculate(t.func_name);
+                 return t.CouldNotCalculate(t.FuncName());
              result += s;
          }
          t.StringResult(result);

@@ -4,6 +4,8 @@
 #include "formula/FormulaLocale.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
+
 namespace tuvo {
 
 const std::uint8_t OperatorPriorities[16] = {0, 0, 0, 0, 3, 3, 4, 4, 5, 2, 1, 1, 1, 1, 1, 1};
@@ -25,47 +27,45 @@ TParserTree::TParserTree(const QString& s, int AErrorOffset) : ferroroffset(AErr
         SetCode(s);
 }
 
-namespace {
+// A long formula has millions of nodes: each costs no more than it must.
+static_assert(sizeof(void*) != 8 || sizeof(TParserTree) <= 80, "a formula node grew");
 
-void moveChildrenInto(TParserTree& node, std::vector<std::unique_ptr<TParserTree>>& pending)
+void TParserTree::takeChildren(TParserTree& node, std::vector<std::unique_ptr<TParserTree>>& pending)
 {
     if (node.left)
         pending.push_back(std::move(node.left));
     if (node.right)
         pending.push_back(std::move(node.right));
-    if (node.func_parameters) {
-        for (auto& parameter : *node.func_parameters) {
+    if (TParserTreeList* parameters = node.parameterList()) {
+        for (auto& parameter : *parameters) {
             if (parameter)
                 pending.push_back(std::move(parameter));
         }
-        node.func_parameters->clear();
+        parameters->clear();
     }
 }
-
-} // namespace
 
 TParserTree::~TParserTree()
 {
     --debugPARSERTREEcount;
-    if (!left && !right && !func_parameters)
+    if (!left && !right && !parameterList())
         return;
     // Descendants are freed from a work list, each after its own children were taken from
     // it: a run of a million operators leans a million nodes deep, too deep for destructors
     // that recurse.
     std::vector<std::unique_ptr<TParserTree>> pending;
-    moveChildrenInto(*this, pending);
+    takeChildren(*this, pending);
     while (!pending.empty()) {
         std::unique_ptr<TParserTree> node = std::move(pending.back());
         pending.pop_back();
-        moveChildrenInto(*node, pending);
+        takeChildren(*node, pending);
     }
 }
 
 std::unique_ptr<TParserTree> TParserTree::CreateIdentifier(const QString& s)
 {
     auto node = std::make_unique<TParserTree>();
-    node->op = opIdentifier;
-    node->fidentifier = s;
+    node->SetIdentifier(s);
     return node;
 }
 
@@ -116,11 +116,30 @@ void TParserTree::Clear()
     right.reset();
     op = opNop;
     value_type = vtNull;
-    if (func_parameters) {
-        while (!func_parameters->empty())
-            func_parameters->pop_back();
-        func_parameters.reset();
+    if (TParserTreeList* parameters = parameterList()) {
+        while (!parameters->empty())
+            parameters->pop_back();
+        named->parameters.reset();
     }
+}
+
+TParserTree::Named& TParserTree::namedPart()
+{
+    if (!named)
+        named = std::make_unique<Named>();
+    return *named;
+}
+
+const QString& TParserTree::Identifier() const
+{
+    static const QString none;
+    return named ? named->identifier : none;
+}
+
+const QString& TParserTree::FuncName() const
+{
+    static const QString none;
+    return named ? named->funcName : none;
 }
 
 void TParserTree::SetParents()
@@ -138,8 +157,8 @@ void TParserTree::SetParents()
             adopt(node->left.get());
         if (node->right)
             adopt(node->right.get());
-        if (node->func_parameters) {
-            for (auto& p : *node->func_parameters)
+        if (TParserTreeList* parameters = node->parameterList()) {
+            for (auto& p : *parameters)
                 adopt(p.get());
         }
     }
@@ -147,16 +166,17 @@ void TParserTree::SetParents()
 
 void TParserTree::AddParameter(std::unique_ptr<TParserTree> subtree)
 {
-    if (!func_parameters || !subtree)
+    TParserTreeList* parameters = parameterList();
+    if (!parameters || !subtree)
         return;
     subtree->parent = this;
     subtree->SetParents();
-    func_parameters->push_back(std::move(subtree));
+    parameters->push_back(std::move(subtree));
 }
 
 void TParserTree::SetIdentifier(const QString& s)
 {
-    fidentifier = s;
+    namedPart().identifier = s;
     op = opIdentifier;
 }
 
@@ -180,9 +200,9 @@ void TParserTree::SetBooleanValue(bool b)
 
 int TParserTree::ParameterNo() const
 {
-    if (!IsParameter() || !parent->func_parameters)
+    if (!IsParameter() || !parent->parameterList())
         return -1;
-    const auto& list = *parent->func_parameters;
+    const auto& list = *parent->parameterList();
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() == this)
             return int(i);
@@ -332,6 +352,19 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// The operation o of two operands.
+std::unique_ptr<TParserTree> joined(TParserOperator o, std::unique_ptr<TParserTree> left,
+                                    std::unique_ptr<TParserTree> right)
+{
+    auto node = std::make_unique<TParserTree>();
+    node->op = o;
+    node->left = std::move(left);
+    node->right = std::move(right);
+    node->left->parent = node.get();
+    node->right->parent = node.get();
+    return node;
+}
+
 // A node that stands for a sub-expression nested too deeply to be parsed.
 std::unique_ptr<TParserTree> tooDeep(int ferroroffset, int charno)
 {
@@ -355,8 +388,8 @@ std::unique_ptr<TParserTree> TParserTree::createFunction(const QString& name, in
 {
     auto node = std::make_unique<TParserTree>();
     node->op = opFunction;
-    node->func_name = name.toUpper();
-    node->func_parameters.emplace();
+    node->namedPart().funcName = name.toUpper();
+    node->namedPart().parameters.emplace();
     int tallest = 0;
     auto add = [&](const QString& param, int offset) {
         int h = 0;
@@ -393,11 +426,12 @@ int TParserTree::parse(const QString& s, int depth)
     Clear();
     TParserTreeList operands;
     std::vector<int> heights;
-    // Operator tokens as they stand in the text (or the "/" of "%", the "*" of a unary minus)
-    // with their positions.
+    // Operators as they stand in the text (or the "/" of "%", the "*" of a unary minus) with
+    // their positions and lengths; a token the language does not know is opNop.
     struct PendingOperator {
-        QStringView token;
         int position;
+        int length;
+        TParserOperator op;
     };
     std::vector<PendingOperator> operators;
     // Negations that bind to the next operand alone (a minus right after "/" or "^").
@@ -421,7 +455,32 @@ int TParserTree::parse(const QString& s, int depth)
         operands.push_back(std::move(node));
         heights.push_back(height);
     };
-    auto addOperator = [&](QStringView token, int position) { operators.push_back({token, position}); };
+    // While operands and operators alternate, an operator that binds no tighter than the one
+    // before it closes that one's operation at once, as the passes below would, so that a long
+    // run holds no list of all its operands. The first irregularity, or an operation that
+    // would grow too high, leaves the rest to the passes, which also report the errors.
+    bool combineEarly = true;
+    auto addOperator = [&](QStringView token, int position) {
+        const TParserOperator o = StringToOp(token);
+        if (operands.size() != operators.size() + 1)
+            combineEarly = false;
+        while (combineEarly && !operators.empty()
+               && OperatorPriorities[operators.back().op] >= OperatorPriorities[o]) {
+            const std::size_t last = operands.size() - 1;
+            const int combinedHeight = std::max(heights[last - 1], heights[last] + 1);
+            if (combinedHeight > kMaxTreeHeight) {
+                combineEarly = false;
+                break;
+            }
+            operands[last - 1] =
+                joined(operators.back().op, std::move(operands[last - 1]), std::move(operands[last]));
+            heights[last - 1] = combinedHeight;
+            operands.pop_back();
+            heights.pop_back();
+            operators.pop_back();
+        }
+        operators.push_back({position, int(token.size()), o});
+    };
     // Reads the text between the parenthesis at `open` and its match; moves p past it.
     auto readParenthesised = [&](int open) {
         QString text;
@@ -507,7 +566,7 @@ int TParserTree::parse(const QString& s, int depth)
                 const bool bindsToOperand =
                     pendingNegations > 0
                     || (!operators.empty()
-                        && (operators.back().token == u"/" || operators.back().token == u"^"));
+                        && (operators.back().op == opDivide || operators.back().op == opExponent));
                 if (bindsToOperand) {
                     ++pendingNegations;
                 } else {
@@ -592,13 +651,17 @@ int TParserTree::parse(const QString& s, int depth)
         // keeps the work linear in the length of the text.
         bool tooTall = false;
         for (int priority = 5; priority >= 0 && !tooTall && !operators.empty(); --priority) {
+            if (std::none_of(operators.begin(), operators.end(), [priority](const PendingOperator& o) {
+                    return OperatorPriorities[o.op] == priority;
+                }))
+                continue;
             TParserTreeList keptOperands;
             std::vector<int> keptHeights;
             std::vector<PendingOperator> keptOperators;
             keptOperands.push_back(std::move(operands[0]));
             keptHeights.push_back(heights[0]);
             for (std::size_t k = 0; k < operators.size(); ++k) {
-                const TParserOperator o = StringToOp(operators[k].token);
+                const TParserOperator o = operators[k].op;
                 if (OperatorPriorities[o] != priority || tooTall) {
                     keptOperators.push_back(operators[k]);
                     keptOperands.push_back(std::move(operands[k + 1]));
@@ -610,17 +673,11 @@ int TParserTree::parse(const QString& s, int depth)
                 const int combinedHeight = std::max(keptHeights.back(), heights[k + 1] + 1);
                 if (combinedHeight > kMaxTreeHeight) {
                     Error(QStringLiteral("expression nested too deeply"), operators[k].position,
-                          int(operators[k].token.size()));
+                          operators[k].length);
                     tooTall = true;
                     continue;
                 }
-                auto node = std::make_unique<TParserTree>();
-                node->op = o;
-                node->left = std::move(keptOperands.back());
-                node->right = std::move(operands[k + 1]);
-                node->left->parent = node.get();
-                node->right->parent = node.get();
-                keptOperands.back() = std::move(node);
+                keptOperands.back() = joined(o, std::move(keptOperands.back()), std::move(operands[k + 1]));
                 keptHeights.back() = combinedHeight;
             }
             operands = std::move(keptOperands);
@@ -643,10 +700,7 @@ int TParserTree::parse(const QString& s, int depth)
         value_numeric = only->value_numeric;
         value_string = only->value_string;
         value_boolean = only->value_boolean;
-        fidentifier = only->fidentifier;
-        func_name = only->func_name;
-        func_parameters = std::move(only->func_parameters);
-        only->func_parameters.reset();
+        named = std::move(only->named);
         height = heights.front();
     }
     operands.clear();
@@ -654,8 +708,8 @@ int TParserTree::parse(const QString& s, int depth)
         left->parent = this;
     if (right)
         right->parent = this;
-    if (func_parameters) {
-        for (auto& parameter : *func_parameters)
+    if (TParserTreeList* parameters = parameterList()) {
+        for (auto& parameter : *parameters)
             parameter->parent = this;
     }
     return height;

@@ -133,9 +133,16 @@ public:
     bool IsStringValue() const { return value_type == vtString; }
     bool IsFunction() const { return op == opFunction; }
     bool IsParameter() const { return parent && parent->op == opFunction; }
-    QString ParentFunction() const { return IsParameter() ? parent->func_name : QString(); }
+    QString ParentFunction() const { return IsParameter() ? parent->FuncName() : QString(); }
     int ParameterNo() const;
-    int ParameterCount() const { return func_parameters ? int(func_parameters->size()) : 0; }
+    int ParameterCount() const { return parameterList() ? int(parameterList()->size()) : 0; }
+    // The name of an identifier node, and the upper-cased name of a function node; empty for
+    // every other node.
+    const QString& Identifier() const;
+    const QString& FuncName() const;
+    // The hooks of the evaluation in progress; only set while an identifier or function node
+    // is being evaluated, so that no node keeps a pointer to a caller's hooks that are gone.
+    const TEvalHooks* Hooks() const { return named ? named->hooks : nullptr; }
 
     static TParserOperator StringToOp(QStringView s);
     static QString OpToString(TParserOperator o);
@@ -167,7 +174,7 @@ public:
     bool CheckParamType(int paramno, TValueType wantedtype);
     TParserTree* P(int paramno) const
     {
-        return HasParam(paramno) ? (*func_parameters)[paramno].get() : nullptr;
+        return HasParam(paramno) ? (*parameterList())[paramno].get() : nullptr;
     }
     TParserTree* P0() const { return P(0); }
     TParserTree* P1() const { return P(1); }
@@ -193,18 +200,12 @@ public:
     bool IsSimpleFind() const;
 
     // ---- fields, largest first: a long formula has millions of nodes, and this order leaves
-    // no padding between them
+    // no padding between them. What only identifiers and functions need lies apart (named).
     long double value_numeric = 0;
     TParserTree* parent = nullptr;
     std::unique_ptr<TParserTree> left;
     std::unique_ptr<TParserTree> right;
-    QString fidentifier;
     QString value_string;
-    QString func_name;
-    std::optional<TParserTreeList> func_parameters; // set for function nodes only
-    // The hooks of the evaluation in progress; only set while this node is being evaluated,
-    // so that no node keeps a pointer to a caller's hooks that are gone.
-    const TEvalHooks* hooks = nullptr;
     int ferroroffset = 0;
     TParserOperator op = opNop;
     TValueType value_type = vtNull;
@@ -212,6 +213,22 @@ public:
     bool func_parametersok = false;
 
 private:
+    struct Named {
+        QString identifier;
+        QString funcName;
+        std::optional<TParserTreeList> parameters; // set for function nodes only
+        const TEvalHooks* hooks = nullptr;
+    };
+    // Made by the first identifier, function name or parameter list the node is given.
+    std::unique_ptr<Named> named;
+
+    Named& namedPart();
+    TParserTreeList* parameterList() const
+    {
+        return named && named->parameters ? &*named->parameters : nullptr;
+    }
+    // Moves the node's operands and parameters to the end of `pending`.
+    static void takeChildren(TParserTree& node, std::vector<std::unique_ptr<TParserTree>>& pending);
     // Parses s into this node at a nesting depth; returns the height of the tree built.
     int parse(const QString& s, int depth);
     static std::unique_ptr<TParserTree> createNested(const QString& s, int AErrorOffset, int depth,

@@ -44,7 +44,7 @@ QString TParserTree::simpleText() const
             return QString();
         }
     case opIdentifier:
-        return fidentifier;
+        return Identifier();
     default:
         return QString();
     }
@@ -115,13 +115,13 @@ void TParserTree::dumpOneLine(QStringList& lines, int indent, int priority) cons
     }
     if (op == opFunction) {
         if (ParameterCount() == 0) {
-            lines.append(ind + func_name + QLatin1String("()"));
+            lines.append(ind + FuncName() + QLatin1String("()"));
             return;
         }
-        lines.append(ind + func_name + QLatin1Char('('));
+        lines.append(ind + FuncName() + QLatin1Char('('));
         const int count = ParameterCount();
         for (int i = 0; i < count; ++i) {
-            (*func_parameters)[i]->DumpAsStrings(lines, indent + 2, 0);
+            (*parameterList())[i]->DumpAsStrings(lines, indent + 2, 0);
             if (i + 1 < count)
                 lines.last().append(QLatin1Char(','));
         }
@@ -151,7 +151,7 @@ QString TParserTree::simpleHtml(const TLocalizerFunc& localize, const QString& p
     }
     if (op == opIdentifier)
         return link(path + QLatin1String("#ident"),
-                    localize ? localize(fidentifier) : fidentifier.toHtmlEscaped());
+                    localize ? localize(Identifier()) : Identifier().toHtmlEscaped());
     return QString();
 }
 
@@ -209,24 +209,24 @@ void TParserTree::dumpHtmlOwnLines(std::vector<HtmlLine>& lines, const TLocalize
         lines.push_back({lead + simpleHtml(localize, path), this});
         break;
     case opFunction: {
-        const QString name = loc(func_name);
+        const QString name = loc(FuncName());
         const int count = ParameterCount();
         if (count == 0) {
             lines.push_back({lead + QLatin1String("<b>") + name + QLatin1String("()</b>"), this});
         } else if (count == 1) {
-            (*func_parameters)[0]->DumpAsHTML(lines, localize, indent, path + QLatin1String("/P0"),
+            (*parameterList())[0]->DumpAsHTML(lines, localize, indent, path + QLatin1String("/P0"),
                                               leadingtext + QLatin1String("<b>") + name
                                                   + QLatin1String("</b>   "));
         } else {
             if (!name.isEmpty())
                 lines.push_back({lead + QLatin1String("<b>") + name + QLatin1String("</b>"), this});
             const bool flat =
-                path.isEmpty() && (func_name == QLatin1String("AND") || func_name == QLatin1String("OR"));
+                path.isEmpty() && (FuncName() == QLatin1String("AND") || FuncName() == QLatin1String("OR"));
             for (int i = 0; i < count; ++i) {
-                QString caption = localize ? localize(func_name + QStringLiteral("[%1]").arg(i)) : QString();
+                QString caption = localize ? localize(FuncName() + QStringLiteral("[%1]").arg(i)) : QString();
                 if (!caption.isEmpty())
                     caption += QLatin1String("  ");
-                (*func_parameters)[i]->DumpAsHTML(lines, localize, flat ? indent : indent + 2,
+                (*parameterList())[i]->DumpAsHTML(lines, localize, flat ? indent : indent + 2,
                                                   path + QStringLiteral("/P%1").arg(i), caption);
             }
         }
@@ -289,7 +289,7 @@ TParserTree* TParserTree::GetNode(QStringView path)
             const int number = digits.toInt();
             if (!node->HasParam(number))
                 return nullptr;
-            node = (*node->func_parameters)[number].get();
+            node = (*node->parameterList())[number].get();
             path = path.mid(end);
         } else {
             return nullptr;
@@ -336,7 +336,7 @@ QString TParserTree::GetPath(const TParserTree* node) const
             pending.push_back(qsizetype(steps.size()) - 1);
         };
         for (int i = here->ParameterCount() - 1; i >= 0; --i)
-            reach((*here->func_parameters)[i].get(), i);
+            reach((*here->parameterList())[i].get(), i);
         reach(here->right.get(), -1);
         reach(here->left.get(), -2);
     }
@@ -350,7 +350,7 @@ bool TParserTree::IsSimpleFind() const
     if (right->op != opConst || right->value_type != vtNumeric || right->value_numeric != 0)
         return false;
     const TParserTree* find = left.get();
-    return find->op == opFunction && find->func_name == QLatin1String("FIND") && find->ParameterCount() == 2
+    return find->op == opFunction && find->FuncName() == QLatin1String("FIND") && find->ParameterCount() == 2
            && find->P0()->op == opConst && find->P0()->value_type == vtString
            && find->P1()->op == opIdentifier;
 }

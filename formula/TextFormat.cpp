@@ -383,13 +383,13 @@ void FormulaTEXT(TParserTree& t)
     if (!t.CheckParamCt(2) || !functions::numbers(t, 0, 0, &number) || !functions::text(t, 1, &format))
         return;
     if (!std::isfinite(double(number))) // beyond the range of the 64-bit number TEXT() works with
-        return t.CouldNotCalculate(t.func_name);
+        return t.CouldNotCalculate(t.FuncName());
     bool outOfRange = false;
     const auto text = FormatByPattern(double(number), format, formulaLocale(), &outOfRange);
     if (text)
         t.StringResult(*text);
     else if (outOfRange)
-        t.CouldNotCalculate(t.func_name);
+        t.CouldNotCalculate(t.FuncName());
     else
         t.RangeError(QStringLiteral("text() cannot handle more than four sections in its format string"));
 }

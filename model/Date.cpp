@@ -800,11 +800,9 @@ DateParts readGeneral(QStringView input)
         replaceAll(work, u" bis ", u" TO ");
     }
     if (const qsizetype p = view(work).indexOf(u'?'); p >= 0) {
-        // Only a question mark right behind the date says "about" ("1850?"); one that
-        // stands apart or inside it ("1908 ?", "18?5") is no qualifier the reader can be
-        // sure of, and the text is kept.
-        if (p + 1 != qsizetype(work.size()) || p == 0 || work[p - 1] == u' ')
-            parts.whole = false;
+        // A question mark ("1850?", "1908 ?", "18?5") says the writer was unsure, which no
+        // qualifier says exactly: the date is read for sorting and the text is kept.
+        parts.whole = false;
         replaceAt(work, p, 1, {});
         trim(work);
         rel = rel_about;
@@ -1029,12 +1027,9 @@ void store(const DateParts& read, QStringView text, TDate& d)
     // A qualifier needs a date, and an interpreted date is a plain one.
     if (rel != rel_none && (isEmptyValue(v1) || !parts.phrase.isEmpty()))
         whole = false;
-    // A dash between dates of unlike precision ("30 Apr 782 - 783") may be a range or
-    // two possible dates; only alike values ("1850 - 1860") are read as a range.
-    const auto sameParts = [](const TGedDateValue& a, const TGedDateValue& b) {
-        return (a.day != 0) == (b.day != 0) && (a.month != 0) == (b.month != 0);
-    };
-    if (parts.dashJoint && !isEmptyValue(v1) && !isEmptyValue(v2) && !sameParts(v1, v2))
+    // A dash between two dates ("1850 - 1860", "30 Apr 782 - 783") may be a period, a
+    // range or two possible dates: the first is read for sorting and the text is kept.
+    if (parts.dashJoint && !isEmptyValue(v1) && !isEmptyValue(v2))
         whole = false;
 
     QString phrase = parts.phrase.toString();

@@ -814,11 +814,11 @@ void IndividualPerformMethod(const TIndividual* p, TParserTree& node)
     if (!node.IsFunction())
         return;
     auto text = [&node](int i) { return node.P(i) ? node.P(i)->value_string : QString(); };
-    if (node.func_name.compare(L("NAMEMATCH"), Qt::CaseInsensitive) == 0) {
+    if (node.FuncName().compare(L("NAMEMATCH"), Qt::CaseInsensitive) == 0) {
         node.func_parametersok = node.CheckParamCt(1) && node.CheckParamType(0, vtString);
         if (node.func_parametersok)
             node.SetBooleanValue(NameMatch(p, text(0)));
-    } else if (node.func_name.compare(L("EVENTMATCH"), Qt::CaseInsensitive) == 0) {
+    } else if (node.FuncName().compare(L("EVENTMATCH"), Qt::CaseInsensitive) == 0) {
         bool ok = node.CheckParamCtMin(1) && node.CheckParamCtMax(4);
         for (int i = 0; ok && i < node.ParameterCount(); ++i)
             ok = node.CheckParamType(i, vtString);

@@ -34,7 +34,7 @@ QString GenerationName(int n)
 void TTuvoObject::PerformMethod(TParserTree& node) const
 {
     if (!node.IsFunction()
-        || node.func_name.compare(QLatin1String("TUVO.GENERATIONNAME"), Qt::CaseInsensitive) != 0)
+        || node.FuncName().compare(QLatin1String("TUVO.GENERATIONNAME"), Qt::CaseInsensitive) != 0)
         return;
     node.func_parametersok = node.CheckParamCt(1) && node.CheckParamType(0, vtNumeric);
     if (!node.func_parametersok)

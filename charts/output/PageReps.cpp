@@ -107,7 +107,7 @@ QString subHeaderTitle(const TSubHeaderSource& list, int P, bool first)
 
 void performTuvoMethod(TParserTree& p)
 {
-    if (p.func_name.startsWith(L("TUVO."), Qt::CaseInsensitive))
+    if (p.FuncName().startsWith(L("TUVO."), Qt::CaseInsensitive))
         TuvoObject.PerformMethod(p);
 }
 

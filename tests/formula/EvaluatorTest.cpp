@@ -92,7 +92,7 @@ TEST_F(Evaluator, ATreeIsEvaluatedAgainAndAgainWithOtherHooks)
             EXPECT_EQ(tree.GetValueStr(), QString::fromUtf8(expected[i]));
         }
     }
-    EXPECT_EQ(tree.hooks, nullptr);
+    EXPECT_EQ(tree.Hooks(), nullptr);
 }
 
 TEST_F(Evaluator, AFailedParseKeepsItsError)

@@ -35,16 +35,16 @@ TEST_F(LogicAndNumberFunctions, PerformHookAndItsChecks)
 {
     TEvalHooks hooks;
     hooks.perform = [](TParserTree& node) {
-        if (node.func_name == QLatin1String("TWICE")) {
+        if (node.FuncName() == QLatin1String("TWICE")) {
             if (node.CheckParamCt(1) && node.CheckParamType(0, vtNumeric))
                 node.NumericResult(node.P0()->value_numeric * 2);
-        } else if (node.func_name == QLatin1String("ATMOST2")) {
+        } else if (node.FuncName() == QLatin1String("ATMOST2")) {
             node.CheckParamCtMax(2);
-        } else if (node.func_name == QLatin1String("ATMOST1")) {
+        } else if (node.FuncName() == QLatin1String("ATMOST1")) {
             node.CheckParamCtMax(1);
-        } else if (node.func_name == QLatin1String("THROWS")) {
+        } else if (node.FuncName() == QLatin1String("THROWS")) {
             throw std::runtime_error("hook failed");
-        } else if (node.func_name == QLatin1String("HUGE")) {
+        } else if (node.FuncName() == QLatin1String("HUGE")) {
             node.NumericResult(INFINITY);
         }
     };

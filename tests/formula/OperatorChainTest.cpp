@@ -68,8 +68,32 @@ TEST_F(OperatorChains, AssociativityOrderAndErrorsAreKept)
     tree.Evaluate(hooks);
     EXPECT_EQ(tree.GetValueStr(), QStringLiteral("FALSE"));
     EXPECT_EQ(asked, QStringList({"a", "b", "c", "d", "e", "f", "g", "h"}));
-    EXPECT_EQ(tree.hooks, nullptr);
-    EXPECT_EQ(tree.left->hooks, nullptr);
+    EXPECT_EQ(tree.Hooks(), nullptr);
+    EXPECT_EQ(tree.left->Hooks(), nullptr);
+}
+
+// Operators of all levels, left to right in each, build the tree their fully parenthesised
+// form builds: operations closed while reading and those closed after it agree.
+TEST_F(OperatorChains, EveryLevelGroupsAsItsParenthesesSay)
+{
+    const char* const cases[][2] = {
+        {"1 + 2 * 3 ^ 2 - 4", "(1 + (2 * (3 ^ 2))) - 4"},
+        {"8 / 2 / 2 * 3 ^ 2 ^ 2 - 1 - 2 & 3 = 4 & 5",
+         "((((((8 / 2) / 2) * ((3 ^ 2) ^ 2)) - 1) - 2) & 3) = (4 & 5)"},
+        {"1 < 2 = 3 > 4 <> 5", "(((1 < 2) = 3) > 4) <> 5"},
+        {"2 ^ 3 * 4 + 5 & 6 < 7 & 8 + 9 * 10 ^ 11",
+         "((((2 ^ 3) * 4) + 5) & 6) < (7 & (8 + (9 * (10 ^ 11))))"},
+        {"a & b - c * d / e ^ f % + 1", "a & ((b - (((c * d) / (e ^ f)) / 100)) + 1)"},
+        {"1 == 2 + 3 & 4", "1 == ((2 + 3) & 4)"},
+        {"+ 1 2 * 3", "1 + (2 * 3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        const TParserTree flat(QString::fromUtf8(c[0]));
+        const TParserTree grouped(QString::fromUtf8(c[1]));
+        EXPECT_EQ(flat.GetCode(), grouped.GetCode());
+        EXPECT_EQ(valueOf(QString::fromUtf8(c[0])), valueOf(QString::fromUtf8(c[1])));
+    }
 }
 
 // A million terms: parsing, evaluating, printing, finding a node and freeing use loops, not
@@ -122,8 +146,8 @@ TEST_F(OperatorChains, ConcatenationRunsGiveTheirTextOnEveryEvaluation)
     TParserTree compared(QStringLiteral("a & b & c = \"a2b2c2\""));
     for (round = 1; round <= 2; ++round) {
         mixed.Evaluate(hooks);
-        EXPECT_EQ(mixed.GetValueStr(), round == 1 ? QStringLiteral("a1-b10.25xc1TRUE")
-                                                  : QStringLiteral("a2-b20.25xc2TRUE"));
+        EXPECT_EQ(mixed.GetValueStr(),
+                  round == 1 ? QStringLiteral("a1-b10.25xc1TRUE") : QStringLiteral("a2-b20.25xc2TRUE"));
         compared.Evaluate(hooks);
         EXPECT_EQ(compared.GetValueStr(), round == 2 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     }

@@ -62,14 +62,14 @@ TEST_F(Parser, ConstantsIdentifiersAndFunctions)
     EXPECT_EQ(t1.value_type, vtBoolean);
     TParserTree t2(QStringLiteral("TRUE()"));
     EXPECT_EQ(t2.op, opFunction);
-    EXPECT_EQ(t2.func_name, QStringLiteral("TRUE"));
+    EXPECT_EQ(t2.FuncName(), QStringLiteral("TRUE"));
     TParserTree t3(QStringLiteral("True.x"));
     EXPECT_EQ(t3.op, opIdentifier);
-    EXPECT_EQ(t3.fidentifier, QStringLiteral("True.x"));
+    EXPECT_EQ(t3.Identifier(), QStringLiteral("True.x"));
     TParserTree t4(QStringLiteral("PARENTS[ALL].HUSB.LAST_NAME"));
-    EXPECT_EQ(t4.fidentifier, QStringLiteral("PARENTS[ALL].HUSB.LAST_NAME"));
+    EXPECT_EQ(t4.Identifier(), QStringLiteral("PARENTS[ALL].HUSB.LAST_NAME"));
     TParserTree t5(QStringLiteral("if(a=1, \"x,y\", (1,2))"));
-    EXPECT_EQ(t5.func_name, QStringLiteral("IF"));
+    EXPECT_EQ(t5.FuncName(), QStringLiteral("IF"));
     EXPECT_EQ(t5.ParameterCount(), 3);
     TParserTree t6(QStringLiteral("\" say \"\"hi\"\" \""));
     EXPECT_EQ(t6.value_string, QStringLiteral(" say \"hi\" "));
@@ -163,7 +163,7 @@ TEST_F(Parser, UnrecognisedOperatorTokenBindsLastAndGivesNull)
     TParserTree t(QStringLiteral("a == b"));
     EXPECT_EQ(t.op, opNop);
     ASSERT_TRUE(t.left && t.right);
-    EXPECT_EQ(t.left->fidentifier, QStringLiteral("a"));
+    EXPECT_EQ(t.left->Identifier(), QStringLiteral("a"));
     t.Evaluate(test::fieldHooks({}));
     EXPECT_EQ(t.value_type, vtNull);
 }

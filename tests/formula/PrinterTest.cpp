@@ -57,9 +57,9 @@ TEST_F(Printer, NodePaths)
     TParserTree tree(QStringLiteral("IF(FIND(\"x\", NAME) > 0, 1, 2) & \"a\""));
     TParserTree* find = tree.GetNode(u"/L/P0/L");
     ASSERT_NE(find, nullptr);
-    EXPECT_EQ(find->func_name, QStringLiteral("FIND"));
+    EXPECT_EQ(find->FuncName(), QStringLiteral("FIND"));
     EXPECT_EQ(tree.GetPath(find), QStringLiteral("/L/P0/L"));
-    EXPECT_EQ(tree.GetNode(u"/L/P0/L/P1")->fidentifier, QStringLiteral("NAME"));
+    EXPECT_EQ(tree.GetNode(u"/L/P0/L/P1")->Identifier(), QStringLiteral("NAME"));
     EXPECT_EQ(tree.GetNode(u""), &tree);
     EXPECT_EQ(tree.GetPath(&tree), QString());
     EXPECT_EQ(tree.GetNode(u"/L/P5"), nullptr);

@@ -16,7 +16,7 @@ using fuzz::FormulaGenerator;
 {
     if (!a || !b)
         return a == b ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "one side missing";
-    if (a->op != b->op || a->fidentifier != b->fidentifier || a->func_name != b->func_name
+    if (a->op != b->op || a->Identifier() != b->Identifier() || a->FuncName() != b->FuncName()
         || a->ParameterCount() != b->ParameterCount())
         return ::testing::AssertionFailure()
                << "nodes differ: " << a->GetCode().toStdString() << " / " << b->GetCode().toStdString();
@@ -71,7 +71,7 @@ TEST(FormulaProperties, MutatedTextsNeitherCrashNorHang)
 {
     TEvalHooks hooks = test::fieldHooks({{"NAME", "Ann Smith"}, {"x", "12"}});
     hooks.perform = [](TParserTree& node) {
-        if (node.func_name == QLatin1String("NAMEMATCH") && node.CheckParamCtMin(1)
+        if (node.FuncName() == QLatin1String("NAMEMATCH") && node.CheckParamCtMin(1)
             && node.CheckParamType(0, vtString))
             node.BooleanResult(node.P0()->value_string.contains(QLatin1String("Ann")));
     };

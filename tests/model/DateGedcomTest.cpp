@@ -46,7 +46,6 @@ TEST(DateGedcomTest, WritesValuesAndQualifiers)
     between.calendar = calJulian;
     EXPECT_EQ(between.GetGEDstr(), "FROM @#DJULIAN@ 1850 TO @#DJULIAN@ 1860");
     EXPECT_EQ(TDate().GetGEDstr(), "");
-    EXPECT_EQ(ged("1850 - 1860").GetGEDstr(), "FROM 1850 TO 1860");
     EXPECT_EQ(ged("MAR 44 B.C.").GetGEDstr(), "MAR 44 B.C.");
 }
 
@@ -62,11 +61,11 @@ TEST(DateGedcomTest, ReadsTexts)
 {
     const ReadCase cases[] = {
         ReadCase{"BET 1850 AND 1860", rel_between, 0, 0, 1850, 0, 0, 1860, calGregorian},
-        ReadCase{"1850 - 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
+        ReadCase{"1850 - 1860", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
         ReadCase{"von 1850 bis 1860", rel_from_to, 0, 0, 1850, 0, 0, 1860, calGregorian},
         ReadCase{"ca. 1850", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
         ReadCase{"ca, 1850", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
-        ReadCase{"1850?", rel_about, 0, 0, 1850, 0, 0, 0, calGregorian},
+        ReadCase{"1850?", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
         ReadCase{"12 VEND 3", rel_none, 12, 1, 3, 0, 0, 0, calFrench},
         ReadCase{"INT 1850", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
         ReadCase{"INT ABT 1850 (as stated)", rel_none, 0, 0, 1850, 0, 0, 0, calGregorian},
@@ -480,6 +479,9 @@ TEST(DateGedcomTest, KeepsTextsItCannotReadWhole)
         {"1076 or 1088", "INT 1076 (1076 or 1088)", 1076},
         {"4 Mar 1486-1487", "INT 4 MAR 1486 (4 Mar 1486-1487)", 1486},
         {"1486-1487", "INT 1486 (1486-1487)", 1486},
+        {"1850 - 1860", "INT 1850 (1850 - 1860)", 1850},
+        {"1850?", "INT 1850 (1850?)", 1850},
+        {"1908 ?", "INT 1908 (1908 ?)", 1908},
         // A second year that does not follow the first is no double year: two possible years.
         {"1056/1060", "INT 1056 (1056/1060)", 1056},
         {"ABT 1103/1105", "INT 1103 (ABT 1103/1105)", 1103},

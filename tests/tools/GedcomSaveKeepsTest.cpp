@@ -148,7 +148,9 @@ TEST_F(GedcomSaveKeeps, DateTextsTheReaderCannotBeSureOfAreKept)
          {"2 DATE INT 30 APR 782 (30 Apr 782 - 783)\n"}},
         {"a question mark apart", "0 @I1@ INDI\n1 BURI\n2 DATE 1908 ?\n", {"2 DATE INT 1908 (1908 ?)\n"}},
         {"a question mark inside", "0 @I1@ INDI\n1 BURI\n2 DATE 18?5\n", {"2 DATE (18?5)\n"}},
-
+        {"a question mark behind", "0 @I1@ INDI\n1 BIRT\n2 DATE 1850?\n", {"2 DATE INT 1850 (1850?)\n"}},
+        {"a dash between alike dates", "0 @I1@ INDI\n1 RESI\n2 DATE 1850 - 1860\n",
+         {"2 DATE INT 1850 (1850 - 1860)\n"}},
     });
 }
 
