@@ -272,12 +272,34 @@ IniFile::EntryRef IniFile::findEntry(const QString& section, const QString& key)
     if (!block->keyIndex) {
         block->keyIndex.emplace();
         block->keyIndex->reserve(qsizetype(block->lines.size()));
-        for (qsizetype i = qsizetype(block->lines.size()) - 1; i >= 0; --i)
-            if (block->lines[size_t(i)].kind == Kind::Entry)
-                block->keyIndex->insert(folded(block->lines[size_t(i)].name), i); // backwards: the first wins
+        for (size_t i = 0; i < block->lines.size(); ++i) {
+            const Line& line = block->lines[i];
+            if (line.kind != Kind::Entry)
+                continue;
+            const QString name = folded(line.name);
+            line.firstOfKey = !block->keyIndex->contains(name);
+            if (line.firstOfKey)
+                block->keyIndex->insert(name, qsizetype(i));
+        }
+        block->lastFound = -1;
+    }
+    // Reading every key of a large section in file order then walks its lines, instead of
+    // jumping about a large index.
+    for (auto next = size_t(block->lastFound + 1); next < block->lines.size(); ++next) {
+        const Line& line = block->lines[next];
+        if (line.kind != Kind::Entry)
+            continue;
+        if (line.firstOfKey && sameName(line.name, key)) {
+            block->lastFound = qsizetype(next);
+            return {found, qsizetype(next)};
+        }
+        break;
     }
     const auto it = block->keyIndex->constFind(folded(key));
-    return it == block->keyIndex->cend() ? EntryRef{} : EntryRef{found, *it};
+    if (it == block->keyIndex->cend())
+        return {};
+    block->lastFound = *it;
+    return {found, *it};
 }
 
 QStringList IniFile::sections() const
@@ -378,8 +400,11 @@ void IniFile::appendAtEnd(Line line)
         return;
     }
     Block& block = blocks_.back();
-    if (line.kind == Kind::Entry && block.keyIndex && !block.keyIndex->contains(folded(line.name)))
-        block.keyIndex->insert(folded(line.name), qsizetype(block.lines.size()));
+    if (line.kind == Kind::Entry && block.keyIndex) {
+        line.firstOfKey = !block.keyIndex->contains(folded(line.name));
+        if (line.firstOfKey)
+            block.keyIndex->insert(folded(line.name), qsizetype(block.lines.size()));
+    }
     block.lines.push_back(std::move(line));
 }
 
@@ -388,7 +413,9 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     if (const EntryRef at = findEntry(section, key); at.block) {
         // Keeps the key's spelling in the file.
         Line& line = at.block->lines[size_t(at.line)];
+        const bool first = line.firstOfKey;
         line = makeEntry(line.name, value);
+        line.firstOfKey = first;
         return;
     }
     if (Block* block = findBlock(section)) {
@@ -402,8 +429,12 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             return;
         }
         Line entry = makeEntry(key, value);
-        if (block->keyIndex)
+        if (block->keyIndex) {
             block->keyIndex->insert(folded(entry.name), insertAt);
+            entry.firstOfKey = true; // the key was not found
+            if (block->lastFound >= insertAt)
+                block->lastFound = -1;
+        }
         block->lines.insert(block->lines.begin() + insertAt, std::move(entry));
         return;
     }

@@ -93,6 +93,8 @@ private:
         Kind kind = Kind::Other;
         QString name;  // section or key
         QString value; // decoded value of an entry
+        // While its block has a key index: the entry is the first of its key in the block.
+        mutable bool firstOfKey = false;
     };
 
     // A section header and the lines below it up to the next header; the first block holds
@@ -102,6 +104,9 @@ private:
         std::vector<Line> lines;
         // Folded key -> line of its first entry, built on first need.
         mutable std::optional<QHash<QString, qsizetype>> keyIndex;
+        // The line of the entry found last: a loader reads the keys in file order, so the
+        // next entry is tried before the index.
+        mutable qsizetype lastFound = -1;
     };
     struct EntryRef {
         Block* block = nullptr;

@@ -168,6 +168,34 @@ TEST(IniFile, LookupsStayRightAfterChanges)
     }
 }
 
+// A loader reads the keys of a large section in the order of the file, each once, and
+// repeated keys among them: the first of two equal keys answers, whatever was read before.
+TEST(IniFile, ReadingInFileOrderKeepsTheFirstOfEqualKeys)
+{
+    QByteArray fill;
+    for (int i = 0; i < 40; ++i)
+        fill += "f" + QByteArray::number(i) + "=v" + QByteArray::number(i) + "\n";
+    IniFile ini = parse("[s]\n" + fill + "a=1\nb=2\nA=again\n; note\nc=3\nb=twice\nd=4\n");
+    const struct {
+        const char* key;
+        const char* value;
+    } reads[] = {{"f0", "v0"}, {"f39", "v39"}, {"a", "1"}, {"b", "2"}, {"a", "1"}, {"c", "3"},
+                 {"B", "2"},   {"d", "4"},     {"a", "1"}, {"c", "3"}, {"e", ""},  {"d", "4"}};
+    for (const auto& r : reads)
+        EXPECT_EQ(ini.readString("s", r.key).toStdString(), r.value) << r.key;
+    // Changes in between keep the answers right.
+    ini.readString("s", "a");
+    ini.writeString("s", "b", "new");
+    ini.writeString("s", "e", "5");
+    for (const auto& r : {std::pair{"b", "new"}, std::pair{"a", "1"}, std::pair{"c", "3"}, std::pair{"e", "5"},
+                          std::pair{"d", "4"}})
+        EXPECT_EQ(ini.readString("s", r.first).toStdString(), r.second) << r.first;
+    ini.deleteKey("s", "a");
+    EXPECT_EQ(ini.readString("s", "f39"), "v39");
+    EXPECT_EQ(ini.readString("s", "b"), "new");
+    EXPECT_FALSE(ini.valueExists("s", "a"));
+}
+
 TEST(IniFile, NewDocumentHeaderCommentsStayDirectlyAboveTheirSection)
 {
     IniFile ini;
