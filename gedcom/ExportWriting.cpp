@@ -1,0 +1,28 @@
+#include "gedcom/ExportWriting.h"
+
+#include "model/FamTree.h"
+
+namespace tuvo {
+
+TGedcomWriteOptions ExportWriteOptions(const QString& filename, const TExportWriteArguments& arguments)
+{
+    TGedcomWriteOptions options;
+    options.filename = filename;
+    options.full = arguments.full;
+    options.reduceliving = arguments.reduceliving;
+    options.keepfirstnameandsex = arguments.keepfirstnameandsex;
+    options.exportfilename = arguments.exportfilename;
+    options.uselocking = false;
+    options.characterset = 8;
+    return options;
+}
+
+TGedcomWriteResult CreateGedcom(const QString& filename, const TExportOptions& options,
+                                const GedcomFileWriter& write, ProgressSink* progress)
+{
+    TGedcomWriteOptions writeOptions = ExportWriteOptions(filename, PrepareExport(*FAMtree, options));
+    writeOptions.progress = progress;
+    return write(writeOptions);
+}
+
+} // namespace tuvo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "gedcom/GedcomWriter.h"
+#include "model/ExportSelection.h"
+
+#include <functional>
+
+// Writing the persons selected for an export (ExportSelection.h) with the export's options.
+namespace tuvo {
+
+using GedcomFileWriter = std::function<TGedcomWriteResult(const TGedcomWriteOptions&)>;
+
+// The writer's options for what PrepareExport marked: UTF-8, no locking.
+TGedcomWriteOptions ExportWriteOptions(const QString& filename, const TExportWriteArguments& arguments);
+
+// Marks what the export writes (PrepareExport) and writes it through `write`. The export
+// marks stay set; the next selection clears them. Throws EGedcomWriteError.
+TGedcomWriteResult CreateGedcom(const QString& filename, const TExportOptions& options,
+                                const GedcomFileWriter& write = WRITEgedcomFile, ProgressSink* progress = nullptr);
+
+} // namespace tuvo
