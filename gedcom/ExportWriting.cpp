@@ -18,10 +18,12 @@ TGedcomWriteOptions ExportWriteOptions(const QString& filename, const TExportWri
 }
 
 TGedcomWriteResult CreateGedcom(const QString& filename, const TExportOptions& options,
-                                const GedcomFileWriter& write, ProgressSink* progress)
+                                const GedcomFileWriter& write, ProgressSink* progress, int* persons)
 {
     TGedcomWriteOptions writeOptions = ExportWriteOptions(filename, PrepareExport(*FAMtree, options));
     writeOptions.progress = progress;
+    if (persons)
+        *persons = FAMtree->INDIviduals->CountExportTags();
     return write(writeOptions);
 }
 

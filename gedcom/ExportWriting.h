@@ -13,9 +13,10 @@ using GedcomFileWriter = std::function<TGedcomWriteResult(const TGedcomWriteOpti
 // The writer's options for what PrepareExport marked: UTF-8, no locking.
 TGedcomWriteOptions ExportWriteOptions(const QString& filename, const TExportWriteArguments& arguments);
 
-// Marks what the export writes (PrepareExport) and writes it through `write`. The export
-// marks stay set; the next selection clears them. Throws EGedcomWriteError.
+// Marks what the export writes (PrepareExport) and writes it through `write`; *persons (when
+// given) is the number of persons written. Throws EGedcomWriteError.
 TGedcomWriteResult CreateGedcom(const QString& filename, const TExportOptions& options,
-                                const GedcomFileWriter& write = WRITEgedcomFile, ProgressSink* progress = nullptr);
+                                const GedcomFileWriter& write = WRITEgedcomFile, ProgressSink* progress = nullptr,
+                                int* persons = nullptr);
 
 } // namespace tuvo

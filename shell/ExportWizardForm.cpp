@@ -128,6 +128,10 @@ void TExportWizardForm::buildWindow()
     WizardButton = new TAeroWizardButton(this);
     WizardButton->setObjectName(QStringLiteral("WizardButton"));
     WizardButton->SetButtonType(TButtonType::btBackForward);
+    WizardButton->SetAutoHeight(true);
+    WizardButton->resize(64, 10);
+    WizardButton->UpdateSize(); // the height follows the width
+    WizardButton->setFixedSize(WizardButton->size());
     WizardButton->OnClick = [this](TWizButton button) {
         if (button == TWizButton::wbBack)
             back();
@@ -429,7 +433,8 @@ QWidget* TExportWizardForm::buildProgressPage()
 
 void TExportWizardForm::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous() && m_pages->currentWidget() == PanelPeople && !Done->isVisible()) {
+    if (!m_started) {
+        m_started = true;
         SetFormLanguage(this);
         for (const auto& block : m_blocks)
             block->showSummary();
@@ -580,8 +585,6 @@ void TExportWizardForm::optionChosen(OptionBlock* block, int choice)
 
 void TExportWizardForm::toggleBlock(OptionBlock* block)
 {
-    if (MorphTimer->isActive())
-        return;
     const int open = std::max(roundHalfEven(logicalDpiY() * block->panelHeight96 / 96.0),
                               block->panel->sizeHint().height());
     Morph(block, block->panel->isVisible() ? 0 : open);

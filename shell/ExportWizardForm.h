@@ -56,10 +56,12 @@ public:
     QWidget* currentPage() const;
     QScrollArea* optionsArea() const { return m_optionsArea; }
 
+    // Closes the wizard; while a copy runs, stops it at the next file instead.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -135,6 +137,7 @@ private:
     std::thread m_copyThread;
     std::atomic_bool m_cancelCopy{false};
     bool m_copying = false;
+    bool m_started = false; // shown once: the texts and the people page are set up
 };
 
 // Removes the folders earlier e-mail exports left in the private temporary folder.

@@ -82,6 +82,7 @@ protected:
     }
     TPortableCopyReport copy(const TExportOptions& options, QStringList* lines = nullptr)
     {
+        FAMtree->ClearAllTagsForExport();
         ExportAll(*FAMtree);
         const TPortableCopyPlan plan = PreparePortableCopy(target, options, sources(), WRITEgedcomFile);
         QStringList collected;

@@ -141,8 +141,9 @@ int runExport(const QStringList& arguments)
         try {
             QElapsedTimer clock;
             clock.start();
-            CreateGedcom(parsed.files[1], parsed.options);
-            out() << "persons: " << FAMtree->INDIviduals->CountExportTags() << '\n'
+            int persons = 0;
+            CreateGedcom(parsed.files[1], parsed.options, WRITEgedcomFile, nullptr, &persons);
+            out() << "persons: " << persons << '\n'
                   << "seconds: " << QString::number(double(clock.elapsed()) / 1000.0, 'f', 3) << Qt::endl;
         } catch (const EGedcomWriteError& e) {
             err() << "tuvo-cli export: " << e.text() << Qt::endl;
