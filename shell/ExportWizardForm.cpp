@@ -128,6 +128,7 @@ void TExportWizardForm::buildWindow()
     WizardButton = new TAeroWizardButton(this);
     WizardButton->setObjectName(QStringLiteral("WizardButton"));
     WizardButton->SetButtonType(TButtonType::btBackForward);
+    WizardButton->SetDropDownButton(false);
     WizardButton->SetAutoHeight(true);
     WizardButton->resize(64, 10);
     WizardButton->UpdateSize(); // the height follows the width

@@ -91,14 +91,17 @@ bool parseArguments(const char* name, const QStringList& arguments, bool portabl
     return true;
 }
 
-// Reads the family file and marks the persons --select names; false with a message.
-bool readAndSelect(const char* name, const ExportArguments& parsed, int* exitCode)
+// Reads the family file and marks the persons --select names; false with a message. The
+// clock starts once the file is read.
+bool readAndSelect(const char* name, const ExportArguments& parsed, int* exitCode, QElapsedTimer* clock = nullptr)
 {
     QHash<QString, TIndividual*> persons;
     if (!ReadFamilyWithIds(name, parsed.files[0], &persons)) {
         *exitCode = ExitBadInput;
         return false;
     }
+    if (clock)
+        clock->start();
     FAMtree->GEDfilename = parsed.files[0];
     FAMtree->ClearAllTagsForExport();
     const QString kind = parsed.select.section(QLatin1Char(':'), 0, 0);
@@ -137,10 +140,9 @@ int runExport(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!parseArguments("export", arguments, false, &parsed, &exitCode))
         return exitCode;
-    if (readAndSelect("export", parsed, &exitCode)) {
+    QElapsedTimer clock;
+    if (readAndSelect("export", parsed, &exitCode, &clock)) {
         try {
-            QElapsedTimer clock;
-            clock.start();
             int persons = 0;
             CreateGedcom(parsed.files[1], parsed.options, WRITEgedcomFile, nullptr, &persons);
             out() << "persons: " << persons << '\n'
