@@ -1,6 +1,7 @@
 // The export of a part of a generated tree of 100,000 persons, as the export wizard and
 // tuvo-cli export make it: the relatives of a person in the middle of the list marked and
-// written, and the ancestors of the last person the generator wrote (one of the youngest).
+// written, and the ancestors of the last person with parents the generator wrote (one of the
+// youngest).
 //
 // Prints a verdict line per case: at most 1.5 s for the relatives, 0.5 s for the ancestors.
 #include "bench/GeneratedGedcom.h"
@@ -27,9 +28,19 @@ using namespace tuvo;
 bench::GeneratedGedcom g_file;
 QString g_out;
 
-void exportCase(benchmark::State& state, void (*select)(TIndividual*), int position, double limitSeconds)
+// The first person from the position on (step 1) or back (step -1) who has parents, so that
+// the walk has somewhere to go; about half of the generated persons have none.
+TIndividual* withParents(int position, int step)
 {
-    TIndividual* start = (*FAMtree->INDIviduals)[position];
+    const TIndividuals& persons = *FAMtree->INDIviduals;
+    for (; position >= 0 && position < persons.count(); position += step)
+        if (persons[position]->ChildOfFamilies.count() > 0)
+            return persons[position];
+    return persons[0];
+}
+
+void exportCase(benchmark::State& state, void (*select)(TIndividual*), TIndividual* start, double limitSeconds)
+{
     double best = 1e9;
     int persons = 0;
     for (auto _ : state) {
@@ -47,12 +58,12 @@ void exportCase(benchmark::State& state, void (*select)(TIndividual*), int posit
 
 void BM_ExportRelatives(benchmark::State& state)
 {
-    exportCase(state, ExportRelatives, FAMtree->INDIviduals->count() / 2, 1.5);
+    exportCase(state, ExportRelatives, withParents(FAMtree->INDIviduals->count() / 2, 1), 1.5);
 }
 
 void BM_ExportAncestorsOfYoungest(benchmark::State& state)
 {
-    exportCase(state, ExportAncestors, FAMtree->INDIviduals->count() - 1, 0.5);
+    exportCase(state, ExportAncestors, withParents(FAMtree->INDIviduals->count() - 1, -1), 0.5);
 }
 
 BENCHMARK(BM_ExportRelatives)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

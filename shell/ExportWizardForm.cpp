@@ -64,6 +64,16 @@ QLabel* heading(QWidget* parent, int tag)
     return label;
 }
 
+// A page with a heading at the top; the caller fills the layout below it.
+QWidget* pageWithHeading(const char* name, int tag, QVBoxLayout** layout)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    *layout = new QVBoxLayout(page);
+    (*layout)->addWidget(heading(page, tag));
+    return page;
+}
+
 int roundHalfEven(double value)
 {
     return int(std::nearbyint(value));
@@ -360,10 +370,8 @@ QWidget* TExportWizardForm::buildOptionsPage()
 
 QWidget* TExportWizardForm::buildMailPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("PanelEMail"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(heading(page, 20190));
+    QVBoxLayout* layout = nullptr;
+    QWidget* page = pageWithHeading("PanelEMail", 20190, &layout);
     CheckListBox1 = new QListWidget(page);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
     layout->addWidget(CheckListBox1, 1);
@@ -372,10 +380,8 @@ QWidget* TExportWizardForm::buildMailPage()
 
 QWidget* TExportWizardForm::buildDiskPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("PanelDisk"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(heading(page, 20191));
+    QVBoxLayout* layout = nullptr;
+    QWidget* page = pageWithHeading("PanelDisk", 20191, &layout);
     DriveList = new QTreeWidget(page);
     DriveList->setObjectName(QStringLiteral("DriveList"));
     DriveList->setColumnCount(2);
@@ -416,10 +422,8 @@ QWidget* TExportWizardForm::buildDiskPage()
 
 QWidget* TExportWizardForm::buildProgressPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("PanelProgress"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(heading(page, 5910));
+    QVBoxLayout* layout = nullptr;
+    QWidget* page = pageWithHeading("PanelProgress", 5910, &layout);
     ProgressBar1 = new QProgressBar(page);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setValue(0);
@@ -772,12 +776,8 @@ void TExportWizardForm::BuildDiskDialog()
         item->setIcon(0, driveIcon);
         item->setData(0, Qt::UserRole, QDir(drive.mountPoint).filePath(kPortableFolderName));
     }
-    if (!pickedFolder.isEmpty()) {
-        auto* item = new QTreeWidgetItem(DriveList, {QFileInfo(pickedFolder).fileName(), pickedFolder});
-        item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-        item->setData(0, Qt::UserRole, pickedFolder);
-        item->setData(1, Qt::UserRole, true);
-    }
+    if (!pickedFolder.isEmpty())
+        addFolderRow(pickedFolder);
     DriveList->resizeColumnToContents(0);
     for (int i = 0; i < DriveList->topLevelItemCount(); ++i)
         if (DriveList->topLevelItem(i)->data(0, Qt::UserRole).toString() == chosen)
@@ -788,6 +788,15 @@ void TExportWizardForm::BuildDiskDialog()
     updateTravel();
 }
 
+QTreeWidgetItem* TExportWizardForm::addFolderRow(const QString& folder)
+{
+    auto* item = new QTreeWidgetItem(DriveList, {QFileInfo(folder).fileName(), folder});
+    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    item->setData(0, Qt::UserRole, folder); // a chosen folder takes the copy itself
+    item->setData(1, Qt::UserRole, true);
+    return item;
+}
+
 void TExportWizardForm::chooseFolder()
 {
     const QString folder = uiServices().getExistingDirectory(this, StripEllipsis(getLNG(30785)), PersonalDir);
@@ -796,12 +805,8 @@ void TExportWizardForm::chooseFolder()
     for (int i = DriveList->topLevelItemCount() - 1; i >= 0; --i)
         if (DriveList->topLevelItem(i)->data(1, Qt::UserRole).toBool())
             delete DriveList->takeTopLevelItem(i);
-    auto* item = new QTreeWidgetItem(DriveList, {QFileInfo(folder).fileName(), folder});
-    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-    item->setData(0, Qt::UserRole, folder); // a chosen folder takes the copy itself
-    item->setData(1, Qt::UserRole, true);
     DriveList->clearSelection();
-    item->setSelected(true);
+    addFolderRow(folder)->setSelected(true);
     m_noDrives->hide();
 }
 

@@ -23,6 +23,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tuvo {
 
@@ -95,6 +96,7 @@ private:
     void sendMail();
     void BuildDiskDialog();
     void chooseFolder();
+    QTreeWidgetItem* addFolderRow(const QString& folder);
     void startCopy(const QString& folder);
     void copyLine(const QString& line);
     void copyFinished(const TPortableCopyReport& report);
