@@ -39,7 +39,8 @@ TIndividual* withParents(int position, int step)
     return persons[0];
 }
 
-void exportCase(benchmark::State& state, void (*select)(TIndividual*), TIndividual* start, double limitSeconds)
+void exportCase(benchmark::State& state, void (*select)(TIndividual*), TIndividual* start,
+                double limitSeconds)
 {
     double best = 1e9;
     int persons = 0;

@@ -16,7 +16,7 @@ TGedcomWriteOptions ExportWriteOptions(const QString& filename, const TExportWri
 // Marks what the export writes (PrepareExport) and writes it through `write`; *persons (when
 // given) is the number of persons written. Throws EGedcomWriteError.
 TGedcomWriteResult CreateGedcom(const QString& filename, const TExportOptions& options,
-                                const GedcomFileWriter& write = WRITEgedcomFile, ProgressSink* progress = nullptr,
-                                int* persons = nullptr);
+                                const GedcomFileWriter& write = WRITEgedcomFile,
+                                ProgressSink* progress = nullptr, int* persons = nullptr);
 
 } // namespace tuvo

@@ -88,7 +88,9 @@ QByteArray PortableSettingsText(const QString& familyFileName)
     options.escapeValues = true;
     IniFile ini(options);
     ini.setCodePage(std::nullopt);
-    auto flag = [&](const char* key, bool value) { ini.writeInteger(kMain, QLatin1String(key), value ? 1 : 0); };
+    auto flag = [&](const char* key, bool value) {
+        ini.writeInteger(kMain, QLatin1String(key), value ? 1 : 0);
+    };
     auto number = [&](const char* key, int value) { ini.writeInteger(kMain, QLatin1String(key), value); };
     // "*" is the copied program's folder (ResolveProgramRelativePath).
     ini.writeString(kMain, QStringLiteral("LastGedcomFile"), QStringLiteral("*/") + familyFileName);
@@ -164,7 +166,8 @@ TPortableCopyPlan PreparePortableCopy(const QString& folder, const TExportOption
     plan.folder = folder;
     FolderNames names;
     const QString familyName = PortableFamilyFileName(tree.GEDfilename);
-    for (const QString& reserved : {familyName, kPortableProgramName, kPortableSettingsName, kPortableReadmeName})
+    for (const QString& reserved :
+         {familyName, kPortableProgramName, kPortableSettingsName, kPortableReadmeName})
         names.reserve(reserved);
     plan.familyFile = QDir(folder).filePath(familyName);
 
@@ -202,7 +205,8 @@ TPortableCopyPlan PreparePortableCopy(const QString& folder, const TExportOption
     return plan;
 }
 
-TPortableCopyReport CopyPortableFiles(const TPortableCopyPlan& plan, const std::function<void(const QString&)>& line,
+TPortableCopyReport CopyPortableFiles(const TPortableCopyPlan& plan,
+                                      const std::function<void(const QString&)>& line,
                                       const std::atomic_bool* cancel)
 {
     TPortableCopyReport report;
@@ -225,8 +229,8 @@ TPortableCopyReport CopyPortableFiles(const TPortableCopyPlan& plan, const std::
         report.cancelled = true;
         return report;
     }
-    for (const auto& [name, bytes] : {std::pair{kPortableReadmeName, &plan.readme},
-                                      std::pair{kPortableSettingsName, &plan.settings}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{kPortableReadmeName, &plan.readme}, std::pair{kPortableSettingsName, &plan.settings}}) {
         line(getLNG(30782) + name);
         const bool written = writeFile(folder.filePath(name), *bytes);
         if (!written) {

@@ -73,7 +73,8 @@ struct TPortableCopyReport {
 // Copies the files of the plan (an existing file is replaced), then writes the README and
 // the settings file. `line` gets the progress lines; a failed copy is listed and the run
 // goes on. Stops before the next file when *cancel is set. Touches no record.
-TPortableCopyReport CopyPortableFiles(const TPortableCopyPlan& plan, const std::function<void(const QString&)>& line,
+TPortableCopyReport CopyPortableFiles(const TPortableCopyPlan& plan,
+                                      const std::function<void(const QString&)>& line,
                                       const std::atomic_bool* cancel = nullptr);
 
 } // namespace tuvo

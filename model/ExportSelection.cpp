@@ -109,8 +109,9 @@ TExportWriteArguments PrepareExport(TFamTree& tree, const TExportOptions& option
         for (TIndividual* person : *tree.INDIviduals)
             if (person->IsExporting() && living(person))
                 person->FinishExport();
-    tree.PrepareForExport(options.OptionsLiving == olAll, options.OptionsWithSources, options.OptionsWithNotes,
-                          options.OptionsWithMedia, options.OptionsWithConfidentialData);
+    tree.PrepareForExport(options.OptionsLiving == olAll, options.OptionsWithSources,
+                          options.OptionsWithNotes, options.OptionsWithMedia,
+                          options.OptionsWithConfidentialData);
     TExportWriteArguments arguments;
     arguments.exportfilename = options.OptionsINcludeMedia;
     const bool nothingFiltered = options.OptionsLiving == olAll && options.OptionsWithConfidentialData

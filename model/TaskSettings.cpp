@@ -94,7 +94,9 @@ void LoadTaskChecks()
 QList<QPair<QString, QString>> TaskCheckSettingValues()
 {
     QList<QPair<QString, QString>> values;
-    auto put = [&](int index, const char* suffix, const QString& value) { values.append({valueName(index, suffix), value}); };
+    auto put = [&](int index, const char* suffix, const QString& value) {
+        values.append({valueName(index, suffix), value});
+    };
     auto number = [](int value) { return QString::number(value); };
     auto event = [](std::uint8_t code) { return code == 0 ? QString() : TaskCheckEventTag(code); };
     values.append({QStringLiteral("Count"), number(TaskChecks.Count())});

@@ -17,6 +17,7 @@ std::vector<TRemovableDrive> RemovableDrives();
 
 // Whether the block device (a name below /dev, such as "sdb1") is removable or sits on a
 // USB, MMC or FireWire bus, as the kernel's device tree below sysBlock tells.
-bool IsRemovableBlockDevice(const QString& device, const QString& sysBlock = QStringLiteral("/sys/class/block"));
+bool IsRemovableBlockDevice(const QString& device,
+                            const QString& sysBlock = QStringLiteral("/sys/class/block"));
 
 } // namespace tuvo

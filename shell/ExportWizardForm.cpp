@@ -110,9 +110,7 @@ struct TExportWizardForm::OptionBlock {
 };
 
 TExportWizardForm::TExportWizardForm(TMainForm* owner, TExportWizardMode mode)
-    : QDialog(owner)
-    , mode(mode)
-    , m_owner(owner)
+    : QDialog(owner), mode(mode), m_owner(owner)
 {
     setObjectName(QStringLiteral("ExportWizardForm"));
     setModal(true);
@@ -161,7 +159,8 @@ void TExportWizardForm::buildWindow()
     PanelEMail = buildMailPage();
     PanelDisk = buildDiskPage();
     PanelProgress = buildProgressPage();
-    for (QWidget* page : {PanelPeople, PanelPeopleExtended, PanelOptions, PanelEMail, PanelDisk, PanelProgress})
+    for (QWidget* page :
+         {PanelPeople, PanelPeopleExtended, PanelOptions, PanelEMail, PanelDisk, PanelProgress})
         m_pages->addWidget(page);
     layout->addWidget(m_pages, 1);
 
@@ -285,7 +284,8 @@ QWidget* TExportWizardForm::buildAdvancedPage()
 }
 
 TExportWizardForm::OptionBlock* TExportWizardForm::addBlock(QWidget* page, const char* name, int headingTag,
-                                                            const std::vector<int>& choices, int panelHeight96)
+                                                            const std::vector<int>& choices,
+                                                            int panelHeight96)
 {
     auto block = std::make_unique<OptionBlock>();
     OptionBlock* b = block.get();
@@ -507,8 +507,8 @@ void TExportWizardForm::updateTravel()
 void TExportWizardForm::BuildPeoplePage()
 {
     FAMtree->ClearAllTagsForExport();
-    SelectIndisAll->SetCaption(getLNG(20120).replace(QStringLiteral("%s"),
-                                                     QString::number(FAMtree->INDIviduals->count())));
+    SelectIndisAll->SetCaption(
+        getLNG(20120).replace(QStringLiteral("%s"), QString::number(FAMtree->INDIviduals->count())));
     Next->hide();
     showPage(PanelPeople);
 }
@@ -517,7 +517,8 @@ void TExportWizardForm::chooseAndMark(void (*mark)(TIndividual*))
 {
     PersonPicker* picker = personPicker();
     TIndividual* person =
-        picker ? picker->SelectIndi(modeSelect, QString(), genderDontCare, nullptr, QString(), QString()) : nullptr;
+        picker ? picker->SelectIndi(modeSelect, QString(), genderDontCare, nullptr, QString(), QString())
+               : nullptr;
     if (!person)
         return;
     mark(person);
@@ -561,9 +562,9 @@ void TExportWizardForm::BuildOptionsPage()
 void TExportWizardForm::optionChosen(OptionBlock* block, int choice)
 {
     block->showSummary();
-    const size_t index = size_t(std::find_if(m_blocks.begin(), m_blocks.end(),
-                                             [block](const auto& b) { return b.get() == block; })
-                                - m_blocks.begin());
+    const size_t index = size_t(
+        std::find_if(m_blocks.begin(), m_blocks.end(), [block](const auto& b) { return b.get() == block; })
+        - m_blocks.begin());
     switch (index) {
     case 0: {
         static const TOptionsLiving living[] = {olAll, olRemoveData, olRemoveDataAndName, olRemoveIndi};
@@ -665,9 +666,10 @@ void TExportWizardForm::exportToFileRoad()
 {
     int filterIndex = 1;
     const QString filter = BuildGEDCOMsavefilter();
-    const QString file = WithFilterExtension(
-        uiServices().getSaveFileName(this, QString(), FileDialogStart(FamilyFileName()), filter, &filterIndex),
-        filter, filterIndex);
+    const QString file =
+        WithFilterExtension(uiServices().getSaveFileName(this, QString(), FileDialogStart(FamilyFileName()),
+                                                         filter, &filterIndex),
+                            filter, filterIndex);
     if (file.isEmpty())
         return; // back on the options page
     TBarProgress progress(m_owner->progressBar());
@@ -820,7 +822,8 @@ void TExportWizardForm::startCopy(const QString& folder)
     TPortableCopyPlan plan;
     try {
         TBarProgress progress(ProgressBar1);
-        plan = PreparePortableCopy(folder, options, RunningProgramSources(), m_owner->writeFamilyFile, &progress);
+        plan = PreparePortableCopy(folder, options, RunningProgramSources(), m_owner->writeFamilyFile,
+                                   &progress);
     } catch (const EGedcomWriteError& e) {
         const QString text = getLNG(30789).arg(e.text());
         progressLine(text);
@@ -837,10 +840,12 @@ void TExportWizardForm::startCopy(const QString& folder)
         const TPortableCopyReport report = CopyPortableFiles(
             plan,
             [this](const QString& line) {
-                QMetaObject::invokeMethod(this, [this, line] { copyLine(line); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, line] { copyLine(line); }, Qt::QueuedConnection);
             },
             &m_cancelCopy);
-        QMetaObject::invokeMethod(this, [this, report] { copyFinished(report); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, report] { copyFinished(report); }, Qt::QueuedConnection);
     });
 }
 
@@ -885,7 +890,8 @@ void RemoveOldMailFolders()
     if (temp.isEmpty())
         return;
     const QDir folder(temp);
-    for (const QString& name : folder.entryList({kMailFolderPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString& name :
+         folder.entryList({kMailFolderPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot))
         QDir(folder.filePath(name)).removeRecursively();
 }
 

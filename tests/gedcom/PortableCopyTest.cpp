@@ -51,16 +51,17 @@ protected:
         places.programFolder = m_folder + QStringLiteral("/program");
         places.dataFolder = m_folder + QStringLiteral("/data");
         setProgramLocations(places);
-        const QByteArray text = "0 HEAD\n1 CHAR UTF-8\n"
-                                "0 @I1@ INDI\n1 NAME Albert /Old/\n1 SEX M\n1 BIRT\n2 DATE 1800\n"
-                                "1 NOTE ~a secret\n"
-                                "1 OBJE\n2 FILE "
-                                + photos.toUtf8() + "/one/a.jpg\n2 FORM jpg\n1 OBJE\n2 FILE " + photos.toUtf8()
-                                + "/two/a.jpg\n2 FORM jpg\n1 OBJE\n2 FILE " + photos.toUtf8()
-                                + "/gone.jpg\n2 FORM jpg\n1 OBJE\n2 FILE https://example.org/b.jpg\n2 FORM URL\n"
-                                  "1 FAMS @F1@\n"
-                                  "0 @I2@ INDI\n1 NAME Berta /Young/\n1 SEX F\n1 BIRT\n2 DATE 1990\n1 FAMC @F1@\n"
-                                  "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 TRLR\n";
+        const QByteArray text =
+            "0 HEAD\n1 CHAR UTF-8\n"
+            "0 @I1@ INDI\n1 NAME Albert /Old/\n1 SEX M\n1 BIRT\n2 DATE 1800\n"
+            "1 NOTE ~a secret\n"
+            "1 OBJE\n2 FILE "
+            + photos.toUtf8() + "/one/a.jpg\n2 FORM jpg\n1 OBJE\n2 FILE " + photos.toUtf8()
+            + "/two/a.jpg\n2 FORM jpg\n1 OBJE\n2 FILE " + photos.toUtf8()
+            + "/gone.jpg\n2 FORM jpg\n1 OBJE\n2 FILE https://example.org/b.jpg\n2 FORM URL\n"
+              "1 FAMS @F1@\n"
+              "0 @I2@ INDI\n1 NAME Berta /Young/\n1 SEX F\n1 BIRT\n2 DATE 1990\n1 FAMC @F1@\n"
+              "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 TRLR\n";
         ASSERT_TRUE(readText(text).ok());
         FAMtree->GEDfilename = m_folder + QStringLiteral("/Smith.ged");
         target = m_folder + QStringLiteral("/stick/TuvoToGo");
@@ -126,7 +127,8 @@ TEST_F(PortableCopyTest, CopiesTheProgramItsFilesTheFamilyAndTheMediaUnderDistin
     EXPECT_TRUE(family.contains("FILE https://example.org/b.jpg\r\n"));
     EXPECT_TRUE(family.contains("Berta"));
     EXPECT_TRUE(lines.contains(QStringLiteral("copying... a (2).jpg")));
-    EXPECT_EQ(lines.at(lines.indexOf(QStringLiteral("copying... gone.jpg")) + 1), QStringLiteral("... failed"));
+    EXPECT_EQ(lines.at(lines.indexOf(QStringLiteral("copying... gone.jpg")) + 1),
+              QStringLiteral("... failed"));
     EXPECT_EQ(lines.last(), QStringLiteral("creating... tuvo.MobileSettings"));
 }
 
@@ -202,13 +204,15 @@ TEST_F(PortableCopyTest, AFolderThatCannotBeMadeIsAnErrorAndTheTreeStaysAsItWas)
     putFile(m_folder + QStringLiteral("/stick"), "a file where the folder should go");
     TreeUntouch();
     ExportAll(*FAMtree);
-    EXPECT_THROW(PreparePortableCopy(target, TExportOptions(), sources(), WRITEgedcomFile), EGedcomWriteError);
+    EXPECT_THROW(PreparePortableCopy(target, TExportOptions(), sources(), WRITEgedcomFile),
+                 EGedcomWriteError);
     EXPECT_FALSE(FAMtree->Touched());
 }
 
 TEST_F(PortableCopyTest, FamilyFileNamesFollowTheOpenFile)
 {
-    EXPECT_EQ(PortableFamilyFileName(QStringLiteral("/home/ann/Smith.ged")), QStringLiteral("Smith To Go.ged"));
+    EXPECT_EQ(PortableFamilyFileName(QStringLiteral("/home/ann/Smith.ged")),
+              QStringLiteral("Smith To Go.ged"));
     EXPECT_EQ(PortableFamilyFileName(QStringLiteral("\\unnamed")), QStringLiteral("unnamed To Go.ged"));
     EXPECT_EQ(PortableFamilyFileName(QStringLiteral("/a.b/family.tree.ged")),
               QStringLiteral("family.tree To Go.ged"));

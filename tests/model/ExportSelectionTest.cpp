@@ -23,7 +23,8 @@ protected:
         return names;
     }
     static TIndividual* person(const QString& given) { return addPerson(given, QStringLiteral("Lee"), male); }
-    static TFamily* parents(TIndividual* father, TIndividual* mother, std::initializer_list<TIndividual*> children)
+    static TFamily* parents(TIndividual* father, TIndividual* mother,
+                            std::initializer_list<TIndividual*> children)
     {
         TFamily* family = addFamily(father, mother);
         for (TIndividual* child : children)
@@ -100,8 +101,8 @@ TEST_F(ExportSelectionTest, ADescendantReachedLateThroughAShortLineIsStillExpand
         current = next;
     }
     TIndividual* deep = person("Deep");
-    parents(current, nullptr, {deep});   // generation 100: marked, not expanded
-    parents(start, nullptr, {near});     // generation 1
+    parents(current, nullptr, {deep}); // generation 100: marked, not expanded
+    parents(start, nullptr, {near});   // generation 1
     parents(deep, near, {person("NearChild")});
 
     ExportDescendents(start);
@@ -168,22 +169,46 @@ TEST_F(ExportSelectionTest, WriterArgumentsFollowTheOptions)
     const Case cases[] = {
         {"nothing filtered", unfiltered, true, {true, false, false, false}, {"Old", "Young"}},
         {"one person left out", unfiltered, false, {false, false, false, false}, {"Old"}},
-        {"reduce to name", with([](TExportOptions& o) { o.OptionsLiving = olRemoveData; }), true,
-         {false, true, true, false}, {"Old", "Young"}},
-        {"reduce to surname", with([](TExportOptions& o) { o.OptionsLiving = olRemoveDataAndName; }), true,
-         {false, true, false, false}, {"Old", "Young"}},
-        {"no living", with([](TExportOptions& o) { o.OptionsLiving = olRemoveIndi; }), true,
-         {false, false, false, false}, {"Old"}},
-        {"no confidential data", with([](TExportOptions& o) { o.OptionsWithConfidentialData = false; }), true,
-         {false, false, false, false}, {"Old", "Young"}},
-        {"no sources", with([](TExportOptions& o) { o.OptionsWithSources = false; }), true,
-         {false, false, false, false}, {"Old", "Young"}},
-        {"no notes", with([](TExportOptions& o) { o.OptionsWithNotes = false; }), true,
-         {false, false, false, false}, {"Old", "Young"}},
-        {"web links only", with([](TExportOptions& o) { o.OptionsWithMedia = meoURLs; }), true,
-         {false, false, false, false}, {"Old", "Young"}},
-        {"media copied", with([](TExportOptions& o) { o.OptionsINcludeMedia = true; }), true,
-         {true, false, false, true}, {"Old", "Young"}},
+        {"reduce to name",
+         with([](TExportOptions& o) { o.OptionsLiving = olRemoveData; }),
+         true,
+         {false, true, true, false},
+         {"Old", "Young"}},
+        {"reduce to surname",
+         with([](TExportOptions& o) { o.OptionsLiving = olRemoveDataAndName; }),
+         true,
+         {false, true, false, false},
+         {"Old", "Young"}},
+        {"no living",
+         with([](TExportOptions& o) { o.OptionsLiving = olRemoveIndi; }),
+         true,
+         {false, false, false, false},
+         {"Old"}},
+        {"no confidential data",
+         with([](TExportOptions& o) { o.OptionsWithConfidentialData = false; }),
+         true,
+         {false, false, false, false},
+         {"Old", "Young"}},
+        {"no sources",
+         with([](TExportOptions& o) { o.OptionsWithSources = false; }),
+         true,
+         {false, false, false, false},
+         {"Old", "Young"}},
+        {"no notes",
+         with([](TExportOptions& o) { o.OptionsWithNotes = false; }),
+         true,
+         {false, false, false, false},
+         {"Old", "Young"}},
+        {"web links only",
+         with([](TExportOptions& o) { o.OptionsWithMedia = meoURLs; }),
+         true,
+         {false, false, false, false},
+         {"Old", "Young"}},
+        {"media copied",
+         with([](TExportOptions& o) { o.OptionsINcludeMedia = true; }),
+         true,
+         {true, false, false, true},
+         {"Old", "Young"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,16 +1,16 @@
 #include "tests/shell/CommandFakes.h"
 
+#include "controls/AeroWizardButton.h"
+#include "controls/WexoWizardLink.h"
+#include "controls/ribbon/Ribbon.h"
 #include "model/Event.h"
 #include "model/Individual.h"
+#include "platform/AppFolders.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/SetupForm.h"
 #include "shell/ActionStates.h"
 #include "shell/ExportWizardForm.h"
 #include "shell/MainRibbon.h"
-#include "controls/ribbon/Ribbon.h"
-#include "controls/AeroWizardButton.h"
-#include "controls/WexoWizardLink.h"
-#include "platform/AppFolders.h"
 
 #include <QAction>
 #include <QDir>
@@ -73,7 +73,9 @@ protected:
     QString page() const { return wizard->currentPage()->objectName(); }
     QString summary(const char* block) const
     {
-        return child<QLabel>((QByteArray(block) + "Link").constData())->text().remove(QRegularExpression("<[^>]*>"));
+        return child<QLabel>((QByteArray(block) + "Link").constData())
+            ->text()
+            .remove(QRegularExpression("<[^>]*>"));
     }
     void shoot(const QString& name)
     {
@@ -82,7 +84,10 @@ protected:
                              QStringLiteral("export-wizard-%1-%2").arg(name, LNG == lngGERMAN ? "de" : "en"));
     }
     // Waits for a running copy, which reports on the UI thread.
-    bool waitForDone() { return QTest::qWaitFor([&] { return child<QPushButton>("Done")->isVisible(); }, 20000); }
+    bool waitForDone()
+    {
+        return QTest::qWaitFor([&] { return child<QPushButton>("Done")->isVisible(); }, 20000);
+    }
 
     ScriptedPicker picker;
     std::unique_ptr<TExportWizardForm> wizard;
@@ -374,6 +379,17 @@ TEST_F(ExportWizardTest, ScreenshotsOfEveryPageInBothLanguages)
         click("Next");
         shoot(QStringLiteral("mail-sent"));
 
+        open(exportToFile);
+        click("SelectindisExtended");
+        picker.multiples.push_back({(*FAMtree->INDIviduals)[0], (*FAMtree->INDIviduals)[1]});
+        click("AddPeople");
+        shoot(QStringLiteral("advanced"));
+        click("Next");
+        click("PanelOptions5Toggle");
+        QWidget* media = child<QWidget>("PanelOptions5Panel");
+        QTest::qWaitFor([&] { return media->isVisible() && media->height() >= media->sizeHint().height(); }, 3000);
+        shoot(QStringLiteral("options-media"));
+
         open(exportToGo);
         wizard->listDrives = [&] { return std::vector<TRemovableDrive>{{QStringLiteral("STICK"), folder}}; };
         click("SelectIndisAll");
@@ -392,8 +408,9 @@ TEST_F(ExportWizardTest, ScreenshotsOfEveryPageInBothLanguages)
                              QStringLiteral("application-menu-%1").arg(lng == lngGERMAN ? "de" : "en"));
         saveAs->popup(form->mapToGlobal(QPoint(200, 0)));
         QApplication::processEvents();
-        test::saveScreenshot(saveAs->grab().toImage(),
-                             QStringLiteral("application-menu-save-as-%1").arg(lng == lngGERMAN ? "de" : "en"));
+        test::saveScreenshot(
+            saveAs->grab().toImage(),
+            QStringLiteral("application-menu-save-as-%1").arg(lng == lngGERMAN ? "de" : "en"));
         saveAs->close();
         menu->close();
     }

@@ -80,9 +80,9 @@ TEST(ExportCli, PortableCopyHoldsTheProgramFamilyAndSettings)
     file.write("program");
     file.close();
     const QString target = folder + QStringLiteral("/stick");
-    const auto r = runCli({QStringLiteral("portable"), tuvo::test::dataPath(QStringLiteral("gedcom/export-family.ged")),
-                           target, QStringLiteral("--program"), program, QStringLiteral("--living"),
-                           QStringLiteral("remove")});
+    const auto r = runCli(
+        {QStringLiteral("portable"), tuvo::test::dataPath(QStringLiteral("gedcom/export-family.ged")), target,
+         QStringLiteral("--program"), program, QStringLiteral("--living"), QStringLiteral("remove")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("written: export-family To Go.ged\n")) << r.out.toStdString();
     EXPECT_EQ(readAll(target + QStringLiteral("/tuvo")), "program");

@@ -37,7 +37,8 @@ bool choose(const char* name, const QString& option, const QString& value,
         }
         names.append(QLatin1String(text));
     }
-    *exitCode = usageError(command(name), option + QStringLiteral(" takes ") + names.join(QStringLiteral(", ")));
+    *exitCode =
+        usageError(command(name), option + QStringLiteral(" takes ") + names.join(QStringLiteral(", ")));
     return false;
 }
 
@@ -85,7 +86,8 @@ bool parseArguments(const char* name, const QStringList& arguments, bool portabl
         o.OptionsWithMedia = meoAll;
     if (parsed->files.size() != 2) {
         *exitCode = positionalError(command(name), parsed->files, 2,
-                                    portable ? QStringLiteral("needs FILE and DIR") : QStringLiteral("needs FILE and OUT"));
+                                    portable ? QStringLiteral("needs FILE and DIR")
+                                             : QStringLiteral("needs FILE and OUT"));
         return false;
     }
     return true;
@@ -93,7 +95,8 @@ bool parseArguments(const char* name, const QStringList& arguments, bool portabl
 
 // Reads the family file and marks the persons --select names; false with a message. The
 // clock starts once the file is read.
-bool readAndSelect(const char* name, const ExportArguments& parsed, int* exitCode, QElapsedTimer* clock = nullptr)
+bool readAndSelect(const char* name, const ExportArguments& parsed, int* exitCode,
+                   QElapsedTimer* clock = nullptr)
 {
     QHash<QString, TIndividual*> persons;
     if (!ReadFamilyWithIds(name, parsed.files[0], &persons)) {
@@ -118,8 +121,9 @@ bool readAndSelect(const char* name, const ExportArguments& parsed, int* exitCod
     else if (kind == QLatin1String("relatives"))
         walk = ExportRelatives;
     if (!walk || id.isEmpty()) {
-        *exitCode = usageError(command(name),
-                               QStringLiteral("--select takes all, ancestors:ID, descendants:ID or relatives:ID"));
+        *exitCode =
+            usageError(command(name),
+                       QStringLiteral("--select takes all, ancestors:ID, descendants:ID or relatives:ID"));
         return false;
     }
     TIndividual* start = persons.value(BareId(id));
@@ -166,16 +170,19 @@ int runPortable(const QStringList& arguments)
     if (readAndSelect("portable", parsed, &exitCode)) {
         try {
             TPortableSources sources = RunningProgramSources();
-            sources.programFile = parsed.program.isEmpty()
-                                      ? QDir(QCoreApplication::applicationDirPath()).filePath(kPortableProgramName)
-                                      : parsed.program;
+            sources.programFile =
+                parsed.program.isEmpty()
+                    ? QDir(QCoreApplication::applicationDirPath()).filePath(kPortableProgramName)
+                    : parsed.program;
             const TPortableCopyPlan plan =
                 PreparePortableCopy(parsed.files[1], parsed.options, sources, WRITEgedcomFile);
             out() << "written: " << QDir(plan.folder).relativeFilePath(plan.familyFile) << '\n';
-            const TPortableCopyReport report = CopyPortableFiles(plan, [](const QString& line) { out() << line << '\n'; });
+            const TPortableCopyReport report =
+                CopyPortableFiles(plan, [](const QString& line) { out() << line << '\n'; });
             out().flush();
             if (!report.failed.isEmpty()) {
-                err() << "tuvo-cli portable: not copied: " << report.failed.join(QStringLiteral(", ")) << Qt::endl;
+                err() << "tuvo-cli portable: not copied: " << report.failed.join(QStringLiteral(", "))
+                      << Qt::endl;
                 exitCode = ExitBadInput;
             }
         } catch (const EGedcomWriteError& e) {
