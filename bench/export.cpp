@@ -11,6 +11,7 @@
 #include "gedcom/TagTable.h"
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
+#include "model/Individual.h"
 #include "settings/Language.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +40,7 @@ TIndividual* withParents(int position, int step)
     return persons[0];
 }
 
-void exportCase(benchmark::State& state, void (*select)(TIndividual*), TIndividual* start,
+void exportCase(benchmark::State& state, const char* label, void (*select)(TIndividual*), TIndividual* start,
                 double limitSeconds)
 {
     double best = 1e9;
@@ -53,18 +54,19 @@ void exportCase(benchmark::State& state, void (*select)(TIndividual*), TIndividu
         best = std::min(best, double(clock.nsecsElapsed()) / 1e9);
     }
     state.counters["persons"] = persons;
-    std::printf("verdict %s: %.3f s for %d persons (limit %.1f s) %s\n", state.name().c_str(), best, persons,
-                limitSeconds, best <= limitSeconds ? "ok" : "TOO SLOW");
+    std::printf("verdict %s: %.3f s for %d persons (limit %.1f s) %s\n", label, best, persons, limitSeconds,
+                best <= limitSeconds ? "ok" : "TOO SLOW");
 }
 
 void BM_ExportRelatives(benchmark::State& state)
 {
-    exportCase(state, ExportRelatives, withParents(FAMtree->INDIviduals->count() / 2, 1), 1.5);
+    exportCase(state, "relatives", ExportRelatives, withParents(FAMtree->INDIviduals->count() / 2, 1), 1.5);
 }
 
 void BM_ExportAncestorsOfYoungest(benchmark::State& state)
 {
-    exportCase(state, ExportAncestors, withParents(FAMtree->INDIviduals->count() - 1, -1), 0.5);
+    exportCase(state, "ancestors of the youngest", ExportAncestors,
+               withParents(FAMtree->INDIviduals->count() - 1, -1), 0.5);
 }
 
 BENCHMARK(BM_ExportRelatives)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
