@@ -11,7 +11,6 @@
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "platform/AppFolders.h"
-#include "settings/FileFilters.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
@@ -19,7 +18,6 @@
 #include "settings/ui/WidgetHelpers.h"
 #include "shell/BarProgress.h"
 #include "shell/MainForm.h"
-#include "uicore/FileDialogStart.h"
 #include "uicore/PersonPicker.h"
 #include "uicore/UiServices.h"
 
@@ -665,11 +663,7 @@ void TExportWizardForm::back()
 void TExportWizardForm::exportToFileRoad()
 {
     int filterIndex = 1;
-    const QString filter = BuildGEDCOMsavefilter();
-    const QString file =
-        WithFilterExtension(uiServices().getSaveFileName(this, QString(), FileDialogStart(FamilyFileName()),
-                                                         filter, &filterIndex),
-                            filter, filterIndex);
+    const QString file = m_owner->AskSaveFamilyFile(this, &filterIndex);
     if (file.isEmpty())
         return; // back on the options page
     TBarProgress progress(m_owner->progressBar());
