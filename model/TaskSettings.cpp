@@ -43,22 +43,14 @@ std::uint8_t readByte(int index, const char* suffix)
     return value >= 0 && value <= 255 ? std::uint8_t(value) : std::uint8_t(255);
 }
 
-void writeEvent(int index, const char* suffix, std::uint8_t code)
-{
-    if (code == 0)
-        RegDelete(kSubkey, valueName(index, suffix));
-    else
-        RegSetString(kSubkey, valueName(index, suffix), TaskCheckEventTag(code));
-}
+} // namespace
 
-QString columnTag(std::uint8_t code)
+QString EventColumnTag(std::uint8_t code)
 {
     if (code == 0 || code >= kEventCodeCount)
         return QStringLiteral("----");
     return QString::fromLatin1(EventCodeStr[code]);
 }
-
-} // namespace
 
 QString TaskCheckEventTag(std::uint8_t code)
 {
@@ -99,24 +91,41 @@ void LoadTaskChecks()
     TaskChecks.modified = false;
 }
 
+QList<QPair<QString, QString>> TaskCheckSettingValues()
+{
+    QList<QPair<QString, QString>> values;
+    auto put = [&](int index, const char* suffix, const QString& value) {
+        values.append({valueName(index, suffix), value});
+    };
+    auto number = [](int value) { return QString::number(value); };
+    auto event = [](std::uint8_t code) { return code == 0 ? QString() : TaskCheckEventTag(code); };
+    values.append({QStringLiteral("Count"), number(TaskChecks.Count())});
+    for (int i = 0; i < TaskChecks.Count(); ++i) {
+        const TTaskCheck& check = *TaskChecks.GetItem(i);
+        put(i, ".ID", number(check.id));
+        put(i, ".Type", number(check.checktype));
+        put(i, ".Date1", number(check.date1));
+        put(i, ".Date2", number(check.date2));
+        put(i, ".Date1event", event(check.date1eventcode));
+        put(i, ".Date2event", event(check.date2eventcode));
+        put(i, ".AddY", number(check.date2add.Y));
+        put(i, ".AddM", number(check.date2add.m));
+        put(i, ".AddD", number(check.date2add.d));
+        put(i, ".Severe", number(check.severe ? 1 : 0));
+    }
+    return values;
+}
+
 void StoreTaskChecks()
 {
     if (!TaskChecks.modified)
         return;
     SettingsWriteBatch batch;
-    RegSetDWord(kSubkey, QStringLiteral("Count"), TaskChecks.Count());
-    for (int i = 0; i < TaskChecks.Count(); ++i) {
-        const TTaskCheck& check = *TaskChecks.GetItem(i);
-        RegSetDWord(kSubkey, valueName(i, ".ID"), check.id);
-        RegSetDWord(kSubkey, valueName(i, ".Type"), check.checktype);
-        RegSetDWord(kSubkey, valueName(i, ".Date1"), check.date1);
-        RegSetDWord(kSubkey, valueName(i, ".Date2"), check.date2);
-        writeEvent(i, ".Date1event", check.date1eventcode);
-        writeEvent(i, ".Date2event", check.date2eventcode);
-        RegSetDWord(kSubkey, valueName(i, ".AddY"), check.date2add.Y);
-        RegSetDWord(kSubkey, valueName(i, ".AddM"), check.date2add.m);
-        RegSetDWord(kSubkey, valueName(i, ".AddD"), check.date2add.d);
-        RegSetDWord(kSubkey, valueName(i, ".Severe"), check.severe ? 1 : 0);
+    for (const auto& [key, value] : TaskCheckSettingValues()) {
+        if (value.isEmpty())
+            RegDelete(kSubkey, key);
+        else
+            RegSetString(kSubkey, key, value);
     }
 }
 
@@ -124,7 +133,7 @@ void RegisterTaskSettings()
 {
     ProgramSettingsHooks& hooks = programSettingsHooks();
     hooks.eventCodeFromTag = [](const QString& tag) -> std::uint8_t { return eventcodefromstr(tag); };
-    hooks.eventTagOfCode = &columnTag;
+    hooks.eventTagOfCode = &EventColumnTag;
     hooks.loadTaskChecks = &LoadTaskChecks;
     hooks.storeTaskChecks = &StoreTaskChecks;
 }

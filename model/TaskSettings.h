@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <cstdint>
@@ -16,6 +18,12 @@ void RegisterTaskSettings();
 // when none are stored; storing writes only a list that changed since it was loaded.
 void LoadTaskChecks();
 void StoreTaskChecks();
+// The values StoreTaskChecks writes into subkey "TaskCheck", in order ("Count" first); an
+// empty value stands for a key that is removed (a rule without that event).
+QList<QPair<QString, QString>> TaskCheckSettingValues();
+
+// How an event column of the editors is stored: its GEDCOM tag, "----" for none.
+QString EventColumnTag(std::uint8_t code);
 
 // How an event code of a rule is stored: its GEDCOM tag, "_WTN" for the attendee code.
 QString TaskCheckEventTag(std::uint8_t code);

@@ -127,18 +127,22 @@ void TMainForm::FileSaveExecute()
     EnableMenus(false);
 }
 
+QString TMainForm::AskSaveFamilyFile(QWidget* parent, int* filterIndex)
+{
+    const QString filter = BuildGEDCOMsavefilter();
+    // A bare name gets ".ged": the title and the open dialog know the file by it.
+    return WithFilterExtension(
+        uiServices().getSaveFileName(parent, QString(), FileDialogStart(FamilyFileName()), filter, filterIndex),
+        filter, *filterIndex);
+}
+
 void TMainForm::FileSaveAsExecute()
 {
     if (!FAMtree)
         return;
     writeBackPersonEditor();
     int filterIndex = 1;
-    const QString filter = BuildGEDCOMsavefilter();
-    // A bare name gets ".ged": the title and the open dialog know the file by it.
-    const QString file =
-        WithFilterExtension(uiServices().getSaveFileName(this, QString(), FileDialogStart(FamilyFileName()),
-                                                         filter, &filterIndex),
-                            filter, filterIndex);
+    const QString file = AskSaveFamilyFile(this, &filterIndex);
     if (file.isEmpty())
         return;
     // The tree takes the name before writing: a failed write keeps it, so that the next

@@ -14,12 +14,14 @@
 #include "settings/RegistryFuncs.h"
 #include "settings/WindowGeometry.h"
 #include "settings/ui/Confirm.h"
+#include "settings/ui/SetupForm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/SetupHooks.h"
 #include "settings/ui/TranslationTexts.h"
 #include "settings/ui/WindowPlacement.h"
 #include "shell/BarProgress.h"
 #include "shell/DialogPrompt.h"
+#include "shell/ExportWizardForm.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
 #include "shell/PersonPickerStandIn.h"
@@ -148,7 +150,8 @@ TMainForm::~TMainForm()
 void TMainForm::bindCommands()
 {
     QMenu* menu = m_ribbon->ribbon()->applicationMenu();
-    const auto add = [&](const QString& name, int tag, QKeySequence shortcut, std::function<void()> handler) {
+    const auto add = [&](const QString& name, int tag, QKeySequence shortcut, std::function<void()> handler,
+                         QMenu* into = nullptr) {
         // A command has its caption from the start, so translating finds one to replace;
         // the recent files (tag 0) take theirs from the list.
         auto* action = new QAction(tag ? getLNG(tag) : QString(), this);
@@ -158,18 +161,41 @@ void TMainForm::bindCommands()
             action->setShortcut(shortcut);
             action->setShortcutContext(Qt::ApplicationShortcut);
         }
-        menu->addAction(action);
+        (into ? into : menu)->addAction(action);
         m_commands.bind(action, std::move(handler));
         m_menuActions.insert(name, action);
         return action;
     };
+    const auto submenu = [&](const QString& name, int tag) {
+        auto* sub = new QMenu(getLNG(tag), menu);
+        sub->setObjectName(name);
+        SetTag(sub, tag);
+        menu->addMenu(sub);
+        return sub;
+    };
+    const auto heading = [&](QMenu* into, int tag) { SetTag(into->addSection(getLNG(tag)), tag); };
+    const auto exportWizard = [this](TExportWizardMode mode) {
+        return [this, mode] {
+            TExportWizardForm wizard(this, mode);
+            wizard.exec();
+        };
+    };
     add(QStringLiteral("FileNew"), 1001, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { FileNewExecute(); });
     add(QStringLiteral("FileOpen"), 1002, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileOpenExecute(); });
     add(QStringLiteral("FileSave"), 1003, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { FileSaveExecute(); });
-    add(QStringLiteral("FileSaveAs"), 1004, QKeySequence(Qt::Key_F12), [this] { FileSaveAsExecute(); });
-    menu->addAction(m_ribbon->action(QStringLiteral("MapExportToFile")));
+    QMenu* saveAs = submenu(QStringLiteral("FileSaveAsMenu"), 1004);
+    heading(saveAs, 1023);
+    add(QStringLiteral("FileSaveAs"), 1004, QKeySequence(Qt::Key_F12), [this] { FileSaveAsExecute(); }, saveAs);
+    add(QStringLiteral("FileExportGedcom"), 1021, {}, exportWizard(exportToFile), saveAs);
+    add(QStringLiteral("FileExportToGo"), 1022, {}, exportWizard(exportToGo), saveAs);
+    heading(saveAs, 1024);
+    heading(saveAs, 1025);
+    saveAs->addAction(m_ribbon->action(QStringLiteral("MapExportToFile")));
     add(QStringLiteral("FileMerge"), 1011, {}, [this] { FileMergeExecute(); });
     add(QStringLiteral("FileStatus"), 1006, {}, [this] { FileStatusExecute(); });
+    QMenu* send = submenu(QStringLiteral("FileSendMenu"), 1030);
+    add(QStringLiteral("FileExportToMail"), 20111, {}, exportWizard(exportToMail), send);
+    add(QStringLiteral("FileSettings"), 1199, {}, [] { PreferencesSetup(); });
     // The first ten recent files, under their heading; their captions follow the list.
     QAction* recentHeading = m_ribbon->ribbon()->recentDocumentsHeading();
     menu->removeAction(recentHeading);
@@ -200,6 +226,7 @@ bool TMainForm::FormCreate()
 {
     TuvoVersion = m_options.version;
     IsMobile = IsPortableStore();
+    RemoveOldMailFolders();
     const TCommandLine& cmd = m_options.commandLine;
     const bool versionChanged = InstalledVersion != TuvoVersion && !cmd.HandsOffMySystem && !IsMobile;
     if ((versionChanged || cmd.AskUninstall || cmd.AskInstall) && m_options.runInstaller

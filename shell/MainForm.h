@@ -188,6 +188,9 @@ public:
     // Save As asks for a name and a character set.
     void FileSaveExecute();
     void FileSaveAsExecute();
+    // The save dialog of family files over parent; empty when cancelled. filterIndex (in and
+    // out) is the filter entry.
+    QString AskSaveFamilyFile(QWidget* parent, int* filterIndex);
     // Moves or inserts the file at the head of the recent files.
     void AddFileToMRU(const QString& filename);
     // The writer every saving road calls (tests put a failing one here).

@@ -8,6 +8,7 @@
 #include "gedcom/TagTable.h"
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
+#include "model/Individual.h"
 #include "model/TreeDump.h"
 #include "settings/Language.h"
 #include "tools/cli/Cli.h"
@@ -178,6 +179,37 @@ int runGedcomDump(const QStringList& arguments)
     out().flush();
     FreeFamTree();
     return ExitOk;
+}
+
+// The family file read with the GEDCOM id of every person; false with a message.
+bool ReadFamilyWithIds(const char* name, const QString& path, QHash<QString, TIndividual*>* persons)
+{
+    QHash<QString, const void*> records;
+    TGedcomReadOptions options;
+    options.ExceptionsToNotesSetting = etnNoNotes;
+    options.onRecordId = [&records](const void* record, QStringView id) {
+        records.insert(id.toString(), record);
+    };
+    TGedcomReadResult result;
+    QString error;
+    if (!LoadGedcomFile(path, &result, &error, &options)) {
+        err() << "tuvo-cli " << name << ": " << error << Qt::endl;
+        return false;
+    }
+    QHash<const void*, TIndividual*> known;
+    for (TIndividual* person : *FAMtree->INDIviduals)
+        known.insert(person, person);
+    for (auto entry = records.cbegin(); entry != records.cend(); ++entry)
+        if (TIndividual* person = known.value(entry.value()))
+            persons->insert(entry.key(), person);
+    return true;
+}
+
+QString BareId(const QString& id)
+{
+    if (id.size() > 2 && id.startsWith(QLatin1Char('@')) && id.endsWith(QLatin1Char('@')))
+        return id.mid(1, id.size() - 2);
+    return id;
 }
 
 } // namespace tuvo::cli

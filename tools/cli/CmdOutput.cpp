@@ -233,37 +233,6 @@ bool parseOutputArguments(const QStringList& arguments, OutputArguments* parsed,
     return true;
 }
 
-// The family file read with the GEDCOM id of every person; false with a message.
-bool readFamily(const char* name, const QString& path, QHash<QString, TIndividual*>* persons)
-{
-    QHash<QString, const void*> records;
-    TGedcomReadOptions options;
-    options.ExceptionsToNotesSetting = etnNoNotes;
-    options.onRecordId = [&records](const void* record, QStringView id) {
-        records.insert(id.toString(), record);
-    };
-    TGedcomReadResult result;
-    QString error;
-    if (!LoadGedcomFile(path, &result, &error, &options)) {
-        err() << "tuvo-cli " << name << ": " << error << Qt::endl;
-        return false;
-    }
-    QHash<const void*, TIndividual*> known;
-    for (TIndividual* person : *FAMtree->INDIviduals)
-        known.insert(person, person);
-    for (auto entry = records.cbegin(); entry != records.cend(); ++entry)
-        if (TIndividual* person = known.value(entry.value()))
-            persons->insert(entry.key(), person);
-    return true;
-}
-
-QString bareId(const QString& id)
-{
-    if (id.size() > 2 && id.startsWith(QLatin1Char('@')) && id.endsWith(QLatin1Char('@')))
-        return id.mid(1, id.size() - 2);
-    return id;
-}
-
 void prepareEngine()
 {
     static const bool prepared = [] {
@@ -430,7 +399,7 @@ int runOutput(const QStringList& arguments)
 
     const QString familyFile = parsed.positional.back();
     QHash<QString, TIndividual*> personsById;
-    if (!readFamily("output", familyFile, &personsById))
+    if (!ReadFamilyWithIds("output", familyFile, &personsById))
         return ExitBadInput;
     setLanguage(parsed.language);
     prepareEngine();
@@ -450,7 +419,7 @@ int runOutput(const QStringList& arguments)
     } else {
         TPersonList persons;
         for (const QString& id : parsed.personIds) {
-            TIndividual* person = personsById.value(bareId(id));
+            TIndividual* person = personsById.value(BareId(id));
             if (!person)
                 return fail(ExitBadInput, QStringLiteral("no person %1 in %2").arg(id, familyFile));
             persons.push_back(person);
@@ -500,7 +469,7 @@ int runBookmarks(const QStringList& arguments)
     if (arguments.size() != 1 || arguments[0].startsWith(QLatin1String("--")))
         return positionalError(command("bookmarks"), arguments, 1, QStringLiteral("needs FAMILY.ged"));
     QHash<QString, TIndividual*> personsById;
-    if (!readFamily("bookmarks", arguments[0], &personsById))
+    if (!ReadFamilyWithIds("bookmarks", arguments[0], &personsById))
         return ExitBadInput;
     TBookmarks bookmarks;
     const QString file = BookmarksFileFor(arguments[0]);

@@ -14,6 +14,8 @@ int runFrames(const QStringList& arguments);
 int runPictureToSvg(const QStringList& arguments);
 int runOutput(const QStringList& arguments);
 int runBookmarks(const QStringList& arguments);
+int runExport(const QStringList& arguments);
+int runPortable(const QStringList& arguments);
 QString outputKindsHelp();
 
 std::span<const Command> commands()
@@ -49,6 +51,20 @@ std::span<const Command> commands()
          "added, per record (matched through the id map of gedcom write, else by id), with a count per "
          "kind; exit 3 when a difference is not one of the kinds writing may make.",
          runGedcomCompare},
+        {"export",
+         "FILE OUT [--select all|ancestors:ID|descendants:ID|relatives:ID] [--living all|name|surname|remove]"
+         " [--confidential] [--no-notes] [--no-sources] [--media all|urls|none]",
+         "Writes the chosen persons of a family file as a UTF-8 GEDCOM file, as the export wizard does: "
+         "living persons kept, reduced to name or surname, or left out; --confidential leaves confidential "
+         "data out; media links all, web links only or none. Prints the number of persons written.",
+         runExport},
+        {"portable",
+         "FILE DIR [--select ...] [--living ...] [--confidential] [--no-notes] [--no-sources] [--media ...]"
+         " [--with-media] [--program PATH]",
+         "Makes a portable copy into DIR: the chosen persons as '<name> To Go.ged', the program (PATH, "
+         "else 'tuvo' beside tuvo-cli), plug-ins, language files, manuals, with --with-media the media "
+         "files, and the portable settings file. Exit 2 when a file could not be copied.",
+         runPortable},
         {"frames", "OUT.png [--fill #RRGGBB] [--line #RRGGBB]",
          "Draws the built-in decorative frames, colourised with the fill and line colours, each in a "
          "wide, a square and a tall box, into a PNG picture.",
