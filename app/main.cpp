@@ -12,6 +12,7 @@
 #include "shell/CommandLine.h"
 #include "shell/MainForm.h"
 #include "shell/ProgramStart.h"
+#include "shell/plugins/PluginHost.h"
 #include "uicore/UnattendedUiServices.h"
 
 #include <QApplication>
@@ -96,6 +97,12 @@ int main(int argc, char** argv)
     options.commandLine = cmd;
     options.version = tuvo::ProgramVersion();
     options.splash = cmd.ScreenshotFile.isEmpty();
+    tuvo::InstallPluginServices();
+    options.loadPlugins = [] {
+        if (!tuvo::Plugins().loaded())
+            tuvo::Plugins().Initialize(tuvo::PluginFolders());
+    };
+    options.unloadPlugins = [] { tuvo::Plugins().Unload(); };
     tuvo::TMainForm form(options);
     if (!form.FormCreate())
         return 0;

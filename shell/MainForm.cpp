@@ -1,5 +1,7 @@
 #include "shell/MainForm.h"
 
+#include "controls/IconSet.h"
+
 #include "controls/ribbon/Ribbon.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ProgressSink.h"
@@ -22,6 +24,7 @@
 #include "shell/DialogPrompt.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
+#include "shell/updates/Updater.h"
 #include "shell/PersonPickerStandIn.h"
 #include "shell/ShellEngineHost.h"
 #include "shell/SplashScreen.h"
@@ -170,6 +173,9 @@ void TMainForm::bindCommands()
     menu->addAction(m_ribbon->action(QStringLiteral("MapExportToFile")));
     add(QStringLiteral("FileMerge"), 1011, {}, [this] { FileMergeExecute(); });
     add(QStringLiteral("FileStatus"), 1006, {}, [this] { FileStatusExecute(); });
+    add(QStringLiteral("HelpUpdate"), 5797, {}, [this] { HelpUpdateExecute(); });
+    add(QStringLiteral("HelpHelp"), 1820, QKeySequence(Qt::Key_F1), [this] { HelpHelpExecute(); })
+        ->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("Help")));
     menu->addSeparator();
     // The first ten recent files; their captions follow the list.
     for (int position = 0; position < 10; ++position)
@@ -210,13 +216,14 @@ bool TMainForm::FormCreate()
     }
     splashLine(30980);
     installSetupHooks();
+    installUpdateServices();
     LoadProgramSettings();
+    LoadUpdaterSettings();
     SetDefaultMapType(DefaultMapType);
     LoadWindowDimensions();
     CreateLDSTempleTable();
     splashLine(30981);
-    if (m_options.loadPlugins)
-        m_options.loadPlugins();
+    LoadPlugins();
     splashLine(30982);
     LoadIconImages(m_images);
     m_ribbon->setImageLists(&m_images);
@@ -270,6 +277,13 @@ void TMainForm::AfterLaunch()
     } else {
         AnimationPanel->start();
         FormResize();
+    }
+    if (CheckForUpdatesF && !m_options.commandLine.DoInstall) {
+        QPointer<TMainForm> self(this);
+        UpdaterFetchInfoAsync(getLNG(6), QStringLiteral("tuvo"), TuvoVersion, [self] {
+            if (self)
+                self->UpdaterNotify();
+        });
     }
     m_firstrun = false;
     emit launched();
