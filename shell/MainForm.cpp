@@ -24,6 +24,7 @@
 #include "shell/DialogPrompt.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
+#include "shell/install/Installation.h"
 #include "shell/updates/Updater.h"
 #include "shell/PersonPickerStandIn.h"
 #include "shell/ShellEngineHost.h"
@@ -138,6 +139,7 @@ TMainForm::~TMainForm()
 {
     if (!m_shutDown)
         ShutDown();
+    removeUpdateServices();
     if (g_mainForm == this)
         g_mainForm = nullptr;
     if (mainWindowPort() == this)
@@ -205,7 +207,10 @@ bool TMainForm::FormCreate()
     TuvoVersion = m_options.version;
     IsMobile = IsPortableStore();
     const TCommandLine& cmd = m_options.commandLine;
-    const bool versionChanged = InstalledVersion != TuvoVersion && !cmd.HandsOffMySystem && !IsMobile;
+    // Only an install record naming another version asks for the installer: a package
+    // leaves none, and its program must not offer to install itself at every start.
+    const QString recorded = InstallRecordVersion();
+    const bool versionChanged = !recorded.isEmpty() && recorded != TuvoVersion && !cmd.HandsOffMySystem && !IsMobile;
     if ((versionChanged || cmd.AskUninstall || cmd.AskInstall) && m_options.runInstaller
         && !m_options.runInstaller())
         return false;

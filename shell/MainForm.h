@@ -267,6 +267,8 @@ private:
     void freeDataWindows();
     void installSetupHooks();
     void installUpdateServices();
+    // The services that call this window go with it.
+    void removeUpdateServices();
     void showUpdatesForm(const QString& category);
     bool askToSaveTree();
     bool saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex);

@@ -48,6 +48,14 @@ void TMainForm::installUpdateServices()
     pluginsReloaded() = [this] { LoadPlugins(); };
 }
 
+void TMainForm::removeUpdateServices()
+{
+    shellServices().importantUpdates = nullptr;
+    setupFormHooks().updaterNotify = nullptr;
+    setupFormHooks().programUpdate = nullptr;
+    pluginsReloaded() = nullptr;
+}
+
 int TMainForm::runDialog(QDialog& dialog)
 {
     return execDialog ? execDialog(dialog) : dialog.exec();
