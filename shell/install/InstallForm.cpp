@@ -119,12 +119,16 @@ TInstallForm::TInstallForm(TInstallPlaces places, bool uninstall, QWidget* paren
     buttons->addStretch();
     InstallButton = new QPushButton(this);
     SetTag(InstallButton, 3022);
+    InstallButton->setText(getLNG(3022));
     RunMobile = new QPushButton(this);
     SetTag(RunMobile, 3023);
+    RunMobile->setText(getLNG(3023));
     UninstallButton = new QPushButton(this);
     SetTag(UninstallButton, 3718);
+    UninstallButton->setText(getLNG(3718));
     Cancel = new QPushButton(this);
     SetTag(Cancel, 3001);
+    Cancel->setText(getLNG(3001));
     for (QPushButton* button : {InstallButton, RunMobile, UninstallButton, Cancel})
         buttons->addWidget(button);
     layout->addLayout(buttons);

@@ -2,6 +2,7 @@
 
 #include "controls/ProgramImages.h"
 #include "settings/ProgramFiles.h"
+#include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
 #include "uicore/UiServices.h"
@@ -87,7 +88,9 @@ THelpSelectFileForm::THelpSelectFileForm(const TProgramImageLists* images, QWidg
     Button1 = new QPushButton(this);
     Button2 = new QPushButton(this);
     SetTag(Button1, 3000);
+    Button1->setText(getLNG(3000));
     SetTag(Button2, 3001);
+    Button2->setText(getLNG(3001));
     Button1->setDefault(true);
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);

@@ -67,9 +67,11 @@ TUpdatesForm::TUpdatesForm(Hooks hooks, QWidget* parent) : QDialog(parent), m_ho
     RefreshButton = new QPushButton(this);
     RefreshButton->setObjectName(QStringLiteral("RefreshButton"));
     SetTag(RefreshButton, 3024);
+    RefreshButton->setText(getLNG(3024));
     Cancel = new QPushButton(this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
     SetTag(Cancel, 3001);
+    Cancel->setText(getLNG(3001));
     buttons->addWidget(RefreshButton);
     buttons->addWidget(Cancel);
     layout->addLayout(buttons);
@@ -148,6 +150,7 @@ void TUpdatesForm::addPanel(int index, const TDownloadableItem& item)
     row->addStretch();
     auto* install = new QPushButton(getLNG(3022), panel);
     install->setObjectName(QStringLiteral("Install"));
+    SetTag(install, 3022);
     install->setProperty("itemIndex", index);
     row->addWidget(install);
     layout->addLayout(row);

@@ -183,6 +183,17 @@ TEST_F(UpdatesAndManualsTest, ManualNamesAndTheChooser)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(UpdatesAndManualsTest, TheProgramComesWithAManualInEachLanguage)
+{
+    const QString folder = QFileInfo(appPath()).absolutePath();
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        QFile manual(folder + u'/' + ExpectedManualName(QLatin1String(language), QStringLiteral("0.1.0")));
+        ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(manual.readAll().startsWith("%PDF-"));
+    }
+}
+
 TEST_F(UpdatesAndManualsTest, F1AndTheHelpButtonOpenTheManualOfTheLanguage)
 {
     startForm();
