@@ -26,6 +26,15 @@ QString languageFileVersion(const QString& path)
     return version ? version->s : QString();
 }
 
+// The version of the loaded plug-in the item would replace; none when it is not loaded.
+std::optional<std::array<int, 4>> loadedPluginVersion(const TDownloadableItem& item)
+{
+    const TTuvoPlugin* plugin = Plugins().FindDLL(InstalledFileName(item));
+    if (!plugin)
+        return std::nullopt;
+    return std::array<int, 4>{plugin->FVerMajor, plugin->FVerMinor, plugin->FVerSubMinor, plugin->FVerSubMinor2};
+}
+
 // The installed copy of an item's file, or empty.
 QString installedCopy(const TDownloadableItem& item)
 {
@@ -88,11 +97,8 @@ bool TDownloadableItem::IsAlreadyInstalled()
     if (category == QLatin1String("manual"))
         return !installedCopy(*this).isEmpty();
     if (category == QLatin1String("plugin")) {
-        const TTuvoPlugin* plugin = Plugins().FindDLL(InstalledFileName(*this));
-        return plugin
-               && std::array<int, 4>{plugin->FVerMajor, plugin->FVerMinor, plugin->FVerSubMinor,
-                                     plugin->FVerSubMinor2}
-                      >= versionNumbers();
+        const auto loaded = loadedPluginVersion(*this);
+        return loaded && *loaded >= versionNumbers();
     }
     if (category == QLatin1String("language")) {
         const QString copy = installedCopy(*this);
@@ -105,10 +111,8 @@ bool TDownloadableItem::IsUpdate()
 {
     filename = DownloadFileName(enclosure_url);
     if (category == QLatin1String("plugin")) {
-        const TTuvoPlugin* plugin = Plugins().FindDLL(InstalledFileName(*this));
-        return plugin
-               && versionNumbers() > std::array<int, 4>{plugin->FVerMajor, plugin->FVerMinor, plugin->FVerSubMinor,
-                                                        plugin->FVerSubMinor2};
+        const auto loaded = loadedPluginVersion(*this);
+        return loaded && versionNumbers() > *loaded;
     }
     if (category == QLatin1String("language")) {
         const QString copy = installedCopy(*this);

@@ -139,6 +139,7 @@ TEST_F(InstallationTest, TheInstallerOpensAtStartOnlyForAnInstallRecordOfAnother
 TEST_F(InstallationTest, TheInstallerWindowInstallsAndStartsTheInstalledProgram)
 {
     InitProgram();
+    TuvoVersion = QStringLiteral("0.1.0");
     TInstallForm installer(places, false);
     QString started;
     installer.startProgram = [&](const QString& program) { started = program; };
