@@ -245,7 +245,8 @@ bool UpdaterInstall(TDownloadableItem& item, QProgressBar* bar, QAbstractButton*
     QObject::disconnect(cancelling);
     bytes += reply->readAll();
     const bool downloaded = succeeded(reply) && bytes.size() <= cap;
-    reply->deleteLater();
+    // Its signals have all been delivered: the wait ended on a queued call.
+    delete reply;
     if (bar)
         bar->hide();
     if (!downloaded)
