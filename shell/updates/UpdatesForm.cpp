@@ -87,8 +87,14 @@ void TUpdatesForm::showEvent(QShowEvent* event)
     heading.setPixelSize(std::max(18, QFontInfo(heading).pixelSize() * 16 / 10));
     m_heading->setFont(heading);
     SetFormLanguage(this);
-    BuildList();
     QDialog::showEvent(event);
+}
+
+bool TUpdatesForm::event(QEvent* event)
+{
+    if (event->type() == kAfterTranslationEvent)
+        BuildList();
+    return QDialog::event(event);
 }
 
 void TUpdatesForm::BuildList()

@@ -38,6 +38,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // After a change of language the panels are built again in the new one.
+    bool event(QEvent* event) override;
 
 private:
     void addPanel(int index, const TDownloadableItem& item);
