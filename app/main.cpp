@@ -12,6 +12,9 @@
 #include "shell/CommandLine.h"
 #include "shell/MainForm.h"
 #include "shell/ProgramStart.h"
+#include "shell/install/InstallForm.h"
+#include "shell/plugins/PluginHost.h"
+#include "settings/ui/SetupHooks.h"
 #include "uicore/UnattendedUiServices.h"
 
 #include <QApplication>
@@ -82,10 +85,15 @@ int main(int argc, char** argv)
         tuvo::installUiServices(std::make_unique<tuvo::TUnattendedUiServices>());
 
     tuvo::InitProgram();
-    // The installer comes with its own part of the program; until then an installation
-    // asked for on the command line fails.
+    // An installation asked for on the command line runs without a window and ends.
     if (cmd.DoInstall)
-        return tuvo::CarryOutInstallation(cmd, {});
+        return tuvo::CarryOutInstallation(cmd, [](const QString& folder, const QString& language) {
+            QString error;
+            const bool installed = tuvo::DoInstallation(folder, language, tuvo::defaultInstallPlaces(), &error);
+            if (!installed)
+                std::fprintf(stderr, "tuvo: %s\n", qPrintable(error));
+            return installed;
+        });
     if (!cmd.MobileError.isEmpty()) {
         std::fprintf(stderr, "tuvo: %s\n", qPrintable(cmd.MobileError));
         if (cmd.ScreenshotFile.isEmpty())
@@ -96,6 +104,25 @@ int main(int argc, char** argv)
     options.commandLine = cmd;
     options.version = tuvo::ProgramVersion();
     options.splash = cmd.ScreenshotFile.isEmpty();
+    tuvo::InstallPluginServices();
+    options.loadPlugins = [] {
+        if (!tuvo::Plugins().loaded())
+            tuvo::Plugins().Initialize(tuvo::PluginFolders());
+    };
+    options.unloadPlugins = [] { tuvo::Plugins().Unload(); };
+    options.runInstaller = [&cmd] {
+        tuvo::TInstallForm installer(tuvo::defaultInstallPlaces(), cmd.AskUninstall);
+        installer.exec();
+        // An installer that ended the program leaves the settings as they are.
+        if (!installer.finished)
+            tuvo::shellServices().HandsOffMySystem = true;
+        return installer.finished;
+    };
+    tuvo::setupFormHooks().showInstaller = [] {
+        tuvo::TInstallForm installer(tuvo::defaultInstallPlaces(), false);
+        installer.hidePortableChoice();
+        installer.exec();
+    };
     tuvo::TMainForm form(options);
     if (!form.FormCreate())
         return 0;

@@ -1,5 +1,7 @@
 #include "shell/MainForm.h"
 
+#include "controls/IconSet.h"
+
 #include "controls/ribbon/Ribbon.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ProgressSink.h"
@@ -24,6 +26,8 @@
 #include "shell/ExportWizardForm.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
+#include "shell/install/Installation.h"
+#include "shell/updates/Updater.h"
 #include "shell/PersonPickerStandIn.h"
 #include "shell/ShellEngineHost.h"
 #include "shell/SplashScreen.h"
@@ -137,6 +141,7 @@ TMainForm::~TMainForm()
 {
     if (!m_shutDown)
         ShutDown();
+    removeUpdateServices();
     if (g_mainForm == this)
         g_mainForm = nullptr;
     if (mainWindowPort() == this)
@@ -196,6 +201,9 @@ void TMainForm::bindCommands()
     QMenu* send = submenu(QStringLiteral("FileSendMenu"), 1030);
     add(QStringLiteral("FileExportToMail"), 20111, {}, exportWizard(exportToMail), send);
     add(QStringLiteral("FileSettings"), 1199, {}, [] { PreferencesSetup(); });
+    add(QStringLiteral("HelpUpdate"), 5797, {}, [this] { HelpUpdateExecute(); });
+    add(QStringLiteral("HelpHelp"), 1820, QKeySequence(Qt::Key_F1), [this] { HelpHelpExecute(); })
+        ->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("Help")));
     // The first ten recent files, under their heading; their captions follow the list.
     QAction* recentHeading = m_ribbon->ribbon()->recentDocumentsHeading();
     menu->removeAction(recentHeading);
@@ -228,7 +236,10 @@ bool TMainForm::FormCreate()
     IsMobile = IsPortableStore();
     RemoveOldMailFolders();
     const TCommandLine& cmd = m_options.commandLine;
-    const bool versionChanged = InstalledVersion != TuvoVersion && !cmd.HandsOffMySystem && !IsMobile;
+    // Only an install record naming another version asks for the installer: a package
+    // leaves none, and its program must not offer to install itself at every start.
+    const QString recorded = InstallRecordVersion();
+    const bool versionChanged = !recorded.isEmpty() && recorded != TuvoVersion && !cmd.HandsOffMySystem && !IsMobile;
     if ((versionChanged || cmd.AskUninstall || cmd.AskInstall) && m_options.runInstaller
         && !m_options.runInstaller())
         return false;
@@ -239,13 +250,14 @@ bool TMainForm::FormCreate()
     }
     splashLine(30980);
     installSetupHooks();
+    installUpdateServices();
     LoadProgramSettings();
+    LoadUpdaterSettings();
     SetDefaultMapType(DefaultMapType);
     LoadWindowDimensions();
     CreateLDSTempleTable();
     splashLine(30981);
-    if (m_options.loadPlugins)
-        m_options.loadPlugins();
+    LoadPlugins();
     splashLine(30982);
     LoadIconImages(m_images);
     m_ribbon->setImageLists(&m_images);
@@ -299,6 +311,13 @@ void TMainForm::AfterLaunch()
     } else {
         AnimationPanel->start();
         FormResize();
+    }
+    if (CheckForUpdatesF && !m_options.commandLine.DoInstall) {
+        QPointer<TMainForm> self(this);
+        UpdaterFetchInfoAsync(getLNG(6), QStringLiteral("tuvo"), TuvoVersion, [self] {
+            if (self)
+                self->UpdaterNotify();
+        });
     }
     m_firstrun = false;
     emit launched();

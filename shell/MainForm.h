@@ -13,6 +13,7 @@
 #include "model/EventCodes.h"
 #include "uicore/SavedOutputs.h"
 #include "uicore/WindowRegistry.h"
+#include "settings/ShellServices.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -196,6 +198,32 @@ public:
     // The writer every saving road calls (tests put a failing one here).
     std::function<TGedcomWriteResult(const TGedcomWriteOptions&)> writeFamilyFile = WRITEgedcomFile;
 
+    // ---- Plug-ins (MainFormPlugins.cpp) -------------------------------------------------
+    // Loads the plug-ins (through the options' loader) and makes the action plug-ins'
+    // commands on the Tools page, replacing those of an earlier run.
+    void LoadPlugins();
+    // Runs the plug-in command of that name; nothing when no plug-in offers it any more.
+    void PluginActionExecute(const QString& name);
+
+    // ---- Updates and manuals (MainFormUpdates.cpp) --------------------------------------
+    // Recounts the important updates of the fetched feed and recomputes the command states.
+    void UpdaterNotify();
+    int ImportantUpdates = 0;
+    // "Check for Update": fetches once when nothing was fetched yet, then the updates window.
+    void HelpUpdateExecute();
+    // Fetches once when nothing was fetched yet (the manual chooser's "+").
+    void HelpDownloadExecute();
+    // A program update or upgrade: its page, which tells how the package manager installs it.
+    void ProgramUpdate(const DownloadableItemFacts& update);
+    // The help contents request (command 3): the manual of the language and version, else
+    // the only one, else the user's choice, else the offer to download one.
+    bool AppHelp(int command);
+    void HelpHelpExecute() { AppHelp(3); }
+    // Shows a modal window of the shell when set (tests answer it without a loop of its
+    // own); exec() otherwise.
+    std::function<int(QDialog&)> execDialog;
+    int runDialog(QDialog& dialog);
+
     WindowRegistry& windows() { return m_windows; }
     TChangeHub& hub() { return m_hub; }
     SavedOutputs& savedOutputs() { return m_savedOutputs; }
@@ -241,6 +269,10 @@ private:
     // and viewers).
     void freeDataWindows();
     void installSetupHooks();
+    void installUpdateServices();
+    // The services that call this window go with it.
+    void removeUpdateServices();
+    void showUpdatesForm(const QString& category);
     bool askToSaveTree();
     bool saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex);
     TGedcomWriteResult writeOfferingUtf8(TGedcomWriteOptions& options);

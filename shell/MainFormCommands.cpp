@@ -1,6 +1,7 @@
 // Binds the ribbon's commands to what they do. Each command ends by recomputing the
 // command states. Commands whose action the ribbon does not (yet) have are skipped; the
 // routines stay callable from generated menus and other windows.
+#include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "settings/ui/SetupHooks.h"
 #include "shell/MainForm.h"
@@ -10,6 +11,7 @@
 #include "uicore/WindowRegistry.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QApplication>
 #include <QWindow>
 
@@ -64,6 +66,7 @@ void TMainForm::bindRibbonCommands()
     add("EditDeleteIndi", [this] { EditDeleteIndiExecute(); });
     add("EditTaskCheckNow", [this] { EditTaskCheckNowExecute(); });
     add("EditTaskSettings", [this] { EditTaskSettingsExecute(); });
+    add("HelpUpdate2", [this] { HelpUpdateExecute(); });
 
     const std::pair<const char*, const char*> media[] = {
         {"MediaSlidePrev", "SlideshowPrev"},
@@ -100,6 +103,9 @@ void TMainForm::bindRibbonCommands()
         if (QAction* action = m_ribbon->action(name))
             m_commands.bind(action, std::move(handler), true);
 
+    // The ribbon's help button opens the manual, as F1 does.
+    connect(m_ribbon->ribbon()->helpButton(), &QToolButton::clicked, this,
+            [this] { m_commands.runHandler([this] { AppHelp(3); }, true); });
     // The saved outputs' entries are made with the menus, one per saved output.
     connect(m_ribbon, &TMainRibbon::bookmarkChosen, this,
             [this](int index) { m_commands.runHandler([this, index] { BookmarkExecute(index); }, true); });

@@ -104,6 +104,14 @@ void TRibbonGroup::addWidget(QWidget* widget, bool beginsRow)
     realign();
 }
 
+void TRibbonGroup::clearItems()
+{
+    for (const Item& item : m_items)
+        delete item.widget;
+    m_items.clear();
+    realign();
+}
+
 int TRibbonGroup::indexOf(const QWidget* widget) const
 {
     for (std::size_t i = 0; i < m_items.size(); ++i)

@@ -44,6 +44,8 @@ public:
     void addSeparator();
     // A combo box or a gallery; its width is its own (a gallery's may change).
     void addWidget(QWidget* widget, bool beginsRow = false);
+    // Removes every item (a group whose buttons are rebuilt from a changing list).
+    void clearItems();
     int itemCount() const { return int(m_items.size()); }
     const Item& item(int index) const { return m_items.at(std::size_t(index)); }
     int indexOf(const QWidget* widget) const;

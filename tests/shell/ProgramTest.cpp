@@ -84,9 +84,13 @@ TEST_F(ProgramTest, APictureRunAnswersTheReadersQuestionAndEndsWithItsPicture)
 
 TEST_F(ProgramTest, AnInstallationThatFailsEndsWithExitCodeOne)
 {
-    const QString target = test::freshFolder(QStringLiteral("install-target"));
-    const test::ProgramRun run =
-        test::runProgram(test::appPath(), {QStringLiteral("-install"), QStringLiteral("en"), target});
+    // A folder that cannot be made: its parent is a file.
+    const QString parent = test::freshFolder(QStringLiteral("install-target")) + QStringLiteral("/a-file");
+    QFile file(parent);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const test::ProgramRun run = test::runProgram(
+        test::appPath(), {QStringLiteral("-install"), QStringLiteral("en"), parent + QStringLiteral("/inside")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(QFile::exists(userSettings()));
 }

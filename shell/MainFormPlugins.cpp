@@ -1,0 +1,82 @@
+#include "shell/MainForm.h"
+
+#include "controls/ribbon/RibbonGroup.h"
+#include "shell/MainRibbon.h"
+#include "shell/plugins/PluginHost.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+
+#include <stdexcept>
+
+// The main window's side of the plug-ins: the import road for foreign files and the
+// commands of the action plug-ins on the Tools page.
+namespace tuvo {
+
+void TMainForm::LoadPlugins()
+{
+    if (m_options.loadPlugins)
+        m_options.loadPlugins();
+    if (!FindImportPlugin) {
+        FindImportPlugin = [this](const QString& fname) -> TImportConverter {
+            TTuvoImportPlugin* plugin = Plugins().FindImportPlugin(fname);
+            if (!plugin)
+                return {};
+            const QString library = plugin->FDLLFileName;
+            return [this, library](const QString& source, const QString& target) {
+                // The plug-in may have gone with a reload since it was chosen.
+                auto* current = dynamic_cast<TTuvoImportPlugin*>(Plugins().FindDLL(QFileInfo(library).fileName()));
+                if (!current)
+                    throw std::runtime_error("The import plug-in is no longer loaded.");
+                current->Convert(source, target, static_cast<QWidget*>(this));
+            };
+        };
+    }
+
+    TRibbonGroup* group = m_ribbon->group(QStringLiteral("RibbonGroupTools1"));
+    QList<QAction*>& actions = m_ribbon->pluginActions();
+    if (group)
+        group->clearItems();
+    qDeleteAll(actions);
+    actions.clear();
+    for (int index = 0; index < Plugins().count(); ++index) {
+        const auto* plugin = dynamic_cast<const TTuvoActionPlugin*>(Plugins().GetItem(index));
+        if (!plugin)
+            continue;
+        for (const auto& command : plugin->FActions()) {
+            if (command->caption == QLatin1String("-")) {
+                if (group)
+                    group->addSeparator();
+                continue;
+            }
+            auto* action = new QAction(command->caption, this);
+            action->setObjectName(QStringLiteral("Plugin_") + command->name);
+            action->setWhatsThis(command->name);
+            if (!command->bmp24x24.isNull()) {
+                QIcon icon(QPixmap::fromImage(command->bmp24x24));
+                if (!command->bmp16x16.isNull())
+                    icon.addPixmap(QPixmap::fromImage(command->bmp16x16));
+                action->setIcon(icon);
+            }
+            const QString name = command->name;
+            connect(action, &QAction::triggered, this, [this, name] { PluginActionExecute(name); });
+            actions.append(action);
+            if (group)
+                group->addButton(action, true);
+        }
+    }
+    if (group)
+        m_ribbon->SetGroupWidths(group);
+    EnableMenus(false);
+}
+
+void TMainForm::PluginActionExecute(const QString& name)
+{
+    if (const TTuvoAction* command = Plugins().GetActionByName(name))
+        command->Run(static_cast<QObject*>(qApp), static_cast<QWidget*>(this));
+}
+
+} // namespace tuvo

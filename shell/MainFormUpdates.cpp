@@ -1,0 +1,146 @@
+#include "shell/MainForm.h"
+
+#include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ui/SetupHooks.h"
+#include "shell/ShellOpen.h"
+#include "shell/manuals/Manuals.h"
+#include "shell/updates/Updater.h"
+#include "shell/updates/UpdatesForm.h"
+#include "uicore/UiServices.h"
+
+#include <QPointer>
+#include <QUrl>
+
+// The main window's side of the update service and of the manuals.
+namespace tuvo {
+
+namespace {
+const QString kProduct = QStringLiteral("tuvo");
+} // namespace
+
+void TMainForm::installUpdateServices()
+{
+    ShellServices& services = shellServices();
+    services.updaterFetchInfoSync = [](const QString& lang, const QString& product, const QString& version) {
+        UpdaterFetchInfoSync(lang, product, version);
+    };
+    services.updaterInstall = [](const DownloadableItemFacts& facts) {
+        TDownloadableList& list = UpdaterDownloadableList();
+        for (int i = 0; i < list.count(); ++i) {
+            TDownloadableItem* item = list.GetItem(i);
+            if (item->category == facts.category && item->title == facts.title)
+                return UpdaterInstall(*item);
+        }
+        return false;
+    };
+    services.updaterDataAvailable = [] { return UpdaterDataAvailable; };
+    services.updaterDataFailed = [] { return Updaterdatafailed; };
+    services.updaterItems = [] {
+        QList<DownloadableItemFacts> items;
+        for (int i = 0; i < UpdaterDownloadableList().count(); ++i)
+            items.append(UpdaterDownloadableList().GetItem(i)->facts());
+        return items;
+    };
+    services.importantUpdates = [this] { return ImportantUpdates; };
+    setupFormHooks().updaterNotify = [this] { UpdaterNotify(); };
+    setupFormHooks().programUpdate = [this](const DownloadableItemFacts& item) { ProgramUpdate(item); };
+    pluginsReloaded() = [this] { LoadPlugins(); };
+}
+
+void TMainForm::removeUpdateServices()
+{
+    shellServices().importantUpdates = nullptr;
+    setupFormHooks().updaterNotify = nullptr;
+    setupFormHooks().programUpdate = nullptr;
+    pluginsReloaded() = nullptr;
+}
+
+int TMainForm::runDialog(QDialog& dialog)
+{
+    return execDialog ? execDialog(dialog) : dialog.exec();
+}
+
+void TMainForm::UpdaterNotify()
+{
+    const TDownloadableList& list = UpdaterDownloadableList();
+    int count = 0;
+    if (list.FindByCategory(QStringLiteral("update")))
+        ++count;
+    if (list.FindByCategory(QStringLiteral("upgrade")))
+        ++count;
+    for (int i = 0; i < list.count(); ++i) {
+        TDownloadableItem* item = list.GetItem(i);
+        if (item->category == QLatin1String("manual")
+            || (item->category == QLatin1String("language") && item->IsUpdate()))
+            ++count;
+    }
+    ImportantUpdates = count;
+    EnableMenus(false);
+}
+
+void TMainForm::showUpdatesForm(const QString& category)
+{
+    TUpdatesForm::Hooks hooks;
+    hooks.updaterNotify = [this] { UpdaterNotify(); };
+    hooks.openManual = [this] { AppHelp(3); };
+    hooks.langcode = getLNG(6);
+    hooks.version = TuvoVersion;
+    TUpdatesForm form(hooks, this);
+    form.RestrictToCategory = category;
+    runDialog(form);
+}
+
+void TMainForm::HelpDownloadExecute()
+{
+    if (UpdaterDataAvailable)
+        return;
+    UpdaterFetchInfoSync(getLNG(6), kProduct, TuvoVersion);
+    UpdaterNotify();
+}
+
+void TMainForm::HelpUpdateExecute()
+{
+    HelpDownloadExecute();
+    showUpdatesForm({});
+}
+
+void TMainForm::ProgramUpdate(const DownloadableItemFacts& update)
+{
+    const TDownloadableList& list = UpdaterDownloadableList();
+    for (int i = 0; i < list.count(); ++i) {
+        const TDownloadableItem* item = list.GetItem(i);
+        if (item->category == update.category && item->title == update.title) {
+            ShellOpen(QUrl(item->link.isEmpty() ? item->enclosure_url : item->link));
+            return;
+        }
+    }
+}
+
+bool TMainForm::AppHelp(int command)
+{
+    // Only the contents request opens anything; no other help system is ever started.
+    if (command != 3)
+        return true;
+    const QString expected = ManualPath(ExpectedManualName(LNGenglishname, TuvoVersion));
+    if (!expected.isEmpty()) {
+        ShellOpen(QUrl::fromLocalFile(expected));
+        return true;
+    }
+    const QStringList manuals = ManualFiles();
+    if (manuals.size() == 1) {
+        ShellOpen(QUrl::fromLocalFile(ManualPath(manuals.first())));
+    } else if (manuals.size() > 1) {
+        THelpSelectFileForm chooser(&m_images, this);
+        chooser.downloadManuals = [this] { HelpDownloadExecute(); };
+        chooser.Build();
+        if (runDialog(chooser) == QDialog::Accepted && !chooser.HelpFileName.isEmpty())
+            ShellOpen(QUrl::fromLocalFile(ManualPath(chooser.HelpFileName)));
+    } else if (uiServices().confirm(8540)) {
+        HelpDownloadExecute();
+        showUpdatesForm(QStringLiteral("manual"));
+    }
+    return true;
+}
+
+} // namespace tuvo

@@ -1,0 +1,31 @@
+#include "shell/ShellOpen.h"
+
+#include <QDesktopServices>
+
+namespace tuvo {
+
+namespace {
+TUrlOpener desktopOpener()
+{
+    return [](const QUrl& url) { QDesktopServices::openUrl(url); };
+}
+} // namespace
+
+TUrlOpener& shellOpener()
+{
+    static TUrlOpener opener = desktopOpener();
+    return opener;
+}
+
+void ShellOpen(const QUrl& url)
+{
+    if (shellOpener())
+        shellOpener()(url);
+}
+
+void resetShellOpener()
+{
+    shellOpener() = desktopOpener();
+}
+
+} // namespace tuvo

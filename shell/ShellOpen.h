@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+// Opens a document or web address with the desktop's program for it (the manuals, an
+// update's page). Tests put a recording opener in its place.
+namespace tuvo {
+
+using TUrlOpener = std::function<void(const QUrl& url)>;
+// The opener in force: QDesktopServices unless replaced.
+TUrlOpener& shellOpener();
+void ShellOpen(const QUrl& url);
+void resetShellOpener();
+
+} // namespace tuvo

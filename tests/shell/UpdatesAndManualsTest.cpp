@@ -1,0 +1,212 @@
+#include "shell/updates/UpdatesForm.h"
+
+#include "LocalHttpServer.h"
+#include "MainFormFixture.h"
+#include "controls/ribbon/Ribbon.h"
+#include "settings/ui/FormLanguage.h"
+#include "shell/MainRibbon.h"
+#include "shell/ShellOpen.h"
+#include "shell/manuals/Manuals.h"
+#include "shell/updates/Updater.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace tuvo::test {
+namespace {
+
+class UpdatesAndManualsTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        ResetUpdater();
+        CheckForUpdatesF = false;
+        shellOpener() = [this](const QUrl& url) { opened.append(url.toString()); };
+    }
+    void TearDown() override
+    {
+        ResetUpdater();
+        resetShellOpener();
+        MainFormTest::TearDown();
+    }
+    void startForm()
+    {
+        start();
+        updaterSettings().baseAddress = server.base();
+        updaterSettings().timeoutMilliseconds = 2000;
+        form->execDialog = [this](QDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            shown = dialog.objectName();
+            if (inspect)
+                inspect(dialog);
+            return int(QDialog::Rejected);
+        };
+    }
+    static std::unique_ptr<TDownloadableItem> item(const char* category, const char* title, const char* url = "")
+    {
+        auto result = std::make_unique<TDownloadableItem>();
+        result->category = QString::fromLatin1(category);
+        result->title = QString::fromLatin1(title);
+        result->enclosure_url = QString::fromLatin1(url);
+        result->link = QStringLiteral("https://example.org/") + result->title;
+        result->description = QStringLiteral("About ") + result->title;
+        return result;
+    }
+    void writeManual(const QString& folderName, const QString& name)
+    {
+        QDir().mkpath(folderName);
+        QFile file(folderName + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4");
+    }
+    void shootBoth(QDialog& dialog, const QString& name)
+    {
+        saveScreenshot(dialog.grab().toImage(), name + QStringLiteral("-en"));
+        PreLanguage();
+        PostLanguage(lngGERMAN);
+        SetFormLanguage(&dialog);
+        QApplication::processEvents();
+        saveScreenshot(dialog.grab().toImage(), name + QStringLiteral("-de"));
+        PreLanguage();
+        PostLanguage(lngENGLISH);
+    }
+
+    LocalHttpServer server;
+    QStringList opened;
+    QString shown;
+    std::function<void(QDialog&)> inspect;
+};
+
+TEST_F(UpdatesAndManualsTest, TheImportantUpdatesAreCounted)
+{
+    startForm();
+    TDownloadableList& list = UpdaterDownloadableList();
+    list.add(item("update", "Update 1"));
+    list.add(item("update", "Update 2"));
+    list.add(item("upgrade", "Upgrade"));
+    list.add(item("manual", "Manual A"));
+    list.add(item("manual", "Manual B"));
+    list.add(item("language", "Norsk", "https://x/Norsk.lng")); // not installed: no update
+    list.add(item("plugin", "Plug-in", "https://x/p.so"));
+    form->UpdaterNotify();
+    EXPECT_EQ(form->ImportantUpdates, 4);
+}
+
+TEST_F(UpdatesAndManualsTest, AFetchWithAnUpdateShowsTheStartPagesUpdateButton)
+{
+    startForm();
+    form->EnableMenusNow(false);
+    QAction* button = form->ribbon()->action(QStringLiteral("HelpUpdate2"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible());
+    server.answer(QStringLiteral("/en/updateinfo"),
+                  {200,
+                   "<rss><channel><item><category>update</category><title>Tuvo 0.2</title>"
+                   "<link>https://example.org/0.2</link><description>New</description>"
+                   "<enclosure url=\"https://example.org/tuvo-0.2.tar.gz\" length=\"10\"/></item></channel></rss>",
+                   {},
+                   false});
+    form->HelpDownloadExecute();
+    form->EnableMenusNow(false);
+    EXPECT_EQ(form->ImportantUpdates, 1);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), getLNG(5794));
+
+    // Its Install opens the update's page and closes nothing.
+    inspect = [&](QDialog& dialog) {
+        auto& updates = static_cast<TUpdatesForm&>(dialog);
+        ASSERT_EQ(updates.installButtons().size(), 1);
+        shootBoth(dialog, QStringLiteral("updates-window"));
+        QTest::mouseClick(updates.installButtons().at(0), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+    };
+    form->HelpUpdateExecute();
+    EXPECT_EQ(shown, QStringLiteral("UpdatesForm"));
+    EXPECT_EQ(opened, QStringList{"https://example.org/0.2"});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(UpdatesAndManualsTest, WithoutAnyManualTheDownloadOffersManualsOnly)
+{
+    startForm();
+    UpdaterDownloadableList().add(item("update", "Update"));
+    UpdaterDataAvailable = true;
+    ui->answers.push_back(6); // yes, look online
+    inspect = [&](QDialog& dialog) {
+        auto& updates = static_cast<TUpdatesForm&>(dialog);
+        EXPECT_EQ(updates.RestrictToCategory, QStringLiteral("manual"));
+        EXPECT_TRUE(updates.installButtons().isEmpty());
+        EXPECT_TRUE(updates.emptyText()->isVisible());
+        EXPECT_EQ(updates.emptyText()->text(), getLNG(5793));
+    };
+    form->AppHelp(3);
+    EXPECT_EQ(shown, QStringLiteral("UpdatesForm"));
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(UpdatesAndManualsTest, ManualNamesAndTheChooser)
+{
+    EXPECT_EQ(ExpectedManualName(QStringLiteral("German"), QStringLiteral("2.1.0 beta 7")),
+              QStringLiteral("tuvo-German-2-1.pdf"));
+    EXPECT_EQ(ExpectedManualName(QStringLiteral("English"), QStringLiteral("2.10")),
+              QStringLiteral("tuvo-English-2-10.pdf"));
+    EXPECT_EQ(ManualDisplayName(QStringLiteral("tuvo-English-2-1.pdf")), QStringLiteral("English-2-1"));
+    EXPECT_EQ(ManualDisplayName(QStringLiteral("Tuvo-English-2-1.pdf")), QStringLiteral("Tuvo-English-2-1"));
+
+    startForm();
+    writeManual(programLocations().programFolder, QStringLiteral("Tuvo-English-2-1.pdf"));
+    writeManual(programLocations().dataFolder, QStringLiteral("tuvo-Dansk-0-1.pdf"));
+    inspect = [&](QDialog& dialog) {
+        auto& chooser = static_cast<THelpSelectFileForm&>(dialog);
+        ASSERT_EQ(chooser.FileList->count(), 2);
+        EXPECT_EQ(chooser.FileList->item(0)->text(), QStringLiteral("Dansk-0-1"));
+        EXPECT_EQ(chooser.FileList->item(1)->text(), QStringLiteral("Tuvo-English-2-1"));
+        EXPECT_EQ(chooser.HelpFileName, QStringLiteral("tuvo-Dansk-0-1.pdf"));
+        shootBoth(dialog, QStringLiteral("manual-chooser"));
+        // Deleting both leaves nothing to choose.
+        ui->answers = {6, 6};
+        QTest::mouseClick(chooser.DeleteHelp, Qt::LeftButton);
+        QTest::mouseClick(chooser.DeleteHelp, Qt::LeftButton);
+        EXPECT_EQ(chooser.FileList->count(), 0);
+        EXPECT_FALSE(chooser.Button1->isEnabled());
+        EXPECT_TRUE(chooser.HelpFileName.isEmpty());
+    };
+    form->AppHelp(3);
+    EXPECT_EQ(shown, QStringLiteral("HelpSelectFileForm"));
+    EXPECT_TRUE(ManualFiles().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(UpdatesAndManualsTest, TheProgramComesWithAManualInEachLanguage)
+{
+    const QString folder = QFileInfo(appPath()).absolutePath();
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        QFile manual(folder + u'/' + ExpectedManualName(QLatin1String(language), QStringLiteral("0.1.0")));
+        ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(manual.readAll().startsWith("%PDF-"));
+    }
+}
+
+TEST_F(UpdatesAndManualsTest, F1AndTheHelpButtonOpenTheManualOfTheLanguage)
+{
+    startForm();
+    const QString expected = ExpectedManualName(LNGenglishname, TuvoVersion);
+    writeManual(programLocations().dataFolder, expected);
+    writeManual(programLocations().dataFolder, QStringLiteral("tuvo-German-0-1.pdf"));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    QTest::mouseClick(form->ribbon()->ribbon()->helpButton(), Qt::LeftButton);
+    const QString url = QUrl::fromLocalFile(programLocations().dataFolder + u'/' + expected).toString();
+    EXPECT_EQ(opened, (QStringList{url, url}));
+    EXPECT_TRUE(form->AppHelp(1)); // context help: nothing
+    EXPECT_EQ(opened.size(), 2);
+}
+
+} // namespace
+} // namespace tuvo::test
