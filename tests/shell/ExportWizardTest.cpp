@@ -399,6 +399,18 @@ TEST_F(ExportWizardTest, ScreenshotsOfEveryPageInBothLanguages)
         click("Button1");
         shoot(QStringLiteral("disk-empty"));
 
+        // The copy with its report, onto a drive of its own per language.
+        open(exportToGo);
+        const QString stick = folder + (lng == lngGERMAN ? QStringLiteral("/stick-de") : QStringLiteral("/stick-en"));
+        QDir().mkpath(stick);
+        wizard->listDrives = [&] { return std::vector<TRemovableDrive>{{QStringLiteral("STICK"), stick}}; };
+        click("SelectIndisAll");
+        click("Next");
+        child<QTreeWidget>("DriveList")->topLevelItem(0)->setSelected(true);
+        click("Next");
+        ASSERT_TRUE(waitForDone());
+        shoot(QStringLiteral("progress"));
+
         QMenu* menu = form->ribbon()->ribbon()->applicationMenu();
         QMenu* saveAs = menu->findChild<QMenu*>(QStringLiteral("FileSaveAsMenu"));
         wizard.reset();
