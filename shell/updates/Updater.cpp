@@ -37,10 +37,16 @@ FetchState& fetchState()
     return state;
 }
 
+QPointer<QNetworkAccessManager>& networkManager()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
 QNetworkAccessManager& network()
 {
     // Owned by the application, so it goes before Qt does.
-    static QPointer<QNetworkAccessManager> manager;
+    QPointer<QNetworkAccessManager>& manager = networkManager();
     if (!manager)
         manager = new QNetworkAccessManager(qApp);
     return *manager;
@@ -293,6 +299,10 @@ void ResetUpdater()
     if (state.reply)
         state.reply->abort();
     state = FetchState{};
+    // The network manager goes too, with its replies and connections, and what waits to be
+    // deleted is deleted now: nothing of one run is left for the next.
+    delete networkManager().data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     UpdaterDownloadableList().clear();
     UpdaterDataAvailable = false;
     Updaterdatafailed = false;

@@ -22,6 +22,14 @@ protected:
     void SetUp() override
     {
         MainFormTest::SetUp();
+        // Manuals are looked for in folders of this test's own, never beside the test program,
+        // which other tests running at the same time share.
+        ProgramLocations places = programLocations();
+        places.programFolder = folder + QStringLiteral("/program");
+        places.dataFolder = folder + QStringLiteral("/data");
+        setProgramLocations(places);
+        QDir().mkpath(places.programFolder);
+        QDir().mkpath(places.dataFolder);
         ResetUpdater();
         CheckForUpdatesF = false;
         shellOpener() = [this](const QUrl& url) { opened.append(url.toString()); };
