@@ -141,6 +141,17 @@ public:
     bool IsContentSelected(const QString& name) const override;
     void SelectFrameByName(const QString& name, bool add) override;
     void ContentPresetByName(const QString& area, const QString& preset) override;
+    // Selects the named area and opens the content dialog on it, used by the chart or not.
+    void EditContentsByName(const QString& name) override;
+    // The content dialog on the first selected area; nothing when none is selected.
+    void ChangeContents() override { ChangeContents(nullptr); }
+    // The content dialog on the area (nullptr: the first selected one).
+    void ChangeContents(TRenderContents* contents);
+    // The content dialog on the sort keys of the target's layout.
+    void EditSortAndGroupExecute();
+    // Code that frees a content line calls this first: the placed boxes go (they point at
+    // the layout's lines) and the selection forgets the line's fonts and its own box.
+    void ForgetContentLine(const TRenderContent* line);
     void EditCreateFamilyFramesExecute();
     void EditSortHeadersExecute();
     void EditGenerationHeadersExecute();

@@ -2,7 +2,9 @@
 // ready-made preset, and the switches that change what an output contains; the marks for
 // merging and the quick Word export.
 
+#include "chartwindow/ContentFields.h"
 #include "chartwindow/ContentPresets.h"
+#include "chartwindow/GraphContentForm.h"
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/export/QuickWordExport.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
@@ -106,6 +108,63 @@ void TGraphForm::ContentPresetByName(const QString& name, const QString& presetN
         }
     }
     SelectFrameByName(name, false);
+}
+
+// ---- the content dialog ------------------------------------------------------------------
+
+void TGraphForm::EditContentsByName(const QString& name)
+{
+    TGraphOutput* target = TargetOutput();
+    if (!target)
+        return;
+    TRenderContents* area = GetRendercontentsbyName(name, *target->rendersettings);
+    SelectFrameByName(name, false);
+    if (area)
+        ChangeContents(area);
+}
+
+void TGraphForm::ChangeContents(TRenderContents* contents)
+{
+    TGraphOutput* target = TargetOutput();
+    if (!contents && !m_selection.sel_framec().empty())
+        contents = m_selection.sel_framec().front();
+    if (!contents || !target || !m_output || busy())
+        return;
+    TGraphContentForm dialog(this);
+    dialog.listtype = 1;
+    dialog.alignment = IsTreeGraph() || contents->datamode == cmBackground ? raCenter : raLeft;
+    dialog.allowallevents = true;
+    dialog.contents = contents;
+    dialog.mode = contents->datamode;
+    dialog.optionalfields = target->optionalfields;
+    dialog.eventcodes = CatalogueEventCodes(*target);
+    dialog.graphform = this;
+    dialog.exec();
+}
+
+void TGraphForm::EditSortAndGroupExecute()
+{
+    // A book page after the last section sorts the book's own list.
+    TGraphOutput* target = TargetOutput();
+    if (!target)
+        target = m_output.get();
+    if (!target || busy())
+        return;
+    TGraphContentForm dialog(this);
+    dialog.listtype = 2;
+    dialog.sortlist = &target->rendersettings->SortList;
+    dialog.allowallevents = false;
+    dialog.mode = SortListMode(target->graphtype);
+    dialog.eventcodes = CatalogueEventCodes(*target);
+    dialog.optionalfields = target->optionalfields;
+    dialog.graphform = this;
+    dialog.exec();
+}
+
+void TGraphForm::ForgetContentLine(const TRenderContent* line)
+{
+    throwPlacedBoxes();
+    m_selection.forget(line);
 }
 
 // ---- structure switches ------------------------------------------------------------------

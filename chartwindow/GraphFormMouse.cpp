@@ -306,9 +306,10 @@ QMenu* TGraphForm::PopupMenu1Popup()
         for (const char* name : {"GotoPerson", "GotoLocation", "GotoSource", "GotoTask"})
             AdvPopupMenu1->addAction(action(QLatin1String(name)));
         AdvPopupMenu1->addSeparator();
+        AdvPopupMenu1->addAction(action(QStringLiteral("ChangeContents")));
+        AdvPopupMenu1->addSeparator();
         for (const char* name : {"mark1", "mark2"})
             AdvPopupMenu1->addAction(action(QLatin1String(name)));
-        // The main window adds its command for the contents of the selected area.
     }
     menu_rep = mouse_rep;
     const TRenderFrame* inEffect =
@@ -330,6 +331,7 @@ QMenu* TGraphForm::PopupMenu1Popup()
     offer("GotoLocation", dynamic_cast<const TLocationRep*>(rep));
     offer("GotoSource", dynamic_cast<const TSourceRep*>(rep));
     offer("GotoTask", dynamic_cast<const TTaskRep*>(rep));
+    action(QStringLiteral("ChangeContents"))->setEnabled(!m_selection.sel_framec().empty());
     // The marks lead to the merge window: hidden while the program has none.
     const bool merging = windows && windows->hasFactory(TWindowKind::MergeForm);
     for (const char* mark : {"mark1", "mark2"}) {

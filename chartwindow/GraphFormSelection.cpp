@@ -7,6 +7,7 @@
 #include "charts/trees/GraphTree.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
 #include "chartwindow/selection/SelectionSummary.h"
+#include "controls/IconSet.h"
 #include "layout/template/RenderSettings.h"
 #include "platform/Delphi.h"
 #include "uicore/MainWindowPort.h"
@@ -33,6 +34,7 @@ constexpr StateAction kStateActions[] = {
     {"GotoLocation", 1924, false},
     {"GotoSource", 4321, false},
     {"GotoTask", 4351, false},
+    {"ChangeContents", 3605, false},
     {"FrameSelectNone", 0, true},
     {"FrameSelectIndi", 0, true},
     {"FrameSelectIndiMale", 0, true},
@@ -113,6 +115,10 @@ void TGraphForm::createSelectionActions()
     bind("GotoLocation", &TGraphForm::GotoLocationExecute);
     bind("GotoSource", &TGraphForm::GotoSourceExecute);
     bind("GotoTask", &TGraphForm::GotoTaskExecute);
+    bind("EditSortAndGroup", &TGraphForm::EditSortAndGroupExecute);
+    QAction* contents = action(QStringLiteral("ChangeContents"));
+    contents->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("FormatContentsEdit")));
+    connect(contents, &QAction::triggered, this, [this] { ChangeContents(nullptr); });
     bind("FontSmallcaps", &TGraphForm::FontSmallcapsExecute);
     bind("FontNormalCase", &TGraphForm::FontNormalCaseExecute);
     connect(action(QStringLiteral("FrameSelectNone")), &QAction::triggered, this, [this] {

@@ -244,6 +244,15 @@ TOffice2007MenuContext TOffice2007MenuStyle::contextFor(const QMenu* menu)
     return context;
 }
 
+TOffice2007MenuContext TOffice2007MenuStyle::contextFor(const QMenu* menu, const QAction* action)
+{
+    TOffice2007MenuContext context = contextFor(menu);
+    // An item with a font of its own (a symbol) is drawn and measured in it.
+    if (menu && action && action->font().resolveMask() != 0)
+        context.font = action->font().resolve(menu->font());
+    return context;
+}
+
 QSize TOffice2007MenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                              const QWidget* widget) const
 {
@@ -251,9 +260,10 @@ QSize TOffice2007MenuStyle::sizeFromContents(ContentsType type, const QStyleOpti
     const auto* menu = qobject_cast<const QMenu*>(widget);
     if (type != CT_MenuItem || !menuOption || !menu)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
-    const TOffice2007MenuContext context = contextFor(menu);
-    const QSize measured = Office2007menuMeasureItem(
-        itemFrom(*menuOption, actionFor(menu, *menuOption), context.imageSize), context);
+    const QAction* action = actionFor(menu, *menuOption);
+    const TOffice2007MenuContext context = contextFor(menu, action);
+    const QSize measured =
+        Office2007menuMeasureItem(itemFrom(*menuOption, action, context.imageSize), context);
     return {std::max(measured.width(), 0), measured.height()};
 }
 
@@ -270,10 +280,11 @@ void TOffice2007MenuStyle::drawControl(ControlElement element, const QStyleOptio
         painter->fillRect(option->rect, kBackground);
         return;
     }
-    const TOffice2007MenuContext context = contextFor(menu);
+    const QAction* action = actionFor(menu, *menuOption);
+    const TOffice2007MenuContext context = contextFor(menu, action);
     const bool selected = menuOption->state & State_Selected;
-    Office2007menuDrawItem(*painter, itemFrom(*menuOption, actionFor(menu, *menuOption), context.imageSize),
-                           option->rect, selected, context, option->palette);
+    Office2007menuDrawItem(*painter, itemFrom(*menuOption, action, context.imageSize), option->rect, selected,
+                           context, option->palette);
 }
 
 } // namespace tuvo

@@ -54,6 +54,8 @@ class TOffice2007MenuStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     static TOffice2007MenuContext contextFor(const QMenu* menu);
+    // The same for one of its items: an item with a font of its own is drawn in it.
+    static TOffice2007MenuContext contextFor(const QMenu* menu, const QAction* action);
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override;
