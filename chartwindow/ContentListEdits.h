@@ -46,7 +46,8 @@ template <class T> bool MoveSelected(std::vector<T>& items, std::vector<bool>& s
         const int to = up ? i - 1 : i + 1;
         if (selected[std::size_t(i)] && !selected[std::size_t(to)]) {
             std::swap(items[std::size_t(i)], items[std::size_t(to)]);
-            std::swap(selected[std::size_t(i)], selected[std::size_t(to)]);
+            selected[std::size_t(to)] = true;
+            selected[std::size_t(i)] = false;
             moved = true;
         }
     }

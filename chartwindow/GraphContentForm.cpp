@@ -367,7 +367,7 @@ QMenu* TGraphContentForm::createSymbolMenu(bool suffix)
         QAction* action = add(i);
         action->setText(shownSymbol(symbol.font, symbol.text));
         QFont face = faceFor(symbol.font, menu->font());
-        face.setPointSizeF(face.pointSizeF() * 1.3);
+        face.setPointSizeF(face.pointSizeF() * 1.2);
         action->setFont(face);
     }
     return menu;
@@ -397,6 +397,13 @@ void TGraphContentForm::translate()
         const QList<QAction*> actions = menu->actions();
         actions[0]->setText(getLNG(8223));
         actions[1]->setText(getLNG(8218));
+        // The menu is as wide as its widest heading and item.
+        QFont bold = font();
+        bold.setBold(true);
+        int widest = 0;
+        for (const QAction* action : actions)
+            widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(action->text()));
+        menu->setMinimumWidth(widest + 48);
     }
 }
 
@@ -602,18 +609,30 @@ void TGraphContentForm::selectRows(const std::vector<bool>& rows)
     setup = false;
 }
 
+const void* TGraphContentForm::objectAt(int row) const
+{
+    return isContentEditing() ? static_cast<const void*>(contents->GetItem(row))
+                              : static_cast<const void*>(sortlist->GetItem(row));
+}
+
+std::set<const void*> TGraphContentForm::selectedObjects() const
+{
+    std::set<const void*> objects;
+    const std::vector<bool> rows = selectedRows();
+    for (int i = 0; i < int(rows.size()) && i < rowCount(); ++i)
+        if (rows[std::size_t(i)])
+            objects.insert(objectAt(i));
+    return objects;
+}
+
 void TGraphContentForm::BuildContents()
 {
+    BuildContents(selectedObjects());
+}
+
+void TGraphContentForm::BuildContents(const std::set<const void*>& remembered)
+{
     // The selection is remembered by object, so that it follows moved lines.
-    std::set<const void*> remembered;
-    auto objectAt = [this](int row) -> const void* {
-        return isContentEditing() ? static_cast<const void*>(contents->GetItem(row))
-                                  : static_cast<const void*>(sortlist->GetItem(row));
-    };
-    const std::vector<bool> before = selectedRows();
-    for (int i = 0; i < int(before.size()) && i < rowCount(); ++i)
-        if (before[std::size_t(i)])
-            remembered.insert(objectAt(i));
     setup = true;
     ContentList->clear();
     const TChartSelection* chosen = graphform ? &graphform->selection() : nullptr;
@@ -712,6 +731,7 @@ void TGraphContentForm::AddButtonClick()
     const std::vector<bool> rows = selectedRows();
     const auto first = std::find(rows.begin(), rows.end(), true);
     const int insertAt = first == rows.end() ? 0 : int(first - rows.begin());
+    const std::set<const void*> remembered = selectedObjects();
     if (isContentEditing()) {
         if (!contents)
             return;
@@ -735,7 +755,7 @@ void TGraphContentForm::AddButtonClick()
         sortlist->items.insert(sortlist->items.begin() + insertAt, NewSortKey(path));
         KeepSubheaderOnFirst(*sortlist, former);
     }
-    BuildContents();
+    BuildContents(remembered);
     if (selectedRows() == std::vector<bool>(std::size_t(ContentList->count()), false)
         && ContentList->count() > 1)
         ContentList->item(1)->setSelected(true);
@@ -778,6 +798,7 @@ void TGraphContentForm::MoveClick(bool up)
     std::vector<bool> rows = selectedRows();
     if (int(rows.size()) != rowCount())
         return;
+    const std::set<const void*> remembered = selectedObjects();
     bool moved = false;
     if (isContentEditing()) {
         moved = MoveSelected(contents->items, rows, up);
@@ -788,7 +809,7 @@ void TGraphContentForm::MoveClick(bool up)
     }
     if (!moved)
         return;
-    BuildContents();
+    BuildContents(remembered);
     changed();
 }
 

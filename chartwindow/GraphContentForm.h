@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 class QCheckBox;
 class QLabel;
@@ -85,6 +86,8 @@ public:
     // ---- the commands (buttons, menus and double-clicks run these)
     void BuildList();
     void BuildContents();
+    // The list again, with the lines of these objects (items or keys) selected.
+    void BuildContents(const std::set<const void*>& remembered);
     void ContentListClick();
     void AddButtonClick();
     void ContentEditButtonClick();
@@ -114,6 +117,9 @@ private:
     QString itemCaption(int index) const;
     RowLook rowLook(int row) const;
     std::vector<bool> selectedRows() const;
+    // The objects of the selected lines, taken before the list changes.
+    std::set<const void*> selectedObjects() const;
+    const void* objectAt(int row) const;
     void selectRows(const std::vector<bool>& rows);
     void changed();
     TRenderPrefix& prefixOf(TRenderContent& item, bool suffix) const;

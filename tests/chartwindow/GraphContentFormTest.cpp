@@ -11,9 +11,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -353,7 +356,10 @@ TEST_F(GraphContentFormTest, MovingTheFirstSortKeyDownKeepsTheSubheaderOnTheFirs
                   EXPECT_FALSE(dialog.ContentMoveUp->isEnabled());
                   QTest::mouseClick(dialog.ContentMoveDown, Qt::LeftButton);
                   // The descending switch belongs to the selected key.
-                  QTest::mouseClick(dialog.CheckBoxDescending, Qt::LeftButton);
+                  ASSERT_TRUE(dialog.CheckBoxDescending->isVisible());
+                  dialog.layout()->activate();
+                  QTest::mouseClick(dialog.CheckBoxDescending, Qt::LeftButton, {},
+                                    QPoint(8, dialog.CheckBoxDescending->height() / 2));
                   EXPECT_TRUE(dialog.rowText(1).endsWith(QStringLiteral("(Sort in descending order)")));
               });
     ASSERT_EQ(keys.Count(), 2);
@@ -490,7 +496,9 @@ TEST_F(GraphContentFormTest, PicturesOfTheDialogWithItsSymbolMenu)
                 dialog.resize(760, 500);
                 dialog.findField(QStringLiteral("BIRT.DATE"));
                 dialog.ContentTree->setCurrentItem(dialog.findField(QStringLiteral("BIRT.DATE")));
-                clickRow(dialog, 1);
+                dialog.move(0, 0);
+                dialog.ContentList->clearSelection();
+                clickRow(dialog, 0);
                 QCoreApplication::processEvents();
                 dialog.PrefixMenu->popup(
                     dialog.PrefixButton->mapToGlobal(QPoint(0, dialog.PrefixButton->height())));
