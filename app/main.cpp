@@ -14,6 +14,7 @@
 #include "shell/ProgramStart.h"
 #include "shell/install/InstallForm.h"
 #include "shell/plugins/PluginHost.h"
+#include "shell/updates/Updater.h"
 #include "settings/ui/SetupHooks.h"
 #include "uicore/UnattendedUiServices.h"
 
@@ -111,6 +112,9 @@ int main(int argc, char** argv)
     };
     options.unloadPlugins = [] { tuvo::Plugins().Unload(); };
     options.runInstaller = [&cmd] {
+        // Its language list offers the feed's languages.
+        tuvo::InstallUpdaterServices();
+        tuvo::LoadUpdaterSettings();
         tuvo::TInstallForm installer(tuvo::defaultInstallPlaces(), cmd.AskUninstall);
         installer.exec();
         // An installer that ended the program leaves the settings as they are.

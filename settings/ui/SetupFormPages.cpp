@@ -356,7 +356,15 @@ void TSetupForm::BuildAboutPage()
     InstallButton = tagged(new QPushButton(QStringLiteral("-"), TabPlugins), 3029, "InstallButton");
     InstallButton->setIcon(QIcon(QPixmap::fromImage(IconSet::builtIn().render(32, 148))));
     InstallButton->setIconSize(QSize(32, 32));
-    layout->addWidget(InstallButton, 0, Qt::AlignLeft);
+    // Plug-ins copied into or removed from their folders take effect without a restart.
+    ReloadPluginsButton = tagged(new QPushButton(QStringLiteral("-"), TabPlugins), 30804, "ReloadPluginsButton");
+    ReloadPluginsButton->setIcon(QIcon(QPixmap::fromImage(IconSet::builtIn().render(32, 150))));
+    ReloadPluginsButton->setIconSize(QSize(32, 32));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(InstallButton);
+    buttons->addWidget(ReloadPluginsButton);
+    buttons->addStretch();
+    layout->addLayout(buttons);
 }
 
 QList<QCheckBox*> TSetupForm::ConfirmBoxes() const

@@ -2,9 +2,11 @@
 
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/LanguageList.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "shell/CommandLine.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -78,6 +81,18 @@ TInstallForm::TInstallForm(TInstallPlaces places, bool uninstall, QWidget* paren
     LangCombo = new TLanguageCombo(choice);
     LangCombo->BuildLanguageCombo();
     page1->addWidget(LangCombo);
+    LanguageMessage = new QLabel(choice);
+    LanguageMessage->setObjectName(QStringLiteral("LanguageMessage"));
+    LanguageMessage->setWordWrap(true);
+    LanguageMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
+    LanguageMessage->hide();
+    page1->addWidget(LanguageMessage);
+    // Shown while the list of languages is fetched.
+    LanguageProgress = new QProgressBar(choice);
+    LanguageProgress->setObjectName(QStringLiteral("LanguageProgress"));
+    LanguageProgress->setTextVisible(false);
+    LanguageProgress->hide();
+    page1->addWidget(LanguageProgress);
     page1->addSpacing(10);
     page1->addWidget(heading(5710, choice));
     RadioStandard = new QRadioButton(choice);
@@ -144,20 +159,12 @@ TInstallForm::TInstallForm(TInstallPlaces places, bool uninstall, QWidget* paren
             setInstallFolder(chosen);
     });
     connect(LangCombo, &QComboBox::activated, this, [this](int row) {
-        const TLanguageInfo* info = LangCombo->Info(row);
-        if (!info || !info->internal)
-            return;
-        PreLanguage();
-        PostLanguage(info->name == LNGnames[lngGERMAN] ? lngGERMAN : lngENGLISH);
+        LangCombo->ChooseRow(row, LanguageProgress, LanguageMessage);
         UpdatePage();
     });
     connect(InstallButton, &QPushButton::clicked, this, &TInstallForm::InstallClick);
     connect(UninstallButton, &QPushButton::clicked, this, &TInstallForm::UninstallClick);
-    connect(RunMobile, &QPushButton::clicked, this, [this] {
-        finished = true;
-        chosePortable = true;
-        accept();
-    });
+    connect(RunMobile, &QPushButton::clicked, this, &TInstallForm::RunClick);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     page = uninstall ? 10 : 1;
     UpdatePage();
@@ -222,6 +229,19 @@ void TInstallForm::InstallClick()
     if (QFileInfo(program).canonicalFilePath() != QFileInfo(m_places.programFile).canonicalFilePath() && startProgram)
         startProgram(program);
     finished = false;
+    accept();
+}
+
+void TInstallForm::RunClick()
+{
+    // This run keeps its settings beside the program from now on, as MOBILE would have.
+    QString why;
+    if (!SwitchToPortableSettings(&why)) {
+        uiServices().messageBox(getLNG(30805) + QStringLiteral("\n") + why, QStringLiteral("Tuvo!"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    finished = true;
+    chosePortable = true;
     accept();
 }
 
