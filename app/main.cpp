@@ -9,13 +9,13 @@
 #include "settings/RegistryFuncs.h"
 #include "settings/ShellServices.h"
 #include "settings/ui/Confirm.h"
+#include "settings/ui/SetupHooks.h"
 #include "shell/CommandLine.h"
 #include "shell/MainForm.h"
 #include "shell/ProgramStart.h"
 #include "shell/install/InstallForm.h"
 #include "shell/plugins/PluginHost.h"
 #include "shell/updates/Updater.h"
-#include "settings/ui/SetupHooks.h"
 #include "uicore/UnattendedUiServices.h"
 
 #include <QApplication>

@@ -7,10 +7,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QLabel>
-#include <QProgressBar>
 #include <QBitmap>
+#include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>

@@ -4,14 +4,14 @@
 #include "settings/ShellServices.h"
 
 #include <QComboBox>
-
-class QLabel;
-class QProgressBar;
 #include <QImage>
 #include <QString>
 
 #include <optional>
 #include <vector>
+
+class QLabel;
+class QProgressBar;
 
 // The language list of the settings dialog: the built-in languages, the language files the
 // program finds, and the languages the update feed offers for download, each with its

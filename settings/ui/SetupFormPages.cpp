@@ -357,7 +357,8 @@ void TSetupForm::BuildAboutPage()
     InstallButton->setIcon(QIcon(QPixmap::fromImage(IconSet::builtIn().render(32, 148))));
     InstallButton->setIconSize(QSize(32, 32));
     // Plug-ins copied into or removed from their folders take effect without a restart.
-    ReloadPluginsButton = tagged(new QPushButton(QStringLiteral("-"), TabPlugins), 30804, "ReloadPluginsButton");
+    ReloadPluginsButton =
+        tagged(new QPushButton(QStringLiteral("-"), TabPlugins), 30804, "ReloadPluginsButton");
     ReloadPluginsButton->setIcon(QIcon(QPixmap::fromImage(IconSet::builtIn().render(32, 150))));
     ReloadPluginsButton->setIconSize(QSize(32, 32));
     auto* buttons = new QHBoxLayout;

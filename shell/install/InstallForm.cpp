@@ -237,7 +237,8 @@ void TInstallForm::RunClick()
     // This run keeps its settings beside the program from now on, as MOBILE would have.
     QString why;
     if (!SwitchToPortableSettings(&why)) {
-        uiServices().messageBox(getLNG(30805) + QStringLiteral("\n") + why, QStringLiteral("Tuvo!"), MB_OK | MB_ICONEXCLAMATION);
+        uiServices().messageBox(getLNG(30805) + QStringLiteral("\n") + why, QStringLiteral("Tuvo!"),
+                                MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     finished = true;

@@ -222,12 +222,20 @@ TEST_F(InstallationTest, RunWithoutRoomForThePortableSettingsKeepsTheInstallerOp
     EXPECT_TRUE(ui->boxes[0].text.startsWith(getLNG(30805)));
 }
 
-QByteArray languageItem(const QString& base, const char* title, const char* file)
+QByteArray languageItem(const QString& base, const char* title, const char* file, const QByteArray& flag = {})
 {
     return QByteArray("<item><category>language</category><title>") + title
            + "</title><updateinfo:version>1.0</updateinfo:version><updateinfo:author>Bo</updateinfo:author>"
-             "<enclosure url=\""
-           + base.toUtf8() + "files/" + file + "\" length=\"60\"/></item>";
+             "<updateinfo:icon>"
+           + flag + "</updateinfo:icon><enclosure url=\"" + base.toUtf8() + "files/" + file
+           + "\" length=\"60\"/></item>";
+}
+
+// A red flag with a blue cross edged in white, 15 by 9.
+QByteArray crossFlag()
+{
+    const QByteArray red = "9999FCF99999999";
+    return red + red + red + "FFFFFCFFFFFFFFF" + QByteArray(15, 'C') + "FFFFFCFFFFFFFFF" + red + red + red;
 }
 
 // The installer's language list with a feed served on this computer.
@@ -247,13 +255,17 @@ protected:
         InstallUpdaterServices();
         updaterSettings().baseAddress = server.base();
         updaterSettings().timeoutMilliseconds = 2000;
-        const QByteArray feed = "<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:updateinfo=\"urn:x\"><channel>"
-                                + languageItem(server.base(), "Norsk", "Norsk.lng")
-                                + languageItem(server.base(), "Svenska", "Svenska.lng")
-                                + languageItem(server.base(), "Suomi", "Suomi.lng") + "</channel></rss>";
+        const QByteArray feed =
+            "<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:updateinfo=\"urn:x\"><channel>"
+            + languageItem(server.base(), "Norsk", "Norsk.lng", crossFlag())
+            + languageItem(server.base(), "Svenska", "Svenska.lng")
+            + languageItem(server.base(), "Suomi", "Suomi.lng") + "</channel></rss>";
         server.answer(QStringLiteral("/de/updateinfo"), {200, feed, {}, false});
         server.answer(QStringLiteral("/files/Norsk.lng"),
-                      {200, "[Customizer]\r\n1=Norsk\r\n5701=Velg ditt favorittspr\xc3\xa5k\r\n", {}, false});
+                      {200,
+                       "[Customizer]\r\nEncoding=UTF-8\r\n1=Norsk\r\n5701=Velg ditt favorittspr\xc3\xa5k\r\n",
+                       {},
+                       false});
         server.answer(QStringLiteral("/files/Suomi.lng"), {200, "no language file", {}, false});
         // Svenska.lng is missing: the download fails.
     }
@@ -269,7 +281,10 @@ protected:
             texts << combo->itemText(row);
         return texts;
     }
-    QString dataFile(const char* name) const { return programLocations().dataFolder + u'/' + QLatin1String(name); }
+    QString dataFile(const char* name) const
+    {
+        return programLocations().dataFolder + u'/' + QLatin1String(name);
+    }
     void photographList(TLanguageCombo* combo, const char* name)
     {
         combo->showPopup();
@@ -302,7 +317,8 @@ TEST_F(InstallerLanguagesTest, TheListFetchesTheFeedsLanguagesAndInstallsOnlyWha
     EXPECT_TRUE(server.requests()[0].startsWith(QStringLiteral("/de/updateinfo?product=tuvo&version=0.1.0")));
     EXPECT_TRUE(combo->view()->isVisible());
     EXPECT_FALSE(installer.LanguageProgress->isVisible());
-    saveScreenshot(combo->view()->window()->grab().toImage(), QStringLiteral("installer-de-languages-fetched"));
+    saveScreenshot(combo->view()->window()->grab().toImage(),
+                   QStringLiteral("installer-de-languages-fetched"));
     combo->hidePopup();
     ASSERT_EQ(rows(combo), (QStringList{"Deutsch", "English", "Norsk", "Suomi", "Svenska"}));
 
@@ -336,6 +352,7 @@ TEST_F(InstallerLanguagesTest, TheListFetchesTheFeedsLanguagesAndInstallsOnlyWha
     EXPECT_TRUE(installer.LanguageMessage->text().contains(QStringLiteral("Svenska")));
     EXPECT_EQ(LNGfile, QStringLiteral("Norsk.lng"));
     EXPECT_EQ(QDir(programLocations().dataFolder).entryList(QDir::Files), QStringList{"Norsk.lng"});
+    saveScreenshot(installer.grab().toImage(), QStringLiteral("installer-no-download-failed"));
 }
 
 } // namespace

@@ -188,6 +188,7 @@ TEST_F(PluginHostTest, ThePreferencesReloadThePluginsAndTheToolsPageShowsThoseNo
         };
         options.unloadPlugins = [] { Plugins().Unload(); };
     };
+    InstallPluginServices();
     place(QStringLiteral("action_a"));
     start();
     TRibbonGroup* group = form->ribbon()->group(QStringLiteral("RibbonGroupTools1"));
