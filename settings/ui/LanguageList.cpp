@@ -284,6 +284,16 @@ bool TLanguageCombo::ChooseRow(int row, QProgressBar* bar, QLabel* message)
     return !info;
 }
 
+QLabel* TLanguageCombo::CreateMessageLine(QWidget* parent)
+{
+    auto* message = new QLabel(parent);
+    message->setObjectName(QStringLiteral("LanguageMessage"));
+    message->setWordWrap(true);
+    message->setStyleSheet(QStringLiteral("color: #b00000;"));
+    message->hide();
+    return message;
+}
+
 void TLanguageCombo::ClearLanguages()
 {
     const QSignalBlocker blocker(this);

@@ -71,6 +71,8 @@ public:
     // is switched to, and when its download fails the message says so. The list is built
     // anew. True when the feed was fetched, so that the caller can show what else it offers.
     bool ChooseRow(int row, QProgressBar* bar, QLabel* message);
+    // The hidden red line below a language list that ChooseRow writes to.
+    static QLabel* CreateMessageLine(QWidget* parent);
 
     // The entry of a row, or nullptr for the row that fetches the feed.
     const TLanguageInfo* Info(int row) const;

@@ -113,11 +113,7 @@ void TSetupForm::BuildAppearancePage()
     LangList = new TLanguageCombo(TabAppearance);
     LangList->setMinimumWidth(340);
     LabelLanguage->setBuddy(LangList);
-    LanguageMessage = new QLabel(TabAppearance);
-    LanguageMessage->setObjectName(QStringLiteral("LanguageMessage"));
-    LanguageMessage->setWordWrap(true);
-    LanguageMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
-    LanguageMessage->hide();
+    LanguageMessage = TLanguageCombo::CreateMessageLine(TabAppearance);
     ProgressBar1 = new QProgressBar(TabAppearance);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);

@@ -81,11 +81,7 @@ TInstallForm::TInstallForm(TInstallPlaces places, bool uninstall, QWidget* paren
     LangCombo = new TLanguageCombo(choice);
     LangCombo->BuildLanguageCombo();
     page1->addWidget(LangCombo);
-    LanguageMessage = new QLabel(choice);
-    LanguageMessage->setObjectName(QStringLiteral("LanguageMessage"));
-    LanguageMessage->setWordWrap(true);
-    LanguageMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
-    LanguageMessage->hide();
+    LanguageMessage = TLanguageCombo::CreateMessageLine(choice);
     page1->addWidget(LanguageMessage);
     // Shown while the list of languages is fetched.
     LanguageProgress = new QProgressBar(choice);
