@@ -210,8 +210,9 @@ void TInstallForm::InstallClick()
     QString error;
     {
         TWaitCursor wait;
-        const TLanguageInfo* info = LangCombo->Info(LangCombo->currentIndex());
-        installed = DoInstallation(m_folder, info ? info->name : LNGnames[lngENGLISH], m_places, &error);
+        // The list has switched the program to the language chosen.
+        const QString language = LNG < 3 ? LNGnames[LNG] : LNGnames[lngENGLISH];
+        installed = DoInstallation(m_folder, language, m_places, &error);
     }
     Installed_to = m_folder;
     if (!installed) {

@@ -353,6 +353,16 @@ TEST_F(InstallerLanguagesTest, TheListFetchesTheFeedsLanguagesAndInstallsOnlyWha
     EXPECT_EQ(LNGfile, QStringLiteral("Norsk.lng"));
     EXPECT_EQ(QDir(programLocations().dataFolder).entryList(QDir::Files), QStringList{"Norsk.lng"});
     saveScreenshot(installer.grab().toImage(), QStringLiteral("installer-no-download-failed"));
+
+    // The installation records the language file, and the installed program starts in it.
+    installer.startProgram = [](const QString&) {};
+    installer.setInstallFolder(target);
+    QTest::mouseClick(installer.InstallButton, Qt::LeftButton);
+    EXPECT_EQ(RegGetStringDef({}, QStringLiteral("LanguageFile"), {}), QStringLiteral("Norsk.lng"));
+    setLanguage(lngENGLISH);
+    InitLanguage();
+    EXPECT_EQ(LNG, lngEXTERNAL);
+    EXPECT_EQ(LNGfile, QStringLiteral("Norsk.lng"));
 }
 
 } // namespace
