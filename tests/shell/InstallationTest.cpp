@@ -188,6 +188,8 @@ TEST_F(InstallationTest, RunGoesOnInPortableModeWithTheSettingsBesideTheProgram)
                 QTest::keyClick(installer.LangCombo, Qt::Key_Home); // Deutsch
                 QTest::mouseClick(installer.RadioMobile, Qt::LeftButton);
                 QTest::mouseClick(installer.RunMobile, Qt::LeftButton);
+                if (installer.isVisible())
+                    installer.reject(); // Run failed: the test goes on to say so
             });
             installer.exec();
             EXPECT_TRUE(installer.chosePortable);
