@@ -9,12 +9,13 @@
 #include "settings/RegistryFuncs.h"
 #include "settings/ShellServices.h"
 #include "settings/ui/Confirm.h"
+#include "settings/ui/SetupHooks.h"
 #include "shell/CommandLine.h"
 #include "shell/MainForm.h"
 #include "shell/ProgramStart.h"
 #include "shell/install/InstallForm.h"
 #include "shell/plugins/PluginHost.h"
-#include "settings/ui/SetupHooks.h"
+#include "shell/updates/Updater.h"
 #include "uicore/UnattendedUiServices.h"
 
 #include <QApplication>
@@ -111,6 +112,9 @@ int main(int argc, char** argv)
     };
     options.unloadPlugins = [] { tuvo::Plugins().Unload(); };
     options.runInstaller = [&cmd] {
+        // Its language list offers the feed's languages.
+        tuvo::InstallUpdaterServices();
+        tuvo::LoadUpdaterSettings();
         tuvo::TInstallForm installer(tuvo::defaultInstallPlaces(), cmd.AskUninstall);
         installer.exec();
         // An installer that ended the program leaves the settings as they are.

@@ -27,7 +27,7 @@ struct PluginFacts {
 struct DownloadableItemFacts {
     QString title;
     QString category; // "update", "upgrade", "manual", "language", "plugin"
-    QString filename;
+    QString filename; // of the file once installed
     QString icon; // for language items a flag picture
     QString author;
     QString version; // major.minor, with sub-minor and build when they are not 0

@@ -1,6 +1,7 @@
 #include "shell/CommandLine.h"
 
 #include "settings/Language.h"
+#include "settings/RegistryFuncs.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,22 +34,32 @@ QString switchName(const QString& argument)
     return argument.mid(1, 255).toUpper();
 }
 
-void createPortableSettings(TCommandLine& result, const QString& file)
+} // namespace
+
+bool CreatePortableSettingsFile(const QString& file, QString* why)
 {
-    result.MobileRequested = true;
-    if (file.isEmpty()) {
-        result.MobileError = getLNG(30990);
-        return;
-    }
+    if (file.isEmpty())
+        return false;
     if (QFileInfo::exists(file))
-        return;
+        return true;
     QFile created(file);
-    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        result.MobileError = getLNG(30990) + QStringLiteral(" (") + QDir::toNativeSeparators(file)
-                             + QStringLiteral(": ") + created.errorString() + u')';
+    if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    if (why)
+        *why = QDir::toNativeSeparators(file) + QStringLiteral(": ") + created.errorString();
+    return false;
 }
 
-} // namespace
+bool SwitchToPortableSettings(QString* why)
+{
+    const QString file = PortableSettingsPath();
+    if (!CreatePortableSettingsFile(file, why))
+        return false;
+    InitSettingsStore();
+    if (!IsPortableStore() && why)
+        *why = QDir::toNativeSeparators(file); // there, but no file
+    return IsPortableStore();
+}
 
 int& instanceWaitMilliseconds()
 {
@@ -80,9 +91,14 @@ TCommandLine ParseParam(const QStringList& arguments, const TCommandLineEnvironm
         case TSwitch::HandsOff:
             result.HandsOffMySystem = true;
             break;
-        case TSwitch::Mobile:
-            createPortableSettings(result, environment.portableSettingsFile);
+        case TSwitch::Mobile: {
+            result.MobileRequested = true;
+            QString why;
+            if (!CreatePortableSettingsFile(environment.portableSettingsFile, &why))
+                result.MobileError =
+                    getLNG(30990) + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')');
             break;
+        }
         case TSwitch::Uninstall:
             result.AskUninstall = true;
             break;

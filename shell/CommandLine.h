@@ -37,6 +37,15 @@ struct TCommandLineEnvironment {
 // file for MOBILE when it does not exist, at once, so that the settings store picks it.
 TCommandLine ParseParam(const QStringList& arguments, const TCommandLineEnvironment& environment);
 
+// Creates the portable settings file unless it exists, so that the settings store picks it
+// (MOBILE does at once, before the store is chosen). False when it cannot be made, with
+// *why naming the file and the reason (empty when the program has no path).
+bool CreatePortableSettingsFile(const QString& file, QString* why = nullptr);
+// Portable mode for a run that has already chosen its settings store (the installer's Run):
+// the running program's portable settings file, created as MOBILE creates it, becomes the
+// store. False with *why when the file cannot be made; the store stays then.
+bool SwitchToPortableSettings(QString* why = nullptr);
+
 // Carries out the installation the command line asked for (DoInstall), once the program
 // has its settings and language: the exit code of the program, 0 when it installed and 1
 // when it failed (also without an installer at hand), so that a caller waiting for it

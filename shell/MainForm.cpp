@@ -243,6 +243,8 @@ bool TMainForm::FormCreate()
     if ((versionChanged || cmd.AskUninstall || cmd.AskInstall) && m_options.runInstaller
         && !m_options.runInstaller())
         return false;
+    // The installer's Run has switched to the portable settings.
+    IsMobile = IsPortableStore();
 
     if (m_options.splash) {
         m_splash = std::make_unique<TSplashScreen>(TuvoVersion);

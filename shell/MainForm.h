@@ -202,6 +202,9 @@ public:
     // Loads the plug-ins (through the options' loader) and makes the action plug-ins'
     // commands on the Tools page, replacing those of an earlier run.
     void LoadPlugins();
+    // Unloads every plug-in (through the options' unloader) and loads them again: the
+    // preferences' reload, after plug-ins were added to or removed from their folders.
+    void ReloadPlugins();
     // Runs the plug-in command of that name; nothing when no plug-in offers it any more.
     void PluginActionExecute(const QString& name);
 

@@ -73,6 +73,14 @@ void TMainForm::LoadPlugins()
     EnableMenus(false);
 }
 
+void TMainForm::ReloadPlugins()
+{
+    if (m_options.unloadPlugins)
+        m_options.unloadPlugins();
+    // Builds the Tools page anew from the plug-ins now loaded.
+    LoadPlugins();
+}
+
 void TMainForm::PluginActionExecute(const QString& name)
 {
     if (const TTuvoAction* command = Plugins().GetActionByName(name))

@@ -21,31 +21,13 @@ const QString kProduct = QStringLiteral("tuvo");
 
 void TMainForm::installUpdateServices()
 {
+    InstallUpdaterServices();
     ShellServices& services = shellServices();
-    services.updaterFetchInfoSync = [](const QString& lang, const QString& product, const QString& version) {
-        UpdaterFetchInfoSync(lang, product, version);
-    };
-    services.updaterInstall = [](const DownloadableItemFacts& facts) {
-        TDownloadableList& list = UpdaterDownloadableList();
-        for (int i = 0; i < list.count(); ++i) {
-            TDownloadableItem* item = list.GetItem(i);
-            if (item->category == facts.category && item->title == facts.title)
-                return UpdaterInstall(*item);
-        }
-        return false;
-    };
-    services.updaterDataAvailable = [] { return UpdaterDataAvailable; };
-    services.updaterDataFailed = [] { return Updaterdatafailed; };
-    services.updaterItems = [] {
-        QList<DownloadableItemFacts> items;
-        for (int i = 0; i < UpdaterDownloadableList().count(); ++i)
-            items.append(UpdaterDownloadableList().GetItem(i)->facts());
-        return items;
-    };
     services.importantUpdates = [this] { return ImportantUpdates; };
     setupFormHooks().updaterNotify = [this] { UpdaterNotify(); };
     setupFormHooks().programUpdate = [this](const DownloadableItemFacts& item) { ProgramUpdate(item); };
     pluginsReloaded() = [this] { LoadPlugins(); };
+    setupFormHooks().reloadPlugins = [this] { ReloadPlugins(); };
 }
 
 void TMainForm::removeUpdateServices()
@@ -53,6 +35,7 @@ void TMainForm::removeUpdateServices()
     shellServices().importantUpdates = nullptr;
     setupFormHooks().updaterNotify = nullptr;
     setupFormHooks().programUpdate = nullptr;
+    setupFormHooks().reloadPlugins = nullptr;
     pluginsReloaded() = nullptr;
 }
 

@@ -3,10 +3,14 @@
 #include "settings/LanguageFile.h"
 #include "settings/ProgramFiles.h"
 #include "settings/ui/AboutPage.h"
+#include "settings/ui/FormLanguage.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QBitmap>
+#include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -20,6 +24,7 @@ constexpr int kFlagWidth = 15;
 constexpr int kFlagHeight = 9;
 constexpr int kTextMoreLanguages = 5745;
 constexpr int kTextFetchFailed = 5746;
+constexpr int kTextNotDownloaded = 31001;
 
 // Customizer keys of a language file: its name, its author and its version.
 constexpr quint32 kKeyName = 1;
@@ -199,6 +204,28 @@ TLanguageList BuildLanguageList()
     return list;
 }
 
+void FetchLanguageFeed()
+{
+    if (const auto& fetch = shellServices().updaterFetchInfoSync)
+        fetch(getLNG(6), QStringLiteral("tuvo"), TuvoVersion);
+}
+
+bool SwitchToLanguageEntry(const TLanguageInfo& entry)
+{
+    if (entry.downloadableitem) {
+        const auto& install = shellServices().updaterInstall;
+        // Without its file every text would fall back to English.
+        if (!install || !install(*entry.downloadableitem))
+            return false;
+    }
+    PreLanguage();
+    if (entry.internal)
+        PostLanguage(entry.name == LNGnames[lngGERMAN] ? lngGERMAN : lngENGLISH);
+    else
+        PostLanguage(lngEXTERNAL, entry.filename);
+    return true;
+}
+
 TLanguageCombo::TLanguageCombo(QWidget* parent) : QComboBox(parent)
 {
     setObjectName(QStringLiteral("LangList"));
@@ -221,6 +248,50 @@ void TLanguageCombo::BuildLanguageCombo()
         addItem(getLNG(m_list.fetchEntryText));
     setCurrentIndex(m_list.active);
     view()->setMinimumWidth(view()->sizeHintForColumn(0));
+}
+
+bool TLanguageCombo::ChooseRow(int row, QProgressBar* bar, QLabel* message)
+{
+    if (message)
+        message->hide();
+    const TLanguageInfo* info = Info(row);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!info) {
+        hidePopup();
+        if (bar) {
+            bar->setRange(0, 100);
+            bar->setValue(0);
+            bar->show();
+        }
+        FetchLanguageFeed();
+        if (bar) {
+            bar->setValue(90);
+            bar->repaint();
+            bar->hide();
+        }
+    } else {
+        // A copy: switching the language builds the list again.
+        const TLanguageInfo chosen = *info;
+        if (!SwitchToLanguageEntry(chosen) && message) {
+            message->setText(getLNG(kTextNotDownloaded).arg(chosen.name));
+            message->show();
+        }
+    }
+    BuildLanguageCombo();
+    QApplication::restoreOverrideCursor();
+    if (!info)
+        showPopup();
+    return !info;
+}
+
+QLabel* TLanguageCombo::CreateMessageLine(QWidget* parent)
+{
+    auto* message = new QLabel(parent);
+    message->setObjectName(QStringLiteral("LanguageMessage"));
+    message->setWordWrap(true);
+    message->setStyleSheet(QStringLiteral("color: #b00000;"));
+    message->hide();
+    return message;
 }
 
 void TLanguageCombo::ClearLanguages()

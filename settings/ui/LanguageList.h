@@ -10,6 +10,9 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
+class QProgressBar;
+
 // The language list of the settings dialog: the built-in languages, the language files the
 // program finds, and the languages the update feed offers for download, each with its
 // small flag.
@@ -41,6 +44,15 @@ struct TLanguageList {
 };
 TLanguageList BuildLanguageList();
 
+// Fetches the update feed for the list and waits for it: asked in the language of the texts
+// in force, for this program and its version.
+void FetchLanguageFeed();
+
+// Switches every window to the entry's language: a built-in language or a language file at
+// once, an offered one once its download has been checked and installed. False when that
+// download failed; the language in force stays then.
+bool SwitchToLanguageEntry(const TLanguageInfo& entry);
+
 // The language list's box: each entry drawn with its flag, its name and, for a language
 // file, "V<version> by <author>" at the right in grey. The row after the languages (when
 // there is one) fetches the feed.
@@ -53,6 +65,14 @@ public:
     void BuildLanguageCombo();
     // Empties it (the dialog does when it is hidden).
     void ClearLanguages();
+
+    // Acts on a chosen row as every language list does: the row after the languages fetches
+    // the feed (the bar, when given, shown meanwhile) and opens the list again; a language
+    // is switched to, and when its download fails the message says so. The list is built
+    // anew. True when the feed was fetched, so that the caller can show what else it offers.
+    bool ChooseRow(int row, QProgressBar* bar, QLabel* message);
+    // The hidden red line below a language list that ChooseRow writes to.
+    static QLabel* CreateMessageLine(QWidget* parent);
 
     // The entry of a row, or nullptr for the row that fetches the feed.
     const TLanguageInfo* Info(int row) const;

@@ -48,11 +48,8 @@ constexpr int kTextAssociatedElsewhere = 5704;
 constexpr int kTextPersonalFolder = 5709;
 constexpr int kTextLayoutFolder = 5705;
 constexpr int kTextFirstExceptionChoice = 8700;
-constexpr int kTextLanguageNotDownloaded = 31001;
 constexpr int kTextChooseFolder = 31007;
 constexpr int kCodeRole = Qt::UserRole;
-
-const QString kProductCode = QStringLiteral("tuvo");
 
 // Switching the language from inside the dialog, as every window switches.
 void switchLanguage(TLanguages lng, const QString& file = {})
@@ -249,6 +246,11 @@ TSetupForm::TSetupForm(QWidget* parent) : QDialog(parent)
     // About.
     connect(Pluginlist, &QLabel::linkActivated, this, &TSetupForm::PluginLinkActivated);
     connect(InstallButton, &QPushButton::clicked, this, &TSetupForm::InstallClicked);
+    connect(ReloadPluginsButton, &QPushButton::clicked, this, [this] {
+        if (setupFormHooks().reloadPlugins)
+            setupFormHooks().reloadPlugins();
+        SetupPluginSheet();
+    });
 
     SetFormLanguage(this);
 }
@@ -529,53 +531,24 @@ void TSetupForm::SlideShowTimingChanged(int which, int value)
 
 void TSetupForm::LanguageChosen(int row)
 {
-    LanguageMessage->hide();
-    if (!LangList->Info(row)) {
-        LangList->hidePopup();
-        FetchFeed(true);
-        LangList->showPopup();
-        return;
-    }
-    // A copy: switching the language builds the list again.
-    const TLanguageInfo chosen = *LangList->Info(row);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (chosen.internal) {
-        switchLanguage(chosen.name == LNGnames[lngGERMAN] ? lngGERMAN : lngENGLISH);
-    } else {
-        bool available = true;
-        if (chosen.downloadableitem) {
-            const auto& install = shellServices().updaterInstall;
-            available = install && install(*chosen.downloadableitem);
-        }
-        if (available) {
-            switchLanguage(lngEXTERNAL, chosen.filename);
-        } else {
-            // Without its file every text would fall back to English: keep the language.
-            LanguageMessage->setText(getLNG(kTextLanguageNotDownloaded).arg(chosen.name));
-            LanguageMessage->show();
-        }
-    }
-    LangList->BuildLanguageCombo();
-    QApplication::restoreOverrideCursor();
+    if (LangList->ChooseRow(row, ProgressBar1, LanguageMessage))
+        FeedFetched();
 }
 
-void TSetupForm::FetchFeed(bool withProgressBar)
+void TSetupForm::FetchFeed()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (withProgressBar) {
-        ProgressBar1->setValue(0);
-        ProgressBar1->show();
-    }
-    const ShellServices& services = shellServices();
-    if (services.updaterFetchInfoSync)
-        services.updaterFetchInfoSync(getLNG(6), kProductCode, TuvoVersion);
+    FetchLanguageFeed();
+    LangList->BuildLanguageCombo();
+    QApplication::restoreOverrideCursor();
+    FeedFetched();
+}
+
+void TSetupForm::FeedFetched()
+{
     if (setupFormHooks().updaterNotify)
         setupFormHooks().updaterNotify();
-    ProgressBar1->setValue(90);
-    LangList->BuildLanguageCombo();
     SetupPluginSheet();
-    ProgressBar1->hide();
-    QApplication::restoreOverrideCursor();
 }
 
 void TSetupForm::SetupPluginSheet()
@@ -585,12 +558,13 @@ void TSetupForm::SetupPluginSheet()
     InstallButton->setVisible(IsMobile);
     // Without an installer window in this build the button would only close the dialog.
     InstallButton->setEnabled(bool(setupFormHooks().showInstaller));
+    ReloadPluginsButton->setEnabled(bool(setupFormHooks().reloadPlugins));
 }
 
 void TSetupForm::PluginLinkActivated(const QString& link)
 {
     if (link == kCheckLink) {
-        FetchFeed(false);
+        FetchFeed();
     } else if (link == kUpdateLink) {
         const ShellServices& services = shellServices();
         const QList<DownloadableItemFacts> items =

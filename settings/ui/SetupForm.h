@@ -142,6 +142,7 @@ public:
     QLabel* AboutPicture;
     QLabel* Pluginlist;
     QPushButton* InstallButton;
+    QPushButton* ReloadPluginsButton;
 
     void done(int result) override;
 
@@ -175,7 +176,8 @@ private:
     void ShowLDSPanel();
     void PickFolder(QLineEdit* field, int titleId);
     void Associate();
-    void FetchFeed(bool withProgressBar);
+    void FetchFeed();
+    void FeedFetched();
     void InstallClicked();
     QList<QCheckBox*> ConfirmBoxes() const;
 };

@@ -113,11 +113,7 @@ void TSetupForm::BuildAppearancePage()
     LangList = new TLanguageCombo(TabAppearance);
     LangList->setMinimumWidth(340);
     LabelLanguage->setBuddy(LangList);
-    LanguageMessage = new QLabel(TabAppearance);
-    LanguageMessage->setObjectName(QStringLiteral("LanguageMessage"));
-    LanguageMessage->setWordWrap(true);
-    LanguageMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
-    LanguageMessage->hide();
+    LanguageMessage = TLanguageCombo::CreateMessageLine(TabAppearance);
     ProgressBar1 = new QProgressBar(TabAppearance);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
@@ -356,7 +352,16 @@ void TSetupForm::BuildAboutPage()
     InstallButton = tagged(new QPushButton(QStringLiteral("-"), TabPlugins), 3029, "InstallButton");
     InstallButton->setIcon(QIcon(QPixmap::fromImage(IconSet::builtIn().render(32, 148))));
     InstallButton->setIconSize(QSize(32, 32));
-    layout->addWidget(InstallButton, 0, Qt::AlignLeft);
+    // Plug-ins copied into or removed from their folders take effect without a restart.
+    ReloadPluginsButton =
+        tagged(new QPushButton(QStringLiteral("-"), TabPlugins), 30804, "ReloadPluginsButton");
+    ReloadPluginsButton->setIcon(QIcon(QPixmap::fromImage(IconSet::builtIn().render(32, 150))));
+    ReloadPluginsButton->setIconSize(QSize(32, 32));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(InstallButton);
+    buttons->addWidget(ReloadPluginsButton);
+    buttons->addStretch();
+    layout->addLayout(buttons);
 }
 
 QList<QCheckBox*> TSetupForm::ConfirmBoxes() const

@@ -23,6 +23,8 @@ struct SetupFormHooks {
     std::function<void(const QString& folder)> personalFolderChanged;
     // Shows the installer window modally without its portable-mode choice.
     std::function<void()> showInstaller;
+    // Loads the plug-ins of their folders again; the main window's commands follow.
+    std::function<void()> reloadPlugins;
     // After a fetch of the update feed: the main window recounts its notifications.
     std::function<void()> updaterNotify;
     // Installs the program update the feed offers (the dialog has closed).

@@ -2,9 +2,11 @@
 
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/LanguageList.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "shell/CommandLine.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -78,6 +81,14 @@ TInstallForm::TInstallForm(TInstallPlaces places, bool uninstall, QWidget* paren
     LangCombo = new TLanguageCombo(choice);
     LangCombo->BuildLanguageCombo();
     page1->addWidget(LangCombo);
+    LanguageMessage = TLanguageCombo::CreateMessageLine(choice);
+    page1->addWidget(LanguageMessage);
+    // Shown while the list of languages is fetched.
+    LanguageProgress = new QProgressBar(choice);
+    LanguageProgress->setObjectName(QStringLiteral("LanguageProgress"));
+    LanguageProgress->setTextVisible(false);
+    LanguageProgress->hide();
+    page1->addWidget(LanguageProgress);
     page1->addSpacing(10);
     page1->addWidget(heading(5710, choice));
     RadioStandard = new QRadioButton(choice);
@@ -144,20 +155,12 @@ TInstallForm::TInstallForm(TInstallPlaces places, bool uninstall, QWidget* paren
             setInstallFolder(chosen);
     });
     connect(LangCombo, &QComboBox::activated, this, [this](int row) {
-        const TLanguageInfo* info = LangCombo->Info(row);
-        if (!info || !info->internal)
-            return;
-        PreLanguage();
-        PostLanguage(info->name == LNGnames[lngGERMAN] ? lngGERMAN : lngENGLISH);
+        LangCombo->ChooseRow(row, LanguageProgress, LanguageMessage);
         UpdatePage();
     });
     connect(InstallButton, &QPushButton::clicked, this, &TInstallForm::InstallClick);
     connect(UninstallButton, &QPushButton::clicked, this, &TInstallForm::UninstallClick);
-    connect(RunMobile, &QPushButton::clicked, this, [this] {
-        finished = true;
-        chosePortable = true;
-        accept();
-    });
+    connect(RunMobile, &QPushButton::clicked, this, &TInstallForm::RunClick);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     page = uninstall ? 10 : 1;
     UpdatePage();
@@ -207,8 +210,9 @@ void TInstallForm::InstallClick()
     QString error;
     {
         TWaitCursor wait;
-        const TLanguageInfo* info = LangCombo->Info(LangCombo->currentIndex());
-        installed = DoInstallation(m_folder, info ? info->name : LNGnames[lngENGLISH], m_places, &error);
+        // The list has switched the program to the language chosen.
+        const QString language = LNG < 3 ? LNGnames[LNG] : LNGnames[lngENGLISH];
+        installed = DoInstallation(m_folder, language, m_places, &error);
     }
     Installed_to = m_folder;
     if (!installed) {
@@ -222,6 +226,20 @@ void TInstallForm::InstallClick()
     if (QFileInfo(program).canonicalFilePath() != QFileInfo(m_places.programFile).canonicalFilePath() && startProgram)
         startProgram(program);
     finished = false;
+    accept();
+}
+
+void TInstallForm::RunClick()
+{
+    // This run keeps its settings beside the program from now on, as MOBILE would have.
+    QString why;
+    if (!SwitchToPortableSettings(&why)) {
+        uiServices().messageBox(getLNG(30805) + QStringLiteral("\n") + why, QStringLiteral("Tuvo!"),
+                                MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    finished = true;
+    chosePortable = true;
     accept();
 }
 

@@ -27,7 +27,8 @@ public:
     bool finished = false;
     // The folder of the last installation attempt.
     QString Installed_to;
-    // Whether portable mode was chosen with Run.
+    // Whether portable mode was chosen with Run: the settings store has become the portable
+    // settings file beside the program.
     bool chosePortable = false;
     // Hides the portable-mode choice (the About page's install button).
     void hidePortableChoice();
@@ -48,6 +49,8 @@ public:
     QPushButton* InstallButton = nullptr;
     QPushButton* UninstallButton = nullptr;
     QLabel* LabelCopyProgress = nullptr;
+    QLabel* LanguageMessage = nullptr;
+    QProgressBar* LanguageProgress = nullptr;
 
     // Shortens a folder longer than 40 characters to 41: "..." and its last element, the
     // beginning of the folder filling the rest.
@@ -59,6 +62,7 @@ protected:
 private:
     void UpdatePage();
     void InstallClick();
+    void RunClick();
     void UninstallClick();
 
     TInstallPlaces m_places;

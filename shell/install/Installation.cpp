@@ -121,6 +121,9 @@ bool DoInstallation(const QString& todir, const QString& language, const TInstal
     }
 
     RegSetString({}, QStringLiteral("Language"), language);
+    // A language file goes with its name, as the settings keep it.
+    if (language == LNGnames[lngEXTERNAL])
+        RegSetString({}, QStringLiteral("LanguageFile"), LNGfile);
     RegSetString({}, QStringLiteral("Version"), TuvoVersion);
     RegSetString({}, QStringLiteral("InstallDir"), folder);
 

@@ -22,8 +22,8 @@ TInstallPlaces defaultInstallPlaces();
 // Where a standard installation goes: $XDG_DATA_HOME/tuvo/program.
 QString DefaultInstallFolder();
 
-// Installs into todir and records language and version; false with *error when any file
-// could not be written (the others stay written and listed).
+// Installs into todir and records language (with LNGfile for a language file) and version;
+// false with *error when any file could not be written (the others stay written and listed).
 bool DoInstallation(const QString& todir, const QString& language, const TInstallPlaces& places,
                     QString* error = nullptr);
 

@@ -126,7 +126,9 @@ DownloadableItemFacts TDownloadableItem::facts() const
     DownloadableItemFacts facts;
     facts.title = title;
     facts.category = category;
-    facts.filename = filename;
+    // The name the file gets once installed, which is the one a reader then asks for.
+    const QString installed = InstalledFileName(*this);
+    facts.filename = installed.isEmpty() ? filename : installed;
     facts.icon = icon;
     facts.author = author;
     facts.version = GetVersion();

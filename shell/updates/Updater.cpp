@@ -2,6 +2,7 @@
 
 #include "settings/Language.h"
 #include "settings/RegistryFuncs.h"
+#include "settings/ShellServices.h"
 #include "settings/ui/Confirm.h"
 #include "shell/plugins/PluginHost.h"
 #include "shell/updates/UpdateInstall.h"
@@ -285,6 +286,31 @@ bool UpdaterInstall(TDownloadableItem& item, QProgressBar* bar, QAbstractButton*
         uiServices().messageBox(QStringLiteral("Cannot copy file ") + item.filename + QStringLiteral(": ") + error,
                                 QStringLiteral("Tuvo!"), MB_OK | MB_ICONEXCLAMATION);
     return placed;
+}
+
+void InstallUpdaterServices()
+{
+    ShellServices& services = shellServices();
+    services.updaterFetchInfoSync = [](const QString& lang, const QString& product, const QString& version) {
+        UpdaterFetchInfoSync(lang, product, version);
+    };
+    services.updaterInstall = [](const DownloadableItemFacts& facts) {
+        TDownloadableList& list = UpdaterDownloadableList();
+        for (int i = 0; i < list.count(); ++i) {
+            TDownloadableItem* item = list.GetItem(i);
+            if (item->category == facts.category && item->title == facts.title)
+                return UpdaterInstall(*item);
+        }
+        return false;
+    };
+    services.updaterDataAvailable = [] { return UpdaterDataAvailable; };
+    services.updaterDataFailed = [] { return Updaterdatafailed; };
+    services.updaterItems = [] {
+        QList<DownloadableItemFacts> items;
+        for (int i = 0; i < UpdaterDownloadableList().count(); ++i)
+            items.append(UpdaterDownloadableList().GetItem(i)->facts());
+        return items;
+    };
 }
 
 std::function<void()>& pluginsReloaded()

@@ -52,6 +52,10 @@ bool UpdaterInstall(TDownloadableItem& item, QProgressBar* bar = nullptr, QAbstr
 // Whether the program may fetch from the address: https, or http to this computer itself.
 bool IsAllowedUpdateAddress(const QUrl& url);
 
+// Fills the update slots of ShellServices (the feed, its items and the download of one), which
+// the settings dialog's and the installer's language lists use.
+void InstallUpdaterServices();
+
 // Called after an installed plug-in was loaded with the others (the main window rebuilds its
 // commands).
 std::function<void()>& pluginsReloaded();

@@ -1,15 +1,20 @@
 #include "shell/install/InstallForm.h"
 
+#include "LocalHttpServer.h"
 #include "MainFormFixture.h"
 #include "platform/DesktopIntegration.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/LanguageList.h"
+#include "shell/updates/Updater.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QDirIterator>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace tuvo::test {
 namespace {
@@ -169,6 +174,197 @@ TEST_F(InstallationTest, TheInstallerWindowInstallsAndStartsTheInstalledProgram)
     EXPECT_EQ(TInstallForm::ShortFolder(QString(40, u'a')), QString(40, u'a'));
     EXPECT_EQ(TInstallForm::ShortFolder(QStringLiteral("/home/someone/.local/share/tuvo/program/x")),
               QStringLiteral("/home/someone/.local/share/tuvo/prog.../x"));
+}
+
+TEST_F(InstallationTest, RunGoesOnInPortableModeWithTheSettingsBesideTheProgram)
+{
+    const QString programFolder = QFileInfo(programLocations().programFile).absolutePath();
+    QDir().mkpath(programFolder);
+    adjustOptions = [&](TMainFormOptions& options) {
+        options.commandLine.AskInstall = true;
+        options.runInstaller = [&] {
+            TInstallForm installer(places, false);
+            QTimer::singleShot(0, &installer, [&] {
+                QTest::keyClick(installer.LangCombo, Qt::Key_Home); // Deutsch
+                QTest::mouseClick(installer.RadioMobile, Qt::LeftButton);
+                QTest::mouseClick(installer.RunMobile, Qt::LeftButton);
+                if (installer.isVisible())
+                    installer.reject(); // Run failed: the test goes on to say so
+            });
+            installer.exec();
+            EXPECT_TRUE(installer.chosePortable);
+            return installer.finished;
+        };
+    };
+    start();
+    EXPECT_TRUE(IsMobile);
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("MobileMode"))->isVisible());
+    EXPECT_TRUE(form->close());
+
+    QFile portable(programFolder + QStringLiteral("/tuvo.MobileSettings"));
+    ASSERT_TRUE(portable.open(QIODevice::ReadOnly));
+    const QByteArray stored = portable.readAll();
+    EXPECT_TRUE(stored.contains("Language=Deutsch")) << stored.constData();
+    EXPECT_TRUE(stored.contains("TaskAdvisor=1")) << stored.constData();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/config/tuvo.ini")));
+}
+
+TEST_F(InstallationTest, RunWithoutRoomForThePortableSettingsKeepsTheInstallerOpen)
+{
+    // The program's folder does not exist: nothing can be created beside the program.
+    InitProgram();
+    TInstallForm installer(places, false);
+    installer.show();
+    QTest::mouseClick(installer.RadioMobile, Qt::LeftButton);
+    QTest::mouseClick(installer.RunMobile, Qt::LeftButton);
+    EXPECT_TRUE(installer.isVisible());
+    EXPECT_FALSE(installer.finished);
+    EXPECT_FALSE(IsPortableStore());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(ui->boxes[0].text.startsWith(getLNG(30805)));
+}
+
+QByteArray languageItem(const QString& base, const char* title, const char* file, const QByteArray& flag = {})
+{
+    return QByteArray("<item><category>language</category><title>") + title
+           + "</title><updateinfo:version>1.0</updateinfo:version><updateinfo:author>Bo</updateinfo:author>"
+             "<updateinfo:icon>"
+           + flag + "</updateinfo:icon><enclosure url=\"" + base.toUtf8() + "files/" + file
+           + "\" length=\"60\"/></item>";
+}
+
+// A red flag with a blue cross edged in white, 15 by 9.
+QByteArray crossFlag()
+{
+    const QByteArray red = "9999FCF99999999";
+    return red + red + red + "FFFFFCFFFFFFFFF" + QByteArray(15, 'C') + "FFFFFCFFFFFFFFF" + red + red + red;
+}
+
+// The installer's language list with a feed served on this computer.
+class InstallerLanguagesTest : public InstallationTest {
+protected:
+    void SetUp() override
+    {
+        InstallationTest::SetUp();
+        ResetUpdater();
+        ProgramLocations locations = programLocations();
+        locations.programFolder = QFileInfo(locations.programFile).absolutePath();
+        locations.dataFolder = folder + QStringLiteral("/data");
+        setProgramLocations(locations);
+        QDir().mkpath(locations.programFolder);
+        InitProgram();
+        TuvoVersion = QStringLiteral("0.1.0");
+        InstallUpdaterServices();
+        updaterSettings().baseAddress = server.base();
+        updaterSettings().timeoutMilliseconds = 2000;
+        const QByteArray feed =
+            "<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:updateinfo=\"urn:x\"><channel>"
+            + languageItem(server.base(), "Norsk", "Norsk.lng", crossFlag())
+            + languageItem(server.base(), "Svenska", "Svenska.lng")
+            + languageItem(server.base(), "Suomi", "Suomi.lng") + "</channel></rss>";
+        server.answer(QStringLiteral("/de/updateinfo"), {200, feed, {}, false});
+        server.answer(QStringLiteral("/files/Norsk.lng"),
+                      {200,
+                       "[Customizer]\r\nEncoding=UTF-8\r\n1=Norsk\r\n5701=Velg ditt favorittspr\xc3\xa5k\r\n",
+                       {},
+                       false});
+        server.answer(QStringLiteral("/files/Suomi.lng"), {200, "no language file", {}, false});
+        // Svenska.lng is missing: the download fails.
+    }
+    void TearDown() override
+    {
+        ResetUpdater();
+        InstallationTest::TearDown();
+    }
+    QStringList rows(const TLanguageCombo* combo) const
+    {
+        QStringList texts;
+        for (int row = 0; row < combo->count(); ++row)
+            texts << combo->itemText(row);
+        return texts;
+    }
+    QString dataFile(const char* name) const
+    {
+        return programLocations().dataFolder + u'/' + QLatin1String(name);
+    }
+    void photographList(TLanguageCombo* combo, const char* name)
+    {
+        combo->showPopup();
+        QApplication::processEvents();
+        saveScreenshot(combo->view()->window()->grab().toImage(), QLatin1String(name));
+        combo->hidePopup();
+    }
+
+    LocalHttpServer server;
+};
+
+TEST_F(InstallerLanguagesTest, TheListFetchesTheFeedsLanguagesAndInstallsOnlyWhatArrivesWhole)
+{
+    TInstallForm installer(places, false);
+    installer.show();
+    TLanguageCombo* combo = installer.LangCombo;
+    combo->setFocus();
+    ASSERT_EQ(rows(combo), (QStringList{"Deutsch", "English", getLNG(5745)}));
+    photographList(combo, "installer-en-languages");
+    saveScreenshot(installer.grab().toImage(), QStringLiteral("installer-en-page"));
+
+    QTest::keyClick(combo, Qt::Key_Home);
+    ASSERT_EQ(LNG, lngGERMAN);
+    EXPECT_EQ(combo->itemText(2), QStringLiteral("... weitere Sprachen (Internetverbindung erforderlich)"));
+    photographList(combo, "installer-de-languages");
+
+    // The last row fetches the list, asked in the language in force, and opens it again.
+    QTest::keyClick(combo, Qt::Key_End);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests()[0].startsWith(QStringLiteral("/de/updateinfo?product=tuvo&version=0.1.0")));
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_FALSE(installer.LanguageProgress->isVisible());
+    saveScreenshot(combo->view()->window()->grab().toImage(),
+                   QStringLiteral("installer-de-languages-fetched"));
+    combo->hidePopup();
+    ASSERT_EQ(rows(combo), (QStringList{"Deutsch", "English", "Norsk", "Suomi", "Svenska"}));
+
+    // Norsk arrives, lands in the user's folder and is switched to.
+    QTest::keyClick(combo, Qt::Key_Down); // English
+    QTest::keyClick(combo, Qt::Key_Down); // Norsk
+    EXPECT_EQ(LNG, lngEXTERNAL);
+    EXPECT_EQ(LNGfile, QStringLiteral("Norsk.lng"));
+    EXPECT_TRUE(QFile::exists(dataFile("Norsk.lng")));
+    EXPECT_FALSE(installer.LanguageMessage->isVisible());
+    QStringList labels;
+    for (const QLabel* label : installer.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Velg ditt favorittspr\u00e5k")));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Norsk"));
+    EXPECT_TRUE(ui->boxes.empty());
+
+    // Suomi is no language file: refused with a word to the user, nothing installed.
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_FALSE(QFileInfo::exists(dataFile("Suomi.lng")));
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, getLNG(30800));
+    EXPECT_TRUE(installer.LanguageMessage->isVisible());
+    EXPECT_TRUE(installer.LanguageMessage->text().contains(QStringLiteral("Suomi")));
+    EXPECT_EQ(LNGfile, QStringLiteral("Norsk.lng"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Norsk"));
+
+    // Svenska does not arrive.
+    QTest::keyClick(combo, Qt::Key_End);
+    EXPECT_FALSE(QFileInfo::exists(dataFile("Svenska.lng")));
+    EXPECT_TRUE(installer.LanguageMessage->text().contains(QStringLiteral("Svenska")));
+    EXPECT_EQ(LNGfile, QStringLiteral("Norsk.lng"));
+    EXPECT_EQ(QDir(programLocations().dataFolder).entryList(QDir::Files), QStringList{"Norsk.lng"});
+    saveScreenshot(installer.grab().toImage(), QStringLiteral("installer-no-download-failed"));
+
+    // The installation records the language file, and the installed program starts in it.
+    installer.startProgram = [](const QString&) {};
+    installer.setInstallFolder(target);
+    QTest::mouseClick(installer.InstallButton, Qt::LeftButton);
+    EXPECT_EQ(RegGetStringDef({}, QStringLiteral("LanguageFile"), {}), QStringLiteral("Norsk.lng"));
+    setLanguage(lngENGLISH);
+    InitLanguage();
+    EXPECT_EQ(LNG, lngEXTERNAL);
+    EXPECT_EQ(LNGfile, QStringLiteral("Norsk.lng"));
 }
 
 } // namespace

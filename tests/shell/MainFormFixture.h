@@ -77,6 +77,8 @@ protected:
         options.commandLine = cmd;
         options.version = QStringLiteral("0.1.0");
         options.splash = false;
+        if (adjustOptions)
+            adjustOptions(options);
         form = std::make_unique<TMainForm>(options);
         ASSERT_TRUE(form->FormCreate());
         QSignalSpy launched(form.get(), &TMainForm::launched);
@@ -107,6 +109,8 @@ protected:
 
     QString folder;
     QString family;
+    // Changes the options start() gives the window (loaders, the installer).
+    std::function<void(TMainFormOptions&)> adjustOptions;
     ScriptedUiServices* ui = nullptr;
     std::unique_ptr<TMainForm> form;
 };

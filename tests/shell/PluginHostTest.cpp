@@ -5,6 +5,8 @@
 #include "model/Individual.h"
 #include "settings/FileFilters.h"
 #include "settings/ui/AboutPage.h"
+#include "settings/ui/FormLanguage.h"
+#include "settings/ui/SetupForm.h"
 #include "shell/MainRibbon.h"
 
 #include <QDir>
@@ -171,6 +173,58 @@ TEST_F(PluginHostTest, ActionCommandsGoToTheToolsPageAndTheFirstPluginRunsAShare
     form->PluginActionExecute(QStringLiteral("SHARED"));
     // The plug-in hears its own spelling of the name.
     EXPECT_EQ(logged(), QStringLiteral("A:Shared\nA:Hello\nB:shared\n"));
+}
+
+TEST_F(PluginHostTest, ThePreferencesReloadThePluginsAndTheToolsPageShowsThoseNowThere)
+{
+    ProgramLocations locations = programLocations();
+    locations.programFolder = folder;
+    locations.dataFolder = folder + QStringLiteral("/data");
+    setProgramLocations(locations);
+    adjustOptions = [](TMainFormOptions& options) {
+        options.loadPlugins = [] {
+            if (!Plugins().loaded())
+                Plugins().Initialize(PluginFolders());
+        };
+        options.unloadPlugins = [] { Plugins().Unload(); };
+    };
+    InstallPluginServices();
+    place(QStringLiteral("action_a"));
+    start();
+    TRibbonGroup* group = form->ribbon()->group(QStringLiteral("RibbonGroupTools1"));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->itemCount(), 3);
+
+    // A goes, B comes, while the program runs.
+    QFile::remove(plugins + QStringLiteral("/action_a.so"));
+    place(QStringLiteral("action_b"));
+    CreateSetupForm(form.get());
+    SetupForm->PageControl->setCurrentIndex(TSetupForm::pgAbout);
+    SetupForm->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(SetupForm->Pluginlist->text().contains(QStringLiteral("Actions A")));
+    ASSERT_TRUE(SetupForm->ReloadPluginsButton->isEnabled());
+    saveScreenshot(SetupForm->grab().toImage(), QStringLiteral("setup-en-about-plugins"));
+    QTest::mouseClick(SetupForm->ReloadPluginsButton, Qt::LeftButton);
+
+    EXPECT_EQ(loadedNames(), QStringList{"action_b"});
+    EXPECT_FALSE(SetupForm->Pluginlist->text().contains(QStringLiteral("Actions A")));
+    EXPECT_TRUE(SetupForm->Pluginlist->text().contains(QStringLiteral("Actions B")));
+    ASSERT_EQ(group->itemCount(), 1);
+    ASSERT_EQ(form->ribbon()->pluginActions().size(), 1);
+    form->EnableMenusNow(false);
+    auto* shared = qobject_cast<QToolButton*>(group->item(0).widget);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->text(), QStringLiteral("Shared B"));
+    QTest::mouseClick(shared, Qt::LeftButton);
+    form->PluginActionExecute(QStringLiteral("Hello")); // went with A
+    EXPECT_EQ(logged(), QStringLiteral("B:shared\n"));
+
+    PreLanguage();
+    PostLanguage(lngGERMAN);
+    QApplication::processEvents();
+    EXPECT_EQ(SetupForm->ReloadPluginsButton->text(), QStringLiteral("Plug-ins neu laden"));
+    saveScreenshot(SetupForm->grab().toImage(), QStringLiteral("setup-de-about-plugins"));
 }
 
 TEST_F(PluginHostTest, ForeignFilesOpenThroughEitherInterfaceVersion)

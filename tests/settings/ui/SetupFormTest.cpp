@@ -599,6 +599,8 @@ TEST_F(SetupFormTest, AboutPageShowsPluginsAndActsOnItsLinks)
     showOn(TSetupForm::pgAbout);
     EXPECT_TRUE(form->Pluginlist->text().contains(QStringLiteral("Import 1.23 <br>")));
     EXPECT_TRUE(form->InstallButton->isVisible());
+    // Nothing reloads the plug-ins here: the button would do nothing.
+    EXPECT_FALSE(form->ReloadPluginsButton->isEnabled());
 
     form->PluginLinkActivated(QStringLiteral("#update"));
     EXPECT_TRUE(form->isVisible()); // no update offered: the page is built again
