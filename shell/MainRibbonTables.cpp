@@ -1,12 +1,14 @@
 #include "shell/MainRibbonTables.h"
 
 #include "layout/template/LayoutTypes.h"
+#include "uicore/FormatPresets.h"
 
 namespace tuvo {
 
 const std::vector<TActionDef>& mainActionTable()
 {
-    static const std::vector<TActionDef> table = {
+    static const std::vector<TActionDef> table = [] {
+    std::vector<TActionDef> table = {
         {"EditNewIndi", 1110},
         {"EditEditIndi", 1111},
         {"EditDeleteIndi", 1112},
@@ -124,7 +126,80 @@ const std::vector<TActionDef>& mainActionTable()
         {"BoxBorder", 3680},
         {"BoxShadow", 3690},
         {"FrameSelectNone", 3002},
+
+        // The Format page: box and font formats, their gallery commands, conditional formats.
+        {"FormatFontColorX", 5626},
+        {"FormatFontCaseNormal", 30770, nullptr, "fontcase", true},
+        {"FormatFontUppercase", 30771, nullptr, "fontcase", true},
+        {"FormatFontSmallCaps", 30772, nullptr, "fontcase", true, {}, nullptr, true},
+        {"BoxTransparent", 3677, nullptr, nullptr, true},
+        {"BoxFillColor", 3670},
+        {"BoxBackgroundImage", 3675},
+        {"BoxGradient", 3671},
+        {"FormatBoxGradientOff", 3662},
+        {"FormatBoxGradientDetails", 3663},
+        {"BoxBorderNone", 5616, nullptr, nullptr, true},
+        {"BoxBorderColor", 3681},
+        {"BoxBorderWidthMenu", 5604},
+        {"BoxShadowOff", 3691, nullptr, nullptr, true},
+        {"BoxShadowColorMenu", 5670},
+        {"BoxShadowColor", 3695},
+        {"BoxShadowDetail", 3694},
+        {"FormatConditionalBySexTextColor", 5574},
+        {"FormatConditionalBySexFillColor", 5575},
+        {"FormatConditionalBySexBorderStyle", 5576},
+        {"FormatConditionalByLivingTextStyle", 5581},
+        {"FormatConditionalByLivingFillColor", 5582},
+        {"FormatConditionalByLivingBorderStyle", 5583},
+        {"FormatConditionalByLineage2", 5585},
+        {"FormatConditionalByLineage4", 5586},
+        {"FormatConditionalByLineage8", 5587},
+        {"FormatFontConditional", 5571},
+        {"FormatFrameConditional", 5572},
+        {"FormatBoxLightGradient1", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxLightGradient2", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxLightGradient3", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxLightGradient4", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxLightGradient5dummy", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxLightGradient6", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxLightGradient7", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxLightGradient8", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxLightGradient9", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxDarkGradient1", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxDarkGradient2", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxDarkGradient3", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxDarkGradient4", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxDarkGradient5dummy", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxDarkGradient6", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxDarkGradient7", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxDarkGradient8", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxDarkGradient9", 0, nullptr, nullptr, false, {}, "BoxGradient"},
+        {"FormatBoxHardShadow1", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow2", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow3", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow4", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow5dummy", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow6", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow7", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow8", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow9", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow1", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow2", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow3", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow4", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow5", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow6", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow7", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow8", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow9", 0, nullptr, nullptr, false, {}, "BoxShadow"},
     };
+    // The border widths and the content presets are tables of their own.
+    for (const TBorderWidthDef& width : borderWidths())
+        table.push_back({width.action, 0, nullptr, "borderwidth", true, {}, "BoxBorderWidthMenu"});
+    for (const TContentPresetCommand& preset : contentPresetCommands())
+        table.push_back({preset.action, preset.caption, nullptr, nullptr, false, {}, "FormatContentsEdit"});
+    return table;
+    }();
     return table;
 }
 
