@@ -138,6 +138,7 @@ public:
     // current page (nullptr when the page lies in no section), else the window's output.
     TGraphOutput* TargetOutput() const;
     bool HasContent(const QString& name) const override;
+    bool HasAncestorNumbers() const override;
     bool IsContentSelected(const QString& name) const override;
     void SelectFrameByName(const QString& name, bool add) override;
     void ContentPresetByName(const QString& area, const QString& preset) override;

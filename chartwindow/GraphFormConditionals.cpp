@@ -4,6 +4,7 @@
 
 #include "chartwindow/GraphForm.h"
 
+#include "charts/output/GraphOutput.h"
 #include "layout/template/RenderSettings.h"
 #include "uicore/FormatPresets.h"
 
@@ -25,6 +26,11 @@ std::vector<T*> distinct(const std::vector<T*>& elements)
 }
 
 } // namespace
+
+bool TGraphForm::HasAncestorNumbers() const
+{
+    return m_output && m_output->optionalfields.contains(ofKekule);
+}
 
 void TGraphForm::SetFrameConditionalPreset(const TFrameConditionalPreset& preset)
 {

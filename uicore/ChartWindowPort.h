@@ -68,6 +68,8 @@ public:
     virtual QString selectedFramesCaption() const { return {}; }
     virtual void JumpToSection(int /*index*/) {}
     virtual bool HasContent(const QString& /*name*/) const { return false; }
+    // The output numbers its persons as ancestors (the line-of-ancestry formats need it).
+    virtual bool HasAncestorNumbers() const { return false; }
     virtual bool IsContentSelected(const QString& /*name*/) const { return false; }
     virtual void SelectFrameByName(const QString& /*name*/, bool /*add*/) {}
     virtual void EditContentsByName(const QString& /*name*/) {}

@@ -175,6 +175,13 @@ bool isSoftShadow(const TSelectionValues& s)
            && float(s.ShadowAlpha) == kPresetShadowAlpha;
 }
 
+int gradientAngleFromField(const QString& text)
+{
+    bool number = false;
+    const int angle = text.trimmed().toInt(&number);
+    return number ? angle : 0;
+}
+
 const std::array<TBorderWidthDef, 9>& borderWidths()
 {
     // Points times 25.4 / 72 times 10, in single precision; each threshold lies 0.01 pt

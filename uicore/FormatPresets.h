@@ -59,6 +59,9 @@ std::optional<int> shadowGalleryItem(double xmm, double ymm);
 bool isHardShadow(const TSelectionValues& selection);
 bool isSoftShadow(const TSelectionValues& selection);
 
+// The gradient dialog's angle field as whole degrees; 0 when it holds no number.
+int gradientAngleFromField(const QString& text);
+
 // ---- border widths ----------------------------------------------------------------------
 
 struct TBorderWidthDef {
