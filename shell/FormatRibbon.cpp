@@ -4,6 +4,7 @@
 
 #include "controls/IconSet.h"
 #include "controls/ImageList.h"
+#include "controls/WexoCarousel.h"
 #include "controls/WexoColorSwatch.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "settings/Language.h"
@@ -19,6 +20,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QWidgetAction>
+
+#include <array>
+#include <tuple>
 
 namespace tuvo {
 

@@ -5,10 +5,24 @@
 
 namespace tuvo {
 
+namespace {
+
+// The border widths and the content presets are tables of their own; their commands follow
+// the listed ones.
+std::vector<TActionDef> withFormatTables(std::vector<TActionDef> table)
+{
+    for (const TBorderWidthDef& width : borderWidths())
+        table.push_back({width.action, 0, nullptr, "borderwidth", true, {}, "BoxBorderWidthMenu"});
+    for (const TContentPresetCommand& preset : contentPresetCommands())
+        table.push_back({preset.action, preset.caption, nullptr, nullptr, false, {}, "FormatContentsEdit"});
+    return table;
+}
+
+} // namespace
+
 const std::vector<TActionDef>& mainActionTable()
 {
-    static const std::vector<TActionDef> table = [] {
-    std::vector<TActionDef> table = {
+    static const std::vector<TActionDef> listed = {
         {"EditNewIndi", 1110},
         {"EditEditIndi", 1111},
         {"EditDeleteIndi", 1112},
@@ -193,13 +207,7 @@ const std::vector<TActionDef>& mainActionTable()
         {"FormatBoxSoftShadow8", 0, nullptr, nullptr, false, {}, "BoxShadow"},
         {"FormatBoxSoftShadow9", 0, nullptr, nullptr, false, {}, "BoxShadow"},
     };
-    // The border widths and the content presets are tables of their own.
-    for (const TBorderWidthDef& width : borderWidths())
-        table.push_back({width.action, 0, nullptr, "borderwidth", true, {}, "BoxBorderWidthMenu"});
-    for (const TContentPresetCommand& preset : contentPresetCommands())
-        table.push_back({preset.action, preset.caption, nullptr, nullptr, false, {}, "FormatContentsEdit"});
-    return table;
-    }();
+    static const std::vector<TActionDef> table = withFormatTables(listed);
     return table;
 }
 

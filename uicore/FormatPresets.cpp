@@ -212,12 +212,10 @@ std::optional<int> borderWidthEntry(double width)
 const std::array<TDirectionGalleryDef, 4>& directionGalleries()
 {
     static const std::array<TDirectionGalleryDef, 4> galleries = {{
-        {"BoxGradientLightGallery", "FormatBoxLightGradient", "FormatBoxLightGradient5dummy", "L", nullptr},
-        {"BoxGradientDarkGallery", "FormatBoxDarkGradient", "FormatBoxDarkGradient5dummy", "D", nullptr},
-        {"BoxShadowPresetsHardGallery", "FormatBoxHardShadow", "FormatBoxHardShadow5dummy", "H",
-         "FormatBoxHardShadowHeader"},
-        {"BoxShadowPresetsSoftGallery", "FormatBoxSoftShadow", "FormatBoxSoftShadow5", "S",
-         "FormatBoxSoftShadowHeader"},
+        {"BoxGradientLightGallery", "FormatBoxLightGradient", "FormatBoxLightGradient5dummy", "L"},
+        {"BoxGradientDarkGallery", "FormatBoxDarkGradient", "FormatBoxDarkGradient5dummy", "D"},
+        {"BoxShadowPresetsHardGallery", "FormatBoxHardShadow", "FormatBoxHardShadow5dummy", "H"},
+        {"BoxShadowPresetsSoftGallery", "FormatBoxSoftShadow", "FormatBoxSoftShadow5", "S"},
     }};
     return galleries;
 }

@@ -83,7 +83,6 @@ struct TDirectionGalleryDef {
     const char* prefix;     // "FormatBoxLightGradient"
     const char* centre;     // the centre item's command
     const char* letter;     // the caption's letter
-    const char* heading;    // the heading command of its menu, or nullptr
 };
 const std::array<TDirectionGalleryDef, 4>& directionGalleries();
 // The command of an item (0 to 8) of a direction gallery.
