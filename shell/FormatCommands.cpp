@@ -83,25 +83,30 @@ void TMainForm::bindFormatCommands()
     }, true);
     onChart(QStringLiteral("FormatBoxGradientOff"), [](ChartWindowPort& chart) { chart.SetFrameGradient(clNone, 0); },
             true);
+    // Each item of a direction gallery acts with the direction its caption names; the centre
+    // items of the light gradients and of the hard shadows have no command.
     const auto& galleries = directionGalleries();
-    for (int g = 0; g < 2; ++g) {
-        const bool light = g == 0;
+    const auto bindDirections = [&](int g, bool withCentre, std::function<void(ChartWindowPort&, int)> act) {
+        const TDirectionGalleryDef& def = galleries[std::size_t(g)];
+        const QChar letter = QLatin1Char(def.letter[0]);
         for (int item = 0; item < 9; ++item) {
-            const QString name = directionCommand(galleries[std::size_t(g)], item);
-            // The light centre item has no command.
-            if (light && keypadDirection(item) == 5)
+            if (!withCentre && keypadDirection(item) == 5)
                 continue;
+            const QString name = directionCommand(def, item);
             QAction* action = m_ribbon->action(name);
-            onChart(name, [action, light](ChartWindowPort& chart) {
-                const int direction = directionFromCaption(action->text(), light ? u'L' : u'D');
-                const TSelectionValues v = chart.selectionValues();
-                if (v.FillColor == (light ? kWhite : kBlack) || v.FillMode == csmTransparent)
-                    chart.SetFrameFillColor(kPresetFill);
-                if (const auto angle = gradientAngleOfDirection(direction))
-                    chart.SetFrameGradient(light ? kWhite : kBlack, *angle);
+            onChart(name, [action, letter, act](ChartWindowPort& chart) {
+                act(chart, directionFromCaption(action->text(), letter));
             }, true);
         }
-    }
+    };
+    for (const bool light : {true, false})
+        bindDirections(light ? 0 : 1, !light, [light](ChartWindowPort& chart, int direction) {
+            const TSelectionValues v = chart.selectionValues();
+            if (v.FillColor == (light ? kWhite : kBlack) || v.FillMode == csmTransparent)
+                chart.SetFrameFillColor(kPresetFill);
+            if (const auto angle = gradientAngleOfDirection(direction))
+                chart.SetFrameGradient(light ? kWhite : kBlack, *angle);
+        });
 
     // Border.
     bind(QStringLiteral("BoxBorderNone"), [this] {
@@ -121,21 +126,11 @@ void TMainForm::bindFormatCommands()
     }
 
     // Shadow.
-    for (int g = 2; g < 4; ++g) {
-        const bool soft = g == 3;
-        for (int item = 0; item < 9; ++item) {
-            const QString name = directionCommand(galleries[std::size_t(g)], item);
-            // The hard centre item has no command.
-            if (!soft && keypadDirection(item) == 5)
-                continue;
-            QAction* action = m_ribbon->action(name);
-            onChart(name, [action, soft](ChartWindowPort& chart) {
-                const int direction = directionFromCaption(action->text(), soft ? u'S' : u'H');
-                const TShadowOffset o = shadowOffsetOfDirection(direction);
-                chart.SetFrameShadowPreset(kBlack, o.x, o.y, soft ? kSoftShadowBlur : 0, kPresetShadowAlpha);
-            }, true);
-        }
-    }
+    for (const bool soft : {false, true})
+        bindDirections(soft ? 3 : 2, soft, [soft](ChartWindowPort& chart, int direction) {
+            const TShadowOffset o = shadowOffsetOfDirection(direction);
+            chart.SetFrameShadowPreset(kBlack, o.x, o.y, soft ? kSoftShadowBlur : 0, kPresetShadowAlpha);
+        });
     bind(QStringLiteral("BoxShadowOff"), [this] {
         if (ChartWindowPort* chart = CurrentGraph())
             chart->SetFrameShadowColor(clNone);

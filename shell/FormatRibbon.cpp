@@ -265,7 +265,7 @@ QImage TMainRibbon::fontColorPicture(TColor color) const
     QPainter painter(&picture);
     painter.drawImage(0, 0, IconSet::builtIn().render(16, QStringLiteral("FormatFontColor")));
     // Black stands for no colour; white would vanish in the transparent white.
-    const TColor shown = color == clNone ? 0 : color == 0xFFFFFF ? 0xFEFFFF : color;
+    const TColor shown = color == clNone ? 0 : color == 0xFFFFFF ? 0xFFFFFE : color;
     const QColor bar(int(shown & 0xFF), int((shown >> 8) & 0xFF), int((shown >> 16) & 0xFF));
     painter.setPen(bar);
     painter.setBrush(bar);

@@ -543,7 +543,6 @@ void TMainRibbon::applyStates(const TActionStates& states,
     for (const auto& [name, shown] : states.groups)
         if (TRibbonGroup* g = group(name))
             applyGroupShown(g, shown);
-    // Galleries in menus come and go with their headings (applyFormatStates).
     // The help group holds the update button and the plug-ins' commands: it is there while
     // any of them is.
     if (TRibbonGroup* help = group(QStringLiteral("RibbonGroupStartHelp"))) {

@@ -102,7 +102,6 @@ protected:
 private:
     QMenu* newMenu();
     void createActions();
-    void buildColorMenu();
     void buildPages();
     void buildOutputMenus();
     void recaptionOutputMenus();

@@ -1,5 +1,6 @@
 #include "uicore/FormatPresets.h"
 
+#include "layout/pdf/PrintPDF.h"
 #include "layout/template/RenderSettings.h"
 
 #include <cmath>

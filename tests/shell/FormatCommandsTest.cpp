@@ -127,12 +127,28 @@ TEST_F(FormatCommandsTest, PresetsReachTheChartWindowAsTheTablesSay)
     }
 }
 
-TEST_F(FormatCommandsTest, WithoutAChartWindowThePresetsDoNothing)
+TEST_F(FormatCommandsTest, AWhiteFontColourStaysVisibleOnTheButton)
+{
+    openChart();
+    const QImage white = form->ribbon()->fontColorPicture(htmlColor(0xFFFFFF));
+    EXPECT_EQ(white.pixelColor(8, 13), QColor(0xFE, 0xFF, 0xFF));
+    EXPECT_EQ(form->ribbon()->fontColorPicture(clNone).pixelColor(8, 13), QColor(Qt::black));
+}
+
+TEST_F(FormatCommandsTest, WithoutAChartWindowThePresetsDoNothingAtAll)
 {
     start(withFile(family));
-    for (const char* name : {"BoxGalleryItem9", "FormatBoxLightGradient2", "BoxBorder6pt", "FormatBoxSoftShadow5"})
+    QApplication::processEvents();
+    const int passes = form->actionStatePasses();
+    for (const char* name : {"BoxGalleryItem9", "FormatBoxLightGradient2", "FormatBoxHardShadow1",
+                             "FormatConditionalByLineage2", "BoxFillColor"})
         form->ribbon()->action(QLatin1String(name))->trigger();
-    SUCCEED(); // nothing to act on, and nothing failed
+    QApplication::processEvents();
+    EXPECT_EQ(form->actionStatePasses(), passes);
+    // Other commands still recompute the states.
+    form->ribbon()->action(QStringLiteral("BoxBorder6pt"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->actionStatePasses(), passes + 1);
 }
 
 TEST_F(FormatCommandsTest, TheBoxGalleryAppliesTheItemClicked)
@@ -184,6 +200,9 @@ TEST_F(FormatCommandsTest, TheFormatPageAndItsMenusInBothLanguages)
         EXPECT_EQ(box->ItemIndex(), 7 * 2 + 1);
         EXPECT_EQ(qobject_cast<QComboBox*>(ribbon.control(QStringLiteral("FormatFontSize")))->currentText(),
                   QStringLiteral("10"));
+        // The font colour button shows the selection's colour in its bar.
+        const QImage icon = ribbon.action(QStringLiteral("FormatFontColor"))->icon().pixmap(16, 16).toImage();
+        EXPECT_EQ(icon.pixelColor(8, 13), QColor(0xC0, 0x50, 0x4D));
         photograph(form.get(), QStringLiteral("format-page") + suffix);
 
         box->PopupGallery();
