@@ -191,6 +191,21 @@ void TMainRibbon::buildFormatMenus()
     shadowColor->addSeparator();
     shadowColor->addAction(act("BoxShadowColor"));
 
+    // The box gallery: one command per box style, showing its picture.
+    if (TWexoRibbonGallery* box = gallery(QStringLiteral("RibbonBoxGallery"))) {
+        box->setItemWidth(56);
+        box->setItemHeight(56);
+        box->PopupWidth = 424;
+        for (int i = 0; i < kBoxGalleryCount; ++i) {
+            auto* item = new QAction(this);
+            const QString name = QStringLiteral("BoxGalleryItem%1").arg(i);
+            item->setObjectName(name);
+            item->setProperty(kImageIndexProperty, i);
+            m_actions.insert(name, item);
+            box->addItem(item, QString());
+        }
+    }
+
     // The conditional formats: three galleries of three, then the two dialogs.
     m_conditionalPictures = std::make_unique<TImageList>(QSize(kMenuPicture, kMenuPicture));
     m_conditionalPictures->fillOnFirstUse([](TImageList& list) {
@@ -243,19 +258,6 @@ void TMainRibbon::setBoxGalleryImages(TImageList* images)
     images->fillOnFirstUse([](TImageList& list) { fillBoxGalleryImages(list); });
     box->setImages(images);
     box->ImagesCentered = true;
-    box->setItemWidth(56);
-    box->setItemHeight(56);
-    box->PopupWidth = 424;
-    if (!box->Items().empty())
-        return;
-    for (int i = 0; i < kBoxGalleryCount; ++i) {
-        auto* action = new QAction(this);
-        const QString name = QStringLiteral("BoxGalleryItem%1").arg(i);
-        action->setObjectName(name);
-        action->setProperty(kImageIndexProperty, i);
-        m_actions.insert(name, action);
-        box->addItem(action, QString());
-    }
 }
 
 QImage TMainRibbon::fontColorPicture(TColor color) const

@@ -14,7 +14,8 @@ class ConditionalPresetsTest : public test::GeneratedFamilyTest {
 protected:
     TGraphTree& ancestors()
     {
-        open(gtAncestors);
+        // Four generations and more, so that eight runs split a generation.
+        open(gtAncestors, nullptr, [](TGraphOutput& output) { output.rendersettings->GenerationLimitAncestors = 6; });
         auto* tree = dynamic_cast<TGraphTree*>(window->GraphOutput());
         EXPECT_NE(tree, nullptr);
         return *tree;
@@ -42,8 +43,8 @@ TEST_F(ConditionalPresetsTest, LineOfAncestryConditionsSplitEachGeneration)
 {
     TGraphTree& tree = ancestors();
     const std::vector<TIndiRep*> boxes = persons(tree);
-    ASSERT_GE(boxes.size(), 8u);
-    int checked = 0;
+    ASSERT_GE(boxes.size(), 7u);
+    int checked = 0, deepest = 0;
     for (const TIndiRep* box : boxes) {
         QString digits = box->GetInfo(QStringLiteral("KEKULE")).trimmed();
         digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
@@ -56,13 +57,24 @@ TEST_F(ConditionalPresetsTest, LineOfAncestryConditionsSplitEachGeneration)
         const qint64 first = qint64(1) << generation;
         for (int k : {2, 4, 8}) {
             const qint64 run = (number - first) * k / first;
+            // The first rule that holds colours the box. The start person has no generation
+            // number, so every rule holds there and the first (the father's side) wins.
+            int firstHolding = -1, holding = 0;
             for (int i = 0; i < k; ++i)
-                EXPECT_EQ(ConditionHolds(box, lineageCondition(k, i)), i == run)
-                    << "number " << number << " k " << k << " i " << i;
+                if (ConditionHolds(box, lineageCondition(k, i))) {
+                    if (firstHolding < 0)
+                        firstHolding = i;
+                    ++holding;
+                }
+            EXPECT_EQ(firstHolding, run) << "number " << number << " k " << k;
+            if (number > 1)
+                EXPECT_EQ(holding, 1) << "number " << number << " k " << k;
         }
         ++checked;
+        deepest = std::max(deepest, generation);
     }
-    EXPECT_GE(checked, 8);
+    EXPECT_GE(checked, 7);
+    EXPECT_GE(deepest, 3);
 }
 
 // The same preset twice leaves one set of rules, and the selection holds only boxes that

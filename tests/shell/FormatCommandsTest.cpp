@@ -89,6 +89,8 @@ protected:
 TEST_F(FormatCommandsTest, PresetsReachTheChartWindowAsTheTablesSay)
 {
     openChart();
+    chart->ancestorNumbers = true;
+    form->EnableMenusNow(false);
     // The top-left box style is never applied.
     EXPECT_TRUE(run(QStringLiteral("BoxGalleryItem0")).isEmpty());
     for (int row = 5; row <= 12; ++row)

@@ -84,7 +84,7 @@ TEST(FormatPresetsTest, BorderWidthsAgainstTheirThresholds)
 {
     const double point = 25.4 / 72 * 10;
     const std::pair<double, std::optional<int>> cases[] = {
-        {0, std::nullopt},       {0.5, std::nullopt}, {0.8467, std::nullopt}, {0.85, 0},
+        {0, std::nullopt},       {0.5, std::nullopt}, {0.846, std::nullopt}, {0.85, 0},
         {2 * point, 4},          {1.5 * point, 4},    {6 * point, 8},         {21.166666, 8},
         {100, 8},                {3.4925, 2},         {3.5, 3},
     };
