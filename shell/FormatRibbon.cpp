@@ -126,10 +126,11 @@ void TMainRibbon::buildFormatMenus()
     m_shadowPictures = std::make_unique<TImageList>(QSize(kMenuPicture, kMenuPicture));
     m_gradientPictures->fillOnFirstUse([](TImageList& list) {
         for (const TColor end : {htmlColor(0xFFFFFF), htmlColor(0x000000)})
-            for (int item = 0; item < 9; ++item)
-                list.add(gradientPicture(htmlColor(0x4F81BD), end,
-                                         gradientAngleOfDirection(keypadDirection(item)).value_or(0),
-                                         kMenuPicture));
+            for (int item = 0; item < 9; ++item) {
+                // The centre item sets no direction: a plain box.
+                const std::optional<int> angle = gradientAngleOfDirection(keypadDirection(item));
+                list.add(gradientPicture(htmlColor(0x4F81BD), angle ? end : clNone, angle.value_or(0), kMenuPicture));
+            }
     });
     m_shadowPictures->fillOnFirstUse([](TImageList& list) {
         for (const float blur : {0.0f, kSoftShadowBlur})

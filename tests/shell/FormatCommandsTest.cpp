@@ -29,6 +29,7 @@ public:
     bool HasContent(const QString& name) const override { return used.contains(name); }
     bool IsContentSelected(const QString& name) const override { return selection.contains(name); }
     bool hasSelectedFrames() const override { return !selection.isEmpty(); }
+    QString selectedFramesCaption() const override { return QStringLiteral("Person box"); }
     bool HasAncestorNumbers() const override { return ancestorNumbers; }
     TSelectionValues selectionValues() const override { return values; }
     void SetFrameStylePreset(const TFrameStylePreset& p) override
