@@ -68,6 +68,20 @@ void TActionStates::set(const QString& name, const TActionState& state)
     actions.emplace_back(name, state);
 }
 
+TActionState enabledIf(bool on)
+{
+    TActionState state;
+    state.enabled = on;
+    return state;
+}
+
+TActionState checkedIf(bool on)
+{
+    TActionState state;
+    state.checked = on;
+    return state;
+}
+
 TActionState mirrorOf(QWidget* window, const QString& name, bool withChecked)
 {
     const QAction* source = windowAction(window, name);
@@ -113,13 +127,6 @@ struct TConditions {
 
     bool canOpen(TWindowKind kind) const { return context.windowKinds.test(std::size_t(kind)); }
 };
-
-TActionState enabledIf(bool on)
-{
-    TActionState state;
-    state.enabled = on;
-    return state;
-}
 
 
 void fileActions(const TConditions& c, TActionStates& s)

@@ -83,6 +83,9 @@ TActionStates computeActionStates(const TActionContext& context);
 // conditional and box states.
 void formatActionStates(const TActionContext& context, TActionStates& states);
 
+// A state that sets only the enabled or only the checked property.
+TActionState enabledIf(bool on);
+TActionState checkedIf(bool on);
 // The state of a command that follows a window's command: its enabled state, and with
 // withChecked its checked state too. A window without that command leaves it disabled.
 TActionState mirrorOf(QWidget* window, const QString& name, bool withChecked);

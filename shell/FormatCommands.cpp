@@ -54,6 +54,18 @@ void TMainForm::bindFormatCommands()
             false);
     };
 
+    // A command that acts on the chart window when there is one; with pass the states are
+    // recomputed afterwards in any case.
+    const auto withChart = [this, bind](const QString& name, std::function<void(ChartWindowPort&)> act, bool pass) {
+        bind(
+            name,
+            [this, act] {
+                if (ChartWindowPort* chart = CurrentGraph())
+                    act(*chart);
+            },
+            pass);
+    };
+
     // Drop-down parents stay enabled by a handler that does nothing.
     for (const char* name : {"FormatFontCase", "FormatFontColor", "BoxGradient", "BoxShadow", "BoxShadowColorMenu",
                              "BoxBorderWidthMenu", "FormatConditional", "BoxDesign", "BoxBorder"})
@@ -65,21 +77,16 @@ void TMainForm::bindFormatCommands()
                 [i](ChartWindowPort& chart) { chart.SetFrameStylePreset(BoxGallery()[std::size_t(i)]); }, false);
 
     // Fill, gradient and picture.
-    bind(QStringLiteral("BoxTransparent"), [this] {
-        if (ChartWindowPort* chart = CurrentGraph())
-            chart->SetFrameFillColor(clNone);
-    }, false);
+    withChart(QStringLiteral("BoxTransparent"), [](ChartWindowPort& chart) { chart.SetFrameFillColor(clNone); }, false);
     onChart(QStringLiteral("BoxFillColor"), [this](ChartWindowPort& chart) {
         if (const auto color = chooseColor(this, chart.selectionValues().FillColor))
             chart.SetFrameFillColor(*color);
     }, true);
-    bind(QStringLiteral("BoxBackgroundImage"), [this] {
-        if (ChartWindowPort* chart = CurrentGraph()) {
-            const QString file = uiServices().getOpenFileName(
-                chart->widget(), QString(), QString(), QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.svg)"));
-            if (!file.isEmpty())
-                chart->SetFrameBackgroundImage(file);
-        }
+    withChart(QStringLiteral("BoxBackgroundImage"), [](ChartWindowPort& chart) {
+        const QString file = uiServices().getOpenFileName(
+            chart.widget(), QString(), QString(), QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.svg)"));
+        if (!file.isEmpty())
+            chart.SetFrameBackgroundImage(file);
     }, true);
     onChart(QStringLiteral("FormatBoxGradientOff"), [](ChartWindowPort& chart) { chart.SetFrameGradient(clNone, 0); },
             true);
@@ -109,20 +116,15 @@ void TMainForm::bindFormatCommands()
         });
 
     // Border.
-    bind(QStringLiteral("BoxBorderNone"), [this] {
-        if (ChartWindowPort* chart = CurrentGraph())
-            chart->SetFrameBorderColor(clNone);
-    }, true);
+    withChart(QStringLiteral("BoxBorderNone"), [](ChartWindowPort& chart) { chart.SetFrameBorderColor(clNone); }, true);
     onChart(QStringLiteral("BoxBorderColor"), [this](ChartWindowPort& chart) {
         if (const auto color = chooseColor(this, chart.selectionValues().BorderColor))
             chart.SetFrameBorderColor(*color);
     }, true);
     for (const TBorderWidthDef& width : borderWidths()) {
         const float tenths = width.width;
-        bind(QLatin1String(width.action), [this, tenths] {
-            if (ChartWindowPort* chart = CurrentGraph())
-                chart->SetFrameBorderWidth(tenths);
-        }, true);
+        withChart(QLatin1String(width.action), [tenths](ChartWindowPort& chart) { chart.SetFrameBorderWidth(tenths); },
+                  true);
     }
 
     // Shadow.
@@ -131,10 +133,7 @@ void TMainForm::bindFormatCommands()
             const TShadowOffset o = shadowOffsetOfDirection(direction);
             chart.SetFrameShadowPreset(kBlack, o.x, o.y, soft ? kSoftShadowBlur : 0, kPresetShadowAlpha);
         });
-    bind(QStringLiteral("BoxShadowOff"), [this] {
-        if (ChartWindowPort* chart = CurrentGraph())
-            chart->SetFrameShadowColor(clNone);
-    }, true);
+    withChart(QStringLiteral("BoxShadowOff"), [](ChartWindowPort& chart) { chart.SetFrameShadowColor(clNone); }, true);
     onChart(QStringLiteral("BoxShadowColor"), [this](ChartWindowPort& chart) {
         if (const auto color = chooseColor(this, lastDialogColor))
             chart.SetFrameShadowColor(*color);
@@ -198,28 +197,22 @@ void TMainForm::bindFormatCommands()
     };
     for (const auto& [name, own, pass] : forwarded) {
         const QString target = QLatin1String(own);
-        bind(QLatin1String(name), [this, target] {
-            if (ChartWindowPort* chart = CurrentGraph())
-                if (QAction* action = windowAction(chart->widget(), target))
-                    action->trigger();
+        withChart(QLatin1String(name), [target](ChartWindowPort& chart) {
+            if (QAction* action = windowAction(chart.widget(), target))
+                action->trigger();
         }, pass);
     }
 
     // Contents.
-    bind(QStringLiteral("FormatContentsEdit"), [this] {
-        if (ChartWindowPort* chart = CurrentGraph())
-            chart->ChangeContents();
-    }, true);
+    withChart(QStringLiteral("FormatContentsEdit"), [](ChartWindowPort& chart) { chart.ChangeContents(); }, true);
     for (const TContentPresetCommand& command : contentPresetCommands()) {
         const QString area = QLatin1String(command.area);
         const QString preset = command.preset ? QLatin1String(command.preset) : QString();
-        bind(QLatin1String(command.action), [this, area, preset] {
-            if (ChartWindowPort* chart = CurrentGraph()) {
-                if (preset.isEmpty())
-                    chart->EditContentsByName(area);
-                else
-                    chart->ContentPresetByName(area, preset);
-            }
+        withChart(QLatin1String(command.action), [area, preset](ChartWindowPort& chart) {
+            if (preset.isEmpty())
+                chart.EditContentsByName(area);
+            else
+                chart.ContentPresetByName(area, preset);
         }, true);
     }
 

@@ -15,20 +15,6 @@ namespace tuvo {
 
 namespace {
 
-TActionState enabledState(bool on)
-{
-    TActionState state;
-    state.enabled = on;
-    return state;
-}
-
-TActionState checkedState(bool on)
-{
-    TActionState state;
-    state.checked = on;
-    return state;
-}
-
 // The frame-select commands and the content areas they select.
 struct TFrameSelectDef {
     const char* action;
@@ -119,10 +105,10 @@ void fontStates(const TActionContext& x, const TSelectionValues& v, TActionState
             anyCase = anyCase || *state.enabled;
         s.set(QLatin1String(main), state);
     }
-    s.set(QStringLiteral("FormatFontCase"), enabledState(anyCase));
+    s.set(QStringLiteral("FormatFontCase"), enabledIf(anyCase));
     const QAction* bold = windowAction(window, QStringLiteral("FontBold"));
     const bool fonts = bold && bold->isEnabled();
-    s.set(QStringLiteral("FormatFontColor"), enabledState(fonts));
+    s.set(QStringLiteral("FormatFontColor"), enabledIf(fonts));
 
     TActionStates::TFormatWidgets widgets;
     widgets.fontFace = v.FontName;
@@ -143,10 +129,10 @@ void conditionalStates(const TActionContext& x, TActionStates& s)
     for (const char* name : {"FormatConditionalBySexTextColor", "FormatConditionalBySexFillColor",
                              "FormatConditionalBySexBorderStyle", "FormatConditionalByLivingTextStyle",
                              "FormatConditionalByLivingFillColor", "FormatConditionalByLivingBorderStyle"})
-        s.set(QLatin1String(name), enabledState(person));
+        s.set(QLatin1String(name), enabledIf(person));
     for (const char* name :
          {"FormatConditionalByLineage2", "FormatConditionalByLineage4", "FormatConditionalByLineage8"})
-        s.set(QLatin1String(name), enabledState(lineage));
+        s.set(QLatin1String(name), enabledIf(lineage));
     s.groups.emplace_back(QStringLiteral("ConditionalBySex"), person);
     s.groups.emplace_back(QStringLiteral("ConditionalByDeceased"), person);
     s.groups.emplace_back(QStringLiteral("ConditionalByLineage"), lineage);
@@ -155,8 +141,8 @@ void conditionalStates(const TActionContext& x, TActionStates& s)
 void boxStates(const TSelectionValues& v, TActionStates& s)
 {
     for (const char* name : {"BoxDesign", "BoxBorder", "BoxShadow"})
-        s.set(QLatin1String(name), enabledState(true));
-    s.set(QStringLiteral("BoxTransparent"), checkedState(v.FillMode == csmTransparent));
+        s.set(QLatin1String(name), enabledIf(true));
+    s.set(QStringLiteral("BoxTransparent"), checkedIf(v.FillMode == csmTransparent));
 
     // Gradients: white ones in the light gallery, black ones in the dark.
     const std::optional<int> angle = gradientGalleryItem(v.GradientAngle);
@@ -165,17 +151,17 @@ void boxStates(const TSelectionValues& v, TActionStates& s)
     s.gallerySelections.emplace_back(QStringLiteral("BoxGradientLightGallery"), light ? angle.value_or(-1) : -1);
     s.gallerySelections.emplace_back(QStringLiteral("BoxGradientDarkGallery"), dark ? angle.value_or(-1) : -1);
 
-    s.set(QStringLiteral("BoxBorderNone"), checkedState(v.LineWidth == 0));
+    s.set(QStringLiteral("BoxBorderNone"), checkedIf(v.LineWidth == 0));
     const std::optional<int> width = borderWidthEntry(v.LineWidth);
     for (int i = 0; i < int(borderWidths().size()); ++i)
-        s.set(QLatin1String(borderWidths()[std::size_t(i)].action), checkedState(width == i));
+        s.set(QLatin1String(borderWidths()[std::size_t(i)].action), checkedIf(width == i));
 
     const std::optional<int> offset = shadowGalleryItem(v.ShadowXmm, v.ShadowYmm);
     s.gallerySelections.emplace_back(QStringLiteral("BoxShadowPresetsHardGallery"),
                                      isHardShadow(v) ? offset.value_or(-1) : -1);
     s.gallerySelections.emplace_back(QStringLiteral("BoxShadowPresetsSoftGallery"),
                                      isSoftShadow(v) ? offset.value_or(-1) : -1);
-    s.set(QStringLiteral("BoxShadowOff"), checkedState(v.ShadowColor == clNone));
+    s.set(QStringLiteral("BoxShadowOff"), checkedIf(v.ShadowColor == clNone));
 
     const std::optional<int> style = matchBoxStyle(v);
     s.gallerySelections.emplace_back(QStringLiteral("RibbonBoxGallery"), style.value_or(-1));
