@@ -15,8 +15,7 @@ namespace tuvo {
 namespace {
 
 // Each element once, in the order first met, nulls left out.
-template <typename T>
-std::vector<T*> distinct(const std::vector<T*>& elements)
+template <typename T> std::vector<T*> distinct(const std::vector<T*>& elements)
 {
     std::vector<T*> result;
     for (T* e : elements)

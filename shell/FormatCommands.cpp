@@ -41,7 +41,8 @@ void TMainForm::bindFormatCommands()
             m_commands.bind(action, std::move(handler), pass);
     };
     // A command that acts on the chart window; without one it does nothing at all.
-    const auto onChart = [this, bind](const QString& name, std::function<void(ChartWindowPort&)> act, bool pass) {
+    const auto onChart = [this, bind](const QString& name, std::function<void(ChartWindowPort&)> act,
+                                      bool pass) {
         bind(
             name,
             [this, act, pass] {
@@ -56,7 +57,8 @@ void TMainForm::bindFormatCommands()
 
     // A command that acts on the chart window when there is one; with pass the states are
     // recomputed afterwards in any case.
-    const auto withChart = [this, bind](const QString& name, std::function<void(ChartWindowPort&)> act, bool pass) {
+    const auto withChart = [this, bind](const QString& name, std::function<void(ChartWindowPort&)> act,
+                                        bool pass) {
         bind(
             name,
             [this, act] {
@@ -67,29 +69,42 @@ void TMainForm::bindFormatCommands()
     };
 
     // Drop-down parents stay enabled by a handler that does nothing.
-    for (const char* name : {"FormatFontCase", "FormatFontColor", "BoxGradient", "BoxShadow", "BoxShadowColorMenu",
-                             "BoxBorderWidthMenu", "FormatConditional", "BoxDesign", "BoxBorder"})
-        bind(QLatin1String(name), [] {}, true);
+    for (const char* name :
+         {"FormatFontCase", "FormatFontColor", "BoxGradient", "BoxShadow", "BoxShadowColorMenu",
+          "BoxBorderWidthMenu", "FormatConditional", "BoxDesign", "BoxBorder"})
+        bind(
+            QLatin1String(name), [] {}, true);
 
     // The box gallery: item 0 is the plain box the gallery starts on and is never applied.
     for (int i = 1; i < kBoxGalleryCount; ++i)
-        onChart(QStringLiteral("BoxGalleryItem%1").arg(i),
-                [i](ChartWindowPort& chart) { chart.SetFrameStylePreset(BoxGallery()[std::size_t(i)]); }, false);
+        onChart(
+            QStringLiteral("BoxGalleryItem%1").arg(i),
+            [i](ChartWindowPort& chart) { chart.SetFrameStylePreset(BoxGallery()[std::size_t(i)]); }, false);
 
     // Fill, gradient and picture.
-    withChart(QStringLiteral("BoxTransparent"), [](ChartWindowPort& chart) { chart.SetFrameFillColor(clNone); }, false);
-    onChart(QStringLiteral("BoxFillColor"), [this](ChartWindowPort& chart) {
-        if (const auto color = chooseColor(this, chart.selectionValues().FillColor))
-            chart.SetFrameFillColor(*color);
-    }, true);
-    withChart(QStringLiteral("BoxBackgroundImage"), [](ChartWindowPort& chart) {
-        const QString file = uiServices().getOpenFileName(
-            chart.widget(), QString(), QString(), QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.svg)"));
-        if (!file.isEmpty())
-            chart.SetFrameBackgroundImage(file);
-    }, true);
-    onChart(QStringLiteral("FormatBoxGradientOff"), [](ChartWindowPort& chart) { chart.SetFrameGradient(clNone, 0); },
-            true);
+    withChart(
+        QStringLiteral("BoxTransparent"), [](ChartWindowPort& chart) { chart.SetFrameFillColor(clNone); },
+        false);
+    onChart(
+        QStringLiteral("BoxFillColor"),
+        [this](ChartWindowPort& chart) {
+            if (const auto color = chooseColor(this, chart.selectionValues().FillColor))
+                chart.SetFrameFillColor(*color);
+        },
+        true);
+    withChart(
+        QStringLiteral("BoxBackgroundImage"),
+        [](ChartWindowPort& chart) {
+            const QString file = uiServices().getOpenFileName(
+                chart.widget(), QString(), QString(),
+                QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.svg)"));
+            if (!file.isEmpty())
+                chart.SetFrameBackgroundImage(file);
+        },
+        true);
+    onChart(
+        QStringLiteral("FormatBoxGradientOff"),
+        [](ChartWindowPort& chart) { chart.SetFrameGradient(clNone, 0); }, true);
     // Each item of a direction gallery acts with the direction its caption names; the centre
     // items of the light gradients and of the hard shadows have no command.
     const auto& galleries = directionGalleries();
@@ -101,9 +116,12 @@ void TMainForm::bindFormatCommands()
                 continue;
             const QString name = directionCommand(def, item);
             QAction* action = m_ribbon->action(name);
-            onChart(name, [action, letter, act](ChartWindowPort& chart) {
-                act(chart, directionFromCaption(action->text(), letter));
-            }, true);
+            onChart(
+                name,
+                [action, letter, act](ChartWindowPort& chart) {
+                    act(chart, directionFromCaption(action->text(), letter));
+                },
+                true);
         }
     };
     for (const bool light : {true, false})
@@ -116,15 +134,21 @@ void TMainForm::bindFormatCommands()
         });
 
     // Border.
-    withChart(QStringLiteral("BoxBorderNone"), [](ChartWindowPort& chart) { chart.SetFrameBorderColor(clNone); }, true);
-    onChart(QStringLiteral("BoxBorderColor"), [this](ChartWindowPort& chart) {
-        if (const auto color = chooseColor(this, chart.selectionValues().BorderColor))
-            chart.SetFrameBorderColor(*color);
-    }, true);
+    withChart(
+        QStringLiteral("BoxBorderNone"), [](ChartWindowPort& chart) { chart.SetFrameBorderColor(clNone); },
+        true);
+    onChart(
+        QStringLiteral("BoxBorderColor"),
+        [this](ChartWindowPort& chart) {
+            if (const auto color = chooseColor(this, chart.selectionValues().BorderColor))
+                chart.SetFrameBorderColor(*color);
+        },
+        true);
     for (const TBorderWidthDef& width : borderWidths()) {
         const float tenths = width.width;
-        withChart(QLatin1String(width.action), [tenths](ChartWindowPort& chart) { chart.SetFrameBorderWidth(tenths); },
-                  true);
+        withChart(
+            QLatin1String(width.action),
+            [tenths](ChartWindowPort& chart) { chart.SetFrameBorderWidth(tenths); }, true);
     }
 
     // Shadow.
@@ -133,11 +157,16 @@ void TMainForm::bindFormatCommands()
             const TShadowOffset o = shadowOffsetOfDirection(direction);
             chart.SetFrameShadowPreset(kBlack, o.x, o.y, soft ? kSoftShadowBlur : 0, kPresetShadowAlpha);
         });
-    withChart(QStringLiteral("BoxShadowOff"), [](ChartWindowPort& chart) { chart.SetFrameShadowColor(clNone); }, true);
-    onChart(QStringLiteral("BoxShadowColor"), [this](ChartWindowPort& chart) {
-        if (const auto color = chooseColor(this, lastDialogColor))
-            chart.SetFrameShadowColor(*color);
-    }, true);
+    withChart(
+        QStringLiteral("BoxShadowOff"), [](ChartWindowPort& chart) { chart.SetFrameShadowColor(clNone); },
+        true);
+    onChart(
+        QStringLiteral("BoxShadowColor"),
+        [this](ChartWindowPort& chart) {
+            if (const auto color = chooseColor(this, lastDialogColor))
+                chart.SetFrameShadowColor(*color);
+        },
+        true);
 
     // Colour palettes of the font, fill, border and shadow menus.
     const std::pair<const char*, void (ChartWindowPort::*)(TColor)> palettes[] = {
@@ -154,32 +183,41 @@ void TMainForm::bindFormatCommands()
                 continue;
             const auto setter = set;
             connect(swatches, &TWexoColorSwatches::OnSelectColor, this, [this, setter](TColor color) {
-                m_commands.runHandler([this, setter, color] {
-                    if (ChartWindowPort* chart = CurrentGraph())
-                        (chart->*setter)(color);
-                }, true);
+                m_commands.runHandler(
+                    [this, setter, color] {
+                        if (ChartWindowPort* chart = CurrentGraph())
+                            (chart->*setter)(color);
+                    },
+                    true);
             });
         }
 
     // Font.
     if (auto* face = qobject_cast<QComboBox*>(m_ribbon->control(QStringLiteral("FormatFontFace"))))
         connect(face, &QComboBox::textActivated, this, [this](const QString& name) {
-            m_commands.runHandler([this, name] {
-                if (ChartWindowPort* chart = CurrentGraph(); chart && !name.isEmpty())
-                    chart->SetFontName(name);
-            }, true);
+            m_commands.runHandler(
+                [this, name] {
+                    if (ChartWindowPort* chart = CurrentGraph(); chart && !name.isEmpty())
+                        chart->SetFontName(name);
+                },
+                true);
         });
     if (auto* size = qobject_cast<QComboBox*>(m_ribbon->control(QStringLiteral("FormatFontSize"))))
         connect(size, &QComboBox::textActivated, this, [this](const QString& text) {
-            m_commands.runHandler([this, text] {
-                if (ChartWindowPort* chart = CurrentGraph())
-                    chart->SetFontSize(text.toInt());
-            }, true);
+            m_commands.runHandler(
+                [this, text] {
+                    if (ChartWindowPort* chart = CurrentGraph())
+                        chart->SetFontSize(text.toInt());
+                },
+                true);
         });
-    onChart(QStringLiteral("FormatFontColorX"), [this](ChartWindowPort& chart) {
-        if (const auto color = chooseColor(this, chart.selectionValues().FontColor))
-            chart.SetFontColor(*color);
-    }, true);
+    onChart(
+        QStringLiteral("FormatFontColorX"),
+        [this](ChartWindowPort& chart) {
+            if (const auto color = chooseColor(this, chart.selectionValues().FontColor))
+                chart.SetFontColor(*color);
+        },
+        true);
     // Commands that run the chart window's own.
     const std::tuple<const char*, const char*, bool> forwarded[] = {
         {"FormatFontBold", "FontBold", true},
@@ -197,35 +235,44 @@ void TMainForm::bindFormatCommands()
     };
     for (const auto& [name, own, pass] : forwarded) {
         const QString target = QLatin1String(own);
-        withChart(QLatin1String(name), [target](ChartWindowPort& chart) {
-            if (QAction* action = windowAction(chart.widget(), target))
-                action->trigger();
-        }, pass);
+        withChart(
+            QLatin1String(name),
+            [target](ChartWindowPort& chart) {
+                if (QAction* action = windowAction(chart.widget(), target))
+                    action->trigger();
+            },
+            pass);
     }
 
     // Contents.
-    withChart(QStringLiteral("FormatContentsEdit"), [](ChartWindowPort& chart) { chart.ChangeContents(); }, true);
+    withChart(
+        QStringLiteral("FormatContentsEdit"), [](ChartWindowPort& chart) { chart.ChangeContents(); }, true);
     for (const TContentPresetCommand& command : contentPresetCommands()) {
         const QString area = QLatin1String(command.area);
         const QString preset = command.preset ? QLatin1String(command.preset) : QString();
-        withChart(QLatin1String(command.action), [area, preset](ChartWindowPort& chart) {
-            if (preset.isEmpty())
-                chart.EditContentsByName(area);
-            else
-                chart.ContentPresetByName(area, preset);
-        }, true);
+        withChart(
+            QLatin1String(command.action),
+            [area, preset](ChartWindowPort& chart) {
+                if (preset.isEmpty())
+                    chart.EditContentsByName(area);
+                else
+                    chart.ContentPresetByName(area, preset);
+            },
+            true);
     }
 
     // Conditional formats.
     for (const TFrameConditionalPreset& preset : frameConditionalPresets()) {
         const TFrameConditionalPreset* p = &preset;
-        onChart(QLatin1String(preset.action), [p](ChartWindowPort& chart) { chart.SetFrameConditionalPreset(*p); },
-                true);
+        onChart(
+            QLatin1String(preset.action),
+            [p](ChartWindowPort& chart) { chart.SetFrameConditionalPreset(*p); }, true);
     }
     for (const TFontConditionalPreset& preset : fontConditionalPresets()) {
         const TFontConditionalPreset* p = &preset;
-        onChart(QLatin1String(preset.action), [p](ChartWindowPort& chart) { chart.SetFontConditionalPreset(*p); },
-                true);
+        onChart(
+            QLatin1String(preset.action), [p](ChartWindowPort& chart) { chart.SetFontConditionalPreset(*p); },
+            true);
     }
 }
 

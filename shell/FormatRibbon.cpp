@@ -63,8 +63,8 @@ void TMainRibbon::addColorPalettes(QMenu* menu, const QString& prefix)
     }
 }
 
-TWexoRibbonGallery* TMainRibbon::addMenuGallery(QMenu* menu, int heading, const QString& name, TImageList* images,
-                                                int perRow)
+TWexoRibbonGallery* TMainRibbon::addMenuGallery(QMenu* menu, int heading, const QString& name,
+                                                TImageList* images, int perRow)
 {
     QAction* title = addHeading(menu, heading);
     m_headings.append(title);
@@ -129,7 +129,8 @@ void TMainRibbon::buildFormatMenus()
             for (int item = 0; item < 9; ++item) {
                 // The centre item sets no direction: a plain box.
                 const std::optional<int> angle = gradientAngleOfDirection(keypadDirection(item));
-                list.add(gradientPicture(htmlColor(0x4F81BD), angle ? end : clNone, angle.value_or(0), kMenuPicture));
+                list.add(gradientPicture(htmlColor(0x4F81BD), angle ? end : clNone, angle.value_or(0),
+                                         kMenuPicture));
             }
     });
     m_shadowPictures->fillOnFirstUse([](TImageList& list) {
@@ -157,10 +158,12 @@ void TMainRibbon::buildFormatMenus()
     QMenu* gradient = menuFor("BoxGradient");
     design->addAction(act("BoxGradient"));
     design->addAction(act("BoxBackgroundImage"));
-    fillDirections(addMenuGallery(gradient, 3660, QLatin1String(galleries[0].gallery), m_gradientPictures.get(), 3),
-                   galleries[0], 0);
-    fillDirections(addMenuGallery(gradient, 3661, QLatin1String(galleries[1].gallery), m_gradientPictures.get(), 3),
-                   galleries[1], 9);
+    fillDirections(
+        addMenuGallery(gradient, 3660, QLatin1String(galleries[0].gallery), m_gradientPictures.get(), 3),
+        galleries[0], 0);
+    fillDirections(
+        addMenuGallery(gradient, 3661, QLatin1String(galleries[1].gallery), m_gradientPictures.get(), 3),
+        galleries[1], 9);
     gradient->addSeparator();
     gradient->addAction(act("FormatBoxGradientOff"));
     gradient->addAction(act("FormatBoxGradientDetails"));
@@ -179,10 +182,12 @@ void TMainRibbon::buildFormatMenus()
     }
 
     QMenu* shadow = menuFor("BoxShadow");
-    fillDirections(addMenuGallery(shadow, 3692, QLatin1String(galleries[2].gallery), m_shadowPictures.get(), 3),
-                   galleries[2], 0);
-    fillDirections(addMenuGallery(shadow, 3693, QLatin1String(galleries[3].gallery), m_shadowPictures.get(), 3),
-                   galleries[3], 9);
+    fillDirections(
+        addMenuGallery(shadow, 3692, QLatin1String(galleries[2].gallery), m_shadowPictures.get(), 3),
+        galleries[2], 0);
+    fillDirections(
+        addMenuGallery(shadow, 3693, QLatin1String(galleries[3].gallery), m_shadowPictures.get(), 3),
+        galleries[3], 9);
     shadow->addSeparator();
     shadow->addAction(act("BoxShadowOff"));
     shadow->addAction(act("BoxShadowColorMenu"));
@@ -217,7 +222,8 @@ void TMainRibbon::buildFormatMenus()
     const std::tuple<int, const char*, std::array<const char*, 3>> sets[] = {
         {5573,
          "ConditionalBySex",
-         {"FormatConditionalBySexTextColor", "FormatConditionalBySexFillColor", "FormatConditionalBySexBorderStyle"}},
+         {"FormatConditionalBySexTextColor", "FormatConditionalBySexFillColor",
+          "FormatConditionalBySexBorderStyle"}},
         {5580,
          "ConditionalByDeceased",
          {"FormatConditionalByLivingTextStyle", "FormatConditionalByLivingFillColor",
@@ -287,7 +293,8 @@ void TMainRibbon::applyFormatStates(const TActionStates& states)
             for (QAction* entry : menu->actions())
                 if (entry->objectName() == name + QStringLiteral("Holder")) {
                     entry->setVisible(shown);
-                    if (auto* heading = qobject_cast<QAction*>(entry->property("HeadingOf").value<QObject*>()))
+                    if (auto* heading =
+                            qobject_cast<QAction*>(entry->property("HeadingOf").value<QObject*>()))
                         heading->setVisible(shown);
                 }
     }
@@ -318,7 +325,8 @@ void TMainRibbon::applyFormatStates(const TActionStates& states)
         {"BoxShadowColorDesign", w.shadowColor}, {"BoxShadowColorStandard", w.shadowColor},
     };
     for (const auto& [name, color] : swatches)
-        if (auto* s = qobject_cast<TWexoColorSwatches*>(control(QLatin1String(name))); s && s->Color() != color)
+        if (auto* s = qobject_cast<TWexoColorSwatches*>(control(QLatin1String(name)));
+            s && s->Color() != color)
             s->SetColor(color);
     if (m_fontColorIcon && m_fontColorShown != w.fontColor) {
         m_fontColorIcon->replaceMaskedEx(0, fontColorPicture(w.fontColor), Qt::white);

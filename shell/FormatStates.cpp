@@ -21,12 +21,18 @@ struct TFrameSelectDef {
     const char* area;
 };
 constexpr TFrameSelectDef kFrameSelects[] = {
-    {"FrameSelectIndi", "indi"},         {"FrameSelectIndi2", "indi2"},
-    {"FrameSelectFam", "family"},        {"FrameSelectHeader", "header"},
-    {"FrameSelectFooter", "footer"},     {"FrameSelectBackground", "background"},
-    {"FrameSelectSubheaders", "subheader"}, {"FrameSelectEvent", "event"},
-    {"FrameSelectSource", "source"},     {"FrameSelectLocation", "location"},
-    {"FrameSelectTask", "task"},         {"FrameSelectTOCentry", "toc"},
+    {"FrameSelectIndi", "indi"},
+    {"FrameSelectIndi2", "indi2"},
+    {"FrameSelectFam", "family"},
+    {"FrameSelectHeader", "header"},
+    {"FrameSelectFooter", "footer"},
+    {"FrameSelectBackground", "background"},
+    {"FrameSelectSubheaders", "subheader"},
+    {"FrameSelectEvent", "event"},
+    {"FrameSelectSource", "source"},
+    {"FrameSelectLocation", "location"},
+    {"FrameSelectTask", "task"},
+    {"FrameSelectTOCentry", "toc"},
     {"FrameSelectUserDefined", "user"},
 };
 constexpr int kMultipleFramesIcon = 105;
@@ -101,7 +107,8 @@ void fontStates(const TActionContext& x, const TSelectionValues& v, TActionState
     for (const auto& [main, own] : mirrors) {
         const TActionState state = mirrorOf(window, QLatin1String(own), true);
         const QLatin1String name(main);
-        if (name == u"FormatFontCaseNormal" || name == u"FormatFontUppercase" || name == u"FormatFontSmallCaps")
+        if (name == u"FormatFontCaseNormal" || name == u"FormatFontUppercase"
+            || name == u"FormatFontSmallCaps")
             anyCase = anyCase || *state.enabled;
         s.set(QLatin1String(main), state);
     }
@@ -148,8 +155,10 @@ void boxStates(const TSelectionValues& v, TActionStates& s)
     const std::optional<int> angle = gradientGalleryItem(v.GradientAngle);
     const bool light = v.GradientColor == htmlColor(0xFFFFFF);
     const bool dark = v.GradientColor == htmlColor(0x000000);
-    s.gallerySelections.emplace_back(QStringLiteral("BoxGradientLightGallery"), light ? angle.value_or(-1) : -1);
-    s.gallerySelections.emplace_back(QStringLiteral("BoxGradientDarkGallery"), dark ? angle.value_or(-1) : -1);
+    s.gallerySelections.emplace_back(QStringLiteral("BoxGradientLightGallery"),
+                                     light ? angle.value_or(-1) : -1);
+    s.gallerySelections.emplace_back(QStringLiteral("BoxGradientDarkGallery"),
+                                     dark ? angle.value_or(-1) : -1);
 
     s.set(QStringLiteral("BoxBorderNone"), checkedIf(v.LineWidth == 0));
     const std::optional<int> width = borderWidthEntry(v.LineWidth);
@@ -175,7 +184,8 @@ void formatActionStates(const TActionContext& context, TActionStates& states)
 {
     const TSelectionValues values = context.chart->selectionValues();
     // More shadow options come with the chart window's shadow dialog.
-    states.set(QStringLiteral("BoxShadowDetail"), mirrorOf(context.chart->widget(), QStringLiteral("FrameShadowDetail"), false));
+    states.set(QStringLiteral("BoxShadowDetail"),
+               mirrorOf(context.chart->widget(), QStringLiteral("FrameShadowDetail"), false));
     frameSelection(context, states);
     fontStates(context, values, states);
     conditionalStates(context, states);

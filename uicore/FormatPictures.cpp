@@ -37,7 +37,8 @@ void drawFrame(QImage& image, const TRenderFrame& frame, int width, int height)
     if (frame.shadow) {
         QColor shadow = qColor(frame.shadowcolor);
         shadow.setAlphaF(frame.shadowalpha);
-        const QRect cast(left + qRound(frame.shadowxmm * dpmm), top + qRound(frame.shadowymm * dpmm), width, height);
+        const QRect cast(left + qRound(frame.shadowxmm * dpmm), top + qRound(frame.shadowymm * dpmm), width,
+                         height);
         // A soft shadow fades out over its blur.
         const int blur = qRound(frame.shadowgaussmm * dpmm * 2);
         for (int ring = blur; ring >= 0; --ring) {
@@ -125,7 +126,8 @@ QImage conditionalPicture(int index, int size)
     // Three boxes of a small tree; each picture colours them as its format would.
     std::array<QColor, 3> fills = {Qt::white, Qt::white, Qt::white};
     std::array<QColor, 3> lines = {Qt::black, Qt::black, Qt::black};
-    std::array<QColor, 3> texts = {QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80)};
+    std::array<QColor, 3> texts = {QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80),
+                                   QColor(0x80, 0x80, 0x80)};
     std::array<int, 3> pens = {1, 1, 1};
     switch (index) {
     case 0:

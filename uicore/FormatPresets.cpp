@@ -59,8 +59,9 @@ bool sameShadow(const TFrameStylePreset& p, const TSelectionValues& s)
 {
     if (p.shadowcolor == clNone)
         return s.ShadowColor == clNone;
-    return s.ShadowColor == p.shadowcolor && float(s.ShadowXmm) == p.shadowx && float(s.ShadowYmm) == p.shadowy
-           && float(s.ShadowGaussMM) == p.shadowgauss && float(s.ShadowAlpha) == p.shadowalpha;
+    return s.ShadowColor == p.shadowcolor && float(s.ShadowXmm) == p.shadowx
+           && float(s.ShadowYmm) == p.shadowy && float(s.ShadowGaussMM) == p.shadowgauss
+           && float(s.ShadowAlpha) == p.shadowalpha;
 }
 
 bool matches(const TFrameStylePreset& p, const TSelectionValues& s)
@@ -82,16 +83,8 @@ constexpr std::array<int, 9> kKeypad = {7, 8, 9, 4, 5, 6, 1, 2, 3};
 
 // By direction 1 to 9 (index 0 unused).
 constexpr std::array<int, 10> kGradientAngles = {0, -135, 180, 135, -90, 0, 90, -45, 0, 45};
-constexpr std::array<TShadowOffset, 10> kShadowOffsets = {{{0, 0},
-                                                           {-2, 2},
-                                                           {0, 2},
-                                                           {2, 2},
-                                                           {-2, 0},
-                                                           {0, 0},
-                                                           {2, 0},
-                                                           {-2, -2},
-                                                           {0, -2},
-                                                           {2, -2}}};
+constexpr std::array<TShadowOffset, 10> kShadowOffsets = {
+    {{0, 0}, {-2, 2}, {0, 2}, {2, 2}, {-2, 0}, {0, 0}, {2, 0}, {-2, -2}, {0, -2}, {2, -2}}};
 
 } // namespace
 
@@ -371,8 +364,8 @@ const std::vector<TFrameConditionalPreset>& frameConditionalPresets()
 
         table.push_back(lineage("FormatConditionalByLineage2", {0x95B3D7, 0xD99694}));
         table.push_back(lineage("FormatConditionalByLineage4", {0x95B3D7, 0xC3D69B, 0xD99694, 0xFAC08F}));
-        table.push_back(lineage("FormatConditionalByLineage8", {0x95B3D7, 0xA6C6E6, 0xC3D69B, 0xD6E6A6, 0xD99694,
-                                                                0xE6A8A8, 0xFAC08F, 0xFFD596}));
+        table.push_back(lineage("FormatConditionalByLineage8", {0x95B3D7, 0xA6C6E6, 0xC3D69B, 0xD6E6A6,
+                                                                0xD99694, 0xE6A8A8, 0xFAC08F, 0xFFD596}));
         return table;
     }();
     return presets;

@@ -80,9 +80,9 @@ std::optional<int> borderWidthEntry(double width);
 // one named by centre.
 struct TDirectionGalleryDef {
     const char* gallery;
-    const char* prefix;     // "FormatBoxLightGradient"
-    const char* centre;     // the centre item's command
-    const char* letter;     // the caption's letter
+    const char* prefix; // "FormatBoxLightGradient"
+    const char* centre; // the centre item's command
+    const char* letter; // the caption's letter
 };
 const std::array<TDirectionGalleryDef, 4>& directionGalleries();
 // The command of an item (0 to 8) of a direction gallery.
@@ -118,8 +118,7 @@ struct TFontChange {
     std::optional<TColor> color;
     std::optional<bool> bold;
 };
-template <typename Change>
-struct TConditionalRule {
+template <typename Change> struct TConditionalRule {
     QString condition;
     Change change;
 };

@@ -15,7 +15,8 @@ protected:
     TGraphTree& ancestors()
     {
         // Four generations and more, so that eight runs split a generation.
-        open(gtAncestors, nullptr, [](TGraphOutput& output) { output.rendersettings->GenerationLimitAncestors = 6; });
+        open(gtAncestors, nullptr,
+             [](TGraphOutput& output) { output.rendersettings->GenerationLimitAncestors = 6; });
         auto* tree = dynamic_cast<TGraphTree*>(window->GraphOutput());
         EXPECT_NE(tree, nullptr);
         return *tree;
@@ -32,8 +33,9 @@ protected:
     static const TFrameConditionalPreset& framePreset(const char* action)
     {
         const auto& presets = frameConditionalPresets();
-        return *std::find_if(presets.begin(), presets.end(),
-                             [action](const auto& p) { return QLatin1String(p.action) == QLatin1String(action); });
+        return *std::find_if(presets.begin(), presets.end(), [action](const auto& p) {
+            return QLatin1String(p.action) == QLatin1String(action);
+        });
     }
 };
 
@@ -94,8 +96,9 @@ TEST_F(ConditionalPresetsTest, APresetTwiceReplacesItsRulesAndTheSelectionFollow
     EXPECT_EQ(indi.conditionalframes->GetItem(1)->renderframe->fillcolor, htmlColor(0xD99694));
     EXPECT_EQ(indi.basicframe.fillcolor, htmlColor(0xF0F0F0));
     for (const TRenderFrame* selected : window->selection().sel_frames()) {
-        const bool rule = std::any_of(indi.conditionalframes->items.begin(), indi.conditionalframes->items.end(),
-                                      [&](const auto& r) { return r->renderframe.get() == selected; });
+        const bool rule =
+            std::any_of(indi.conditionalframes->items.begin(), indi.conditionalframes->items.end(),
+                        [&](const auto& r) { return r->renderframe.get() == selected; });
         EXPECT_TRUE(rule || selected == &indi.basicframe);
         EXPECT_TRUE(selected->selected); // touches the box: a freed one would fail here
     }

@@ -2,10 +2,10 @@
 
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
+#include "settings/ui/FormLanguage.h"
 #include "shell/ActionContext.h"
 #include "shell/ActionStates.h"
 #include "shell/MainRibbon.h"
-#include "settings/ui/FormLanguage.h"
 #include "uicore/FormatPresets.h"
 
 #include <QComboBox>
@@ -41,7 +41,10 @@ public:
     {
         calls << QStringLiteral("gradient %1 %2").arg(hex(c)).arg(angle);
     }
-    void SetFrameBorderWidth(double width) override { calls << QStringLiteral("width %1").arg(width, 0, 'f', 6); }
+    void SetFrameBorderWidth(double width) override
+    {
+        calls << QStringLiteral("width %1").arg(width, 0, 'f', 6);
+    }
     void SetFrameShadowPreset(TColor c, double x, double y, double blur, double alpha) override
     {
         calls << QStringLiteral("shadow %1 %2 %3 %4 %5").arg(hex(c)).arg(x).arg(y).arg(blur).arg(alpha);
@@ -160,7 +163,8 @@ TEST_F(FormatCommandsTest, TheBoxGalleryAppliesTheItemClicked)
     TWexoRibbonGallery* box = form->ribbon()->gallery(QStringLiteral("RibbonBoxGallery"));
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->Items().size(), std::size_t(kBoxGalleryCount));
-    form->ribbon()->ribbon()->setActivePage(form->ribbon()->ribbon()->page(QStringLiteral("RibbonPageFormat")));
+    form->ribbon()->ribbon()->setActivePage(
+        form->ribbon()->ribbon()->page(QStringLiteral("RibbonPageFormat")));
     QApplication::processEvents();
     chart->calls.clear();
     // The second item of the first row: a blue box.
@@ -218,7 +222,8 @@ TEST_F(FormatCommandsTest, TheFormatPageAndItsMenusInBothLanguages)
         photograph(dropDown, QStringLiteral("format-box-gallery") + suffix);
         dropDown->close();
 
-        for (const char* name : {"BoxShadow", "BoxGradient", "BoxBorder", "FormatConditional", "FormatFontColor"}) {
+        for (const char* name :
+             {"BoxShadow", "BoxGradient", "BoxBorder", "FormatConditional", "FormatFontColor"}) {
             QMenu* menu = ribbon.menuOf(QLatin1String(name));
             ASSERT_NE(menu, nullptr) << name;
             menu->popup(form->mapToGlobal(QPoint(400, 140)));
@@ -253,7 +258,8 @@ protected:
         const TActionStates s = states();
         QStringList names;
         for (const TBorderWidthDef& width : borderWidths())
-            if (const TActionState* state = s.action(QLatin1String(width.action)); state && state->checked.value_or(false))
+            if (const TActionState* state = s.action(QLatin1String(width.action));
+                state && state->checked.value_or(false))
                 names << QLatin1String(width.caption);
         return names;
     }
@@ -291,8 +297,10 @@ TEST_F(FormatStatesTest, GradientAndShadowGalleriesSelectTheirItem)
         double angle;
         int light, dark;
     } gradients[] = {
-        {htmlColor(0xFFFFFF), 180, 7, -1}, {htmlColor(0x000000), -45, -1, 0},
-        {htmlColor(0xFFFFFF), 30, -1, -1}, {htmlColor(0xFF0000), 180, -1, -1},
+        {htmlColor(0xFFFFFF), 180, 7, -1},
+        {htmlColor(0x000000), -45, -1, 0},
+        {htmlColor(0xFFFFFF), 30, -1, -1},
+        {htmlColor(0xFF0000), 180, -1, -1},
     };
     for (const auto& g : gradients) {
         chart->values.GradientColor = g.gradient;

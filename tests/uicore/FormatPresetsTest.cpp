@@ -1,8 +1,8 @@
+#include "uicore/FormatPresets.h"
 #include "controls/ImageList.h"
 #include "layout/template/BuiltInFrames.h"
 #include "tests/support/TestSupport.h"
 #include "uicore/FormatPictures.h"
-#include "uicore/FormatPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,8 @@ TEST(FormatPresetsTest, DirectionsComeFromTheCaption)
         {"S5", 'S', 5}, {"H1", 'S', 5}, {"L", 'L', 5},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(directionFromCaption(QLatin1String(c.caption), QLatin1Char(c.letter)), c.direction) << c.caption;
+        EXPECT_EQ(directionFromCaption(QLatin1String(c.caption), QLatin1Char(c.letter)), c.direction)
+            << c.caption;
     EXPECT_EQ(gradientAngleOfDirection(2), 180);
     EXPECT_EQ(gradientAngleOfDirection(7), -45);
     EXPECT_FALSE(gradientAngleOfDirection(5));
@@ -65,8 +66,8 @@ TEST(FormatPresetsTest, DirectionsComeFromTheCaption)
 
 TEST(FormatPresetsTest, GalleryItemsShowAnglesAndOffsetsAsAKeypad)
 {
-    const std::pair<double, int> angles[] = {{-45, 0}, {0, 1}, {45, 2}, {-90, 3}, {90, 5},
-                                             {-135, 6}, {180, 7}, {135, 8}};
+    const std::pair<double, int> angles[] = {{-45, 0}, {0, 1},    {45, 2},  {-90, 3},
+                                             {90, 5},  {-135, 6}, {180, 7}, {135, 8}};
     for (const auto& [angle, item] : angles)
         EXPECT_EQ(gradientGalleryItem(angle), item) << angle;
     EXPECT_FALSE(gradientGalleryItem(30));
@@ -84,9 +85,9 @@ TEST(FormatPresetsTest, BorderWidthsAgainstTheirThresholds)
 {
     const double point = 25.4 / 72 * 10;
     const std::pair<double, std::optional<int>> cases[] = {
-        {0, std::nullopt},       {0.5, std::nullopt}, {0.846, std::nullopt}, {0.85, 0},
-        {2 * point, 4},          {1.5 * point, 4},    {6 * point, 8},         {21.166666, 8},
-        {100, 8},                {3.4925, 2},         {3.5, 3},
+        {0, std::nullopt}, {0.5, std::nullopt}, {0.846, std::nullopt}, {0.85, 0}, {2 * point, 4},
+        {1.5 * point, 4},  {6 * point, 8},      {21.166666, 8},        {100, 8},  {3.4925, 2},
+        {3.5, 3},
     };
     for (const auto& [width, entry] : cases)
         EXPECT_EQ(borderWidthEntry(width), entry) << width;
@@ -144,7 +145,8 @@ TEST(FormatPresetsTest, ASelectionMatchesTheLastBoxStyleItLooksLike)
 
 TEST(FormatPresetsTest, LineageConditionsAreWrittenOut)
 {
-    EXPECT_EQ(lineageCondition(2, 0), QStringLiteral("FLOOR(2*(N(SUBSTITUTE(KEKULE,\".\",\"\"))/2^GENERATION-1),1)=0"));
+    EXPECT_EQ(lineageCondition(2, 0),
+              QStringLiteral("FLOOR(2*(N(SUBSTITUTE(KEKULE,\".\",\"\"))/2^GENERATION-1),1)=0"));
     const auto& presets = frameConditionalPresets();
     const auto eight = std::find_if(presets.begin(), presets.end(), [](const auto& p) {
         return QLatin1String(p.action) == QLatin1String("FormatConditionalByLineage8");
@@ -158,7 +160,8 @@ TEST(FormatPresetsTest, LineageConditionsAreWrittenOut)
 
 TEST(FormatPresetsTest, GradientDialogAngleIsReadAsAWholeNumber)
 {
-    const std::pair<const char*, int> cases[] = {{"45", 45}, {" -90 ", -90}, {"12.5", 0}, {"abc", 0}, {"", 0}};
+    const std::pair<const char*, int> cases[] = {
+        {"45", 45}, {" -90 ", -90}, {"12.5", 0}, {"abc", 0}, {"", 0}};
     for (const auto& [text, angle] : cases)
         EXPECT_EQ(gradientAngleFromField(QLatin1String(text)), angle) << text;
 }
