@@ -128,7 +128,6 @@ struct TConditions {
     bool canOpen(TWindowKind kind) const { return context.windowKinds.test(std::size_t(kind)); }
 };
 
-
 void fileActions(const TConditions& c, TActionStates& s)
 {
     s.set(QStringLiteral("FileSave"), enabledIf(c.treeOpen));
