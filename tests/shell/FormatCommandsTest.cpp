@@ -1,5 +1,10 @@
 #include "tests/shell/MainFormFixture.h"
 
+#include "chartwindow/GraphForm.h"
+#include "layout/template/RenderSettings.h"
+#include "model/Individual.h"
+#include "tests/shell/CommandFakes.h"
+
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "settings/ui/FormLanguage.h"
@@ -390,6 +395,49 @@ TEST_F(FormatStatesTest, ConditionalFormatsNeedAPersonAndLinesNeedAncestorNumber
         EXPECT_EQ(s.action(QStringLiteral("FormatConditionalByLineage8"))->enabled, c.lineage);
         EXPECT_EQ(s.groupShown(QStringLiteral("ConditionalByLineage")), c.lineage);
     }
+}
+
+} // namespace
+} // namespace tuvo::test
+
+namespace tuvo::test {
+namespace {
+
+// The Format page on the program's own chart window.
+using RealChartFormatTest = PickingMainFormTest;
+
+TEST_F(RealChartFormatTest, TwoColorsTwiceOnAnAncestorChartLeavesTwoRulesAndALiveSelection)
+{
+    start(withFile(family));
+    TIndividual* child = nullptr;
+    for (TIndividual* p : *FAMtree->INDIviduals)
+        if (!child && p->ChildOfFamilies.count() > 0)
+            child = p;
+    ASSERT_TRUE(child);
+    picker.singles = {child};
+    form->ribbon()->action(QStringLiteral("ChartAncestors"))->trigger();
+    auto* window = dynamic_cast<TGraphForm*>(form->CurrentGraph());
+    ASSERT_TRUE(window);
+    TRenderContents& indi = window->TargetOutput()->rendersettings->IndiContents();
+    window->SelectContents(&indi, false);
+    form->EnableMenusNow(false);
+    QAction* twoColors = form->ribbon()->action(QStringLiteral("FormatConditionalByLineage2"));
+    ASSERT_TRUE(twoColors->isEnabled()); // a person is selected and the chart numbers ancestors
+
+    twoColors->trigger();
+    twoColors->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(indi.conditionalframes);
+    EXPECT_EQ(indi.conditionalframes->Count(), 2);
+    for (const TRenderFrame* selected : window->selection().sel_frames())
+        EXPECT_TRUE(selected->selected); // a freed rule box would be caught here
+    // The page shows the new look; the states pass over the selection again.
+    form->EnableMenusNow(false);
+    form->ribbon()->ribbon()->setActivePage(
+        form->ribbon()->ribbon()->page(QStringLiteral("RibbonPageFormat")));
+    QApplication::processEvents();
+    saveScreenshot(form->grab().toImage(), QStringLiteral("format-page-ancestors-two-colors"));
+    form->windows().closeGraphs();
 }
 
 } // namespace
