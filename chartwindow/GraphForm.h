@@ -138,6 +138,7 @@ public:
     // current page (nullptr when the page lies in no section), else the window's output.
     TGraphOutput* TargetOutput() const;
     bool HasContent(const QString& name) const override;
+    bool HasAncestorNumbers() const override;
     bool IsContentSelected(const QString& name) const override;
     void SelectFrameByName(const QString& name, bool add) override;
     void ContentPresetByName(const QString& area, const QString& preset) override;
@@ -165,6 +166,12 @@ public:
 
     // ---- text, paragraph and box styles (GraphFormStyles.cpp)
     void SetFrameStylePreset(const TFrameStylePreset& preset) override;
+    // The one-click conditional formats (GraphFormConditionals.cpp).
+    void SetFrameConditionalPreset(const TFrameConditionalPreset& preset) override;
+    void SetFontConditionalPreset(const TFontConditionalPreset& preset) override;
+    // Frees the conditional text styles of every selected line (the selection lets go of
+    // them first).
+    void ClearFontConditionals();
     // Each padding the selected frames share, -1 where they differ or nothing is selected.
     void GetBorderState(int& b_top, int& b_bottom, int& b_left, int& b_right) const;
     // Paddings of 0 and more go to every selected frame; -1 leaves that side.

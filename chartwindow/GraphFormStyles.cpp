@@ -7,6 +7,7 @@
 #include "layout/contents/Conditions.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/RenderSettings.h"
+#include "uicore/FormatPresets.h"
 
 #include <QAction>
 
@@ -197,51 +198,7 @@ void TGraphForm::SetIndent(double indent)
 
 void TGraphForm::SetFrameStylePreset(const TFrameStylePreset& preset)
 {
-    forEachSelectedFrame([&](TRenderFrame& f) {
-        if (preset.fill == clNone) {
-            f.colorize = f.fill = f.gradient = f.picture = false;
-            f.fillcolor = clNone;
-            f.SetPicFile(QString());
-        } else {
-            f.fillcolor = preset.fill;
-            f.fill = true;
-            if (preset.gradient != clNone) {
-                f.colorize = false;
-                f.gradient = true;
-                f.gradientcolor = preset.gradient;
-                f.gradientangle = preset.gradientangle;
-                f.SetPicFile(QString());
-                f.picture = false;
-            } else if (!preset.colorizedpic.isEmpty()) {
-                // The border colour tints the picture's lines.
-                f.colorize = true;
-                f.gradient = false;
-                f.line = false;
-                f.linecolor = preset.border;
-                f.SetPicFile(preset.colorizedpic);
-                f.picture = true;
-            } else {
-                f.colorize = f.gradient = false;
-                f.SetPicFile(QString());
-                f.picture = false;
-            }
-        }
-        if (preset.border == clNone || !preset.colorizedpic.isEmpty()) {
-            f.line = false;
-        } else {
-            f.line = true;
-            f.linecolor = preset.border;
-            f.linewidth = preset.borderwidth;
-        }
-        f.shadow = preset.shadowcolor != clNone;
-        if (f.shadow) {
-            f.shadowcolor = preset.shadowcolor;
-            f.shadowxmm = preset.shadowx;
-            f.shadowymm = preset.shadowy;
-            f.shadowgaussmm = preset.shadowgauss;
-            f.shadowalpha = preset.shadowalpha;
-        }
-    });
+    forEachSelectedFrame([&](TRenderFrame& f) { applyFrameStylePreset(f, preset); });
     layoutChanged();
 }
 

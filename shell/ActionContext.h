@@ -5,6 +5,9 @@
 #include <QStringList>
 
 #include <bitset>
+#include <functional>
+
+class QAction;
 
 // Everything the main window's command states are derived from, gathered at one moment.
 // The windows are reached through their ports; nothing here is changed by the states.
@@ -38,6 +41,10 @@ struct TActionContext {
     // command whose window cannot be made stays disabled.
     std::bitset<std::size_t(TWindowKind::Count)> windowKinds;
     bool chartWindows = false;
+
+    // The main window's command of that name as it stands (nullptr when it has none): the
+    // Format page's panels are rebuilt only when a command's state really changes.
+    std::function<const QAction*(const QString&)> mainAction;
 };
 
 } // namespace tuvo

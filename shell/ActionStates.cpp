@@ -41,6 +41,15 @@ std::optional<bool> TActionStates::pageShown(const QString& name) const
     return lookUp(pages, name);
 }
 
+std::optional<int> TActionStates::gallerySelection(const QString& name) const
+{
+    std::optional<int> found;
+    for (const auto& [key, item] : gallerySelections)
+        if (key == name)
+            found = item;
+    return found;
+}
+
 std::optional<bool> TActionStates::groupShown(const QString& name) const
 {
     return lookUp(groups, name);
@@ -57,6 +66,30 @@ bool TActionStates::favouritesShown(TSavedOutputMenu menu) const
 void TActionStates::set(const QString& name, const TActionState& state)
 {
     actions.emplace_back(name, state);
+}
+
+TActionState enabledIf(bool on)
+{
+    TActionState state;
+    state.enabled = on;
+    return state;
+}
+
+TActionState checkedIf(bool on)
+{
+    TActionState state;
+    state.checked = on;
+    return state;
+}
+
+TActionState mirrorOf(QWidget* window, const QString& name, bool withChecked)
+{
+    const QAction* source = windowAction(window, name);
+    TActionState state;
+    state.enabled = source && source->isEnabled();
+    if (withChecked)
+        state.checked = source && source->isChecked();
+    return state;
 }
 
 bool applyActionState(QAction* action, const TActionState& state)
@@ -94,25 +127,6 @@ struct TConditions {
 
     bool canOpen(TWindowKind kind) const { return context.windowKinds.test(std::size_t(kind)); }
 };
-
-TActionState enabledIf(bool on)
-{
-    TActionState state;
-    state.enabled = on;
-    return state;
-}
-
-// The state of a command that follows a window's command: its enabled state, and with
-// withChecked its checked state too. A window without that command leaves it disabled.
-TActionState mirrorOf(QWidget* window, const QString& name, bool withChecked)
-{
-    const QAction* source = windowAction(window, name);
-    TActionState state;
-    state.enabled = source && source->isEnabled();
-    if (withChecked)
-        state.checked = source && source->isChecked();
-    return state;
-}
 
 void fileActions(const TConditions& c, TActionStates& s)
 {
@@ -359,9 +373,10 @@ TActionStates computeActionStates(const TActionContext& context)
             s.set(QLatin1String(name), enabledIf(false));
         return s;
     }
-    // The commands of a current chart window; the chart's layout options, frames and format
-    // widgets follow as further steps here.
+    // The commands of a current chart window; the chart's layout options follow as further
+    // steps here.
     layoutMirrors(c, s);
+    formatActionStates(context, s);
     return s;
 }
 

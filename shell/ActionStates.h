@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Color.h"
+
 #include <QString>
 
 #include <array>
@@ -7,6 +9,7 @@
 #include <vector>
 
 class QAction;
+class QWidget;
 
 // The state of every command of the main window, its contextual pages and its generated
 // menus, as a value derived from a TActionContext. Applying a state touches only what
@@ -47,6 +50,25 @@ struct TActionStates {
     // The map gallery's selected item, when the map window exists.
     std::optional<int> mapGalleryIndex;
 
+    // The Format page's widgets, while a chart window is current: the font's name and size
+    // (whole points, empty when unknown) and the colours of the swatches.
+    struct TFormatWidgets {
+        QString fontFace;
+        QString fontSize;
+        TColor fontColor = clNone, fillColor = clNone, borderColor = clNone, shadowColor = clNone;
+    };
+    std::optional<TFormatWidgets> formatWidgets;
+    // The item each gallery selects (-1: none), and the row the box gallery scrolls to.
+    std::vector<std::pair<QString, int>> gallerySelections;
+    std::optional<int> boxGalleryRow;
+    // The picture of the Contents button: the selected area's frame command's, 105 for none
+    // or several.
+    int frameContentsIcon = 105;
+    // What must be built anew: the layout options panel, the frame-select panel, the layout
+    // gallery.
+    bool rebuildOptionsPanel = false, rebuildFramePanel = false, rebuildLayoutGallery = false;
+    std::optional<int> gallerySelection(const QString& name) const;
+
     const TActionState* action(const QString& name) const;
     std::optional<bool> pageShown(const QString& name) const;
     std::optional<bool> groupShown(const QString& name) const;
@@ -57,6 +79,16 @@ struct TActionStates {
 };
 
 TActionStates computeActionStates(const TActionContext& context);
+// The chart window's part that the Format page shows: frame selection, font, paragraph,
+// conditional and box states.
+void formatActionStates(const TActionContext& context, TActionStates& states);
+
+// A state that sets only the enabled or only the checked property.
+TActionState enabledIf(bool on);
+TActionState checkedIf(bool on);
+// The state of a command that follows a window's command: its enabled state, and with
+// withChecked its checked state too. A window without that command leaves it disabled.
+TActionState mirrorOf(QWidget* window, const QString& name, bool withChecked);
 
 // Brings the action to the state; only differing properties are set. True when anything
 // changed.

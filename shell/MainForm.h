@@ -264,6 +264,8 @@ private:
     void splashLine(int textId);
     void bindCommands();
     void bindRibbonCommands();
+    // The Format page's commands (FormatCommands.cpp).
+    void bindFormatCommands();
     void showGraphWindow(ChartWindowPort* window);
     // The sub-window's tab shows its title as it stands, also after it changed.
     void followTitleOnTab(QMdiSubWindow* sub);

@@ -40,8 +40,8 @@ TMainRibbon::TMainRibbon(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_ribbon);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     createActions();
-    buildColorMenu();
     buildPages();
+    buildFormatMenus();
     buildOutputMenus();
     m_ribbon->applicationButton()->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("ApplicationMenu")));
     m_ribbon->helpButton()->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("Help")));
@@ -97,30 +97,6 @@ void TMainRibbon::createActions()
             }
             menu->addAction(action);
         }
-    }
-}
-
-// The font colour's drop-down: the design colours above the standard ones, as swatches.
-void TMainRibbon::buildColorMenu()
-{
-    QMenu* menu = newMenu();
-    m_menus.insert(QStringLiteral("FormatFontColor"), menu);
-    m_actions.value(QStringLiteral("FormatFontColor"))->setMenu(menu);
-    const std::tuple<const char*, TColorPalette, int> blocks[] = {
-        {"FormatFontColorDesign", TColorPalette::cpDesign, 87},
-        {"FormatFontColorStandard", TColorPalette::cpStandard, 19},
-    };
-    for (const auto& [name, palette, height] : blocks) {
-        auto* swatches = new TWexoColorSwatches;
-        swatches->setObjectName(QString::fromLatin1(name));
-        swatches->SetColorPalette(palette);
-        swatches->SetFirstRowSeperate(palette == TColorPalette::cpDesign);
-        swatches->setFixedSize(170, height);
-        auto* holder = new QWidgetAction(menu);
-        holder->setDefaultWidget(swatches);
-        menu->addAction(holder);
-        connect(swatches, &TWexoColorSwatches::OnSelectColor, menu, &QMenu::close);
-        m_controls.insert(swatches->objectName(), swatches);
     }
 }
 
@@ -291,6 +267,7 @@ void TMainRibbon::setImageLists(TProgramImageLists* lists)
             items[i].Action->setProperty(kImageIndexProperty, int(i));
         map->setItems(items);
     }
+    setBoxGalleryImages(&lists->BoxGalleryImages);
 }
 
 TRibbonGroup* TMainRibbon::group(const QString& name) const
@@ -579,6 +556,7 @@ void TMainRibbon::applyStates(const TActionStates& states,
         if (TWexoRibbonGallery* map = gallery(QStringLiteral("MapGallery")))
             map->setItemIndex(*states.mapGalleryIndex);
     applySavedOutputs(states.savedOutputs, states.savedOutputsEnabled);
+    applyFormatStates(states);
 }
 
 void TMainRibbon::applyGroupShown(TRibbonGroup* group, bool shown)

@@ -4,10 +4,12 @@
 #include "shell/RibbonResize.h"
 
 #include <QHash>
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -15,6 +17,7 @@ class QMenu;
 namespace tuvo {
 
 struct TProgramImageLists;
+class TImageList;
 class TRibbon;
 class TRibbonGroup;
 class TRibbonPage;
@@ -80,6 +83,12 @@ public:
     // How often a command ran since the ribbon was made.
     int usageCount(const QString& action) const { return m_usage.value(action); }
 
+    // ---- the Format page (FormatRibbon.cpp)
+    // The box gallery's items, one command each ("BoxGalleryItem0" ...), over the pictures.
+    void setBoxGalleryImages(TImageList* images);
+    // The font colour button's picture: its icon over a bar in the colour.
+    QImage fontColorPicture(TColor color) const;
+
 signals:
     // A saved output's menu entry was chosen (its index in the saved outputs). Every other
     // entry is a named action, which the main window binds to its command.
@@ -93,13 +102,18 @@ protected:
 private:
     QMenu* newMenu();
     void createActions();
-    void buildColorMenu();
     void buildPages();
     void buildOutputMenus();
     void recaptionOutputMenus();
     void fitOutputGalleries();
     void applySavedOutputs(const std::vector<TSavedOutputEntry>& entries, bool enabled);
     void applyGroupShown(TRibbonGroup* group, bool shown);
+    // The Format page's menus, galleries and widgets, and their states.
+    void buildFormatMenus();
+    void addColorPalettes(QMenu* menu, const QString& prefix);
+    TWexoRibbonGallery* addMenuGallery(QMenu* menu, int heading, const QString& name, TImageList* images,
+                                       int perRow);
+    void applyFormatStates(const TActionStates& states);
 
     TRibbon* m_ribbon = nullptr;
     QHash<QString, QAction*> m_actions;
@@ -114,6 +128,9 @@ private:
     QHash<QString, int> m_usage;
     QList<QAction*> m_pluginActions;
     QList<QAction*> m_savedOutputActions;
+    // The pictures of the Format page's menus and the font colour button's one picture.
+    std::unique_ptr<TImageList> m_gradientPictures, m_shadowPictures, m_conditionalPictures, m_fontColorIcon;
+    std::optional<TColor> m_fontColorShown;
 };
 
 } // namespace tuvo

@@ -1,12 +1,28 @@
 #include "shell/MainRibbonTables.h"
 
 #include "layout/template/LayoutTypes.h"
+#include "uicore/FormatPresets.h"
 
 namespace tuvo {
 
+namespace {
+
+// The border widths and the content presets are tables of their own; their commands follow
+// the listed ones.
+std::vector<TActionDef> withFormatTables(std::vector<TActionDef> table)
+{
+    for (const TBorderWidthDef& width : borderWidths())
+        table.push_back({width.action, 0, nullptr, "borderwidth", true, {}, "BoxBorder"});
+    for (const TContentPresetCommand& preset : contentPresetCommands())
+        table.push_back({preset.action, preset.caption, nullptr, nullptr, false, {}, "FormatContentsEdit"});
+    return table;
+}
+
+} // namespace
+
 const std::vector<TActionDef>& mainActionTable()
 {
-    static const std::vector<TActionDef> table = {
+    static const std::vector<TActionDef> listed = {
         {"EditNewIndi", 1110},
         {"EditEditIndi", 1111},
         {"EditDeleteIndi", 1112},
@@ -124,7 +140,74 @@ const std::vector<TActionDef>& mainActionTable()
         {"BoxBorder", 3680},
         {"BoxShadow", 3690},
         {"FrameSelectNone", 3002},
+
+        // The Format page: box and font formats, their gallery commands, conditional formats.
+        {"FormatFontColorX", 5626, nullptr, nullptr, false, {}, "FormatFontColor"},
+        {"FormatFontCaseNormal", 30770, nullptr, "fontcase", true, {}, "FormatFontCase"},
+        {"FormatFontUppercase", 30771, nullptr, "fontcase", true, {}, "FormatFontCase"},
+        {"FormatFontSmallCaps", 30772, nullptr, "fontcase", true, {}, "FormatFontCase", true},
+        {"BoxTransparent", 3677, nullptr, nullptr, true, {}, "BoxDesign"},
+        {"BoxFillColor", 3670, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"BoxBackgroundImage", 3675, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"BoxGradient", 3671, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxGradientOff", 3662, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxGradientDetails", 3663, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"BoxBorderNone", 5616, nullptr, nullptr, true, {}, "BoxBorder"},
+        {"BoxBorderColor", 3681, nullptr, nullptr, false, {}, "BoxBorder"},
+        {"BoxBorderWidthMenu", 5604, nullptr, nullptr, false, {}, "BoxBorder"},
+        {"BoxShadowOff", 3691, nullptr, nullptr, true, {}, "BoxShadow"},
+        {"BoxShadowColorMenu", 5670, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"BoxShadowColor", 3695, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"BoxShadowDetail", 3694, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatConditionalBySexTextColor", 5574, nullptr, nullptr, false, {}, "FormatConditional"},
+        {"FormatConditionalBySexFillColor", 5575, nullptr, nullptr, false, {}, "FormatConditional"},
+        {"FormatConditionalBySexBorderStyle", 5576, nullptr, nullptr, false, {}, "FormatConditional"},
+        {"FormatConditionalByLivingTextStyle", 5581, nullptr, nullptr, false, {}, "FormatConditional"},
+        {"FormatConditionalByLivingFillColor", 5582, nullptr, nullptr, false, {}, "FormatConditional"},
+        {"FormatConditionalByLivingBorderStyle", 5583, nullptr, nullptr, false, {}, "FormatConditional"},
+        {"FormatConditionalByLineage2", 5585, nullptr, nullptr, false, {}, "FormatConditional"},
+        {"FormatConditionalByLineage4", 5586, nullptr, nullptr, false, {}, "FormatConditional"},
+        {"FormatConditionalByLineage8", 5587, nullptr, nullptr, false, {}, "FormatConditional"},
+        {"FormatFontConditional", 5571, nullptr, nullptr, false, {}, "FormatConditional"},
+        {"FormatFrameConditional", 5572, nullptr, nullptr, false, {}, "FormatConditional"},
+        {"FormatBoxLightGradient1", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxLightGradient2", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxLightGradient3", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxLightGradient4", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxLightGradient5dummy", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxLightGradient6", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxLightGradient7", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxLightGradient8", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxLightGradient9", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxDarkGradient1", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxDarkGradient2", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxDarkGradient3", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxDarkGradient4", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxDarkGradient5dummy", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxDarkGradient6", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxDarkGradient7", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxDarkGradient8", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxDarkGradient9", 0, nullptr, nullptr, false, {}, "BoxDesign"},
+        {"FormatBoxHardShadow1", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow2", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow3", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow4", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow5dummy", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow6", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow7", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow8", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxHardShadow9", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow1", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow2", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow3", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow4", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow5", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow6", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow7", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow8", 0, nullptr, nullptr, false, {}, "BoxShadow"},
+        {"FormatBoxSoftShadow9", 0, nullptr, nullptr, false, {}, "BoxShadow"},
     };
+    static const std::vector<TActionDef> table = withFormatTables(listed);
     return table;
 }
 

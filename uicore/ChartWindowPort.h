@@ -14,6 +14,8 @@ class QWidget;
 namespace tuvo {
 
 class TIndividual;
+struct TFontConditionalPreset;
+struct TFrameConditionalPreset;
 
 // One whole box style of the box style gallery; a colour of clNone leaves that part of the
 // box off.
@@ -66,6 +68,8 @@ public:
     virtual QString selectedFramesCaption() const { return {}; }
     virtual void JumpToSection(int /*index*/) {}
     virtual bool HasContent(const QString& /*name*/) const { return false; }
+    // The output numbers its persons as ancestors (the line-of-ancestry formats need it).
+    virtual bool HasAncestorNumbers() const { return false; }
     virtual bool IsContentSelected(const QString& /*name*/) const { return false; }
     virtual void SelectFrameByName(const QString& /*name*/, bool /*add*/) {}
     virtual void EditContentsByName(const QString& /*name*/) {}
@@ -88,6 +92,12 @@ public:
     }
     virtual void SetFrameBackgroundImage(const QString& /*file*/) {}
     virtual void SetFrameStylePreset(const TFrameStylePreset& /*preset*/) {}
+
+    // One-click conditional formats: the selected content areas' boxes, or the selected
+    // lines' text styles, get the preset's basic look and its rules in place of their own
+    // conditional ones; then the output is laid out again.
+    virtual void SetFrameConditionalPreset(const TFrameConditionalPreset& /*preset*/) {}
+    virtual void SetFontConditionalPreset(const TFontConditionalPreset& /*preset*/) {}
 };
 
 } // namespace tuvo

@@ -531,6 +531,9 @@ void TWexoRibbonGallery::PopupGallery()
     inner->setItemHeight(m_itemHeight);
     inner->setShowCaptions(m_showCaptions);
     inner->setShowScrollbuttons(false);
+    // The drop-down shows the same pictures as the strip.
+    inner->setImages(m_images);
+    inner->ImagesCentered = ImagesCentered;
     inner->m_parentGallery = this;
     for (const TOptionItem& item : m_items)
         inner->m_items.push_back({item.Action, item.Caption, 0});
