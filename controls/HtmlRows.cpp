@@ -45,9 +45,9 @@ QString linkStyle(const QColor& color)
 
 QString htmlRowToRichText(const QString& html)
 {
-    static const QRegularExpression indent(QStringLiteral(R"(<p\s+indent\s*=\s*"?(\d+)"?\s*>)"),
+    static const QRegularExpression indent(QStringLiteral(R"re(<p\s+indent\s*=\s*"?(\d+)"?\s*>)re"),
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression picture(QStringLiteral(R"(<img\s+src\s*=)"),
+    static const QRegularExpression picture(QStringLiteral(R"re(<img\s+src\s*=)re"),
                                             QRegularExpression::CaseInsensitiveOption);
     QString out;
     out.reserve(html.size() + 32);
@@ -89,7 +89,10 @@ QVariant THtmlRowDocument::loadResource(int type, const QUrl& name)
         const int index = name.path().toInt(&ok);
         if (ok && m_images && m_images->holds(index))
             return m_images->pixmap(index);
-        return QPixmap();
+        // A number the list lacks shows nothing (Qt would put its broken-picture sign).
+        QPixmap nothing(1, 1);
+        nothing.fill(Qt::transparent);
+        return nothing;
     }
     // Rows never load anything from files or the network.
     return QVariant();

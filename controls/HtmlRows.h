@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ImageList.h"
+
 #include <QPointer>
 #include <QString>
 #include <QTextDocument>
@@ -16,7 +18,6 @@ class QPalette;
 // enter it.
 namespace tuvo {
 
-class TImageList;
 
 // The rich text Qt shows for such a row.
 QString htmlRowToRichText(const QString& html);

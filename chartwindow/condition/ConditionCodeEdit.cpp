@@ -18,7 +18,7 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <numeric>
+#include <functional>
 
 namespace tuvo {
 
@@ -124,14 +124,22 @@ TCompletionList formulaCompletions(const QString& token, const TParserObjects* o
         return list;
     list.prefix = delphi::AnsiUpperCase(token.mid(dot + 1));
     std::vector<std::pair<QString, bool>> entries;
-    for (int i = 0; i < entry->Count(); ++i) {
-        const TParserObjects* item = entry->GetItem(i);
-        if (!item || item->name.isEmpty())
-            continue;
-        const bool value =
-            item->propertytype == vtNumeric || item->propertytype == vtString || item->propertytype == vtBoolean;
-        entries.emplace_back(item->name, value);
-    }
+    // A nameless group lends its entries to the level it stands in.
+    const std::function<void(const TParserObjects&)> collect = [&](const TParserObjects& level) {
+        for (int i = 0; i < level.Count(); ++i) {
+            const TParserObjects* item = level.GetItem(i);
+            if (!item)
+                continue;
+            if (item->name.isEmpty()) {
+                collect(*item);
+                continue;
+            }
+            const bool value =
+                item->propertytype == vtNumeric || item->propertytype == vtString || item->propertytype == vtBoolean;
+            entries.emplace_back(item->name, value);
+        }
+    };
+    collect(*entry);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
     for (const auto& [name, value] : entries) {

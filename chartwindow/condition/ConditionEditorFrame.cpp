@@ -190,7 +190,7 @@ void TConditionEditorFrame::Setup(const QString& value, TParserObjects* objects,
         OperatorItems[size_t(i)]->setText(
             condition::localizeIdentifier(condition::operatorToken(condition::TOperatorChoice(i)), m_objects));
     Code->setCatalogue(m_objects);
-    Code->setCodeText(m_parser->GetCode());
+    Code->setCodeText(condition::codePageText(*m_parser));
     CodeToTree();
     m_stored = stored;
     AdvOfficePager2->setTabVisible(AdvOfficePager2->indexOf(StoredSearches), m_stored != nullptr);
@@ -260,7 +260,7 @@ void TConditionEditorFrame::TreeToCode()
 {
     if (!m_parser)
         return;
-    const QString code = m_parser->GetCode();
+    const QString code = condition::codePageText(*m_parser);
     if (code == Code->codeText())
         return;
     // Not the user's edit: the page, with a value box being typed into, stays as it is.
@@ -459,20 +459,21 @@ void TConditionEditorFrame::OperatorClick(condition::TOperatorChoice choice)
 
 void TConditionEditorFrame::queryANDClick()
 {
-    queryAND->setChecked(true);
-    if (!m_parser)
-        return;
-    condition::SetJunction(*m_parser, false);
-    RebuildTree();
-    TreeToCode();
+    junctionClick(false);
 }
 
 void TConditionEditorFrame::queryORClick()
 {
-    queryOR->setChecked(true);
+    junctionClick(true);
+}
+
+void TConditionEditorFrame::junctionClick(bool useOr)
+{
+    // The check decides how the next added condition is joined, whatever the root is.
+    (useOr ? queryOR : queryAND)->setChecked(true);
     if (!m_parser)
         return;
-    condition::SetJunction(*m_parser, true);
+    condition::SetJunction(*m_parser, useOr);
     RebuildTree();
     TreeToCode();
 }

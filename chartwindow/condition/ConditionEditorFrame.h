@@ -103,6 +103,7 @@ private:
     void linkClicked(const QString& target);
     void fillFieldMenu(QMenu* menu, const TParserObjects& level);
     void fieldChosen(std::uint32_t tag);
+    void junctionClick(bool useOr);
     void deleteRow(int row);
     void valueEdited(int box, const QString& text, bool numeric);
     void popupAtMouse(QMenu* menu);

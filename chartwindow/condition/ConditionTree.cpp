@@ -34,6 +34,13 @@ void setRightText(TParserTree& node, const QString& text)
 
 } // namespace
 
+QString codePageText(const TParserTree& tree)
+{
+    QString text = tree.GetCode();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
 QString operatorToken(TOperatorChoice choice)
 {
     static const char* const tokens[kOperatorChoices] = {

@@ -20,6 +20,10 @@ namespace condition {
 // until a field is chosen.
 inline constexpr const char* kNewCondition = "FIELD=\"?\"";
 
+// The condition's canonical text as the code page holds it: the printed lines, each ended
+// by a bare line break (the printer ends them with CR LF, which the page does not keep).
+QString codePageText(const TParserTree& tree);
+
 // The operator menu, in its order.
 enum class TOperatorChoice {
     IsEqual,

@@ -53,7 +53,7 @@ TEST(HtmlRows, WidthAndLinksFollowTheText)
     EXPECT_GE(htmlRowWidth(QStringLiteral("<img src=\"idx:0\">x"), font, &images),
               htmlRowWidth(QStringLiteral("x"), font) + 16);
     EXPECT_LT(htmlRowWidth(QStringLiteral("<img src=\"idx:7\">x"), font, &images),
-              htmlRowWidth(QStringLiteral("x"), font) + 16);
+              htmlRowWidth(QStringLiteral("x"), font) + 8);
 }
 
 TEST(HtmlRows, LabelTellsTheClickedLink)

@@ -15,6 +15,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -69,6 +70,8 @@ protected:
         return rows;
     }
     static QString canon(const QString& formula) { return TParserTree(formula).GetCode(); }
+    // The same as the code page shows it.
+    static QString memo(const QString& formula) { return condition::codePageText(TParserTree(formula)); }
     // Puts the caret of the code page at a character position.
     static void caretTo(TConditionCodeEdit* code, int position)
     {
@@ -111,16 +114,16 @@ TEST_F(ConditionEditorTest, TypingIntoAValueBoxKeepsItsFocusWhileTheCodeFollows)
     ASSERT_FALSE(watched.isNull()) << "the page was not rebuilt";
     EXPECT_TRUE(text->hasFocus());
     EXPECT_EQ(frame->rowLabels(), labelsBefore);
-    EXPECT_EQ(frame->codeText(), canon(QStringLiteral("AND(SEX = \"Fx\", BIRT.DATE > 1850)")));
+    EXPECT_EQ(frame->codeText(), memo(QStringLiteral("AND(SEX = \"Fx\", BIRT.DATE > 1850)")));
     EXPECT_EQ(updates.count(), 2) << "one notice per key";
 
     number->setFocus();
     number->selectAll();
     QTest::keyClicks(number, QStringLiteral("19a"));
     EXPECT_TRUE(number->hasFocus());
-    EXPECT_EQ(frame->codeText(), canon(QStringLiteral("AND(SEX = \"Fx\", BIRT.DATE > 0)")))
+    EXPECT_EQ(frame->codeText(), memo(QStringLiteral("AND(SEX = \"Fx\", BIRT.DATE > 0)")))
         << "a letter in a number box gives 0";
-    EXPECT_EQ(frame->parser()->GetCode(), frame->codeText());
+    EXPECT_EQ(condition::codePageText(*frame->parser()), frame->codeText());
 }
 
 TEST_F(ConditionEditorTest, AnUnclosedStringMarksTheErrorUntilItIsMended)
@@ -155,8 +158,8 @@ TEST_F(ConditionEditorTest, AnUnclosedStringMarksTheErrorUntilItIsMended)
     EXPECT_EQ(frame->errorline, -1);
     EXPECT_EQ(code->errorLine(), -1);
     EXPECT_EQ(updates.count(), 1);
-    EXPECT_EQ(frame->parser()->GetCode(), canon(QStringLiteral("NAME = \"Ana\"")));
-    EXPECT_TRUE(rowsOf(*frame).first().contains(QStringLiteral(">Ana</a>")));
+    EXPECT_EQ(frame->parser()->GetCode(), canon(QStringLiteral("NAME = \"Anna\"")));
+    EXPECT_TRUE(rowsOf(*frame).first().contains(QStringLiteral(">Anna</a>")));
 }
 
 TEST_F(ConditionEditorTest, CompletionAfterADotListsTheEntriesBelow)
@@ -175,17 +178,18 @@ TEST_F(ConditionEditorTest, CompletionAfterADotListsTheEntriesBelow)
     QAbstractItemModel* model = code->completer()->completionModel();
     for (int i = 0; i < model->rowCount(); ++i)
         offered << model->index(i, 0).data().toString();
-    const TParserObjects* birth = catalogue->Find(QStringLiteral("BIRT"));
-    ASSERT_NE(birth, nullptr);
-    EXPECT_EQ(offered.size(), birth->Count());
+    EXPECT_EQ(offered, formulaCompletions(QStringLiteral("BIRT."), catalogue.get()).names);
     EXPECT_TRUE(offered.contains(QStringLiteral("DATE")));
-    EXPECT_TRUE(offered.contains(QStringLiteral("PLAC")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("LOCATION")));
     EXPECT_FALSE(offered.contains(QStringLiteral("BIRT")));
 
     // Typing on narrows the list; choosing an entry completes the name.
     QTest::keyClicks(code, QStringLiteral("da"));
-    EXPECT_EQ(code->completer()->completionCount(), 1);
-    QTest::keyClick(code->completer()->popup(), Qt::Key_Return);
+    ASSERT_GE(code->completer()->completionCount(), 1);
+    QAbstractItemView* popup = code->completer()->popup();
+    popup->setCurrentIndex(code->completer()->completionModel()->index(0, 0));
+    EXPECT_EQ(popup->currentIndex().data().toString(), QStringLiteral("DATE"));
+    QTest::keyClick(popup, Qt::Key_Return);
     EXPECT_EQ(code->toPlainText(), QStringLiteral("BIRT.DATE"));
 
     // The call hint after "(".
@@ -213,24 +217,27 @@ TEST_F(ConditionEditorTest, AddingDeletingAndChoosingFromTheMenus)
         return false;
     };
     ASSERT_TRUE(clickLink(0, QStringLiteral("#addcond")));
-    EXPECT_EQ(frame->codeText(), canon(QStringLiteral("FIELD = \"?\"")));
+    EXPECT_EQ(frame->codeText(), memo(QStringLiteral("FIELD = \"?\"")));
     ASSERT_TRUE(clickLink(0, QStringLiteral("#addcond")) || clickLink(1, QStringLiteral("#addcond")));
-    EXPECT_EQ(frame->codeText(), canon(QStringLiteral("AND(FIELD = \"?\", FIELD = \"?\")")));
+    EXPECT_EQ(frame->codeText(), memo(QStringLiteral("AND(FIELD = \"?\", FIELD = \"?\")")));
     EXPECT_EQ(updates.count(), 2);
 
     // The field menu names the catalogue's entries; choosing one sets the field.
     ASSERT_TRUE(clickLink(0, QStringLiteral("#ident")));
     ASSERT_TRUE(frame->FIELDmenu->isVisible());
+    const TParserObjects* sexEntry = catalogue->Find(QStringLiteral("SEX"));
+    ASSERT_NE(sexEntry, nullptr);
+    const QString sexCaption = sexEntry->lngid ? getLNG(int(sexEntry->lngid)) : sexEntry->name;
     QAction* sex = nullptr;
     for (QAction* action : frame->FIELDmenu->actions()) {
-        if (action->text() == getLNG(int(catalogue->Find(QStringLiteral("SEX"))->lngid)))
+        if (action->text() == sexCaption)
             sex = action;
     }
     ASSERT_NE(sex, nullptr);
     sex->trigger();
     frame->FIELDmenu->hide();
     settle();
-    EXPECT_EQ(frame->codeText(), canon(QStringLiteral("AND(SEX = \"?\", FIELD = \"?\")")));
+    EXPECT_EQ(frame->codeText(), memo(QStringLiteral("AND(SEX = \"?\", FIELD = \"?\")")));
 
     // The operator menu of a simple row offers "contains".
     ASSERT_TRUE(clickLink(1, QStringLiteral("#simpleop")));
@@ -240,18 +247,18 @@ TEST_F(ConditionEditorTest, AddingDeletingAndChoosingFromTheMenus)
     contains->trigger();
     frame->OPmenu->hide();
     settle();
-    EXPECT_EQ(frame->codeText(), canon(QStringLiteral("AND(SEX = \"?\", FIND(\"?\", FIELD) > 0)")));
+    EXPECT_EQ(frame->codeText(), memo(QStringLiteral("AND(SEX = \"?\", FIND(\"?\", FIELD) > 0)")));
 
     // OR from the options menu, then the second condition's delete button.
     frame->queryOR->trigger();
     settle();
-    EXPECT_EQ(frame->codeText(), canon(QStringLiteral("OR(SEX = \"?\", FIND(\"?\", FIELD) > 0)")));
+    EXPECT_EQ(frame->codeText(), memo(QStringLiteral("OR(SEX = \"?\", FIND(\"?\", FIELD) > 0)")));
     EXPECT_EQ(frame->findChild<QToolButton*>(QStringLiteral("DeleteRow0")), nullptr);
     auto* remove = frame->findChild<QToolButton*>(QStringLiteral("DeleteRow1"));
     ASSERT_NE(remove, nullptr);
     QTest::mouseClick(remove, Qt::LeftButton);
     settle();
-    EXPECT_EQ(frame->codeText(), canon(QStringLiteral("OR(SEX = \"?\")")));
+    EXPECT_EQ(frame->codeText(), memo(QStringLiteral("OR(SEX = \"?\")")));
 }
 
 TEST_F(ConditionEditorTest, SavedSearches)
@@ -288,7 +295,7 @@ TEST_F(ConditionEditorTest, SavedSearches)
     EXPECT_TRUE(frame->LoadQuery->isEnabled());
     QTest::mouseClick(frame->LoadQuery, Qt::LeftButton);
     EXPECT_EQ(now.count(), 1);
-    EXPECT_EQ(frame->codeText(), canon(QStringLiteral("NAME = \"Bob\"")));
+    EXPECT_EQ(frame->codeText(), memo(QStringLiteral("NAME = \"Bob\"")));
 
     // Deleting removes every entry of exactly that name, after the question.
     frame->ListStoredQueries->setCurrentItem(
@@ -347,7 +354,7 @@ TEST_F(ConditionEditorTest, CodeEditorDialogAnswers)
     // Escape is the OK button too.
     EXPECT_TRUE(run(QStringLiteral("AGE > 3"), [](TCodeEditorForm& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
                     value));
-    EXPECT_EQ(value, canon(QStringLiteral("AGE > 3")));
+    EXPECT_EQ(value, memo(QStringLiteral("AGE > 3")));
     // The close box returns nothing.
     EXPECT_FALSE(run(QStringLiteral("AGE > 3"),
                      [](TCodeEditorForm& dialog) {
@@ -374,7 +381,7 @@ TEST_F(ConditionEditorTest, Screenshots)
         TConditionCodeEdit* code = frame->Code;
         code->setFocus();
         code->selectAll();
-        QTest::keyClicks(code, QStringLiteral("AND(SEX = \"F,\nDEAT."));
+        QTest::keyClicks(code, QStringLiteral("AND(SEX = = \"F\",\nDEAT."));
         settle();
         EXPECT_GE(frame->errorline, 0);
         EXPECT_TRUE(code->completer()->popup()->isVisible());

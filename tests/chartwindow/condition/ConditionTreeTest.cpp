@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tuvo {
 namespace {
 
@@ -139,10 +141,11 @@ TEST_F(ConditionTreeTest, EveryConditionButTheFirstOfAListCanBeDeleted)
     }
     EXPECT_EQ(buttons, QList<bool>({false, true, true}));
     EXPECT_FALSE(condition::HasDeleteButton(TParserTree(QStringLiteral("A = 1"))));
-    // IF needs all three of its parameters: none of them goes.
-    TParserTree choice(QStringLiteral("IF(A = 1, 2, 3)"));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(condition::HasDeleteButton(*choice.P(i))) << i;
+    // FIND needs its first two parameters; the third may go.
+    TParserTree find(QStringLiteral("FIND(\"a\", NAME, 2)"));
+    EXPECT_FALSE(condition::HasDeleteButton(*find.P(0)));
+    EXPECT_FALSE(condition::HasDeleteButton(*find.P(1)));
+    EXPECT_TRUE(condition::HasDeleteButton(*find.P(2)));
 
     EXPECT_TRUE(condition::DeleteCondition(root, root.GetNode(u"/P1")));
     EXPECT_EQ(root.GetCode(), canon("AND(A = 1, C = 3)"));
@@ -249,13 +252,26 @@ TEST_F(ConditionTreeTest, CompletionOffersTheEntriesBelowTheDottedName)
     const auto catalogue = TIndividual::getProperties({}, {evBIRT}, {}, {}, {}, false, false);
     const TParserObjects* birth = catalogue->Find(QStringLiteral("BIRT"));
     ASSERT_NE(birth, nullptr);
-    QStringList expected;
-    for (int i = 0; i < birth->Count(); ++i)
-        expected << birth->GetItem(i)->name;
-    expected.sort(Qt::CaseInsensitive);
-
     const TCompletionList afterDot = formulaCompletions(QStringLiteral("birt."), catalogue.get());
-    EXPECT_EQ(afterDot.names, expected);
+    EXPECT_TRUE(afterDot.names.contains(QStringLiteral("DATE")));
+    EXPECT_TRUE(afterDot.names.contains(QStringLiteral("CAUSE")));
+    EXPECT_FALSE(afterDot.names.contains(QString())) << "a nameless group offers its entries instead";
+    QStringList sorted = afterDot.names;
+    sorted.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(afterDot.names, sorted);
+    // Every entry below BIRT is offered, through its nameless groups.
+    int entries = 0;
+    const std::function<void(const TParserObjects&)> count = [&](const TParserObjects& level) {
+        for (int i = 0; i < level.Count(); ++i) {
+            if (level.GetItem(i)->name.isEmpty())
+                count(*level.GetItem(i));
+            else
+                ++entries;
+        }
+    };
+    count(*birth);
+    EXPECT_EQ(afterDot.names.size(), entries);
+    EXPECT_EQ(afterDot.valueEntries.size(), entries);
     EXPECT_TRUE(afterDot.prefix.isEmpty());
     EXPECT_EQ(formulaCompletions(QStringLiteral("BIRT.da"), catalogue.get()).prefix, QStringLiteral("DA"));
     EXPECT_TRUE(formulaCompletions(QStringLiteral("BIRT"), catalogue.get()).names.isEmpty());
