@@ -226,6 +226,8 @@ void TConditionCodeEdit::applyErrorSelection()
         QTextEdit::ExtraSelection mark;
         mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
         mark.format.setUnderlineColor(Qt::red);
+        // A one-character span (a bracket) is easy to miss by its underline alone.
+        mark.format.setBackground(QColor(255, 0, 0, 36));
         mark.cursor = QTextCursor(block);
         const int from = std::min(m_errorColumn, std::max(0, block.length() - 1));
         mark.cursor.setPosition(block.position() + from);

@@ -313,7 +313,8 @@ void TConditionEditorFrame::RebuildTree()
             connect(box, &QLineEdit::textEdited, this,
                     [this, box_index, isNumeric](const QString& text) { valueEdited(box_index, text, isNumeric); });
             const int before = htmlRowWidth(split.leading, font(), images);
-            built.valueLeft = (before > 0 ? before + 5 : 0) - 2;
+            // The box covers the link, starting just left of its text.
+            built.valueLeft = before - 2;
             built.valueBox = box;
             built.stretchValue = isString;
         }

@@ -381,7 +381,9 @@ TEST_F(ConditionEditorTest, Screenshots)
         TConditionCodeEdit* code = frame->Code;
         code->setFocus();
         code->selectAll();
-        QTest::keyClicks(code, QStringLiteral("AND(SEX = = \"F\",\nDEAT."));
+        QTest::keyClicks(code, QStringLiteral("AND(SEX = = \"F\","));
+        QTest::keyClick(code, Qt::Key_Return);
+        QTest::keyClicks(code, QStringLiteral("  DEAT."));
         settle();
         EXPECT_GE(frame->errorline, 0);
         EXPECT_TRUE(code->completer()->popup()->isVisible());
