@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QUrl>
 #include <QtMath>
@@ -165,6 +167,24 @@ QString THtmlRowLabel::linkAt(QPoint point) const
     return m_document.documentLayout()->anchorAt(point);
 }
 
+int THtmlRowLabel::linkLeft(const QString& fragment, int width) const
+{
+    m_document.setTextWidth(width);
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment part = it.fragment();
+            if (!part.charFormat().isAnchor() || !part.charFormat().anchorHref().contains(fragment))
+                continue;
+            const int inBlock = part.position() - block.position();
+            const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+            if (!line.isValid())
+                return -1;
+            return qRound(block.layout()->position().x() + line.cursorToX(inBlock));
+        }
+    }
+    return -1;
+}
+
 QSize THtmlRowLabel::sizeHint() const
 {
     return QSize(htmlRowWidth(m_html, font(), m_document.images()), heightForWidth(width() > 0 ? width() : 200));
@@ -172,10 +192,13 @@ QSize THtmlRowLabel::sizeHint() const
 
 int THtmlRowLabel::heightForWidth(int width) const
 {
-    THtmlRowDocument document(m_document.images());
-    document.setRow(m_html, font());
-    document.setTextWidth(width);
-    return std::max(qCeil(document.size().height()), fontMetrics().height());
+    // Laying the parsed row out again is cheap; parsing it anew is not (a page of many
+    // rows asks every label).
+    m_document.setTextWidth(width);
+    const int height = std::max(qCeil(m_document.size().height()), fontMetrics().height());
+    if (width != this->width() && this->width() > 0)
+        m_document.setTextWidth(this->width());
+    return height;
 }
 
 void THtmlRowLabel::paintEvent(QPaintEvent*)

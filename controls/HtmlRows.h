@@ -58,6 +58,9 @@ public:
     const QString& html() const { return m_html; }
     // The link target under a point of the label; empty when none.
     QString linkAt(QPoint point) const;
+    // Where the first link whose target contains fragment starts (x on the label, as laid
+    // out at width), or -1 when the row has none.
+    int linkLeft(const QString& fragment, int width) const;
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -78,7 +81,7 @@ private:
     void relayout();
 
     QString m_html;
-    THtmlRowDocument m_document;
+    mutable THtmlRowDocument m_document;
 };
 
 } // namespace tuvo

@@ -294,7 +294,6 @@ void TConditionEditorFrame::RebuildTree()
         PageRow built;
         built.indent = row.indent;
         built.label = new THtmlRowLabel(images, m_page);
-        built.label->setFont(font());
         built.label->setHtml(row.html);
         connect(built.label, &THtmlRowLabel::linkClicked, this, &TConditionEditorFrame::linkClicked);
         connect(built.label, &THtmlRowLabel::mouseMoved, this, [this](QPoint at) { m_mousePosition = at; });
@@ -312,9 +311,7 @@ void TConditionEditorFrame::RebuildTree()
             editpaths << split.path;
             connect(box, &QLineEdit::textEdited, this,
                     [this, box_index, isNumeric](const QString& text) { valueEdited(box_index, text, isNumeric); });
-            const int before = htmlRowWidth(split.leading, font(), images);
-            // The box covers the link, starting just left of its text.
-            built.valueLeft = before - 2;
+            built.valueFragment = isString ? QStringLiteral("#string") : QStringLiteral("#numeric");
             built.valueBox = box;
             built.stretchValue = isString;
         }
@@ -355,7 +352,8 @@ void TConditionEditorFrame::layoutPage()
         row.label->setGeometry(x, y, labelWidth, labelHeight);
         int rowHeight = labelHeight;
         if (row.valueBox) {
-            const int left = x + row.valueLeft;
+            // The box covers the link, starting just left of its text.
+            const int left = x + std::max(0, row.label->linkLeft(row.valueFragment, labelWidth)) - 2;
             const int room = std::max(40, width - 40 - left);
             const int boxWidth = row.stretchValue ? room : std::min(80, room);
             const int boxHeight = row.valueBox->sizeHint().height();

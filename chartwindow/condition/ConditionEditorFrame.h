@@ -115,7 +115,7 @@ private:
         THtmlRowLabel* label = nullptr;
         QWidget* valueBox = nullptr;
         bool stretchValue = false;
-        int valueLeft = 0; // from the label's left
+        QString valueFragment; // the link the box covers
         QWidget* deleteButton = nullptr;
         int indent = 0;
     };
