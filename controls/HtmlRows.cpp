@@ -4,9 +4,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -155,6 +158,7 @@ void THtmlRowLabel::setHtml(const QString& html)
 
 void THtmlRowLabel::relayout()
 {
+    setFocusPolicy(m_html.contains(QLatin1String("<a "), Qt::CaseInsensitive) ? Qt::TabFocus : Qt::NoFocus);
     m_document.setDefaultStyleSheet(linkStyle(palette().color(QPalette::Link)));
     m_document.setRow(m_html, font());
     m_document.setTextWidth(width() > 0 ? width() : -1);
@@ -167,20 +171,42 @@ QString THtmlRowLabel::linkAt(QPoint point) const
     return m_document.documentLayout()->anchorAt(point);
 }
 
+std::vector<THtmlRowLabel::Link> THtmlRowLabel::links() const
+{
+    std::vector<Link> found;
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        const QPointF origin = block.layout()->position();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment part = it.fragment();
+            if (!part.charFormat().isAnchor())
+                continue;
+            const int from = part.position() - block.position();
+            const int to = from + part.length();
+            const QTextLine line = block.layout()->lineForTextPosition(from);
+            if (!line.isValid())
+                continue;
+            const QTextLine last = block.layout()->lineForTextPosition(std::max(from, to - 1));
+            const qreal right = last.isValid() && last.lineNumber() == line.lineNumber() ? line.cursorToX(to)
+                                                                                          : line.naturalTextWidth();
+            const QRectF rect(origin.x() + line.cursorToX(from), origin.y() + line.y(),
+                              right - line.cursorToX(from), line.height());
+            // A link split into pieces (a picture and a text) is one link.
+            if (!found.empty() && found.back().href == part.charFormat().anchorHref()
+                && found.back().rect.right() + 1 >= qFloor(rect.left()))
+                found.back().rect = found.back().rect.united(rect.toAlignedRect());
+            else
+                found.push_back({part.charFormat().anchorHref(), rect.toAlignedRect()});
+        }
+    }
+    return found;
+}
+
 int THtmlRowLabel::linkLeft(const QString& fragment, int width) const
 {
     m_document.setTextWidth(width);
-    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment part = it.fragment();
-            if (!part.charFormat().isAnchor() || !part.charFormat().anchorHref().contains(fragment))
-                continue;
-            const int inBlock = part.position() - block.position();
-            const QTextLine line = block.layout()->lineForTextPosition(inBlock);
-            if (!line.isValid())
-                return -1;
-            return qRound(block.layout()->position().x() + line.cursorToX(inBlock));
-        }
+    for (const Link& link : links()) {
+        if (link.href.contains(fragment))
+            return link.rect.left();
     }
     return -1;
 }
@@ -204,6 +230,15 @@ int THtmlRowLabel::heightForWidth(int width) const
 void THtmlRowLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (hasFocus()) {
+        const std::vector<Link> all = links();
+        if (m_focusedLink >= 0 && m_focusedLink < int(all.size())) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = all[size_t(m_focusedLink)].rect.adjusted(-1, 0, 1, 0);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
     context.palette.setColor(QPalette::Text, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
@@ -230,6 +265,52 @@ void THtmlRowLabel::mouseReleaseEvent(QMouseEvent* event)
         }
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void THtmlRowLabel::keyPressEvent(QKeyEvent* event)
+{
+    const std::vector<Link> all = links();
+    const int count = int(all.size());
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (count > 0) {
+            const int step = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up ? -1 : 1;
+            m_focusedLink = std::clamp(m_focusedLink + step, 0, count - 1);
+            update();
+        }
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_focusedLink >= 0 && m_focusedLink < count) {
+            // Menus the link opens appear below it, as they do where the mouse clicked.
+            const Link& link = all[size_t(m_focusedLink)];
+            emit mouseMoved(mapToGlobal(link.rect.bottomLeft()));
+            emit linkClicked(link.href);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void THtmlRowLabel::focusInEvent(QFocusEvent* event)
+{
+    const int count = int(links().size());
+    m_focusedLink = count == 0 ? -1 : event->reason() == Qt::BacktabFocusReason ? count - 1 : 0;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void THtmlRowLabel::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void THtmlRowLabel::resizeEvent(QResizeEvent* event)

@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include <vector>
+
 class QFont;
 class QPainter;
 class QPalette;
@@ -48,7 +50,8 @@ void drawHtmlRow(QPainter& painter, const QRect& rect, const QString& html, cons
                  const QPalette& palette, bool selected, const TImageList* images = nullptr);
 
 // A label that shows one row, wraps it to its width, takes the height it needs, and tells
-// which link was clicked; the pointing hand shows over links.
+// which link was clicked; the pointing hand shows over links. From the keyboard, Tab comes
+// to the row's links, the arrow keys go from link to link, and Enter or Space clicks one.
 class THtmlRowLabel : public QWidget {
     Q_OBJECT
 public:
@@ -74,14 +77,24 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void relayout();
+    struct Link {
+        QString href;
+        QRect rect;
+    };
+    // The row's links where they stand at the label's width, in text order.
+    std::vector<Link> links() const;
 
     QString m_html;
     mutable THtmlRowDocument m_document;
+    int m_focusedLink = -1;
 };
 
 } // namespace tuvo

@@ -70,6 +70,40 @@ TEST(HtmlRows, LabelTellsTheClickedLink)
     EXPECT_GT(label.heightForWidth(40), label.heightForWidth(300)) << "a narrow label wraps";
 }
 
+TEST(HtmlRows, TheKeyboardReachesEveryLink)
+{
+    QWidget window;
+    auto* before = new QWidget(&window);
+    before->setFocusPolicy(Qt::TabFocus);
+    auto* label = new THtmlRowLabel(nullptr, &window);
+    label->setHtml(QStringLiteral("<a href=\"#addcond\">Add Condition</a>   <a href=\"#menu\">Options</a>"));
+    label->setGeometry(0, 20, 300, label->heightForWidth(300));
+    auto* plain = new THtmlRowLabel(nullptr, &window);
+    plain->setHtml(QStringLiteral("no link here"));
+    EXPECT_EQ(plain->focusPolicy(), Qt::NoFocus);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(label->hasFocus());
+    QSignalSpy clicks(label, &THtmlRowLabel::linkClicked);
+    QSignalSpy moves(label, &THtmlRowLabel::mouseMoved);
+    QTest::keyClick(label, Qt::Key_Return);
+    QTest::keyClick(label, Qt::Key_Right);
+    QTest::keyClick(label, Qt::Key_Right); // stays on the last link
+    QTest::keyClick(label, Qt::Key_Space);
+    ASSERT_EQ(clicks.count(), 2);
+    EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("#addcond"));
+    EXPECT_EQ(clicks.at(1).at(0).toString(), QStringLiteral("#menu"));
+    // The menu a link opens goes below the link.
+    ASSERT_EQ(moves.count(), 2);
+    EXPECT_GT(moves.at(1).at(0).toPoint().x(), moves.at(0).at(0).toPoint().x());
+    EXPECT_EQ(label->linkLeft(QStringLiteral("#addcond"), 300), 0);
+    EXPECT_GT(label->linkLeft(QStringLiteral("#menu"), 300), 0);
+    EXPECT_EQ(label->linkLeft(QStringLiteral("#none"), 300), -1);
+}
+
 TEST(HtmlRows, DrawingASelectedRowUsesTheSelectionTextColour)
 {
     QImage image(200, 20, QImage::Format_ARGB32);
