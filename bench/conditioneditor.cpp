@@ -66,7 +66,8 @@ void BM_RebuildFiftyClauses(benchmark::State& state)
     const qsizetype rows = frame.rowLabels().size();
     std::printf("conditioneditor: clickable page of a %d-clause condition (%lld rows) rebuilt in %.2f ms "
                 "(%s %.0f ms)\n",
-                kClauses, static_cast<long long>(rows), best, best <= kLimitMs ? "within" : "MORE THAN", kLimitMs);
+                kClauses, static_cast<long long>(rows), best, best <= kLimitMs ? "within" : "MORE THAN",
+                kLimitMs);
     std::fflush(stdout);
     state.counters["rebuild_ms"] = best;
     state.counters["within_50ms"] = best <= kLimitMs ? 1 : 0;

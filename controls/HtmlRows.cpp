@@ -8,9 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextOption>
@@ -113,7 +113,8 @@ int htmlRowWidth(const QString& html, const QFont& font, const TImageList* image
     return qCeil(document.idealWidth());
 }
 
-QString htmlRowLinkAt(const QString& html, const QFont& font, int width, QPointF point, const TImageList* images)
+QString htmlRowLinkAt(const QString& html, const QFont& font, int width, QPointF point,
+                      const TImageList* images)
 {
     THtmlRowDocument document(images);
     document.setRow(html, font);
@@ -186,8 +187,9 @@ std::vector<THtmlRowLabel::Link> THtmlRowLabel::links() const
             if (!line.isValid())
                 continue;
             const QTextLine last = block.layout()->lineForTextPosition(std::max(from, to - 1));
-            const qreal right = last.isValid() && last.lineNumber() == line.lineNumber() ? line.cursorToX(to)
-                                                                                          : line.naturalTextWidth();
+            const qreal right = last.isValid() && last.lineNumber() == line.lineNumber()
+                                    ? line.cursorToX(to)
+                                    : line.naturalTextWidth();
             const QRectF rect(origin.x() + line.cursorToX(from), origin.y() + line.y(),
                               right - line.cursorToX(from), line.height());
             // A link split into pieces (a picture and a text) is one link.
@@ -213,7 +215,8 @@ int THtmlRowLabel::linkLeft(const QString& fragment, int width) const
 
 QSize THtmlRowLabel::sizeHint() const
 {
-    return QSize(htmlRowWidth(m_html, font(), m_document.images()), heightForWidth(width() > 0 ? width() : 200));
+    return QSize(htmlRowWidth(m_html, font(), m_document.images()),
+                 heightForWidth(width() > 0 ? width() : 200));
 }
 
 int THtmlRowLabel::heightForWidth(int width) const
@@ -241,8 +244,9 @@ void THtmlRowLabel::paintEvent(QPaintEvent*)
     }
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
-    context.palette.setColor(QPalette::Text, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                                             QPalette::WindowText));
+    context.palette.setColor(
+        QPalette::Text,
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     m_document.documentLayout()->draw(&painter, context);
 }
 

@@ -20,7 +20,6 @@ class QPalette;
 // enter it.
 namespace tuvo {
 
-
 // The rich text Qt shows for such a row.
 QString htmlRowToRichText(const QString& html);
 

@@ -67,7 +67,8 @@ protected:
             if (c == QLatin1Char('"')) {
                 inString = true;
                 stringStart = i;
-            } else if (c.isDigit() && (i == 0 || !(text.at(i - 1).isLetterOrNumber() || text.at(i - 1) == u'_'))) {
+            } else if (c.isDigit()
+                       && (i == 0 || !(text.at(i - 1).isLetterOrNumber() || text.at(i - 1) == u'_'))) {
                 qsizetype end = i;
                 while (end < text.size() && (text.at(end).isDigit() || text.at(end) == QLatin1Char('.')))
                     ++end;
@@ -85,7 +86,10 @@ protected:
 
 class TGutter : public QWidget {
 public:
-    explicit TGutter(TConditionCodeEdit* editor) : QWidget(editor), m_editor(editor) { setMouseTracking(true); }
+    explicit TGutter(TConditionCodeEdit* editor) : QWidget(editor), m_editor(editor)
+    {
+        setMouseTracking(true);
+    }
     QSize sizeHint() const override { return QSize(m_editor->gutterWidth(), 0); }
 
 protected:
@@ -134,14 +138,15 @@ TCompletionList formulaCompletions(const QString& token, const TParserObjects* o
                 collect(*item);
                 continue;
             }
-            const bool value =
-                item->propertytype == vtNumeric || item->propertytype == vtString || item->propertytype == vtBoolean;
+            const bool value = item->propertytype == vtNumeric || item->propertytype == vtString
+                               || item->propertytype == vtBoolean;
             entries.emplace_back(item->name, value);
         }
     };
     collect(*entry);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+    });
     for (const auto& [name, value] : entries) {
         list.names << name;
         list.valueEntries << value;
@@ -159,10 +164,8 @@ QString formulaCallHint(const QString& name, const TParserObjects* objects)
 }
 
 TConditionCodeEdit::TConditionCodeEdit(QWidget* parent)
-    : QPlainTextEdit(parent)
-    , m_completer(new QCompleter(this))
-    , m_completionModel(new QStandardItemModel(this))
-    , m_gutter(new TGutter(this))
+    : QPlainTextEdit(parent), m_completer(new QCompleter(this)),
+      m_completionModel(new QStandardItemModel(this)), m_gutter(new TGutter(this))
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(true);
@@ -231,7 +234,8 @@ void TConditionCodeEdit::applyErrorSelection()
         mark.cursor = QTextCursor(block);
         const int from = std::min(m_errorColumn, std::max(0, block.length() - 1));
         mark.cursor.setPosition(block.position() + from);
-        mark.cursor.setPosition(block.position() + std::min(from + m_errorLength, std::max(0, block.length() - 1)),
+        mark.cursor.setPosition(block.position()
+                                    + std::min(from + m_errorLength, std::max(0, block.length() - 1)),
                                 QTextCursor::KeepAnchor);
         // An error at the end of a line (an unclosed string) still shows a mark.
         if (!mark.cursor.hasSelection() && from > 0) {

@@ -149,7 +149,8 @@ TConditionEditorFrame::TConditionEditorFrame(QWidget* parent) : QWidget(parent)
     OPmenu->setObjectName(QStringLiteral("OPmenu"));
     for (int i = 0; i < condition::kOperatorChoices; ++i) {
         const auto choice = condition::TOperatorChoice(i);
-        OperatorItems[size_t(i)] = OPmenu->addAction(QString(), this, [this, choice] { OperatorClick(choice); });
+        OperatorItems[size_t(i)] =
+            OPmenu->addAction(QString(), this, [this, choice] { OperatorClick(choice); });
     }
     FIELDmenu = new QMenu(this);
     FIELDmenu->setObjectName(QStringLiteral("FIELDmenu"));
@@ -166,14 +167,16 @@ TConditionEditorFrame::TConditionEditorFrame(QWidget* parent) : QWidget(parent)
     }
     queryAND->setChecked(true);
     SearchMenu->addSeparator();
-    SaveSearch = SearchMenu->addAction(listIcon(kSavePicture), getLNG(5825), this, [this] { SaveSearchClick(); });
+    SaveSearch =
+        SearchMenu->addAction(listIcon(kSavePicture), getLNG(5825), this, [this] { SaveSearchClick(); });
     SetTag(SaveSearch, 5825);
 
     connect(Code, &TConditionCodeEdit::userEdited, this, &TConditionEditorFrame::CodeToTree);
     connect(SaveQuery, &QToolButton::clicked, this, &TConditionEditorFrame::SaveSearchClick);
     connect(LoadQuery, &QToolButton::clicked, this, &TConditionEditorFrame::LoadQueryClick);
     connect(DeleteQuery, &QToolButton::clicked, this, &TConditionEditorFrame::DeleteQueryClick);
-    connect(ListStoredQueries, &QListWidget::itemSelectionChanged, this, &TConditionEditorFrame::updateQueryButtons);
+    connect(ListStoredQueries, &QListWidget::itemSelectionChanged, this,
+            &TConditionEditorFrame::updateQueryButtons);
     connect(ListStoredQueries, &QListWidget::itemDoubleClicked, this, &TConditionEditorFrame::LoadQueryClick);
     updateQueryButtons();
 }
@@ -187,8 +190,8 @@ void TConditionEditorFrame::Setup(const QString& value, TParserObjects* objects,
     if (m_objects)
         m_objects->CalcTags();
     for (int i = 0; i < condition::kOperatorChoices; ++i)
-        OperatorItems[size_t(i)]->setText(
-            condition::localizeIdentifier(condition::operatorToken(condition::TOperatorChoice(i)), m_objects));
+        OperatorItems[size_t(i)]->setText(condition::localizeIdentifier(
+            condition::operatorToken(condition::TOperatorChoice(i)), m_objects));
     Code->setCatalogue(m_objects);
     Code->setCodeText(condition::codePageText(*m_parser));
     CodeToTree();
@@ -301,16 +304,17 @@ void TConditionEditorFrame::RebuildTree()
         const bool isString = row.html.contains(QLatin1String("#string\""));
         const bool isNumeric = !isString && row.html.contains(QLatin1String("#numeric\""));
         if (isString || isNumeric) {
-            const condition::TRowSplit split =
-                condition::GetPathAndValue(row.html, isString ? QStringLiteral("#string") : QStringLiteral("#numeric"));
+            const condition::TRowSplit split = condition::GetPathAndValue(
+                row.html, isString ? QStringLiteral("#string") : QStringLiteral("#numeric"));
             const TParserTree* node = m_parser->GetNode(split.path);
             auto* box = new QLineEdit(m_page);
             box->setObjectName(QStringLiteral("ValueBox%1").arg(editpaths.size()));
             box->setText(node ? (isString ? node->value_string : node->GetValueStr()) : QString());
             const int box_index = int(editpaths.size());
             editpaths << split.path;
-            connect(box, &QLineEdit::textEdited, this,
-                    [this, box_index, isNumeric](const QString& text) { valueEdited(box_index, text, isNumeric); });
+            connect(box, &QLineEdit::textEdited, this, [this, box_index, isNumeric](const QString& text) {
+                valueEdited(box_index, text, isNumeric);
+            });
             built.valueFragment = isString ? QStringLiteral("#string") : QStringLiteral("#numeric");
             built.valueBox = box;
             built.stretchValue = isString;
@@ -518,7 +522,8 @@ void TConditionEditorFrame::fillStoredList()
     if (!m_stored)
         return;
     for (int i = 0; i < m_stored->Count(); ++i)
-        new TStoredQueryItem(m_stored->Strings(i), m_stored->Objects(i) ? m_stored->Objects(i)->Astring : QString(),
+        new TStoredQueryItem(m_stored->Strings(i),
+                             m_stored->Objects(i) ? m_stored->Objects(i)->Astring : QString(),
                              ListStoredQueries);
 }
 

@@ -102,7 +102,8 @@ void ApplyOperatorChoice(TParserTree& node, TOperatorChoice choice)
         if (node.IsSimpleFind()) {
             node.SetOperator(op);
         } else if (node.left && node.right) {
-            node.SetCode(QStringLiteral("FIND(") + codeOf(node, u"/R") + QLatin1Char(',') + codeOf(node, u"/L")
+            node.SetCode(QStringLiteral("FIND(") + codeOf(node, u"/R") + QLatin1Char(',')
+                         + codeOf(node, u"/L")
                          + (op == opIsGreater ? QStringLiteral(")>0") : QStringLiteral(")=0")));
         }
         break;
@@ -144,7 +145,8 @@ bool DeleteCondition(TParserTree& root, const TParserTree* node)
         if (i != drop)
             kept << function->P(i)->GetCode().trimmed();
     }
-    function->SetCode(function->FuncName() + QLatin1Char('(') + kept.join(QLatin1Char(',')) + QLatin1Char(')'));
+    function->SetCode(function->FuncName() + QLatin1Char('(') + kept.join(QLatin1Char(','))
+                      + QLatin1Char(')'));
     return true;
 }
 
@@ -182,9 +184,16 @@ QString localizeIdentifier(const QString& identifier, const TParserObjects* obje
         const char* token;
         int text;
     } operators[] = {
-        {"=", 9600},   {"<>", 9601},   {"=\"\"", 9602}, {"<>\"\"", 9603},
-        {"<", 9604},   {"<=", 9605},   {">", 9606},     {">=", 9607},
-        {"<SIMPLECONTAINS>", 9608},    {"<SIMPLEDOESNOTCONTAIN>", 9609},
+        {"=", 9600},
+        {"<>", 9601},
+        {"=\"\"", 9602},
+        {"<>\"\"", 9603},
+        {"<", 9604},
+        {"<=", 9605},
+        {">", 9606},
+        {">=", 9607},
+        {"<SIMPLECONTAINS>", 9608},
+        {"<SIMPLEDOESNOTCONTAIN>", 9609},
     };
     for (const auto& entry : operators) {
         if (name == QLatin1String(entry.token))
@@ -233,15 +242,19 @@ TRowSplit GetPathAndValue(const QString& row, const QString& anchorfragment)
 QString CommandRowHtml()
 {
     return QStringLiteral("<a href=\"#addcond\"><img src=\"idx:16\">") + getLNG(5833)
-           + QStringLiteral("</a>   <a href=\"#menu\"><img src=\"idx:6\">") + getLNG(5834) + QStringLiteral("</a>");
+           + QStringLiteral("</a>   <a href=\"#menu\"><img src=\"idx:6\">") + getLNG(5834)
+           + QStringLiteral("</a>");
 }
 
 std::vector<TConditionRow> BuildRows(const TParserTree& root, const TParserObjects* objects)
 {
     std::vector<TParserTree::HtmlLine> lines;
     root.DumpAsHTML(
-        lines, [objects](const QString& identifier) { return escapeHtmlLite(localizeIdentifier(identifier, objects)); }, 0,
-        QString(), QString());
+        lines,
+        [objects](const QString& identifier) {
+            return escapeHtmlLite(localizeIdentifier(identifier, objects));
+        },
+        0, QString(), QString());
     std::vector<TConditionRow> rows;
     rows.reserve(lines.size() + 1);
     for (auto& line : lines) {

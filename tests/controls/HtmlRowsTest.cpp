@@ -34,7 +34,8 @@ TEST(HtmlRows, WidthAndLinksFollowTheText)
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(13);
-    const QString row = QStringLiteral("<b>Birth</b>   <a href=\"/L#ident\">Date</a>   <a href=\"#op\">is</a>");
+    const QString row =
+        QStringLiteral("<b>Birth</b>   <a href=\"/L#ident\">Date</a>   <a href=\"#op\">is</a>");
     const int whole = htmlRowWidth(row, font);
     EXPECT_GT(whole, htmlRowWidth(QStringLiteral("<b>Birth</b>   "), font));
     EXPECT_GT(htmlRowWidth(QStringLiteral("a   b"), font), htmlRowWidth(QStringLiteral("a b"), font));

@@ -1,5 +1,5 @@
-#include "controls/IconSet.h"
 #include "controls/ProgramImages.h"
+#include "controls/IconSet.h"
 #include "uicore/ProgramImages.h"
 
 #include <gtest/gtest.h>

@@ -51,7 +51,8 @@ protected:
     }
 
     // A frame in a window of its own, shown and active.
-    std::unique_ptr<TConditionEditorFrame> showFrame(const QString& value, TStringObjectList* stored = nullptr)
+    std::unique_ptr<TConditionEditorFrame> showFrame(const QString& value,
+                                                     TStringObjectList* stored = nullptr)
     {
         auto frame = std::make_unique<TConditionEditorFrame>();
         frame->resize(560, 320);
@@ -282,7 +283,9 @@ TEST_F(ConditionEditorTest, SavedSearches)
     EXPECT_EQ(stored.IndexOf(QStringLiteral("women")), 4);
     EXPECT_EQ(stored.Strings(4), QStringLiteral("women"));
     EXPECT_EQ(stored.Objects(4)->Astring, canon(QStringLiteral("NAME = \"X\"")));
-    EXPECT_TRUE(frame->ListStoredQueries->findItems(QStringLiteral("Women"), Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty());
+    EXPECT_TRUE(frame->ListStoredQueries
+                    ->findItems(QStringLiteral("Women"), Qt::MatchExactly | Qt::MatchCaseSensitive)
+                    .isEmpty());
     EXPECT_EQ(frame->ListStoredQueries->findItems(QStringLiteral("women"), Qt::MatchExactly).size(), 1);
     // An empty name saves nothing.
     ui->inputs.push_back(QString());
@@ -291,7 +294,8 @@ TEST_F(ConditionEditorTest, SavedSearches)
 
     // Loading notifies the host at once.
     QSignalSpy now(frame.get(), &TConditionEditorFrame::UpdateNow);
-    frame->ListStoredQueries->setCurrentItem(frame->ListStoredQueries->findItems(QStringLiteral("Bob"), Qt::MatchExactly).first());
+    frame->ListStoredQueries->setCurrentItem(
+        frame->ListStoredQueries->findItems(QStringLiteral("Bob"), Qt::MatchExactly).first());
     EXPECT_TRUE(frame->LoadQuery->isEnabled());
     QTest::mouseClick(frame->LoadQuery, Qt::LeftButton);
     EXPECT_EQ(now.count(), 1);
@@ -299,7 +303,8 @@ TEST_F(ConditionEditorTest, SavedSearches)
 
     // Deleting removes every entry of exactly that name, after the question.
     frame->ListStoredQueries->setCurrentItem(
-        frame->ListStoredQueries->findItems(QStringLiteral("Ann"), Qt::MatchExactly | Qt::MatchCaseSensitive).first());
+        frame->ListStoredQueries->findItems(QStringLiteral("Ann"), Qt::MatchExactly | Qt::MatchCaseSensitive)
+            .first());
     ui->answers.push_back(7); // No
     QTest::mouseClick(frame->DeleteQuery, Qt::LeftButton);
     EXPECT_EQ(stored.Count(), 5);
@@ -318,7 +323,8 @@ TEST_F(ConditionEditorTest, SavedSearches)
 TEST_F(ConditionEditorTest, WithoutASavedListNothingIsSaved)
 {
     auto frame = showFrame(QStringLiteral("NAME = \"X\""));
-    EXPECT_FALSE(frame->AdvOfficePager2->isTabVisible(frame->AdvOfficePager2->indexOf(frame->StoredSearches)));
+    EXPECT_FALSE(
+        frame->AdvOfficePager2->isTabVisible(frame->AdvOfficePager2->indexOf(frame->StoredSearches)));
     EXPECT_FALSE(frame->SaveSearch->isVisible());
     ui->inputs.push_back(QStringLiteral("name"));
     frame->SaveSearchClick();
@@ -327,7 +333,8 @@ TEST_F(ConditionEditorTest, WithoutASavedListNothingIsSaved)
 
 TEST_F(ConditionEditorTest, CodeEditorDialogAnswers)
 {
-    const auto run = [&](const QString& start, const std::function<void(TCodeEditorForm&)>& act, QString& value) {
+    const auto run = [&](const QString& start, const std::function<void(TCodeEditorForm&)>& act,
+                         QString& value) {
         value = start;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<TCodeEditorForm*>(QApplication::activeModalWidget());
@@ -338,30 +345,33 @@ TEST_F(ConditionEditorTest, CodeEditorDialogAnswers)
     };
     QString value;
     // OK gives the code page's text even when it does not parse.
-    EXPECT_TRUE(run(QStringLiteral("NAME = \"A\""),
-                    [](TCodeEditorForm& dialog) {
-                        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Input"));
-                        EXPECT_GE(dialog.minimumWidth(), 500);
-                        TConditionCodeEdit* code = dialog.ConditionEditor->Code;
-                        dialog.ConditionEditor->AdvOfficePager2->setCurrentWidget(dialog.ConditionEditor->SearchCode);
-                        code->setFocus();
-                        code->selectAll();
-                        QTest::keyClicks(code, QStringLiteral("NAME = \"open"));
-                        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
-                    },
-                    value));
+    EXPECT_TRUE(run(
+        QStringLiteral("NAME = \"A\""),
+        [](TCodeEditorForm& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Input"));
+            EXPECT_GE(dialog.minimumWidth(), 500);
+            TConditionCodeEdit* code = dialog.ConditionEditor->Code;
+            dialog.ConditionEditor->AdvOfficePager2->setCurrentWidget(dialog.ConditionEditor->SearchCode);
+            code->setFocus();
+            code->selectAll();
+            QTest::keyClicks(code, QStringLiteral("NAME = \"open"));
+            QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        },
+        value));
     EXPECT_EQ(value, QStringLiteral("NAME = \"open"));
     // Escape is the OK button too.
-    EXPECT_TRUE(run(QStringLiteral("AGE > 3"), [](TCodeEditorForm& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
-                    value));
+    EXPECT_TRUE(run(
+        QStringLiteral("AGE > 3"), [](TCodeEditorForm& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
+        value));
     EXPECT_EQ(value, memo(QStringLiteral("AGE > 3")));
     // The close box returns nothing.
-    EXPECT_FALSE(run(QStringLiteral("AGE > 3"),
-                     [](TCodeEditorForm& dialog) {
-                         QTest::keyClicks(dialog.ConditionEditor->Code, QStringLiteral("xyz"));
-                         dialog.close();
-                     },
-                     value));
+    EXPECT_FALSE(run(
+        QStringLiteral("AGE > 3"),
+        [](TCodeEditorForm& dialog) {
+            QTest::keyClicks(dialog.ConditionEditor->Code, QStringLiteral("xyz"));
+            dialog.close();
+        },
+        value));
     EXPECT_EQ(value, QStringLiteral("AGE > 3"));
 }
 
@@ -371,8 +381,8 @@ TEST_F(ConditionEditorTest, Screenshots)
         GTEST_SKIP() << "pictures only when TUVO_SCREENSHOTS names a folder";
     for (const auto& [language, suffix] : {std::pair{lngENGLISH, "en"}, std::pair{lngGERMAN, "de"}}) {
         setLanguage(language);
-        auto frame = showFrame(QStringLiteral(
-            "AND(BIRT.DATE > 1850, FIND(\"Hamburg\", BIRT.PLAC) > 0, SEX = \"F\")"));
+        auto frame =
+            showFrame(QStringLiteral("AND(BIRT.DATE > 1850, FIND(\"Hamburg\", BIRT.PLAC) > 0, SEX = \"F\")"));
         EXPECT_FALSE(test::saveScreenshot(frame->grab().toImage(),
                                           QStringLiteral("condition-and-%1").arg(QLatin1String(suffix)))
                          .isEmpty());

@@ -1,5 +1,5 @@
-#include "chartwindow/condition/ConditionCodeEdit.h"
 #include "chartwindow/condition/ConditionTree.h"
+#include "chartwindow/condition/ConditionCodeEdit.h"
 #include "formula/ParserObjects.h"
 #include "model/Individual.h"
 #include "settings/Language.h"
@@ -200,7 +200,8 @@ TEST_F(ConditionTreeTest, LocalizeIdentifier)
         {"FIELD", false, "FIELD"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(condition::localizeIdentifier(QString::fromUtf8(c.identifier), c.withCatalogue ? catalogue.get() : nullptr),
+        EXPECT_EQ(condition::localizeIdentifier(QString::fromUtf8(c.identifier),
+                                                c.withCatalogue ? catalogue.get() : nullptr),
                   c.text)
             << c.identifier;
     EXPECT_EQ(condition::localizeIdentifier(QStringLiteral("FIND"), nullptr),
@@ -219,8 +220,8 @@ TEST_F(ConditionTreeTest, GetPathAndValue)
         const char* fragment;
         QString leading, path, value, trailing;
     } cases[] = {
-        {row, "#numeric",
-         "<a href=\"/P1/L#ident\">Age</a>   <a href=\"/P1#simpleop\">is</a>   ", "/P1/R", "3", "</a>"},
+        {row, "#numeric", "<a href=\"/P1/L#ident\">Age</a>   <a href=\"/P1#simpleop\">is</a>   ", "/P1/R",
+         "3", "</a>"},
         {row, "#ident", "", "/P1/L", "Age",
          "</a>   <a href=\"/P1#simpleop\">is</a>   <a href=\"/P1/R#numeric\">3</a>"},
         {row, "#string", row, "", "", ""},
