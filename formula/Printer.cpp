@@ -257,7 +257,7 @@ void TParserTree::dumpHtmlOwnLines(std::vector<HtmlLine>& lines, const TLocalize
                              this});
         } else if ((op == opIsEqual || op == opIsNotEqual) && right && right->op == opConst
                    && right->value_type == vtString && right->value_string.isEmpty()) {
-            const QString word = loc(OpToString(op)) + QLatin1String("\"\"");
+            const QString word = loc(OpToString(op) + QLatin1String("\"\""));
             lines.push_back({lead + leftPart + link(target, word), this});
         } else {
             lines.push_back({lead + leftPart + link(target, loc(OpToString(op))) + rightPart, this});

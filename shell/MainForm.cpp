@@ -38,6 +38,7 @@
 #include "charts/output/GraphOutput.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/PersonPicker.h"
+#include "uicore/ProgramImages.h"
 #include "uicore/UiServices.h"
 
 #include <QAction>
@@ -146,6 +147,8 @@ TMainForm::~TMainForm()
         g_mainForm = nullptr;
     if (mainWindowPort() == this)
         installMainWindowPort(nullptr);
+    if (&programImageLists() == &m_images)
+        installProgramImageLists(nullptr);
     if (m_pickerStandIn && personPicker() == m_pickerStandIn.get())
         installPersonPicker(nullptr);
     setupFormHooks().checkTasksNow = nullptr;
@@ -262,6 +265,7 @@ bool TMainForm::FormCreate()
     LoadPlugins();
     splashLine(30982);
     LoadIconImages(m_images);
+    installProgramImageLists(&m_images);
     m_ribbon->setImageLists(&m_images);
     splashLine(30983);
     RegisterBuiltInFrames();

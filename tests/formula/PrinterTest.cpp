@@ -110,6 +110,7 @@ TEST_F(Printer, ClickableForm)
         static const QHash<QString, QString> words = {
             {"=", "is"},
             {"<>", "is not"},
+            {"<>\"\"", "is not empty"},
             {">", "greater than"},
             {"NAME", "Name"},
             {"AND", "all of"},
@@ -125,7 +126,7 @@ TEST_F(Printer, ClickableForm)
               QStringList({"<a href=\"/L#ident\">Name</a>   <a href=\"#simpleop\">is</a>   "
                            "<a href=\"/R#string\">Ann</a>"}));
     EXPECT_EQ(html("NAME <> \"\"", localize),
-              QStringList({"<a href=\"/L#ident\">Name</a>   <a href=\"#simpleop\">is not\"\"</a>"}));
+              QStringList({"<a href=\"/L#ident\">Name</a>   <a href=\"#simpleop\">is not empty</a>"}));
     EXPECT_EQ(html("FIND(\"nn\", NAME) > 0", localize),
               QStringList({"<a href=\"/L/P1#ident\">Name</a>   <a href=\"#simpleop\">contains</a>   "
                            "<a href=\"/L/P0#string\">nn</a>"}));
