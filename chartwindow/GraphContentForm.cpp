@@ -4,6 +4,7 @@
 #include "chartwindow/ContentListEdits.h"
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/GraphSymbol.h"
+#include "chartwindow/condition/CodeEditorDlg.h"
 #include "controls/IconSet.h"
 #include "controls/Office2007menu.h"
 #include "controls/WexoListBox.h"
@@ -42,7 +43,6 @@ constexpr int kTextAdd = 30363;
 constexpr int kTextAddHint = 30364;
 constexpr int kTextEditHint = 30365;
 constexpr int kTextEnterText = 8573;
-constexpr int kTextFormula = 8236;
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kGroupRole = Qt::UserRole + 1;    // the catalogue entry of an unopened group
@@ -290,7 +290,13 @@ TGraphContentForm::TGraphContentForm(QWidget* parent) : QDialog(parent)
     resize(720, 480);
     setMinimumSize(560, 360);
 
-    editFormula = [](QString& formula) { return uiServices().inputText(kTextFormula, formula); };
+    editFormula = [this](QString& formula) {
+        if (!CodeEditorDlg(0, formula, properties.get(), &IndiSearchQueries, this))
+            return false;
+        // The code page ends its text with a line break, which has no place inside a path.
+        formula = formula.trimmed();
+        return true;
+    };
 
     connect(ContentTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
         if (node && node->data(0, kIsGroupRole).toBool())

@@ -47,7 +47,7 @@ public:
     TEventCodeSet eventcodes{evOCCU}; // the kinds of the event catalogues
     TGraphForm* graphform = nullptr;
 
-    // Asks for a formula (true on OK); the formula editor may stand here.
+    // Asks for a formula (true on OK): the code editor, unless a caller puts another here.
     std::function<bool(QString& formula)> editFormula;
 
     // The symbol table of the prefix and suffix menus: font (empty: the item's own) and text.

@@ -1,4 +1,7 @@
 #include "chartwindow/GraphContentForm.h"
+#include "chartwindow/condition/CodeEditorDlg.h"
+#include "chartwindow/condition/ConditionCodeEdit.h"
+#include "chartwindow/condition/ConditionEditorFrame.h"
 #include "chartwindow/ContentFields.h"
 #include "chartwindow/ContentListEdits.h"
 #include "chartwindow/ContentPresets.h"
@@ -236,6 +239,32 @@ TEST_F(GraphContentFormTest, UserDefinedStringInsideAGroupGoesBehindItsPath)
     whileOpen([&] { window->EditContentsByName(QStringLiteral("indi")); },
               [&](TGraphContentForm& dialog) { add(dialog, QStringLiteral("<USER>")); });
     EXPECT_EQ(area.Count(), before + 1);
+}
+
+TEST_F(GraphContentFormTest, AFormulaIsWrittenInTheCodeEditor)
+{
+    open(gtAncestors);
+    TRenderContents& area = layout().IndiContents();
+    const int before = area.Count();
+    bool editorOpened = false;
+    whileOpen([&] { window->EditContentsByName(QStringLiteral("indi")); },
+              [&](TGraphContentForm& dialog) {
+                  // The code editor opens over the content dialog; the formula is typed there.
+                  QTimer::singleShot(0, [&] {
+                      auto* editor = qobject_cast<TCodeEditorForm*>(QApplication::activeModalWidget());
+                      ASSERT_NE(editor, nullptr);
+                      editorOpened = true;
+                      TConditionCodeEdit* code = editor->ConditionEditor->Code;
+                      editor->ConditionEditor->AdvOfficePager2->setCurrentWidget(editor->ConditionEditor->SearchCode);
+                      code->setFocus();
+                      QTest::keyClicks(code, QStringLiteral("AGE+1"));
+                      QTest::mouseClick(editor->Button1, Qt::LeftButton);
+                  });
+                  add(dialog, QStringLiteral("<EXPRESSION>"));
+              });
+    EXPECT_TRUE(editorOpened);
+    ASSERT_EQ(area.Count(), before + 1);
+    EXPECT_EQ(area.items.front()->infostr, QStringLiteral("\"=AGE+1\""));
 }
 
 TEST_F(GraphContentFormTest, AddingIntoAnEmptyAreaAddsWhatWasChosen)
