@@ -167,6 +167,25 @@ public:
             update(n);
     }
 
+    // Puts the blocks of the list from place `from` on anew, leaving out those closed(place)
+    // names, and empties the places after the list up to `end`.
+    template <typename Closed>
+    void refill(std::size_t from, std::size_t end, const std::vector<std::size_t>& open, const DuelData& data,
+                Closed closed)
+    {
+        if (from >= end)
+            return;
+        for (std::size_t i = from; i < end; ++i) {
+            const bool in = i < open.size() && !closed(i);
+            lefts[size + i] = in ? data.lefts[open[i]] : kNone;
+            rights[size + i] = in ? data.rights[open[i]] : -kNone;
+        }
+        // The runs above those places, level by level.
+        for (std::size_t low = (size + from) / 2, high = (size + end - 1) / 2; low > 0; low /= 2, high /= 2)
+            for (std::size_t n = low; n <= high; ++n)
+                update(n);
+    }
+
     // Leaves a block out from now on.
     void close(std::size_t i)
     {
@@ -237,19 +256,23 @@ void TLineRouter::Route(TRouteType routetype)
         block->row = 0;
         block->colliding = false;
     }
-    // The blocks still without a track, in their order, and whether each gives way in this
-    // pass (by place in that list).
+    // The blocks still without a track, in their order; by place in that list: whether the
+    // block gives way in this pass, the place of the block that pushed it away, the first
+    // place that met it (kNobody for none).
+    constexpr std::size_t kNobody = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> open(blocks.size());
     for (std::size_t i = 0; i < open.size(); ++i)
         open[i] = i;
-    std::vector<char> colliding;
+    std::vector<char> colliding(open.size(), 0);
+    std::vector<std::size_t> pushedby(open.size(), kNobody), metby(open.size(), kNobody);
     OverlapIndex index;
-    int released = 0;
+    index.reset(open, data);
+    // A pass goes as the one before it up to the first block that kept its track there or
+    // met one that did: from there on only is it played anew.
+    std::size_t from = 0;
     do {
         rows += routetype == rtTopDown ? 1 : -1;
-        colliding.assign(open.size(), 0);
-        index.reset(open, data);
-        for (std::size_t k = 0; k + 1 < open.size(); ++k) {
+        for (std::size_t k = from; k + 1 < open.size(); ++k) {
             if (colliding[k])
                 continue;
             const std::size_t a = open[k];
@@ -258,6 +281,7 @@ void TLineRouter::Route(TRouteType routetype)
             for (std::size_t m = index.first(k + 1, left, right);
                  m != OverlapIndex::kNotFound && !colliding[k]; m = index.first(m + 1, left, right)) {
                 const std::size_t b = open[m];
+                metby[m] = std::min(metby[m], k);
                 const int within = data.centresWithin(a, b);
                 const int around = data.centresWithin(b, a);
                 if (within > around) {
@@ -271,22 +295,37 @@ void TLineRouter::Route(TRouteType routetype)
                 } else {
                     colliding[k] = true;
                 }
-                if (colliding[m])
+                if (colliding[m]) {
+                    pushedby[m] = k;
                     index.close(m);
+                }
             }
         }
-        released = 0;
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < open.size(); ++k) {
-            if (colliding[k]) {
-                ++released;
-                open[kept++] = open[k];
-            } else {
-                blocks[open[k]]->row = rows;
-            }
+        // The blocks that kept their place (none before `from`) get the track.
+        std::size_t next = open.size();
+        for (std::size_t k = from; k < open.size(); ++k) {
+            if (colliding[k])
+                continue;
+            blocks[open[k]]->row = rows;
+            next = std::min({next, k, metby[k]});
+        }
+        // Before `next` the next pass does what this one did; after it, only what those
+        // blocks did stands.
+        const std::size_t end = open.size();
+        std::size_t kept = next;
+        for (std::size_t k = next; k < end; ++k) {
+            if (!colliding[k])
+                continue;
+            open[kept] = open[k];
+            pushedby[kept] = pushedby[k] < next ? pushedby[k] : kNobody;
+            metby[kept] = metby[k] < next ? metby[k] : kNobody;
+            colliding[kept] = pushedby[kept] != kNobody;
+            ++kept;
         }
         open.resize(kept);
-    } while (released > 0);
+        index.refill(next, end, open, data, [&](std::size_t i) { return pushedby[i] != kNobody; });
+        from = next;
+    } while (!open.empty());
     if (routetype == rtBottomUp) {
         rows = -rows;
         for (auto& block : blocks)
