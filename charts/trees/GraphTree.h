@@ -185,7 +185,8 @@ private:
     // While balancing (the rows keep their order, boxes move only sideways): each person
     // box's place in its row; by row, the places whose box may stand closer to the one
     // before it than the gap, and the pushes along the row not yet done (from a place, with
-    // the least left edge there; each runs on to the end of the row). Empty otherwise.
+    // the least left edge there; each runs on to the end of the row), and what the lines of
+    // its boxes say. Empty otherwise.
     struct RowPlace {
         int generation;
         int place;
@@ -223,12 +224,13 @@ private:
     std::unordered_map<const TRep*, RowPlace> rowplaces;
     std::vector<RowState> rowstates;
     void IndexRows();
-    // Reads the lines of generation gen's boxes (after IndexRows has placed every box).
+    // Reads the lines of generation gen's boxes (once every box has its place).
     RowLinks rowLinks(int gen) const;
     PlacedBox placed(TRep* box) const;
+    // One balancing step of a generation; true when a box moved. Only while balancing.
     bool BalanceGeneration(int gen);
     // Does the push of row gen up to place upto, so that the boxes there stand where they
-    // belong; settle does it up to the box, settleDirectChildren for the parent's children.
+    // belong; settle does it up to the box.
     void settleRow(int gen, int upto);
     void settleAllRows();
     void settle(const PlacedBox& box);
