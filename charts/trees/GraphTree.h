@@ -126,7 +126,6 @@ public:
     void PlaceRows();
     void CheckCrosslinks();
     void Balancer();
-    bool BalanceGeneration(int gen);
     void BalancerCleanup();
     void RemoveOverlaps2(int gen, int startat);
     void Router();
@@ -186,28 +185,59 @@ private:
     // While balancing (the rows keep their order, boxes move only sideways): each person
     // box's place in its row; by row, the places whose box may stand closer to the one
     // before it than the gap, and the pushes along the row not yet done (from a place, with
-    // the least left edge there; each runs on to the end of the row). Empty otherwise.
+    // the least left edge there; each runs on to the end of the row), and what the lines of
+    // its boxes say. Empty otherwise.
     struct RowPlace {
         int generation;
         int place;
     };
+    // A box with its place in the rows; place -1 when it stands in none.
+    struct PlacedBox {
+        TRep* box = nullptr;
+        RowPlace at{0, -1};
+    };
+    // What a family box's lines say, read once: balancing moves boxes, never lines. Partners
+    // are missing when the family lacks a partner line or its box.
+    struct FamilyLinks {
+        TRep* fam = nullptr;
+        PlacedBox husband, wife;
+        bool unusual = false;                                 // a partner line is a cross-link
+        bool husbandMarriages = false, wifeMarriages = false; // more than one partnership
+        bool husbandOneLine = false, wifeOneLine = false;     // the partner's only line
+        std::size_t firstChild = 0, childCount = 0;           // the children balanced under it
+    };
+    // The single parent (no family box) of a person, with the parent's direct children.
+    struct ParentLinks {
+        PlacedBox parent;
+        std::size_t firstChild = 0, childCount = 0;
+    };
+    struct RowLinks {
+        std::vector<FamilyLinks> families; // in the order of the family row
+        std::vector<ParentLinks> persons;  // in the order of the person row
+        std::vector<PlacedBox> children;   // the ranges the entries above point into
+    };
     struct RowState {
         std::set<int> crowded;
         std::map<int, double> pushes;
+        RowLinks links;
     };
     std::unordered_map<const TRep*, RowPlace> rowplaces;
     std::vector<RowState> rowstates;
     void IndexRows();
+    // Reads the lines of generation gen's boxes (once every box has its place).
+    RowLinks rowLinks(int gen) const;
+    PlacedBox placed(TRep* box) const;
+    // One balancing step of a generation; true when a box moved. Only while balancing.
+    bool BalanceGeneration(int gen);
     // Does the push of row gen up to place upto, so that the boxes there stand where they
-    // belong; settle does it up to the box, settleDirectChildren for the parent's children.
+    // belong; settle does it up to the box.
     void settleRow(int gen, int upto);
     void settleAllRows();
-    void settle(const TRep* box);
-    void settleDirectChildren(const TRep* parent);
+    void settle(const PlacedBox& box);
     // The box's place in row gen, -1 when it stands in another row.
-    int placeInRow(int gen, const TRep* box) const;
+    static int placeInRow(int gen, const PlacedBox& box);
     // Notes that the box was moved other than by RemoveOverlaps2.
-    void boxMoved(const TRep* box);
+    void boxMoved(const PlacedBox& box);
 };
 
 // Ancestors, descendants, both, one family or the whole family of one person.

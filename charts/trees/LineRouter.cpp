@@ -102,37 +102,47 @@ void TLineRouter::JoinByLinkedRep()
             blocks[kept++] = std::move(blocks[i]);
             continue;
         }
-        if (const auto it = bymain.find(blocks[i]->mainrep); it != bymain.end() && it->second == blocks[i].get())
+        if (const auto it = bymain.find(blocks[i]->mainrep);
+            it != bymain.end() && it->second == blocks[i].get())
             bymain.erase(it);
     }
     blocks.resize(kept);
 }
 
 namespace {
-// The centres of a block's linked boxes in ascending order, so that those within a stretch
-// are counted without looking at each.
-std::vector<double> linkedCentres(const TRouterblock& block)
-{
+// What a duel of two blocks reads, in arrays by block: the extents, the extent per line and
+// the centres of the linked boxes, ascending, each block's in one stretch of one array.
+struct DuelData {
+    std::vector<float> lefts, rights, perline;
     std::vector<double> centres;
-    centres.reserve(block.linkedreps.size());
-    for (const TRep* box : block.linkedreps)
-        centres.push_back(BoxCentre(box));
-    std::sort(centres.begin(), centres.end());
-    return centres;
-}
+    std::vector<std::size_t> firstcentre; // one more than blocks: the end of the last
 
-// How many of the centres lie within the block's extent, ends included.
-int centresWithin(const std::vector<double>& centres, const TRouterblock& extent)
-{
-    const auto from = std::lower_bound(centres.begin(), centres.end(), double(extent.leftx));
-    const auto to = std::upper_bound(centres.begin(), centres.end(), double(extent.rightx));
-    return to > from ? int(to - from) : 0;
-}
+    explicit DuelData(const std::vector<std::unique_ptr<TRouterblock>>& blocks)
+    {
+        for (const auto& block : blocks) {
+            lefts.push_back(block->leftx);
+            rights.push_back(block->rightx);
+            perline.push_back(block->connectors.empty()
+                                  ? 0.f
+                                  : (block->rightx - block->leftx) / float(block->connectors.size()));
+            firstcentre.push_back(centres.size());
+            for (const TRep* box : block->linkedreps)
+                centres.push_back(BoxCentre(box));
+            std::sort(centres.begin() + std::ptrdiff_t(firstcentre.back()), centres.end());
+        }
+        firstcentre.push_back(centres.size());
+    }
 
-float extentPerLine(const TRouterblock& block)
-{
-    return block.connectors.empty() ? 0.f : (block.rightx - block.leftx) / float(block.connectors.size());
-}
+    // How many of block a's centres lie within block b's extent, ends included.
+    int centresWithin(std::size_t a, std::size_t b) const
+    {
+        const auto first = centres.begin() + std::ptrdiff_t(firstcentre[a]);
+        const auto last = centres.begin() + std::ptrdiff_t(firstcentre[a + 1]);
+        const auto from = std::lower_bound(first, last, double(lefts[b]));
+        const auto to = std::upper_bound(first, last, double(rights[b]));
+        return to > from ? int(to - from) : 0;
+    }
+};
 } // namespace
 
 namespace {
@@ -141,18 +151,39 @@ namespace {
 // whose extent overlaps a stretch is found without looking at every block.
 class OverlapIndex {
 public:
-    explicit OverlapIndex(const std::vector<const TRouterblock*>& blocks)
+    // Opens the blocks of the list, in its order, with the extents of data.
+    void reset(const std::vector<std::size_t>& open, const DuelData& data)
     {
-        while (size < blocks.size())
+        size = 1;
+        while (size < open.size())
             size *= 2;
         lefts.assign(2 * size, kNone);
         rights.assign(2 * size, -kNone);
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            lefts[size + i] = blocks[i]->leftx;
-            rights[size + i] = blocks[i]->rightx;
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            lefts[size + i] = data.lefts[open[i]];
+            rights[size + i] = data.rights[open[i]];
         }
         for (std::size_t n = size - 1; n > 0; --n)
             update(n);
+    }
+
+    // Puts the blocks of the list from place `from` on anew, leaving out those closed(place)
+    // names, and empties the places after the list up to `end`.
+    template <typename Closed>
+    void refill(std::size_t from, std::size_t end, const std::vector<std::size_t>& open, const DuelData& data,
+                Closed closed)
+    {
+        if (from >= end)
+            return;
+        for (std::size_t i = from; i < end; ++i) {
+            const bool in = i < open.size() && !closed(i);
+            lefts[size + i] = in ? data.lefts[open[i]] : kNone;
+            rights[size + i] = in ? data.rights[open[i]] : -kNone;
+        }
+        // The runs above those places, level by level.
+        for (std::size_t low = (size + from) / 2, high = (size + end - 1) / 2; low > 0; low /= 2, high /= 2)
+            for (std::size_t n = low; n <= high; ++n)
+                update(n);
     }
 
     // Leaves a block out from now on.
@@ -220,65 +251,81 @@ void TLineRouter::Route(TRouteType routetype)
     rows = 0;
     if (blocks.empty())
         return;
-    std::vector<std::vector<double>> centres;
-    centres.reserve(blocks.size());
+    const DuelData data(blocks);
     for (auto& block : blocks) {
         block->row = 0;
-        centres.push_back(linkedCentres(*block));
+        block->colliding = false;
     }
-    // The blocks still without a track, in their order.
+    // The blocks still without a track, in their order; by place in that list: whether the
+    // block gives way in this pass, the place of the block that pushed it away, the first
+    // place that met it (kNobody for none).
+    constexpr std::size_t kNobody = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> open(blocks.size());
     for (std::size_t i = 0; i < open.size(); ++i)
         open[i] = i;
-    std::vector<const TRouterblock*> openblocks;
-    int released = 0;
+    std::vector<char> colliding(open.size(), 0);
+    std::vector<std::size_t> pushedby(open.size(), kNobody), metby(open.size(), kNobody);
+    OverlapIndex index;
+    index.reset(open, data);
+    // A pass goes as the one before it up to the first block that kept its track there or
+    // met one that did: from there on only is it played anew.
+    std::size_t from = 0;
     do {
         rows += routetype == rtTopDown ? 1 : -1;
-        openblocks.clear();
-        for (std::size_t i : open) {
-            blocks[i]->colliding = false;
-            openblocks.push_back(blocks[i].get());
-        }
-        OverlapIndex index(openblocks);
-        for (std::size_t k = 0; k + 1 < open.size(); ++k) {
-            TRouterblock& A = *blocks[open[k]];
-            if (A.colliding)
+        for (std::size_t k = from; k + 1 < open.size(); ++k) {
+            if (colliding[k])
                 continue;
+            const std::size_t a = open[k];
+            const float left = data.lefts[a], right = data.rights[a];
             // The open blocks after A that overlap it, in their order, until A gives way.
-            for (std::size_t m = index.first(k + 1, A.leftx, A.rightx);
-                 m != OverlapIndex::kNotFound && !A.colliding; m = index.first(m + 1, A.leftx, A.rightx)) {
-                TRouterblock& B = *blocks[open[m]];
-                const int a = centresWithin(centres[open[k]], B);
-                const int b = centresWithin(centres[open[m]], A);
-                if (a > b) {
-                    A.colliding = (routetype == rtBottomUp) != MainRepIsTop;
-                    B.colliding = !A.colliding;
-                } else if (a < b) {
-                    A.colliding = (routetype == rtTopDown) != MainRepIsTop;
-                    B.colliding = !A.colliding;
-                } else if (extentPerLine(B) > extentPerLine(A)) {
-                    B.colliding = true;
+            for (std::size_t m = index.first(k + 1, left, right);
+                 m != OverlapIndex::kNotFound && !colliding[k]; m = index.first(m + 1, left, right)) {
+                const std::size_t b = open[m];
+                metby[m] = std::min(metby[m], k);
+                const int within = data.centresWithin(a, b);
+                const int around = data.centresWithin(b, a);
+                if (within > around) {
+                    colliding[k] = (routetype == rtBottomUp) != MainRepIsTop;
+                    colliding[m] = !colliding[k];
+                } else if (within < around) {
+                    colliding[k] = (routetype == rtTopDown) != MainRepIsTop;
+                    colliding[m] = !colliding[k];
+                } else if (data.perline[b] > data.perline[a]) {
+                    colliding[m] = true;
                 } else {
-                    A.colliding = true;
+                    colliding[k] = true;
                 }
-                if (B.colliding)
+                if (colliding[m]) {
+                    pushedby[m] = k;
                     index.close(m);
+                }
             }
         }
-        released = 0;
-        std::size_t kept = 0;
-        for (std::size_t i : open) {
-            TRouterblock& block = *blocks[i];
-            if (block.colliding) {
-                block.colliding = false;
-                ++released;
-                open[kept++] = i;
-            } else {
-                block.row = rows;
-            }
+        // The blocks that kept their place (none before `from`) get the track.
+        std::size_t next = open.size();
+        for (std::size_t k = from; k < open.size(); ++k) {
+            if (colliding[k])
+                continue;
+            blocks[open[k]]->row = rows;
+            next = std::min({next, k, metby[k]});
+        }
+        // Before `next` the next pass does what this one did; after it, only what those
+        // blocks did stands.
+        const std::size_t end = open.size();
+        std::size_t kept = next;
+        for (std::size_t k = next; k < end; ++k) {
+            if (!colliding[k])
+                continue;
+            open[kept] = open[k];
+            pushedby[kept] = pushedby[k] < next ? pushedby[k] : kNobody;
+            metby[kept] = metby[k] < next ? metby[k] : kNobody;
+            colliding[kept] = pushedby[kept] != kNobody;
+            ++kept;
         }
         open.resize(kept);
-    } while (released > 0);
+        index.refill(next, end, open, data, [&](std::size_t i) { return pushedby[i] != kNobody; });
+        from = next;
+    } while (!open.empty());
     if (routetype == rtBottomUp) {
         rows = -rows;
         for (auto& block : blocks)

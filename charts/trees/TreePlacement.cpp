@@ -187,6 +187,72 @@ void TGraphTree::IndexRows()
             }
         }
     }
+    for (int gen = genmin; gen <= genmax; ++gen)
+        rowstates[std::size_t(gen - genmin)].links = rowLinks(gen);
+}
+
+TGraphTree::PlacedBox TGraphTree::placed(TRep* box) const
+{
+    PlacedBox p{box, {0, -1}};
+    if (const auto it = rowplaces.find(box); box && it != rowplaces.end())
+        p.at = it->second;
+    return p;
+}
+
+TGraphTree::RowLinks TGraphTree::rowLinks(int gen) const
+{
+    RowLinks links;
+    const TRepOwnerList& families = famrow(gen);
+    for (int i = 0; i < families.Count(); ++i) {
+        FamilyLinks f;
+        f.fam = families.GetItem(i);
+        f.firstChild = links.children.size();
+        const TConnectorRep* husbline = nullptr;
+        const TConnectorRep* wifeline = nullptr;
+        if (const TRepList* lines = BoxConnectors(f.fam)) {
+            for (TRep* r : *lines) {
+                auto* c = static_cast<TConnectorRep*>(r);
+                if (c->linktype == ltHusbandFamily && !husbline)
+                    husbline = c;
+                else if (c->linktype == ltWifeFamily && !wifeline)
+                    wifeline = c;
+                else if (c->linktype == ltFamilyChild && c->rep1 == f.fam && !c->unusual && c->rep2
+                         && !multiparents(c->rep2))
+                    links.children.push_back(placed(c->rep2));
+            }
+        }
+        f.childCount = links.children.size() - f.firstChild;
+        if (husbline && wifeline && husbline->rep1 && wifeline->rep1) {
+            f.husband = placed(husbline->rep1);
+            f.wife = placed(wifeline->rep1);
+            f.unusual = husbline->unusual || wifeline->unusual;
+            f.husbandMarriages = multimarriage(f.husband.box);
+            f.wifeMarriages = multimarriage(f.wife.box);
+            const TRepList* husbandlines = BoxConnectors(f.husband.box);
+            const TRepList* wifelines = BoxConnectors(f.wife.box);
+            f.husbandOneLine = husbandlines && husbandlines->size() == 1;
+            f.wifeOneLine = wifelines && wifelines->size() == 1;
+        }
+        links.families.push_back(f);
+    }
+    const TRepOwnerList& persons = row(gen);
+    for (int i = 0; i < persons.Count(); ++i) {
+        TRep* R = persons.GetItem(i);
+        if (!dynamic_cast<TIndiRep*>(R))
+            continue;
+        TRep* P = findfirstdirectparent(R);
+        if (!P || multiparents(R))
+            continue;
+        ParentLinks p{placed(P), links.children.size(), 0};
+        if (const TRepList* lines = BoxConnectors(P))
+            for (TRep* r : *lines)
+                if (auto* c = static_cast<TConnectorRep*>(r);
+                    IsDirectParentLine(c) && c->rep1 == P && c->rep2)
+                    links.children.push_back(placed(c->rep2));
+        p.childCount = links.children.size() - p.firstChild;
+        links.persons.push_back(p);
+    }
+    return links;
 }
 
 void TGraphTree::settleRow(int gen, int upto)
@@ -246,42 +312,26 @@ void TGraphTree::settleAllRows()
         settleRow(gen, std::numeric_limits<int>::max());
 }
 
-void TGraphTree::settle(const TRep* box)
+void TGraphTree::settle(const PlacedBox& box)
 {
-    if (rowstates.empty())
-        return;
-    if (const auto it = rowplaces.find(box); it != rowplaces.end())
-        settleRow(it->second.generation, it->second.place);
+    if (box.at.place >= 0)
+        settleRow(box.at.generation, box.at.place);
 }
 
-void TGraphTree::settleDirectChildren(const TRep* parent)
+int TGraphTree::placeInRow(int gen, const PlacedBox& box)
 {
-    if (const TRepList* lines = BoxConnectors(parent))
-        for (TRep* r : *lines)
-            if (auto* c = static_cast<TConnectorRep*>(r); IsDirectParentLine(c) && c->rep1 == parent && c->rep2)
-                settle(c->rep2);
+    return box.at.place >= 0 && box.at.generation == gen ? box.at.place : -1;
 }
 
-int TGraphTree::placeInRow(int gen, const TRep* box) const
+void TGraphTree::boxMoved(const PlacedBox& box)
 {
-    if (rowstates.empty())
-        return row(gen).IndexOf(box);
-    const auto it = rowplaces.find(box);
-    return it != rowplaces.end() && it->second.generation == gen ? it->second.place : -1;
-}
-
-void TGraphTree::boxMoved(const TRep* box)
-{
-    if (rowstates.empty())
-        return;
-    const auto it = rowplaces.find(box);
-    if (it == rowplaces.end())
+    if (box.at.place < 0)
         return;
     // Moved right, it may crowd the next box; moved left, the one before.
-    auto& marks = rowstates[std::size_t(it->second.generation - genmin)].crowded;
-    marks.insert(it->second.place);
-    if (it->second.place + 1 < row(it->second.generation).Count())
-        marks.insert(it->second.place + 1);
+    auto& marks = rowstates[std::size_t(box.at.generation - genmin)].crowded;
+    marks.insert(box.at.place);
+    if (box.at.place + 1 < row(box.at.generation).Count())
+        marks.insert(box.at.place + 1);
 }
 
 namespace {
@@ -310,6 +360,8 @@ struct FamilyPlace {
     TRep* left = nullptr;
     TRep* right = nullptr;
     bool unusual = false;
+    bool husbandMarriages = false, wifeMarriages = false; // more than one partnership
+    bool leftOneLine = false;                             // the left partner has no other line
     double parentscentre = -kFar;
 };
 
@@ -318,15 +370,14 @@ bool CalcFamPosX(FamilyPlace& f, const TRep* previous, double gap, double start)
 {
     bool partnermoved = false;
     TRep* F = f.fam;
-    if (multimarriage(f.husband) && !multimarriage(f.wife)) {
+    if (f.husbandMarriages && !f.wifeMarriages) {
         SetBoxCentre(F, BoxCentre(f.wife));
-    } else if (multimarriage(f.wife) && !multimarriage(f.husband)) {
+    } else if (f.wifeMarriages && !f.husbandMarriages) {
         SetBoxCentre(F, BoxCentre(f.husband));
     } else if (f.unusual) {
         F->posx = -10;
     } else {
-        const TRepList* leftlines = BoxConnectors(f.left);
-        if (f.right->posx > f.left->posx + f.left->dx + gap && leftlines && leftlines->size() == 1) {
+        if (f.right->posx > f.left->posx + f.left->dx + gap && f.leftOneLine) {
             f.left->posx = f.right->posx - f.left->dx - gap;
             partnermoved = true;
         }
@@ -385,117 +436,115 @@ bool TGraphTree::BalanceGeneration(int gen)
         rendersettings->BackgroundContents().basicframe.FPaddingLeft + rendersettings->LeftMargin;
     double childrenedge = 0, parentsedge = 0;
     const TRep* previous = nullptr;
-    TRepOwnerList& families = famrow(gen);
-    for (int i = 0; i < families.Count(); ++i) {
+    const RowLinks& links = rowstates[std::size_t(gen - genmin)].links;
+    for (const FamilyLinks& family : links.families) {
         FamilyPlace f;
-        f.fam = families.GetItem(i);
-        const TConnectorRep* husbline = nullptr;
-        const TConnectorRep* wifeline = nullptr;
-        TRep* leftmost = nullptr;
+        f.fam = family.fam;
+        const PlacedBox* leftmost = nullptr;
         double childleft = kFar, childright = -kFar;
-        if (const TRepList* lines = BoxConnectors(f.fam)) {
-            for (TRep* r : *lines) {
-                auto* c = static_cast<TConnectorRep*>(r);
-                if (c->linktype == ltHusbandFamily && !husbline)
-                    husbline = c;
-                else if (c->linktype == ltWifeFamily && !wifeline)
-                    wifeline = c;
-                else if (c->linktype == ltFamilyChild && c->rep1 == f.fam && !c->unusual && c->rep2
-                         && !multiparents(c->rep2)) {
-                    TRep* child = c->rep2;
-                    settle(child);
-                    if (!leftmost || child->posx < leftmost->posx)
-                        leftmost = child;
-                    childleft = std::min(childleft, child->posx);
-                    childright = std::max(childright, child->posx + child->dx);
-                }
-            }
+        for (std::size_t k = 0; k < family.childCount; ++k) {
+            const PlacedBox& child = links.children[family.firstChild + k];
+            settle(child);
+            if (!leftmost || child.box->posx < leftmost->box->posx)
+                leftmost = &child;
+            childleft = std::min(childleft, child.box->posx);
+            childright = std::max(childright, child.box->posx + child.box->dx);
         }
         const TRep* before = previous;
         previous = f.fam;
-        if (!husbline || !wifeline || !husbline->rep1 || !wifeline->rep1)
+        if (!family.husband.box)
             continue;
-        f.husband = husbline->rep1;
-        f.wife = wifeline->rep1;
-        f.unusual = husbline->unusual || wifeline->unusual;
-        settle(f.husband);
-        settle(f.wife);
-        f.left = f.husband->posx < f.wife->posx ? f.husband : f.wife;
-        f.right = f.left == f.husband ? f.wife : f.husband;
+        f.husband = family.husband.box;
+        f.wife = family.wife.box;
+        f.unusual = family.unusual;
+        f.husbandMarriages = family.husbandMarriages;
+        f.wifeMarriages = family.wifeMarriages;
+        settle(family.husband);
+        settle(family.wife);
+        const bool husbandLeft = f.husband->posx < f.wife->posx;
+        const PlacedBox& left = husbandLeft ? family.husband : family.wife;
+        const PlacedBox& right = husbandLeft ? family.wife : family.husband;
+        f.left = left.box;
+        f.right = right.box;
+        f.leftOneLine = husbandLeft ? family.husbandOneLine : family.wifeOneLine;
         auto place = [&] {
-            settle(f.husband);
-            settle(f.wife);
+            settle(family.husband);
+            settle(family.wife);
             if (CalcFamPosX(f, before, g, start))
-                boxMoved(f.left);
+                boxMoved(left);
         };
         place();
         if (f.parentscentre > 0 && BoxCentre(f.fam) - f.parentscentre > 0.01) {
-            settle(f.left);
+            settle(left);
             f.left->posx += BoxCentre(f.fam) - f.parentscentre;
-            boxMoved(f.left);
-            RemoveOverlaps2(gen, placeInRow(gen, f.left));
+            boxMoved(left);
+            RemoveOverlaps2(gen, placeInRow(gen, left));
             place();
             moved = true;
         }
         double shift = 0;
         if (childleft >= childrenedge)
             shift = (childleft + childright) / 2 - BoxCentre(f.fam);
-        settle(f.left);
+        settle(left);
         if (f.left->posx < parentsedge)
             shift = 0;
         if (shift > 0.01 && !f.unusual) {
-            settle(f.left);
+            settle(left);
             f.left->posx += shift;
-            boxMoved(f.left);
-            RemoveOverlaps2(gen, placeInRow(gen, f.left));
+            boxMoved(left);
+            RemoveOverlaps2(gen, placeInRow(gen, left));
             place();
             moved = true;
         }
         if (shift < -0.01 && leftmost) {
-            settle(leftmost);
-            leftmost->posx += -shift;
-            boxMoved(leftmost);
+            settle(*leftmost);
+            leftmost->box->posx += -shift;
+            boxMoved(*leftmost);
             if (HasRow(gen - 1))
-                RemoveOverlaps2(gen - 1, placeInRow(gen - 1, leftmost));
+                RemoveOverlaps2(gen - 1, placeInRow(gen - 1, *leftmost));
             childright += -shift;
             moved = true;
         }
         childrenedge = std::max(childrenedge, childright);
-        settle(f.right);
+        settle(right);
         parentsedge = std::max(parentsedge, f.right->posx + f.right->dx);
     }
 
     TRepOwnerList& persons = row(gen);
-    for (int i = 0; i < persons.Count(); ++i) {
-        TRep* R = persons.GetItem(i);
-        if (!dynamic_cast<TIndiRep*>(R))
-            continue;
-        TRep* P = findfirstdirectparent(R);
-        if (!P || multiparents(R))
-            continue;
-        settleDirectChildren(P);
+    for (const ParentLinks& person : links.persons) {
+        const PlacedBox& P = person.parent;
+        const PlacedBox* L = nullptr;
+        const PlacedBox* M = nullptr;
+        for (std::size_t k = 0; k < person.childCount; ++k)
+            settle(links.children[person.firstChild + k]);
         settle(P);
-        TRep* L = findleftmostdirectchild(P);
-        TRep* M = findrightmostdirectchild(P);
+        // The direct children farthest left and right, the first of them on ties.
+        for (std::size_t k = 0; k < person.childCount; ++k) {
+            const PlacedBox& child = links.children[person.firstChild + k];
+            if (!L || child.box->posx < L->box->posx)
+                L = &child;
+            if (!M || child.box->posx > M->box->posx)
+                M = &child;
+        }
         if (!L || !M)
             continue;
-        double shift = (BoxCentre(L) + BoxCentre(M)) / 2 - BoxCentre(P);
+        double shift = (BoxCentre(L->box) + BoxCentre(M->box)) / 2 - BoxCentre(P.box);
         if (shift > 0.01 && HasRow(gen + 1)) {
             const int at = placeInRow(gen + 1, P);
             settleRow(gen + 1, at + 1);
             shift = std::min(shift, freespace(row(gen + 1), at, at + 1, g));
-            P->posx += shift;
+            P.box->posx += shift;
             boxMoved(P);
             RemoveOverlaps2(gen + 1, 0);
             moved = true;
         }
         if (shift < -0.01) {
-            settleRow(gen, placeInRow(gen, M) + 1);
-            const double free = freespace(persons, placeInRow(gen, L), placeInRow(gen, M) + 1, g);
+            settleRow(gen, placeInRow(gen, *M) + 1);
+            const double free = freespace(persons, placeInRow(gen, *L), placeInRow(gen, *M) + 1, g);
             if (-shift > free)
                 shift = -free;
-            L->posx += -shift;
-            boxMoved(L);
+            L->box->posx += -shift;
+            boxMoved(*L);
             RemoveOverlaps2(gen, 0);
             moved = true;
         }

@@ -128,15 +128,19 @@ void checkPartnership(TConnectorRep& rep, TIndiRep& person, TFamRep& family, int
     if (i < 0 || j < 0 || std::abs(i - j) <= 1)
         return;
     rep.infostr.clear();
-    for (int k = std::min(i, j) + 1; k < std::max(i, j); ++k) {
-        if (k >= person.parentlist->Count()) {
-            rep.infostr = QStringLiteral("WEIRD MARLINK!!");
-            continue;
-        }
+    // The first box between them that is no partner of the person decides: a long row is
+    // not walked to its end.
+    const int end = std::max(i, j);
+    for (int k = std::min(i, j) + 1; k < std::min(end, person.parentlist->Count()); ++k) {
         const auto* between = dynamic_cast<const TIndiRep*>(person.parentlist->GetItem(k));
-        if (!between || !hasmarriagelink(person, *between))
+        if (!between || !hasmarriagelink(person, *between)) {
             rep.infostr = QStringLiteral("WEIRD MARLINK");
+            break;
+        }
     }
+    // The partner stands beyond the end of the person's row.
+    if (end > person.parentlist->Count())
+        rep.infostr = QStringLiteral("WEIRD MARLINK!!");
 }
 
 TColor partnershipColor(const TRenderConnector& style, TMarriageStatus status)

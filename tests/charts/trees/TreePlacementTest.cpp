@@ -2,6 +2,8 @@
 #include "tests/charts/trees/TreeReference.h"
 #include "tests/charts/trees/TreeTestSupport.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 namespace tuvo::test {
@@ -251,6 +253,42 @@ TEST_F(PlaceTreeTest, BalancingEqualsThePlainRulesOnRandomTrees)
     }
 }
 
+
+// Wide trees with much pedigree collapse and persons of different widths, laid out as the
+// program does it: a digest of every place, track and point, so that any change of the
+// balancing or the line tracks shows, however small.
+TEST_F(PlaceTreeTest, CollapsedTreesKeepTheirLayout)
+{
+    struct Case {
+        TImplexHandling ih;
+        TAddType typ;
+        const char* digest;
+    };
+    const auto youngest = collapsedFamily(53, 16, 300);
+    for (const Case& c : {Case{ihLink, atAncestors, "b39d8c3d984eb079"},
+                          Case{ihCopy, atAncestors, "b9a44891813c245c"},
+                          Case{ihLink, atFullFamily, "751ae6d3c5ffa2e5"}}) {
+        SCOPED_TRACE(QStringLiteral("ih %1 typ %2").arg(int(c.ih)).arg(int(c.typ)).toStdString());
+        auto tree = make<TAncDescTree>(c.ih, 99, 99, youngest[0], c.typ);
+        tree->boxcap = 4000;
+        tree->measurer = [](TRep& rep) {
+            const auto* person = dynamic_cast<const TIndiRep*>(&rep);
+            int width = 6;
+            if (person)
+                for (const QChar ch : person->indi->GetFirstName() + person->indi->GetLastName())
+                    width += ch.unicode() % 7;
+            rep.dx = person ? 12 + width : 6;
+            rep.dy = person ? 10 : 4;
+        };
+        tree->Build();
+        tree->PreparePage(1);
+        EXPECT_GT(boxCount(*tree), 2000);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const double n : geometry(*tree))
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+        EXPECT_EQ(hash.result().toHex().left(16), QByteArray(c.digest));
+    }
+}
 
 // Boxes scattered at random, crowded and sparse, so that spans overlap, nest, share ends
 // and merge in long chains: the clean-up closes the same bands as the plain rules.
