@@ -362,6 +362,8 @@ TActionStates computeActionStates(const TActionContext& context)
     // The commands of a current chart window; the chart's layout options, frames and format
     // widgets follow as further steps here.
     layoutMirrors(c, s);
+
+    layoutPageStates(context, s);
     return s;
 }
 

@@ -47,6 +47,22 @@ struct TActionStates {
     // The map gallery's selected item, when the map window exists.
     std::optional<int> mapGalleryIndex;
 
+    // The Layout page's generated parts: the layout gallery is listed again for the family
+    // when rebuildGallery is set, and selects the item of layoutGallerySelection (none when
+    // empty); the panels are rebuilt whenever a full rebuild is asked (every panel rebuilds
+    // too when one of its commands comes or goes). paperMenu is set when the printer changed.
+    bool rebuildGallery = false;
+    bool rebuildPanels = false;
+    QString layoutGalleryFamily;
+    std::optional<QString> layoutGallerySelection;
+    struct TPaperEntry {
+        QString caption;
+        int pageSizeId = 0; // QPageSize::PageSizeId
+        bool checked = false;
+    };
+    std::optional<std::vector<TPaperEntry>> paperMenu;
+    QString printerDevice;
+
     const TActionState* action(const QString& name) const;
     std::optional<bool> pageShown(const QString& name) const;
     std::optional<bool> groupShown(const QString& name) const;
@@ -57,6 +73,10 @@ struct TActionStates {
 };
 
 TActionStates computeActionStates(const TActionContext& context);
+
+// The Layout page's share of the pass (LayoutStates.cpp): layout options, frame selection,
+// the gallery's family and selection, the paper menu.
+void layoutPageStates(const TActionContext& context, TActionStates& s);
 
 // Brings the action to the state; only differing properties are set. True when anything
 // changed.

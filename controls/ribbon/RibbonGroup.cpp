@@ -106,8 +106,12 @@ void TRibbonGroup::addWidget(QWidget* widget, bool beginsRow)
 
 void TRibbonGroup::clearItems()
 {
-    for (const Item& item : m_items)
-        delete item.widget;
+    // A button may be the one whose menu is still open (the command that asked for the
+    // rebuild ran from it), so the widgets go once the event loop is back.
+    for (const Item& item : m_items) {
+        item.widget->hide();
+        item.widget->deleteLater();
+    }
     m_items.clear();
     realign();
 }
