@@ -8,6 +8,7 @@
 #include "layout/template/RenderSettings.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/SetupForm.h"
 #include "shell/MainForm.h"
@@ -166,19 +167,17 @@ void TMainForm::bindLayoutCommands()
             if (handled)
                 return;
             const QString name = g->Items()[std::size_t(index)].Caption;
-            const bool charts = LayoutGallerySection == kChartLayoutFamily;
-            const bool reports = LayoutGallerySection == kReportLayoutFamily;
-            const std::pair<const char*, bool> defaults[] = {{"LayoutSetChartDefault", charts},
-                                                             {"LayoutSetReportDefault", reports}};
-            for (const auto& [actionName, shown] : defaults) {
-                QAction* action = m_ribbon->action(QLatin1String(actionName));
-                const bool isDefault = name == (charts && qstrcmp(actionName, "LayoutSetChartDefault") == 0
-                                                    ? DefaultChartLayout
-                                                    : DefaultReportLayout);
-                action->setVisible(shown);
-                action->setEnabled(!isDefault);
-                action->setCheckable(true);
-                action->setChecked(isDefault);
+            const struct {
+                const char* action;
+                const QString& family;
+                const QString& current;
+            } defaults[] = {{"LayoutSetChartDefault", kChartLayoutFamily, DefaultChartLayout},
+                            {"LayoutSetReportDefault", kReportLayoutFamily, DefaultReportLayout}};
+            for (const auto& d : defaults) {
+                QAction* action = m_ribbon->action(QLatin1String(d.action));
+                action->setVisible(LayoutGallerySection == d.family);
+                action->setEnabled(name != d.current);
+                action->setChecked(name == d.current);
             }
             QAction* item = g->Items()[std::size_t(index)].Action;
             const bool fromFile = item && item->property("LayoutFromFile").toBool();
@@ -227,7 +226,9 @@ void TMainForm::RebuildLayoutGallery(const QString& FileExtension)
         action->setProperty("LayoutFromFile", !builtIn);
         action->setCheckable(true);
         action->setChecked(name == defaultName);
-        connect(action, &QAction::triggered, this, [this, name, builtIn] {
+        connect(action, &QAction::triggered, this, [this, action, name, builtIn, FileExtension] {
+            // The check mark is the default's, whichever item is clicked.
+            action->setChecked(name == defaultLayoutOf(FileExtension));
             m_commands.runHandler(
                 [this, name, builtIn] {
                     if (ChartWindowPort* current = CurrentGraph())
@@ -340,11 +341,12 @@ void TMainForm::applyLayoutPage(const TActionStates& states, bool panelCommandsC
         qDeleteAll(PageSizeActions);
         PageSizeActions.clear();
         QAction* parent = m_ribbon->action(QStringLiteral("LayoutPageSize"));
-        QMenu* menu = m_ribbon->menuOf(QStringLiteral("LayoutPageSize"));
+        QMenu* menu = parent ? parent->menu() : nullptr;
         if (parent && !menu) {
-            menu = new QMenu(this);
+            menu = m_ribbon->createMenu();
             parent->setMenu(menu);
         }
+        qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
         auto* group = new QActionGroup(menu);
         for (const TActionStates::TPaperEntry& paper : *states.paperMenu) {
             auto* action = new QAction(paper.caption, menu);

@@ -4,6 +4,7 @@
 #include "controls/ribbon/RibbonGroup.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "model/Individual.h"
+#include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "shell/ActionStates.h"
 #include "shell/LayoutPanels.h"
