@@ -245,13 +245,20 @@ void TMainForm::RebuildLayoutGallery(const QString& FileExtension)
     m_ribbon->appendDiagnostic(QStringLiteral("RebuildLayoutGallery %1s").arg(timer.elapsed() / 1000.0));
 }
 
-void TMainForm::LayoutRenameExecute(int index)
+QString TMainForm::layoutGalleryItem(int index) const
 {
     const TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery"));
     if (!gallery || index < 0 || index >= int(gallery->Items().size()))
-        return;
+        return {};
+    return gallery->Items()[std::size_t(index)].Caption;
+}
+
+void TMainForm::LayoutRenameExecute(int index)
+{
     const QString family = LayoutGallerySection;
-    const QString old = gallery->Items()[std::size_t(index)].Caption;
+    const QString old = layoutGalleryItem(index);
+    if (old.isEmpty())
+        return;
     QString name = old;
     if (!uiServices().inputText(5697, name) || name == old)
         return;
@@ -277,12 +284,9 @@ void TMainForm::LayoutRenameExecute(int index)
 
 void TMainForm::LayoutDeleteExecute(int index)
 {
-    const TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery"));
-    if (!gallery || index < 0 || index >= int(gallery->Items().size()))
-        return;
     const QString family = LayoutGallerySection;
-    const QString name = gallery->Items()[std::size_t(index)].Caption;
-    if (!uiServices().confirm(8518))
+    const QString name = layoutGalleryItem(index);
+    if (name.isEmpty() || !uiServices().confirm(8518))
         return;
     const QString file = templateFile(name, family);
     if (!QFile::remove(file) && QFile::exists(file))
@@ -299,10 +303,10 @@ void TMainForm::LayoutDeleteExecute(int index)
 
 void TMainForm::LayoutSetDefaultExecute(int index, bool report)
 {
-    const TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery"));
-    if (!gallery || index < 0 || index >= int(gallery->Items().size()))
+    const QString name = layoutGalleryItem(index);
+    if (name.isEmpty())
         return;
-    (report ? DefaultReportLayout : DefaultChartLayout) = gallery->Items()[std::size_t(index)].Caption;
+    (report ? DefaultReportLayout : DefaultChartLayout) = name;
     LayoutGallerySection = kRefreshNeeded;
     EnableMenus(false);
 }

@@ -37,6 +37,16 @@ QAction* dropDownFor(QAction* command, QMenu* menu, QObject* owner)
     return button;
 }
 
+// Empties the group for a rebuild: a fresh owner for the new buttons' stand-ins and menus,
+// the old owner going with the old buttons.
+void restartPanel(TRibbonGroup& group, QObject*& items, QObject* parent)
+{
+    group.clearItems();
+    if (items)
+        items->deleteLater();
+    items = new QObject(parent);
+}
+
 void addHeading(QMenu* menu, int tag)
 {
     QAction* heading = menu->addSeparator();
@@ -106,6 +116,13 @@ void TMainForm::LayoutBookJumpToSectionExecute(int section)
     EnableMenus(false);
 }
 
+void TMainForm::finishPanel(TRibbonGroup* group, const QString& what, const QElapsedTimer& timer)
+{
+    if (m_ribbon->RibbonResizeInfo())
+        m_ribbon->SetGroupWidths(group);
+    m_ribbon->appendDiagnostic(what + QStringLiteral(" %1s").arg(timer.elapsed() / 1000.0));
+}
+
 void TMainForm::RebuildFrameSelectPanel()
 {
     TRibbonGroup* group = m_ribbon->group(QStringLiteral("RibbonGroupLayoutSelectFrame"));
@@ -114,10 +131,7 @@ void TMainForm::RebuildFrameSelectPanel()
     QElapsedTimer timer;
     timer.start();
     TWaitCursor wait;
-    group->clearItems();
-    if (m_framePanelItems)
-        m_framePanelItems->deleteLater();
-    m_framePanelItems = new QObject(this);
+    restartPanel(*group, m_framePanelItems, this);
     for (const TFrameSelectDef& def : frameSelectCommands()) {
         if (qstrcmp(def.action, "-") == 0) {
             // Keeps the small buttons in a column of their own.
@@ -145,9 +159,7 @@ void TMainForm::RebuildFrameSelectPanel()
             entry(name);
         group->addButton(dropDownFor(command, menu, m_framePanelItems), def.large);
     }
-    if (m_ribbon->RibbonResizeInfo())
-        m_ribbon->SetGroupWidths(group);
-    m_ribbon->appendDiagnostic(QStringLiteral("RebuildFrameSelectPanel %1s").arg(timer.elapsed() / 1000.0));
+    finishPanel(group, QStringLiteral("RebuildFrameSelectPanel"), timer);
 }
 
 void TMainForm::RebuildLayoutOptionPanel()
@@ -158,12 +170,9 @@ void TMainForm::RebuildLayoutOptionPanel()
     QElapsedTimer timer;
     timer.start();
     TWaitCursor wait;
-    group->clearItems();
+    restartPanel(*group, m_optionPanelItems, this);
     qDeleteAll(ChapterActions);
     ChapterActions.clear();
-    if (m_optionPanelItems)
-        m_optionPanelItems->deleteLater();
-    m_optionPanelItems = new QObject(this);
     const auto visible = [this](const char* name) {
         QAction* action = m_ribbon->action(QLatin1String(name));
         return action && action->isVisible() ? action : nullptr;
@@ -208,9 +217,7 @@ void TMainForm::RebuildLayoutOptionPanel()
             group->addButton(action, true);
     const bool any = group->itemCount() > 0;
     group->setVisible(any);
-    if (m_ribbon->RibbonResizeInfo())
-        m_ribbon->SetGroupWidths(group);
-    m_ribbon->appendDiagnostic(QStringLiteral("RebuildLayoutOptionPanel %1s").arg(timer.elapsed() / 1000.0));
+    finishPanel(group, QStringLiteral("RebuildLayoutOptionPanel"), timer);
 }
 
 } // namespace tuvo

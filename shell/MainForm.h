@@ -22,6 +22,7 @@
 #include <memory>
 
 class QAction;
+class QElapsedTimer;
 class QDialog;
 class QLabel;
 class QMdiArea;
@@ -42,6 +43,7 @@ inline const QString kProgramCaption = QStringLiteral("Tuvo!");
 
 struct TActionStates;
 class TMainRibbon;
+class TRibbonGroup;
 class TPersonPickerStandIn;
 class TShellEngineHost;
 class TSplashScreen;
@@ -294,8 +296,12 @@ private:
     void bindRibbonCommands();
     void bindLayoutCommands();
     void bindPanelCommands();
+    // The group measured again after a rebuild, and the rebuild's time noted.
+    void finishPanel(TRibbonGroup* group, const QString& what, const QElapsedTimer& timer);
     // Applies the Layout page's generated parts of a pass (paper menu, panels, gallery).
     void applyLayoutPage(const TActionStates& states, bool panelCommandsChanged);
+    // The caption of the layout gallery's item, empty for none.
+    QString layoutGalleryItem(int index) const;
     void showGraphWindow(ChartWindowPort* window);
     // The sub-window's tab shows its title as it stands, also after it changed.
     void followTitleOnTab(QMdiSubWindow* sub);

@@ -116,6 +116,27 @@ protected:
                 return button;
         return nullptr;
     }
+    // The commands of the panel's buttons, in order.
+    QStringList panelCommands(const char* group) const
+    {
+        TRibbonGroup* g = form->ribbon()->group(QLatin1String(group));
+        QStringList names;
+        for (int i = 0; g && i < g->itemCount(); ++i)
+            if (auto* b = qobject_cast<QToolButton*>(g->item(i).widget))
+                names << b->defaultAction()->objectName();
+        return names;
+    }
+    // The drop-down of the panel's button, rebuilt and photographed in both languages.
+    void shootPanelMenu(const char* group, const char* command, const QString& name)
+    {
+        for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
+            useLanguage(lng);
+            form->EnableMenusNow(true);
+            QToolButton* button = panelButton(group, command);
+            ASSERT_TRUE(button) << command;
+            shootMenu(button->defaultAction()->menu(), name + (lng == lngGERMAN ? "-de" : "-en"));
+        }
+    }
     static QStringList entries(const QMenu* menu)
     {
         QStringList out;
@@ -279,12 +300,7 @@ TEST_F(LayoutPageTest, TheFramePanelOffersTheAreasTheChartUses)
     TGraphForm* window = openChart("ChartHourglassSingleFamily");
     ASSERT_TRUE(window);
     // A single-family chart: Distances and Lines only.
-    TRibbonGroup* options = form->ribbon()->group(QStringLiteral("RibbonGroupLayoutOptions"));
-    QStringList optionNames;
-    for (int i = 0; i < options->itemCount(); ++i)
-        if (auto* b = qobject_cast<QToolButton*>(options->item(i).widget))
-            optionNames << b->defaultAction()->objectName();
-    EXPECT_EQ(optionNames, QStringList({"LayoutDistances", "LayoutLines"}));
+    EXPECT_EQ(panelCommands("RibbonGroupLayoutOptions"), QStringList({"LayoutDistances", "LayoutLines"}));
 
     QToolButton* persons = panelButton("RibbonGroupLayoutSelectFrame", "FrameSelectIndi");
     ASSERT_TRUE(persons);
@@ -306,14 +322,7 @@ TEST_F(LayoutPageTest, TheFramePanelOffersTheAreasTheChartUses)
     QApplication::processEvents();
     EXPECT_FALSE(window->IsContentSelected(QStringLiteral("indi")));
 
-    for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
-        useLanguage(lng);
-        form->EnableMenusNow(true);
-        QToolButton* button = panelButton("RibbonGroupLayoutSelectFrame", "FrameSelectIndi");
-        ASSERT_TRUE(button);
-        shootMenu(button->defaultAction()->menu(),
-                  QStringLiteral("layoutpage-frame-menu-") + (lng == lngGERMAN ? "de" : "en"));
-    }
+    shootPanelMenu("RibbonGroupLayoutSelectFrame", "FrameSelectIndi", QStringLiteral("layoutpage-frame-menu"));
 }
 
 TEST_F(LayoutPageTest, AListOffersTheBookAndItsOptionsAndSelectsTheOneSubheaderItUses)
@@ -321,12 +330,8 @@ TEST_F(LayoutPageTest, AListOffersTheBookAndItsOptionsAndSelectsTheOneSubheaderI
     startWithLayouts();
     TGraphForm* window = openChart("ReportListOfPersons");
     ASSERT_TRUE(window);
-    TRibbonGroup* options = form->ribbon()->group(QStringLiteral("RibbonGroupLayoutOptions"));
-    QStringList optionNames;
-    for (int i = 0; i < options->itemCount(); ++i)
-        if (auto* b = qobject_cast<QToolButton*>(options->item(i).widget))
-            optionNames << b->defaultAction()->objectName();
-    EXPECT_EQ(optionNames, QStringList({"LayoutBookConvert", "LayoutSortAndGroup", "LayoutOptions"}));
+    EXPECT_EQ(panelCommands("RibbonGroupLayoutOptions"),
+              QStringList({"LayoutBookConvert", "LayoutSortAndGroup", "LayoutOptions"}));
 
     const bool first = window->HasContent(QStringLiteral("subheader"));
     const bool second = window->HasContent(QStringLiteral("subheader2"));
@@ -363,14 +368,7 @@ TEST_F(LayoutPageTest, ABooksChapterMenuJumpsToEachSection)
     QApplication::processEvents();
     EXPECT_EQ(window->TargetOutput(), (*sections)[1].get());
 
-    for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
-        useLanguage(lng);
-        form->EnableMenusNow(true);
-        QToolButton* button = panelButton("RibbonGroupLayoutOptions", "LayoutBookChapters");
-        ASSERT_TRUE(button);
-        shootMenu(button->defaultAction()->menu(),
-                  QStringLiteral("layoutpage-chapter-menu-") + (lng == lngGERMAN ? "de" : "en"));
-    }
+    shootPanelMenu("RibbonGroupLayoutOptions", "LayoutBookChapters", QStringLiteral("layoutpage-chapter-menu"));
 }
 
 } // namespace
