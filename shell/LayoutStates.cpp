@@ -117,8 +117,10 @@ void layoutGallery(const TActionContext& x, TActionStates& s)
 {
     s.rebuildPanels = x.fullRebuild;
     const TGraphOutput* section = x.section;
-    if (!section)
+    if (!section) {
+        s.layoutGallerySelection = QString();
         return;
+    }
     const int type = int(section->graphtype);
     if (type >= 1 && type <= 8)
         s.layoutGalleryFamily = kChartLayoutFamily;

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 // The Layout page on real chart windows: the layout gallery and its context menu, the
 // commands that run the window's own, the PDF export and the panels that follow the output.
 namespace tuvo::test {
@@ -126,16 +128,33 @@ protected:
                 names << b->defaultAction()->objectName();
         return names;
     }
-    // The drop-down of the panel's button, rebuilt and photographed in both languages.
-    void shootPanelMenu(const char* group, const char* command, const QString& name)
+    // In each language a chart of the command's kind opened anew (the language changes while
+    // no chart is open), shown to shoot, then closed.
+    void inBothLanguages(const char* command, const std::function<void(const QString& suffix)>& shoot)
     {
+        for (TGraphForm* open = dynamic_cast<TGraphForm*>(form->CurrentGraph()); open;
+             open = dynamic_cast<TGraphForm*>(form->CurrentGraph())) {
+            open->close();
+            QApplication::processEvents();
+        }
         for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
             useLanguage(lng);
-            form->EnableMenusNow(true);
+            TGraphForm* window = openChart(command);
+            ASSERT_TRUE(window);
+            shoot(lng == lngGERMAN ? QStringLiteral("-de") : QStringLiteral("-en"));
+            window->close();
+            QApplication::processEvents();
+        }
+        useLanguage(lngENGLISH);
+    }
+    // The drop-down of the panel's button photographed in both languages.
+    void shootPanelMenu(const char* chart, const char* group, const char* command, const QString& name)
+    {
+        inBothLanguages(chart, [&](const QString& suffix) {
             QToolButton* button = panelButton(group, command);
             ASSERT_TRUE(button) << command;
-            shootMenu(button->defaultAction()->menu(), name + (lng == lngGERMAN ? "-de" : "-en"));
-        }
+            shootMenu(button->defaultAction()->menu(), name + suffix);
+        });
     }
     static QStringList entries(const QMenu* menu)
     {
@@ -186,14 +205,17 @@ TEST_F(LayoutPageTest, TheGalleryListsTheChartTemplatesAndLoadsTheOneClicked)
     EXPECT_TRUE(galleryNames().contains(QStringLiteral("Anna")));
     EXPECT_EQ(gallery()->ItemIndex(), gallery()->IndexOf(QStringLiteral("Family")));
 
-    for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
-        useLanguage(lng);
-        form->EnableMenusNow(true);
+    inBothLanguages("ChartAncestors", [&](const QString& suffix) {
         form->ribbon()->ribbon()->setActivePage(form->ribbon()->ribbon()->page(QStringLiteral("RibbonPageLayout")));
         QApplication::processEvents();
-        const QString suffix = lng == lngGERMAN ? QStringLiteral("de") : QStringLiteral("en");
-        saveScreenshot(form->grab().toImage(), QStringLiteral("layoutpage-gallery-") + suffix);
-    }
+        saveScreenshot(form->grab().toImage(), QStringLiteral("layoutpage-gallery") + suffix);
+        // The gallery opened to its full list.
+        gallery()->PopupGallery();
+        QApplication::processEvents();
+        if (TWexoRibbonGallery* open = gallery()->floatingGallery())
+            saveScreenshot(open->window()->grab().toImage(), QStringLiteral("layoutpage-gallery-open") + suffix);
+        gallery()->CloseUp();
+    });
 }
 
 TEST_F(LayoutPageTest, RenamingRefusesUnusableAndTakenNamesAndMovesTheDefault)
@@ -322,7 +344,8 @@ TEST_F(LayoutPageTest, TheFramePanelOffersTheAreasTheChartUses)
     QApplication::processEvents();
     EXPECT_FALSE(window->IsContentSelected(QStringLiteral("indi")));
 
-    shootPanelMenu("RibbonGroupLayoutSelectFrame", "FrameSelectIndi", QStringLiteral("layoutpage-frame-menu"));
+    shootPanelMenu("ChartHourglassSingleFamily", "RibbonGroupLayoutSelectFrame", "FrameSelectIndi",
+                   QStringLiteral("layoutpage-frame-menu"));
 }
 
 TEST_F(LayoutPageTest, AListOffersTheBookAndItsOptionsAndSelectsTheOneSubheaderItUses)
@@ -368,7 +391,8 @@ TEST_F(LayoutPageTest, ABooksChapterMenuJumpsToEachSection)
     QApplication::processEvents();
     EXPECT_EQ(window->TargetOutput(), (*sections)[1].get());
 
-    shootPanelMenu("RibbonGroupLayoutOptions", "LayoutBookChapters", QStringLiteral("layoutpage-chapter-menu"));
+    shootPanelMenu("BookOfPersons", "RibbonGroupLayoutOptions", "LayoutBookChapters",
+                   QStringLiteral("layoutpage-chapter-menu"));
 }
 
 } // namespace
