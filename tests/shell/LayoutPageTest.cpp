@@ -128,22 +128,29 @@ protected:
                 names << b->defaultAction()->objectName();
         return names;
     }
+    void closeCharts()
+    {
+        // A changed layout is not saved.
+        ui->answers = {IDNO, IDNO, IDNO};
+        for (ChartWindowPort* chart : form->windows().graphs())
+            chart->widget()->close();
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_TRUE(form->windows().graphs().empty());
+    }
     // In each language a chart of the command's kind opened anew (the language changes while
     // no chart is open), shown to shoot, then closed.
     void inBothLanguages(const char* command, const std::function<void(const QString& suffix)>& shoot)
     {
-        for (TGraphForm* open = dynamic_cast<TGraphForm*>(form->CurrentGraph()); open;
-             open = dynamic_cast<TGraphForm*>(form->CurrentGraph())) {
-            open->close();
-            QApplication::processEvents();
-        }
+        closeCharts();
         for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
             useLanguage(lng);
             TGraphForm* window = openChart(command);
             ASSERT_TRUE(window);
             shoot(lng == lngGERMAN ? QStringLiteral("-de") : QStringLiteral("-en"));
-            window->close();
-            QApplication::processEvents();
+            closeCharts();
         }
         useLanguage(lngENGLISH);
     }
@@ -369,7 +376,7 @@ TEST_F(LayoutPageTest, AListOffersTheBookAndItsOptionsAndSelectsTheOneSubheaderI
 TEST_F(LayoutPageTest, ABooksChapterMenuJumpsToEachSection)
 {
     startWithLayouts();
-    TGraphForm* window = openChart("BookOfPersons");
+    TGraphForm* window = openChart("BookOfAncestors");
     ASSERT_TRUE(window);
     TGraphOutputList* sections = window->GraphOutput()->BookSections();
     ASSERT_TRUE(sections);
@@ -391,7 +398,7 @@ TEST_F(LayoutPageTest, ABooksChapterMenuJumpsToEachSection)
     QApplication::processEvents();
     EXPECT_EQ(window->TargetOutput(), (*sections)[1].get());
 
-    shootPanelMenu("BookOfPersons", "RibbonGroupLayoutOptions", "LayoutBookChapters",
+    shootPanelMenu("BookOfAncestors", "RibbonGroupLayoutOptions", "LayoutBookChapters",
                    QStringLiteral("layoutpage-chapter-menu"));
 }
 
