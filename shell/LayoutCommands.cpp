@@ -358,7 +358,9 @@ void TMainForm::applyLayoutPage(const TActionStates& states, bool panelCommandsC
             action->setChecked(paper.checked);
             action->setActionGroup(group);
             const int id = paper.pageSizeId;
-            m_commands.bind(action, [this, id] { LayoutPageSizeExecute(id); }, false);
+            // Made anew with each printer, so run directly rather than bound by name.
+            connect(action, &QAction::triggered, this,
+                    [this, id] { m_commands.runHandler([this, id] { LayoutPageSizeExecute(id); }, false); });
             menu->addAction(action);
             PageSizeActions.append(action);
         }

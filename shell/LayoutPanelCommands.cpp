@@ -200,14 +200,18 @@ void TMainForm::RebuildLayoutOptionPanel()
                 action->setIcon(QIcon(images().Images16x16N.pixmap(GetGraphoutputIcon(sections[i]->graphtype))));
                 action->setStatusTip(pages[qsizetype(i)]);
                 const int index = int(i);
-                m_commands.bind(action, [this, index] { LayoutBookJumpToSectionExecute(index); }, false);
+                connect(action, &QAction::triggered, this, [this, index] {
+                    m_commands.runHandler([this, index] { LayoutBookJumpToSectionExecute(index); }, false);
+                });
                 menu->addAction(action);
                 ChapterActions.append(action);
             }
         }
         addHeading(menu, kTextMoreOptions);
         auto* composer = new QAction(chapters->icon(), chapters->text(), this);
-        m_commands.bind(composer, [this] { LayoutForwardExecute(QStringLiteral("LayoutBookChapters")); }, false);
+        connect(composer, &QAction::triggered, this, [this] {
+            m_commands.runHandler([this] { LayoutForwardExecute(QStringLiteral("LayoutBookChapters")); }, false);
+        });
         menu->addAction(composer);
         ChapterActions.append(composer);
         group->addButton(dropDownFor(chapters, menu, m_optionPanelItems), true);

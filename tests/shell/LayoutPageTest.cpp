@@ -394,9 +394,15 @@ TEST_F(LayoutPageTest, ABooksChapterMenuJumpsToEachSection)
     EXPECT_EQ(pages.first(), counts.front() == 1 ? QStringLiteral("Page 1")
                                                  : QStringLiteral("Pages 1- %1").arg(counts.front()));
 
-    form->chapterActions().at(1)->trigger();
+    // A later chapter with pages of its own (an empty one shows the next).
+    qsizetype target = -1;
+    for (std::size_t i = 1; i < sections->size(); ++i)
+        if (target < 0 && (*sections)[i]->numpages > 0)
+            target = qsizetype(i);
+    ASSERT_GT(target, 0) << pages.join(u'|').toStdString();
+    form->chapterActions().at(target)->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(window->TargetOutput(), (*sections)[1].get());
+    EXPECT_EQ(window->TargetOutput(), (*sections)[std::size_t(target)].get()) << pages.join(u'|').toStdString();
 
     shootPanelMenu("BookOfAncestors", "RibbonGroupLayoutOptions", "LayoutBookChapters",
                    QStringLiteral("layoutpage-chapter-menu"));
