@@ -134,10 +134,8 @@ void TMainForm::RebuildFrameSelectPanel()
     restartPanel(*group, m_framePanelItems, this);
     for (const TFrameSelectDef& def : frameSelectCommands()) {
         if (qstrcmp(def.action, "-") == 0) {
-            // Keeps the small buttons in a column of their own.
-            auto* separator = new QAction(QStringLiteral("-"), m_framePanelItems);
-            separator->setEnabled(false);
-            group->addButton(separator, false);
+            // The small buttons stand apart from the large ones.
+            group->addSeparator();
             continue;
         }
         QAction* command = m_ribbon->action(QLatin1String(def.action));

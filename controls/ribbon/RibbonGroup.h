@@ -82,6 +82,7 @@ protected:
 
 private:
     int layoutItems(bool place) const;
+    void showAdded(QWidget* item);
     void styleButton(QToolButton* button, bool large, bool showCaption) const;
     void openCollapsed();
 
