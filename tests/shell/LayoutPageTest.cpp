@@ -10,6 +10,7 @@
 #include "shell/LayoutPanels.h"
 #include "shell/MainRibbon.h"
 #include "tests/shell/CommandFakes.h"
+#include "uicore/PrinterBackend.h"
 
 #include <QMdiArea>
 #include <QMenu>
@@ -70,6 +71,12 @@ protected:
     {
         PickingMainFormTest::SetUp();
         layouts = freshFolder(QStringLiteral("layoutfolder"));
+    }
+    void TearDown() override
+    {
+        PickingMainFormTest::TearDown();
+        // A test's printer goes after the window that used it.
+        installPrinterBackend(nullptr);
     }
     void startWithLayouts()
     {
@@ -406,6 +413,59 @@ TEST_F(LayoutPageTest, ABooksChapterMenuJumpsToEachSection)
 
     shootPanelMenu("BookOfAncestors", "RibbonGroupLayoutOptions", "LayoutBookChapters",
                    QStringLiteral("layoutpage-chapter-menu"));
+}
+
+} // namespace
+} // namespace tuvo::test
+
+namespace tuvo::test {
+namespace {
+
+// A printer whose name the test changes, counting how often its papers are read.
+class SwitchingPrinter final : public IPrinterBackend {
+public:
+    QStringList printerNames() const override { return {name}; }
+    QString defaultPrinter() const override { return name; }
+    bool isPdfPrinter(const QString&) const override { return false; }
+    QList<QPageSize> pageSizes(const QString&) const override
+    {
+        ++paperReads;
+        return {QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter), QPageSize(QPageSize::A5)};
+    }
+    std::optional<TPrinterPaper> currentPaper() const override { return TPrinterPaper{}; }
+    int orientation() const override { return orient; }
+    void setOrientation(int o) override { orient = o; }
+    QPageSize pageSize() const override { return paper; }
+    void setPageSize(const QPageSize& size) override { paper = size; }
+
+    QString name = QStringLiteral("Office");
+    mutable int paperReads = 0;
+    int orient = 2;
+    QPageSize paper{QPageSize::Letter};
+};
+
+TEST_F(LayoutPageTest, ThePaperMenuIsMadeAgainOnlyForAnotherPrinter)
+{
+    auto owned = std::make_unique<SwitchingPrinter>();
+    SwitchingPrinter* printer = owned.get();
+    installPrinterBackend(std::move(owned));
+    startWithLayouts();
+    ASSERT_TRUE(openChart());
+    form->EnableMenusNow(false);
+    form->EnableMenusNow(false);
+    EXPECT_EQ(printer->paperReads, 1);
+    ASSERT_EQ(form->pageSizeActions().size(), 3);
+    EXPECT_TRUE(form->pageSizeActions().at(1)->isChecked()); // Letter
+    printer->name = QStringLiteral("Hall");
+    form->EnableMenusNow(false);
+    form->EnableMenusNow(false);
+    EXPECT_EQ(printer->paperReads, 2);
+    ASSERT_EQ(form->pageSizeActions().size(), 3);
+    // A paper chosen from the menu turns the printer to portrait.
+    form->pageSizeActions().at(2)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(printer->paper.id(), QPageSize::A5);
+    EXPECT_EQ(printer->orient, 1);
 }
 
 } // namespace
