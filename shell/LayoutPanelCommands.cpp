@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QMenu>
 
+#include <span>
+
 namespace tuvo {
 
 namespace {
@@ -214,7 +216,8 @@ void TMainForm::RebuildLayoutOptionPanel()
         ChapterActions.append(composer);
         group->addButton(dropDownFor(chapters, menu, m_optionPanelItems), true);
     }
-    for (const char* name : {"LayoutSortAndGroup", "LayoutDistances", "LayoutLines", "LayoutOptions"})
+    // The dialogs' buttons, after the two book commands.
+    for (const char* name : std::span(kLayoutOptionCommands).subspan(2))
         if (QAction* action = visible(name))
             group->addButton(action, true);
     const bool any = group->itemCount() > 0;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 // The Layout page's two panels that follow the current output: "Format Frame", one
@@ -36,6 +37,10 @@ struct TLayoutOptionsOffer {
     bool options = false;
 };
 TLayoutOptionsOffer layoutOptionsOffer(bool book, bool tree, int sectionKind);
+// The Options panel's commands, in panel order.
+inline constexpr std::array<const char*, 6> kLayoutOptionCommands = {
+    "LayoutBookConvert", "LayoutBookChapters", "LayoutSortAndGroup", "LayoutDistances", "LayoutLines",
+    "LayoutOptions"};
 
 // The second lines of a book's chapter entries, from the sections' page counts (below 1:
 // not known yet): "Page 1", "Pages 2- 4"; from the first unknown count on "...".

@@ -29,8 +29,7 @@ bool panelCommandsChange(const TActionStates& states, const TMainRibbon& ribbon)
                && ((state->visible && *state->visible != action->isVisible())
                    || (state->enabled && *state->enabled != action->isEnabled()));
     };
-    for (const char* name : {"LayoutBookConvert", "LayoutBookChapters", "LayoutSortAndGroup", "LayoutDistances",
-                             "LayoutLines", "LayoutOptions"})
+    for (const char* name : kLayoutOptionCommands)
         if (differs(QLatin1String(name)))
             return true;
     for (const TFrameSelectDef& def : frameSelectCommands())
