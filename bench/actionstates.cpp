@@ -1,11 +1,15 @@
 // The main window's command states: one plain pass (the states computed from the program and
 // applied to the ribbon) with a generated 100,000-person tree open, a chart window current
-// and 50 saved outputs in the menus; and the computing alone.
+// and 50 saved outputs in the menus; the computing alone; and a full pass that rebuilds the
+// Layout page's panels and its gallery from 50 template files in the layout folder.
 #include "shell/ActionStates.h"
 #include "bench/BenchMain.h"
 #include "bench/GeneratedGedcom.h"
 #include "charts/output/Bookmarks.h"
+#include "charts/output/OutputFactory.h"
+#include "settings/Language.h"
 #include "model/FamTree.h"
+#include "model/Individual.h"
 #include "settings/ProgramSettings.h"
 #include "shell/MainForm.h"
 #include "shell/ProgramStart.h"
@@ -41,6 +45,10 @@ public:
     }
     QWidget* widget() override { return this; }
     bool IsContentSelected(const QString& name) const override { return name == u"indi"; }
+    bool HasContent(const QString& name) const override { return name == u"indi" || name == u"family"; }
+    tuvo::TGraphOutput* GraphOutput() const override { return output.get(); }
+    tuvo::TGraphOutput* TargetOutput() const override { return output.get(); }
+    std::unique_ptr<tuvo::TGraphOutput> output;
 };
 
 class NoDialogs final : public tuvo::UiServices {
@@ -68,7 +76,15 @@ Program& program()
             made.form->show();
             QApplication::processEvents();
             made.ok = made.form->LoadFile(g_tree.name);
-            made.form->AddGraphForm(new BenchChart);
+            auto* chart = new BenchChart;
+            tuvo::TIndividual* first = tuvo::FAMtree ? tuvo::FAMtree->INDIviduals->Items(0) : nullptr;
+            if (first) {
+                tuvo::TIndividual* const persons[] = {first};
+                chart->output = tuvo::CreateGraphOutput(tuvo::gtAncestors, persons, {}, nullptr);
+                if (chart->output)
+                    chart->output->LoadLayout(QStringLiteral("Standard"));
+            }
+            made.form->AddGraphForm(chart);
             for (int i = 0; i < 50; ++i) {
                 const auto type = tuvo::TGraphType(i % 36);
                 std::unique_ptr<tuvo::TBookmark> bookmark;
@@ -116,6 +132,31 @@ void BM_ActionStatesComputed(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ActionStatesComputed)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The full rebuild the layout dialogs ask for: both panels and the gallery of 50 template
+// files with their previews (goal: 100 ms).
+void BM_ActionStatePassFullRebuild(benchmark::State& state)
+{
+    Program& p = program();
+    QTemporaryDir folder;
+    QFile source(QStringLiteral(":/layouts/Color_TuvoChartLayout"));
+    if (!p.ok || !folder.isValid() || !source.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no program or no layout folder");
+        return;
+    }
+    const QByteArray bytes = source.readAll();
+    for (int i = 0; i < 50; ++i) {
+        QFile file(folder.filePath(QStringLiteral("Template %1.TuvoChartLayout").arg(i)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+    tuvo::LayoutDir = folder.path();
+    for (auto _ : state)
+        p.form->EnableMenusNow(true);
+    state.counters["templates"] = double(p.form->layoutActions().size());
+    tuvo::LayoutDir.clear();
+}
+BENCHMARK(BM_ActionStatePassFullRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -136,7 +136,7 @@ public:
     // ---- content areas by name, presets and structure (GraphFormContents.cpp)
     // The output the layout commands act on: in a book window the section that holds the
     // current page (nullptr when the page lies in no section), else the window's output.
-    TGraphOutput* TargetOutput() const;
+    TGraphOutput* TargetOutput() const override;
     bool HasContent(const QString& name) const override;
     bool HasAncestorNumbers() const override;
     bool IsContentSelected(const QString& name) const override;
@@ -237,7 +237,7 @@ public:
     const TRenderContent* mouse_content = nullptr;
     TRep* menu_rep = nullptr;
 
-    TGraphOutput* GraphOutput() const { return m_output.get(); }
+    TGraphOutput* GraphOutput() const override { return m_output.get(); }
     TWexoPrintDocument& printDocument() { return m_document; }
     TWexoPrintPreview* pageView() const { return WexoPrintPreview1; }
     TWexoPrintPreview* thumbnails() const { return WexoPrintPreview2; }

@@ -2,6 +2,8 @@
 
 #include "uicore/WindowRegistry.h"
 
+#include <QList>
+#include <QPageSize>
 #include <QStringList>
 
 #include <bitset>
@@ -17,6 +19,7 @@ class ChartWindowPort;
 class MapWindowPort;
 class MediumViewerPort;
 class TBookmarks;
+class TGraphOutput;
 class TFamTree;
 
 struct TActionContext {
@@ -45,6 +48,20 @@ struct TActionContext {
     // The main window's command of that name as it stands (nullptr when it has none): the
     // Format page's panels are rebuilt only when a command's state really changes.
     std::function<const QAction*(const QString&)> mainAction;
+    // The chart's output and the output of the page it shows (a book's section there); the
+    // family the layout gallery lists ("TuvoChartLayout", "TuvoReportLayout", empty before the
+    // first listing, "-refresh needed-" to list again); the printer the charts lay out for
+    // and the one the paper-size menu was made for.
+    const TGraphOutput* output = nullptr;
+    const TGraphOutput* section = nullptr;
+    QString layoutGallerySection;
+    QString printerName;
+    QString lastPrinterDevice;
+    // Read only when the printer differs from lastPrinterDevice: its papers and the current one.
+    QList<QPageSize> printerPapers;
+    QPageSize printerPaper;
+    // The caller asks for the generated parts to be made anew.
+    bool fullRebuild = false;
 };
 
 } // namespace tuvo

@@ -373,9 +373,9 @@ TActionStates computeActionStates(const TActionContext& context)
             s.set(QLatin1String(name), enabledIf(false));
         return s;
     }
-    // The commands of a current chart window; the chart's layout options follow as further
-    // steps here.
+    // The commands of a current chart window, then its Layout and Format pages.
     layoutMirrors(c, s);
+    layoutPageStates(context, s);
     formatActionStates(context, s);
     return s;
 }

@@ -64,10 +64,22 @@ struct TActionStates {
     // The picture of the Contents button: the selected area's frame command's, 105 for none
     // or several.
     int frameContentsIcon = 105;
-    // What must be built anew: the layout options panel, the frame-select panel, the layout
-    // gallery.
-    bool rebuildOptionsPanel = false, rebuildFramePanel = false, rebuildLayoutGallery = false;
     std::optional<int> gallerySelection(const QString& name) const;
+    // The Layout page's generated parts: the layout gallery is listed again for the family
+    // when rebuildGallery is set, and selects the item of layoutGallerySelection (none when
+    // empty); the panels are rebuilt whenever a full rebuild is asked (every panel rebuilds
+    // too when one of its commands comes or goes). paperMenu is set when the printer changed.
+    bool rebuildGallery = false;
+    bool rebuildPanels = false;
+    QString layoutGalleryFamily;
+    std::optional<QString> layoutGallerySelection;
+    struct TPaperEntry {
+        QString caption;
+        int pageSizeId = 0; // QPageSize::PageSizeId
+        bool checked = false;
+    };
+    std::optional<std::vector<TPaperEntry>> paperMenu;
+    QString printerDevice;
 
     const TActionState* action(const QString& name) const;
     std::optional<bool> pageShown(const QString& name) const;
@@ -89,6 +101,10 @@ TActionState checkedIf(bool on);
 // The state of a command that follows a window's command: its enabled state, and with
 // withChecked its checked state too. A window without that command leaves it disabled.
 TActionState mirrorOf(QWidget* window, const QString& name, bool withChecked);
+
+// The Layout page's share of the pass (LayoutStates.cpp): layout options, frame selection,
+// the gallery's family and selection, the paper menu.
+void layoutPageStates(const TActionContext& context, TActionStates& s);
 
 // Brings the action to the state; only differing properties are set. True when anything
 // changed.

@@ -5,6 +5,7 @@
 #include "settings/ui/TranslationTexts.h"
 #include "shell/ActionContext.h"
 #include "shell/ActionStates.h"
+#include "shell/LayoutPanels.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/FormatPresets.h"
 #include "uicore/WindowActions.h"
@@ -15,56 +16,20 @@ namespace tuvo {
 
 namespace {
 
-// The frame-select commands and the content areas they select.
-struct TFrameSelectDef {
-    const char* action;
-    const char* area;
-};
-constexpr TFrameSelectDef kFrameSelects[] = {
-    {"FrameSelectIndi", "indi"},
-    {"FrameSelectIndi2", "indi2"},
-    {"FrameSelectFam", "family"},
-    {"FrameSelectHeader", "header"},
-    {"FrameSelectFooter", "footer"},
-    {"FrameSelectBackground", "background"},
-    {"FrameSelectSubheaders", "subheader"},
-    {"FrameSelectEvent", "event"},
-    {"FrameSelectSource", "source"},
-    {"FrameSelectLocation", "location"},
-    {"FrameSelectTask", "task"},
-    {"FrameSelectTOCentry", "toc"},
-    {"FrameSelectUserDefined", "user"},
-};
 constexpr int kMultipleFramesIcon = 105;
 
-bool windowActionVisible(QWidget* window, const char* name)
-{
-    const QAction* own = windowAction(window, QLatin1String(name));
-    return own && own->isVisible();
-}
-
-// Which areas the window uses and has selected; the Format page is captioned after them.
+// The Format page is captioned after the selected areas, and the Contents button shows the
+// picture of the one selected area's command. The frame-select commands' states come from
+// the Layout page's share of the pass, which runs first.
 void frameSelection(const TActionContext& x, TActionStates& s)
 {
     ChartWindowPort& chart = *x.chart;
-    QWidget* window = chart.widget();
     int selected = 0;
-    for (const TFrameSelectDef& def : kFrameSelects) {
-        const QString area = QLatin1String(def.area);
-        const bool present = chart.HasContent(area)
-                             || (area == u"family" && windowActionVisible(window, "FrameSelectFam"))
-                             || (area == u"subheader" && windowActionVisible(window, "FrameSelectSubHeader"));
-        const bool picked = present && chart.IsContentSelected(area);
-        const QString name = QLatin1String(def.action);
-        const QAction* current = x.mainAction ? x.mainAction(name) : nullptr;
-        if (current && (current->isVisible() != present || current->isEnabled() != present))
-            s.rebuildFramePanel = true;
-        TActionState state;
-        state.enabled = state.visible = present;
-        state.checked = picked;
-        s.set(name, state);
-        if (!picked)
+    for (const TFrameSelectDef& def : frameSelectCommands()) {
+        const TActionState* state = def.area ? s.action(QLatin1String(def.action)) : nullptr;
+        if (!state || !state->checked.value_or(false))
             continue;
+        const QAction* current = x.mainAction ? x.mainAction(QLatin1String(def.action)) : nullptr;
         if (++selected == 1) {
             s.formatPageCaption = current ? StripHotkey(current->text()) : chart.selectedFramesCaption();
             const QVariant icon = current ? current->property(kImageIndexProperty) : QVariant();
@@ -74,16 +39,14 @@ void frameSelection(const TActionContext& x, TActionStates& s)
             s.frameContentsIcon = kMultipleFramesIcon;
         }
     }
-    // The numbered subheaders are offered while the window uses them.
-    const std::pair<const char*, const char*> subheaders[] = {
-        {"subheader", "1"}, {"subheader2", "2"}, {"subheader3", "3"}, {"subheader4", "4"}};
-    for (const auto& [area, number] : subheaders) {
+    // The contents commands of the numbered subheaders are offered while the window uses them.
+    for (const char* number : {"1", "2", "3", "4"}) {
         TActionState shown;
-        shown.visible = chart.HasContent(QLatin1String(area));
-        s.set(QStringLiteral("FrameSelectSubheader") + QLatin1String(number), shown);
-        const QString edit = number[0] == '1' ? QStringLiteral("FormatContentsSubheaderEdit")
-                                              : QStringLiteral("FormatContentsSubheader%1Edit").arg(number);
-        s.set(edit, shown);
+        shown.visible = chart.HasContent(number[0] == '1' ? QStringLiteral("subheader")
+                                                          : QStringLiteral("subheader") + QLatin1String(number));
+        s.set(number[0] == '1' ? QStringLiteral("FormatContentsSubheaderEdit")
+                               : QStringLiteral("FormatContentsSubheader%1Edit").arg(QLatin1String(number)),
+              shown);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <memory>
 
 class QAction;
+class QElapsedTimer;
 class QDialog;
 class QLabel;
 class QMdiArea;
@@ -40,7 +41,9 @@ namespace tuvo {
 // The caption of the program's own message boxes.
 inline const QString kProgramCaption = QStringLiteral("Tuvo!");
 
+struct TActionStates;
 class TMainRibbon;
+class TRibbonGroup;
 class TPersonPickerStandIn;
 class TShellEngineHost;
 class TSplashScreen;
@@ -227,6 +230,36 @@ public:
     std::function<int(QDialog&)> execDialog;
     int runDialog(QDialog& dialog);
 
+    // ---- The Layout page (LayoutCommands.cpp, LayoutPanelCommands.cpp) -----------------
+    // The family the layout gallery lists; "-refresh needed-" lists it again at the next pass.
+    QString LayoutGallerySection;
+    // Lists the templates of the family in the gallery, the default one checked.
+    void RebuildLayoutGallery(const QString& FileExtension);
+    // The gallery's context menu on the item (from 0). Rename refuses a name that is no plain
+    // file name or that a template has already; rename and delete say when the file system
+    // refused, and only a template really renamed or gone changes the defaults.
+    void LayoutRenameExecute(int index);
+    void LayoutDeleteExecute(int index);
+    void LayoutSetDefaultExecute(int index, bool report);
+    // Writes the current chart as a PDF file the user names.
+    void LayoutExportToPDFExecute();
+    // Runs the current chart window's own command of that name; then the command states,
+    // unless withPass is false.
+    void LayoutForwardExecute(const QString& windowActionName, bool withPass = true);
+    // The printer's paper of that size, turned to portrait.
+    void LayoutPageSizeExecute(int pageSizeId);
+    // The frame-select commands: the area (with add, joined to the selection) and the Format page.
+    void FrameSelectExecute(const QString& area, bool add);
+    void FrameSelectNoneExecute();
+    void LayoutBookJumpToSectionExecute(int section);
+    // The two panels of the Layout page built anew from the command states.
+    void RebuildFrameSelectPanel();
+    void RebuildLayoutOptionPanel();
+    TImageList& layoutImages() { return LayoutImages; }
+    const QList<QAction*>& layoutActions() const { return LayoutActions; }
+    const QList<QAction*>& chapterActions() const { return ChapterActions; }
+    const QList<QAction*>& pageSizeActions() const { return PageSizeActions; }
+
     WindowRegistry& windows() { return m_windows; }
     TChangeHub& hub() { return m_hub; }
     SavedOutputs& savedOutputs() { return m_savedOutputs; }
@@ -266,6 +299,14 @@ private:
     void bindRibbonCommands();
     // The Format page's commands (FormatCommands.cpp).
     void bindFormatCommands();
+    void bindLayoutCommands();
+    void bindPanelCommands();
+    // The group measured again after a rebuild, and the rebuild's time noted.
+    void finishPanel(TRibbonGroup* group, const QString& what, const QElapsedTimer& timer);
+    // Applies the Layout page's generated parts of a pass (paper menu, panels, gallery).
+    void applyLayoutPage(const TActionStates& states, bool panelCommandsChanged);
+    // The caption of the layout gallery's item, empty for none.
+    QString layoutGalleryItem(int index) const;
     void showGraphWindow(ChartWindowPort* window);
     // The sub-window's tab shows its title as it stands, also after it changed.
     void followTitleOnTab(QMdiSubWindow* sub);
@@ -321,6 +362,15 @@ private:
     bool m_enableMenusPending = false;
     bool m_fullRebuildPending = false;
     int m_actionStatePasses = 0;
+
+    TImageList LayoutImages{QSize(48, 48)};
+    QList<QAction*> LayoutActions;
+    QList<QAction*> ChapterActions;
+    QList<QAction*> PageSizeActions;
+    QString LastPrinterDevice;
+    // The panels' drop-down buttons and menus, freed by the next rebuild.
+    QObject* m_framePanelItems = nullptr;
+    QObject* m_optionPanelItems = nullptr;
     bool m_firstrun = false;
     bool m_launchPosted = false;
     bool m_shutDown = false;

@@ -5,7 +5,10 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ShellServices.h"
 #include "shell/ActionStates.h"
+#include "shell/LayoutPanels.h"
 #include "shell/MainRibbon.h"
+#include "uicore/ChartWindowPort.h"
+#include "uicore/PrinterBackend.h"
 #include "uicore/MapWindowPort.h"
 #include "uicore/MediumViewerPort.h"
 
@@ -13,6 +16,29 @@
 
 // The main window's command states: gathered from the program, computed, and applied.
 namespace tuvo {
+
+namespace {
+
+// Whether the states show or hide a command of the Layout page's panels.
+bool panelCommandsChange(const TActionStates& states, const TMainRibbon& ribbon)
+{
+    const auto differs = [&](const QString& name) {
+        const TActionState* state = states.action(name);
+        const QAction* action = ribbon.action(name);
+        return state && action
+               && ((state->visible && *state->visible != action->isVisible())
+                   || (state->enabled && *state->enabled != action->isEnabled()));
+    };
+    for (const char* name : kLayoutOptionCommands)
+        if (differs(QLatin1String(name)))
+            return true;
+    for (const TFrameSelectDef& def : frameSelectCommands())
+        if (def.area && differs(QLatin1String(def.action)))
+            return true;
+    return false;
+}
+
+} // namespace
 
 TActionContext TMainForm::actionContext()
 {
@@ -32,6 +58,20 @@ TActionContext TMainForm::actionContext()
     for (std::size_t kind = 0; kind < std::size_t(TWindowKind::Count); ++kind)
         context.windowKinds.set(kind, m_windows.hasFactory(TWindowKind(kind)));
     context.chartWindows = m_windows.hasGraphFactory();
+
+    if (context.chart) {
+        context.output = context.chart->GraphOutput();
+        context.section = context.chart->TargetOutput();
+        context.layoutGallerySection = LayoutGallerySection;
+        // The printer is read only for the chart pages; its papers only when it changed.
+        IPrinterBackend& printer = printerBackend();
+        context.printerName = printer.currentPrinter();
+        context.lastPrinterDevice = LastPrinterDevice;
+        if (context.printerName != LastPrinterDevice) {
+            context.printerPapers = printer.pageSizes(context.printerName);
+            context.printerPaper = printer.pageSize();
+        }
+    }
     return context;
 }
 
@@ -54,14 +94,18 @@ void TMainForm::EnableMenus(bool rebuildGalleries)
 
 void TMainForm::EnableMenusNow(bool rebuildGalleries)
 {
-    // A full rebuild is asked for by the chart window's panels, which join this pass later.
-    Q_UNUSED(rebuildGalleries);
     m_enableMenusPending = false;
     m_fullRebuildPending = false;
     ++m_actionStatePasses;
     SetTitle();
-    const TActionStates states = computeActionStates(actionContext());
+    TActionContext context = actionContext();
+    context.fullRebuild = rebuildGalleries;
+    const TActionStates states = computeActionStates(context);
+    // A panel is built from its commands' visibility: it is built again when one of them comes
+    // or goes.
+    const bool panelCommandsChanged = panelCommandsChange(states, *m_ribbon);
     m_ribbon->applyStates(states, [this](const QString& name) { return m_menuActions.value(name); });
+    applyLayoutPage(states, panelCommandsChanged);
 }
 
 void TMainForm::ShowSelectionPage(bool anySelected)

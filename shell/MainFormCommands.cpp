@@ -104,6 +104,9 @@ void TMainForm::bindRibbonCommands()
             m_commands.bind(action, std::move(handler), true);
     bindFormatCommands();
 
+    bindLayoutCommands();
+    bindPanelCommands();
+
     // The ribbon's help button opens the manual, as F1 does.
     connect(m_ribbon->ribbon()->helpButton(), &QToolButton::clicked, this,
             [this] { m_commands.runHandler([this] { AppHelp(3); }, true); });

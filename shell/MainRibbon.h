@@ -79,6 +79,9 @@ public:
 
     // The hidden diagnostics the developer window shows.
     const QStringList& diagnostics() const { return m_diagnostics; }
+    void appendDiagnostic(const QString& line) { m_diagnostics.append(line); }
+    // A drop-down menu in the ribbon's look (hints below the captions, headings).
+    QMenu* createMenu() { return newMenu(); }
     QStringList DumpResizeInfo() const;
     // How often a command ran since the ribbon was made.
     int usageCount(const QString& action) const { return m_usage.value(action); }

@@ -16,6 +16,7 @@
 #include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
+#include "uicore/WindowActions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -178,6 +179,10 @@ void TMainForm::AddGraph(int kind)
 void TMainForm::showGraphWindow(ChartWindowPort* window)
 {
     m_windows.addGraph(window);
+    // Ctrl+P is the main window's print command, which prints the current chart: two live
+    // shortcuts would make Qt ignore the keys.
+    if (QAction* print = windowAction(window->widget(), QStringLiteral("Print")))
+        print->setShortcut({});
     QMdiSubWindow* sub = m_mdi->addSubWindow(window->widget());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A chart window that closes itself leaves no empty frame behind, and the ribbon its

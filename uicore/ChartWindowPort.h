@@ -13,6 +13,7 @@ class QWidget;
 // offer yet do nothing (and answer "nothing to do").
 namespace tuvo {
 
+class TGraphOutput;
 class TIndividual;
 struct TFontConditionalPreset;
 struct TFrameConditionalPreset;
@@ -37,6 +38,11 @@ public:
 
     // The window itself (for closing, activating and bringing to the front).
     virtual QWidget* widget() = 0;
+
+    // The window's output, and the output of the page shown: for a book its section there
+    // (nullptr for a book without sections), else the output itself.
+    virtual TGraphOutput* GraphOutput() const { return nullptr; }
+    virtual TGraphOutput* TargetOutput() const { return nullptr; }
 
     // Prepares one more page of the output; true when no page is left to prepare.
     virtual bool IdleHandler() { return true; }

@@ -83,7 +83,7 @@ QToolButton* TRibbonGroup::addButton(QAction* action, bool large)
     m_items.push_back({Kind::Button, button, large, true, false});
     // A button whose action is hidden takes no room.
     connect(action, &QAction::changed, this, [this] { realign(); });
-    realign();
+    showAdded(button);
     return button;
 }
 
@@ -93,7 +93,7 @@ void TRibbonGroup::addSeparator()
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
     m_items.push_back({Kind::Separator, line, false, false, false});
-    realign();
+    showAdded(line);
 }
 
 void TRibbonGroup::addWidget(QWidget* widget, bool beginsRow)
@@ -101,13 +101,26 @@ void TRibbonGroup::addWidget(QWidget* widget, bool beginsRow)
     widget->setParent(m_content);
     m_items.push_back({Kind::Widget, widget, widget->sizeHint().height() > 2 * TRibbonButton::kSmallHeight,
                        true, beginsRow});
+    showAdded(widget);
+}
+
+void TRibbonGroup::showAdded(QWidget* item)
+{
+    // An item added to a group on screen (a rebuilt panel) is shown like those the group was
+    // built with, unless it was hidden on purpose.
+    if (m_content->isVisible() && !item->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        item->show();
     realign();
 }
 
 void TRibbonGroup::clearItems()
 {
-    for (const Item& item : m_items)
-        delete item.widget;
+    // A button may be the one whose menu is still open (the command that asked for the
+    // rebuild ran from it), so the widgets go once the event loop is back.
+    for (const Item& item : m_items) {
+        item.widget->hide();
+        item.widget->deleteLater();
+    }
     m_items.clear();
     realign();
 }

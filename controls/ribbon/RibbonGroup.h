@@ -44,7 +44,8 @@ public:
     void addSeparator();
     // A combo box or a gallery; its width is its own (a gallery's may change).
     void addWidget(QWidget* widget, bool beginsRow = false);
-    // Removes every item (a group whose buttons are rebuilt from a changing list).
+    // Removes every item (a group whose buttons are rebuilt from a changing list); the
+    // widgets are deleted once control returns to the event loop.
     void clearItems();
     int itemCount() const { return int(m_items.size()); }
     const Item& item(int index) const { return m_items.at(std::size_t(index)); }
@@ -81,6 +82,7 @@ protected:
 
 private:
     int layoutItems(bool place) const;
+    void showAdded(QWidget* item);
     void styleButton(QToolButton* button, bool large, bool showCaption) const;
     void openCollapsed();
 

@@ -531,9 +531,11 @@ void TWexoRibbonGallery::PopupGallery()
     inner->setItemHeight(m_itemHeight);
     inner->setShowCaptions(m_showCaptions);
     inner->setShowScrollbuttons(false);
-    // The drop-down shows the same pictures as the strip.
+    // The open list shows the same pictures and marks as the strip.
     inner->setImages(m_images);
     inner->ImagesCentered = ImagesCentered;
+    inner->ImageIndexChecked = ImageIndexChecked;
+    inner->ImageIndexUnchecked = ImageIndexUnchecked;
     inner->m_parentGallery = this;
     for (const TOptionItem& item : m_items)
         inner->m_items.push_back({item.Action, item.Caption, 0});

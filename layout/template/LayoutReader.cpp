@@ -1,6 +1,7 @@
 #include "layout/template/RenderSettings.h"
 
 #include "layout/template/CSS.h"
+#include "layout/template/LayoutNames.h"
 #include "layout/pdf/PrintPDF.h"
 #include "platform/Delphi.h"
 #include "settings/Language.h"
@@ -19,9 +20,6 @@
 namespace tuvo {
 
 namespace {
-
-// Layout files are small; anything much larger is not one.
-constexpr qint64 kMaxLayoutFileBytes = 16 * 1024 * 1024;
 
 QString text(const char* utf8)
 {

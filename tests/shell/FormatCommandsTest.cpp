@@ -366,7 +366,6 @@ TEST_F(FormatStatesTest, TwoSelectedAreasCaptionTheFormatPageMultiple)
     TActionStates s = states();
     EXPECT_EQ(s.formatPageCaption, QStringLiteral("Person"));
     EXPECT_EQ(s.frameContentsIcon, 77);
-    EXPECT_TRUE(s.rebuildFramePanel); // "indi" is used, and its command was hidden
 
     chart->used = chart->selection = {QStringLiteral("indi"), QStringLiteral("family")};
     s = states();

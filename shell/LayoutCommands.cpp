@@ -1,0 +1,396 @@
+// The Layout page's commands: the layout gallery with its context menu, the commands that
+// run the chart window's own, the PDF export, the paper sizes and the orientation.
+#include "charts/output/GraphOutput.h"
+#include "controls/IconSet.h"
+#include "controls/ribbon/Ribbon.h"
+#include "controls/ribbon/WexoRibbonGallery.h"
+#include "layout/template/LayoutNames.h"
+#include "layout/template/RenderSettings.h"
+#include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ui/Confirm.h"
+#include "settings/ui/FormLanguage.h"
+#include "settings/ui/SetupForm.h"
+#include "shell/MainForm.h"
+#include "shell/MainRibbon.h"
+#include "uicore/ChartWindowPort.h"
+#include "uicore/LayoutList.h"
+#include "uicore/PrinterBackend.h"
+#include "uicore/UiServices.h"
+#include "uicore/WaitCursor.h"
+#include "uicore/WindowActions.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QPainter>
+
+namespace tuvo {
+
+namespace {
+
+const QString kRefreshNeeded = QStringLiteral("-refresh needed-");
+
+// Texts of the gallery's context menu that the file system can refuse.
+constexpr int kTextNameUnusable = 30760;
+constexpr int kTextNameTaken = 30761;
+constexpr int kTextRenameFailed = 30762;
+constexpr int kTextDeleteFailed = 30763;
+
+// A command that runs the chart window's own command of that name.
+struct TForwardDef {
+    const char* command;
+    const char* own;
+    bool pass = true; // the command states follow
+};
+const TForwardDef kForwards[] = {
+    {"LayoutPrint", "Print"},
+    {"LayoutExportToWord", "SaveToWord"},
+    {"LayoutExportToFile", "SavePrintout"},
+    {"LayoutNavigation", "PreviewToolHand"},
+    {"LayoutAddBookmark", "AddBookmark"},
+    {"LayoutBordersShow", "PreviewShowBorders"},
+    {"LayoutBordersMinimize", "PreviewBordersMinimize", false},
+    {"LayoutPagePortrait", "PagePortrait"},
+    {"LayoutPageLandscape", "PageLandscape"},
+    {"LayoutSave", "SaveLayout"},
+    {"LayoutManage", "ManageLayouts"},
+    {"LayoutBookConvert", "LayoutBookChapters"},
+    {"LayoutBookChapters", "LayoutBookChapters"},
+    {"LayoutSortAndGroup", "EditSortAndGroup"},
+    {"LayoutDistances", "EditDistances"},
+    {"LayoutLines", "EditLines"},
+    {"LayoutOptions", "EditGenerationLimits"},
+    {"LayoutFamFrames", "EditCreateFamilyFrames"},
+    {"LayoutGenerationHeaders", "EditGenerationHeaders"},
+    {"LayoutSortHeaders", "EditSortHeaders"},
+};
+
+QString templateFile(const QString& name, const QString& family)
+{
+    return QDir(LayoutFolder()).filePath(name + u'.' + family);
+}
+
+QString& defaultLayoutOf(const QString& family)
+{
+    return family == kReportLayoutFamily ? DefaultReportLayout : DefaultChartLayout;
+}
+
+// The gallery's fixed pictures: 0 a template without a preview, 1 the mark of the default.
+void fillFixedPictures(TImageList& images)
+{
+    images.clear();
+    images.add(IconSet::builtIn().render(48, QStringLiteral("LayoutManageMenu")));
+    QImage mark(48, 48, QImage::Format_ARGB32);
+    mark.fill(Qt::transparent);
+    {
+        QPainter p(&mark);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2B, 0x78, 0x3C));
+        p.drawEllipse(QRectF(1, 1, 14, 14));
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4.5, 8.2), QPointF(7, 10.8), QPointF(11.5, 5.2)}));
+    }
+    images.add(mark);
+}
+
+} // namespace
+
+void TMainForm::bindLayoutCommands()
+{
+    fillFixedPictures(LayoutImages);
+    for (const TForwardDef& def : kForwards)
+        if (QAction* action = m_ribbon->action(QLatin1String(def.command))) {
+            const QString own = QLatin1String(def.own);
+            m_commands.bind(action, [this, own] { LayoutForwardExecute(own, false); }, def.pass);
+        }
+    const auto bind = [this](const char* name, std::function<void()> handler) {
+        if (QAction* action = m_ribbon->action(QLatin1String(name)))
+            m_commands.bind(action, std::move(handler), false);
+    };
+    bind("LayoutExportToPDF", [this] { LayoutExportToPDFExecute(); });
+    bind("LayoutPageOrientationAuto", [this] {
+        ChartWindowPort* chart = CurrentGraph();
+        TGraphOutput* output = chart ? chart->GraphOutput() : nullptr;
+        if (output && output->rendersettings) {
+            output->rendersettings->AutoOrientation =
+                m_ribbon->action(QStringLiteral("LayoutPageOrientationAuto"))->isChecked();
+            chart->ApplyChanges();
+        }
+        EnableMenus(false);
+    });
+    // Drop-down parents and the siblings option keep an empty handler, which keeps them enabled.
+    for (const char* name : {"LayoutBorders", "LayoutPageOrientation", "LayoutPageSize", "LayoutManageMenu",
+                             "LayoutGeneration0Siblings"})
+        bind(name, [] {});
+
+    // Print and the exports belong to the application menu: print beside saving, the exports
+    // under the "Save as" menu's "Output" heading.
+    QMenu* menu = m_ribbon->ribbon()->applicationMenu();
+    if (QAction* print = m_ribbon->action(QStringLiteral("LayoutPrint"))) {
+        // The one live Ctrl+P: chart windows give theirs up (see showGraphWindow).
+        print->setShortcutContext(Qt::ApplicationShortcut);
+        menu->insertAction(m_menuActions.value(QStringLiteral("FileMerge")), print);
+    }
+    if (auto* saveAs = menu->findChild<QMenu*>(QStringLiteral("FileSaveAsMenu"))) {
+        QAction* before = nullptr;
+        for (QAction* entry : saveAs->actions())
+            if (entry->isSeparator() && GetTag(entry) == 1025)
+                before = entry;
+        for (const char* name : {"LayoutExportToPDF", "LayoutExportToWord", "LayoutExportToFile"})
+            if (QAction* action = m_ribbon->action(QLatin1String(name)))
+                saveAs->insertAction(before, action);
+    }
+
+    // The gallery's context menu works on the item under the mouse; none on empty space.
+    if (TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery"))) {
+        gallery->setImages(&LayoutImages);
+        gallery->ImageIndexChecked = 1;
+        gallery->setShowCaptions(true);
+        auto* contextMenu = new QMenu(this);
+        contextMenu->setObjectName(QStringLiteral("LayoutContextMenu"));
+        contextMenu->addSeparator();
+        for (const char* name :
+             {"LayoutRename", "LayoutDelete", "-", "LayoutSetChartDefault", "LayoutSetReportDefault"}) {
+            if (qstrcmp(name, "-") == 0)
+                contextMenu->addSeparator();
+            else if (QAction* action = m_ribbon->action(QLatin1String(name)))
+                contextMenu->addAction(action);
+        }
+        gallery->PopupMenu = contextMenu;
+        gallery->OnContextPopup = [this](TWexoRibbonGallery* g, QPoint, bool& handled) {
+            const int index = g->PopupMenuItemIndex();
+            handled = index < 0 || index >= int(g->Items().size());
+            if (handled)
+                return;
+            const QString name = g->Items()[std::size_t(index)].Caption;
+            const struct {
+                const char* action;
+                const QString& family;
+                const QString& current;
+            } defaults[] = {{"LayoutSetChartDefault", kChartLayoutFamily, DefaultChartLayout},
+                            {"LayoutSetReportDefault", kReportLayoutFamily, DefaultReportLayout}};
+            for (const auto& d : defaults) {
+                QAction* action = m_ribbon->action(QLatin1String(d.action));
+                action->setVisible(LayoutGallerySection == d.family);
+                action->setEnabled(name != d.current);
+                action->setChecked(name == d.current);
+            }
+            QAction* item = g->Items()[std::size_t(index)].Action;
+            const bool fromFile = item && item->property("LayoutFromFile").toBool();
+            m_ribbon->action(QStringLiteral("LayoutRename"))->setEnabled(fromFile);
+            m_ribbon->action(QStringLiteral("LayoutDelete"))->setEnabled(fromFile);
+        };
+        const auto popupIndex = [gallery] { return gallery->PopupMenuItemIndex(); };
+        bind("LayoutRename", [this, popupIndex] { LayoutRenameExecute(popupIndex()); });
+        bind("LayoutDelete", [this, popupIndex] { LayoutDeleteExecute(popupIndex()); });
+        bind("LayoutSetChartDefault", [this, popupIndex] { LayoutSetDefaultExecute(popupIndex(), false); });
+        bind("LayoutSetReportDefault", [this, popupIndex] { LayoutSetDefaultExecute(popupIndex(), true); });
+    }
+}
+
+void TMainForm::LayoutForwardExecute(const QString& windowActionName, bool withPass)
+{
+    if (ChartWindowPort* chart = CurrentGraph())
+        if (QAction* own = windowAction(chart->widget(), windowActionName); own && own->isEnabled())
+            own->trigger();
+    if (withPass)
+        EnableMenus(false);
+}
+
+void TMainForm::RebuildLayoutGallery(const QString& FileExtension)
+{
+    ChartWindowPort* chart = CurrentGraph();
+    TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery"));
+    if (!chart || !chart->GraphOutput() || !gallery)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<TLayoutListEntry> list;
+    BuildListOfLayouts(FileExtension, list, 0, QStringLiteral("48x48"), &LayoutImages);
+    LayoutGallerySection = FileExtension;
+    const QString defaultName = defaultLayoutOf(FileExtension);
+    gallery->setItems({});
+    qDeleteAll(LayoutActions);
+    LayoutActions.clear();
+    const TGraphOutput* section = chart->TargetOutput();
+    int selected = -1;
+    for (const TLayoutListEntry& entry : list) {
+        bool builtIn = false;
+        const QString name = LayoutNameWithoutStars(entry.name, &builtIn);
+        auto* action = new QAction(name, this);
+        action->setProperty(kImageIndexProperty, entry.picture);
+        action->setProperty("LayoutFromFile", !builtIn);
+        action->setCheckable(true);
+        action->setChecked(name == defaultName);
+        connect(action, &QAction::triggered, this, [this, action, name, builtIn, FileExtension] {
+            // The check mark is the default's, whichever item is clicked.
+            action->setChecked(name == defaultLayoutOf(FileExtension));
+            m_commands.runHandler(
+                [this, name, builtIn] {
+                    if (ChartWindowPort* current = CurrentGraph())
+                        builtIn ? current->LoadLayoutFromResource(name) : current->LoadLayoutFromFile(name);
+                },
+                false);
+        });
+        LayoutActions.append(action);
+        gallery->addItem(action, name);
+        if (section && name == section->LayoutName)
+            selected = int(gallery->Items().size()) - 1;
+    }
+    gallery->setItemIndex(selected);
+    m_ribbon->appendDiagnostic(QStringLiteral("RebuildLayoutGallery %1s").arg(timer.elapsed() / 1000.0));
+}
+
+QString TMainForm::layoutGalleryItem(int index) const
+{
+    const TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery"));
+    if (!gallery || index < 0 || index >= int(gallery->Items().size()))
+        return {};
+    return gallery->Items()[std::size_t(index)].Caption;
+}
+
+void TMainForm::LayoutRenameExecute(int index)
+{
+    const QString family = LayoutGallerySection;
+    const QString old = layoutGalleryItem(index);
+    if (old.isEmpty())
+        return;
+    QString name = old;
+    if (!uiServices().inputText(5697, name) || name == old)
+        return;
+    QString fault;
+    if (CheckLayoutName(name, family) != TLayoutNameFault::None)
+        fault = getLNG(kTextNameUnusable).arg(name);
+    else if (QFile::exists(templateFile(name, family)))
+        fault = getLNG(kTextNameTaken).arg(name);
+    // rename(2) would silently replace a template of the new name, so the check above comes
+    // first; the result of the rename itself is checked too.
+    else if (!QFile::rename(templateFile(old, family), templateFile(name, family)))
+        fault = getLNG(kTextRenameFailed).arg(old);
+    if (!fault.isEmpty()) {
+        uiServices().messageBox(fault, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+    } else {
+        QString& defaultName = defaultLayoutOf(family);
+        if ((family == kReportLayoutFamily || family == kChartLayoutFamily) && defaultName == old)
+            defaultName = name;
+    }
+    LayoutGallerySection = kRefreshNeeded;
+    EnableMenus(false);
+}
+
+void TMainForm::LayoutDeleteExecute(int index)
+{
+    const QString family = LayoutGallerySection;
+    const QString name = layoutGalleryItem(index);
+    if (name.isEmpty() || !uiServices().confirm(8518))
+        return;
+    const QString file = templateFile(name, family);
+    if (!QFile::remove(file) && QFile::exists(file))
+        uiServices().messageBox(getLNG(kTextDeleteFailed).arg(name), kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+    // The default falls back only when its template is really gone.
+    if (!QFile::exists(file) && (family == kReportLayoutFamily || family == kChartLayoutFamily)) {
+        QString& defaultName = defaultLayoutOf(family);
+        if (defaultName == name)
+            defaultName = QStringLiteral("Standard");
+    }
+    LayoutGallerySection = kRefreshNeeded;
+    EnableMenus(false);
+}
+
+void TMainForm::LayoutSetDefaultExecute(int index, bool report)
+{
+    const QString name = layoutGalleryItem(index);
+    if (name.isEmpty())
+        return;
+    (report ? DefaultReportLayout : DefaultChartLayout) = name;
+    LayoutGallerySection = kRefreshNeeded;
+    EnableMenus(false);
+}
+
+void TMainForm::LayoutExportToPDFExecute()
+{
+    if (ChartWindowPort* chart = CurrentGraph()) {
+        const QString fileName = uiServices().getSaveFileName(this, getLNG(3168), PersonalDir,
+                                                              QStringLiteral("PDF (*.pdf)"), nullptr);
+        if (!fileName.isEmpty()) {
+            TWaitCursor wait;
+            chart->ClearSelection();
+            chart->PrepareAllPages();
+            // The window marks itself printing while it writes.
+            chart->SaveAsPDF(fileName);
+        }
+    }
+    EnableMenus(false);
+}
+
+void TMainForm::LayoutPageSizeExecute(int pageSizeId)
+{
+    ChartWindowPort* chart = CurrentGraph();
+    IPrinterBackend& backend = printerBackend();
+    if (!chart || !backend.currentPaper())
+        return; // no printer: nothing to change
+    backend.setPageSize(QPageSize(QPageSize::PageSizeId(pageSizeId)));
+    backend.setOrientation(1);
+    chart->ApplyChanges();
+    EnableMenus(false);
+}
+
+void TMainForm::applyLayoutPage(const TActionStates& states, bool panelCommandsChanged)
+{
+    if (states.paperMenu) {
+        qDeleteAll(PageSizeActions);
+        PageSizeActions.clear();
+        QAction* parent = m_ribbon->action(QStringLiteral("LayoutPageSize"));
+        QMenu* menu = parent ? parent->menu() : nullptr;
+        if (parent && !menu) {
+            menu = m_ribbon->createMenu();
+            parent->setMenu(menu);
+        }
+        qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+        auto* group = new QActionGroup(menu);
+        for (const TActionStates::TPaperEntry& paper : *states.paperMenu) {
+            auto* action = new QAction(paper.caption, menu);
+            action->setCheckable(true);
+            action->setChecked(paper.checked);
+            action->setActionGroup(group);
+            const int id = paper.pageSizeId;
+            // Made anew with each printer, so run directly rather than bound by name.
+            connect(action, &QAction::triggered, this,
+                    [this, id] { m_commands.runHandler([this, id] { LayoutPageSizeExecute(id); }, false); });
+            menu->addAction(action);
+            PageSizeActions.append(action);
+        }
+        LastPrinterDevice = states.printerDevice;
+    }
+    const bool panels = states.rebuildPanels || panelCommandsChanged;
+    if (!panels && !states.rebuildGallery) {
+        if (states.layoutGallerySelection)
+            if (TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery")))
+                gallery->setItemIndex(gallery->IndexOf(*states.layoutGallerySelection));
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    TRibbon* ribbon = m_ribbon->ribbon();
+    ribbon->beginUpdate();
+    if (panels) {
+        RebuildLayoutOptionPanel();
+        RebuildFrameSelectPanel();
+    }
+    if (states.rebuildGallery)
+        RebuildLayoutGallery(states.layoutGalleryFamily);
+    if (states.layoutGallerySelection)
+        if (TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery")))
+            gallery->setItemIndex(gallery->IndexOf(*states.layoutGallerySelection));
+    ribbon->endUpdate();
+    m_ribbon->appendDiagnostic(QStringLiteral("Rebuild total %1s").arg(timer.elapsed() / 1000.0));
+    m_ribbon->ForceRefit();
+    if (isVisible())
+        m_ribbon->CheckResize(m_ribbon->width());
+}
+
+} // namespace tuvo

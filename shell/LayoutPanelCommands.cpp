@@ -1,0 +1,228 @@
+// The Layout page's panels that follow the current output ("Format Frame" and "Options")
+// and their commands: selecting a content area for the Format page, and a book's chapters.
+#include "charts/output/GraphOutput.h"
+#include "controls/ribbon/Ribbon.h"
+#include "controls/ribbon/RibbonGroup.h"
+#include "settings/Language.h"
+#include "settings/ui/FormLanguage.h"
+#include "shell/LayoutPanels.h"
+#include "shell/MainForm.h"
+#include "shell/MainRibbon.h"
+#include "uicore/ChartWindowPort.h"
+#include "uicore/WaitCursor.h"
+
+#include <QElapsedTimer>
+#include <QMenu>
+
+#include <span>
+
+namespace tuvo {
+
+namespace {
+
+constexpr int kTextContents = 5620;
+constexpr int kTextMoreOptions = 1953;
+
+// The button of a panel entry: a stand-in for the command that carries the drop-down, so the
+// command itself can be an entry of its own menu. It follows the command's caption, icon and
+// visibility and goes with the next rebuild.
+QAction* dropDownFor(QAction* command, QMenu* menu, QObject* owner)
+{
+    auto* button = new QAction(command->icon(), command->text(), owner);
+    button->setObjectName(command->objectName());
+    button->setStatusTip(command->statusTip());
+    button->setMenu(menu);
+    QObject::connect(command, &QAction::changed, button, [button, command] {
+        button->setText(command->text());
+        button->setIcon(command->icon());
+    });
+    return button;
+}
+
+// Empties the group for a rebuild: a fresh owner for the new buttons' stand-ins and menus,
+// the old owner going with the old buttons.
+void restartPanel(TRibbonGroup& group, QObject*& items, QObject* parent)
+{
+    group.clearItems();
+    if (items)
+        items->deleteLater();
+    items = new QObject(parent);
+}
+
+void addHeading(QMenu* menu, int tag)
+{
+    QAction* heading = menu->addSeparator();
+    heading->setText(getLNG(tag));
+    SetTag(heading, tag);
+}
+
+} // namespace
+
+void TMainForm::bindPanelCommands()
+{
+    const auto bind = [this](const QString& name, std::function<void()> handler) {
+        if (QAction* action = m_ribbon->action(name))
+            m_commands.bind(action, std::move(handler), false);
+    };
+    for (const TFrameSelectDef& def : frameSelectCommands()) {
+        if (!def.area || def.selecting.size() != 1)
+            continue;
+        const QString area = QLatin1String(def.area);
+        bind(QLatin1String(def.action), [this, area] { FrameSelectExecute(area, false); });
+    }
+    bind(QStringLiteral("FrameSelectSubheaders"), [this] {
+        FrameSelectExecute(QStringLiteral("subheader"), false);
+        for (const char* area : {"subheader2", "subheader3", "subheader4"})
+            FrameSelectExecute(QLatin1String(area), true);
+    });
+    static const char* const kSubheaders[] = {"subheader", "subheader2", "subheader3", "subheader4"};
+    for (int i = 0; i < 4; ++i) {
+        const QString area = QLatin1String(kSubheaders[i]);
+        bind(QStringLiteral("FrameSelectSubheader%1").arg(i + 1),
+             [this, area] { FrameSelectExecute(area, false); });
+    }
+    bind(QStringLiteral("FrameSelectNone"), [this] { FrameSelectNoneExecute(); });
+    bind(QStringLiteral("FrameContents"), [] {});
+}
+
+void TMainForm::FrameSelectExecute(const QString& area, bool add)
+{
+    ChartWindowPort* chart = CurrentGraph();
+    if (!chart)
+        return;
+    chart->SelectFrameByName(area, add);
+    EnableMenusNow(false);
+    TRibbon* ribbon = m_ribbon->ribbon();
+    TRibbonPage* format = ribbon->page(QStringLiteral("RibbonPageFormat"));
+    // The page has a tab only while something is selected.
+    if (format && ribbon->isPageShown(format))
+        ribbon->setActivePage(format);
+    m_ribbon->ForceRefit();
+}
+
+void TMainForm::FrameSelectNoneExecute()
+{
+    if (ChartWindowPort* chart = CurrentGraph())
+        chart->ClearSelection();
+    TRibbon* ribbon = m_ribbon->ribbon();
+    EnableMenusNow(false);
+    if (TRibbonPage* layout = ribbon->page(QStringLiteral("RibbonPageLayout")); layout && ribbon->isPageShown(layout))
+        ribbon->setActivePage(layout);
+    m_ribbon->ForceRefit();
+}
+
+void TMainForm::LayoutBookJumpToSectionExecute(int section)
+{
+    if (ChartWindowPort* chart = CurrentGraph())
+        chart->JumpToSection(section);
+    EnableMenus(false);
+}
+
+void TMainForm::finishPanel(TRibbonGroup* group, const QString& what, const QElapsedTimer& timer)
+{
+    if (m_ribbon->RibbonResizeInfo())
+        m_ribbon->SetGroupWidths(group);
+    m_ribbon->appendDiagnostic(what + QStringLiteral(" %1s").arg(timer.elapsed() / 1000.0));
+}
+
+void TMainForm::RebuildFrameSelectPanel()
+{
+    TRibbonGroup* group = m_ribbon->group(QStringLiteral("RibbonGroupLayoutSelectFrame"));
+    if (!group)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    TWaitCursor wait;
+    restartPanel(*group, m_framePanelItems, this);
+    for (const TFrameSelectDef& def : frameSelectCommands()) {
+        if (qstrcmp(def.action, "-") == 0) {
+            // The small buttons stand apart from the large ones.
+            group->addSeparator();
+            continue;
+        }
+        QAction* command = m_ribbon->action(QLatin1String(def.action));
+        if (!command || !command->isVisible())
+            continue;
+        QMenu* menu = m_ribbon->createMenu();
+        connect(m_framePanelItems, &QObject::destroyed, menu, &QObject::deleteLater);
+        const auto entry = [&](const char* name) {
+            if (QAction* action = m_ribbon->action(QLatin1String(name)))
+                menu->addAction(action);
+        };
+        if (def.first)
+            entry(def.first);
+        addHeading(menu, kTextContents);
+        for (const char* name : def.contents)
+            entry(name);
+        addHeading(menu, kTextMoreOptions);
+        for (const char* name : def.selecting)
+            entry(name);
+        group->addButton(dropDownFor(command, menu, m_framePanelItems), def.large);
+    }
+    finishPanel(group, QStringLiteral("RebuildFrameSelectPanel"), timer);
+}
+
+void TMainForm::RebuildLayoutOptionPanel()
+{
+    TRibbonGroup* group = m_ribbon->group(QStringLiteral("RibbonGroupLayoutOptions"));
+    if (!group)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    TWaitCursor wait;
+    restartPanel(*group, m_optionPanelItems, this);
+    qDeleteAll(ChapterActions);
+    ChapterActions.clear();
+    const auto visible = [this](const char* name) {
+        QAction* action = m_ribbon->action(QLatin1String(name));
+        return action && action->isVisible() ? action : nullptr;
+    };
+    if (QAction* convert = visible("LayoutBookConvert"))
+        group->addButton(convert, true);
+    if (QAction* chapters = visible("LayoutBookChapters")) {
+        QMenu* menu = m_ribbon->createMenu();
+        connect(m_optionPanelItems, &QObject::destroyed, menu, &QObject::deleteLater);
+        ChartWindowPort* chart = CurrentGraph();
+        TGraphOutput* book = chart ? chart->GraphOutput() : nullptr;
+        if (book && book->BookSections()) {
+            // The page numbers need every section laid out (with the engine's progress).
+            chart->PrepareAllPages();
+            book = chart->GraphOutput();
+        }
+        if (book && book->BookSections()) {
+            const TGraphOutputList& sections = *book->BookSections();
+            std::vector<int> counts;
+            for (const auto& section : sections)
+                counts.push_back(section->numpages);
+            const QStringList pages = chapterPageTexts(counts);
+            for (std::size_t i = 0; i < sections.size(); ++i) {
+                auto* action = new QAction(sections[i]->caption(0) + u' ', this);
+                action->setIcon(QIcon(images().Images16x16N.pixmap(GetGraphoutputIcon(sections[i]->graphtype))));
+                action->setStatusTip(pages[qsizetype(i)]);
+                const int index = int(i);
+                connect(action, &QAction::triggered, this, [this, index] {
+                    m_commands.runHandler([this, index] { LayoutBookJumpToSectionExecute(index); }, false);
+                });
+                menu->addAction(action);
+                ChapterActions.append(action);
+            }
+        }
+        addHeading(menu, kTextMoreOptions);
+        auto* composer = new QAction(chapters->icon(), chapters->text(), this);
+        connect(composer, &QAction::triggered, this, [this] {
+            m_commands.runHandler([this] { LayoutForwardExecute(QStringLiteral("LayoutBookChapters")); }, false);
+        });
+        menu->addAction(composer);
+        ChapterActions.append(composer);
+        group->addButton(dropDownFor(chapters, menu, m_optionPanelItems), true);
+    }
+    // The dialogs' buttons, after the two book commands.
+    for (const char* name : std::span(kLayoutOptionCommands).subspan(2))
+        if (QAction* action = visible(name))
+            group->addButton(action, true);
+    const bool any = group->itemCount() > 0;
+    group->setVisible(any);
+    finishPanel(group, QStringLiteral("RebuildLayoutOptionPanel"), timer);
+}
+
+} // namespace tuvo

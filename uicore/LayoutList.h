@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// The layout templates of one family ("TuvoChartLayout" or "TuvoReportLayout") with their
+// preview pictures, as the layout gallery, the layout manager and the list wizard list them:
+// the built-in templates, named with a star ("**Standard" with two, so that it sorts first),
+// and the files of the layout folder, named by their file names.
+namespace tuvo {
+
+class TImageList;
+
+inline const QString kChartLayoutFamily = QStringLiteral("TuvoChartLayout");
+inline const QString kReportLayoutFamily = QStringLiteral("TuvoReportLayout");
+
+struct TLayoutListEntry {
+    QString name;
+    int picture = 0; // index in the image list
+};
+
+// A built-in template: its listed name and its resource under ":/layouts/".
+struct TBuiltInLayout {
+    const char* name;
+    const char* resource;
+};
+const std::vector<TBuiltInLayout>& builtInLayouts(const QString& family);
+
+// Fills list (cleared first) with the family's templates, sorted case-insensitively in the
+// user's language. images keeps its first two pictures; each template whose body carries a
+// PNG preview with the id "preview" + imageres ("48x48", "96x96") adds it and points to it,
+// every other template points to defaultimg. A template that is not well-formed XML is left
+// out, as are hidden files and folders. images may be nullptr (names only).
+void BuildListOfLayouts(const QString& FileExtension, std::vector<TLayoutListEntry>& list, int defaultimg,
+                        const QString& imageres, TImageList* images);
+
+// The name without the built-in stars ("**Standard" -> "Standard"), and whether it had any.
+QString LayoutNameWithoutStars(const QString& name, bool* builtIn = nullptr);
+
+} // namespace tuvo
