@@ -1254,9 +1254,17 @@ void TGraphForm::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         translate();
-        if (m_output && !busy()) {
-            RunBuilder();
-            PageCheck(nullptr);
+        // The chart is built anew once the change has reached every widget: the rebuild
+        // replaces widgets the change may still be on its way to.
+        if (!m_languageRebuildQueued) {
+            m_languageRebuildQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_languageRebuildQueued = false;
+                if (m_output && !busy()) {
+                    RunBuilder();
+                    PageCheck(nullptr);
+                }
+            });
         }
     }
 }

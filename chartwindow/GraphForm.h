@@ -350,6 +350,7 @@ private:
     bool m_pendingLayout = false;
     bool m_closePending = false;
     bool m_rebuildNeeded = false;
+    bool m_languageRebuildQueued = false; // a rebuild after a language change is on its way
     bool m_stalled = false;
     int m_layoutPasses = 0;
     // The slider follows a zoom made elsewhere; its change zooms nothing then.

@@ -17,7 +17,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QPointer>
+
 #include <functional>
+#include <vector>
 
 // The Layout page on real chart windows: the layout gallery and its context menu, the
 // commands that run the window's own, the PDF export and the panels that follow the output.
@@ -466,6 +469,38 @@ TEST_F(LayoutPageTest, ThePaperMenuIsMadeAgainOnlyForAnotherPrinter)
     QApplication::processEvents();
     EXPECT_EQ(printer->paper.id(), QPageSize::A5);
     EXPECT_EQ(printer->orient, 1);
+}
+
+
+// A language switch reaches every widget before the open charts are built anew in the new
+// language; rebuilding while the change was still being handed on freed widgets it was on
+// its way to.
+TEST_F(LayoutPageTest, ALanguageSwitchRebuildsTheOpenChartsInTheNewLanguage)
+{
+    startWithLayouts();
+    std::vector<QPointer<TGraphForm>> windows;
+    for (const char* command : {"ChartAncestors", "ChartDescendants", "ChartHourglass"}) {
+        windows.emplace_back(openChart(command));
+        ASSERT_TRUE(windows.back());
+    }
+    const auto indiCaption = [](TGraphForm* window) {
+        return window->TargetOutput()->rendersettings->IndiContents().caption;
+    };
+    const auto allCaptioned = [&](const QString& caption) {
+        return QTest::qWaitFor([&] {
+            for (const QPointer<TGraphForm>& window : windows)
+                if (!window || indiCaption(window) != caption)
+                    return false;
+            return true;
+        });
+    };
+    for (int turn = 0; turn < 2; ++turn) {
+        useLanguage(lngGERMAN);
+        EXPECT_TRUE(allCaptioned(QStringLiteral("Personen")));
+        useLanguage(lngENGLISH);
+        EXPECT_TRUE(allCaptioned(QStringLiteral("Persons")));
+    }
+    closeCharts();
 }
 
 } // namespace
