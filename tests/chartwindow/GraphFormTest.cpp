@@ -345,13 +345,17 @@ TEST_F(GraphFormTest, AJumpToASectionCountsTheSectionsBeforeIt)
 TEST_F(GraphFormTest, TheWindowSpeaksGermanAndEnglish)
 {
     TGraphForm& window = open(std::make_unique<FakeOutput>(8));
-    setLanguage(lngGERMAN);
-    QEvent change(QEvent::LanguageChange);
-    QApplication::sendEvent(&window, &change);
+    // The window is built anew right after the change, when the event loop comes round.
+    const auto change = [&](TLanguages lng) {
+        setLanguage(lng);
+        QEvent event(QEvent::LanguageChange);
+        QApplication::sendEvent(&window, &event);
+        QCoreApplication::processEvents();
+    };
+    change(lngGERMAN);
     EXPECT_EQ(window.panelText(2), QStringLiteral("Seite 1 von 8"));
     EXPECT_EQ(window.action(QStringLiteral("PreviewPageNext"))->text(), QStringLiteral("Nächste Seite"));
-    setLanguage(lngENGLISH);
-    QApplication::sendEvent(&window, &change);
+    change(lngENGLISH);
     EXPECT_EQ(window.panelText(2), QStringLiteral("Page 1 of 8"));
     EXPECT_EQ(window.action(QStringLiteral("PreviewZoomFit"))->text(), QStringLiteral("Page"));
 }
