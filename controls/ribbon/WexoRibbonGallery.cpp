@@ -470,8 +470,14 @@ void TWexoRibbonGallery::mouseReleaseEvent(QMouseEvent* event)
     m_pressedItem = kHotNothing;
     m_lastVisibleItem = lastVisibleByGrid();
     if (m_hotItem >= 0) {
-        chooseItem(m_hotItem);
-    } else if (m_hotItem == kHotUp) {
+        const int chosen = m_hotItem;
+        m_hotItem = kHotNothing;
+        m_capturing = false;
+        // The last thing done here: the item's command may free this gallery.
+        chooseItem(chosen);
+        return;
+    }
+    if (m_hotItem == kHotUp) {
         m_firstVisibleItem = qMax(0, m_firstVisibleItem - (width() - kButtonWidth) / m_itemWidth);
         m_lastVisibleItem = lastVisibleByGrid();
         update();

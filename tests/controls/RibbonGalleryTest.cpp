@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -125,6 +126,23 @@ TEST(RibbonGallery, ChoosingInTheDropDown)
     EXPECT_EQ(changedGallery, f.gallery);
     EXPECT_EQ(QApplication::focusWidget(), f.gallery);
     EXPECT_EQ(f.gallery->floatingGallery(), nullptr); // closed
+}
+
+// An item's command may take the whole gallery away (a ribbon page rebuilt for the new
+// selection); the click that chose it must not touch it afterwards.
+TEST(RibbonGallery, AnItemWhoseCommandFreesTheGalleryEndsTheClick)
+{
+    GalleryFixture f(10);
+    QPointer<TWexoRibbonGallery> strip = f.gallery;
+    QObject::connect(f.actions[7], &QAction::triggered, &f.window, [&] { delete strip.data(); });
+    f.clickMore();
+    QPointer<TWexoRibbonGallery> dropDown = f.gallery->floatingGallery();
+    ASSERT_TRUE(dropDown);
+    QApplication::processEvents();
+    QTest::mouseClick(dropDown, Qt::LeftButton, {}, dropDown->cellGrid()[7].center());
+    QApplication::processEvents();
+    EXPECT_FALSE(strip);
+    EXPECT_FALSE(dropDown);
 }
 
 TEST(RibbonGallery, SelectionKeptOrNot)
