@@ -196,6 +196,18 @@ TConditionCodeEdit::TConditionCodeEdit(QWidget* parent)
     updateGutterGeometry();
 }
 
+QString TConditionCodeEdit::codeText() const
+{
+    QStringList lines = toPlainText().split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        qsizetype end = line.size();
+        while (end > 0 && (line[end - 1] == QLatin1Char(' ') || line[end - 1] == QLatin1Char('\t')))
+            --end;
+        line.truncate(end);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 void TConditionCodeEdit::setCodeText(const QString& text)
 {
     m_settingText = true;

@@ -43,7 +43,8 @@ public:
 
     // Replaces the text without counting as the user's edit: userEdited does not fire.
     void setCodeText(const QString& text);
-    QString codeText() const { return toPlainText(); }
+    // The text, each line without its trailing blanks.
+    QString codeText() const;
 
     // The error span (0-based line and column) and its message; clearError takes it away.
     void markError(int line, int column, int length, const QString& message);

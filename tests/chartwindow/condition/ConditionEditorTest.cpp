@@ -359,6 +359,21 @@ TEST_F(ConditionEditorTest, CodeEditorDialogAnswers)
         },
         value));
     EXPECT_EQ(value, QStringLiteral("NAME = \"open"));
+    // Blanks at the ends of lines are dropped.
+    EXPECT_TRUE(run(
+        QStringLiteral("AGE > 3"),
+        [](TCodeEditorForm& dialog) {
+            TConditionCodeEdit* code = dialog.ConditionEditor->Code;
+            dialog.ConditionEditor->AdvOfficePager2->setCurrentWidget(dialog.ConditionEditor->SearchCode);
+            code->setFocus();
+            code->selectAll();
+            QTest::keyClicks(code, QStringLiteral("AGE > 3  "));
+            QTest::keyClick(code, Qt::Key_Return);
+            QTest::keyClicks(code, QStringLiteral("\t"));
+            QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        },
+        value));
+    EXPECT_EQ(value, QStringLiteral("AGE > 3\n"));
     // Escape is the OK button too.
     EXPECT_TRUE(run(
         QStringLiteral("AGE > 3"), [](TCodeEditorForm& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
