@@ -9,6 +9,7 @@
 #include "shell/ActionStates.h"
 #include "shell/LayoutPanels.h"
 #include "shell/MainRibbon.h"
+#include "shell/MainRibbonTables.h"
 #include "tests/shell/CommandFakes.h"
 #include "uicore/PrinterBackend.h"
 
@@ -20,6 +21,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 // The Layout page on real chart windows: the layout gallery and its context menu, the
@@ -32,6 +34,25 @@ void useLanguage(TLanguages lng)
     PreLanguage();
     PostLanguage(lng);
     QApplication::processEvents();
+}
+
+// The frame-select menus list commands by name; a name no command carries would leave a
+// gap in the menu.
+TEST(LayoutPanels, EveryCommandTheyListExists)
+{
+    std::set<QString> commands;
+    for (const TActionDef& def : mainActionTable())
+        commands.insert(QLatin1String(def.name));
+    for (const TFrameSelectDef& def : frameSelectCommands()) {
+        if (!def.area)
+            continue;
+        std::vector<const char*> listed = def.contents;
+        listed.insert(listed.end(), def.selecting.begin(), def.selecting.end());
+        if (def.first)
+            listed.push_back(def.first);
+        for (const char* name : listed)
+            EXPECT_TRUE(commands.count(QLatin1String(name))) << def.action << ": " << name;
+    }
 }
 
 TEST(LayoutPanels, TheOptionsFollowTheKindOfTheOutput)
