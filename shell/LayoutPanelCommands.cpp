@@ -152,7 +152,7 @@ void TMainForm::RebuildFrameSelectPanel()
         if (def.first)
             entry(def.first);
         addHeading(menu, kTextContents);
-        for (const char* name : def.contents)
+        for (const char* name : frameContentsCommands(def))
             entry(name);
         addHeading(menu, kTextMoreOptions);
         for (const char* name : def.selecting)

@@ -1,6 +1,7 @@
 #include "shell/LayoutPanels.h"
 
 #include "settings/Language.h"
+#include "uicore/FormatPresets.h"
 
 #include <QStringList>
 
@@ -9,44 +10,37 @@ namespace tuvo {
 const std::vector<TFrameSelectDef>& frameSelectCommands()
 {
     static const std::vector<TFrameSelectDef> table = {
-        {"FrameSelectIndi", 5684, "indi", true,
-         {"FormatContentsIndi1Standard", "FormatContentsIndi1StandardPlusOccupation", "FormatContentsIndi1StandardPlusPhoto",
-          "FormatContentsIndi1Extended", "FormatContentsIndi1Complete", "FormatContentsIndi1Edit"},
-         {"FrameSelectIndi"}},
-        {"FrameSelectIndi2", 5686, "indi2", true,
-         {"FormatContentsIndi2Standard", "FormatContentsIndi2StandardPlusOccupation", "FormatContentsIndi2StandardPlusPhoto",
-          "FormatContentsIndi2Extended", "FormatContentsIndi2Complete", "FormatContentsIndi2Edit"},
-         {"FrameSelectIndi2"}},
-        {"FrameSelectFam", 5685, "family", true,
-         {"FormatContentsFamNone", "FormatContentsFamStandard", "FormatContentsFamStandardPlusPhoto",
-          "FormatContentsFamExtended", "FormatContentsFamComplete", "FormatContentsFamEdit"},
-         {"FrameSelectFam"}},
-        {"FrameSelectEvent", 5401, "event", true, {"FormatContentsEventEdit"}, {"FrameSelectEvent"}},
-        {"FrameSelectSource", 5151, "source", true, {"FormatContentsSourceEdit"}, {"FrameSelectSource"}},
-        {"FrameSelectLocation", 5101, "location", true, {"FormatContentsLocationEdit"}, {"FrameSelectLocation"}},
-        {"FrameSelectTask", 5351, "task", true, {"FormatContentsTaskEdit"}, {"FrameSelectTask"}},
+        {"FrameSelectIndi", 5684, "indi", true, {"FrameSelectIndi"}},
+        {"FrameSelectIndi2", 5686, "indi2", true, {"FrameSelectIndi2"}},
+        {"FrameSelectFam", 5685, "family", true, {"FrameSelectFam"}},
+        {"FrameSelectEvent", 5401, "event", true, {"FrameSelectEvent"}},
+        {"FrameSelectSource", 5151, "source", true, {"FrameSelectSource"}},
+        {"FrameSelectLocation", 5101, "location", true, {"FrameSelectLocation"}},
+        {"FrameSelectTask", 5351, "task", true, {"FrameSelectTask"}},
         // The table of contents offers the options dialog before its contents.
-        {"FrameSelectTOCentry", 5687, "toc", true, {"FormatContentsTOCentryEdit"}, {"FrameSelectTOCentry"},
-         "LayoutOptions"},
-        {"FrameSelectUserDefined", 5688, "user", true, {"FormatContentsUserDefinedEdit"}, {"FrameSelectUserDefined"}},
-        {"FrameSelectSubheaders", 5682, "subheader", true,
-         {"FormatContentsSubheaderNone", "FormatContentsSubheaderStandard", "FormatContentsSubheaderGenerationname",
-          "FormatContentsSubheaderEdit", "FormatContentsSubheader2Edit", "FormatContentsSubheader3Edit",
-          "FormatContentsSubheader4Edit"},
-         {"FrameSelectSubheader1", "FrameSelectSubheader2", "FrameSelectSubheader3", "FrameSelectSubheader4"}},
+        {"FrameSelectTOCentry", 5687, "toc", true, {"FrameSelectTOCentry"}, "LayoutOptions"},
+        {"FrameSelectUserDefined", 5688, "user", true, {"FrameSelectUserDefined"}},
+        {"FrameSelectSubheaders", 5682, "subheader", true, {"FrameSelectSubheader1", "FrameSelectSubheader2", "FrameSelectSubheader3", "FrameSelectSubheader4"}},
         {"-", 0, nullptr},
-        {"FrameSelectHeader", 5681, "header", false,
-         {"FormatContentsHeaderNone", "FormatContentsHeaderStandard", "FormatContentsHeaderUserTitle",
-          "FormatContentsHeaderSubm", "FormatContentsHeaderComplete", "FormatContentsHeaderEdit"},
-         {"FrameSelectHeader"}},
-        {"FrameSelectBackground", 5680, "background", false,
-         {"FormatContentsBackgroundNone", "FormatContentsBackgroundEdit"}, {"FrameSelectBackground"}},
-        {"FrameSelectFooter", 5683, "footer", false,
-         {"FormatContentsFooterNone", "FormatContentsFooterStandard", "FormatContentsFooterUserTitle",
-          "FormatContentsFooterExtended", "FormatContentsFooterEdit"},
-         {"FrameSelectFooter"}},
+        {"FrameSelectHeader", 5681, "header", false, {"FrameSelectHeader"}},
+        {"FrameSelectBackground", 5680, "background", false, {"FrameSelectBackground"}},
+        {"FrameSelectFooter", 5683, "footer", false, {"FrameSelectFooter"}},
     };
     return table;
+}
+
+std::vector<const char*> frameContentsCommands(const TFrameSelectDef& def)
+{
+    std::vector<const char*> names;
+    if (!def.area)
+        return names;
+    const QLatin1String area(def.area);
+    for (const TContentPresetCommand& command : contentPresetCommands()) {
+        const QLatin1String own(command.area);
+        if (own == area || (area == QLatin1String("subheader") && own.startsWith(area)))
+            names.push_back(command.action);
+    }
+    return names;
 }
 
 TLayoutOptionsOffer layoutOptionsOffer(bool book, bool tree, int sectionKind)

@@ -11,20 +11,21 @@
 // panels read one table.
 namespace tuvo {
 
-// A frame-select command: the content area it selects (nullptr for none), the content
-// presets its drop-down offers, and the commands that select (its own, or the four single
-// subheaders).
+// A frame-select command: the content area it selects (nullptr for none) and the commands
+// that select (its own, or the four single subheaders).
 struct TFrameSelectDef {
     const char* action;
     int caption;
     const char* area;
     bool large = true;
-    std::vector<const char*> contents = {};
     std::vector<const char*> selecting = {};
     const char* first = nullptr; // an entry before the "Contents" heading
 };
 // In panel order; the separator between the large and the small buttons is an entry "-".
 const std::vector<TFrameSelectDef>& frameSelectCommands();
+// The content-preset commands the drop-down of a frame-select command offers, in the preset
+// table's order (the subheaders' drop-down offers those of all four).
+std::vector<const char*> frameContentsCommands(const TFrameSelectDef& def);
 
 // Which layout options an output offers: books and tree charts are not converted to a book;
 // the rest goes by the kind of the page's output (0 for none).

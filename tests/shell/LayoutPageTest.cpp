@@ -46,7 +46,8 @@ TEST(LayoutPanels, EveryCommandTheyListExists)
     for (const TFrameSelectDef& def : frameSelectCommands()) {
         if (!def.area)
             continue;
-        std::vector<const char*> listed = def.contents;
+        std::vector<const char*> listed = frameContentsCommands(def);
+        EXPECT_FALSE(listed.empty()) << def.action;
         listed.insert(listed.end(), def.selecting.begin(), def.selecting.end());
         if (def.first)
             listed.push_back(def.first);
