@@ -35,6 +35,8 @@
 #include "uicore/WaitCursor.h"
 #include "shell/WelcomePanel.h"
 #include "chartwindow/ChartWindowRegistration.h"
+#include "editors/EditorRegistration.h"
+#include "records/RecordWindowRegistration.h"
 #include "charts/output/GraphOutput.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/PersonPicker.h"
@@ -127,6 +129,8 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     m_windows.setFactory(TWindowKind::StatusForm, [this] { return new TStatusForm(this); });
     m_engineHost = std::make_unique<TShellEngineHost>(this);
     RegisterChartWindow(m_windows, m_engineHost.get());
+    RegisterEditors(m_windows, m_engineHost.get());
+    RegisterRecordWindows(m_windows);
     // The picker stands in until the person editors install theirs (tests install their own).
     if (!personPicker()) {
         m_pickerStandIn = std::make_unique<TPersonPickerStandIn>(this);

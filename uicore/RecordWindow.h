@@ -11,6 +11,7 @@ class TNote;
 class TRecord;
 class TRepository;
 class TSource;
+class TTask;
 
 class RecordWindow {
 public:
@@ -26,6 +27,8 @@ public:
     // A person was deleted: list windows rebuild; the person editor shows its current
     // person again.
     virtual void personDeleted() {}
+    // A research task is going away: the person editor drops it from its task bar.
+    virtual void forgetTask(TTask* /*task*/) {}
     // The status window: the data changed.
     virtual void dataUpdate() {}
 

@@ -1,0 +1,9 @@
+#include "records/RecordWindowRegistration.h"
+
+namespace tuvo {
+
+void RegisterRecordWindows(WindowRegistry& /*windows*/)
+{
+}
+
+} // namespace tuvo
