@@ -6,15 +6,44 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <set>
 
 namespace tuvo {
 namespace {
 
 class ConditionalPresetsTest : public test::GeneratedFamilyTest {
 protected:
+    // A complete pedigree of five generations: person n has the father 2n and the mother
+    // 2n+1, so the ancestor numbers of the chart are the record numbers.
+    QByteArray generatedFamily() override
+    {
+        QByteArray gedcom = "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n";
+        for (int n = 1; n < 32; ++n) {
+            int generation = 0;
+            while ((2 << generation) <= n)
+                ++generation;
+            gedcom += QStringLiteral("0 @I%1@ INDI\n1 NAME Person /N%1/\n1 SEX %2\n1 BIRT\n2 DATE %3\n")
+                          .arg(n)
+                          .arg(n % 2 && n > 1 ? u'F' : u'M')
+                          .arg(1990 - 28 * generation)
+                          .toUtf8();
+            if (n < 16)
+                gedcom += QStringLiteral("1 FAMC @F%1@\n").arg(n).toUtf8();
+            if (n > 1)
+                gedcom += QStringLiteral("1 FAMS @F%1@\n").arg(n / 2).toUtf8();
+        }
+        for (int n = 1; n < 16; ++n)
+            gedcom += QStringLiteral("0 @F%1@ FAM\n1 HUSB @I%2@\n1 WIFE @I%3@\n1 CHIL @I%1@\n")
+                          .arg(n)
+                          .arg(2 * n)
+                          .arg(2 * n + 1)
+                          .toUtf8();
+        return gedcom + "0 TRLR\n";
+    }
     TGraphTree& ancestors()
     {
-        // Four generations and more, so that eight runs split a generation.
+        start = (*FAMtree->INDIviduals)[0];
+        EXPECT_EQ(start->father(), (*FAMtree->INDIviduals)[1]);
         open(gtAncestors, nullptr,
              [](TGraphOutput& output) { output.rendersettings->GenerationLimitAncestors = 6; });
         auto* tree = dynamic_cast<TGraphTree*>(window->GraphOutput());
@@ -47,6 +76,7 @@ TEST_F(ConditionalPresetsTest, LineOfAncestryConditionsSplitEachGeneration)
     const std::vector<TIndiRep*> boxes = persons(tree);
     ASSERT_GE(boxes.size(), 7u);
     int checked = 0, deepest = 0;
+    std::set<qint64> runsOfEight;
     for (const TIndiRep* box : boxes) {
         QString digits = box->GetInfo(QStringLiteral("KEKULE")).trimmed();
         digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
@@ -69,14 +99,17 @@ TEST_F(ConditionalPresetsTest, LineOfAncestryConditionsSplitEachGeneration)
                     ++holding;
                 }
             EXPECT_EQ(firstHolding, run) << "number " << number << " k " << k;
+            if (k == 8 && number > 1)
+                runsOfEight.insert(firstHolding);
             if (number > 1)
                 EXPECT_EQ(holding, 1) << "number " << number << " k " << k;
         }
         ++checked;
         deepest = std::max(deepest, generation);
     }
-    EXPECT_GE(checked, 7);
-    EXPECT_GE(deepest, 3);
+    EXPECT_EQ(checked, 31);
+    EXPECT_EQ(deepest, 4);
+    EXPECT_EQ(runsOfEight, (std::set<qint64>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 // The same preset twice leaves one set of rules, and the selection holds only boxes that

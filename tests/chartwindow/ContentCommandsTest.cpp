@@ -31,22 +31,8 @@ public:
     void Prepare() override { ++prepared; }
 };
 
-class ContentCommandsTest : public test::GeneratedFamilyTest {
+class ContentCommandsTest : public test::ScriptedFamilyTest {
 protected:
-    void SetUp() override
-    {
-        GeneratedFamilyTest::SetUp();
-        auto services = std::make_unique<test::ScriptedUiServices>();
-        ui = services.get();
-        installUiServices(std::move(services));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        installUiServices(nullptr);
-        GeneratedFamilyTest::TearDown();
-    }
-    TRenderSettings& layout() { return *window->TargetOutput()->rendersettings; }
     static QStringList infos(const TRenderContents& area)
     {
         QStringList list;
@@ -77,7 +63,6 @@ protected:
     static constexpr const char* kNames[] = {
         "indi",       "indi2",      "family", "header", "footer",   "background", "subheader", "subheader2",
         "subheader3", "subheader4", "event",  "source", "location", "task",       "toc",       "user"};
-    test::ScriptedUiServices* ui = nullptr;
 };
 
 TEST_F(ContentCommandsTest, ThePortSelectsAndAnswersByAreaName)

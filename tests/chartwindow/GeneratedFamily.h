@@ -18,9 +18,11 @@
 #include "tests/chartwindow/ChartWindowFakes.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
+#include "tests/uicore/UiFakes.h"
 #include "tools/generator/GedcomGenerator.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -48,13 +50,31 @@ protected:
         RegisterListKinds();
         RegisterOutlineKinds();
         RegisterBookKinds();
+        readFamily(generatedFamily());
+        for (int i = FAMtree->INDIviduals->count() - 1; i >= 0 && !start; --i) {
+            TIndividual* p = (*FAMtree->INDIviduals)[i];
+            if (p->father() && p->father()->father() && p->father()->father()->father())
+                start = p;
+        }
+        ASSERT_TRUE(start);
+    }
+    // The family file the windows show: 400 generated persons unless a test gives its own.
+    virtual QByteArray generatedFamily()
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        tools::GeneratorOptions options;
+        options.persons = 400;
+        EXPECT_TRUE(tools::generateGedcomInto(options, buffer));
+        return buffer.data();
+    }
+    void readFamily(const QByteArray& gedcom)
+    {
         const QString file = CreateTempFile();
         {
             QFile out(file);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            tools::GeneratorOptions options;
-            options.persons = 400;
-            ASSERT_TRUE(tools::generateGedcomInto(options, out));
+            ASSERT_EQ(out.write(gedcom), gedcom.size());
         }
         NewFamTree();
         TGedcomReadOptions options;
@@ -62,12 +82,6 @@ protected:
         options.ExceptionsToNotesSetting = etnNoNotes;
         ASSERT_TRUE(READgedcomFile(options).ok());
         QFile::remove(file);
-        for (int i = FAMtree->INDIviduals->count() - 1; i >= 0 && !start; --i) {
-            TIndividual* p = (*FAMtree->INDIviduals)[i];
-            if (p->father() && p->father()->father() && p->father()->father()->father())
-                start = p;
-        }
-        ASSERT_TRUE(start);
     }
     void TearDown() override
     {
@@ -120,6 +134,27 @@ protected:
 
     TIndividual* start = nullptr;
     std::unique_ptr<TGraphForm> window;
+};
+
+// The same with scripted answers to the windows' questions and file dialogs.
+class ScriptedFamilyTest : public GeneratedFamilyTest {
+protected:
+    void SetUp() override
+    {
+        GeneratedFamilyTest::SetUp();
+        auto services = std::make_unique<ScriptedUiServices>();
+        ui = services.get();
+        installUiServices(std::move(services));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        installUiServices(nullptr);
+        GeneratedFamilyTest::TearDown();
+    }
+    TRenderSettings& layout() { return *window->TargetOutput()->rendersettings; }
+
+    ScriptedUiServices* ui = nullptr;
 };
 
 } // namespace tuvo::test

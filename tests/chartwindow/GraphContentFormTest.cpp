@@ -28,22 +28,8 @@
 namespace tuvo {
 namespace {
 
-class GraphContentFormTest : public test::GeneratedFamilyTest {
+class GraphContentFormTest : public test::ScriptedFamilyTest {
 protected:
-    void SetUp() override
-    {
-        GeneratedFamilyTest::SetUp();
-        auto services = std::make_unique<test::ScriptedUiServices>();
-        ui = services.get();
-        installUiServices(std::move(services));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        installUiServices(nullptr);
-        GeneratedFamilyTest::TearDown();
-    }
-    TRenderSettings& layout() { return *window->TargetOutput()->rendersettings; }
     static QStringList infos(const TRenderContents& area)
     {
         QStringList list;
@@ -101,7 +87,6 @@ protected:
         return area;
     }
 
-    test::ScriptedUiServices* ui = nullptr;
 };
 
 // ---- the fields offered ------------------------------------------------------------------
