@@ -47,6 +47,8 @@ public:
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
     int HotItem() const { return m_hotItem; }
+    // Forgets the square under the pointer (a menu opening again shows none marked).
+    void ClearHot() { setHot(-1); }
 
     SwatchGrid grid() const;
     QSize sizeHint() const override { return {170, 87}; }

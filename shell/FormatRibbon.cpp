@@ -59,6 +59,7 @@ void TMainRibbon::addColorPalettes(QMenu* menu, const QString& prefix)
         holder->setDefaultWidget(swatches);
         menu->addAction(holder);
         connect(swatches, &TWexoColorSwatches::OnSelectColor, menu, &QMenu::close);
+        connect(menu, &QMenu::aboutToShow, swatches, &TWexoColorSwatches::ClearHot);
         m_controls.insert(swatches->objectName(), swatches);
     }
 }

@@ -5,6 +5,7 @@
 #include "model/Individual.h"
 #include "tests/shell/CommandFakes.h"
 
+#include "controls/WexoColorSwatch.h"
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "settings/ui/FormLanguage.h"
@@ -180,6 +181,32 @@ TEST_F(FormatCommandsTest, TheBoxGalleryAppliesTheItemClicked)
     ASSERT_EQ(box->hitTest(second), 1);
     QTest::mouseClick(box, Qt::LeftButton, {}, second);
     EXPECT_EQ(chart->calls, QStringList{QStringLiteral("style bd814f  none")});
+}
+
+// A square hovered when the menu closed is not marked when it opens again.
+TEST_F(FormatCommandsTest, DesignAndBorderMenusOpenWithNoSquareMarked)
+{
+    openChart();
+    TMainRibbon& ribbon = *form->ribbon();
+    for (const char* menuName : {"BoxDesign", "BoxBorder"}) {
+        QMenu* menu = ribbon.menuOf(QLatin1String(menuName));
+        ASSERT_NE(menu, nullptr) << menuName;
+        for (const char* palette : {"ColorDesign", "ColorStandard"}) {
+            const QString name = QLatin1String(menuName) + QLatin1String(palette);
+            auto* swatches = qobject_cast<TWexoColorSwatches*>(ribbon.control(name));
+            ASSERT_NE(swatches, nullptr) << name.toStdString();
+            menu->popup(form->mapToGlobal(QPoint(400, 140)));
+            QApplication::processEvents();
+            QMouseEvent move(QEvent::MouseMove, QPointF(8, 8), swatches->mapToGlobal(QPointF(8, 8)),
+                             Qt::NoButton, Qt::NoButton, {});
+            QApplication::sendEvent(swatches, &move);
+            ASSERT_GE(swatches->HotItem(), 0) << name.toStdString();
+            menu->close();
+            menu->popup(form->mapToGlobal(QPoint(400, 140)));
+            EXPECT_EQ(swatches->HotItem(), -1) << name.toStdString();
+            menu->close();
+        }
+    }
 }
 
 TEST_F(FormatCommandsTest, TheFormatPageAndItsMenusInBothLanguages)
