@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QWidgetAction>
@@ -316,6 +317,9 @@ void TMainRibbon::applyFormatStates(const TActionStates& states)
         const QSignalBlocker quiet(box);
         box->setCurrentIndex(box->findText(text));
         box->setCurrentText(text);
+        // A long name shows its beginning in the narrow box.
+        if (QLineEdit* edit = box->lineEdit())
+            edit->setCursorPosition(0);
     };
     showText("FormatFontFace", w.fontFace);
     showText("FormatFontSize", w.fontSize);

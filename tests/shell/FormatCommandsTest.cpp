@@ -15,6 +15,7 @@
 #include "uicore/FormatPresets.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSet>
 #include <QTest>
@@ -239,6 +240,10 @@ TEST_F(FormatCommandsTest, TheFormatPageAndItsMenusInBothLanguages)
         EXPECT_EQ(box->ItemIndex(), 7 * 2 + 1);
         EXPECT_EQ(qobject_cast<QComboBox*>(ribbon.control(QStringLiteral("FormatFontSize")))->currentText(),
                   QStringLiteral("10"));
+        // The font's name shows from its beginning.
+        auto* face = qobject_cast<QComboBox*>(ribbon.control(QStringLiteral("FormatFontFace")));
+        EXPECT_EQ(face->currentText(), QStringLiteral("Liberation Sans"));
+        EXPECT_EQ(face->lineEdit()->cursorPosition(), 0);
         // The font colour button shows the selection's colour in its bar.
         const QImage icon = ribbon.action(QStringLiteral("FormatFontColor"))->icon().pixmap(16, 16).toImage();
         EXPECT_EQ(icon.pixelColor(8, 13), QColor(0xC0, 0x50, 0x4D));
