@@ -183,15 +183,18 @@ void Office2007menuDrawItem(QPainter& canvas, const TOffice2007MenuItem& item, c
 
 namespace {
 
-const QAction* actionFor(const QMenu* menu, const QStyleOptionMenuItem& option)
+// The action of the item an option describes. While drawing, the option's rectangle is the
+// item's place. While measuring it is the whole menu's, and the items measured so far lie at
+// the menu's top left corner, so a point finds the wrong one: a measured item is found by its
+// caption.
+const QAction* actionFor(const QMenu* menu, const QStyleOptionMenuItem& option, bool measuring)
 {
     if (!menu)
         return nullptr;
-    if (option.rect.isValid() && !option.rect.isEmpty()) {
+    if (!measuring && option.rect.isValid() && !option.rect.isEmpty()) {
         if (const QAction* action = menu->actionAt(option.rect.center()))
             return action;
     }
-    // While the menu measures, the item has no place yet: found by its caption.
     const QString caption = option.text.section(u'\t', 0, 0);
     for (const QAction* action : menu->actions()) {
         if (action->isSeparator()
@@ -260,7 +263,7 @@ QSize TOffice2007MenuStyle::sizeFromContents(ContentsType type, const QStyleOpti
     const auto* menu = qobject_cast<const QMenu*>(widget);
     if (type != CT_MenuItem || !menuOption || !menu)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
-    const QAction* action = actionFor(menu, *menuOption);
+    const QAction* action = actionFor(menu, *menuOption, true);
     const TOffice2007MenuContext context = contextFor(menu, action);
     const QSize measured =
         Office2007menuMeasureItem(itemFrom(*menuOption, action, context.imageSize), context);
@@ -280,7 +283,7 @@ void TOffice2007MenuStyle::drawControl(ControlElement element, const QStyleOptio
         painter->fillRect(option->rect, kBackground);
         return;
     }
-    const QAction* action = actionFor(menu, *menuOption);
+    const QAction* action = actionFor(menu, *menuOption, false);
     const TOffice2007MenuContext context = contextFor(menu, action);
     const bool selected = menuOption->state & State_Selected;
     Office2007menuDrawItem(*painter, itemFrom(*menuOption, action, context.imageSize), option->rect, selected,

@@ -128,5 +128,21 @@ TEST(MenuItems, StyleMeasuresTheMenusActions)
     EXPECT_TRUE(TOffice2007MenuStyle::contextFor(&menu).hasGutter);
 }
 
+// While a menu measures, the items measured so far have places at its top left corner: an
+// item whose hint lies below one of them is still measured with its own hint.
+TEST(MenuItems, EachItemIsMeasuredWithItsOwnHint)
+{
+    QMenu menu;
+    TOffice2007MenuStyle style;
+    menu.setStyle(&style);
+    QAction* plain = menu.addAction(QStringLiteral("Margins"));
+    QAction* hinted = menu.addAction(QStringLiteral("min. Margins"));
+    hinted->setStatusTip(QStringLiteral("sets the printer's minimal margins"));
+    menu.resize(100, 30); // the size of a menu never shown
+    menu.adjustSize();
+    EXPECT_GT(menu.actionGeometry(hinted).height(), menu.actionGeometry(plain).height());
+    EXPECT_GT(menu.width(), QFontMetrics(menu.font()).horizontalAdvance(hinted->statusTip()));
+}
+
 } // namespace
 } // namespace tuvo
