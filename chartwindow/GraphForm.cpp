@@ -289,6 +289,7 @@ void TGraphForm::createStatusBar()
     };
     auto label = [&](int index, int stretch) {
         auto* l = new QLabel(AdvOfficeStatusBar1);
+        l->setContentsMargins(6, 0, 6, 0); // neighbouring panels' texts never touch
         m_panelLabels[std::size_t(index)] = l;
         bar->addWidget(l, stretch);
         return l;
