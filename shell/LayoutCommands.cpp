@@ -262,13 +262,17 @@ void TMainForm::LayoutRenameExecute(int index)
     QString name = old;
     if (!uiServices().inputText(5697, name) || name == old)
         return;
+    // A built-in layout's name is taken too: the loader would always pick the built-in one.
+    const auto& builtIns = builtInLayouts(family);
+    const bool builtInName = std::any_of(builtIns.begin(), builtIns.end(), [&](const TBuiltInLayout& b) {
+        return LayoutNameWithoutStars(QLatin1String(b.name)).compare(name, Qt::CaseInsensitive) == 0;
+    });
     QString fault;
     if (CheckLayoutName(name, family) != TLayoutNameFault::None)
         fault = getLNG(kTextNameUnusable).arg(name);
-    else if (QFile::exists(templateFile(name, family)))
+    else if (builtInName || QFile::exists(templateFile(name, family)))
         fault = getLNG(kTextNameTaken).arg(name);
-    // rename(2) would silently replace a template of the new name, so the check above comes
-    // first; the result of the rename itself is checked too.
+    // The taken name gets its own message above; the rename itself may still fail.
     else if (!QFile::rename(templateFile(old, family), templateFile(name, family)))
         fault = getLNG(kTextRenameFailed).arg(old);
     if (!fault.isEmpty()) {

@@ -24,8 +24,8 @@ constexpr int kTextContents = 5620;
 constexpr int kTextMoreOptions = 1953;
 
 // The button of a panel entry: a stand-in for the command that carries the drop-down, so the
-// command itself can be an entry of its own menu. It follows the command's caption, icon and
-// visibility and goes with the next rebuild.
+// command itself can be an entry of its own menu. It follows the command's caption and icon;
+// its visibility and state come with the next rebuild.
 QAction* dropDownFor(QAction* command, QMenu* menu, QObject* owner)
 {
     auto* button = new QAction(command->icon(), command->text(), owner);
@@ -170,9 +170,9 @@ void TMainForm::RebuildLayoutOptionPanel()
     QElapsedTimer timer;
     timer.start();
     TWaitCursor wait;
-    restartPanel(*group, m_optionPanelItems, this);
     qDeleteAll(ChapterActions);
     ChapterActions.clear();
+    restartPanel(*group, m_optionPanelItems, this);
     const auto visible = [this](const char* name) {
         QAction* action = m_ribbon->action(QLatin1String(name));
         return action && action->isVisible() ? action : nullptr;
@@ -182,38 +182,14 @@ void TMainForm::RebuildLayoutOptionPanel()
     if (QAction* chapters = visible("LayoutBookChapters")) {
         QMenu* menu = m_ribbon->createMenu();
         connect(m_optionPanelItems, &QObject::destroyed, menu, &QObject::deleteLater);
-        ChartWindowPort* chart = CurrentGraph();
-        TGraphOutput* book = chart ? chart->GraphOutput() : nullptr;
-        if (book && book->BookSections()) {
-            // The page numbers need every section laid out (with the engine's progress).
-            chart->PrepareAllPages();
-            book = chart->GraphOutput();
-        }
-        if (book && book->BookSections()) {
-            const TGraphOutputList& sections = *book->BookSections();
-            std::vector<int> counts;
-            for (const auto& section : sections)
-                counts.push_back(section->numpages);
-            const QStringList pages = chapterPageTexts(counts);
-            for (std::size_t i = 0; i < sections.size(); ++i) {
-                auto* action = new QAction(sections[i]->caption(0) + u' ', this);
-                action->setIcon(QIcon(images().Images16x16N.pixmap(GetGraphoutputIcon(sections[i]->graphtype))));
-                action->setStatusTip(pages[qsizetype(i)]);
-                const int index = int(i);
-                connect(action, &QAction::triggered, this, [this, index] {
-                    m_commands.runHandler([this, index] { LayoutBookJumpToSectionExecute(index); }, false);
-                });
-                menu->addAction(action);
-                ChapterActions.append(action);
-            }
-        }
         addHeading(menu, kTextMoreOptions);
-        auto* composer = new QAction(chapters->icon(), chapters->text(), this);
+        auto* composer = new QAction(chapters->icon(), chapters->text(), menu);
         connect(composer, &QAction::triggered, this, [this] {
             m_commands.runHandler([this] { LayoutForwardExecute(QStringLiteral("LayoutBookChapters")); }, false);
         });
         menu->addAction(composer);
-        ChapterActions.append(composer);
+        // The chapters are those of the book shown when the menu opens.
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillChapterMenu(menu); });
         group->addButton(dropDownFor(chapters, menu, m_optionPanelItems), true);
     }
     // The dialogs' buttons, after the two book commands.
@@ -223,6 +199,38 @@ void TMainForm::RebuildLayoutOptionPanel()
     const bool any = group->itemCount() > 0;
     group->setVisible(any);
     finishPanel(group, QStringLiteral("RebuildLayoutOptionPanel"), timer);
+}
+
+void TMainForm::fillChapterMenu(QMenu* menu)
+{
+    qDeleteAll(ChapterActions);
+    ChapterActions.clear();
+    ChartWindowPort* chart = CurrentGraph();
+    TGraphOutput* book = chart ? chart->GraphOutput() : nullptr;
+    if (!book || !book->BookSections())
+        return;
+    // The page numbers need every section laid out (with the engine's progress).
+    chart->PrepareAllPages();
+    book = chart->GraphOutput();
+    if (!book || !book->BookSections())
+        return;
+    const TGraphOutputList& sections = *book->BookSections();
+    std::vector<int> counts;
+    for (const auto& section : sections)
+        counts.push_back(section->numpages);
+    const QStringList pages = chapterPageTexts(counts);
+    QAction* heading = menu->actions().value(0);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        auto* action = new QAction(sections[i]->caption(0) + u' ', this);
+        action->setIcon(QIcon(images().Images16x16N.pixmap(GetGraphoutputIcon(sections[i]->graphtype))));
+        action->setStatusTip(pages[qsizetype(i)]);
+        const int index = int(i);
+        connect(action, &QAction::triggered, this, [this, index] {
+            m_commands.runHandler([this, index] { LayoutBookJumpToSectionExecute(index); }, false);
+        });
+        menu->insertAction(heading, action);
+        ChapterActions.append(action);
+    }
 }
 
 } // namespace tuvo

@@ -255,8 +255,10 @@ public:
     // The two panels of the Layout page built anew from the command states.
     void RebuildFrameSelectPanel();
     void RebuildLayoutOptionPanel();
+    void fillChapterMenu(QMenu* menu);
     TImageList& layoutImages() { return LayoutImages; }
     const QList<QAction*>& layoutActions() const { return LayoutActions; }
+    // The chapter entries of the book's chapter menu, filled when it opens.
     const QList<QAction*>& chapterActions() const { return ChapterActions; }
     const QList<QAction*>& pageSizeActions() const { return PageSizeActions; }
 

@@ -45,19 +45,24 @@ int previewPicture(const pugi::xml_document& document, const QString& imageres, 
         return result;
     const QByteArray wantedId = "preview" + imageres.toUtf8();
     static const QByteArray kPngPrefix("data:image/png;base64,");
+    // Only the last preview counts: a file with many is decoded once, not once per picture.
+    pugi::xml_attribute last;
     for (pugi::xml_node div : document.document_element().child("body").children()) {
         if (div.type() != pugi::node_element || qstrcmp(div.attribute("class").value(), "preview") != 0)
             continue;
         const pugi::xml_node img = div.child("img");
         if (!img || wantedId != img.attribute("id").value())
             continue;
-        const QByteArray src(img.attribute("src").value());
-        if (!src.startsWith(kPngPrefix))
-            continue;
-        const QImage picture = decodePreview(QByteArray::fromBase64(src.mid(kPngPrefix.size())));
-        if (!picture.isNull())
-            result = images->add(picture.convertToFormat(QImage::Format_ARGB32));
+        const pugi::xml_attribute src = img.attribute("src");
+        if (QByteArray::fromRawData(src.value(), qstrlen(src.value())).startsWith(kPngPrefix))
+            last = src;
     }
+    if (!last)
+        return result;
+    const QByteArray src = QByteArray::fromRawData(last.value(), qstrlen(last.value()));
+    const QImage picture = decodePreview(QByteArray::fromBase64(src.mid(kPngPrefix.size())));
+    if (!picture.isNull())
+        result = images->add(picture.convertToFormat(QImage::Format_ARGB32));
     return result;
 }
 

@@ -12,6 +12,8 @@ TLayoutNameFault CheckLayoutName(const QString& name, const QString& extension)
         return TLayoutNameFault::DotDot;
     if (name.startsWith(u'.'))
         return TLayoutNameFault::LeadingDot;
+    if (name.startsWith(u'*'))
+        return TLayoutNameFault::LeadingStar;
     for (const QChar c : name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return TLayoutNameFault::ControlCharacter;

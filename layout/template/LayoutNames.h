@@ -14,6 +14,7 @@ enum class TLayoutNameFault {
     Separator,        // "/" or "\"
     DotDot,           // ".." anywhere
     LeadingDot,       // a hidden file
+    LeadingStar,      // "*" marks the built-in layouts in the lists
     ControlCharacter, // below U+0020 or U+007F
     TooLong,          // the file name with its extension is longer than the file system allows
 };

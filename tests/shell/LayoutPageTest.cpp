@@ -279,6 +279,8 @@ TEST_F(LayoutPageTest, RenamingRefusesUnusableAndTakenNamesAndMovesTheDefault)
         {QStringLiteral("../escape"), true},
         {QStringLiteral(".hidden"), true},
         {QString(), true},
+        {QStringLiteral("*Family"), true}, // would be listed as a built-in layout
+        {QStringLiteral("color"), true},   // a built-in layout's name
         {QStringLiteral("Renamed"), false},
     };
     for (const Case& c : cases) {
@@ -416,7 +418,16 @@ TEST_F(LayoutPageTest, ABooksChapterMenuJumpsToEachSection)
     form->EnableMenusNow(true);
     QToolButton* book = panelButton("RibbonGroupLayoutOptions", "LayoutBookChapters");
     ASSERT_TRUE(book);
-    ASSERT_EQ(form->chapterActions().size(), qsizetype(sections->size() + 1));
+    QMenu* menu = book->defaultAction()->menu();
+    ASSERT_TRUE(menu);
+    // The chapters are read when the menu opens, each time anew.
+    for (int open = 0; open < 2; ++open) {
+        menu->popup(form->mapToGlobal(QPoint(300, 140)));
+        QApplication::processEvents();
+        menu->close();
+    }
+    ASSERT_EQ(form->chapterActions().size(), qsizetype(sections->size()));
+    EXPECT_EQ(menu->actions().size(), qsizetype(sections->size() + 2)); // heading, composer
     std::vector<int> counts;
     for (const auto& section : *sections)
         counts.push_back(section->numpages);

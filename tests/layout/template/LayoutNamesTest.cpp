@@ -24,6 +24,8 @@ TEST(LayoutNames, OnlyPlainFileNamesNameATemplate)
         {QStringLiteral(".."), TLayoutNameFault::DotDot},
         {QStringLiteral("a..b"), TLayoutNameFault::DotDot},
         {QStringLiteral(".hidden"), TLayoutNameFault::LeadingDot},
+        {QStringLiteral("*Mine"), TLayoutNameFault::LeadingStar},
+        {QStringLiteral("Mine*"), TLayoutNameFault::None},
         {QStringLiteral("tab\there"), TLayoutNameFault::ControlCharacter},
         {QStringLiteral("line\nbreak"), TLayoutNameFault::ControlCharacter},
         {QStringLiteral("del\x7f"), TLayoutNameFault::ControlCharacter},
