@@ -68,29 +68,28 @@ void TMainForm::bindPanelCommands()
         if (!def.area || def.selecting.size() != 1)
             continue;
         const QString area = QLatin1String(def.area);
-        bind(QLatin1String(def.action), [this, area] { FrameSelectExecute(area, false); });
+        bind(QLatin1String(def.action), [this, area] { FrameSelectExecute({area}); });
     }
-    bind(QStringLiteral("FrameSelectSubheaders"), [this] {
-        FrameSelectExecute(QStringLiteral("subheader"), false);
-        for (const char* area : {"subheader2", "subheader3", "subheader4"})
-            FrameSelectExecute(QLatin1String(area), true);
-    });
     static const char* const kSubheaders[] = {"subheader", "subheader2", "subheader3", "subheader4"};
+    QStringList subheaders;
     for (int i = 0; i < 4; ++i) {
         const QString area = QLatin1String(kSubheaders[i]);
-        bind(QStringLiteral("FrameSelectSubheader%1").arg(i + 1),
-             [this, area] { FrameSelectExecute(area, false); });
+        subheaders << area;
+        bind(QStringLiteral("FrameSelectSubheader%1").arg(i + 1), [this, area] { FrameSelectExecute({area}); });
     }
+    bind(QStringLiteral("FrameSelectSubheaders"), [this, subheaders] { FrameSelectExecute(subheaders); });
     bind(QStringLiteral("FrameSelectNone"), [this] { FrameSelectNoneExecute(); });
     bind(QStringLiteral("FrameContents"), [] {});
 }
 
-void TMainForm::FrameSelectExecute(const QString& area, bool add)
+void TMainForm::FrameSelectExecute(const QStringList& areas)
 {
     ChartWindowPort* chart = CurrentGraph();
     if (!chart)
         return;
-    chart->SelectFrameByName(area, add);
+    // The first area replaces the selection, the others join it; one state pass follows.
+    for (qsizetype i = 0; i < areas.size(); ++i)
+        chart->SelectFrameByName(areas[i], i > 0);
     EnableMenusNow(false);
     TRibbon* ribbon = m_ribbon->ribbon();
     TRibbonPage* format = ribbon->page(QStringLiteral("RibbonPageFormat"));

@@ -249,7 +249,7 @@ public:
     // The printer's paper of that size, turned to portrait.
     void LayoutPageSizeExecute(int pageSizeId);
     // The frame-select commands: the area (with add, joined to the selection) and the Format page.
-    void FrameSelectExecute(const QString& area, bool add);
+    void FrameSelectExecute(const QStringList& areas);
     void FrameSelectNoneExecute();
     void LayoutBookJumpToSectionExecute(int section);
     // The two panels of the Layout page built anew from the command states.
