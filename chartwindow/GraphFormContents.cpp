@@ -17,6 +17,7 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
+#include "uicore/AddressOpener.h"
 #include "uicore/MergeWindowPort.h"
 #include "uicore/UiServices.h"
 #include "uicore/WindowRegistry.h"
@@ -246,9 +247,11 @@ void TGraphForm::SaveToWordExecute()
         uiServices().showError(getLNG(kTextSaveFailed).arg(result.error));
         return;
     }
-    // The file is there; the user opens it from where it lies.
-    uiServices().messageBox(getLNG(kTextWordWritten).arg(QDir::toNativeSeparators(file)), windowTitle(),
-                            MB_OK | MB_ICONASTERISK);
+    // The program's own new file opens without a question; where nothing opens it, the user
+    // learns where it lies.
+    if (!OpenOwnNewFile(file))
+        uiServices().messageBox(getLNG(kTextWordWritten).arg(QDir::toNativeSeparators(file)), windowTitle(),
+                                MB_OK | MB_ICONASTERISK);
 }
 
 } // namespace tuvo

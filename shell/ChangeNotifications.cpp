@@ -11,6 +11,7 @@
 #include "model/Task.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/IdleScheduler.h"
+#include "uicore/RecordServices.h"
 #include "uicore/RecordWindow.h"
 #include "uicore/SavedOutputs.h"
 #include "uicore/WindowRegistry.h"
@@ -56,6 +57,15 @@ TChangeHub::TChangeHub(WindowRegistry& windows, SavedOutputs& savedOutputs, QObj
     , m_windows(windows)
     , m_savedOutputs(savedOutputs)
 {
+}
+
+void FillEditorOpeners(TEditorOpeners& openers)
+{
+    const RecordServices& services = recordServices();
+    openers.editRepository = services.editRepository;
+    openers.editSource = services.editSource;
+    openers.editTask = services.editTask;
+    openers.viewNewMedium = services.viewNewMedium;
 }
 
 void TChangeHub::ShowObject(TRecord* record)

@@ -72,6 +72,10 @@ private:
     TEditorOpeners m_openers;
 };
 
+// The openers of the editors that the record libraries installed in recordServices() (call
+// it after RegisterRecordWindows); what they left empty stays empty, newPerson as it is.
+void FillEditorOpeners(TEditorOpeners& openers);
+
 // Whether the open tree holds the record in one of its lists (people, families, places,
 // sources, repositories, tasks, notes).
 bool OpenTreeHolds(const TRecord* record);

@@ -4,6 +4,7 @@
 #include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
 #include "model/FamTreeDisposal.h"
+#include "model/RecordRemoval.h"
 #include "model/TaskCheck.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
@@ -78,8 +79,10 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
     // The replaced tree is freed on a worker thread once the new tree is set up, so the user
     // does not wait for it; its tasks go now, so that the task checks below make theirs in
     // the room they leave.
-    if (previous)
+    if (previous) {
+        NotifyTreeClosing();
         previous->FreeTasksOfReplacedTree();
+    }
     const ReplacedTree replaced(previous);
     // The full name: a bare name would later be saved wherever the program happens to run.
     fresh->GEDfilename = IsBackupFileName(fname) ? kUnnamed : QFileInfo(fname).absoluteFilePath();

@@ -4,6 +4,7 @@
 
 #include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
+#include "model/RecordRemoval.h"
 #include "model/StringTools.h"
 #include "settings/FileFilters.h"
 #include "settings/Language.h"
@@ -87,6 +88,7 @@ void TMainForm::FileNewExecute()
         AnimationOff();
         ClearLock();
         FreeForms();
+        NotifyTreeClosing();
         FreeFamTree();
         if (m_savedOutputs.clear)
             m_savedOutputs.clear();

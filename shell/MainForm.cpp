@@ -9,6 +9,7 @@
 #include "layout/template/BuiltInFrames.h"
 #include "layout/template/FramePicture.h"
 #include "model/FamTree.h"
+#include "model/RecordRemoval.h"
 #include "model/TaskCheck.h"
 #include "model/TempleFile.h"
 #include "settings/Language.h"
@@ -131,6 +132,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     RegisterChartWindow(m_windows, m_engineHost.get());
     RegisterEditors(m_windows, m_engineHost.get());
     RegisterRecordWindows(m_windows);
+    FillEditorOpeners(m_hub.openers());
     // The picker stands in until the person editors install theirs (tests install their own).
     if (!personPicker()) {
         m_pickerStandIn = std::make_unique<TPersonPickerStandIn>(this);
@@ -576,6 +578,7 @@ void TMainForm::ShutDown()
     // Editors write back into the tree while they close: they go before the tree does.
     FreeForms();
     ClearLock();
+    NotifyTreeClosing();
     FreeFamTree();
     FreeTaskChecks();
     if (m_savedOutputs.clear)

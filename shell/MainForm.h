@@ -73,6 +73,7 @@ public:
     // ---- MainWindowPort -----------------------------------------------------------------
     void ShowObject(TRecord* record) override { m_hub.ShowObject(record); }
     void ShowObjectByUID(const QString& uidhex) override { m_hub.ShowObjectByUID(uidhex); }
+    void PostShowObject(TRecord* record) override { m_hub.PostShowObject(record); }
     void PostMessageBringToFront(QWidget* window) override { m_hub.PostMessageBringToFront(window); }
     void CurrentIndiChanged() override { m_hub.CurrentIndiChanged(); }
     void DataChangedForLayout() override { m_hub.DataChangedForLayout(); }

@@ -25,6 +25,9 @@ public:
     virtual void ShowObject(TRecord* record) = 0;
     // The person with that hexadecimal UID, else the source with it; nothing for neither.
     virtual void ShowObjectByUID(const QString& uidhex) = 0;
+    // Opens the record's editor once the current event has been handled (a click in a
+    // window that the editor may replace); nothing when the record is gone by then.
+    virtual void PostShowObject(TRecord* record) = 0;
     // Brings the window to the front once the current event has been handled.
     virtual void PostMessageBringToFront(QWidget* window) = 0;
 

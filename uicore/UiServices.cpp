@@ -5,6 +5,7 @@
 #include "settings/ui/Confirm.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -62,6 +63,11 @@ QString runFileDialog(QWidget* parent, const QString& caption, const QString& st
 }
 
 } // namespace
+
+bool UiServices::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
 
 void UiServices::inputTextOK(int id, QString& value)
 {

@@ -7,11 +7,12 @@
 #include <memory>
 #include <optional>
 
+class QUrl;
 class QWidget;
 
 // The dialogs every window opens through one place, so that window tests can answer them
 // from a script: file and folder choosers, the colour chooser, the program's yes/no
-// question and its message box.
+// question and its message box, and handing addresses to the desktop.
 namespace tuvo {
 
 class UiServices {
@@ -36,6 +37,10 @@ public:
     // The input dialog of user text id with OK and Cancel; value is the text shown first and,
     // on OK (true), the text entered.
     virtual bool inputText(int id, QString& value);
+    // Hands the address to the desktop (the default browser, mail program or viewer);
+    // false when nothing took it. Callers go through AddressOpener.h, which decides what
+    // may be opened.
+    virtual bool openUrl(const QUrl& url);
     // The standard error box of a command that failed.
     void showError(const QString& text);
 };

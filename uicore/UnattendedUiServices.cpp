@@ -4,6 +4,7 @@
 #include "settings/ui/Confirm.h"
 
 #include <QTextDocumentFragment>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -51,6 +52,12 @@ TUnattendedUiServices::TUnattendedUiServices(std::function<void(const QString&)>
 void TUnattendedUiServices::cancelled(const QString& caption)
 {
     m_say(QStringLiteral("\"%1\" cancelled (nobody to choose)").arg(plain(caption)));
+}
+
+bool TUnattendedUiServices::openUrl(const QUrl& url)
+{
+    m_say(QStringLiteral("\"%1\" not opened (nobody to look at it)").arg(url.toDisplayString()));
+    return false;
 }
 
 QString TUnattendedUiServices::getOpenFileName(QWidget*, const QString& caption, const QString&,

@@ -25,6 +25,8 @@ public:
     void inputTextOK(int id, QString& value) override;
     // Nobody is there to type: the dialog counts as cancelled.
     bool inputText(int id, QString& value) override;
+    // Nobody is there to look at it: nothing opens.
+    bool openUrl(const QUrl& url) override;
 
 private:
     void cancelled(const QString& caption);

@@ -308,7 +308,7 @@ TEST_F(ContentCommandsTest, SpecialCharactersLeaveFileNames)
     EXPECT_EQ(longName.size(), 125 + 4);
 }
 
-TEST_F(ContentCommandsTest, TheWordExportWritesIntoThePersonalFolderAndSaysWhere)
+TEST_F(ContentCommandsTest, TheWordExportWritesIntoThePersonalFolderAndOpensTheFileWithoutAsking)
 {
     PersonalDir = test::freshFolder(QStringLiteral("personal"));
     open(gtIndiList);
@@ -319,8 +319,8 @@ TEST_F(ContentCommandsTest, TheWordExportWritesIntoThePersonalFolderAndSaysWhere
     EXPECT_FALSE(expected.contains(u'*'));
     window->action(QStringLiteral("SaveToWord"))->trigger();
     EXPECT_TRUE(QFileInfo(expected).size() > 0);
-    ASSERT_FALSE(ui->boxes.empty());
-    EXPECT_TRUE(ui->boxes.back().text.contains(QDir::toNativeSeparators(expected)));
+    EXPECT_TRUE(ui->boxes.empty());
+    EXPECT_EQ(ui->opened, std::vector<QUrl>{QUrl::fromLocalFile(expected)});
 
     // An overlong caption is shortened before the extension.
     window->setWindowTitle(QString(400, u'x'));

@@ -17,9 +17,9 @@
 #include "model/Individual.h"
 #include "settings/Language.h"
 #include "tests/chartwindow/ChartWindowFakes.h"
-#include "tests/chartwindow/RecordingMainWindow.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
+#include "tests/uicore/UiFakes.h"
 
 #include <QAction>
 #include <QApplication>

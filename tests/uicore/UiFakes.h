@@ -1,19 +1,21 @@
 #pragma once
 
 #include "uicore/ChartWindowPort.h"
+#include "uicore/MainWindowPort.h"
 #include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
 
 #include <QCloseEvent>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <deque>
 #include <functional>
 #include <stdexcept>
 
-// Recording fakes of the windows and a scripted stand-in for the dialogs, shared by the
-// window tests.
+// Recording fakes of the windows and the main window, and a scripted stand-in for the
+// dialogs, shared by the window tests.
 namespace tuvo::test {
 
 // Answers the dialogs from a script and records what was shown.
@@ -32,6 +34,7 @@ public:
     std::deque<QString> inputs;    // what is entered in them, in order; nothing when empty
 
     std::vector<QString> fileStarts; // where the file dialogs started, in order
+    std::vector<QUrl> opened;        // the addresses handed to the desktop, in order
 
     QString getOpenFileName(QWidget*, const QString&, const QString& start, const QString&,
                             int* filterIndex) override
@@ -49,6 +52,11 @@ public:
     }
     QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return takeFile(); }
     std::optional<TColor> chooseColor(QWidget*, TColor initial) override { return initial; }
+    bool openUrl(const QUrl& url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
     bool confirm(int, bool*) override { return messageBox({}, {}, 0) == 6; }
     void inputTextOK(int id, QString& value) override
     {
@@ -185,6 +193,33 @@ protected:
 private:
     QString m_name;
     QStringList& m_log;
+};
+
+// A main window that records what the windows ask of it.
+class RecordingMainWindow final : public MainWindowPort {
+public:
+    std::vector<TRecord*> shown;
+    std::vector<TRecord*> posted;
+    std::vector<bool> selectionPages; // true: "Format", false: "Layout"
+    int enableMenus = 0;
+
+    void ShowObject(TRecord* record) override { shown.push_back(record); }
+    void ShowObjectByUID(const QString&) override {}
+    void PostShowObject(TRecord* record) override { posted.push_back(record); }
+    void PostMessageBringToFront(QWidget*) override {}
+    void CurrentIndiChanged() override {}
+    void DataChangedForLayout() override {}
+    void SourceChanged(TSource*) override {}
+    void NoteChanged(TNote*) override {}
+    void MediaChanged(TMultimedia*) override {}
+    void RepositoryChanged(TRepository*) override {}
+    void BeforeIndiDelete(TIndividual*, TIndividual*) override {}
+    void AfterIndiDelete() override {}
+    void SetTitle() override {}
+    void EnableMenus(bool) override { ++enableMenus; }
+    void ShowSelectionPage(bool anySelected) override { selectionPages.push_back(anySelected); }
+    void AddGraphForm(ChartWindowPort*) override {}
+    ChartWindowPort* CurrentGraph() override { return nullptr; }
 };
 
 } // namespace tuvo::test

@@ -1,0 +1,55 @@
+#include "model/Repository.h"
+#include "model/Task.h"
+#include "shell/ChangeNotifications.h"
+#include "tests/shell/MainFormFixture.h"
+#include "uicore/MainWindowPort.h"
+#include "uicore/RecordServices.h"
+
+namespace tuvo::test {
+namespace {
+
+class RecordServicesWiringTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        writeSettings("[Tuvo]\nTasksCheckOnOpen=0\n");
+    }
+    void TearDown() override
+    {
+        resetRecordServices();
+        MainFormTest::TearDown();
+    }
+};
+
+TEST_F(RecordServicesWiringTest, TheMainWindowOpensEditorsThroughTheInstalledServices)
+{
+    QStringList opened;
+    // Installed as the record libraries install theirs, before the window starts.
+    recordServices().editRepository = [&](TRepository*) { opened << QStringLiteral("repository"); };
+    recordServices().editTask = [&](TTask*) { opened << QStringLiteral("task"); };
+    start(withFile(family));
+    ASSERT_NE(FAMtree, nullptr);
+    EXPECT_FALSE(form->hub().openers().editSource);
+    EXPECT_FALSE(form->hub().openers().viewNewMedium);
+
+    auto* repository = new TRepository();
+    auto* task = new TTask();
+    FAMtree->TASKs->Add(task);
+    mainWindowPort()->ShowObject(task);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("task")});
+
+    // Posted: it opens once the current event is done, and only for a record still there.
+    mainWindowPort()->PostShowObject(repository);
+    EXPECT_EQ(opened.size(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("task"), QStringLiteral("repository")}));
+    mainWindowPort()->PostShowObject(repository);
+    FAMtree->REPOsitories->Remove(repository);
+    delete repository;
+    QApplication::processEvents();
+    EXPECT_EQ(opened.size(), 2);
+}
+
+} // namespace
+} // namespace tuvo::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QUrl;
+
+// Opening addresses that come from records (web-address fields, media, links in texts):
+// the records may come from other people's family files, so only web and mail addresses
+// open at once; anything else opens only after the user agrees, and programs, scripts and
+// desktop entries never open. Files the program has just written itself open without a
+// question. Everything opens through uiServices().openUrl.
+namespace tuvo {
+
+enum class AddressKind {
+    OpenDirect, // http, https, mailto
+    AskFirst,   // local files and other schemes
+    Never,      // executables, scripts, desktop entries
+};
+
+AddressKind classifyAddress(const QString& address);
+
+// Opens the address by its kind; false when it was not opened (refused, declined, failed).
+bool OpenAddress(const QString& address);
+// Opens a file the program has just written (an export) without asking; false when it
+// could not be opened.
+bool OpenOwnNewFile(const QString& file);
+
+// The address of a web-address field: "http://" goes before an address without a scheme.
+QString WebAddressWithScheme(const QString& field);
+
+} // namespace tuvo
