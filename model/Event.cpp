@@ -7,6 +7,7 @@
 #include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/RecordJoin.h"
+#include "model/RecordRemoval.h"
 
 namespace tuvo {
 
@@ -49,6 +50,7 @@ void TEvent::SetFamily(TFamily* family)
 
 TEvent::~TEvent()
 {
+    NotifyRecordRemoved(this);
     detail::countDown(debugEVENTcounter);
     if (FDetails && FDetails->family)
         detail::countDown(g_eventFamilyLinks);

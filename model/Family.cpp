@@ -3,8 +3,9 @@
 #include "model/Event.h"
 #include "model/ImportXref.h"
 #include "model/Individual.h"
-#include "model/Task.h"
 #include "model/RecordJoin.h"
+#include "model/RecordRemoval.h"
+#include "model/Task.h"
 
 #include <utility>
 
@@ -17,6 +18,7 @@ TFamily::TFamily()
 
 TFamily::~TFamily()
 {
+    NotifyRecordRemoved(this);
     if (detail::treeGoingAway())
         return;
     DeleteTasksOfRecord(this);

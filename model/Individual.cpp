@@ -5,6 +5,7 @@
 #include "model/Family.h"
 #include "model/NameTexts.h"
 #include "model/RecordJoin.h"
+#include "model/RecordRemoval.h"
 #include "model/SourceCit.h"
 #include "model/Task.h"
 
@@ -50,6 +51,7 @@ TIndividual::TIndividual()
 
 TIndividual::~TIndividual()
 {
+    NotifyRecordRemoved(this);
     if (detail::treeGoingAway()) {
         releaseTemp();
         return;

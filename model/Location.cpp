@@ -9,6 +9,7 @@
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
+#include "model/RecordRemoval.h"
 #include "model/SourceCit.h"
 #include "settings/Language.h"
 
@@ -50,6 +51,7 @@ TLocation::TLocation()
 
 TLocation::~TLocation()
 {
+    NotifyRecordRemoved(this);
     detail::countDown(debugLOCATIONcounter);
     detail::leaveTree(&TFamTree::Locations, this);
 }

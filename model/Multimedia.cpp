@@ -7,6 +7,7 @@
 #include "formula/ParserTree.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
+#include "model/RecordRemoval.h"
 
 #include <array>
 
@@ -20,6 +21,7 @@ TMultimedia::TMultimedia(const QByteArray& id) : xref_id(id)
 
 TMultimedia::~TMultimedia()
 {
+    NotifyRecordRemoved(this);
     if (detail::treeGoingAway())
         return;
     if (extra)

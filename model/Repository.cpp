@@ -5,6 +5,7 @@
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
+#include "model/RecordRemoval.h"
 
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace tuvo {
 TRepository::TRepository()
 {
     detail::joinTree(&TFamTree::REPOsitories, this);
+}
+
+TRepository::~TRepository()
+{
+    NotifyRecordRemoved(this);
 }
 
 void TRepository::XREFprepare(const QByteArray& id)

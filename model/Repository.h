@@ -25,7 +25,7 @@ public:
     // Joins the tree's repository list. Whoever deletes a repository takes it out of that
     // list first; the destructor does not.
     TRepository();
-    ~TRepository() override = default;
+    ~TRepository() override;
 
     // Reading a file: the import record, with the id registered in the tree's id table.
     void XREFprepare(const QByteArray& id);

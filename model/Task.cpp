@@ -10,6 +10,7 @@
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
+#include "model/RecordRemoval.h"
 #include "model/Repository.h"
 #include "platform/HtmlLite.h"
 #include "settings/Language.h"
@@ -31,6 +32,7 @@ TTask::TTask()
 
 TTask::~TTask()
 {
+    NotifyRecordRemoved(this);
     detail::countDown(debugTASKcounter);
 }
 
