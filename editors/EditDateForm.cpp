@@ -22,6 +22,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace tuvo {
 
 QString DoEditDateStr;
@@ -96,32 +99,51 @@ TEditDateForm::TEditDateForm(TEditDateMode mode, QWidget* parent) : QDialog(pare
     connect(Cancel, &QPushButton::clicked, this, [this] { cancelClick(); });
 }
 
-QWidget* TEditDateForm::buildGregorianPage()
+QLabel* TEditDateForm::caption(QWidget* page, int id)
+{
+    auto* label = new QLabel(page);
+    label->setProperty("lng", id);
+    m_captions << label;
+    return label;
+}
+
+QWidget* TEditDateForm::monthPage(int noteId, QWidget* calendar, QSpinBox*& yearEdit, QSpinBox*& monthEdit)
 {
     auto* page = new QWidget(this);
-    auto* note = new QLabel(page);
-    note->setProperty("lng", 5931);
+    QLabel* note = caption(page, noteId);
     note->setWordWrap(true);
-    GregorianCalendar = new QCalendarWidget(page);
-    GregorianCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    GregorianYearEdit = spin(page, 0, 3000);
-    GregorianMonthEdit = spin(page, 1, 12);
-    auto* year = new QLabel(page);
-    year->setProperty("lng", 5920);
-    auto* month = new QLabel(page);
-    month->setProperty("lng", 5921);
-    m_captions << note << year << month;
-
+    yearEdit = spin(page, 0, 3000);
+    monthEdit = spin(page, 1, 12);
     auto* grid = new QGridLayout(page);
     grid->addWidget(note, 0, 0, 1, 3);
-    grid->addWidget(GregorianCalendar, 1, 0, 3, 1);
-    grid->addWidget(year, 1, 1);
-    grid->addWidget(GregorianYearEdit, 1, 2);
-    grid->addWidget(month, 2, 1);
-    grid->addWidget(GregorianMonthEdit, 2, 2);
+    grid->addWidget(calendar, 1, 0, 3, 1);
+    grid->addWidget(caption(page, 5920), 1, 1);
+    grid->addWidget(yearEdit, 1, 2);
+    grid->addWidget(caption(page, 5921), 2, 1);
+    grid->addWidget(monthEdit, 2, 2);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
+    return page;
+}
 
+QWidget* TEditDateForm::dayPage(QWidget* yearEdit, QWidget* monthEdit, QSpinBox*& dayEdit)
+{
+    auto* page = new QWidget(this);
+    dayEdit = spin(page, 1, 30);
+    auto* form = new QFormLayout(page);
+    for (auto [id, field] : {std::pair<int, QWidget*>{5920, yearEdit}, {5921, monthEdit}, {5922, dayEdit}}) {
+        QLabel* label = caption(page, id);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    }
+    return page;
+}
+
+QWidget* TEditDateForm::buildGregorianPage()
+{
+    GregorianCalendar = new QCalendarWidget(this);
+    GregorianCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    QWidget* page = monthPage(5931, GregorianCalendar, GregorianYearEdit, GregorianMonthEdit);
     for (QSpinBox* box : {GregorianYearEdit, GregorianMonthEdit})
         connect(box, &QSpinBox::valueChanged, this, [this] { gregorianSpinChanged(); });
     connect(GregorianCalendar, &QCalendarWidget::activated, this,
@@ -131,31 +153,10 @@ QWidget* TEditDateForm::buildGregorianPage()
 
 QWidget* TEditDateForm::buildJulianPage()
 {
-    auto* page = new QWidget(this);
-    auto* note = new QLabel(page);
-    note->setProperty("lng", 5933);
-    note->setWordWrap(true);
-    JulianCalendar = new TJulianCalendar(page);
+    JulianCalendar = new TJulianCalendar(this);
     JulianCalendar->SetReadOnly(true);
     JulianCalendar->setMinimumSize(240, 160);
-    JulianYearEdit = spin(page, 0, 3000);
-    JulianMonthEdit = spin(page, 1, 12);
-    auto* year = new QLabel(page);
-    year->setProperty("lng", 5920);
-    auto* month = new QLabel(page);
-    month->setProperty("lng", 5921);
-    m_captions << note << year << month;
-
-    auto* grid = new QGridLayout(page);
-    grid->addWidget(note, 0, 0, 1, 3);
-    grid->addWidget(JulianCalendar, 1, 0, 3, 1);
-    grid->addWidget(year, 1, 1);
-    grid->addWidget(JulianYearEdit, 1, 2);
-    grid->addWidget(month, 2, 1);
-    grid->addWidget(JulianMonthEdit, 2, 2);
-    grid->setRowStretch(3, 1);
-    grid->setColumnStretch(0, 1);
-
+    QWidget* page = monthPage(5933, JulianCalendar, JulianYearEdit, JulianMonthEdit);
     for (QSpinBox* box : {JulianYearEdit, JulianMonthEdit})
         connect(box, &QSpinBox::valueChanged, this, [this] { julianSpinChanged(); });
     return page;
@@ -163,24 +164,13 @@ QWidget* TEditDateForm::buildJulianPage()
 
 QWidget* TEditDateForm::buildHebrewPage()
 {
-    auto* page = new QWidget(this);
-    HebrewYearEdit = spin(page, 0, 7000);
-    HebrewMonthEdit = new QComboBox(page);
+    HebrewYearEdit = spin(this, 0, 7000);
+    HebrewMonthEdit = new QComboBox(this);
     HebrewMonthEdit->addItems(HebrewMonthItems(5784));
-    HebrewDayEdit = spin(page, 1, 30);
+    QWidget* page = dayPage(HebrewYearEdit, HebrewMonthEdit, HebrewDayEdit);
     Label10 = new QLabel(page);
     Label10->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* form = new QFormLayout(page);
-    for (auto [id, field] :
-         {std::pair<int, QWidget*>{5920, HebrewYearEdit}, {5921, HebrewMonthEdit}, {5922, HebrewDayEdit}}) {
-        auto* caption = new QLabel(page);
-        caption->setProperty("lng", id);
-        caption->setBuddy(field);
-        m_captions << caption;
-        form->addRow(caption, field);
-    }
-    form->addRow(QStringLiteral("="), Label10);
-
+    static_cast<QFormLayout*>(page->layout())->addRow(QStringLiteral("="), Label10);
     for (QSpinBox* box : {HebrewYearEdit, HebrewDayEdit})
         connect(box, &QSpinBox::valueChanged, this, [this] { hebrewChanged(); });
     connect(HebrewMonthEdit, &QComboBox::currentIndexChanged, this, [this] { hebrewChanged(); });
@@ -189,22 +179,11 @@ QWidget* TEditDateForm::buildHebrewPage()
 
 QWidget* TEditDateForm::buildFrenchPage()
 {
-    auto* page = new QWidget(this);
-    FrenchYearEdit = new QComboBox(page);
+    FrenchYearEdit = new QComboBox(this);
     FrenchYearEdit->addItems(FrenchYearItems());
-    FrenchMonthEdit = new QComboBox(page);
+    FrenchMonthEdit = new QComboBox(this);
     FrenchMonthEdit->addItems(FrenchMonthItems());
-    FrenchDayEdit = spin(page, 1, 30);
-    auto* form = new QFormLayout(page);
-    for (auto [id, field] :
-         {std::pair<int, QWidget*>{5920, FrenchYearEdit}, {5921, FrenchMonthEdit}, {5922, FrenchDayEdit}}) {
-        auto* caption = new QLabel(page);
-        caption->setProperty("lng", id);
-        caption->setBuddy(field);
-        m_captions << caption;
-        form->addRow(caption, field);
-    }
-
+    QWidget* page = dayPage(FrenchYearEdit, FrenchMonthEdit, FrenchDayEdit);
     for (QComboBox* box : {FrenchYearEdit, FrenchMonthEdit})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { frenchChanged(); });
     connect(FrenchDayEdit, &QSpinBox::valueChanged, this, [this] { frenchChanged(); });
@@ -442,7 +421,7 @@ void TEditDateForm::cancelClick()
 void TEditDateForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!Edit2->isVisible() || !Edit2->text().isEmpty())
+    if (!Edit2->isVisibleTo(this) || !Edit2->text().isEmpty())
         Edit1->setFocus();
     else
         Edit2->setFocus();

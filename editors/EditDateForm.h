@@ -67,6 +67,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* caption(QWidget* page, int id);
+    QWidget* monthPage(int noteId, QWidget* calendar, QSpinBox*& yearEdit, QSpinBox*& monthEdit);
+    QWidget* dayPage(QWidget* yearEdit, QWidget* monthEdit, QSpinBox*& dayEdit);
     QWidget* buildGregorianPage();
     QWidget* buildJulianPage();
     QWidget* buildHebrewPage();
@@ -86,7 +89,7 @@ private:
     void okClick();
     void cancelClick();
 
-    QList<QLabel*> m_captions; // labels captioned by the text number in their "lng" property
+    QList<QLabel*> m_captions; // labels showing the text numbered by their "lng" property
     bool m_filling = false;
 };
 

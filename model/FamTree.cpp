@@ -265,8 +265,9 @@ int NoteHolderCount(TFamTree& tree, const TNote* note)
     int count = 0;
     if (!note)
         return count;
-    visitAll(tree, {[note, &count](TRecordWithNotes& r) { count += r.HasNote(note) ? 1 : 0; },
-                     [](TRecordWithMMandNotes&) {}, [note, &count](TName& n) { count += n.HasNote(note) ? 1 : 0; }});
+    visitAll(tree,
+             {[note, &count](TRecordWithNotes& r) { count += r.HasNote(note) ? 1 : 0; },
+              [](TRecordWithMMandNotes&) {}, [note, &count](TName& n) { count += n.HasNote(note) ? 1 : 0; }});
     for (const TMultimedia* medium : *tree.Multimedias)
         for (int i = 0; i < medium->NotesCount(); ++i)
             if (medium->Note(i) == note) {

@@ -25,6 +25,7 @@ protected:
         TuvoTest::SetUp();
         setLanguage(lngENGLISH);
         ldsWas = LDSsupport;
+        LDSsupport = false;
     }
     void TearDown() override
     {

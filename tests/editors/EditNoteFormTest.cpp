@@ -2,6 +2,7 @@
 
 #include "model/NoteHolders.h"
 #include "settings/Language.h"
+#include "settings/ui/Confirm.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
@@ -48,7 +49,7 @@ protected:
         TuvoTest::SetUp();
         setLanguage(lngENGLISH);
         NewFamTree();
-        person = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), sexFemale);
+        person = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
         note = new TNote();
         note->Text = QStringList{QStringLiteral("Emigrated 1881"), QStringLiteral("with her brother")};
         person->AddNote(note);
@@ -234,28 +235,25 @@ TEST_F(EditNoteFormTest, DeletingANoteHeldByAPersonAndAName)
     EXPECT_EQ(FAMtree->Notes->count(), 0);
 }
 
-TEST_F(EditNoteFormTest, DeletingFromThePersonWhenOnlyTheNameRemains)
+TEST_F(EditNoteFormTest, CitationsCountAmongTheHolders)
 {
-    // Deleting through the person while a citation and the name hold it as well.
-    TName* name = person->NameGet(0);
-    name->AddNote(note);
     auto* source = new TSource();
     auto* citation = new TSourceCit();
     citation->SetSource(source);
     person->AddSourceCit(citation);
     citation->AddNote(note);
-    EXPECT_EQ(NoteHolderCount(*FAMtree, note), 3);
+    EXPECT_EQ(NoteHolderCount(*FAMtree, note), 2);
     EXPECT_EQ(DeleteNoteOf(person, note), TNoteRemoval::Detached);
-    EXPECT_EQ(DeleteNoteOf(citation, note), TNoteRemoval::Detached);
     ui->answers = {mrYes};
-    EXPECT_EQ(DeleteNoteOf(person, note), TNoteRemoval::Deleted);
-    EXPECT_EQ(name->NoteCount(), 0);
+    EXPECT_EQ(DeleteNoteOf(citation, note), TNoteRemoval::Deleted);
+    EXPECT_EQ(citation->NotesCount(), 0);
+    EXPECT_EQ(FAMtree->Notes->count(), 0);
 }
 
 TEST_F(EditNoteFormTest, ClosesUnsavedWhenItsNoteOrTargetGoes)
 {
     auto* other = new TNote();
-    TIndividual* brother = test::addPerson(QStringLiteral("Karl"), QStringLiteral("Berger"), sexMale);
+    TIndividual* brother = test::addPerson(QStringLiteral("Karl"), QStringLiteral("Berger"), male);
     QPointer<TEditNoteForm> onNote = DoEditNote(note);
     QPointer<TEditNoteForm> onOther = DoEditNote(other);
     QPointer<TEditNoteForm> forAnna = DoAddNote(person);
