@@ -1,5 +1,7 @@
 #include "editors/EditDateForm.h"
 
+#include "controls/JulianCalendar.h"
+
 #include "settings/DateFormat.h"
 #include "settings/Language.h"
 #include "tests/support/Screenshots.h"
@@ -44,6 +46,9 @@ protected:
         QTimer::singleShot(0, [act] {
             auto* form = qobject_cast<TEditDateForm*>(QApplication::activeModalWidget());
             ASSERT_NE(form, nullptr);
+            // Focus moves between the fields only in the active window.
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
             act(*form);
             if (form->isVisible())
                 form->close();

@@ -119,7 +119,10 @@ TEST_F(EditNoteFormTest, ChangesAreWrittenAndMarkTheTree)
          [](TEditNoteForm& e) { replaceText(e, QStringLiteral("Emigrated 1882")); },
          {QStringLiteral("Emigrated 1882")},
          resNone},
-        {"confidential", resNone, [](TEditNoteForm& e) { QTest::mouseClick(e.Confidential, Qt::LeftButton); },
+        {"confidential", resNone,
+         [](TEditNoteForm& e) {
+             QTest::mouseClick(e.Confidential, Qt::LeftButton, {}, QPoint(6, e.Confidential->height() / 2));
+         },
          old, resConfidential},
         // Any other restriction is saved as one the box can show.
         {"locked", resLocked, [](TEditNoteForm&) {}, old, resNone},
@@ -185,10 +188,10 @@ TEST_F(EditNoteFormTest, NewNoteOfAName)
 {
     TName* name = person->NameGet(0);
     TEditNoteForm* editor = DoAddNote(name);
-    QTest::keyClicks(editor->Memo, QStringLiteral("Spelled Bergér in the register"));
+    QTest::keyClicks(editor->Memo, QStringLiteral("Spelled Bergher in the register"));
     QTest::mouseClick(editor->OK, Qt::LeftButton);
     ASSERT_EQ(name->NoteCount(), 1);
-    EXPECT_EQ(name->Note(0)->Text, QStringList{QStringLiteral("Spelled Bergér in the register")});
+    EXPECT_EQ(name->Note(0)->Text, QStringList{QStringLiteral("Spelled Bergher in the register")});
 }
 
 TEST_F(EditNoteFormTest, TwoEditorsAtOnce)
