@@ -170,7 +170,7 @@ QWidget* TEditDateForm::buildHebrewPage()
     QWidget* page = dayPage(HebrewYearEdit, HebrewMonthEdit, HebrewDayEdit);
     Label10 = new QLabel(page);
     Label10->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    static_cast<QFormLayout*>(page->layout())->addRow(QStringLiteral("="), Label10);
+    static_cast<QFormLayout*>(page->layout())->addRow(QString(), Label10);
     for (QSpinBox* box : {HebrewYearEdit, HebrewDayEdit})
         connect(box, &QSpinBox::valueChanged, this, [this] { hebrewChanged(); });
     connect(HebrewMonthEdit, &QComboBox::currentIndexChanged, this, [this] { hebrewChanged(); });

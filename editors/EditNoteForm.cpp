@@ -32,6 +32,8 @@ TEditNoteForm::TEditNoteForm(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(420, 320);
     Memo = new QPlainTextEdit(this);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo->setTabChangesFocus(true);
     Confidential = new QCheckBox(this);
     auto* buttons = new QDialogButtonBox(this);
