@@ -1,5 +1,6 @@
 #include "editors/EditNoteForm.h"
 
+#include "editors/EditorRegistration.h"
 #include "model/NoteHolders.h"
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
@@ -8,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/MainWindowPort.h"
+#include "uicore/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -280,6 +282,19 @@ TEST_F(EditNoteFormTest, ClosesUnsavedWhenItsNoteOrTargetGoes)
     NotifyTreeClosing();
     EXPECT_FALSE(open(onOther) || open(forAnna));
     EXPECT_TRUE(mainWindow.changed.empty());
+}
+
+TEST_F(EditNoteFormTest, EditorsAreKeptWithTheOtherWindows)
+{
+    WindowRegistry windows;
+    RegisterEditors(windows);
+    QPointer<TEditNoteForm> added = DoAddNote(person);
+    QPointer<TEditNoteForm> edited = DoEditNote(note);
+    EXPECT_EQ(windows.multi(TMultiWindowKind::NoteEditor).size(), 2);
+    SetNoteEditorWindows(nullptr);
+    delete added;
+    delete edited;
+    EXPECT_TRUE(windows.multi(TMultiWindowKind::NoteEditor).isEmpty());
 }
 
 TEST_F(EditNoteFormTest, Screenshots)
