@@ -1,9 +1,12 @@
 #include "editors/EditorRegistration.h"
 
+#include "editors/NoteCommands.h"
+
 namespace tuvo {
 
-void RegisterEditors(WindowRegistry& /*windows*/, EngineHost* /*host*/)
+void RegisterEditors(WindowRegistry& windows, EngineHost* /*host*/)
 {
+    SetNoteEditorWindows(&windows);
 }
 
 } // namespace tuvo

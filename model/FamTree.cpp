@@ -7,6 +7,7 @@
 #include "model/Location.h"
 #include "model/Multimedia.h"
 #include "model/Note.h"
+#include "model/NoteHolders.h"
 #include "model/Repository.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
@@ -257,6 +258,23 @@ void TFamTree::DropNote(TNote* note)
                      [note](TName& n) { n.DropNote(note); }});
     for (TMultimedia* medium : *Multimedias)
         medium->DropNote(note);
+}
+
+int NoteHolderCount(TFamTree& tree, const TNote* note)
+{
+    int count = 0;
+    if (!note)
+        return count;
+    visitAll(tree,
+             {[note, &count](TRecordWithNotes& r) { count += r.HasNote(note) ? 1 : 0; },
+              [](TRecordWithMMandNotes&) {}, [note, &count](TName& n) { count += n.HasNote(note) ? 1 : 0; }});
+    for (const TMultimedia* medium : *tree.Multimedias)
+        for (int i = 0; i < medium->NotesCount(); ++i)
+            if (medium->Note(i) == note) {
+                ++count;
+                break;
+            }
+    return count;
 }
 
 namespace {

@@ -505,7 +505,8 @@ void TMainForm::FreeForms()
 {
     freeDataWindows();
     m_windows.closeGraphs();
-    for (TMultiWindowKind kind : {TMultiWindowKind::MediaViewer, TMultiWindowKind::RepositoryEditor})
+    for (TMultiWindowKind kind :
+         {TMultiWindowKind::MediaViewer, TMultiWindowKind::RepositoryEditor, TMultiWindowKind::NoteEditor})
         for (QWidget* window : m_windows.multi(kind))
             delete window;
     update();

@@ -54,7 +54,7 @@ enum class TWindowKind {
     Count
 };
 
-enum class TMultiWindowKind { RepositoryEditor, MediaViewer, Count };
+enum class TMultiWindowKind { RepositoryEditor, MediaViewer, NoteEditor, Count };
 
 class WindowRegistry {
 public:

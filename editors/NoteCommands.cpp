@@ -1,0 +1,90 @@
+#include "editors/NoteCommands.h"
+
+#include "editors/EditNoteForm.h"
+#include "model/FamTree.h"
+#include "model/Name.h"
+#include "model/Note.h"
+#include "model/NoteHolders.h"
+#include "uicore/MainWindowPort.h"
+#include "uicore/UiServices.h"
+#include "uicore/WindowRegistry.h"
+
+#include <QPointer>
+
+namespace tuvo {
+
+namespace {
+
+WindowRegistry* noteEditorWindows = nullptr;
+
+TEditNoteForm* openNoteEditor(TNote* n, const QString& caption, TNoteLink linkto, bool isnew)
+{
+    auto* editor = new TEditNoteForm();
+    if (noteEditorWindows)
+        noteEditorWindows->addMulti(TMultiWindowKind::NoteEditor, editor);
+    editor->DoEditNOTE(n, caption, linkto, isnew);
+    return editor;
+}
+
+} // namespace
+
+TNoteLink::TNoteLink(TRecordWithNotes* holder) : record(holder), owner(holder) {}
+
+bool TNoteLink::holds(const TNote* note) const
+{
+    return record ? record->HasNote(note) : name && name->HasNote(note);
+}
+
+void TNoteLink::attach(TNote* note) const
+{
+    if (record)
+        record->AddNote(note);
+    else if (name)
+        name->AddNote(note);
+}
+
+void TNoteLink::detach(TNote* note) const
+{
+    if (record)
+        record->DropNote(note);
+    else if (name)
+        name->DropNote(note);
+}
+
+void SetNoteEditorWindows(WindowRegistry* windows)
+{
+    noteEditorWindows = windows;
+}
+
+TEditNoteForm* DoAddNote(TNoteLink linkto, const QString& caption)
+{
+    return openNoteEditor(nullptr, caption, linkto, true);
+}
+
+TEditNoteForm* DoEditNote(TNote* n, const QString& caption)
+{
+    return n ? openNoteEditor(n, caption, {}, false) : nullptr;
+}
+
+TNoteRemoval DeleteNoteOf(TNoteLink holder, TNote* note)
+{
+    if (!note || !FAMtree)
+        return TNoteRemoval::Kept;
+    MainWindowPort* port = mainWindowPort();
+    if (NoteHolderCount(*FAMtree, note) > (holder.holds(note) ? 1 : 0)) {
+        holder.detach(note);
+        if (port)
+            port->NoteChanged(note);
+        return TNoteRemoval::Detached;
+    }
+    if (!uiServices().confirm(8506))
+        return TNoteRemoval::Kept;
+    // Names and citations hold the note as well: every pointer goes before the memory does.
+    FAMtree->DropNote(note);
+    if (port)
+        port->NoteChanged(note);
+    delete note;
+    return TNoteRemoval::Deleted;
+}
+
+} // namespace tuvo
