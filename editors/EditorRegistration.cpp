@@ -1,9 +1,15 @@
 #include "editors/EditorRegistration.h"
 
+#include "editors/IndiNewOrSelectForm.h"
+
 namespace tuvo {
 
 void RegisterEditors(WindowRegistry& /*windows*/, EngineHost* /*host*/)
 {
+    // A picker already in force (a test's scripted one) stays.
+    static TIndiSelect picker;
+    if (!personPicker())
+        installPersonPicker(&picker);
 }
 
 } // namespace tuvo

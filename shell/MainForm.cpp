@@ -28,7 +28,6 @@
 #include "shell/MainRibbon.h"
 #include "shell/install/Installation.h"
 #include "shell/updates/Updater.h"
-#include "shell/PersonPickerStandIn.h"
 #include "shell/ShellEngineHost.h"
 #include "shell/SplashScreen.h"
 #include "shell/StatusForm.h"
@@ -39,7 +38,6 @@
 #include "records/RecordWindowRegistration.h"
 #include "charts/output/GraphOutput.h"
 #include "uicore/ChartWindowPort.h"
-#include "uicore/PersonPicker.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/UiServices.h"
 
@@ -131,11 +129,6 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     RegisterChartWindow(m_windows, m_engineHost.get());
     RegisterEditors(m_windows, m_engineHost.get());
     RegisterRecordWindows(m_windows);
-    // The picker stands in until the person editors install theirs (tests install their own).
-    if (!personPicker()) {
-        m_pickerStandIn = std::make_unique<TPersonPickerStandIn>(this);
-        installPersonPicker(m_pickerStandIn.get());
-    }
     bindCommands();
     EnableMenusNow(false);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -153,8 +146,6 @@ TMainForm::~TMainForm()
         installMainWindowPort(nullptr);
     if (&programImageLists() == &m_images)
         installProgramImageLists(nullptr);
-    if (m_pickerStandIn && personPicker() == m_pickerStandIn.get())
-        installPersonPicker(nullptr);
     setupFormHooks().checkTasksNow = nullptr;
     setIdleScheduler(nullptr);
 }
