@@ -39,7 +39,7 @@ void BM_PickerFill(benchmark::State& state, bool bySurname)
     std::unique_ptr<TParserTree> condition;
     if (bySurname) {
         const QString surname = FAMtree->INDIviduals->Items(FAMtree->INDIviduals->count() / 2)->GetLastName();
-        condition = std::make_unique<TParserTree>(QStringLiteral("NAMEMATCH(\"%1\")").arg(surname));
+        condition = std::make_unique<TParserTree>(QStringLiteral("LASTNAME = \"%1\"").arg(surname));
     } else {
         condition = std::make_unique<TParserTree>(QStringLiteral("NAMEMATCH(\"\")"));
     }

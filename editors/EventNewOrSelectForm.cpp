@@ -1,6 +1,7 @@
 #include "editors/EventNewOrSelectForm.h"
 
 #include "controls/WexoListBox.h"
+#include "editors/PanelHeading.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Record.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tuvo {
 
@@ -182,12 +185,9 @@ void TEventNewOrSelectForm::showEvent(QShowEvent* event)
     m_placed = true;
     const QFont dialog = DialogFont(font());
     setFont(dialog);
-    QFont heading = dialog;
-    heading.setBold(useheaderfont.bold);
-    heading.setPixelSize(std::max(13, QFontInfo(dialog).pixelSize() * 4 / 3));
-    for (QLabel* label : {findChild<QLabel*>(QStringLiteral("SelectTitle")),
-                          findChild<QLabel*>(QStringLiteral("CreateTitle")), Counter})
-        label->setFont(heading);
+    SetPanelHeadingFont({findChild<QLabel*>(QStringLiteral("SelectTitle")),
+                         findChild<QLabel*>(QStringLiteral("CreateTitle")), Counter},
+                        dialog, useheaderfont.bold);
     GetWindowDimensions(kGeometryName, this);
 }
 

@@ -5,6 +5,7 @@
 #include "controls/HtmlRows.h"
 #include "controls/ProgramImages.h"
 #include "controls/WexoSmartEdit.h"
+#include "editors/PanelHeading.h"
 #include "formula/ParserObjects.h"
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
@@ -41,6 +42,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tuvo {
 
 namespace {
@@ -59,7 +63,6 @@ constexpr int kTextSelect = 3011;
 constexpr int kTextMark = 3014;
 constexpr int kTextCancel = 3001;
 constexpr int kTextSetHome = 1925;
-constexpr int kTextMarkFirst = 1930; // "All" ... in kMarkTexts' order
 constexpr int kTextLocationName = 1937;
 constexpr int kTextAskUnknownSex = 8512;
 constexpr int kHomeIcon = 234;
@@ -277,6 +280,8 @@ void TIndiNewOrSelectForm::buildSelectPanel()
         connect(action, &QAction::triggered, this, [this, i] { Mark(TMarkCommand(i)); });
     }
     MarkButton->setMenu(MarkMenu);
+    auto* countCaption = new QLabel(listArea);
+    SetTag(countCaption, kTextCount);
     CountLabel = new QLabel(listArea);
     CountLabel->setObjectName(QStringLiteral("CountLabel"));
 
@@ -284,6 +289,7 @@ void TIndiNewOrSelectForm::buildSelectPanel()
     side->addWidget(SelectButton);
     side->addWidget(MarkButton);
     side->addStretch(1);
+    side->addWidget(countCaption);
     side->addWidget(CountLabel);
     auto* listColumn = new QVBoxLayout;
     listColumn->setSpacing(0);
@@ -399,12 +405,9 @@ void TIndiNewOrSelectForm::showEvent(QShowEvent* event)
     m_shownOnce = true;
     const QFont dialog = DialogFont(font());
     setFont(dialog);
-    QFont heading = dialog;
-    heading.setBold(true);
-    heading.setPixelSize(std::max(13, QFontInfo(dialog).pixelSize() * 4 / 3));
-    for (QLabel* title : {findChild<QLabel*>(QStringLiteral("SelectPanelTitle")),
-                          findChild<QLabel*>(QStringLiteral("NewPanelTitle"))})
-        title->setFont(heading);
+    SetPanelHeadingFont({findChild<QLabel*>(QStringLiteral("SelectPanelTitle")),
+                         findChild<QLabel*>(QStringLiteral("NewPanelTitle"))},
+                        dialog, true);
     translate();
     if (m_mode != modeNew) {
         GetWindowDimensions(kGeometryName, this);
@@ -490,7 +493,7 @@ void TIndiNewOrSelectForm::PreselectIndividuals()
         selection->select(rows, QItemSelectionModel::Select);
     }
     if (firstRow >= 0) {
-        selection->setCurrentIndex(m_model->index(firstRow), multiSelect() ? QItemSelectionModel::Current
+        selection->setCurrentIndex(m_model->index(firstRow), multiSelect() ? QItemSelectionModel::NoUpdate
                                                                            : QItemSelectionModel::ClearAndSelect);
         ListView1->scrollTo(m_model->index(firstRow), QAbstractItemView::PositionAtCenter);
     }

@@ -23,6 +23,7 @@ protected:
     {
         TuvoTest::SetUp();
         setLanguage(lngENGLISH);
+        LDSsupport = false;
         NewFamTree();
         s = buildSmithFamily();
         // Tom attends Anne's wedding, and has a partnership without partner.

@@ -60,7 +60,7 @@ TEST_F(PersonPickerListTest, ListsWhomTheConditionLetsThroughInNameOrder)
     EXPECT_EQ(names, (QStringList{"Brown, Mary", "Godwin, Gus", "Miller, Lucy", "Smith, Anne", "Smith, Ben",
                                   "Smith, John", "Smith, Tom", "Stranger, Zed"}));
 
-    TParserTree smiths(QStringLiteral("NAMEMATCH(\"Smith\")"));
+    TParserTree smiths(QStringLiteral("LASTNAME = \"Smith\""));
     list.fill(FAMtree, &smiths);
     ASSERT_EQ(list.count(), 4);
     EXPECT_EQ(list.person(0)->GetFirstName(), "Anne");

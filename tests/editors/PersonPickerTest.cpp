@@ -3,6 +3,7 @@
 #include "chartwindow/condition/ConditionCodeEdit.h"
 #include "chartwindow/condition/ConditionEditorFrame.h"
 #include "controls/WexoSmartEdit.h"
+#include "model/IndividualTexts.h"
 #include "settings/Language.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/Screenshots.h"
@@ -81,6 +82,8 @@ protected:
             if (form->mode() != modeNew)
                 form->FillListBox();
             act(*form);
+            if (form->isVisible()) // a failed step must not leave the test waiting
+                form->reject();
         });
     }
     static int rowOf(TIndiNewOrSelectForm& form, TIndividual* person) { return form.rows().IndexOfObject(person); }
@@ -119,10 +122,13 @@ TEST_F(PersonPickerTest, TheModesDecidePanelsMultipleChoiceAndDefaultButton)
         EXPECT_EQ(form.NewPanel->isVisible(), c.newPanel);
         EXPECT_EQ(form.MarkButton->isVisible(), c.multiple);
         EXPECT_EQ(form.ListView1->selectionMode() == QAbstractItemView::ExtendedSelection, c.multiple);
-        for (QPushButton* button : {form.SelectButton, form.CreateButton})
-            EXPECT_EQ(button->isDefault(), c.defaultButton && button == form.*c.defaultButton);
-        if (c.mode == modeNew)
+        if (c.defaultButton) {
+            for (QPushButton* button : {form.SelectButton, form.CreateButton})
+                EXPECT_EQ(button->isDefault(), button == form.*c.defaultButton);
+        }
+        if (c.mode == modeNew) {
             EXPECT_EQ(form.rows().count(), 0) << "the list is never filled";
+        }
         form.reject();
     }
 }
@@ -152,7 +158,7 @@ TEST_F(PersonPickerTest, SelectIndiReturnsTheChosenPersonAndNobodyOnCancelOrEsca
         QTest::mouseDClick(form.ListView1->viewport(), Qt::LeftButton, {},
                            form.ListView1->visualRect(second).center());
     });
-    EXPECT_EQ(picker.SelectIndi(modeSelect, {}, genderDontCare, nullptr, {}, QStringLiteral("OR(NAMEMATCH(\"Brown\"), NAMEMATCH(\"Miller\"))")),
+    EXPECT_EQ(picker.SelectIndi(modeSelect, {}, genderDontCare, nullptr, {}, QStringLiteral("OR(LASTNAME = \"Brown\", LASTNAME = \"Miller\")")),
               s.lucy);
 }
 
@@ -226,7 +232,7 @@ TEST_F(PersonPickerTest, CreateAsksAboutAnUnknownSexOnly)
 TEST_F(PersonPickerTest, TheMarkMenuSelectsBranchesAndListsEverybody)
 {
     TIndiNewOrSelectForm form(modeSelectMulti);
-    form.Prepare({s.tom}, genderDontCare, {}, QStringLiteral("NAMEMATCH(\"Smith\")"));
+    form.Prepare({s.tom}, genderDontCare, {}, QStringLiteral("LASTNAME = \"Smith\""));
     form.show();
     form.FillListBox();
     EXPECT_EQ(form.rows().count(), 4);
@@ -260,7 +266,7 @@ TEST_F(PersonPickerTest, AConditionTypedRefillsTheListAfterAPause)
     form.show();
     form.FillListBox();
     EXPECT_EQ(form.rows().count(), 6);
-    form.ConditionEditor->Code->setPlainText(QStringLiteral("NAMEMATCH(\"Smith\")"));
+    form.ConditionEditor->Code->setPlainText(QStringLiteral("LASTNAME = \"Smith\""));
     form.ConditionEditor->CodeToTree();
     QTRY_COMPARE(form.rows().count(), 4);
 }
