@@ -100,6 +100,7 @@ TEventNewOrSelectForm::TEventNewOrSelectForm(QWidget* parent) : QDialog(parent)
     layout->addSpacing(8);
     layout->addLayout(cancelRow);
 
+    CaptionTaggedButtons(this);
     SetFormLanguage(this);
     CheckList->SetNoItemsText(getLNG(kTextNothingSelectable));
 }

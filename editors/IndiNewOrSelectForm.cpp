@@ -212,6 +212,7 @@ TIndiNewOrSelectForm::TIndiNewOrSelectForm(TSelectMode mode, QWidget* parent)
     m_sliceTimer = new QTimer(this);
     m_sliceTimer->setInterval(0);
     connect(m_sliceTimer, &QTimer::timeout, this, &TIndiNewOrSelectForm::fillSlice);
+    CaptionTaggedButtons(this);
     translate();
 }
 

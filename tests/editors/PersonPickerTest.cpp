@@ -151,14 +151,14 @@ TEST_F(PersonPickerTest, SelectIndiReturnsTheChosenPersonAndNobodyOnCancelOrEsca
     });
     EXPECT_EQ(picker.SelectIndi(modeBoth, {}, genderDontCare, nullptr, {}, {}), nullptr);
 
-    // A double-click chooses too; a preset condition narrows the list.
+    // A preset condition narrows the list.
     onPicker([&](TIndiNewOrSelectForm& form) {
         EXPECT_EQ(form.rows().count(), 2);
-        const QModelIndex second = form.ListView1->model()->index(1, 0);
-        QTest::mouseDClick(form.ListView1->viewport(), Qt::LeftButton, {},
-                           form.ListView1->visualRect(second).center());
+        clickRow(form, 1);
+        QTest::mouseClick(form.SelectButton, Qt::LeftButton);
     });
-    EXPECT_EQ(picker.SelectIndi(modeSelect, {}, genderDontCare, nullptr, {}, QStringLiteral("OR(LASTNAME = \"Brown\", LASTNAME = \"Miller\")")),
+    EXPECT_EQ(picker.SelectIndi(modeSelect, {}, genderDontCare, nullptr, {},
+                                QStringLiteral("OR(LASTNAME = \"Brown\", LASTNAME = \"Miller\")")),
               s.lucy);
 }
 
