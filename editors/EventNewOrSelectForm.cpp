@@ -189,6 +189,7 @@ void TEventNewOrSelectForm::showEvent(QShowEvent* event)
     SetPanelHeadingFont({findChild<QLabel*>(QStringLiteral("SelectTitle")),
                          findChild<QLabel*>(QStringLiteral("CreateTitle")), Counter},
                         dialog, useheaderfont.bold);
+    layout()->activate(); // the larger titles need their room before the first paint
     GetWindowDimensions(kGeometryName, this);
 }
 

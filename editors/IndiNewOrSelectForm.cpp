@@ -201,8 +201,6 @@ TIndiNewOrSelectForm::TIndiNewOrSelectForm(TSelectMode mode, QWidget* parent)
                                               : QAbstractItemView::SingleSelection);
     SelectButton->setDefault(mode == modeSelect || mode == modeSelectMulti);
     CreateButton->setDefault(mode == modeNew);
-    if (mode == modeNew)
-        layout->setSizeConstraint(QLayout::SetFixedSize);
     resize(620, creates && selects ? 620 : 520);
 
     m_fillTimer = new QTimer(this);
@@ -409,6 +407,11 @@ void TIndiNewOrSelectForm::showEvent(QShowEvent* event)
     SetPanelHeadingFont({findChild<QLabel*>(QStringLiteral("SelectPanelTitle")),
                          findChild<QLabel*>(QStringLiteral("NewPanelTitle"))},
                         dialog, true);
+    layout()->activate(); // the larger titles need their room before the first paint
+    if (m_mode == modeNew) { // only the create panel: as high as it needs, no higher
+        setMinimumSize(550, 0);
+        setFixedHeight(sizeHint().height());
+    }
     translate();
     if (m_mode != modeNew) {
         GetWindowDimensions(kGeometryName, this);
