@@ -2,6 +2,7 @@
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
+#include "shell/MainRibbon.h"
 #include "shell/ProgressForm.h"
 #include "shell/ShellEngineHost.h"
 #include "tests/shell/MainFormFixture.h"
