@@ -1,5 +1,6 @@
 #include "editors/EditorRegistration.h"
 
+#include "editors/IndiNewOrSelectForm.h"
 #include "editors/NoteCommands.h"
 
 namespace tuvo {
@@ -7,6 +8,10 @@ namespace tuvo {
 void RegisterEditors(WindowRegistry& windows, EngineHost* /*host*/)
 {
     SetNoteEditorWindows(&windows);
+    // A picker already in force (a test's scripted one) stays.
+    static TIndiSelect picker;
+    if (!personPicker())
+        installPersonPicker(&picker);
 }
 
 } // namespace tuvo

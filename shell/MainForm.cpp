@@ -29,7 +29,6 @@
 #include "shell/MainRibbon.h"
 #include "shell/install/Installation.h"
 #include "shell/updates/Updater.h"
-#include "shell/PersonPickerStandIn.h"
 #include "shell/ShellEngineHost.h"
 #include "shell/SplashScreen.h"
 #include "shell/StatusForm.h"
@@ -40,7 +39,6 @@
 #include "records/RecordWindowRegistration.h"
 #include "charts/output/GraphOutput.h"
 #include "uicore/ChartWindowPort.h"
-#include "uicore/PersonPicker.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/UiServices.h"
 
@@ -133,11 +131,6 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     RegisterEditors(m_windows, m_engineHost.get());
     RegisterRecordWindows(m_windows);
     FillEditorOpeners(m_hub.openers());
-    // The picker stands in until the person editors install theirs (tests install their own).
-    if (!personPicker()) {
-        m_pickerStandIn = std::make_unique<TPersonPickerStandIn>(this);
-        installPersonPicker(m_pickerStandIn.get());
-    }
     bindCommands();
     EnableMenusNow(false);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -155,8 +148,6 @@ TMainForm::~TMainForm()
         installMainWindowPort(nullptr);
     if (&programImageLists() == &m_images)
         installProgramImageLists(nullptr);
-    if (m_pickerStandIn && personPicker() == m_pickerStandIn.get())
-        installPersonPicker(nullptr);
     setupFormHooks().checkTasksNow = nullptr;
     setIdleScheduler(nullptr);
 }

@@ -44,7 +44,6 @@ inline const QString kProgramCaption = QStringLiteral("Tuvo!");
 struct TActionStates;
 class TMainRibbon;
 class TRibbonGroup;
-class TPersonPickerStandIn;
 class TShellEngineHost;
 class TSplashScreen;
 class TWelcomePanel;
@@ -359,7 +358,6 @@ private:
     QPointer<QWidget> m_focusReturnsFrom; // the window whose closing gives the focus back
     QPointer<QWidget> m_focusBefore;
     std::unique_ptr<TShellEngineHost> m_engineHost;
-    std::unique_ptr<TPersonPickerStandIn> m_pickerStandIn;
     QList<QAction*> m_recentActions; // FileOpenMRU01 to FileOpenMRU10
     QHash<QString, QAction*> m_menuActions; // the application menu's commands
     bool m_enableMenusPending = false;

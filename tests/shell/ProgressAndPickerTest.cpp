@@ -1,7 +1,8 @@
+#include "editors/IndiNewOrSelectForm.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
-#include "shell/PersonPickerStandIn.h"
+#include "shell/MainRibbon.h"
 #include "shell/ProgressForm.h"
 #include "shell/ShellEngineHost.h"
 #include "tests/shell/MainFormFixture.h"
@@ -11,6 +12,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace tuvo::test {
@@ -64,93 +66,30 @@ TEST_F(ProgressAndPickerTest, TheEnginesMessagesProgressAndCancel)
     german.endWork();
 }
 
-TEST_F(ProgressAndPickerTest, ThePickerNarrowsTheListAsTheUserTypes)
+TEST_F(ProgressAndPickerTest, TheMainWindowAsksThroughThePersonPicker)
 {
     start(withFile(family));
-    TIndividual* current = FAMtree->INDIviduals->Items(7);
-    TPersonPickerDialog picker(QStringLiteral("Person"), false, {current});
-    EXPECT_EQ(picker.shownPersons().size(), std::size_t(FAMtree->INDIviduals->count()));
-    EXPECT_EQ(picker.chosen(), TPickedPersons{current});
-    EXPECT_TRUE(picker.okButton()->isEnabled());
-    saveScreenshot(picker.grab().toImage(), QStringLiteral("picker-en"));
-
-    const QString surname = getname(current).section(u',', 0, 0);
-    picker.filterEdit()->setText(surname.toLower());
-    const TPickedPersons shown = picker.shownPersons();
-    EXPECT_GT(shown.size(), 0u);
-    EXPECT_LT(shown.size(), std::size_t(FAMtree->INDIviduals->count()));
-    for (TIndividual* p : shown)
-        EXPECT_TRUE(getnameanddates(p).contains(surname, Qt::CaseInsensitive));
-    // The person chosen before is still among them and stays chosen.
-    EXPECT_EQ(picker.chosen(), TPickedPersons{current});
-
-    picker.filterEdit()->setText(QStringLiteral("no such name at all"));
-    EXPECT_TRUE(picker.shownPersons().empty());
-    EXPECT_TRUE(picker.chosen().empty());
-    EXPECT_FALSE(picker.okButton()->isEnabled());
-
-    setLanguage(lngGERMAN);
-    TPersonPickerDialog german(getLNG(5010), true, {current});
-    EXPECT_EQ(german.okButton()->text(), getLNG(3000));
-    saveScreenshot(german.grab().toImage(), QStringLiteral("picker-multi-de"));
-}
-
-TEST_F(ProgressAndPickerTest, SeveralChosenPersonsSurviveTheFilter)
-{
-    start(withFile(family));
-    TIndividual* current = FAMtree->INDIviduals->Items(0);
-    TPersonPickerDialog picker(QStringLiteral("Person"), true, {current});
-    EXPECT_EQ(picker.chosen(), TPickedPersons{current});
-
-    const TPickedPersons all = picker.shownPersons();
-    TIndividual* other = all.back() == current ? all.front() : all.back();
-    picker.filterEdit()->setText(getnameanddates(other));
-    ASSERT_FALSE(picker.shownPersons().empty());
-    EXPECT_EQ(picker.shownPersons().front(), other);
-    picker.choose(0);
-    picker.filterEdit()->clear();
-    const TPickedPersons chosen = picker.chosen();
-    EXPECT_EQ(chosen.size(), 2u);
-    EXPECT_NE(std::find(chosen.begin(), chosen.end(), current), chosen.end());
-    EXPECT_NE(std::find(chosen.begin(), chosen.end(), other), chosen.end());
-}
-
-TEST_F(ProgressAndPickerTest, TheStandInAnswersThePickerPort)
-{
-    start(withFile(family));
-    TPersonPickerStandIn standIn(form.get());
-    const TPickedPersons all(FAMtree->INDIviduals->begin(), FAMtree->INDIviduals->end());
-
-    onModal([](QWidget* modal) {
-        auto* dialog = qobject_cast<TPersonPickerDialog*>(modal);
-        ASSERT_TRUE(dialog);
-        dialog->choose(0);
-        dialog->choose(1);
-        dialog->okButton()->click();
+    ASSERT_TRUE(dynamic_cast<TIndiSelect*>(personPicker()));
+    QStringList log;
+    form->windows().setFactory(TWindowKind::IndiForm, [&] { return new FakeRecordWindow(QStringLiteral("Indi"), log); });
+    TIndividual* chosen = nullptr;
+    onModal([&](QWidget* modal) {
+        auto* picker = qobject_cast<TIndiNewOrSelectForm*>(modal);
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->mode(), modeSelect);
+        picker->FillListBox();
+        QListView* list = picker->ListView1;
+        const QModelIndex third = list->model()->index(2, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(third).center());
+        chosen = picker->selectedRowPersons().front();
+        saveScreenshot(picker->grab().toImage(), QStringLiteral("main-window-picker-en"));
+        QTest::mouseClick(picker->SelectButton, Qt::LeftButton);
     });
-    const TPickedPersons several =
-        standIn.SelectIndis(modeSelect, QStringLiteral("Person"), genderDontCare, nullptr, {});
-    EXPECT_EQ(several.size(), 2u);
-
-    onModal([](QWidget* modal) {
-        auto* dialog = qobject_cast<TPersonPickerDialog*>(modal);
-        ASSERT_TRUE(dialog);
-        dialog->reject();
-    });
-    EXPECT_EQ(standIn.SelectIndi(modeSelect, QStringLiteral("Person"), genderDontCare, all[3], {}, {}),
-              nullptr);
-
-    onModal([](QWidget* modal) {
-        auto* dialog = qobject_cast<TPersonPickerDialog*>(modal);
-        ASSERT_TRUE(dialog);
-        dialog->okButton()->click();
-    });
-    EXPECT_EQ(standIn.SelectIndi(modeSelect, QStringLiteral("Person"), genderDontCare, all[3], {}, {}),
-              all[3]);
-
-    // Creating a person is not the stand-in's: no dialog, nobody.
-    EXPECT_EQ(standIn.SelectIndi(modeNew, QStringLiteral("Person"), genderDontCare, nullptr, {}, {}),
-              nullptr);
+    form->ribbon()->action(QStringLiteral("EditEditIndi"))->trigger();
+    auto* editor = dynamic_cast<FakeRecordWindow*>(form->windows().window(TWindowKind::IndiForm));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(editor->shown, chosen);
 }
 
 } // namespace

@@ -1,0 +1,93 @@
+// The person picker over generated family files: listing everybody and listing under a
+// surname condition (the filter, the locale's sort keys and the sort) for 100,000 and
+// 1,000,000 persons, and "All Relatives" marked from one person among 100,000.
+#include "bench/BenchMain.h"
+#include "bench/GeneratedTree.h"
+#include "editors/PersonPickerList.h"
+#include "formula/ParserTree.h"
+#include "model/Individual.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace tuvo;
+
+// The generated tree of that size, read once per size.
+bool treeOf(std::int64_t persons)
+{
+    static std::int64_t loaded = 0;
+    if (loaded == persons && FAMtree)
+        return true;
+    bench::GeneratedGedcom file;
+    const bool ok = bench::readGeneratedTree(persons, file);
+    QFile::remove(file.name);
+    loaded = ok ? persons : 0;
+    return ok;
+}
+
+void BM_PickerFill(benchmark::State& state, bool bySurname)
+{
+    if (!treeOf(state.range(0))) {
+        state.SkipWithError("the family file could not be generated or read");
+        return;
+    }
+    std::unique_ptr<TParserTree> condition;
+    if (bySurname) {
+        const QString surname = FAMtree->INDIviduals->Items(FAMtree->INDIviduals->count() / 2)->GetLastName();
+        condition = std::make_unique<TParserTree>(QStringLiteral("LASTNAME = \"%1\"").arg(surname));
+    } else {
+        condition = std::make_unique<TParserTree>(QStringLiteral("NAMEMATCH(\"\")"));
+    }
+    TPersonPickerList list;
+    for (auto _ : state) {
+        list.fill(FAMtree, condition.get());
+        benchmark::DoNotOptimize(list.count());
+    }
+    state.counters["persons"] = double(FAMtree->INDIviduals->count());
+    state.counters["rows"] = list.count();
+}
+BENCHMARK_CAPTURE(BM_PickerFill, everybody, false)
+    ->Name("picker fill/everybody")
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_PickerFill, surname, true)
+    ->Name("picker fill/surname condition")
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_AllRelatives(benchmark::State& state)
+{
+    if (!treeOf(100'000)) {
+        state.SkipWithError("the family file could not be generated or read");
+        return;
+    }
+    TPersonPickerList list;
+    list.fill(FAMtree, nullptr);
+    const int start = list.IndexOfObject(FAMtree->INDIviduals->Items(FAMtree->INDIviduals->count() / 2));
+    std::size_t marked = 0;
+    for (auto _ : state) {
+        const std::vector<bool> rows = TagRows(list, {start}, tagAncestors | tagFullTree);
+        marked = std::size_t(std::count(rows.begin(), rows.end(), true));
+    }
+    state.counters["marked"] = double(marked);
+}
+BENCHMARK(BM_AllRelatives)->Name("All Relatives/100000")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int result = tuvo::bench::runBenchmarks(argc, argv);
+    FreeFamTree();
+    return result;
+}
