@@ -23,27 +23,6 @@ namespace {
 
 const bool famTreeResetRegistered = test::addGlobalReset(&FreeFamTree);
 
-// A main window that counts the notes reported changed.
-class NoteRecordingMainWindow final : public MainWindowPort {
-public:
-    std::vector<TNote*> changed;
-    void NoteChanged(TNote* note) override { changed.push_back(note); }
-    void ShowObject(TRecord*) override {}
-    void ShowObjectByUID(const QString&) override {}
-    void PostMessageBringToFront(QWidget*) override {}
-    void CurrentIndiChanged() override {}
-    void DataChangedForLayout() override {}
-    void SourceChanged(TSource*) override {}
-    void MediaChanged(TMultimedia*) override {}
-    void RepositoryChanged(TRepository*) override {}
-    void BeforeIndiDelete(TIndividual*, TIndividual*) override {}
-    void AfterIndiDelete() override {}
-    void SetTitle() override {}
-    void EnableMenus(bool) override {}
-    void AddGraphForm(ChartWindowPort*) override {}
-    ChartWindowPort* CurrentGraph() override { return nullptr; }
-};
-
 class EditNoteFormTest : public test::TuvoTest {
 protected:
     void SetUp() override
@@ -74,7 +53,7 @@ protected:
     }
     static bool open(const QPointer<TEditNoteForm>& editor) { return editor && editor->isVisible(); }
 
-    NoteRecordingMainWindow mainWindow;
+    test::RecordingMainWindow mainWindow;
     test::ScriptedUiServices* ui = nullptr;
     TIndividual* person = nullptr;
     TNote* note = nullptr;
@@ -102,7 +81,7 @@ TEST_F(EditNoteFormTest, UnchangedOkWritesNothingButReports)
     QTest::mouseClick(editor->OK, Qt::LeftButton);
     EXPECT_FALSE(open(editor));
     EXPECT_FALSE(FAMtree->Touched());
-    EXPECT_EQ(mainWindow.changed, std::vector<TNote*>{note});
+    EXPECT_EQ(mainWindow.notesChanged, std::vector<TNote*>{note});
 }
 
 TEST_F(EditNoteFormTest, ChangesAreWrittenAndMarkTheTree)
@@ -170,7 +149,7 @@ TEST_F(EditNoteFormTest, NewNoteEntersTheTreeOnlyOnOk)
         EXPECT_FALSE(FAMtree->Touched());
         EXPECT_EQ(person->NotesCount(), 1);
     }
-    EXPECT_TRUE(mainWindow.changed.empty());
+    EXPECT_TRUE(mainWindow.notesChanged.empty());
 
     TEditNoteForm* editor = DoAddNote(person, QStringLiteral("Anna Berger"));
     EXPECT_FALSE(editor->OK->isEnabled());
@@ -183,7 +162,7 @@ TEST_F(EditNoteFormTest, NewNoteEntersTheTreeOnlyOnOk)
     EXPECT_EQ(added->Text, QStringList{QStringLiteral("Born at sea")});
     EXPECT_EQ(added->usage, 1);
     EXPECT_TRUE(FAMtree->Touched());
-    EXPECT_EQ(mainWindow.changed, std::vector<TNote*>{added});
+    EXPECT_EQ(mainWindow.notesChanged, std::vector<TNote*>{added});
 }
 
 TEST_F(EditNoteFormTest, NewNoteOfAName)
@@ -281,7 +260,7 @@ TEST_F(EditNoteFormTest, ClosesUnsavedWhenItsNoteOrTargetGoes)
 
     NotifyTreeClosing();
     EXPECT_FALSE(open(onOther) || open(forAnna));
-    EXPECT_TRUE(mainWindow.changed.empty());
+    EXPECT_TRUE(mainWindow.notesChanged.empty());
 }
 
 TEST_F(EditNoteFormTest, EditorsAreKeptWithTheOtherWindows)

@@ -201,6 +201,7 @@ public:
     std::vector<TRecord*> shown;
     std::vector<TRecord*> posted;
     std::vector<bool> selectionPages; // true: "Format", false: "Layout"
+    std::vector<TNote*> notesChanged;
     int enableMenus = 0;
 
     void ShowObject(TRecord* record) override { shown.push_back(record); }
@@ -210,7 +211,7 @@ public:
     void CurrentIndiChanged() override {}
     void DataChangedForLayout() override {}
     void SourceChanged(TSource*) override {}
-    void NoteChanged(TNote*) override {}
+    void NoteChanged(TNote* note) override { notesChanged.push_back(note); }
     void MediaChanged(TMultimedia*) override {}
     void RepositoryChanged(TRepository*) override {}
     void BeforeIndiDelete(TIndividual*, TIndividual*) override {}
