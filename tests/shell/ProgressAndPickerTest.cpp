@@ -2,7 +2,6 @@
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
-#include "shell/MainRibbon.h"
 #include "shell/ProgressForm.h"
 #include "shell/ShellEngineHost.h"
 #include "tests/shell/MainFormFixture.h"
@@ -85,7 +84,7 @@ TEST_F(ProgressAndPickerTest, TheMainWindowAsksThroughThePersonPicker)
         saveScreenshot(picker->grab().toImage(), QStringLiteral("main-window-picker-en"));
         QTest::mouseClick(picker->SelectButton, Qt::LeftButton);
     });
-    form->ribbon()->action(QStringLiteral("EditEditIndi"))->trigger();
+    form->EditEditIndiExecute();
     auto* editor = dynamic_cast<FakeRecordWindow*>(form->windows().window(TWindowKind::IndiForm));
     ASSERT_TRUE(editor);
     ASSERT_TRUE(chosen);
