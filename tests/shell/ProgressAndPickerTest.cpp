@@ -69,7 +69,7 @@ TEST_F(ProgressAndPickerTest, TheMainWindowAsksThroughThePersonPicker)
 {
     start(withFile(family));
     ASSERT_TRUE(dynamic_cast<TIndiSelect*>(personPicker()));
-    QStringList log;
+    static QStringList log; // the window outlives the test body: the main window closes it
     form->windows().setFactory(TWindowKind::IndiForm, [&] { return new FakeRecordWindow(QStringLiteral("Indi"), log); });
     TIndividual* chosen = nullptr;
     onModal([&](QWidget* modal) {
