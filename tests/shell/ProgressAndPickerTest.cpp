@@ -2,7 +2,6 @@
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
-#include "shell/MainRibbon.h"
 #include "shell/ProgressForm.h"
 #include "shell/ShellEngineHost.h"
 #include "tests/shell/MainFormFixture.h"
@@ -70,7 +69,7 @@ TEST_F(ProgressAndPickerTest, TheMainWindowAsksThroughThePersonPicker)
 {
     start(withFile(family));
     ASSERT_TRUE(dynamic_cast<TIndiSelect*>(personPicker()));
-    QStringList log;
+    static QStringList log; // the window outlives the test body: the main window closes it
     form->windows().setFactory(TWindowKind::IndiForm, [&] { return new FakeRecordWindow(QStringLiteral("Indi"), log); });
     TIndividual* chosen = nullptr;
     onModal([&](QWidget* modal) {
@@ -85,7 +84,7 @@ TEST_F(ProgressAndPickerTest, TheMainWindowAsksThroughThePersonPicker)
         saveScreenshot(picker->grab().toImage(), QStringLiteral("main-window-picker-en"));
         QTest::mouseClick(picker->SelectButton, Qt::LeftButton);
     });
-    form->ribbon()->action(QStringLiteral("EditEditIndi"))->trigger();
+    form->EditEditIndiExecute();
     auto* editor = dynamic_cast<FakeRecordWindow*>(form->windows().window(TWindowKind::IndiForm));
     ASSERT_TRUE(editor);
     ASSERT_TRUE(chosen);
