@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
@@ -78,6 +79,23 @@ TFormatConditionalForm::TFormatConditionalForm(TGraphForm& window, QWidget* pare
 void TFormatConditionalForm::gatherRows()
 {
     m_rows.Gather(m_window.selection());
+}
+
+void TFormatConditionalForm::addModelRow()
+{
+    m_rows.Add(m_window.selection());
+}
+
+void TFormatConditionalForm::removeModelRow(int row)
+{
+    m_rows.Remove(row, m_window.selection());
+}
+
+// The fields that lack the row get it as a copy of their own basic style; the chart looks
+// the same, so it is not laid out again.
+void TFormatConditionalForm::copyRow(int row)
+{
+    m_rows.CopyToAll(row, m_window.selection());
 }
 
 void TFormatConditionalForm::apply(int row, const std::function<void(TRenderFont&)>& change)

@@ -21,10 +21,10 @@ protected:
     int rowCount() const override { return m_rows.Count(); }
     QString rowCondition(int row) const override { return m_rows.Rows()[std::size_t(row)].condition; }
     void renameRow(int row, const QString& text) override { m_rows.Rename(row, text); }
-    void addModelRow() override { m_rows.Add(m_window.selection()); }
-    void removeModelRow(int row) override { m_rows.Remove(row, m_window.selection()); }
+    void addModelRow() override;
+    void removeModelRow(int row) override;
     bool rowAppliesToAll(int row) const override { return m_rows.AppliesToAll(row); }
-    void copyRow(int row) override { m_rows.CopyToAll(row, m_window.selection()); }
+    void copyRow(int row) override;
     QWidget* createStylePanel(int row) override;
     void fillStylePanel(int row, QWidget* panel) override;
 

@@ -11,8 +11,9 @@ TEST(LineAndDistanceValuesTest, WidthEntriesStoreTenthsOfAMillimetre)
     int shown = 0;
     for (int i = 0; i < int(entries.size()); ++i) {
         shown += entries[std::size_t(i)].shown;
-        if (QLatin1String(entries[std::size_t(i)].caption) == QLatin1String("1.2 mm  3/64 in"))
+        if (QLatin1String(entries[std::size_t(i)].caption) == QLatin1String("1.2 mm  3/64 in")) {
             EXPECT_EQ(lineWidthOfEntry(i), 12.0f);
+        }
     }
     EXPECT_EQ(shown, 7);
     EXPECT_EQ(lineWidthOfEntry(4), 5.0f); // "0.5 mm"
@@ -27,7 +28,7 @@ TEST(LineAndDistanceValuesTest, DistancesReachEveryBoxOfTheirArea)
                              ->renderframe.get();
 
     SetDistance(layout, TDistanceField::SpaceI, 4);
-    for (const TRenderFrame* f : {&indi.basicframe, static_cast<const TRenderFrame*>(male)}) {
+    for (const TRenderFrame* f : std::initializer_list<const TRenderFrame*>{&indi.basicframe, male}) {
         EXPECT_EQ(f->FMarginLeft, 4);
         EXPECT_EQ(f->FMarginRight, 4);
     }
