@@ -116,19 +116,20 @@ std::unique_ptr<TConditionRowWidgets> TConditionRowsForm::createRow(int index)
         row->hint->setWordWrap(true);
         row->hint->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         layout->addWidget(row->hint, 1, 1, 1, 4);
-        TConditionRowWidgets* r = row.get();
-        connect(row->condition, &QLineEdit::textChanged, this, [this, r](const QString& text) {
+        // Row widgets stand for one index for their whole life: rows go from the end.
+        QLineEdit* condition = row->condition;
+        connect(row->condition, &QLineEdit::textChanged, this, [this, index](const QString& text) {
             if (!m_setup)
-                setCondition(r->index, text);
+                setCondition(index, text);
         });
-        connect(row->saved, &QComboBox::activated, this, [this, r](int item) {
+        connect(row->saved, &QComboBox::activated, this, [this, condition](int item) {
             if (m_stored && item >= 0 && item < m_stored->Count() && m_stored->Objects(item))
-                r->condition->setText(m_stored->Objects(item)->Astring);
+                condition->setText(m_stored->Objects(item)->Astring);
         });
-        connect(row->edit, &QToolButton::clicked, this, [this, r] { editCondition(r->index); });
-        connect(row->remove, &QToolButton::clicked, this, [this, r] { removeRow(r->index); });
-        connect(row->hint, &QLabel::linkActivated, this, [this, r] {
-            copyRow(r->index);
+        connect(row->edit, &QToolButton::clicked, this, [this, index] { editCondition(index); });
+        connect(row->remove, &QToolButton::clicked, this, [this, index] { removeRow(index); });
+        connect(row->hint, &QLabel::linkActivated, this, [this, index] {
+            copyRow(index);
             fillRows();
         });
     }
@@ -146,7 +147,11 @@ void TConditionRowsForm::buildRows()
     while (int(m_rowWidgets.size()) < rowCount())
         m_rowWidgets.push_back(createRow(int(m_rowWidgets.size())));
     while (int(m_rowWidgets.size()) > rowCount()) {
-        delete m_rowWidgets.back()->panel;
+        // The row's own remove button may be the one that is running.
+        QWidget* panel = m_rowWidgets.back()->panel;
+        m_rowsLayout->removeWidget(panel);
+        panel->hide();
+        panel->deleteLater();
         m_rowWidgets.pop_back();
     }
     // The Otherwise row stays last.

@@ -66,8 +66,6 @@ QWidget* TFormatFrameConditionalForm::createStylePanel(int row)
         button->setObjectName(QLatin1String(name));
         button->setText(StripHotkey(getLNG(text)));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setPopupMode(QToolButton::InstantPopup);
-        button->setArrowType(Qt::NoArrow);
         button->setFocusPolicy(Qt::StrongFocus);
         connect(button, &QToolButton::clicked, this, [this, button, row, open = menu] {
             (this->*open)(row)->popup(button->mapToGlobal(button->rect().bottomLeft()));
