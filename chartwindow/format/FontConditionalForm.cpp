@@ -1,6 +1,7 @@
 #include "chartwindow/format/FontConditionalForm.h"
 
 #include "chartwindow/GraphForm.h"
+#include "chartwindow/format/FormatMenus.h"
 #include "chartwindow/format/StyleCommands.h"
 #include "controls/ControlColors.h"
 #include "controls/IconSet.h"
@@ -169,7 +170,7 @@ QWidget* TFormatConditionalForm::createStylePanel(int row)
     caseButton->setObjectName(QStringLiteral("Case"));
     caseButton->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("FormatFontCase")));
     caseButton->setPopupMode(QToolButton::InstantPopup);
-    auto* caseMenu = new QMenu(caseButton);
+    QMenu* caseMenu = NewFormatMenu(caseButton, false);
     caseMenu->addAction(getLNG(kNormalCaseText), this,
                         [this, row] { apply(row, [](TRenderFont& f) { f.caseconversion = ccNormal; }); });
     caseMenu->addAction(getLNG(kUpperCaseText), this,

@@ -2,6 +2,7 @@
 
 #include "controls/ControlColors.h"
 #include "controls/ImageList.h"
+#include "controls/Office2007menu.h"
 #include "controls/WexoCarousel.h"
 #include "controls/WexoColorSwatch.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
@@ -25,6 +26,24 @@ constexpr int kNoColorText = 30342;
 constexpr int kMoreColorsText = 3681;
 
 } // namespace
+
+QMenu* NewFormatMenu(QWidget* parent, bool freeOnClose)
+{
+    auto* menu = new QMenu(parent);
+    auto* style = new TOffice2007MenuStyle;
+    style->setParent(menu); // setStyle does not take it
+    menu->setStyle(style);
+    menu->setAttribute(Qt::WA_DeleteOnClose, freeOnClose);
+    return menu;
+}
+
+QMenu* AddFormatSubmenu(QMenu* parentMenu, const QString& title)
+{
+    QMenu* submenu = NewFormatMenu(parentMenu, false); // it lives as long as its menu
+    submenu->setTitle(title);
+    parentMenu->addMenu(submenu);
+    return submenu;
+}
 
 QAction* AddMenuHeading(QMenu* menu, int text)
 {
@@ -155,8 +174,7 @@ void TColorPickerButton::choose(TColor color)
 
 void TColorPickerButton::dropDown()
 {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu* menu = NewFormatMenu(this);
     AddColorPalettes(menu, m_color, [this](TColor color) { choose(color); });
     menu->addSeparator();
     menu->addAction(getLNG(kMoreColorsText), this, [this] {

@@ -17,6 +17,10 @@ namespace tuvo {
 class TImageList;
 class TWexoRibbonGallery;
 
+// A drop-down in the look of the ribbon's menus, freed when it closes unless it is a
+// button's lasting menu; a submenu under that title.
+QMenu* NewFormatMenu(QWidget* parent, bool freeOnClose = true);
+QMenu* AddFormatSubmenu(QMenu* parentMenu, const QString& title);
 // A heading: a separator that carries a user text.
 QAction* AddMenuHeading(QMenu* menu, int text);
 // The standard and the design palette under their headings; a click runs picked and closes

@@ -44,13 +44,6 @@ void TFormatFrameConditionalForm::apply(int row, const std::function<void(TRende
     changed();
 }
 
-QMenu* TFormatFrameConditionalForm::newMenu()
-{
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    return menu;
-}
-
 QWidget* TFormatFrameConditionalForm::createStylePanel(int row)
 {
     auto* panel = new QWidget;
@@ -78,7 +71,7 @@ QWidget* TFormatFrameConditionalForm::createStylePanel(int row)
 
 QMenu* TFormatFrameConditionalForm::designMenu(int row)
 {
-    QMenu* menu = newMenu();
+    QMenu* menu = NewFormatMenu(this);
     AddColorPalettes(menu, clNone, [this, row](TColor c) { apply(row, [c](TRenderFrame& f) { SetFillColor(f, c); }); });
     menu->addSeparator();
     menu->addAction(getLNG(3677), this, [this, row] { apply(row, SetTransparent); });
@@ -92,7 +85,7 @@ QMenu* TFormatFrameConditionalForm::designMenu(int row)
         if (!file.isEmpty())
             apply(row, [file](TRenderFrame& f) { SetBackgroundPicture(f, file); });
     });
-    QMenu* gradient = menu->addMenu(getLNG(3671));
+    QMenu* gradient = AddFormatSubmenu(menu, getLNG(3671));
     for (const bool dark : {false, true})
         AddDirectionGallery(gradient, dark ? 3661 : 3660, GradientGalleryPictures(), dark ? 9 : 0,
                             QLatin1Char(dark ? 'D' : 'L'), false, [this, row, dark](int direction) {
@@ -107,7 +100,7 @@ QMenu* TFormatFrameConditionalForm::designMenu(int row)
 
 QMenu* TFormatFrameConditionalForm::borderMenu(int row)
 {
-    QMenu* menu = newMenu();
+    QMenu* menu = NewFormatMenu(this);
     AddColorPalettes(menu, clNone,
                      [this, row](TColor c) { apply(row, [c](TRenderFrame& f) { SetBorderColor(f, c); }); });
     menu->addSeparator();
@@ -116,7 +109,7 @@ QMenu* TFormatFrameConditionalForm::borderMenu(int row)
         if (const auto color = uiServices().chooseColor(this, 0))
             apply(row, [c = *color](TRenderFrame& f) { SetBorderColor(f, c); });
     });
-    QMenu* widths = menu->addMenu(getLNG(5604));
+    QMenu* widths = AddFormatSubmenu(menu, getLNG(5604));
     // The order of the ribbon's menu: 1/2 pt first.
     for (const int i : {1, 0, 2, 3, 4, 5, 6, 7, 8}) {
         const TBorderWidthDef& def = borderWidths()[std::size_t(i)];
@@ -129,7 +122,7 @@ QMenu* TFormatFrameConditionalForm::borderMenu(int row)
 
 QMenu* TFormatFrameConditionalForm::shadowMenu(int row)
 {
-    QMenu* menu = newMenu();
+    QMenu* menu = NewFormatMenu(this);
     for (const bool soft : {false, true})
         AddDirectionGallery(menu, soft ? 3693 : 3692, ShadowGalleryPictures(), soft ? 9 : 0,
                             QLatin1Char(soft ? 'S' : 'H'), soft, [this, row, soft](int direction) {
@@ -137,7 +130,7 @@ QMenu* TFormatFrameConditionalForm::shadowMenu(int row)
                             });
     menu->addSeparator();
     menu->addAction(getLNG(3691), this, [this, row] { apply(row, SetNoShadow); });
-    QMenu* colors = menu->addMenu(getLNG(5670));
+    QMenu* colors = AddFormatSubmenu(menu, getLNG(5670));
     AddColorPalettes(colors, clNone,
                      [this, row](TColor c) { apply(row, [c](TRenderFrame& f) { SetShadowColor(f, c); }); });
     menu->addAction(getLNG(3694), this, [this, row] { shadowDetails(row); });

@@ -37,7 +37,6 @@ protected:
 private:
     // Runs the change on every target of the row, then lays the chart out.
     void apply(int row, const std::function<void(TRenderFrame&)>& change);
-    QMenu* newMenu();
     void gradientDetails(int row);
     void shadowDetails(int row);
 

@@ -71,7 +71,7 @@ TGraphLinesForm::TGraphLinesForm(TGraphForm& window, TRenderSettings& layout, QW
     LineWidthButton->setObjectName(QStringLiteral("LineWidthButton"));
     LineWidthButton->SetHasDropdownArrow(true);
     LineWidthButton->setMinimumWidth(120);
-    LineWidthMenu = new QMenu(this);
+    LineWidthMenu = NewFormatMenu(this, false);
     for (int i = 0; i < int(lineWidthEntries().size()); ++i) {
         const TLineWidthEntry& entry = lineWidthEntries()[std::size_t(i)];
         QAction* item = LineWidthMenu->addAction(QLatin1String(entry.caption));

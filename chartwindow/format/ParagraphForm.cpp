@@ -1,6 +1,7 @@
 #include "chartwindow/format/ParagraphForm.h"
 
 #include "chartwindow/GraphForm.h"
+#include "chartwindow/format/FormatMenus.h"
 #include "layout/template/RenderSettings.h"
 #include "settings/Language.h"
 
@@ -132,7 +133,7 @@ TFormatParagraphForm::TFormatParagraphForm(TGraphForm& window, QWidget* parent)
     IndentButton->setObjectName(QStringLiteral("IndentButton"));
     IndentButton->setPopupMode(QToolButton::InstantPopup);
     IndentButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* menu = new QMenu(IndentButton);
+    QMenu* menu = NewFormatMenu(IndentButton, false);
     const std::pair<int, TIndentKind> kinds[] = {
         {1957, TIndentKind::None}, {1958, TIndentKind::Hanging}, {1959, TIndentKind::FirstLine}};
     for (const auto& [text, kind] : kinds)
