@@ -256,7 +256,10 @@ TEST_F(FormatDialogsTest, TheWindowsCommandsOpenTheirDialogs)
             shown = modal->objectName();
             QTest::keyClick(modal, Qt::Key_Escape);
         });
-        window->action(QLatin1String(command))->trigger();
+        // The report offers no lines or distances; the wiring is what counts here.
+        QAction* action = window->action(QLatin1String(command));
+        action->setEnabled(true);
+        action->trigger();
         EXPECT_EQ(shown, QLatin1String(dialog)) << command;
     }
 }
