@@ -242,11 +242,13 @@ void TFormatParagraphForm::accept()
     int paddings[4];
     for (int i = 0; i < 4; ++i)
         paddings[i] = edits[i]->text() == m_shownPaddings[i] ? -1 : numberIn(edits[i], -1);
+    // The window lays out once, at the end.
+    const bool setup = m_window.setup;
     m_window.setup = true;
     m_window.SetBorders(paddings[0], paddings[1], paddings[2], paddings[3]);
     if (m_indent != m_shownIndent)
         m_window.SetIndent(m_indent);
-    m_window.setup = false;
+    m_window.setup = setup;
     // A changed float runs the window's own float command, as its button on the ribbon does.
     const bool floatLeft = AlignFloatLeft->isChecked(), floatRight = AlignFloatRight->isChecked();
     if (floatLeft != m_shownFloatLeft || floatRight != m_shownFloatRight) {
