@@ -40,7 +40,7 @@ namespace {
 
 using test::FakeOutput;
 
-constexpr TColor kRed = 0x0000FF;
+constexpr TColor kChosenRed = 0x0000FF;
 
 // A report window whose person area holds two lines, "A" and "B".
 class FormatDialogsTest : public test::TuvoTest {
@@ -214,12 +214,12 @@ TEST_F(FormatDialogsTest, LinesDialogStoresWidthsAndKeepsTheRadiusAtZeroOrMore)
     settle();
     EXPECT_TRUE(output->LayoutModified);
 
-    ui->colors.push_back(kRed);
+    ui->colors.push_back(kChosenRed);
     QTest::mouseClick(dialog.ColorButtons[5], Qt::LeftButton);
     auto* drop = dialog.ColorButtons[5]->findChild<QMenu*>();
     ASSERT_TRUE(drop);
     entry(drop, getLNG(3681))->trigger();
-    EXPECT_EQ(layout.ConnectorStyle.linecolorChild, kRed);
+    EXPECT_EQ(layout.ConnectorStyle.linecolorChild, kChosenRed);
 }
 
 TEST_F(FormatDialogsTest, DistancesReachConditionalBoxesAndMarkTheLayout)

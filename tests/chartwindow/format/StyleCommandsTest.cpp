@@ -9,9 +9,9 @@
 namespace tuvo {
 namespace {
 
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kGreen = 0x00FF00;
+constexpr TColor kSwatchRed = 0x0000FF;
+constexpr TColor kSwatchWhite = 0xFFFFFF;
+constexpr TColor kSwatchGreen = 0x00FF00;
 
 TEST(FrameCommandsTest, EachCommandWritesItsFields)
 {
@@ -21,10 +21,10 @@ TEST(FrameCommandsTest, EachCommandWritesItsFields)
     };
     const auto nothing = [](TRenderFrame&) {};
     const Case cases[] = {
-        {"swatch", nothing, [](TRenderFrame& f) { SetFillColor(f, kRed); },
+        {"swatch", nothing, [](TRenderFrame& f) { SetFillColor(f, kSwatchRed); },
          [](TRenderFrame& f) {
              EXPECT_TRUE(f.fill);
-             EXPECT_EQ(f.fillcolor, kRed);
+             EXPECT_EQ(f.fillcolor, kSwatchRed);
          }},
         {"transparent", [](TRenderFrame& f) { f.fill = f.gradient = f.picture = f.line = true; }, SetTransparent,
          [](TRenderFrame& f) {
@@ -42,21 +42,21 @@ TEST(FrameCommandsTest, EachCommandWritesItsFields)
          [](TRenderFrame& f) { SetGalleryGradient(f, 9, false); },
          [](TRenderFrame& f) {
              EXPECT_EQ(f.fillcolor, htmlColor(0x4F81BD));
-             EXPECT_EQ(f.gradientcolor, kWhite);
+             EXPECT_EQ(f.gradientcolor, kSwatchWhite);
              EXPECT_EQ(f.gradientangle, 45);
              EXPECT_TRUE(f.fill && f.gradient);
          }},
         {"light gradient on red",
          [](TRenderFrame& f) {
              f.fill = true;
-             f.fillcolor = kRed;
+             f.fillcolor = kSwatchRed;
          },
          [](TRenderFrame& f) { SetGalleryGradient(f, 2, false); },
          [](TRenderFrame& f) {
-             EXPECT_EQ(f.fillcolor, kRed);
+             EXPECT_EQ(f.fillcolor, kSwatchRed);
              EXPECT_EQ(f.gradientangle, 180);
          }},
-        {"light gradient on unfilled red", [](TRenderFrame& f) { f.fillcolor = kRed; },
+        {"light gradient on unfilled red", [](TRenderFrame& f) { f.fillcolor = kSwatchRed; },
          [](TRenderFrame& f) { SetGalleryGradient(f, 1, false); },
          [](TRenderFrame& f) { EXPECT_EQ(f.fillcolor, htmlColor(0x4F81BD)); }},
         {"dark gradient", [](TRenderFrame& f) { f.colorize = true; },
@@ -69,19 +69,19 @@ TEST(FrameCommandsTest, EachCommandWritesItsFields)
         {"no gradient", [](TRenderFrame& f) { f.gradient = f.fill = true; }, SetNoGradient,
          [](TRenderFrame& f) { EXPECT_TRUE(f.fill && !f.gradient); }},
         {"gradient details keep the fill switch", nothing,
-         [](TRenderFrame& f) { SetGradientDetails(f, kRed, kGreen, 35); },
+         [](TRenderFrame& f) { SetGradientDetails(f, kSwatchRed, kSwatchGreen, 35); },
          [](TRenderFrame& f) {
-             EXPECT_EQ(f.fillcolor, kRed);
-             EXPECT_EQ(f.gradientcolor, kGreen);
+             EXPECT_EQ(f.fillcolor, kSwatchRed);
+             EXPECT_EQ(f.gradientcolor, kSwatchGreen);
              EXPECT_EQ(f.gradientangle, 35);
              EXPECT_TRUE(f.gradient);
              EXPECT_FALSE(f.fill);
          }},
-        {"border swatch", nothing, [](TRenderFrame& f) { SetBorderColor(f, kGreen); },
-         [](TRenderFrame& f) { EXPECT_TRUE(f.line && f.linecolor == kGreen); }},
+        {"border swatch", nothing, [](TRenderFrame& f) { SetBorderColor(f, kSwatchGreen); },
+         [](TRenderFrame& f) { EXPECT_TRUE(f.line && f.linecolor == kSwatchGreen); }},
         {"border swatch on a tinted picture", [](TRenderFrame& f) { f.colorize = true; },
-         [](TRenderFrame& f) { SetBorderColor(f, kGreen); },
-         [](TRenderFrame& f) { EXPECT_TRUE(!f.line && f.linecolor == kGreen); }},
+         [](TRenderFrame& f) { SetBorderColor(f, kSwatchGreen); },
+         [](TRenderFrame& f) { EXPECT_TRUE(!f.line && f.linecolor == kSwatchGreen); }},
         {"2 1/4 pt then no border", nothing,
          [](TRenderFrame& f) {
              SetBorderWidth(f, borderWidths()[5].width);
@@ -100,7 +100,7 @@ TEST(FrameCommandsTest, EachCommandWritesItsFields)
              EXPECT_EQ(f.shadowgaussmm, 0.5f);
              EXPECT_EQ(f.shadowalpha, 0.5f);
          }},
-        {"hard 1", [](TRenderFrame& f) { f.shadowcolor = kRed; },
+        {"hard 1", [](TRenderFrame& f) { f.shadowcolor = kSwatchRed; },
          [](TRenderFrame& f) { SetGalleryShadow(f, 1, false); },
          [](TRenderFrame& f) {
              EXPECT_EQ(f.shadowxmm, -2.0f);
@@ -108,14 +108,14 @@ TEST(FrameCommandsTest, EachCommandWritesItsFields)
              EXPECT_EQ(f.shadowgaussmm, 0.0f);
              EXPECT_EQ(f.shadowcolor, 0u);
          }},
-        {"shadow swatch without shadow", nothing, [](TRenderFrame& f) { SetShadowColor(f, kRed); },
+        {"shadow swatch without shadow", nothing, [](TRenderFrame& f) { SetShadowColor(f, kSwatchRed); },
          [](TRenderFrame& f) {
              EXPECT_TRUE(f.shadow);
              EXPECT_EQ(f.shadowxmm, 2.0f);
              EXPECT_EQ(f.shadowymm, 2.0f);
              EXPECT_EQ(f.shadowgaussmm, 0.0f);
              EXPECT_EQ(f.shadowalpha, 0.5f);
-             EXPECT_EQ(f.shadowcolor, kRed);
+             EXPECT_EQ(f.shadowcolor, kSwatchRed);
          }},
         {"shadow swatch keeps a shadow",
          [](TRenderFrame& f) {
@@ -123,11 +123,11 @@ TEST(FrameCommandsTest, EachCommandWritesItsFields)
              f.shadowxmm = -3;
              f.shadowalpha = 0.2f;
          },
-         [](TRenderFrame& f) { SetShadowColor(f, kRed); },
+         [](TRenderFrame& f) { SetShadowColor(f, kSwatchRed); },
          [](TRenderFrame& f) {
              EXPECT_EQ(f.shadowxmm, -3.0f);
              EXPECT_EQ(f.shadowalpha, 0.2f);
-             EXPECT_EQ(f.shadowcolor, kRed);
+             EXPECT_EQ(f.shadowcolor, kSwatchRed);
          }},
         {"no shadow", [](TRenderFrame& f) { f.shadow = true; }, SetNoShadow,
          [](TRenderFrame& f) { EXPECT_FALSE(f.shadow); }},
@@ -149,15 +149,15 @@ TEST(FrameCommandsTest, ShadowDetailsStartFromTheFirstShadowAndShowNoColourWhenC
     first.shadowymm = 3;
     first.shadowgaussmm = 1;
     first.shadowalpha = 0.25f;
-    first.shadowcolor = second.shadowcolor = kRed;
+    first.shadowcolor = second.shadowcolor = kSwatchRed;
     TShadowValues v = ShadowStart({&plain, &first, &second});
     EXPECT_EQ(v.xmm, -2.0f);
     EXPECT_EQ(v.ymm, 3.0f);
     EXPECT_EQ(v.gaussmm, 1.0f);
     EXPECT_EQ(v.alpha, 0.25f);
-    EXPECT_EQ(v.color, kRed);
+    EXPECT_EQ(v.color, kSwatchRed);
     EXPECT_EQ(ShadowFieldText(v.xmm), QStringLiteral("-2")); // a shadow cast left shows
-    second.shadowcolor = kGreen;
+    second.shadowcolor = kSwatchGreen;
     EXPECT_EQ(ShadowStart({&first, &second}).color, clNone);
     v = ShadowStart({&plain});
     EXPECT_EQ(v.xmm, 1.0f);
@@ -196,9 +196,9 @@ TEST(FrameCommandsTest, ShadowFieldsSwitchTheShadowOnWithTheSlidersOpacity)
     SetShadowOpacity(f, 100);
     EXPECT_TRUE(f.shadow);
     EXPECT_EQ(f.shadowalpha, 1.0f);
-    SetShadowDetailColor(f, kGreen, 10);
+    SetShadowDetailColor(f, kSwatchGreen, 10);
     EXPECT_EQ(f.shadowalpha, 1.0f);
-    EXPECT_EQ(f.shadowcolor, kGreen);
+    EXPECT_EQ(f.shadowcolor, kSwatchGreen);
 }
 
 TEST(FontCommandsTest, StylesScriptsAndSizes)
