@@ -22,13 +22,15 @@ TLiveLayout::~TLiveLayout()
 void TLiveLayout::changed(bool mark)
 {
     m_mark = m_mark || mark;
+    m_pending = true;
     m_timer.start();
 }
 
 void TLiveLayout::flush()
 {
-    if (!m_timer.isActive())
+    if (!m_pending)
         return;
+    m_pending = false;
     m_timer.stop();
     if (m_mark && m_window.GraphOutput())
         m_window.GraphOutput()->LayoutModified = true;

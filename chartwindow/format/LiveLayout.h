@@ -22,6 +22,7 @@ public:
 private:
     TGraphForm& m_window;
     QTimer m_timer;
+    bool m_pending = false;
     bool m_mark = false;
 };
 

@@ -94,8 +94,7 @@ protected:
     // Lets the event loop run to idle; a live dialog lays out then.
     static void settle()
     {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        QTest::qWait(20);
     }
     // The menu entry with that text (submenus searched too).
     static QAction* entry(QMenu* menu, const QString& text)
