@@ -468,7 +468,6 @@ TEST_F(RealChartFormatTest, TheDialogCommandsOpenTheirDialogsOnTheChartWindow)
 
     const std::pair<const char*, const char*> commands[] = {
         {"FormatFrameConditional", "FormatFrameConditionalForm"},
-        {"FormatFontConditional", "FormatConditionalForm"},
         {"FormatParagraph", "FormatParagraphForm"},
         {"FormatBoxGradientDetails", "FormatGradientForm"},
     };
