@@ -405,19 +405,27 @@ namespace tuvo::test {
 namespace {
 
 // The Format page on the program's own chart window.
-using RealChartFormatTest = PickingMainFormTest;
+class RealChartFormatTest : public PickingMainFormTest {
+protected:
+    // The ancestors of a person with parents; null when none opens.
+    TGraphForm* openAncestorChart()
+    {
+        start(withFile(family));
+        TIndividual* child = nullptr;
+        for (TIndividual* p : *FAMtree->INDIviduals)
+            if (!child && p->ChildOfFamilies.count() > 0)
+                child = p;
+        if (!child)
+            return nullptr;
+        picker.singles = {child};
+        form->ribbon()->action(QStringLiteral("ChartAncestors"))->trigger();
+        return dynamic_cast<TGraphForm*>(form->CurrentGraph());
+    }
+};
 
 TEST_F(RealChartFormatTest, TwoColorsTwiceOnAnAncestorChartLeavesTwoRulesAndALiveSelection)
 {
-    start(withFile(family));
-    TIndividual* child = nullptr;
-    for (TIndividual* p : *FAMtree->INDIviduals)
-        if (!child && p->ChildOfFamilies.count() > 0)
-            child = p;
-    ASSERT_TRUE(child);
-    picker.singles = {child};
-    form->ribbon()->action(QStringLiteral("ChartAncestors"))->trigger();
-    auto* window = dynamic_cast<TGraphForm*>(form->CurrentGraph());
+    TGraphForm* window = openAncestorChart();
     ASSERT_TRUE(window);
     TRenderContents& indi = window->TargetOutput()->rendersettings->IndiContents();
     window->SelectContents(&indi, false);
@@ -449,15 +457,7 @@ namespace {
 
 TEST_F(RealChartFormatTest, TheDialogCommandsOpenTheirDialogsOnTheChartWindow)
 {
-    start(withFile(family));
-    TIndividual* child = nullptr;
-    for (TIndividual* p : *FAMtree->INDIviduals)
-        if (!child && p->ChildOfFamilies.count() > 0)
-            child = p;
-    ASSERT_TRUE(child);
-    picker.singles = {child};
-    form->ribbon()->action(QStringLiteral("ChartAncestors"))->trigger();
-    auto* window = dynamic_cast<TGraphForm*>(form->CurrentGraph());
+    TGraphForm* window = openAncestorChart();
     ASSERT_TRUE(window);
     TRenderContents& indi = window->TargetOutput()->rendersettings->IndiContents();
     window->SelectContents(&indi, false);
