@@ -169,7 +169,7 @@ void TConditionRowsForm::buildRows()
         chain(row->saved);
         chain(row->edit);
         chain(row->remove);
-        for (QWidget* w : row->style->findChildren<QWidget*>())
+        for (QWidget* w : row->style->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w->focusPolicy() != Qt::NoFocus)
                 chain(w);
     }
