@@ -183,6 +183,10 @@ public:
     void SetIndent(double indent);
     // The alignment of every paragraph that holds a selected line.
     void SetParagraphAlignment(TRenderAlignment ra);
+    // The format dialogs of the window's commands (format/FormatDialogs.cpp).
+    void FrameShadowDetailExecute();
+    void EditLinesExecute();
+    void EditDistancesExecute();
 
     // ---- selection and editing by mouse (GraphFormSelection.cpp, GraphFormMouse.cpp)
     void ClearSelection() override;
@@ -320,6 +324,7 @@ private:
     // Selection and mouse.
     void createSelectionActions();
     void createStyleActions();
+    void createFormatDialogActions();
     // The placed boxes go (they point at layout items): no pointer of the window keeps one.
     void throwPlacedBoxes();
     // Runs a style action's change on the selected fonts and lays out again.

@@ -1,6 +1,8 @@
 // The Format page's commands: each looks its preset up in the tables and hands it to the
 // current chart window; without a chart window they change nothing.
 
+#include "chartwindow/GraphForm.h"
+#include "chartwindow/format/FormatDialogs.h"
 #include "controls/WexoColorSwatch.h"
 #include "shell/MainForm.h"
 #include "shell/MainRibbon.h"
@@ -260,6 +262,22 @@ void TMainForm::bindFormatCommands()
             },
             true);
     }
+
+    // The format dialogs.
+    const std::pair<const char*, void (*)(TGraphForm&, QWidget*)> dialogs[] = {
+        {"FormatFrameConditional", [](TGraphForm& w, QWidget* p) { ShowFrameConditionalDialog(w, p); }},
+        {"FormatFontConditional", [](TGraphForm& w, QWidget* p) { ShowFontConditionalDialog(w, p); }},
+        {"FormatParagraph", ShowParagraphDialog},
+        {"FormatBoxGradientDetails", ShowGradientDetails},
+    };
+    for (const auto& [name, show] : dialogs)
+        withChart(
+            QLatin1String(name),
+            [this, open = show](ChartWindowPort& chart) {
+                if (auto* window = dynamic_cast<TGraphForm*>(&chart))
+                    open(*window, this);
+            },
+            true);
 
     // Conditional formats.
     for (const TFrameConditionalPreset& preset : frameConditionalPresets()) {

@@ -253,10 +253,6 @@ void TMainRibbon::buildFormatMenus()
     m_headings.append(addHeading(conditional, 5588));
     conditional->addAction(act("FormatFontConditional"));
     conditional->addAction(act("FormatFrameConditional"));
-    // The dialogs' commands wait for their dialogs.
-    for (const char* name :
-         {"FormatFontConditional", "FormatFrameConditional", "FormatParagraph", "FormatBoxGradientDetails"})
-        act(name)->setEnabled(false);
 }
 
 void TMainRibbon::setBoxGalleryImages(TImageList* images)

@@ -79,6 +79,10 @@ void fontStates(const TActionContext& x, const TSelectionValues& v, TActionState
     const QAction* bold = windowAction(window, QStringLiteral("FontBold"));
     const bool fonts = bold && bold->isEnabled();
     s.set(QStringLiteral("FormatFontColor"), enabledIf(fonts));
+    s.set(QStringLiteral("FormatFontConditional"), enabledIf(fonts));
+    // The other format dialogs work on whatever the window has selected, nothing included.
+    for (const char* name : {"FormatFrameConditional", "FormatParagraph", "FormatBoxGradientDetails"})
+        s.set(QLatin1String(name), enabledIf(true));
 
     TActionStates::TFormatWidgets widgets;
     widgets.fontFace = v.FontName;

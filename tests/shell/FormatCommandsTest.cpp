@@ -14,11 +14,13 @@
 #include "shell/MainRibbon.h"
 #include "uicore/FormatPresets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 namespace tuvo::test {
 namespace {
@@ -435,19 +437,27 @@ namespace tuvo::test {
 namespace {
 
 // The Format page on the program's own chart window.
-using RealChartFormatTest = PickingMainFormTest;
+class RealChartFormatTest : public PickingMainFormTest {
+protected:
+    // The ancestors of a person with parents; null when none opens.
+    TGraphForm* openAncestorChart()
+    {
+        start(withFile(family));
+        TIndividual* child = nullptr;
+        for (TIndividual* p : *FAMtree->INDIviduals)
+            if (!child && p->ChildOfFamilies.count() > 0)
+                child = p;
+        if (!child)
+            return nullptr;
+        picker.singles = {child};
+        form->ribbon()->action(QStringLiteral("ChartAncestors"))->trigger();
+        return dynamic_cast<TGraphForm*>(form->CurrentGraph());
+    }
+};
 
 TEST_F(RealChartFormatTest, TwoColorsTwiceOnAnAncestorChartLeavesTwoRulesAndALiveSelection)
 {
-    start(withFile(family));
-    TIndividual* child = nullptr;
-    for (TIndividual* p : *FAMtree->INDIviduals)
-        if (!child && p->ChildOfFamilies.count() > 0)
-            child = p;
-    ASSERT_TRUE(child);
-    picker.singles = {child};
-    form->ribbon()->action(QStringLiteral("ChartAncestors"))->trigger();
-    auto* window = dynamic_cast<TGraphForm*>(form->CurrentGraph());
+    TGraphForm* window = openAncestorChart();
     ASSERT_TRUE(window);
     TRenderContents& indi = window->TargetOutput()->rendersettings->IndiContents();
     window->SelectContents(&indi, false);
@@ -468,6 +478,44 @@ TEST_F(RealChartFormatTest, TwoColorsTwiceOnAnAncestorChartLeavesTwoRulesAndALiv
         form->ribbon()->ribbon()->page(QStringLiteral("RibbonPageFormat")));
     QApplication::processEvents();
     saveScreenshot(form->grab().toImage(), QStringLiteral("format-page-ancestors-two-colors"));
+    form->windows().closeGraphs();
+}
+
+} // namespace
+} // namespace tuvo::test
+
+namespace tuvo::test {
+namespace {
+
+TEST_F(RealChartFormatTest, TheDialogCommandsOpenTheirDialogsOnTheChartWindow)
+{
+    TGraphForm* window = openAncestorChart();
+    ASSERT_TRUE(window);
+    TRenderContents& indi = window->TargetOutput()->rendersettings->IndiContents();
+    window->SelectContents(&indi, false);
+    form->EnableMenusNow(false);
+    // The text dialog comes with the text styles.
+    EXPECT_EQ(form->ribbon()->action(QStringLiteral("FormatFontConditional"))->isEnabled(),
+              window->action(QStringLiteral("FontBold"))->isEnabled());
+
+    const std::pair<const char*, const char*> commands[] = {
+        {"FormatFrameConditional", "FormatFrameConditionalForm"},
+        {"FormatParagraph", "FormatParagraphForm"},
+        {"FormatBoxGradientDetails", "FormatGradientForm"},
+    };
+    for (const auto& [command, dialog] : commands) {
+        QAction* action = form->ribbon()->action(QLatin1String(command));
+        ASSERT_TRUE(action->isEnabled()) << command;
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->objectName();
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        action->trigger();
+        EXPECT_EQ(shown, QLatin1String(dialog)) << command;
+    }
     form->windows().closeGraphs();
 }
 

@@ -51,7 +51,15 @@ public:
         return takeFile();
     }
     QString getExistingDirectory(QWidget*, const QString&, const QString&) override { return takeFile(); }
-    std::optional<TColor> chooseColor(QWidget*, TColor initial) override { return initial; }
+    std::deque<std::optional<TColor>> colors; // the colour dialog's answers, in order; else the initial one
+    std::optional<TColor> chooseColor(QWidget*, TColor initial) override
+    {
+        if (colors.empty())
+            return initial;
+        const std::optional<TColor> answer = colors.front();
+        colors.pop_front();
+        return answer;
+    }
     bool openUrl(const QUrl& url) override
     {
         opened.push_back(url);
