@@ -413,8 +413,8 @@ bool TLayoutsForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int page = pageOf(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (page >= 0 && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier
-            && m_pages[page]->list->state() != QAbstractItemView::EditingState) {
+        // An editor open in the list takes its own Delete key.
+        if (page >= 0 && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
             DeleteExecute(page);
             return true;
         }
