@@ -6,10 +6,9 @@
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/fonts/FontService.h"
 #include "layout/template/RenderSettings.h"
-#include "model/Event.h"
 #include "model/Family.h"
 #include "model/Individual.h"
-#include "model/Name.h"
+#include "model/SampleRecords.h"
 #include "model/ScratchTree.h"
 #include "platform/Delphi.h"
 
@@ -54,25 +53,12 @@ public:
     TIndividual* mother = nullptr;
 
 private:
-    static void event(TIndividual* owner, TEventCode code, const char* date, const char* place)
-    {
-        auto* e = new TEvent(code);
-        e->FDate.SetGEDstr(QString::fromLatin1(date));
-        e->place.name = QString::fromLatin1(place);
-        e->entrynum = owner->EventCount() + 1;
-        owner->AddEvent(e);
-    }
     static TIndividual* person(const char* given, const char* last, TGender sex, const char* born,
                                const char* died)
     {
-        auto* p = new TIndividual();
-        auto* name = new TName();
-        name->FFirstName = given;
-        name->FLastName = last;
-        p->NameAdd(name);
-        p->Fsex = sex;
-        event(p, evBIRT, born, "Place of Birth");
-        event(p, evDEAT, died, "Place of Death");
+        TIndividual* p = NewSamplePerson(given, last, sex);
+        AddSampleEvent(p, evBIRT, born, "Place of Birth");
+        AddSampleEvent(p, evDEAT, died, "Place of Death");
         return p;
     }
 };

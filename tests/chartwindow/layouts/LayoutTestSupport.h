@@ -7,7 +7,7 @@
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
-#include "model/Name.h"
+#include "model/SampleRecords.h"
 #include "model/TreeObserver.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
@@ -57,11 +57,7 @@ protected:
         installUiServices(std::move(services));
         installMainWindowPort(&main);
         NewFamTree();
-        auto* person = new TIndividual();
-        auto* name = new TName();
-        name->FFirstName = "Anna";
-        name->FLastName = "Weber";
-        person->NameAdd(name);
+        NewSamplePerson("Anna", "Weber", female);
         TreeUntouch();
         FAMtree->FormNotification = &heard;
     }
