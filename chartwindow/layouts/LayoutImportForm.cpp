@@ -1,5 +1,6 @@
 #include "chartwindow/layouts/LayoutImportForm.h"
 
+#include "chartwindow/layouts/DialogCaption.h"
 #include "chartwindow/layouts/LayoutImport.h"
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
@@ -74,9 +75,9 @@ TLayoutImportForm::TLayoutImportForm(QWidget* parent) : QDialog(parent)
     Next->setObjectName(QStringLiteral("Next"));
     Cancel->setObjectName(QStringLiteral("Cancel"));
     Done->setObjectName(QStringLiteral("Done"));
-    SetTag(Next, 3026);
-    SetTag(Cancel, 3001);
-    SetTag(Done, 3025);
+    SetCaption(Next, 3026);
+    SetCaption(Cancel, 3001);
+    SetCaption(Done, 3025);
     Next->hide();
     Done->hide();
     Next->setDefault(true);

@@ -1,5 +1,6 @@
 #include "chartwindow/layouts/LayoutsForm.h"
 
+#include "chartwindow/layouts/DialogCaption.h"
 #include "chartwindow/layouts/LayoutFiles.h"
 #include "chartwindow/layouts/LayoutImportForm.h"
 #include "controls/ImageList.h"
@@ -177,9 +178,8 @@ TLayoutsForm::TLayoutsForm(QWidget* parent) : QDialog(parent)
         page->rename = new QPushButton(page->widget);
         page->del->setObjectName(QStringLiteral("DeleteButton"));
         page->rename->setObjectName(QStringLiteral("RenameButton"));
-        SetTag(page->del, 3632);
-        SetTag(page->rename, 3171);
-        page->del->setToolTip(getLNG(4632));
+        SetCaption(page->del, 3632);
+        SetCaption(page->rename, 3171);
         connect(page->del, &QPushButton::clicked, this, [this, index] { DeleteExecute(index); });
         connect(page->rename, &QPushButton::clicked, this, [this, index] { RenameExecute(index); });
 
@@ -188,9 +188,9 @@ TLayoutsForm::TLayoutsForm(QWidget* parent) : QDialog(parent)
         page->menuDelete = page->menu->addAction(QString(), this, [this, index] { DeleteExecute(index); });
         page->menu->addSeparator();
         page->menuDefault = page->menu->addAction(QString(), this, [this, index] { SetDefaultExecute(index); });
-        SetTag(page->menuRename, 3171);
-        SetTag(page->menuDelete, 3632);
-        SetTag(page->menuDefault, index == 0 ? 3636 : 3635);
+        SetCaption(page->menuRename, 3171);
+        SetCaption(page->menuDelete, 3632);
+        SetCaption(page->menuDefault, index == 0 ? 3636 : 3635);
 
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -205,7 +205,7 @@ TLayoutsForm::TLayoutsForm(QWidget* parent) : QDialog(parent)
     auto* box = new QDialogButtonBox(this);
     CloseButton = box->addButton(QString(), QDialogButtonBox::AcceptRole);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    SetTag(CloseButton, 3000);
+    SetCaption(CloseButton, 3000);
     CloseButton->setDefault(true);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

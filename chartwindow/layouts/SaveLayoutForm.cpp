@@ -1,6 +1,7 @@
 #include "chartwindow/layouts/SaveLayoutForm.h"
 
 #include "chartwindow/ChartPages.h"
+#include "chartwindow/layouts/DialogCaption.h"
 #include "chartwindow/layouts/LayoutFiles.h"
 #include "charts/output/GraphOutput.h"
 #include "layout/template/RenderSettings.h"
@@ -46,8 +47,8 @@ TSaveLayoutForm::TSaveLayoutForm(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox(this);
     OKButton = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     CancelButton = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
-    SetTag(OKButton, 3000);
-    SetTag(CancelButton, 3001);
+    SetCaption(OKButton, 3000);
+    SetCaption(CancelButton, 3001);
     OKButton->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &TSaveLayoutForm::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TSaveLayoutForm::reject);

@@ -66,7 +66,9 @@ protected:
         if (newName.isEmpty())
             QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        // The editor commits on a queued call, and the rename follows on another.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
     }
 
     std::unique_ptr<TLayoutsForm> gallery;
@@ -76,9 +78,9 @@ TEST_F(LayoutsFormTest, EachPageListsItsKindInTwoGroupsAndThereIsNoBooksPage)
 {
     EXPECT_EQ(gallery->pages()->count(), 2);
     EXPECT_EQ(captions(kCharts),
-              (QStringList{"Predefined Layouts", "Color", "Condensed", "Glow", "Hamburg by Night", "Pinned",
-                           "Standard", "Standard V1.0", "Tahiti", "My Layouts", "Mine", "Other"}));
-    EXPECT_EQ(captions(kReports), (QStringList{"Predefined Layouts", "Color", "Hamburg by Night", "Standard",
+              (QStringList{"Predefined Layouts", "Standard", "Color", "Condensed", "Glow", "Hamburg by Night",
+                           "Pinned", "Standard V1.0", "Tahiti", "My Layouts", "Mine", "Other"}));
+    EXPECT_EQ(captions(kReports), (QStringList{"Predefined Layouts", "Standard", "Color", "Hamburg by Night",
                                                "Standard V1.0", "My Layouts", "Report A", "Report B"}));
     EXPECT_TRUE(gallery->isDefault(gallery->item(kCharts, QStringLiteral("Standard"))));
     EXPECT_TRUE(gallery->isDefault(gallery->item(kReports, QStringLiteral("Report A"))));

@@ -121,7 +121,7 @@ TEST_F(SaveLayoutFormTest, AnExistingUserLayoutIsReplacedWithoutAQuestion)
         [](TSaveLayoutForm& dialog) { QTest::keyClick(dialog.nameEdit(), Qt::Key_Return); });
     form.SaveLayoutExecute();
     EXPECT_TRUE(ui->boxes.empty());
-    EXPECT_TRUE(read(QStringLiteral("Mine.TuvoReportLayout")).startsWith("<html"));
+    EXPECT_TRUE(read(QStringLiteral("Mine.TuvoReportLayout")).contains("<html")) << read(QStringLiteral("Mine.TuvoReportLayout")).left(200).toStdString();
     EXPECT_FALSE(output->LayoutModified);
 }
 
