@@ -4,7 +4,6 @@
 #include "chartwindow/layouts/LayoutFiles.h"
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
-#include "layout/template/LayoutNames.h"
 #include "layout/template/RenderSettings.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
@@ -21,9 +20,7 @@
 #include "uicore/WindowActions.h"
 
 #include <QActionGroup>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMenu>
 
 namespace tuvo {
