@@ -98,9 +98,17 @@ TLayoutImportForm::TLayoutImportForm(QWidget* parent) : QDialog(parent)
 
     BuildLayoutsDialog();
     SetFormLanguage(this);
-    QString selectAll = getLNG(1914);
-    selectAll.remove(u'&');
-    SelectAll->setText(QStringLiteral("<a href=\"#\">") + selectAll.toHtmlEscaped() + QStringLiteral("</a>"));
+}
+
+bool TLayoutImportForm::event(QEvent* event)
+{
+    // The link's text is "Select All" without its accelerator.
+    if (event->type() == kAfterTranslationEvent) {
+        QString selectAll = getLNG(1914);
+        selectAll.remove(u'&');
+        SelectAll->setText(QStringLiteral("<a href=\"#\">") + selectAll.toHtmlEscaped() + QStringLiteral("</a>"));
+    }
+    return QDialog::event(event);
 }
 
 void TLayoutImportForm::BuildLayoutsDialog()

@@ -400,6 +400,15 @@ void TLayoutsForm::ImportLinkAnchorClick()
     SetupLayouts();
 }
 
+bool TLayoutsForm::event(QEvent* event)
+{
+    // The group headers and the link are no widgets of their own: they follow the language
+    // with the lists.
+    if (event->type() == kAfterTranslationEvent && m_shown && !setup)
+        SetupLayouts();
+    return QDialog::event(event);
+}
+
 int TLayoutsForm::pageOf(const QObject* object) const
 {
     for (int index = 0; index < 2; ++index)

@@ -53,14 +53,20 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         ASSERT_EQ(list->currentItem(), item);
     }
-    // Renames in place as the user does: F2, the new text, Enter.
-    void renameInPlace(int page, const QString& oldName, const QString& newName)
+    // Renames in place as the user does: F2 (or the Rename button), the new text, Enter.
+    void renameInPlace(int page, const QString& oldName, const QString& newName, bool byKey = false)
     {
         select(page, oldName);
         QListWidget* list = gallery->list(page);
-        QTest::keyClick(list, Qt::Key_F2);
-        auto* editor = list->viewport()->findChild<QLineEdit*>();
-        ASSERT_TRUE(editor);
+        if (byKey)
+            QTest::keyClick(list, Qt::Key_F2);
+        else
+            QTest::mouseClick(gallery->renameButton(page), Qt::LeftButton);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* open : list->viewport()->findChildren<QLineEdit*>())
+            if (open->isVisible())
+                editor = open;
+        ASSERT_TRUE(editor) << newName.toStdString();
         editor->selectAll();
         QTest::keyClicks(editor, newName);
         if (newName.isEmpty())
@@ -69,6 +75,7 @@ protected:
         // The editor commits on a queued call, and the rename follows on another.
         for (int round = 0; round < 3; ++round)
             QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     std::unique_ptr<TLayoutsForm> gallery;
@@ -130,7 +137,7 @@ TEST_F(LayoutsFormTest, DeletingTheDefaultReportLayoutMakesStandardTheDefault)
 TEST_F(LayoutsFormTest, RenamingInPlaceMovesTheFileAndTheDefaultFollows)
 {
     DefaultChartLayout = QStringLiteral("Mine");
-    renameInPlace(kCharts, QStringLiteral("Mine"), QStringLiteral("Family 1900"));
+    renameInPlace(kCharts, QStringLiteral("Mine"), QStringLiteral("Family 1900"), true);
     EXPECT_FALSE(exists(QStringLiteral("Mine.TuvoChartLayout")));
     EXPECT_EQ(read(QStringLiteral("Family 1900.TuvoChartLayout")), kLayoutFile);
     EXPECT_EQ(DefaultChartLayout, QStringLiteral("Family 1900"));
