@@ -153,6 +153,8 @@ TEST_F(LayoutsFormTest, RefusedNamesChangeNothing)
     EXPECT_TRUE(ui->boxes.empty());
     for (const QString& name : {QStringLiteral("Other"), QStringLiteral("../x"), QString()}) {
         ui->boxes.clear();
+        gallery = std::make_unique<TLayoutsForm>();
+        gallery->show();
         renameInPlace(kCharts, QStringLiteral("Mine"), name);
         ASSERT_EQ(ui->boxes.size(), 1u) << name.toStdString();
         EXPECT_TRUE(ui->boxes[0].text.contains(name)) << ui->boxes[0].text.toStdString();
