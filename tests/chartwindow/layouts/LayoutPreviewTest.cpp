@@ -135,11 +135,7 @@ TEST_F(LayoutPreviewTest, AChartPreviewDrawsTheSampleOutsideTheUsersTree)
         for (int x = 0; x < rendering.bitmap.width() && !drawn; ++x)
             drawn = rendering.bitmap.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_TRUE(drawn);
-    EXPECT_EQ(FAMtree, user);
-    EXPECT_EQ(user->INDIviduals->count(), 1);
-    EXPECT_EQ(user->FAMilies->count(), 0);
-    EXPECT_FALSE(user->Touched());
-    EXPECT_EQ(heard.calls, 0);
+    expectUsersTreeUntouched(user);
 }
 
 TEST_F(LayoutPreviewTest, ALayoutOfNoChartOrReportGivesTransparentPreviews)

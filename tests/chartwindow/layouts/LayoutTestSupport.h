@@ -84,6 +84,15 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     bool exists(const QString& name) const { return QFile::exists(path(name)); }
+    // The user's tree is the open one again, as it was: one person, unmodified, unheard.
+    void expectUsersTreeUntouched(TFamTree* user) const
+    {
+        EXPECT_EQ(FAMtree, user);
+        EXPECT_EQ(user->INDIviduals->count(), 1);
+        EXPECT_EQ(user->FAMilies->count(), 0);
+        EXPECT_FALSE(user->Touched());
+        EXPECT_EQ(heard.calls, 0);
+    }
 
     // A picture of the window in English and German when pictures are asked for.
     static void pictures(QWidget& window, const QString& name)

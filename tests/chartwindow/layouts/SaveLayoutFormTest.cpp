@@ -106,11 +106,7 @@ TEST_F(SaveLayoutFormTest, OKSavesTheLayoutWithBothPreviewsAndTheChartTakesItsNa
     EXPECT_TRUE(saved.contains("id=\"preview96x96\""));
     EXPECT_GE(main.galleryRebuilds, 1);
     // The sample persons never came near the user's tree.
-    EXPECT_EQ(FAMtree, user);
-    EXPECT_EQ(user->INDIviduals->count(), 1);
-    EXPECT_EQ(user->FAMilies->count(), 0);
-    EXPECT_FALSE(user->Touched());
-    EXPECT_EQ(heard.calls, 0);
+    expectUsersTreeUntouched(user);
 }
 
 TEST_F(SaveLayoutFormTest, AnExistingUserLayoutIsReplacedWithoutAQuestion)
