@@ -73,6 +73,12 @@ int runLayoutPreview(const QStringList& arguments)
     layout.graphtype = layoutKind(bytes, suffix);
     if (!layout.LoadFromXML(bytes))
         return fail("layout preview", ExitBadInput, QStringLiteral("cannot read the layout ") + file);
+    // A template names no paper of its own; the chart window gives it the printer's. Here it
+    // is A4, as for tuvo-cli output.
+    if (layout.PaperWidth <= 0 || layout.PaperHeight <= 0) {
+        layout.PaperWidth = 210;
+        layout.PaperHeight = 297;
+    }
     const TLayoutPreviews previews = MakePreviews(layout);
     const QImage& picture = size == 96 ? previews.preview96 : previews.preview48;
     if (!picture.save(positional[1], "PNG"))
