@@ -13,9 +13,11 @@
 #include "tests/shell/CommandFakes.h"
 #include "uicore/PrinterBackend.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <QPointer>
