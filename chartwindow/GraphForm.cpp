@@ -246,6 +246,8 @@ void TGraphForm::createActions()
         {"Print", 3141, QKeySequence(Qt::CTRL | Qt::Key_P), &TGraphForm::PrintExecute, false},
         {"SavePrintout", 3160, {}, &TGraphForm::SavePrintoutExecute, false},
         {"PreviewToolHand", 0, {}, nullptr, true},
+        {"SaveLayout", 3161, {}, &TGraphForm::SaveLayoutExecute, false},
+        {"ManageLayouts", 3170, {}, &TGraphForm::ManageLayoutsExecute, false},
     };
     for (const Row& row : rows) {
         auto* act = new QAction(this);
@@ -1227,11 +1229,8 @@ void TGraphForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (m_output && m_output->LayoutModified && uiServices().confirm(8527)) {
-        // Saving the layout comes with the layout commands; until then the window stays.
-        event->ignore();
-        return;
-    }
+    if (m_output && m_output->LayoutModified && uiServices().confirm(8527))
+        SaveLayoutExecute();
     event->accept();
     QWidget::closeEvent(event);
 }

@@ -161,6 +161,10 @@ public:
     void mark2Execute();
     // Writes the output as a Word (RTF) file into the personal folder.
     void SaveToWordExecute();
+    // The layout of the output (of a book: of the section shown) saved under a name, and
+    // the layout gallery (chartwindow/layouts/GraphFormLayouts.cpp).
+    void SaveLayoutExecute();
+    void ManageLayoutsExecute();
     // Where the single shared windows are (the merge window); set by the registration.
     WindowRegistry* windows = nullptr;
 

@@ -1,10 +1,9 @@
 // The Layout page's commands: the layout gallery with its context menu, the commands that
 // run the chart window's own, the PDF export, the paper sizes and the orientation.
 #include "charts/output/GraphOutput.h"
-#include "controls/IconSet.h"
+#include "chartwindow/layouts/LayoutFiles.h"
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
-#include "layout/template/LayoutNames.h"
 #include "layout/template/RenderSettings.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
@@ -21,23 +20,14 @@
 #include "uicore/WindowActions.h"
 
 #include <QActionGroup>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMenu>
-#include <QPainter>
 
 namespace tuvo {
 
 namespace {
 
 const QString kRefreshNeeded = QStringLiteral("-refresh needed-");
-
-// Texts of the gallery's context menu that the file system can refuse.
-constexpr int kTextNameUnusable = 30760;
-constexpr int kTextNameTaken = 30761;
-constexpr int kTextRenameFailed = 30762;
-constexpr int kTextDeleteFailed = 30763;
 
 // A command that runs the chart window's own command of that name.
 struct TForwardDef {
@@ -68,40 +58,11 @@ const TForwardDef kForwards[] = {
     {"LayoutSortHeaders", "EditSortHeaders"},
 };
 
-QString templateFile(const QString& name, const QString& family)
-{
-    return QDir(LayoutFolder()).filePath(name + u'.' + family);
-}
-
-QString& defaultLayoutOf(const QString& family)
-{
-    return family == kReportLayoutFamily ? DefaultReportLayout : DefaultChartLayout;
-}
-
-// The gallery's fixed pictures: 0 a template without a preview, 1 the mark of the default.
-void fillFixedPictures(TImageList& images)
-{
-    images.clear();
-    images.add(IconSet::builtIn().render(48, QStringLiteral("LayoutManageMenu")));
-    QImage mark(48, 48, QImage::Format_ARGB32);
-    mark.fill(Qt::transparent);
-    {
-        QPainter p(&mark);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x2B, 0x78, 0x3C));
-        p.drawEllipse(QRectF(1, 1, 14, 14));
-        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(4.5, 8.2), QPointF(7, 10.8), QPointF(11.5, 5.2)}));
-    }
-    images.add(mark);
-}
-
 } // namespace
 
 void TMainForm::bindLayoutCommands()
 {
-    fillFixedPictures(LayoutImages);
+    FillLayoutFixedPictures(LayoutImages);
     for (const TForwardDef& def : kForwards)
         if (QAction* action = m_ribbon->action(QLatin1String(def.command))) {
             const QString own = QLatin1String(def.own);
@@ -212,7 +173,7 @@ void TMainForm::RebuildLayoutGallery(const QString& FileExtension)
     std::vector<TLayoutListEntry> list;
     BuildListOfLayouts(FileExtension, list, 0, QStringLiteral("48x48"), &LayoutImages);
     LayoutGallerySection = FileExtension;
-    const QString defaultName = defaultLayoutOf(FileExtension);
+    const QString defaultName = DefaultLayoutOf(FileExtension);
     gallery->setItems({});
     qDeleteAll(LayoutActions);
     LayoutActions.clear();
@@ -228,7 +189,7 @@ void TMainForm::RebuildLayoutGallery(const QString& FileExtension)
         action->setChecked(name == defaultName);
         connect(action, &QAction::triggered, this, [this, action, name, builtIn, FileExtension] {
             // The check mark is the default's, whichever item is clicked.
-            action->setChecked(name == defaultLayoutOf(FileExtension));
+            action->setChecked(name == DefaultLayoutOf(FileExtension));
             m_commands.runHandler(
                 [this, name, builtIn] {
                     if (ChartWindowPort* current = CurrentGraph())
@@ -262,26 +223,9 @@ void TMainForm::LayoutRenameExecute(int index)
     QString name = old;
     if (!uiServices().inputText(5697, name) || name == old)
         return;
-    // A built-in layout's name is taken too: the loader would always pick the built-in one.
-    const auto& builtIns = builtInLayouts(family);
-    const bool builtInName = std::any_of(builtIns.begin(), builtIns.end(), [&](const TBuiltInLayout& b) {
-        return LayoutNameWithoutStars(QLatin1String(b.name)).compare(name, Qt::CaseInsensitive) == 0;
-    });
-    QString fault;
-    if (CheckLayoutName(name, family) != TLayoutNameFault::None)
-        fault = getLNG(kTextNameUnusable).arg(name);
-    else if (builtInName || QFile::exists(templateFile(name, family)))
-        fault = getLNG(kTextNameTaken).arg(name);
-    // The taken name gets its own message above; the rename itself may still fail.
-    else if (!QFile::rename(templateFile(old, family), templateFile(name, family)))
-        fault = getLNG(kTextRenameFailed).arg(old);
-    if (!fault.isEmpty()) {
+    const QString fault = RenameLayoutFile(family, old, name);
+    if (!fault.isEmpty())
         uiServices().messageBox(fault, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
-    } else {
-        QString& defaultName = defaultLayoutOf(family);
-        if ((family == kReportLayoutFamily || family == kChartLayoutFamily) && defaultName == old)
-            defaultName = name;
-    }
     LayoutGallerySection = kRefreshNeeded;
     EnableMenus(false);
 }
@@ -292,15 +236,9 @@ void TMainForm::LayoutDeleteExecute(int index)
     const QString name = layoutGalleryItem(index);
     if (name.isEmpty() || !uiServices().confirm(8518))
         return;
-    const QString file = templateFile(name, family);
-    if (!QFile::remove(file) && QFile::exists(file))
-        uiServices().messageBox(getLNG(kTextDeleteFailed).arg(name), kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
-    // The default falls back only when its template is really gone.
-    if (!QFile::exists(file) && (family == kReportLayoutFamily || family == kChartLayoutFamily)) {
-        QString& defaultName = defaultLayoutOf(family);
-        if (defaultName == name)
-            defaultName = QStringLiteral("Standard");
-    }
+    const QString fault = DeleteLayoutFile(family, name);
+    if (!fault.isEmpty())
+        uiServices().messageBox(fault, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
     LayoutGallerySection = kRefreshNeeded;
     EnableMenus(false);
 }

@@ -1,5 +1,6 @@
 #include "uicore/LayoutList.h"
 
+#include "controls/IconSet.h"
 #include "controls/ImageList.h"
 #include "layout/template/LayoutNames.h"
 #include "settings/ui/SetupForm.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 
 #include <pugixml.hpp>
 
@@ -135,6 +137,24 @@ void BuildListOfLayouts(const QString& FileExtension, std::vector<TLayoutListEnt
     std::stable_sort(list.begin(), list.end(), [&](const TLayoutListEntry& a, const TLayoutListEntry& b) {
         return collator.compare(a.name, b.name) < 0;
     });
+}
+
+void FillLayoutFixedPictures(TImageList& images)
+{
+    images.clear();
+    images.add(IconSet::builtIn().render(48, QStringLiteral("LayoutManageMenu")));
+    QImage mark(48, 48, QImage::Format_ARGB32);
+    mark.fill(Qt::transparent);
+    {
+        QPainter p(&mark);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2B, 0x78, 0x3C));
+        p.drawEllipse(QRectF(1, 1, 14, 14));
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4.5, 8.2), QPointF(7, 10.8), QPointF(11.5, 5.2)}));
+    }
+    images.add(mark);
 }
 
 QString LayoutNameWithoutStars(const QString& name, bool* builtIn)

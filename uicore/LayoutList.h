@@ -35,6 +35,10 @@ const std::vector<TBuiltInLayout>& builtInLayouts(const QString& family);
 void BuildListOfLayouts(const QString& FileExtension, std::vector<TLayoutListEntry>& list, int defaultimg,
                         const QString& imageres, TImageList* images);
 
+// The pictures every layout image list starts with: 0 a template without a preview, 1 the
+// mark of the default layout.
+void FillLayoutFixedPictures(TImageList& images);
+
 // The name without the built-in stars ("**Standard" -> "Standard"), and whether it had any.
 QString LayoutNameWithoutStars(const QString& name, bool* builtIn = nullptr);
 

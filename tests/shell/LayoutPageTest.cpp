@@ -13,9 +13,11 @@
 #include "tests/shell/CommandFakes.h"
 #include "uicore/PrinterBackend.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <QPointer>
@@ -316,17 +318,20 @@ TEST_F(LayoutPageTest, ForwardingCommandsNeedTheWindowsOwnCommand)
     startWithLayouts();
     TGraphForm* window = openChart();
     ASSERT_TRUE(window);
-    // The chart window has no layout saving of its own yet: the command waits for it.
-    const bool hasOwn = window->findChild<QAction*>(QStringLiteral("SaveLayout"), Qt::FindDirectChildrenOnly);
-    EXPECT_EQ(action("LayoutSave")->isEnabled(), hasOwn);
-    auto* own = new QAction(QStringLiteral("SaveLayout"), window);
-    own->setObjectName(QStringLiteral("SaveLayout"));
-    int runs = 0;
-    QObject::connect(own, &QAction::triggered, [&] { ++runs; });
+    QAction* own = window->action(QStringLiteral("SaveLayout"));
+    ASSERT_TRUE(own);
     form->EnableMenusNow(false);
     EXPECT_TRUE(action("LayoutSave")->isEnabled());
+    // The ribbon's command runs the window's own: its save dialog opens (and is cancelled).
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            opened = dialog->objectName();
+            dialog->close();
+        }
+    });
     action("LayoutSave")->trigger();
-    EXPECT_EQ(runs, hasOwn ? 0 : 1);
+    EXPECT_EQ(opened, QStringLiteral("SaveLayoutForm"));
     own->setEnabled(false);
     form->EnableMenusNow(false);
     EXPECT_FALSE(action("LayoutSave")->isEnabled());

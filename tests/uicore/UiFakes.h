@@ -211,6 +211,7 @@ public:
     std::vector<bool> selectionPages; // true: "Format", false: "Layout"
     std::vector<TNote*> notesChanged;
     int enableMenus = 0;
+    int galleryRebuilds = 0; // EnableMenus(true)
 
     void ShowObject(TRecord* record) override { shown.push_back(record); }
     void ShowObjectByUID(const QString&) override {}
@@ -225,7 +226,11 @@ public:
     void BeforeIndiDelete(TIndividual*, TIndividual*) override {}
     void AfterIndiDelete() override {}
     void SetTitle() override {}
-    void EnableMenus(bool) override { ++enableMenus; }
+    void EnableMenus(bool rebuildGalleries) override
+    {
+        ++enableMenus;
+        galleryRebuilds += rebuildGalleries ? 1 : 0;
+    }
     void ShowSelectionPage(bool anySelected) override { selectionPages.push_back(anySelected); }
     void AddGraphForm(ChartWindowPort*) override {}
     ChartWindowPort* CurrentGraph() override { return nullptr; }

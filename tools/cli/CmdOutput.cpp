@@ -23,6 +23,7 @@
 #include "model/FamTree.h"
 #include "settings/Language.h"
 #include "tools/cli/Cli.h"
+#include "tools/cli/CmdOutput.h"
 #include "tools/cli/CmdGedcom.h"
 
 #include <QFile>
@@ -233,20 +234,6 @@ bool parseOutputArguments(const QStringList& arguments, OutputArguments* parsed,
     return true;
 }
 
-void prepareEngine()
-{
-    static const bool prepared = [] {
-        InstallRepFactory();
-        InstallOutputPageReader();
-        RegisterTreeKinds();
-        RegisterListKinds();
-        RegisterOutlineKinds();
-        RegisterBookKinds();
-        return true;
-    }();
-    (void)prepared;
-}
-
 int fail(int code, const QString& message)
 {
     err() << "tuvo-cli output: " << message << Qt::endl;
@@ -359,6 +346,20 @@ int savePicture(TGraphOutput& output, const OutputArguments& parsed)
 }
 
 } // namespace
+
+void prepareEngine()
+{
+    static const bool prepared = [] {
+        InstallRepFactory();
+        InstallOutputPageReader();
+        RegisterTreeKinds();
+        RegisterListKinds();
+        RegisterOutlineKinds();
+        RegisterBookKinds();
+        return true;
+    }();
+    (void)prepared;
+}
 
 QString outputKindsHelp()
 {

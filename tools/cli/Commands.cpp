@@ -14,6 +14,8 @@ int runFrames(const QStringList& arguments);
 int runPictureToSvg(const QStringList& arguments);
 int runOutput(const QStringList& arguments);
 int runBookmarks(const QStringList& arguments);
+int runLayoutPreview(const QStringList& arguments);
+int runLayoutImport(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runPortable(const QStringList& arguments);
 QString outputKindsHelp();
@@ -94,6 +96,14 @@ std::span<const Command> commands()
         {"bookmarks", "FAMILY.ged",
          "Lists the saved outputs (bookmarks) of the family file: kind and title, one per line.",
          runBookmarks},
+        {"layout preview", "FILE OUT.png [--size 48|96]",
+         "Draws the preview of a layout file (.TuvoChartLayout or .TuvoReportLayout) as the save-layout "
+         "dialog makes it, 48 pixels square unless --size says 96, into a PNG picture.",
+         runLayoutPreview},
+        {"layout import", "FOLDER",
+         "Converts every old layout (*.layout) in FOLDER into chart and report layouts beside it, as the "
+         "import wizard does, and prints its line for each; exit 2 when one failed.",
+         runLayoutImport},
     };
     return table;
 }

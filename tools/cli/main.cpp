@@ -14,7 +14,11 @@ namespace {
 // shows a window, so it needs no display either. The other commands stay console programs.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "output") != 0)
+    const bool draws = argc >= 2
+                       && (std::strcmp(argv[1], "output") == 0
+                           || (argc >= 3 && std::strcmp(argv[1], "layout") == 0
+                               && std::strcmp(argv[2], "preview") == 0));
+    if (!draws)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -15,6 +15,7 @@
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/RepFactory.h"
+#include "model/SampleRecords.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -93,25 +94,14 @@ public:
 private:
     static void event(TRecordWithEvents* owner, TEventCode code, const char* date, const char* place)
     {
-        if (!*date)
-            return;
-        auto* e = new TEvent(code);
-        e->FDate.SetGEDstr(QString::fromLatin1(date));
-        e->place.name = QString::fromLatin1(place);
-        e->entrynum = owner->EventCount() + 1;
-        owner->AddEvent(e);
+        AddSampleEvent(owner, code, date, place);
     }
     static TIndividual* person(const char* given, const char* last, TGender sex, const char* born,
                                const char* place, const char* died)
     {
-        auto* p = new TIndividual();
-        auto* name = new TName();
-        name->FFirstName = given;
-        name->FLastName = last;
-        p->NameAdd(name);
-        p->Fsex = sex;
-        event(p, evBIRT, born, place);
-        event(p, evDEAT, died, "");
+        TIndividual* p = NewSamplePerson(given, last, sex);
+        AddSampleEvent(p, evBIRT, born, place);
+        AddSampleEvent(p, evDEAT, died, "");
         return p;
     }
 
