@@ -6,6 +6,7 @@
 #include "chartwindow/condition/CodeEditorDlg.h"
 #include "chartwindow/condition/ParseCheck.h"
 #include "controls/HtmlRows.h"
+#include "controls/ProgramImages.h"
 #include "formula/ParserObjects.h"
 #include "layout/template/RenderSettings.h"
 #include "model/FamTree.h"
