@@ -56,7 +56,8 @@ std::optional<TBookmarkCategory> categoryOf(const TBookmark& bookmark)
 bool SaveBookmark(TBookmarks& bookmarks, TGraphOutput& output, const QString& name)
 {
     auto& items = bookmarks.items;
-    const auto same = std::find_if(items.begin(), items.end(), [&](const auto& b) { return b->caption == name; });
+    const auto same =
+        std::find_if(items.begin(), items.end(), [&](const auto& b) { return b->caption == name; });
     if (same != items.end()) {
         if (!ConfirmOverwriteBookmark())
             return false;
@@ -73,7 +74,8 @@ bool SaveBookmark(TBookmarks& bookmarks, TGraphOutput& output, const QString& na
 
 // ---- saving -------------------------------------------------------------------------------
 
-TBookmarkAddForm::TBookmarkAddForm(TGraphOutput& output, QWidget* parent) : QDialog(parent), graphoutput(output)
+TBookmarkAddForm::TBookmarkAddForm(TGraphOutput& output, QWidget* parent)
+    : QDialog(parent), graphoutput(output)
 {
     setWindowTitle(getLNG(kTextSaveFavorite));
     Edit1 = new QLineEdit(output.caption(1), this);

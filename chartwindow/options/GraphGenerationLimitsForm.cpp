@@ -296,8 +296,8 @@ QString TGraphGenerationLimitsForm::startText() const
         return link.arg(text).mid(1);
     }
     if (isOnePersonKind(graphtype)) {
-        const QString name = graphoutput->startindi ? escapeHtmlLite(getnameanddates(graphoutput->startindi))
-                                                    : getLNG(5892);
+        const QString name =
+            graphoutput->startindi ? escapeHtmlLite(getnameanddates(graphoutput->startindi)) : getLNG(5892);
         return link.arg(name).mid(1);
     }
     if (isPersonListKind(graphtype))
@@ -389,8 +389,9 @@ void TGraphGenerationLimitsForm::Build()
     if (t == gtEvents)
         fillEvents();
     if (const TRenderSettings* rs = layout()) {
-        CreateAssociatedElementsSelect->setCurrentIndex(
-            rs->CreateAssociatedElements == caeNone ? 2 : rs->CreateAssociatedElements == caeIndividuals ? 0 : 1);
+        CreateAssociatedElementsSelect->setCurrentIndex(rs->CreateAssociatedElements == caeNone          ? 2
+                                                        : rs->CreateAssociatedElements == caeIndividuals ? 0
+                                                                                                         : 1);
         GenerationLimitAnc->setValue(rs->GenerationLimitAncestors);
         GenerationLimitDesc->setValue(rs->GenerationLimitDescendants);
         GenerationLimit->setValue(rs->GenerationLimitPerPage);
@@ -581,7 +582,8 @@ void TGraphGenerationLimitsForm::ConditionButtonClick()
             saved = &TaskConditions;
         }
         const TEventKinds kinds = FAMtree ? EventKindsInTree(*FAMtree) : TEventKinds{};
-        catalogue = ContentCatalogue(mode, graphoutput->optionalfields, kinds, CatalogueEventCodes(*graphoutput));
+        catalogue =
+            ContentCatalogue(mode, graphoutput->optionalfields, kinds, CatalogueEventCodes(*graphoutput));
     }
     if (CodeEditorDlg(0, text, catalogue.get(), saved, this))
         EditCondition->setText(text.trimmed());

@@ -1,8 +1,9 @@
+#include "chartwindow/options/BookmarkForms.h"
 #include "charts/output/Bookmarks.h"
 #include "chartwindow/GraphForm.h"
-#include "chartwindow/options/BookmarkForms.h"
 #include "model/FamTree.h"
 #include "settings/Language.h"
+#include "settings/ui/Confirm.h"
 #include "tests/chartwindow/ChartWindowFakes.h"
 #include "tests/chartwindow/RecordingMainWindow.h"
 #include "tests/support/Screenshots.h"
@@ -20,11 +21,40 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace tuvo {
 namespace {
 
-constexpr int kYes = 6;
-constexpr int kNo = 7;
+// Answers each question dialog from a list (No once it is used up) and counts the questions.
+class ScriptedQuestions {
+public:
+    ScriptedQuestions()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<TConfirmForm*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++asked;
+            const bool yes = !answers.empty() && answers.front();
+            if (!answers.empty())
+                answers.pop_front();
+            (yes ? dialog->Button1 : dialog->Button2)->click();
+        });
+        m_timer.start();
+    }
+    std::deque<bool> answers;
+    int asked = 0;
+
+private:
+    QTimer m_timer;
+};
+
+QString entry(TGraphType kind, const char* caption)
+{
+    return GraphTypeName(kind) + u':' + QLatin1String(caption);
+}
 
 // An output that saves itself as a favourite of its kind.
 class SavableOutput final : public test::FakeOutput {
@@ -99,6 +129,7 @@ protected:
 
     test::RecordingMainWindow main;
     test::ScriptedUiServices* ui = nullptr;
+    ScriptedQuestions questions;
 };
 
 TEST_F(BookmarkFormsTest, EachKindIsListedOnItsTab)
@@ -139,19 +170,19 @@ TEST_F(BookmarkFormsTest, ARenameMayRepeatANameAndSavingThenReplacesTheFirst)
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("Smith"));
         QTest::keyClick(editor, Qt::Key_Return);
-        EXPECT_EQ(saved(), (QStringList{"Ancestors:Smith", "Descendants:Smith"}));
+        EXPECT_EQ(saved(), (QStringList{entry(gtAncestors, "Smith"), entry(gtDescendants, "Smith")}));
         EXPECT_TRUE(changeNoted());
     }
-    ui->answers = {kYes};
+    questions.answers = {true};
     SavableOutput report(gtIndiList);
     EXPECT_TRUE(SaveBookmark(main.savedOutputs, report, QStringLiteral("Smith")));
-    EXPECT_EQ(saved(), (QStringList{"Descendants:Smith", "IndiList:Smith"}));
-    EXPECT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(saved(), (QStringList{entry(gtDescendants, "Smith"), entry(gtIndiList, "Smith")}));
+    EXPECT_EQ(questions.asked, 1);
     EXPECT_TRUE(changeNoted());
     // Declined: nothing changes.
-    ui->answers = {kNo};
+    questions.answers = {false};
     EXPECT_FALSE(SaveBookmark(main.savedOutputs, report, QStringLiteral("Smith")));
-    EXPECT_EQ(saved(), (QStringList{"Descendants:Smith", "IndiList:Smith"}));
+    EXPECT_EQ(saved(), (QStringList{entry(gtDescendants, "Smith"), entry(gtIndiList, "Smith")}));
     EXPECT_FALSE(FAMtree->Touched());
 }
 
@@ -166,14 +197,14 @@ TEST_F(BookmarkFormsTest, TheWindowSavesItsOutputUnderTheNameGiven)
         auto* form = qobject_cast<TBookmarkAddForm*>(QApplication::activeModalWidget());
         ASSERT_TRUE(form);
         // The output's caption is offered.
-        EXPECT_EQ(form->Edit1->text(), QStringLiteral("Ancestors"));
+        EXPECT_EQ(form->Edit1->text(), GraphTypeName(gtAncestors));
         form->Edit1->selectAll();
         QTest::keyClicks(form->Edit1, QStringLiteral("Everyone"));
         QTest::keyClick(form->Edit1, Qt::Key_Return);
     });
-    ui->answers = {kYes};
+    questions.answers = {true};
     window.action(QStringLiteral("AddBookmark"))->trigger();
-    EXPECT_EQ(saved(), QStringList{"Ancestors:Everyone"});
+    EXPECT_EQ(saved(), QStringList{entry(gtAncestors, "Everyone")});
     EXPECT_TRUE(changeNoted());
 }
 
@@ -185,18 +216,18 @@ TEST_F(BookmarkFormsTest, DeletingAsksOnceAndDecliningKeepsEverything)
     form.show();
     QListWidget* list = form.list(bmBooks);
     list->setCurrentRow(0);
-    ui->answers = {kNo};
+    questions.answers = {false};
     QTest::mouseClick(form.deleteButton(bmBooks), Qt::LeftButton);
-    EXPECT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(questions.asked, 1);
     EXPECT_EQ(rows(list), QStringList{"Book"});
     EXPECT_EQ(saved().size(), 2);
     EXPECT_FALSE(FAMtree->Touched());
-    ui->answers = {kYes};
+    questions.answers = {true};
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_EQ(ui->boxes.size(), 2u);
+    EXPECT_EQ(questions.asked, 2);
     EXPECT_TRUE(rows(list).isEmpty());
-    EXPECT_EQ(saved(), QStringList{"Ancestors:Tree"});
+    EXPECT_EQ(saved(), QStringList{entry(gtAncestors, "Tree")});
     EXPECT_TRUE(changeNoted());
     EXPECT_FALSE(form.deleteButton(bmBooks)->isEnabled());
 }

@@ -171,7 +171,8 @@ TEST_F(GenerationLimitsFormTest, ChangesRebuildOnceWhenIdleAndEscapeKeepsThem)
         TGraphGenerationLimitsForm form(window.get());
         form.show();
         typeInto(form.GenerationLimitAnc, QStringLiteral("5"));
-        QTest::mouseClick(form.Generation0Siblings, Qt::LeftButton);
+        QTest::mouseClick(form.Generation0Siblings, Qt::LeftButton, {},
+                          QPoint(8, form.Generation0Siblings->height() / 2));
         typeInto(form.Generation0Kekule, QStringLiteral("3"));
         EXPECT_EQ(output.builds, before);
         QCoreApplication::processEvents();
@@ -199,13 +200,14 @@ TEST_F(GenerationLimitsFormTest, ABrokenConditionIsMarkedAndTheLastGoodOneStays)
     typeInto(form.EditCondition, QStringLiteral("1=1"));
     EXPECT_EQ(output.rendersettings->Condition, QStringLiteral("1=1"));
     EXPECT_FALSE(form.conditionFaulty());
-    typeInto(form.EditCondition, QStringLiteral("(1=1"));
+    // Typed on: the half-typed text is marked, the last text that parsed stays in force.
+    QTest::keyClicks(form.EditCondition, QStringLiteral("+"));
     EXPECT_TRUE(form.conditionFaulty());
     EXPECT_FALSE(form.EditCondition->toolTip().isEmpty());
     EXPECT_EQ(output.rendersettings->Condition, QStringLiteral("1=1"));
-    QTest::keyClicks(form.EditCondition, QStringLiteral(")"));
+    QTest::keyClicks(form.EditCondition, QStringLiteral("2"));
     EXPECT_FALSE(form.conditionFaulty());
-    EXPECT_EQ(output.rendersettings->Condition, QStringLiteral("(1=1)"));
+    EXPECT_EQ(output.rendersettings->Condition, QStringLiteral("1=1+2"));
 }
 
 TEST_F(GenerationLimitsFormTest, AnIndexListAsksForTheSectionOnlyAfterAPersonSection)
