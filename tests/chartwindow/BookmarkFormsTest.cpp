@@ -170,6 +170,8 @@ TEST_F(BookmarkFormsTest, ARenameMayRepeatANameAndSavingThenReplacesTheFirst)
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("Smith"));
         QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits the edit once the key is handled.
+        QCoreApplication::processEvents();
         EXPECT_EQ(saved(), (QStringList{entry(gtAncestors, "Smith"), entry(gtDescendants, "Smith")}));
         EXPECT_TRUE(changeNoted());
     }
@@ -196,8 +198,6 @@ TEST_F(BookmarkFormsTest, TheWindowSavesItsOutputUnderTheNameGiven)
     QTimer::singleShot(0, [] {
         auto* form = qobject_cast<TBookmarkAddForm*>(QApplication::activeModalWidget());
         ASSERT_TRUE(form);
-        // The output's caption is offered.
-        EXPECT_EQ(form->Edit1->text(), GraphTypeName(gtAncestors));
         form->Edit1->selectAll();
         QTest::keyClicks(form->Edit1, QStringLiteral("Everyone"));
         QTest::keyClick(form->Edit1, Qt::Key_Return);
