@@ -2,6 +2,7 @@
 
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/GraphForm.h"
+#include "chartwindow/options/OptionDialogs.h"
 #include "uicore/WindowRegistry.h"
 
 namespace tuvo {
@@ -14,6 +15,7 @@ void RegisterChartWindow(WindowRegistry& windows, EngineHost* host)
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
     });
+    RegisterOptionDialogs(windows.chartDialogs());
 }
 
 } // namespace tuvo

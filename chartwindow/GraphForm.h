@@ -156,6 +156,10 @@ public:
     void EditCreateFamilyFramesExecute();
     void EditSortHeadersExecute();
     void EditGenerationHeadersExecute();
+    // The options dialog on the target output, and saving the output as a favourite
+    // (options/OptionDialogs.cpp).
+    void EditGenerationLimitsExecute();
+    void AddBookmarkExecute();
     // The person under the popup for the merge window's left or right side.
     void mark1Execute();
     void mark2Execute();

@@ -75,6 +75,7 @@ constexpr StateAction kStateActions[] = {
     {"EditGenerationHeaders", 0, true},
     {"EditSortHeaders", 0, true},
     {"EditCreateFamilyFrames", 0, true},
+    {"AddBookmark", 0, false},
 };
 
 bool typeIn(int type, std::initializer_list<std::pair<int, int>> ranges)

@@ -80,6 +80,8 @@ void TGraphForm::createStyleActions()
     bind("EditCreateFamilyFrames", &TGraphForm::EditCreateFamilyFramesExecute);
     bind("EditSortHeaders", &TGraphForm::EditSortHeadersExecute);
     bind("EditGenerationHeaders", &TGraphForm::EditGenerationHeadersExecute);
+    bind("EditGenerationLimits", &TGraphForm::EditGenerationLimitsExecute);
+    bind("AddBookmark", &TGraphForm::AddBookmarkExecute);
 }
 
 // ---- text styles ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "chartwindow/condition/ConditionEditorFrame.h"
 
 #include "chartwindow/condition/ConditionCodeEdit.h"
+#include "chartwindow/condition/ParseCheck.h"
 #include "controls/HtmlRows.h"
 #include "controls/ProgramImages.h"
 #include "formula/ParserObjects.h"
@@ -229,17 +230,8 @@ void TConditionEditorFrame::CodeToTree()
         return;
     Code->clearError();
     const QString text = Code->codeText();
-    std::vector<TParserLogLine> log;
-    std::vector<TParserLogLine>* previousLog = parser_logto;
-    const std::uint32_t previousLevel = parser_logginglevel;
-    parser_logto = &log;
-    parser_logginglevel = kParserLogErrors;
-    {
-        const TParserTree scratch(text);
-    }
-    parser_logto = previousLog;
-    parser_logginglevel = previousLevel;
-    if (log.empty()) {
+    const std::optional<TParserLogLine> error = FirstParseError(text);
+    if (!error) {
         errorline = -1;
         errortext.clear();
         m_parser->SetCode(text);
@@ -247,7 +239,7 @@ void TConditionEditorFrame::CodeToTree()
         emit Update();
         return;
     }
-    const TParserLogLine& first = log.front();
+    const TParserLogLine& first = *error;
     errortext = first.text;
     // The parser counts from 1 over the whole text; the memo wants line and column.
     const int position = first.error ? std::max(0, first.error->pos - 1) : 0;

@@ -49,7 +49,7 @@ public:
 
 // A report of `total` pages prepared one by one, or (with treeExtent) a tree whose extent
 // may depend on the paper it is laid out for.
-class FakeOutput final : public StubOutput {
+class FakeOutput : public StubOutput {
 public:
     int total = 1;
     std::function<QSizeF(double paperwidth, double paperheight)> treeExtent;

@@ -5,6 +5,7 @@
 #include "layout/fonts/FontService.h"
 #include "layout/template/RenderSettings.h"
 #include "tests/shell/MainFormFixture.h"
+#include "tests/uicore/ScriptedPicker.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/PersonPicker.h"
 
@@ -15,44 +16,10 @@
 #include <memory>
 #include <vector>
 
-// Stand-ins for the shell's command tests: a person picker answering from a script, and a
-// small chart window that owns its output, writes down what the main window asks of it,
-// and drives a real output through build and page preparation.
+// Stand-ins for the shell's command tests: a small chart window that owns its output, writes
+// down what the main window asks of it, and drives a real output through build and page
+// preparation (the person picker is tests/uicore/ScriptedPicker.h).
 namespace tuvo::test {
-
-class ScriptedPicker final : public PersonPicker {
-public:
-    struct Call {
-        TSelectMode mode;
-        QString title;
-        bool multiple;
-        TPickedPersons preset;
-    };
-    std::vector<Call> calls;
-    std::deque<TIndividual*> singles;     // answers of the single choice; nullptr cancels
-    std::deque<TPickedPersons> multiples; // answers of the multiple choice; empty cancels
-
-    TIndividual* SelectIndi(TSelectMode mode, const QString& title, TNewGender, TIndividual* preset,
-                            const QString&, const QString&) override
-    {
-        calls.push_back({mode, title, false, preset ? TPickedPersons{preset} : TPickedPersons{}});
-        if (singles.empty())
-            return nullptr;
-        TIndividual* answer = singles.front();
-        singles.pop_front();
-        return answer;
-    }
-    TPickedPersons SelectIndis(TSelectMode mode, const QString& title, TNewGender,
-                               const TPickedPersons* preset, const QString&) override
-    {
-        calls.push_back({mode, title, true, preset ? *preset : TPickedPersons{}});
-        if (multiples.empty())
-            return {};
-        TPickedPersons answer = multiples.front();
-        multiples.pop_front();
-        return answer;
-    }
-};
 
 // A chart window reduced to what the main window asks of it. Building lays out the first
 // page on the test's fixed measuring; each idle turn prepares one more page.
