@@ -2,6 +2,7 @@
 
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/GraphForm.h"
+#include "chartwindow/wizard/ListWizardForm.h"
 #include "uicore/WindowRegistry.h"
 
 namespace tuvo {
@@ -14,6 +15,10 @@ void RegisterChartWindow(WindowRegistry& windows, EngineHost* host)
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
     });
+    windows.chartDialogs().listWizard = [&windows](QWidget* parent, int category) {
+        TListWizardForm wizard(&windows, parent);
+        return wizard.NewOutput(category);
+    };
 }
 
 } // namespace tuvo

@@ -133,6 +133,7 @@ TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, Q
     createActions();
     createSelectionActions();
     createStyleActions();
+    createBookActions();
     createStatusBar();
     translate();
     zoomThumbnails();
