@@ -103,11 +103,8 @@ public:
     ChartWindowPort* OpenGraphOutput(std::unique_ptr<TGraphOutput> output);
 
     // ---- Charts, reports and books (OutputCommands.cpp) --------------------------------
-    // Asks for what the kind needs (start person, second person, a list of persons, event
-    // kinds); false when the user cancelled or chose nothing, persons then empty. An empty
-    // list of a multi-person kind means every person.
     bool SelectOutputParameters(TGraphType kind, TPersonList& persons, TEventCodeSet& events,
-                                TGraphOutput* book);
+                                TGraphOutput* book) override;
     // Starts a new output of the kind (0 to 35) with the default layouts in a new chart window.
     void AddGraph(int kind);
     // Rebuilds a saved output in a new chart window; false (after a message) when it cannot
@@ -263,7 +260,7 @@ public:
     WindowRegistry& windows() { return m_windows; }
     TChangeHub& hub() { return m_hub; }
     SavedOutputs& savedOutputs() { return m_savedOutputs; }
-    TBookmarks& bookmarks() { return m_bookmarks; }
+    TBookmarks& bookmarks() override { return m_bookmarks; }
     TCommandRunner& commands() { return m_commands; }
     TIdleScheduler& idle() { return m_idle; }
     TShellEngineHost* engineHost() const { return m_engineHost.get(); }

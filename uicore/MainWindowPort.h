@@ -1,6 +1,11 @@
 #pragma once
 
+#include "layout/template/LayoutTypes.h"
+#include "model/EventCodes.h"
+
 #include <QString>
+
+#include <vector>
 
 class QWidget;
 
@@ -10,6 +15,8 @@ class QWidget;
 namespace tuvo {
 
 class ChartWindowPort;
+class TBookmarks;
+class TGraphOutput;
 class TIndividual;
 class TMultimedia;
 class TNote;
@@ -51,6 +58,14 @@ public:
     // one, else the last active one still open, else none).
     virtual void AddGraphForm(ChartWindowPort* window) = 0;
     virtual ChartWindowPort* CurrentGraph() = 0;
+
+    // The saved outputs (favourites) of the open tree.
+    virtual TBookmarks& bookmarks() = 0;
+    // Asks for what a new output of the kind needs (start person, second person, a list of
+    // persons, event kinds) for the book (nullptr for none); false when the user cancelled or
+    // chose nothing, persons then empty. An empty list of a multi-person kind means every person.
+    virtual bool SelectOutputParameters(TGraphType kind, std::vector<TIndividual*>& persons,
+                                        TEventCodeSet& events, TGraphOutput* book) = 0;
 };
 
 // The main window in force; nullptr until the shell (or a test) installs one.

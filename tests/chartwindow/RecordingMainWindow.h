@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/output/Bookmarks.h"
 #include "uicore/MainWindowPort.h"
 
 #include <vector>
@@ -12,6 +13,12 @@ public:
     std::vector<TRecord*> shown;
     std::vector<bool> selectionPages; // true: "Format", false: "Layout"
     int enableMenus = 0;
+    TBookmarks savedOutputs;
+    // What SelectOutputParameters answers: false cancels; else the persons and events given.
+    bool selectAnswer = true;
+    std::vector<TIndividual*> selectPersons;
+    TEventCodeSet selectEvents;
+    std::vector<TGraphType> selectAsked;
 
     void ShowObject(TRecord* record) override { shown.push_back(record); }
     void ShowObjectByUID(const QString&) override {}
@@ -29,6 +36,15 @@ public:
     void ShowSelectionPage(bool anySelected) override { selectionPages.push_back(anySelected); }
     void AddGraphForm(ChartWindowPort*) override {}
     ChartWindowPort* CurrentGraph() override { return nullptr; }
+    TBookmarks& bookmarks() override { return savedOutputs; }
+    bool SelectOutputParameters(TGraphType kind, std::vector<TIndividual*>& persons, TEventCodeSet& events,
+                                TGraphOutput*) override
+    {
+        selectAsked.push_back(kind);
+        persons = selectAnswer ? selectPersons : std::vector<TIndividual*>{};
+        events = selectAnswer ? selectEvents : TEventCodeSet{};
+        return selectAnswer;
+    }
 };
 
 } // namespace tuvo::test
