@@ -134,8 +134,7 @@ private:
 
 } // namespace
 
-TBookForm::TBookForm(TGraphForm& window, ParameterChoice choice, QWidget* parent)
-    : QDialog(parent), graphform(&window), m_choice(std::move(choice))
+TBookForm::TBookForm(TGraphForm& window, QWidget* parent) : QDialog(parent), graphform(&window)
 {
     setObjectName(QStringLiteral("BookForm"));
     setModal(true);
@@ -380,12 +379,13 @@ void TBookForm::rowClick()
 void TBookForm::AddSection()
 {
     const QListWidgetItem* row = AvailableOutput->currentItem();
-    if (!book || !row || isHeadingRow(row) || !m_choice)
+    MainWindowPort* port = mainWindowPort();
+    if (!book || !row || isHeadingRow(row) || !port)
         return;
     const auto kind = TGraphType(row->data(kRowObject).toInt());
     TPersonList persons;
     TEventCodeSet events;
-    if (!m_choice(kind, persons, events, book))
+    if (!port->SelectOutputParameters(kind, persons, events, book))
         return;
     TWaitCursor wait;
     std::unique_ptr<TGraphOutput> section = newSection(kind, persons, events, book);
@@ -513,7 +513,7 @@ void TBookForm::done(int result)
     QDialog::done(result);
 }
 
-void LayoutBookChaptersExecute(TGraphForm& window, const TBookForm::ParameterChoice& choice)
+void LayoutBookChaptersExecute(TGraphForm& window)
 {
     if (!window.GraphOutput() || window.busy() || window.keepoutput)
         return;
@@ -528,7 +528,7 @@ void LayoutBookChaptersExecute(TGraphForm& window, const TBookForm::ParameterCho
         book.sections.push_back(std::move(single));
         window.RunBuilder();
     }
-    QPointer<TBookForm> form = new TBookForm(window, choice, &window);
+    QPointer<TBookForm> form = new TBookForm(window, &window);
     if (window.windows)
         window.windows->adopt(TWindowKind::BookForm, form);
     form->exec();

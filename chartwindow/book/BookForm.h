@@ -5,7 +5,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,11 +25,7 @@ class TGraphForm;
 class TBookForm : public QDialog {
     Q_OBJECT
 public:
-    // How the persons and event kinds of a new section are chosen; false: nothing is added.
-    using ParameterChoice =
-        std::function<bool(TGraphType kind, TPersonList& persons, TEventCodeSet& events, TGraphOutput* book)>;
-
-    TBookForm(TGraphForm& window, ParameterChoice choice, QWidget* parent = nullptr);
+    explicit TBookForm(TGraphForm& window, QWidget* parent = nullptr);
     ~TBookForm() override;
 
     // The book's rows anew.
@@ -79,7 +74,6 @@ private:
     void rebuildAndJump(int row);
     void runWindowAction(const char* name);
 
-    ParameterChoice m_choice;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     // Sections taken out of the book: freed once the book has been built without them, so
@@ -89,8 +83,8 @@ private:
 
 // The composer on the window's output: a single output becomes a book of a title page, a
 // table of contents and that output first; a book left with one section becomes that
-// section again when the composer closes, laid out anew. choice: how new sections get their
-// persons (the main window's choice).
-void LayoutBookChaptersExecute(TGraphForm& window, const TBookForm::ParameterChoice& choice);
+// section again when the composer closes, laid out anew. New sections get their persons and
+// event kinds as the main window's new outputs do.
+void LayoutBookChaptersExecute(TGraphForm& window);
 
 } // namespace tuvo

@@ -3,7 +3,6 @@
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/book/BookForm.h"
-#include "uicore/MainWindowPort.h"
 
 #include <QAction>
 
@@ -12,12 +11,6 @@ namespace tuvo {
 namespace {
 
 constexpr int kTextBookChapters = 3981;
-
-// New sections get their persons and event kinds as the main window's outputs do.
-TBookForm::ParameterChoice mainWindowChoice()
-{
-    return {};
-}
 
 } // namespace
 
@@ -29,7 +22,7 @@ void TGraphForm::createBookActions()
     addAction(chapters);
     m_actions.append(chapters);
     connect(chapters, &QAction::triggered, this,
-            [this] { LayoutBookChaptersExecute(*this, mainWindowChoice()); });
+            [this] { LayoutBookChaptersExecute(*this); });
 }
 
 std::unique_ptr<TGraphOutput> TGraphForm::ReplaceOutput(std::unique_ptr<TGraphOutput> output)

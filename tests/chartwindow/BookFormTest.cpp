@@ -41,7 +41,7 @@ protected:
             act(composer);
             QTest::mouseClick(composer.CloseButton, Qt::LeftButton);
         });
-        LayoutBookChaptersExecute(form, choice);
+        LayoutBookChaptersExecute(form);
     }
     static Sections sectionsOf(TGraphOutput* book)
     {
@@ -59,10 +59,11 @@ protected:
     // A section of the kind appended to the book.
     TGraphOutput* append(TGraphOutput& book, TGraphType kind)
     {
-        TPersonList persons;
-        TEventCodeSet events;
-        choice(kind, persons, events, &book);
-        auto made = CreateGraphOutput(kind, persons, events, nullptr);
+        TIndividual* const chosen[] = {start};
+        std::span<TIndividual* const> persons;
+        if (IsChartKind(kind) || (kind >= gtAncestorsList && kind <= gtRegister))
+            persons = chosen;
+        auto made = CreateGraphOutput(kind, persons, TEventCodeSet{evOCCU}, nullptr);
         made->LoadLayout(QStringLiteral("Standard"), QString());
         made->book = &book;
         book.BookSections()->push_back(std::move(made));
@@ -71,17 +72,6 @@ protected:
 
     test::RecordingMainWindow mainWindow;
     WindowRegistry windows;
-    // New sections: a start person where the kind needs one, else every person.
-    TBookForm::ParameterChoice choice = [this](TGraphType kind, TPersonList& persons, TEventCodeSet& events,
-                                               TGraphOutput*) {
-        if (IsChartKind(kind) || (kind >= gtAncestorsList && kind <= gtRegister))
-            persons = {start};
-        if (kind == gtEvents)
-            events = TEventCodeSet{evOCCU};
-        ++choices;
-        return true;
-    };
-    int choices = 0;
 };
 
 TEST_F(BookFormTest, AReportBecomesABookAndBackAgain)
@@ -214,17 +204,24 @@ TEST_F(BookFormTest, ClickingAHeadingSelectsTheKindBelowIt)
 TEST_F(BookFormTest, AddingASectionAsksForItsPersonsAndAppendsIt)
 {
     TGraphForm& form = open(gtIndiList);
+    mainWindow.selectEvents = TEventCodeSet{evOCCU};
     compose(form, [&](TBookForm& composer) {
         QListWidget& kinds = *composer.AvailableOutput;
         const auto events = kinds.findItems(getLNG(1337), Qt::MatchExactly);
         ASSERT_EQ(events.size(), 1);
         kinds.setCurrentItem(events.front());
         composer.HTMListBox1->setCurrentRow(0);
+        // A cancelled choice adds nothing.
+        mainWindow.selectAnswer = false;
+        QTest::mouseClick(composer.AddButton, Qt::LeftButton);
+        EXPECT_EQ(composer.HTMListBox1->count(), 3);
+        EXPECT_FALSE(composer.pendingchanges);
+        mainWindow.selectAnswer = true;
         QTest::mouseClick(composer.AddButton, Qt::LeftButton);
         EXPECT_EQ(composer.HTMListBox1->count(), 4);
         EXPECT_TRUE(composer.pendingchanges);
     });
-    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(mainWindow.selectAsked, (std::vector<TGraphType>{gtEvents, gtEvents}));
     const Sections after = sectionsOf(form.GraphOutput());
     ASSERT_EQ(after.size(), 4u);
     EXPECT_EQ(after.back()->graphtype, gtEvents);
@@ -272,9 +269,8 @@ TEST_F(BookFormTest, TheIndexChoiceOffersPersonsOnlyToSectionsThatListThem)
     };
     TBookSectionOptionsForm dialog;
     ASSERT_TRUE(FillIndexChoice(dialog, book, persons, main));
-    // The person sections before it: the main section and the index of occupations is not
-    // one (an event list of its own), so the rows are the two choices, the heading and the
-    // main section.
+    // The two choices, the heading, then the sections before it whose persons can be indexed
+    // (not the title page, the contents or the index of occupations).
     QStringList expected{getLNG(5890), getLNG(5829), getLNG(5627)};
     for (TGraphOutput* s : sectionsOf(book)) {
         if (s == persons)
