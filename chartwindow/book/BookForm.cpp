@@ -199,9 +199,10 @@ void TBookForm::createControls()
     connect(HTMListBox1, &QListWidget::currentRowChanged, this, [this] { rowClick(); });
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    for (QAction* act : {remove, up, down})
+    // Removing is the button's and the Delete key's: an action in the menu, even a hidden
+    // one, would not be triggered while hidden.
+    for (QAction* act : {up, down})
         PopupMenu1->addAction(act);
-    remove->setVisible(false);
     PopupMenu1->addSeparator();
     for (QAction* act : {options, sort, layout})
         PopupMenu1->addAction(act);

@@ -133,7 +133,10 @@ void TListWizardForm::createControls()
     GlowLabel1->setObjectName(QStringLiteral("GlowLabel1"));
     QFont heading = GlowLabel1->font();
     heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.35);
+    if (heading.pointSizeF() > 0)
+        heading.setPointSizeF(heading.pointSizeF() * 1.35);
+    else
+        heading.setPixelSize(qRound(heading.pixelSize() * 1.35));
     GlowLabel1->setFont(heading);
     top->addWidget(GlowLabel1, 1);
     layout->addLayout(top);

@@ -107,7 +107,7 @@ TEST_F(BookFormTest, AReportBecomesABookAndBackAgain)
     EXPECT_EQ(form.GraphOutput(), report);
     EXPECT_EQ(report->book, nullptr);
     EXPECT_GT(form.layoutPasses(), passes);
-    EXPECT_GT(report->numpages, 0);
+    EXPECT_GT(report->preparedpages, 0);
     EXPECT_GT(mainWindow.enableMenus, 0);
 }
 
@@ -169,8 +169,8 @@ TEST_F(BookFormTest, RowsOfferTheLinksOfTheirKindAndEscapeTheCaption)
         bool sort, options;
     } const cases[] = {
         {gtIndiList, true, true},
-        {gtSources, true, false},
-        {gtAhnentafel, true, true},
+        {gtFamilyList, true, false},
+        {gtAncestorsPage, false, true},
         {gtUserDefinedPage, false, false},
     };
     for (const Case& c : cases) {
@@ -227,7 +227,7 @@ TEST_F(BookFormTest, AddingASectionAsksForItsPersonsAndAppendsIt)
     EXPECT_EQ(after.back()->graphtype, gtEvents);
     EXPECT_EQ(after.back()->book, form.GraphOutput());
     // Built when the composer closed.
-    EXPECT_GT(after.back()->numpages, 0);
+    EXPECT_GT(form.GraphOutput()->preparedpages, 0);
 }
 
 // The window of a section that another window also shows: that window goes first, then the

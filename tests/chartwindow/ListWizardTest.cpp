@@ -156,7 +156,7 @@ TEST_F(ListWizardTest, ChosenPersonsAreCountedInTheDescription)
 {
     openAt(1, 6);
     auto* button = wizard->findChild<QPushButton*>(QStringLiteral("ButtonChangeStartPersons"));
-    ASSERT_TRUE(button->isVisible());
+    ASSERT_TRUE(button->isVisibleTo(wizard.get()));
     TIndividual* other = (*FAMtree->INDIviduals)[0];
     picker.multiples.push_back({start, other});
     QTest::mouseClick(button, Qt::LeftButton);
@@ -175,7 +175,7 @@ TEST_F(ListWizardTest, ChangingTheEventKindChangesTheDescriptionAtOnce)
 {
     openAt(1, 11);
     auto* kinds = wizard->findChild<QComboBox*>(QStringLiteral("OptionEventType"));
-    ASSERT_TRUE(kinds->isVisible());
+    ASSERT_TRUE(kinds->isVisibleTo(wizard.get()));
     EXPECT_EQ(kinds->currentData().toInt(), int(evOCCU));
     EXPECT_TRUE(wizard->currentDescription().endsWith(getLNG(9100 + evOCCU)));
     const int birth = kinds->findData(int(evBIRT));
@@ -192,7 +192,7 @@ TEST_F(ListWizardTest, TheLivingOnlyOptionSetsItsConditionOverTheLayouts)
     writeReportLayout(QStringLiteral("Men"), QStringLiteral("SEX=\"M\""));
     openAt(1, 12);
     auto* living = wizard->findChild<QCheckBox*>(QStringLiteral("OptionLivingOnly"));
-    ASSERT_TRUE(living->isVisible());
+    ASSERT_TRUE(living->isVisibleTo(wizard.get()));
     QTest::mouseClick(living, Qt::LeftButton);
     wizard->ContinueClick();
     QListWidgetItem* men = layoutItem(QStringLiteral("Men"));

@@ -61,7 +61,7 @@ TEST_F(BookRoadTest, AWizardsReportBecomesABookThatAFavouriteKeeps)
     TGraphOutput* book = window->GraphOutput();
     const std::vector<TGraphType> composed{gtTableOfContents, gtIndiList};
     ASSERT_EQ(kindsOf(book), composed);
-    EXPECT_GT(book->numpages, 0);
+    EXPECT_GT(book->preparedpages, 0);
 
     std::unique_ptr<TBookmark> favourite = book->CreateBookmark();
     ASSERT_TRUE(favourite);
