@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -34,6 +35,8 @@ namespace tuvo {
 namespace {
 
 constexpr int kBookRowHeight = 50;
+// Room for a kind's 32-pixel picture.
+constexpr int kKindRowHeight = 36;
 constexpr int kTextLoadLayout = 30376;
 constexpr int kTextAdd = 30377;
 constexpr int kTextRemove = 30378;
@@ -89,6 +92,33 @@ TGraphOutput* sectionOf(const QListWidgetItem* item)
     return item ? reinterpret_cast<TGraphOutput*>(quintptr(item->data(kRowObject).toULongLong())) : nullptr;
 }
 
+// A row's picture, and its three lines beside it: the row puts its picture first and lets
+// the indented lines wrap around it, which Qt's rich text does not do.
+struct RowParts {
+    int icon = -1;
+    QString lines;
+};
+
+RowParts rowParts(const QString& html)
+{
+    static const QRegularExpression picture(QStringLiteral(R"re(^<img src="idx:(\d+)"[^>]*>)re"));
+    static const QRegularExpression paragraph(QStringLiteral(R"re(<p[^>]*>)re"));
+    RowParts parts;
+    QString rest = html;
+    if (const QRegularExpressionMatch m = picture.match(html); m.hasMatch()) {
+        parts.icon = m.captured(1).toInt();
+        rest = html.mid(m.capturedLength());
+    }
+    rest.remove(paragraph);
+    rest.replace(QStringLiteral("</p>"), QStringLiteral("<br>"));
+    if (rest.endsWith(QStringLiteral("<br>")))
+        rest.chop(4);
+    parts.lines = rest;
+    return parts;
+}
+
+constexpr int kRowTextLeft = 40;
+
 // The book's rows as HTML, their "#sort" and "#options" links clicked where they stand.
 class BookRowDelegate final : public QStyledItemDelegate {
 public:
@@ -98,8 +128,11 @@ public:
     {
         const bool selected = option.state & QStyle::State_Selected;
         painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
-        drawHtmlRow(*painter, option.rect.adjusted(2, 2, -2, -2), index.data(Qt::DisplayRole).toString(),
-                    option.font, option.palette, selected, &programImageLists().Images32x32N);
+        const RowParts parts = rowParts(index.data(Qt::DisplayRole).toString());
+        const TImageList& icons = programImageLists().Images32x32N;
+        if (icons.holds(parts.icon))
+            painter->drawPixmap(option.rect.left() + 2, option.rect.top() + 2, icons.pixmap(parts.icon));
+        drawHtmlRow(*painter, textRect(option.rect), parts.lines, option.font, option.palette, selected, &icons);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
@@ -110,10 +143,10 @@ public:
     {
         if (event->type() == QEvent::MouseButtonRelease) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const QRect r = option.rect.adjusted(2, 2, -2, -2);
-            const QString link =
-                htmlRowLinkAt(index.data(Qt::DisplayRole).toString(), option.font, r.width(),
-                              mouse->position() - r.topLeft(), &programImageLists().Images32x32N);
+            const QRect r = textRect(option.rect);
+            const QString link = htmlRowLinkAt(rowParts(index.data(Qt::DisplayRole).toString()).lines,
+                                               option.font, r.width(), mouse->position() - r.topLeft(),
+                                               &programImageLists().Images32x32N);
             if (!link.isEmpty() && mouse->button() == Qt::LeftButton) {
                 const int row = index.row();
                 QMetaObject::invokeMethod(
@@ -129,6 +162,8 @@ public:
     }
 
 private:
+    static QRect textRect(const QRect& row) { return row.adjusted(kRowTextLeft, 1, -2, -1); }
+
     TBookForm& m_form;
 };
 
@@ -179,8 +214,8 @@ void TBookForm::createControls()
     AvailableOutput = new QListWidget(this);
     AvailableOutput->setObjectName(QStringLiteral("AvailableOutput"));
     AvailableOutput->setItemDelegate(
-        new TKindRowDelegate(&programImageLists().Images32x32N, 0, true, AvailableOutput));
-    AvailableOutput->setUniformItemSizes(false);
+        new TKindRowDelegate(&programImageLists().Images32x32N, kKindRowHeight, true, AvailableOutput));
+    AvailableOutput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     skipHeadingsOnClick(*AvailableOutput);
     connect(AvailableOutput, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* item) { AddButton->setEnabled(item && !isHeadingRow(item)); });

@@ -61,6 +61,7 @@ TBookSectionOptionsForm::TBookSectionOptionsForm(QWidget* parent) : QDialog(pare
     ListSections->setFont(font());
     ListSections->setItemDelegate(new TKindRowDelegate(&programImageLists().Images32x32N, kMinimumRowHeight,
                                                        false, ListSections));
+    ListSections->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     skipHeadingsOnClick(*ListSections);
     layout->addWidget(ListSections, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -99,6 +99,23 @@ int treePersons()
     return FAMtree && FAMtree->INDIviduals ? int(FAMtree->INDIviduals->count()) : 0;
 }
 
+// The layouts in three columns that share the list's width.
+class LayoutGrid final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QListWidget::resizeEvent(event);
+        // A little less than a third, so the scroll bar that may come never drops a column.
+        const int cell = std::max(kPreviewSize + 24, (viewport()->width() - 24) / kColumns);
+        const QSize grid(cell, kPreviewSize + 2 * fontMetrics().height() + 12);
+        if (gridSize() != grid)
+            setGridSize(grid);
+    }
+};
+
 } // namespace
 
 TListWizardForm::TListWizardForm(WindowRegistry* windows, QWidget* parent) : QDialog(parent), m_windows(windows)
@@ -201,7 +218,7 @@ void TListWizardForm::createControls()
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     page2->addWidget(Label2);
-    SelectLayout = new QListWidget(Panel2);
+    SelectLayout = new LayoutGrid(Panel2);
     SelectLayout->setObjectName(QStringLiteral("SelectLayout"));
     SelectLayout->setViewMode(QListView::IconMode);
     SelectLayout->setIconSize(QSize(kPreviewSize, kPreviewSize));
@@ -473,8 +490,6 @@ void TListWizardForm::FillLayouts()
         if (layout.caption == QLatin1String("Standard") && layout.file.startsWith(u'*'))
             standard = item;
     }
-    const int cell = std::max(kPreviewSize + 40, (SelectLayout->viewport()->width() - 8) / kColumns);
-    SelectLayout->setGridSize(QSize(cell, kPreviewSize + 2 * fontMetrics().height() + 12));
     if (standard)
         SelectLayout->setCurrentItem(standard);
 }
