@@ -578,9 +578,10 @@ void LayoutBookChaptersExecute(TGraphForm& window)
         single->indexto = nullptr;
         window.ReplaceOutput(std::move(single));
         window.RunBuilder();
-        if (MainWindowPort* port = mainWindowPort())
-            port->EnableMenus(false);
     }
+    // The ribbon offers "Edit Book" for a book and "Convert to Book" for a single output.
+    if (MainWindowPort* port = mainWindowPort())
+        port->EnableMenus(false);
 }
 
 } // namespace tuvo
