@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
