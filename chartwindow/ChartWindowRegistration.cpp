@@ -3,6 +3,7 @@
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/options/OptionDialogs.h"
+#include "chartwindow/wizard/ListWizardForm.h"
 #include "uicore/WindowRegistry.h"
 
 namespace tuvo {
@@ -16,6 +17,10 @@ void RegisterChartWindow(WindowRegistry& windows, EngineHost* host)
         return window;
     });
     RegisterOptionDialogs(windows.chartDialogs());
+    windows.chartDialogs().listWizard = [&windows](QWidget* parent, int category) {
+        TListWizardForm wizard(&windows, parent);
+        return wizard.NewOutput(category);
+    };
 }
 
 } // namespace tuvo

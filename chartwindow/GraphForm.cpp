@@ -134,6 +134,7 @@ TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, Q
     createSelectionActions();
     createStyleActions();
     createFormatDialogActions();
+    createBookActions();
     createStatusBar();
     translate();
     zoomThumbnails();

@@ -250,6 +250,10 @@ public:
     TRep* menu_rep = nullptr;
 
     TGraphOutput* GraphOutput() const override { return m_output.get(); }
+    // Puts another output in the window's place and hands the old one back, after the
+    // selection and the placed boxes have let go of it; run the builder afterwards
+    // (book/GraphFormBook.cpp).
+    std::unique_ptr<TGraphOutput> ReplaceOutput(std::unique_ptr<TGraphOutput> output);
     TWexoPrintDocument& printDocument() { return m_document; }
     TWexoPrintPreview* pageView() const { return WexoPrintPreview1; }
     TWexoPrintPreview* thumbnails() const { return WexoPrintPreview2; }
@@ -333,6 +337,7 @@ private:
     void createSelectionActions();
     void createStyleActions();
     void createFormatDialogActions();
+    void createBookActions();
     // The placed boxes go (they point at layout items): no pointer of the window keeps one.
     void throwPlacedBoxes();
     // Runs a style action's change on the selected fonts and lays out again.

@@ -1,6 +1,7 @@
 // The Layout page's share of the command states: the layout options and frame-select
 // commands the current output offers, the layout gallery's family and selection, and the
 // paper sizes of the printer.
+#include "charts/books/GraphBook.h"
 #include "charts/output/GraphOutput.h"
 #include "charts/trees/GraphTree.h"
 #include "chartwindow/ContentPresets.h"
@@ -43,7 +44,8 @@ TActionState option(const TActionContext& x, bool offer, const char* own)
 void layoutOptions(const TActionContext& x, TActionStates& s)
 {
     const TGraphOutput* output = x.output;
-    const bool book = output && IsBookKind(output->graphtype);
+    // A report turned into a book in the composer is a book of no kind of its own.
+    const bool book = output && (IsBookKind(output->graphtype) || dynamic_cast<const TGraphBook*>(output));
     const bool tree = dynamic_cast<const TGraphTree*>(output) != nullptr;
     const TLayoutOptionsOffer offer = layoutOptionsOffer(book, tree, x.section ? int(x.section->graphtype) : 0);
     s.set(QStringLiteral("LayoutBookConvert"), option(x, offer.convertToBook, "LayoutBookChapters"));

@@ -1,6 +1,7 @@
 #include "chartwindow/options/GraphGenerationLimitsForm.h"
 
 #include "charts/lists/ListKinds.h"
+#include "chartwindow/book/BookSectionOptions.h"
 #include "chartwindow/ContentFields.h"
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/condition/CodeEditorDlg.h"
@@ -35,6 +36,11 @@
 #include <utility>
 
 namespace tuvo {
+
+TGraphGenerationLimitsForm::TSelectIndexToBookSection TGraphGenerationLimitsForm::SelectIndexToBookSection =
+    [](TGraphOutput* book, TGraphOutput* go, TGraphOutput*& indexto, bool& all) {
+        tuvo::SelectIndexToBookSection(book, go, indexto, all);
+    };
 
 namespace {
 
@@ -504,8 +510,7 @@ void TGraphGenerationLimitsForm::pickStart()
     if (indexes()) {
         TGraphOutput* chosen = graphoutput->indexto;
         bool all = false;
-        if (SelectIndexToBookSection)
-            SelectIndexToBookSection(graphbook, graphoutput, chosen, all);
+        SelectIndexToBookSection(graphbook, graphoutput, chosen, all);
         graphoutput->indexto = chosen;
         graphindexto = chosen;
         if (!chosen) {
@@ -538,8 +543,7 @@ void TGraphGenerationLimitsForm::StartIndividualClick()
         graphindexto = nullptr;
         TGraphOutput* chosen = nullptr;
         bool all = false;
-        if (SelectIndexToBookSection)
-            SelectIndexToBookSection(graphbook, nullptr, chosen, all);
+        SelectIndexToBookSection(graphbook, nullptr, chosen, all);
         if (!chosen) {
             if (all)
                 graphlist.reset();

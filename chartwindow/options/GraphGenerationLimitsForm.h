@@ -40,12 +40,12 @@ public:
     TGraphGenerationLimitsForm(TGraphType kind, TEventCodeSet events, TGraphOutput* book,
                                QWidget* parent = nullptr);
 
-    // The choice of the section an index list takes its persons from, or of all persons:
-    // true when the user chose (indexto, all set). The book composer installs it; without it
-    // an index list asks for its persons directly.
+    // The choice of the section an index list takes its persons from, or of all persons
+    // (indexto and all set on a choice, kept otherwise): the book's index dialog; tests
+    // replace it.
     using TSelectIndexToBookSection =
-        std::function<bool(TGraphOutput* book, TGraphOutput* go, TGraphOutput*& indexto, bool& all)>;
-    static inline TSelectIndexToBookSection SelectIndexToBookSection;
+        std::function<void(TGraphOutput* book, TGraphOutput* go, TGraphOutput*& indexto, bool& all)>;
+    static TSelectIndexToBookSection SelectIndexToBookSection;
 
     // Shows, fills and arranges the rows for the kind.
     void Build();

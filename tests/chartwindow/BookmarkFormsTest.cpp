@@ -5,7 +5,7 @@
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
 #include "tests/chartwindow/ChartWindowFakes.h"
-#include "tests/chartwindow/RecordingMainWindow.h"
+#include "tests/uicore/UiFakes.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 #include "tests/uicore/UiFakes.h"

@@ -14,6 +14,7 @@
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
+#include "model/StringTools.h"
 #include "settings/Language.h"
 #include "tests/chartwindow/ChartWindowFakes.h"
 #include "tests/support/Screenshots.h"

@@ -5,7 +5,7 @@
 #include "model/FamTree.h"
 #include "settings/Language.h"
 #include "tests/chartwindow/ChartWindowFakes.h"
-#include "tests/chartwindow/RecordingMainWindow.h"
+#include "tests/uicore/UiFakes.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 #include "tests/uicore/ScriptedPicker.h"
@@ -32,6 +32,8 @@ using test::FakeOutput;
 
 class GenerationLimitsFormTest : public test::TuvoTest {
 protected:
+    const TGraphGenerationLimitsForm::TSelectIndexToBookSection savedIndexChoice =
+        TGraphGenerationLimitsForm::SelectIndexToBookSection;
     void SetUp() override
     {
         TuvoTest::SetUp();
@@ -52,7 +54,7 @@ protected:
         installMainWindowPort(nullptr);
         installUiServices(nullptr);
         installPrinterBackend(nullptr);
-        TGraphGenerationLimitsForm::SelectIndexToBookSection = nullptr;
+        TGraphGenerationLimitsForm::SelectIndexToBookSection = savedIndexChoice;
         TuvoTest::TearDown();
     }
     // A built window on an output of the kind.
@@ -221,7 +223,6 @@ TEST_F(GenerationLimitsFormTest, AnIndexListAsksForTheSectionOnlyAfterAPersonSec
         ++sectionsAsked;
         indexto = nullptr;
         all = true;
-        return true;
     };
     struct BookOf final : test::StubOutput {
         TGraphOutputList list;

@@ -1,0 +1,88 @@
+#include "charts/output/Bookmarks.h"
+#include "charts/output/GraphOutput.h"
+#include "chartwindow/GraphForm.h"
+#include "chartwindow/book/BookForm.h"
+#include "chartwindow/wizard/ListWizardForm.h"
+#include "controls/WexoCarousel.h"
+#include "shell/MainRibbon.h"
+#include "tests/chartwindow/WizardFakes.h"
+#include "tests/shell/CommandFakes.h"
+#include "tests/shell/MainFormFixture.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace tuvo::test {
+namespace {
+
+using BookRoadTest = PickingMainFormTest;
+
+std::vector<TGraphType> kindsOf(TGraphOutput* output)
+{
+    std::vector<TGraphType> kinds;
+    if (TGraphOutputList* sections = output ? output->BookSections() : nullptr)
+        for (const auto& section : *sections)
+            kinds.push_back(section->graphtype);
+    return kinds;
+}
+
+// From the list wizard of the ribbon to a report, from the report to a book in the composer,
+// the book kept as a favourite in the family file, and the favourite made again after the
+// file was read anew.
+TEST_F(BookRoadTest, AWizardsReportBecomesABookThatAFavouriteKeeps)
+{
+    start(withFile(family));
+    ASSERT_TRUE(FAMtree);
+    whenModal<TListWizardForm>([](TListWizardForm& wizard) {
+        wizard.carousel()->SetItemIndex(6); // the list of persons
+        while (wizard.carousel()->IsMoving())
+            wizard.carousel()->Tick();
+        QTest::mouseClick(wizard.continueButton(), Qt::LeftButton);
+        QTest::mouseClick(wizard.continueButton(), Qt::LeftButton);
+    });
+    form->ribbon()->action(QStringLiteral("OutputList"))->trigger();
+    auto* window = dynamic_cast<TGraphForm*>(form->CurrentGraph());
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->GraphOutput()->graphtype, gtIndiList);
+    EXPECT_EQ(form->windows().graphs().size(), 1);
+
+    form->EnableMenusNow(false);
+    QAction* convert = form->ribbon()->action(QStringLiteral("LayoutBookConvert"));
+    ASSERT_TRUE(convert && convert->isEnabled());
+    whenModal<TBookForm>([](TBookForm& composer) {
+        // The title page goes; the contents and the report stay.
+        composer.HTMListBox1->setCurrentRow(0);
+        QTest::mouseClick(composer.RemoveButton, Qt::LeftButton);
+        QTest::mouseClick(composer.CloseButton, Qt::LeftButton);
+    });
+    convert->trigger();
+    TGraphOutput* book = window->GraphOutput();
+    const std::vector<TGraphType> composed{gtTableOfContents, gtIndiList};
+    ASSERT_EQ(kindsOf(book), composed);
+    EXPECT_GT(book->preparedpages, 0);
+
+    std::unique_ptr<TBookmark> favourite = book->CreateBookmark();
+    ASSERT_TRUE(favourite);
+    favourite->caption = QStringLiteral("Persons & <book>");
+    form->bookmarks().items.push_back(std::move(favourite));
+    form->FileSaveExecute();
+    EXPECT_TRUE(ui->boxes.empty());
+
+    form->windows().closeGraphs();
+    ASSERT_TRUE(form->LoadFile(family));
+    ASSERT_TRUE(FAMtree);
+    int index = -1;
+    for (std::size_t i = 0; i < form->bookmarks().items.size(); ++i)
+        if (form->bookmarks().items[i]->caption == QStringLiteral("Persons & <book>"))
+            index = int(i);
+    ASSERT_GE(index, 0);
+    form->BookmarkExecute(index);
+    auto* again = dynamic_cast<TGraphForm*>(form->CurrentGraph());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(kindsOf(again->GraphOutput()), composed);
+}
+
+} // namespace
+} // namespace tuvo::test
