@@ -7,6 +7,7 @@
 #include "controls/WexoSmartEdit.h"
 #include "editors/PanelHeading.h"
 #include "formula/ParserObjects.h"
+#include "model/Completion.h"
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
@@ -324,6 +325,9 @@ void TIndiNewOrSelectForm::buildNewPanel()
     Lastname = new TWexoSmartEdit(NewPanel);
     Lastname->setObjectName(QStringLiteral("Lastname"));
     Lastname->setMaxLength(kMaxNameLength);
+    Lastname->OnBuildItems = [](TWexoSmartEdit* sender, const QString& typed) {
+        BuildLastnameLookup(sender->Items(), typed);
+    };
     lastLabel->setBuddy(Lastname);
     auto* firstLabel = new QLabel(NewPanel);
     SetTag(firstLabel, kTextGivenNames);

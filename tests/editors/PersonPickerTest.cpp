@@ -193,6 +193,32 @@ TEST_F(PersonPickerTest, TypingInTheListGoesToTheFirstMatchingName)
     EXPECT_EQ(form.selectedRowPersons(), TPickedPersons{s.lucy});
 }
 
+// The new person's surname field suggests the tree's surnames from the third character on,
+// and only while there are fewer than twenty.
+TEST_F(PersonPickerTest, TheSurnameFieldSuggestsTheTreesSurnames)
+{
+    test::addPerson(QStringLiteral("Ann"), QStringLiteral("Miller"), female);
+    test::addPerson(QStringLiteral("Bob"), QStringLiteral("Milner"), male);
+    test::addPerson(QStringLiteral("Cy"), QStringLiteral("MILLER"), male);
+    const auto typeInto = [](const QString& text) {
+        TIndiNewOrSelectForm form(modeNew);
+        form.Prepare({}, genderDontCare, {}, {});
+        form.show();
+        form.Lastname->setFocus();
+        QTest::keyClicks(form.Lastname, text);
+        return std::pair(form.Lastname->Items(), form.Lastname->text());
+    };
+    EXPECT_EQ(typeInto(QStringLiteral("Mi")).first, QStringList());
+    const auto [three, completed] = typeInto(QStringLiteral("mil"));
+    EXPECT_EQ(three, QStringList({QStringLiteral("Miller"), QStringLiteral("Milner")}));
+    EXPECT_EQ(completed, QStringLiteral("Miller"));
+    for (int i = 0; i < 20; ++i)
+        test::addPerson(QStringLiteral("Dan"), QStringLiteral("Milo%1").arg(QChar(u'a' + i)), male);
+    const auto [many, typed] = typeInto(QStringLiteral("Mil"));
+    EXPECT_TRUE(many.isEmpty());
+    EXPECT_EQ(typed, QStringLiteral("Mil"));
+}
+
 TEST_F(PersonPickerTest, CreateAsksAboutAnUnknownSexOnly)
 {
     const int before = FAMtree->INDIviduals->count();
