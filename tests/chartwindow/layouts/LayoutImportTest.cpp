@@ -3,12 +3,11 @@
 #include "layout/template/RenderSettings.h"
 #include "tests/chartwindow/layouts/LayoutTestSupport.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-
-#include <unistd.h>
 
 namespace tuvo {
 namespace {
@@ -89,13 +88,13 @@ TEST_F(LayoutImportTest, AWriteThatFailsEndsTheLineAndTheNextLayoutsStillConvert
     EXPECT_EQ(ConvertLayout(folder, QStringLiteral("Lists")), QStringLiteral("Lists.. done."));
 }
 
+// A layout that cannot be read (here a folder in its place, which no one reads as a file,
+// root included) fails alone.
 TEST_F(LayoutImportTest, AnUnreadableFileFailsAlone)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads anything";
-    QFile::setPermissions(path(QStringLiteral("Trees.layout")), {});
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Trees.layout"))));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Trees.layout/inside")));
     const QString line = ConvertLayout(folder, QStringLiteral("Trees"));
-    QFile::setPermissions(path(QStringLiteral("Trees.layout")), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_TRUE(line.startsWith(QStringLiteral("Trees failed. "))) << line.toStdString();
     EXPECT_EQ(ConvertLayout(folder, QStringLiteral("Lists")), QStringLiteral("Lists.. done."));
 }

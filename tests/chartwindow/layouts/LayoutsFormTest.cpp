@@ -1,14 +1,14 @@
 #include "chartwindow/layouts/LayoutsForm.h"
 #include "tests/chartwindow/layouts/LayoutTestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-
-#include <unistd.h>
 
 namespace tuvo {
 namespace {
@@ -56,8 +56,11 @@ protected:
     // Renames in place as the user does: F2 (or the Rename button), the new text, Enter.
     void renameInPlace(int page, const QString& oldName, const QString& newName, bool byKey = false)
     {
-        select(page, oldName);
         QListWidget* list = gallery->list(page);
+        // A click on the item already selected would start the list's own delayed editing
+        // (as a second click does for a user), so the item is clicked only when it is not.
+        if (list->currentItem() != gallery->item(page, oldName) || !list->currentItem()->isSelected())
+            select(page, oldName);
         if (byKey)
             QTest::keyClick(list, Qt::Key_F2);
         else
@@ -151,10 +154,9 @@ TEST_F(LayoutsFormTest, RefusedNamesChangeNothing)
     // The same name: nothing to do, nothing to say.
     renameInPlace(kCharts, QStringLiteral("Mine"), QStringLiteral("Mine"));
     EXPECT_TRUE(ui->boxes.empty());
+    // One after the other in the same gallery, as a user tries names.
     for (const QString& name : {QStringLiteral("Other"), QStringLiteral("../x"), QString()}) {
         ui->boxes.clear();
-        gallery = std::make_unique<TLayoutsForm>();
-        gallery->show();
         renameInPlace(kCharts, QStringLiteral("Mine"), name);
         ASSERT_EQ(ui->boxes.size(), 1u) << name.toStdString();
         EXPECT_TRUE(ui->boxes[0].text.contains(name)) << ui->boxes[0].text.toStdString();
@@ -164,18 +166,20 @@ TEST_F(LayoutsFormTest, RefusedNamesChangeNothing)
     EXPECT_TRUE(gallery->item(kCharts, QStringLiteral("Mine")));
 }
 
-TEST_F(LayoutsFormTest, ADeleteInAReadOnlyFolderIsReportedAndTheDefaultKept)
+// A delete the file system refuses is reported and keeps the default. The listed file is
+// swapped for a folder of the same name that holds a file: no one, root included, can remove
+// that as a file.
+TEST_F(LayoutsFormTest, ADeleteTheFileSystemRefusesIsReportedAndTheDefaultKept)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may delete anything";
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     select(kReports, QStringLiteral("Report A"));
+    const QString path = folder + QStringLiteral("/Report A.TuvoReportLayout");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Report A.TuvoReportLayout/inside")));
     ui->answers = {6};
     gallery->DeleteExecute(kReports);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(ui->boxes.size(), 2u); // the question, then the failure
     EXPECT_TRUE(ui->boxes[1].text.contains(QStringLiteral("Report A")));
-    EXPECT_TRUE(exists(QStringLiteral("Report A.TuvoReportLayout")));
+    EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(DefaultReportLayout, QStringLiteral("Report A"));
 }
 
