@@ -10,6 +10,7 @@
 #include "layout/template/RenderSettings.h"
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
+#include "model/Individual.h"
 #include "settings/Language.h"
 
 #include <memory>
@@ -32,6 +33,18 @@ inline bool readGeneratedTree(std::int64_t persons, GeneratedGedcom& file)
     options.filename = file.name;
     options.ExceptionsToNotesSetting = etnNoNotes;
     return READgedcomFile(options).ok();
+}
+
+// The first person of the open tree from the position on (step 1) or back (step -1) who
+// has parents, so that a walk over relatives has somewhere to go; about half of the
+// generated persons have none.
+inline TIndividual* withParents(int position, int step)
+{
+    const TIndividuals& persons = *FAMtree->INDIviduals;
+    for (; position >= 0 && position < persons.count(); position += step)
+        if (persons[position]->ChildOfFamilies.count() > 0)
+            return persons[position];
+    return persons[0];
 }
 
 // A field of a layout block in 10 pt Arial.

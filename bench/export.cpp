@@ -4,7 +4,7 @@
 // youngest).
 //
 // Prints a verdict line per case: at most 1.5 s for the relatives, 0.5 s for the ancestors.
-#include "bench/GeneratedGedcom.h"
+#include "bench/GeneratedTree.h"
 #include "gedcom/ExportWriting.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ReaderDispatch.h"
@@ -29,17 +29,6 @@ using namespace tuvo;
 bench::GeneratedGedcom g_file;
 QString g_out;
 
-// The first person from the position on (step 1) or back (step -1) who has parents, so that
-// the walk has somewhere to go; about half of the generated persons have none.
-TIndividual* withParents(int position, int step)
-{
-    const TIndividuals& persons = *FAMtree->INDIviduals;
-    for (; position >= 0 && position < persons.count(); position += step)
-        if (persons[position]->ChildOfFamilies.count() > 0)
-            return persons[position];
-    return persons[0];
-}
-
 void exportCase(benchmark::State& state, const char* label, void (*select)(TIndividual*), TIndividual* start,
                 double limitSeconds)
 {
@@ -60,13 +49,13 @@ void exportCase(benchmark::State& state, const char* label, void (*select)(TIndi
 
 void BM_ExportRelatives(benchmark::State& state)
 {
-    exportCase(state, "relatives", ExportRelatives, withParents(FAMtree->INDIviduals->count() / 2, 1), 1.5);
+    exportCase(state, "relatives", ExportRelatives, bench::withParents(FAMtree->INDIviduals->count() / 2, 1), 1.5);
 }
 
 void BM_ExportAncestorsOfYoungest(benchmark::State& state)
 {
     exportCase(state, "ancestors of the youngest", ExportAncestors,
-               withParents(FAMtree->INDIviduals->count() - 1, -1), 0.5);
+               bench::withParents(FAMtree->INDIviduals->count() - 1, -1), 0.5);
 }
 
 BENCHMARK(BM_ExportRelatives)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,6 @@
 // The person picker over generated family files: listing everybody and listing under a
 // surname condition (the filter, the locale's sort keys and the sort) for 100,000 and
-// 1,000,000 persons, and "All Relatives" marked from one person among 100,000.
+// 1,000,000 persons, and "All Relatives" marked from one person with parents among 100,000.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedTree.h"
 #include "editors/PersonPickerList.h"
@@ -72,7 +72,7 @@ void BM_AllRelatives(benchmark::State& state)
     }
     TPersonPickerList list;
     list.fill(FAMtree, nullptr);
-    const int start = list.IndexOfObject(FAMtree->INDIviduals->Items(FAMtree->INDIviduals->count() / 2));
+    const int start = list.IndexOfObject(bench::withParents(FAMtree->INDIviduals->count() / 2, 1));
     std::size_t marked = 0;
     for (auto _ : state) {
         const std::vector<bool> rows = TagRows(list, {start}, tagAncestors | tagFullTree);

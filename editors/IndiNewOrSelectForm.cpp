@@ -40,6 +40,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -257,6 +258,7 @@ void TIndiNewOrSelectForm::buildSelectPanel()
     SetTag(SetHomeAction, kTextSetHome);
     connect(SetHomeAction, &QAction::triggered, this, &TIndiNewOrSelectForm::SetHomeClick);
     ListView1->addAction(SetHomeAction);
+    ListView1->viewport()->installEventFilter(this);
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TIndiNewOrSelectForm::selectionChanged);
     connect(ListView1, &QListView::doubleClicked, this, &TIndiNewOrSelectForm::SelectClick);
@@ -425,6 +427,38 @@ void TIndiNewOrSelectForm::showEvent(QShowEvent* event)
         Lastname->setFocus();
     else
         ListView1->setFocus();
+}
+
+void TIndiNewOrSelectForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Coming back to the window, the row the keyboard stands on is the one chosen; a
+    // selection the user made stays.
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    QItemSelectionModel* selection = ListView1->selectionModel();
+    const QModelIndex focused = ListView1->currentIndex();
+    if (focused.isValid() && !selection->hasSelection())
+        selection->select(focused, QItemSelectionModel::Select);
+}
+
+bool TIndiNewOrSelectForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A person's information text is long: its hint stays four times as long as Qt's own.
+    if (watched == ListView1->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = ListView1->indexAt(help->pos());
+        const QString text = index.data(Qt::ToolTipRole).toString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            const int qtDefault = 10000 + 40 * std::max(0, int(text.size()) - 100);
+            QToolTip::showText(help->globalPos(), text, ListView1->viewport(), ListView1->visualRect(index),
+                               4 * qtDefault);
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TIndiNewOrSelectForm::conditionChanged()

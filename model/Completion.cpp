@@ -22,8 +22,8 @@ char upperAscii(char c)
 
 TCompletionCollector::TCompletionCollector(QStringView typed) : m_prefix(delphi::AnsiUpperCase(typed))
 {
-    m_asciiPrefix =
-        std::all_of(m_prefix.cbegin(), m_prefix.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    for (const char32_t point : m_prefix.toUcs4())
+        m_prefixPoints.push_back(point);
     m_order.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
@@ -40,21 +40,43 @@ void TCompletionCollector::offer(QStringView value)
 
 bool TCompletionCollector::matchesUtf8(QByteArrayView value) const
 {
-    // Most names begin in ASCII: their bytes are compared as they stand, and only a
-    // non-ASCII byte within the prefix needs the text decoded.
-    if (m_asciiPrefix) {
-        if (value.size() < m_prefix.size())
+    // Compares code point by code point, upper-cased, and decodes only as far as the first
+    // difference: most names differ from the typed text in their first byte. A byte
+    // sequence that is no plain UTF-8 is decoded as a whole, as it will be shown.
+    qsizetype at = 0;
+    for (const char32_t wanted : m_prefixPoints) {
+        if (at >= value.size())
             return false;
-        for (qsizetype i = 0; i < m_prefix.size(); ++i) {
-            const char c = value[i];
-            if (static_cast<unsigned char>(c) >= 0x80)
-                break;
-            if (upperAscii(c) != m_prefix[i].toLatin1())
-                return false;
-            if (i + 1 == m_prefix.size())
-                return true;
+        const auto lead = static_cast<unsigned char>(value[at]);
+        char32_t point = 0;
+        if (lead < 0x80) {
+            point = char32_t(upperAscii(char(lead)));
+            ++at;
+        } else {
+            const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+            if (length == 0 || at + length > value.size() || lead > 0xF4)
+                return matchesDecoded(value);
+            point = lead & (0x7F >> length);
+            for (qsizetype k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(value[at + k]);
+                if ((next & 0xC0) != 0x80)
+                    return matchesDecoded(value);
+                point = (point << 6) | (next & 0x3F);
+            }
+            const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+                return matchesDecoded(value);
+            point = QChar::toUpper(point);
+            at += length;
         }
+        if (point != wanted)
+            return false;
     }
+    return true;
+}
+
+bool TCompletionCollector::matchesDecoded(QByteArrayView value) const
+{
     const QString head =
         QString::fromUtf8(value.first(std::min<qsizetype>(value.size(), m_prefix.size() * 4)));
     return head.size() >= m_prefix.size()
@@ -63,8 +85,13 @@ bool TCompletionCollector::matchesUtf8(QByteArrayView value) const
 
 void TCompletionCollector::offerUtf8(QByteArrayView value)
 {
-    if (matchesUtf8(value))
-        collect(QString::fromUtf8(value));
+    // Many persons share a surname: one already collected is recognised by its bytes
+    // before it is decoded and sorted in again.
+    if (!matchesUtf8(value)
+        || std::any_of(m_foundUtf8.cbegin(), m_foundUtf8.cend(), [value](const QByteArray& found) { return found == value; }))
+        return;
+    m_foundUtf8.emplace_back(value.toByteArray());
+    collect(QString::fromUtf8(value));
 }
 
 void TCompletionCollector::collect(const QString& value)
@@ -89,8 +116,21 @@ void BuildLastnameLookup(QStringList& items, const QString& SearchString)
     TCompletionCollector suggestions(SearchString);
     if (!FAMtree || !suggestions.wantsMore())
         return;
-    for (const TIndividual* person : *FAMtree->INDIviduals) {
-        if (const TName* name = person->NameGet(0))
+    // A person, its name list and its first name are three loads in a row, each mostly a
+    // cache miss in a large tree. Asking for each a few persons ahead lets the loads of
+    // several persons overlap instead of waiting for one after the other.
+    constexpr int kAhead = 8;
+    const TIndividuals& persons = *FAMtree->INDIviduals;
+    const int count = persons.count();
+    for (int i = 0; i < count; ++i) {
+        if (i + 3 * kAhead < count)
+            __builtin_prefetch(persons.Items(i + 3 * kAhead));
+        if (i + 2 * kAhead < count)
+            __builtin_prefetch(persons.Items(i + 2 * kAhead)->FNames.get());
+        if (i + kAhead < count)
+            if (const auto& names = persons.Items(i + kAhead)->FNames; names && !names->isEmpty())
+                __builtin_prefetch(names->front().get());
+        if (const TName* name = persons.Items(i)->NameGet(0))
             suggestions.offerUtf8(name->Lastname());
         if (!suggestions.wantsMore())
             break;

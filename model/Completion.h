@@ -33,12 +33,14 @@ public:
 
 private:
     bool matchesUtf8(QByteArrayView value) const;
+    bool matchesDecoded(QByteArrayView value) const;
     void collect(const QString& value);
 
     QString m_prefix; // the typed text, upper-cased
-    bool m_asciiPrefix = true;
+    std::vector<char32_t> m_prefixPoints; // the same, as code points
     QCollator m_order;
     std::vector<QString> m_found; // sorted by m_order
+    std::vector<QByteArray> m_foundUtf8; // the values offered as UTF-8 that were collected
 };
 
 // Appends the surnames of the open tree's persons (their first name's surname) that begin

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,40 @@ TEST_F(PersonPickerTest, TypingInTheListGoesToTheFirstMatchingName)
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     QTest::keyClicks(form.ListView1, QStringLiteral("m"));
     EXPECT_EQ(form.selectedRowPersons(), TPickedPersons{s.lucy});
+}
+
+// Coming back to the picker, the row the keyboard stands on is chosen, unless rows are
+// chosen already; hovering a row shows the person's information text.
+TEST_F(PersonPickerTest, ActivationChoosesTheFocusedRowAndHoverShowsTheInfoText)
+{
+    TIndiNewOrSelectForm form(modeSelectMulti);
+    form.Prepare({}, genderDontCare, {}, {});
+    form.show();
+    form.FillListBox();
+    QItemSelectionModel* selection = form.ListView1->selectionModel();
+    const auto activate = [&form] {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    };
+
+    selection->clearSelection();
+    selection->setCurrentIndex(form.ListView1->model()->index(rowOf(form, s.anne), 0), QItemSelectionModel::NoUpdate);
+    activate();
+    EXPECT_EQ(form.selectedRowPersons(), TPickedPersons{s.anne});
+
+    clickRow(form, rowOf(form, s.tom), Qt::ControlModifier);
+    selection->setCurrentIndex(form.ListView1->model()->index(rowOf(form, s.lucy), 0), QItemSelectionModel::NoUpdate);
+    activate();
+    EXPECT_EQ(form.selectedRowPersons().size(), 2u);
+
+    const QRect row = form.ListView1->visualRect(form.ListView1->model()->index(rowOf(form, s.tom), 0));
+    QHelpEvent hover(QEvent::ToolTip, row.center(), form.ListView1->viewport()->mapToGlobal(row.center()));
+    QApplication::sendEvent(form.ListView1->viewport(), &hover);
+    EXPECT_EQ(QToolTip::text(), InfoTip(s.tom));
 }
 
 // The new person's surname field suggests the tree's surnames from the third character on,
