@@ -1,6 +1,8 @@
 #include "chartwindow/book/BookForm.h"
 #include "chartwindow/book/BookKindRows.h"
 #include "chartwindow/book/BookSectionOptions.h"
+#include "chartwindow/format/LinesAndDistancesForms.h"
+#include "charts/books/GraphBook.h"
 #include "tests/chartwindow/GeneratedFamily.h"
 #include "tests/uicore/UiFakes.h"
 #include "tests/chartwindow/WizardFakes.h"
@@ -12,6 +14,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace tuvo {
@@ -109,6 +112,40 @@ TEST_F(BookFormTest, AReportBecomesABookAndBackAgain)
     EXPECT_GT(form.layoutPasses(), passes);
     EXPECT_GT(report->preparedpages, 0);
     EXPECT_GT(mainWindow.enableMenus, 0);
+}
+
+// Format dialogs on a book work on the section shown, never on the book's other sections.
+TEST_F(BookFormTest, TheDistancesOfABookChangeOnlyTheShownSection)
+{
+    TGraphForm& form = open(gtIndiList);
+    TGraphOutput* report = form.GraphOutput();
+    compose(form, [](TBookForm&) {});
+    auto* book = dynamic_cast<TGraphBook*>(form.GraphOutput());
+    ASSERT_TRUE(book);
+    const Sections sections = sectionsOf(book);
+    ASSERT_EQ(sections.back(), report);
+    std::vector<int> spaces;
+    for (TGraphOutput* section : sections)
+        spaces.push_back(section->rendersettings->IndiContents().basicframe.FMarginLeft);
+    form.curpage = 1;
+    while (book->PageToSection(form.curpage).first != int(sections.size()) - 1)
+        ASSERT_LT(++form.curpage, 1000);
+
+    test::whenModal<TGraphDistancesForm>([](TGraphDistancesForm& dialog) {
+        QSpinBox* space = dialog.Fields[0];
+        space->setFocus();
+        space->selectAll();
+        QTest::keyClicks(space, QString::number(space->value() + 3));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    });
+    QAction* distances = form.action(QStringLiteral("EditDistances"));
+    distances->setEnabled(true); // a list offers no distances; which section it reaches counts here
+    distances->trigger();
+
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        EXPECT_EQ(sections[i]->rendersettings->IndiContents().basicframe.FMarginLeft,
+                  spaces[i] + (sections[i] == report ? 3 : 0))
+            << i;
 }
 
 TEST_F(BookFormTest, AnIndexStaysBelowTheSectionItIndexes)

@@ -101,8 +101,9 @@ TEST_F(ConditionalPresetsTest, LineOfAncestryConditionsSplitEachGeneration)
             EXPECT_EQ(firstHolding, run) << "number " << number << " k " << k;
             if (k == 8 && number > 1)
                 runsOfEight.insert(firstHolding);
-            if (number > 1)
+            if (number > 1) {
                 EXPECT_EQ(holding, 1) << "number " << number << " k " << k;
+            }
         }
         ++checked;
         deepest = std::max(deepest, generation);

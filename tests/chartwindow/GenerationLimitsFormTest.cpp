@@ -295,8 +295,9 @@ TEST_F(GenerationLimitsFormTest, TheEventListQuestionOffersFortyEventsWithTheOcc
         EXPECT_EQ(preset, int(evOCCU));
         EXPECT_TRUE(startShown);
         EXPECT_FALSE(conditionShown);
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(events, TEventCodeSet{c.pick >= 0 ? c.pick : int(evOCCU)});
+        }
         EXPECT_FALSE(persons);
     }
 }

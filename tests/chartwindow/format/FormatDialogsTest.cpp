@@ -1,4 +1,7 @@
 #include "chartwindow/GraphForm.h"
+#include "chartwindow/condition/CodeEditorDlg.h"
+#include "chartwindow/condition/ConditionCodeEdit.h"
+#include "chartwindow/condition/ConditionEditorFrame.h"
 #include "chartwindow/format/FontConditionalForm.h"
 #include "chartwindow/format/FormatMenus.h"
 #include "chartwindow/format/FrameConditionalForm.h"
@@ -34,6 +37,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace tuvo {
 namespace {
@@ -197,8 +202,10 @@ TEST_F(FormatDialogsTest, TheGradientPreviewIsTheBoxAsDrawn)
 TEST_F(FormatDialogsTest, LinesDialogStoresWidthsAndKeepsTheRadiusAtZeroOrMore)
 {
     TRenderSettings& layout = *output->rendersettings;
+    layout.ConnectorStyle.lineradius = -3; // as an old layout file may hold it
     TGraphLinesForm dialog(*window, layout);
     dialog.show();
+    EXPECT_EQ(dialog.RadiusEdit->value(), 0);
     output->LayoutModified = false;
     QAction* width = entry(dialog.LineWidthMenu, QStringLiteral("1.2 mm  3/64 in"));
     ASSERT_TRUE(width);
@@ -304,6 +311,15 @@ TEST_F(FormatDialogsTest, FrameRowsAddRemoveAndWriteTheirBoxes)
             EXPECT_FALSE(a->isEnabled());
         }
     }
+    // The shadow galleries: a hard shadow needs a direction, a soft one may lie straight below.
+    const std::vector<TWexoRibbonGallery*> shadows = galleries(dialog.shadowMenu(kOtherwiseRow));
+    ASSERT_EQ(shadows.size(), 2u);
+    std::map<QString, bool> middleEnabled;
+    for (TWexoRibbonGallery* gallery : shadows)
+        for (QAction* a : gallery->findChildren<QAction*>())
+            if (a->text() == QStringLiteral("H5") || a->text() == QStringLiteral("S5"))
+                middleEnabled[a->text()] = a->isEnabled();
+    EXPECT_EQ(middleEnabled, (std::map<QString, bool>{{QStringLiteral("H5"), false}, {QStringLiteral("S5"), true}}));
 
     // More conditions, then removing the first of two renumbers.
     QTest::mouseClick(dialog.MoreConditions, Qt::LeftButton);
@@ -322,6 +338,33 @@ TEST_F(FormatDialogsTest, FrameRowsAddRemoveAndWriteTheirBoxes)
     // Typing a condition names the row's boxes.
     dialog.rowWidgets()[0]->condition->setText(QStringLiteral("LIVING"));
     EXPECT_EQ(indi().conditionalframes->GetItem(0)->condition, QStringLiteral("LIVING"));
+}
+
+TEST_F(FormatDialogsTest, ARowsConditionIsWrittenInTheCodeEditor)
+{
+    TConditionalRenderFrame* male = addConditional(indi(), "SEX=\"M\"");
+    window->SelectContents(&indi(), false);
+    TFormatFrameConditionalForm dialog(*window);
+    dialog.gatherAndBuild();
+    dialog.show();
+    bool edited = false;
+    whenModal([&edited](QWidget* modal) {
+        auto* editor = qobject_cast<TCodeEditorForm*>(modal);
+        ASSERT_TRUE(editor);
+        TConditionCodeEdit* code = editor->ConditionEditor->Code;
+        editor->ConditionEditor->AdvOfficePager2->setCurrentWidget(editor->ConditionEditor->SearchCode);
+        EXPECT_EQ(editor->ConditionEditor->codeText().trimmed(), QStringLiteral("SEX = \"M\""));
+        code->setFocus();
+        code->selectAll();
+        QTest::keyClicks(code, QStringLiteral("LIVING"));
+        QTest::mouseClick(editor->Button1, Qt::LeftButton);
+        edited = true;
+    });
+    QTest::mouseClick(dialog.rowWidgets()[0]->edit, Qt::LeftButton);
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(male->condition, QStringLiteral("LIVING"));
+    ASSERT_EQ(dialog.rowWidgets().size(), 1u);
+    EXPECT_EQ(dialog.rowWidgets()[0]->condition->text(), QStringLiteral("LIVING"));
 }
 
 TEST_F(FormatDialogsTest, FontRowsToggleForEveryTarget)
