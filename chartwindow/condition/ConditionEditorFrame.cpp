@@ -19,10 +19,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tuvo {
 
@@ -84,6 +87,12 @@ bool isValueEntry(const TParserObjects& entry)
 }
 
 } // namespace
+
+QSize TConditionEditorFrame::minimumSizeHint() const
+{
+    const QSize least = QWidget::minimumSizeHint();
+    return {least.width(), std::max(least.height(), AdvOfficePager2->tabBar()->sizeHint().height())};
+}
 
 TConditionEditorFrame::TConditionEditorFrame(QWidget* parent) : QWidget(parent)
 {

@@ -87,6 +87,9 @@ public:
     // The clickable page as built: its labels and value boxes (for hosts and tests).
     QList<THtmlRowLabel*> rowLabels() const;
 
+    // Never so low that the page captions down the side are cut.
+    QSize minimumSizeHint() const override;
+
 signals:
     // The condition changed (a parsed edit of the code, a change on the clickable page).
     void Update();
