@@ -38,7 +38,7 @@ const QString kLongitudeRef = QStringLiteral("Exif.GPSInfo.GPSLongitudeRef");
 QString firstValue(const TMetadata& metadata, std::initializer_list<const char*> keys)
 {
     for (const char* key : keys) {
-        const QString value = MetadataShownText(metadata.value(QLatin1StringView(key)));
+        const QString value = MetadataShownText(metadata.value(QString::fromLatin1(key)));
         if (!value.isEmpty())
             return value;
     }
@@ -49,7 +49,7 @@ QString createdDate(const TMetadata& metadata)
 {
     for (const char* key :
          {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized", "Exif.Image.DateTime", "XMP.CreateDate"}) {
-        const QString date = ExifDateToStr(MetadataShownText(metadata.value(QLatin1StringView(key))));
+        const QString date = ExifDateToStr(MetadataShownText(metadata.value(QString::fromLatin1(key))));
         if (!date.isEmpty())
             return date;
     }

@@ -230,5 +230,39 @@ TEST(MetadataFileTest, ReadsTheLeadingBytesOfAFile)
     EXPECT_TRUE(metadata.isEmpty());
 }
 
+// Pictures written by another program (see tests/data/media/README.md).
+TEST(MetadataFileTest, PicturesWrittenByAPhotoProgram)
+{
+    TMetadata metadata;
+    ReadPictureMetadata(metadata, test::dataPath("media/faces.jpg"));
+    EXPECT_EQ(metadata.value(u"Exif.Image.XPTitle"), "Picnic at the lake");
+    EXPECT_EQ(metadata.value(u"Exif.Image.Artist"), QStringLiteral("Ann Painter") + QChar(0));
+    EXPECT_EQ(metadata.value(u"Exif.Photo.DateTimeOriginal"), QStringLiteral("2003:04:05 06:07:08") + QChar(0));
+    EXPECT_EQ(metadata.value(u"Exif.GPSInfo.GPSLatitudeRef"), QStringLiteral("S") + QChar(0));
+    EXPECT_EQ(metadata.value(u"Exif.GPSInfo.GPSLatitude"), "33.5");
+    EXPECT_EQ(metadata.value(u"Exif.GPSInfo.GPSLongitude"), "70.25");
+    EXPECT_EQ(metadata.value(u"Exif.GPSInfo.GPSTimeStamp"), "09:05:30");
+    EXPECT_EQ(metadata.lines.filter(QStringLiteral("IPTC.Keywords=")), QStringList({"IPTC.Keywords=picnic", "IPTC.Keywords=lake"}));
+    EXPECT_EQ(metadata.value(u"IPTC.City"), QString::fromUtf8("Valpara\xC3\xADso"));
+    EXPECT_EQ(metadata.value(u"IPTC.Country"), "Chile");
+    EXPECT_EQ(metadata.value(u"XMP.dc:title"), "Picnic");
+    // The pet between the two faces is skipped, the face after it still found.
+    ASSERT_EQ(metadata.regions.size(), 2u);
+    EXPECT_EQ(metadata.regions[0].name, "Anna Smith");
+    EXPECT_FLOAT_EQ(metadata.regions[0].x, 0.2f);
+    EXPECT_FLOAT_EQ(metadata.regions[0].y, 0.2f);
+    EXPECT_EQ(metadata.regions[1].name, "Bert Jones");
+    EXPECT_FLOAT_EQ(metadata.regions[1].x, 0.6f);
+    EXPECT_FLOAT_EQ(metadata.regions[1].dy, 0.3f);
+
+    // Without its closing wrapper the XMP packet counts as cut off: it alone is lost.
+    TMetadata cut;
+    ReadPictureMetadata(cut, test::dataPath("media/no-closing-wrapper.jpg"));
+    QStringList withoutXmp = metadata.lines;
+    withoutXmp.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("XMP.")); });
+    EXPECT_EQ(cut.lines, withoutXmp);
+    EXPECT_TRUE(cut.regions.empty());
+}
+
 } // namespace
 } // namespace tuvo
