@@ -1,9 +1,8 @@
 #include "records/media/Metadata.h"
 
 #include <QFile>
-#include <QLatin1StringView>
 
-#include <exception>
+#include <algorithm>
 
 namespace tuvo {
 
@@ -25,7 +24,6 @@ void readBlock(Reader reader, TMetadata& metadata, QByteArrayView data)
 {
     try {
         reader(metadata, data);
-    } catch (const std::exception&) {
     } catch (...) {
     }
 }
@@ -69,7 +67,8 @@ QString TMetadata::value(QStringView key) const
     for (const QString& line : lines) {
         const qsizetype equals = line.indexOf(u'=');
         const QStringView name = equals < 0 ? QStringView(line) : QStringView(line).first(equals);
-        if (name.compare(key, Qt::CaseInsensitive) == 0)
+        // Case folding keeps the length, so only keys of the same length can match.
+        if (name.size() == key.size() && name.compare(key, Qt::CaseInsensitive) == 0)
             return equals < 0 ? QString() : line.mid(equals + 1);
     }
     return {};
