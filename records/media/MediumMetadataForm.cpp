@@ -1,7 +1,6 @@
 #include "records/media/MediumMetadataForm.h"
 
 #include "records/media/Metadata.h"
-#include "records/media/ShowMediumMetadata.h"
 
 #include "platform/Delphi.h"
 #include "platform/NumberText.h"
@@ -329,17 +328,6 @@ void TMediumMetadataForm::fillDetails(const TMetadata& metadata)
             header->setExpanded(true);
     }
     translate();
-}
-
-void ShowMediumMetadata(QWidget* parent, const QString& fileName, QSize pictureSize, const TMetadata& metadata)
-{
-    TMediumMetadataForm form(parent);
-    MediumMetadataForm = &form;
-    form.setFile(fileName);
-    form.setImageSize(pictureSize.width(), pictureSize.height());
-    form.setMetadata(metadata);
-    form.exec();
-    MediumMetadataForm = nullptr;
 }
 
 } // namespace tuvo
