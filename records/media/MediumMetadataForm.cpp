@@ -46,8 +46,8 @@ QString firstValue(const TMetadata& metadata, std::initializer_list<const char*>
 
 QString createdDate(const TMetadata& metadata)
 {
-    for (const char* key :
-         {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized", "Exif.Image.DateTime", "XMP.CreateDate"}) {
+    for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized",
+                            "Exif.Image.DateTime", "XMP.CreateDate"}) {
         const QString date = ExifDateToStr(MetadataShownText(metadata.value(QString::fromLatin1(key))));
         if (!date.isEmpty())
             return date;
@@ -76,8 +76,8 @@ QString locationText(const TMetadata& metadata)
                                        "XMP.Iptc4xmpExt:LocationCreated.rdf:Bag.rdf:li.Iptc4xmpExt:"}) {
         if (!found.isEmpty())
             break;
-        found = parts(QLatin1StringView(shownOrCreated), "Sublocation", "City", "ProvinceState", "CountryName",
-                      "CountryCode");
+        found = parts(QLatin1StringView(shownOrCreated), "Sublocation", "City", "ProvinceState",
+                      "CountryName", "CountryCode");
     }
     return found.isEmpty() ? QStringLiteral("-") : found.join(QStringLiteral(", "));
 }
@@ -104,9 +104,14 @@ TMetadataCaption MetadataCaption(const QString& key)
         const char* prefix;
         TMetadataGroup group;
     } kPrefixes[] = {
-        {"Exif.Image.", mgExifImage},      {"Exif.Photo.", mgExifPhoto},       {"Exif.GPSInfo.", mgExifGPS},
-        {"Exif.Iop.", mgExifIop},          {"IPTC.", mgIPTC},                  {"XMP.mwg-rs:Regions.", mgXMPRegionsMWG},
-        {"XMP.MP:RegionInfo.", mgXMPRegionsMP}, {"XMP.", mgXMP},
+        {"Exif.Image.", mgExifImage},
+        {"Exif.Photo.", mgExifPhoto},
+        {"Exif.GPSInfo.", mgExifGPS},
+        {"Exif.Iop.", mgExifIop},
+        {"IPTC.", mgIPTC},
+        {"XMP.mwg-rs:Regions.", mgXMPRegionsMWG},
+        {"XMP.MP:RegionInfo.", mgXMPRegionsMP},
+        {"XMP.", mgXMP},
     };
     for (const auto& [prefix, group] : kPrefixes) {
         const QLatin1StringView start(prefix);
@@ -130,7 +135,7 @@ QString ExifDateToStr(const QString& date)
     const int day = delphi::StrToIntDef(delphi::Copy(date, 9, 2), 0);
     if (year == 0 && month == 0 && day == 0)
         return {};
-    const QString d = day == 0 ? QStringLiteral("?")
+    const QString d = day == 0                ? QStringLiteral("?")
                       : DateFormat.Day2digits ? QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'))
                                               : QString::number(day);
     QString m;
@@ -175,7 +180,11 @@ QString GpsPositionText(const QString& degrees, const QString& reference)
     const auto wholeDegrees = std::int64_t(sign * std::trunc(whole));
     const auto minutes = std::int64_t(std::trunc(whole * 60)) % 60;
     const auto seconds = std::int64_t(std::trunc(whole * 3600)) % 60;
-    return QStringLiteral("%1° %2' %3\" %4").arg(wholeDegrees).arg(minutes).arg(seconds).arg(reference.left(1));
+    return QStringLiteral("%1° %2' %3\" %4")
+        .arg(wholeDegrees)
+        .arg(minutes)
+        .arg(seconds)
+        .arg(reference.left(1));
 }
 
 TMediumMetadataForm::TMediumMetadataForm(QWidget* parent) : QDialog(parent)
@@ -195,8 +204,8 @@ TMediumMetadataForm::TMediumMetadataForm(QWidget* parent) : QDialog(parent)
     auto* facts = new QGridLayout;
     facts->setColumnStretch(1, 1);
     const std::pair<QLabel*, int> rows[] = {
-        {Title, 5310},    {Filename, 5882}, {Filesize, 5884},  {ImageSize, 5887}, {FileCreated, 5886},
-        {Author, 5888},   {Copyright, 5889}, {Location, 5101}, {Latitude, 5111},  {Longitude, 5110},
+        {Title, 5310},  {Filename, 5882},  {Filesize, 5884}, {ImageSize, 5887}, {FileCreated, 5886},
+        {Author, 5888}, {Copyright, 5889}, {Location, 5101}, {Latitude, 5111},  {Longitude, 5110},
     };
     for (const auto& [value, text] : rows) {
         auto* caption = new QLabel(this);
@@ -287,8 +296,9 @@ void TMediumMetadataForm::setMetadata(const TMetadata& metadata)
         Latitude->clear();
         Longitude->clear();
     }
-    Title->setText(firstValue(metadata, {"Exif.Image.ImageDescription", "Exif.Image.XPTitle", "Exif.Image.XPSubject",
-                                         "IPTC.Description", "XMP.dc:title", "XMP.dc:description"}));
+    Title->setText(
+        firstValue(metadata, {"Exif.Image.ImageDescription", "Exif.Image.XPTitle", "Exif.Image.XPSubject",
+                              "IPTC.Description", "XMP.dc:title", "XMP.dc:description"}));
     FileCreated->setText(createdDate(metadata));
     Author->setText(firstValue(metadata, {"Exif.Image.Artist", "Exif.Image.XPAuthor", "IPTC.Creator",
                                           "XMP.dc:creator", "XMP.tiff:artist"}));

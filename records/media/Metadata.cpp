@@ -19,8 +19,7 @@ std::uint32_t bigEndian32(QByteArrayView bytes, qsizetype at)
 }
 
 // One block's reader; whatever goes wrong inside it loses that block only.
-template <typename Reader>
-void readBlock(Reader reader, TMetadata& metadata, QByteArrayView data)
+template <typename Reader> void readBlock(Reader reader, TMetadata& metadata, QByteArrayView data)
 {
     try {
         reader(metadata, data);
@@ -79,11 +78,26 @@ void TMetadata::AddString(const QString& Fieldname, const QString& Value)
     lines.append(Fieldname + u'=' + Value);
 }
 
-void TMetadata::AddByte(const QString& Fieldname, std::uint8_t Value) { AddString(Fieldname, QString::number(Value)); }
-void TMetadata::AddWord(const QString& Fieldname, std::uint16_t Value) { AddString(Fieldname, QString::number(Value)); }
-void TMetadata::AddDWord(const QString& Fieldname, std::uint32_t Value) { AddString(Fieldname, QString::number(Value)); }
-void TMetadata::AddInt16(const QString& Fieldname, std::int16_t Value) { AddString(Fieldname, QString::number(Value)); }
-void TMetadata::AddInt32(const QString& Fieldname, std::int32_t Value) { AddString(Fieldname, QString::number(Value)); }
+void TMetadata::AddByte(const QString& Fieldname, std::uint8_t Value)
+{
+    AddString(Fieldname, QString::number(Value));
+}
+void TMetadata::AddWord(const QString& Fieldname, std::uint16_t Value)
+{
+    AddString(Fieldname, QString::number(Value));
+}
+void TMetadata::AddDWord(const QString& Fieldname, std::uint32_t Value)
+{
+    AddString(Fieldname, QString::number(Value));
+}
+void TMetadata::AddInt16(const QString& Fieldname, std::int16_t Value)
+{
+    AddString(Fieldname, QString::number(Value));
+}
+void TMetadata::AddInt32(const QString& Fieldname, std::int32_t Value)
+{
+    AddString(Fieldname, QString::number(Value));
+}
 
 void ParseJPEGMetadata(TMetadata& metadata, QByteArrayView raw)
 {
@@ -96,7 +110,8 @@ void ParseJPEGMetadata(TMetadata& metadata, QByteArrayView raw)
         const std::uint16_t length = bigEndian16(raw, at + 2);
         if (std::uint8_t(raw[at]) == 0xFF) {
             const std::uint8_t marker = std::uint8_t(raw[at + 1]);
-            const qsizetype dataLength = std::min<qsizetype>(std::max(int(length) - 2, 0), raw.size() - at - 4);
+            const qsizetype dataLength =
+                std::min<qsizetype>(std::max(int(length) - 2, 0), raw.size() - at - 4);
             const QByteArrayView data = raw.sliced(at + 4, dataLength);
             if (marker == 0xE1 && data.startsWith(QByteArrayView("Exif"))) {
                 if (data.size() >= kExifSignature.size())

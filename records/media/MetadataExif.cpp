@@ -31,107 +31,223 @@ struct KnownTag {
 using F = Format;
 
 constexpr KnownTag kImageTags[] = {
-    {11, "ProcessingSoftware", F::Text}, {269, "DocumentName", F::Text}, {270, "ImageDescription", F::Text},
-    {271, "Make", F::Text}, {272, "Model", F::Text}, {305, "Software", F::Text}, {306, "DateTime", F::Text},
-    {315, "Artist", F::Text}, {316, "HostComputer", F::Text}, {33432, "Copyright", F::Text},
-    {37398, "TIFFEPStandardID", F::Text}, {50706, "DNGVersion", F::Text}, {50708, "UniqueCameraModel", F::Text},
-    {50709, "LocalizedCameraModel", F::Text}, {50735, "CameraSerialNumber", F::Text},
+    {11, "ProcessingSoftware", F::Text},
+    {269, "DocumentName", F::Text},
+    {270, "ImageDescription", F::Text},
+    {271, "Make", F::Text},
+    {272, "Model", F::Text},
+    {305, "Software", F::Text},
+    {306, "DateTime", F::Text},
+    {315, "Artist", F::Text},
+    {316, "HostComputer", F::Text},
+    {33432, "Copyright", F::Text},
+    {37398, "TIFFEPStandardID", F::Text},
+    {50706, "DNGVersion", F::Text},
+    {50708, "UniqueCameraModel", F::Text},
+    {50709, "LocalizedCameraModel", F::Text},
+    {50735, "CameraSerialNumber", F::Text},
 
-    {254, "NewSubfileType", F::Long}, {256, "ImageWidth", F::Long}, {257, "ImageLength", F::Long},
-    {273, "StripOffsets", F::Long}, {278, "RowsPerStrip", F::Long}, {279, "StripByteCounts", F::Long},
-    {330, "SubIFDs", F::Long}, {512, "JPEGProc", F::Long}, {513, "SubJPEGInterchangeFormatIFDs", F::Long},
-    {514, "JPEGInterchangeFormatLength", F::Long}, {33723, "IPTCNAA", F::Long}, {50733, "BayerGreenSplit", F::Long},
+    {254, "NewSubfileType", F::Long},
+    {256, "ImageWidth", F::Long},
+    {257, "ImageLength", F::Long},
+    {273, "StripOffsets", F::Long},
+    {278, "RowsPerStrip", F::Long},
+    {279, "StripByteCounts", F::Long},
+    {330, "SubIFDs", F::Long},
+    {512, "JPEGProc", F::Long},
+    {513, "SubJPEGInterchangeFormatIFDs", F::Long},
+    {514, "JPEGInterchangeFormatLength", F::Long},
+    {33723, "IPTCNAA", F::Long},
+    {50733, "BayerGreenSplit", F::Long},
 
-    {258, "BitsPerSample", F::Short}, {259, "Compression", F::Short}, {262, "PhotometricInterpretation", F::Short},
-    {266, "FillOrder", F::Short}, {274, "Orientation", F::Short}, {277, "SamplesPerPixel", F::Short},
-    {284, "TransferFunction", F::Short}, {296, "ResolutionUnit", F::Short}, {322, "TileWidth", F::Short},
-    {323, "TileLength", F::Short}, {324, "TileOffsets", F::Short}, {325, "TileByteCounts", F::Short},
-    {342, "TransferRange", F::Short}, {530, "YCbCrSubSampling", F::Short}, {531, "YCbCrPositioning", F::Short},
-    {18246, "Rating", F::Short}, {18249, "RatingPercent", F::Short}, {33421, "CFARepeatPatternDim", F::Short},
-    {50711, "CFALayout", F::Short}, {50712, "LinearizationTable", F::Short}, {50713, "BlackLevelRepeatDim", F::Short},
-    {50717, "WhiteLevel", F::Short}, {50719, "DefaultCropOrigin", F::Short}, {50720, "DefaultCropSize", F::Short},
-    {50728, "AsShotNeutral", F::Short}, {50741, "MakerNoteSafety", F::Short},
-    {50778, "CalibrationIlluminant1", F::Short}, {50779, "CalibrationIlluminant2", F::Short},
-    {50829, "ActiveArea", F::Short}, {50830, "MaskedAreas", F::Short},
+    {258, "BitsPerSample", F::Short},
+    {259, "Compression", F::Short},
+    {262, "PhotometricInterpretation", F::Short},
+    {266, "FillOrder", F::Short},
+    {274, "Orientation", F::Short},
+    {277, "SamplesPerPixel", F::Short},
+    {284, "TransferFunction", F::Short},
+    {296, "ResolutionUnit", F::Short},
+    {322, "TileWidth", F::Short},
+    {323, "TileLength", F::Short},
+    {324, "TileOffsets", F::Short},
+    {325, "TileByteCounts", F::Short},
+    {342, "TransferRange", F::Short},
+    {530, "YCbCrSubSampling", F::Short},
+    {531, "YCbCrPositioning", F::Short},
+    {18246, "Rating", F::Short},
+    {18249, "RatingPercent", F::Short},
+    {33421, "CFARepeatPatternDim", F::Short},
+    {50711, "CFALayout", F::Short},
+    {50712, "LinearizationTable", F::Short},
+    {50713, "BlackLevelRepeatDim", F::Short},
+    {50717, "WhiteLevel", F::Short},
+    {50719, "DefaultCropOrigin", F::Short},
+    {50720, "DefaultCropSize", F::Short},
+    {50728, "AsShotNeutral", F::Short},
+    {50741, "MakerNoteSafety", F::Short},
+    {50778, "CalibrationIlluminant1", F::Short},
+    {50779, "CalibrationIlluminant2", F::Short},
+    {50829, "ActiveArea", F::Short},
+    {50830, "MaskedAreas", F::Short},
 
-    {282, "XResolution", F::Rational}, {283, "YResolution", F::Rational}, {318, "WhitePoint", F::Rational},
-    {319, "PrimaryChromaticities", F::Rational}, {529, "YCbCrCoefficients", F::Rational},
-    {532, "ReferenceBlackWhite", F::Rational}, {33423, "BatteryLevel", F::Rational},
-    {50714, "BlackLevel", F::Rational}, {50718, "DefaultScale", F::Rational}, {50727, "AnalogBalance", F::Rational},
-    {50729, "AsShotWhiteXY", F::Rational}, {50731, "BaselineNoise", F::Rational},
-    {50732, "BaselineSharpness", F::Rational}, {50734, "LinearResponseLimit", F::Rational},
-    {50736, "LensInfo", F::Rational}, {50737, "ChromaBlurRadius", F::Rational},
-    {50738, "AntiAliasStrength", F::Rational}, {50780, "BestQualityScale", F::Rational},
+    {282, "XResolution", F::Rational},
+    {283, "YResolution", F::Rational},
+    {318, "WhitePoint", F::Rational},
+    {319, "PrimaryChromaticities", F::Rational},
+    {529, "YCbCrCoefficients", F::Rational},
+    {532, "ReferenceBlackWhite", F::Rational},
+    {33423, "BatteryLevel", F::Rational},
+    {50714, "BlackLevel", F::Rational},
+    {50718, "DefaultScale", F::Rational},
+    {50727, "AnalogBalance", F::Rational},
+    {50729, "AsShotWhiteXY", F::Rational},
+    {50731, "BaselineNoise", F::Rational},
+    {50732, "BaselineSharpness", F::Rational},
+    {50734, "LinearResponseLimit", F::Rational},
+    {50736, "LensInfo", F::Rational},
+    {50737, "ChromaBlurRadius", F::Rational},
+    {50738, "AntiAliasStrength", F::Rational},
+    {50780, "BestQualityScale", F::Rational},
 
-    {50715, "BlackLevelDeltaH", F::SRational}, {50716, "BlackLevelDeltaV", F::SRational},
-    {50721, "ColorMatrix1", F::SRational}, {50722, "ColorMatrix2", F::SRational},
-    {50723, "CameraCalibration1", F::SRational}, {50724, "CameraCalibration2", F::SRational},
-    {50725, "ReductionMatrix1", F::SRational}, {50726, "ReductionMatrix2", F::SRational},
-    {50730, "BaselineExposure", F::SRational}, {50739, "ShadowScale", F::SRational},
-    {50832, "AsShotPreProfileMatrix", F::SRational}, {50834, "CurrentPreProfileMatrix", F::SRational},
+    {50715, "BlackLevelDeltaH", F::SRational},
+    {50716, "BlackLevelDeltaV", F::SRational},
+    {50721, "ColorMatrix1", F::SRational},
+    {50722, "ColorMatrix2", F::SRational},
+    {50723, "CameraCalibration1", F::SRational},
+    {50724, "CameraCalibration2", F::SRational},
+    {50725, "ReductionMatrix1", F::SRational},
+    {50726, "ReductionMatrix2", F::SRational},
+    {50730, "BaselineExposure", F::SRational},
+    {50739, "ShadowScale", F::SRational},
+    {50832, "AsShotPreProfileMatrix", F::SRational},
+    {50834, "CurrentPreProfileMatrix", F::SRational},
 
     {33422, "CFAPattern", F::Byte},
 
-    {34377, "ImageResources", F::Hex}, {34675, "InterColorProfile", F::Hex}, {50341, "PrintImageMatching", F::Hex},
-    {50707, "DNGBackwardVersion", F::Hex}, {50710, "CFAPlaneColor", F::Hex}, {50740, "DNGPrivateData", F::Hex},
-    {50781, "RawDataUniqueID", F::Hex}, {50827, "OriginalRawFileName", F::Hex},
-    {50828, "OriginalRawFileData", F::Hex}, {50831, "AsShotICCProfile", F::Hex},
-    {50833, "CurrentICCProfile", F::Hex}, {59932, "WindowsBinaryData", F::Hex},
+    {34377, "ImageResources", F::Hex},
+    {34675, "InterColorProfile", F::Hex},
+    {50341, "PrintImageMatching", F::Hex},
+    {50707, "DNGBackwardVersion", F::Hex},
+    {50710, "CFAPlaneColor", F::Hex},
+    {50740, "DNGPrivateData", F::Hex},
+    {50781, "RawDataUniqueID", F::Hex},
+    {50827, "OriginalRawFileName", F::Hex},
+    {50828, "OriginalRawFileData", F::Hex},
+    {50831, "AsShotICCProfile", F::Hex},
+    {50833, "CurrentICCProfile", F::Hex},
+    {59932, "WindowsBinaryData", F::Hex},
 
-    {40091, "XPTitle", F::Ucs2}, {40092, "XPComment", F::Ucs2}, {40093, "XPAuthor", F::Ucs2},
-    {40094, "XPKeywords", F::Ucs2}, {40095, "XPSubject", F::Ucs2},
+    {40091, "XPTitle", F::Ucs2},
+    {40092, "XPComment", F::Ucs2},
+    {40093, "XPAuthor", F::Ucs2},
+    {40094, "XPKeywords", F::Ucs2},
+    {40095, "XPSubject", F::Ucs2},
 };
 
 constexpr KnownTag kPhotoTags[] = {
-    {34852, "SpectralSensitivity", F::Text}, {36864, "ExifVersion", F::Text}, {36867, "DateTimeOriginal", F::Text},
-    {36868, "DateTimeDigitized", F::Text}, {37510, "UserComment", F::Text}, {37520, "SubSecTime", F::Text},
-    {37521, "SubSecTimeOriginal", F::Text}, {37522, "SubSecTimeDigitized", F::Text},
-    {40964, "RelatedSoundFile", F::Text}, {42016, "ImageUniqueID", F::Text},
+    {34852, "SpectralSensitivity", F::Text},
+    {36864, "ExifVersion", F::Text},
+    {36867, "DateTimeOriginal", F::Text},
+    {36868, "DateTimeDigitized", F::Text},
+    {37510, "UserComment", F::Text},
+    {37520, "SubSecTime", F::Text},
+    {37521, "SubSecTimeOriginal", F::Text},
+    {37522, "SubSecTimeDigitized", F::Text},
+    {40964, "RelatedSoundFile", F::Text},
+    {42016, "ImageUniqueID", F::Text},
 
-    {40962, "PixelXDimension", F::Long}, {40963, "PixelYDimension", F::Long},
+    {40962, "PixelXDimension", F::Long},
+    {40963, "PixelYDimension", F::Long},
 
-    {34850, "ExposureProgram", F::Short}, {34855, "ISOSpeedRatings", F::Short}, {37383, "MeteringMode", F::Short},
-    {37384, "LightSource", F::Short}, {37385, "Flash", F::Short}, {37396, "SubjectArea", F::Short},
-    {40961, "ColorSpace", F::Short}, {40965, "InteroperabilityTag", F::Short},
-    {41488, "FocalPlaneResolutionUnit", F::Short}, {41492, "SubjectLocation", F::Short},
-    {41495, "SensingMethod", F::Short}, {41985, "CustomRendered", F::Short}, {41986, "ExposureMode", F::Short},
-    {41987, "WhiteBalance", F::Short}, {41989, "FocalLengthIn35mmFilm", F::Short},
-    {41990, "SceneCaptureType", F::Short}, {41991, "GainControl", F::Short}, {41992, "Contrast", F::Short},
-    {41993, "Saturation", F::Short}, {41994, "Sharpness", F::Short}, {41996, "SubjectDistanceRange", F::Short},
+    {34850, "ExposureProgram", F::Short},
+    {34855, "ISOSpeedRatings", F::Short},
+    {37383, "MeteringMode", F::Short},
+    {37384, "LightSource", F::Short},
+    {37385, "Flash", F::Short},
+    {37396, "SubjectArea", F::Short},
+    {40961, "ColorSpace", F::Short},
+    {40965, "InteroperabilityTag", F::Short},
+    {41488, "FocalPlaneResolutionUnit", F::Short},
+    {41492, "SubjectLocation", F::Short},
+    {41495, "SensingMethod", F::Short},
+    {41985, "CustomRendered", F::Short},
+    {41986, "ExposureMode", F::Short},
+    {41987, "WhiteBalance", F::Short},
+    {41989, "FocalLengthIn35mmFilm", F::Short},
+    {41990, "SceneCaptureType", F::Short},
+    {41991, "GainControl", F::Short},
+    {41992, "Contrast", F::Short},
+    {41993, "Saturation", F::Short},
+    {41994, "Sharpness", F::Short},
+    {41996, "SubjectDistanceRange", F::Short},
 
     // "Exporsure" is the key's spelling that the windows and saved lists know.
-    {33434, "ExporsureTime", F::Rational}, {33437, "FNumber", F::Rational},
-    {37122, "CompressedBitsPerPixel", F::Rational}, {37378, "ApertureValue", F::Rational},
-    {37381, "MaxApertureValue", F::Rational}, {37382, "SubjectDistance", F::Rational},
-    {37386, "FocalLength", F::Rational}, {41483, "FlashEnergy", F::Rational},
-    {41486, "FocalPlaneXResolution", F::Rational}, {41487, "FocalPlaneYResolution", F::Rational},
-    {41493, "ExposureIndex", F::Rational}, {41988, "DigitalZoomRatio", F::Rational},
+    {33434, "ExporsureTime", F::Rational},
+    {33437, "FNumber", F::Rational},
+    {37122, "CompressedBitsPerPixel", F::Rational},
+    {37378, "ApertureValue", F::Rational},
+    {37381, "MaxApertureValue", F::Rational},
+    {37382, "SubjectDistance", F::Rational},
+    {37386, "FocalLength", F::Rational},
+    {41483, "FlashEnergy", F::Rational},
+    {41486, "FocalPlaneXResolution", F::Rational},
+    {41487, "FocalPlaneYResolution", F::Rational},
+    {41493, "ExposureIndex", F::Rational},
+    {41988, "DigitalZoomRatio", F::Rational},
 
-    {37377, "ShutterSpeedValue", F::SRational}, {37379, "BrightnessValue", F::SRational},
+    {37377, "ShutterSpeedValue", F::SRational},
+    {37379, "BrightnessValue", F::SRational},
     {37380, "ExposureBiasValue", F::SRational},
 
-    {34856, "OECF", F::Hex}, {37121, "ComponentsConfiguration", F::Hex}, {37500, "MakerNote", F::Hex},
-    {40960, "FlashpixVersion", F::Hex}, {41484, "SpatialFrequencyResponse", F::Hex}, {41728, "FileSource", F::Hex},
-    {41729, "SceneType", F::Hex}, {41730, "CFAPattern", F::Hex}, {41995, "DeviceSettingDescription", F::Hex},
+    {34856, "OECF", F::Hex},
+    {37121, "ComponentsConfiguration", F::Hex},
+    {37500, "MakerNote", F::Hex},
+    {40960, "FlashpixVersion", F::Hex},
+    {41484, "SpatialFrequencyResponse", F::Hex},
+    {41728, "FileSource", F::Hex},
+    {41729, "SceneType", F::Hex},
+    {41730, "CFAPattern", F::Hex},
+    {41995, "DeviceSettingDescription", F::Hex},
     {59932, "WindowsBinaryData", F::Hex},
 };
 
 constexpr KnownTag kGpsTags[] = {
-    {1, "GPSLatitudeRef", F::Text}, {3, "GPSLongitudeRef", F::Text}, {8, "GPSSatellites", F::Text},
-    {9, "GPSStatus", F::Text}, {10, "GPSMeasureMode", F::Text}, {12, "GPSSpeedRef", F::Text},
-    {14, "GPSTrackRef", F::Text}, {16, "GPSImgDirectionRef", F::Text}, {18, "GPSMapDatum", F::Text},
-    {19, "GPSDestLatitudeRef", F::Text}, {21, "GPSDestLongitudeRef", F::Text}, {23, "GPSDestBearingRef", F::Text},
-    {25, "GPSDestDistanceRef", F::Text}, {29, "GPSDateStamp", F::Text},
+    {1, "GPSLatitudeRef", F::Text},
+    {3, "GPSLongitudeRef", F::Text},
+    {8, "GPSSatellites", F::Text},
+    {9, "GPSStatus", F::Text},
+    {10, "GPSMeasureMode", F::Text},
+    {12, "GPSSpeedRef", F::Text},
+    {14, "GPSTrackRef", F::Text},
+    {16, "GPSImgDirectionRef", F::Text},
+    {18, "GPSMapDatum", F::Text},
+    {19, "GPSDestLatitudeRef", F::Text},
+    {21, "GPSDestLongitudeRef", F::Text},
+    {23, "GPSDestBearingRef", F::Text},
+    {25, "GPSDestDistanceRef", F::Text},
+    {29, "GPSDateStamp", F::Text},
 
-    {2, "GPSLatitude", F::Dms}, {4, "GPSLongitude", F::Dms}, {7, "GPSTimeStamp", F::Hms},
+    {2, "GPSLatitude", F::Dms},
+    {4, "GPSLongitude", F::Dms},
+    {7, "GPSTimeStamp", F::Hms},
 
-    {6, "GPSAltitude", F::Rational}, {11, "GPSDOP", F::Rational}, {13, "GPSSpeed", F::Rational},
-    {15, "GPSTrack", F::Rational}, {17, "GPSImgDirection", F::Rational}, {20, "GPSDestLatitude", F::Rational},
-    {22, "GPSDestLongitude", F::Rational}, {24, "GPSDestBearing", F::Rational}, {26, "GPSDestDistance", F::Rational},
+    {6, "GPSAltitude", F::Rational},
+    {11, "GPSDOP", F::Rational},
+    {13, "GPSSpeed", F::Rational},
+    {15, "GPSTrack", F::Rational},
+    {17, "GPSImgDirection", F::Rational},
+    {20, "GPSDestLatitude", F::Rational},
+    {22, "GPSDestLongitude", F::Rational},
+    {24, "GPSDestBearing", F::Rational},
+    {26, "GPSDestDistance", F::Rational},
 
-    {5, "GPSAltitudeRef", F::Byte}, {30, "GPSDifferential", F::Short},
+    {5, "GPSAltitudeRef", F::Byte},
+    {30, "GPSDifferential", F::Short},
 
-    {0, "GPSVersionID", F::Hex}, {27, "GPSProcessingMethod", F::Hex}, {28, "GPSAreaInformation", F::Hex},
+    {0, "GPSVersionID", F::Hex},
+    {27, "GPSProcessingMethod", F::Hex},
+    {28, "GPSAreaInformation", F::Hex},
 };
 
 struct Directory {
@@ -153,7 +269,16 @@ constexpr std::uint16_t kExifPointer = 34665;
 constexpr std::uint16_t kGpsPointer = 34853;
 
 // The TIFF types and their unit sizes.
-enum : std::uint16_t { tByte = 1, tAscii = 2, tShort = 3, tLong = 4, tRational = 5, tUndefined = 7, tSLong = 9, tSRational = 10 };
+enum : std::uint16_t {
+    tByte = 1,
+    tAscii = 2,
+    tShort = 3,
+    tLong = 4,
+    tRational = 5,
+    tUndefined = 7,
+    tSLong = 9,
+    tSRational = 10
+};
 
 // The number format of an entry's own type; Text when the type holds no numbers.
 Format numberFormatOfType(std::uint16_t type)
@@ -232,7 +357,10 @@ private:
     bool bigEndian_;
 };
 
-QString rationalText(long double value) { return NumberText::formatSignificant(value, 15); }
+QString rationalText(long double value)
+{
+    return NumberText::formatSignificant(value, 15);
+}
 
 QString hexText(const std::vector<Exiv2::byte>& bytes)
 {
@@ -280,9 +408,10 @@ void addLines(TMetadata& metadata, const QString& key, const Entry& entry, Forma
 {
     switch (format) {
     case F::Text:
-        metadata.AddString(key, codepages::decode(CodePage::Windows1252,
-                                                  QByteArrayView(reinterpret_cast<const char*>(entry.bytes().data()),
-                                                                 entry.size())));
+        metadata.AddString(
+            key, codepages::decode(
+                     CodePage::Windows1252,
+                     QByteArrayView(reinterpret_cast<const char*>(entry.bytes().data()), entry.size())));
         return;
     case F::Hex:
         metadata.AddString(key, hexText(entry.bytes()));
@@ -318,7 +447,8 @@ void addLines(TMetadata& metadata, const QString& key, const Entry& entry, Forma
             return;
         }
         for (qsizetype i = 0; i < count; ++i)
-            metadata.AddString(key + u'[' + QString::number(i + 1) + u']', numberText(entry, format, i * unit));
+            metadata.AddString(key + u'[' + QString::number(i + 1) + u']',
+                               numberText(entry, format, i * unit));
         return;
     }
     }

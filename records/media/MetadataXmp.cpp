@@ -20,7 +20,10 @@ namespace {
 // Deeper nesting is cut off: no real packet comes near it, and it bounds the recursion.
 constexpr int kMaxDepth = 64;
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 bool isText(const pugi::xml_node& node)
 {
@@ -107,7 +110,8 @@ void flatten(TMetadata& metadata, const pugi::xml_node& node, QString prefix, in
         isArray = nodeName(child) == nodeName(first);
     int index = 0;
     for (const pugi::xml_node& child : node.children())
-        flatten(metadata, child, isArray ? prefix + u'[' + QString::number(index++) + u']' : prefix, depth + 1);
+        flatten(metadata, child, isArray ? prefix + u'[' + QString::number(index++) + u']' : prefix,
+                depth + 1);
 }
 
 std::optional<float> number(const QString& value)
@@ -121,8 +125,7 @@ std::optional<float> number(const QString& value)
 // The region lists number their entries "[0]", "[1]"...; a list of one entry has no
 // number, so that one is tried first. The walk ends at the first index where nothing of
 // a region is stored; an entry that is incomplete or no face is skipped.
-template <typename FetchRegion>
-void collectRegions(FetchRegion fetch)
+template <typename FetchRegion> void collectRegions(FetchRegion fetch)
 {
     fetch(QString());
     for (int index = 0;; ++index)
@@ -136,7 +139,8 @@ void fetchMwgRegions(TMetadata& metadata)
     if (metadata.value(QStringLiteral("XMP.mwg-rs:Regions.mwg-rs:AppliedToDimensions.stDim:w")).isEmpty())
         return;
     collectRegions([&](const QString& index) {
-        const QString item = QStringLiteral("XMP.mwg-rs:Regions.mwg-rs:RegionList.rdf:Bag") + index + QStringLiteral(".rdf:li");
+        const QString item = QStringLiteral("XMP.mwg-rs:Regions.mwg-rs:RegionList.rdf:Bag") + index
+                             + QStringLiteral(".rdf:li");
         QString name = metadata.value(QString(item + QStringLiteral(".mwg-rs:Name")));
         if (name.isEmpty())
             name = metadata.value(QString(item + QStringLiteral(".mwg-rs:Title")));
@@ -160,7 +164,8 @@ void fetchMwgRegions(TMetadata& metadata)
 void fetchMicrosoftRegions(TMetadata& metadata)
 {
     collectRegions([&](const QString& index) {
-        const QString item = QStringLiteral("XMP.MP:RegionInfo.MPRI:Regions.rdf:Bag") + index + QStringLiteral(".rdf:li.");
+        const QString item =
+            QStringLiteral("XMP.MP:RegionInfo.MPRI:Regions.rdf:Bag") + index + QStringLiteral(".rdf:li.");
         const QString name = metadata.value(QString(item + QStringLiteral("MPReg:PersonDisplayName")));
         const QString rectangle = metadata.value(QString(item + QStringLiteral("MPReg:Rectangle")));
         if (name.isEmpty() && rectangle.isEmpty())
@@ -189,7 +194,8 @@ void ParseXMP(TMetadata& metadata, QByteArrayView data)
     const qsizetype closed = inner.indexOf(QByteArrayView("<?xpacket"));
     if (closed < 0)
         return;
-    const QByteArray packet = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + inner.first(closed).toByteArray();
+    const QByteArray packet =
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + inner.first(closed).toByteArray();
 
     // No document type, so no entities beyond the five of XML itself.
     pugi::xml_document document;

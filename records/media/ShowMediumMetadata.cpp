@@ -4,7 +4,8 @@
 
 namespace tuvo {
 
-void ShowMediumMetadata(QWidget* parent, const QString& fileName, QSize pictureSize, const TMetadata& metadata)
+void ShowMediumMetadata(QWidget* parent, const QString& fileName, QSize pictureSize,
+                        const TMetadata& metadata)
 {
     TMediumMetadataForm form(parent);
     MediumMetadataForm = &form;

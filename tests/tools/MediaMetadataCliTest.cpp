@@ -17,7 +17,8 @@ TEST(MediaMetadataCli, PrintsTheLinesAndRegionsOfAPicture)
               QStringList({QStringLiteral("region 0.2 0.2 0.2 0.4 Anna Smith"),
                            QStringLiteral("region 0.6 0.35 0.2 0.3 Bert Jones")}));
 
-    const auto missing = runCli({QStringLiteral("media"), QStringLiteral("metadata"), QStringLiteral("/no/such.jpg")});
+    const auto missing =
+        runCli({QStringLiteral("media"), QStringLiteral("metadata"), QStringLiteral("/no/such.jpg")});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(runCli({QStringLiteral("media"), QStringLiteral("metadata")}).exitCode, 1);
 }

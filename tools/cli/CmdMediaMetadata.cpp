@@ -21,8 +21,8 @@ int runMediaMetadata(const QStringList& arguments)
     for (QString line : std::as_const(metadata.lines))
         out() << line.replace(QChar(0), QStringLiteral("\\0")) << '\n';
     for (const TRegion& region : metadata.regions)
-        out() << "region " << region.x << ' ' << region.y << ' ' << region.dx << ' ' << region.dy << ' ' << region.name
-              << '\n';
+        out() << "region " << region.x << ' ' << region.y << ' ' << region.dx << ' ' << region.dy << ' '
+              << region.name << '\n';
     return ExitOk;
 }
 

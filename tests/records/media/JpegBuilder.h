@@ -10,7 +10,10 @@
 // which bytes give which lines.
 namespace tuvo::test::jpeg {
 
-inline QByteArray bytesOf(std::initializer_list<char> bytes) { return QByteArray(bytes.begin(), qsizetype(bytes.size())); }
+inline QByteArray bytesOf(std::initializer_list<char> bytes)
+{
+    return QByteArray(bytes.begin(), qsizetype(bytes.size()));
+}
 
 struct TiffEntry {
     std::uint16_t tag;
@@ -30,7 +33,8 @@ public:
     }
     QByteArray u32(std::uint32_t v) const
     {
-        return big_ ? u16(std::uint16_t(v >> 16)) + u16(std::uint16_t(v)) : u16(std::uint16_t(v)) + u16(std::uint16_t(v >> 16));
+        return big_ ? u16(std::uint16_t(v >> 16)) + u16(std::uint16_t(v))
+                    : u16(std::uint16_t(v)) + u16(std::uint16_t(v >> 16));
     }
     QByteArray rational(std::uint32_t numerator, std::uint32_t denominator) const
     {
@@ -118,7 +122,10 @@ inline QByteArray segment(unsigned char marker, const QByteArray& data)
     return bytesOf({char(0xFF), char(marker), char(length >> 8), char(length & 0xFF)}) + data;
 }
 
-inline QByteArray exifSegment(const QByteArray& tiff) { return segment(0xE1, QByteArray("Exif\0\0", 6) + tiff); }
+inline QByteArray exifSegment(const QByteArray& tiff)
+{
+    return segment(0xE1, QByteArray("Exif\0\0", 6) + tiff);
+}
 
 inline QByteArray xmpSegment(const QByteArray& packet)
 {

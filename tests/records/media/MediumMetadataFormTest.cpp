@@ -45,10 +45,8 @@ TEST_F(MediumMetadataFormTest, GpsPositionInDegreesMinutesAndSeconds)
         const char* shown;
     };
     const Case cases[] = {
-        {"48.5", "N", "48° 30' 0\" N"},
-        {"70.25", "W\0", "70° 15' 0\" W"},
-        {"48.99999", "N", "49° 0' 0\" N"},
-        {"12.3456", "E", "12° 20' 44\" E"},
+        {"48.5", "N", "48° 30' 0\" N"},    {"70.25", "W\0", "70° 15' 0\" W"},
+        {"48.99999", "N", "49° 0' 0\" N"}, {"12.3456", "E", "12° 20' 44\" E"},
         {"no number", "S", "0° 0' 0\" S"},
     };
     for (const Case& c : cases)
@@ -57,9 +55,9 @@ TEST_F(MediumMetadataFormTest, GpsPositionInDegreesMinutesAndSeconds)
             << c.degrees;
 
     TMediumMetadataForm form;
-    form.setMetadata(lines({QStringLiteral("Exif.GPSInfo.GPSLatitudeRef=N") + QChar(0),
-                            "Exif.GPSInfo.GPSLatitude=48.5", "Exif.GPSInfo.GPSLongitudeRef=E",
-                            "Exif.GPSInfo.GPSLongitude=11.25"}));
+    form.setMetadata(
+        lines({QStringLiteral("Exif.GPSInfo.GPSLatitudeRef=N") + QChar(0), "Exif.GPSInfo.GPSLatitude=48.5",
+               "Exif.GPSInfo.GPSLongitudeRef=E", "Exif.GPSInfo.GPSLongitude=11.25"}));
     EXPECT_EQ(form.Latitude->text(), QString::fromUtf8("48° 30' 0\" N"));
     EXPECT_EQ(form.Longitude->text(), QString::fromUtf8("11° 15' 0\" E"));
     // A latitude without a longitude reference shows neither.
@@ -80,21 +78,33 @@ TEST_F(MediumMetadataFormTest, SummaryShowsTheFirstValueOfEachChain)
     const Case cases[] = {
         {{}, "-", "-", "-", "-"},
         {{"Exif.Image.XPTitle=Only the Windows title", "IPTC.Creator=Ann", "XMP.dc:rights=Free"},
-         "Only the Windows title", "Ann", "Free", "-"},
+         "Only the Windows title",
+         "Ann",
+         "Free",
+         "-"},
         {{QStringLiteral("Exif.Image.ImageDescription=") + QChar(0), "IPTC.Description=From IPTC",
           "Exif.Image.Artist=Bob", "XMP.tiff:artist=Carl", "Exif.Image.Copyright=Mine", "IPTC.City=Berlin",
           "IPTC.CountryCode=DE", "XMP.Iptc4xmpExt:LocationShown.rdf:Bag.rdf:li.Iptc4xmpExt:City=Paris"},
-         "From IPTC", "Bob", "Mine", "Berlin, DE"},
+         "From IPTC",
+         "Bob",
+         "Mine",
+         "Berlin, DE"},
         {{"XMP.dc:description=Described", "XMP.dc:creator=Dora",
           "XMP.Iptc4xmpExt:LocationShown.rdf:Bag.rdf:li.Iptc4xmpExt:Sublocation=Old Town",
           "XMP.Iptc4xmpExt:LocationShown.rdf:Bag.rdf:li.Iptc4xmpExt:CountryName=France",
           "XMP.Iptc4xmpExt:LocationShown.rdf:Bag.rdf:li.Iptc4xmpExt:CountryCode=FR",
           "XMP.Iptc4xmpExt:LocationCreated.rdf:Bag.rdf:li.Iptc4xmpExt:City=Lyon"},
-         "Described", "Dora", "-", "Old Town, France"},
+         "Described",
+         "Dora",
+         "-",
+         "Old Town, France"},
         {{"XMP.Iptc4xmpExt:LocationCreated.rdf:Bag.rdf:li.Iptc4xmpExt:City=Lyon",
           "XMP.Iptc4xmpExt:LocationCreated.rdf:Bag.rdf:li.Iptc4xmpExt:ProvinceState=Rhône",
           "XMP.Iptc4xmpExt:LocationCreated.rdf:Bag.rdf:li.Iptc4xmpExt:CountryCode=FR"},
-         "-", "-", "-", "Lyon, Rhône, FR"},
+         "-",
+         "-",
+         "-",
+         "Lyon, Rhône, FR"},
     };
     for (const Case& c : cases) {
         TMediumMetadataForm form;
@@ -137,7 +147,8 @@ TEST_F(MediumMetadataFormTest, DatesFollowTheUsersDateOrder)
     }
     SetDateFormat(QStringLiteral("dd.MM.yyyy"));
     TMediumMetadataForm form;
-    form.setMetadata(lines({"Exif.Photo.DateTimeOriginal=0000:00:00 00:00:00", "XMP.CreateDate=2001-02-03T10:00:00"}));
+    form.setMetadata(
+        lines({"Exif.Photo.DateTimeOriginal=0000:00:00 00:00:00", "XMP.CreateDate=2001-02-03T10:00:00"}));
     EXPECT_EQ(form.FileCreated->text(), "03.02.2001");
 }
 
@@ -186,16 +197,19 @@ TEST_F(MediumMetadataFormTest, DetailsListEveryLineGroupedByItsBlock)
                                     "XMP Metadata Working Group Regions", "other"}));
     EXPECT_EQ(items, metadata.lines.size());
     const QTreeWidgetItem* photo = form.ExifView->topLevelItem(0);
-    const auto date = form.ExifView->findItems(QStringLiteral("DateTimeOriginal"), Qt::MatchExactly | Qt::MatchRecursive);
+    const auto date =
+        form.ExifView->findItems(QStringLiteral("DateTimeOriginal"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(date.size(), 1);
     EXPECT_EQ(date[0]->parent(), photo);
     // The closing zero of an EXIF text is not shown.
     EXPECT_EQ(date[0]->text(1), "2003:04:05 06:07:08");
-    const auto region = form.ExifView->findItems(
-        QStringLiteral("mwg-rs:RegionList.rdf:Bag[2].rdf:li.mwg-rs:Name"), Qt::MatchExactly | Qt::MatchRecursive);
+    const auto region =
+        form.ExifView->findItems(QStringLiteral("mwg-rs:RegionList.rdf:Bag[2].rdf:li.mwg-rs:Name"),
+                                 Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(region.size(), 1);
     EXPECT_EQ(region[0]->text(1), "Bert Jones");
-    EXPECT_EQ(form.ExifView->findItems(QStringLiteral("Custom"), Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+    EXPECT_EQ(
+        form.ExifView->findItems(QStringLiteral("Custom"), Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
     EXPECT_EQ(form.Latitude->text(), QString::fromUtf8("33° 30' 0\" S"));
     EXPECT_EQ(form.Title->text(), "Picnic at the lake");
     EXPECT_EQ(form.FileCreated->text(), "05.04.2003");

@@ -18,18 +18,21 @@ using namespace test::jpeg;
 QByteArray everyBlock(bool bigEndian)
 {
     TiffBuilder t(bigEndian);
-    t.image = {t.text(271, QByteArray("Make", 5)), t.shorts(258, {8, 8, 8}), t.rationals(282, {{72, 1}}),
-               {40091, 1, 6, QByteArray("A\0B\0\0\0", 6)}, {40000, 12, 2, QByteArray(16, '\x7F')}};
+    t.image = {t.text(271, QByteArray("Make", 5)),
+               t.shorts(258, {8, 8, 8}),
+               t.rationals(282, {{72, 1}}),
+               {40091, 1, 6, QByteArray("A\0B\0\0\0", 6)},
+               {40000, 12, 2, QByteArray(16, '\x7F')}};
     t.photo = {t.rationals(37380, {{std::uint32_t(-1), 3}}, 10), t.shorts(40962, {4000})};
     t.gps = {t.text(1, QByteArray("N", 2)), t.rationals(2, {{48, 1}, {30, 1}, {0, 1}}),
              t.rationals(7, {{9, 1}, {5, 1}, {30, 1}})};
     const QByteArray region = "<rdf:li><rdf:Description mwg-rs:Name=\"A\" mwg-rs:Type=\"Face\"><mwg-rs:Area "
                               "stArea:x=\"0.5\" stArea:y=\"0.5\" stArea:w=\"0.2\" stArea:h=\"0.2\"/>"
                               "</rdf:Description></rdf:li>";
-    const QByteArray xmp = xmpPacket(
-        "<rdf:Description xmlns:dc=\"d\"><dc:title><rdf:Alt><rdf:li>T</rdf:li></rdf:Alt></dc:title>"
-        "<mwg-rs:Regions><mwg-rs:AppliedToDimensions stDim:w=\"9\"/><mwg-rs:RegionList><rdf:Bag>"
-        + region + region + "</rdf:Bag></mwg-rs:RegionList></mwg-rs:Regions></rdf:Description>");
+    const QByteArray xmp =
+        xmpPacket("<rdf:Description xmlns:dc=\"d\"><dc:title><rdf:Alt><rdf:li>T</rdf:li></rdf:Alt></dc:title>"
+                  "<mwg-rs:Regions><mwg-rs:AppliedToDimensions stDim:w=\"9\"/><mwg-rs:RegionList><rdf:Bag>"
+                  + region + region + "</rdf:Bag></mwg-rs:RegionList></mwg-rs:Regions></rdf:Description>");
     return jpeg({exifSegment(t.build()), photoshopSegment(iptcDataset(25, "a") + iptcDataset(25, "b")),
                  xmpSegment(xmp)});
 }
@@ -80,7 +83,8 @@ TEST(MetadataFuzzTest, DeepAndHugeStructuresAreCutOff)
     // An entity that is not defined stays unexpanded; a document type is not read.
     const QByteArray doctype = "<!DOCTYPE x [<!ENTITY big \"aaaaaaaaaa\">]>";
     TMetadata entities;
-    ParseXMP(entities, "<?xpacket begin?>" + doctype + "<x><rdf:RDF><rdf:Description a:b=\"&big;\"/></rdf:RDF></x><?xpacket end?>");
+    ParseXMP(entities, "<?xpacket begin?>" + doctype
+                           + "<x><rdf:RDF><rdf:Description a:b=\"&big;\"/></rdf:RDF></x><?xpacket end?>");
     for (const QString& line : entities.lines)
         EXPECT_FALSE(line.contains(QStringLiteral("aaaaaaaaaa"))) << line.toStdString();
 }

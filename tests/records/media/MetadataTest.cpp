@@ -94,22 +94,26 @@ TEST(MetadataLookupTest, FirstLineOfAKeyAnswersWithoutRegardToCase)
 
 TEST(MetadataIptcTest, DatasetsOfRecordTwoGiveTrimmedLines)
 {
-    const QByteArray iptc = iptcDataset(0, QByteArray("\0\4", 2)) + iptcDataset(25, "tree") + iptcDataset(25, " house ")
-                            + iptcDataset(25, "M\xC3\xBChle") + iptcDataset(130, "x") + iptcDataset(120, "   ")
-                            + iptcDataset(90, "Berlin\r\n");
+    const QByteArray iptc = iptcDataset(0, QByteArray("\0\4", 2)) + iptcDataset(25, "tree")
+                            + iptcDataset(25, " house ") + iptcDataset(25, "M\xC3\xBChle")
+                            + iptcDataset(130, "x") + iptcDataset(120, "   ") + iptcDataset(90, "Berlin\r\n");
     // A resource before the record with an odd size and a name: both are padded.
-    const QByteArray before = QByteArray("8BIM\x03\xED\x03" "abc\0\0\0\x03xyz\0", 18);
+    const QByteArray before = QByteArray("8BIM\x03\xED\x03"
+                                         "abc\0\0\0\x03xyz\0",
+                                         18);
     const TMetadata metadata = readJpeg(jpeg({photoshopSegment(iptc, before)}));
-    const QStringList expected = {"IPTC.Keywords=tree", "IPTC.Keywords=house", QString::fromUtf8("IPTC.Keywords=Mühle"),
-                                  "IPTC.Code(130)=x", "IPTC.City=Berlin"};
+    const QStringList expected = {"IPTC.Keywords=tree", "IPTC.Keywords=house",
+                                  QString::fromUtf8("IPTC.Keywords=Mühle"), "IPTC.Code(130)=x",
+                                  "IPTC.City=Berlin"};
     EXPECT_EQ(metadata.lines, expected);
 }
 
-QByteArray mwgRegion(const char* name, const char* type, const char* x, const char* y, const char* w, const char* h)
+QByteArray mwgRegion(const char* name, const char* type, const char* x, const char* y, const char* w,
+                     const char* h)
 {
     return QByteArray("<rdf:li><rdf:Description mwg-rs:Name=\"") + name + "\" mwg-rs:Type=\"" + type
-           + "\"><mwg-rs:Area stArea:x=\"" + x + "\" stArea:y=\"" + y + "\" stArea:w=\"" + w + "\" stArea:h=\"" + h
-           + "\"/></rdf:Description></rdf:li>";
+           + "\"><mwg-rs:Area stArea:x=\"" + x + "\" stArea:y=\"" + y + "\" stArea:w=\"" + w
+           + "\" stArea:h=\"" + h + "\"/></rdf:Description></rdf:li>";
 }
 
 QByteArray mwgRegions(const QByteArray& items)
@@ -124,15 +128,17 @@ QByteArray mwgRegions(const QByteArray& items)
 
 TEST(MetadataXmpTest, PropertiesAreFlattenedByTheirPath)
 {
-    const QByteArray description =
-        "<rdf:Description xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
-        "xmp:CreateDate=\"2001-02-03T04:05:06\">"
-        "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Picnic</rdf:li><rdf:li xml:lang=\"de\">Picknick</rdf:li>"
-        "</rdf:Alt></dc:title>"
-        "<dc:subject><rdf:Bag><rdf:li>tree</rdf:li></rdf:Bag></dc:subject>"
-        "<dc:creator><rdf:Seq><rdf:li>Ann</rdf:li><rdf:li><b>x</b></rdf:li><rdf:li>Bob &amp; Co</rdf:li></rdf:Seq>"
-        "</dc:creator>"
-        "</rdf:Description>";
+    const QByteArray description = "<rdf:Description xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                                   "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+                                   "xmp:CreateDate=\"2001-02-03T04:05:06\">"
+                                   "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Picnic</rdf:li><rdf:li "
+                                   "xml:lang=\"de\">Picknick</rdf:li>"
+                                   "</rdf:Alt></dc:title>"
+                                   "<dc:subject><rdf:Bag><rdf:li>tree</rdf:li></rdf:Bag></dc:subject>"
+                                   "<dc:creator><rdf:Seq><rdf:li>Ann</rdf:li><rdf:li><b>x</b></"
+                                   "rdf:li><rdf:li>Bob &amp; Co</rdf:li></rdf:Seq>"
+                                   "</dc:creator>"
+                                   "</rdf:Description>";
     const TMetadata metadata = readJpeg(jpeg({xmpSegment(xmpPacket(description))}));
     const QStringList expected = {
         "XMP.xmlns:dc=http://purl.org/dc/elements/1.1/",
@@ -174,8 +180,8 @@ TEST(MetadataXmpTest, FaceRegionsSkipOtherRegionsAndEndWhereNothingIsStored)
 
 TEST(MetadataXmpTest, ASingleRegionHasNoIndex)
 {
-    const TMetadata metadata =
-        readJpeg(jpeg({xmpSegment(xmpPacket(mwgRegions(mwgRegion("Anna", "Face", "0.5", "0.5", "0.2", "0.4"))))}));
+    const TMetadata metadata = readJpeg(
+        jpeg({xmpSegment(xmpPacket(mwgRegions(mwgRegion("Anna", "Face", "0.5", "0.5", "0.2", "0.4"))))}));
     ASSERT_EQ(metadata.regions.size(), 1u);
     EXPECT_EQ(metadata.regions[0].name, "Anna");
 }
@@ -237,12 +243,14 @@ TEST(MetadataFileTest, PicturesWrittenByAPhotoProgram)
     ReadPictureMetadata(metadata, test::dataPath("media/faces.jpg"));
     EXPECT_EQ(metadata.value(u"Exif.Image.XPTitle"), "Picnic at the lake");
     EXPECT_EQ(metadata.value(u"Exif.Image.Artist"), QStringLiteral("Ann Painter") + QChar(0));
-    EXPECT_EQ(metadata.value(u"Exif.Photo.DateTimeOriginal"), QStringLiteral("2003:04:05 06:07:08") + QChar(0));
+    EXPECT_EQ(metadata.value(u"Exif.Photo.DateTimeOriginal"),
+              QStringLiteral("2003:04:05 06:07:08") + QChar(0));
     EXPECT_EQ(metadata.value(u"Exif.GPSInfo.GPSLatitudeRef"), QStringLiteral("S") + QChar(0));
     EXPECT_EQ(metadata.value(u"Exif.GPSInfo.GPSLatitude"), "33.5");
     EXPECT_EQ(metadata.value(u"Exif.GPSInfo.GPSLongitude"), "70.25");
     EXPECT_EQ(metadata.value(u"Exif.GPSInfo.GPSTimeStamp"), "09:05:30");
-    EXPECT_EQ(metadata.lines.filter(QStringLiteral("IPTC.Keywords=")), QStringList({"IPTC.Keywords=picnic", "IPTC.Keywords=lake"}));
+    EXPECT_EQ(metadata.lines.filter(QStringLiteral("IPTC.Keywords=")),
+              QStringList({"IPTC.Keywords=picnic", "IPTC.Keywords=lake"}));
     EXPECT_EQ(metadata.value(u"IPTC.City"), QString::fromUtf8("Valpara\xC3\xADso"));
     EXPECT_EQ(metadata.value(u"IPTC.Country"), "Chile");
     EXPECT_EQ(metadata.value(u"XMP.dc:title"), "Picnic");
