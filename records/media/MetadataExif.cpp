@@ -268,7 +268,7 @@ const Directory kDirectories[] = {
 constexpr std::uint16_t kExifPointer = 34665;
 constexpr std::uint16_t kGpsPointer = 34853;
 
-// The TIFF types and their unit sizes.
+// The TIFF types that the tables name.
 enum : std::uint16_t {
     tByte = 1,
     tAscii = 2,
@@ -519,21 +519,21 @@ void ParseEXIF(TMetadata& metadata, QByteArrayView data)
     try {
         order = Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(data.data()),
                                           std::uint32_t(data.size()));
-    } catch (...) {
-        return;
-    }
-    if (order == Exiv2::invalidByteOrder)
-        return;
-    // Exiv2 lists a sub-directory's entries where its pointer stands; the lines come
-    // directory by directory, each in the order of its entries.
-    for (const Directory& directory : kDirectories) {
-        for (const Exiv2::Exifdatum& datum : exif) {
-            if (datum.groupName() != directory.group)
-                continue;
-            if (directory.group == "Image" && (datum.tag() == kExifPointer || datum.tag() == kGpsPointer))
-                continue;
-            addEntry(metadata, directory, datum, order == Exiv2::bigEndian);
+        if (order == Exiv2::invalidByteOrder)
+            return;
+        // Exiv2 lists a sub-directory's entries where its pointer stands; the lines come
+        // directory by directory, each in the order of its entries.
+        for (const Directory& directory : kDirectories) {
+            for (const Exiv2::Exifdatum& datum : exif) {
+                if (datum.groupName() != directory.group)
+                    continue;
+                if (directory.group == "Image" && (datum.tag() == kExifPointer || datum.tag() == kGpsPointer))
+                    continue;
+                addEntry(metadata, directory, datum, order == Exiv2::bigEndian);
+            }
         }
+    } catch (...) {
+        // The lines added so far stay.
     }
 }
 

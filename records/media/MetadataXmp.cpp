@@ -8,7 +8,6 @@
 
 #include <cstring>
 #include <optional>
-#include <string_view>
 
 // The XMP packet: every property of every rdf:Description becomes lines whose keys follow
 // the element path ("XMP.dc:title", "XMP.dc:subject.rdf:Bag.rdf:li"), arrays numbered
