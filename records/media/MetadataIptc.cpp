@@ -1,7 +1,11 @@
 #include "records/media/Exiv2Decoding.h"
 #include "records/media/Metadata.h"
 
+#include "platform/CodePages.h"
+
 #include <exiv2/exiv2.hpp>
+
+#include <QStringDecoder>
 
 #include <cstdint>
 #include <limits>
@@ -73,6 +77,15 @@ QByteArray trimmed(const std::vector<Exiv2::byte>& bytes)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()) + first, qsizetype(last - first));
 }
 
+// UTF-8; older pictures wrote their IPTC texts in the Windows code page, which shows
+// where the bytes are no UTF-8.
+QString decoded(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? codepages::decode(CodePage::Windows1252, bytes) : text;
+}
+
 } // namespace
 
 void ParseIPTC(TMetadata& metadata, QByteArrayView data)
@@ -95,7 +108,7 @@ void ParseIPTC(TMetadata& metadata, QByteArrayView data)
             datum.copy(bytes.data(), Exiv2::bigEndian);
         const QByteArray text = trimmed(bytes);
         if (!text.isEmpty())
-            metadata.AddString(keyOf(datum.tag()), QString::fromUtf8(text));
+            metadata.AddString(keyOf(datum.tag()), decoded(text));
     }
 }
 

@@ -96,15 +96,16 @@ TEST(MetadataIptcTest, DatasetsOfRecordTwoGiveTrimmedLines)
 {
     const QByteArray iptc = iptcDataset(0, QByteArray("\0\4", 2)) + iptcDataset(25, "tree")
                             + iptcDataset(25, " house ") + iptcDataset(25, "M\xC3\xBChle")
-                            + iptcDataset(130, "x") + iptcDataset(120, "   ") + iptcDataset(90, "Berlin\r\n");
+                            + iptcDataset(130, "x") + iptcDataset(120, "   ") + iptcDataset(90, "Berlin\r\n")
+                            + iptcDataset(80, "M\xFCller");
     // A resource before the record with an odd size and a name: both are padded.
     const QByteArray before = QByteArray("8BIM\x03\xED\x03"
                                          "abc\0\0\0\x03xyz\0",
                                          18);
     const TMetadata metadata = readJpeg(jpeg({photoshopSegment(iptc, before)}));
-    const QStringList expected = {"IPTC.Keywords=tree", "IPTC.Keywords=house",
-                                  QString::fromUtf8("IPTC.Keywords=Mühle"), "IPTC.Code(130)=x",
-                                  "IPTC.City=Berlin"};
+    const QStringList expected = {
+        "IPTC.Keywords=tree", "IPTC.Keywords=house", QString::fromUtf8("IPTC.Keywords=Mühle"),
+        "IPTC.Code(130)=x",   "IPTC.City=Berlin",    QString::fromUtf8("IPTC.Creator=Müller")};
     EXPECT_EQ(metadata.lines, expected);
 }
 
