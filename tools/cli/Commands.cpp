@@ -18,6 +18,7 @@ int runLayoutPreview(const QStringList& arguments);
 int runLayoutImport(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runPortable(const QStringList& arguments);
+int runMediaMetadata(const QStringList& arguments);
 QString outputKindsHelp();
 
 std::span<const Command> commands()
@@ -104,6 +105,11 @@ std::span<const Command> commands()
          "Converts every old layout (*.layout) in FOLDER into chart and report layouts beside it, as the "
          "import wizard does, and prints its line for each; exit 2 when one failed.",
          runLayoutImport},
+        {"media metadata", "PICTURE",
+         "Prints the metadata the program reads from a JPEG picture (EXIF, IPTC, XMP), one 'key=value' line "
+         "each (a zero character as \\0), then one 'region X Y WIDTH HEIGHT NAME' line per face region, in "
+         "fractions of the picture. Exit 2 when the file cannot be read.",
+         runMediaMetadata},
     };
     return table;
 }

@@ -1,0 +1,29 @@
+// Prints the metadata lines and face regions the program reads from a picture.
+#include "tools/cli/Cli.h"
+
+#include "records/media/Metadata.h"
+
+#include <QFileInfo>
+
+namespace tuvo::cli {
+
+int runMediaMetadata(const QStringList& arguments)
+{
+    if (arguments.size() != 1)
+        return positionalError(command("media metadata"), arguments, 1, QStringLiteral("needs PICTURE"));
+    const QString picture = arguments.front();
+    if (!QFileInfo(picture).isReadable() || QFileInfo(picture).isDir()) {
+        err() << "media metadata: cannot read " << picture << '\n';
+        return ExitBadInput;
+    }
+    TMetadata metadata;
+    ReadPictureMetadata(metadata, picture);
+    for (QString line : std::as_const(metadata.lines))
+        out() << line.replace(QChar(0), QStringLiteral("\\0")) << '\n';
+    for (const TRegion& region : metadata.regions)
+        out() << "region " << region.x << ' ' << region.y << ' ' << region.dx << ' ' << region.dy << ' '
+              << region.name << '\n';
+    return ExitOk;
+}
+
+} // namespace tuvo::cli
