@@ -1,0 +1,10 @@
+#include "records/media/PictureFacts.h"
+
+namespace tuvo {
+
+TPictureFacts ReadPictureFacts(const QString& /*file*/)
+{
+    return {};
+}
+
+} // namespace tuvo
