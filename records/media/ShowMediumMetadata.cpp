@@ -1,0 +1,7 @@
+#include "records/media/ShowMediumMetadata.h"
+
+namespace tuvo {
+
+void ShowMediumMetadata(QWidget*, const QString&, QSize, const TMetadata&) {}
+
+} // namespace tuvo
