@@ -22,6 +22,10 @@ class TSource;
 class TSourceCit;
 class TTask;
 
+// The role under which an item of a media list carries its medium, a TMultimedia* held as
+// void* (QVariant::fromValue<void*>).
+inline constexpr int kMediumRole = Qt::UserRole + 30;
+
 struct RecordServices {
     // Runs the add-media wizard, links the new medium to the record (none: links nothing)
     // and returns the medium's viewer, or nullptr.

@@ -8,7 +8,7 @@
 #include "model/MediaFiles.h"
 #include "model/Multimedia.h"
 #include "records/media/MediaPlayback.h"
-#include "records/media/MediumViewerOpening.h"
+#include "records/media/ShowMediumMetadata.h"
 #include "records/media/ViewerRules.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
@@ -18,6 +18,7 @@
 #include "uicore/AddressOpener.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PersonPicker.h"
+#include "uicore/RecordServices.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 
@@ -367,7 +368,8 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
         enableMenus();
         return;
     }
-    applyPictureFacts({});
+    Metadata.clear();
+    applyMetadata();
     FullScreen->setEnabled(true);
     EditMedium->setEnabled(style != mfsURL);
     {
@@ -448,17 +450,19 @@ void TEditMultimediaForm::showPicture(const QString& file)
         OrigWidth = picture.width();
         OrigHeight = picture.height();
     }
-    applyPictureFacts(ReadPictureFacts(file));
+    ReadPictureMetadata(Metadata, file);
+    applyMetadata();
 }
 
-void TEditMultimediaForm::applyPictureFacts(const TPictureFacts& facts)
+void TEditMultimediaForm::applyMetadata()
 {
-    m_facts = facts;
-    ShowMetadata->setEnabled(facts.lineCount > 0);
-    ShowMap->setEnabled(ShowMetadata->isEnabled() && !facts.latitudeRef.isEmpty() && !facts.longitudeRef.isEmpty());
-    m_mapLatitude = MapCoordinate(facts.latitude, facts.latitudeRef, u'S');
-    m_mapLongitude = MapCoordinate(facts.longitude, facts.longitudeRef, u'W');
-    const bool tagged = !facts.regions.empty();
+    const QString latitudeRef = Metadata.value(u"Exif.GPSInfo.GPSLatitudeRef");
+    const QString longitudeRef = Metadata.value(u"Exif.GPSInfo.GPSLongitudeRef");
+    ShowMetadata->setEnabled(!Metadata.isEmpty());
+    ShowMap->setEnabled(ShowMetadata->isEnabled() && !latitudeRef.isEmpty() && !longitudeRef.isEmpty());
+    m_mapLatitude = MapCoordinate(Metadata.value(u"Exif.GPSInfo.GPSLatitude"), latitudeRef, u'S');
+    m_mapLongitude = MapCoordinate(Metadata.value(u"Exif.GPSInfo.GPSLongitude"), longitudeRef, u'W');
+    const bool tagged = !Metadata.regions.empty();
     ShowPersons->setEnabled(tagged);
     {
         const QSignalBlocker quiet(ShowPersons);
@@ -639,9 +643,8 @@ void TEditMultimediaForm::EditMediumExecute()
 
 void TEditMultimediaForm::ShowMetadataExecute()
 {
-    if (!curmm || !ShowMetadata->isEnabled())
-        return;
-    // The metadata window arrives with the metadata reader.
+    if (curmm && ShowMetadata->isEnabled())
+        ShowMediumMetadata(this, GetFilename(), naturalSize(), Metadata);
 }
 
 void TEditMultimediaForm::TitleEditChange()
@@ -667,8 +670,8 @@ void TEditMultimediaForm::UpdateRegions()
     }
     const QFont tagFont = DialogFont(font());
     const int buttonHeight = QFontMetrics(tagFont).height() + 8;
-    for (int i = 0; i < int(m_facts.regions.size()); ++i) {
-        const TFaceTag& region = m_facts.regions[std::size_t(i)];
+    for (int i = 0; i < int(Metadata.regions.size()); ++i) {
+        const TRegion& region = Metadata.regions[std::size_t(i)];
         const QRect area = TagRectangle(region.x, region.y, region.dx, region.dy, naturalSize(), scale);
         auto* frame = new TTagFrame(m_canvas);
         frame->setObjectName(QStringLiteral("TagFrame%1").arg(i));
@@ -698,12 +701,12 @@ void TEditMultimediaForm::UpdateRegions()
 
 void TEditMultimediaForm::ClickRegion(int index)
 {
-    if (index < 0 || index >= int(m_facts.regions.size()))
+    if (index < 0 || index >= int(Metadata.regions.size()))
         return;
     PersonPicker* picker = personPicker();
     if (!picker)
         return;
-    const QString condition = NameMatchCondition(m_facts.regions[std::size_t(index)].name);
+    const QString condition = NameMatchCondition(Metadata.regions[std::size_t(index)].name);
     TIndividual* person = picker->SelectIndi(modeSelect, getLNG(5010), genderDontCare, nullptr, QString(), condition);
     if (person)
         if (MainWindowPort* port = mainWindowPort())

@@ -2,7 +2,7 @@
 
 #include "model/EventCodes.h"
 #include "model/RecordRemoval.h"
-#include "records/media/PictureFacts.h"
+#include "records/media/Metadata.h"
 #include "uicore/MediumViewerPort.h"
 #include "uicore/RecordWindow.h"
 
@@ -67,8 +67,9 @@ public:
     bool isFullScreenView() const;
     // Rebuilds the face tags over the picture.
     void UpdateRegions();
-    // Takes the metadata facts of the shown picture (loading does it from the file).
-    void applyPictureFacts(const TPictureFacts& facts);
+    // Takes up the metadata of the shown picture (Metadata; loading reads it from the file):
+    // the commands that show it, the GPS position and the face tags.
+    void applyMetadata();
 
     // The slide show: the position of the shown medium in the list (-1 when it is not in it
     // or the list is gone) and the medium that comes next.
@@ -81,6 +82,7 @@ public:
     TMultimedia* curmm = nullptr;
     TMediaFormStyle style = mfsPicture;
     TRecordWithMMandNotes* AddToRecord = nullptr;
+    TMetadata Metadata;
 
     QLabel* TitleLabel = nullptr;
     QLineEdit* TitleEdit = nullptr;
@@ -174,7 +176,6 @@ private:
     double m_mapLatitude;
     double m_mapLongitude;
     QImage m_picture;
-    TPictureFacts m_facts;
     std::vector<QWidget*> m_tags;
     QPointer<QAbstractItemView> slideshowlist;
     QPointer<QWidget> slideshowform;

@@ -3,6 +3,7 @@
 #include "model/MediaFiles.h"
 #include "model/Multimedia.h"
 #include "records/media/EditMultimediaForm.h"
+#include "records/media/MediaCheck.h"
 #include "uicore/AddressOpener.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordWindow.h"
@@ -26,11 +27,6 @@ QWidget* viewerOf(const TMultimedia* medium)
         if (auto* viewer = dynamic_cast<TEditMultimediaForm*>(window); viewer && viewer->curmm == medium)
             return viewer;
     return nullptr;
-}
-
-// The search for the medium's file, which the user may point at its new place.
-void searchMissingMedium(TMultimedia* /*medium*/)
-{
 }
 
 void bringToFront(QWidget* window)
@@ -76,7 +72,7 @@ void EditMedium(TMultimedia* medium, QAbstractItemView* slideShowList)
         CreateMediumViewer(medium, slideShowList, nullptr);
         return;
     }
-    searchMissingMedium(medium);
+    SearchMissingMedium(*medium, nullptr);
     // A file found again shows at once in the person editor.
     if (RecordWindow* editor = viewerWindows ? viewerWindows->recordWindow(TWindowKind::IndiForm) : nullptr) {
         editor->writeBack();

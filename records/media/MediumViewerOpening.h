@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QtCore/qnamespace.h>
-
 class QAbstractItemView;
 class QWidget;
 
@@ -13,16 +11,12 @@ class TMultimedia;
 class TRecordWithMMandNotes;
 class WindowRegistry;
 
-// The item data role of a media list that carries the item's medium (a TMultimedia*, stored
-// as void*). A list handed to a viewer as its slide show must fill it.
-inline constexpr int kMediumRole = Qt::UserRole;
-
 // Where the viewers are kept, so that the main window finds them and frees them with the
 // other windows; the record windows' registration installs it.
 void SetMediumViewerWindows(WindowRegistry* windows);
 
 // A new viewer on the medium, shown at once (not modal). slideShowList is the list the medium
-// was chosen from, whose items the slide show steps through (nullptr: no slide show); the
+// was chosen from, whose items (their media under kMediumRole) the slide show steps through (nullptr: no slide show); the
 // viewer forgets it when the list's window closes. addTo is the record the medium is being
 // added to; the viewer keeps it only for its caller. Returns nullptr without a medium.
 QWidget* CreateMediumViewer(TMultimedia* medium, QAbstractItemView* slideShowList = nullptr,
