@@ -152,7 +152,8 @@ void TEditMultimediaForm::buildControls()
     TitleEdit = new QLineEdit(m_titleLine);
     TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
     TitleLabel->setBuddy(TitleEdit);
-    OKButton = new QPushButton(m_titleLine);
+    // Buttons without a caption count as picture buttons: each starts with its own.
+    OKButton = new QPushButton(getLNG(3000), m_titleLine);
     SetTag(OKButton, 3000);
     OKButton->setDefault(true);
     auto* titleLayout = new QHBoxLayout(m_titleLine);
@@ -185,7 +186,7 @@ void TEditMultimediaForm::buildControls()
     auto* cardText = new QLabel(DocumentCard);
     cardText->setObjectName(QStringLiteral("CardText"));
     cardText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* cardOpen = new QPushButton(DocumentCard);
+    auto* cardOpen = new QPushButton(getLNG(1002), DocumentCard);
     cardOpen->setObjectName(QStringLiteral("CardOpen"));
     SetTag(cardOpen, 1002);
     cardLayout->addWidget(cardIcon);
@@ -209,6 +210,10 @@ void TEditMultimediaForm::buildControls()
     StatusBar->setSizeGripEnabled(true);
     FileLabel = new QLabel(StatusBar);
     FileLabel->setObjectName(QStringLiteral("FileLabel"));
+    // The file name is shortened to the room the status bar leaves it.
+    FileLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FileLabel->setMinimumWidth(40);
+    FileLabel->installEventFilter(this);
     ZoomLabel = new QLabel(StatusBar);
     ZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
     ZoomLabel->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("8888%")) + 8);
@@ -262,8 +267,8 @@ void TEditMultimediaForm::buildControls()
     SlideshowNext->setShortcut(Qt::Key_PageDown);
     SlideshowAuto = makeAction("SlideshowAuto", "MediaSlidePlay", 3135);
     SlideshowAuto->setCheckable(true);
+    ZoomFit->setIcon(QWidget::style()->standardIcon(QStyle::SP_TitleBarNormalButton));
     FitButton->setDefaultAction(ZoomFit);
-    FitButton->setIcon(QWidget::style()->standardIcon(QStyle::SP_TitleBarNormalButton));
     FullScreenButton->setDefaultAction(FullScreen);
 
     connect(ZoomIn, &QAction::triggered, this, [this] { ZoomInExecute(); });
@@ -364,6 +369,10 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
         for (QAction* action : {ShowMetadata, ShowMap, FullScreen, EditMedium, ShowPersons})
             action->setEnabled(false);
         uiServices().messageBox(getLNG(kTextFileNotFound), getLNG(kTextError), MB_OK);
+        // The window stays open; it says what it misses.
+        Notice->setText(getLNG(kTextFileNotFound) + u'\n' + file);
+        Notice->adjustSize();
+        Notice->show();
         layoutContent();
         enableMenus();
         return;
@@ -871,8 +880,7 @@ void TEditMultimediaForm::updatePlayActions()
 
 void TEditMultimediaForm::Panel1Resize()
 {
-    const int width = std::max(40, StatusBar->width() - ZoomLabel->width() - ZoomSlider->width() - FitButton->width() - 25);
-    FileLabel->setText(ShortenedFileName(m_fileName, FileLabel->fontMetrics(), width));
+    FileLabel->setText(ShortenedFileName(m_fileName, FileLabel->fontMetrics(), FileLabel->contentsRect().width()));
 }
 
 void TEditMultimediaForm::resizeEvent(QResizeEvent* event)
@@ -915,6 +923,11 @@ bool TEditMultimediaForm::event(QEvent* event)
 
 bool TEditMultimediaForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FileLabel) {
+        if (event->type() == QEvent::Resize)
+            Panel1Resize();
+        return false;
+    }
     if (watched->property("regionIndex").isValid()) {
         if (event->type() == QEvent::MouseButtonRelease)
             ClickRegion(watched->property("regionIndex").toInt());
