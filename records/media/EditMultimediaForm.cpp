@@ -270,6 +270,16 @@ void TEditMultimediaForm::buildControls()
     ZoomFit->setIcon(QWidget::style()->standardIcon(QStyle::SP_TitleBarNormalButton));
     FitButton->setDefaultAction(ZoomFit);
     FullScreenButton->setDefaultAction(FullScreen);
+    // The viewer's commands are on the Medium page of the main window, and at hand here too.
+    ScrollBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto separator = [this] {
+        auto* line = new QAction(ScrollBox);
+        line->setSeparator(true);
+        return line;
+    };
+    ScrollBox->addActions({SlideshowPrev, SlideshowAuto, SlideshowNext, separator(), ZoomIn, ZoomOut, ZoomFit,
+                           FullScreen, separator(), WavPlay, WavPause, WavStop, separator(), EditMedium,
+                           ShowMetadata, ShowPersons});
 
     connect(ZoomIn, &QAction::triggered, this, [this] { ZoomInExecute(); });
     connect(ZoomOut, &QAction::triggered, this, [this] { ZoomOutExecute(); });
