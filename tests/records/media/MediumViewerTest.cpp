@@ -7,6 +7,8 @@
 #include "records/RecordWindowRegistration.h"
 #include "records/media/MediaPlayback.h"
 #include "records/media/MediumViewerOpening.h"
+#include "records/media/ViewerRules.h"
+#include "controls/ProgramImages.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "tests/model/TreeFixtures.h"
@@ -29,6 +31,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QScreen>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -324,6 +331,85 @@ TEST_F(MediumViewerTest, SoundShowsItsPlayingLength)
     viewer->WavStop->trigger();
     EXPECT_TRUE(viewer->WavPlay->isEnabled());
     EXPECT_FALSE(viewer->WavPause->isEnabled());
+}
+
+TEST_F(MediumViewerTest, ASecondSoundStopsTheFirst)
+{
+    if (!TMediaPlayback::available())
+        GTEST_SKIP() << "built without sound and video";
+    TEditMultimediaForm* first = open(medium(writeWav("first.wav", 30), "WAV"));
+    QTRY_VERIFY_WITH_TIMEOUT(first->WavStop->isEnabled(), 10000);
+    EXPECT_FALSE(first->WavPlay->isEnabled());
+    TEditMultimediaForm* second = open(medium(writeWav("second.wav", 30), "WAV"));
+    QTRY_VERIFY_WITH_TIMEOUT(second->WavStop->isEnabled(), 10000);
+    EXPECT_TRUE(first->WavPlay->isEnabled());
+    EXPECT_FALSE(first->WavStop->isEnabled());
+    // The first viewer's commands no longer reach the player.
+    first->WavStop->trigger();
+    EXPECT_TRUE(TMediaPlayback::shared().running());
+    second->WavPause->trigger();
+    EXPECT_FALSE(TMediaPlayback::shared().running());
+    EXPECT_TRUE(second->WavPlay->isEnabled());
+}
+
+TEST_F(MediumViewerTest, DraggingPansTheZoomedPicture)
+{
+    TEditMultimediaForm* viewer = open(medium(writePicture("pan.png", {300, 200}), "PNG"));
+    viewer->ZoomIn->trigger();
+    viewer->ZoomIn->trigger();
+    viewer->resize(400, 300);
+    QApplication::processEvents();
+    QScrollBar* across = viewer->ScrollBox->horizontalScrollBar();
+    QScrollBar* down = viewer->ScrollBox->verticalScrollBar();
+    across->setValue(200);
+    down->setValue(200);
+    const QPoint start(300, 300);
+    QTest::mousePress(viewer->Image1, Qt::LeftButton, {}, start);
+    EXPECT_EQ(viewer->Image1->cursor().shape(), programCursor(2).shape());
+    // A move of a few pixels is no drag yet.
+    QMouseEvent small(QEvent::MouseMove, QPointF(start + QPoint(3, 2)), viewer->Image1->mapToGlobal(QPointF(start + QPoint(3, 2))),
+                      Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewer->Image1, &small);
+    EXPECT_EQ(across->value(), 200);
+    const QPoint end = start + QPoint(-50, -30);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(end), viewer->Image1->mapToGlobal(QPointF(end)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(viewer->Image1, &drag);
+    EXPECT_EQ(across->value(), 250);
+    EXPECT_EQ(down->value(), 230);
+    QTest::mouseRelease(viewer->Image1, Qt::LeftButton, {}, end);
+    EXPECT_EQ(viewer->Image1->cursor().shape(), programCursor(1).shape());
+}
+
+TEST_F(MediumViewerTest, FullScreenHidesTheFrameAndEscapeLeavesIt)
+{
+    TEditMultimediaForm* viewer = open(medium(writePicture("screen.png", {200, 100}), "PNG"));
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer, Qt::Key_F11);
+    ASSERT_TRUE(viewer->isFullScreenView());
+    EXPECT_FALSE(viewer->StatusBar->isVisible());
+    EXPECT_FALSE(viewer->TitleEdit->isVisible());
+    EXPECT_TRUE(viewer->FullScreenButton->isVisible());
+    // The picture fills the screen.
+    const QSize screen = viewer->screen()->size();
+    EXPECT_DOUBLE_EQ(viewer->zoomFactor(), ViewerScale(std::min(screen.width() / 200.0, screen.height() / 100.0)));
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isFullScreenView());
+    EXPECT_TRUE(viewer->StatusBar->isVisible());
+    EXPECT_FALSE(viewer->FullScreenButton->isVisible());
+    EXPECT_EQ(zoomText(viewer), QStringLiteral("100%"));
+}
+
+TEST_F(MediumViewerTest, FreedWithoutClosingKeepsWhatWasTyped)
+{
+    TMultimedia* dropped = medium(writePicture("freed.png", {60, 40}), "PNG");
+    dropped->xref_id = QByteArrayLiteral("@TEMPORARY@");
+    TEditMultimediaForm* viewer = open(dropped);
+    QTest::keyClicks(viewer->TitleEdit, QStringLiteral("Harbour"));
+    delete viewer;
+    EXPECT_EQ(dropped->title, QStringLiteral("Harbour"));
+    EXPECT_TRUE(dropped->xref_id.isEmpty());
 }
 
 TEST_F(MediumViewerTest, SlideShowStepsThroughItsList)
