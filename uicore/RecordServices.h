@@ -31,8 +31,8 @@ struct RecordServices {
     // and returns the medium's viewer, or nullptr.
     std::function<QWidget*(TRecordWithMMandNotes* linkTo)> AddMedia;
     // Opens a medium: a web address in the browser, anything else in the viewer, with the
-    // list it was chosen from as the slide show (its items carry their media in the role the
-    // media library names; nullptr: none); a missing file starts the search for missing media.
+    // list it was chosen from as the slide show (its items carry their media under
+    // kMediumRole; nullptr: none); a missing file starts the search for missing media.
     std::function<void(TMultimedia* medium, QAbstractItemView* slideShowList)> EditMedium;
     // Shows the media items of the list view as thumbnails.
     std::function<void(QAbstractItemView* list)> BuildMediaThumbs;

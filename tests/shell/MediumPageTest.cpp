@@ -6,6 +6,7 @@
 #include "uicore/RecordServices.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QImage>
 #include <QTest>
 
@@ -64,6 +65,27 @@ TEST_F(MediumPageTest, MediumPageFollowsTheViewer)
     EXPECT_FALSE(edit->isEnabled());
     EXPECT_FALSE(persons->isEnabled());
     viewer->close();
+}
+
+TEST_F(MediumPageTest, DroppedPictureOpensTheViewerAndIsAcceptedWhenItCloses)
+{
+    start(withFile(family));
+    QImage picture(90, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    const QString file = folder + QStringLiteral("/harbour.png");
+    ASSERT_TRUE(picture.save(file));
+    form->DropFiles({file});
+    const QList<QWidget*> viewers = form->windows().multi(TMultiWindowKind::MediaViewer);
+    ASSERT_EQ(viewers.size(), 1);
+    auto* viewer = dynamic_cast<TEditMultimediaForm*>(viewers[0]);
+    ASSERT_NE(viewer, nullptr);
+    TMultimedia* medium = viewer->curmm;
+    ASSERT_NE(medium, nullptr);
+    EXPECT_EQ(medium->filename, file);
+    EXPECT_EQ(medium->xref_id, QByteArrayLiteral("@TEMPORARY@"));
+    QTest::mouseClick(viewer->OKButton, Qt::LeftButton);
+    EXPECT_TRUE(medium->xref_id.isEmpty());
+    QTRY_VERIFY(form->windows().multi(TMultiWindowKind::MediaViewer).isEmpty());
 }
 
 } // namespace
