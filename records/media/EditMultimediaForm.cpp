@@ -355,6 +355,7 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     Image1->hide();
     DocumentCard->hide();
     Notice->hide();
+    Notice->clear();
     if (VideoPanel)
         VideoPanel->hide();
     // The slide show's commands exist only for a viewer opened from a list.
@@ -464,7 +465,6 @@ void TEditMultimediaForm::showPicture(const QString& file)
     // A picture that cannot be read leaves the one shown before.
     const QImage picture = readPicture(file);
     if (!picture.isNull()) {
-        m_picture = picture;
         static_cast<TPictureControl*>(Image1)->picture = picture;
         OrigWidth = picture.width();
         OrigHeight = picture.height();

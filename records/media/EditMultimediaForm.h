@@ -6,7 +6,6 @@
 #include "uicore/MediumViewerPort.h"
 #include "uicore/RecordWindow.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -175,7 +174,6 @@ private:
     int OrigHeight = 0;
     double m_mapLatitude;
     double m_mapLongitude;
-    QImage m_picture;
     std::vector<QWidget*> m_tags;
     QPointer<QAbstractItemView> slideshowlist;
     QPointer<QWidget> slideshowform;
