@@ -189,8 +189,14 @@ void TEditMultimediaForm::buildControls()
     auto* cardOpen = new QPushButton(getLNG(1002), DocumentCard);
     cardOpen->setObjectName(QStringLiteral("CardOpen"));
     SetTag(cardOpen, 1002);
+    // A sound plays from its card as well as from the Medium page.
+    m_playButtons = new QWidget(DocumentCard);
+    auto* playLayout = new QHBoxLayout(m_playButtons);
+    playLayout->setContentsMargins(0, 0, 0, 0);
+    playLayout->setSpacing(2);
     cardLayout->addWidget(cardIcon);
     cardLayout->addWidget(cardText, 1);
+    cardLayout->addWidget(m_playButtons, 0, Qt::AlignVCenter);
     cardLayout->addWidget(cardOpen, 0, Qt::AlignVCenter);
     DocumentCard->hide();
 
@@ -269,6 +275,13 @@ void TEditMultimediaForm::buildControls()
     SlideshowAuto->setCheckable(true);
     ZoomFit->setIcon(QWidget::style()->standardIcon(QStyle::SP_TitleBarNormalButton));
     FitButton->setDefaultAction(ZoomFit);
+    for (QAction* command : {WavPlay, WavPause, WavStop}) {
+        auto* button = new QToolButton(m_playButtons);
+        button->setDefaultAction(command);
+        button->setIconSize({24, 24});
+        button->setAutoRaise(true);
+        m_playButtons->layout()->addWidget(button);
+    }
     FullScreenButton->setDefaultAction(FullScreen);
     // The viewer's commands are on the Medium page of the main window, and at hand here too.
     ScrollBox->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -379,6 +392,9 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     if (style != mfsURL && !QFileInfo(file).isFile()) {
         for (QAction* action : {ShowMetadata, ShowMap, FullScreen, EditMedium, ShowPersons})
             action->setEnabled(false);
+        for (QWidget* zoom : {static_cast<QWidget*>(ZoomLabel), static_cast<QWidget*>(ZoomSlider),
+                              static_cast<QWidget*>(FitButton)})
+            zoom->hide();
         uiServices().messageBox(getLNG(kTextFileNotFound), getLNG(kTextError), MB_OK);
         // The window stays open; it says what it misses.
         Notice->setText(getLNG(kTextFileNotFound) + u'\n' + file);
@@ -419,6 +435,7 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
         action->setVisible(zoomable);
     ZoomSlider->setVisible(zoomable);
     ZoomLabel->setVisible(zoomable || style == mfsSound);
+    ZoomLabel->clear();
     FitButton->setVisible(zoomable);
     if (playable && !TMediaPlayback::available()) {
         Notice->setText(getLNG(kTextNoMultimedia));
@@ -505,6 +522,7 @@ void TEditMultimediaForm::showDocument(const QString& file)
                            getLNG(kTextKindSize)
                                .arg(type.comment(), QLocale().formattedDataSize(info.size()))
                                .toHtmlEscaped()));
+    m_playButtons->setVisible(style == mfsSound && TMediaPlayback::available());
     DocumentCard->adjustSize();
     OrigWidth = DocumentCard->width();
     OrigHeight = DocumentCard->height();
@@ -514,7 +532,9 @@ void TEditMultimediaForm::setscale(double factor)
 {
     scale = ViewerScale(factor);
     const int percent = int(std::lround(scale * 100));
-    ZoomLabel->setText(QString::number(percent) + u'%');
+    // A sound has no size; its status panel shows the playing length.
+    if (style != mfsSound)
+        ZoomLabel->setText(QString::number(percent) + u'%');
     if (ZoomSlider->Position() != percent) {
         const QSignalBlocker quiet(ZoomSlider);
         ZoomSlider->SetPosition(percent);

@@ -179,6 +179,7 @@ private:
     QPointer<QWidget> slideshowform;
     QWidget* m_canvas = nullptr;
     QWidget* m_titleLine = nullptr;
+    QWidget* m_playButtons = nullptr;
     QString m_fileName;
     int DownMode = 0;
     QPoint m_downPoint;

@@ -576,6 +576,10 @@ TEST_F(MediumViewerTest, Screenshots)
         test::saveScreenshot(viewer->grab().toImage(), QStringLiteral("medium-viewer-tags-") + suffix);
         viewer->setmmfile(medium(writeFile("letter.pdf", "%PDF-1.4\n"), "PDF", QStringLiteral("Letter")));
         test::saveScreenshot(viewer->grab().toImage(), QStringLiteral("medium-viewer-document-") + suffix);
+        viewer->setmmfile(medium(writeWav("greeting.wav", 65), "WAV", QStringLiteral("Greeting")));
+        if (TMediaPlayback::available())
+            QTRY_COMPARE_WITH_TIMEOUT(zoomText(viewer), QStringLiteral("1:5"), 10000);
+        test::saveScreenshot(viewer->grab().toImage(), QStringLiteral("medium-viewer-sound-") + suffix);
         viewer->setmmfile(medium(QDir(folder).filePath("gone.jpg"), "JPG", QStringLiteral("Lost")));
         test::saveScreenshot(viewer->grab().toImage(), QStringLiteral("medium-viewer-missing-") + suffix);
         closeAndFree(viewer);
