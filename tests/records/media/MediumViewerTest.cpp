@@ -4,6 +4,7 @@
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/Multimedia.h"
+#include "model/RecordRemoval.h"
 #include "records/RecordWindowRegistration.h"
 #include "records/media/MediaPlayback.h"
 #include "records/media/MediumViewerOpening.h"
@@ -410,6 +411,19 @@ TEST_F(MediumViewerTest, FreedWithoutClosingKeepsWhatWasTyped)
     delete viewer;
     EXPECT_EQ(dropped->title, QStringLiteral("Harbour"));
     EXPECT_TRUE(dropped->xref_id.isEmpty());
+}
+
+TEST_F(MediumViewerTest, ClosesWhenItsMediumOrTheTreeGoes)
+{
+    TMultimedia* dropped = medium(writePicture("deleted.png", {60, 40}), "PNG");
+    QPointer<TEditMultimediaForm> first = open(dropped);
+    QPointer<TEditMultimediaForm> second = open(medium(writePicture("kept.png", {60, 40}), "PNG"));
+    FAMtree->DropMedium(dropped);
+    QTRY_VERIFY(!first);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isVisible());
+    NotifyTreeClosing();
+    QTRY_VERIFY(!second);
 }
 
 TEST_F(MediumViewerTest, SlideShowStepsThroughItsList)
