@@ -105,11 +105,8 @@ QImage readPicture(const QString& file)
 
 TEditMultimediaForm::TEditMultimediaForm(TMultimedia* medium, QAbstractItemView* slideShowList,
                                          TRecordWithMMandNotes* addTo)
-    : QWidget(nullptr, Qt::Window)
-    , AddToRecord(addTo)
-    , m_mapLatitude(kUnknownCoordinate)
-    , m_mapLongitude(kUnknownCoordinate)
-    , slideshowlist(slideShowList)
+    : QWidget(nullptr, Qt::Window), AddToRecord(addTo), m_mapLatitude(kUnknownCoordinate),
+      m_mapLongitude(kUnknownCoordinate), slideshowlist(slideShowList)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("EditMultimediaForm"));
@@ -444,8 +441,8 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     }
 
     QPalette colours = ScrollBox->palette();
-    colours.setColor(QPalette::Window, isFullScreenView() || style == mfsVideo ? Qt::black
-                                                                                 : palette().color(QPalette::Window));
+    colours.setColor(QPalette::Window,
+                     isFullScreenView() || style == mfsVideo ? Qt::black : palette().color(QPalette::Window));
     ScrollBox->setPalette(colours);
     switch (style) {
     case mfsPicture:
@@ -583,9 +580,9 @@ QSize TEditMultimediaForm::room() const
     const int frameHeight = frame.height() - height();
     const int left = std::max(frame.left(), free.left()) - free.left();
     const int top = std::max(frame.top(), free.top()) - free.top();
-    return {free.width() - left - frameWidth,
-            free.height() - top - frameHeight - StatusBar->sizeHint().height() - m_titleLine->sizeHint().height()
-                - 3};
+    return {free.width() - left - frameWidth, free.height() - top - frameHeight
+                                                  - StatusBar->sizeHint().height()
+                                                  - m_titleLine->sizeHint().height() - 3};
 }
 
 void TEditMultimediaForm::resizeToContent(int margin)
@@ -596,7 +593,8 @@ void TEditMultimediaForm::resizeToContent(int margin)
     QSize content = (style == mfsPicture ? Image1->size() : QSize(OrigWidth, OrigHeight) * scale)
                         .grownBy({0, 0, margin, margin});
     content = content.boundedTo(limit).expandedTo({minimumWidth(), 120});
-    resize(content.width(), content.height() + StatusBar->sizeHint().height() + m_titleLine->sizeHint().height());
+    resize(content.width(),
+           content.height() + StatusBar->sizeHint().height() + m_titleLine->sizeHint().height());
 }
 
 void TEditMultimediaForm::keepCentred(double ratio)
@@ -621,7 +619,8 @@ void TEditMultimediaForm::ZoomOutExecute()
     setscale(scale / 2);
     keepCentred(0.5);
     const QSize content = Image1->size().grownBy({0, 0, 4, 4});
-    if (content.width() <= ScrollBox->viewport()->width() && content.height() <= ScrollBox->viewport()->height())
+    if (content.width() <= ScrollBox->viewport()->width()
+        && content.height() <= ScrollBox->viewport()->height())
         resizeToContent(4);
 }
 
@@ -644,7 +643,8 @@ void TEditMultimediaForm::FullScreenExecute()
     StatusBar->setVisible(!entering);
     ScrollBox->setFrameShape(entering ? QFrame::NoFrame : QFrame::StyledPanel);
     QPalette colours = ScrollBox->palette();
-    colours.setColor(QPalette::Window, entering || style == mfsVideo ? Qt::black : palette().color(QPalette::Window));
+    colours.setColor(QPalette::Window,
+                     entering || style == mfsVideo ? Qt::black : palette().color(QPalette::Window));
     ScrollBox->setPalette(colours);
     if (entering) {
         showFullScreen();
@@ -746,7 +746,8 @@ void TEditMultimediaForm::ClickRegion(int index)
     if (!picker)
         return;
     const QString condition = NameMatchCondition(Metadata.regions[std::size_t(index)].name);
-    TIndividual* person = picker->SelectIndi(modeSelect, getLNG(5010), genderDontCare, nullptr, QString(), condition);
+    TIndividual* person =
+        picker->SelectIndi(modeSelect, getLNG(5010), genderDontCare, nullptr, QString(), condition);
     if (person)
         if (MainWindowPort* port = mainWindowPort())
             port->ShowObject(person);
@@ -762,7 +763,8 @@ std::vector<TMultimedia*> TEditMultimediaForm::slideShowItems() const
     const QAbstractItemModel* model = slideshowlist->model();
     const QModelIndex root = slideshowlist->rootIndex();
     for (int row = 0; row < model->rowCount(root); ++row)
-        items.push_back(static_cast<TMultimedia*>(model->index(row, 0, root).data(kMediumRole).value<void*>()));
+        items.push_back(
+            static_cast<TMultimedia*>(model->index(row, 0, root).data(kMediumRole).value<void*>()));
     return items;
 }
 
@@ -832,7 +834,8 @@ void TEditMultimediaForm::SlideshowTimer()
         if (style == mfsVideo && playerHoldsMine())
             return;
         const TMediaFormStyle nextStyle = next ? getFormatstyle(next->format) : mfsPicture;
-        if ((nextStyle == mfsSound || nextStyle == mfsVideo) && ResolveMediaFile(next->filename) != player.file())
+        if ((nextStyle == mfsSound || nextStyle == mfsVideo)
+            && ResolveMediaFile(next->filename) != player.file())
             return;
     }
     SlideshowNextExecute();
@@ -910,7 +913,8 @@ void TEditMultimediaForm::updatePlayActions()
 
 void TEditMultimediaForm::Panel1Resize()
 {
-    FileLabel->setText(ShortenedFileName(m_fileName, FileLabel->fontMetrics(), FileLabel->contentsRect().width()));
+    FileLabel->setText(
+        ShortenedFileName(m_fileName, FileLabel->fontMetrics(), FileLabel->contentsRect().width()));
 }
 
 void TEditMultimediaForm::resizeEvent(QResizeEvent* event)
@@ -972,7 +976,8 @@ bool TEditMultimediaForm::eventFilter(QObject* watched, QEvent* event)
         if (mouse->button() == Qt::LeftButton) {
             widget->setCursor(programCursor(2));
             m_downPoint = mouse->globalPosition().toPoint();
-            m_downScroll = {ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value()};
+            m_downScroll = {ScrollBox->horizontalScrollBar()->value(),
+                            ScrollBox->verticalScrollBar()->value()};
             DownMode = 1;
         }
         break;
@@ -988,9 +993,10 @@ bool TEditMultimediaForm::eventFilter(QObject* watched, QEvent* event)
         if (!(mouse->buttons() & Qt::LeftButton)) {
             DownMode = 0;
             widget->setCursor(programCursor(1));
-        } else if (DownMode == 1 && ((now - m_downPoint).manhattanLength() > 0
-                                     && (std::abs(now.x() - m_downPoint.x()) > kDragThreshold
-                                         || std::abs(now.y() - m_downPoint.y()) > kDragThreshold))) {
+        } else if (DownMode == 1
+                   && ((now - m_downPoint).manhattanLength() > 0
+                       && (std::abs(now.x() - m_downPoint.x()) > kDragThreshold
+                           || std::abs(now.y() - m_downPoint.y()) > kDragThreshold))) {
             DownMode = 2;
         }
         if (DownMode == 2)

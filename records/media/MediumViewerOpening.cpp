@@ -42,7 +42,8 @@ void SetMediumViewerWindows(WindowRegistry* windows)
     viewerWindows = windows;
 }
 
-QWidget* CreateMediumViewer(TMultimedia* medium, QAbstractItemView* slideShowList, TRecordWithMMandNotes* addTo)
+QWidget* CreateMediumViewer(TMultimedia* medium, QAbstractItemView* slideShowList,
+                            TRecordWithMMandNotes* addTo)
 {
     if (!medium)
         return nullptr;

@@ -16,8 +16,8 @@ class WindowRegistry;
 void SetMediumViewerWindows(WindowRegistry* windows);
 
 // A new viewer on the medium, shown at once (not modal). slideShowList is the list the medium
-// was chosen from, whose items (their media under kMediumRole) the slide show steps through (nullptr: no slide show); the
-// viewer forgets it when the list's window closes. addTo is the record the medium is being
+// was chosen from, whose items (their media under kMediumRole) the slide show steps through (nullptr: no
+// slide show); the viewer forgets it when the list's window closes. addTo is the record the medium is being
 // added to; the viewer keeps it only for its caller. Returns nullptr without a medium.
 QWidget* CreateMediumViewer(TMultimedia* medium, QAbstractItemView* slideShowList = nullptr,
                             TRecordWithMMandNotes* addTo = nullptr);

@@ -103,7 +103,8 @@ QRect TagRectangle(double x, double y, double dx, double dy, QSize natural, doub
 
 QString NameMatchCondition(const QString& name)
 {
-    return QStringLiteral("NAMEMATCH(\"") + QString(name).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\")");
+    return QStringLiteral("NAMEMATCH(\"") + QString(name).replace(u'"', QStringLiteral("\"\""))
+           + QStringLiteral("\")");
 }
 
 } // namespace tuvo

@@ -6,8 +6,8 @@
 #include "uicore/RecordServices.h"
 
 #include <QAction>
-#include <QPushButton>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 
 // The ribbon's Medium page with a real medium viewer: its commands follow the viewer last

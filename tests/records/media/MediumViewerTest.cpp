@@ -1,5 +1,6 @@
 #include "records/media/EditMultimediaForm.h"
 
+#include "controls/ProgramImages.h"
 #include "controls/WexoOfficeZoom.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
@@ -9,7 +10,6 @@
 #include "records/media/MediaPlayback.h"
 #include "records/media/MediumViewerOpening.h"
 #include "records/media/ViewerRules.h"
-#include "controls/ProgramImages.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "tests/model/TreeFixtures.h"
@@ -22,21 +22,21 @@
 #include "uicore/WindowRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QScreen>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -302,8 +302,8 @@ TEST_F(MediumViewerTest, OpensDocumentsOnlyAsTheAddressOpenerAllows)
 TEST_F(MediumViewerTest, CommandsTheMediumPageMirrors)
 {
     TEditMultimediaForm* viewer = open(medium(writePicture("page.png", {60, 40}), "PNG"));
-    for (const char* name : {"SlideshowPrev", "SlideshowNext", "SlideshowAuto", "FullScreen", "WavPlay", "WavPause",
-                             "WavStop", "EditMedium", "ShowMetadata", "ShowPersons", "ShowMap"})
+    for (const char* name : {"SlideshowPrev", "SlideshowNext", "SlideshowAuto", "FullScreen", "WavPlay",
+                             "WavPause", "WavStop", "EditMedium", "ShowMetadata", "ShowPersons", "ShowMap"})
         EXPECT_NE(action(viewer, name), nullptr) << name;
     EXPECT_FALSE(action(viewer, "WavPlay")->isVisible());
     EXPECT_FALSE(action(viewer, "SlideshowNext")->isVisible()); // not opened from a list
@@ -368,8 +368,9 @@ TEST_F(MediumViewerTest, DraggingPansTheZoomedPicture)
     QTest::mousePress(viewer->Image1, Qt::LeftButton, {}, start);
     EXPECT_EQ(viewer->Image1->cursor().shape(), programCursor(2).shape());
     // A move of a few pixels is no drag yet.
-    QMouseEvent small(QEvent::MouseMove, QPointF(start + QPoint(3, 2)), viewer->Image1->mapToGlobal(QPointF(start + QPoint(3, 2))),
-                      Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent small(QEvent::MouseMove, QPointF(start + QPoint(3, 2)),
+                      viewer->Image1->mapToGlobal(QPointF(start + QPoint(3, 2))), Qt::NoButton,
+                      Qt::LeftButton, {});
     QApplication::sendEvent(viewer->Image1, &small);
     EXPECT_EQ(across->value(), 200);
     const QPoint end = start + QPoint(-50, -30);
@@ -394,7 +395,8 @@ TEST_F(MediumViewerTest, FullScreenHidesTheFrameAndEscapeLeavesIt)
     EXPECT_TRUE(viewer->FullScreenButton->isVisible());
     // The picture fills the screen.
     const QSize screen = viewer->screen()->size();
-    EXPECT_DOUBLE_EQ(viewer->zoomFactor(), ViewerScale(std::min(screen.width() / 200.0, screen.height() / 100.0)));
+    EXPECT_DOUBLE_EQ(viewer->zoomFactor(),
+                     ViewerScale(std::min(screen.width() / 200.0, screen.height() / 100.0)));
     QTest::keyClick(viewer, Qt::Key_Escape);
     EXPECT_FALSE(viewer->isFullScreenView());
     EXPECT_TRUE(viewer->StatusBar->isVisible());
@@ -583,8 +585,8 @@ TEST_F(MediumViewerTest, Screenshots)
     for (TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);
         const QString suffix = language == lngENGLISH ? QStringLiteral("en") : QStringLiteral("de");
-        TEditMultimediaForm* viewer =
-            open(medium(writePicture("family.png", {560, 380}), "PNG", QStringLiteral("Berger family, 1921")));
+        TEditMultimediaForm* viewer = open(
+            medium(writePicture("family.png", {560, 380}), "PNG", QStringLiteral("Berger family, 1921")));
         withRegions(viewer, {{0.2f, 0.25f, 0.16f, 0.26f, QStringLiteral("Anna Berger")},
                              {0.58f, 0.22f, 0.16f, 0.27f, QStringLiteral("Karl Berger")}});
         test::saveScreenshot(viewer->grab().toImage(), QStringLiteral("medium-viewer-tags-") + suffix);

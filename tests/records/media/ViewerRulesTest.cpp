@@ -164,19 +164,20 @@ TEST_F(SlideShowStepTest, SkipsKindsNotShown)
         TMultimedia* expected;
     };
     const Case cases[] = {
-        {0, 1, defaults, sound},       // the document is skipped
-        {2, 1, defaults, picture2},    // the web address too
-        {4, 1, defaults, picture1},    // round from the end
-        {0, -1, defaults, picture2},   // round from the start backwards
-        {4, -1, defaults, sound},      // back over the web address
-        {2, -1, defaults, picture1},   // and over the document
+        {0, 1, defaults, sound},        // the document is skipped
+        {2, 1, defaults, picture2},     // the web address too
+        {4, 1, defaults, picture1},     // round from the end
+        {0, -1, defaults, picture2},    // round from the start backwards
+        {4, -1, defaults, sound},       // back over the web address
+        {2, -1, defaults, picture1},    // and over the document
         {0, 1, defaults | 4, document}, // documents asked for
-        {0, 1, 1, picture2},           // pictures only
-        {1, 1, 0, document},           // nothing shown: back where it started
-        {-1, 1, defaults, document},   // not in the list: the current medium again
+        {0, 1, 1, picture2},            // pictures only
+        {1, 1, 0, document},            // nothing shown: back where it started
+        {-1, 1, defaults, document},    // not in the list: the current medium again
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SlideShowStep(items, c.position, c.direction, c.kinds, items[std::size_t(std::max(c.position, 1))]),
+        EXPECT_EQ(SlideShowStep(items, c.position, c.direction, c.kinds,
+                                items[std::size_t(std::max(c.position, 1))]),
                   c.expected)
             << c.position << " " << c.direction << " " << c.kinds;
 }
