@@ -609,7 +609,10 @@ void TEditMultimediaForm::ZoomInExecute()
 {
     Timer1->stop();
     setscale(scale * 2);
-    resizeToContent(16);
+    // The window grows with the content, as far as the screen allows.
+    const QSize content = style == mfsPicture ? Image1->size() : QSize(OrigWidth, OrigHeight) * scale;
+    if (content.width() > ScrollBox->viewport()->width() || content.height() > ScrollBox->viewport()->height())
+        resizeToContent(16);
     keepCentred(2);
 }
 
