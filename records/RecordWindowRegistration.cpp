@@ -1,9 +1,24 @@
 #include "records/RecordWindowRegistration.h"
 
+#include "model/Multimedia.h"
+#include "records/media/MediumViewerOpening.h"
+#include "uicore/MainWindowPort.h"
+#include "uicore/RecordServices.h"
+
 namespace tuvo {
 
-void RegisterRecordWindows(WindowRegistry& /*windows*/)
+void RegisterRecordWindows(WindowRegistry& windows)
 {
+    RecordServices& services = recordServices();
+
+    // Medium viewers
+    SetMediumViewerWindows(&windows);
+    services.EditMedium = [](TMultimedia* medium, QAbstractItemView* list) { EditMedium(medium, list); };
+    services.viewNewMedium = [](TMultimedia* medium) {
+        if (QWidget* viewer = CreateMediumViewer(medium))
+            if (MainWindowPort* port = mainWindowPort())
+                port->PostMessageBringToFront(viewer);
+    };
 }
 
 } // namespace tuvo

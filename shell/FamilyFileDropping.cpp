@@ -71,7 +71,7 @@ void TMainForm::DropFiles(const QStringList& names)
                 continue;
             TMultimedia* medium = FAMtree->Multimedias->AddFromFile(name);
             try {
-                view(medium); // the viewer frees the medium when it is cancelled
+                view(medium); // closing the viewer accepts the medium
             } catch (const std::exception& e) {
                 qWarning("tuvo: the viewer did not open %s: %s", qPrintable(name), e.what());
             }

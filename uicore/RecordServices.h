@@ -22,14 +22,18 @@ class TSource;
 class TSourceCit;
 class TTask;
 
+// The role under which an item of a media list carries its medium, a TMultimedia* held as
+// void* (QVariant::fromValue<void*>).
+inline constexpr int kMediumRole = Qt::UserRole + 30;
+
 struct RecordServices {
     // Runs the add-media wizard, links the new medium to the record (none: links nothing)
     // and returns the medium's viewer, or nullptr.
     std::function<QWidget*(TRecordWithMMandNotes* linkTo)> AddMedia;
     // Opens a medium: a web address in the browser, anything else in the viewer, with the
-    // other media of the list it was chosen from as the slide show; a missing file starts
-    // the search for missing media.
-    std::function<void(TMultimedia* medium, const std::vector<TMultimedia*>& slideShow)> EditMedium;
+    // list it was chosen from as the slide show (its items carry their media under
+    // kMediumRole; nullptr: none); a missing file starts the search for missing media.
+    std::function<void(TMultimedia* medium, QAbstractItemView* slideShowList)> EditMedium;
     // Shows the media items of the list view as thumbnails.
     std::function<void(QAbstractItemView* list)> BuildMediaThumbs;
     // Appends place-name suggestions for the typed text.
@@ -42,7 +46,8 @@ struct RecordServices {
     std::function<void(TSource* source, TSourceCit* citation)> editSource;
     std::function<void(TRepository* repository)> editRepository;
     std::function<void(TTask* task)> editTask;
-    // The medium viewer on a medium made for it, which it frees when it is cancelled.
+    // The medium viewer on a medium made for it (one dropped file); the medium is listed
+    // once its viewer closes.
     std::function<void(TMultimedia* medium)> viewNewMedium;
 
     // Refill the places, notes and media windows (nothing while a window is hidden or not

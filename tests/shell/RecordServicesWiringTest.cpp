@@ -31,7 +31,8 @@ TEST_F(RecordServicesWiringTest, TheMainWindowOpensEditorsThroughTheInstalledSer
     start(withFile(family));
     ASSERT_NE(FAMtree, nullptr);
     EXPECT_FALSE(form->hub().openers().editSource);
-    EXPECT_FALSE(form->hub().openers().viewNewMedium);
+    // The record windows' own registration installs the viewer of a dropped file.
+    EXPECT_TRUE(form->hub().openers().viewNewMedium);
 
     auto* repository = new TRepository();
     auto* task = new TTask();

@@ -211,6 +211,8 @@ public:
     std::vector<TRecord*> posted;
     std::vector<bool> selectionPages; // true: "Format", false: "Layout"
     std::vector<TNote*> notesChanged;
+    std::vector<TMultimedia*> mediaChanged;
+    std::vector<QWidget*> broughtToFront;
     int enableMenus = 0;
     int galleryRebuilds = 0; // EnableMenus(true)
     TBookmarks savedOutputs;
@@ -223,12 +225,12 @@ public:
     void ShowObject(TRecord* record) override { shown.push_back(record); }
     void ShowObjectByUID(const QString&) override {}
     void PostShowObject(TRecord* record) override { posted.push_back(record); }
-    void PostMessageBringToFront(QWidget*) override {}
+    void PostMessageBringToFront(QWidget* window) override { broughtToFront.push_back(window); }
     void CurrentIndiChanged() override {}
     void DataChangedForLayout() override {}
     void SourceChanged(TSource*) override {}
     void NoteChanged(TNote* note) override { notesChanged.push_back(note); }
-    void MediaChanged(TMultimedia*) override {}
+    void MediaChanged(TMultimedia* medium) override { mediaChanged.push_back(medium); }
     void RepositoryChanged(TRepository*) override {}
     void BeforeIndiDelete(TIndividual*, TIndividual*) override {}
     void AfterIndiDelete() override {}

@@ -1,0 +1,606 @@
+#include "records/media/EditMultimediaForm.h"
+
+#include "controls/ProgramImages.h"
+#include "controls/WexoOfficeZoom.h"
+#include "model/FamTree.h"
+#include "model/Individual.h"
+#include "model/Multimedia.h"
+#include "model/RecordRemoval.h"
+#include "records/RecordWindowRegistration.h"
+#include "records/media/MediaPlayback.h"
+#include "records/media/MediumViewerOpening.h"
+#include "records/media/ViewerRules.h"
+#include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "tests/model/TreeFixtures.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
+#include "tests/uicore/UiFakes.h"
+#include "uicore/MainWindowPort.h"
+#include "uicore/PersonPicker.h"
+#include "uicore/RecordServices.h"
+#include "uicore/WindowRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+const bool famTreeResetRegistered = test::addGlobalReset(&FreeFamTree);
+
+// Answers the person search of a face tag and keeps the condition it was given.
+class FilterPicker final : public PersonPicker {
+public:
+    QStringList filters;
+    QStringList titles;
+    TIndividual* answer = nullptr;
+    TIndividual* SelectIndi(TSelectMode, const QString& title, TNewGender, TIndividual*, const QString&,
+                            const QString& filter) override
+    {
+        titles.append(title);
+        filters.append(filter);
+        return answer;
+    }
+    TPickedPersons SelectIndis(TSelectMode, const QString&, TNewGender, const TPickedPersons*,
+                               const QString&) override
+    {
+        return {};
+    }
+};
+
+class MediumViewerTest : public test::TuvoTest {
+protected:
+    void SetUp() override
+    {
+        TuvoTest::SetUp();
+        setLanguage(lngENGLISH);
+        folder = test::freshFolder(QStringLiteral("viewer"));
+        NewFamTree();
+        FAMtree->GEDfilename = QDir(folder).filePath(QStringLiteral("family.ged"));
+        TreeUntouch();
+        installMainWindowPort(&mainWindow);
+        auto fake = std::make_unique<test::ScriptedUiServices>();
+        ui = fake.get();
+        installUiServices(std::move(fake));
+        installPersonPicker(&picker);
+        resetRecordServices();
+        RegisterRecordWindows(windows);
+    }
+    void TearDown() override
+    {
+        for (QWidget* viewer : windows.multi(TMultiWindowKind::MediaViewer))
+            closeAndFree(viewer);
+        SetMediumViewerWindows(nullptr);
+        resetRecordServices();
+        installPersonPicker(nullptr);
+        installUiServices(nullptr);
+        installMainWindowPort(nullptr);
+        TuvoTest::TearDown();
+    }
+
+    // A picture file of the size in the test's folder, with a frame and a diagonal so that a
+    // screenshot shows how it is scaled.
+    QString writePicture(const QString& name, QSize size)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(QColor(70, 110, 150));
+        QPainter painter(&picture);
+        painter.setPen(QPen(QColor(240, 220, 160), std::max(2, size.width() / 100)));
+        painter.drawRect(picture.rect().adjusted(4, 4, -5, -5));
+        painter.drawLine(QPoint(0, 0), QPoint(size.width(), size.height()));
+        painter.end();
+        const QString file = QDir(folder).filePath(name);
+        picture.save(file);
+        return file;
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString file = QDir(folder).filePath(name);
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        return file;
+    }
+    // A silent WAV file (8 kHz, mono, 8 bits) of the length.
+    QString writeWav(const QString& name, int seconds)
+    {
+        const quint32 samples = quint32(8000 * seconds);
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("RIFF", 4);
+        out << quint32(36 + samples);
+        out.writeRawData("WAVEfmt ", 8);
+        out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1)
+            << quint16(8);
+        out.writeRawData("data", 4);
+        out << samples;
+        bytes.append(QByteArray(int(samples), char(0x80)));
+        return writeFile(name, bytes);
+    }
+    static TMultimedia* medium(const QString& file, const QString& format, const QString& title = {})
+    {
+        auto* m = new TMultimedia();
+        m->filename = file;
+        m->format = format;
+        m->title = title;
+        return m;
+    }
+    TEditMultimediaForm* open(TMultimedia* m, QAbstractItemView* list = nullptr)
+    {
+        auto* viewer = static_cast<TEditMultimediaForm*>(CreateMediumViewer(m, list));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer));
+        return viewer;
+    }
+    static QString zoomText(TEditMultimediaForm* viewer) { return viewer->ZoomLabel->text(); }
+    static QAction* action(QWidget* viewer, const char* name)
+    {
+        return viewer->findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    }
+    static void withRegions(TEditMultimediaForm* viewer, std::initializer_list<TRegion> regions)
+    {
+        viewer->Metadata.clear();
+        viewer->Metadata.AddString(QStringLiteral("Exif.Image.Make"), QStringLiteral("Camera"));
+        viewer->Metadata.regions = regions;
+        viewer->applyMetadata();
+    }
+
+    QString folder;
+    test::RecordingMainWindow mainWindow;
+    test::ScriptedUiServices* ui = nullptr;
+    FilterPicker picker;
+    WindowRegistry windows;
+};
+
+TEST_F(MediumViewerTest, ZoomsByKeysBetweenItsLimits)
+{
+    TEditMultimediaForm* viewer = open(medium(writePicture("zoom.png", {300, 200}), "PNG"));
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    ASSERT_EQ(zoomText(viewer), QStringLiteral("100%"));
+
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keySequence(viewer, QKeySequence::ZoomIn);
+        seen << zoomText(viewer);
+    }
+    EXPECT_EQ(seen, (QStringList{"200%", "400%", "800%", "800%"}));
+    EXPECT_FALSE(viewer->ZoomIn->isEnabled());
+    EXPECT_EQ(viewer->Image1->size(), QSize(2400, 1600));
+
+    QTest::mouseClick(viewer->FitButton, Qt::LeftButton);
+    EXPECT_EQ(zoomText(viewer), QStringLiteral("100%"));
+    seen.clear();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keySequence(viewer, QKeySequence::ZoomOut);
+        seen << zoomText(viewer);
+    }
+    EXPECT_EQ(seen, (QStringList{"50%", "25%", "12%", "12%"}));
+    EXPECT_FALSE(viewer->ZoomOut->isEnabled());
+    QTest::keySequence(viewer, QKeySequence::ZoomIn);
+    EXPECT_EQ(zoomText(viewer), QStringLiteral("24%"));
+    EXPECT_EQ(viewer->ZoomSlider->Position(), 24);
+}
+
+TEST_F(MediumViewerTest, FitsALargePictureIntoTheRoom)
+{
+    TEditMultimediaForm* viewer = open(medium(writePicture("large.png", {4000, 3000}), "PNG"));
+    viewer->FitRoom = QSize(1000, 800);
+    QTest::mouseClick(viewer->FitButton, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(viewer->zoomFactor(), 0.25);
+    EXPECT_EQ(zoomText(viewer), QStringLiteral("25%"));
+    EXPECT_EQ(viewer->naturalSize(), QSize(4000, 3000));
+    EXPECT_EQ(viewer->Image1->size(), QSize(1000, 750));
+}
+
+TEST_F(MediumViewerTest, GpsPositionFromTheMetadata)
+{
+    TEditMultimediaForm* viewer = open(medium(writePicture("gps.png", {60, 40}), "PNG"));
+    // Without GPS tags the position is unknown and the map command is off.
+    EXPECT_DOUBLE_EQ(viewer->MapLatitude(), -1000);
+    EXPECT_DOUBLE_EQ(viewer->MapLongitude(), -1000);
+    EXPECT_FALSE(viewer->ShowMap->isEnabled());
+    EXPECT_FALSE(viewer->ShowMetadata->isEnabled());
+
+    viewer->Metadata.AddString(QStringLiteral("Exif.GPSInfo.GPSLatitudeRef"), QStringLiteral("S"));
+    viewer->Metadata.AddString(QStringLiteral("Exif.GPSInfo.GPSLatitude"), QStringLiteral("48.5"));
+    viewer->Metadata.AddString(QStringLiteral("Exif.GPSInfo.GPSLongitudeRef"), QStringLiteral("E"));
+    viewer->Metadata.AddString(QStringLiteral("Exif.GPSInfo.GPSLongitude"), QStringLiteral("11.25"));
+    viewer->applyMetadata();
+    EXPECT_DOUBLE_EQ(viewer->MapLatitude(), -48.5);
+    EXPECT_DOUBLE_EQ(viewer->MapLongitude(), 11.25);
+    EXPECT_TRUE(viewer->ShowMap->isEnabled());
+    EXPECT_TRUE(viewer->ShowMetadata->isEnabled());
+}
+
+TEST_F(MediumViewerTest, MissingFileSaysSoAndDisablesItsCommands)
+{
+    QPointer<TEditMultimediaForm> viewer = open(medium(QDir(folder).filePath("gone.jpg"), "JPG"));
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, QStringLiteral("File not found"));
+    EXPECT_EQ(ui->boxes[0].caption, QStringLiteral("Error"));
+    for (QAction* command : {viewer->ShowMetadata, viewer->ShowMap, viewer->FullScreen, viewer->EditMedium})
+        EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_FALSE(viewer->Image1->isVisible());
+}
+
+TEST_F(MediumViewerTest, BareNameOpensFromTheFamilyFolderAndUnknownFormatByExtension)
+{
+    writePicture("bare.jpg", {120, 90});
+    // The format says nothing known; the extension makes it a picture.
+    TEditMultimediaForm* viewer = open(medium(QStringLiteral("bare.jpg"), QStringLiteral("XYZ")));
+    EXPECT_TRUE(ui->boxes.empty());
+    EXPECT_EQ(viewer->mediumStyle(), mfsPicture);
+    EXPECT_TRUE(viewer->Image1->isVisible());
+    EXPECT_EQ(viewer->naturalSize(), QSize(120, 90));
+    EXPECT_EQ(viewer->GetFilename(), QDir(folder).filePath("bare.jpg"));
+}
+
+TEST_F(MediumViewerTest, TypedTitleIsStoredAndMarksTheTree)
+{
+    TMultimedia* m = medium(writePicture("title.png", {60, 40}), "PNG", QStringLiteral("Wedding"));
+    TreeUntouch();
+    TEditMultimediaForm* viewer = open(m);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Medium Wedding"));
+    EXPECT_FALSE(FAMtree->Touched());
+
+    viewer->TitleEdit->selectAll();
+    QTest::keyClicks(viewer->TitleEdit, QStringLiteral("Wedding 1921"));
+    EXPECT_EQ(m->title, QStringLiteral("Wedding 1921"));
+    EXPECT_NE(m->Modification, 0);
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Medium Wedding 1921"));
+    EXPECT_EQ(viewer->titleText(), QStringLiteral("Wedding 1921"));
+
+    viewer->TitleEdit->clear();
+    EXPECT_EQ(viewer->TitleEdit->placeholderText(), QStringLiteral("no title"));
+}
+
+TEST_F(MediumViewerTest, OpensDocumentsOnlyAsTheAddressOpenerAllows)
+{
+    const QString script = writeFile("run.sh", "#!/bin/sh\necho hello\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    TEditMultimediaForm* viewer = open(medium(script, "SH"));
+    EXPECT_EQ(viewer->mediumStyle(), mfsOLE);
+    auto* openButton = viewer->DocumentCard->findChild<QPushButton*>(QStringLiteral("CardOpen"));
+    ASSERT_TRUE(openButton && openButton->isVisible());
+    QTest::mouseClick(openButton, Qt::LeftButton);
+    EXPECT_TRUE(ui->opened.empty());
+    EXPECT_TRUE(ui->boxes.empty());
+
+    // An ordinary document opens once the user agrees.
+    const QString letter = writeFile("letter.pdf", "%PDF-1.4\n");
+    viewer->setmmfile(medium(letter, "PDF"));
+    ui->answers.push_back(6);
+    QTest::mouseClick(openButton, Qt::LeftButton);
+    ASSERT_EQ(ui->opened.size(), 1u);
+    EXPECT_EQ(ui->opened[0], QUrl::fromLocalFile(letter));
+}
+
+TEST_F(MediumViewerTest, CommandsTheMediumPageMirrors)
+{
+    TEditMultimediaForm* viewer = open(medium(writePicture("page.png", {60, 40}), "PNG"));
+    for (const char* name : {"SlideshowPrev", "SlideshowNext", "SlideshowAuto", "FullScreen", "WavPlay",
+                             "WavPause", "WavStop", "EditMedium", "ShowMetadata", "ShowPersons", "ShowMap"})
+        EXPECT_NE(action(viewer, name), nullptr) << name;
+    EXPECT_FALSE(action(viewer, "WavPlay")->isVisible());
+    EXPECT_FALSE(action(viewer, "SlideshowNext")->isVisible()); // not opened from a list
+    EXPECT_TRUE(action(viewer, "EditMedium")->isEnabled());
+    EXPECT_FALSE(action(viewer, "ShowPersons")->isChecked());
+
+    // Loading a tagged picture checks the tags; the main window hears every change.
+    const int heard = mainWindow.enableMenus;
+    withRegions(viewer, {{0.1f, 0.1f, 0.2f, 0.2f, QStringLiteral("Anna")}});
+    EXPECT_TRUE(action(viewer, "ShowPersons")->isChecked());
+    viewer->setmmfile(medium(writeWav("tone.wav", 1), "WAV"));
+    EXPECT_TRUE(action(viewer, "WavPlay")->isVisible());
+    EXPECT_FALSE(action(viewer, "ShowPersons")->isChecked());
+    EXPECT_FALSE(action(viewer, "ShowPersons")->isEnabled());
+    EXPECT_GT(mainWindow.enableMenus, heard);
+    EXPECT_EQ(viewer->mediumStyle(), mfsSound);
+}
+
+TEST_F(MediumViewerTest, SoundShowsItsPlayingLength)
+{
+    if (!TMediaPlayback::available())
+        GTEST_SKIP() << "built without sound and video";
+    TEditMultimediaForm* viewer = open(medium(writeWav("long.wav", 65), "WAV"));
+    QTRY_COMPARE_WITH_TIMEOUT(zoomText(viewer), QStringLiteral("1:5"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->WavStop->isEnabled(), 10000);
+    viewer->WavStop->trigger();
+    EXPECT_TRUE(viewer->WavPlay->isEnabled());
+    EXPECT_FALSE(viewer->WavPause->isEnabled());
+}
+
+TEST_F(MediumViewerTest, ASecondSoundStopsTheFirst)
+{
+    if (!TMediaPlayback::available())
+        GTEST_SKIP() << "built without sound and video";
+    TEditMultimediaForm* first = open(medium(writeWav("first.wav", 30), "WAV"));
+    QTRY_VERIFY_WITH_TIMEOUT(first->WavStop->isEnabled(), 10000);
+    EXPECT_FALSE(first->WavPlay->isEnabled());
+    TEditMultimediaForm* second = open(medium(writeWav("second.wav", 30), "WAV"));
+    QTRY_VERIFY_WITH_TIMEOUT(second->WavStop->isEnabled(), 10000);
+    EXPECT_TRUE(first->WavPlay->isEnabled());
+    EXPECT_FALSE(first->WavStop->isEnabled());
+    // The first viewer's commands no longer reach the player.
+    first->WavStop->trigger();
+    EXPECT_TRUE(TMediaPlayback::shared().running());
+    second->WavPause->trigger();
+    EXPECT_FALSE(TMediaPlayback::shared().running());
+    EXPECT_TRUE(second->WavPlay->isEnabled());
+}
+
+TEST_F(MediumViewerTest, DraggingPansTheZoomedPicture)
+{
+    TEditMultimediaForm* viewer = open(medium(writePicture("pan.png", {300, 200}), "PNG"));
+    viewer->ZoomIn->trigger();
+    viewer->ZoomIn->trigger();
+    viewer->resize(400, 300);
+    QApplication::processEvents();
+    QScrollBar* across = viewer->ScrollBox->horizontalScrollBar();
+    QScrollBar* down = viewer->ScrollBox->verticalScrollBar();
+    across->setValue(200);
+    down->setValue(200);
+    const QPoint start(300, 300);
+    QTest::mousePress(viewer->Image1, Qt::LeftButton, {}, start);
+    EXPECT_EQ(viewer->Image1->cursor().shape(), programCursor(2).shape());
+    // A move of a few pixels is no drag yet.
+    QMouseEvent small(QEvent::MouseMove, QPointF(start + QPoint(3, 2)),
+                      viewer->Image1->mapToGlobal(QPointF(start + QPoint(3, 2))), Qt::NoButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(viewer->Image1, &small);
+    EXPECT_EQ(across->value(), 200);
+    const QPoint end = start + QPoint(-50, -30);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(end), viewer->Image1->mapToGlobal(QPointF(end)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(viewer->Image1, &drag);
+    EXPECT_EQ(across->value(), 250);
+    EXPECT_EQ(down->value(), 230);
+    QTest::mouseRelease(viewer->Image1, Qt::LeftButton, {}, end);
+    EXPECT_EQ(viewer->Image1->cursor().shape(), programCursor(1).shape());
+}
+
+TEST_F(MediumViewerTest, FullScreenHidesTheFrameAndEscapeLeavesIt)
+{
+    TEditMultimediaForm* viewer = open(medium(writePicture("screen.png", {200, 100}), "PNG"));
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer, Qt::Key_F11);
+    ASSERT_TRUE(viewer->isFullScreenView());
+    EXPECT_FALSE(viewer->StatusBar->isVisible());
+    EXPECT_FALSE(viewer->TitleEdit->isVisible());
+    EXPECT_TRUE(viewer->FullScreenButton->isVisible());
+    // The picture fills the screen.
+    const QSize screen = viewer->screen()->size();
+    EXPECT_DOUBLE_EQ(viewer->zoomFactor(),
+                     ViewerScale(std::min(screen.width() / 200.0, screen.height() / 100.0)));
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isFullScreenView());
+    EXPECT_TRUE(viewer->StatusBar->isVisible());
+    EXPECT_FALSE(viewer->FullScreenButton->isVisible());
+    EXPECT_EQ(zoomText(viewer), QStringLiteral("100%"));
+}
+
+TEST_F(MediumViewerTest, FreedWithoutClosingKeepsWhatWasTyped)
+{
+    TMultimedia* dropped = medium(writePicture("freed.png", {60, 40}), "PNG");
+    dropped->xref_id = QByteArrayLiteral("@TEMPORARY@");
+    TEditMultimediaForm* viewer = open(dropped);
+    QTest::keyClicks(viewer->TitleEdit, QStringLiteral("Harbour"));
+    delete viewer;
+    EXPECT_EQ(dropped->title, QStringLiteral("Harbour"));
+    EXPECT_TRUE(dropped->xref_id.isEmpty());
+}
+
+TEST_F(MediumViewerTest, ClosesWhenItsMediumOrTheTreeGoes)
+{
+    TMultimedia* dropped = medium(writePicture("deleted.png", {60, 40}), "PNG");
+    QPointer<TEditMultimediaForm> first = open(dropped);
+    QPointer<TEditMultimediaForm> second = open(medium(writePicture("kept.png", {60, 40}), "PNG"));
+    FAMtree->DropMedium(dropped);
+    QTRY_VERIFY(!first);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isVisible());
+    NotifyTreeClosing();
+    QTRY_VERIFY(!second);
+}
+
+TEST_F(MediumViewerTest, SlideShowStepsThroughItsList)
+{
+    TMultimedia* first = medium(writePicture("one.png", {40, 30}), "PNG", "One");
+    TMultimedia* document = medium(writeFile("notes.pdf", "%PDF-1.4\n"), "PDF", "Notes");
+    TMultimedia* second = medium(writePicture("two.png", {40, 30}), "PNG", "Two");
+    TMultimedia* web = medium(QStringLiteral("https://example.org/"), "URL", "Web");
+    QWidget listWindow;
+    auto* list = new QListWidget(&listWindow);
+    (new QVBoxLayout(&listWindow))->addWidget(list);
+    for (TMultimedia* m : {first, document, second, web}) {
+        auto* item = new QListWidgetItem(m->title, list);
+        item->setData(kMediumRole, QVariant::fromValue<void*>(m));
+    }
+    listWindow.show();
+
+    TEditMultimediaForm* viewer = open(first, list);
+    EXPECT_TRUE(viewer->SlideshowNext->isVisible());
+    EXPECT_TRUE(viewer->SlideshowNext->isEnabled());
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer, Qt::Key_PageDown);
+    EXPECT_EQ(viewer->curmm, second); // the document is skipped
+    viewer->SlideshowNext->trigger();
+    EXPECT_EQ(viewer->curmm, first); // the web address too, round to the start
+    QTest::keyClick(viewer, Qt::Key_PageUp);
+    EXPECT_EQ(viewer->curmm, second);
+    EXPECT_EQ(viewer->TitleEdit->text(), QStringLiteral("Two"));
+
+    // A medium that left the list: Previous does nothing, Next stays.
+    delete list->item(2);
+    viewer->SlideshowPrev->trigger();
+    EXPECT_EQ(viewer->curmm, second);
+    viewer->SlideshowNext->trigger();
+    EXPECT_EQ(viewer->curmm, second);
+
+    // The list's window closed: the show ends and the list is not touched again.
+    listWindow.close();
+    viewer->SlideshowNext->trigger();
+    EXPECT_EQ(viewer->curmm, second);
+    EXPECT_FALSE(viewer->SlideshowNext->isEnabled());
+    EXPECT_FALSE(viewer->SlideshowPrev->isEnabled());
+    EXPECT_FALSE(viewer->SlideshowAuto->isEnabled());
+    EXPECT_EQ(viewer->slideShowPosition(), -1);
+}
+
+TEST_F(MediumViewerTest, SlideShowOfOneMediumAndTheAutomaticShow)
+{
+    slideshowstyleset = kSlideshowImages;
+    SlideShowFrameDelay = 3;
+    TMultimedia* only = medium(writePicture("only.png", {40, 30}), "PNG", "Only");
+    QWidget listWindow;
+    auto* list = new QListWidget(&listWindow);
+    auto* item = new QListWidgetItem(only->title, list);
+    item->setData(kMediumRole, QVariant::fromValue<void*>(only));
+    listWindow.show();
+    TEditMultimediaForm* viewer = open(only, list);
+    viewer->SlideshowNext->trigger();
+    EXPECT_EQ(viewer->curmm, only);
+
+    viewer->SlideshowAuto->trigger();
+    EXPECT_TRUE(viewer->SlideshowAuto->isChecked());
+    EXPECT_TRUE(viewer->Slideshow->isActive());
+    EXPECT_EQ(viewer->Slideshow->interval(), 3000);
+    viewer->SlideshowAuto->trigger();
+    EXPECT_FALSE(viewer->Slideshow->isActive());
+    EXPECT_FALSE(viewer->SlideshowAuto->isChecked());
+}
+
+TEST_F(MediumViewerTest, FaceTagsFollowTheZoomAndSearchTheTree)
+{
+    TIndividual* anna = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
+    TEditMultimediaForm* viewer = open(medium(writePicture("faces.png", {400, 300}), "PNG"));
+    ASSERT_DOUBLE_EQ(viewer->zoomFactor(), 1);
+    withRegions(viewer, {{0.25f, 0.5f, 0.1f, 0.2f, QStringLiteral("Anna \"Anni\" Berger")},
+                         {0.6f, 0.2f, 0.2f, 0.25f, QStringLiteral("Karl")}});
+    auto* frame = viewer->findChild<QWidget*>(QStringLiteral("TagFrame0"));
+    auto* button = viewer->findChild<QPushButton*>(QStringLiteral("TagButton0"));
+    ASSERT_TRUE(frame && button);
+    EXPECT_EQ(frame->geometry(), QRect(100, 150, 40, 60));
+    EXPECT_EQ(button->geometry().topLeft(), QPoint(100, 212));
+    EXPECT_EQ(button->width(), 40);
+    EXPECT_EQ(button->text(), QStringLiteral("Anna \"Anni\" Berger"));
+    EXPECT_EQ(frame->toolTip(), button->text());
+
+    viewer->ZoomIn->trigger();
+    frame = viewer->findChild<QWidget*>(QStringLiteral("TagFrame0"));
+    button = viewer->findChild<QPushButton*>(QStringLiteral("TagButton0"));
+    EXPECT_EQ(frame->geometry(), QRect(200, 300, 80, 120));
+    EXPECT_EQ(button->geometry().topLeft(), QPoint(200, 422));
+
+    picker.answer = anna;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(picker.filters.size(), 1);
+    EXPECT_EQ(picker.filters[0], QStringLiteral("NAMEMATCH(\"Anna \"\"Anni\"\" Berger\")"));
+    EXPECT_EQ(picker.titles[0], QStringLiteral("Person"));
+    ASSERT_EQ(mainWindow.shown.size(), 1u);
+    EXPECT_EQ(mainWindow.shown[0], anna);
+
+    // Cancelling the search opens nothing; switching the tags off removes them.
+    picker.answer = nullptr;
+    QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("TagButton1")), Qt::LeftButton);
+    EXPECT_EQ(mainWindow.shown.size(), 1u);
+    viewer->ShowPersons->trigger();
+    EXPECT_EQ(viewer->findChild<QWidget*>(QStringLiteral("TagFrame0")), nullptr);
+}
+
+TEST_F(MediumViewerTest, DroppedFileIsListedOnceItsViewerCloses)
+{
+    TMultimedia* dropped = medium(writePicture("dropped.png", {60, 40}), "PNG");
+    dropped->xref_id = QByteArrayLiteral("@TEMPORARY@");
+    ASSERT_TRUE(recordServices().viewNewMedium);
+    recordServices().viewNewMedium(dropped);
+    const QList<QWidget*> viewers = windows.multi(TMultiWindowKind::MediaViewer);
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_EQ(mainWindow.broughtToFront, std::vector<QWidget*>{viewers[0]});
+    EXPECT_EQ(dropped->xref_id, QByteArrayLiteral("@TEMPORARY@"));
+
+    QPointer<QWidget> viewer = viewers[0];
+    QTest::mouseClick(static_cast<TEditMultimediaForm*>(viewer.data())->OKButton, Qt::LeftButton);
+    EXPECT_TRUE(dropped->xref_id.isEmpty());
+    EXPECT_EQ(mainWindow.mediaChanged, std::vector<TMultimedia*>{dropped});
+    QTRY_VERIFY(!viewer);
+}
+
+TEST_F(MediumViewerTest, OpeningMediaFromAList)
+{
+    const auto& editMedium = recordServices().EditMedium;
+    ASSERT_TRUE(editMedium);
+    // Web addresses go to the browser, and only web addresses.
+    editMedium(medium(QStringLiteral("https://example.org/family"), "URL"), nullptr);
+    editMedium(medium(QStringLiteral("ftp://example.org/family"), "URL"), nullptr);
+    editMedium(medium(QStringLiteral("example.org"), "URL"), nullptr);
+    ASSERT_EQ(ui->opened.size(), 1u);
+    EXPECT_EQ(ui->opened[0], QUrl(QStringLiteral("https://example.org/family")));
+    EXPECT_TRUE(windows.multi(TMultiWindowKind::MediaViewer).isEmpty());
+
+    // A second opening brings the open viewer forward.
+    TMultimedia* picture = medium(writePicture("twice.png", {60, 40}), "PNG");
+    editMedium(picture, nullptr);
+    ASSERT_EQ(windows.multi(TMultiWindowKind::MediaViewer).size(), 1);
+    mainWindow.broughtToFront.clear();
+    editMedium(picture, nullptr);
+    EXPECT_EQ(windows.multi(TMultiWindowKind::MediaViewer).size(), 1);
+    EXPECT_EQ(mainWindow.broughtToFront.size(), 1u);
+
+    // A missing file opens no viewer.
+    editMedium(medium(QStringLiteral("missing.png"), "PNG"), nullptr);
+    EXPECT_EQ(windows.multi(TMultiWindowKind::MediaViewer).size(), 1);
+}
+
+TEST_F(MediumViewerTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
+        GTEST_SKIP() << "pictures only when TUVO_SCREENSHOTS names a folder";
+    for (TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        const QString suffix = language == lngENGLISH ? QStringLiteral("en") : QStringLiteral("de");
+        TEditMultimediaForm* viewer = open(
+            medium(writePicture("family.png", {560, 380}), "PNG", QStringLiteral("Berger family, 1921")));
+        withRegions(viewer, {{0.2f, 0.25f, 0.16f, 0.26f, QStringLiteral("Anna Berger")},
+                             {0.58f, 0.22f, 0.16f, 0.27f, QStringLiteral("Karl Berger")}});
+        test::saveScreenshot(viewer->grab().toImage(), QStringLiteral("medium-viewer-tags-") + suffix);
+        viewer->setmmfile(medium(writeFile("letter.pdf", "%PDF-1.4\n"), "PDF", QStringLiteral("Letter")));
+        test::saveScreenshot(viewer->grab().toImage(), QStringLiteral("medium-viewer-document-") + suffix);
+        viewer->setmmfile(medium(writeWav("greeting.wav", 65), "WAV", QStringLiteral("Greeting")));
+        if (TMediaPlayback::available())
+            QTRY_COMPARE_WITH_TIMEOUT(zoomText(viewer), QStringLiteral("1:5"), 10000);
+        test::saveScreenshot(viewer->grab().toImage(), QStringLiteral("medium-viewer-sound-") + suffix);
+        viewer->setmmfile(medium(QDir(folder).filePath("gone.jpg"), "JPG", QStringLiteral("Lost")));
+        test::saveScreenshot(viewer->grab().toImage(), QStringLiteral("medium-viewer-missing-") + suffix);
+        closeAndFree(viewer);
+    }
+}
+
+} // namespace
+} // namespace tuvo
