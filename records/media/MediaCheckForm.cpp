@@ -121,6 +121,7 @@ TMediaCheckForm::TMediaCheckForm(QWidget* parent)
     WizardButton->setObjectName(QStringLiteral("WizardButton"));
     WizardButton->SetButtonType(TButtonType::btBack);
     WizardButton->SetDropDownButton(false);
+    WizardButton->resize(32, 10);
     WizardButton->UpdateSize();
     WizardButton->setFixedSize(WizardButton->size());
     WizardButton->SetBackEnabled(false);
@@ -306,11 +307,12 @@ void TMediaCheckForm::translate()
     SetFormLanguage(this);
 }
 
-void TMediaCheckForm::changeEvent(QEvent* event)
+bool TMediaCheckForm::event(QEvent* event)
 {
+    // The message of the missing page is made from a text with a placeholder.
     if (event->type() == kAfterTranslationEvent && m_pages->currentWidget() == PanelMultiFaults)
         CheckDone();
-    QDialog::changeEvent(event);
+    return QDialog::event(event);
 }
 
 void TMediaCheckForm::showEvent(QShowEvent* event)
