@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/SafeReplace.h"
 #include "records/media/ImageScanner.h"
+#include "records/media/MediaDialogParts.h"
 #include "records/media/MediaAddWizard.h"
 #include "records/media/MediumViewerOpening.h"
 #include "settings/Language.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -53,23 +55,6 @@ constexpr int kTextNoScannerSupport = 30633;
 constexpr int kTextScanFailed = 30634;
 
 const TImageList& images32() { return programImageLists().Images32x32N; }
-
-QPushButton* taggedButton(QWidget* parent, const char* name, int tag)
-{
-    auto* button = new QPushButton(getLNG(tag), parent);
-    button->setObjectName(QLatin1String(name));
-    SetTag(button, tag);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* taggedLabel(QWidget* parent, int tag)
-{
-    auto* label = new QLabel(getLNG(tag), parent);
-    SetTag(label, tag);
-    label->setWordWrap(true);
-    return label;
-}
 
 // A message with an icon beside it in a frame (the tip, the missing devices).
 QFrame* noticeBox(QWidget* parent, const char* name, const QString& text, int tag)
@@ -139,17 +124,7 @@ TMediaAddWizardForm::TMediaAddWizardForm(TRecordWithMMandNotes* linkto_, QWidget
     layout->addWidget(m_pages, 1);
 
     auto* bottom = new QHBoxLayout;
-    WizardButton = new TAeroWizardButton(this);
-    WizardButton->setObjectName(QStringLiteral("WizardButton"));
-    WizardButton->SetButtonType(TButtonType::btBack);
-    WizardButton->SetDropDownButton(false);
-    WizardButton->resize(32, 10);
-    WizardButton->UpdateSize();
-    WizardButton->setFixedSize(WizardButton->size());
-    WizardButton->OnClick = [this](TWizButton button) {
-        if (button == TWizButton::wbBack)
-            BackClick();
-    };
+    WizardButton = newBackButton(this, [this] { BackClick(); });
     bottom->addWidget(WizardButton);
     bottom->addStretch();
     LinkDone = taggedButton(this, "LinkDone", 3025);
@@ -188,13 +163,8 @@ QWidget* TMediaAddWizardForm::buildStartPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PanelStart"));
     auto* layout = new QVBoxLayout(page);
-    const TProgramImageLists& lists = programImageLists();
     const auto link = [&](const char* name, int tag, int image, void (TMediaAddWizardForm::*slot)()) {
-        auto* l = new TWexoWizardLink(page);
-        l->setObjectName(QLatin1String(name));
-        SetTag(l, tag);
-        l->SetGlyph(GetGlyphFromImageLists(image, &lists.Images32x32N, &lists.Images32x32D, nullptr, nullptr));
-        l->SetNumGlyphs(glyphCountFromImageLists(image, &lists.Images32x32N, &lists.Images32x32D, nullptr, nullptr));
+        TWexoWizardLink* l = newCommandLink(page, name, tag, image);
         connect(l, &TWexoWizardLink::OnClick, this, slot);
         layout->addWidget(l);
         return l;
@@ -342,9 +312,10 @@ void TMediaAddWizardForm::BackClick()
 
 void TMediaAddWizardForm::reject()
 {
-    if (m_scan) {
+    // Cancel while a scan runs stops the scan; the wizard goes on when the device let go.
+    if (scanning()) {
         m_scan->cancel();
-        m_scan->wait();
+        return;
     }
     QDialog::reject();
 }
@@ -550,11 +521,12 @@ void TMediaAddWizardForm::fillFolderNode(QTreeWidgetItem* parent, const QString&
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1);
         if (entry.isDir()) {
             item->setText(0, entry.fileName());
-            item->setIcon(0, images32().pixmap(153));
+            item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
             item->setData(0, kPathRole, entry.filePath() + QLatin1Char('/'));
             item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         } else {
             item->setText(0, entry.completeBaseName());
+            item->setIcon(0, programImageLists().Images16x16N.pixmap(153));
             item->setData(0, kPathRole, entry.filePath());
         }
     }

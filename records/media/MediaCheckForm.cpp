@@ -6,6 +6,7 @@
 #include "model/FamTree.h"
 #include "model/MediaFiles.h"
 #include "model/Multimedia.h"
+#include "records/media/MediaDialogParts.h"
 #include "records/media/MissingMediaWorkers.h"
 #include "settings/DisplayFunctions.h"
 #include "settings/Language.h"
@@ -43,22 +44,6 @@ constexpr int kTextScanStarts = 30630;
 constexpr int kTextScanDone = 30631;
 // The caption of the home folder among the places to search.
 constexpr int kTextHomeFolder = 30632;
-
-QLabel* taggedLabel(QWidget* parent, int tag)
-{
-    auto* label = new QLabel(getLNG(tag), parent);
-    SetTag(label, tag);
-    return label;
-}
-
-QPushButton* taggedButton(QWidget* parent, const char* name, int tag)
-{
-    auto* button = new QPushButton(getLNG(tag), parent);
-    button->setObjectName(QLatin1String(name));
-    SetTag(button, tag);
-    button->setAutoDefault(false);
-    return button;
-}
 
 bool isNetworkFileSystem(const QByteArray& type)
 {
@@ -117,18 +102,7 @@ TMediaCheckForm::TMediaCheckForm(QWidget* parent)
     layout->addWidget(m_pages, 1);
 
     auto* bottom = new QHBoxLayout;
-    WizardButton = new TAeroWizardButton(this);
-    WizardButton->setObjectName(QStringLiteral("WizardButton"));
-    WizardButton->SetButtonType(TButtonType::btBack);
-    WizardButton->SetDropDownButton(false);
-    WizardButton->resize(32, 10);
-    WizardButton->UpdateSize();
-    WizardButton->setFixedSize(WizardButton->size());
-    WizardButton->SetBackEnabled(false);
-    WizardButton->OnClick = [this](TWizButton button) {
-        if (button == TWizButton::wbBack)
-            BackClick();
-    };
+    WizardButton = newBackButton(this, [this] { BackClick(); });
     bottom->addWidget(WizardButton);
     bottom->addStretch();
     RunAutoScan = taggedButton(this, "RunAutoScan", 20241);
@@ -217,15 +191,8 @@ QWidget* TMediaCheckForm::buildMultiFaultsPage()
     bold.setBold(true);
     LabelMultipleFaults->setFont(bold);
     layout->addWidget(LabelMultipleFaults);
-    const QImage glyph = programImageLists().Images32x32N.pixmap(157).toImage();
     const auto link = [&](const char* name, int tag, void (TMediaCheckForm::*slot)()) {
-        auto* l = new TWexoWizardLink(page);
-        l->setObjectName(QLatin1String(name));
-        SetTag(l, tag);
-        l->SetCaption(getLNG(tag));
-        l->SetDescription(getLNG(tag + 1000));
-        l->SetGlyph(glyph);
-        l->SetNumGlyphs(1);
+        TWexoWizardLink* l = newCommandLink(page, name, tag, 157);
         connect(l, &TWexoWizardLink::OnClick, this, slot);
         layout->addWidget(l);
         return l;

@@ -11,7 +11,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "tests/model/TreeFixtures.h"
-#include "tests/support/Screenshots.h"
+#include "tests/records/media/MediaTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/MainWindowPort.h"
@@ -30,16 +30,6 @@
 namespace tuvo {
 namespace {
 
-const bool addWizardTreeReset = test::addGlobalReset(&FreeFamTree);
-
-void writeText(const QString& file, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(file).path());
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-}
-
 TMultimedia* addMedium(const QString& title, const QByteArray& id = {})
 {
     auto* medium = new TMultimedia(id);
@@ -49,46 +39,23 @@ TMultimedia* addMedium(const QString& title, const QByteArray& id = {})
     return medium;
 }
 
-class MediaAddWizardTest : public test::TuvoTest {
+class MediaAddWizardTest : public test::MediaDialogTest {
 protected:
     void SetUp() override
     {
-        TuvoTest::SetUp();
-        setLanguage(lngENGLISH);
-        NewFamTree();
+        MediaDialogTest::SetUp();
         person = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
-        folder = test::freshFolder(QStringLiteral("add-wizard"));
-        installMainWindowPort(&mainWindow);
-        auto fake = std::make_unique<test::ScriptedUiServices>();
-        ui = fake.get();
-        installUiServices(std::move(fake));
     }
     void TearDown() override
     {
-        installUiServices(nullptr);
-        installMainWindowPort(nullptr);
         SetAddMediaFromFiles(nullptr);
-        TuvoTest::TearDown();
+        MediaDialogTest::TearDown();
     }
-    void screenshot(TMediaAddWizardForm& wizard, const QString& name)
+    static void screenshot(TMediaAddWizardForm& wizard, const QString& name)
     {
-        if (!qEnvironmentVariableIsSet("TUVO_SCREENSHOTS"))
-            return;
-        for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
-            setLanguage(lng);
-            SetFormLanguage(&wizard);
-            test::saveScreenshot(wizard.grab().toImage(),
-                                 name + (lng == lngGERMAN ? QStringLiteral("-de") : QStringLiteral("-en")));
-        }
-        setLanguage(lngENGLISH);
-        SetFormLanguage(&wizard);
+        test::saveScreenshotsInBothLanguages(wizard, name);
     }
-    QString path(const QString& relative) const { return folder + QLatin1Char('/') + relative; }
-
     TIndividual* person = nullptr;
-    QString folder;
-    test::RecordingMainWindow mainWindow;
-    test::ScriptedUiServices* ui = nullptr;
 };
 
 TEST_F(MediaAddWizardTest, LinkingNeedsARecordAndMediaOfTheTree)
@@ -150,12 +117,12 @@ TEST_F(MediaAddWizardTest, BackReturnsToTheStartPage)
 TEST_F(MediaAddWizardTest, WebAddressesFromTheLinksFolder)
 {
     LinksFolder = path(QStringLiteral("links"));
-    writeText(path(QStringLiteral("links/Parish register.url")),
+    test::writeTestFile(path(QStringLiteral("links/Parish register.url")),
               "[InternetShortcut]\r\nURL=https://example.org/register\r\n");
-    writeText(path(QStringLiteral("links/notes.txt")), "just text\n");
-    writeText(path(QStringLiteral("links/Archives/Town archive.desktop")),
+    test::writeTestFile(path(QStringLiteral("links/notes.txt")), "just text\n");
+    test::writeTestFile(path(QStringLiteral("links/Archives/Town archive.desktop")),
               "[Desktop Entry]\nType=Link\nName=Town archive\nURL=https://archive.example.org/\n");
-    writeText(path(QStringLiteral("links/Archives/Editor.desktop")),
+    test::writeTestFile(path(QStringLiteral("links/Archives/Editor.desktop")),
               "[Desktop Entry]\nType=Application\nName=Editor\nExec=/usr/bin/editor\nURL=https://not.a.link/\n");
     TMediaAddWizardForm wizard(person);
     wizard.show();
@@ -257,7 +224,7 @@ protected:
         if (!ScannersAvailable())
             GTEST_SKIP() << "built without scanner support";
         saneConfig = test::freshFolder(QStringLiteral("sane-config"));
-        writeText(saneConfig + QStringLiteral("/dll.conf"), "test\n");
+        test::writeTestFile(saneConfig + QStringLiteral("/dll.conf"), "test\n");
         qputenv("SANE_CONFIG_DIR", saneConfig.toLocal8Bit());
         useFeeder(false);
         scans = path(QStringLiteral("scans"));
@@ -268,12 +235,15 @@ protected:
         qunsetenv("SANE_CONFIG_DIR");
         MediaAddWizardTest::TearDown();
     }
-    void useFeeder(bool feeder)
+    void useFeeder(bool feeder, bool slow = false)
     {
         QByteArray conf = "number_of_devices 1\nmode Gray\ndepth 8\nresolution 25.0\nbr_x 40.0\nbr_y 50.0\n";
         if (feeder)
             conf += "scan-source \"Automatic Document Feeder\"\n";
-        writeText(saneConfig + QStringLiteral("/test.conf"), conf);
+        // A byte at a time, a tenth of a second each: the scan runs until it is cancelled.
+        if (slow)
+            conf += "read-limit true\nread-limit-size 1\nread-delay true\nread-delay-duration 100000\n";
+        test::writeTestFile(saneConfig + QStringLiteral("/test.conf"), conf);
     }
     // Runs a scan through the wizard as a user does and waits until the wizard closes.
     void scan(const char* screenshotName = nullptr)
@@ -332,6 +302,25 @@ TEST_F(MediaAddWizardScanTest, SingleScansAndABatchNameTheirFiles)
     EXPECT_EQ(batch.back(), QStringLiteral("Scan (11)"));
     for (const QString& title : batch)
         EXPECT_TRUE(QFileInfo::exists(scans + QLatin1Char('/') + title + QStringLiteral(".bmp"))) << title.toStdString();
+}
+
+TEST_F(MediaAddWizardScanTest, CancelStopsTheScanAndReturnsToTheStart)
+{
+    useFeeder(false, true);
+    TMediaAddWizardForm wizard(person);
+    wizard.show();
+    QTest::mouseClick(wizard.AddFromTwain, Qt::LeftButton);
+    QTest::mouseClick(wizard.TwainNext, Qt::LeftButton);
+    wizard.EditTwainFolder->setEditText(scans);
+    QTest::mouseClick(wizard.TwainNext2, Qt::LeftButton);
+    ASSERT_TRUE(wizard.scanning());
+    EXPECT_FALSE(wizard.TwainNext2->isEnabled());
+    QTest::mouseClick(wizard.Cancel, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!wizard.scanning(), 30000);
+    QTRY_COMPARE(wizard.pages()->currentWidget(), wizard.PanelStart);
+    EXPECT_TRUE(wizard.isVisible());
+    EXPECT_EQ(person->MediaCount(), 0);
+    EXPECT_TRUE(QDir(scans).isEmpty());
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
-#include "tests/support/Screenshots.h"
+#include "tests/records/media/MediaTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/MainWindowPort.h"
@@ -28,14 +28,9 @@
 namespace tuvo {
 namespace {
 
-const bool mediaCheckTreeReset = test::addGlobalReset(&FreeFamTree);
-
 void writeFile(const QString& file, int bytes)
 {
-    QDir().mkpath(QFileInfo(file).path());
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(QByteArray(bytes, 'x'));
+    test::writeTestFile(file, QByteArray(bytes, 'x'));
 }
 
 TMultimedia* addMedium(const QString& title, const QString& file, const QString& format = QStringLiteral("JPG"))
@@ -47,26 +42,8 @@ TMultimedia* addMedium(const QString& title, const QString& file, const QString&
     return medium;
 }
 
-class MediaCheckTest : public test::TuvoTest {
+class MediaCheckTest : public test::MediaDialogTest {
 protected:
-    void SetUp() override
-    {
-        TuvoTest::SetUp();
-        setLanguage(lngENGLISH);
-        NewFamTree();
-        TreeUntouch();
-        folder = test::freshFolder(QStringLiteral("media-check"));
-        installMainWindowPort(&mainWindow);
-        auto fake = std::make_unique<test::ScriptedUiServices>();
-        ui = fake.get();
-        installUiServices(std::move(fake));
-    }
-    void TearDown() override
-    {
-        installUiServices(nullptr);
-        installMainWindowPort(nullptr);
-        TuvoTest::TearDown();
-    }
     // Shows the dialog (not modal, so that the test can go on) and waits for the check.
     void showAndCheck(TMediaCheckForm& dialog)
     {
@@ -86,11 +63,6 @@ protected:
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.workerRunning() && dialog.pages()->currentWidget() != dialog.PanelScan,
                                  20000);
     }
-    QString path(const QString& relative) const { return folder + QLatin1Char('/') + relative; }
-
-    QString folder;
-    test::RecordingMainWindow mainWindow;
-    test::ScriptedUiServices* ui = nullptr;
 };
 
 TEST_F(MediaCheckTest, PresentFilesAreSummedAndWebAddressesNeverMissing)
@@ -117,6 +89,8 @@ TEST_F(MediaCheckTest, PresentFilesAreSummedAndWebAddressesNeverMissing)
         EXPECT_EQ(dialog.LabelTotalSize->text(), FormatFileSize(sum));
         EXPECT_TRUE(dialog.AllDone->isVisible());
         EXPECT_FALSE(dialog.Cancel->isVisible());
+        if (!c.sizes.empty())
+            test::saveScreenshotsInBothLanguages(dialog, QStringLiteral("media-check-all-present"));
     }
 }
 
@@ -150,16 +124,7 @@ TEST_F(MediaCheckTest, OneFileRepairsEveryMediumOfItsName)
     TreeUntouch();
     TMediaCheckForm dialog;
     showAndCheck(dialog);
-    if (qEnvironmentVariableIsSet("TUVO_SCREENSHOTS")) {
-        for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
-            setLanguage(lng);
-            SetFormLanguage(&dialog);
-            test::saveScreenshot(dialog.grab().toImage(),
-                                 QStringLiteral("media-check-missing-") + (lng == lngGERMAN ? "de" : "en"));
-        }
-        setLanguage(lngENGLISH);
-        SetFormLanguage(&dialog);
-    }
+    test::saveScreenshotsInBothLanguages(dialog, QStringLiteral("media-check-missing"));
     searchFolder(dialog, folder);
 
     EXPECT_EQ(windows->filename, path(QStringLiteral("photos/a.jpg")));
@@ -239,8 +204,7 @@ TEST_F(MediaCheckTest, ManualRepairOfTheLastEntryShowsAllPresent)
     QTest::mouseClick(dialog.WexoWizardLink3, Qt::LeftButton);
     ASSERT_EQ(dialog.pages()->currentWidget(), dialog.PanelManualSeek);
     EXPECT_EQ(dialog.Label8->toolTip(), QStringLiteral("/gone/first.jpg"));
-    if (qEnvironmentVariableIsSet("TUVO_SCREENSHOTS"))
-        test::saveScreenshot(dialog.grab().toImage(), QStringLiteral("media-check-manual-en"));
+    test::saveScreenshotsInBothLanguages(dialog, QStringLiteral("media-check-manual"));
     ui->files = {path(QStringLiteral("new/first.jpg")), path(QStringLiteral("new/second.png"))};
     QTest::mouseClick(dialog.LocateFileButton, Qt::LeftButton);
     EXPECT_EQ(first->filename, path(QStringLiteral("new/first.jpg")));
