@@ -15,7 +15,6 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
-#include "settings/ui/ImageListGlyphs.h"
 #include "settings/ui/WidgetHelpers.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"

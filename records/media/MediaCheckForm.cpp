@@ -1,7 +1,6 @@
 #include "records/media/MediaCheckForm.h"
 
 #include "controls/AeroWizardButton.h"
-#include "controls/ProgramImages.h"
 #include "controls/WexoWizardLink.h"
 #include "model/FamTree.h"
 #include "model/MediaFiles.h"
@@ -14,14 +13,11 @@
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
 #include "uicore/MainWindowPort.h"
-#include "uicore/ProgramImages.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStorageInfo>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,43 +40,7 @@ constexpr int kTextScanDone = 30631;
 // The caption of the home folder among the places to search.
 constexpr int kTextHomeFolder = 30632;
 
-bool isNetworkFileSystem(const QByteArray& type)
-{
-    return type.startsWith("nfs") || type == "cifs" || type == "smb3" || type == "smbfs"
-        || type == "fuse.sshfs" || type == "9p" || type == "afs" || type == "ceph";
-}
-
-// File systems that hold no files of the user: memory, pseudo and packed system images.
-bool isSystemFileSystem(const QByteArray& type)
-{
-    static const QList<QByteArray> system{"tmpfs", "devtmpfs", "squashfs", "proc", "sysfs", "ramfs",
-                                          "efivarfs", "autofs", "overlay", "nsfs"};
-    return system.contains(type) || type.startsWith("cgroup")
-        || (type.startsWith("fuse.") && !isNetworkFileSystem(type));
-}
-
 } // namespace
-
-std::vector<TMediaCheckForm::SearchPlace> TMediaCheckForm::SearchPlaces()
-{
-    std::vector<SearchPlace> places;
-    places.push_back({QDir::homePath(), 4, true});
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QByteArray type = volume.fileSystemType();
-        if (!volume.isValid() || !volume.isReady() || isSystemFileSystem(type))
-            continue;
-        const QString root = volume.rootPath();
-        SearchPlace place{root, 1, true};
-        if (isNetworkFileSystem(type))
-            place = {root, 3, false};
-        else if (type == "iso9660" || type == "udf")
-            place = {root, 2, false};
-        else if (root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/")))
-            place = {root, 0, false};
-        places.push_back(place);
-    }
-    return places;
-}
 
 TMediaCheckForm::TMediaCheckForm(QWidget* parent)
     : QDialog(parent)
@@ -170,7 +129,9 @@ QWidget* TMediaCheckForm::buildAllOkPage()
     layout->addLayout(row);
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addSpacing(40);
-    sizeRow->addWidget(taggedLabel(page, 20221));
+    QLabel* sizeCaption = taggedLabel(page, 20221);
+    sizeCaption->setWordWrap(false);
+    sizeRow->addWidget(sizeCaption);
     LabelTotalSize = new QLabel(page);
     LabelTotalSize->setObjectName(QStringLiteral("LabelTotalSize"));
     sizeRow->addWidget(LabelTotalSize, 1);

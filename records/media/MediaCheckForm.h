@@ -35,15 +35,6 @@ public:
     // nothing.
     void SingleFile(TMultimedia* medium);
 
-    // One place the automatic search can look in: a mounted volume or the home folder.
-    struct SearchPlace {
-        QString folder;
-        int image = 0; // 0 removable, 1 fixed, 2 optical, 3 network, 4 home
-        bool ticked = false;
-    };
-    // The mounted local volumes and the home folder; fixed volumes and home are ticked.
-    static std::vector<SearchPlace> SearchPlaces();
-
     // ---- for the tests and the pictures
     QStackedWidget* pages() const { return m_pages; }
     QWidget* PanelScan = nullptr;

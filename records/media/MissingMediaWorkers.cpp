@@ -1,5 +1,6 @@
 #include "records/media/MissingMediaWorkers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -29,6 +30,21 @@ bool isPseudoFileSystem(const QByteArray& type)
     return pseudo.contains(type);
 }
 
+bool isNetworkFileSystem(const QByteArray& type)
+{
+    return type.startsWith("nfs") || type == "cifs" || type == "smb3" || type == "smbfs"
+        || type == "fuse.sshfs" || type == "9p" || type == "afs" || type == "ceph";
+}
+
+// Pseudo file systems and those that hold no files of the user: memory and packed system
+// images.
+bool isSystemFileSystem(const QByteArray& type)
+{
+    static const QSet<QByteArray> system{"tmpfs", "squashfs", "ramfs", "overlay"};
+    return isPseudoFileSystem(type) || system.contains(type)
+        || (type.startsWith("fuse.") && !isNetworkFileSystem(type));
+}
+
 QSet<QString> pseudoMountPoints()
 {
     QSet<QString> roots;
@@ -56,6 +72,27 @@ QString joinPath(const QString& folder, const QString& name)
 }
 
 } // namespace
+
+std::vector<SearchPlace> SearchPlaces()
+{
+    std::vector<SearchPlace> places;
+    places.push_back({QDir::homePath(), 4, true});
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QByteArray type = volume.fileSystemType();
+        if (!volume.isValid() || !volume.isReady() || isSystemFileSystem(type))
+            continue;
+        const QString root = volume.rootPath();
+        SearchPlace place{root, 1, true};
+        if (isNetworkFileSystem(type))
+            place = {root, 3, false};
+        else if (type == "iso9660" || type == "udf")
+            place = {root, 2, false};
+        else if (root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/")))
+            place = {root, 0, false};
+        places.push_back(place);
+    }
+    return places;
+}
 
 bool RegularFileSize(const QString& file, std::uint64_t& size)
 {

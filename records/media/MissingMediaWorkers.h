@@ -42,6 +42,16 @@ private:
     std::vector<MediumFileSnapshot> m_media;
 };
 
+// One place the automatic search can look in: a mounted volume or the home folder.
+struct SearchPlace {
+    QString folder;
+    int image = 0; // 0 removable, 1 fixed, 2 optical, 3 network, 4 home
+    bool ticked = false;
+};
+// The home folder and the mounted volumes that can hold the user's files (no pseudo, memory
+// or packed system file systems); home and the fixed volumes are ticked.
+std::vector<SearchPlace> SearchPlaces();
+
 // The name a missing medium is searched by: the file name part of its stored name, with
 // "/" and "\" both separating folders (names written on Windows), upper-cased.
 QString MissingMediumKey(const QString& stored);

@@ -165,6 +165,7 @@ TEST_F(MediaCheckTest, LinkLoopsEndAndUntickedDrivesSearchNothing)
 
     QTest::mouseClick(dialog.WexoWizardLink2, Qt::LeftButton);
     ASSERT_GT(dialog.DriveList->count(), 0);
+    test::saveScreenshotsInBothLanguages(dialog, QStringLiteral("media-check-automatic"));
     for (int i = 0; i < dialog.DriveList->count(); ++i)
         dialog.DriveList->item(i)->setCheckState(Qt::Unchecked);
     EXPECT_TRUE(dialog.DriveScan->isChecked());
