@@ -237,9 +237,15 @@ void TMediaCheckForm::translate()
 
 bool TMediaCheckForm::event(QEvent* event)
 {
-    // The message of the missing page is made from a text with a placeholder.
-    if (event->type() == kAfterTranslationEvent && m_pages->currentWidget() == PanelMultiFaults)
-        CheckDone();
+    // The message of the missing page is made from a text with a placeholder, and the home
+    // folder's caption names it in the language.
+    if (event->type() == kAfterTranslationEvent) {
+        if (m_pages->currentWidget() == PanelMultiFaults)
+            CheckDone();
+        const QSignalBlocker quiet(DriveList);
+        for (int i = 0; i < DriveList->count(); ++i)
+            DriveList->item(i)->setText(placeCaption(DriveList->item(i)));
+    }
     return QDialog::event(event);
 }
 
@@ -372,17 +378,24 @@ void TMediaCheckForm::AutomaticClick()
                                             QStyle::SP_DriveNetIcon, QStyle::SP_DirHomeIcon};
     const QSignalBlocker quiet(DriveList);
     for (const SearchPlace& place : SearchPlaces()) {
-        const QString caption =
-            place.image == 4 ? getLNG(kTextHomeFolder) + QStringLiteral(" (") + place.folder + QLatin1Char(')')
-                             : place.folder;
-        auto* item = new QListWidgetItem(style()->standardIcon(icons[place.image]), caption, DriveList);
+        auto* item = new QListWidgetItem(style()->standardIcon(icons[place.image]), QString(), DriveList);
         item->setData(Qt::UserRole, place.folder);
+        item->setData(Qt::UserRole + 1, place.image == 4);
+        item->setText(placeCaption(item));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(place.ticked ? Qt::Checked : Qt::Unchecked);
     }
     showPage(PanelAutoSeek);
     WizardButton->SetBackEnabled(true);
     RunAutoScan->setDefault(true);
+}
+
+QString TMediaCheckForm::placeCaption(const QListWidgetItem* item)
+{
+    const QString folder = item->data(Qt::UserRole).toString();
+    if (!item->data(Qt::UserRole + 1).toBool())
+        return folder;
+    return getLNG(kTextHomeFolder) + QStringLiteral(" (") + folder + QLatin1Char(')');
 }
 
 void TMediaCheckForm::ChooseFolderClick()

@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -97,6 +98,8 @@ private:
     void LocateFileClick();
     void RemoveClick();
     void ChooseFolderClick();
+    // The caption of a place in the drive list.
+    static QString placeCaption(const QListWidgetItem* item);
     // Asks the running worker to stop and serves its queued reports until it ends.
     void stopWorker();
 
