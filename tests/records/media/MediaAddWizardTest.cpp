@@ -235,7 +235,7 @@ protected:
         qunsetenv("SANE_CONFIG_DIR");
         MediaAddWizardTest::TearDown();
     }
-    void useFeeder(bool feeder, bool slow = false)
+    void useFeeder(bool feeder, bool slow = false, bool jammed = false)
     {
         QByteArray conf = "number_of_devices 1\nmode Gray\ndepth 8\nresolution 25.0\nbr_x 40.0\nbr_y 50.0\n";
         if (feeder)
@@ -243,6 +243,8 @@ protected:
         // A byte at a time, a tenth of a second each: the scan runs until it is cancelled.
         if (slow)
             conf += "read-limit true\nread-limit-size 1\nread-delay true\nread-delay-duration 100000\n";
+        if (jammed)
+            conf += "enable-test-options true\nread-status-code \"SANE_STATUS_JAMMED\"\n";
         test::writeTestFile(saneConfig + QStringLiteral("/test.conf"), conf);
     }
     // Runs a scan through the wizard as a user does and waits until the wizard closes.
@@ -321,6 +323,24 @@ TEST_F(MediaAddWizardScanTest, CancelStopsTheScanAndReturnsToTheStart)
     EXPECT_TRUE(wizard.isVisible());
     EXPECT_EQ(person->MediaCount(), 0);
     EXPECT_TRUE(QDir(scans).isEmpty());
+}
+
+TEST_F(MediaAddWizardScanTest, FailingDeviceReturnsToTheDevices)
+{
+    useFeeder(false, false, true);
+    TMediaAddWizardForm wizard(person);
+    wizard.show();
+    QTest::mouseClick(wizard.AddFromTwain, Qt::LeftButton);
+    QTest::mouseClick(wizard.TwainNext, Qt::LeftButton);
+    wizard.EditTwainFolder->setEditText(scans);
+    QTest::mouseClick(wizard.TwainNext2, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!wizard.scanning(), 30000);
+    QTRY_COMPARE(wizard.pages()->currentWidget(), wizard.PanelTwainSource);
+    EXPECT_TRUE(wizard.isVisible());
+    EXPECT_TRUE(wizard.TwainNext->isVisible());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(ui->boxes.front().text.startsWith(QStringLiteral("The scan failed:"))) << ui->boxes.front().text.toStdString();
+    EXPECT_EQ(person->MediaCount(), 0);
 }
 
 } // namespace
