@@ -400,7 +400,9 @@ void TMediaAddWizardForm::BuildSourceList()
     }
     const bool none = ListTwainSourcesLV->count() == 0;
     auto* notice = NoTwain->findChild<QLabel*>(QStringLiteral("NoTwainText"));
-    notice->setText(ScannersAvailable() ? getLNG(20031) : getLNG(kTextNoScannerSupport));
+    const int noticeText = ScannersAvailable() ? 20031 : kTextNoScannerSupport;
+    SetTag(notice, noticeText);
+    notice->setText(getLNG(noticeText));
     NoTwain->setVisible(none);
     ListTwainSourcesLV->setVisible(!none);
     Button1->setEnabled(ScannersAvailable());
