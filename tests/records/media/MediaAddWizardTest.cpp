@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 namespace tuvo {
 namespace {
 
@@ -214,6 +216,22 @@ TEST(ScanNames, TitlesAndFiles)
               QStringLiteral("Webcam"));
 }
 
+// Keeps SANE's test backend mapped after the library unloads it, so that the leak checker
+// can name the memory the backend keeps (see lsan.supp).
+void keepSaneTestBackendLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype at = line.indexOf('/');
+        if (at >= 0 && line.contains("libsane-test.so")) {
+            dlopen(line.mid(at).constData(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return;
+        }
+    }
+}
+
 // SANE's "test" backend stands in for a scanner: a flatbed gives one picture, its document
 // feeder ten.
 class MediaAddWizardScanTest : public MediaAddWizardTest {
@@ -253,6 +271,7 @@ protected:
         TMediaAddWizardForm wizard(person);
         wizard.show();
         QTest::mouseClick(wizard.AddFromTwain, Qt::LeftButton);
+        keepSaneTestBackendLoaded();
         ASSERT_EQ(wizard.pages()->currentWidget(), wizard.PanelTwainSource);
         ASSERT_EQ(wizard.ListTwainSourcesLV->count(), 1);
         EXPECT_EQ(wizard.ListTwainSourcesLV->item(0)->text(), QStringLiteral("frontend-tester\nNoname virtual device"));
