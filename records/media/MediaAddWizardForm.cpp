@@ -107,33 +107,24 @@ TMediaAddWizardForm::TMediaAddWizardForm(TRecordWithMMandNotes* linkto_, QWidget
     : QDialog(parent)
     , linkto(linkto_)
 {
-    setObjectName(QStringLiteral("MediaAddWizardForm"));
-    SetTag(this, 20001);
-    setWindowTitle(getLNG(20001));
-    setFont(DialogFont(font()));
-    auto* layout = new QVBoxLayout(this);
-    m_pages = new QStackedWidget(this);
     PanelStart = buildStartPage();
     PanelLinkOnly = buildLinkPage();
     PanelTwainSource = buildSourcePage();
     PanelTwainFolder = buildFolderPage();
     PanelHTTPlink = buildWebPage();
-    for (QWidget* page : {PanelStart, PanelLinkOnly, PanelTwainSource, PanelTwainFolder, PanelHTTPlink})
-        m_pages->addWidget(page);
-    layout->addWidget(m_pages, 1);
-
-    auto* bottom = new QHBoxLayout;
-    WizardButton = newBackButton(this, [this] { BackClick(); });
-    bottom->addWidget(WizardButton);
-    bottom->addStretch();
+    const PagedDialog parts =
+        layOutPagedDialog(this, "MediaAddWizardForm", 20001,
+                          {PanelStart, PanelLinkOnly, PanelTwainSource, PanelTwainFolder, PanelHTTPlink},
+                          [this] { BackClick(); });
+    m_pages = parts.pages;
+    WizardButton = parts.back;
     LinkDone = taggedButton(this, "LinkDone", 3025);
     URLdone = taggedButton(this, "URLdone", 3025);
     TwainNext = taggedButton(this, "TwainNext", 3026);
     TwainNext2 = taggedButton(this, "TwainNext2", 3026);
     Cancel = taggedButton(this, "Cancel", 3001);
     for (QPushButton* button : {LinkDone, URLdone, TwainNext, TwainNext2, Cancel})
-        bottom->addWidget(button);
-    layout->addLayout(bottom);
+        parts.buttons->addWidget(button);
     connect(LinkDone, &QPushButton::clicked, this, &TMediaAddWizardForm::LinkDoneClick);
     connect(URLdone, &QPushButton::clicked, this, &TMediaAddWizardForm::URLdoneClick);
     connect(TwainNext, &QPushButton::clicked, this, &TMediaAddWizardForm::TwainNextClick);

@@ -45,36 +45,27 @@ constexpr int kTextHomeFolder = 30632;
 TMediaCheckForm::TMediaCheckForm(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("MediaCheckForm"));
-    SetTag(this, 20200);
-    setWindowTitle(getLNG(20200));
-    setFont(DialogFont(font()));
-    auto* layout = new QVBoxLayout(this);
-    m_pages = new QStackedWidget(this);
     PanelScan = buildScanPage();
     PanelAllOK = buildAllOkPage();
     PanelMultiFaults = buildMultiFaultsPage();
     PanelAutoSeek = buildAutoSeekPage();
     PanelManualSeek = buildManualSeekPage();
-    for (QWidget* page : {PanelScan, PanelAllOK, PanelMultiFaults, PanelAutoSeek, PanelManualSeek})
-        m_pages->addWidget(page);
-    layout->addWidget(m_pages, 1);
-
-    auto* bottom = new QHBoxLayout;
-    WizardButton = newBackButton(this, [this] { BackClick(); });
-    bottom->addWidget(WizardButton);
-    bottom->addStretch();
+    const PagedDialog parts =
+        layOutPagedDialog(this, "MediaCheckForm", 20200,
+                          {PanelScan, PanelAllOK, PanelMultiFaults, PanelAutoSeek, PanelManualSeek},
+                          [this] { BackClick(); });
+    m_pages = parts.pages;
+    WizardButton = parts.back;
     RunAutoScan = taggedButton(this, "RunAutoScan", 20241);
     AllDone = taggedButton(this, "AllDone", 3000);
     Cancel = taggedButton(this, "Cancel", 3001);
     for (QPushButton* button : {RunAutoScan, AllDone, Cancel})
-        bottom->addWidget(button);
+        parts.buttons->addWidget(button);
     RunAutoScan->hide();
     AllDone->hide();
     connect(RunAutoScan, &QPushButton::clicked, this, &TMediaCheckForm::RunAutoScanClick);
     connect(AllDone, &QPushButton::clicked, this, &TMediaCheckForm::accept);
     connect(Cancel, &QPushButton::clicked, this, &TMediaCheckForm::reject);
-    layout->addLayout(bottom);
     m_pages->setCurrentWidget(PanelScan);
     setFixedSize(QSize(520, 380));
 }
@@ -129,9 +120,7 @@ QWidget* TMediaCheckForm::buildAllOkPage()
     layout->addLayout(row);
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addSpacing(40);
-    QLabel* sizeCaption = taggedLabel(page, 20221);
-    sizeCaption->setWordWrap(false);
-    sizeRow->addWidget(sizeCaption);
+    sizeRow->addWidget(taggedLabel(page, 20221));
     LabelTotalSize = new QLabel(page);
     LabelTotalSize->setObjectName(QStringLiteral("LabelTotalSize"));
     sizeRow->addWidget(LabelTotalSize, 1);

@@ -6,12 +6,35 @@
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/ImageListGlyphs.h"
+#include "settings/ui/WidgetHelpers.h"
 #include "uicore/ProgramImages.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace tuvo {
+
+PagedDialog layOutPagedDialog(QDialog* dialog, const char* name, int tag, std::initializer_list<QWidget*> pages,
+                              std::function<void()> onBack)
+{
+    dialog->setObjectName(QLatin1String(name));
+    SetTag(dialog, tag);
+    dialog->setWindowTitle(getLNG(tag));
+    dialog->setFont(DialogFont(dialog->font()));
+    auto* layout = new QVBoxLayout(dialog);
+    PagedDialog parts{new QStackedWidget(dialog), newBackButton(dialog, std::move(onBack)), new QHBoxLayout};
+    for (QWidget* page : pages)
+        parts.pages->addWidget(page);
+    layout->addWidget(parts.pages, 1);
+    parts.buttons->addWidget(parts.back);
+    parts.buttons->addStretch();
+    layout->addLayout(parts.buttons);
+    return parts;
+}
 
 QPushButton* taggedButton(QWidget* parent, const char* name, int tag)
 {
@@ -26,7 +49,6 @@ QLabel* taggedLabel(QWidget* parent, int tag)
 {
     auto* label = new QLabel(getLNG(tag), parent);
     SetTag(label, tag);
-    label->setWordWrap(true);
     return label;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
+class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 class QWidget;
 
 // The parts the media dialogs build alike: controls captioned by a text number (so that
@@ -12,6 +16,17 @@ namespace tuvo {
 
 class TAeroWizardButton;
 class TWexoWizardLink;
+
+// A paged dialog as the media dialogs are: its caption (text tag) and dialog font, the pages
+// one in place of the other and, below them, the back button at the left and a row that
+// the caller fills with its buttons at the right.
+struct PagedDialog {
+    QStackedWidget* pages;
+    TAeroWizardButton* back;
+    QHBoxLayout* buttons;
+};
+PagedDialog layOutPagedDialog(QDialog* dialog, const char* name, int tag, std::initializer_list<QWidget*> pages,
+                              std::function<void()> onBack);
 
 QPushButton* taggedButton(QWidget* parent, const char* name, int tag);
 QLabel* taggedLabel(QWidget* parent, int tag);

@@ -8,7 +8,9 @@
 #include "tests/uicore/UiFakes.h"
 #include "uicore/MainWindowPort.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
@@ -25,6 +27,8 @@ inline void saveScreenshotsInBothLanguages(QWidget& window, const QString& name)
     for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
         setLanguage(lng);
         SetFormLanguage(&window);
+        // The layouts take the new texts' sizes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         saveScreenshot(window.grab().toImage(), name + (lng == lngGERMAN ? QStringLiteral("-de") : QStringLiteral("-en")));
     }
     setLanguage(lngENGLISH);
