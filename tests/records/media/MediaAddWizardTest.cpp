@@ -284,6 +284,9 @@ protected:
         QTest::mouseClick(wizard.TwainNext2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!wizard.isVisible(), 30000);
         EXPECT_EQ(wizard.result(), QDialog::Accepted);
+        // A single scan opens its picture in a viewer (once the viewer is built); this test
+        // only counts files and media.
+        delete wizard.newform;
         ASSERT_FALSE(MRUmediaFolders.isEmpty());
         EXPECT_EQ(MRUmediaFolders.front(), scans);
         EXPECT_EQ(MRUmediaFolders.count(scans), 1);
