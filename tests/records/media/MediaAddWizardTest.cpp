@@ -245,6 +245,11 @@ protected:
         test::writeTestFile(saneConfig + QStringLiteral("/dll.conf"), "test\n");
         qputenv("SANE_CONFIG_DIR", saneConfig.toLocal8Bit());
         useFeeder(false);
+        {
+            const ScannerSession session;
+            session.devices();
+            keepSaneTestBackendLoaded();
+        }
         scans = path(QStringLiteral("scans"));
         QDir().mkpath(scans);
     }
@@ -271,7 +276,6 @@ protected:
         TMediaAddWizardForm wizard(person);
         wizard.show();
         QTest::mouseClick(wizard.AddFromTwain, Qt::LeftButton);
-        keepSaneTestBackendLoaded();
         ASSERT_EQ(wizard.pages()->currentWidget(), wizard.PanelTwainSource);
         ASSERT_EQ(wizard.ListTwainSourcesLV->count(), 1);
         EXPECT_EQ(wizard.ListTwainSourcesLV->item(0)->text(), QStringLiteral("frontend-tester\nNoname virtual device"));
