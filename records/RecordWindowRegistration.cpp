@@ -1,9 +1,12 @@
 #include "records/RecordWindowRegistration.h"
 
 #include "model/Multimedia.h"
+#include "records/media/MediaAddWizard.h"
 #include "records/media/MediumViewerOpening.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordServices.h"
+
+#include <QApplication>
 
 namespace tuvo {
 
@@ -19,6 +22,9 @@ void RegisterRecordWindows(WindowRegistry& windows)
             if (MainWindowPort* port = mainWindowPort())
                 port->PostMessageBringToFront(viewer);
     };
+
+    // Adding media
+    services.AddMedia = [](TRecordWithMMandNotes* linkTo) { return AddMedia(linkTo, QApplication::activeWindow()); };
 }
 
 } // namespace tuvo

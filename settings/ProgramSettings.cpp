@@ -54,6 +54,7 @@ int slideshowtextdelay = 3;
 int slideshowstyleset = kSlideshowImages | kSlideshowSound | kSlideshowVideo;
 
 QStringList MRUmediaFolders;
+QString LinksFolder;
 QStringList MRUfiles;
 
 TStringObjectList IndiSearchQueries;
@@ -155,6 +156,7 @@ void ResetProgramSettings()
     slideshowtextdelay = 3;
     slideshowstyleset = kSlideshowImages | kSlideshowSound | kSlideshowVideo;
     MRUmediaFolders.clear();
+    LinksFolder.clear();
     MRUfiles.clear();
     for (const ConditionListSlot& slot : conditionLists())
         slot.list->Clear();
@@ -318,6 +320,7 @@ void LoadProgramSettings()
         programSettingsHooks().loadTaskChecks();
 
     loadRecentList(MRUmediaFolders, "MRUmediaFolders", kMaxMRUmediaFolders);
+    LinksFolder = ResolveProgramRelativePath(RegGetStringDef(kMain, str("LinksFolder"), {}));
     loadRecentList(MRUfiles, "MRUfiles", kMaxMRUfiles);
 
     // Loading twice must not double the lists.
@@ -347,6 +350,7 @@ void StoreProgramSettings(const StoreSettingsOptions& options)
         programSettingsHooks().storeWindowGeometry();
 
     storeRecentList(MRUmediaFolders, "MRUmediaFolders", kMaxMRUmediaFolders);
+    RegSetStringWithPath(kMain, str("LinksFolder"), LinksFolder);
     storeRecentList(MRUfiles, "MRUfiles", kMaxMRUfiles);
     for (const ConditionListSlot& slot : conditionLists())
         RegStoreConditions(str(slot.subkey), str(slot.prefix), *slot.list);

@@ -81,6 +81,9 @@ extern int slideshowstyleset;
 inline constexpr int kMaxMRUmediaFolders = 10;
 inline constexpr int kMaxMRUfiles = 20;
 extern QStringList MRUmediaFolders;
+// The folder whose internet shortcuts (".url") and link entries (".desktop") the add-medium
+// wizard offers as web addresses; empty: the desktop folder.
+extern QString LinksFolder;
 extern QStringList MRUfiles;
 
 // Saved person searches and the saved conditions of the layout dialogs.

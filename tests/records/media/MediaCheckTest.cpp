@@ -1,0 +1,246 @@
+#include "records/media/MediaCheckForm.h"
+#include "records/media/MissingMediaWorkers.h"
+
+#include "controls/WexoWizardLink.h"
+#include "model/FamTree.h"
+#include "model/Multimedia.h"
+#include "settings/DisplayFunctions.h"
+#include "settings/Language.h"
+#include "settings/ui/Confirm.h"
+#include "settings/ui/FormLanguage.h"
+#include "tests/records/media/MediaTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tests/uicore/UiFakes.h"
+#include "uicore/MainWindowPort.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+void writeFile(const QString& file, int bytes)
+{
+    test::writeTestFile(file, QByteArray(bytes, 'x'));
+}
+
+TMultimedia* addMedium(const QString& title, const QString& file, const QString& format = QStringLiteral("JPG"))
+{
+    auto* medium = new TMultimedia();
+    medium->title = title;
+    medium->filename = file;
+    medium->format = format;
+    return medium;
+}
+
+class MediaCheckTest : public test::MediaDialogTest {
+protected:
+    // Shows the dialog (not modal, so that the test can go on) and waits for the check.
+    void showAndCheck(TMediaCheckForm& dialog)
+    {
+        dialog.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.workerRunning() && dialog.pages()->currentWidget() != dialog.PanelScan,
+                                 20000);
+    }
+    // Starts the automatic search of one folder and waits for its end.
+    void searchFolder(TMediaCheckForm& dialog, const QString& where)
+    {
+        QTest::mouseClick(dialog.WexoWizardLink2, Qt::LeftButton);
+        ASSERT_EQ(dialog.pages()->currentWidget(), dialog.PanelAutoSeek);
+        dialog.Foldername->clear();
+        QTest::keyClicks(dialog.Foldername, where);
+        ASSERT_TRUE(dialog.FolderScan->isChecked());
+        QTest::mouseClick(dialog.RunAutoScan, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.workerRunning() && dialog.pages()->currentWidget() != dialog.PanelScan,
+                                 20000);
+    }
+};
+
+TEST_F(MediaCheckTest, PresentFilesAreSummedAndWebAddressesNeverMissing)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> sizes;
+    };
+    for (const Case& c : {Case{"empty tree", {}}, Case{"three files", {3, 5, 4000}}}) {
+        SCOPED_TRACE(c.name);
+        NewFamTree();
+        std::int64_t sum = 0;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            const QString file = path(QStringLiteral("present%1.jpg").arg(i));
+            writeFile(file, c.sizes[i]);
+            addMedium(QStringLiteral("Picture %1").arg(i), file);
+            sum += c.sizes[i];
+        }
+        addMedium(QStringLiteral("Home page"), QStringLiteral("https://example.org/nowhere"), QStringLiteral("URL"));
+        TMediaCheckForm dialog;
+        showAndCheck(dialog);
+        EXPECT_EQ(dialog.pages()->currentWidget(), dialog.PanelAllOK);
+        EXPECT_EQ(dialog.totalSize(), std::uint64_t(sum));
+        EXPECT_EQ(dialog.LabelTotalSize->text(), FormatFileSize(sum));
+        EXPECT_TRUE(dialog.AllDone->isVisible());
+        EXPECT_FALSE(dialog.Cancel->isVisible());
+        if (!c.sizes.empty())
+            test::saveScreenshotsInBothLanguages(dialog, QStringLiteral("media-check-all-present"));
+    }
+}
+
+TEST_F(MediaCheckTest, MissingMediaAreCountedOrNamed)
+{
+    addMedium(QStringLiteral("Lost"), QStringLiteral("C:\\old\\lost.jpg"));
+    // A folder is no file: a medium naming one is missing too.
+    addMedium(QStringLiteral("Folder"), folder);
+    {
+        TMediaCheckForm dialog;
+        showAndCheck(dialog);
+        EXPECT_EQ(dialog.pages()->currentWidget(), dialog.PanelMultiFaults);
+        EXPECT_EQ(dialog.LabelMultipleFaults->text(), QStringLiteral("2 media files could not be found."));
+        EXPECT_EQ(dialog.ListBox1->count(), 2);
+    }
+    TMultimedia* single = FAMtree->Multimedias->Items(0);
+    TMediaCheckForm dialog;
+    dialog.SingleFile(single);
+    dialog.show();
+    EXPECT_FALSE(dialog.workerRunning());
+    EXPECT_EQ(dialog.LabelMultipleFaults->text(), QStringLiteral("The medium \"C:\\old\\lost.jpg\" could not be found."));
+    EXPECT_EQ(dialog.missingMedia(), std::vector<TMultimedia*>{single});
+}
+
+TEST_F(MediaCheckTest, OneFileRepairsEveryMediumOfItsName)
+{
+    TMultimedia* windows = addMedium(QStringLiteral("A"), QStringLiteral("C:\\old\\a.jpg"));
+    TMultimedia* other = addMedium(QStringLiteral("A too"), QStringLiteral("D:/other/A.JPG"));
+    TMultimedia* notFound = addMedium(QStringLiteral("B"), QStringLiteral("C:\\old\\b.jpg"));
+    writeFile(path(QStringLiteral("photos/a.jpg")), 7);
+    TreeUntouch();
+    TMediaCheckForm dialog;
+    showAndCheck(dialog);
+    test::saveScreenshotsInBothLanguages(dialog, QStringLiteral("media-check-missing"));
+    searchFolder(dialog, folder);
+
+    EXPECT_EQ(windows->filename, path(QStringLiteral("photos/a.jpg")));
+    EXPECT_EQ(other->filename, path(QStringLiteral("photos/a.jpg")));
+    EXPECT_EQ(notFound->filename, QStringLiteral("C:\\old\\b.jpg"));
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_EQ(dialog.missingMedia(), std::vector<TMultimedia*>{notFound});
+    EXPECT_EQ(dialog.pages()->currentWidget(), dialog.PanelMultiFaults);
+    // Each repaired medium counts its file, as the check counts every medium's file.
+    EXPECT_EQ(dialog.totalSize(), 14u);
+    EXPECT_EQ(dialog.Label9->text(), QStringLiteral("Scan done"));
+}
+
+TEST_F(MediaCheckTest, NearerFolderWinsAndSearchEndsWhenNothingIsMissing)
+{
+    TMultimedia* medium = addMedium(QStringLiteral("C"), QStringLiteral("c.jpg"));
+    writeFile(path(QStringLiteral("a/deeper/c.jpg")), 1);
+    writeFile(path(QStringLiteral("z/c.jpg")), 2);
+    TMediaCheckForm dialog;
+    showAndCheck(dialog);
+    searchFolder(dialog, folder);
+    EXPECT_EQ(medium->filename, path(QStringLiteral("z/c.jpg")));
+    EXPECT_EQ(dialog.pages()->currentWidget(), dialog.PanelAllOK);
+    EXPECT_EQ(dialog.LabelTotalSize->text(), FormatFileSize(2));
+}
+
+TEST_F(MediaCheckTest, LinkLoopsEndAndUntickedDrivesSearchNothing)
+{
+    addMedium(QStringLiteral("Nowhere"), QStringLiteral("nowhere.jpg"));
+    QDir().mkpath(path(QStringLiteral("sub/inner")));
+    ASSERT_TRUE(QFile::link(folder, path(QStringLiteral("sub/inner/up"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("sub")), path(QStringLiteral("sub/inner/sideways"))));
+    TMediaCheckForm dialog;
+    showAndCheck(dialog);
+    searchFolder(dialog, folder);
+    EXPECT_EQ(dialog.pages()->currentWidget(), dialog.PanelMultiFaults);
+    EXPECT_EQ(dialog.missingMedia().size(), 1u);
+
+    QTest::mouseClick(dialog.WexoWizardLink2, Qt::LeftButton);
+    ASSERT_GT(dialog.DriveList->count(), 0);
+    test::saveScreenshotsInBothLanguages(dialog, QStringLiteral("media-check-automatic"));
+    for (int i = 0; i < dialog.DriveList->count(); ++i)
+        dialog.DriveList->item(i)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(dialog.DriveScan->isChecked());
+    QTest::mouseClick(dialog.RunAutoScan, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.workerRunning() && dialog.pages()->currentWidget() == dialog.PanelMultiFaults,
+                             5000);
+    EXPECT_EQ(dialog.missingMedia().size(), 1u);
+}
+
+TEST_F(MediaCheckTest, InterruptedSearchReportsWhatItFoundAndNoEnd)
+{
+    writeFile(path(QStringLiteral("a.jpg")), 1);
+    writeFile(path(QStringLiteral("x/b.jpg")), 1);
+    TScanThread worker({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, {folder});
+    QStringList found;
+    // The first file found stops the worker, as Cancel does.
+    QObject::connect(&worker, &TScanThread::found, &worker, [&](const QString& file, quint64, const QList<int>&) {
+        found.append(file);
+        worker.requestInterruption();
+    }, Qt::DirectConnection);
+    QSignalSpy ended(&worker, &TScanThread::scanned);
+    worker.start();
+    ASSERT_TRUE(worker.wait(20000));
+    EXPECT_EQ(found, QStringList{path(QStringLiteral("a.jpg"))});
+    EXPECT_EQ(ended.count(), 0);
+}
+
+TEST_F(MediaCheckTest, ManualRepairOfTheLastEntryShowsAllPresent)
+{
+    TMultimedia* first = addMedium(QStringLiteral("First"), QStringLiteral("/gone/first.jpg"));
+    TMultimedia* second = addMedium(QStringLiteral("Second"), QStringLiteral("C:\\gone\\second.png"));
+    writeFile(path(QStringLiteral("new/first.jpg")), 10);
+    writeFile(path(QStringLiteral("new/second.png")), 20);
+    TreeUntouch();
+    TMediaCheckForm dialog;
+    showAndCheck(dialog);
+    QTest::mouseClick(dialog.WexoWizardLink3, Qt::LeftButton);
+    ASSERT_EQ(dialog.pages()->currentWidget(), dialog.PanelManualSeek);
+    EXPECT_EQ(dialog.Label8->toolTip(), QStringLiteral("/gone/first.jpg"));
+    test::saveScreenshotsInBothLanguages(dialog, QStringLiteral("media-check-manual"));
+    ui->files = {path(QStringLiteral("new/first.jpg")), path(QStringLiteral("new/second.png"))};
+    QTest::mouseClick(dialog.LocateFileButton, Qt::LeftButton);
+    EXPECT_EQ(first->filename, path(QStringLiteral("new/first.jpg")));
+    EXPECT_EQ(second->filename, QStringLiteral("C:\\gone\\second.png"));
+    EXPECT_EQ(dialog.Label8->toolTip(), QStringLiteral("C:\\gone\\second.png"));
+    EXPECT_TRUE(FAMtree->Touched());
+    QTest::mouseClick(dialog.LocateFileButton, Qt::LeftButton);
+    EXPECT_EQ(ui->fileStarts, (std::vector<QString>{QStringLiteral("first.jpg"), QStringLiteral("second.png")}));
+    EXPECT_EQ(second->filename, path(QStringLiteral("new/second.png")));
+    EXPECT_EQ(dialog.pages()->currentWidget(), dialog.PanelAllOK);
+    EXPECT_EQ(dialog.totalSize(), 30u);
+}
+
+TEST_F(MediaCheckTest, RemovingAsksFirst)
+{
+    addMedium(QStringLiteral("Lost"), QStringLiteral("/gone/lost.jpg"));
+    TMultimedia* kept = addMedium(QStringLiteral("Here"), path(QStringLiteral("here.jpg")));
+    writeFile(path(QStringLiteral("here.jpg")), 1);
+    TMediaCheckForm dialog;
+    showAndCheck(dialog);
+    ui->answers = {IDNO};
+    QTest::mouseClick(dialog.WexoWizardLink1, Qt::LeftButton);
+    EXPECT_EQ(FAMtree->Multimedias->count(), 2);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ui->boxes.size(), 1u);
+    ui->answers = {IDYES, IDOK};
+    QTest::mouseClick(dialog.WexoWizardLink1, Qt::LeftButton);
+    ASSERT_EQ(FAMtree->Multimedias->count(), 1);
+    EXPECT_EQ(FAMtree->Multimedias->Items(0), kept);
+    EXPECT_TRUE(dialog.mediaRemoved());
+    ASSERT_EQ(ui->boxes.size(), 3u);
+    EXPECT_EQ(ui->boxes.back().text, QStringLiteral("Operation done."));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+} // namespace
+} // namespace tuvo
