@@ -1,9 +1,12 @@
 #include "records/RecordWindowRegistration.h"
 
+#include "records/sources/SourceEditorRegistration.h"
+
 namespace tuvo {
 
-void RegisterRecordWindows(WindowRegistry& /*windows*/)
+void RegisterRecordWindows(WindowRegistry& windows)
 {
+    RegisterSourceEditor(windows);
 }
 
 } // namespace tuvo

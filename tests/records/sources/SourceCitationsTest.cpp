@@ -1,0 +1,263 @@
+#include "records/sources/SourceCitations.h"
+#include "tests/records/sources/SourceEditorFixture.h"
+
+#include "model/Name.h"
+
+#include <gtest/gtest.h>
+
+namespace tuvo::test {
+namespace {
+
+class SourceCitationsTest : public SourceEditorTest {
+protected:
+    // A name variant of Anne's, of the given kind.
+    TName* addVariant(TNameCode code)
+    {
+        auto variant = std::make_unique<TName>();
+        variant->FCode = code;
+        variant->SetGEDName(QStringLiteral("Anna /Schmidt/"));
+        TName* made = variant.get();
+        TName* name = s.anne->NameGet(0);
+        (code >= phonHangul ? name->GetPhonetic() : name->GetRomanized()).push_back(std::move(variant));
+        return made;
+    }
+    static QStringList texts(const std::vector<TSourceCitRef>& rows)
+    {
+        QStringList list;
+        for (const TSourceCitRef& row : rows)
+            list << row.text;
+        return list;
+    }
+    // Runs the event pickers that open for the chosen persons: each takes the person itself.
+    void answerEventPickers(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            QTimer::singleShot(0, [] {
+                auto* picker = qobject_cast<TEventNewOrSelectForm*>(QApplication::activeModalWidget());
+                ASSERT_NE(picker, nullptr);
+                picker->CheckList->item(1)->setCheckState(Qt::Checked);
+                QTest::mouseClick(picker->SelectButton, Qt::LeftButton);
+            });
+    }
+};
+
+TEST_F(SourceCitationsTest, RowsNameHolderPartAndPage)
+{
+    auto* other = new TSource;
+    auto* place = FAMtree->Locations->GetItemByName(QStringLiteral("Boston"));
+    TEvent* birth = s.tom->GetEvent(0);
+    TEvent* marriage = s.tomAndLucy->GetEvent(0);
+    struct Case {
+        const char* what;
+        std::function<void()> cite;
+        QStringList rows;
+    } cases[] = {
+        {"person", [&] { cite(s.tom, book); }, {"Tom Smith"}},
+        {"person with page", [&] { cite(s.tom, book, QStringLiteral("p. 4")); }, {"Tom Smith (p. 4)"}},
+        {"person's event", [&] { cite(birth, book); }, {"Tom Smith - " + getLNG(9100 + evBIRT)}},
+        {"name", [&] { s.tom->NameGet(0)->AddSourceCit(cit(book)); }, {"Tom Smith - additional Name"}},
+        {"romanized variant", [&] { addVariant(romanPinyin)->AddSourceCit(cit(book)); },
+         {"Anne Smith - additional Name"}},
+        {"phonetic variant", [&] { addVariant(phonKana)->AddSourceCit(cit(book)); }, {"Anne Smith - additional Name"}},
+        {"another source's variant", [&] { addVariant(romanOther)->AddSourceCit(cit(other)); }, {}},
+        {"family", [&] { cite(s.tomAndLucy, book); }, {"Tom Smith & Lucy Miller"}},
+        {"family event", [&] { cite(marriage, book, QStringLiteral("12")); },
+         {"Tom Smith & Lucy Miller - " + getLNG(9100 + evMARR) + " (12)"}},
+        {"place", [&] { cite(place, book); }, {"Boston"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewFamTree();
+        s = buildSmithFamily();
+        book = new TSource;
+        other = new TSource;
+        place = FAMtree->Locations->GetItemByName(QStringLiteral("Boston"));
+        birth = s.tom->GetEvent(0);
+        marriage = s.tomAndLucy->GetEvent(0);
+        c.cite();
+        const std::vector<TSourceCitRef> rows = CollectSourceCits(book);
+        EXPECT_EQ(texts(rows), c.rows);
+        for (const TSourceCitRef& row : rows) {
+            // Deleting reaches the citation wherever its holder has it, variants included.
+            EXPECT_TRUE(DropCitationFromHolder(row));
+        }
+        EXPECT_TRUE(CollectSourceCits(book).empty());
+    }
+}
+
+TEST_F(SourceCitationsTest, ThreeRowsForOnePersonInAlphabeticalOrder)
+{
+    cite(s.tom, book);
+    cite(s.tom->GetEvent(0), book);
+    addEvent(s.tom, evDEAT, "1920");
+    cite(s.tom->GetEvent(1), book);
+    cite(s.anne, book);
+    const std::vector<TSourceCitRef> rows = CollectSourceCits(book);
+    EXPECT_EQ(texts(rows), (QStringList{"Anne Smith", "Tom Smith", "Tom Smith - " + getLNG(9100 + evBIRT),
+                                        "Tom Smith - " + getLNG(9100 + evDEAT)}));
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].obj, s.tom);
+}
+
+TEST_F(SourceCitationsTest, APageTypedStaysWithItsCitation)
+{
+    TSourceCit* first = cite(s.anne, book);
+    TSourceCit* second = cite(s.tom, book);
+    open(book);
+    EXPECT_EQ(editor->Citations->scit, first);
+    QTest::keyClicks(editor->Citations->EditPage, QStringLiteral("p. 7"));
+    clickRow(editor->Citations->ListSourceCits, 1);
+    EXPECT_EQ(editor->Citations->scit, second);
+    EXPECT_EQ(first->page, QStringLiteral("p. 7"));
+    EXPECT_EQ(second->page, QString());
+    EXPECT_EQ(editor->Citations->EditPage->text(), QString());
+}
+
+TEST_F(SourceCitationsTest, AddingForTwoPersons)
+{
+    open(book);
+    picker.multiples.push_back({s.anne, s.lucy});
+    answerEventPickers(2);
+    QTest::mouseClick(editor->Citations->AddSourceCits, Qt::LeftButton);
+    ASSERT_EQ(picker.calls.size(), 1u);
+    EXPECT_TRUE(picker.calls[0].multiple);
+    ASSERT_TRUE(s.anne->HasSource(book));
+    ASSERT_TRUE(s.lucy->HasSource(book));
+    EXPECT_EQ(citationRows(), (QStringList{"Anne Smith", "Lucy Miller"}));
+    // The last citation made is current, and the pane shows its empty page and text.
+    EXPECT_EQ(editor->Citations->scit, s.lucy->SourceCit(0));
+    EXPECT_EQ(editor->Citations->ListSourceCits->currentRow(), 1);
+    EXPECT_TRUE(editor->Citations->EditPage->text().isEmpty());
+    EXPECT_TRUE(editor->Citations->CitPages->isEnabled());
+}
+
+TEST_F(SourceCitationsTest, DeletingAsksOnceForAllSelectedRows)
+{
+    cite(s.anne, book);
+    cite(s.tom, book);
+    cite(s.lucy, book);
+    open(book);
+    QListWidget* list = editor->Citations->ListSourceCits;
+    clickRow(list, 0);
+    const QRect third = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, third.center());
+    ui->answers = {mrNo};
+    QTest::mouseClick(editor->Citations->DeleteSourceCit, Qt::LeftButton);
+    EXPECT_EQ(CollectSourceCits(book).size(), 3u);
+    ui->boxes.clear();
+    clickRow(list, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, third.center());
+    ui->answers = {mrYes};
+    QTest::mouseClick(editor->Citations->DeleteSourceCit, Qt::LeftButton);
+    EXPECT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(citationRows(), QStringList{"Lucy Miller"});
+    EXPECT_FALSE(s.anne->HasSource(book));
+    EXPECT_FALSE(s.tom->HasSource(book));
+    // The deleted current citation is no longer current.
+    EXPECT_EQ(editor->Citations->scit, nullptr);
+}
+
+TEST_F(SourceCitationsTest, MovingToAnotherSource)
+{
+    auto* register_ = new TSource;
+    register_->Abbr = QStringLiteral("Register");
+    TSourceCit* moved = cite(s.tom, book, QStringLiteral("p. 1"));
+    cite(s.anne, book);
+    recordServices().chooseSource = [&](QWidget*) { return register_; };
+    open(book, moved);
+    EXPECT_EQ(editor->Citations->scit, moved);
+    TreeUntouch();
+    QTest::mouseClick(editor->Citations->ChangeSourceButton, Qt::LeftButton);
+    EXPECT_EQ(moved->source(), register_);
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_EQ(citationRows(), QStringList{"Anne Smith"});
+    EXPECT_NE(editor->Citations->scit, moved);
+    EXPECT_EQ(texts(CollectSourceCits(register_)), QStringList{"Tom Smith (p. 1)"});
+}
+
+TEST_F(SourceCitationsTest, RecordedEventAndRole)
+{
+    auto census = std::make_unique<TSourceEvent>(evCENS);
+    book->DataEvents.Add(std::move(census));
+    TSourceCit* withOwnEvent = cite(s.tom, book);
+    withOwnEvent->eventcode = evBURI;
+    TSourceCit* plain = cite(s.anne, book);
+    open(book, plain);
+    TSourceCitationPane* pane = editor->Citations;
+    // The source's recorded events and the blank entry first.
+    EXPECT_EQ(pane->CitEventCode->count(), 2);
+    EXPECT_EQ(pane->CitEventCode->itemText(0), QStringLiteral(" "));
+    EXPECT_EQ(pane->CitEventCode->currentIndex(), -1);
+    EXPECT_FALSE(pane->CitEventRole->isEnabled());
+
+    TreeUntouch();
+    pane->CitEventCode->setCurrentIndex(pane->CitEventCode->findData(int(evCENS)));
+    emit pane->CitEventCode->activated(pane->CitEventCode->currentIndex());
+    EXPECT_EQ(plain->eventcode, evCENS);
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_TRUE(pane->CitEventRole->isEnabled());
+    EXPECT_EQ(pane->CitEventRole->itemText(0), QStringLiteral(" "));
+
+    const auto chooseRole = [&](const QString& text) {
+        pane->CitEventRole->setCurrentIndex(pane->CitEventRole->findText(text));
+        emit pane->CitEventRole->activated(pane->CitEventRole->currentIndex());
+    };
+    chooseRole(getLNG(9200));
+    EXPECT_TRUE(pane->CitEventRoleString->isVisible());
+    QTest::keyClicks(pane->CitEventRoleString, QStringLiteral("informant"));
+    EXPECT_EQ(plain->role, scrOther);
+    EXPECT_EQ(plain->rolestring, QStringLiteral("informant"));
+    chooseRole(getLNG(5001));
+    EXPECT_EQ(plain->role, scrMOTH);
+    EXPECT_FALSE(pane->CitEventRoleString->isVisible());
+    chooseRole(QStringLiteral(" "));
+    EXPECT_EQ(plain->role, scrOther);
+    EXPECT_TRUE(plain->rolestring.isEmpty());
+
+    // A citation's own event that the source does not record is listed for it.
+    clickRow(pane->ListSourceCits, 1);
+    EXPECT_EQ(pane->scit, withOwnEvent);
+    EXPECT_EQ(pane->CitEventCode->currentText(), getLNG(9100 + evBURI));
+    EXPECT_EQ(pane->CitEventCode->count(), 3);
+}
+
+TEST_F(SourceCitationsTest, QualityNoneAndUnreliable)
+{
+    TSourceCit* unreliable = cite(s.anne, book);
+    unreliable->Quality = 0; // "QUAY 0" of a file
+    TSourceCit* rated = cite(s.tom, book);
+    rated->Quality = 2;
+    open(book, unreliable);
+    TSourceCitationPane* pane = editor->Citations;
+    for (QRadioButton* button : {pane->QUAY1, pane->QUAY2, pane->QUAY3, pane->QUAY4, pane->QUAYnone})
+        EXPECT_FALSE(button->isChecked());
+    TreeUntouch();
+    editor->commit();
+    EXPECT_EQ(unreliable->Quality, 0);
+    EXPECT_FALSE(FAMtree->Touched());
+
+    clickRow(pane->ListSourceCits, 1);
+    EXPECT_TRUE(pane->QUAY2->isChecked());
+    struct Case {
+        QRadioButton* button;
+        int stored;
+    } cases[] = {{pane->QUAY3, 3}, {pane->QUAY1, 1}, {pane->QUAY4, 4}, {pane->QUAYnone, TSourceCit::QualityNone}};
+    for (const Case& c : cases) {
+        pane->CitPages->setCurrentIndex(2);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        editor->commit();
+        EXPECT_EQ(rated->Quality, c.stored);
+    }
+}
+
+TEST_F(SourceCitationsTest, GoingToTheHolder)
+{
+    cite(s.tomAndLucy->GetEvent(0), book);
+    open(book);
+    clickRow(editor->Citations->ListSourceCits, 0);
+    QTest::mouseClick(editor->Citations->ButtonGotoPerson, Qt::LeftButton);
+    EXPECT_EQ(mainWindow.shown, std::vector<TRecord*>{s.tomAndLucy});
+}
+
+} // namespace
+} // namespace tuvo::test
