@@ -180,7 +180,8 @@ void TRecordMediaPage::refill()
     for (int i = 0; holder && i < holder->MediaCount(); ++i) {
         TMultimedia* medium = holder->Medium(i);
         auto* item = new QListWidgetItem(medium->title.isEmpty() ? medium->filename : medium->title, List);
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(medium)));
+        // As a number, so that the list can put its items into drag data.
+        item->setData(Qt::UserRole, QVariant::fromValue(quintptr(medium)));
     }
     if (ShowMediaIcons && recordServices().BuildMediaThumbs)
         recordServices().BuildMediaThumbs(List);
@@ -191,7 +192,8 @@ void TRecordMediaPage::refill()
 TMultimedia* TRecordMediaPage::selectedMedium() const
 {
     QListWidgetItem* item = List->currentItem();
-    return item && item->isSelected() ? itemRecord<TMultimedia>(item) : nullptr;
+    return item && item->isSelected() ? reinterpret_cast<TMultimedia*>(item->data(Qt::UserRole).value<quintptr>())
+                                      : nullptr;
 }
 
 void TRecordMediaPage::updateButtons()

@@ -303,15 +303,14 @@ TEditSourceForm::TEditSourceForm(QWidget* parent) : QWidget(parent, Qt::Window)
 
     acceptDrops(m_sourceHalf);
     acceptDrops(Citations);
-    translate();
-    Build();
+    // The window's texts; the translation's after-message fills in the rest and builds.
+    SetFormLanguage(this);
 }
 
 TEditSourceForm::~TEditSourceForm() = default;
 
 void TEditSourceForm::translate()
 {
-    SetFormLanguage(this);
     SourcePages->setTabText(0, getLNG(5155));
     SourcePages->setTabText(1, getLNG(5160));
     SourcePages->setTabText(2, getLNG(5165));
@@ -438,7 +437,9 @@ void TEditSourceForm::GetData()
         src->Touch();
         SrcChanged = true;
     }
+    // Each write-back reports the changes made since the one before, and nothing after.
     if (SrcChanged) {
+        SrcChanged = false;
         TreeTouch();
         notifySource(src);
     }

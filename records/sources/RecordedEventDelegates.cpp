@@ -53,6 +53,12 @@ QWidget* TButtonCellDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     auto* cell = new ButtonCell(parent);
     const int row = index.row();
     auto* self = const_cast<TButtonCellDelegate*>(this);
+    // The text ends with Enter or when the focus leaves it (not for the button, which takes
+    // no focus).
+    connect(cell->text, &QLineEdit::editingFinished, self, [self, cell] {
+        emit self->commitData(cell);
+        emit self->closeEditor(cell, QAbstractItemDelegate::NoHint);
+    });
     connect(cell->button, &QToolButton::clicked, self, [self, cell, row] {
         // The text goes into the grid first; the button then acts on it, after the editor
         // has closed (the action may open a window or rebuild the grid).

@@ -45,6 +45,16 @@ constexpr int kLastKnownEvent = 55;
 constexpr int kRoleBlank = -1;
 constexpr int kRoleOtherFunction = 100; // scrOther with a text of its own
 constexpr int kQuestionDeleteCitation = 8514;
+// The quality buttons' ids: the quality itself, 0 for "none" (a quality of 0, "unreliable",
+// has no button).
+constexpr int kQualityNoneButton = 0;
+
+int qualityButtonId(int quality)
+{
+    if (quality == TSourceCit::QualityNone)
+        return kQualityNoneButton;
+    return quality >= 1 && quality <= 4 ? quality : -1;
+}
 
 
 
@@ -120,6 +130,7 @@ TSourceCitationPane::TSourceCitationPane(TEditSourceForm& editor, QWidget* paren
         button = new QRadioButton(getLNG(text), quality);
         button->setObjectName(QLatin1String(name));
         SetTag(button, text);
+        button->setAutoExclusive(false); // the group keeps them exclusive, and can clear them
         m_quality->addButton(button, value);
         qualityLayout->addWidget(button);
     };
@@ -127,7 +138,7 @@ TSourceCitationPane::TSourceCitationPane(TEditSourceForm& editor, QWidget* paren
     radio(QUAY2, "QUAY2", 5192, 2);
     radio(QUAY1, "QUAY1", 5193, 1);
     radio(QUAY4, "QUAY4", 5194, 4);
-    radio(QUAYnone, "QUAYnone", 5195, TSourceCit::QualityNone);
+    radio(QUAYnone, "QUAYnone", 5195, kQualityNoneButton);
     qualityLayout->addStretch(1);
 
     CitNotes = new TRecordNotesPage;
@@ -295,7 +306,7 @@ void TSourceCitationPane::BuildSourceCit()
     CitEventRoleString->setText(scit->rolestring);
     updateRoleControls();
 
-    if (QAbstractButton* button = m_quality->button(scit->Quality))
+    if (QAbstractButton* button = m_quality->button(qualityButtonId(scit->Quality)))
         button->setChecked(true);
     else {
         // A quality no button stands for (0, "unreliable", from a file) checks none and
@@ -427,7 +438,8 @@ bool TSourceCitationPane::GetCitData()
             citChanged = true;
         }
     }
-    const int quality = m_quality->checkedId();
+    const int checked = m_quality->checkedId();
+    const int quality = checked == kQualityNoneButton ? TSourceCit::QualityNone : checked;
     if (m_quality->checkedButton() && quality != scit->Quality) {
         scit->Quality = quality;
         citChanged = true;

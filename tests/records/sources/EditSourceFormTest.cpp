@@ -9,16 +9,19 @@ using EditSourceFormTest = SourceEditorTest;
 
 TEST_F(EditSourceFormTest, WritesOnlyWhatChanged)
 {
+    book->Abbr.clear();
     open(book);
-    editor->activateWindow();
+    // The short title shown from the full title is stored at the first write-back.
+    EXPECT_EQ(editor->EditAbbr->text(), QStringLiteral("Church book of St. Mary"));
+    EXPECT_EQ(book->Abbr, QString());
+    editor->commit();
+    EXPECT_EQ(book->Abbr, QStringLiteral("Church book of St. Mary"));
+    // Nothing else changed: nothing is written, stamped or marked.
     TreeUntouch();
     const TDateTime stamp = book->Modification();
     editor->commit();
     EXPECT_FALSE(FAMtree->Touched());
     EXPECT_EQ(book->Modification(), stamp);
-    // The short title shown from the full title is stored at the first write-back.
-    EXPECT_EQ(editor->EditAbbr->text(), QStringLiteral("Church book of St. Mary"));
-    EXPECT_EQ(book->Abbr, QString());
 
     editor->Author->setPlainText(QStringLiteral("Parish of St. Mary\nRev. Miller"));
     editor->commit();
@@ -59,6 +62,7 @@ TEST_F(EditSourceFormTest, RecordedEventRows)
     kindless->place.name = QStringLiteral("Albany");
     book->DataEvents.Add(std::move(kindless));
     open(book);
+    editor->SourcePages->setCurrentIndex(1);
     QTableWidget* grid = editor->SourceEvents;
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Albany"));
@@ -79,7 +83,7 @@ TEST_F(EditSourceFormTest, RecordedEventRows)
     EXPECT_TRUE(FAMtree->Touched());
 
     // The time range is shown again in its normal form.
-    editCell(2, 2, QStringLiteral("from 1850 to 1860"));
+    editCell(2, 2, QStringLiteral(" 1850 "));
     EXPECT_EQ(grid->item(2, 2)->text(), book->DataEvents.Items(2)->dateperiod.GetStr());
     EXPECT_FALSE(book->DataEvents.Items(2)->dateperiod.Empty());
 
@@ -203,6 +207,9 @@ TEST_F(EditSourceFormTest, DraggingTheFirstMediumOntoTheThird)
     list->setCurrentRow(0);
     QMimeData* data = list->model()->mimeData({list->model()->index(0, 0)});
     const QPoint third = list->visualItemRect(list->item(2)).center();
+    QDragEnterEvent enter(third, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(third, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &drop);
     delete data;

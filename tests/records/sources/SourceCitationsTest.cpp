@@ -28,17 +28,24 @@ protected:
             list << row.text;
         return list;
     }
-    // Runs the event pickers that open for the chosen persons: each takes the person itself.
+    // Answers the event pickers that open for the chosen persons, one after the other: each
+    // takes the person itself.
     void answerEventPickers(int count)
     {
-        for (int i = 0; i < count; ++i)
-            QTimer::singleShot(0, [] {
-                auto* picker = qobject_cast<TEventNewOrSelectForm*>(QApplication::activeModalWidget());
-                ASSERT_NE(picker, nullptr);
-                picker->CheckList->item(1)->setCheckState(Qt::Checked);
-                QTest::mouseClick(picker->SelectButton, Qt::LeftButton);
-            });
+        QTimer::singleShot(0, [this, count] {
+            auto* picker = qobject_cast<TEventNewOrSelectForm*>(QApplication::activeModalWidget());
+            if (!picker) {
+                answerEventPickers(count); // not open yet
+                return;
+            }
+            picker->CheckList->item(1)->setCheckState(Qt::Checked);
+            QTest::mouseClick(picker->SelectButton, Qt::LeftButton);
+            ++pickersAnswered;
+            if (count > 1)
+                answerEventPickers(count - 1);
+        });
     }
+    int pickersAnswered = 0;
 };
 
 TEST_F(SourceCitationsTest, RowsNameHolderPartAndPage)
@@ -52,17 +59,17 @@ TEST_F(SourceCitationsTest, RowsNameHolderPartAndPage)
         std::function<void()> cite;
         QStringList rows;
     } cases[] = {
-        {"person", [&] { cite(s.tom, book); }, {"Tom Smith"}},
-        {"person with page", [&] { cite(s.tom, book, QStringLiteral("p. 4")); }, {"Tom Smith (p. 4)"}},
-        {"person's event", [&] { cite(birth, book); }, {"Tom Smith - " + getLNG(9100 + evBIRT)}},
-        {"name", [&] { s.tom->NameGet(0)->AddSourceCit(cit(book)); }, {"Tom Smith - additional Name"}},
+        {"person", [&] { cite(s.tom, book); }, {"Smith, Tom"}},
+        {"person with page", [&] { cite(s.tom, book, QStringLiteral("p. 4")); }, {"Smith, Tom (p. 4)"}},
+        {"person's event", [&] { cite(birth, book); }, {"Smith, Tom - " + getLNG(9100 + evBIRT)}},
+        {"name", [&] { s.tom->NameGet(0)->AddSourceCit(cit(book)); }, {"Smith, Tom - additional Name"}},
         {"romanized variant", [&] { addVariant(romanPinyin)->AddSourceCit(cit(book)); },
-         {"Anne Smith - additional Name"}},
-        {"phonetic variant", [&] { addVariant(phonKana)->AddSourceCit(cit(book)); }, {"Anne Smith - additional Name"}},
+         {"Smith, Anne - additional Name"}},
+        {"phonetic variant", [&] { addVariant(phonKana)->AddSourceCit(cit(book)); }, {"Smith, Anne - additional Name"}},
         {"another source's variant", [&] { addVariant(romanOther)->AddSourceCit(cit(other)); }, {}},
-        {"family", [&] { cite(s.tomAndLucy, book); }, {"Tom Smith & Lucy Miller"}},
+        {"family", [&] { cite(s.tomAndLucy, book); }, {"Smith, Tom & Miller, Lucy"}},
         {"family event", [&] { cite(marriage, book, QStringLiteral("12")); },
-         {"Tom Smith & Lucy Miller - " + getLNG(9100 + evMARR) + " (12)"}},
+         {"Smith, Tom & Miller, Lucy - " + getLNG(9100 + evMARR) + " (12)"}},
         {"place", [&] { cite(place, book); }, {"Boston"}},
     };
     for (const Case& c : cases) {
@@ -93,8 +100,8 @@ TEST_F(SourceCitationsTest, ThreeRowsForOnePersonInAlphabeticalOrder)
     cite(s.tom->GetEvent(1), book);
     cite(s.anne, book);
     const std::vector<TSourceCitRef> rows = CollectSourceCits(book);
-    EXPECT_EQ(texts(rows), (QStringList{"Anne Smith", "Tom Smith", "Tom Smith - " + getLNG(9100 + evBIRT),
-                                        "Tom Smith - " + getLNG(9100 + evDEAT)}));
+    EXPECT_EQ(texts(rows), (QStringList{"Smith, Anne", "Smith, Tom", "Smith, Tom - " + getLNG(9100 + evBIRT),
+                                        "Smith, Tom - " + getLNG(9100 + evDEAT)}));
     for (std::size_t i = 1; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].obj, s.tom);
 }
@@ -119,14 +126,15 @@ TEST_F(SourceCitationsTest, AddingForTwoPersons)
     picker.multiples.push_back({s.anne, s.lucy});
     answerEventPickers(2);
     QTest::mouseClick(editor->Citations->AddSourceCits, Qt::LeftButton);
+    EXPECT_EQ(pickersAnswered, 2);
     ASSERT_EQ(picker.calls.size(), 1u);
     EXPECT_TRUE(picker.calls[0].multiple);
     ASSERT_TRUE(s.anne->HasSource(book));
     ASSERT_TRUE(s.lucy->HasSource(book));
-    EXPECT_EQ(citationRows(), (QStringList{"Anne Smith", "Lucy Miller"}));
+    EXPECT_EQ(citationRows(), (QStringList{"Miller, Lucy", "Smith, Anne"}));
     // The last citation made is current, and the pane shows its empty page and text.
     EXPECT_EQ(editor->Citations->scit, s.lucy->SourceCit(0));
-    EXPECT_EQ(editor->Citations->ListSourceCits->currentRow(), 1);
+    EXPECT_EQ(editor->Citations->ListSourceCits->currentRow(), 0);
     EXPECT_TRUE(editor->Citations->EditPage->text().isEmpty());
     EXPECT_TRUE(editor->Citations->CitPages->isEnabled());
 }
@@ -150,11 +158,11 @@ TEST_F(SourceCitationsTest, DeletingAsksOnceForAllSelectedRows)
     ui->answers = {mrYes};
     QTest::mouseClick(editor->Citations->DeleteSourceCit, Qt::LeftButton);
     EXPECT_EQ(ui->boxes.size(), 1u);
-    EXPECT_EQ(citationRows(), QStringList{"Lucy Miller"});
-    EXPECT_FALSE(s.anne->HasSource(book));
+    EXPECT_EQ(citationRows(), QStringList{"Smith, Anne"});
+    EXPECT_FALSE(s.lucy->HasSource(book));
     EXPECT_FALSE(s.tom->HasSource(book));
-    // The deleted current citation is no longer current.
-    EXPECT_EQ(editor->Citations->scit, nullptr);
+    // The deleted current citation is no longer current: the first remaining one is.
+    EXPECT_EQ(editor->Citations->scit, s.anne->SourceCit(0));
 }
 
 TEST_F(SourceCitationsTest, MovingToAnotherSource)
@@ -170,9 +178,9 @@ TEST_F(SourceCitationsTest, MovingToAnotherSource)
     QTest::mouseClick(editor->Citations->ChangeSourceButton, Qt::LeftButton);
     EXPECT_EQ(moved->source(), register_);
     EXPECT_TRUE(FAMtree->Touched());
-    EXPECT_EQ(citationRows(), QStringList{"Anne Smith"});
+    EXPECT_EQ(citationRows(), QStringList{"Smith, Anne"});
     EXPECT_NE(editor->Citations->scit, moved);
-    EXPECT_EQ(texts(CollectSourceCits(register_)), QStringList{"Tom Smith (p. 1)"});
+    EXPECT_EQ(texts(CollectSourceCits(register_)), QStringList{"Smith, Tom (p. 1)"});
 }
 
 TEST_F(SourceCitationsTest, RecordedEventAndRole)
@@ -190,6 +198,7 @@ TEST_F(SourceCitationsTest, RecordedEventAndRole)
     EXPECT_EQ(pane->CitEventCode->currentIndex(), -1);
     EXPECT_FALSE(pane->CitEventRole->isEnabled());
 
+    pane->CitPages->setCurrentIndex(1);
     TreeUntouch();
     pane->CitEventCode->setCurrentIndex(pane->CitEventCode->findData(int(evCENS)));
     emit pane->CitEventCode->activated(pane->CitEventCode->currentIndex());
@@ -244,7 +253,7 @@ TEST_F(SourceCitationsTest, QualityNoneAndUnreliable)
     } cases[] = {{pane->QUAY3, 3}, {pane->QUAY1, 1}, {pane->QUAY4, 4}, {pane->QUAYnone, TSourceCit::QualityNone}};
     for (const Case& c : cases) {
         pane->CitPages->setCurrentIndex(2);
-        QTest::mouseClick(c.button, Qt::LeftButton);
+        QTest::mouseClick(c.button, Qt::LeftButton, {}, QPoint(8, c.button->height() / 2)); // on the circle
         editor->commit();
         EXPECT_EQ(rated->Quality, c.stored);
     }

@@ -59,6 +59,7 @@ protected:
         book = new TSource;
         book->title = QStringList{QStringLiteral("Church book of St. Mary"), QStringLiteral("1850-1900")};
         book->Author = QStringList{QStringLiteral("Parish")};
+        book->Abbr = QStringLiteral("Church book");
         installMainWindowPort(&mainWindow);
         auto fake = std::make_unique<ScriptedUiServices>();
         ui = fake.get();
@@ -109,9 +110,11 @@ protected:
         QTableWidget* grid = editor->SourceEvents;
         grid->setCurrentCell(row, column);
         grid->editItem(grid->item(row, column));
-        QWidget* cell = QApplication::focusWidget();
-        ASSERT_NE(cell, nullptr);
-        auto* line = qobject_cast<QLineEdit*>(cell);
+        // The open cell editor (closed ones linger until deleted later).
+        QLineEdit* line = nullptr;
+        for (QLineEdit* edit : grid->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                line = edit;
         ASSERT_NE(line, nullptr);
         line->selectAll();
         QTest::keyClicks(line, text);
