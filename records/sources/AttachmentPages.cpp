@@ -33,14 +33,6 @@ constexpr int kIconDelete = 17;
 constexpr int kItemMimeType = 0; // index into the item view's own MIME types
 
 
-QVBoxLayout* buttonColumn(std::initializer_list<QToolButton*> buttons)
-{
-    auto* column = new QVBoxLayout;
-    for (QToolButton* button : buttons)
-        column->addWidget(button);
-    column->addStretch(1);
-    return column;
-}
 
 template <typename T> T* itemRecord(const QListWidgetItem* item)
 {
@@ -65,7 +57,7 @@ TRecordNotesPage::TRecordNotesPage(QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(List, 1);
-    layout->addLayout(buttonColumn({ButtonAddNote, ButtonEditNote, ButtonDeleteNote}));
+    layout->addLayout(ButtonColumn({ButtonAddNote, ButtonEditNote, ButtonDeleteNote}));
     connect(ButtonAddNote, &QToolButton::clicked, this, &TRecordNotesPage::AddClick);
     connect(ButtonEditNote, &QToolButton::clicked, this, &TRecordNotesPage::EditClick);
     connect(ButtonDeleteNote, &QToolButton::clicked, this, &TRecordNotesPage::DeleteClick);
@@ -87,7 +79,6 @@ void TRecordNotesPage::refill()
         auto* item = new QListWidgetItem(note->shorttext(), List);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(note)));
     }
-    setEnabled(holder != nullptr || !record);
     updateButtons();
     emit filled(List->count() > 0);
 }
@@ -161,7 +152,7 @@ TRecordMediaPage::TRecordMediaPage(QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(List, 1);
-    layout->addLayout(buttonColumn({SourceMediaAdd, SourceMediaEdit, SourceMediaDelete}));
+    layout->addLayout(ButtonColumn({SourceMediaAdd, SourceMediaEdit, SourceMediaDelete}));
     connect(SourceMediaAdd, &QToolButton::clicked, this, &TRecordMediaPage::AddClick);
     connect(SourceMediaEdit, &QToolButton::clicked, this, &TRecordMediaPage::OpenClick);
     connect(SourceMediaDelete, &QToolButton::clicked, this, &TRecordMediaPage::RemoveClick);

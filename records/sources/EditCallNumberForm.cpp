@@ -1,5 +1,6 @@
 #include "records/sources/EditCallNumberForm.h"
 
+#include "records/sources/EditorControls.h"
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
@@ -63,10 +64,7 @@ TEditCallNumberForm::TEditCallNumberForm(QWidget* parent) : QDialog(parent)
     std::vector<std::pair<QString, int>> types;
     for (int code = smtUnknown; code <= smtVideo; ++code)
         types.emplace_back(getLNG(kTextFirstMediaType + code), code);
-    std::stable_sort(types.begin(), types.end(),
-                     [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
-    for (const auto& [text, code] : types)
-        MediaType->addItem(text, code);
+    FillSortedByText(MediaType, std::move(types));
     MediaType->setCurrentIndex(MediaType->findData(int(smtUnknown)));
 
     SetFormLanguage(this);

@@ -166,7 +166,7 @@ TEditSourceForm::TEditSourceForm(QWidget* parent) : QWidget(parent, Qt::Window)
     CallNumberButton->setObjectName(QStringLiteral("CallNumberButton"));
     CallNumbers = new QListWidget(m_sourceHalf);
     CallNumbers->setObjectName(QStringLiteral("CallNumbers"));
-    CallNumbers->setMaximumHeight(72);
+    CallNumbers->setMaximumHeight(52);
     AddCallNumber = IconButton(m_sourceHalf, "AddCallNumber", 16, 4340);
     EditCallNumber = IconButton(m_sourceHalf, "EditCallNumber", 20, 4341);
     DeleteCallNumber = IconButton(m_sourceHalf, "DeleteCallNumber", 17, 4342);
@@ -197,13 +197,9 @@ TEditSourceForm::TEditSourceForm(QWidget* parent) : QWidget(parent, Qt::Window)
     DeleteDataEvent = IconButton(entries, "DeleteDataEvent", 17, 4262);
     Agency = new QLineEdit(entries);
     Agency->setObjectName(QStringLiteral("Agency"));
-    auto* eventButtons = new QVBoxLayout;
-    eventButtons->addWidget(AddDataEvent);
-    eventButtons->addWidget(DeleteDataEvent);
-    eventButtons->addStretch(1);
     auto* grid = new QHBoxLayout;
     grid->addWidget(SourceEvents, 1);
-    grid->addLayout(eventButtons);
+    grid->addLayout(ButtonColumn({AddDataEvent, DeleteDataEvent}));
     auto* agencyRow = new QHBoxLayout;
     agencyRow->addWidget(TaggedLabel(entries, 5420, Agency));
     agencyRow->addWidget(Agency, 1);
@@ -254,10 +250,7 @@ TEditSourceForm::TEditSourceForm(QWidget* parent) : QWidget(parent, Qt::Window)
     repositoryRow->addWidget(CallNumberButton);
     auto* callNumberRow = new QHBoxLayout;
     callNumberRow->addWidget(CallNumbers, 1);
-    auto* callNumberButtons = new QVBoxLayout;
-    for (QToolButton* button : {AddCallNumber, EditCallNumber, DeleteCallNumber})
-        callNumberButtons->addWidget(button);
-    callNumberRow->addLayout(callNumberButtons);
+    callNumberRow->addLayout(ButtonColumn({AddCallNumber, EditCallNumber, DeleteCallNumber}));
     auto* halfLayout = new QVBoxLayout(m_sourceHalf);
     halfLayout->addWidget(LabelSource);
     halfLayout->addLayout(titleRow);
@@ -757,8 +750,12 @@ void TEditSourceForm::closeEvent(QCloseEvent* event)
         GetData();
         // Recorded events without a kind go with the editor.
         auto& items = src->DataEvents.items;
-        items.erase(std::remove_if(items.begin(), items.end(), [](const auto& e) { return e->eventcode == evNONE; }),
-                    items.end());
+        const auto kindless = std::remove_if(items.begin(), items.end(),
+                                             [](const auto& e) { return e->eventcode == evNONE; });
+        if (kindless != items.end()) {
+            items.erase(kindless, items.end());
+            src->Touch();
+        }
     }
     if (m_placed)
         SetWindowDimensions(kGeometryName, this);

@@ -5,8 +5,12 @@
 #include "settings/ui/FormLanguage.h"
 #include "uicore/ProgramImages.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tuvo {
 
@@ -34,6 +38,24 @@ QLabel* TaggedLabel(QWidget* parent, int text, QWidget* buddy)
     if (buddy)
         label->setBuddy(buddy);
     return label;
+}
+
+QVBoxLayout* ButtonColumn(std::initializer_list<QToolButton*> buttons)
+{
+    auto* column = new QVBoxLayout;
+    for (QToolButton* button : buttons)
+        column->addWidget(button);
+    column->addStretch(1);
+    return column;
+}
+
+void FillSortedByText(QComboBox* box, std::vector<std::pair<QString, int>> entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
+    box->clear();
+    for (const auto& [text, code] : entries)
+        box->addItem(text, code);
 }
 
 void TranslateHints(QWidget* window)

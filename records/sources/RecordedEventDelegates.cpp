@@ -1,5 +1,6 @@
 #include "records/sources/RecordedEventDelegates.h"
 
+#include "records/sources/EditorControls.h"
 #include "settings/Language.h"
 
 #include <QComboBox>
@@ -87,10 +88,7 @@ QWidget* TEventKindDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     std::vector<std::pair<QString, int>> kinds;
     for (int code = 1; code <= kLastListedEvent; ++code)
         kinds.emplace_back(getLNG(kTextFirstEvent + code), code);
-    std::stable_sort(kinds.begin(), kinds.end(),
-                     [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
-    for (const auto& [text, code] : kinds)
-        box->addItem(text, code);
+    FillSortedByText(box, std::move(kinds));
     return box;
 }
 

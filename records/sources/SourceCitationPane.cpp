@@ -45,28 +45,28 @@ constexpr int kLastKnownEvent = 55;
 constexpr int kRoleBlank = -1;
 constexpr int kRoleOtherFunction = 100; // scrOther with a text of its own
 constexpr int kQuestionDeleteCitation = 8514;
-// The quality buttons' ids: the quality itself, 0 for "none" (a quality of 0, "unreliable",
-// has no button).
-constexpr int kQualityNoneButton = 0;
+// The quality buttons carry the certainty assessment they stand for, except "none" (which
+// stands for no assessment) and "questionable or estimated" (which stands for 0, the
+// "unreliable evidence or estimated data" of the files).
+constexpr int kQualityNoneButton = -2;
+constexpr int kQualityEstimatedButton = 4;
 
 int qualityButtonId(int quality)
 {
     if (quality == TSourceCit::QualityNone)
         return kQualityNoneButton;
-    return quality >= 1 && quality <= 4 ? quality : -1;
+    return quality == 0 ? kQualityEstimatedButton : quality;
 }
 
-
-
-// Fills a combo box with (text, code) entries in the order of their texts.
-void fillSorted(QComboBox* box, std::vector<std::pair<QString, int>> entries)
+int qualityOfButton(int id)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
-    box->clear();
-    for (const auto& [text, code] : entries)
-        box->addItem(text, code);
+    if (id == kQualityNoneButton)
+        return TSourceCit::QualityNone;
+    return id == kQualityEstimatedButton ? 0 : id;
 }
+
+
+
 
 } // namespace
 
@@ -137,7 +137,7 @@ TSourceCitationPane::TSourceCitationPane(TEditSourceForm& editor, QWidget* paren
     radio(QUAY3, "QUAY3", 5191, 3);
     radio(QUAY2, "QUAY2", 5192, 2);
     radio(QUAY1, "QUAY1", 5193, 1);
-    radio(QUAY4, "QUAY4", 5194, 4);
+    radio(QUAY4, "QUAY4", 5194, kQualityEstimatedButton);
     radio(QUAYnone, "QUAYnone", 5195, kQualityNoneButton);
     qualityLayout->addStretch(1);
 
@@ -155,13 +155,9 @@ TSourceCitationPane::TSourceCitationPane(TEditSourceForm& editor, QWidget* paren
     connect(CitMedia, &TRecordMediaPage::filled, this,
             [this](bool any) { CitPages->setTabIcon(4, programImageLists().Images16x16N.pixmap(any ? 50 : 4)); });
 
-    auto* buttons = new QVBoxLayout;
-    for (QToolButton* button : {ButtonGotoPerson, AddSourceCits, ChangeSourceButton, DeleteSourceCit})
-        buttons->addWidget(button);
-    buttons->addStretch(1);
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(ListSourceCits, 1);
-    listRow->addLayout(buttons);
+    listRow->addLayout(ButtonColumn({ButtonGotoPerson, AddSourceCits, ChangeSourceButton, DeleteSourceCit}));
     auto* left = new QVBoxLayout;
     left->addWidget(LabelCit);
     left->addLayout(listRow, 1);
@@ -202,7 +198,7 @@ void TSourceCitationPane::translate()
 void TSourceCitationPane::BuildRoles()
 {
     const QSignalBlocker block(CitEventRole);
-    fillSorted(CitEventRole, {{QStringLiteral(" "), kRoleBlank},
+    FillSortedByText(CitEventRole, {{QStringLiteral(" "), kRoleBlank},
                               {getLNG(9200), kRoleOtherFunction},
                               {getLNG(5031), scrCHIL},
                               {getLNG(5000), scrFATH},
@@ -309,8 +305,8 @@ void TSourceCitationPane::BuildSourceCit()
     if (QAbstractButton* button = m_quality->button(qualityButtonId(scit->Quality)))
         button->setChecked(true);
     else {
-        // A quality no button stands for (0, "unreliable", from a file) checks none and
-        // stays as it is.
+        // A quality no button stands for (a number outside 0 to 3 from a file) checks none
+        // and stays as it is.
         m_quality->setExclusive(false);
         for (QAbstractButton* b : m_quality->buttons())
             b->setChecked(false);
@@ -337,7 +333,7 @@ void TSourceCitationPane::BuildCitEventCode()
         && std::none_of(entries.begin(), entries.end(), [this](const auto& e) { return e.second == scit->eventcode; }))
         entries.emplace_back(getLNG(kTextFirstEvent + scit->eventcode), scit->eventcode);
     const QSignalBlocker block(CitEventCode);
-    fillSorted(CitEventCode, std::move(entries));
+    FillSortedByText(CitEventCode, std::move(entries));
     CitEventCode->setCurrentIndex(scit && scit->eventcode != evNONE ? CitEventCode->findData(int(scit->eventcode)) : -1);
 }
 
@@ -438,8 +434,7 @@ bool TSourceCitationPane::GetCitData()
             citChanged = true;
         }
     }
-    const int checked = m_quality->checkedId();
-    const int quality = checked == kQualityNoneButton ? TSourceCit::QualityNone : checked;
+    const int quality = qualityOfButton(m_quality->checkedId());
     if (m_quality->checkedButton() && quality != scit->Quality) {
         scit->Quality = quality;
         citChanged = true;

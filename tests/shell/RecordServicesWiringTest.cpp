@@ -30,7 +30,7 @@ TEST_F(RecordServicesWiringTest, TheMainWindowOpensEditorsThroughTheInstalledSer
     recordServices().editTask = [&](TTask*) { opened << QStringLiteral("task"); };
     start(withFile(family));
     ASSERT_NE(FAMtree, nullptr);
-    EXPECT_FALSE(form->hub().openers().editSource);
+    EXPECT_TRUE(form->hub().openers().editSource); // the record windows' source editor
     EXPECT_FALSE(form->hub().openers().viewNewMedium);
 
     auto* repository = new TRepository();

@@ -31,6 +31,20 @@ TEST_F(EditSourceFormTest, WritesOnlyWhatChanged)
     EXPECT_EQ(book->title, (QStringList{"Church book of St. Mary", "1850-1900"}));
 }
 
+TEST_F(EditSourceFormTest, OpeningAnotherSourceReplacesTheEditorAndKeepsTheTyping)
+{
+    auto* other = new TSource;
+    other->Abbr = QStringLiteral("Register");
+    QPointer<TEditSourceForm> first = open(book);
+    first->Author->setPlainText(QStringLiteral("Rev. Miller"));
+    open(other);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(book->Author, QStringList{QStringLiteral("Rev. Miller")});
+    EXPECT_EQ(editor->src, other);
+    EXPECT_EQ(editor->EditAbbr->text(), QStringLiteral("Register"));
+}
+
 TEST_F(EditSourceFormTest, ANewSourceIsMadeAtTheFirstWriteBack)
 {
     const int before = FAMtree->SOURces->count();

@@ -233,24 +233,35 @@ TEST_F(SourceCitationsTest, RecordedEventAndRole)
 TEST_F(SourceCitationsTest, QualityNoneAndUnreliable)
 {
     TSourceCit* unreliable = cite(s.anne, book);
-    unreliable->Quality = 0; // "QUAY 0" of a file
+    unreliable->Quality = 0; // "QUAY 0" of a file: unreliable evidence or estimated data
+    TSourceCit* odd = cite(s.lucy, book);
+    odd->Quality = 7; // no assessment of ours
     TSourceCit* rated = cite(s.tom, book);
     rated->Quality = 2;
     open(book, unreliable);
     TSourceCitationPane* pane = editor->Citations;
-    for (QRadioButton* button : {pane->QUAY1, pane->QUAY2, pane->QUAY3, pane->QUAY4, pane->QUAYnone})
-        EXPECT_FALSE(button->isChecked());
+    EXPECT_TRUE(pane->QUAY4->isChecked());
+    editor->commit();
     TreeUntouch();
     editor->commit();
     EXPECT_EQ(unreliable->Quality, 0);
     EXPECT_FALSE(FAMtree->Touched());
 
-    clickRow(pane->ListSourceCits, 1);
+    // An assessment no button stands for checks none and is kept.
+    clickRow(pane->ListSourceCits, 0);
+    EXPECT_EQ(pane->scit, odd);
+    for (QRadioButton* button : {pane->QUAY1, pane->QUAY2, pane->QUAY3, pane->QUAY4, pane->QUAYnone})
+        EXPECT_FALSE(button->isChecked());
+    editor->commit();
+    EXPECT_EQ(odd->Quality, 7);
+
+    clickRow(pane->ListSourceCits, 2);
+    EXPECT_EQ(pane->scit, rated);
     EXPECT_TRUE(pane->QUAY2->isChecked());
     struct Case {
         QRadioButton* button;
         int stored;
-    } cases[] = {{pane->QUAY3, 3}, {pane->QUAY1, 1}, {pane->QUAY4, 4}, {pane->QUAYnone, TSourceCit::QualityNone}};
+    } cases[] = {{pane->QUAY3, 3}, {pane->QUAY1, 1}, {pane->QUAYnone, TSourceCit::QualityNone}, {pane->QUAY4, 0}};
     for (const Case& c : cases) {
         pane->CitPages->setCurrentIndex(2);
         QTest::mouseClick(c.button, Qt::LeftButton, {}, QPoint(8, c.button->height() / 2)); // on the circle
