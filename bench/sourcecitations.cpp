@@ -1,6 +1,7 @@
 // The source editor's citation list for a source that each of 100,000 persons cites (one
 // row per person, with a page on every other one): collecting and sorting the rows, and
 // filling the editor's list with them.
+#include "records/sources/SourceCitations.h"
 #include "bench/BenchMain.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
@@ -9,7 +10,6 @@
 #include "model/SourceCit.h"
 #include "records/sources/EditSourceForm.h"
 #include "records/sources/SourceCitationPane.h"
-#include "records/sources/SourceCitations.h"
 #include "settings/Language.h"
 
 #include <QApplication>
@@ -30,7 +30,8 @@ TSource* citedByEverybody()
     FAMtree->BeginLoading();
     source = new TSource;
     source->Abbr = QStringLiteral("Census");
-    static const char* const surnames[] = {"Smith", "Miller", "Brown", "Wagner", "Becker", "Lee", "Nguyen", "Garcia"};
+    static const char* const surnames[] = {"Smith",  "Miller", "Brown",  "Wagner",
+                                           "Becker", "Lee",    "Nguyen", "Garcia"};
     for (int i = 0; i < kPersons; ++i) {
         auto* person = new TIndividual;
         auto* name = new TName;
@@ -66,7 +67,10 @@ void BM_EditorList(benchmark::State& state)
         editor.Citations->BuildSourceCits();
     state.counters["rows"] = double(editor.Citations->ListSourceCits->count());
 }
-BENCHMARK(BM_EditorList)->Name("source editor citation list/100000 persons")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EditorList)
+    ->Name("source editor citation list/100000 persons")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "records/sources/EditorControls.h"
 
+#include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
 #include "editors/NoteCommands.h"
 #include "model/FamTree.h"
@@ -13,7 +14,6 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
-#include "controls/ProgramImages.h"
 
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -31,8 +31,6 @@ constexpr int kIconAdd = 16;
 constexpr int kIconEdit = 20;
 constexpr int kIconDelete = 17;
 constexpr int kItemMimeType = 0; // index into the item view's own MIME types
-
-
 
 template <typename T> T* itemRecord(const QListWidgetItem* item)
 {
@@ -183,8 +181,9 @@ void TRecordMediaPage::refill()
 TMultimedia* TRecordMediaPage::selectedMedium() const
 {
     QListWidgetItem* item = List->currentItem();
-    return item && item->isSelected() ? reinterpret_cast<TMultimedia*>(item->data(Qt::UserRole).value<quintptr>())
-                                      : nullptr;
+    return item && item->isSelected()
+               ? reinterpret_cast<TMultimedia*>(item->data(Qt::UserRole).value<quintptr>())
+               : nullptr;
 }
 
 void TRecordMediaPage::updateButtons()
@@ -265,7 +264,8 @@ bool TRecordMediaPage::eventFilter(QObject* watched, QEvent* event)
     // Dragging an item within the list moves the medium there.
     const QString itemFormat = List->model()->mimeTypes().value(kItemMimeType);
     if (watched == List->viewport()
-        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
+            || event->type() == QEvent::Drop)) {
         auto* drop = static_cast<QDropEvent*>(event);
         if (!drop->mimeData()->hasFormat(itemFormat))
             return false;
@@ -292,7 +292,8 @@ void TRecordMediaPage::showMenu(const QPoint& pos)
     menu.addAction(getLNG(4281), this, &TRecordMediaPage::OpenClick)->setEnabled(selected);
     menu.addAction(getLNG(4282), this, &TRecordMediaPage::RemoveClick)->setEnabled(selected);
     menu.addSeparator();
-    menu.addAction(getLNG(1926), this, [this, row] { moveMedium(row, row - 1); })->setEnabled(selected && row > 0);
+    menu.addAction(getLNG(1926), this, [this, row] { moveMedium(row, row - 1); })
+        ->setEnabled(selected && row > 0);
     menu.addAction(getLNG(1927), this, [this, row] { moveMedium(row, row + 1); })
         ->setEnabled(selected && row < List->count() - 1);
     menu.addSeparator();

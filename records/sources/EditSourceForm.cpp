@@ -11,8 +11,8 @@
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "records/sources/AttachmentPages.h"
-#include "records/sources/EditorControls.h"
 #include "records/sources/EditCallNumberForm.h"
+#include "records/sources/EditorControls.h"
 #include "records/sources/NewOrSelectForms.h"
 #include "records/sources/RecordedEventDelegates.h"
 #include "records/sources/SourceCitationPane.h"
@@ -65,8 +65,6 @@ const QString kGeometryName = QStringLiteral("EditSource");
 
 WindowRegistry* s_windows = nullptr;
 QPointer<TEditSourceForm> s_form; // without a registry (tests)
-
-
 
 QPlainTextEdit* linesEdit(QWidget* parent, const char* name)
 {
@@ -192,7 +190,8 @@ TEditSourceForm::TEditSourceForm(QWidget* parent) : QWidget(parent, Qt::Window)
         kColumnPlace, new TButtonCellDelegate([this](int row) { PlaceButtonClick(row); }, SourceEvents));
     SourceEvents->setItemDelegateForColumn(kColumnEvent, new TEventKindDelegate(SourceEvents));
     SourceEvents->setItemDelegateForColumn(
-        kColumnTimeRange, new TButtonCellDelegate([this](int row) { TimeRangeButtonClick(row); }, SourceEvents));
+        kColumnTimeRange,
+        new TButtonCellDelegate([this](int row) { TimeRangeButtonClick(row); }, SourceEvents));
     AddDataEvent = IconButton(entries, "AddDataEvent", 16, 4260);
     DeleteDataEvent = IconButton(entries, "DeleteDataEvent", 17, 4262);
     Agency = new QLineEdit(entries);
@@ -250,7 +249,11 @@ TEditSourceForm::TEditSourceForm(QWidget* parent) : QWidget(parent, Qt::Window)
     repositoryRow->addWidget(CallNumberButton);
     auto* callNumberRow = new QHBoxLayout;
     callNumberRow->addWidget(CallNumbers, 1);
-    callNumberRow->addLayout(ButtonColumn({AddCallNumber, EditCallNumber, DeleteCallNumber}));
+    // The buttons side by side, so that the list stays a few lines high.
+    auto* callNumberButtons = new QHBoxLayout;
+    for (QToolButton* button : {AddCallNumber, EditCallNumber, DeleteCallNumber})
+        callNumberButtons->addWidget(button, 0, Qt::AlignTop);
+    callNumberRow->addLayout(callNumberButtons);
     auto* halfLayout = new QVBoxLayout(m_sourceHalf);
     halfLayout->addWidget(LabelSource);
     halfLayout->addLayout(titleRow);
@@ -347,7 +350,7 @@ void TEditSourceForm::Build()
         Agency->setText(src->DataAgency);
         if (src->Repository)
             LabelRepository->setText(src->Repository->name.isEmpty() ? getLNG(kTextUntitledRepository)
-                                                                      : src->Repository->name);
+                                                                     : src->Repository->name);
     }
     buildEvents();
     Citations->BuildCitEventCode();
@@ -389,7 +392,8 @@ void TEditSourceForm::buildCallNumbers()
     }
     const bool withRepository = src && src->Repository;
     const bool listed = withRepository && count > 0;
-    for (QWidget* control : std::initializer_list<QWidget*>{CallNumbers, AddCallNumber, EditCallNumber, DeleteCallNumber})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{CallNumbers, AddCallNumber, EditCallNumber, DeleteCallNumber})
         control->setVisible(listed);
     CallNumberButton->setVisible(withRepository && !listed);
     EditCallNumber->setEnabled(false);
@@ -524,8 +528,9 @@ void TEditSourceForm::DeleteDataEventClick()
     if (row >= 0 && std::size_t(row) < m_eventRows.size() && m_eventRows[std::size_t(row)] && src) {
         TSourceEvent* event = m_eventRows[std::size_t(row)];
         auto& items = src->DataEvents.items;
-        items.erase(std::remove_if(items.begin(), items.end(), [event](const auto& e) { return e.get() == event; }),
-                    items.end());
+        items.erase(
+            std::remove_if(items.begin(), items.end(), [event](const auto& e) { return e.get() == event; }),
+            items.end());
         m_eventRows.erase(m_eventRows.begin() + row);
         {
             const QSignalBlocker block(SourceEvents);
@@ -598,7 +603,8 @@ void TEditSourceForm::DeleteRepositoryClick()
 void TEditSourceForm::CallNumberClick()
 {
     CallNumberButton->hide();
-    for (QWidget* control : std::initializer_list<QWidget*>{CallNumbers, AddCallNumber, EditCallNumber, DeleteCallNumber})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{CallNumbers, AddCallNumber, EditCallNumber, DeleteCallNumber})
         control->show();
 }
 
@@ -700,8 +706,10 @@ void TEditSourceForm::recordRemoved(const void* record)
             if (row.scit == Citations->scit)
                 Citations->scit = nullptr;
         }
-    if (affected || (src && (src->HasNote(static_cast<const TNote*>(record))
-                             || src->HasMedium(static_cast<const TMultimedia*>(record)))))
+    if (affected
+        || (src
+            && (src->HasNote(static_cast<const TNote*>(record))
+                || src->HasMedium(static_cast<const TMultimedia*>(record)))))
         scheduleBuild();
 }
 
@@ -741,7 +749,8 @@ void TEditSourceForm::showEvent(QShowEvent* event)
     setFont(dialog);
     SetPanelHeadingFont({LabelSource, Citations->LabelCit}, dialog, useheaderfont.bold);
     GetWindowDimensions(kGeometryName, this);
-    Splitter->setSizes({height() / 2, height() / 2});
+    // The source half has the more lines to show.
+    Splitter->setSizes({height() * 3 / 5, height() * 2 / 5});
 }
 
 void TEditSourceForm::closeEvent(QCloseEvent* event)
@@ -750,8 +759,8 @@ void TEditSourceForm::closeEvent(QCloseEvent* event)
         GetData();
         // Recorded events without a kind go with the editor.
         auto& items = src->DataEvents.items;
-        const auto kindless = std::remove_if(items.begin(), items.end(),
-                                             [](const auto& e) { return e->eventcode == evNONE; });
+        const auto kindless =
+            std::remove_if(items.begin(), items.end(), [](const auto& e) { return e->eventcode == evNONE; });
         if (kindless != items.end()) {
             items.erase(kindless, items.end());
             src->Touch();

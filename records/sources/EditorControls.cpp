@@ -51,8 +51,9 @@ QVBoxLayout* ButtonColumn(std::initializer_list<QToolButton*> buttons)
 
 void FillSortedByText(QComboBox* box, std::vector<std::pair<QString, int>> entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return QString::localeAwareCompare(a.first, b.first) < 0;
+    });
     box->clear();
     for (const auto& [text, code] : entries)
         box->addItem(text, code);

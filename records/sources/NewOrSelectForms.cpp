@@ -11,11 +11,11 @@
 #include "settings/ui/WidgetHelpers.h"
 #include "settings/ui/WindowPlacement.h"
 
-#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,8 +53,7 @@ QPushButton* taggedButton(QWidget* parent, const char* name, int text)
 } // namespace
 
 TRecordNewOrSelectForm::TRecordNewOrSelectForm(QWidget* parent, const Texts& texts, QString geometryName)
-    : QDialog(parent)
-    , m_geometryName(std::move(geometryName))
+    : QDialog(parent), m_geometryName(std::move(geometryName))
 {
     setMinimumSize(300, 300);
     resize(360, 420);

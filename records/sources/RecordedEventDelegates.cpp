@@ -44,12 +44,12 @@ public:
 } // namespace
 
 TButtonCellDelegate::TButtonCellDelegate(std::function<void(int row)> button, QObject* parent)
-    : QStyledItemDelegate(parent)
-    , m_button(std::move(button))
+    : QStyledItemDelegate(parent), m_button(std::move(button))
 {
 }
 
-QWidget* TButtonCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+QWidget* TButtonCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                           const QModelIndex& index) const
 {
     auto* cell = new ButtonCell(parent);
     const int row = index.row();
@@ -75,14 +75,16 @@ void TButtonCellDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
     static_cast<ButtonCell*>(editor)->text->setText(index.data(Qt::EditRole).toString());
 }
 
-void TButtonCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void TButtonCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                       const QModelIndex& index) const
 {
     const QString text = static_cast<ButtonCell*>(editor)->text->text();
     if (text != index.data(Qt::EditRole).toString())
         model->setData(index, text, Qt::EditRole);
 }
 
-QWidget* TEventKindDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+QWidget* TEventKindDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                          const QModelIndex&) const
 {
     auto* box = new QComboBox(parent);
     std::vector<std::pair<QString, int>> kinds;
@@ -98,7 +100,8 @@ void TEventKindDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     box->setCurrentIndex(box->findData(index.data(Qt::UserRole).toInt()));
 }
 
-void TEventKindDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void TEventKindDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                      const QModelIndex& index) const
 {
     auto* box = static_cast<QComboBox*>(editor);
     if (box->currentIndex() < 0 || box->currentData().toInt() == index.data(Qt::UserRole).toInt())

@@ -9,8 +9,8 @@
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "records/sources/AttachmentPages.h"
-#include "records/sources/EditorControls.h"
 #include "records/sources/EditSourceForm.h"
+#include "records/sources/EditorControls.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
@@ -65,14 +65,10 @@ int qualityOfButton(int id)
     return id == kQualityEstimatedButton ? 0 : id;
 }
 
-
-
-
 } // namespace
 
 TSourceCitationPane::TSourceCitationPane(TEditSourceForm& editor, QWidget* parent)
-    : QWidget(parent)
-    , m_editor(editor)
+    : QWidget(parent), m_editor(editor)
 {
     setObjectName(QStringLiteral("CitationPane"));
     LabelCit = TaggedLabel(this, 5170);
@@ -150,10 +146,12 @@ TSourceCitationPane::TSourceCitationPane(TEditSourceForm& editor, QWidget* paren
     CitMedia->beforeChange = [this] { m_editor.GetData(); };
     for (QWidget* page : std::initializer_list<QWidget*>{data, entry, quality, CitNotes, CitMedia})
         CitPages->addTab(page, QString());
-    connect(CitNotes, &TRecordNotesPage::filled, this,
-            [this](bool any) { CitPages->setTabIcon(3, programImageLists().Images16x16N.pixmap(any ? 49 : 3)); });
-    connect(CitMedia, &TRecordMediaPage::filled, this,
-            [this](bool any) { CitPages->setTabIcon(4, programImageLists().Images16x16N.pixmap(any ? 50 : 4)); });
+    connect(CitNotes, &TRecordNotesPage::filled, this, [this](bool any) {
+        CitPages->setTabIcon(3, programImageLists().Images16x16N.pixmap(any ? 49 : 3));
+    });
+    connect(CitMedia, &TRecordMediaPage::filled, this, [this](bool any) {
+        CitPages->setTabIcon(4, programImageLists().Images16x16N.pixmap(any ? 50 : 4));
+    });
 
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(ListSourceCits, 1);
@@ -199,13 +197,13 @@ void TSourceCitationPane::BuildRoles()
 {
     const QSignalBlocker block(CitEventRole);
     FillSortedByText(CitEventRole, {{QStringLiteral(" "), kRoleBlank},
-                              {getLNG(9200), kRoleOtherFunction},
-                              {getLNG(5031), scrCHIL},
-                              {getLNG(5000), scrFATH},
-                              {getLNG(5001), scrMOTH},
-                              {getLNG(5021), scrHUSB},
-                              {getLNG(5022), scrWIFE},
-                              {getLNG(5023), scrSPOU}});
+                                    {getLNG(9200), kRoleOtherFunction},
+                                    {getLNG(5031), scrCHIL},
+                                    {getLNG(5000), scrFATH},
+                                    {getLNG(5001), scrMOTH},
+                                    {getLNG(5021), scrHUSB},
+                                    {getLNG(5022), scrWIFE},
+                                    {getLNG(5023), scrSPOU}});
     if (scit)
         BuildSourceCit();
 }
@@ -223,8 +221,8 @@ void TSourceCitationPane::BuildSourceCits()
         ListSourceCits->addItems(texts);
     }
     const bool any = !m_rows.empty();
-    for (QWidget* control : std::initializer_list<QWidget*>{CitPages, LabelCit, ListSourceCits, ButtonGotoPerson,
-                                                            DeleteSourceCit, ChangeSourceButton})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             CitPages, LabelCit, ListSourceCits, ButtonGotoPerson, DeleteSourceCit, ChangeSourceButton})
         control->setEnabled(any);
     if (!any) {
         CitPages->setCurrentIndex(0);
@@ -235,7 +233,8 @@ void TSourceCitationPane::BuildSourceCits()
 
 void TSourceCitationPane::selectCurrentRow()
 {
-    const auto it = std::find_if(m_rows.begin(), m_rows.end(), [this](const TSourceCitRef& r) { return r.scit == scit; });
+    const auto it =
+        std::find_if(m_rows.begin(), m_rows.end(), [this](const TSourceCitRef& r) { return r.scit == scit; });
     const QSignalBlocker block(ListSourceCits);
     ListSourceCits->clearSelection();
     if (it == m_rows.end()) {
@@ -330,16 +329,19 @@ void TSourceCitationPane::BuildCitEventCode()
             entries.emplace_back(getLNG(kTextFirstEvent + code), code);
     entries.emplace_back(QStringLiteral(" "), 0);
     if (scit && scit->eventcode != evNONE
-        && std::none_of(entries.begin(), entries.end(), [this](const auto& e) { return e.second == scit->eventcode; }))
+        && std::none_of(entries.begin(), entries.end(),
+                        [this](const auto& e) { return e.second == scit->eventcode; }))
         entries.emplace_back(getLNG(kTextFirstEvent + scit->eventcode), scit->eventcode);
     const QSignalBlocker block(CitEventCode);
     FillSortedByText(CitEventCode, std::move(entries));
-    CitEventCode->setCurrentIndex(scit && scit->eventcode != evNONE ? CitEventCode->findData(int(scit->eventcode)) : -1);
+    CitEventCode->setCurrentIndex(
+        scit && scit->eventcode != evNONE ? CitEventCode->findData(int(scit->eventcode)) : -1);
 }
 
 void TSourceCitationPane::updateRoleControls()
 {
-    const bool otherFunction = CitEventRole->currentIndex() >= 0 && CitEventRole->currentData().toInt() != kRoleBlank;
+    const bool otherFunction =
+        CitEventRole->currentIndex() >= 0 && CitEventRole->currentData().toInt() != kRoleBlank;
     const bool eventChosen = CitEventCode->currentIndex() >= 0 && CitEventCode->currentData().toInt() != 0;
     CitEventRoleString->setVisible(scit && scit->eventcode != evNONE && scit->role == scrOther
                                    && CitEventRole->isEnabled() && otherFunction && eventChosen);
@@ -370,7 +372,8 @@ void TSourceCitationPane::roleChosen()
     if (!scit || m_filling)
         return;
     const int entry = CitEventRole->currentIndex() >= 0 ? CitEventRole->currentData().toInt() : kRoleBlank;
-    const TSourceCitRole role = entry == kRoleBlank || entry == kRoleOtherFunction ? scrOther : TSourceCitRole(entry);
+    const TSourceCitRole role =
+        entry == kRoleBlank || entry == kRoleOtherFunction ? scrOther : TSourceCitRole(entry);
     bool changed = role != scit->role;
     scit->role = role;
     if (entry == kRoleBlank && !scit->rolestring.isEmpty()) {
@@ -414,7 +417,8 @@ bool TSourceCitationPane::GetCitData()
         scit->page = EditPage->text();
         srcChanged = true;
     }
-    const QStringList text = CitText->toPlainText().isEmpty() ? QStringList() : TextToLines(CitText->toPlainText());
+    const QStringList text =
+        CitText->toPlainText().isEmpty() ? QStringList() : TextToLines(CitText->toPlainText());
     if (text != scit->Text) {
         scit->Text = text;
         srcChanged = true;
@@ -451,7 +455,8 @@ void TSourceCitationPane::AddSourceCitsClick()
     PersonPicker* picker = personPicker();
     if (!src || !picker)
         return;
-    const TPickedPersons persons = picker->SelectIndis(modeSelect, QString(), genderDontCare, nullptr, QString());
+    const TPickedPersons persons =
+        picker->SelectIndis(modeSelect, QString(), genderDontCare, nullptr, QString());
     for (std::size_t i = 0; i < persons.size(); ++i) {
         TEventNewOrSelectForm form(window());
         form.SetIndividual(persons[i], true, true, {}, int(i), int(persons.size()));

@@ -1,8 +1,8 @@
 #include "records/sources/SourceCitations.h"
 
 #include "model/Event.h"
-#include "model/Family.h"
 #include "model/FamTree.h"
+#include "model/Family.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "model/Location.h"
@@ -127,7 +127,8 @@ std::vector<TSourceCitRef> CollectSourceCits(const TSource* src)
     }
     for (int f = 0; f < FAMtree->FAMilies->count(); ++f) {
         TFamily* family = FAMtree->FAMilies->Items(f);
-        eachCiting(family->SourceCits(), src, [&](TSourceCit* cit) { add(cit, family, FamilyNames(family)); });
+        eachCiting(family->SourceCits(), src,
+                   [&](TSourceCit* cit) { add(cit, family, FamilyNames(family)); });
         for (int e = 0; e < family->EventCount(); ++e) {
             TEvent* event = family->GetEvent(e);
             eachCiting(event->SourceCits(), src, [&](TSourceCit* cit) {

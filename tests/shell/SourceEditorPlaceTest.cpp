@@ -36,7 +36,8 @@ TEST_F(SourceEditorPlaceTest, PlaceButtonOpensThePlaceUnlessItWasDeletedMeanwhil
     event->place.name = QStringLiteral("Nowhere Creek");
     source->DataEvents.Add(std::move(event));
     mainWindowPort()->ShowObject(source);
-    QPointer<TEditSourceForm> editor = qobject_cast<TEditSourceForm*>(form->windows().window(TWindowKind::EditSourceForm));
+    QPointer<TEditSourceForm> editor =
+        qobject_cast<TEditSourceForm*>(form->windows().window(TWindowKind::EditSourceForm));
     ASSERT_TRUE(editor);
 
     editor->PlaceButtonClick(0);

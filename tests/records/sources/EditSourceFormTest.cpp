@@ -133,13 +133,15 @@ TEST_F(EditSourceFormTest, CallNumberVisibility)
         auto* source = new TSource;
         source->Repository = c.repository ? archive : nullptr;
         for (int i = 0; i < c.numbers; ++i)
-            source->NeedCallNumbers().Add(std::make_unique<TSourceCallNumber>(QStringLiteral("F-%1").arg(i), smtFilm));
+            source->NeedCallNumbers().Add(
+                std::make_unique<TSourceCallNumber>(QStringLiteral("F-%1").arg(i), smtFilm));
         open(source);
         EXPECT_EQ(editor->CallNumbers->isVisible(), c.list);
         EXPECT_EQ(editor->AddCallNumber->isVisible(), c.list);
         EXPECT_EQ(editor->CallNumberButton->isVisible(), c.button);
         EXPECT_EQ(editor->EditRepository->isEnabled(), c.repository);
-        EXPECT_EQ(editor->LabelRepository->text(), c.repository ? QStringLiteral("City archive") : getLNG(5132));
+        EXPECT_EQ(editor->LabelRepository->text(),
+                  c.repository ? QStringLiteral("City archive") : getLNG(5132));
         if (c.numbers) {
             EXPECT_EQ(editor->CallNumbers->item(0)->text(), QStringLiteral("Film F-0"));
             EXPECT_FALSE(editor->EditCallNumber->isEnabled());
@@ -278,8 +280,8 @@ TEST_F(EditSourceFormTest, ScreenshotsInBothLanguages)
         setLanguage(language);
         open(book);
         editor->resize(760, 560);
-        saveScreenshot(editor->grab().toImage(),
-                             language == lngENGLISH ? QStringLiteral("source-editor-en") : QStringLiteral("source-editor-de"));
+        saveScreenshot(editor->grab().toImage(), language == lngENGLISH ? QStringLiteral("source-editor-en")
+                                                                        : QStringLiteral("source-editor-de"));
         EXPECT_EQ(editor->Citations->CitPages->tabText(0), getLNG(5155));
     }
 }

@@ -63,12 +63,16 @@ TEST_F(SourceCitationsTest, RowsNameHolderPartAndPage)
         {"person with page", [&] { cite(s.tom, book, QStringLiteral("p. 4")); }, {"Smith, Tom (p. 4)"}},
         {"person's event", [&] { cite(birth, book); }, {"Smith, Tom - " + getLNG(9100 + evBIRT)}},
         {"name", [&] { s.tom->NameGet(0)->AddSourceCit(cit(book)); }, {"Smith, Tom - additional Name"}},
-        {"romanized variant", [&] { addVariant(romanPinyin)->AddSourceCit(cit(book)); },
+        {"romanized variant",
+         [&] { addVariant(romanPinyin)->AddSourceCit(cit(book)); },
          {"Smith, Anne - additional Name"}},
-        {"phonetic variant", [&] { addVariant(phonKana)->AddSourceCit(cit(book)); }, {"Smith, Anne - additional Name"}},
+        {"phonetic variant",
+         [&] { addVariant(phonKana)->AddSourceCit(cit(book)); },
+         {"Smith, Anne - additional Name"}},
         {"another source's variant", [&] { addVariant(romanOther)->AddSourceCit(cit(other)); }, {}},
         {"family", [&] { cite(s.tomAndLucy, book); }, {"Smith, Tom & Miller, Lucy"}},
-        {"family event", [&] { cite(marriage, book, QStringLiteral("12")); },
+        {"family event",
+         [&] { cite(marriage, book, QStringLiteral("12")); },
          {"Smith, Tom & Miller, Lucy - " + getLNG(9100 + evMARR) + " (12)"}},
         {"place", [&] { cite(place, book); }, {"Boston"}},
     };
@@ -261,7 +265,8 @@ TEST_F(SourceCitationsTest, QualityNoneAndUnreliable)
     struct Case {
         QRadioButton* button;
         int stored;
-    } cases[] = {{pane->QUAY3, 3}, {pane->QUAY1, 1}, {pane->QUAYnone, TSourceCit::QualityNone}, {pane->QUAY4, 0}};
+    } cases[] = {
+        {pane->QUAY3, 3}, {pane->QUAY1, 1}, {pane->QUAYnone, TSourceCit::QualityNone}, {pane->QUAY4, 0}};
     for (const Case& c : cases) {
         pane->CitPages->setCurrentIndex(2);
         QTest::mouseClick(c.button, Qt::LeftButton, {}, QPoint(8, c.button->height() / 2)); // on the circle

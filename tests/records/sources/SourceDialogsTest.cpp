@@ -83,7 +83,8 @@ TEST_F(SourceDialogsTest, FocusDefaultButtonsAndEndings)
         {"source: Escape", true, Do::Escape, true, true, ""},
         {"source: close box", true, Do::CloseBox, true, true, ""},
         {"repository: Enter creates", false, Do::Enter, false, false, "new"},
-        {"repository: a clicked row is selected by Enter", false, Do::ClickRowThenEnter, false, false, "first"},
+        {"repository: a clicked row is selected by Enter", false, Do::ClickRowThenEnter, false, false,
+         "first"},
         {"repository: close box", false, Do::CloseBox, false, false, ""},
         {"repository: Cancel", false, Do::Cancel, false, false, ""},
     };
@@ -133,8 +134,9 @@ TEST_F(SourceDialogsTest, FocusDefaultButtonsAndEndings)
             break;
         }
         EXPECT_FALSE(dialog->isVisible());
-        TRecord* result = c.sources ? static_cast<TRecord*>(static_cast<TSourceNewOrSelectForm&>(*dialog).source)
-                                    : static_cast<TRepoNewOrSelectForm&>(*dialog).repository;
+        TRecord* result = c.sources
+                              ? static_cast<TRecord*>(static_cast<TSourceNewOrSelectForm&>(*dialog).source)
+                              : static_cast<TRepoNewOrSelectForm&>(*dialog).repository;
         const QString expected = QString::fromLatin1(c.result);
         if (expected == QLatin1String("first"))
             EXPECT_EQ(result, c.sources ? static_cast<TRecord*>(alpha) : static_cast<TRecord*>(archive));
@@ -209,7 +211,8 @@ TEST_F(SourceDialogsTest, CallNumberDialog)
     for (int i = 0; i < dialog.MediaType->count(); ++i)
         shown << dialog.MediaType->itemText(i);
     QStringList sorted = shown;
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
     EXPECT_EQ(shown, sorted);
 
     dialog.setCallNumber(QStringLiteral("M-12"), smtMap);

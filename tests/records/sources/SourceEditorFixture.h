@@ -1,6 +1,5 @@
 #pragma once
 
-#include "records/sources/EditSourceForm.h"
 #include "controls/WexoListBox.h"
 #include "editors/EventNewOrSelectForm.h"
 #include "model/FamTree.h"
@@ -11,6 +10,7 @@
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "records/sources/AttachmentPages.h"
+#include "records/sources/EditSourceForm.h"
 #include "records/sources/SourceCitationPane.h"
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
