@@ -442,24 +442,30 @@ void TEditSourceForm::GetData()
     }
 }
 
-TSourceEvent* TEditSourceForm::rowEvent(int row)
+TSourceEvent* TEditSourceForm::rowEvent(int row, TEventCode code)
 {
     if (row < 0 || row >= SourceEvents->rowCount())
         return nullptr;
     if (std::size_t(row) < m_eventRows.size() && m_eventRows[std::size_t(row)])
         return m_eventRows[std::size_t(row)];
-    if (!src)
-        GetData();
-    auto event = std::make_unique<TSourceEvent>(evEVEN);
+    // Not through a write-back: its change report would rebuild the grid under the edit.
+    if (!src) {
+        src = new TSource;
+        TreeTouch();
+        SrcChanged = true;
+    }
+    auto event = std::make_unique<TSourceEvent>(code);
     TSourceEvent* made = event.get();
     src->DataEvents.Add(std::move(event));
     if (m_eventRows.size() <= std::size_t(row))
         m_eventRows.resize(std::size_t(row) + 1, nullptr);
     m_eventRows[std::size_t(row)] = made;
     const QSignalBlocker block(SourceEvents);
-    auto* kind = new QTableWidgetItem(getLNG(kTextFirstEvent + evEVEN));
-    kind->setData(Qt::UserRole, int(evEVEN));
-    SourceEvents->setItem(row, kColumnEvent, kind);
+    QTableWidgetItem* kind = SourceEvents->item(row, kColumnEvent);
+    if (!kind)
+        SourceEvents->setItem(row, kColumnEvent, kind = new QTableWidgetItem);
+    kind->setText(getLNG(kTextFirstEvent + code));
+    kind->setData(Qt::UserRole, int(code));
     return made;
 }
 
@@ -474,7 +480,8 @@ void TEditSourceForm::eventCellChanged(int row, int column)
     if (!bound && column != kColumnEvent && text.isEmpty())
         return;
     const bool wasNew = !bound;
-    TSourceEvent* event = rowEvent(row);
+    const auto chosen = TEventCode(column == kColumnEvent && item ? item->data(Qt::UserRole).toInt() : 0);
+    TSourceEvent* event = rowEvent(row, chosen != evNONE ? chosen : evEVEN);
     if (!event)
         return;
     bool changed = wasNew;
@@ -494,9 +501,8 @@ void TEditSourceForm::eventCellChanged(int row, int column)
         break;
     }
     case kColumnEvent: {
-        const auto code = TEventCode(item ? item->data(Qt::UserRole).toInt() : 0);
-        if (code != evNONE && code != event->eventcode) {
-            event->eventcode = code;
+        if (chosen != evNONE && chosen != event->eventcode) {
+            event->eventcode = chosen;
             changed = true;
         }
         Citations->BuildCitEventCode();

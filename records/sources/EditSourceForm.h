@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/EventCodes.h"
 #include "model/RecordRemoval.h"
 #include "uicore/RecordWindow.h"
 
@@ -121,8 +122,9 @@ private:
     void buildEvents();
     void buildCallNumbers();
     void eventCellChanged(int row, int column);
-    // The row's recorded event, made (and the source with it) when the row has none.
-    TSourceEvent* rowEvent(int row);
+    // The row's recorded event, made of that kind (and the source with it) when the row has
+    // none.
+    TSourceEvent* rowEvent(int row, TEventCode code);
     void dropRecord(QDropEvent* drop, bool onSourceHalf);
     void acceptDrops(QWidget* half);
     void scheduleBuild();

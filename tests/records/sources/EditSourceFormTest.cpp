@@ -108,10 +108,19 @@ TEST_F(EditSourceFormTest, RecordedEventRows)
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->currentRow(), 1);
 
+    // Choosing a kind in a new row makes a recorded event of that kind.
+    QTest::mouseClick(editor->AddDataEvent, Qt::LeftButton);
+    const int last = grid->rowCount() - 1;
+    grid->model()->setData(grid->model()->index(last, 1), int(evBURI), Qt::UserRole); // as the kind list does
+    ASSERT_EQ(book->DataEvents.count(), 3);
+    EXPECT_EQ(book->DataEvents.Items(2)->eventcode, evBURI);
+    EXPECT_EQ(grid->item(last, 1)->text(), getLNG(9100 + evBURI));
+
     // A recorded event without a kind goes when the editor closes.
     editor->close();
-    ASSERT_EQ(book->DataEvents.count(), 1);
+    ASSERT_EQ(book->DataEvents.count(), 2);
     EXPECT_EQ(book->DataEvents.Items(0)->place.name, QStringLiteral("Salem"));
+    EXPECT_EQ(book->DataEvents.Items(1)->eventcode, evBURI);
 }
 
 TEST_F(EditSourceFormTest, CallNumberVisibility)
