@@ -3,6 +3,7 @@
 // filling the editor's list with them.
 #include "records/sources/SourceCitations.h"
 #include "bench/BenchMain.h"
+#include "controls/WexoListBox.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/Name.h"
