@@ -3,6 +3,7 @@
 #include "model/Multimedia.h"
 #include "records/media/MediaAddWizard.h"
 #include "records/media/MediumViewerOpening.h"
+#include "records/sources/SourceEditorRegistration.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordServices.h"
 
@@ -25,6 +26,9 @@ void RegisterRecordWindows(WindowRegistry& windows)
 
     // Adding media
     services.AddMedia = [](TRecordWithMMandNotes* linkTo) { return AddMedia(linkTo, QApplication::activeWindow()); };
+
+    // Sources
+    RegisterSourceEditor(windows);
 }
 
 } // namespace tuvo

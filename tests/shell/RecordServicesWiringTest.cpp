@@ -30,8 +30,9 @@ TEST_F(RecordServicesWiringTest, TheMainWindowOpensEditorsThroughTheInstalledSer
     recordServices().editTask = [&](TTask*) { opened << QStringLiteral("task"); };
     start(withFile(family));
     ASSERT_NE(FAMtree, nullptr);
-    EXPECT_FALSE(form->hub().openers().editSource);
-    // The record windows' own registration installs the viewer of a dropped file.
+    // The record windows' own registration installs the source editor and the viewer of a
+    // dropped file.
+    EXPECT_TRUE(form->hub().openers().editSource);
     EXPECT_TRUE(form->hub().openers().viewNewMedium);
 
     auto* repository = new TRepository();
