@@ -1,5 +1,6 @@
 #include "editors/EditorRegistration.h"
 
+#include "editors/EditEventForm.h"
 #include "editors/IndiNewOrSelectForm.h"
 #include "editors/NoteCommands.h"
 
@@ -8,6 +9,7 @@ namespace tuvo {
 void RegisterEditors(WindowRegistry& windows, EngineHost* /*host*/)
 {
     SetNoteEditorWindows(&windows);
+    windows.setFactory(TWindowKind::EditEventForm, [&windows] { return new TEditEventForm(windows); });
     // A picker already in force (a test's scripted one) stays.
     static TIndiSelect picker;
     if (!personPicker())
