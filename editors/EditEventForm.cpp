@@ -1,13 +1,16 @@
 #include "editors/EditEventForm.h"
 
+#include "controls/IconSet.h"
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"
 #include "editors/EditDateForm.h"
+#include "editors/EventAttendeesPage.h"
 #include "editors/EventEditorRules.h"
 #include "editors/PanelHeading.h"
 #include "editors/PersonEditorLink.h"
 #include "model/Event.h"
+#include "model/EventCompletion.h"
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/TempleFile.h"
@@ -32,10 +35,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace tuvo {
@@ -78,7 +83,6 @@ constexpr int kPictureGoTo = 11;
 constexpr int kPictureEdit = 20;
 constexpr int kPictureDateFromAge = 129;
 constexpr int kPictureAgeFromDate = 130;
-constexpr int kPictureMail = 80;
 constexpr int kPictureWeb = 153;
 constexpr int kPicturePlace = 5;
 
@@ -205,6 +209,9 @@ void TEditEventForm::buildHeader()
     EventCode = new QComboBox(this);
     EventType = new TWexoSmartEdit(this);
     EventType->setMaxLength(kMaxFieldLength);
+    EventType->OnBuildItems = [this](TWexoSmartEdit* sender, const QString& typed) {
+        EventTypeBuildItems(sender->Items(), evcode, addto, typed);
+    };
 }
 
 QWidget* TEditEventForm::buildDataPage()
@@ -232,6 +239,9 @@ QWidget* TEditEventForm::buildDataPage()
     m_dataForm->addRow(new QLabel(page), Agency);
     Cause = new TWexoSmartEdit(page);
     Cause->setMaxLength(kMaxFieldLength);
+    Cause->OnBuildItems = [this](TWexoSmartEdit* sender, const QString& typed) {
+        CauseBuildItems(sender->Items(), evcode, addto, typed);
+    };
     m_dataForm->addRow(new QLabel(page), Cause);
     Address = new QPlainTextEdit(page);
     Address->setTabChangesFocus(true);
@@ -296,7 +306,9 @@ QWidget* TEditEventForm::buildPhonePage()
     Phone3 = lineEdit(page);
     eMail = lineEdit(page);
     WebURL = lineEdit(page);
-    ButtonRunEMail = pictureButton(page, kPictureMail);
+    ButtonRunEMail = new QToolButton(page);
+    ButtonRunEMail->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("EventWriteMail")));
+    ButtonRunEMail->setAutoRaise(true);
     ButtonRunBrowser = pictureButton(page, kPictureWeb);
     for (QLineEdit* phone : {Phone1, Phone2, Phone3})
         form->addRow(new QLabel(page), phone);
@@ -311,7 +323,13 @@ QWidget* TEditEventForm::buildPhonePage()
 
 QWidget* TEditEventForm::buildAttendeePage()
 {
-    return new QWidget(this);
+    Witnesses = new TEventAttendeesPage(this);
+    Witnesses->setWindows(&m_windows);
+    connect(Witnesses, &TEventAttendeesPage::changed, this, [this] {
+        if (PersonEditorLink* editor = ownerShown())
+            editor->showPersonAgain();
+    });
+    return Witnesses;
 }
 
 bool TEditEventForm::familyOwner() const
@@ -494,6 +512,7 @@ void TEditEventForm::AnyChange()
         return;
     UpdateAgeRows();
     TestAgeCalc();
+    Witnesses->setDateText(Date->text());
     const bool phonePage = PageControl->isTabVisible(PageControl->indexOf(PhoneAndWeb));
     ButtonRunEMail->setEnabled(phonePage && eMail->text().contains(u'@'));
     ButtonRunBrowser->setEnabled(phonePage && !WebURL->text().isEmpty());
@@ -600,8 +619,10 @@ void TEditEventForm::DateExit()
     } else if (DoEditDate(scratch.GetStr()) == 1) {
         Date->setText(DoEditDateStr);
     } else {
-        // Cancel keeps what was typed, to be mended where it stands.
-        Date->setFocus();
+        // Cancel keeps what was typed, to be mended where it stands; the focus comes back
+        // once the move that left the field is done.
+        QMetaObject::invokeMethod(
+            Date, [date = Date] { date->setFocus(); }, Qt::QueuedConnection);
     }
     m_checkedDate = Date->text();
     TestAgeCalc();
@@ -829,6 +850,9 @@ void TEditEventForm::writeBack()
 
 void TEditEventForm::BuildWitnesses()
 {
+    Witnesses->setEvent(currentEvent, addto, windowTitle());
+    Witnesses->setEventCode(evcode);
+    Witnesses->setDateText(Date->text());
 }
 
 void TEditEventForm::recordRemoved(const void* record)
@@ -845,6 +869,7 @@ void TEditEventForm::treeClosing()
 void TEditEventForm::closeUnsaved()
 {
     m_closing = true;
+    Witnesses->setEvent(nullptr, nullptr, QString());
     currentEvent = nullptr;
     addto = nullptr;
     // A new event is freed while the records its attendants point to are still whole.

@@ -28,6 +28,7 @@ class QToolButton;
 namespace tuvo {
 
 class PersonEditorLink;
+class TEventAttendeesPage;
 class TEvent;
 class TRecordWithEvents;
 class TWexoListBox;
@@ -112,6 +113,8 @@ public:
     QToolButton* ButtonRunEMail = nullptr;
     QLineEdit* WebURL = nullptr;
     QToolButton* ButtonRunBrowser = nullptr;
+
+    TEventAttendeesPage* Witnesses = nullptr;
 
 
     TWexoListBox* SourceCits = nullptr;

@@ -3,6 +3,7 @@
 #include "editors/EditEventForm.h"
 #include "editors/IndiNewOrSelectForm.h"
 #include "editors/NoteCommands.h"
+#include "uicore/WindowRegistry.h"
 
 namespace tuvo {
 

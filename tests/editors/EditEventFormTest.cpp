@@ -1,5 +1,6 @@
 #include "editors/EditEventForm.h"
 
+#include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"
 #include "editors/EditDateForm.h"
 #include "editors/EditorRegistration.h"
@@ -7,6 +8,7 @@
 #include "settings/DateFormat.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ui/Confirm.h"
 #include "tests/editors/FakePersonEditor.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/Screenshots.h"
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -34,7 +37,7 @@
 namespace tuvo {
 namespace {
 
-const bool famTreeResetRegistered = test::addGlobalReset(&FreeFamTree);
+const bool eventEditorTreeReset = test::addGlobalReset(&FreeFamTree);
 
 class EditEventFormTest : public test::TuvoTest {
 protected:
@@ -235,7 +238,7 @@ TEST_F(EditEventFormTest, SavesOnlyRealChanges)
         {"code", evOCCU,
          [](TEditEventForm& f) { f.EventCode->setCurrentIndex(f.EventCode->findData(int(evEDUC))); },
          [](const TEvent& e) { return e.code == evEDUC; }, true},
-        {"confidential", evOCCU, [](TEditEventForm& f) { QTest::mouseClick(f.Confidential, Qt::LeftButton, {}, QPoint(4, 4)); },
+        {"confidential", evOCCU, [](TEditEventForm& f) { f.Confidential->setFocus(); QTest::keyClick(f.Confidential, Qt::Key_Space); },
          [](const TEvent& e) { return e.restriction == resConfidential; }, true},
         {"address", evOCCU,
          [](TEditEventForm& f) { f.Address->setFocus(); QTest::keyClicks(f.Address, QStringLiteral("Mill Lane 2")); },
@@ -276,7 +279,9 @@ TEST_F(EditEventFormTest, SavesOnlyRealChanges)
 
 TEST_F(EditEventFormTest, NewEventJoinsItsOwnerOnlyWithContent)
 {
-    TEditEventForm* form = edit(new TEvent(evEVEN), anna, true);
+    auto* empty = new TEvent(evEVEN);
+    TreeUntouch();
+    TEditEventForm* form = edit(empty, anna, true);
     form->close();
     EXPECT_EQ(anna->EventCount(), 1);
     EXPECT_FALSE(FAMtree->Touched());
@@ -335,9 +340,10 @@ TEST_F(EditEventFormTest, CancelAfterAnUnreadableDateKeepsTheText)
         QTest::mouseClick(dialog->Cancel, Qt::LeftButton);
     });
     QTest::keyClick(form->Date, Qt::Key_Tab);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(asked);
     EXPECT_EQ(form->Date->text(), QStringLiteral("12.3.1850 xx yy 7"));
-    EXPECT_TRUE(form->Date->hasFocus());
+    EXPECT_EQ(form->focusWidget(), form->Date);
 }
 
 TEST_F(EditEventFormTest, ContactPageKeepsWhatItDoesNotShow)
@@ -420,6 +426,8 @@ TEST_F(EditEventFormTest, OpensWebAndMailAddressesSafely)
 TEST_F(EditEventFormTest, AgeRowsEstimateAndConvert)
 {
     TEvent* e = test::addEvent(anna, evOCCU, QStringLiteral("12 MAR 1850"));
+    TEvent* marriage = test::addEvent(family, evMARR);
+    TreeUntouch();
     TEditEventForm* form = edit(e, anna);
     EXPECT_EQ(form->Age1.years->placeholderText(), QStringLiteral("50"));
     EXPECT_EQ(form->Age1.months->placeholderText(), QStringLiteral("2"));
@@ -441,7 +449,9 @@ TEST_F(EditEventFormTest, AgeRowsEstimateAndConvert)
     EXPECT_TRUE(form->Age1.dateToAge->isEnabled());
 
     // 30 years and 6 months from a birth on 1 AUG 1800.
-    form = edit(test::addEvent(family, evMARR), family);
+    form->close();
+    TreeUntouch();
+    form = edit(marriage, family);
     replaceText(form->Age1.years, QStringLiteral("30"));
     replaceText(form->Age1.months, QStringLiteral("6"));
     ASSERT_TRUE(form->Age1.ageToDate->isEnabled());

@@ -1,12 +1,7 @@
 #include "editors/EditEventForm.h"
 #include "editors/EditorRegistration.h"
-#include "model/Event.h"
-#include "model/FamTree.h"
-#include "model/Family.h"
-#include "model/Individual.h"
-#include "model/Name.h"
 #include "shell/ChangeNotifications.h"
-#include "tests/support/TestSupport.h"
+#include "tests/model/TreeFixtures.h"
 #include "uicore/SavedOutputs.h"
 #include "uicore/WindowRegistry.h"
 
@@ -27,27 +22,15 @@ protected:
         TuvoTest::SetUp();
         NewFamTree();
         RegisterEditors(windows);
-        anna = person("Anna");
-        karl = person("Karl");
-        family = new TFamily();
-        family->Husband = karl;
-        family->Wife = anna;
-        karl->AddMarriage(family);
-        anna->AddMarriage(family);
+        anna = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
+        karl = test::addPerson(QStringLiteral("Karl"), QStringLiteral("Berger"), male);
+        family = test::addFamily(karl, anna);
     }
     void TearDown() override
     {
         windows.close(TWindowKind::EditEventForm);
         FreeFamTree();
         TuvoTest::TearDown();
-    }
-    static TIndividual* person(const char* given)
-    {
-        auto* p = new TIndividual();
-        auto* name = new TName();
-        name->FFirstName = given;
-        p->NameAdd(name);
-        return p;
     }
     // Deletes the person as the delete command does: the hub hears of it first.
     void deletePerson(TIndividual* p)
