@@ -16,6 +16,7 @@
 #include "model/TempleFile.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/AddressOpener.h"
@@ -149,6 +150,7 @@ TEditEventForm::TEditEventForm(WindowRegistry& windows, QWidget* parent)
     : QWidget(parent, Qt::Window), m_windows(windows)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
     setMinimumSize(420, 420);
     resize(520, 560);
     auto* layout = new QVBoxLayout(this);
@@ -193,6 +195,11 @@ TEditEventForm::TEditEventForm(WindowRegistry& windows, QWidget* parent)
     };
     FillTemples();
     translate();
+    // The fields take text drops of their own; records dragged from the other windows go to
+    // the window whichever field they land on.
+    for (QWidget* field : findChildren<QWidget*>())
+        if (field->acceptDrops())
+            field->installEventFilter(this);
 }
 
 TEditEventForm::~TEditEventForm()
@@ -894,6 +901,22 @@ void TEditEventForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool TEditEventForm::event(QEvent* event)
+{
+    if (event->type() == kBeforeTranslationEvent && currentEvent && Date->text() != m_shownDate) {
+        // The date is kept as a date, so that it shows in the words of the next language.
+        if (currentEvent->FDate.SetStr(Date->text()))
+            currentEvent->Touch();
+    } else if (event->type() == kAfterTranslationEvent && currentEvent) {
+        translate();
+        m_shownDate = currentEvent->FDate.GetStr();
+        m_checkedDate = m_shownDate;
+        Date->setText(m_shownDate);
+        EventCodeChange();
+    }
+    return QWidget::event(event);
 }
 
 void TEditEventForm::showEvent(QShowEvent* event)

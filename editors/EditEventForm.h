@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -136,6 +137,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     bool familyOwner() const;
@@ -143,6 +149,9 @@ private:
     QWidget* buildDataPage();
     QWidget* buildPhonePage();
     QWidget* buildAttendeePage();
+    QWidget* buildListPage(TWexoListBox*& list, QToolButton*& addButton, QToolButton*& editButton,
+                           QToolButton*& deleteButton, void (TEditEventForm::*add)(), void (TEditEventForm::*edit)(),
+                           void (TEditEventForm::*remove)());
     QWidget* buildSourcesPage();
     QWidget* buildNotesPage();
     QWidget* buildMediaPage();
@@ -179,6 +188,7 @@ private:
     void MoveMedium(int step);
     void SetMediaView(bool icons);
     void UpdateListButtons();
+    bool Drop(const QMimeData* data);
 
     PersonEditorLink* personEditor() const;
     // The person editor when it shows the owner.

@@ -102,34 +102,33 @@ QIcon mediumKindPicture(const QWidget* list, const TMultimedia* medium)
 
 } // namespace
 
+QWidget* TEditEventForm::buildListPage(TWexoListBox*& list, QToolButton*& addButton, QToolButton*& editButton,
+                                       QToolButton*& deleteButton, void (TEditEventForm::*add)(),
+                                       void (TEditEventForm::*edit)(), void (TEditEventForm::*remove)())
+{
+    list = new TWexoListBox(this);
+    QWidget* page = listPage(this, list, addButton, editButton, deleteButton);
+    connect(addButton, &QToolButton::clicked, this, add);
+    connect(editButton, &QToolButton::clicked, this, edit);
+    connect(deleteButton, &QToolButton::clicked, this, remove);
+    connect(list, &TWexoListBox::OnHotkeyAdd, this, add);
+    connect(list, &TWexoListBox::OnHotkeyEdit, this, edit);
+    connect(list, &TWexoListBox::OnHotkeyDelete, this, remove);
+    connect(list, &QListWidget::itemDoubleClicked, this, edit);
+    connect(list, &QListWidget::itemSelectionChanged, this, &TEditEventForm::UpdateListButtons);
+    return page;
+}
+
 QWidget* TEditEventForm::buildSourcesPage()
 {
-    SourceCits = new TWexoListBox(this);
-    QWidget* page = listPage(this, SourceCits, AddSource, EditSource, DeleteSource);
-    connect(AddSource, &QToolButton::clicked, this, [this] { AddSourceClick(); });
-    connect(EditSource, &QToolButton::clicked, this, [this] { EditSourceClick(); });
-    connect(DeleteSource, &QToolButton::clicked, this, [this] { DeleteSourceClick(); });
-    connect(SourceCits, &TWexoListBox::OnHotkeyAdd, this, [this] { AddSourceClick(); });
-    connect(SourceCits, &TWexoListBox::OnHotkeyEdit, this, [this] { EditSourceClick(); });
-    connect(SourceCits, &TWexoListBox::OnHotkeyDelete, this, [this] { DeleteSourceClick(); });
-    connect(SourceCits, &QListWidget::itemDoubleClicked, this, [this] { EditSourceClick(); });
-    connect(SourceCits, &QListWidget::itemSelectionChanged, this, [this] { UpdateListButtons(); });
-    return page;
+    return buildListPage(SourceCits, AddSource, EditSource, DeleteSource, &TEditEventForm::AddSourceClick,
+                         &TEditEventForm::EditSourceClick, &TEditEventForm::DeleteSourceClick);
 }
 
 QWidget* TEditEventForm::buildNotesPage()
 {
-    Notes = new TWexoListBox(this);
-    QWidget* page = listPage(this, Notes, ButtonAddNote, ButtonEditNote, ButtonDeleteNote);
-    connect(ButtonAddNote, &QToolButton::clicked, this, [this] { AddNoteClick(); });
-    connect(ButtonEditNote, &QToolButton::clicked, this, [this] { EditNoteClick(); });
-    connect(ButtonDeleteNote, &QToolButton::clicked, this, [this] { DeleteNoteClick(); });
-    connect(Notes, &TWexoListBox::OnHotkeyAdd, this, [this] { AddNoteClick(); });
-    connect(Notes, &TWexoListBox::OnHotkeyEdit, this, [this] { EditNoteClick(); });
-    connect(Notes, &TWexoListBox::OnHotkeyDelete, this, [this] { DeleteNoteClick(); });
-    connect(Notes, &QListWidget::itemDoubleClicked, this, [this] { EditNoteClick(); });
-    connect(Notes, &QListWidget::itemSelectionChanged, this, [this] { UpdateListButtons(); });
-    return page;
+    return buildListPage(Notes, ButtonAddNote, ButtonEditNote, ButtonDeleteNote, &TEditEventForm::AddNoteClick,
+                         &TEditEventForm::EditNoteClick, &TEditEventForm::DeleteNoteClick);
 }
 
 QWidget* TEditEventForm::buildMediaPage()

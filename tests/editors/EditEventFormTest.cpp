@@ -14,11 +14,14 @@
 #include "tests/support/Screenshots.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/MainWindowPort.h"
+#include "uicore/DragTags.h"
 #include "uicore/RecordServices.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -102,15 +105,18 @@ protected:
             codes.append(TEventCode(form.EventCode->itemData(i).toInt()));
         return codes;
     }
-    void shoot(TEditEventForm* form, const QString& name)
+    // The window in English and German, on its data page or on another one.
+    void shoot(TEvent* e, TRecordWithEvents* owner, const QString& name,
+               QWidget* TEditEventForm::*page = nullptr)
     {
         for (TLanguages language : {lngENGLISH, lngGERMAN}) {
             setLanguage(language);
-            QPointer<TEditEventForm> again = edit(form->currentEvent, form->addto);
-            again->resize(520, 560);
-            test::saveScreenshot(again->grab().toImage(),
+            TEditEventForm* form = edit(e, owner);
+            form->resize(520, 560);
+            if (page)
+                form->PageControl->setCurrentWidget(form->*page);
+            test::saveScreenshot(form->grab().toImage(),
                                  name + (language == lngENGLISH ? QStringLiteral("-en") : QStringLiteral("-de")));
-            form = again;
         }
         setLanguage(lngENGLISH);
     }
@@ -554,6 +560,43 @@ TEST_F(EditEventFormTest, ClosesUnsavedWhenItsEventGoes)
     EXPECT_TRUE(form.isNull());
 }
 
+TEST_F(EditEventFormTest, TakesDroppedPlacesNotesMediaAndSources)
+{
+    auto* note = new TNote();
+    note->Text = {QStringLiteral("Witnessed by the mayor")};
+    auto* medium = new TMultimedia();
+    medium->filename = QStringLiteral("register.jpg");
+    auto* source = new TSource();
+    TreeUntouch();
+    TEditEventForm* form = edit(new TEvent(evCENS), anna, true);
+    TEvent* census = form->currentEvent;
+    // Dropped on a field: the window takes what the field does not.
+    const auto drop = [form](const TDragItem& item) {
+        std::unique_ptr<QMimeData> data(MakeDragData(item));
+        const QPoint at = form->Date->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Date, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Date, &dropped);
+        return dropped.isAccepted();
+    };
+    EXPECT_FALSE(drop({TDragTag::Repository, nullptr, QString(), 0}));
+    EXPECT_TRUE(drop({TDragTag::Place, nullptr, QStringLiteral("Ulm"), 0}));
+    EXPECT_EQ(census->place.name, QStringLiteral("Ulm"));
+    EXPECT_TRUE(drop({TDragTag::Note, note, QString(), 0}));
+    EXPECT_TRUE(census->HasNote(note));
+    EXPECT_EQ(form->PageControl->currentWidget(), form->SheetNotes);
+    EXPECT_TRUE(drop({TDragTag::Medium, medium, QString(), 0}));
+    EXPECT_TRUE(census->HasMedium(medium));
+    EXPECT_EQ(anna->EventCount(), 2); // holding a medium, the new event joined its owner
+    EXPECT_TRUE(drop({TDragTag::Source, source, QString(), 0}));
+    ASSERT_EQ(census->SourceCitsCount(), 1);
+    EXPECT_EQ(census->SourceCit(0)->source(), source);
+    EXPECT_EQ(form->SourceCits->count(), 1);
+}
+
 TEST_F(EditEventFormTest, Screenshots)
 {
     if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
@@ -561,24 +604,25 @@ TEST_F(EditEventFormTest, Screenshots)
     TEvent* birth = anna->FindPrimary(evBIRT);
     birth->place.name = QStringLiteral("Bern");
     birth->SetAgency(QStringLiteral("Parish of St. Peter"));
-    shoot(edit(birth, anna), QStringLiteral("event-birth"));
+    shoot(birth, anna, QStringLiteral("event-birth"));
 
     TEvent* residence = test::addEvent(anna, evRESI, QStringLiteral("FROM 1830 TO 1850"), QStringLiteral("Ulm"));
     residence->NeedAddress().postal = {QStringLiteral("Mill Lane 2"), QStringLiteral("89073 Ulm")};
     residence->NeedAddress().phones = {QStringLiteral("0731 1234")};
-    shoot(edit(residence, anna), QStringLiteral("event-residence"));
+    shoot(residence, anna, QStringLiteral("event-residence"));
+    shoot(residence, anna, QStringLiteral("event-residence-phone"), &TEditEventForm::PhoneAndWeb);
 
     LDSsupport = true;
     TEvent* endowment = test::addEvent(anna, evENDL, QStringLiteral("5 MAY 1890"));
     endowment->SetTemple(LDSTemples->Items(0)->abbr.toLatin1());
-    shoot(edit(endowment, anna), QStringLiteral("event-lds"));
+    shoot(endowment, anna, QStringLiteral("event-lds"));
 
     TEvent* marriage = test::addEvent(family, evMARR, QStringLiteral("12 MAR 1825"), QStringLiteral("Bern"));
     marriage->NeedHusbAge().years = 26;
     TIndividual* witness = test::addPerson(QStringLiteral("Hans"), QStringLiteral("Keller"), male);
     marriage->AddAttendant(witness, family, wiMarriageWitness);
-    TEditEventForm* form = edit(marriage, family);
-    shoot(form, QStringLiteral("event-marriage"));
+    shoot(marriage, family, QStringLiteral("event-marriage"));
+    shoot(marriage, family, QStringLiteral("event-marriage-attendants"), &TEditEventForm::SheetWitnesses);
 }
 
 } // namespace

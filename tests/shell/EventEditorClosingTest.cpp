@@ -1,3 +1,4 @@
+#include "controls/WexoSmartEdit.h"
 #include "editors/EditEventForm.h"
 #include "editors/EditorRegistration.h"
 #include "shell/ChangeNotifications.h"
