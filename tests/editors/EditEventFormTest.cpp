@@ -560,6 +560,45 @@ TEST_F(EditEventFormTest, ClosesUnsavedWhenItsEventGoes)
     EXPECT_TRUE(form.isNull());
 }
 
+TEST_F(EditEventFormTest, NoteAndMediumListsRemoveAsTheirHoldersAllow)
+{
+    TEvent* e = test::addEvent(anna, evOCCU);
+    auto* note = new TNote();
+    note->Text = {QStringLiteral("Apprenticed to a miller")};
+    e->AddNote(note);
+    auto* shared = new TMultimedia();
+    shared->filename = QStringLiteral("mill.jpg");
+    auto* own = new TMultimedia();
+    own->filename = QStringLiteral("guild.jpg");
+    e->AddMedium(shared);
+    e->AddMedium(own);
+    anna->AddMedium(shared);
+    QPointer<TEditEventForm> form = edit(e, anna);
+
+    form->PageControl->setCurrentWidget(form->SheetNotes);
+    ASSERT_EQ(form->Notes->count(), 1);
+    form->Notes->setFocus();
+    ui->answers = {IDNO};
+    QTest::keyClick(form->Notes, Qt::Key_Delete);
+    EXPECT_TRUE(e->HasNote(note)); // the question declined
+    ui->answers = {IDYES};
+    QTest::mouseClick(form->ButtonDeleteNote, Qt::LeftButton);
+    EXPECT_EQ(e->NotesCount(), 0);
+    EXPECT_EQ(form->Notes->count(), 0);
+
+    form->PageControl->setCurrentWidget(form->SheetMedia);
+    ASSERT_EQ(form->Documents->count(), 2);
+    form->Documents->setCurrentRow(0);
+    QTest::mouseClick(form->ButtonDeleteMedium, Qt::LeftButton);
+    EXPECT_EQ(e->MediaCount(), 1);
+    EXPECT_TRUE(anna->HasMedium(shared)); // still used by Anna, so kept
+    form->Documents->setCurrentRow(0);
+    QTest::mouseClick(form->ButtonDeleteMedium, Qt::LeftButton);
+    EXPECT_EQ(e->MediaCount(), 0);
+    EXPECT_EQ(FAMtree->Multimedias->count(), 1); // the medium nobody uses is gone
+    EXPECT_TRUE(form); // removing asks nothing and keeps the editor open
+}
+
 TEST_F(EditEventFormTest, TakesDroppedPlacesNotesMediaAndSources)
 {
     auto* note = new TNote();
