@@ -4,11 +4,13 @@
 #include "controls/WexoSmartEdit.h"
 #include "editors/EditDateForm.h"
 #include "editors/EditorRegistration.h"
+#include "editors/NoteCommands.h"
 #include "model/TempleFile.h"
 #include "settings/DateFormat.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
+#include "settings/ui/FormLanguage.h"
 #include "tests/editors/FakePersonEditor.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/Screenshots.h"
@@ -68,6 +70,7 @@ protected:
     {
         windows.close(TWindowKind::EditEventForm);
         windows.close(TWindowKind::IndiForm);
+        SetNoteEditorWindows(nullptr);
         resetRecordServices();
         installUiServices(nullptr);
         installMainWindowPort(nullptr);
@@ -558,6 +561,21 @@ TEST_F(EditEventFormTest, ClosesUnsavedWhenItsEventGoes)
     delete e;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(EditEventFormTest, FollowsALanguageChange)
+{
+    TEvent* e = test::addEvent(anna, evOCCU, QStringLiteral("12 MAR 1850"));
+    TEditEventForm* form = edit(e, anna);
+    replaceText(form->Date, QStringLiteral("3.4.1851"));
+    PreLanguage();
+    PostLanguage(lngGERMAN);
+    EXPECT_EQ(form->EventCode->currentText(), getLNG(9100 + evOCCU));
+    EXPECT_EQ(form->windowTitle(), getLNG(9100 + evOCCU) + QStringLiteral(" von Anna Berger"));
+    EXPECT_EQ(form->Date->text(), e->FDate.GetStr());
+    EXPECT_EQ(e->FDate.GetGEDstr(), QStringLiteral("3 APR 1851"));
+    PreLanguage();
+    PostLanguage(lngENGLISH);
 }
 
 TEST_F(EditEventFormTest, NoteAndMediumListsRemoveAsTheirHoldersAllow)

@@ -1,6 +1,7 @@
 #include "controls/WexoSmartEdit.h"
 #include "editors/EditEventForm.h"
 #include "editors/EditorRegistration.h"
+#include "editors/NoteCommands.h"
 #include "shell/ChangeNotifications.h"
 #include "tests/model/TreeFixtures.h"
 #include "uicore/SavedOutputs.h"
@@ -30,6 +31,7 @@ protected:
     void TearDown() override
     {
         windows.close(TWindowKind::EditEventForm);
+        SetNoteEditorWindows(nullptr);
         FreeFamTree();
         TuvoTest::TearDown();
     }
