@@ -433,7 +433,7 @@ void TEditEventForm::SetEvent(TEvent* e, bool canmodifycode, const QString& _cap
     BuildCodeList();
     EventCode->setEnabled(canmodifycode);
     EventType->setText(e->eventtype);
-    ShowEvent(canmodifycode);
+    FillFields();
     m_loading = false;
     EventCodeChange();
     BuildNotes();
@@ -442,7 +442,7 @@ void TEditEventForm::SetEvent(TEvent* e, bool canmodifycode, const QString& _cap
     show();
 }
 
-void TEditEventForm::ShowEvent(bool /*canmodifycode*/)
+void TEditEventForm::FillFields()
 {
     TEvent* e = currentEvent;
     m_shownDate = e->FDate.GetStr();

@@ -160,7 +160,7 @@ private:
     void translateLists();
     void BuildCodeList();
     void FillTemples();
-    void ShowEvent(bool canmodifycode);
+    void FillFields();
     void EventCodeChange();
     void AnyChange();
     void UpdateAgeRows();

@@ -77,6 +77,20 @@ void addObjectItem(QListWidget* list, const QString& text, void* object, const Q
     item->setData(Qt::UserRole, QVariant::fromValue(object));
 }
 
+// Fills the list with the objects' one-line texts, in alphabetical order.
+template <class T>
+void fillSortedByText(QListWidget* list, const std::vector<T*>& objects)
+{
+    std::vector<std::pair<QString, T*>> rows;
+    for (T* object : objects)
+        rows.emplace_back(object->shorttext(), object);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
+    list->clear();
+    for (const auto& [text, object] : rows)
+        addObjectItem(list, text, object);
+}
+
 QString mediumText(const TMultimedia* medium)
 {
     return medium->title.isEmpty() ? medium->filename : medium->title;
@@ -192,14 +206,10 @@ void TEditEventForm::BuildNotes()
 {
     if (!currentEvent || !PageControl->isTabVisible(PageControl->indexOf(SheetNotes)))
         return;
-    Notes->clear();
-    std::vector<std::pair<QString, TNote*>> notes;
+    std::vector<TNote*> notes;
     for (int i = 0; i < currentEvent->NotesCount(); ++i)
-        notes.emplace_back(currentEvent->Note(i)->shorttext(), currentEvent->Note(i));
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
-    for (const auto& [text, note] : notes)
-        addObjectItem(Notes, text, note);
+        notes.push_back(currentEvent->Note(i));
+    fillSortedByText(Notes, notes);
     if (Notes->count() > 0)
         Notes->setCurrentRow(0);
     PageControl->setTabIcon(PageControl->indexOf(SheetNotes),
@@ -211,14 +221,10 @@ void TEditEventForm::BuildSourceCits()
 {
     if (!currentEvent || !PageControl->isTabVisible(PageControl->indexOf(SheetSources)))
         return;
-    SourceCits->clear();
-    std::vector<std::pair<QString, TSourceCit*>> cits;
+    std::vector<TSourceCit*> cits;
     for (int i = 0; i < currentEvent->SourceCitsCount(); ++i)
-        cits.emplace_back(currentEvent->SourceCit(i)->shorttext(), currentEvent->SourceCit(i));
-    std::stable_sort(cits.begin(), cits.end(),
-                     [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
-    for (const auto& [text, cit] : cits)
-        addObjectItem(SourceCits, text, cit);
+        cits.push_back(currentEvent->SourceCit(i));
+    fillSortedByText(SourceCits, cits);
     PageControl->setTabIcon(PageControl->indexOf(SheetSources),
                             picture(cits.empty() ? kPictureSourcesNone : kPictureSources));
     UpdateListButtons();
