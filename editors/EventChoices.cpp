@@ -81,6 +81,11 @@ std::vector<TEventKind> EventKindsFor(bool family, bool lds)
         if (lds)
             addRange(evBAPL, evSLGC);
     }
+    return SortedEventKinds(codes);
+}
+
+std::vector<TEventKind> SortedEventKinds(const std::vector<TEventCode>& codes)
+{
     std::vector<TEventKind> kinds;
     kinds.reserve(codes.size());
     for (TEventCode code : codes)

@@ -51,5 +51,7 @@ struct TEventKind {
 // The kinds of event a new one can be for a person or a partnership (the LDS ordinances
 // only when lds is set), sorted by their texts.
 std::vector<TEventKind> EventKindsFor(bool family, bool lds);
+// The codes with their texts, sorted by the texts.
+std::vector<TEventKind> SortedEventKinds(const std::vector<TEventCode>& codes);
 
 } // namespace tuvo

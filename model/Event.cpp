@@ -204,6 +204,22 @@ TAge& TEvent::NeedWifeAge()
     return *age;
 }
 
+bool TEvent::SetAges(const std::optional<TAge>& age, const std::optional<TAge>& husbAge,
+                     const std::optional<TAge>& wifeAge)
+{
+    const auto same = [](const TAge* held, const std::optional<TAge>& value) {
+        return held ? value && *held == *value : !value;
+    };
+    if (same(Age(), age) && same(HusbAge(), husbAge) && same(WifeAge(), wifeAge))
+        return false;
+    TEventDetails& d = details();
+    d.Age = age;
+    d.HusbAge = husbAge;
+    d.WifeAge = wifeAge;
+    dropUnusedDetails();
+    return true;
+}
+
 TAddress& TEvent::NeedAddress()
 {
     return allocateOnUse(details().address);

@@ -140,6 +140,9 @@ public:
     TAge& NeedAge();
     TAge& NeedHusbAge();
     TAge& NeedWifeAge();
+    // Replaces the three ages (nullopt: none); answers whether any changed.
+    bool SetAges(const std::optional<TAge>& age, const std::optional<TAge>& husbAge,
+                 const std::optional<TAge>& wifeAge);
 
     // The family an event is about beside its owner: for a child's sealing (SLGC) the
     // parents' family it was sealed to, for a birth, christening or adoption the parents'

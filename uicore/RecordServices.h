@@ -46,6 +46,8 @@ struct RecordServices {
     std::function<void(TSource* source, TSourceCit* citation)> editSource;
     std::function<void(TRepository* repository)> editRepository;
     std::function<void(TTask* task)> editTask;
+    // The place editor on the tree's place of that name, made when the tree has none.
+    std::function<void(const QString& placeName)> editLocation;
     // The medium viewer on a medium made for it (one dropped file); the medium is listed
     // once its viewer closes.
     std::function<void(TMultimedia* medium)> viewNewMedium;
