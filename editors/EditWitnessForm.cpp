@@ -2,6 +2,7 @@
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoSmartEdit.h"
+#include "editors/PanelHeading.h"
 #include "model/Event.h"
 #include "model/EventCompletion.h"
 #include "model/Individual.h"
@@ -91,6 +92,7 @@ void TEditWitnessForm::setWitness(const TWitnessRecord& w, TEventCode evcode, co
     m_witnesscode = w.code;
     m_evcode = evcode;
     EditType->setText(w.witnesstype);
+    CaptionTaggedButtons(this);
     SetFormLanguage(this);
     LabelPerson->setText(w.indi ? getname(w.indi) : getLNG(kTextUnknown));
     ButtonGotoPerson->setToolTip(getLNG(kTextGoToPerson));
