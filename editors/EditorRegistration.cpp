@@ -1,13 +1,16 @@
 #include "editors/EditorRegistration.h"
 
+#include "editors/EditNameForm.h"
 #include "editors/IndiNewOrSelectForm.h"
 #include "editors/NoteCommands.h"
+#include "uicore/WindowRegistry.h"
 
 namespace tuvo {
 
 void RegisterEditors(WindowRegistry& windows, EngineHost* /*host*/)
 {
     SetNoteEditorWindows(&windows);
+    windows.setFactory(TWindowKind::EditNameForm, [&windows] { return new TEditNameForm(&windows); });
     // A picker already in force (a test's scripted one) stays.
     static TIndiSelect picker;
     if (!personPicker())
