@@ -1,5 +1,6 @@
 #include "editors/EditNameForm.h"
 
+#include "controls/IconSet.h"
 #include "controls/ProgramImages.h"
 #include "controls/RichEditLine.h"
 #include "controls/WexoListBox.h"
@@ -57,7 +58,6 @@ constexpr int kPictureNotes = 3;
 constexpr int kPictureAdd = 16;
 constexpr int kPictureEdit = 20;
 constexpr int kPictureDelete = 17;
-constexpr int kPictureUnderline = 20;
 
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kInfoRole = Qt::UserRole + 1;
@@ -141,8 +141,7 @@ public:
 TEditNameForm::TEditNameForm(WindowRegistry* windows, QWidget* parent) : QWidget(parent, Qt::Window), m_windows(windows)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(560, 420);
-    resize(680, 480);
+    resize(760, 500);
 
     NameList = new TWexoListBox(this);
     NameList->setItemDelegate(new TNameRowDelegate(NameList));
@@ -277,7 +276,7 @@ QWidget* TEditNameForm::makeDataPage()
     Firstname->SetForcedAttributes(caBold | caColor | caFace | caItalic | caSize | caStrikeOut);
     Firstname->setTabChangesFocus(true);
     ButtonUnderlineName = new QToolButton(page);
-    ButtonUnderlineName->setIcon(QIcon::fromTheme(QStringLiteral("format-text-underline"), QIcon(picture(kPictureUnderline))));
+    ButtonUnderlineName->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("FormatFontUnderline")));
     NPFX = new TWexoSmartEdit(page);
     SPFX = new TWexoSmartEdit(page);
     NSFX = new TWexoSmartEdit(page);

@@ -7,7 +7,6 @@
 #include "editors/PersonEditorLink.h"
 #include "model/Date.h"
 #include "model/Event.h"
-#include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "platform/HtmlLite.h"
@@ -283,8 +282,7 @@ void TEventAttendeesPage::showPersonAgain()
 
 void TEventAttendeesPage::attendantsChanged()
 {
-    m_event->Touch();
-    TreeTouch();
+    m_event->Touch(); // marks the tree as well
     showPersonAgain();
     BuildWitnesses();
     emit changed();

@@ -293,6 +293,7 @@ TEST_F(EditNameFormTest, Screenshots)
         select(primary);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QCoreApplication::processEvents();
         test::saveScreenshot(form->grab().toImage(), language == lngENGLISH ? "names-en" : "names-de");
     }
 }
