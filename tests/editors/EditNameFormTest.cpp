@@ -247,6 +247,37 @@ TEST(NameEditorTexts, PreviewsPutTheSurnameLastOrFirst)
     }
 }
 
+TEST_F(EditNameFormTest, PieceFieldsSuggestThePiecesOfEveryName)
+{
+    primary->SetNamePrefix("Dr. med.");
+    alias->SetNamePrefix("DR. MED.");
+    kana->SetNamePrefix("Dr. phil.");
+    for (int i = 0; i < 20; ++i)
+        test::addPerson("Ann", "Berger", female)->NameGet(0)->SetNameSuffix(QByteArray("Suffix") + QByteArray::number(i));
+    primary->SetSurnamePrefix("van der");
+    const struct {
+        TNamePiece piece;
+        const char* typed;
+        QStringList suggested;
+    } cases[] = {
+        {TNamePiece::NamePrefix, "Dr", {}},
+        {TNamePiece::NamePrefix, "dr.", {"Dr. med."}}, // a variant's pieces are not offered
+        {TNamePiece::SurnamePrefix, "VAN", {"van der"}},
+        {TNamePiece::NameSuffix, "Suf", {}},
+        {TNamePiece::NameSuffix, "suffix5", {"Suffix5"}},
+    };
+    for (const auto& c : cases) {
+        QStringList items{"stale"};
+        NamePieceBuildItems(items, c.piece, c.typed);
+        EXPECT_EQ(items, c.suggested) << c.typed;
+    }
+    // Typed into another name's field, the suggestion completes it.
+    select(alias);
+    form->SPFX->setFocus();
+    QTest::keyClicks(form->SPFX, "van");
+    EXPECT_EQ(form->SPFX->text(), "van der");
+}
+
 TEST_F(EditNameFormTest, DroppedSourceAndNoteAttachToTheSelectedName)
 {
     auto* source = new TSource();
