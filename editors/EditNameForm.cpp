@@ -5,6 +5,7 @@
 #include "controls/RichEditLine.h"
 #include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"
+#include "editors/ListButtons.h"
 #include "editors/NameEditorTexts.h"
 #include "editors/NoteCommands.h"
 #include "editors/PersonEditorLink.h"
@@ -55,9 +56,6 @@ constexpr int kPictureSize = 16;
 constexpr int kPictureRemove = 233;
 constexpr int kPictureSources = 43;
 constexpr int kPictureNotes = 3;
-constexpr int kPictureAdd = 16;
-constexpr int kPictureEdit = 20;
-constexpr int kPictureDelete = 17;
 
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kInfoRole = Qt::UserRole + 1;
@@ -81,12 +79,11 @@ QPixmap picture(int number)
     return programImageLists().Images16x16N.pixmap(number);
 }
 
-QToolButton* pictureButton(QWidget* parent, int number)
+// Where a row shows its remove picture: at the right, centred in height.
+QRect removePictureIn(const QRect& row)
 {
-    auto* button = new QToolButton(parent);
-    button->setIcon(QIcon(picture(number)));
-    button->setAutoRaise(true);
-    return button;
+    return QRect(row.right() - kPictureSize - 4, row.top() + (row.height() - kPictureSize) / 2, kPictureSize,
+                 kPictureSize);
 }
 
 QString utf8(const QByteArray& text)
@@ -128,7 +125,7 @@ public:
         if (marks & 2)
             painter->drawPixmap(rect.right() - 48, top, picture(kPictureNotes));
         if (index.row() > 0)
-            painter->drawPixmap(rect.right() - kPictureSize - 4, top, picture(kPictureRemove));
+            painter->drawPixmap(removePictureIn(rect).topLeft(), picture(kPictureRemove));
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
@@ -148,7 +145,7 @@ TEditNameForm::TEditNameForm(WindowRegistry* windows, QWidget* parent) : QWidget
     NameList->viewport()->installEventFilter(this);
     NameList->setMinimumWidth(220);
     ButtonAddName = new QPushButton(this);
-    ButtonAddName->setIcon(QIcon(picture(kPictureAdd)));
+    ButtonAddName->setIcon(QIcon(picture(lpAdd)));
     ButtonAddName->setAutoDefault(false);
 
     PageControl1 = new QTabWidget(this);
@@ -368,9 +365,9 @@ QWidget* TEditNameForm::makeListPage(TWexoListBox*& list, QToolButton*& add, QTo
 {
     auto* page = new QWidget(this);
     list = new TWexoListBox(page);
-    add = pictureButton(page, kPictureAdd);
-    edit = pictureButton(page, kPictureEdit);
-    remove = pictureButton(page, kPictureDelete);
+    add = ListPictureButton(page, lpAdd);
+    edit = ListPictureButton(page, lpEdit);
+    remove = ListPictureButton(page, lpDelete);
     edit->setEnabled(false);
     remove->setEnabled(false);
     auto* buttons = new QVBoxLayout;
@@ -585,9 +582,7 @@ QRect TEditNameForm::removePictureRect(int row) const
 {
     if (row <= 0 || row >= NameList->count())
         return {};
-    const QRect rect = NameList->visualItemRect(NameList->item(row));
-    return QRect(rect.right() - kPictureSize - 4, rect.top() + (rect.height() - kPictureSize) / 2, kPictureSize,
-                 kPictureSize);
+    return removePictureIn(NameList->visualItemRect(NameList->item(row)));
 }
 
 void TEditNameForm::removeRow(int row)

@@ -1,9 +1,9 @@
 #include "editors/EventAttendeesPage.h"
 
 #include "controls/HtmlRows.h"
-#include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
 #include "editors/EditWitnessForm.h"
+#include "editors/ListButtons.h"
 #include "editors/PersonEditorLink.h"
 #include "model/Date.h"
 #include "model/Event.h"
@@ -14,7 +14,6 @@
 #include "settings/ui/Confirm.h"
 #include "uicore/MergeWindowPort.h"
 #include "uicore/PersonPicker.h"
-#include "uicore/ProgramImages.h"
 #include "uicore/UiServices.h"
 #include "uicore/WindowRegistry.h"
 
@@ -47,9 +46,6 @@ constexpr int kTextUnknown = 8100;
 constexpr int kTextGodfather = 9201;
 constexpr int kTextGodmother = 9202;
 constexpr int kTextMarriageWitness = 9203;
-constexpr int kPictureAdd = 16;
-constexpr int kPictureEdit = 20;
-constexpr int kPictureDelete = 17;
 
 constexpr int kRecordRole = Qt::UserRole;
 constexpr int kHtmlRole = Qt::UserRole + 1;
@@ -99,15 +95,6 @@ public:
     }
 };
 
-QToolButton* listButton(QWidget* parent, int picture)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(QIcon(programImageLists().Images16x16N.pixmap(picture)));
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(16, 16));
-    return button;
-}
-
 } // namespace
 
 TEventAttendeesPage::TEventAttendeesPage(QWidget* parent) : QWidget(parent)
@@ -115,9 +102,9 @@ TEventAttendeesPage::TEventAttendeesPage(QWidget* parent) : QWidget(parent)
     Witnesses = new TWexoListBox(this);
     Witnesses->setItemDelegate(new TAttendeeDelegate(Witnesses));
     Witnesses->setContextMenuPolicy(Qt::CustomContextMenu);
-    ButtonAddWitness = listButton(this, kPictureAdd);
-    ButtonEditWitness = listButton(this, kPictureEdit);
-    ButtonDeleteWitness = listButton(this, kPictureDelete);
+    ButtonAddWitness = ListPictureButton(this, lpAdd);
+    ButtonEditWitness = ListPictureButton(this, lpEdit);
+    ButtonDeleteWitness = ListPictureButton(this, lpDelete);
 
     PopupWitnesses = new QMenu(this);
     GotoPersonItem = PopupWitnesses->addAction(QString(), this, [this] { GotoPerson(); });
@@ -305,10 +292,7 @@ void TEventAttendeesPage::AddWitness()
     TWitnessRecord draft;
     draft.indi = person;
     TEditWitnessForm dialog(this);
-    dialog.OnGotoPerson = [this](TIndividual* p) {
-        if (PersonEditorLink* editor = m_windows ? PersonEditor(*m_windows) : nullptr)
-            editor->showPerson(p);
-    };
+    dialog.OnGotoPerson = [this](TIndividual* p) { showInPersonEditor(p); };
     if (dialog.EditWitness(draft, m_code, m_title) != 1)
         return;
     writeBackPersonEditor();
@@ -323,10 +307,7 @@ void TEventAttendeesPage::EditWitness()
         return;
     writeBackPersonEditor();
     TEditWitnessForm dialog(this);
-    dialog.OnGotoPerson = [this](TIndividual* p) {
-        if (PersonEditorLink* editor = m_windows ? PersonEditor(*m_windows) : nullptr)
-            editor->showPerson(p);
-    };
+    dialog.OnGotoPerson = [this](TIndividual* p) { showInPersonEditor(p); };
     const TWitnessCode code = w->code;
     const QString role = w->witnesstype;
     if (dialog.EditWitness(*w, m_code, m_title) != 1)
@@ -359,13 +340,18 @@ void TEventAttendeesPage::DeleteWitness()
     attendantsChanged();
 }
 
-void TEventAttendeesPage::GotoPerson()
+void TEventAttendeesPage::showInPersonEditor(TIndividual* person)
 {
-    const TWitnessRecord* w = selectedWitness();
-    if (!w || !w->indi || !m_windows)
+    if (!person || !m_windows)
         return;
     if (PersonEditorLink* editor = PersonEditor(*m_windows))
-        editor->showPerson(w->indi);
+        editor->showPerson(person);
+}
+
+void TEventAttendeesPage::GotoPerson()
+{
+    if (const TWitnessRecord* w = selectedWitness())
+        showInPersonEditor(w->indi);
 }
 
 void TEventAttendeesPage::SelectForMerging(bool keep)

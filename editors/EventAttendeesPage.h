@@ -67,6 +67,8 @@ private:
     void EditWitness();
     void DeleteWitness();
     void GotoPerson();
+    // Shows the person in the person editor, made when none is open.
+    void showInPersonEditor(TIndividual* person);
     void SelectForMerging(bool keep);
     void enableButtons();
     void translate();
