@@ -34,7 +34,23 @@ bool TCompletionCollector::wantsMore() const
 
 void TCompletionCollector::offer(QStringView value)
 {
-    if (value.size() >= m_prefix.size() && delphi::AnsiUpperCase(value.left(m_prefix.size())) == m_prefix)
+    if (value.size() < m_prefix.size())
+        return;
+    // As with UTF-8 values: an ASCII head is compared as it stands, without a new string.
+    if (m_asciiPrefix) {
+        for (qsizetype i = 0; i < m_prefix.size(); ++i) {
+            const char16_t c = value[i].unicode();
+            if (c >= 0x80)
+                break;
+            if (char16_t(upperAscii(char(c))) != m_prefix[i].unicode())
+                return;
+            if (i + 1 == m_prefix.size()) {
+                collect(value.toString());
+                return;
+            }
+        }
+    }
+    if (delphi::AnsiUpperCase(value.left(m_prefix.size())) == m_prefix)
         collect(value.toString());
 }
 

@@ -21,11 +21,10 @@ void suggestFromEvents(QStringList& items, TEventCode evcode, const TRecord* lin
         return;
     const auto scan = [&](const auto& records) {
         for (const TRecordWithEvents* record : records) {
-            for (int i = 0; i < record->EventCount(); ++i) {
-                const TEvent* event = record->GetEvent(i);
-                if (event->code == evcode)
-                    suggestions.offer(text(*event));
-            }
+            if (const TEvents* events = record->EventList())
+                for (const TEvent* event : *events)
+                    if (event->code == evcode)
+                        suggestions.offer(text(*event));
             if (!suggestions.wantsMore())
                 return;
         }
@@ -42,7 +41,7 @@ void suggestFromEvents(QStringList& items, TEventCode evcode, const TRecord* lin
 void EventTypeBuildItems(QStringList& items, TEventCode evcode, const TRecord* linkto,
                          const QString& SearchString)
 {
-    suggestFromEvents(items, evcode, linkto, SearchString, [](const TEvent& e) { return e.eventtype; });
+    suggestFromEvents(items, evcode, linkto, SearchString, [](const TEvent& e) -> const QString& { return e.eventtype; });
 }
 
 void CauseBuildItems(QStringList& items, TEventCode evcode, const TRecord* linkto, const QString& SearchString)
