@@ -32,6 +32,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -355,6 +356,9 @@ QWidget* TEditNameForm::makeDataPage()
         Firstname->setFocus();
         Firstname->UnderlineCallName();
     });
+    Firstname->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Firstname, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showEditMenu(Firstname->mapToGlobal(at)); });
     connect(AddPhoneticName, &QLabel::linkActivated, this, [this] { addVariant(true); });
     connect(AddRomanizedName, &QLabel::linkActivated, this, [this] { addVariant(false); });
     return page;
@@ -499,6 +503,7 @@ void TEditNameForm::selectRow()
     (currentName->FCulturalOrder == namLastFirst ? SurnameFirstOrder : SurnameLastOrder)->setChecked(true);
     kindChange();
     setup = false;
+    OKbutton->setEnabled(!(Lastname->text() + Firstname->plainText()).isEmpty());
     UpdateNameDisplay();
     BuildSources();
     BuildNotes();
@@ -563,6 +568,28 @@ void TEditNameForm::UpdateNameDisplay()
         item->setText(currentName->FullnamePlain());
         item->setData(kInfoRole, GetNameInfo(*currentName));
     }
+}
+
+void TEditNameForm::showEditMenu(const QPoint& at)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool selected = Firstname->textCursor().hasSelection();
+    const bool writable = Firstname->isEnabled();
+    const auto item = [&](int text, bool enabled, auto command) {
+        menu->addAction(getLNG(text), Firstname, command)->setEnabled(enabled);
+    };
+    item(1901, writable && Firstname->document()->isUndoAvailable(), &QTextEdit::undo);
+    menu->addSeparator();
+    item(1910, writable && selected, &QTextEdit::cut);
+    item(1911, selected, &QTextEdit::copy);
+    item(1912, writable && Firstname->canPaste(), &QTextEdit::paste);
+    item(1913, writable && selected, [this] { Firstname->textCursor().removeSelectedText(); });
+    menu->addSeparator();
+    const int length = int(Firstname->plainText().size());
+    const QTextCursor cursor = Firstname->textCursor();
+    item(1914, cursor.selectionEnd() - cursor.selectionStart() < length, &QTextEdit::selectAll);
+    menu->popup(at);
 }
 
 void TEditNameForm::addVariant(bool phonetic)

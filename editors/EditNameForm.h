@@ -101,6 +101,8 @@ private:
     void kindChange();
     void UpdateNameDisplay();
     void addVariant(bool phonetic);
+    // The given-names field's edit menu.
+    void showEditMenu(const QPoint& at);
     void OKClick();
     void addCitation(TSource* source);
     bool acceptsDrop(QObject* target, const QMimeData* data) const;

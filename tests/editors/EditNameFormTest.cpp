@@ -306,6 +306,20 @@ TEST_F(EditNameFormTest, DroppedSourceAndNoteAttachToTheSelectedName)
     EXPECT_EQ(primary->SourceCitsCount() + primary->NoteCount(), 0);
 }
 
+TEST_F(EditNameFormTest, EscapeClosesAndAnEmptyNameCannotBeConfirmed)
+{
+    select(alias);
+    form->Lastname->clear();
+    form->Firstname->SetMarkedName({});
+    EXPECT_FALSE(form->OKbutton->isEnabled());
+    select(primary);
+    EXPECT_TRUE(form->OKbutton->isEnabled());
+    form->show();
+    QTest::keyClick(form, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
 TEST_F(EditNameFormTest, ClosesWhenItsPersonIsDeleted)
 {
     form->show();
