@@ -237,9 +237,9 @@ QString TRichEditLine::MarkedName() const
 bool TRichEditLine::UnderlineCallName()
 {
     const QTextCursor selection = textCursor();
-    const TUnderlineEdit edit = Underlinefunc(plainText(), selection.selectionStart(),
-                                              selection.selectionEnd() - selection.selectionStart(),
-                                              underlinedRanges());
+    const TUnderlineEdit edit =
+        Underlinefunc(plainText(), selection.selectionStart(),
+                      selection.selectionEnd() - selection.selectionStart(), underlinedRanges());
     if (!edit.done)
         return false;
     setUnderlinedText(plainText(), edit.underlined);

@@ -69,8 +69,7 @@ TName* nameOf(const QListWidgetItem* item)
     return item ? static_cast<TName*>(item->data(kNameRole).value<void*>()) : nullptr;
 }
 
-template <typename T>
-T* objectOf(const QListWidgetItem* item)
+template <typename T> T* objectOf(const QListWidgetItem* item)
 {
     return item ? static_cast<T*>(item->data(kObjectRole).value<void*>()) : nullptr;
 }
@@ -116,7 +115,8 @@ public:
             QFont small = option.font;
             small.setPointSizeF(small.pointSizeF() * 0.85);
             painter->setFont(small);
-            painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+            painter->setPen(
+                option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
             painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, info);
         }
         const int marks = index.data(kMarksRole).toInt();
@@ -136,7 +136,8 @@ public:
 
 } // namespace
 
-TEditNameForm::TEditNameForm(WindowRegistry* windows, QWidget* parent) : QWidget(parent, Qt::Window), m_windows(windows)
+TEditNameForm::TEditNameForm(WindowRegistry* windows, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_windows(windows)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 500);
@@ -198,7 +199,8 @@ TEditNameForm::TEditNameForm(WindowRegistry* windows, QWidget* parent) : QWidget
         if (TSource* source = recordServices().chooseSource(this)) {
             addCitation(source);
             if (recordServices().editSource)
-                recordServices().editSource(source, currentName->SourceCit(currentName->SourceCitsCount() - 1));
+                recordServices().editSource(source,
+                                            currentName->SourceCit(currentName->SourceCitsCount() - 1));
         }
     });
     const auto editCitation = [this] {
@@ -538,7 +540,8 @@ void TEditNameForm::AnyChange()
     }
     write(currentName->FFirstName, Firstname->MarkedName());
     write(currentName->FLastName, Lastname->text());
-    const std::pair<TWexoSmartEdit*, std::pair<QByteArray (TName::*)() const, void (TName::*)(const QByteArray&)>>
+    const std::pair<TWexoSmartEdit*,
+                    std::pair<QByteArray (TName::*)() const, void (TName::*)(const QByteArray&)>>
         pieces[] = {{NPFX, {&TName::GetNamePrefix, &TName::SetNamePrefix}},
                     {NSFX, {&TName::GetNameSuffix, &TName::SetNameSuffix}},
                     {SPFX, {&TName::GetSurnamePrefix, &TName::SetSurnamePrefix}}};
@@ -561,7 +564,8 @@ void TEditNameForm::AnyChange()
 
 void TEditNameForm::UpdateNameDisplay()
 {
-    const TNamePieces pieces{Firstname->MarkedName(), Lastname->text(), NPFX->text(), SPFX->text(), NSFX->text()};
+    const TNamePieces pieces{Firstname->MarkedName(), Lastname->text(), NPFX->text(), SPFX->text(),
+                             NSFX->text()};
     SurnameLastDisplay->setText(SurnameLastHtml(pieces));
     SurnameFirstDisplay->setText(SurnameFirstHtml(pieces));
     if (QListWidgetItem* item = NameList->currentItem(); item && currentName && nameOf(item) == currentName) {

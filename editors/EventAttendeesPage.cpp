@@ -221,7 +221,8 @@ void TEventAttendeesPage::BuildWitnesses()
             const QString name = w->indi ? getname(w->indi) : getLNG(kTextUnknown);
             const QString html = w->indi ? getnameanddateshtml(w->indi) : escapeHtmlLite(name);
             lines.push_back({prefix.isEmpty() ? name : prefix + QStringLiteral(": ") + name,
-                             prefix.isEmpty() ? html : escapeHtmlLite(prefix) + QStringLiteral(": ") + html, w});
+                             prefix.isEmpty() ? html : escapeHtmlLite(prefix) + QStringLiteral(": ") + html,
+                             w});
         }
     }
     QCollator order;
@@ -281,12 +282,13 @@ void TEventAttendeesPage::AddWitness()
     PersonPicker* picker = personPicker();
     if (!m_event || !owner || !picker)
         return;
-    TIndividual* person = picker->SelectIndi(modeBoth, getLNG(kTextWitnessOf) + u' ' + m_title, genderDontCare,
-                                             nullptr, QString(), QString());
+    TIndividual* person = picker->SelectIndi(modeBoth, getLNG(kTextWitnessOf) + u' ' + m_title,
+                                             genderDontCare, nullptr, QString(), QString());
     if (!person)
         return;
     if (static_cast<TRecord*>(person) == m_owner) {
-        uiServices().messageBox(getLNG(kTextOwnerRefused), QStringLiteral("Tuvo!"), MB_OK | MB_ICONEXCLAMATION);
+        uiServices().messageBox(getLNG(kTextOwnerRefused), QStringLiteral("Tuvo!"),
+                                MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     TWitnessRecord draft;

@@ -30,7 +30,11 @@ std::vector<TNameKind> NameKinds(TNameFamily family)
     case TNameFamily::Base:
         break;
     }
-    return {{namCalled, 9210}, {namAlias, 9211}, {namMarried, 9212}, {namWrittenVersion, 9213}, {namUnspecified, 9214}};
+    return {{namCalled, 9210},
+            {namAlias, 9211},
+            {namMarried, 9212},
+            {namWrittenVersion, 9213},
+            {namUnspecified, 9214}};
 }
 
 QString GetNameInfo(const TName& n)
@@ -62,8 +66,8 @@ QString tidy(QString html)
 
 QString boldSurname(const TNamePieces& name)
 {
-    return QStringLiteral(" <b>")
-           + escapeHtmlLite((name.surnamePrefix + u' ' + name.surname).trimmed()) + QStringLiteral("</b> ");
+    return QStringLiteral(" <b>") + escapeHtmlLite((name.surnamePrefix + u' ' + name.surname).trimmed())
+           + QStringLiteral("</b> ");
 }
 
 } // namespace

@@ -41,10 +41,12 @@ void suggestFromEvents(QStringList& items, TEventCode evcode, const TRecord* lin
 void EventTypeBuildItems(QStringList& items, TEventCode evcode, const TRecord* linkto,
                          const QString& SearchString)
 {
-    suggestFromEvents(items, evcode, linkto, SearchString, [](const TEvent& e) -> const QString& { return e.eventtype; });
+    suggestFromEvents(items, evcode, linkto, SearchString,
+                      [](const TEvent& e) -> const QString& { return e.eventtype; });
 }
 
-void CauseBuildItems(QStringList& items, TEventCode evcode, const TRecord* linkto, const QString& SearchString)
+void CauseBuildItems(QStringList& items, TEventCode evcode, const TRecord* linkto,
+                     const QString& SearchString)
 {
     suggestFromEvents(items, evcode, linkto, SearchString, [](const TEvent& e) { return e.Cause(); });
 }

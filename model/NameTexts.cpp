@@ -183,7 +183,8 @@ TUnderlineEdit Underlinefunc(const QString& text, int selStart, int selLength,
         return edit;
 
     std::vector<bool> under = underlineFlags(n, underlined);
-    const bool allUnderlined = std::all_of(under.begin() + s, under.begin() + s + length, [](bool u) { return u; });
+    const bool allUnderlined =
+        std::all_of(under.begin() + s, under.begin() + s + length, [](bool u) { return u; });
     std::fill(under.begin() + s, under.begin() + s + length, !allUnderlined);
     edit = {true, s, length, underlineRanges(under)};
     return edit;

@@ -233,10 +233,14 @@ TEST(NameEditorTexts, PreviewsPutTheSurnameLastOrFirst)
         const char* last;
         const char* first;
     } cases[] = {
-        {{"Johann _Sebastian_", "Bach", "", "", ""}, "Johann <u>Sebastian</u> <b>Bach</b>",
+        {{"Johann _Sebastian_", "Bach", "", "", ""},
+         "Johann <u>Sebastian</u> <b>Bach</b>",
          "<b>Bach</b> Johann <u>Sebastian</u>"},
-        {{"Ludwig", "Beethoven", "", "van", ""}, "Ludwig <b>van Beethoven</b>", "<b>van Beethoven</b> Ludwig"},
-        {{"Martin Luther", "King", "Dr.", "", "Jr."}, "Dr. Martin Luther <b>King</b> Jr.",
+        {{"Ludwig", "Beethoven", "", "van", ""},
+         "Ludwig <b>van Beethoven</b>",
+         "<b>van Beethoven</b> Ludwig"},
+        {{"Martin Luther", "King", "Dr.", "", "Jr."},
+         "Dr. Martin Luther <b>King</b> Jr.",
          "Dr. <b>King</b> Martin Luther Jr."},
         {{"", "", "", "", ""}, "<b></b>", "<b></b>"},
         {{"A<b>", "S&S", "", "", ""}, "A&lt;b&gt; <b>S&amp;S</b>", "<b>S&amp;S</b> A&lt;b&gt;"},
@@ -253,7 +257,9 @@ TEST_F(EditNameFormTest, PieceFieldsSuggestThePiecesOfEveryName)
     alias->SetNamePrefix("DR. MED.");
     kana->SetNamePrefix("Dr. phil.");
     for (int i = 0; i < 20; ++i)
-        test::addPerson("Ann", "Berger", female)->NameGet(0)->SetNameSuffix(QByteArray("Suffix") + QByteArray::number(i));
+        test::addPerson("Ann", "Berger", female)
+            ->NameGet(0)
+            ->SetNameSuffix(QByteArray("Suffix") + QByteArray::number(i));
     primary->SetSurnamePrefix("van der");
     const struct {
         TNamePiece piece;

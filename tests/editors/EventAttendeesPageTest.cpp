@@ -80,7 +80,8 @@ protected:
     }
 
     // Runs what opens the attendee dialog while act works on it; OK unless act closes it.
-    static void withDialog(const std::function<void()>& open, const std::function<void(TEditWitnessForm&)>& act)
+    static void withDialog(const std::function<void()>& open,
+                           const std::function<void(TEditWitnessForm&)>& act)
     {
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -248,7 +249,8 @@ TEST_F(EventAttendeesPageTest, RolesFollowTheEventCode)
         setLanguage(language);
         form.setWitness(w, evCHR, "Christening of Ben Smith");
         form.show();
-        test::saveScreenshot(form.grab().toImage(), language == lngENGLISH ? "attendee-dialog-en" : "attendee-dialog-de");
+        test::saveScreenshot(form.grab().toImage(),
+                             language == lngENGLISH ? "attendee-dialog-en" : "attendee-dialog-de");
     }
 }
 

@@ -90,8 +90,9 @@ TEST_F(TreeTest, RoleSuggestionsComeFromAttendeesWithoutAFixedRole)
         TWitnessCode code;
         const char* role;
     } attendees[] = {
-        {wiOther, "Informant"}, {wiNone, "INFORMANT"}, {wiOther, "Info desk"},
-        {wiGodParent, "Infantry godfather"}, {wiOther, "Witness"},
+        {wiOther, "Informant"}, {wiNone, "INFORMANT"},
+        {wiOther, "Info desk"}, {wiGodParent, "Infantry godfather"},
+        {wiOther, "Witness"},
     };
     for (const auto& a : attendees)
         christening->AddAttendant(test::addPerson("Ann", "Brown", female), child, a.code, a.role);
