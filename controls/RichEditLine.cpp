@@ -234,4 +234,20 @@ QString TRichEditLine::MarkedName() const
     return RichToName(plainText(), underlinedRanges());
 }
 
+bool TRichEditLine::UnderlineCallName()
+{
+    const QTextCursor selection = textCursor();
+    const TUnderlineEdit edit =
+        Underlinefunc(plainText(), selection.selectionStart(),
+                      selection.selectionEnd() - selection.selectionStart(), underlinedRanges());
+    if (!edit.done)
+        return false;
+    setUnderlinedText(plainText(), edit.underlined);
+    QTextCursor cursor(document());
+    cursor.setPosition(edit.selStart);
+    cursor.setPosition(edit.selStart + edit.selLength, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    return true;
+}
+
 } // namespace tuvo

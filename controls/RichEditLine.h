@@ -46,6 +46,9 @@ public:
     // A given-names text with its call name between underscores, shown underlined.
     void SetMarkedName(const QString& name);
     QString MarkedName() const;
+    // Toggles the underline of the words the selection touches (Underlinefunc) and leaves
+    // them selected; false when there was no word.
+    bool UnderlineCallName();
 
     std::function<void()> OnChange;
 

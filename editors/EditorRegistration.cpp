@@ -1,6 +1,7 @@
 #include "editors/EditorRegistration.h"
 
 #include "editors/EditEventForm.h"
+#include "editors/EditNameForm.h"
 #include "editors/IndiNewOrSelectForm.h"
 #include "editors/NoteCommands.h"
 #include "uicore/WindowRegistry.h"
@@ -11,6 +12,7 @@ void RegisterEditors(WindowRegistry& windows, EngineHost* /*host*/)
 {
     SetNoteEditorWindows(&windows);
     windows.setFactory(TWindowKind::EditEventForm, [&windows] { return new TEditEventForm(windows); });
+    windows.setFactory(TWindowKind::EditNameForm, [&windows] { return new TEditNameForm(&windows); });
     // A picker already in force (a test's scripted one) stays.
     static TIndiSelect picker;
     if (!personPicker())

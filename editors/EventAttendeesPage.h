@@ -5,6 +5,10 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+class QAction;
+class QMenu;
+
 // The attendee page of the event editor: the persons who attended the event, each in a role
 // (godparent, marriage witness or a role in words), with add, edit and delete, a context
 // menu to show an attendee or pick him for merging, and a red line for an attendee who was
@@ -12,7 +16,10 @@
 namespace tuvo {
 
 class TEvent;
+class TIndividual;
 class TRecord;
+class TWexoListBox;
+class TWitnessRecord;
 class WindowRegistry;
 
 class TEventAttendeesPage : public QWidget {
@@ -37,13 +44,47 @@ public:
     // Refills the list from the event.
     void BuildWitnesses();
 
+    // The attendee of the selected line, or nullptr.
+    TWitnessRecord* selectedWitness() const;
+    // Whether the attendee was not alive at the date of the date field.
+    bool outsideLifetime(const TIndividual* attendee) const;
+
+    TWexoListBox* Witnesses = nullptr;
+    QAbstractButton* ButtonAddWitness = nullptr;
+    QAbstractButton* ButtonEditWitness = nullptr;
+    QAbstractButton* ButtonDeleteWitness = nullptr;
+    QMenu* PopupWitnesses = nullptr;
+    QAction* GotoPersonItem = nullptr;
+    QAction* MergeLeftItem = nullptr;
+    QAction* MergeRightItem = nullptr;
+
 signals:
     // The page changed the event's attendants.
     void changed();
 
 private:
+    void AddWitness();
+    void EditWitness();
+    void DeleteWitness();
+    void GotoPerson();
+    // Shows the person in the person editor, made when none is open.
+    void showInPersonEditor(TIndividual* person);
+    void SelectForMerging(bool keep);
+    void enableButtons();
+    void translate();
+    // Writes the person editor's fields back before its persons change, and has it show
+    // its person again afterwards.
+    void writeBackPersonEditor();
+    void showPersonAgain();
+    void attendantsChanged();
+
+    WindowRegistry* m_windows = nullptr;
     TEvent* m_event = nullptr;
     TRecord* m_owner = nullptr;
+    QString m_title;
+    TEventCode m_code = evNONE;
+    QString m_dateText;
+    bool m_dateTextSet = false;
 };
 
 } // namespace tuvo

@@ -34,8 +34,19 @@ bool TCompletionCollector::wantsMore() const
 
 void TCompletionCollector::offer(QStringView value)
 {
-    if (value.size() >= m_prefix.size() && delphi::AnsiUpperCase(value.left(m_prefix.size())) == m_prefix)
-        collect(value.toString());
+    // Code point by code point, as UTF-8 values are compared, without a new string.
+    qsizetype at = 0;
+    for (const char32_t wanted : m_prefixPoints) {
+        if (at >= value.size())
+            return;
+        char32_t point = value[at].unicode();
+        if (value[at].isHighSurrogate() && at + 1 < value.size() && value[at + 1].isLowSurrogate())
+            point = QChar::surrogateToUcs4(value[at], value[++at]);
+        ++at;
+        if (QChar::toUpper(point) != wanted)
+            return;
+    }
+    collect(value.toString());
 }
 
 bool TCompletionCollector::matchesUtf8(QByteArrayView value) const

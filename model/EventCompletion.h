@@ -18,7 +18,8 @@ class TRecord;
 void EventTypeBuildItems(QStringList& items, TEventCode evcode, const TRecord* linkto,
                          const QString& SearchString);
 // The causes of those events.
-void CauseBuildItems(QStringList& items, TEventCode evcode, const TRecord* linkto, const QString& SearchString);
+void CauseBuildItems(QStringList& items, TEventCode evcode, const TRecord* linkto,
+                     const QString& SearchString);
 // The roles in words of every attendee entry of every person.
 void EditTypeBuildItems(QStringList& items, const QString& SearchString);
 

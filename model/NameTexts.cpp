@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -105,12 +106,37 @@ TRichName NameToRich(const QString& name)
     return rich;
 }
 
+namespace {
+
+// Per character of a text of that length: whether it is underlined.
+std::vector<bool> underlineFlags(qsizetype length, const QList<TUnderlineRange>& underlined)
+{
+    std::vector<bool> under(size_t(length), false);
+    for (const TUnderlineRange& r : underlined)
+        for (int i = std::max(0, r.start); i < r.start + r.length && i < length; ++i)
+            under[size_t(i)] = true;
+    return under;
+}
+
+QList<TUnderlineRange> underlineRanges(const std::vector<bool>& under)
+{
+    QList<TUnderlineRange> ranges;
+    for (int i = 0; i < int(under.size()); ++i) {
+        if (!under[size_t(i)])
+            continue;
+        if (!ranges.empty() && ranges.back().start + ranges.back().length == i)
+            ++ranges.back().length;
+        else
+            ranges.push_back({i, 1});
+    }
+    return ranges;
+}
+
+} // namespace
+
 QString RichToName(const QString& text, const QList<TUnderlineRange>& underlined)
 {
-    std::vector<bool> under(size_t(text.size()), false);
-    for (const TUnderlineRange& r : underlined)
-        for (int i = std::max(0, r.start); i < r.start + r.length && i < text.size(); ++i)
-            under[size_t(i)] = true;
+    const std::vector<bool> under = underlineFlags(text.size(), underlined);
     QString name;
     bool inside = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -123,6 +149,45 @@ QString RichToName(const QString& text, const QList<TUnderlineRange>& underlined
     if (inside)
         name += QLatin1Char('_');
     return name;
+}
+
+TUnderlineEdit Underlinefunc(const QString& text, int selStart, int selLength,
+                             const QList<TUnderlineRange>& underlined)
+{
+    TUnderlineEdit edit{false, selStart, selLength, underlined};
+    const int n = int(text.size());
+    if (n == 0 || selStart < 0 || selStart >= n)
+        return edit;
+    const auto delimiter = [&](int i) { return IsNameWordDelimiter(text.at(i)); };
+    int s = selStart;
+    int length = std::max(0, selLength);
+    // A selection starting on a delimiter starts after it.
+    if (delimiter(s)) {
+        ++s;
+        --length;
+    }
+    // Back to the start of the word.
+    while (s > 0 && !delimiter(s - 1)) {
+        --s;
+        ++length;
+    }
+    // A selection ending on a delimiter or past the text ends before it.
+    if (length > 0 && (s + length > n || delimiter(s + length - 1)))
+        --length;
+    length = std::min(length, n - s);
+    // On to the end of the word.
+    while (s + length < n && !delimiter(s + length))
+        ++length;
+    // A caret on a delimiter before another delimiter (or the end) touches no word.
+    if (length <= 0)
+        return edit;
+
+    std::vector<bool> under = underlineFlags(n, underlined);
+    const bool allUnderlined =
+        std::all_of(under.begin() + s, under.begin() + s + length, [](bool u) { return u; });
+    std::fill(under.begin() + s, under.begin() + s + length, !allUnderlined);
+    edit = {true, s, length, underlineRanges(under)};
+    return edit;
 }
 
 QString HTMLtoPlain(const QString& text)

@@ -50,6 +50,20 @@ TRichName NameToRich(const QString& name);
 // closed with an underscore.
 QString RichToName(const QString& text, const QList<TUnderlineRange>& underlined);
 
+// The call-name underline of the given-names field. From the selection (0-based start and
+// length; a caret is a selection of length 0) the stretch widens to the whole words it
+// touches, is selected, and its underlining toggles: a stretch underlined throughout loses
+// it, any other is underlined. Nothing is done for an empty text, a caret at or after the
+// end, or a caret just before a delimiter, which starts after it and so touches no word.
+struct TUnderlineEdit {
+    bool done = false;
+    int selStart = 0;
+    int selLength = 0;
+    QList<TUnderlineRange> underlined;
+};
+TUnderlineEdit Underlinefunc(const QString& text, int selStart, int selLength,
+                             const QList<TUnderlineRange>& underlined);
+
 // Task descriptions to plain text: "<br>" becomes a line break, every other tag goes, a
 // "<" without ">" ends the work; then "&amp;", "&lt;", "&gt;", "&quot;" are decoded.
 QString HTMLtoPlain(const QString& text);

@@ -190,5 +190,26 @@ TEST(RichEditLine, UnderlinedStretchesRoundTrip)
     EXPECT_TRUE(edit.underlinedRanges().isEmpty());
 }
 
+TEST(RichEditLine, UnderlineButtonMarksTheCallNameAtTheCaretAndUnmarksItAgain)
+{
+    TRichEditLine edit;
+    edit.SetMarkedName(QStringLiteral("Johann Friedrich Wilhelm"));
+    int changes = 0;
+    edit.OnChange = [&] { ++changes; };
+    QTextCursor caret(edit.document());
+    caret.setPosition(10);
+    edit.setTextCursor(caret);
+    ASSERT_TRUE(edit.UnderlineCallName());
+    EXPECT_EQ(edit.MarkedName(), QStringLiteral("Johann _Friedrich_ Wilhelm"));
+    EXPECT_EQ(edit.textCursor().selectedText(), QStringLiteral("Friedrich"));
+    EXPECT_GT(changes, 0);
+    ASSERT_TRUE(edit.UnderlineCallName());
+    EXPECT_EQ(edit.MarkedName(), QStringLiteral("Johann Friedrich Wilhelm"));
+
+    caret.setPosition(24);
+    edit.setTextCursor(caret);
+    EXPECT_FALSE(edit.UnderlineCallName());
+}
+
 } // namespace
 } // namespace tuvo

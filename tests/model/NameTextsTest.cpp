@@ -50,6 +50,51 @@ TEST(NameTexts, RichFormAndBack)
     EXPECT_EQ(RichToName("ab", {{-5, 100}}), "_ab_"); // ranges beyond the text are cut
 }
 
+TEST(NameTexts, CallNameUnderlineTogglesTheWordsTheSelectionTouches)
+{
+    using Ranges = QList<TUnderlineRange>;
+    struct Case {
+        QString text;
+        Ranges underlined;
+        int selStart, selLength;
+        bool done;
+        int start, length; // the selection afterwards
+        Ranges after;
+    };
+    const Case cases[] = {
+        // caret inside a name, then the second click on the underlined name
+        {"Johann Friedrich Wilhelm", {}, 9, 0, true, 7, 9, {{7, 9}}},
+        {"Johann Friedrich Wilhelm", {{7, 9}}, 9, 0, true, 7, 9, {}},
+        {"Johann Friedrich Wilhelm", {{7, 9}}, 0, 0, true, 0, 6, {{0, 6}, {7, 9}}},
+        // a name partly underlined is underlined whole
+        {"Friedrich", {{0, 4}}, 6, 0, true, 0, 9, {{0, 9}}},
+        // a selection widens to the words it touches; a trailing delimiter is dropped
+        {"Ann Eve Lou", {}, 1, 5, true, 0, 7, {{0, 7}}},
+        {"Ann Eve", {}, 0, 4, true, 0, 3, {{0, 3}}},
+        {"Ann Eve", {}, 3, 2, true, 4, 3, {{4, 3}}},
+        // a character above 255 is part of the word
+        {QString::fromUtf8("Ann\u2014Eve"), {}, 1, 0, true, 0, 7, {{0, 7}}},
+        // nothing: empty text, caret at the end, a caret just before a delimiter
+        {"", {}, 0, 0, false, 0, 0, {}},
+        {"Ann", {}, 3, 0, false, 3, 0, {}},
+        {"Ann  Eve", {{5, 3}}, 3, 0, false, 3, 0, {{5, 3}}},
+    };
+    for (const Case& c : cases) {
+        const TUnderlineEdit edit = Underlinefunc(c.text, c.selStart, c.selLength, c.underlined);
+        const std::string what = c.text.toStdString() + " @" + std::to_string(c.selStart);
+        EXPECT_EQ(edit.done, c.done) << what;
+        EXPECT_EQ(edit.selStart, c.start) << what;
+        EXPECT_EQ(edit.selLength, c.length) << what;
+        EXPECT_EQ(edit.underlined, c.after) << what;
+    }
+    // Each delimiter ends a word, on either side of the caret.
+    for (QChar d : QStringView(u" (),-[]")) {
+        const QString text = QStringLiteral("Ann") + d + QStringLiteral("Eve");
+        EXPECT_EQ(Underlinefunc(text, 5, 0, {}).underlined, Ranges({{4, 3}})) << text.toStdString();
+        EXPECT_EQ(Underlinefunc(text, 0, 0, {}).underlined, Ranges({{0, 3}})) << text.toStdString();
+    }
+}
+
 TEST(NameTexts, HtmlToPlain)
 {
     struct Case {

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "model/RecordRemoval.h"
+#include "uicore/RecordWindow.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMimeData;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+// The name editor: every name of one person (the primary name, nicknames, aliases, married
+// names...) with the romanized and phonetic spellings under each, their parts, cultural
+// order, citations and notes. Each change goes into the person's names at once; OK closes
+// the window. One is open at a time, in the window registry.
+namespace tuvo {
+
+class TIndividual;
+class TName;
+class TRichEditLine;
+class TWexoListBox;
+class TWexoSmartEdit;
+class WindowRegistry;
+
+class TEditNameForm : public QWidget, public RecordWindow, private RecordRemovalListener {
+    Q_OBJECT
+public:
+    explicit TEditNameForm(WindowRegistry* windows, QWidget* parent = nullptr);
+    ~TEditNameForm() override;
+
+    // Shows the names of a person, the first selected.
+    void setPerson(TIndividual* person);
+    TIndividual* person() const { return indi; }
+    TName* selectedName() const { return currentName; }
+
+    void BuildNames();
+    void BuildSources();
+    void BuildNotes();
+
+    // The name list's row of a name, or -1.
+    int rowOf(const TName* name) const;
+    // Where a row's remove picture is, in the list's viewport; empty for the first row.
+    QRect removePictureRect(int row) const;
+    // Removes the name of a row (not the first) with its variants.
+    void removeRow(int row);
+
+    void noteChanged(TNote* note) override;
+    void sourceChanged(TSource* source) override;
+    TRecord* shownRecord() const override;
+
+    TWexoListBox* NameList = nullptr;
+    QPushButton* ButtonAddName = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* PageData = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    TWexoSmartEdit* Lastname = nullptr;
+    TRichEditLine* Firstname = nullptr;
+    QToolButton* ButtonUnderlineName = nullptr;
+    TWexoSmartEdit* NPFX = nullptr;
+    TWexoSmartEdit* SPFX = nullptr;
+    TWexoSmartEdit* NSFX = nullptr;
+    QRadioButton* SurnameLastOrder = nullptr;
+    QRadioButton* SurnameFirstOrder = nullptr;
+    QLabel* SurnameLastDisplay = nullptr;
+    QLabel* SurnameFirstDisplay = nullptr;
+    QLabel* AddPhoneticName = nullptr;
+    QLabel* AddRomanizedName = nullptr;
+    TWexoListBox* NameSources = nullptr;
+    TWexoListBox* NameNotes = nullptr;
+    QToolButton* AddSource = nullptr;
+    QToolButton* EditSource = nullptr;
+    QToolButton* DeleteSource = nullptr;
+    QToolButton* AddNote = nullptr;
+    QToolButton* EditNote = nullptr;
+    QToolButton* DeleteNote = nullptr;
+    QPushButton* OKbutton = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void recordRemoved(const void* record) override;
+    void treeClosing() override;
+
+    QWidget* makeDataPage();
+    QWidget* makeListPage(TWexoListBox*& list, QToolButton*& add, QToolButton*& edit, QToolButton*& remove);
+    void translate();
+    void fillKinds();
+    void selectRow();
+    void AnyChange();
+    void kindChange();
+    void UpdateNameDisplay();
+    void addVariant(bool phonetic);
+    // The given-names field's edit menu.
+    void showEditMenu(const QPoint& at);
+    void OKClick();
+    void addCitation(TSource* source);
+    bool acceptsDrop(QObject* target, const QMimeData* data) const;
+    void drop(QObject* target, const QMimeData* data);
+
+    WindowRegistry* m_windows = nullptr;
+    TIndividual* indi = nullptr;
+    TName* currentBaseName = nullptr;
+    TName* currentName = nullptr;
+    bool setup = false;
+    bool m_placed = false;
+    QList<QLabel*> m_captions;
+};
+
+// Opens the name editor for a person, closing (and so finishing) one that is open.
+void DoEditNames(WindowRegistry& windows, TIndividual* indi);
+
+} // namespace tuvo

@@ -1,0 +1,113 @@
+#include "editors/NameEditorTexts.h"
+
+#include "model/Completion.h"
+#include "model/FamTree.h"
+#include "model/Individual.h"
+#include "model/NameTexts.h"
+#include "platform/HtmlLite.h"
+#include "settings/Language.h"
+
+#include <QRegularExpression>
+
+namespace tuvo {
+
+TNameFamily NameFamilyOf(TNameCode code)
+{
+    if (code >= romanPinyin && code <= romanOther)
+        return TNameFamily::Romanized;
+    if (code >= phonHangul && code <= phonOther)
+        return TNameFamily::Phonetic;
+    return TNameFamily::Base;
+}
+
+std::vector<TNameKind> NameKinds(TNameFamily family)
+{
+    switch (family) {
+    case TNameFamily::Romanized:
+        return {{romanPinyin, 9231}, {romanRomaji, 9232}, {romanWadegiles, 9233}, {romanOther, 9234}};
+    case TNameFamily::Phonetic:
+        return {{phonHangul, 9221}, {phonKana, 9222}, {phonOther, 9223}};
+    case TNameFamily::Base:
+        break;
+    }
+    return {{namCalled, 9210},
+            {namAlias, 9211},
+            {namMarried, 9212},
+            {namWrittenVersion, 9213},
+            {namUnspecified, 9214}};
+}
+
+QString GetNameInfo(const TName& n)
+{
+    switch (n.FCode) {
+    case namUnspecified:
+        return {};
+    case romanOther:
+        return getLNG(9230);
+    case phonOther:
+        return getLNG(9220);
+    default:
+        break;
+    }
+    for (const TNameKind& kind : NameKinds(NameFamilyOf(n.FCode)))
+        if (kind.code == n.FCode)
+            return getLNG(kind.text);
+    return {};
+}
+
+namespace {
+
+// Double blanks become one, and the ends go.
+QString tidy(QString html)
+{
+    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+    return html.replace(blanks, QStringLiteral(" ")).trimmed();
+}
+
+QString boldSurname(const TNamePieces& name)
+{
+    return QStringLiteral(" <b>") + escapeHtmlLite((name.surnamePrefix + u' ' + name.surname).trimmed())
+           + QStringLiteral("</b> ");
+}
+
+} // namespace
+
+QString SurnameLastHtml(const TNamePieces& name)
+{
+    return tidy(escapeHtmlLite(name.namePrefix) + u' ' + NameToHtml(name.given) + boldSurname(name)
+                + escapeHtmlLite(name.nameSuffix));
+}
+
+QString SurnameFirstHtml(const TNamePieces& name)
+{
+    return tidy(escapeHtmlLite(name.namePrefix) + boldSurname(name) + NameToHtml(name.given) + u' '
+                + escapeHtmlLite(name.nameSuffix));
+}
+
+void NamePieceBuildItems(QStringList& items, TNamePiece piece, const QString& SearchString)
+{
+    items.clear();
+    TCompletionCollector suggestions(SearchString);
+    if (!FAMtree || !suggestions.wantsMore())
+        return;
+    const auto value = [piece](const TName& n) {
+        switch (piece) {
+        case TNamePiece::NamePrefix:
+            return n.GetNamePrefix();
+        case TNamePiece::SurnamePrefix:
+            return n.GetSurnamePrefix();
+        case TNamePiece::NameSuffix:
+            break;
+        }
+        return n.GetNameSuffix();
+    };
+    for (const TIndividual* person : *FAMtree->INDIviduals) {
+        for (int i = 0; i < person->NameCount(); ++i)
+            suggestions.offerUtf8(value(*person->NameGet(i)));
+        if (!suggestions.wantsMore())
+            break;
+    }
+    suggestions.appendTo(items);
+}
+
+} // namespace tuvo

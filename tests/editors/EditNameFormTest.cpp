@@ -1,0 +1,353 @@
+#include "editors/EditNameForm.h"
+
+#include "controls/RichEditLine.h"
+#include "controls/WexoListBox.h"
+#include "controls/WexoSmartEdit.h"
+#include "editors/EditorRegistration.h"
+#include "editors/NameEditorTexts.h"
+#include "settings/Language.h"
+#include "settings/ui/FormLanguage.h"
+#include "tests/model/TreeFixtures.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
+#include "tests/uicore/UiFakes.h"
+#include "uicore/DragTags.h"
+#include "uicore/MainWindowPort.h"
+#include "uicore/WindowRegistry.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace tuvo {
+namespace {
+
+const bool nameEditorTreeReset = test::addGlobalReset(&FreeFamTree);
+
+TName* addName(TIndividual* person, TNameCode code, const char* given, const char* surname)
+{
+    auto* name = new TName();
+    name->FCode = code;
+    name->FFirstName = given;
+    name->FLastName = surname;
+    person->NameAdd(name);
+    return name;
+}
+
+TName* addVariant(TName* base, TNameCode code, const char* given, const char* surname)
+{
+    auto* name = new TName();
+    name->FCode = code;
+    name->FFirstName = given;
+    name->FLastName = surname;
+    (code >= phonHangul ? base->GetPhonetic() : base->GetRomanized()).emplace_back(name);
+    return name;
+}
+
+class EditNameFormTest : public test::TuvoTest {
+protected:
+    void SetUp() override
+    {
+        TuvoTest::SetUp();
+        setLanguage(lngENGLISH);
+        NewFamTree();
+        person = test::addPerson("Li", "Wang", male);
+        primary = person->NameGet(0);
+        pinyin = addVariant(primary, romanPinyin, "Li", "Wang");
+        alias = addName(person, namAlias, "Lee", "Wong");
+        kana = addVariant(alias, phonKana, "Ri", "Wan");
+        TreeUntouch();
+        person->SetModification(0);
+        installMainWindowPort(&mainWindow);
+        RegisterEditors(windows);
+        DoEditNames(windows, person);
+        form = dynamic_cast<TEditNameForm*>(windows.window(TWindowKind::EditNameForm));
+        ASSERT_NE(form, nullptr);
+    }
+    void TearDown() override
+    {
+        windows.close(TWindowKind::EditNameForm);
+        installMainWindowPort(nullptr);
+        TuvoTest::TearDown();
+    }
+    QStringList rows() const
+    {
+        QStringList list;
+        for (int i = 0; i < form->NameList->count(); ++i)
+            list << QString(form->NameList->item(i)->data(Qt::UserRole + 2).toBool() ? "  " : "")
+                        + form->NameList->item(i)->text();
+        return list;
+    }
+    void select(const TName* name) { form->NameList->setCurrentRow(form->rowOf(name)); }
+    static QStringList items(const QComboBox& box)
+    {
+        QStringList list;
+        for (int i = 0; i < box.count(); ++i)
+            list << box.itemText(i);
+        return list;
+    }
+    bool untouched() const { return !FAMtree->Touched() && person->Modification() == 0; }
+
+    test::RecordingMainWindow mainWindow;
+    WindowRegistry windows;
+    QPointer<TEditNameForm> form;
+    TIndividual* person = nullptr;
+    TName *primary = nullptr, *pinyin = nullptr, *alias = nullptr, *kana = nullptr;
+};
+
+TEST_F(EditNameFormTest, RowsShowVariantsUnderTheirNamesAndRemovePicturesBelowTheFirst)
+{
+    EXPECT_EQ(rows(), (QStringList{"Li Wang", "  Li Wang", "Lee Wong", "  Ri Wan"}));
+    EXPECT_EQ(form->NameList->item(1)->data(Qt::UserRole + 1).toString(), "Pinyin");
+    EXPECT_EQ(form->NameList->item(2)->data(Qt::UserRole + 1).toString(), "Alias");
+    EXPECT_EQ(form->selectedName(), primary);
+    form->show();
+    EXPECT_TRUE(form->removePictureRect(0).isEmpty());
+    for (int row = 1; row < 4; ++row)
+        EXPECT_FALSE(form->removePictureRect(row).isEmpty()) << row;
+    EXPECT_TRUE(untouched());
+}
+
+TEST_F(EditNameFormTest, SelectingAndLeavingFieldsWritesNothingAndEditsWriteOnlyTheirChange)
+{
+    for (const TName* name : {pinyin, alias, kana, primary})
+        select(name);
+    form->Lastname->setFocus();
+    form->NPFX->setFocus();
+    EXPECT_TRUE(untouched());
+
+    select(alias);
+    form->Lastname->selectAll();
+    QTest::keyClicks(form->Lastname, " Wong-Li ");
+    EXPECT_EQ(alias->FLastName, "Wong-Li");
+    EXPECT_EQ(alias->FFirstName, "Lee");
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_NE(person->Modification(), 0);
+    EXPECT_EQ(form->NameList->currentItem()->text(), "Lee Wong-Li");
+
+    QTest::mouseClick(form->SurnameFirstOrder, Qt::LeftButton);
+    EXPECT_EQ(alias->FCulturalOrder, namLastFirst);
+    form->NSFX->setText("Jr.");
+    EXPECT_EQ(alias->GetNameSuffix(), "Jr.");
+}
+
+TEST_F(EditNameFormTest, KindsFollowTheNameFamilyAndAMarriedNameDisablesGivenNames)
+{
+    const struct {
+        TName* name;
+        QStringList kinds;
+        const char* chosen;
+    } cases[] = {
+        {primary, {"Nickname", "Alias", "married", "Variation", "General Name"}, "General Name"},
+        {pinyin, {"Pinyin", "Romaji", "Wade-Giles", "other system"}, "Pinyin"},
+        {kana, {getLNG(9221), getLNG(9222), getLNG(9223)}, ""},
+    };
+    for (const auto& c : cases) {
+        select(c.name);
+        EXPECT_EQ(items(*form->ComboBox1), c.kinds);
+        if (*c.chosen) {
+            EXPECT_EQ(form->ComboBox1->currentText(), c.chosen);
+        }
+    }
+    EXPECT_EQ(form->ComboBox1->currentIndex(), 1); // Kana
+    EXPECT_TRUE(untouched());
+
+    select(alias);
+    EXPECT_TRUE(form->Firstname->isEnabled());
+    form->ComboBox1->setCurrentIndex(form->ComboBox1->findText("married"));
+    EXPECT_FALSE(form->Firstname->isEnabled());
+    EXPECT_EQ(alias->FCode, namMarried);
+    EXPECT_TRUE(FAMtree->Touched());
+}
+
+TEST_F(EditNameFormTest, AddingNamesAndVariants)
+{
+    QTest::mouseClick(form->ButtonAddName, Qt::LeftButton);
+    ASSERT_EQ(person->NameCount(), 3);
+    TName* added = person->NameGet(2);
+    EXPECT_EQ(added->FCode, namUnspecified);
+    EXPECT_EQ(form->selectedName(), added);
+
+    // A selected variant extends its base name.
+    select(kana);
+    emit form->AddRomanizedName->linkActivated("#");
+    ASSERT_EQ(alias->GetRomanized().size(), 1u);
+    TName* romanized = alias->GetRomanized()[0].get();
+    EXPECT_EQ(romanized->FCode, romanOther);
+    EXPECT_EQ(form->selectedName(), romanized);
+    alias->FCulturalOrder = namLastFirst;
+    emit form->AddPhoneticName->linkActivated("#");
+    ASSERT_EQ(alias->GetPhonetic().size(), 2u);
+    EXPECT_EQ(alias->GetPhonetic()[1]->FCulturalOrder, namLastFirst);
+    EXPECT_EQ(rows().size(), 7);
+}
+
+TEST_F(EditNameFormTest, RemovingABaseNameTakesItsVariantsAndMarksTheTree)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    select(kana);
+    QTest::mouseClick(form->NameList->viewport(), Qt::LeftButton, {},
+                      form->removePictureRect(form->rowOf(alias)).center());
+    EXPECT_EQ(person->NameCount(), 1);
+    EXPECT_EQ(rows(), (QStringList{"Li Wang", "  Li Wang"}));
+    EXPECT_EQ(form->selectedName(), primary);
+    EXPECT_TRUE(FAMtree->Touched());
+
+    // A variant goes alone, with the Delete key as well.
+    TreeUntouch();
+    select(pinyin);
+    form->NameList->setFocus();
+    QTest::keyClick(form->NameList, Qt::Key_Delete);
+    EXPECT_FALSE(primary->HasRomanized());
+    EXPECT_EQ(rows(), QStringList{"Li Wang"});
+    EXPECT_TRUE(FAMtree->Touched());
+    // The first name has no remove picture and the key leaves it.
+    QTest::keyClick(form->NameList, Qt::Key_Delete);
+    EXPECT_EQ(person->NameCount(), 1);
+}
+
+TEST_F(EditNameFormTest, UnderlineButtonStoresTheCallNameBetweenUnderscores)
+{
+    select(alias);
+    form->Firstname->SetMarkedName("Lee Ming");
+    QTextCursor caret = form->Firstname->textCursor();
+    caret.setPosition(6);
+    form->Firstname->setTextCursor(caret);
+    QTest::mouseClick(form->ButtonUnderlineName, Qt::LeftButton);
+    EXPECT_EQ(alias->FFirstName, "Lee _Ming_");
+    EXPECT_TRUE(form->SurnameLastDisplay->text().contains("<u>Ming</u>"));
+}
+
+TEST(NameEditorTexts, PreviewsPutTheSurnameLastOrFirst)
+{
+    const struct {
+        TNamePieces name;
+        const char* last;
+        const char* first;
+    } cases[] = {
+        {{"Johann _Sebastian_", "Bach", "", "", ""},
+         "Johann <u>Sebastian</u> <b>Bach</b>",
+         "<b>Bach</b> Johann <u>Sebastian</u>"},
+        {{"Ludwig", "Beethoven", "", "van", ""},
+         "Ludwig <b>van Beethoven</b>",
+         "<b>van Beethoven</b> Ludwig"},
+        {{"Martin Luther", "King", "Dr.", "", "Jr."},
+         "Dr. Martin Luther <b>King</b> Jr.",
+         "Dr. <b>King</b> Martin Luther Jr."},
+        {{"", "", "", "", ""}, "<b></b>", "<b></b>"},
+        {{"A<b>", "S&S", "", "", ""}, "A&lt;b&gt; <b>S&amp;S</b>", "<b>S&amp;S</b> A&lt;b&gt;"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SurnameLastHtml(c.name), c.last);
+        EXPECT_EQ(SurnameFirstHtml(c.name), c.first);
+    }
+}
+
+TEST_F(EditNameFormTest, PieceFieldsSuggestThePiecesOfEveryName)
+{
+    primary->SetNamePrefix("Dr. med.");
+    alias->SetNamePrefix("DR. MED.");
+    kana->SetNamePrefix("Dr. phil.");
+    for (int i = 0; i < 20; ++i)
+        test::addPerson("Ann", "Berger", female)
+            ->NameGet(0)
+            ->SetNameSuffix(QByteArray("Suffix") + QByteArray::number(i));
+    primary->SetSurnamePrefix("van der");
+    const struct {
+        TNamePiece piece;
+        const char* typed;
+        QStringList suggested;
+    } cases[] = {
+        {TNamePiece::NamePrefix, "Dr", {}},
+        {TNamePiece::NamePrefix, "dr.", {"Dr. med."}}, // a variant's pieces are not offered
+        {TNamePiece::SurnamePrefix, "VAN", {"van der"}},
+        {TNamePiece::NameSuffix, "Suf", {}},
+        {TNamePiece::NameSuffix, "suffix5", {"Suffix5"}},
+    };
+    for (const auto& c : cases) {
+        QStringList items{"stale"};
+        NamePieceBuildItems(items, c.piece, c.typed);
+        EXPECT_EQ(items, c.suggested) << c.typed;
+    }
+    // Typed into another name's field, the suggestion completes it.
+    select(alias);
+    form->SPFX->setFocus();
+    QTest::keyClicks(form->SPFX, "van");
+    EXPECT_EQ(form->SPFX->text(), "van der");
+}
+
+TEST_F(EditNameFormTest, DroppedSourceAndNoteAttachToTheSelectedName)
+{
+    auto* source = new TSource();
+    auto* note = new TNote();
+    note->Text = QStringList{"Known as Lee in the port records"};
+    select(alias);
+    const auto dropOn = [](QWidget* target, TDragItem item) {
+        std::unique_ptr<QMimeData> data(MakeDragData(item));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    };
+    // A note is not taken on the data page.
+    EXPECT_FALSE(dropOn(form->PageData, {TDragTag::Note, note, {}, 0}));
+    EXPECT_TRUE(dropOn(form->PageData, {TDragTag::Source, source, {}, 0}));
+    ASSERT_EQ(alias->SourceCitsCount(), 1);
+    EXPECT_EQ(alias->SourceCit(0)->source(), source);
+    EXPECT_EQ(form->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(form->NameSources->count(), 1);
+    EXPECT_TRUE(dropOn(form->NameNotes, {TDragTag::Note, note, {}, 0}));
+    EXPECT_TRUE(alias->HasNote(note));
+    EXPECT_EQ(form->PageControl1->currentIndex(), 2);
+    EXPECT_EQ(form->NameNotes->count(), 1);
+    EXPECT_EQ(primary->SourceCitsCount() + primary->NoteCount(), 0);
+}
+
+TEST_F(EditNameFormTest, EscapeClosesAndAnEmptyNameCannotBeConfirmed)
+{
+    select(alias);
+    form->Lastname->clear();
+    form->Firstname->SetMarkedName({});
+    EXPECT_FALSE(form->OKbutton->isEnabled());
+    select(primary);
+    EXPECT_TRUE(form->OKbutton->isEnabled());
+    form->show();
+    QTest::keyClick(form, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(EditNameFormTest, ClosesWhenItsPersonIsDeleted)
+{
+    form->show();
+    delete person;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(EditNameFormTest, Screenshots)
+{
+    primary->SetNamePrefix("Dr.");
+    primary->FFirstName = "Li _Ming_";
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        SetFormLanguage(form);
+        select(primary);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QCoreApplication::processEvents();
+        test::saveScreenshot(form->grab().toImage(), language == lngENGLISH ? "names-en" : "names-de");
+    }
+}
+
+} // namespace
+} // namespace tuvo
