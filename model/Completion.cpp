@@ -40,8 +40,10 @@ void TCompletionCollector::offer(QStringView value)
         if (at >= value.size())
             return;
         char32_t point = value[at].unicode();
-        if (value[at].isHighSurrogate() && at + 1 < value.size() && value[at + 1].isLowSurrogate())
-            point = QChar::surrogateToUcs4(value[at], value[++at]);
+        if (value[at].isHighSurrogate() && at + 1 < value.size() && value[at + 1].isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(value[at], value[at + 1]);
+            ++at;
+        }
         ++at;
         if (QChar::toUpper(point) != wanted)
             return;
