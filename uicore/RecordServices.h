@@ -22,6 +22,10 @@ class TSource;
 class TSourceCit;
 class TTask;
 
+// The role under which an item of a media list carries its medium, a TMultimedia* held as
+// void* (QVariant::fromValue<void*>).
+inline constexpr int kMediumRole = Qt::UserRole + 30;
+
 struct RecordServices {
     // Runs the add-media wizard, links the new medium to the record (none: links nothing)
     // and returns the medium's viewer, or nullptr.
@@ -30,7 +34,8 @@ struct RecordServices {
     // other media of the list it was chosen from as the slide show; a missing file starts
     // the search for missing media.
     std::function<void(TMultimedia* medium, const std::vector<TMultimedia*>& slideShow)> EditMedium;
-    // Shows the media items of the list view as thumbnails.
+    // Shows the media items of the list view as thumbnails (each item carries its medium
+    // under kMediumRole).
     std::function<void(QAbstractItemView* list)> BuildMediaThumbs;
     // Appends place-name suggestions for the typed text.
     std::function<void(QStringList& items, const QString& typed)> BuildLocationLookup;
