@@ -34,6 +34,8 @@ struct RecordServices {
     // other media of the list it was chosen from as the slide show; a missing file starts
     // the search for missing media.
     std::function<void(TMultimedia* medium, const std::vector<TMultimedia*>& slideShow)> EditMedium;
+    // The check of every medium's file, with the search for missing ones (modal).
+    std::function<void(QWidget* parent)> checkMedia;
     // Shows the media items of the list view as thumbnails (each item carries its medium
     // under kMediumRole).
     std::function<void(QAbstractItemView* list)> BuildMediaThumbs;
