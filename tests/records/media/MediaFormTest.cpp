@@ -1,6 +1,7 @@
 #include "records/media/MediaForm.h"
 
 #include "controls/WexoListBox.h"
+#include "editors/EventNewOrSelectForm.h"
 #include "model/FamTree.h"
 #include "model/Location.h"
 #include "model/Multimedia.h"
@@ -12,6 +13,7 @@
 #include "settings/ui/FormLanguage.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/Screenshots.h"
+#include "tests/uicore/ScriptedPicker.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
@@ -228,6 +230,52 @@ TEST_F(MediaFormTest, RemovingAUserUnlinksTheMediumFromIt)
     QTest::keyClick(form->usersList(), Qt::Key_Delete);
     EXPECT_FALSE(marriage->HasMedium(wedding));
     EXPECT_EQ(form->usersList()->count(), 0);
+}
+
+TEST_F(MediaFormTest, LinksTheMediumToChosenPersonsOrTheirEvents)
+{
+    TMultimedia* wedding = medium(QStringLiteral("Wedding"));
+    TIndividual* anna = addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
+    TEvent* birth = addEvent(anna, evBIRT, QStringLiteral("1850"));
+    TIndividual* ben = addPerson(QStringLiteral("Ben"), QStringLiteral("Berger"), male);
+    ScriptedPicker picker;
+    picker.multiples = {{anna, ben}};
+    PersonPicker* before = personPicker();
+    installPersonPicker(&picker);
+    TMediaForm* form = openForm();
+
+    // Anna: herself and her birth are chosen; Ben's chooser is cancelled.
+    int turn = 0;
+    QTimer chooser;
+    chooser.setInterval(5);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TEventNewOrSelectForm*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (turn++ > 0) {
+            dialog->CancelButton->click();
+            return;
+        }
+        for (int row = 0; row < dialog->CheckList->count(); ++row) {
+            QListWidgetItem* item = dialog->CheckList->item(row);
+            const void* record = item->data(Qt::UserRole).value<void*>();
+            if (record == anna || record == birth)
+                item->setCheckState(Qt::Checked);
+        }
+        dialog->SelectButton->click();
+    });
+    chooser.start();
+    QTest::mouseClick(form->addPeopleButton(), Qt::LeftButton);
+    installPersonPicker(before);
+
+    EXPECT_EQ(turn, 2);
+    ASSERT_EQ(picker.calls.size(), 1u);
+    EXPECT_TRUE(picker.calls[0].multiple);
+    EXPECT_TRUE(anna->HasMedium(wedding));
+    EXPECT_TRUE(birth->HasMedium(wedding));
+    EXPECT_FALSE(ben->HasMedium(wedding));
+    EXPECT_EQ(mainWindow.mediaChanges, std::vector<TMultimedia*>{wedding});
+    EXPECT_EQ(captions(form->usersList()), QStringList{QStringLiteral("Berger, Anna")});
 }
 
 TEST_F(MediaFormTest, DeletingAsksAndSelectsTheNeighbour)
