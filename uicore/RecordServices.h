@@ -31,13 +31,10 @@ struct RecordServices {
     // and returns the medium's viewer, or nullptr.
     std::function<QWidget*(TRecordWithMMandNotes* linkTo)> AddMedia;
     // Opens a medium: a web address in the browser, anything else in the viewer, with the
-    // other media of the list it was chosen from as the slide show; a missing file starts
-    // the search for missing media.
-    std::function<void(TMultimedia* medium, const std::vector<TMultimedia*>& slideShow)> EditMedium;
-    // The check of every medium's file, with the search for missing ones (modal).
-    std::function<void(QWidget* parent)> checkMedia;
-    // Shows the media items of the list view as thumbnails (each item carries its medium
-    // under kMediumRole).
+    // list it was chosen from as the slide show (its items carry their media in the role the
+    // media library names; nullptr: none); a missing file starts the search for missing media.
+    std::function<void(TMultimedia* medium, QAbstractItemView* slideShowList)> EditMedium;
+    // Shows the media items of the list view as thumbnails.
     std::function<void(QAbstractItemView* list)> BuildMediaThumbs;
     // Appends place-name suggestions for the typed text.
     std::function<void(QStringList& items, const QString& typed)> BuildLocationLookup;
@@ -49,7 +46,8 @@ struct RecordServices {
     std::function<void(TSource* source, TSourceCit* citation)> editSource;
     std::function<void(TRepository* repository)> editRepository;
     std::function<void(TTask* task)> editTask;
-    // The medium viewer on a medium made for it, which it frees when it is cancelled.
+    // The medium viewer on a medium made for it (one dropped file); the medium is listed
+    // once its viewer closes.
     std::function<void(TMultimedia* medium)> viewNewMedium;
 
     // Refill the places, notes and media windows (nothing while a window is hidden or not
