@@ -1,0 +1,10 @@
+#include "records/media/MediaAddWizard.h"
+
+namespace tuvo {
+
+QWidget* AddMedia(TRecordWithMMandNotes* /*linkTo*/, QWidget* /*parent*/)
+{
+    return nullptr;
+}
+
+} // namespace tuvo
