@@ -9,6 +9,7 @@
 #include "model/IndividualTexts.h"
 #include "model/MediaFiles.h"
 #include "model/Multimedia.h"
+#include "records/media/MediaCheck.h"
 #include "records/media/MediaThumbnails.h"
 #include "records/media/MediaUsers.h"
 #include "settings/Language.h"
@@ -236,10 +237,7 @@ TMediaForm::TMediaForm(QWidget* parent)
     connect(FillTimer, &QTimer::timeout, this, [this] { Rebuild(); });
     connect(Edit1, &QLineEdit::textChanged, FillTimer, qOverload<>(&QTimer::start));
 
-    connect(CheckButton, &QPushButton::clicked, this, [this] {
-        if (const auto& check = recordServices().checkMedia)
-            check(this);
-    });
+    connect(CheckButton, &QPushButton::clicked, this, [this] { CheckAllMedia(this); });
     connect(ButtonAddMedia, &QToolButton::clicked, this, &TMediaForm::AddMediaClick);
     connect(ButtonEditMedia, &QToolButton::clicked, this, &TMediaForm::EditMediaClick);
     connect(ButtonDeleteMedia, &QToolButton::clicked, this, &TMediaForm::DeleteMediaClick);
@@ -432,7 +430,7 @@ void TMediaForm::updateMediaButtons()
     ButtonEditMedia->setEnabled(selected);
     ButtonDeleteMedia->setEnabled(selected);
     ButtonAddPeople->setEnabled(selected);
-    CheckButton->setEnabled(MediaList->count() > 0 && bool(recordServices().checkMedia));
+    CheckButton->setEnabled(MediaList->count() > 0);
     ButtonAddMedia->setEnabled(FAMtree && bool(recordServices().AddMedia));
     for (const char* name : {"PopupEditMedium", "PopupRemoveMedium"})
         if (auto* action = PopupMenu->findChild<QAction*>(QLatin1String(name)))
@@ -452,14 +450,6 @@ TMultimedia* TMediaForm::selectedMedium() const
 {
     const QList<QListWidgetItem*> selected = MediaList->selectedItems();
     return selected.isEmpty() ? nullptr : TMediaListWidget::mediumOf(selected.constFirst());
-}
-
-std::vector<TMultimedia*> TMediaForm::listedMedia() const
-{
-    std::vector<TMultimedia*> media;
-    for (int i = 0; i < MediaList->count(); ++i)
-        media.push_back(TMediaListWidget::mediumOf(MediaList->item(i)));
-    return media;
 }
 
 void TMediaForm::selectMedium(TMultimedia* medium)
@@ -482,7 +472,7 @@ void TMediaForm::EditMediaClick()
 {
     TMultimedia* medium = selectedMedium();
     if (const auto& edit = recordServices().EditMedium; edit && medium)
-        edit(medium, listedMedia());
+        edit(medium, MediaList);
 }
 
 void TMediaForm::DeleteMediaClick()

@@ -49,8 +49,6 @@ public:
 
     // The selected medium, or nullptr.
     TMultimedia* selectedMedium() const;
-    // The listed media in list order.
-    std::vector<TMultimedia*> listedMedia() const;
 
     void AddMediaClick();
     void EditMediaClick();

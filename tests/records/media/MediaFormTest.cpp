@@ -74,9 +74,12 @@ protected:
         installUiServices(std::move(fake));
         resetRecordServices();
         RegisterRecordWindows(windows);
-        recordServices().EditMedium = [this](TMultimedia* medium, const std::vector<TMultimedia*>& slideShow) {
+        recordServices().EditMedium = [this](TMultimedia* medium, QAbstractItemView* list) {
             opened.push_back(medium);
-            lastSlideShow = slideShow;
+            lastSlideShow.clear();
+            for (int row = 0; list && row < list->model()->rowCount(); ++row)
+                lastSlideShow.push_back(
+                    static_cast<TMultimedia*>(list->model()->index(row, 0).data(kMediumRole).value<void*>()));
         };
         recordServices().viewNewMedium = [this](TMultimedia* medium) { viewed.push_back(medium); };
         // As the main window does: every media change refills the open media window.
@@ -159,7 +162,7 @@ TEST_F(MediaFormTest, ListsTheMediaSortedAndSearchesAsTheUserTypes)
     EXPECT_EQ(captions(form->mediaList()),
               (QStringList{QStringLiteral("anna at school"), QStringLiteral("no title"), QStringLiteral("Wedding")}));
     EXPECT_EQ(selectedCaption(form->mediaList()), u"anna at school");
-    EXPECT_TRUE(form->checkButton()->isEnabled() == bool(recordServices().checkMedia));
+    EXPECT_TRUE(form->checkButton()->isEnabled());
 
     const struct {
         const char* typed;
