@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace tuvo {
@@ -93,6 +94,22 @@ QLabel* heading(QWidget* parent, const char* name, int text)
     label->setObjectName(QLatin1String(name));
     SetTag(label, text);
     return label;
+}
+
+// A list with its add, open and remove buttons beside it: at the top, in the middle and at
+// the bottom.
+QLayout* listWithButtons(QWidget* list, std::initializer_list<QToolButton*> buttons)
+{
+    auto* column = new QVBoxLayout;
+    for (QToolButton* button : buttons) {
+        if (column->count() > 0)
+            column->addStretch();
+        column->addWidget(button);
+    }
+    auto* row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    row->addLayout(column);
+    return row;
 }
 
 } // namespace
@@ -161,15 +178,7 @@ TMediaForm::TMediaForm(QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(LabelMedia, 1);
     top->addWidget(CheckButton);
-    auto* mediaButtons = new QVBoxLayout;
-    mediaButtons->addWidget(ButtonAddMedia);
-    mediaButtons->addStretch();
-    mediaButtons->addWidget(ButtonEditMedia);
-    mediaButtons->addStretch();
-    mediaButtons->addWidget(ButtonDeleteMedia);
-    auto* mediaRow = new QHBoxLayout;
-    mediaRow->addWidget(MediaList, 1);
-    mediaRow->addLayout(mediaButtons);
+    QLayout* mediaRow = listWithButtons(MediaList, {ButtonAddMedia, ButtonEditMedia, ButtonDeleteMedia});
     auto* upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 4);
     upperLayout->addLayout(top);
@@ -184,15 +193,7 @@ TMediaForm::TMediaForm(QWidget* parent)
     ButtonDeletePeople = glyphButton(lower, "ButtonDeletePeople", kGlyphDelete, kTextUnlinkUser);
     People = new TWexoListBox(lower);
     People->setObjectName(QStringLiteral("People"));
-    auto* userButtons = new QVBoxLayout;
-    userButtons->addWidget(ButtonAddPeople);
-    userButtons->addStretch();
-    userButtons->addWidget(ButtonGotoPerson);
-    userButtons->addStretch();
-    userButtons->addWidget(ButtonDeletePeople);
-    auto* usersRow = new QHBoxLayout;
-    usersRow->addWidget(People, 1);
-    usersRow->addLayout(userButtons);
+    QLayout* usersRow = listWithButtons(People, {ButtonAddPeople, ButtonGotoPerson, ButtonDeletePeople});
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 4, 0, 0);
     lowerLayout->addWidget(LabelAssocIndis);

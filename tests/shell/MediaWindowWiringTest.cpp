@@ -1,3 +1,5 @@
+#include "model/FamTree.h"
+#include "model/Multimedia.h"
 #include "records/media/MediaForm.h"
 #include "shell/MainRibbon.h"
 #include "shell/StatusForm.h"
@@ -5,6 +7,7 @@
 #include "uicore/WindowRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 
 namespace tuvo::test {
