@@ -66,8 +66,10 @@ void BM_PreviewsFirstTime(benchmark::State& state)
     state.counters["pictures"] = kPictures;
     FreeFamTree();
 }
-BENCHMARK(BM_PreviewsFirstTime)->Name("previews/200 pictures of 12 MP, first time (<= 4 s)")
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PreviewsFirstTime)
+    ->Name("previews/200 pictures of 12 MP, first time (<= 4 s)")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_PreviewsFromCache(benchmark::State& state)
 {
@@ -81,7 +83,8 @@ void BM_PreviewsFromCache(benchmark::State& state)
     state.counters["pictures"] = kPictures;
     FreeFamTree();
 }
-BENCHMARK(BM_PreviewsFromCache)->Name("previews/200 pictures again, from the cache (<= 20 ms)")
+BENCHMARK(BM_PreviewsFromCache)
+    ->Name("previews/200 pictures again, from the cache (<= 20 ms)")
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -114,8 +114,7 @@ QLayout* listWithButtons(QWidget* list, std::initializer_list<QToolButton*> butt
 
 } // namespace
 
-TMediaListWidget::TMediaListWidget(QWidget* parent)
-    : QListWidget(parent)
+TMediaListWidget::TMediaListWidget(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
@@ -147,8 +146,7 @@ QMimeData* TMediaListWidget::mimeData(const QList<QListWidgetItem*>& items) cons
     return MakeDragData(drag);
 }
 
-TMediaForm::TMediaForm(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+TMediaForm::TMediaForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("MediaForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -162,7 +160,8 @@ TMediaForm::TMediaForm(QWidget* parent)
     Edit1 = new QLineEdit(upper);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setClearButtonEnabled(true);
-    Edit1->addAction(QIcon(programImageLists().Images16x16N.pixmap(kGlyphSearch)), QLineEdit::LeadingPosition);
+    Edit1->addAction(QIcon(programImageLists().Images16x16N.pixmap(kGlyphSearch)),
+                     QLineEdit::LeadingPosition);
     CheckButton = new QPushButton(upper);
     CheckButton->setObjectName(QStringLiteral("CheckButton"));
     CheckButton->setIcon(programImageLists().Images16x16N.pixmap(kGlyphCheck));
@@ -222,12 +221,15 @@ TMediaForm::TMediaForm(QWidget* parent)
         connect(action, &QAction::triggered, this, std::move(run));
         return action;
     };
-    popupEntry("PopupAddMedium", kTextAddMedium, [this] { AddMediaClick(); })
-        ->setIcon(programImageLists().Images16x16N.pixmap(kGlyphAdd));
-    popupEntry("PopupEditMedium", kTextEditMedium, [this] { EditMediaClick(); })
-        ->setIcon(programImageLists().Images16x16N.pixmap(kGlyphOpen));
-    popupEntry("PopupRemoveMedium", kTextRemoveMedium, [this] { DeleteMediaClick(); })
-        ->setIcon(programImageLists().Images16x16N.pixmap(kGlyphDelete));
+    popupEntry("PopupAddMedium", kTextAddMedium, [this] {
+        AddMediaClick();
+    })->setIcon(programImageLists().Images16x16N.pixmap(kGlyphAdd));
+    popupEntry("PopupEditMedium", kTextEditMedium, [this] {
+        EditMediaClick();
+    })->setIcon(programImageLists().Images16x16N.pixmap(kGlyphOpen));
+    popupEntry("PopupRemoveMedium", kTextRemoveMedium, [this] {
+        DeleteMediaClick();
+    })->setIcon(programImageLists().Images16x16N.pixmap(kGlyphDelete));
     PopupMenu->addSeparator();
     popupEntry("PopupList", kTextList, [this] { SetShowIcons(false); });
     popupEntry("PopupIcons", kTextIcons, [this] { SetShowIcons(true); });
@@ -343,7 +345,8 @@ void TMediaForm::applyViewStyle()
     if (ShowMediaIcons) {
         MediaList->setViewMode(QListView::IconMode);
         MediaList->setIconSize(QSize(kThumbnailSize, kThumbnailSize));
-        MediaList->setGridSize(QSize(kThumbnailSize + 44, kThumbnailSize + 2 * MediaList->fontMetrics().height() + 8));
+        MediaList->setGridSize(
+            QSize(kThumbnailSize + 44, kThumbnailSize + 2 * MediaList->fontMetrics().height() + 8));
         MediaList->setWordWrap(true);
         MediaList->setResizeMode(QListView::Adjust);
     } else {
@@ -505,7 +508,8 @@ void TMediaForm::AddPeopleClick()
     PersonPicker* picker = personPicker();
     if (!medium || !picker)
         return;
-    const TPickedPersons persons = picker->SelectIndis(modeSelect, QString(), genderDontCare, nullptr, QString());
+    const TPickedPersons persons =
+        picker->SelectIndis(modeSelect, QString(), genderDontCare, nullptr, QString());
     const TAllowFilter canHold = [medium](TRecord* record) {
         auto* holder = dynamic_cast<TRecordWithMMandNotes*>(record);
         return holder && !holder->HasMedium(medium);

@@ -45,8 +45,8 @@ QWidget* AddMediaFromFiles(TRecordWithMMandNotes* linkto, QWidget* parent)
 {
     if (!FAMtree)
         return nullptr;
-    const QStringList files = uiServices().getOpenFileNames(parent, getLNG(kTextAddMedium), FileDialogStart(),
-                                                            BuildMediafilter());
+    const QStringList files =
+        uiServices().getOpenFileNames(parent, getLNG(kTextAddMedium), FileDialogStart(), BuildMediafilter());
     if (files.isEmpty())
         return nullptr;
     if (files.size() == 1) {

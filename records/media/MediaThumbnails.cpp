@@ -56,7 +56,8 @@ QImage fromCache(const QByteArray& bytes, int width, int height)
         return {};
     QImage image(width, height, QImage::Format_RGB888);
     for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const uchar*>(bytes.constData()) + qsizetype(height - 1 - y) * stride;
+        const auto* in =
+            reinterpret_cast<const uchar*>(bytes.constData()) + qsizetype(height - 1 - y) * stride;
         uchar* out = image.scanLine(y);
         for (int x = 0; x < width; ++x) {
             out[3 * x] = in[3 * x + 2];

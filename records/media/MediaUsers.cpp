@@ -25,10 +25,7 @@ constexpr int kTextLocation = 5101;
 // Collects users in the order found, each record once.
 class UserList {
 public:
-    explicit UserList(const TMultimedia* medium)
-        : m_medium(medium)
-    {
-    }
+    explicit UserList(const TMultimedia* medium) : m_medium(medium) {}
 
     void addPerson(TIndividual* person)
     {
@@ -40,7 +37,10 @@ public:
         if (source && !holds(source))
             m_users.push_back({getLNG(kTextSource) + QStringLiteral(": ") + source->Name(), source});
     }
-    void addPlace(TLocation* place) { m_users.push_back({getLNG(kTextLocation) + QStringLiteral(": ") + place->name(), place}); }
+    void addPlace(TLocation* place)
+    {
+        m_users.push_back({getLNG(kTextLocation) + QStringLiteral(": ") + place->name(), place});
+    }
     // The sources of the record's citations that hold the medium.
     void addCitedSources(const TRecordWithMMandNotesAndSources& record)
     {
@@ -52,7 +52,8 @@ public:
     }
     bool holds(const TRecord* record) const
     {
-        return std::any_of(m_users.begin(), m_users.end(), [record](const TMediumUser& u) { return u.record == record; });
+        return std::any_of(m_users.begin(), m_users.end(),
+                           [record](const TMediumUser& u) { return u.record == record; });
     }
     std::vector<TMediumUser> take() { return std::move(m_users); }
 

@@ -100,7 +100,8 @@ protected:
     }
     TMultimedia* medium(const QString& title, const QString& file = {})
     {
-        TMultimedia* m = FAMtree->Multimedias->AddFromFile(file.isEmpty() ? QStringLiteral("/pictures/") + title + QStringLiteral(".jpg") : file);
+        TMultimedia* m = FAMtree->Multimedias->AddFromFile(
+            file.isEmpty() ? QStringLiteral("/pictures/") + title + QStringLiteral(".jpg") : file);
         m->xref_id = "M";
         m->title = title;
         return m;
@@ -139,7 +140,8 @@ protected:
         const QList<QListWidgetItem*> found = form->mediaList()->findItems(caption, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << qPrintable(caption);
         QListWidget* list = form->mediaList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.constFirst()).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.constFirst()).center());
         ASSERT_EQ(selectedCaption(list), caption);
     }
 
@@ -160,7 +162,8 @@ TEST_F(MediaFormTest, ListsTheMediaSortedAndSearchesAsTheUserTypes)
     waiting->xref_id = "@TEMPORARY@";
     TMediaForm* form = openForm();
     EXPECT_EQ(captions(form->mediaList()),
-              (QStringList{QStringLiteral("anna at school"), QStringLiteral("no title"), QStringLiteral("Wedding")}));
+              (QStringList{QStringLiteral("anna at school"), QStringLiteral("no title"),
+                           QStringLiteral("Wedding")}));
     EXPECT_EQ(selectedCaption(form->mediaList()), u"anna at school");
     EXPECT_TRUE(form->checkButton()->isEnabled());
 
@@ -302,8 +305,8 @@ TEST_F(MediaFormTest, DeletingAsksAndSelectsTheNeighbour)
         const char* selected;
     } steps[] = {
         {"B", {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D")}, "C"}, // the next one
-        {"D", {QStringLiteral("A"), QStringLiteral("C")}, "C"},                      // the last: the one before
-        {"A", {QStringLiteral("C")}, "C"},                                           // the first: the new first
+        {"D", {QStringLiteral("A"), QStringLiteral("C")}, "C"}, // the last: the one before
+        {"A", {QStringLiteral("C")}, "C"},                      // the first: the new first
     };
     for (const auto& step : steps) {
         selectCaption(form, QLatin1String(step.remove));
@@ -388,7 +391,8 @@ TEST_F(MediaFormTest, ThreeFilesBecomeAddedMediaWithoutAViewer)
     EXPECT_EQ(FAMtree->Multimedias->Items(2)->format, u"WAV");
     EXPECT_TRUE(viewed.empty());
     EXPECT_EQ(mainWindow.mediaChanges, std::vector<TMultimedia*>{nullptr});
-    EXPECT_EQ(captions(form->mediaList()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c.d")}));
+    EXPECT_EQ(captions(form->mediaList()),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c.d")}));
 
     // Cancelled: nothing.
     EXPECT_EQ(AddMediaFromFiles(nullptr), nullptr);
@@ -437,7 +441,8 @@ TEST_F(MediaFormTest, Screenshots)
 {
     TMultimedia* wedding = medium(QStringLiteral("Wedding in Linz"));
     medium(QStringLiteral("Anna at school"));
-    TMultimedia* web = medium(QStringLiteral("Parish register online"), QStringLiteral("https://example.org/register"));
+    TMultimedia* web =
+        medium(QStringLiteral("Parish register online"), QStringLiteral("https://example.org/register"));
     web->format = QStringLiteral("URL");
     medium(QStringLiteral("Grandfather's voice"), QStringLiteral("/sounds/voice.wav"));
     addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female)->AddMedium(wedding);

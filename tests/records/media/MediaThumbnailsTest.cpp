@@ -43,7 +43,8 @@ protected:
     {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) > tolerance || std::abs(c.green() - colour.green()) > tolerance
+            if (std::abs(c.red() - colour.red()) > tolerance
+                || std::abs(c.green() - colour.green()) > tolerance
                 || std::abs(c.blue() - colour.blue()) > tolerance)
                 return false;
         }
@@ -161,7 +162,8 @@ TEST_F(MediaThumbnailsTest, ListItemsShowPreviewsOrTheirKindsIcon)
 
     const auto shown = [&](int row) {
         const QIcon icon = model.item(row)->icon();
-        return icon.isNull() ? QImage() : icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_RGB888);
+        return icon.isNull() ? QImage()
+                             : icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_RGB888);
     };
     EXPECT_EQ(list.iconSize(), QSize(48, 48));
     EXPECT_EQ(shown(0), Thumbnail(*photo, 48, 48));

@@ -61,7 +61,8 @@ TEST_F(MediaUsersTest, SearchPatternsMatchTheLettersAnywhere)
     const struct {
         const char* typed;
         const char* pattern;
-    } patterns[] = {{"", "*"}, {"   ", "*"}, {"ed", "*ED*"}, {"*ed", "*ED*"}, {"ed*", "*ED*"}, {" *äb* ", "*ÄB*"}};
+    } patterns[] = {{"", "*"},       {"   ", "*"},    {"ed", "*ED*"},
+                    {"*ed", "*ED*"}, {"ed*", "*ED*"}, {" *äb* ", "*ÄB*"}};
     for (const auto& p : patterns)
         EXPECT_EQ(MediaSearchPattern(QString::fromUtf8(p.typed)), QString::fromUtf8(p.pattern)) << p.typed;
 
@@ -122,8 +123,8 @@ TEST_F(MediaUsersTest, UsersAreListedOnceEachInTheOrderFound)
 
     EXPECT_EQ(userTexts(), (QStringList{QStringLiteral("Berger, Anna"), QStringLiteral("Source: Church book"),
                                         QStringLiteral("Source: Census 1861"), QStringLiteral("Berger, Ben"),
-                                        QStringLiteral("Source: Marriage register"), QStringLiteral("Location: Linz"),
-                                        QStringLiteral("Source: Album")}));
+                                        QStringLiteral("Source: Marriage register"),
+                                        QStringLiteral("Location: Linz"), QStringLiteral("Source: Album")}));
     EXPECT_EQ(MediumUsers(medium)[5].record, place);
     EXPECT_EQ(MediumUsers(medium)[6].record, album);
 }
@@ -157,9 +158,8 @@ TEST_F(MediaUsersTest, UnlinkingAPersonLeavesTheOwnCitationsOfPersonAndPartnersh
     place->AddMedium(medium);
 
     UnlinkMediumFromUser(medium, anna);
-    for (const TRecordWithMMandNotes* gone :
-         std::initializer_list<const TRecordWithMMandNotes*>{anna, baptism, baptismCitation, couple, wedding,
-                                                            weddingCitation})
+    for (const TRecordWithMMandNotes* gone : std::initializer_list<const TRecordWithMMandNotes*>{
+             anna, baptism, baptismCitation, couple, wedding, weddingCitation})
         EXPECT_FALSE(gone->HasMedium(medium));
     EXPECT_TRUE(ownCitation->HasMedium(medium));
     EXPECT_TRUE(coupleCitation->HasMedium(medium));
