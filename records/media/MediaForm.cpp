@@ -296,10 +296,9 @@ void TMediaForm::showEvent(QShowEvent* event)
         return;
     TWaitCursor busy;
     setFont(DialogFont(font()));
-    translate();
     GetWindowDimensions(kGeometryName, this);
     Splitter->setSizes({Splitter->height() / 2, Splitter->height() - Splitter->height() / 2});
-    Rebuild();
+    translate(); // its after-translation event fills the lists
 }
 
 void TMediaForm::closeEvent(QCloseEvent* event)
