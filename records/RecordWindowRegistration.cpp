@@ -2,6 +2,7 @@
 
 #include "model/Multimedia.h"
 #include "records/media/MediaAddWizard.h"
+#include "records/media/MediaRoutines.h"
 #include "records/media/MediumViewerOpening.h"
 #include "records/sources/SourceEditorRegistration.h"
 #include "uicore/MainWindowPort.h"
@@ -24,7 +25,8 @@ void RegisterRecordWindows(WindowRegistry& windows)
                 port->PostMessageBringToFront(viewer);
     };
 
-    // Adding media
+    // The media window and adding media
+    RegisterMediaWindow(windows);
     services.AddMedia = [](TRecordWithMMandNotes* linkTo) { return AddMedia(linkTo, QApplication::activeWindow()); };
 
     // Sources

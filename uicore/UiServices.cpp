@@ -21,12 +21,15 @@ std::unique_ptr<UiServices>& installed()
     return services;
 }
 
-QString runFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
-                      int* filterIndex, QFileDialog::AcceptMode mode)
+// The chosen files (several only when asked for), none when cancelled.
+QStringList runFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                          int* filterIndex, QFileDialog::AcceptMode mode, bool several = false)
 {
     QFileDialog dialog(parent, caption, start);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                       : several                      ? QFileDialog::ExistingFiles
+                                                      : QFileDialog::ExistingFile);
     const QStringList filters = toQtFilters(filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -58,8 +61,9 @@ QString runFileDialog(QWidget* parent, const QString& caption, const QString& st
     const int chosen = filterIndexOf(filters, dialog.selectedNameFilter());
     if (filterIndex)
         *filterIndex = chosen;
-    const QString file = dialog.selectedFiles().constFirst();
-    return mode == QFileDialog::AcceptSave ? WithFilterExtension(file, filter, chosen) : file;
+    if (mode != QFileDialog::AcceptSave)
+        return dialog.selectedFiles();
+    return {WithFilterExtension(dialog.selectedFiles().constFirst(), filter, chosen)};
 }
 
 } // namespace
@@ -82,13 +86,19 @@ bool UiServices::inputText(int id, QString& value)
 QString UiServices::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter, int* filterIndex)
 {
-    return runFileDialog(parent, caption, folder, filter, filterIndex, QFileDialog::AcceptOpen);
+    return runFileDialog(parent, caption, folder, filter, filterIndex, QFileDialog::AcceptOpen).value(0);
+}
+
+QStringList UiServices::getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                         const QString& filter)
+{
+    return runFileDialog(parent, caption, folder, filter, nullptr, QFileDialog::AcceptOpen, true);
 }
 
 QString UiServices::getSaveFileName(QWidget* parent, const QString& caption, const QString& file,
                                     const QString& filter, int* filterIndex)
 {
-    return runFileDialog(parent, caption, file, filter, filterIndex, QFileDialog::AcceptSave);
+    return runFileDialog(parent, caption, file, filter, filterIndex, QFileDialog::AcceptSave).value(0);
 }
 
 QString UiServices::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder)

@@ -3,6 +3,7 @@
 #include "platform/Color.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -22,6 +23,9 @@ public:
     // Empty when cancelled. filterIndex (in and out, counted from 1) is the filter entry.
     virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter, int* filterIndex = nullptr);
+    // Several existing files at once, in the order chosen; none when cancelled.
+    virtual QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                         const QString& filter);
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& file,
                                     const QString& filter, int* filterIndex = nullptr);
     virtual QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder);

@@ -67,6 +67,13 @@ QString TUnattendedUiServices::getOpenFileName(QWidget*, const QString& caption,
     return {};
 }
 
+QStringList TUnattendedUiServices::getOpenFileNames(QWidget*, const QString& caption, const QString&,
+                                                   const QString&)
+{
+    cancelled(caption);
+    return {};
+}
+
 QString TUnattendedUiServices::getSaveFileName(QWidget*, const QString& caption, const QString&,
                                                const QString&, int*)
 {

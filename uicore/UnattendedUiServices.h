@@ -16,6 +16,8 @@ public:
 
     QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                             const QString& filter, int* filterIndex = nullptr) override;
+    QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) override;
     QString getSaveFileName(QWidget* parent, const QString& caption, const QString& file,
                             const QString& filter, int* filterIndex = nullptr) override;
     QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder) override;

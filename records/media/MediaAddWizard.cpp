@@ -6,26 +6,6 @@
 
 namespace tuvo {
 
-namespace {
-
-AddMediaFromFilesFn& fromFilesRoutine()
-{
-    static AddMediaFromFilesFn routine;
-    return routine;
-}
-
-} // namespace
-
-void SetAddMediaFromFiles(AddMediaFromFilesFn routine)
-{
-    fromFilesRoutine() = std::move(routine);
-}
-
-const AddMediaFromFilesFn& addMediaFromFiles()
-{
-    return fromFilesRoutine();
-}
-
 QWidget* AddMedia(TRecordWithMMandNotes* linkTo, QWidget* parent)
 {
     QWidget* viewer = nullptr;

@@ -9,8 +9,9 @@
 #include "platform/IniFile.h"
 #include "platform/SafeReplace.h"
 #include "records/media/ImageScanner.h"
-#include "records/media/MediaDialogParts.h"
 #include "records/media/MediaAddWizard.h"
+#include "records/media/MediaDialogParts.h"
+#include "records/media/MediaRoutines.h"
 #include "records/media/MediumViewerOpening.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
@@ -136,7 +137,6 @@ TMediaAddWizardForm::TMediaAddWizardForm(TRecordWithMMandNotes* linkto_, QWidget
         button->hide();
     WizardButton->SetBackEnabled(false);
     StartLinkOnly->SetMyEnabled(linkto && FAMtree && FAMtree->Multimedias->count() > 0);
-    AddFromFile->SetMyEnabled(bool(addMediaFromFiles()));
     showPage(PanelStart);
     setFixedSize(QSize(560, 440));
     Cancel->setFocus();
@@ -358,11 +358,8 @@ void TMediaAddWizardForm::LinkDoneClick()
 
 void TMediaAddWizardForm::AddFromFileClick()
 {
-    const AddMediaFromFilesFn& routine = addMediaFromFiles();
-    if (!routine)
-        return;
     hide();
-    newform = routine(linkto);
+    newform = AddMediaFromFiles(linkto, parentWidget());
     accept();
 }
 

@@ -44,6 +44,16 @@ public:
         takeFilterIndex(filterIndex);
         return takeFile();
     }
+    std::deque<QStringList> fileLists; // the choices of the several-files dialogs, in order
+    QStringList getOpenFileNames(QWidget*, const QString&, const QString& start, const QString&) override
+    {
+        fileStarts.push_back(start);
+        if (fileLists.empty())
+            return {};
+        QStringList chosen = fileLists.front();
+        fileLists.pop_front();
+        return chosen;
+    }
     QString getSaveFileName(QWidget*, const QString&, const QString& start, const QString&,
                             int* filterIndex) override
     {
@@ -212,6 +222,8 @@ public:
     std::vector<bool> selectionPages; // true: "Format", false: "Layout"
     std::vector<TNote*> notesChanged;
     std::vector<TMultimedia*> mediaChanged;
+    // Runs after a media change was recorded, as the main window tells the media lists.
+    std::function<void(TMultimedia*)> onMediaChanged;
     std::vector<QWidget*> broughtToFront;
     int enableMenus = 0;
     int galleryRebuilds = 0; // EnableMenus(true)
@@ -230,7 +242,12 @@ public:
     void DataChangedForLayout() override {}
     void SourceChanged(TSource*) override {}
     void NoteChanged(TNote* note) override { notesChanged.push_back(note); }
-    void MediaChanged(TMultimedia* medium) override { mediaChanged.push_back(medium); }
+    void MediaChanged(TMultimedia* medium) override
+    {
+        mediaChanged.push_back(medium);
+        if (onMediaChanged)
+            onMediaChanged(medium);
+    }
     void RepositoryChanged(TRepository*) override {}
     void BeforeIndiDelete(TIndividual*, TIndividual*) override {}
     void AfterIndiDelete() override {}

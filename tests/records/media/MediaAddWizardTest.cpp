@@ -48,11 +48,6 @@ protected:
         MediaDialogTest::SetUp();
         person = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
     }
-    void TearDown() override
-    {
-        SetAddMediaFromFiles(nullptr);
-        MediaDialogTest::TearDown();
-    }
     static void screenshot(TMediaAddWizardForm& wizard, const QString& name)
     {
         test::saveScreenshotsInBothLanguages(wizard, name);
@@ -173,22 +168,18 @@ TEST_F(MediaAddWizardTest, WebAddressesFromTheLinksFolder)
     EXPECT_EQ(wizard.newform, nullptr);
 }
 
-TEST_F(MediaAddWizardTest, FromFileHandsOverToTheFileRoutine)
+TEST_F(MediaAddWizardTest, FromFileAddsTheChosenFilesToTheRecord)
 {
-    std::vector<TRecordWithMMandNotes*> asked;
-    QWidget viewer;
-    SetAddMediaFromFiles([&](TRecordWithMMandNotes* linkTo) {
-        asked.push_back(linkTo);
-        return &viewer;
-    });
+    ui->fileLists.push_back({path(QStringLiteral("a.jpg")), path(QStringLiteral("b.jpg"))});
     TMediaAddWizardForm wizard(person);
     wizard.show();
     screenshot(wizard, QStringLiteral("add-medium-start"));
     ASSERT_TRUE(wizard.AddFromFile->Enabled());
     QTest::mouseClick(wizard.AddFromFile, Qt::LeftButton);
-    EXPECT_EQ(asked, std::vector<TRecordWithMMandNotes*>{person});
-    EXPECT_EQ(wizard.newform, &viewer);
     EXPECT_FALSE(wizard.isVisible());
+    EXPECT_EQ(wizard.newform, nullptr); // several files open no viewer
+    ASSERT_EQ(person->MediaCount(), 2);
+    EXPECT_EQ(person->Medium(0)->xref_id, QByteArrayLiteral("@ADDED@"));
 }
 
 TEST(ScanNames, TitlesAndFiles)
