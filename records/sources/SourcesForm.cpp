@@ -425,6 +425,8 @@ void TSourcesForm::BuildSources()
         }
         root->appendRow(item);
     }
+    // One level below the repositories: every source in sight.
+    TreeView->expandAll();
     if (!focus && Model->rowCount() > 0)
         focus = Model->item(0);
     if (focus) {
@@ -437,11 +439,6 @@ void TSourcesForm::BuildSources()
     m_lastentry = nullptr;
     m_setup = false;
     TreeViewClick();
-}
-
-QStandardItem* TSourcesForm::itemFor(TRecord* record) const
-{
-    return m_items.value(record);
 }
 
 std::vector<TRecord*> TSourcesForm::selectedRecords() const
@@ -464,6 +461,12 @@ TRecord* TSourcesForm::focusedRecord() const
 TSource* TSourcesForm::focusedSource() const
 {
     return dynamic_cast<TSource*>(focusedRecord());
+}
+
+QModelIndex TSourcesForm::nodeIndex(const TRecord* record) const
+{
+    const QStandardItem* item = m_items.value(record);
+    return item ? item->index() : QModelIndex();
 }
 
 void TSourcesForm::selectRecord(const TRecord* record)

@@ -79,6 +79,8 @@ public:
     // The records of the selected nodes, in display order; the focused node's record.
     std::vector<TRecord*> selectedRecords() const;
     TRecord* focusedRecord() const;
+    // The record's node (invalid when it has none).
+    QModelIndex nodeIndex(const TRecord* record) const;
     // Makes the record's node focused and the only one selected.
     void selectRecord(const TRecord* record);
 
@@ -121,7 +123,6 @@ private:
     // Runs a bulk change with the tree hidden and the progress bar over it; rebuilds after.
     template <typename Work> void bulk(bool withProgress, Work work);
     void progress(int percent);
-    QStandardItem* itemFor(TRecord* record) const;
     TSource* focusedSource() const;
 
     QHash<const void*, QStandardItem*> m_items;

@@ -26,7 +26,7 @@
 namespace tuvo {
 namespace {
 
-const bool famTreeResetRegistered = test::addGlobalReset(&FreeFamTree);
+const bool sourceRecordsTreeReset = test::addGlobalReset(&FreeFamTree);
 
 class SourceRecordsTest : public test::TuvoTest {
 protected:
