@@ -9,6 +9,7 @@
 #include "model/IndividualTexts.h"
 #include "model/Note.h"
 #include "records/ChosenRecords.h"
+#include "records/RecordListParts.h"
 #include "records/RecordWindowRegistration.h"
 #include "settings/Language.h"
 #include "settings/ui/ConfirmQuestions.h"
@@ -57,27 +58,11 @@ constexpr int kImageSearch = 85;
 constexpr int kRecordRole = Qt::UserRole + 1;
 constexpr int kFillDelayMs = 300;
 
-QToolButton* toolButton(QWidget* parent, const char* name)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(26, 26);
-    return button;
-}
-
 } // namespace
 
 bool NoteTypeAheadMatches(const QString& typed, const QString& text)
 {
-    if (typed.size() > text.size())
-        return false;
-    const auto fold = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
-    for (qsizetype i = 0; i < typed.size(); ++i)
-        if (fold(typed[i]) != fold(text[i]))
-            return false;
-    return true;
+    return SameIgnoringAsciiCase(typed, text, typed.size());
 }
 
 // ---- the list ----------------------------------------------------------------------------
@@ -158,14 +143,10 @@ void TNoteListView::SetNoItemsText(const QString& text)
 
 void TNoteListView::keyboardSearch(const QString& search)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - m_lastKey > QApplication::keyboardInputInterval())
-        m_search.clear();
-    m_lastKey = now;
-    m_search += search;
+    const QString& text = m_search.add(search);
     for (int row = 0; row < model()->rowCount(); ++row) {
         const QModelIndex index = model()->index(row, 0);
-        if (NoteTypeAheadMatches(m_search, index.data().toString())) {
+        if (NoteTypeAheadMatches(text, index.data().toString())) {
             setCurrentIndex(index);
             return;
         }
@@ -223,45 +204,22 @@ TNotesForm::TNotesForm(QWidget* parent)
     Listbox->setObjectName(QStringLiteral("Listbox"));
     NotesList = new TNoteListModel(this);
     Listbox->setModel(NotesList);
-    ButtonAddNote = toolButton(upper, "ButtonAddNote");
-    ButtonEditNote = toolButton(upper, "ButtonEditNote");
-    ButtonDeleteNote = toolButton(upper, "ButtonDeleteNote");
-    auto* upperButtons = new QVBoxLayout;
-    upperButtons->addWidget(ButtonAddNote);
-    upperButtons->addStretch();
-    upperButtons->addWidget(ButtonEditNote);
-    upperButtons->addStretch();
-    upperButtons->addWidget(ButtonDeleteNote);
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(Listbox, 1);
-    listRow->addLayout(upperButtons);
+    ButtonAddNote = MakeListButton(upper, "ButtonAddNote");
+    ButtonEditNote = MakeListButton(upper, "ButtonEditNote");
+    ButtonDeleteNote = MakeListButton(upper, "ButtonDeleteNote");
     auto* upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 0);
     upperLayout->addWidget(LabelNotes);
     upperLayout->addWidget(Edit1);
-    upperLayout->addLayout(listRow, 1);
+    upperLayout->addLayout(ListWithButtons(Listbox, ButtonAddNote, ButtonEditNote, ButtonDeleteNote), 1);
 
-    auto* lower = new QWidget(Splitter);
-    LabelAssocIndis = new QLabel(lower);
-    People = new TWexoListBox(lower);
-    People->setObjectName(QStringLiteral("People"));
+    const TUsersPanel users = MakeUsersPanel(new QWidget(Splitter));
+    LabelAssocIndis = users.heading;
+    People = users.list;
     People->setMouseTracking(true);
-    ButtonAddPeople = toolButton(lower, "ButtonAddPeople");
-    ButtonDeletePeople = toolButton(lower, "ButtonDeletePeople");
-    ButtonGotoPerson = toolButton(lower, "ButtonGotoPerson");
-    auto* lowerButtons = new QVBoxLayout;
-    lowerButtons->addWidget(ButtonAddPeople);
-    lowerButtons->addStretch();
-    lowerButtons->addWidget(ButtonGotoPerson);
-    lowerButtons->addStretch();
-    lowerButtons->addWidget(ButtonDeletePeople);
-    auto* lowerRow = new QHBoxLayout;
-    lowerRow->addWidget(People, 1);
-    lowerRow->addLayout(lowerButtons);
-    auto* lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 4, 0, 0);
-    lowerLayout->addWidget(LabelAssocIndis);
-    lowerLayout->addLayout(lowerRow, 1);
+    ButtonAddPeople = users.add;
+    ButtonDeletePeople = users.remove;
+    ButtonGotoPerson = users.gotoPerson;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/RecordRemoval.h"
+#include "records/RecordListParts.h"
 #include "records/notes/NoteUsers.h"
 #include "uicore/RecordWindow.h"
 
@@ -63,8 +64,7 @@ protected:
 
 private:
     QString m_noItemsText;
-    QString m_search;
-    qint64 m_lastKey = 0;
+    TTypedSearch m_search;
 };
 
 // Whether text begins with typed, ignoring the case of A to Z only.

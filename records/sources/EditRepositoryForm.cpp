@@ -7,6 +7,7 @@
 #include "model/FamTree.h"
 #include "model/Note.h"
 #include "model/Repository.h"
+#include "records/RecordListParts.h"
 #include "records/RecordWindowRegistration.h"
 #include "records/sources/SourcesForm.h"
 #include "settings/Language.h"
@@ -56,12 +57,11 @@ constexpr int kImageNoNotes = 3;
 constexpr int kImageWeb = 153;
 constexpr int kNoteRole = Qt::UserRole + 1;
 
-QToolButton* toolButton(QWidget* parent, const char* name)
+QToolButton* textButton(QWidget* parent, const char* name)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
-    button->setIconSize(QSize(16, 16));
     return button;
 }
 
@@ -110,11 +110,11 @@ TEditRepositoryForm::TEditRepositoryForm(TRepository* repository, QWidget* paren
     auto* form = new QFormLayout(contact);
     WebURL = new QLineEdit(contact);
     WebURL->setObjectName(QStringLiteral("WebURL"));
-    ButtonRunBrowser = toolButton(contact, "ButtonRunBrowser");
+    ButtonRunBrowser = textButton(contact, "ButtonRunBrowser");
     ButtonRunBrowser->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     eMail = new QLineEdit(contact);
     eMail->setObjectName(QStringLiteral("eMail"));
-    ButtonRunEMail = toolButton(contact, "ButtonRunEMail");
+    ButtonRunEMail = textButton(contact, "ButtonRunEMail");
     auto row = [contact](QLineEdit* field, QToolButton* button) {
         auto* line = new QHBoxLayout;
         line->addWidget(field, 1);
@@ -138,18 +138,10 @@ TEditRepositoryForm::TEditRepositoryForm(TRepository* repository, QWidget* paren
     auto* notesPage = new QWidget;
     Notes = new TWexoListBox(notesPage);
     Notes->setObjectName(QStringLiteral("Notes"));
-    ButtonAddNote = toolButton(notesPage, "ButtonAddNote");
-    ButtonEditNote = toolButton(notesPage, "ButtonEditNote");
-    ButtonDeleteNote = toolButton(notesPage, "ButtonDeleteNote");
-    auto* noteButtons = new QVBoxLayout;
-    noteButtons->addWidget(ButtonAddNote);
-    noteButtons->addStretch();
-    noteButtons->addWidget(ButtonEditNote);
-    noteButtons->addStretch();
-    noteButtons->addWidget(ButtonDeleteNote);
-    auto* notesLayout = new QHBoxLayout(notesPage);
-    notesLayout->addWidget(Notes, 1);
-    notesLayout->addLayout(noteButtons);
+    ButtonAddNote = MakeListButton(notesPage, "ButtonAddNote");
+    ButtonEditNote = MakeListButton(notesPage, "ButtonEditNote");
+    ButtonDeleteNote = MakeListButton(notesPage, "ButtonDeleteNote");
+    notesPage->setLayout(ListWithButtons(Notes, ButtonAddNote, ButtonEditNote, ButtonDeleteNote));
     Pages->addTab(notesPage, QString());
 
     auto* nameRow = new QHBoxLayout;

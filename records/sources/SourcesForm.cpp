@@ -7,6 +7,7 @@
 #include "model/Repository.h"
 #include "model/Source.h"
 #include "records/ChosenRecords.h"
+#include "records/RecordListParts.h"
 #include "records/RecordWindowRegistration.h"
 #include "records/sources/RepositoryCommands.h"
 #include "records/sources/SourceCiters.h"
@@ -83,26 +84,11 @@ template <typename Visit> void forEachNode(const QStandardItemModel& model, Visi
     }
 }
 
-QToolButton* toolButton(QWidget* parent, const char* name)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(26, 26);
-    return button;
-}
-
 } // namespace
 
 bool SourceSearchMatches(const QString& typed, const QString& text)
 {
-    const qsizetype length = std::min(typed.size(), text.size());
-    const auto fold = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
-    for (qsizetype i = 0; i < length; ++i)
-        if (fold(typed[i]) != fold(text[i]))
-            return false;
-    return true;
+    return SameIgnoringAsciiCase(typed, text, std::min(typed.size(), text.size()));
 }
 
 // ---- the tree ----------------------------------------------------------------------------
@@ -124,18 +110,14 @@ TSourceTreeView::TSourceTreeView(QWidget* parent)
 
 void TSourceTreeView::keyboardSearch(const QString& search)
 {
-    // Keys typed in quick succession search for the whole text, from the first node on.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - m_lastKey > QApplication::keyboardInputInterval())
-        m_search.clear();
-    m_lastKey = now;
-    m_search += search;
+    // Every search starts over at the first node.
+    const QString& text = m_search.add(search);
     auto* source = qobject_cast<QStandardItemModel*>(model());
-    if (!source || m_search.isEmpty())
+    if (!source || text.isEmpty())
         return;
     QStandardItem* found = nullptr;
     forEachNode(*source, [&](QStandardItem* item) {
-        if (!found && SourceSearchMatches(m_search, item->text()))
+        if (!found && SourceSearchMatches(text, item->text()))
             found = item;
     });
     if (found)
@@ -243,40 +225,19 @@ TSourcesForm::TSourcesForm(QWidget* parent)
     ProgressBar1 = new QProgressBar(TreeView);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();
-    ButtonAddSource = toolButton(upper, "ButtonAddSource");
-    ButtonEditSource = toolButton(upper, "ButtonEditSource");
-    ButtonDeleteSource = toolButton(upper, "ButtonDeleteSource");
-    auto* upperButtons = new QVBoxLayout;
-    upperButtons->addWidget(ButtonAddSource);
-    upperButtons->addStretch();
-    upperButtons->addWidget(ButtonEditSource);
-    upperButtons->addStretch();
-    upperButtons->addWidget(ButtonDeleteSource);
-    auto* upperLayout = new QHBoxLayout(upper);
+    ButtonAddSource = MakeListButton(upper, "ButtonAddSource");
+    ButtonEditSource = MakeListButton(upper, "ButtonEditSource");
+    ButtonDeleteSource = MakeListButton(upper, "ButtonDeleteSource");
+    QBoxLayout* upperLayout = ListWithButtons(TreeView, ButtonAddSource, ButtonEditSource, ButtonDeleteSource);
+    upper->setLayout(upperLayout);
     upperLayout->setContentsMargins(0, 0, 0, 0);
-    upperLayout->addWidget(TreeView, 1);
-    upperLayout->addLayout(upperButtons);
 
-    auto* lower = new QWidget(Splitter);
-    LabelAssocIndis = new QLabel(lower);
-    People = new TWexoListBox(lower);
-    People->setObjectName(QStringLiteral("People"));
-    ButtonAddPeople = toolButton(lower, "ButtonAddPeople");
-    ButtonDeletePeople = toolButton(lower, "ButtonDeletePeople");
-    ButtonGotoPerson = toolButton(lower, "ButtonGotoPerson");
-    auto* lowerButtons = new QVBoxLayout;
-    lowerButtons->addWidget(ButtonAddPeople);
-    lowerButtons->addStretch();
-    lowerButtons->addWidget(ButtonGotoPerson);
-    lowerButtons->addStretch();
-    lowerButtons->addWidget(ButtonDeletePeople);
-    auto* lowerRow = new QHBoxLayout;
-    lowerRow->addWidget(People, 1);
-    lowerRow->addLayout(lowerButtons);
-    auto* lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 4, 0, 0);
-    lowerLayout->addWidget(LabelAssocIndis);
-    lowerLayout->addLayout(lowerRow, 1);
+    const TUsersPanel users = MakeUsersPanel(new QWidget(Splitter));
+    LabelAssocIndis = users.heading;
+    People = users.list;
+    ButtonAddPeople = users.add;
+    ButtonDeletePeople = users.remove;
+    ButtonGotoPerson = users.gotoPerson;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

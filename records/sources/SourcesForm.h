@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/RecordRemoval.h"
+#include "records/RecordListParts.h"
 #include "uicore/RecordWindow.h"
 
 #include <QHash>
@@ -50,8 +51,7 @@ protected:
 private:
     // The source a drop carries and the repository under the point, when it may go there.
     bool acceptsDrop(const QMimeData* data, const QPoint& point, TSource** source, TRecord** repository) const;
-    QString m_search;
-    qint64 m_lastKey = 0;
+    TTypedSearch m_search;
 };
 
 // Whether the typed text matches a node's text: over the shorter length, ignoring the case
