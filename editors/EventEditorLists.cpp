@@ -239,6 +239,8 @@ void TEditEventForm::BuildMedia()
     for (int i = 0; i < currentEvent->MediaCount(); ++i) {
         TMultimedia* medium = currentEvent->Medium(i);
         addObjectItem(Documents, mediumText(medium), medium, mediumKindPicture(Documents, medium));
+        // The previews and the viewer's slide show find the medium here.
+        Documents->item(Documents->count() - 1)->setData(kMediumRole, QVariant::fromValue<void*>(medium));
     }
     if (ShowMediaIcons && recordServices().BuildMediaThumbs)
         recordServices().BuildMediaThumbs(Documents);
@@ -334,10 +336,7 @@ void TEditEventForm::EditMediumClick()
     PersonEditorLink* editor = personEditor();
     if (editor)
         editor->writeBack();
-    std::vector<TMultimedia*> slideShow;
-    for (int i = 0; i < currentEvent->MediaCount(); ++i)
-        slideShow.push_back(currentEvent->Medium(i));
-    recordServices().EditMedium(medium, slideShow);
+    recordServices().EditMedium(medium, Documents);
     if (editor)
         editor->showPersonAgain();
 }

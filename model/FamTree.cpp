@@ -1,5 +1,6 @@
 #include "model/FamTree.h"
 
+#include "model/CitationWalk.h"
 #include "model/FamTreeDisposal.h"
 #include "model/Family.h"
 #include "model/Individual.h"
@@ -275,6 +276,20 @@ int NoteHolderCount(TFamTree& tree, const TNote* note)
                 break;
             }
     return count;
+}
+
+void ForEachSourceCit(TFamTree& tree, const std::function<void(TSourceCit&)>& visit)
+{
+    visitAll(tree, {[](TRecordWithNotes&) {},
+                    [&visit](TRecordWithMMandNotes& r) {
+                        if (auto* cit = dynamic_cast<TSourceCit*>(&r))
+                            visit(*cit);
+                    },
+                    [](TName&) {}});
+    for (TNote* note : *tree.Notes)
+        if (note->Citations)
+            for (TSourceCit* cit : *note->Citations)
+                visit(*cit);
 }
 
 namespace {

@@ -4,16 +4,32 @@
 #include "records/media/MediaAddWizard.h"
 #include "records/media/MediaRoutines.h"
 #include "records/media/MediumViewerOpening.h"
+#include "records/notes/NotesForm.h"
+#include "records/sources/EditRepositoryForm.h"
 #include "records/sources/SourceEditorRegistration.h"
+#include "records/sources/SourcesForm.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordServices.h"
+#include "uicore/WindowRegistry.h"
 
 #include <QApplication>
 
 namespace tuvo {
 
+namespace {
+
+WindowRegistry* registeredWindows = nullptr;
+
+} // namespace
+
+WindowRegistry* RecordWindows()
+{
+    return registeredWindows;
+}
+
 void RegisterRecordWindows(WindowRegistry& windows)
 {
+    registeredWindows = &windows;
     RecordServices& services = recordServices();
 
     // Medium viewers
@@ -29,8 +45,17 @@ void RegisterRecordWindows(WindowRegistry& windows)
     RegisterMediaWindow(windows);
     services.AddMedia = [](TRecordWithMMandNotes* linkTo) { return AddMedia(linkTo, QApplication::activeWindow()); };
 
-    // Sources
+    // Sources and repositories
     RegisterSourceEditor(windows);
+    windows.setFactory(TWindowKind::SourcesForm, [] { return new TSourcesForm(); });
+    services.editRepository = [](TRepository* repository) { DoEditRepository(repository); };
+
+    // Notes
+    windows.setFactory(TWindowKind::NotesForm, [] { return new TNotesForm(); });
+    services.rebuildNotes = [&windows] {
+        if (auto* notes = qobject_cast<TNotesForm*>(windows.window(TWindowKind::NotesForm)))
+            notes->Rebuild();
+    };
 }
 
 } // namespace tuvo

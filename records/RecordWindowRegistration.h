@@ -9,4 +9,8 @@ class WindowRegistry;
 
 void RegisterRecordWindows(WindowRegistry& windows);
 
+// The registry the record windows were registered with (nullptr before), where they find the
+// editors they close or rebuild.
+WindowRegistry* RecordWindows();
+
 } // namespace tuvo

@@ -19,6 +19,7 @@
 #include "settings/ui/WidgetHelpers.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
+#include "uicore/RecordServices.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 

@@ -25,8 +25,8 @@ protected:
 TEST_F(RecordServicesWiringTest, TheMainWindowOpensEditorsThroughTheInstalledServices)
 {
     QStringList opened;
-    // Installed as the record libraries install theirs, before the window starts.
-    recordServices().editRepository = [&](TRepository*) { opened << QStringLiteral("repository"); };
+    // Installed as the record libraries install theirs, before the window starts (the
+    // repository editor is the records library's own by now).
     recordServices().editTask = [&](TTask*) { opened << QStringLiteral("task"); };
     start(withFile(family));
     ASSERT_NE(FAMtree, nullptr);
@@ -35,20 +35,21 @@ TEST_F(RecordServicesWiringTest, TheMainWindowOpensEditorsThroughTheInstalledSer
     EXPECT_TRUE(form->hub().openers().editSource);
     EXPECT_TRUE(form->hub().openers().viewNewMedium);
 
-    auto* repository = new TRepository();
     auto* task = new TTask();
     FAMtree->TASKs->Add(task);
+    auto* later = new TTask();
+    FAMtree->TASKs->Add(later);
     mainWindowPort()->ShowObject(task);
     EXPECT_EQ(opened, QStringList{QStringLiteral("task")});
 
     // Posted: it opens once the current event is done, and only for a record still there.
-    mainWindowPort()->PostShowObject(repository);
+    mainWindowPort()->PostShowObject(later);
     EXPECT_EQ(opened.size(), 1);
     QApplication::processEvents();
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("task"), QStringLiteral("repository")}));
-    mainWindowPort()->PostShowObject(repository);
-    FAMtree->REPOsitories->Remove(repository);
-    delete repository;
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("task"), QStringLiteral("task")}));
+    mainWindowPort()->PostShowObject(later);
+    FAMtree->TASKs->Remove(later);
+    delete later;
     QApplication::processEvents();
     EXPECT_EQ(opened.size(), 2);
 }

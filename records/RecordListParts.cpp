@@ -1,0 +1,72 @@
+#include "records/RecordListParts.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDateTime>
+#include <QLabel>
+#include <QToolButton>
+
+namespace tuvo {
+
+QToolButton* MakeListButton(QWidget* parent, const char* name)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(26, 26);
+    return button;
+}
+
+QBoxLayout* ListWithButtons(QWidget* list, QToolButton* top, QToolButton* middle, QToolButton* bottom)
+{
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(top);
+    buttons->addStretch();
+    buttons->addWidget(middle);
+    buttons->addStretch();
+    buttons->addWidget(bottom);
+    auto* row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    row->addLayout(buttons);
+    return row;
+}
+
+TUsersPanel MakeUsersPanel(QWidget* panel)
+{
+    TUsersPanel users;
+    users.heading = new QLabel(panel);
+    users.list = new TWexoListBox(panel);
+    users.list->setObjectName(QStringLiteral("People"));
+    users.add = MakeListButton(panel, "ButtonAddPeople");
+    users.remove = MakeListButton(panel, "ButtonDeletePeople");
+    users.gotoPerson = MakeListButton(panel, "ButtonGotoPerson");
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->addWidget(users.heading);
+    layout->addLayout(ListWithButtons(users.list, users.add, users.gotoPerson, users.remove), 1);
+    return users;
+}
+
+const QString& TTypedSearch::add(const QString& typed)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastKey > QApplication::keyboardInputInterval())
+        m_text.clear();
+    m_lastKey = now;
+    m_text += typed;
+    return m_text;
+}
+
+bool SameIgnoringAsciiCase(const QString& a, const QString& b, qsizetype length)
+{
+    if (a.size() < length || b.size() < length)
+        return false;
+    const auto fold = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
+    for (qsizetype i = 0; i < length; ++i)
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace tuvo

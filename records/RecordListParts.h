@@ -1,0 +1,50 @@
+#pragma once
+
+#include "controls/WexoListBox.h"
+
+#include <QString>
+
+class QBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+// What the record list windows (sources, notes) build alike: their small picture buttons, a
+// list with its add, middle and delete buttons beside it, the users list below a heading,
+// and typing to find a row.
+namespace tuvo {
+
+// A flat 16-pixel picture button.
+QToolButton* MakeListButton(QWidget* parent, const char* name);
+
+// The list with its three buttons in a column beside it: the first at the top, the second in
+// the middle, the third at the bottom.
+QBoxLayout* ListWithButtons(QWidget* list, QToolButton* top, QToolButton* middle, QToolButton* bottom);
+
+// The lower panel of a list window: the heading "Associated Individuals" and the list of
+// records with its add, go-to and remove buttons.
+struct TUsersPanel {
+    QLabel* heading;
+    TWexoListBox* list;
+    QToolButton* add;
+    QToolButton* remove;
+    QToolButton* gotoPerson;
+};
+TUsersPanel MakeUsersPanel(QWidget* panel);
+
+// Keys typed in quick succession make one search text; a pause starts a new one.
+class TTypedSearch {
+public:
+    const QString& add(const QString& typed);
+
+private:
+    QString m_text;
+    qint64 m_lastKey = 0;
+};
+
+// Whether the two texts agree over their first length characters, ignoring the case of the
+// letters a to z only (other letters must be equal).
+bool SameIgnoringAsciiCase(const QString& a, const QString& b, qsizetype length);
+
+} // namespace tuvo

@@ -1,0 +1,476 @@
+#include "records/notes/NotesForm.h"
+
+#include "controls/ProgramImages.h"
+#include "controls/WexoListBox.h"
+#include "editors/NoteCommands.h"
+#include "editors/PanelHeading.h"
+#include "model/FamTree.h"
+#include "model/Individual.h"
+#include "model/IndividualTexts.h"
+#include "model/Note.h"
+#include "records/ChosenRecords.h"
+#include "records/RecordListParts.h"
+#include "records/RecordWindowRegistration.h"
+#include "settings/Language.h"
+#include "settings/ui/ConfirmQuestions.h"
+#include "settings/ui/FormLanguage.h"
+#include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowPlacement.h"
+#include "uicore/DragTags.h"
+#include "uicore/MainWindowPort.h"
+#include "uicore/ProgramImages.h"
+#include "uicore/WaitCursor.h"
+#include "uicore/WindowRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tuvo {
+
+namespace {
+
+constexpr int kTextNotes = 5200;
+constexpr int kTextSearch = 5599;
+constexpr int kTextNoNotes = 5209;
+constexpr int kTextAssocIndis = 5900;
+constexpr int kHintAddNote = 4270;
+constexpr int kHintEditNote = 4271;
+constexpr int kHintDeleteNote = 4272;
+constexpr int kHintGotoPerson = 4200;
+constexpr int kHintAddPeople = 30575;
+constexpr int kHintDeletePeople = 30576;
+constexpr int kImageAdd = 16;
+constexpr int kImageEdit = 20;
+constexpr int kImageDelete = 17;
+constexpr int kImageGotoPerson = 11;
+constexpr int kImageSearch = 85;
+constexpr int kRecordRole = Qt::UserRole + 1;
+constexpr int kFillDelayMs = 300;
+
+} // namespace
+
+bool NoteTypeAheadMatches(const QString& typed, const QString& text)
+{
+    return SameIgnoringAsciiCase(typed, text, typed.size());
+}
+
+// ---- the list ----------------------------------------------------------------------------
+
+void TNoteListModel::setEntries(std::vector<TNoteEntry> entries)
+{
+    beginResetModel();
+    m_entries = std::move(entries);
+    endResetModel();
+}
+
+void TNoteListModel::forget(const void* note)
+{
+    for (std::size_t row = 0; row < m_entries.size(); ++row)
+        if (m_entries[row].note == note) {
+            beginRemoveRows({}, int(row), int(row));
+            m_entries.erase(m_entries.begin() + std::ptrdiff_t(row));
+            endRemoveRows();
+            return;
+        }
+}
+
+TNote* TNoteListModel::note(int row) const
+{
+    return row >= 0 && row < int(m_entries.size()) ? m_entries[std::size_t(row)].note : nullptr;
+}
+
+int TNoteListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant TNoteListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_entries.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_entries[std::size_t(index.row())].text;
+    return {};
+}
+
+Qt::ItemFlags TNoteListModel::flags(const QModelIndex& index) const
+{
+    return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QStringList TNoteListModel::mimeTypes() const
+{
+    return {DragMimeType(TDragTag::Note)};
+}
+
+QMimeData* TNoteListModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.isEmpty() || !note(indexes.first().row()))
+        return nullptr;
+    TDragItem item;
+    item.tag = TDragTag::Note;
+    item.record = note(indexes.first().row());
+    item.text = indexes.first().data().toString();
+    return MakeDragData(item);
+}
+
+TNoteListView::TNoteListView(QWidget* parent)
+    : QListView(parent)
+{
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+}
+
+void TNoteListView::SetNoItemsText(const QString& text)
+{
+    m_noItemsText = text;
+    viewport()->update();
+}
+
+void TNoteListView::keyboardSearch(const QString& search)
+{
+    const QString& text = m_search.add(search);
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QModelIndex index = model()->index(row, 0);
+        if (NoteTypeAheadMatches(text, index.data().toString())) {
+            setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+void TNoteListView::keyPressEvent(QKeyEvent* event)
+{
+    switch (listHotkeyFor(event->key(), event->modifiers())) {
+    case TListHotkey::Add:
+        emit hotkeyAdd();
+        return;
+    case TListHotkey::Delete:
+        emit hotkeyDelete();
+        return;
+    case TListHotkey::Edit:
+        emit hotkeyEdit();
+        return;
+    case TListHotkey::None:
+        break;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void TNoteListView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (model() && model()->rowCount() == 0)
+        paintNoItemsText(viewport(), m_noItemsText, font());
+}
+
+// ---- the window --------------------------------------------------------------------------
+
+TNotesForm::TNotesForm(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("NotesForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(275, 320);
+    resize(360, 480);
+
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setChildrenCollapsible(false);
+    auto* upper = new QWidget(Splitter);
+    upper->setMinimumHeight(129);
+    LabelNotes = new QLabel(upper);
+    Edit1 = new QLineEdit(upper);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setClearButtonEnabled(true);
+    Edit1->addAction(QIcon(programImageLists().Images16x16N.pixmap(kImageSearch)), QLineEdit::TrailingPosition);
+    FillTimer = new QTimer(this);
+    FillTimer->setSingleShot(true);
+    FillTimer->setInterval(kFillDelayMs);
+    Listbox = new TNoteListView(upper);
+    Listbox->setObjectName(QStringLiteral("Listbox"));
+    NotesList = new TNoteListModel(this);
+    Listbox->setModel(NotesList);
+    ButtonAddNote = MakeListButton(upper, "ButtonAddNote");
+    ButtonEditNote = MakeListButton(upper, "ButtonEditNote");
+    ButtonDeleteNote = MakeListButton(upper, "ButtonDeleteNote");
+    auto* upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->addWidget(LabelNotes);
+    upperLayout->addWidget(Edit1);
+    upperLayout->addLayout(ListWithButtons(Listbox, ButtonAddNote, ButtonEditNote, ButtonDeleteNote), 1);
+
+    const TUsersPanel users = MakeUsersPanel(new QWidget(Splitter));
+    LabelAssocIndis = users.heading;
+    People = users.list;
+    People->setMouseTracking(true);
+    ButtonAddPeople = users.add;
+    ButtonDeletePeople = users.remove;
+    ButtonGotoPerson = users.gotoPerson;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(Splitter);
+
+    connect(Edit1, &QLineEdit::textChanged, FillTimer, qOverload<>(&QTimer::start));
+    connect(FillTimer, &QTimer::timeout, this, &TNotesForm::Rebuild);
+    connect(Listbox->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        BuildUsers();
+        updateButtons();
+    });
+    connect(Listbox, &QListView::doubleClicked, this, &TNotesForm::EditNoteClick);
+    connect(Listbox, &TNoteListView::hotkeyAdd, this, &TNotesForm::AddNoteClick);
+    connect(Listbox, &TNoteListView::hotkeyDelete, this, &TNotesForm::DeleteNoteClick);
+    connect(Listbox, &TNoteListView::hotkeyEdit, this, &TNotesForm::EditNoteClick);
+    connect(ButtonAddNote, &QToolButton::clicked, this, &TNotesForm::AddNoteClick);
+    connect(ButtonEditNote, &QToolButton::clicked, this, &TNotesForm::EditNoteClick);
+    connect(ButtonDeleteNote, &QToolButton::clicked, this, &TNotesForm::DeleteNoteClick);
+    connect(ButtonAddPeople, &QToolButton::clicked, this, &TNotesForm::AddPeopleClick);
+    connect(ButtonDeletePeople, &QToolButton::clicked, this, &TNotesForm::DeletePeopleClick);
+    connect(ButtonGotoPerson, &QToolButton::clicked, this, &TNotesForm::GotoPersonClick);
+    connect(People, &QListWidget::itemSelectionChanged, this, &TNotesForm::updateButtons);
+    connect(People, &QListWidget::itemDoubleClicked, this, &TNotesForm::GotoPersonClick);
+    connect(People, &TWexoListBox::OnHotkeyAdd, this, &TNotesForm::AddPeopleClick);
+    connect(People, &TWexoListBox::OnHotkeyDelete, this, &TNotesForm::DeletePeopleClick);
+    connect(People, &TWexoListBox::OnHotkeyEdit, this, &TNotesForm::GotoPersonClick);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    setTabOrder(Edit1, Listbox);
+    setTabOrder(Listbox, ButtonAddNote);
+    setTabOrder(ButtonAddNote, ButtonEditNote);
+    setTabOrder(ButtonEditNote, ButtonDeleteNote);
+    setTabOrder(ButtonDeleteNote, People);
+    setTabOrder(People, ButtonAddPeople);
+    setTabOrder(ButtonAddPeople, ButtonGotoPerson);
+    setTabOrder(ButtonGotoPerson, ButtonDeletePeople);
+
+    translate();
+    updateButtons();
+}
+
+TNotesForm::~TNotesForm() = default;
+
+void TNotesForm::translate()
+{
+    setWindowTitle(getLNG(kTextNotes));
+    LabelNotes->setText(getLNG(kTextNotes));
+    LabelAssocIndis->setText(getLNG(kTextAssocIndis));
+    Edit1->setPlaceholderText(getLNG(kTextSearch));
+    Listbox->SetNoItemsText(getLNG(kTextNoNotes));
+    ButtonAddNote->setToolTip(getLNG(kHintAddNote));
+    ButtonEditNote->setToolTip(getLNG(kHintEditNote));
+    ButtonDeleteNote->setToolTip(getLNG(kHintDeleteNote));
+    ButtonAddPeople->setToolTip(getLNG(kHintAddPeople));
+    ButtonDeletePeople->setToolTip(getLNG(kHintDeletePeople));
+    ButtonGotoPerson->setToolTip(getLNG(kHintGotoPerson));
+    const TImageList& images = programImageLists().Images16x16N;
+    ButtonAddNote->setIcon(images.pixmap(kImageAdd));
+    ButtonEditNote->setIcon(images.pixmap(kImageEdit));
+    ButtonDeleteNote->setIcon(images.pixmap(kImageDelete));
+    ButtonAddPeople->setIcon(images.pixmap(kImageAdd));
+    ButtonDeletePeople->setIcon(images.pixmap(kImageDelete));
+    ButtonGotoPerson->setIcon(images.pixmap(kImageGotoPerson));
+}
+
+bool TNotesForm::event(QEvent* event)
+{
+    if (event->type() == kAfterTranslationEvent)
+        translate();
+    return QWidget::event(event);
+}
+
+void TNotesForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    m_setup = true;
+    setFont(DialogFont(QApplication::font()));
+    SetPanelHeadingFont({LabelNotes, LabelAssocIndis}, font(), true);
+    Splitter->setSizes({height() / 2, height() / 2});
+    GetWindowDimensions(QStringLiteral("Notes"), this);
+    m_setup = false;
+    Rebuild();
+}
+
+void TNotesForm::closeEvent(QCloseEvent* event)
+{
+    SetWindowDimensions(QStringLiteral("Notes"), this);
+    QWidget::closeEvent(event);
+}
+
+void TNotesForm::Rebuild()
+{
+    FillTimer->stop();
+    if (!FAMtree || !isVisible() || m_setup)
+        return;
+    TWaitCursor wait;
+    const int before = Listbox->currentIndex().row();
+    NotesList->setEntries(ListNotes(*FAMtree, NoteSearchPattern(Edit1->text())));
+    const int rows = NotesList->rowCount();
+    if (rows > 0)
+        selectRow(before < 0 ? 0 : std::min(before, rows - 1));
+    BuildUsers();
+    updateButtons();
+}
+
+void TNotesForm::selectRow(int row)
+{
+    const QModelIndex index = NotesList->index(row, 0);
+    Listbox->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    Listbox->scrollTo(index);
+}
+
+TNote* TNotesForm::selectedNote() const
+{
+    const QModelIndex index = Listbox->currentIndex();
+    return index.isValid() && Listbox->selectionModel()->isSelected(index) ? NotesList->note(index.row()) : nullptr;
+}
+
+TRecord* TNotesForm::selectedUser() const
+{
+    const QListWidgetItem* item = People->currentItem();
+    return item && item->isSelected() ? static_cast<TRecord*>(item->data(kRecordRole).value<void*>()) : nullptr;
+}
+
+void TNotesForm::BuildUsers()
+{
+    People->clear();
+    TNote* note = selectedNote();
+    People->setVisible(note != nullptr);
+    if (!note || !FAMtree)
+        return;
+    for (const TNoteUserRow& row : NoteUsers(*FAMtree, note)) {
+        auto* item = new QListWidgetItem(row.text, People);
+        item->setData(kRecordRole, QVariant::fromValue(static_cast<void*>(row.record)));
+        if (const auto* person = dynamic_cast<const TIndividual*>(row.record))
+            item->setToolTip(InfoTip(person));
+    }
+    if (People->count() > 0)
+        People->setCurrentRow(0);
+}
+
+void TNotesForm::updateButtons()
+{
+    const bool note = selectedNote() != nullptr;
+    ButtonEditNote->setEnabled(note);
+    ButtonDeleteNote->setEnabled(note);
+    ButtonAddPeople->setEnabled(note);
+    const bool user = note && selectedUser() != nullptr;
+    ButtonGotoPerson->setEnabled(user);
+    ButtonDeletePeople->setEnabled(user);
+}
+
+void TNotesForm::noteChanged(TNote*)
+{
+    Rebuild();
+}
+
+void TNotesForm::personDeleted()
+{
+    Rebuild();
+}
+
+void TNotesForm::recordRemoved(const void* record)
+{
+    NotesList->forget(record);
+    for (int i = People->count(); i-- > 0;)
+        if (People->item(i)->data(kRecordRole).value<void*>() == record)
+            delete People->takeItem(i);
+}
+
+void TNotesForm::treeClosing()
+{
+    NotesList->setEntries({});
+    People->clear();
+}
+
+void TNotesForm::AddNoteClick()
+{
+    DoAddNote(TNoteLink());
+}
+
+void TNotesForm::EditNoteClick()
+{
+    if (TNote* note = selectedNote())
+        DoEditNote(note);
+}
+
+void TNotesForm::DeleteNoteClick()
+{
+    TNote* note = selectedNote();
+    if (!note || !FAMtree || !ConfirmDeleteNote())
+        return;
+    const int row = Listbox->currentIndex().row();
+    if (WindowRegistry* windows = RecordWindows())
+        if (RecordWindow* editor = windows->recordWindow(TWindowKind::IndiForm))
+            editor->writeBack();
+    FAMtree->DropNote(note);
+    m_setup = true;
+    if (MainWindowPort* port = mainWindowPort())
+        port->NoteChanged(note);
+    m_setup = false;
+    delete note;
+    TreeTouch();
+    Rebuild();
+    if (NotesList->rowCount() > 0)
+        selectRow(std::min(row, NotesList->rowCount() - 1));
+    BuildUsers();
+    updateButtons();
+    Listbox->setFocus();
+}
+
+void TNotesForm::AddPeopleClick()
+{
+    TNote* note = selectedNote();
+    if (!note)
+        return;
+    const auto filter = [note](TRecord* record) { return CanAddNoteTo(record, note); };
+    const int chosen = ChooseRecordsOfPersons(this, filter, [note](const std::vector<TRecord*>& records) {
+        for (TRecord* record : records)
+            if (auto* holder = dynamic_cast<TRecordWithNotes*>(record))
+                holder->AddNote(note);
+    });
+    if (chosen == 0)
+        return;
+    Rebuild();
+    if (MainWindowPort* port = mainWindowPort())
+        port->NoteChanged(note);
+}
+
+void TNotesForm::DeletePeopleClick()
+{
+    TNote* note = selectedNote();
+    TRecord* user = selectedUser();
+    if (!note || !user || !FAMtree)
+        return;
+    UnlinkNote(*FAMtree, user, note);
+    if (MainWindowPort* port = mainWindowPort())
+        port->NoteChanged(note);
+    Rebuild();
+}
+
+void TNotesForm::GotoPersonClick()
+{
+    if (TRecord* user = selectedUser())
+        if (MainWindowPort* port = mainWindowPort())
+            port->ShowObject(user);
+}
+
+} // namespace tuvo

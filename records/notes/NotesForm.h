@@ -1,0 +1,126 @@
+#pragma once
+
+#include "model/RecordRemoval.h"
+#include "records/RecordListParts.h"
+#include "records/notes/NoteUsers.h"
+#include "uicore/RecordWindow.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QTimer;
+class QToolButton;
+
+// The notes window: every note of the tree (or those matching the search) by first line, the
+// records using the selected note, and adding, editing and deleting notes and their links.
+namespace tuvo {
+
+class TWexoListBox;
+
+// The listed notes for a list view that asks only for the rows it shows; dragged rows carry
+// their note (the drag tag of the notes window's list).
+class TNoteListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setEntries(std::vector<TNoteEntry> entries);
+    // Takes the note's row out (a note being freed).
+    void forget(const void* note);
+    TNote* note(int row) const;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+private:
+    std::vector<TNoteEntry> m_entries;
+};
+
+// The list of the notes window: explains itself while empty, answers the hot keys, and finds
+// a note by the first letters typed.
+class TNoteListView : public QListView {
+    Q_OBJECT
+public:
+    explicit TNoteListView(QWidget* parent = nullptr);
+    QString NoItemsText() const { return m_noItemsText; }
+    void SetNoItemsText(const QString& text);
+    void keyboardSearch(const QString& search) override;
+
+signals:
+    void hotkeyAdd();
+    void hotkeyDelete();
+    void hotkeyEdit();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_noItemsText;
+    TTypedSearch m_search;
+};
+
+// Whether text begins with typed, ignoring the case of A to Z only.
+bool NoteTypeAheadMatches(const QString& typed, const QString& text);
+
+class TNotesForm : public QWidget, public RecordWindow, public RecordRemovalListener {
+    Q_OBJECT
+public:
+    explicit TNotesForm(QWidget* parent = nullptr);
+    ~TNotesForm() override;
+
+    // Refills the list from the search field; nothing while hidden or reporting a deletion.
+    void Rebuild();
+    TNote* selectedNote() const;
+    TRecord* selectedUser() const;
+
+    void noteChanged(TNote* note) override;
+    void personDeleted() override;
+    void recordRemoved(const void* record) override;
+    void treeClosing() override;
+
+    void AddNoteClick();
+    void EditNoteClick();
+    void DeleteNoteClick();
+    void AddPeopleClick();
+    void DeletePeopleClick();
+    void GotoPersonClick();
+
+    QLabel* LabelNotes;
+    QLineEdit* Edit1;
+    QTimer* FillTimer;
+    TNoteListView* Listbox;
+    TNoteListModel* NotesList;
+    QToolButton* ButtonAddNote;
+    QToolButton* ButtonEditNote;
+    QToolButton* ButtonDeleteNote;
+    QLabel* LabelAssocIndis;
+    TWexoListBox* People;
+    QToolButton* ButtonAddPeople;
+    QToolButton* ButtonDeletePeople;
+    QToolButton* ButtonGotoPerson;
+    QSplitter* Splitter;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void translate();
+    void selectRow(int row);
+    void BuildUsers();
+    void updateButtons();
+
+    bool m_setup = false;
+    bool m_placed = false;
+};
+
+} // namespace tuvo
