@@ -15,13 +15,13 @@ namespace tuvo {
 
 namespace {
 
-WindowRegistry* noteEditorWindows = nullptr;
+KeptRegistry noteEditorWindows;
 
 TEditNoteForm* openNoteEditor(TNote* n, const QString& caption, TNoteLink linkto, bool isnew)
 {
     auto* editor = new TEditNoteForm();
-    if (noteEditorWindows)
-        noteEditorWindows->addMulti(TMultiWindowKind::NoteEditor, editor);
+    if (WindowRegistry* windows = noteEditorWindows.get())
+        windows->addMulti(TMultiWindowKind::NoteEditor, editor);
     editor->DoEditNOTE(n, caption, linkto, isnew);
     return editor;
 }
@@ -53,7 +53,7 @@ void TNoteLink::detach(TNote* note) const
 
 void SetNoteEditorWindows(WindowRegistry* windows)
 {
-    noteEditorWindows = windows;
+    noteEditorWindows.keep(windows);
 }
 
 TEditNoteForm* DoAddNote(TNoteLink linkto, const QString& caption)

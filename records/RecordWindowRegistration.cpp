@@ -18,18 +18,18 @@ namespace tuvo {
 
 namespace {
 
-WindowRegistry* registeredWindows = nullptr;
+KeptRegistry registeredWindows;
 
 } // namespace
 
 WindowRegistry* RecordWindows()
 {
-    return registeredWindows;
+    return registeredWindows.get();
 }
 
 void RegisterRecordWindows(WindowRegistry& windows)
 {
-    registeredWindows = &windows;
+    registeredWindows.keep(&windows);
     RecordServices& services = recordServices();
 
     // Medium viewers

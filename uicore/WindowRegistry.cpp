@@ -32,6 +32,22 @@ void WindowRegistry::setFactory(TWindowKind kind, Factory factory)
     m_factories[std::size_t(kind)] = std::move(factory);
 }
 
+WindowRegistry::~WindowRegistry()
+{
+    for (const auto& forget : m_whenDestroyed)
+        forget();
+}
+
+void KeptRegistry::keep(WindowRegistry* windows)
+{
+    m_windows = windows;
+    if (windows)
+        windows->whenDestroyed([this, windows] {
+            if (m_windows == windows)
+                m_windows = nullptr;
+        });
+}
+
 QWidget* WindowRegistry::window(TWindowKind kind) const
 {
     return m_windows[std::size_t(kind)].data();

@@ -59,6 +59,7 @@ enum class TMultiWindowKind { RepositoryEditor, MediaViewer, NoteEditor, Count }
 class WindowRegistry {
 public:
     WindowRegistry() = default;
+    ~WindowRegistry();
     WindowRegistry(const WindowRegistry&) = delete;
     WindowRegistry& operator=(const WindowRegistry&) = delete;
 
@@ -103,6 +104,9 @@ public:
     // chart window's factory).
     TChartDialogs& chartDialogs() { return m_chartDialogs; }
 
+    // Runs when the registry goes: a library that keeps a pointer to it lets go.
+    void whenDestroyed(std::function<void()> forget) { m_whenDestroyed.push_back(std::move(forget)); }
+
 private:
     std::array<QPointer<QWidget>, std::size_t(TWindowKind::Count)> m_windows;
     std::array<Factory, std::size_t(TWindowKind::Count)> m_factories;
@@ -114,6 +118,18 @@ private:
     std::vector<Graph> m_graphs;
     GraphFactory m_graphFactory;
     TChartDialogs m_chartDialogs;
+    std::vector<std::function<void()>> m_whenDestroyed;
+};
+
+// A library's pointer to the registry it was handed at start-up: nullptr again once that
+// registry is gone (each window test makes its own).
+class KeptRegistry {
+public:
+    void keep(WindowRegistry* windows);
+    WindowRegistry* get() const { return m_windows; }
+
+private:
+    WindowRegistry* m_windows = nullptr;
 };
 
 // Closes a window so that its close handling runs, and deletes it at once when it did not

@@ -16,14 +16,15 @@ namespace tuvo {
 
 namespace {
 
-WindowRegistry* viewerWindows = nullptr;
+KeptRegistry viewerWindows;
 
 // The open viewer of the medium (the last one opened), or nullptr.
 QWidget* viewerOf(const TMultimedia* medium)
 {
-    if (!viewerWindows)
+    WindowRegistry* windows = viewerWindows.get();
+    if (!windows)
         return nullptr;
-    for (QWidget* window : viewerWindows->multi(TMultiWindowKind::MediaViewer))
+    for (QWidget* window : windows->multi(TMultiWindowKind::MediaViewer))
         if (auto* viewer = dynamic_cast<TEditMultimediaForm*>(window); viewer && viewer->curmm == medium)
             return viewer;
     return nullptr;
@@ -39,7 +40,7 @@ void bringToFront(QWidget* window)
 
 void SetMediumViewerWindows(WindowRegistry* windows)
 {
-    viewerWindows = windows;
+    viewerWindows.keep(windows);
 }
 
 QWidget* CreateMediumViewer(TMultimedia* medium, QAbstractItemView* slideShowList,
@@ -48,8 +49,8 @@ QWidget* CreateMediumViewer(TMultimedia* medium, QAbstractItemView* slideShowLis
     if (!medium)
         return nullptr;
     auto* viewer = new TEditMultimediaForm(medium, slideShowList, addTo);
-    if (viewerWindows)
-        viewerWindows->addMulti(TMultiWindowKind::MediaViewer, viewer);
+    if (WindowRegistry* windows = viewerWindows.get())
+        windows->addMulti(TMultiWindowKind::MediaViewer, viewer);
     return viewer;
 }
 
@@ -75,7 +76,7 @@ void EditMedium(TMultimedia* medium, QAbstractItemView* slideShowList)
     }
     SearchMissingMedium(*medium, nullptr);
     // A file found again shows at once in the person editor.
-    if (RecordWindow* editor = viewerWindows ? viewerWindows->recordWindow(TWindowKind::IndiForm) : nullptr) {
+    if (RecordWindow* editor = viewerWindows.get() ? viewerWindows.get()->recordWindow(TWindowKind::IndiForm) : nullptr) {
         editor->writeBack();
         editor->showRecord(editor->shownRecord());
     }

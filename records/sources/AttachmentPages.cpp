@@ -171,6 +171,8 @@ void TRecordMediaPage::refill()
         auto* item = new QListWidgetItem(medium->title.isEmpty() ? medium->filename : medium->title, List);
         // As a number, so that the list can put its items into drag data.
         item->setData(Qt::UserRole, QVariant::fromValue(quintptr(medium)));
+        // The previews and the viewer's slide show find the medium here.
+        item->setData(kMediumRole, QVariant::fromValue<void*>(medium));
     }
     if (ShowMediaIcons && recordServices().BuildMediaThumbs)
         recordServices().BuildMediaThumbs(List);
@@ -206,13 +208,9 @@ void TRecordMediaPage::AddClick()
 void TRecordMediaPage::OpenClick()
 {
     TMultimedia* medium = selectedMedium();
-    const TRecordWithMMandNotes* holder = record ? record() : nullptr;
-    if (!medium || !holder || !recordServices().EditMedium)
+    if (!medium || !recordServices().EditMedium)
         return;
-    std::vector<TMultimedia*> slideShow;
-    for (int i = 0; i < holder->MediaCount(); ++i)
-        slideShow.push_back(holder->Medium(i));
-    recordServices().EditMedium(medium, slideShow);
+    recordServices().EditMedium(medium, List);
 }
 
 void TRecordMediaPage::RemoveClick()

@@ -63,7 +63,7 @@ constexpr int kColumnEvent = 1;
 constexpr int kColumnTimeRange = 2;
 const QString kGeometryName = QStringLiteral("EditSource");
 
-WindowRegistry* s_windows = nullptr;
+KeptRegistry s_windows;
 QPointer<TEditSourceForm> s_form; // without a registry (tests)
 
 QPlainTextEdit* linesEdit(QWidget* parent, const char* name)
@@ -97,13 +97,13 @@ void notifySource(TSource* source)
 
 TEditSourceForm* openForm()
 {
-    if (s_windows)
-        s_windows->close(TWindowKind::EditSourceForm);
+    if (WindowRegistry* windows = s_windows.get())
+        windows->close(TWindowKind::EditSourceForm);
     else if (s_form)
         closeAndFree(s_form);
     auto* form = new TEditSourceForm;
-    if (s_windows)
-        s_windows->adopt(TWindowKind::EditSourceForm, form);
+    if (WindowRegistry* windows = s_windows.get())
+        windows->adopt(TWindowKind::EditSourceForm, form);
     else {
         form->setAttribute(Qt::WA_DeleteOnClose);
         s_form = form;
@@ -115,7 +115,7 @@ TEditSourceForm* openForm()
 
 void TEditSourceForm::SetWindows(WindowRegistry* windows)
 {
-    s_windows = windows;
+    s_windows.keep(windows);
 }
 
 TEditSourceForm* TEditSourceForm::DoEditSource(TSource* source, TSourceCit* citation)
