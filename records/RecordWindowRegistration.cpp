@@ -1,9 +1,12 @@
 #include "records/RecordWindowRegistration.h"
 
+#include "records/places/PlacesRegistration.h"
+
 namespace tuvo {
 
-void RegisterRecordWindows(WindowRegistry& /*windows*/)
+void RegisterRecordWindows(WindowRegistry& windows)
 {
+    RegisterPlacesWindow(windows);
 }
 
 } // namespace tuvo

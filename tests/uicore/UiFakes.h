@@ -209,6 +209,7 @@ class RecordingMainWindow final : public MainWindowPort {
 public:
     std::vector<TRecord*> shown;
     std::vector<TRecord*> posted;
+    int layoutChanges = 0; // DataChangedForLayout calls
     std::vector<bool> selectionPages; // true: "Format", false: "Layout"
     std::vector<TNote*> notesChanged;
     int enableMenus = 0;
@@ -225,7 +226,7 @@ public:
     void PostShowObject(TRecord* record) override { posted.push_back(record); }
     void PostMessageBringToFront(QWidget*) override {}
     void CurrentIndiChanged() override {}
-    void DataChangedForLayout() override {}
+    void DataChangedForLayout() override { ++layoutChanges; }
     void SourceChanged(TSource*) override {}
     void NoteChanged(TNote* note) override { notesChanged.push_back(note); }
     void MediaChanged(TMultimedia*) override {}
