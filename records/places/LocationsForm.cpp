@@ -311,10 +311,13 @@ void TLocationsForm::AddPeople()
         return !event || event->place.name != name;
     };
     const int count = int(persons.size());
+    int changed = 0;
     for (int i = 0; i < count; ++i)
         if (const auto chosen = chooseEvents(persons[size_t(i)], elsewhere, i, count, this))
-            AssignPlaceToEvents(*chosen, name);
-    TreeTouch();
+            changed += AssignPlaceToEvents(*chosen, name);
+    // Persons chosen but no event changed leave the tree as it was.
+    if (changed > 0)
+        TreeTouch();
     Notify();
     Rebuild();
 }

@@ -245,10 +245,13 @@ TEST_F(LocationsFormTest, AssigningThePlaceToEventsOfThreePersons)
     EXPECT_EQ(form->selectedPlace(), "Hamburg");
     EXPECT_EQ(rows(form->People), (QStringList{"Meier, Carl", "Zeller, Anna"}));
 
-    // Nobody chosen: nothing changes.
+    // Nobody chosen, or no event chosen: the tree stays unmarked.
     TreeUntouch();
     QTest::mouseClick(form->ButtonAddPeople, Qt::LeftButton);
     EXPECT_EQ(asked.size(), 3u);
+    picker.multiples.push_back({bert});
+    QTest::mouseClick(form->ButtonAddPeople, Qt::LeftButton);
+    EXPECT_EQ(asked.size(), 4u);
     EXPECT_FALSE(FAMtree->Touched());
 }
 
