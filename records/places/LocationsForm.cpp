@@ -27,11 +27,13 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace tuvo {
@@ -85,6 +87,18 @@ protected:
     }
 };
 
+// Rows four pixels higher than the font, so that the names do not crowd each other.
+class TRoomyRows final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + 4));
+        return size;
+    }
+};
+
 TIndividual* personOf(const QListWidgetItem* item)
 {
     return item ? static_cast<TIndividual*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
@@ -124,6 +138,7 @@ TLocationsForm::TLocationsForm(WindowRegistry* windows, QWidget* parent)
     auto* places = new TPlaceNameList(top);
     Listbox = places;
     Listbox->setUniformItemSizes(true);
+    Listbox->setItemDelegate(new TRoomyRows(Listbox));
     Listbox->setSelectionMode(QAbstractItemView::SingleSelection);
     Listbox->setDragEnabled(true);
     Listbox->setDragDropMode(QAbstractItemView::DragOnly);
@@ -142,6 +157,7 @@ TLocationsForm::TLocationsForm(WindowRegistry* windows, QWidget* parent)
     SetTag(LabelAssocIndis, kTextAssociated);
     People = new TWexoListBox(bottom);
     People->setUniformItemSizes(true);
+    People->setItemDelegate(new TRoomyRows(People));
     People->setSelectionMode(QAbstractItemView::SingleSelection);
     People->SetHintAuto(false);
     People->viewport()->installEventFilter(this);
