@@ -52,7 +52,7 @@ BENCHMARK(BM_PlacesWindowFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PlacesWindowSearch(benchmark::State& state)
 {
-    fillWindow(state, QStringLiteral("berg"));
+    fillWindow(state, QStringLiteral("a"));
 }
 BENCHMARK(BM_PlacesWindowSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 

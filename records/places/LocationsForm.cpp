@@ -99,11 +99,6 @@ public:
     }
 };
 
-TIndividual* personOf(const QListWidgetItem* item)
-{
-    return item ? static_cast<TIndividual*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
-}
-
 } // namespace
 
 TLocationsForm::TLocationsForm(WindowRegistry* windows, QWidget* parent)
@@ -241,7 +236,12 @@ QString TLocationsForm::selectedPlace() const
 TIndividual* TLocationsForm::selectedPerson() const
 {
     const QListWidgetItem* item = People->currentItem();
-    return item && item->isSelected() ? personOf(item) : nullptr;
+    return item && item->isSelected() ? personAt(People->row(item)) : nullptr;
+}
+
+TIndividual* TLocationsForm::personAt(int row) const
+{
+    return row >= 0 && row < int(m_shownPersons.size()) ? m_shownPersons[size_t(row)] : nullptr;
 }
 
 void TLocationsForm::Rebuild()
@@ -257,6 +257,7 @@ void TLocationsForm::Rebuild()
         const QSignalBlocker blockPeople(People);
         Listbox->clear();
         People->clear();
+        m_shownPersons.clear();
         m_names.build(m_searchstring);
         Listbox->addItems(m_names.names());
         const int row = remembered.isEmpty() ? (m_names.count() > 0 ? 0 : -1) : m_names.indexOf(remembered);
@@ -271,14 +272,17 @@ void TLocationsForm::ListboxClick()
 {
     const QSignalBlocker block(People);
     People->clear();
+    m_shownPersons.clear();
     const QListWidgetItem* item = Listbox->currentItem();
     const int row = item && item->isSelected() ? Listbox->row(item) : -1;
     ButtonEditLocation->setEnabled(row >= 0);
     if (row >= 0) {
-        for (TIndividual* person : m_names.persons(row)) {
-            auto* entry = new QListWidgetItem(getname(person), People);
-            entry->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(person)));
-        }
+        m_shownPersons = m_names.persons(row);
+        QStringList names;
+        names.reserve(qsizetype(m_shownPersons.size()));
+        for (const TIndividual* person : m_shownPersons)
+            names << getname(person);
+        People->addItems(names);
         if (People->count() > 0)
             People->setCurrentRow(0);
     }
@@ -403,7 +407,8 @@ bool TLocationsForm::eventFilter(QObject* watched, QEvent* event)
     // Over a person, the hint is the person's information text; elsewhere there is none.
     if (watched == People->viewport() && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const TIndividual* person = personOf(People->itemAt(help->pos()));
+        const QListWidgetItem* item = People->itemAt(help->pos());
+        const TIndividual* person = item ? personAt(People->row(item)) : nullptr;
         const QString tip = person ? InfoTip(person) : QString();
         if (tip.isEmpty())
             QToolTip::hideText();

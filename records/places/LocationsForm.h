@@ -72,6 +72,7 @@ private:
     void ListboxClick();
     void updatePersonButtons();
     TIndividual* selectedPerson() const;
+    TIndividual* personAt(int row) const;
     void EditLocation();
     void GotoPerson();
     void AddPeople();
@@ -80,6 +81,7 @@ private:
 
     WindowRegistry* m_windows;
     TPlaceNames m_names;
+    std::vector<TIndividual*> m_shownPersons; // the rows of People
     QString m_searchstring;
     bool m_dorebuild = true;
     bool m_placed = false;

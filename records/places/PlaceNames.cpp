@@ -9,6 +9,8 @@
 #include "model/Location.h"
 #include "model/StringTools.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace tuvo {
@@ -39,7 +41,6 @@ void TPlaceNames::clear()
     m_order.clear();
     m_byExactName.clear();
     m_byUpperName.clear();
-    m_listed.clear();
 }
 
 void TPlaceNames::build(const QString& filter)
@@ -68,7 +69,6 @@ void TPlaceNames::build(const QString& filter)
     const TLocations& places = *FAMtree->Locations;
     for (int i = 0; i < places.count(); ++i)
         add(places.Items(i)->name(), nullptr);
-    m_listed.clear();
 
     m_order.resize(m_entries.size());
     for (std::size_t i = 0; i < m_order.size(); ++i)
@@ -104,13 +104,10 @@ void TPlaceNames::add(const QString& name, TIndividual* person)
     if (index < 0 || !person)
         return;
     std::vector<TIndividual*>& listed = m_entries[size_t(index)].persons;
-    // A person's own events come one after the other: the last one listed answers most.
-    if (!listed.empty() && listed.back() == person)
-        return;
-    if (!m_listed.contains({index, person})) {
-        m_listed.insert({index, person});
+    // A person's own events come one after the other, so most repeats are the last one
+    // listed; the others (a partner's family events) go when the list is first asked for.
+    if (listed.empty() || listed.back() != person)
         listed.push_back(person);
-    }
 }
 
 QStringList TPlaceNames::names() const
@@ -126,14 +123,21 @@ const std::vector<TIndividual*>& TPlaceNames::persons(int index)
 {
     Entry& entry = m_entries[m_order[size_t(index)]];
     if (!entry.sorted) {
-        // Sorted when first asked for: a large tree has many places that nobody selects.
-        std::vector<std::pair<QString, TIndividual*>> named;
+        // Sorted and freed of repeats when first asked for: a large tree has many places
+        // that nobody selects. Sort keys are made once per person: comparing names directly
+        // redoes the collation work at every comparison.
+        QSet<const TIndividual*> seen;
+        seen.reserve(qsizetype(entry.persons.size()));
+        std::vector<std::pair<QCollatorSortKey, TIndividual*>> named;
         named.reserve(entry.persons.size());
         for (TIndividual* person : entry.persons)
-            named.emplace_back(getname(person), person);
-        std::stable_sort(named.begin(), named.end(), [this](const auto& a, const auto& b) {
-            return m_collator.compare(a.first, b.first) < 0;
-        });
+            if (!seen.contains(person)) {
+                seen.insert(person);
+                named.emplace_back(m_collator.sortKey(getname(person)), person);
+            }
+        std::stable_sort(named.begin(), named.end(),
+                         [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+        entry.persons.resize(named.size());
         for (std::size_t i = 0; i < named.size(); ++i)
             entry.persons[i] = named[i].second;
         entry.sorted = true;

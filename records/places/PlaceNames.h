@@ -2,7 +2,6 @@
 
 #include <QCollator>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -47,7 +46,7 @@ private:
     struct Entry {
         QString name;
         std::vector<TIndividual*> persons;
-        bool sorted = false;
+        bool sorted = false; // persons sorted by name, each once
     };
     void add(const QString& name, TIndividual* person);
     int entryFor(const QString& name);
@@ -57,7 +56,6 @@ private:
     std::vector<std::size_t> m_order;  // entries by name
     QHash<QString, int> m_byExactName; // -1: refused by the filter
     QHash<QString, int> m_byUpperName;
-    QSet<QPair<int, TIndividual*>> m_listed; // (entry, person) pairs already listed
     QCollator m_collator;
 };
 
