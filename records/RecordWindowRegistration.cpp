@@ -5,6 +5,7 @@
 #include "records/media/MediaRoutines.h"
 #include "records/media/MediumViewerOpening.h"
 #include "records/notes/NotesForm.h"
+#include "records/places/PlacesRegistration.h"
 #include "records/sources/EditRepositoryForm.h"
 #include "records/sources/SourceEditorRegistration.h"
 #include "records/sources/SourcesForm.h"
@@ -56,6 +57,9 @@ void RegisterRecordWindows(WindowRegistry& windows)
         if (auto* notes = qobject_cast<TNotesForm*>(windows.window(TWindowKind::NotesForm)))
             notes->Rebuild();
     };
+
+    // Places
+    RegisterPlacesWindow(windows);
 }
 
 } // namespace tuvo

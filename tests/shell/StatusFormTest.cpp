@@ -98,6 +98,22 @@ TEST_F(StatusFormTest, AfterOpeningItShowsTheFileAndWhatTheTreeHolds)
     shoot(QStringLiteral("de"));
 }
 
+TEST_F(StatusFormTest, ThePlacesWindowIsRegistered)
+{
+    start(withFile(family));
+    TStatusForm* window = status();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(form->windows().hasFactory(TWindowKind::LocationsForm));
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("LinkLocations"))->isEnabled());
+    QAction* command = form->ribbon()->action(QStringLiteral("EditLocations"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    QWidget* places = form->windows().window(TWindowKind::LocationsForm);
+    ASSERT_NE(places, nullptr);
+    EXPECT_TRUE(places->isVisible());
+}
+
 TEST_F(StatusFormTest, EveryOpenShowsTheStatusOfTheNewFile)
 {
     start();

@@ -219,6 +219,7 @@ class RecordingMainWindow final : public MainWindowPort {
 public:
     std::vector<TRecord*> shown;
     std::vector<TRecord*> posted;
+    int layoutChanges = 0; // DataChangedForLayout calls
     std::vector<bool> selectionPages; // true: "Format", false: "Layout"
     std::vector<TNote*> notesChanged;
     std::vector<TMultimedia*> mediaChanged;
@@ -239,7 +240,7 @@ public:
     void PostShowObject(TRecord* record) override { posted.push_back(record); }
     void PostMessageBringToFront(QWidget* window) override { broughtToFront.push_back(window); }
     void CurrentIndiChanged() override {}
-    void DataChangedForLayout() override {}
+    void DataChangedForLayout() override { ++layoutChanges; }
     void SourceChanged(TSource*) override {}
     void NoteChanged(TNote* note) override { notesChanged.push_back(note); }
     void MediaChanged(TMultimedia* medium) override

@@ -1,0 +1,21 @@
+#include "records/places/PlacesRegistration.h"
+
+#include "records/places/LocationsForm.h"
+#include "records/places/PlaceNames.h"
+#include "uicore/RecordServices.h"
+#include "uicore/WindowRegistry.h"
+
+namespace tuvo {
+
+void RegisterPlacesWindow(WindowRegistry& windows)
+{
+    windows.setFactory(TWindowKind::LocationsForm, [&windows] { return new TLocationsForm(&windows); });
+    RecordServices& services = recordServices();
+    services.BuildLocationLookup = BuildLocationLookup;
+    services.rebuildLocations = [&windows] {
+        if (auto* form = dynamic_cast<TLocationsForm*>(windows.window(TWindowKind::LocationsForm)))
+            form->Rebuild();
+    };
+}
+
+} // namespace tuvo

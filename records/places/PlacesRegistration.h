@@ -1,0 +1,11 @@
+#pragma once
+
+// Makes the places window the one the program opens, and its place-name suggestions and
+// rebuild the record services' own.
+namespace tuvo {
+
+class WindowRegistry;
+
+void RegisterPlacesWindow(WindowRegistry& windows);
+
+} // namespace tuvo
