@@ -255,7 +255,12 @@ TSetupForm::TSetupForm(QWidget* parent) : QDialog(parent)
     SetFormLanguage(this);
 }
 
-TSetupForm::~TSetupForm() = default;
+TSetupForm::~TSetupForm()
+{
+    // Freed with its parent window too: the instance is then gone.
+    if (SetupForm == this)
+        SetupForm = nullptr;
+}
 
 int TSetupForm::ShowModalOn(int page)
 {

@@ -125,7 +125,7 @@ TEST(IconSet, ListsHoldEveryNumberInBothLooks)
 TEST(IconSet, ActionIconShowsWhatAnIconOfEveryLookShows)
 {
     const IconSet& icons = IconSet::builtIn();
-    for (const QString name : {QStringLiteral("EditNewIndi"), QStringLiteral("Help")}) {
+    for (const QString& name : {QStringLiteral("EditNewIndi"), QStringLiteral("Help")}) {
         QIcon everyLook;
         for (int size : {16, 32})
             for (qreal scale : {1.0, 1.5, 2.0}) {

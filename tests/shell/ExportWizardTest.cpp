@@ -387,7 +387,7 @@ TEST_F(ExportWizardTest, ScreenshotsOfEveryPageInBothLanguages)
         click("Next");
         click("PanelOptions5Toggle");
         QWidget* media = child<QWidget>("PanelOptions5Panel");
-        QTest::qWaitFor([&] { return media->isVisible() && media->height() >= media->sizeHint().height(); }, 3000);
+        (void)QTest::qWaitFor([&] { return media->isVisible() && media->height() >= media->sizeHint().height(); }, 3000); // the picture shows what there is
         shoot(QStringLiteral("options-media"));
 
         open(exportToGo);

@@ -24,7 +24,7 @@ TEST_F(MainFormTest, FilesOpenedInQuickSuccessionEachReplaceTheLastWhole)
     ASSERT_GT(taskCount, 0); // the task checks ran: each replaced tree has tasks to give up
     // No event turn between the openings: each replaces a tree while the one before may
     // still be freed.
-    for (const QString name : {QStringLiteral("second.ged"), QStringLiteral("third.ged")}) {
+    for (const QString& name : {QStringLiteral("second.ged"), QStringLiteral("third.ged")}) {
         const QString file = folder + u'/' + name;
         ASSERT_TRUE(QFile::copy(family, file));
         ASSERT_TRUE(form->LoadFile(file));

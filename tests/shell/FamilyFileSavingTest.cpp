@@ -217,8 +217,9 @@ TEST_F(FileSavingTest, SaveAsOfABareNameWritesAGedcomFileTheOpenDialogShows)
         EXPECT_FALSE(QFile::exists(bare));
         EXPECT_TRUE(savingFileBytes(written).contains("1 CHAR " + road.charset));
         EXPECT_EQ(FAMtree->GEDfilename, written);
-        if (!road.byQuestion)
+        if (!road.byQuestion) {
             EXPECT_EQ(MRUfiles.value(0), written);
+        }
         EXPECT_EQ(form->windowTitle(), QFileInfo(bare).fileName() + QStringLiteral(" \u2014 Tuvo!"));
         EXPECT_TRUE(QDir(place)
                         .entryList({QStringLiteral("*.ged")}, QDir::Files)

@@ -278,7 +278,7 @@ TEST_F(ChartInTheWindowTest, TheFocusGoesBackWhereItWasWhenTheStatusWindowCloses
     status = dynamic_cast<TStatusForm*>(form->windows().window(TWindowKind::StatusForm));
     ASSERT_TRUE(status);
     status->activateWindow();
-    QTest::qWaitForWindowActive(status);
+    (void)QTest::qWaitForWindowActive(status); // Escape reaches it either way
     QTest::keyClick(status, Qt::Key_Escape);
     QApplication::processEvents();
     form->activateWindow();

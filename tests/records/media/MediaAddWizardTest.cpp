@@ -64,7 +64,7 @@ TEST_F(MediaAddWizardTest, LinkingNeedsARecordAndMediaOfTheTree)
     addMedium(QStringLiteral("Wedding"));
     TMediaAddWizardForm fromMediaWindow(nullptr);
     EXPECT_FALSE(fromMediaWindow.StartLinkOnly->Enabled());
-    EXPECT_FALSE(fromMediaWindow.AddFromFile->Enabled()) << "no routine for files installed";
+    EXPECT_TRUE(fromMediaWindow.AddFromFile->Enabled());
     TMediaAddWizardForm fromEditor(person);
     EXPECT_TRUE(fromEditor.StartLinkOnly->Enabled());
 }

@@ -7,6 +7,7 @@
 #include "model/Multimedia.h"
 #include "model/RecordRemoval.h"
 #include "records/RecordWindowRegistration.h"
+#include "records/media/MediaCheckForm.h"
 #include "records/media/MediaPlayback.h"
 #include "records/media/MediumViewerOpening.h"
 #include "records/media/ViewerRules.h"
@@ -573,8 +574,16 @@ TEST_F(MediumViewerTest, OpeningMediaFromAList)
     EXPECT_EQ(windows.multi(TMultiWindowKind::MediaViewer).size(), 1);
     EXPECT_EQ(mainWindow.broughtToFront.size(), 1u);
 
-    // A missing file opens no viewer.
+    // A missing file opens no viewer but the search for it, here closed at once.
+    bool searched = false;
+    QTimer::singleShot(0, [&searched] {
+        if (auto* search = qobject_cast<TMediaCheckForm*>(QApplication::activeModalWidget())) {
+            searched = true;
+            search->reject();
+        }
+    });
     editMedium(medium(QStringLiteral("missing.png"), "PNG"), nullptr);
+    EXPECT_TRUE(searched);
     EXPECT_EQ(windows.multi(TMultiWindowKind::MediaViewer).size(), 1);
 }
 
