@@ -38,6 +38,10 @@ TUsersPanel MakeUsersPanel(QWidget* panel)
     users.heading = new QLabel(panel);
     users.list = new TWexoListBox(panel);
     users.list->setObjectName(QStringLiteral("People"));
+    // Hidden while nothing is chosen, the list keeps its place: the buttons stay at the side.
+    QSizePolicy keepsPlace = users.list->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    users.list->setSizePolicy(keepsPlace);
     users.add = MakeListButton(panel, "ButtonAddPeople");
     users.remove = MakeListButton(panel, "ButtonDeletePeople");
     users.gotoPerson = MakeListButton(panel, "ButtonGotoPerson");

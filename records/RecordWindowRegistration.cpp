@@ -53,8 +53,8 @@ void RegisterRecordWindows(WindowRegistry& windows)
 
     // Notes
     windows.setFactory(TWindowKind::NotesForm, [] { return new TNotesForm(); });
-    services.rebuildNotes = [&windows] {
-        if (auto* notes = qobject_cast<TNotesForm*>(windows.window(TWindowKind::NotesForm)))
+    services.rebuildNotes = [] {
+        if (auto* notes = OpenRecordWindow<TNotesForm>(TWindowKind::NotesForm))
             notes->Rebuild();
     };
 

@@ -2,6 +2,7 @@
 
 #include "model/FamTree.h"
 #include "model/Multimedia.h"
+#include "records/RecordWindowRegistration.h"
 #include "records/media/MediaForm.h"
 #include "records/media/MediaThumbnails.h"
 #include "settings/FileFilters.h"
@@ -81,8 +82,8 @@ void RegisterMediaWindow(WindowRegistry& windows)
     windows.setFactory(TWindowKind::MediaForm, [] { return new TMediaForm(); });
     RecordServices& services = recordServices();
     services.BuildMediaThumbs = [](QAbstractItemView* list) { BuildThumbnails(list); };
-    const auto shownForm = [&windows]() -> TMediaForm* {
-        auto* form = qobject_cast<TMediaForm*>(windows.window(TWindowKind::MediaForm));
+    const auto shownForm = []() -> TMediaForm* {
+        auto* form = OpenRecordWindow<TMediaForm>(TWindowKind::MediaForm);
         return form && form->isVisible() ? form : nullptr;
     };
     services.rebuildMedia = [shownForm] {

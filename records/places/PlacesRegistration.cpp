@@ -1,5 +1,6 @@
 #include "records/places/PlacesRegistration.h"
 
+#include "records/RecordWindowRegistration.h"
 #include "records/places/LocationsForm.h"
 #include "records/places/PlaceNames.h"
 #include "uicore/RecordServices.h"
@@ -12,8 +13,8 @@ void RegisterPlacesWindow(WindowRegistry& windows)
     windows.setFactory(TWindowKind::LocationsForm, [&windows] { return new TLocationsForm(&windows); });
     RecordServices& services = recordServices();
     services.BuildLocationLookup = BuildLocationLookup;
-    services.rebuildLocations = [&windows] {
-        if (auto* form = dynamic_cast<TLocationsForm*>(windows.window(TWindowKind::LocationsForm)))
+    services.rebuildLocations = [] {
+        if (auto* form = OpenRecordWindow<TLocationsForm>(TWindowKind::LocationsForm))
             form->Rebuild();
     };
 }
