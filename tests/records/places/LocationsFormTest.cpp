@@ -253,6 +253,7 @@ TEST_F(LocationsFormTest, AssigningThePlaceToEventsOfThreePersons)
     QTest::mouseClick(form->ButtonAddPeople, Qt::LeftButton);
     EXPECT_EQ(asked.size(), 4u);
     EXPECT_FALSE(FAMtree->Touched());
+    windows.close(TWindowKind::IndiForm); // the fake person editor goes while its log lives
 }
 
 TEST_F(LocationsFormTest, TakingThePlaceAwayFromAPerson)
