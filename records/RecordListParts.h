@@ -2,6 +2,7 @@
 
 #include "controls/WexoListBox.h"
 
+#include <QKeyEvent>
 #include <QString>
 
 class QBoxLayout;
@@ -17,6 +18,26 @@ namespace tuvo {
 
 // A flat 16-pixel picture button.
 QToolButton* MakeListButton(QWidget* parent, const char* name);
+
+// A list view's add, delete and edit keys: emits the view's signal for the key; false when
+// the key is none of them.
+template <class View> bool EmitListHotkey(View* view, const QKeyEvent* event)
+{
+    switch (listHotkeyFor(event->key(), event->modifiers())) {
+    case TListHotkey::Add:
+        emit view->hotkeyAdd();
+        return true;
+    case TListHotkey::Delete:
+        emit view->hotkeyDelete();
+        return true;
+    case TListHotkey::Edit:
+        emit view->hotkeyEdit();
+        return true;
+    case TListHotkey::None:
+        break;
+    }
+    return false;
+}
 
 // The list with its three buttons in a column beside it: the first at the top, the second in
 // the middle, the third at the bottom.

@@ -155,19 +155,8 @@ void TNoteListView::keyboardSearch(const QString& search)
 
 void TNoteListView::keyPressEvent(QKeyEvent* event)
 {
-    switch (listHotkeyFor(event->key(), event->modifiers())) {
-    case TListHotkey::Add:
-        emit hotkeyAdd();
+    if (EmitListHotkey(this, event))
         return;
-    case TListHotkey::Delete:
-        emit hotkeyDelete();
-        return;
-    case TListHotkey::Edit:
-        emit hotkeyEdit();
-        return;
-    case TListHotkey::None:
-        break;
-    }
     QListView::keyPressEvent(event);
 }
 

@@ -126,19 +126,8 @@ void TSourceTreeView::keyboardSearch(const QString& search)
 
 void TSourceTreeView::keyPressEvent(QKeyEvent* event)
 {
-    switch (listHotkeyFor(event->key(), event->modifiers())) {
-    case TListHotkey::Add:
-        emit hotkeyAdd();
+    if (EmitListHotkey(this, event))
         return;
-    case TListHotkey::Delete:
-        emit hotkeyDelete();
-        return;
-    case TListHotkey::Edit:
-        emit hotkeyEdit();
-        return;
-    case TListHotkey::None:
-        break;
-    }
     QTreeView::keyPressEvent(event);
 }
 
