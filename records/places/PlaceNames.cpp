@@ -201,6 +201,29 @@ int TakePlaceFromPerson(TIndividual* person, const QString& name)
     return cleared;
 }
 
+int RenamePlaceInEvents(const QString& oldName, const QString& newName)
+{
+    if (!FAMtree || oldName == newName)
+        return 0;
+    int changed = 0;
+    const auto renameIn = [&](TRecordWithEvents* owner) {
+        for (int e = 0; e < owner->EventCount(); ++e)
+            if (TEvent* event = owner->GetEvent(e); event->place.name == oldName) {
+                event->place.name = newName;
+                ++changed;
+            }
+    };
+    const TIndividuals& persons = *FAMtree->INDIviduals;
+    for (int i = 0; i < persons.count(); ++i)
+        renameIn(persons.Items(i));
+    const TFamilies& families = *FAMtree->FAMilies;
+    for (int i = 0; i < families.count(); ++i)
+        renameIn(families.Items(i));
+    if (changed)
+        TreeTouch();
+    return changed;
+}
+
 int AssignPlaceToEvents(const std::vector<TRecord*>& records, const QString& name)
 {
     int changed = 0;

@@ -69,6 +69,10 @@ void BuildLocationLookup(QStringList& items, const QString& typed);
 // modified. Returns how many were cleared.
 int TakePlaceFromPerson(TIndividual* person, const QString& name);
 
+// Gives every event of every person and family whose place is exactly oldName (case
+// counts) the new name. Marks the tree modified when any changed; returns how many did.
+int RenamePlaceInEvents(const QString& oldName, const QString& newName);
+
 // Gives every event among the records the place name (other records are passed over);
 // returns how many events changed.
 int AssignPlaceToEvents(const std::vector<TRecord*>& records, const QString& name);

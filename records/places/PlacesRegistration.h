@@ -1,6 +1,6 @@
 #pragma once
 
-// Makes the places window the one the program opens, and its place-name suggestions and
+// Makes the places window and the place editor the ones the program opens, and its place-name suggestions and
 // rebuild the record services' own.
 namespace tuvo {
 

@@ -9,6 +9,7 @@
 #include "model/Multimedia.h"
 #include "model/Note.h"
 #include "model/Record.h"
+#include "model/SourceCit.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "uicore/MainWindowPort.h"
@@ -132,6 +133,111 @@ void TRecordNotesPage::attach(TNote* note)
     holder->AddNote(note);
     if (recordServices().rebuildNotes)
         recordServices().rebuildNotes();
+    refill();
+}
+
+TRecordCitationsPage::TRecordCitationsPage(QWidget* parent) : QWidget(parent)
+{
+    List = new TWexoListBox(this);
+    List->setObjectName(QStringLiteral("SourceCits"));
+    List->setSortingEnabled(true);
+    AddSource = IconButton(this, "AddSource", kIconAdd, 4320);
+    EditSource = IconButton(this, "EditSource", kIconEdit, 4321);
+    DeleteSource = IconButton(this, "DeleteSource", kIconDelete, 4322);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(List, 1);
+    layout->addLayout(ButtonColumn({AddSource, EditSource, DeleteSource}));
+    connect(AddSource, &QToolButton::clicked, this, &TRecordCitationsPage::AddClick);
+    connect(EditSource, &QToolButton::clicked, this, &TRecordCitationsPage::EditClick);
+    connect(DeleteSource, &QToolButton::clicked, this, &TRecordCitationsPage::DeleteClick);
+    connect(List, &QListWidget::itemDoubleClicked, this, &TRecordCitationsPage::EditClick);
+    connect(List, &QListWidget::itemSelectionChanged, this, &TRecordCitationsPage::updateButtons);
+    connect(List, &TWexoListBox::OnHotkeyAdd, this, &TRecordCitationsPage::AddClick);
+    connect(List, &TWexoListBox::OnHotkeyDelete, this, &TRecordCitationsPage::DeleteClick);
+    connect(List, &TWexoListBox::OnHotkeyEdit, this, &TRecordCitationsPage::EditClick);
+    updateButtons();
+}
+
+void TRecordCitationsPage::refill()
+{
+    const TRecordWithMMandNotesAndSources* holder = record ? record() : nullptr;
+    List->clear();
+    for (int i = 0; holder && i < holder->SourceCitsCount(); ++i) {
+        TSourceCit* cit = holder->SourceCit(i);
+        auto* item = new QListWidgetItem(cit->shorttext(), List);
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(cit)));
+    }
+    updateButtons();
+    emit filled(List->count() > 0);
+}
+
+TSourceCit* TRecordCitationsPage::selectedCitation() const
+{
+    QListWidgetItem* item = List->currentItem();
+    return item && item->isSelected() ? itemRecord<TSourceCit>(item) : nullptr;
+}
+
+void TRecordCitationsPage::updateButtons()
+{
+    const bool selected = selectedCitation() != nullptr;
+    EditSource->setEnabled(selected);
+    DeleteSource->setEnabled(selected);
+    AddSource->setEnabled(bool(recordServices().chooseSource));
+}
+
+void TRecordCitationsPage::AddClick()
+{
+    if (!recordServices().chooseSource || !record || !record())
+        return;
+    TSource* source = recordServices().chooseSource(window());
+    if (!source)
+        return;
+    if (beforeChange)
+        beforeChange();
+    TRecordWithMMandNotesAndSources* holder = record();
+    if (!holder)
+        return;
+    auto* cit = new TSourceCit();
+    cit->SetSource(source);
+    holder->AddSourceCit(cit);
+    if (recordServices().editSource)
+        recordServices().editSource(source, cit);
+    refill();
+}
+
+void TRecordCitationsPage::EditClick()
+{
+    TSourceCit* cit = selectedCitation();
+    if (cit && recordServices().editSource)
+        recordServices().editSource(cit->source(), cit);
+}
+
+void TRecordCitationsPage::DeleteClick()
+{
+    TSourceCit* cit = selectedCitation();
+    TRecordWithMMandNotesAndSources* holder = record ? record() : nullptr;
+    if (!cit || !holder)
+        return;
+    if (beforeChange)
+        beforeChange();
+    TSource* source = cit->source();
+    holder->DropSourceCit(cit);
+    if (MainWindowPort* port = mainWindowPort())
+        port->SourceChanged(source);
+    refill();
+}
+
+void TRecordCitationsPage::attach(TSource* source)
+{
+    TRecordWithMMandNotesAndSources* holder = record ? record() : nullptr;
+    if (!holder || !source)
+        return;
+    auto* cit = new TSourceCit();
+    cit->SetSource(source);
+    holder->AddSourceCit(cit);
+    if (MainWindowPort* port = mainWindowPort())
+        port->SourceChanged(source);
     refill();
 }
 

@@ -9,15 +9,19 @@ class QListWidgetItem;
 class QMenu;
 class QToolButton;
 
-// The note list and the media list of a record with their buttons, as the source editor
-// shows them for the source and for the current citation. Each change first writes the
+// The citation list, the note list and the media list of a record with their buttons, as
+// the source editor shows them for the source and for the current citation, and the place
+// editor for its place. Each change first writes the
 // window back (beforeChange), so that a new source exists before anything is attached.
 namespace tuvo {
 
 class TRecordWithMMandNotes;
+class TRecordWithMMandNotesAndSources;
 class TWexoListBox;
 class TNote;
 class TMultimedia;
+class TSource;
+class TSourceCit;
 
 class TRecordNotesPage final : public QWidget {
     Q_OBJECT
@@ -49,6 +53,39 @@ signals:
 
 private:
     TNote* selectedNote() const;
+    void updateButtons();
+};
+
+class TRecordCitationsPage final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRecordCitationsPage(QWidget* parent = nullptr);
+
+    std::function<TRecordWithMMandNotesAndSources*()> record;
+    std::function<void()> beforeChange;
+
+    // The record's citations, sorted by their text.
+    void refill();
+    // A new citation of the source (a drop; a source may be cited more than once).
+    void attach(TSource* source);
+
+    TWexoListBox* List = nullptr;
+    QToolButton* AddSource = nullptr;
+    QToolButton* EditSource = nullptr;
+    QToolButton* DeleteSource = nullptr;
+
+    // The source chooser; a chosen source gets a new citation, opened in the source editor.
+    void AddClick();
+    // The source editor on the selected citation.
+    void EditClick();
+    // Drops the selected citation, without asking.
+    void DeleteClick();
+
+signals:
+    void filled(bool any);
+
+private:
+    TSourceCit* selectedCitation() const;
     void updateButtons();
 };
 
