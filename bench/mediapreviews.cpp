@@ -60,7 +60,10 @@ void BM_PreviewsFirstTime(benchmark::State& state)
         state.PauseTiming();
         freshMedia(photo, folder);
         state.ResumeTiming();
-        for (TMultimedia* medium : *FAMtree->Multimedias)
+        // As a media list asks for them: all missing previews at once, then each.
+        std::vector<TMultimedia*> media(FAMtree->Multimedias->begin(), FAMtree->Multimedias->end());
+        PrepareThumbnails(media, kThumbnailSize, kThumbnailSize);
+        for (TMultimedia* medium : media)
             benchmark::DoNotOptimize(Thumbnail(*medium, kThumbnailSize, kThumbnailSize));
     }
     state.counters["pictures"] = kPictures;

@@ -10,8 +10,10 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
+#include <vector>
 
 namespace tuvo {
 
@@ -151,6 +153,27 @@ void StretchInt(const QImage& source, QImage& target, int pixw, int pixh)
     }
 }
 
+namespace {
+
+// A new preview of the picture file, or null. Touches nothing shared: previews of several
+// files are made side by side.
+QImage makePreview(const QString& file, int width, int height)
+{
+    const QImage large = drawnPicture(file, QSize(width, height) * kOversampling);
+    if (large.isNull())
+        return {};
+    QImage result(width, height, QImage::Format_RGB888);
+    StretchInt(large, result, kOversampling, kOversampling);
+    return result;
+}
+
+bool wantsPreview(const TMultimedia& medium, int width, int height)
+{
+    return medium.format != QLatin1String("URL") && fromCache(medium.thumbnail, width, height).isNull();
+}
+
+} // namespace
+
 QImage Thumbnail(TMultimedia& medium, int width, int height)
 {
     if (width <= 0 || height <= 0)
@@ -160,14 +183,30 @@ QImage Thumbnail(TMultimedia& medium, int width, int height)
         return cached;
     if (medium.format == QLatin1String("URL"))
         return {};
-    const QImage large =
-        drawnPicture(ResolveMediaFile(medium.filename), QSize(width, height) * kOversampling);
-    if (large.isNull())
-        return {};
-    QImage result(width, height, QImage::Format_RGB888);
-    StretchInt(large, result, kOversampling, kOversampling);
-    medium.thumbnail = toCache(result);
+    QImage result = makePreview(ResolveMediaFile(medium.filename), width, height);
+    if (!result.isNull())
+        medium.thumbnail = toCache(result);
     return result;
+}
+
+void PrepareThumbnails(const std::vector<TMultimedia*>& media, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    struct Job {
+        TMultimedia* medium;
+        QString file;
+        QImage preview;
+    };
+    // Files are resolved and caches written here; only the decoding runs on other threads.
+    std::vector<Job> jobs;
+    for (TMultimedia* medium : media)
+        if (medium && wantsPreview(*medium, width, height))
+            jobs.push_back({medium, ResolveMediaFile(medium->filename), {}});
+    QtConcurrent::blockingMap(jobs, [width, height](Job& job) { job.preview = makePreview(job.file, width, height); });
+    for (const Job& job : jobs)
+        if (!job.preview.isNull())
+            job.medium->thumbnail = toCache(job.preview);
 }
 
 QPixmap MediumKindIcon(TMediaFormStyle style, int size)
@@ -182,6 +221,10 @@ void BuildThumbnails(QAbstractItemView* list)
     if (!model)
         return;
     list->setIconSize(QSize(kThumbnailSize, kThumbnailSize));
+    std::vector<TMultimedia*> media;
+    for (int row = 0; row < model->rowCount(); ++row)
+        media.push_back(static_cast<TMultimedia*>(model->index(row, 0).data(kMediumRole).value<void*>()));
+    PrepareThumbnails(media, kThumbnailSize, kThumbnailSize);
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, 0);
         auto* medium = static_cast<TMultimedia*>(index.data(kMediumRole).value<void*>());

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <vector>
 
 class QAbstractItemView;
 
@@ -23,6 +24,10 @@ inline constexpr int kThumbnailSize = 48;
 // has no picture to show (a web address, a file that is missing or no picture). The first
 // preview is cached in the medium and answers every later call, also after the file is gone.
 QImage Thumbnail(TMultimedia& medium, int width, int height);
+
+// Makes the missing previews of the media at once, decoding several files side by side;
+// Thumbnail then answers from their caches.
+void PrepareThumbnails(const std::vector<TMultimedia*>& media, int width, int height);
 
 // Box down-sampling: each target pixel is the truncated average of a block of pixw source
 // columns by pixh source rows (pixh at most 10). Both images are 24-bit (RGB888); the
