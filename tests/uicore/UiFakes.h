@@ -236,7 +236,8 @@ public:
     std::vector<TGraphType> selectAsked;
 
     void ShowObject(TRecord* record) override { shown.push_back(record); }
-    void ShowObjectByUID(const QString&) override {}
+    std::vector<QString> shownUIDs;
+    void ShowObjectByUID(const QString& uidhex) override { shownUIDs.push_back(uidhex); }
     void PostShowObject(TRecord* record) override { posted.push_back(record); }
     void PostMessageBringToFront(QWidget* window) override { broughtToFront.push_back(window); }
     void CurrentIndiChanged() override {}
