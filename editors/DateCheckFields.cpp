@@ -36,7 +36,8 @@ bool RunDateCheck(const TIndividual* person, TFamily* partnership, const std::ve
         if (!field.date || !isCheckedCode(field.eventCode))
             continue;
         const bool red = std::find(suspects.begin(), suspects.end(), field.eventCode) != suspects.end();
-        setFieldColour(field.date, red ? kSuspiciousDateColour : QApplication::palette(field.date).color(QPalette::Base));
+        setFieldColour(field.date,
+                       red ? kSuspiciousDateColour : QApplication::palette(field.date).color(QPalette::Base));
     }
     return statusChanged;
 }

@@ -64,7 +64,10 @@ QImage readPortrait(const QString& file, QSize box)
     return picture;
 }
 
-void setPortraitReader(PortraitReader reader) { installedReader() = std::move(reader); }
+void setPortraitReader(PortraitReader reader)
+{
+    installedReader() = std::move(reader);
+}
 
 void waitForPortraitLoads()
 {
@@ -110,19 +113,20 @@ void TPortraitButton::startLoad(const QString& file)
     const qreal scale = std::max<qreal>(1.0, devicePixelRatioF());
     const int side = int(kMaxGlyph * kDecodeFactor * scale);
     PortraitReader reader = installedReader() ? installedReader() : PortraitReader(&readPortrait);
-    loaderPool().start([reader = std::move(reader), path, file, side, self = QPointer<TPortraitButton>(this)] {
-        QImage picture = reader(path, QSize(side, side));
-        QObject* app = QCoreApplication::instance();
-        if (!app)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [self, file, picture = std::move(picture)] {
-                if (self)
-                    self->handOver(file, picture);
-            },
-            Qt::QueuedConnection);
-    });
+    loaderPool().start(
+        [reader = std::move(reader), path, file, side, self = QPointer<TPortraitButton>(this)] {
+            QImage picture = reader(path, QSize(side, side));
+            QObject* app = QCoreApplication::instance();
+            if (!app)
+                return;
+            QMetaObject::invokeMethod(
+                app,
+                [self, file, picture = std::move(picture)] {
+                    if (self)
+                        self->handOver(file, picture);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void TPortraitButton::handOver(const QString& file, const QImage& picture)
@@ -138,7 +142,8 @@ void TPortraitButton::handOver(const QString& file, const QImage& picture)
 
 void TPortraitButton::UpdatePortrait()
 {
-    const QSize glyph(std::min(kMaxGlyph, width() - kGlyphMargin), std::min(kMaxGlyph, height() - kGlyphMargin));
+    const QSize glyph(std::min(kMaxGlyph, width() - kGlyphMargin),
+                      std::min(kMaxGlyph, height() - kGlyphMargin));
     if (glyph.width() <= 0 || glyph.height() <= 0)
         return;
     setEnabled(true);
@@ -165,8 +170,8 @@ void TPortraitButton::UpdatePortrait()
     }
     // Tall pictures are drawn narrower, wide ones lower: the proportions stay.
     const QSize drawn = picture.size().scaled(glyph, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    QPixmap pixmap = QPixmap::fromImage(
-        picture.scaled(drawn * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPixmap pixmap =
+        QPixmap::fromImage(picture.scaled(drawn * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     pixmap.setDevicePixelRatio(scale);
     setIconSize(drawn);
     setIcon(QIcon(pixmap));

@@ -2,8 +2,8 @@
 
 #include "controls/ProgramImages.h"
 #include "model/EventCodes.h"
-#include "model/Family.h"
 #include "model/FamTree.h"
+#include "model/Family.h"
 #include "model/Individual.h"
 #include "model/Task.h"
 #include "model/TaskCheck.h"

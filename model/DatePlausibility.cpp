@@ -17,17 +17,30 @@ struct DateRule {
 };
 
 using K = TDateKind;
+// clang-format off
 constexpr DateRule kRules[] = {
-    {K::Birth, K::Christening, 120}, {K::Birth, K::Death, 120},      {K::Birth, K::Burial, 120},
-    {K::Christening, K::Death, 120}, {K::Christening, K::Burial, 120}, {K::Death, K::Burial, 1},
-    {K::Birth, K::Marriage, 120},    {K::Marriage, K::Death, 100},   {K::Marriage, K::Burial, 100},
-    {K::Birth, K::Divorce, 120},     {K::Divorce, K::Death, 100},    {K::Divorce, K::Burial, 100},
-    {K::Marriage, K::Divorce, 100},
+    {K::Birth,       K::Christening, 120},
+    {K::Birth,       K::Death,       120},
+    {K::Birth,       K::Burial,      120},
+    {K::Christening, K::Death,       120},
+    {K::Christening, K::Burial,      120},
+    {K::Death,       K::Burial,        1},
+    {K::Birth,       K::Marriage,    120},
+    {K::Marriage,    K::Death,       100},
+    {K::Marriage,    K::Burial,      100},
+    {K::Birth,       K::Divorce,     120},
+    {K::Divorce,     K::Death,       100},
+    {K::Divorce,     K::Burial,      100},
+    {K::Marriage,    K::Divorce,     100},
 };
+// clang-format on
 
 constexpr TEventCode kKindCodes[kDateKindCount] = {evBIRT, evCHR, evDEAT, evBURI, evMARR, evDIV};
 
-bool isFamilyKind(TDateKind kind) { return kind == K::Marriage || kind == K::Divorce; }
+bool isFamilyKind(TDateKind kind)
+{
+    return kind == K::Marriage || kind == K::Divorce;
+}
 
 // A passed test lowers both scores a little, a failed one raises them a lot, so that a date
 // that breaks one rule outweighs the rules it keeps.
@@ -47,9 +60,8 @@ DateScores ScoreDates(const TIndividual* person, const TFamily* partnership)
         return scores;
     std::array<const TEvent*, kDateKindCount> events{};
     for (int kind = 0; kind < kDateKindCount; ++kind) {
-        const TRecordWithEvents* record = isFamilyKind(TDateKind(kind))
-                                                  ? static_cast<const TRecordWithEvents*>(partnership)
-                                                  : person;
+        const TRecordWithEvents* record =
+            isFamilyKind(TDateKind(kind)) ? static_cast<const TRecordWithEvents*>(partnership) : person;
         events[size_t(kind)] = record ? record->FindPrimary(kKindCodes[kind]) : nullptr;
     }
     for (const DateRule& rule : kRules) {

@@ -20,7 +20,8 @@ protected:
     void SetUp() override
     {
         TreeTest::SetUp();
-        for (int code : {int(evBIRT), int(evCHR), int(evDEAT), int(evBURI), int(evOCCU), int(evMARR), int(evDIV)}) {
+        for (int code :
+             {int(evBIRT), int(evCHR), int(evDEAT), int(evBURI), int(evOCCU), int(evMARR), int(evDIV)}) {
             edits[code] = std::make_unique<QLineEdit>();
             fields.push_back({code, edits[code].get()});
         }
@@ -59,7 +60,8 @@ TEST_F(DateCheckFieldsTest, SuspectsTurnRedAndOthersReturnToNormal)
     EXPECT_EQ(family->MarriageStatus, msDivorced);
     // The death before the birth and before the divorce breaks two rules: only it is red.
     EXPECT_EQ(markedFields(), (std::vector<int>{evDEAT, evOCCU}));
-    EXPECT_EQ(edits[evOCCU]->palette().color(QPalette::Base), QColor(Qt::yellow)) << "other slots keep their colour";
+    EXPECT_EQ(edits[evOCCU]->palette().color(QPalette::Base), QColor(Qt::yellow))
+        << "other slots keep their colour";
 
     person->SetPrimaryDateStr(evDEAT, QStringLiteral("1970"));
     test::addEvent(family, evMARR, QStringLiteral("1930")); // after the divorce

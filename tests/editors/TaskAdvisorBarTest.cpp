@@ -43,9 +43,11 @@ protected:
         TaskTest::SetUp();
         setLanguage(lngENGLISH);
         // Anna and Bert died before they were born: the first built-in rule fails for both.
-        anna = test::personWith(QStringLiteral("Anna"), female, QStringLiteral("1900"), QStringLiteral("1850"));
+        anna =
+            test::personWith(QStringLiteral("Anna"), female, QStringLiteral("1900"), QStringLiteral("1850"));
         bert = test::personWith(QStringLiteral("Bert"), male, QStringLiteral("1950"), QStringLiteral("1920"));
-        clara = test::personWith(QStringLiteral("Clara"), female, QStringLiteral("1900"), QStringLiteral("1970"));
+        clara =
+            test::personWith(QStringLiteral("Clara"), female, QStringLiteral("1900"), QStringLiteral("1970"));
         installMainWindowPort(&mainWindow);
         recordServices().editTask = [this](TTask* task) { edited.push_back(task); };
         bar = std::make_unique<TTaskAdvisorBar>();
@@ -89,7 +91,8 @@ TEST_F(TaskAdvisorBarTest, ShowsTheFirstOpenTaskWithItsLinks)
     TTask* task = bar->RecentlyShownTask();
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->autocheckrec, anna);
-    EXPECT_TRUE(bar->InfoText->text().startsWith(QStringLiteral("<b>") + task->title.toHtmlEscaped() + "</b><br>"));
+    EXPECT_TRUE(
+        bar->InfoText->text().startsWith(QStringLiteral("<b>") + task->title.toHtmlEscaped() + "</b><br>"));
     EXPECT_TRUE(bar->InfoText->text().contains(QStringLiteral("HREF=\"UID") + anna->NeedUIDHex()));
     ASSERT_EQ(shownOrHidden.count(), 1);
     EXPECT_TRUE(shownOrHidden.at(0).at(0).toBool());
@@ -245,7 +248,8 @@ TEST_F(TaskAdvisorBarTest, AddTaskMakesATaskForTheEventAndOpensIt)
 
     TTask* partnership = AddTaskFor(clara, family, evMARR);
     ASSERT_NE(partnership, nullptr);
-    EXPECT_TRUE(partnership->Description.join(QString()).contains(QStringLiteral("UID") + bert->NeedUIDHex()));
+    EXPECT_TRUE(
+        partnership->Description.join(QString()).contains(QStringLiteral("UID") + bert->NeedUIDHex()));
 
     TTask* plain = AddTaskFor(clara, nullptr, 0);
     ASSERT_NE(plain, nullptr);

@@ -1,8 +1,8 @@
 #include "model/DatePlausibility.h"
 
 #include "model/EventCodes.h"
-#include "model/Family.h"
 #include "model/FamTree.h"
+#include "model/Family.h"
 #include "model/Individual.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/TestSupport.h"
@@ -40,8 +40,8 @@ TEST_P(DatePlausibilityTest, ScoresAndRedFields)
     TIndividual* person = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
     TFamily* family = test::addFamily(nullptr, person);
     for (const auto& [code, date] : c.dates)
-        test::addEvent(code == evMARR || code == evDIV ? static_cast<TRecordWithEvents*>(family) : person, code,
-                       QString::fromLatin1(date));
+        test::addEvent(code == evMARR || code == evDIV ? static_cast<TRecordWithEvents*>(family) : person,
+                       code, QString::fromLatin1(date));
     TreeUntouch();
 
     const DateScores scores = ScoreDates(person, family);
@@ -52,24 +52,35 @@ TEST_P(DatePlausibilityTest, ScoresAndRedFields)
 
 const DateCase kCases[] = {
     {"NoDates", {}, {0, 0, 0, 0, 0, 0}, {}},
-    {"PlausibleLife", {{evBIRT, "1900"}, {evCHR, "1900"}, {evDEAT, "1970"}, {evBURI, "1970"}},
-     {-6, -6, -6, -6, 0, 0}, {}},
+    {"PlausibleLife",
+     {{evBIRT, "1900"}, {evCHR, "1900"}, {evDEAT, "1970"}, {evBURI, "1970"}},
+     {-6, -6, -6, -6, 0, 0},
+     {}},
     {"DeathBeforeBirth", {{evBIRT, "1900"}, {evDEAT, "1850"}}, {9, 0, 9, 0, 0, 0}, {evBIRT, evDEAT}},
-    {"BirthAfterDeathAndBurial", {{evBIRT, "1900"}, {evDEAT, "1850"}, {evBURI, "1850"}},
-     {18, 0, 7, 7, 0, 0}, {evBIRT}},
+    {"BirthAfterDeathAndBurial",
+     {{evBIRT, "1900"}, {evDEAT, "1850"}, {evBURI, "1850"}},
+     {18, 0, 7, 7, 0, 0},
+     {evBIRT}},
     {"BurialTooLongAfterDeath", {{evDEAT, "1900"}, {evBURI, "1902"}}, {0, 0, 9, 9, 0, 0}, {evDEAT, evBURI}},
-    {"QualifierOfEarlierDateIgnored", {{evBIRT, "BEF 1900"}, {evCHR, "1850"}}, {9, 9, 0, 0, 0, 0},
+    {"QualifierOfEarlierDateIgnored",
+     {{evBIRT, "BEF 1900"}, {evCHR, "1850"}},
+     {9, 9, 0, 0, 0, 0},
      {evBIRT, evCHR}},
     {"LifeLongerThanSpan", {{evBIRT, "1700"}, {evDEAT, "1850"}}, {9, 0, 9, 0, 0, 0}, {evBIRT, evDEAT}},
-    {"RangeOfLaterDateReadByItsEnd", {{evBIRT, "1900"}, {evDEAT, "BET 1850 AND 1910"}}, {-2, 0, -2, 0, 0, 0},
+    {"RangeOfLaterDateReadByItsEnd",
+     {{evBIRT, "1900"}, {evDEAT, "BET 1850 AND 1910"}},
+     {-2, 0, -2, 0, 0, 0},
      {}},
     {"DateWithoutYearKeepsEveryRule", {{evBIRT, "12 MAR"}, {evDEAT, "1850"}}, {-2, 0, -2, 0, 0, 0}, {}},
-    {"MarriageBeforeBirth", {{evBIRT, "1900"}, {evMARR, "1890"}, {evDIV, "1920"}},
-     {7, 0, 0, 0, 7, -4}, {evBIRT, evMARR}},
+    {"MarriageBeforeBirth",
+     {{evBIRT, "1900"}, {evMARR, "1890"}, {evDIV, "1920"}},
+     {7, 0, 0, 0, 7, -4},
+     {evBIRT, evMARR}},
     {"DivorceBeforeMarriage", {{evMARR, "1920"}, {evDIV, "1910"}}, {0, 0, 0, 0, 9, 9}, {evMARR, evDIV}},
     {"DivorceLongAfterBurial",
      {{evBIRT, "1900"}, {evBURI, "1960"}, {evMARR, "1925"}, {evDIV, "2010"}},
-     {-6, 0, 0, 5, -6, 5}, {evBURI, evDIV}},
+     {-6, 0, 0, 5, -6, 5},
+     {evBURI, evDIV}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, DatePlausibilityTest, ::testing::ValuesIn(kCases),
@@ -97,10 +108,10 @@ struct StatusCase {
 TEST(DatePlausibility, MarriageStatusFollowsTheEventsWithoutStamping)
 {
     const StatusCase cases[] = {
-        {msMarried, false, true, msDivorced},   {msUnknown, false, true, msDivorced},
-        {msUnmarried, true, true, msDivorced},  {msUnsecured, false, true, msUnsecured},
-        {msUnmarried, true, false, msMarried},  {msUnknown, true, false, msMarried},
-        {msUnsecured, true, false, msUnsecured}, {msDivorced, true, false, msDivorced},
+        {msMarried, false, true, msDivorced},     {msUnknown, false, true, msDivorced},
+        {msUnmarried, true, true, msDivorced},    {msUnsecured, false, true, msUnsecured},
+        {msUnmarried, true, false, msMarried},    {msUnknown, true, false, msMarried},
+        {msUnsecured, true, false, msUnsecured},  {msDivorced, true, false, msDivorced},
         {msUnmarried, false, false, msUnmarried},
     };
     for (const StatusCase& c : cases) {
