@@ -6,7 +6,12 @@
 #include "model/Task.h"
 #include "model/TaskCheck.h"
 #include "settings/Language.h"
+#include "settings/ProgramFiles.h"
+#include "settings/ui/SetupForm.h"
+#include "settings/ui/TaskCheckListBox.h"
 #include "tests/model/TaskFixtures.h"
+#include "tests/settings/SettingsTestSupport.h"
+#include "tests/settings/ui/UiTestSupport.h"
 #include "tests/support/Screenshots.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/MainWindowPort.h"
@@ -17,10 +22,12 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tuvo {
@@ -234,6 +241,31 @@ TEST_F(TaskAdvisorBarTest, WhileClosingNothingShownChanges)
     bar->CheckTasks(anna, false);
     bar->CheckTasks(clara, true);
     EXPECT_TRUE(barShown());
+}
+
+TEST_F(TaskAdvisorBarTest, ChangeRulesOpensTheRulesPageOnTheRuleOfTheShownTask)
+{
+    setProgramLocations(test::privateProgramLocations(QStringLiteral("advisor-rules")));
+    CreateSetupForm();
+    bar->CheckTasks(anna, false);
+    ASSERT_EQ(bar->RecentlyShownTask()->autochecknum, std::uint32_t(TaskChecks.GetItem(0)->id));
+    // The rule moves down the list, so that its row cannot be the first by chance.
+    std::rotate(TaskChecks.items.begin(), TaskChecks.items.begin() + 3, TaskChecks.items.end());
+    const int ruleRow = TaskChecks.Count() - 3;
+    int row = -2;
+    test::ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TSetupForm*>(modal);
+        EXPECT_NE(dialog, nullptr);
+        if (dialog) {
+            EXPECT_EQ(dialog->PageControl->currentWidget(), dialog->TabTasks);
+            row = dialog->TaskChecksListbox->currentRow();
+        }
+        modal->close();
+    });
+    choose(bar->ChangeRulesItem);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(row, ruleRow);
+    FreeSetupForm();
 }
 
 TEST_F(TaskAdvisorBarTest, AddTaskMakesATaskForTheEventAndOpensIt)
