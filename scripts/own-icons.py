@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the program's own icons (resources/icons/own/*.svg): the pictures the Breeze set
-has no icon for (persons by sex, couples, chart and page kinds, task priorities).
+has no icon for (persons by sex, couples, chart and page kinds, task priorities, portrait states).
 
 usage: scripts/own-icons.py resources/icons/own
 
@@ -116,6 +116,11 @@ def hourglass(x, y):
             f'L{x + 5.5} {y + 0.5}Z" fill="{YELLOW}" stroke="{TEXT}" stroke-linejoin="round"/>\n')
 
 
+def frame(fill=LIGHT):
+    """The frame of a portrait."""
+    return box(0.5, 0.5, 15, 15, fill)
+
+
 def house(x, y, color=ORANGE):
     return (f'<path d="M{x + 0.5} {y + 4}L{x + 4} {y + 0.5}L{x + 7.5} {y + 4}V{y + 7.5}H{x + 0.5}Z" fill="{color}" '
             f'stroke="{TEXT}" stroke-linejoin="round"/>\n')
@@ -160,6 +165,12 @@ ICONS = {
     "task-ignored-high": task(GREY, True) + f'<circle cx="12" cy="12" r="1" fill="{RED}"/>',
     "age-from-date": calendar(0, 0) + arrow(5, 12.5, 8.5, 12.5, GREEN) + hourglass(9, 7),
     "date-from-age": hourglass(0, 0) + arrow(3.5, 12.5, 7, 12.5, GREEN) + calendar(7, 6.5),
+    "portrait-none": frame() + person(GREY, 1.6, 2.5, 0.8),
+    "portrait-loading": frame() + hourglass(4.5, 3.5),
+    "portrait-broken": frame(WHITE) + f'<circle cx="11.5" cy="4.5" r="1.5" fill="{YELLOW}"/>'
+    + f'<path d="M1 15 L5.5 8.5 L8.5 12 L10.5 10 L15 15 Z" fill="{GREEN}"/>'
+    + f'<path d="M9 0.5 L6.5 5 L9.5 8.5 L7 15.5" fill="none" stroke="{RED}" stroke-width="1.4" '
+    f'stroke-linejoin="round"/>\n',
     "box-shadow": (f'<rect x="4" y="4" width="11" height="11" fill="{GREY}"/>' + box(1.5, 1.5, 11, 11, WHITE)),
 }
 
