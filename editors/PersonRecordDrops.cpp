@@ -44,7 +44,7 @@ bool isValueIndexEvent(int code)
 
 // ---- the media list ----
 
-TRecordMediaList::TRecordMediaList(QWidget* parent) : QListWidget(parent)
+TRecordMediaList::TRecordMediaList(QWidget* parent) : TWexoListBox(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);

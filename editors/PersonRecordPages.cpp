@@ -9,7 +9,6 @@
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
-#include "model/MediaFiles.h"
 #include "model/Multimedia.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
@@ -21,7 +20,6 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,27 +27,6 @@
 namespace tuvo {
 
 namespace {
-
-constexpr int kPictureNotesNone = 3, kPictureNotes = 49;
-constexpr int kPictureMediaNone = 4, kPictureMedia = 50;
-constexpr int kPictureSourcesNone = 43, kPictureSources = 51;
-
-// The kind picture of a medium in the one-column view: picture, sound, document, video.
-QIcon mediumKindPicture(const QWidget* list, const TMultimedia* medium)
-{
-    switch (getFormatstyle(medium->format)) {
-    case mfsSound:
-        return list->style()->standardIcon(QStyle::SP_MediaVolume);
-    case mfsOLE:
-        return list->style()->standardIcon(QStyle::SP_FileIcon);
-    case mfsVideo:
-        return list->style()->standardIcon(QStyle::SP_MediaPlay);
-    case mfsPicture:
-    case mfsURL:
-        break;
-    }
-    return QIcon(programImageLists().Images16x16N.pixmap(kPictureMediaNone));
-}
 
 // The line number of the current item when it is selected, else -1.
 int selectedRow(const QListWidget* list)
@@ -91,10 +68,9 @@ QWidget* TPersonRecordPages::addListPage(QWidget* page, QListWidget* list, QTool
     edit = ListPictureButton(page, lpEdit);
     remove = ListPictureButton(page, lpDelete);
     buttons->addWidget(add);
-    buttons->addStretch(1);
     buttons->addWidget(edit);
-    buttons->addStretch(1);
     buttons->addWidget(remove);
+    buttons->addStretch(1);
     layout->addLayout(buttons);
     m_pager->addTab(page, QString());
     acceptDropsOn(page);
@@ -129,6 +105,7 @@ void TPersonRecordPages::wireButtons(QListWidget* list, QToolButton* add, QToolB
 void TPersonRecordPages::buildEventsPage()
 {
     EventsPage = new QWidget(m_pager);
+    EventsPage->setObjectName(QStringLiteral("Facts"));
     Events = new TWexoListBox(EventsPage);
     Events->setObjectName(personSide() ? QStringLiteral("IndiEvents") : QStringLiteral("MarriageEvents"));
     Events->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -142,6 +119,7 @@ void TPersonRecordPages::buildEventsPage()
 void TPersonRecordPages::buildSourcesPage()
 {
     SourcesPage = new QWidget(m_pager);
+    SourcesPage->setObjectName(QStringLiteral("Sources"));
     Sources = new TWexoListBox(SourcesPage);
     Sources->setObjectName(personSide() ? QStringLiteral("IndiSources") : QStringLiteral("MarrSources"));
     addListPage(SourcesPage, Sources, AddSource, EditSource, DeleteSource);
@@ -152,6 +130,7 @@ void TPersonRecordPages::buildSourcesPage()
 void TPersonRecordPages::buildNotesPage()
 {
     NotesPage = new QWidget(m_pager);
+    NotesPage->setObjectName(QStringLiteral("Notes"));
     Notes = new TWexoListBox(NotesPage);
     Notes->setObjectName(personSide() ? QStringLiteral("IndiNotes") : QStringLiteral("MarriageNotes"));
     addListPage(NotesPage, Notes, AddNote, EditNote, DeleteNote);
@@ -162,6 +141,7 @@ void TPersonRecordPages::buildNotesPage()
 void TPersonRecordPages::buildMediaPage()
 {
     MediaPage = new QWidget(m_pager);
+    MediaPage->setObjectName(QStringLiteral("Media"));
     Media = new TRecordMediaList(MediaPage);
     Media->setObjectName(personSide() ? QStringLiteral("IndiDocuments") : QStringLiteral("MarriageDocuments"));
     Media->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -256,7 +236,7 @@ void TPersonRecordPages::RebuildNotes()
     Notes->clear();
     for (const TNoteLine& line : m_noteLines)
         Notes->addItem(line.text);
-    setPageIcon(NotesPage, !m_noteLines.empty(), kPictureNotesNone, kPictureNotes);
+    setPageIcon(NotesPage, !m_noteLines.empty(), ppNotesNone, ppNotes);
     updateButtons();
 }
 
@@ -266,7 +246,7 @@ void TPersonRecordPages::RebuildSources()
     Sources->clear();
     for (const TCitationLine& line : m_citationLines)
         Sources->addItem(line.text);
-    setPageIcon(SourcesPage, !m_citationLines.empty(), kPictureSourcesNone, kPictureSources);
+    setPageIcon(SourcesPage, !m_citationLines.empty(), ppSourcesNone, ppSources);
     updateButtons();
 }
 
@@ -279,7 +259,7 @@ void TPersonRecordPages::RebuildMedia(TMultimedia* select)
     Media->clear();
     Media->setViewMode(ShowMediaIcons ? QListView::IconMode : QListView::ListMode);
     for (const TMediumLine& line : m_mediumLines) {
-        auto* item = new QListWidgetItem(mediumKindPicture(Media, line.ref.Medium), line.text, Media);
+        auto* item = new QListWidgetItem(MediumKindPicture(Media, line.ref.Medium), line.text, Media);
         // The previews and the viewer's slide show find the medium here.
         item->setData(kMediumRole, QVariant::fromValue<void*>(line.ref.Medium));
         if (line.ref.Medium == select)
@@ -287,7 +267,7 @@ void TPersonRecordPages::RebuildMedia(TMultimedia* select)
     }
     if (ShowMediaIcons && recordServices().BuildMediaThumbs)
         recordServices().BuildMediaThumbs(Media);
-    setPageIcon(MediaPage, !m_mediumLines.empty(), kPictureMediaNone, kPictureMedia);
+    setPageIcon(MediaPage, !m_mediumLines.empty(), ppMediaNone, ppMedia);
     updateButtons();
     if (personSide()) {
         const int own = ownMediaCount();

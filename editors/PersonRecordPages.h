@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/WexoListBox.h"
 #include "editors/RecordPageLines.h"
 
 #include <QListWidget>
@@ -22,12 +23,11 @@ class TFamily;
 class TIndividual;
 class TMultimedia;
 class TRecordWithEvents;
-class TWexoListBox;
 class WindowRegistry;
 
 // The media list of a record page: its items carry their media (kMediumRole), and an item
 // dragged within the list moves to the item it is dropped on.
-class TRecordMediaList : public QListWidget {
+class TRecordMediaList : public TWexoListBox {
     Q_OBJECT
 public:
     explicit TRecordMediaList(QWidget* parent = nullptr);

@@ -414,6 +414,28 @@ TEST_F(PersonRecordPagesTest, OnlyTheRecordsOwnMediaMove)
     EXPECT_EQ(anna->MediaCount(), 2);
 }
 
+TEST_F(PersonRecordPagesTest, TheMediaMenuSwitchesEveryMediaListBetweenListAndIcons)
+{
+    anna->AddMedium(newMedium(QStringLiteral("first.jpg")));
+    personPages->setRecord(anna);
+    pager->setCurrentWidget(personPages->MediaPage);
+    TRecordMediaList* list = personPages->Media;
+    QMap<QString, QAction*> menu = menuOn(list, personPages->MediaMenu, 0);
+    EXPECT_TRUE(menu.value(getLNG(1928))->isChecked());
+    EXPECT_FALSE(menu.value(getLNG(1929))->isChecked());
+    menu.value(getLNG(1929))->trigger();
+    EXPECT_TRUE(ShowMediaIcons);
+    EXPECT_EQ(list->viewMode(), QListView::IconMode);
+    EXPECT_EQ(mainWindow.mediaChanged, std::vector<TMultimedia*>{nullptr});
+    EXPECT_TRUE(menuOn(list, personPages->MediaMenu, 0).value(getLNG(1929))->isChecked());
+    // The list's hot keys open and remove as its buttons do.
+    std::vector<TMultimedia*> opened;
+    recordServices().EditMedium = [&](TMultimedia* medium, QAbstractItemView*) { opened.push_back(medium); };
+    clickRow(list, 0);
+    QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(opened, std::vector<TMultimedia*>{anna->Medium(0)});
+}
+
 TEST_F(PersonRecordPagesTest, RemovingAMediumFreesItOnlyWhenNothingElseUsesIt)
 {
     TMultimedia* shared = newMedium(QStringLiteral("shared.jpg"));
