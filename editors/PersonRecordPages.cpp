@@ -258,6 +258,11 @@ void TPersonRecordPages::RebuildMedia(TMultimedia* select)
     m_mediumLines = MediumLines(m_record, getLNG(personSide() ? 8202 : 8201));
     Media->clear();
     Media->setViewMode(ShowMediaIcons ? QListView::IconMode : QListView::ListMode);
+    // Items move in the record, not on the screen; a static view drags and takes drops
+    // only when told again.
+    Media->setMovement(QListView::Static);
+    Media->setDragEnabled(true);
+    Media->viewport()->setAcceptDrops(true);
     for (const TMediumLine& line : m_mediumLines) {
         auto* item = new QListWidgetItem(MediumKindPicture(Media, line.ref.Medium), line.text, Media);
         // The previews and the viewer's slide show find the medium here.

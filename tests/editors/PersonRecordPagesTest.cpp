@@ -24,6 +24,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -276,6 +277,58 @@ TEST_F(PersonRecordPagesTest, EventKeysAddEditAndDeleteEvents)
     EXPECT_EQ(log, QStringList({QStringLiteral("writeBack"), QStringLiteral("showPersonAgain")}));
 }
 
+TEST_F(PersonRecordPagesTest, DeletingTheEventOfTheOpenEventEditorClosesIt)
+{
+    personPages->setRecord(anna);
+    personPages->editSlotEvent(evBIRT);
+    QPointer<TEditEventForm> form = eventEditor();
+    ASSERT_TRUE(form);
+    pager->setCurrentWidget(personPages->EventsPage);
+    clickRow(personPages->Events, 0);
+    QTest::mouseClick(personPages->DeleteEvent, Qt::LeftButton);
+    EXPECT_EQ(anna->EventCount(), 0);
+    EXPECT_TRUE(!form || form->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
+}
+
+TEST_F(PersonRecordPagesTest, ThePortraitOpensTheFirstOwnMediumOrAddsOne)
+{
+    std::vector<TRecordWithMMandNotes*> linkedTo;
+    recordServices().AddMedia = [&](TRecordWithMMandNotes* record) -> QWidget* {
+        linkedTo.push_back(record);
+        return nullptr;
+    };
+    std::vector<TMultimedia*> opened;
+    recordServices().EditMedium = [&](TMultimedia* medium, QAbstractItemView*) { opened.push_back(medium); };
+    birth->AddMedium(newMedium(QStringLiteral("baptism.jpg")));
+    personPages->setRecord(anna);
+    personPages->openFirstMediumOrAdd(); // an event's medium is no portrait
+    EXPECT_EQ(linkedTo, std::vector<TRecordWithMMandNotes*>{anna});
+    EXPECT_TRUE(opened.empty());
+    TMultimedia* own = newMedium(QStringLiteral("portrait.jpg"));
+    anna->AddMedium(own);
+    personPages->RebuildMedia();
+    personPages->openFirstMediumOrAdd();
+    EXPECT_EQ(opened, std::vector<TMultimedia*>{own});
+}
+
+TEST_F(PersonRecordPagesTest, APartnershipSideWithoutPartnershipTakesNoCommand)
+{
+    familyPages->setRecord(nullptr);
+    EXPECT_FALSE(familyPages->AddEvent->isEnabled());
+    EXPECT_FALSE(familyPages->AddNote->isEnabled());
+    familyPages->Events->setFocus();
+    QTest::keyClick(familyPages->Events, Qt::Key_Insert);
+    EXPECT_EQ(eventEditor(), nullptr);
+    EXPECT_TRUE(log.isEmpty());
+    familyPages->setRecord(family);
+    QMap<QString, QAction*> menu = menuOn(familyPages->Events, familyPages->EventMenu, 0);
+    EXPECT_FALSE(menu.contains(getLNG(4200))); // going to a witnessed person is the person's
+    EXPECT_TRUE(menu.value(getLNG(4260))->isEnabled());
+    EXPECT_FALSE(menu.value(getLNG(1922))->isEnabled());
+}
+
 TEST_F(PersonRecordPagesTest, ASlotsDetailsOpenItsPrimaryEventOrANewOne)
 {
     personPages->setRecord(anna);
@@ -426,6 +479,7 @@ TEST_F(PersonRecordPagesTest, TheMediaMenuSwitchesEveryMediaListBetweenListAndIc
     menu.value(getLNG(1929))->trigger();
     EXPECT_TRUE(ShowMediaIcons);
     EXPECT_EQ(list->viewMode(), QListView::IconMode);
+    EXPECT_TRUE(list->dragEnabled() && list->viewport()->acceptDrops()); // media still move
     EXPECT_EQ(mainWindow.mediaChanged, std::vector<TMultimedia*>{nullptr});
     EXPECT_TRUE(menuOn(list, personPages->MediaMenu, 0).value(getLNG(1929))->isChecked());
     // The list's hot keys open and remove as its buttons do.
