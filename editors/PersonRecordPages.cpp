@@ -47,19 +47,52 @@ TPersonRecordPages::TPersonRecordPages(Side side, PersonEditorLink& editor, Wind
                                        QTabWidget* pager)
     : QObject(pager), m_side(side), m_editor(editor), m_windows(windows), m_pager(pager)
 {
-    buildEventsPage();
-    buildSourcesPage();
-    buildNotesPage();
-    buildMediaPage();
+    const bool person = personSide();
+    Events = new TWexoListBox();
+    EventsPage = listPage(QStringLiteral("Facts"), Events, person ? "IndiEvents" : "MarriageEvents", AddEvent,
+                          EditEvent, DeleteEvent, &TPersonRecordPages::AddEventClick,
+                          &TPersonRecordPages::EditEventClick, &TPersonRecordPages::DeleteEventClick);
+    Sources = new TWexoListBox();
+    SourcesPage = listPage(QStringLiteral("Sources"), Sources, person ? "IndiSources" : "MarrSources", AddSource,
+                           EditSource, DeleteSource, &TPersonRecordPages::AddSourceClick,
+                           &TPersonRecordPages::EditSourceClick, &TPersonRecordPages::DeleteSourceClick);
+    Notes = new TWexoListBox();
+    NotesPage = listPage(QStringLiteral("Notes"), Notes, person ? "IndiNotes" : "MarriageNotes", AddNote, EditNote,
+                         DeleteNote, &TPersonRecordPages::AddNoteClick, &TPersonRecordPages::EditNoteClick,
+                         &TPersonRecordPages::DeleteNoteClick);
+    Media = new TRecordMediaList();
+    MediaPage = listPage(QStringLiteral("Media"), Media, person ? "IndiDocuments" : "MarriageDocuments", AddMedium,
+                         EditMedium, DeleteMedium, &TPersonRecordPages::AddMediumClick,
+                         &TPersonRecordPages::EditMediumClick, &TPersonRecordPages::DeleteMediumClick);
+
+    Events->setContextMenuPolicy(Qt::CustomContextMenu);
+    EventMenu = new QMenu(Events);
+    connect(Events, &QWidget::customContextMenuRequested, this, &TPersonRecordPages::showEventMenu);
+
+    Media->setContextMenuPolicy(Qt::CustomContextMenu);
+    MediaMenu = new QMenu(Media);
+    connect(Media, &QWidget::customContextMenuRequested, this, &TPersonRecordPages::showMediaMenu);
+    // The list takes its own items' moves itself and hands every other drop to this side.
+    Media->removeEventFilter(this);
+    Media->viewport()->removeEventFilter(this);
+    Media->setCanDrop([this](const QMimeData* data) { return canDrop(data); });
+    connect(Media, &TRecordMediaList::externalDrop, this, [this](const QMimeData* data) { drop(data); });
+    connect(Media, &TRecordMediaList::rowMoved, this, [this](int from, int to) {
+        MoveMedium(from, to < 0 ? ownMediaCount() - 1 : to);
+    });
+
     retranslate();
-    updateButtons();
 }
 
 TPersonRecordPages::~TPersonRecordPages() = default;
 
-QWidget* TPersonRecordPages::addListPage(QWidget* page, QListWidget* list, QToolButton*& add,
-                                         QToolButton*& edit, QToolButton*& remove)
+QWidget* TPersonRecordPages::listPage(const QString& name, QListWidget* list, const char* listName,
+                                      QToolButton*& add, QToolButton*& edit, QToolButton*& remove, Command onAdd,
+                                      Command onEdit, Command onRemove)
 {
+    auto* page = new QWidget(m_pager);
+    page->setObjectName(name);
+    list->setObjectName(QString::fromLatin1(listName));
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(list, 1);
@@ -75,21 +108,7 @@ QWidget* TPersonRecordPages::addListPage(QWidget* page, QListWidget* list, QTool
     m_pager->addTab(page, QString());
     acceptDropsOn(page);
     acceptDropsOn(list);
-    return page;
-}
 
-void TPersonRecordPages::acceptDropsOn(QWidget* widget)
-{
-    widget->setAcceptDrops(true);
-    widget->installEventFilter(this);
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
-        view->viewport()->installEventFilter(this);
-}
-
-void TPersonRecordPages::wireButtons(QListWidget* list, QToolButton* add, QToolButton* edit, QToolButton* remove,
-                                     void (TPersonRecordPages::*onAdd)(), void (TPersonRecordPages::*onEdit)(),
-                                     void (TPersonRecordPages::*onRemove)())
-{
     connect(add, &QToolButton::clicked, this, onAdd);
     connect(edit, &QToolButton::clicked, this, onEdit);
     connect(remove, &QToolButton::clicked, this, onRemove);
@@ -100,64 +119,15 @@ void TPersonRecordPages::wireButtons(QListWidget* list, QToolButton* add, QToolB
         connect(hotkeys, &TWexoListBox::OnHotkeyEdit, this, onEdit);
         connect(hotkeys, &TWexoListBox::OnHotkeyDelete, this, onRemove);
     }
+    return page;
 }
 
-void TPersonRecordPages::buildEventsPage()
+void TPersonRecordPages::acceptDropsOn(QWidget* widget)
 {
-    EventsPage = new QWidget(m_pager);
-    EventsPage->setObjectName(QStringLiteral("Facts"));
-    Events = new TWexoListBox(EventsPage);
-    Events->setObjectName(personSide() ? QStringLiteral("IndiEvents") : QStringLiteral("MarriageEvents"));
-    Events->setContextMenuPolicy(Qt::CustomContextMenu);
-    addListPage(EventsPage, Events, AddEvent, EditEvent, DeleteEvent);
-    wireButtons(Events, AddEvent, EditEvent, DeleteEvent, &TPersonRecordPages::AddEventClick,
-                &TPersonRecordPages::EditEventClick, &TPersonRecordPages::DeleteEventClick);
-    EventMenu = new QMenu(Events);
-    connect(Events, &QWidget::customContextMenuRequested, this, &TPersonRecordPages::showEventMenu);
-}
-
-void TPersonRecordPages::buildSourcesPage()
-{
-    SourcesPage = new QWidget(m_pager);
-    SourcesPage->setObjectName(QStringLiteral("Sources"));
-    Sources = new TWexoListBox(SourcesPage);
-    Sources->setObjectName(personSide() ? QStringLiteral("IndiSources") : QStringLiteral("MarrSources"));
-    addListPage(SourcesPage, Sources, AddSource, EditSource, DeleteSource);
-    wireButtons(Sources, AddSource, EditSource, DeleteSource, &TPersonRecordPages::AddSourceClick,
-                &TPersonRecordPages::EditSourceClick, &TPersonRecordPages::DeleteSourceClick);
-}
-
-void TPersonRecordPages::buildNotesPage()
-{
-    NotesPage = new QWidget(m_pager);
-    NotesPage->setObjectName(QStringLiteral("Notes"));
-    Notes = new TWexoListBox(NotesPage);
-    Notes->setObjectName(personSide() ? QStringLiteral("IndiNotes") : QStringLiteral("MarriageNotes"));
-    addListPage(NotesPage, Notes, AddNote, EditNote, DeleteNote);
-    wireButtons(Notes, AddNote, EditNote, DeleteNote, &TPersonRecordPages::AddNoteClick,
-                &TPersonRecordPages::EditNoteClick, &TPersonRecordPages::DeleteNoteClick);
-}
-
-void TPersonRecordPages::buildMediaPage()
-{
-    MediaPage = new QWidget(m_pager);
-    MediaPage->setObjectName(QStringLiteral("Media"));
-    Media = new TRecordMediaList(MediaPage);
-    Media->setObjectName(personSide() ? QStringLiteral("IndiDocuments") : QStringLiteral("MarriageDocuments"));
-    Media->setContextMenuPolicy(Qt::CustomContextMenu);
-    addListPage(MediaPage, Media, AddMedium, EditMedium, DeleteMedium);
-    // The list takes its own items' moves itself and hands every other drop to this side.
-    Media->removeEventFilter(this);
-    Media->viewport()->removeEventFilter(this);
-    wireButtons(Media, AddMedium, EditMedium, DeleteMedium, &TPersonRecordPages::AddMediumClick,
-                &TPersonRecordPages::EditMediumClick, &TPersonRecordPages::DeleteMediumClick);
-    MediaMenu = new QMenu(Media);
-    connect(Media, &QWidget::customContextMenuRequested, this, &TPersonRecordPages::showMediaMenu);
-    connect(Media, &TRecordMediaList::rowMoved, this, [this](int from, int to) {
-        MoveMedium(from, to < 0 ? ownMediaCount() - 1 : to);
-    });
-    connect(Media, &TRecordMediaList::externalDrop, this, [this](const QMimeData* data) { drop(data); });
-    Media->setCanDrop([this](const QMimeData* data) { return canDrop(data); });
+    widget->setAcceptDrops(true);
+    widget->installEventFilter(this);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        view->viewport()->installEventFilter(this);
 }
 
 void TPersonRecordPages::retranslate()

@@ -139,15 +139,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* addListPage(QWidget* page, QListWidget* list, QToolButton*& add, QToolButton*& edit,
-                         QToolButton*& remove);
-    void buildEventsPage();
-    void buildSourcesPage();
-    void buildNotesPage();
-    void buildMediaPage();
-    void wireButtons(QListWidget* list, QToolButton* add, QToolButton* edit, QToolButton* remove,
-                     void (TPersonRecordPages::*onAdd)(), void (TPersonRecordPages::*onEdit)(),
-                     void (TPersonRecordPages::*onRemove)());
+    using Command = void (TPersonRecordPages::*)();
+    // A pager page with the list and its add, edit and delete buttons, wired to the commands.
+    QWidget* listPage(const QString& name, QListWidget* list, const char* listName, QToolButton*& add,
+                      QToolButton*& edit, QToolButton*& remove, Command onAdd, Command onEdit, Command onRemove);
     void showEventMenu(const QPoint& at);
     void showMediaMenu(const QPoint& at);
     void updateButtons();
