@@ -10,7 +10,6 @@
 
 namespace tuvo {
 
-
 QToolButton* ListPictureButton(QWidget* parent, int picture)
 {
     auto* button = new QToolButton(parent);

@@ -12,6 +12,7 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordServices.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDropEvent>
 #include <QIODevice>
@@ -22,7 +23,7 @@ namespace tuvo {
 
 namespace {
 
-// The row of an item dragged within a media list, with the list it came from.
+// The row of an item dragged within a media list, with the program and the list it came from.
 const QString kMediaRowMimeType = QStringLiteral("application/x-tuvo-media-row");
 
 // Whether a value index holds values of events of that code.
@@ -63,7 +64,7 @@ QMimeData* TRecordMediaList::rowDragData(int row) const
     QMimeData* data = MakeDragData({TDragTag::Medium, medium, QString(), 0});
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
-    out << quint64(quintptr(this)) << qint32(row);
+    out << qint64(QCoreApplication::applicationPid()) << quint64(quintptr(this)) << qint32(row);
     data->setData(kMediaRowMimeType, payload);
     return data;
 }
@@ -78,10 +79,12 @@ int TRecordMediaList::draggedRow(const QMimeData* data) const
     if (!data || !data->hasFormat(kMediaRowMimeType))
         return -1;
     QDataStream in(data->data(kMediaRowMimeType));
+    qint64 process = 0;
     quint64 list = 0;
     qint32 row = -1;
-    in >> list >> row;
-    return in.status() == QDataStream::Ok && list == quint64(quintptr(this)) ? row : -1;
+    in >> process >> list >> row;
+    const bool mine = process == QCoreApplication::applicationPid() && list == quint64(quintptr(this));
+    return in.status() == QDataStream::Ok && mine && row < count() ? row : -1;
 }
 
 bool TRecordMediaList::takes(const QMimeData* data) const
