@@ -37,6 +37,17 @@ void TPersonRecordPages::writeBack()
     m_editor.writeBack();
 }
 
+bool TPersonRecordPages::writeBackKeeps(const TEvent* event)
+{
+    writeBack();
+    // A slot emptied in the window takes its event with it.
+    for (int i = 0; i < m_record->EventCount(); ++i)
+        if (m_record->GetEvent(i) == event)
+            return true;
+    RebuildEvents();
+    return false;
+}
+
 void TPersonRecordPages::showAgain()
 {
     m_editor.showPersonAgain();
@@ -63,9 +74,8 @@ void TPersonRecordPages::AddEventClick()
 void TPersonRecordPages::EditEventClick()
 {
     TEvent* event = selectedEvent();
-    if (!event)
+    if (!event || !writeBackKeeps(event))
         return;
-    writeBack();
     if (event->code == evWITN) {
         // A witness line stands for the event attended: open that one, with its owner.
         TWitnessRecord* link = event->FindWitnessRec();
@@ -80,9 +90,8 @@ void TPersonRecordPages::EditEventClick()
 void TPersonRecordPages::DeleteEventClick()
 {
     TEvent* event = selectedEvent();
-    if (!event || !m_record)
+    if (!event || !m_record || !writeBackKeeps(event))
         return;
-    writeBack();
     TEditEventForm* editor = openEventEditor(m_windows);
     if (editor && editor->currentEvent == event) {
         editor->close();
@@ -116,9 +125,8 @@ void TPersonRecordPages::editSlotEvent(int eventCode)
 void TPersonRecordPages::MakeEventPrimaryClick()
 {
     TEvent* event = selectedEvent();
-    if (!event || event->code == evWITN || !m_record)
+    if (!event || event->code == evWITN || !m_record || !writeBackKeeps(event))
         return;
-    writeBack();
     MakePrimary(m_record, event);
     // The choice is saved with the file, so the tree has changed.
     TreeTouch();
@@ -146,9 +154,10 @@ void TPersonRecordPages::AddTaskClick()
 {
     if (!m_record)
         return;
-    writeBack();
     const TEvent* event = selectedEvent();
-    AddTaskFor(person(), family(), event ? int(event->code) : 0);
+    const int code = event ? int(event->code) : 0;
+    writeBack();
+    AddTaskFor(person(), family(), code);
 }
 
 // ---- notes ----

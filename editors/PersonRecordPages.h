@@ -156,6 +156,8 @@ private:
     QString ownerCaption(const TRecordWithEvents* owner) const;
     void openEvent(TEvent* event, TRecordWithEvents* owner, bool canModifyCode, bool isNew);
     void writeBack();
+    // Writes back; false (and the events refilled) when the event went with it.
+    bool writeBackKeeps(const TEvent* event);
     void showAgain();
 
     TEvent* selectedEvent() const;

@@ -329,6 +329,39 @@ TEST_F(PersonRecordPagesTest, APartnershipSideWithoutPartnershipTakesNoCommand)
     EXPECT_FALSE(menu.value(getLNG(1922))->isEnabled());
 }
 
+// A person editor whose window holds the birth slot emptied: writing back takes the birth.
+struct EmptyingEditor final : PersonEditorLink {
+    TIndividual* person = nullptr;
+    TIndividual* shownPerson() const override { return person; }
+    void writeBack() override
+    {
+        person->SetPrimaryDateStr(evBIRT, QString());
+        person->SetPrimaryLocation(evBIRT, QString());
+    }
+    void showPersonAgain() override {}
+    void showPerson(TIndividual*, TFamily*) override {}
+};
+
+TEST_F(PersonRecordPagesTest, AnEventThatTheWriteBackTookIsNeitherOpenedNorDeleted)
+{
+    EmptyingEditor emptying;
+    emptying.person = anna;
+    QTabWidget emptyingPager;
+    emptyingPager.addTab(new QWidget(&emptyingPager), QStringLiteral("Data"));
+    TPersonRecordPages pages(TPersonRecordPages::Side::Person, emptying, windows, &emptyingPager);
+    pages.setRecord(anna);
+    for (auto command : {&TPersonRecordPages::EditEventClick, &TPersonRecordPages::DeleteEventClick}) {
+        ASSERT_EQ(pages.Events->count(), 1);
+        pages.Events->setCurrentRow(0);
+        (pages.*command)(); // the birth is freed by the write-back (ASan)
+        EXPECT_EQ(anna->EventCount(), 0);
+        EXPECT_EQ(pages.Events->count(), 0);
+        EXPECT_EQ(eventEditor(), nullptr);
+        test::addEvent(anna, evBIRT, QStringLiteral("10 JAN 1800"));
+        pages.RebuildEvents();
+    }
+}
+
 TEST_F(PersonRecordPagesTest, ASlotsDetailsOpenItsPrimaryEventOrANewOne)
 {
     personPages->setRecord(anna);
