@@ -326,6 +326,7 @@ TEST_F(PersonRecordPagesTest, APartnershipSideWithoutPartnershipTakesNoCommand)
     QMap<QString, QAction*> menu = menuOn(familyPages->Events, familyPages->EventMenu, 0);
     EXPECT_FALSE(menu.contains(getLNG(4200))); // going to a witnessed person is the person's
     EXPECT_TRUE(menu.value(getLNG(4260))->isEnabled());
+    EXPECT_TRUE(menu.value(getLNG(1919))->isEnabled()); // "Add Task" for the partnership
     EXPECT_FALSE(menu.value(getLNG(1922))->isEnabled());
 }
 
