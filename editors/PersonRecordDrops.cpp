@@ -41,6 +41,13 @@ bool isValueIndexEvent(int code)
     }
 }
 
+// The dragging window keeps what it lent: a drop here never moves it away there.
+void takeAsCopy(QDropEvent* event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
 } // namespace
 
 // ---- the media list ----
@@ -121,7 +128,7 @@ void TRecordMediaList::dropEvent(QDropEvent* event)
         return;
     }
     if (m_canDrop && m_canDrop(data)) {
-        event->acceptProposedAction();
+        takeAsCopy(event);
         emit externalDrop(data);
         return;
     }
@@ -148,7 +155,7 @@ bool TPersonRecordPages::eventFilter(QObject* watched, QEvent* event)
             dropped->ignore();
             return true;
         }
-        dropped->acceptProposedAction();
+        takeAsCopy(dropped);
         drop(dropped->mimeData());
         return true;
     }
