@@ -190,6 +190,7 @@ void TPersonRecordPages::RebuildEvents()
 {
     Events->clear();
     if (m_record) {
+        m_record->SortEventsByDate();
         m_record->Primarycheck();
         for (int i = 0; i < m_record->EventCount(); ++i) {
             TEvent* event = m_record->GetEvent(i);
