@@ -386,8 +386,8 @@ TEST_F(PersonRecordPagesTest, TakesTheDropsOfTheOtherWindowsOnItsSide)
     TNote* note = newNote(QStringLiteral("From the notes window"));
     TMultimedia* medium = newMedium(QStringLiteral("portrait.jpg"));
     auto* source = new TSource();
-    int sourceChanges = 0;
-    recordServices().rebuildNotes = [&] { ++sourceChanges; };
+    int notesRebuilds = 0;
+    recordServices().rebuildNotes = [&] { ++notesRebuilds; };
     const auto data = [](TDragTag tag, void* record, const QString& text = {}, int code = 0) {
         return MakeDragData({tag, record, text, code});
     };
@@ -423,7 +423,7 @@ TEST_F(PersonRecordPagesTest, TakesTheDropsOfTheOtherWindowsOnItsSide)
     EXPECT_TRUE(anna->HasNote(note));
     EXPECT_EQ(pager->currentWidget(), personPages->NotesPage);
     EXPECT_EQ(personPages->Notes->count(), 1);
-    EXPECT_EQ(sourceChanges, 1);
+    EXPECT_EQ(notesRebuilds, 1);
 
     EXPECT_TRUE(dropOn(personPages->Events, data(TDragTag::Medium, medium)));
     EXPECT_TRUE(anna->HasMedium(medium));
@@ -431,8 +431,7 @@ TEST_F(PersonRecordPagesTest, TakesTheDropsOfTheOtherWindowsOnItsSide)
     EXPECT_TRUE(dropOn(personPages->Media->viewport(), data(TDragTag::Medium, medium)));
     EXPECT_EQ(anna->MediaCount(), 1); // a medium the person has is not added twice
 
-    EXPECT_TRUE(dropOn(marriagePager->widget(0), data(TDragTag::Source, source))
-                || dropOn(familyPages->Notes, data(TDragTag::Source, source)));
+    EXPECT_TRUE(dropOn(familyPages->Notes, data(TDragTag::Source, source)));
     EXPECT_TRUE(family->HasSource(source));
     EXPECT_EQ(marriagePager->currentWidget(), familyPages->SourcesPage);
     EXPECT_EQ(familyPages->Sources->count(), 1);
