@@ -3,8 +3,10 @@
 
 #include "controls/ImageList.h"
 #include "controls/WexoListBox.h"
+#include "editors/ListButtons.h"
 #include "editors/NoteCommands.h"
 #include "editors/PersonEditorLink.h"
+#include "editors/RecordPageLines.h"
 #include "model/Event.h"
 #include "model/MediaFiles.h"
 #include "model/Multimedia.h"
@@ -34,9 +36,6 @@ namespace {
 constexpr int kPictureAdd = 16;
 constexpr int kPictureEdit = 20;
 constexpr int kPictureRemove = 17;
-constexpr int kPictureNotesNone = 3, kPictureNotes = 49;
-constexpr int kPictureMediaNone = 4, kPictureMedia = 50;
-constexpr int kPictureSourcesNone = 43, kPictureSources = 51;
 
 QIcon picture(int number)
 {
@@ -89,29 +88,6 @@ void fillSortedByText(QListWidget* list, const std::vector<T*>& objects)
     list->clear();
     for (const auto& [text, object] : rows)
         addObjectItem(list, text, object);
-}
-
-QString mediumText(const TMultimedia* medium)
-{
-    return medium->title.isEmpty() ? medium->filename : medium->title;
-}
-
-// The kind picture of a medium in the one-column view: picture, sound, document, video;
-// web addresses keep the default picture.
-QIcon mediumKindPicture(const QWidget* list, const TMultimedia* medium)
-{
-    switch (getFormatstyle(medium->format)) {
-    case mfsSound:
-        return list->style()->standardIcon(QStyle::SP_MediaVolume);
-    case mfsOLE:
-        return list->style()->standardIcon(QStyle::SP_FileIcon);
-    case mfsVideo:
-        return list->style()->standardIcon(QStyle::SP_MediaPlay);
-    case mfsPicture:
-    case mfsURL:
-        break;
-    }
-    return picture(kPictureMediaNone);
 }
 
 } // namespace
@@ -213,7 +189,7 @@ void TEditEventForm::BuildNotes()
     if (Notes->count() > 0)
         Notes->setCurrentRow(0);
     PageControl->setTabIcon(PageControl->indexOf(SheetNotes),
-                            picture(notes.empty() ? kPictureNotesNone : kPictureNotes));
+                            picture(notes.empty() ? ppNotesNone : ppNotes));
     UpdateListButtons();
 }
 
@@ -226,7 +202,7 @@ void TEditEventForm::BuildSourceCits()
         cits.push_back(currentEvent->SourceCit(i));
     fillSortedByText(SourceCits, cits);
     PageControl->setTabIcon(PageControl->indexOf(SheetSources),
-                            picture(cits.empty() ? kPictureSourcesNone : kPictureSources));
+                            picture(cits.empty() ? ppSourcesNone : ppSources));
     UpdateListButtons();
 }
 
@@ -238,14 +214,14 @@ void TEditEventForm::BuildMedia()
     Documents->setViewMode(ShowMediaIcons ? QListView::IconMode : QListView::ListMode);
     for (int i = 0; i < currentEvent->MediaCount(); ++i) {
         TMultimedia* medium = currentEvent->Medium(i);
-        addObjectItem(Documents, mediumText(medium), medium, mediumKindPicture(Documents, medium));
+        addObjectItem(Documents, MediumCaption(medium), medium, MediumKindPicture(Documents, medium));
         // The previews and the viewer's slide show find the medium here.
         Documents->item(Documents->count() - 1)->setData(kMediumRole, QVariant::fromValue<void*>(medium));
     }
     if (ShowMediaIcons && recordServices().BuildMediaThumbs)
         recordServices().BuildMediaThumbs(Documents);
     PageControl->setTabIcon(PageControl->indexOf(SheetMedia),
-                            picture(currentEvent->MediaCount() ? kPictureMedia : kPictureMediaNone));
+                            picture(currentEvent->MediaCount() ? ppMedia : ppMediaNone));
     UpdateListButtons();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class QIcon;
 class QToolButton;
 class QWidget;
 
@@ -8,7 +9,16 @@ class QWidget;
 namespace tuvo {
 
 enum TListPicture : int { lpAdd = 16, lpEdit = 20, lpDelete = 17 };
+// The pictures of the editors' note, source and media pages, empty and filled.
+enum TPagePicture : int {
+    ppNotesNone = 3, ppNotes = 49, ppMediaNone = 4, ppMedia = 50, ppSourcesNone = 43, ppSources = 51
+};
 
 QToolButton* ListPictureButton(QWidget* parent, int picture);
+
+class TMultimedia;
+// The kind picture of a medium in a one-column media list: picture, sound, document,
+// video; web addresses keep the picture of a medium.
+QIcon MediumKindPicture(const QWidget* list, const TMultimedia* medium);
 
 } // namespace tuvo

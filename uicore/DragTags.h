@@ -28,8 +28,11 @@ struct TDragItem {
     // TRepository), converted to void*; none for the value tags.
     void* record = nullptr;
     QString text;
-    int code = 0; // the event code of an event value
+    int code = 0; // the event code of an event value; for a name value, kGivenNamesValue or 0
 };
+
+// The code of a name value dragged from the index of given names (0: of last names).
+inline constexpr int kGivenNamesValue = 1;
 
 // The MIME type of a tag ("application/x-tuvo-drag-<tag>").
 QString DragMimeType(TDragTag tag);
