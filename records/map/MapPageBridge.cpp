@@ -242,8 +242,8 @@ void MapPageBridge::MarkerMoved(int i, double lat, double lng)
             if (FAMtree != tree)
                 return;
             // Yes moves the place (unless it went meanwhile); otherwise the marker goes back.
-            if (treeHoldsPlace(place) && ConfirmLocationChange(place->name()) && m_host &&
-                treeHoldsPlace(place))
+            if (treeHoldsPlace(place) && ConfirmLocationChange(place->name()) && m_host
+                && treeHoldsPlace(place))
                 m_host->SetLocationCoords(*place, lat, lng);
             else if (m_refreshMarkers)
                 m_refreshMarkers();

@@ -14,8 +14,9 @@ struct TileDefault {
 };
 
 constexpr const char* kOsm = "© OpenStreetMap contributors";
-constexpr const char* kS2 = "Sentinel-2 cloudless by EOX IT Services GmbH (contains modified Copernicus Sentinel "
-                            "data 2016 & 2017)";
+constexpr const char* kS2 =
+    "Sentinel-2 cloudless by EOX IT Services GmbH (contains modified Copernicus Sentinel "
+    "data 2016 & 2017)";
 
 // Types 2 to 5 in order.
 constexpr TileDefault kDefaults[] = {
@@ -39,10 +40,11 @@ OnlineMapTiles onlineMapTiles(int mapType)
     const TileDefault& d = kDefaults[mapType - 2];
     const QString key = QString::fromLatin1(d.key);
     OnlineMapTiles tiles;
-    tiles.addresses = RegGetStringDef(kOnlineMapSection, key + QStringLiteral("Tiles"), QString::fromUtf8(d.addresses))
-                          .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    tiles.attribution =
-        RegGetStringDef(kOnlineMapSection, key + QStringLiteral("Attribution"), QString::fromUtf8(d.attribution));
+    tiles.addresses =
+        RegGetStringDef(kOnlineMapSection, key + QStringLiteral("Tiles"), QString::fromUtf8(d.addresses))
+            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    tiles.attribution = RegGetStringDef(kOnlineMapSection, key + QStringLiteral("Attribution"),
+                                        QString::fromUtf8(d.attribution));
     return tiles;
 }
 
@@ -58,8 +60,8 @@ QStringList onlineMapTileHosts()
         for (const QString& address : onlineMapTiles(type).addresses) {
             const QUrl url(address);
             const QString host = url.host().toLower();
-            if ((url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) &&
-                !host.isEmpty() && !hosts.contains(host))
+            if ((url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+                && !host.isEmpty() && !hosts.contains(host))
                 hosts << host;
         }
     return hosts;

@@ -1,10 +1,9 @@
 #include "records/map/OnlineMapView.h"
 
+#include "platform/NumberText.h"
 #include "records/map/MapPageBridge.h"
 #include "records/map/OnlineMapTiles.h"
 #include "settings/Language.h"
-
-#include "platform/NumberText.h"
 
 #include <cmath>
 
@@ -149,7 +148,8 @@ void TOnlineMapView::setBounds(double south, double west, double north, double e
     const auto quoted = [](double value) {
         return QStringLiteral("\"%1\"").arg(NumberText::formatShortestFixed(value));
     };
-    runScript(QStringLiteral("setBounds(%1,%2,%3,%4)").arg(quoted(north), quoted(west), quoted(south), quoted(east)));
+    runScript(QStringLiteral("setBounds(%1,%2,%3,%4)")
+                  .arg(quoted(north), quoted(west), quoted(south), quoted(east)));
 }
 
 void TOnlineMapView::setZoom(int zoom)
@@ -166,7 +166,8 @@ void TOnlineMapView::setMouse(double x, double y)
 {
     if (!std::isfinite(x) || !std::isfinite(y))
         return;
-    runScript(QStringLiteral("setMouse(%1,%2)").arg(NumberText::formatShortestFixed(x), NumberText::formatShortestFixed(y)));
+    runScript(QStringLiteral("setMouse(%1,%2)")
+                  .arg(NumberText::formatShortestFixed(x), NumberText::formatShortestFixed(y)));
 }
 
 } // namespace tuvo

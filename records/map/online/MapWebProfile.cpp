@@ -9,7 +9,8 @@ namespace {
 
 bool ownScheme(const QString& scheme)
 {
-    return scheme == QLatin1String("qrc") || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
+    return scheme == QLatin1String("qrc") || scheme == QLatin1String("data")
+           || scheme == QLatin1String("blob");
 }
 
 } // namespace
@@ -19,8 +20,8 @@ bool MapRequestFilter::allowed(const QUrl& url, const QStringList& hosts)
     const QString scheme = url.scheme().toLower();
     if (ownScheme(scheme))
         return true;
-    return (scheme == QLatin1String("https") || scheme == QLatin1String("http")) &&
-           hosts.contains(url.host().toLower());
+    return (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+           && hosts.contains(url.host().toLower());
 }
 
 void MapRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info)

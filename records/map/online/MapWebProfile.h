@@ -30,7 +30,10 @@ private:
 // The page stays on the map: link clicks and any other navigation away are refused.
 class MapWebPage final : public QWebEnginePage {
 public:
-    explicit MapWebPage(QWebEngineProfile* profile, QObject* parent = nullptr) : QWebEnginePage(profile, parent) {}
+    explicit MapWebPage(QWebEngineProfile* profile, QObject* parent = nullptr)
+        : QWebEnginePage(profile, parent)
+    {
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

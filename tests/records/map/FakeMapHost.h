@@ -53,7 +53,10 @@ public:
     double mediumLocLong() const override { return m_mediumLon; }
     TMultimedia* mediumLocMM() const override { return m_mediumMM; }
     void setWebScriptLoaded() override { loaded = true; }
-    void SetLocationCoords(TLocation& place, double lat, double lng) override { moves.push_back({&place, lat, lng}); }
+    void SetLocationCoords(TLocation& place, double lat, double lng) override
+    {
+        moves.push_back({&place, lat, lng});
+    }
 };
 
 // A place of the open tree at a position (-1000: unknown).

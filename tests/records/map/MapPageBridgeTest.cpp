@@ -1,8 +1,8 @@
 #include "records/map/MapPageBridge.h"
 
 #include "settings/Language.h"
-#include "tests/records/map/FakeMapHost.h"
 #include "tests/model/TreeFixtures.h"
+#include "tests/records/map/FakeMapHost.h"
 #include "tests/uicore/ScriptedQuestions.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/MainWindowPort.h"
@@ -63,8 +63,9 @@ TEST_F(MapPageBridgeTest, PublishesExactlyTheSixteenMembersAndNoObject)
     QStringList members;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const QMetaProperty p = meta.property(i);
-        members << QStringLiteral("%1 %2%3").arg(QString::fromLatin1(p.name()), QString::fromLatin1(p.typeName()),
-                                                p.isWritable() ? QStringLiteral(" rw") : QStringLiteral(" r"));
+        members << QStringLiteral("%1 %2%3").arg(
+            QString::fromLatin1(p.name()), QString::fromLatin1(p.typeName()),
+            p.isWritable() ? QStringLiteral(" rw") : QStringLiteral(" r"));
         EXPECT_FALSE(p.metaType().flags() & QMetaType::PointerToQObject) << p.name();
     }
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
@@ -197,11 +198,8 @@ TEST_F(MapPageBridgeTest, MarkersArePlacesWithPositionThenTheMedium)
         double lat, lon;
         QString caption;
     } cases[] = {
-        {0, 52.5, 13.4, "Berlin"},
-        {1, -0.25, -78.5, "Quito & Co"},
-        {2, 53.5, 10.0, "Harbour photo"},
-        {3, -1000, -1000, ""},
-        {-1, -1000, -1000, ""},
+        {0, 52.5, 13.4, "Berlin"}, {1, -0.25, -78.5, "Quito & Co"}, {2, 53.5, 10.0, "Harbour photo"},
+        {3, -1000, -1000, ""},     {-1, -1000, -1000, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bridge.MarkerLatitude(c.i), c.lat) << c.i;
@@ -321,8 +319,8 @@ TEST_F(MapPageBridgeTest, BadMarkerNumbersAndPositionsAreRefused)
         int i;
         double lat, lng;
     } cases[] = {
-        {-1, 50, 8}, {1, 50, 8}, {1000000, 50, 8}, {0, nan, 8}, {0, 50, nan},
-        {0, 90.01, 8}, {0, -90.01, 8}, {0, 50, 180.01}, {0, 50, -180.01}, {0, inf, 8},
+        {-1, 50, 8},   {1, 50, 8},     {1000000, 50, 8}, {0, nan, 8},      {0, 50, nan},
+        {0, 90.01, 8}, {0, -90.01, 8}, {0, 50, 180.01},  {0, 50, -180.01}, {0, inf, 8},
     };
     ScriptedQuestions questions;
     for (const Case& c : cases)

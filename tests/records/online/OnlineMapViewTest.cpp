@@ -19,7 +19,9 @@ namespace {
 
 // A blank tile: the page draws without the network.
 const QString kBlankTile = QStringLiteral(
-    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=");
+    "data:image/"
+    "png;base64,"
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=");
 
 class OnlineMapViewTest : public TuvoTest {
 protected:
@@ -47,7 +49,8 @@ protected:
         view->resize(640, 400);
         view->show();
         view->load();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return host.loaded; }, 30000)) << "the page never reported Loaded";
+        ASSERT_TRUE(QTest::qWaitFor([this] { return host.loaded; }, 30000))
+            << "the page never reported Loaded";
     }
     // The value of a script expression in the page.
     QVariant evaluate(const QString& expression)
@@ -73,8 +76,9 @@ TEST_F(OnlineMapViewTest, ReportsLoadedAndDrawsTheMarkers)
     open();
     EXPECT_TRUE(TOnlineMapView::available());
     EXPECT_EQ(evaluate("tuvoMap.loadedCalls").toInt(), 1);
-    EXPECT_EQ(evaluate("tuvoMap.markers.map(m => m.options.title + ' ' + m.getLatLng().lat).join('|')").toString(),
-              "Berlin 52.5|Quito -0.25");
+    EXPECT_EQ(
+        evaluate("tuvoMap.markers.map(m => m.options.title + ' ' + m.getLatLng().lat).join('|')").toString(),
+        "Berlin 52.5|Quito -0.25");
     EXPECT_EQ(evaluate("tuvoMap.layers.length").toInt(), 1);
 }
 
@@ -87,7 +91,8 @@ TEST_F(OnlineMapViewTest, MarkerRefreshFollowsTheTree)
     addPlace("Hamburg", 53.5, 10.0);
     view->refreshMarkers();
     ASSERT_TRUE(QTest::qWaitFor([this] { return evaluate("tuvoMap.loadedCalls").toInt() == 2; }, 10000));
-    EXPECT_EQ(evaluate("tuvoMap.markers.map(m => m.options.title).join('|')").toString(), "Berlin|Quito|Hamburg|");
+    EXPECT_EQ(evaluate("tuvoMap.markers.map(m => m.options.title).join('|')").toString(),
+              "Berlin|Quito|Hamburg|");
 }
 
 TEST_F(OnlineMapViewTest, WritesTheBoundsItShowsBack)
@@ -113,7 +118,8 @@ TEST_F(OnlineMapViewTest, WritesTheBoundsItShowsBack)
 
 TEST_F(OnlineMapViewTest, ModeAndZoomReachThePage)
 {
-    RegSetString(kOnlineMapSection, QStringLiteral("HybridTiles"), kBlankTile + QLatin1Char(' ') + kBlankTile);
+    RegSetString(kOnlineMapSection, QStringLiteral("HybridTiles"),
+                 kBlankTile + QLatin1Char(' ') + kBlankTile);
     open();
     view->setMode(5);
     EXPECT_TRUE(QTest::qWaitFor([this] { return evaluate("tuvoMap.layers.length").toInt() == 2; }, 10000));
