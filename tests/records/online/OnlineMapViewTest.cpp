@@ -7,6 +7,7 @@
 #include "settings/RegistryFuncs.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/records/map/FakeMapHost.h"
+#include "tests/support/Screenshots.h"
 
 #include <QTest>
 #include <QWebEnginePage>
@@ -80,6 +81,8 @@ TEST_F(OnlineMapViewTest, ReportsLoadedAndDrawsTheMarkers)
         evaluate("tuvoMap.markers.map(m => m.options.title + ' ' + m.getLatLng().lat).join('|')").toString(),
         "Berlin 52.5|Quito -0.25");
     EXPECT_EQ(evaluate("tuvoMap.layers.length").toInt(), 1);
+    QTest::qWait(500);
+    saveScreenshot(view->grab().toImage(), QStringLiteral("onlinemap-markers"));
 }
 
 TEST_F(OnlineMapViewTest, MarkerRefreshFollowsTheTree)
