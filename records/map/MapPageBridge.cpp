@@ -8,6 +8,7 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordServices.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tuvo {
@@ -98,42 +99,35 @@ double MapPageBridge::BoundsEast() const
     return m_host ? m_host->bounds().lonmax : 0.0;
 }
 
-// The page's longitudes may run beyond ±180 when the world repeats; only non-numbers are
-// refused there. Latitudes are held to the poles.
-void MapPageBridge::setBoundsNorth(double value)
+// The page's longitudes may run beyond ±180 when the world repeats; latitudes are held to
+// the poles. Non-numbers are refused.
+void MapPageBridge::setBoundsEdge(double TLatLonRect::*edge, double value)
 {
-    if (!m_host || std::isnan(value))
+    if (!m_host || !std::isfinite(value))
         return;
     TLatLonRect box = m_host->bounds();
-    box.latmax = std::min(value, 90.0);
+    box.*edge = value;
     m_host->setBounds(box);
+}
+
+void MapPageBridge::setBoundsNorth(double value)
+{
+    setBoundsEdge(&TLatLonRect::latmax, std::min(value, 90.0));
 }
 
 void MapPageBridge::setBoundsSouth(double value)
 {
-    if (!m_host || std::isnan(value))
-        return;
-    TLatLonRect box = m_host->bounds();
-    box.latmin = std::max(value, -90.0);
-    m_host->setBounds(box);
+    setBoundsEdge(&TLatLonRect::latmin, std::max(value, -90.0));
 }
 
 void MapPageBridge::setBoundsWest(double value)
 {
-    if (!m_host || !std::isfinite(value))
-        return;
-    TLatLonRect box = m_host->bounds();
-    box.lonmin = value;
-    m_host->setBounds(box);
+    setBoundsEdge(&TLatLonRect::lonmin, value);
 }
 
 void MapPageBridge::setBoundsEast(double value)
 {
-    if (!m_host || !std::isfinite(value))
-        return;
-    TLatLonRect box = m_host->bounds();
-    box.lonmax = value;
-    m_host->setBounds(box);
+    setBoundsEdge(&TLatLonRect::lonmax, value);
 }
 
 int MapPageBridge::MapTypeId() const

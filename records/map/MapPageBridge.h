@@ -97,6 +97,8 @@ public:
     Q_INVOKABLE void Loaded();
 
 private:
+    void setBoundsEdge(double TLatLonRect::*edge, double value);
+
     MapPageHost* m_host = nullptr;
     std::function<void()> m_refreshMarkers;
 };
