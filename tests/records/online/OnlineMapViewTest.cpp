@@ -130,6 +130,18 @@ TEST_F(OnlineMapViewTest, ModeAndZoomReachThePage)
     EXPECT_TRUE(QTest::qWaitFor([this] { return host.m_zoom == 7.0; }, 10000));
 }
 
+TEST_F(OnlineMapViewTest, TilesThatCannotBeLoadedShowTheNotice)
+{
+    RegSetString(kOnlineMapSection, QStringLiteral("TerrainTiles"),
+                 QStringLiteral("https://tiles.invalid/{z}/{x}/{y}.png"));
+    open();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            return evaluate("document.getElementById('notice').textContent").toString() == getLNG(30671);
+        },
+        20000));
+}
+
 TEST(MapRequestFilterTest, OnlyThePageAndTheTileHostsAreReached)
 {
     const QStringList hosts = {"tile.example.org"};
