@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+// The online map of the map window (types 2 to 5); a plain placeholder widget when the
+// program is built without the online part.
+namespace tuvo {
+
+class MapPageBridge;
+
+class TOnlineMapView : public QWidget {
+    Q_OBJECT
+public:
+    static bool available();            // built with the online part
+    static QString unavailableReason(); // a user text saying why types 2-5 are off
+    // The type can be shown: the online part is built and the type has tile addresses;
+    // else typeUnavailableReason says why.
+    static bool typeAvailable(int mapType);
+    static QString typeUnavailableReason(int mapType);
+
+    // The bridge is published to the page; it must outlive the view.
+    explicit TOnlineMapView(MapPageBridge& bridge, QWidget* parent = nullptr);
+    ~TOnlineMapView() override;
+
+    // Loads the page afresh (a page already shown is replaced); it reports Loaded through
+    // the bridge once its markers are drawn.
+    void load();
+    void setMode(int mapType); // 2..5
+    void setBounds(double south, double west, double north, double east);
+    void setZoom(int zoom);
+    void refreshMarkers(); // page asks the bridge for the markers
+    // A pixel of the view: the page writes the geographic point there to the bridge's
+    // mouse position (a place name dragged over the map).
+    void setMouse(double x, double y);
+
+private:
+    void runScript(const QString& script);
+
+    struct Engine;
+    MapPageBridge& m_bridge;
+    std::unique_ptr<Engine> m_engine;
+};
+
+} // namespace tuvo
