@@ -3,10 +3,21 @@
 // The relatives of the person editor: the parents strip, the partner list and the child list,
 // and the partnership's status button. Each calls the window (PersonEditorLink) to write its
 // fields back before a command and to show the person again after it.
+#include "model/EventCodes.h"
+
 #include <QToolButton>
 #include <QWidget>
 
+class QAction;
+class QLabel;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+
 namespace tuvo {
+
+class THtmlRowLabel;
+class TWexoListBox;
 
 class PersonEditorLink;
 class TFamily;
@@ -29,7 +40,58 @@ signals:
     // list (each may be nullptr).
     void showRelative(TIndividual* person, TFamily* partnership, TIndividual* child);
 
+public:
+    // The controls, reachable for the window's layout and for tests.
+    QLabel* FatherHeading;
+    QLabel* MotherHeading;
+    THtmlRowLabel* FatherLabel;
+    THtmlRowLabel* MotherLabel;
+    THtmlRowLabel* FatherRelation;
+    THtmlRowLabel* MotherRelation;
+    QLabel* FatherHome;
+    QLabel* MotherHome;
+    QToolButton* ButtonSelectFather;
+    QToolButton* ButtonSelectMother;
+    QMenu* FatherMenu;
+    QMenu* MotherMenu;
+    QPushButton* MoreParents;
+    TWexoListBox* OtherParents;
+    QToolButton* AddParents;
+    QToolButton* DeleteParents;
+    QMenu* MenuOtherParents;
+    QAction* ParentsMoveUp;
+    QAction* ParentsMoveDown;
+
+    // The commands, as the buttons and menus run them.
+    void ButtonSelectFatherClick() { selectParent(true); }
+    void ButtonSelectMotherClick() { selectParent(false); }
+    void ButtonDeleteFatherClick() { deleteParent(true); }
+    void ButtonDeleteMotherClick() { deleteParent(false); }
+    void GotoFatherClick() { gotoParent(true); }
+    void GotoMotherClick() { gotoParent(false); }
+    void MoreParentsClick();
+    void AddParentsClick();
+    void DeleteParentsClick();
+    void moveParents(int step);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void selectParent(bool father);
+    void deleteParent(bool father);
+    void gotoParent(bool father);
+    void setRelation(bool father, TChildRelation rel);
+    void CoSelectParent(int index);
+    // The boxes show the parents of the selected parent set.
+    void showParents();
+    void showParent(bool father, TIndividual* parent, TChildRelation rel);
+    int selectedSet() const;
+    void enableSetCommands();
+    // Writes the window's fields back / shows the person again around a command.
+    void begin();
+    void end();
+
     PersonEditorLink& m_editor;
     TIndividual* m_person = nullptr;
 };
@@ -51,10 +113,38 @@ signals:
     void partnershipChanged(TFamily* family);
     void showRelative(TIndividual* person, TFamily* partnership, TIndividual* child);
 
+public:
+    TWexoListBox* Marriages;
+    QToolButton* ButtonAddMarriage;
+    QToolButton* ButtonDeleteMarriage;
+    QToolButton* ButtonGotoMarried;
+    QMenu* MenuEditMarriages;
+    QAction* GotoItem;
+    QAction* AddItem;
+    QAction* DeleteItem;
+    QAction* MoveUpItem;
+    QAction* MoveDownItem;
+    QAction* MergeLeftItem;
+    QAction* MergeRightItem;
+
+    void ButtonAddMarriageClick();
+    void ButtonDeleteMarriageClick();
+    void ButtonGotoMarriedClick();
+    void moveMarriage(int step);
+    void markForMerging(bool keep);
+    // The child the window's child list has selected, which going to the partner keeps.
+    void setSelectedChild(TIndividual* child) { m_child = child; }
+
 private:
+    void fill(TFamily* select);
+    void enableButtons();
+    void popupMenu(const QPoint& at);
+    void CoSelectKids(TFamily* family, TIndividual* partner);
+
     PersonEditorLink& m_editor;
     WindowRegistry& m_windows;
     TIndividual* m_person = nullptr;
+    TIndividual* m_child = nullptr;
 };
 
 // The count label and the child list of the selected partnership, with add, delete and go-to,
@@ -73,7 +163,40 @@ signals:
     void childrenFilled();
     void showRelative(TIndividual* person, TFamily* partnership, TIndividual* child);
 
+public:
+    // The child of the selected line, or nullptr.
+    TIndividual* currentChild() const;
+
+    QLabel* NumChildren;
+    TWexoListBox* Children;
+    QToolButton* ButtonAddChild;
+    QToolButton* ButtonDeleteChild;
+    QToolButton* ButtonGotoChild;
+    QMenu* MenuEditChildren;
+    QAction* GotoItem;
+    QAction* AddItem;
+    QAction* DeleteItem;
+    QAction* MoveUpItem;
+    QAction* MoveDownItem;
+    QAction* MergeLeftItem;
+    QAction* MergeRightItem;
+
+    void ButtonAddChildClick();
+    void ButtonDeleteChildClick();
+    void ButtonGotoChildClick();
+    // Menu moves (stamp false) and drags (stamp true) of the selected child.
+    void moveChild(int to, bool stamp);
+    void markForMerging(bool keep);
+
+signals:
+    // Adding a child made a partnership of the person alone; the window shows it.
+    void partnershipCreated(TFamily* family);
+
 private:
+    void fill(TIndividual* select);
+    void enableButtons();
+    void popupMenu(const QPoint& at);
+
     PersonEditorLink& m_editor;
     WindowRegistry& m_windows;
     TIndividual* m_person = nullptr;
@@ -91,7 +214,15 @@ public:
     void showStatus();
     void retranslate();
 
+    QMenu* StatusMenu;
+
+signals:
+    // The user chose a status; the partner list redraws its line.
+    void statusChanged();
+
 private:
+    void choose(TMarriageStatus status);
+
     TFamily* m_family = nullptr;
 };
 

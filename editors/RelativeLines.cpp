@@ -1,0 +1,126 @@
+#include "editors/RelativeLines.h"
+
+#include "controls/HtmlRows.h"
+#include "settings/Language.h"
+#include "settings/ui/Confirm.h"
+#include "controls/ProgramImages.h"
+#include "uicore/ProgramImages.h"
+#include "uicore/MergeWindowPort.h"
+#include "uicore/UiServices.h"
+#include "uicore/WindowRegistry.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace tuvo {
+
+namespace {
+constexpr int kTextSelfLink = 5095;
+constexpr int kTextCycle = 30450;
+constexpr int kMarkerWidth = 22;
+
+// Hover hints of the list's lines, shown four times as long as a hint usually stays.
+class TLongHints : public QObject {
+public:
+    explicit TLongHints(QListWidget* list) : QObject(list), m_list(list) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QListWidgetItem* item = m_list->itemAt(help->pos());
+        const QString hint = item ? item->data(kRelativeHintRole).toString() : QString();
+        if (hint.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            const int usual = 10000 + 40 * int(hint.size());
+            QToolTip::showText(help->globalPos(), hint, m_list->viewport(), m_list->visualItemRect(item),
+                               4 * usual);
+        }
+        return true;
+    }
+
+private:
+    QListWidget* m_list;
+};
+} // namespace
+
+void TRelativeLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    const bool selected = option.state & QStyle::State_Selected;
+    QPalette palette = option.palette;
+    if (selected)
+        painter->fillRect(option.rect, option.palette.highlight());
+    if (index.data(kRelativeRedRole).toBool()) {
+        palette.setColor(QPalette::Text, Qt::red);
+        palette.setColor(QPalette::HighlightedText, QColor(0xFF, 0xA0, 0xA0));
+    }
+    QRect text = option.rect.adjusted(2, 0, 0, 0);
+    if (const int marker = index.data(kRelativeMarkerRole).toInt()) {
+        const QPixmap picture = programImageLists().Images16x16N.pixmap(marker);
+        const int x = option.rect.right() - 20;
+        painter->drawPixmap(x, option.rect.top() + (option.rect.height() - picture.height()) / 2, picture);
+        text.setRight(text.right() - kMarkerWidth);
+    }
+    drawHtmlRow(*painter, text, index.data(kRelativeHtmlRole).toString(), option.font, palette, selected);
+}
+
+QSize TRelativeLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), option.fontMetrics.height() + 6));
+    return size;
+}
+
+void SetUpRelativeList(QListWidget* list)
+{
+    list->setItemDelegate(new TRelativeLineDelegate(list));
+    list->viewport()->installEventFilter(new TLongHints(list));
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void* RelativeRecord(const QListWidgetItem* item)
+{
+    return item ? item->data(kRelativeRecordRole).value<void*>() : nullptr;
+}
+
+bool MergingAvailable(const WindowRegistry& windows)
+{
+    return windows.hasFactory(TWindowKind::MergeForm);
+}
+
+void MarkForMerging(WindowRegistry& windows, TIndividual* person, bool keep)
+{
+    if (!person || !MergingAvailable(windows))
+        return;
+    auto* merge = dynamic_cast<MergeWindowPort*>(windows.open(TWindowKind::MergeForm));
+    if (!merge)
+        return;
+    if (keep)
+        merge->setKeepindi(person);
+    else
+        merge->setMergeindi(person);
+    merge->Prepare();
+}
+
+bool ShowRefusal(TLinkRefusal refusal)
+{
+    if (refusal == TLinkRefusal::None)
+        return false;
+    uiServices().messageBox(getLNG(refusal == TLinkRefusal::Self ? kTextSelfLink : kTextCycle),
+                            QStringLiteral("Tuvo!"), MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+bool ConfirmConnectionRemoval(int questionId, bool* dontAskAgain)
+{
+    return uiServices().confirm(questionId, dontAskAgain);
+}
+
+} // namespace tuvo
