@@ -107,20 +107,21 @@ TParentsStrip::TParentsStrip(PersonEditorLink& editor, QWidget* parent) : QWidge
     ParentsMoveUp = MenuOtherParents->addAction(QString(), this, [this] { moveParents(-1); });
     ParentsMoveDown = MenuOtherParents->addAction(QString(), this, [this] { moveParents(1); });
 
-    auto* grid = new QGridLayout;
+    auto boxLayout = [](QLabel* heading, QToolButton* button, THtmlRowLabel* name, QLabel* home,
+                        THtmlRowLabel* relation) {
+        auto* grid = new QGridLayout;
+        grid->addWidget(heading, 0, 0, 1, 4);
+        grid->addWidget(button, 1, 0);
+        grid->addWidget(name, 1, 1);
+        grid->addWidget(home, 1, 2);
+        grid->addWidget(relation, 2, 1, 1, 2);
+        grid->setColumnStretch(3, 1);
+        return grid;
+    };
+    auto* grid = new QHBoxLayout;
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(FatherHeading, 0, 0, 1, 3);
-    grid->addWidget(ButtonSelectFather, 1, 0);
-    grid->addWidget(FatherLabel, 1, 1);
-    grid->addWidget(FatherHome, 1, 2);
-    grid->addWidget(FatherRelation, 2, 1, 1, 2);
-    grid->addWidget(MotherHeading, 0, 3, 1, 3);
-    grid->addWidget(ButtonSelectMother, 1, 3);
-    grid->addWidget(MotherLabel, 1, 4);
-    grid->addWidget(MotherHome, 1, 5);
-    grid->addWidget(MotherRelation, 2, 4, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(4, 1);
+    grid->addLayout(boxLayout(FatherHeading, ButtonSelectFather, FatherLabel, FatherHome, FatherRelation), 1);
+    grid->addLayout(boxLayout(MotherHeading, ButtonSelectMother, MotherLabel, MotherHome, MotherRelation), 1);
     auto* setButtons = new QVBoxLayout;
     setButtons->addWidget(AddParents);
     setButtons->addWidget(DeleteParents);
