@@ -54,7 +54,7 @@ TChildrenPanel::TChildrenPanel(PersonEditorLink& editor, WindowRegistry& windows
     : QWidget(parent), m_editor(editor), m_windows(windows)
 {
     NumChildren = new QLabel(this);
-    Children = new TWexoListBox(this);
+    Children = new TRelativeList(this);
     SetUpRelativeList(Children);
     ButtonAddChild = ListPictureButton(this, lpAdd);
     ButtonDeleteChild = ListPictureButton(this, lpDelete);
@@ -91,6 +91,8 @@ TChildrenPanel::TChildrenPanel(PersonEditorLink& editor, WindowRegistry& windows
     connect(Children, &TWexoListBox::OnHotkeyEdit, this, [this] { ButtonGotoChildClick(); });
     connect(Children, &QListWidget::itemDoubleClicked, this, [this] { ButtonGotoChildClick(); });
     connect(Children, &QListWidget::currentRowChanged, this, [this] { enableButtons(); });
+    connect(static_cast<TRelativeList*>(Children), &TRelativeList::lineMoved, this,
+            [this](int, int to) { moveChild(to, true); });
     connect(Children, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { popupMenu(at); });
     setTabOrder(Children, ButtonAddChild);
     setTabOrder(ButtonAddChild, ButtonDeleteChild);

@@ -96,7 +96,7 @@ TParentsStrip::TParentsStrip(PersonEditorLink& editor, QWidget* parent) : QWidge
     makeBox(false, MotherHeading, MotherLabel, MotherRelation, MotherHome, ButtonSelectMother, MotherMenu);
 
     MoreParents = new QPushButton(this);
-    OtherParents = new TWexoListBox(this);
+    OtherParents = new TRelativeList(this);
     OtherParents->setContextMenuPolicy(Qt::CustomContextMenu);
     AddParents = ListPictureButton(this, lpAdd);
     DeleteParents = ListPictureButton(this, lpDelete);
@@ -142,6 +142,8 @@ TParentsStrip::TParentsStrip(PersonEditorLink& editor, QWidget* parent) : QWidge
     connect(OtherParents, &TWexoListBox::OnHotkeyAdd, this, [this] { AddParentsClick(); });
     connect(OtherParents, &TWexoListBox::OnHotkeyDelete, this, [this] { DeleteParentsClick(); });
     connect(OtherParents, &QListWidget::currentRowChanged, this, [this] { showParents(); });
+    connect(static_cast<TRelativeList*>(OtherParents), &TRelativeList::lineMoved, this,
+            [this](int from, int to) { moveParents(to - from); });
     connect(OtherParents, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (QListWidgetItem* item = OtherParents->itemAt(at))
             OtherParents->setCurrentItem(item);

@@ -44,7 +44,7 @@ constexpr TMarriageStatus kStatusOrder[] = {msMarried, msDivorced, msUnmarried, 
 TPartnersPanel::TPartnersPanel(PersonEditorLink& editor, WindowRegistry& windows, QWidget* parent)
     : QWidget(parent), m_editor(editor), m_windows(windows)
 {
-    Marriages = new TWexoListBox(this);
+    Marriages = new TRelativeList(this);
     SetUpRelativeList(Marriages);
     ButtonAddMarriage = ListPictureButton(this, lpAdd);
     ButtonDeleteMarriage = ListPictureButton(this, lpDelete);
@@ -81,6 +81,10 @@ TPartnersPanel::TPartnersPanel(PersonEditorLink& editor, WindowRegistry& windows
         enableButtons();
         emit partnershipChanged(currentMarr());
     });
+    connect(static_cast<TRelativeList*>(Marriages), &TRelativeList::lineMoved, this,
+            [this](int from, int to) { moveMarriage(to - from); });
+    connect(static_cast<TRelativeList*>(Marriages), &TRelativeList::foreignLineDropped, this,
+            [this] { m_editor.writeBack(); });
     connect(Marriages, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { popupMenu(at); });
     setTabOrder(Marriages, ButtonAddMarriage);
     setTabOrder(ButtonAddMarriage, ButtonDeleteMarriage);
@@ -170,6 +174,11 @@ void TPartnersPanel::popupMenu(const QPoint& at)
     MergeLeftItem->setEnabled(selected);
     MergeRightItem->setEnabled(selected);
     MenuEditMarriages->popup(Marriages->viewport()->mapToGlobal(at));
+}
+
+void TPartnersPanel::acceptChildLines(const TChildrenPanel& children)
+{
+    static_cast<TRelativeList*>(Marriages)->acceptLinesFrom(children.Children);
 }
 
 void TPartnersPanel::ButtonAddMarriageClick()

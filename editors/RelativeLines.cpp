@@ -9,7 +9,10 @@
 #include "uicore/UiServices.h"
 #include "uicore/WindowRegistry.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QPainter>
@@ -49,6 +52,91 @@ private:
     QListWidget* m_list;
 };
 } // namespace
+
+TRelativeList::TRelativeList(QWidget* parent) : TWexoListBox(parent)
+{
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+}
+
+QString TRelativeList::lineFormat()
+{
+    return QStringLiteral("application/x-tuvo-relative-line");
+}
+
+QStringList TRelativeList::mimeTypes() const
+{
+    return {lineFormat()};
+}
+
+QMimeData* TRelativeList::mimeData(const QList<QListWidgetItem*>&) const
+{
+    auto* data = new QMimeData;
+    data->setData(lineFormat(), QByteArray::number(quintptr(this)));
+    return data;
+}
+
+Qt::DropActions TRelativeList::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+void TRelativeList::startDrag(Qt::DropActions actions)
+{
+    if (currentItem() && count() >= 2)
+        TWexoListBox::startDrag(actions);
+}
+
+const QListWidget* TRelativeList::sourceOf(const QMimeData* data) const
+{
+    if (!data || !data->hasFormat(lineFormat()))
+        return nullptr;
+    const quintptr address = data->data(lineFormat()).toULongLong();
+    if (address == quintptr(this))
+        return this;
+    return m_other && address == quintptr(m_other) ? m_other : nullptr;
+}
+
+void TRelativeList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (sourceOf(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TRelativeList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (sourceOf(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TRelativeList::dropEvent(QDropEvent* event)
+{
+    const QListWidget* source = sourceOf(event->mimeData());
+    if (!source) {
+        event->ignore();
+        return;
+    }
+    // The list's own move is not wanted: the model decides the order.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    if (source != this) {
+        emit foreignLineDropped();
+        return;
+    }
+    const int from = currentRow();
+    if (from < 0 || count() < 2)
+        return;
+    const QListWidgetItem* target = itemAt(event->position().toPoint());
+    const int to = target ? row(target) : count() - 1;
+    if (to != from)
+        emit lineMoved(from, to);
+}
 
 void TRelativeLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const

@@ -3,6 +3,7 @@
 // What the relatives panels of the person editor share: the owner-drawn partner and child
 // lines, their long hover hints, the refusal message of a link that cannot be made, and the
 // confirmation of a removed connection.
+#include "controls/WexoListBox.h"
 #include "editors/PersonRelations.h"
 
 #include <QStyledItemDelegate>
@@ -32,6 +33,37 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// A list whose selected line can be dragged to another place when it has at least two
+// lines; only its own lines are accepted, and the lines of one other list when asked.
+class TRelativeList : public TWexoListBox {
+    Q_OBJECT
+public:
+    explicit TRelativeList(QWidget* parent = nullptr);
+    // Lines of that list dropped here are accepted too (foreignLineDropped).
+    void acceptLinesFrom(const QListWidget* other) { m_other = other; }
+    // The format of a dragged line: the address of its list.
+    static QString lineFormat();
+
+signals:
+    // The selected line was dropped onto line `to` (past the end: the last).
+    void lineMoved(int from, int to);
+    void foreignLineDropped();
+
+protected:
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+    Qt::DropActions supportedDropActions() const override;
+    void startDrag(Qt::DropActions actions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The list a dragged line comes from, or nullptr.
+    const QListWidget* sourceOf(const QMimeData* data) const;
+    const QListWidget* m_other = nullptr;
 };
 
 // Gives the list owner-drawn lines and hover hints that stay four times as long as usual.

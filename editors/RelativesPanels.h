@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace tuvo {
 
+class TChildrenPanel;
 class THtmlRowLabel;
 class TWexoListBox;
 
@@ -132,6 +133,8 @@ public:
     void ButtonGotoMarriedClick();
     void moveMarriage(int step);
     void markForMerging(bool keep);
+    // Child lines dropped onto the partner list are accepted (they only write back).
+    void acceptChildLines(const TChildrenPanel& children);
     // The child the window's child list has selected, which going to the partner keeps.
     void setSelectedChild(TIndividual* child) { m_child = child; }
 

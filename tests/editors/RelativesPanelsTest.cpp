@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +81,9 @@ public:
                          [this](TIndividual* p, TFamily* f, TIndividual*) { showPerson(p, f); });
         QObject::connect(children, &TChildrenPanel::showRelative, this,
                          [this](TIndividual* p, TFamily* f, TIndividual*) { showPerson(p, f); });
+        partners->acceptChildLines(*children);
+        QObject::connect(children, &TChildrenPanel::partnershipCreated, this,
+                         [this](TFamily* family) { partners->setPerson(person, family); });
         setWindowTitle(QStringLiteral("Person"));
         resize(520, 560);
     }
@@ -331,6 +335,48 @@ TEST_F(RelativesPanelsTest, AChildAddedWithoutPartnershipMakesOneAndMovesMarkThe
     clickMenuItem(kids, 1, host->children->MenuEditChildren, host->children->MoveUpItem);
     EXPECT_TRUE(FAMtree->Touched());
     EXPECT_EQ(host->children->currentChild(), second);
+}
+
+// Drops a dragged line of `source` onto line `row` of `target` (past the end: -1).
+void dropLine(QListWidget* source, QListWidget* target, int row)
+{
+    QMimeData data;
+    data.setData(TRelativeList::lineFormat(), QByteArray::number(quintptr(source)));
+    const QPoint at = row >= 0 ? target->visualItemRect(target->item(row)).center()
+                               : QPoint(4, target->viewport()->height() - 4);
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target->viewport(), &move);
+    QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target->viewport(), &drop);
+}
+
+TEST_F(RelativesPanelsTest, DraggingAChildStampsAndOnlyOwnLinesMove)
+{
+    TIndividual* father = addPerson("John", "Smith", male);
+    TFamily* family = addFamily(father, nullptr);
+    TIndividual* first = addPerson("First", "Smith", male);
+    TIndividual* second = addPerson("Second", "Smith", male);
+    TIndividual* third = addPerson("Third", "Smith", male);
+    for (TIndividual* kid : {first, second, third})
+        addChild(family, kid);
+    host->showPerson(father, family);
+    TWexoListBox* kids = host->children->Children;
+    kids->setCurrentRow(0);
+    father->SetModification(0);
+    dropLine(kids, kids, -1); // past the end: the last
+    EXPECT_EQ(family->Children.Items(2), first);
+    EXPECT_NE(father->Modification(), 0);
+    EXPECT_EQ(host->children->currentChild(), first);
+
+    // A line of another list moves nothing here; a child line on the partner list only
+    // writes back.
+    dropLine(host->partners->Marriages, kids, 0);
+    EXPECT_EQ(family->Children.Items(0), second);
+    const int writeBacks = host->writeBacks;
+    dropLine(kids, host->partners->Marriages, 0);
+    EXPECT_EQ(host->writeBacks, writeBacks + 1);
 }
 
 TEST_F(RelativesPanelsTest, TheStatusMenuSetsTheStatusAndColoursTheLine)
