@@ -176,8 +176,9 @@ void TPartnersPanel::popupMenu(const QPoint& at)
     MenuEditMarriages->popup(Marriages->viewport()->mapToGlobal(at));
 }
 
-void TPartnersPanel::acceptChildLines(const TChildrenPanel& children)
+void TPartnersPanel::linkChildren(const TChildrenPanel& children)
 {
+    m_children = &children;
     static_cast<TRelativeList*>(Marriages)->acceptLinesFrom(children.Children);
 }
 
@@ -222,7 +223,7 @@ void TPartnersPanel::ButtonGotoMarriedClick()
     TFamily* family = currentMarr();
     if (!m_person || !family || !family->Husband || !family->Wife)
         return;
-    emit showRelative(family->PartnerOf(m_person), family, m_child);
+    emit showRelative(family->PartnerOf(m_person), family, m_children ? m_children->currentChild() : nullptr);
 }
 
 void TPartnersPanel::moveMarriage(int step)

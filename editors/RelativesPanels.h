@@ -133,10 +133,9 @@ public:
     void ButtonGotoMarriedClick();
     void moveMarriage(int step);
     void markForMerging(bool keep);
-    // Child lines dropped onto the partner list are accepted (they only write back).
-    void acceptChildLines(const TChildrenPanel& children);
-    // The child the window's child list has selected, which going to the partner keeps.
-    void setSelectedChild(TIndividual* child) { m_child = child; }
+    // The child list beside: its lines dropped onto the partner list only write back, and
+    // going to the partner keeps its selected child.
+    void linkChildren(const TChildrenPanel& children);
 
 private:
     void fill(TFamily* select);
@@ -147,7 +146,7 @@ private:
     PersonEditorLink& m_editor;
     WindowRegistry& m_windows;
     TIndividual* m_person = nullptr;
-    TIndividual* m_child = nullptr;
+    const TChildrenPanel* m_children = nullptr;
 };
 
 // The count label and the child list of the selected partnership, with add, delete and go-to,

@@ -78,10 +78,13 @@ public:
         for (auto signal : {&TParentsStrip::showRelative})
             QObject::connect(strip, signal, this, [this](TIndividual* p, TFamily* f, TIndividual*) { showPerson(p, f); });
         QObject::connect(partners, &TPartnersPanel::showRelative, this,
-                         [this](TIndividual* p, TFamily* f, TIndividual*) { showPerson(p, f); });
+                         [this](TIndividual* p, TFamily* f, TIndividual* child) {
+                             showPerson(p, f);
+                             shownChild = child;
+                         });
         QObject::connect(children, &TChildrenPanel::showRelative, this,
                          [this](TIndividual* p, TFamily* f, TIndividual*) { showPerson(p, f); });
-        partners->acceptChildLines(*children);
+        partners->linkChildren(*children);
         QObject::connect(children, &TChildrenPanel::partnershipCreated, this,
                          [this](TFamily* family) { partners->setPerson(person, family); });
         setWindowTitle(QStringLiteral("Person"));
@@ -100,6 +103,7 @@ public:
     WindowRegistry windows;
     TIndividual* person = nullptr;
     int writeBacks = 0;
+    TIndividual* shownChild = nullptr;
     TParentsStrip* strip;
     TPartnersPanel* partners;
     TChildrenPanel* children;
@@ -129,15 +133,17 @@ void clickButtonMenuItem(QToolButton* button, QAction* item)
 }
 
 // Answers the chooser when it opens: ticks or selects the lines at `rows`, then OK.
-void answerChooser(std::vector<int> rows)
+void answerChooser(std::vector<int> rows, int* linesShown = nullptr)
 {
-    QTimer::singleShot(0, [rows] {
+    QTimer::singleShot(0, [rows, linesShown] {
         auto* chooser = qobject_cast<TCoSelectForm*>(QApplication::activeModalWidget());
         ASSERT_NE(chooser, nullptr);
         EXPECT_FALSE(chooser->ButtonOK->isEnabled());
+        QListWidget* list = chooser->WexoListBox1->isVisible() ? static_cast<QListWidget*>(chooser->WexoListBox1)
+                                                               : chooser->WexoCheckListBox1;
+        if (linesShown)
+            *linesShown = list->count();
         for (const int row : rows) {
-            QListWidget* list = chooser->WexoListBox1->isVisible() ? static_cast<QListWidget*>(chooser->WexoListBox1)
-                                                                   : chooser->WexoCheckListBox1;
             QListWidgetItem* item = list->item(row);
             if (list == chooser->WexoListBox1)
                 list->setCurrentItem(item);
@@ -275,8 +281,10 @@ TEST_F(RelativesPanelsTest, AddingAPartnerOffersTheChildrenOfSingleParentFamilie
     host->showPerson(mary, nullptr);
 
     picker.singles = {john};
-    answerChooser({1});
+    int offered = 0;
+    answerChooser({1}, &offered);
     QTest::mouseClick(host->partners->ButtonAddMarriage, Qt::LeftButton);
+    EXPECT_EQ(offered, 2);
 
     TFamily* couple = host->partners->currentMarr();
     ASSERT_NE(couple, nullptr);
@@ -399,6 +407,7 @@ TEST_F(RelativesPanelsTest, GoingToRelativesShowsThemWithTheFamilySelected)
     host->showPerson(s.tom, nullptr);
     QTest::mouseClick(host->partners->ButtonGotoMarried, Qt::LeftButton);
     EXPECT_EQ(host->person, s.lucy);
+    EXPECT_EQ(host->shownChild, s.ben); // the selected child stays selected
     EXPECT_EQ(host->partners->currentMarr(), s.tomAndLucy);
     ASSERT_EQ(host->children->Children->count(), 1);
     QTest::keyClick(host->children->Children, Qt::Key_Return, Qt::ControlModifier);
