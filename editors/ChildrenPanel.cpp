@@ -1,9 +1,7 @@
-#include "editors/ListButtons.h"
-#include "editors/PersonEditorLink.h"
-#include "editors/RelativeLines.h"
 #include "editors/RelativesPanels.h"
 
-#include "controls/WexoListBox.h"
+#include "editors/PersonEditorLink.h"
+#include "editors/RelativeLines.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"
@@ -27,13 +25,7 @@ constexpr int kTextChild = 5031;
 constexpr int kTextChildOf = 8203;
 constexpr int kTextUnknown = 8100;
 constexpr int kTextRemoveChild = 8504;
-constexpr int kMenuGoto = 4251;
-constexpr int kMenuAdd = 4250;
-constexpr int kMenuDelete = 4252;
-constexpr int kMenuMoveUp = 1926;
-constexpr int kMenuMoveDown = 1927;
-constexpr int kMenuMergeLeft = 4255;
-constexpr int kMenuMergeRight = 4256;
+constexpr int kMenuAdd = 4250; // then go to, remove, ..., the merge marks
 constexpr int kPictureGotoChild = 15;
 constexpr int kPictureHome = 234;
 constexpr int kPictureHasChildren = 235;
@@ -54,49 +46,26 @@ TChildrenPanel::TChildrenPanel(PersonEditorLink& editor, WindowRegistry& windows
     : QWidget(parent), m_editor(editor), m_windows(windows)
 {
     NumChildren = new QLabel(this);
-    Children = new TRelativeList(this);
-    SetUpRelativeList(Children);
-    ButtonAddChild = ListPictureButton(this, lpAdd);
-    ButtonDeleteChild = ListPictureButton(this, lpDelete);
-    ButtonGotoChild = ListPictureButton(this, kPictureGotoChild);
-    MenuEditChildren = new QMenu(this);
-    GotoItem = MenuEditChildren->addAction(QString(), this, [this] { ButtonGotoChildClick(); });
-    AddItem = MenuEditChildren->addAction(QString(), this, [this] { ButtonAddChildClick(); });
-    DeleteItem = MenuEditChildren->addAction(QString(), this, [this] { ButtonDeleteChildClick(); });
-    MenuEditChildren->addSeparator();
-    MoveUpItem = MenuEditChildren->addAction(QString(), this, [this] { moveChild(Children->currentRow() - 1, false); });
-    MoveDownItem = MenuEditChildren->addAction(QString(), this, [this] { moveChild(Children->currentRow() + 1, false); });
-    MenuEditChildren->addSeparator();
-    MergeLeftItem = MenuEditChildren->addAction(QString(), this, [this] { markForMerging(true); });
-    MergeRightItem = MenuEditChildren->addAction(QString(), this, [this] { markForMerging(false); });
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ButtonAddChild);
-    buttons->addWidget(ButtonDeleteChild);
-    buttons->addWidget(ButtonGotoChild);
-    buttons->addStretch(1);
-    auto* row = new QHBoxLayout;
-    row->addWidget(Children, 1);
-    row->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(NumChildren);
-    layout->addLayout(row, 1);
-
-    connect(ButtonAddChild, &QToolButton::clicked, this, [this] { ButtonAddChildClick(); });
-    connect(ButtonDeleteChild, &QToolButton::clicked, this, [this] { ButtonDeleteChildClick(); });
-    connect(ButtonGotoChild, &QToolButton::clicked, this, [this] { ButtonGotoChildClick(); });
-    connect(Children, &TWexoListBox::OnHotkeyAdd, this, [this] { ButtonAddChildClick(); });
-    connect(Children, &TWexoListBox::OnHotkeyDelete, this, [this] { ButtonDeleteChildClick(); });
-    connect(Children, &TWexoListBox::OnHotkeyEdit, this, [this] { ButtonGotoChildClick(); });
-    connect(Children, &QListWidget::itemDoubleClicked, this, [this] { ButtonGotoChildClick(); });
+    m_block = BuildRelativeList(this, layout, kPictureGotoChild,
+                                {[this] { ButtonGotoChildClick(); }, [this] { ButtonAddChildClick(); },
+                                 [this] { ButtonDeleteChildClick(); },
+                                 [this] { moveChild(Children->currentRow() - 1, false); },
+                                 [this] { moveChild(Children->currentRow() + 1, false); },
+                                 [this](bool keep) { markForMerging(keep); }});
+    Children = m_block.list;
+    ButtonAddChild = m_block.add;
+    ButtonDeleteChild = m_block.remove;
+    ButtonGotoChild = m_block.gotoButton;
+    MenuEditChildren = m_block.menu;
+    MoveUpItem = m_block.moveUpItem;
+    MoveDownItem = m_block.moveDownItem;
     connect(Children, &QListWidget::currentRowChanged, this, [this] { enableButtons(); });
-    connect(static_cast<TRelativeList*>(Children), &TRelativeList::lineMoved, this,
+    connect(m_block.list, &TRelativeList::lineMoved, this,
             [this](int, int to) { moveChild(to, true); });
     connect(Children, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { popupMenu(at); });
-    setTabOrder(Children, ButtonAddChild);
-    setTabOrder(ButtonAddChild, ButtonDeleteChild);
-    setTabOrder(ButtonDeleteChild, ButtonGotoChild);
     retranslate();
     enableButtons();
 }
@@ -105,16 +74,7 @@ TChildrenPanel::~TChildrenPanel() = default;
 
 void TChildrenPanel::retranslate()
 {
-    GotoItem->setText(getLNG(kMenuGoto));
-    AddItem->setText(getLNG(kMenuAdd));
-    DeleteItem->setText(getLNG(kMenuDelete));
-    MoveUpItem->setText(getLNG(kMenuMoveUp));
-    MoveDownItem->setText(getLNG(kMenuMoveDown));
-    MergeLeftItem->setText(getLNG(kMenuMergeLeft));
-    MergeRightItem->setText(getLNG(kMenuMergeRight));
-    ButtonAddChild->setToolTip(getLNG(kMenuAdd));
-    ButtonDeleteChild->setToolTip(getLNG(kMenuDelete));
-    ButtonGotoChild->setToolTip(getLNG(kMenuGoto));
+    TranslateRelativeList(m_block, kMenuAdd);
     if (m_person)
         fill(currentChild());
 }
@@ -172,21 +132,7 @@ void TChildrenPanel::enableButtons()
 
 void TChildrenPanel::popupMenu(const QPoint& at)
 {
-    if (QListWidgetItem* item = Children->itemAt(at))
-        Children->setCurrentItem(item);
-    const int row = Children->currentRow();
-    const bool selected = row >= 0;
-    GotoItem->setEnabled(selected);
-    AddItem->setEnabled(m_person != nullptr);
-    DeleteItem->setEnabled(selected && m_family);
-    MoveUpItem->setEnabled(row > 0);
-    MoveDownItem->setEnabled(selected && row + 1 < Children->count());
-    const bool merging = MergingAvailable(m_windows);
-    MergeLeftItem->setVisible(merging);
-    MergeRightItem->setVisible(merging);
-    MergeLeftItem->setEnabled(selected);
-    MergeRightItem->setEnabled(selected);
-    MenuEditChildren->popup(Children->viewport()->mapToGlobal(at));
+    PopupRelativeMenu(m_block, at, m_person != nullptr, true, m_family != nullptr, m_windows);
 }
 
 void TChildrenPanel::ButtonAddChildClick()

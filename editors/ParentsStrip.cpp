@@ -1,11 +1,12 @@
+#include "editors/RelativesPanels.h"
+
+#include "controls/HtmlRows.h"
+#include "controls/ProgramImages.h"
+#include "controls/WexoListBox.h"
 #include "editors/CoSelectForm.h"
 #include "editors/ListButtons.h"
 #include "editors/PersonEditorLink.h"
 #include "editors/RelativeLines.h"
-#include "editors/RelativesPanels.h"
-
-#include "controls/HtmlRows.h"
-#include "controls/WexoListBox.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"
@@ -16,7 +17,6 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
 #include "uicore/PersonPicker.h"
-#include "controls/ProgramImages.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/UiServices.h"
 

@@ -1,10 +1,9 @@
-#include "editors/CoSelectForm.h"
-#include "editors/ListButtons.h"
-#include "editors/PersonEditorLink.h"
-#include "editors/RelativeLines.h"
 #include "editors/RelativesPanels.h"
 
-#include "controls/WexoListBox.h"
+#include "controls/ProgramImages.h"
+#include "editors/CoSelectForm.h"
+#include "editors/PersonEditorLink.h"
+#include "editors/RelativeLines.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"
@@ -13,7 +12,6 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "uicore/PersonPicker.h"
-#include "controls/ProgramImages.h"
 #include "uicore/ProgramImages.h"
 
 #include <QHBoxLayout>
@@ -28,13 +26,7 @@ constexpr int kTextUnknownPartner = 8101;
 constexpr int kTextSelectPartnerOf = 3340;
 constexpr int kTextAddTheseChildren = 5094;
 constexpr int kTextRemovePartner = 8505;
-constexpr int kMenuGoto = 4241;
-constexpr int kMenuAdd = 4240;
-constexpr int kMenuDelete = 4242;
-constexpr int kMenuMoveUp = 1926;
-constexpr int kMenuMoveDown = 1927;
-constexpr int kMenuMergeLeft = 4245;
-constexpr int kMenuMergeRight = 4246;
+constexpr int kMenuAdd = 4240; // then go to, remove, ..., the merge marks
 constexpr int kPictureGotoPartner = 14;
 constexpr int kTextStatus = 8120; // + status
 // The status items in menu order; the separator stands before the last.
@@ -44,51 +36,28 @@ constexpr TMarriageStatus kStatusOrder[] = {msMarried, msDivorced, msUnmarried, 
 TPartnersPanel::TPartnersPanel(PersonEditorLink& editor, WindowRegistry& windows, QWidget* parent)
     : QWidget(parent), m_editor(editor), m_windows(windows)
 {
-    Marriages = new TRelativeList(this);
-    SetUpRelativeList(Marriages);
-    ButtonAddMarriage = ListPictureButton(this, lpAdd);
-    ButtonDeleteMarriage = ListPictureButton(this, lpDelete);
-    ButtonGotoMarried = ListPictureButton(this, kPictureGotoPartner);
-    MenuEditMarriages = new QMenu(this);
-    GotoItem = MenuEditMarriages->addAction(QString(), this, [this] { ButtonGotoMarriedClick(); });
-    AddItem = MenuEditMarriages->addAction(QString(), this, [this] { ButtonAddMarriageClick(); });
-    DeleteItem = MenuEditMarriages->addAction(QString(), this, [this] { ButtonDeleteMarriageClick(); });
-    MenuEditMarriages->addSeparator();
-    MoveUpItem = MenuEditMarriages->addAction(QString(), this, [this] { moveMarriage(-1); });
-    MoveDownItem = MenuEditMarriages->addAction(QString(), this, [this] { moveMarriage(1); });
-    MenuEditMarriages->addSeparator();
-    MergeLeftItem = MenuEditMarriages->addAction(QString(), this, [this] { markForMerging(true); });
-    MergeRightItem = MenuEditMarriages->addAction(QString(), this, [this] { markForMerging(false); });
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ButtonAddMarriage);
-    buttons->addWidget(ButtonDeleteMarriage);
-    buttons->addWidget(ButtonGotoMarried);
-    buttons->addStretch(1);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Marriages, 1);
-    layout->addLayout(buttons);
-
-    connect(ButtonAddMarriage, &QToolButton::clicked, this, [this] { ButtonAddMarriageClick(); });
-    connect(ButtonDeleteMarriage, &QToolButton::clicked, this, [this] { ButtonDeleteMarriageClick(); });
-    connect(ButtonGotoMarried, &QToolButton::clicked, this, [this] { ButtonGotoMarriedClick(); });
-    connect(Marriages, &TWexoListBox::OnHotkeyAdd, this, [this] { ButtonAddMarriageClick(); });
-    connect(Marriages, &TWexoListBox::OnHotkeyDelete, this, [this] { ButtonDeleteMarriageClick(); });
-    connect(Marriages, &TWexoListBox::OnHotkeyEdit, this, [this] { ButtonGotoMarriedClick(); });
-    connect(Marriages, &QListWidget::itemDoubleClicked, this, [this] { ButtonGotoMarriedClick(); });
+    m_block = BuildRelativeList(this, layout, kPictureGotoPartner,
+                                {[this] { ButtonGotoMarriedClick(); }, [this] { ButtonAddMarriageClick(); },
+                                 [this] { ButtonDeleteMarriageClick(); }, [this] { moveMarriage(-1); },
+                                 [this] { moveMarriage(1); }, [this](bool keep) { markForMerging(keep); }});
+    Marriages = m_block.list;
+    ButtonAddMarriage = m_block.add;
+    ButtonDeleteMarriage = m_block.remove;
+    ButtonGotoMarried = m_block.gotoButton;
+    MenuEditMarriages = m_block.menu;
+    MoveUpItem = m_block.moveUpItem;
+    MoveDownItem = m_block.moveDownItem;
     connect(Marriages, &QListWidget::currentRowChanged, this, [this] {
         enableButtons();
         emit partnershipChanged(currentMarr());
     });
-    connect(static_cast<TRelativeList*>(Marriages), &TRelativeList::lineMoved, this,
+    connect(m_block.list, &TRelativeList::lineMoved, this,
             [this](int from, int to) { moveMarriage(to - from); });
-    connect(static_cast<TRelativeList*>(Marriages), &TRelativeList::foreignLineDropped, this,
+    connect(m_block.list, &TRelativeList::foreignLineDropped, this,
             [this] { m_editor.writeBack(); });
     connect(Marriages, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { popupMenu(at); });
-    setTabOrder(Marriages, ButtonAddMarriage);
-    setTabOrder(ButtonAddMarriage, ButtonDeleteMarriage);
-    setTabOrder(ButtonDeleteMarriage, ButtonGotoMarried);
     retranslate();
     enableButtons();
 }
@@ -97,16 +66,7 @@ TPartnersPanel::~TPartnersPanel() = default;
 
 void TPartnersPanel::retranslate()
 {
-    GotoItem->setText(getLNG(kMenuGoto));
-    AddItem->setText(getLNG(kMenuAdd));
-    DeleteItem->setText(getLNG(kMenuDelete));
-    MoveUpItem->setText(getLNG(kMenuMoveUp));
-    MoveDownItem->setText(getLNG(kMenuMoveDown));
-    MergeLeftItem->setText(getLNG(kMenuMergeLeft));
-    MergeRightItem->setText(getLNG(kMenuMergeRight));
-    ButtonAddMarriage->setToolTip(getLNG(kMenuAdd));
-    ButtonDeleteMarriage->setToolTip(getLNG(kMenuDelete));
-    ButtonGotoMarried->setToolTip(getLNG(kMenuGoto));
+    TranslateRelativeList(m_block, kMenuAdd);
     if (m_person)
         fill(currentMarr());
 }
@@ -159,27 +119,13 @@ void TPartnersPanel::enableButtons()
 
 void TPartnersPanel::popupMenu(const QPoint& at)
 {
-    if (QListWidgetItem* item = Marriages->itemAt(at))
-        Marriages->setCurrentItem(item);
-    const int row = Marriages->currentRow();
-    const bool selected = row >= 0;
-    GotoItem->setEnabled(ButtonGotoMarried->isEnabled());
-    AddItem->setEnabled(m_person != nullptr);
-    DeleteItem->setEnabled(selected);
-    MoveUpItem->setEnabled(row > 0);
-    MoveDownItem->setEnabled(selected && row + 1 < Marriages->count());
-    const bool merging = MergingAvailable(m_windows);
-    MergeLeftItem->setVisible(merging);
-    MergeRightItem->setVisible(merging);
-    MergeLeftItem->setEnabled(selected);
-    MergeRightItem->setEnabled(selected);
-    MenuEditMarriages->popup(Marriages->viewport()->mapToGlobal(at));
+    PopupRelativeMenu(m_block, at, m_person != nullptr, ButtonGotoMarried->isEnabled(), true, m_windows);
 }
 
 void TPartnersPanel::linkChildren(const TChildrenPanel& children)
 {
     m_children = &children;
-    static_cast<TRelativeList*>(Marriages)->acceptLinesFrom(children.Children);
+    m_block.list->acceptLinesFrom(children.Children);
 }
 
 void TPartnersPanel::ButtonAddMarriageClick()

@@ -1,6 +1,7 @@
 #include "editors/RelativeLines.h"
 
 #include "controls/HtmlRows.h"
+#include "editors/ListButtons.h"
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
 #include "controls/ProgramImages.h"
@@ -12,6 +13,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QMimeData>
 #include <QHelpEvent>
 #include <QListWidget>
@@ -26,6 +31,8 @@ namespace {
 constexpr int kTextSelfLink = 5095;
 constexpr int kTextCycle = 30450;
 constexpr int kMarkerWidth = 22;
+constexpr int kTextMoveUp = 1926;
+constexpr int kTextMoveDown = 1927;
 
 // Hover hints of the list's lines, shown four times as long as a hint usually stays.
 class TLongHints : public QObject {
@@ -164,6 +171,83 @@ QSize TRelativeLineDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(std::max(size.height(), option.fontMetrics.height() + 6));
     return size;
+}
+
+TRelativeListBlock BuildRelativeList(QWidget* panel, QBoxLayout* layout, int gotoPicture,
+                                     const TRelativeListCommands& commands)
+{
+    TRelativeListBlock b{};
+    b.list = new TRelativeList(panel);
+    SetUpRelativeList(b.list);
+    b.add = ListPictureButton(panel, lpAdd);
+    b.remove = ListPictureButton(panel, lpDelete);
+    b.gotoButton = ListPictureButton(panel, gotoPicture);
+    b.menu = new QMenu(panel);
+    const auto item = [&](const std::function<void()>& run) { return b.menu->addAction(QString(), panel, run); };
+    b.gotoItem = item(commands.gotoRelative);
+    b.addItem = item(commands.add);
+    b.deleteItem = item(commands.remove);
+    b.menu->addSeparator();
+    b.moveUpItem = item(commands.moveUp);
+    b.moveDownItem = item(commands.moveDown);
+    b.menu->addSeparator();
+    b.mergeLeftItem = item([run = commands.merge] { run(true); });
+    b.mergeRightItem = item([run = commands.merge] { run(false); });
+
+    auto* buttons = new QVBoxLayout;
+    for (QToolButton* button : {b.add, b.remove, b.gotoButton})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(b.list, 1);
+    row->addLayout(buttons);
+    layout->addLayout(row, 1);
+
+    QObject::connect(b.add, &QToolButton::clicked, panel, commands.add);
+    QObject::connect(b.remove, &QToolButton::clicked, panel, commands.remove);
+    QObject::connect(b.gotoButton, &QToolButton::clicked, panel, commands.gotoRelative);
+    QObject::connect(b.list, &TWexoListBox::OnHotkeyAdd, panel, commands.add);
+    QObject::connect(b.list, &TWexoListBox::OnHotkeyDelete, panel, commands.remove);
+    QObject::connect(b.list, &TWexoListBox::OnHotkeyEdit, panel, commands.gotoRelative);
+    QObject::connect(b.list, &QListWidget::itemDoubleClicked, panel, commands.gotoRelative);
+    QWidget::setTabOrder(b.list, b.add);
+    QWidget::setTabOrder(b.add, b.remove);
+    QWidget::setTabOrder(b.remove, b.gotoButton);
+    return b;
+}
+
+void TranslateRelativeList(const TRelativeListBlock& b, int base)
+{
+    b.gotoItem->setText(getLNG(base + 1));
+    b.addItem->setText(getLNG(base));
+    b.deleteItem->setText(getLNG(base + 2));
+    b.moveUpItem->setText(getLNG(kTextMoveUp));
+    b.moveDownItem->setText(getLNG(kTextMoveDown));
+    b.mergeLeftItem->setText(getLNG(base + 5));
+    b.mergeRightItem->setText(getLNG(base + 6));
+    b.add->setToolTip(b.addItem->text());
+    b.remove->setToolTip(b.deleteItem->text());
+    b.gotoButton->setToolTip(b.gotoItem->text());
+}
+
+void PopupRelativeMenu(const TRelativeListBlock& b, const QPoint& at, bool canAdd, bool canGoto, bool canDelete,
+                       const WindowRegistry& windows)
+{
+    if (QListWidgetItem* item = b.list->itemAt(at))
+        b.list->setCurrentItem(item);
+    const int row = b.list->currentRow();
+    const bool selected = row >= 0;
+    b.gotoItem->setEnabled(selected && canGoto);
+    b.addItem->setEnabled(canAdd);
+    b.deleteItem->setEnabled(selected && canDelete);
+    b.moveUpItem->setEnabled(row > 0);
+    b.moveDownItem->setEnabled(selected && row + 1 < b.list->count());
+    const bool merging = MergingAvailable(windows);
+    for (QAction* mark : {b.mergeLeftItem, b.mergeRightItem}) {
+        mark->setVisible(merging);
+        mark->setEnabled(selected);
+    }
+    b.menu->popup(b.list->viewport()->mapToGlobal(at));
 }
 
 void SetUpRelativeList(QListWidget* list)

@@ -8,7 +8,12 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
+class QAction;
+class QBoxLayout;
 class QListWidget;
+class QMenu;
 class QListWidgetItem;
 class QToolButton;
 
@@ -65,6 +70,37 @@ private:
     const QListWidget* sourceOf(const QMimeData* data) const;
     const QListWidget* m_other = nullptr;
 };
+
+// The partner or child list with its add, delete and go-to buttons and its menu (go to,
+// add, delete, Move Up, Move Down, the two merge marks).
+struct TRelativeListBlock {
+    TRelativeList* list;
+    QToolButton* add;
+    QToolButton* remove;
+    QToolButton* gotoButton;
+    QMenu* menu;
+    QAction* gotoItem;
+    QAction* addItem;
+    QAction* deleteItem;
+    QAction* moveUpItem;
+    QAction* moveDownItem;
+    QAction* mergeLeftItem;
+    QAction* mergeRightItem;
+};
+// What the buttons, hot keys, double click and menu items run.
+struct TRelativeListCommands {
+    std::function<void()> gotoRelative, add, remove, moveUp, moveDown;
+    std::function<void(bool keep)> merge;
+};
+// Builds the block into the panel as its whole layout.
+TRelativeListBlock BuildRelativeList(QWidget* panel, QBoxLayout* layout, int gotoPicture,
+                                     const TRelativeListCommands& commands);
+// Captions and hints from the menu's text numbers: add is `base`, go to base + 1, delete
+// base + 2, the merge marks base + 5 and base + 6.
+void TranslateRelativeList(const TRelativeListBlock& block, int base);
+// The menu at a point of the list, after a right click selected the line under it.
+void PopupRelativeMenu(const TRelativeListBlock& block, const QPoint& at, bool canAdd, bool canGoto,
+                       bool canDelete, const WindowRegistry& windows);
 
 // Gives the list owner-drawn lines and hover hints that stay four times as long as usual.
 void SetUpRelativeList(QListWidget* list);

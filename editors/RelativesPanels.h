@@ -3,6 +3,7 @@
 // The relatives of the person editor: the parents strip, the partner list and the child list,
 // and the partnership's status button. Each calls the window (PersonEditorLink) to write its
 // fields back before a command and to show the person again after it.
+#include "editors/RelativeLines.h"
 #include "model/EventCodes.h"
 
 #include <QToolButton>
@@ -120,13 +121,8 @@ public:
     QToolButton* ButtonDeleteMarriage;
     QToolButton* ButtonGotoMarried;
     QMenu* MenuEditMarriages;
-    QAction* GotoItem;
-    QAction* AddItem;
-    QAction* DeleteItem;
     QAction* MoveUpItem;
     QAction* MoveDownItem;
-    QAction* MergeLeftItem;
-    QAction* MergeRightItem;
 
     void ButtonAddMarriageClick();
     void ButtonDeleteMarriageClick();
@@ -145,6 +141,7 @@ private:
 
     PersonEditorLink& m_editor;
     WindowRegistry& m_windows;
+    TRelativeListBlock m_block;
     TIndividual* m_person = nullptr;
     const TChildrenPanel* m_children = nullptr;
 };
@@ -175,13 +172,8 @@ public:
     QToolButton* ButtonDeleteChild;
     QToolButton* ButtonGotoChild;
     QMenu* MenuEditChildren;
-    QAction* GotoItem;
-    QAction* AddItem;
-    QAction* DeleteItem;
     QAction* MoveUpItem;
     QAction* MoveDownItem;
-    QAction* MergeLeftItem;
-    QAction* MergeRightItem;
 
     void ButtonAddChildClick();
     void ButtonDeleteChildClick();
@@ -201,6 +193,7 @@ private:
 
     PersonEditorLink& m_editor;
     WindowRegistry& m_windows;
+    TRelativeListBlock m_block;
     TIndividual* m_person = nullptr;
     TFamily* m_family = nullptr;
 };
