@@ -44,6 +44,24 @@ inline QStringList relationLinkProblems(const TFamTree& tree)
     return problems;
 }
 
+// Mary Brown alone with her children Ann and Bob, and John Smith, not yet her partner.
+struct SingleMother {
+    TIndividual *mary, *ann, *bob, *john;
+    TFamily* single;
+};
+inline SingleMother buildSingleMother()
+{
+    SingleMother m{};
+    m.mary = addPerson("Mary", "Brown", female);
+    m.ann = addPerson("Ann", "Brown", female);
+    m.bob = addPerson("Bob", "Brown", male);
+    m.single = addFamily(nullptr, m.mary);
+    addChild(m.single, m.ann);
+    addChild(m.single, m.bob);
+    m.john = addPerson("John", "Smith", male);
+    return m;
+}
+
 // A tree test that checks the relation links after each test.
 class RelationTest : public TreeTest {
 protected:

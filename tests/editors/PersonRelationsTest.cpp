@@ -147,13 +147,12 @@ TEST_F(PersonRelationsTest, RemovingAPartnerWhoSharesChildrenKeepsTheirFamily)
 
 TEST_F(PersonRelationsTest, ANewPartnerIsOfferedTheChildrenOfSingleParentFamilies)
 {
-    TIndividual* mother = addPerson("Mary", "Brown", female);
-    TIndividual* kid1 = addPerson("Ann", "Brown", female);
-    TIndividual* kid2 = addPerson("Bob", "Brown", male);
-    TFamily* single = addFamily(nullptr, mother);
-    addChild(single, kid1);
-    addChild(single, kid2);
-    TIndividual* partner = addPerson("John", "Smith", male);
+    const SingleMother m = buildSingleMother();
+    TIndividual* mother = m.mary;
+    TIndividual* kid1 = m.ann;
+    TIndividual* kid2 = m.bob;
+    TFamily* single = m.single;
+    TIndividual* partner = m.john;
     TIndividual* partnersKid = addPerson("Carl", "Smith", male);
     addChild(addFamily(partner, nullptr), partnersKid);
     addChild(addFamily(partner, mother), addPerson("Shared", "Smith", male)); // not single

@@ -271,13 +271,10 @@ TEST_F(RelativesPanelsTest, AnUncertainRelationIsColouredInTheStripAndTheParents
 
 TEST_F(RelativesPanelsTest, AddingAPartnerOffersTheChildrenOfSingleParentFamilies)
 {
-    TIndividual* mary = addPerson("Mary", "Brown", female);
-    TIndividual* ann = addPerson("Ann", "Brown", female);
-    TIndividual* bob = addPerson("Bob", "Brown", male);
-    TFamily* single = addFamily(nullptr, mary);
-    addChild(single, ann);
-    addChild(single, bob);
-    TIndividual* john = addPerson("John", "Smith", male);
+    const SingleMother m = buildSingleMother();
+    TIndividual* mary = m.mary;
+    TIndividual* john = m.john;
+    TFamily* single = m.single;
     host->showPerson(mary, nullptr);
 
     picker.singles = {john};
