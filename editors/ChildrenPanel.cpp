@@ -66,6 +66,15 @@ TChildrenPanel::TChildrenPanel(PersonEditorLink& editor, WindowRegistry& windows
     connect(m_block.list, &TRelativeList::lineMoved, this,
             [this](int, int to) { moveChild(to, true); });
     connect(Children, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { popupMenu(at); });
+    ForgetRemovedRecords(this, [this](const void* record) {
+        if (record == m_family || record == m_person) {
+            m_family = nullptr;
+            m_person = record == m_person ? nullptr : m_person;
+            const QSignalBlocker blocker(Children);
+            Children->clear();
+        }
+        RemoveLinesOf(Children, record);
+    });
     retranslate();
     enableButtons();
 }

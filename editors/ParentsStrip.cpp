@@ -152,6 +152,10 @@ TParentsStrip::TParentsStrip(PersonEditorLink& editor, QWidget* parent) : QWidge
         ParentsMoveDown->setEnabled(row >= 0 && row + 1 < OtherParents->count());
         MenuOtherParents->popup(OtherParents->viewport()->mapToGlobal(at));
     });
+    ForgetRemovedRecords(this, [this](const void* record) {
+        if (record == m_person)
+            m_person = nullptr;
+    });
     retranslate();
     setPerson(nullptr);
 }

@@ -58,6 +58,14 @@ TPartnersPanel::TPartnersPanel(PersonEditorLink& editor, WindowRegistry& windows
     connect(m_block.list, &TRelativeList::foreignLineDropped, this,
             [this] { m_editor.writeBack(); });
     connect(Marriages, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { popupMenu(at); });
+    ForgetRemovedRecords(this, [this](const void* record) {
+        if (record == m_person) {
+            m_person = nullptr;
+            const QSignalBlocker blocker(Marriages);
+            Marriages->clear();
+        }
+        RemoveLinesOf(Marriages, record);
+    });
     retranslate();
     enableButtons();
 }
@@ -202,6 +210,10 @@ TMarriageStatusButton::TMarriageStatusButton(QWidget* parent) : QToolButton(pare
     }
     setMenu(StatusMenu);
     setPopupMode(QToolButton::InstantPopup);
+    ForgetRemovedRecords(this, [this](const void* record) {
+        if (record == m_family)
+            setFamily(nullptr);
+    });
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     retranslate();
     setFamily(nullptr);

@@ -2,6 +2,7 @@
 
 #include "controls/HtmlRows.h"
 #include "editors/ListButtons.h"
+#include "model/RecordRemoval.h"
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
 #include "controls/ProgramImages.h"
@@ -58,7 +59,32 @@ public:
 private:
     QListWidget* m_list;
 };
+class TRemovalForwarder : public QObject, public RecordRemovalListener {
+public:
+    TRemovalForwarder(QObject* owner, std::function<void(const void*)> forget)
+        : QObject(owner), m_forget(std::move(forget))
+    {
+    }
+    void recordRemoved(const void* record) override { m_forget(record); }
+
+private:
+    std::function<void(const void*)> m_forget;
+};
 } // namespace
+
+void ForgetRemovedRecords(QObject* owner, std::function<void(const void* record)> forget)
+{
+    new TRemovalForwarder(owner, std::move(forget));
+}
+
+void RemoveLinesOf(QListWidget* list, const void* record)
+{
+    for (int i = list->count() - 1; i >= 0; --i)
+        if (RelativeRecord(list->item(i)) == record) {
+            const QSignalBlocker blocker(list);
+            delete list->takeItem(i);
+        }
+}
 
 TRelativeList::TRelativeList(QWidget* parent) : TWexoListBox(parent)
 {

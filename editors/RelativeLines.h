@@ -102,6 +102,12 @@ void TranslateRelativeList(const TRelativeListBlock& block, int base);
 void PopupRelativeMenu(const TRelativeListBlock& block, const QPoint& at, bool canAdd, bool canGoto,
                        bool canDelete, const WindowRegistry& windows);
 
+// Runs `forget` with the address of each record about to be freed, for as long as `owner`
+// lives, so that a panel drops its pointers before they dangle.
+void ForgetRemovedRecords(QObject* owner, std::function<void(const void* record)> forget);
+// Takes the lines of a removed record out of the list.
+void RemoveLinesOf(QListWidget* list, const void* record);
+
 // Gives the list owner-drawn lines and hover hints that stay four times as long as usual.
 void SetUpRelativeList(QListWidget* list);
 

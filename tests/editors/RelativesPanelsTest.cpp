@@ -384,6 +384,23 @@ TEST_F(RelativesPanelsTest, DraggingAChildStampsAndOnlyOwnLinesMove)
     EXPECT_EQ(host->writeBacks, writeBacks + 1);
 }
 
+TEST_F(RelativesPanelsTest, AFamilyDeletedByARemovalLeavesNoLineBehind)
+{
+    TIndividual* father = addPerson("John", "Smith", male);
+    TFamily* alone = addFamily(father, nullptr);
+    TIndividual* kid = addPerson("Kid", "Smith", male);
+    addChild(alone, kid);
+    host->showPerson(father, alone);
+    host->partners->Marriages->setCurrentRow(0);
+    RemoveChild(alone, kid); // deletes the family behind the panels' backs
+    EXPECT_EQ(host->partners->currentMarr(), nullptr);
+    EXPECT_EQ(host->children->Children->count(), 0);
+    EXPECT_FALSE(host->status->isEnabled());
+    QTest::keyClick(host->children->Children, Qt::Key_Insert); // no stale family is used
+    host->showPerson(father, nullptr);
+    EXPECT_EQ(host->partners->Marriages->count(), 0);
+}
+
 TEST_F(RelativesPanelsTest, TheStatusMenuSetsTheStatusAndColoursTheLine)
 {
     SmithFamily s = buildSmithFamily();
