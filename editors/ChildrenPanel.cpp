@@ -161,19 +161,14 @@ void TChildrenPanel::ButtonAddChildClick()
     const TPickedPersons chosen = picker->SelectIndis(modeBoth, title, genderDontCare, nullptr, lastName);
     if (chosen.empty())
         return;
-    bool created = false;
     for (TIndividual* child : chosen) {
         if (ShowRefusal(ChildRefusal(person, family, child)))
             continue;
-        if (!family) {
-            family = CreateMarriage(person, nullptr);
-            created = true;
-        }
+        if (!family)
+            family = CreateMarriage(person, nullptr); // the person alone, now selected
         AddChild(family, child);
     }
     TreeTouch();
-    if (created)
-        emit partnershipCreated(family);
     m_editor.showPerson(person, family);
 }
 

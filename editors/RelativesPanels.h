@@ -17,12 +17,10 @@ class QPushButton;
 
 namespace tuvo {
 
-class TChildrenPanel;
-class THtmlRowLabel;
-class TWexoListBox;
-
 class PersonEditorLink;
+class TChildrenPanel;
 class TFamily;
+class THtmlRowLabel;
 class TIndividual;
 class WindowRegistry;
 
@@ -181,10 +179,6 @@ public:
     // Menu moves (stamp false) and drags (stamp true) of the selected child.
     void moveChild(int to, bool stamp);
     void markForMerging(bool keep);
-
-signals:
-    // Adding a child made a partnership of the person alone; the window shows it.
-    void partnershipCreated(TFamily* family);
 
 private:
     void fill(TIndividual* select);

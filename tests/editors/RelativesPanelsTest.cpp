@@ -75,8 +75,8 @@ public:
         });
         QObject::connect(status, &TMarriageStatusButton::statusChanged, this,
                          [this] { partners->setPerson(person, partners->currentMarr()); });
-        for (auto signal : {&TParentsStrip::showRelative})
-            QObject::connect(strip, signal, this, [this](TIndividual* p, TFamily* f, TIndividual*) { showPerson(p, f); });
+        QObject::connect(strip, &TParentsStrip::showRelative, this,
+                         [this](TIndividual* p, TFamily* f, TIndividual*) { showPerson(p, f); });
         QObject::connect(partners, &TPartnersPanel::showRelative, this,
                          [this](TIndividual* p, TFamily* f, TIndividual* child) {
                              showPerson(p, f);
@@ -85,8 +85,6 @@ public:
         QObject::connect(children, &TChildrenPanel::showRelative, this,
                          [this](TIndividual* p, TFamily* f, TIndividual*) { showPerson(p, f); });
         partners->linkChildren(*children);
-        QObject::connect(children, &TChildrenPanel::partnershipCreated, this,
-                         [this](TFamily* family) { partners->setPerson(person, family); });
         setWindowTitle(QStringLiteral("Person"));
         resize(520, 560);
     }
