@@ -10,6 +10,7 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "uicore/PersonPicker.h"
+#include "uicore/UiServices.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,7 +176,7 @@ void TChildrenPanel::ButtonAddChildClick()
 void TChildrenPanel::ButtonDeleteChildClick()
 {
     TIndividual* child = currentChild();
-    if (!m_person || !m_family || !child || !ConfirmConnectionRemoval(kTextRemoveChild, &ConfirmchildDelete))
+    if (!m_person || !m_family || !child || !uiServices().confirm(kTextRemoveChild, &ConfirmchildDelete))
         return;
     m_editor.writeBack();
     TFamily* family = m_family;

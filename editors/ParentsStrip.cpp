@@ -90,6 +90,7 @@ TParentsStrip::TParentsStrip(PersonEditorLink& editor, QWidget* parent) : QWidge
         for (const TChildRelation rel : kRelationOrder)
             menu->addAction(QString(), this, [this, father, rel] { setRelation(father, rel); });
         connect(button, &QToolButton::clicked, this, [this, father] { selectParent(father); });
+        SetLongHint(name);
         connect(name, &THtmlRowLabel::linkClicked, this, [this, father] { gotoParent(father); });
     };
     makeBox(true, FatherHeading, FatherLabel, FatherRelation, FatherHome, ButtonSelectFather, FatherMenu);
@@ -340,7 +341,7 @@ void TParentsStrip::deleteParent(bool father)
         return;
     begin();
     const int index = selectedSet();
-    if (index >= 0 && ConfirmConnectionRemoval(father ? kTextRemoveFather : kTextRemoveMother, &ConfirmPartnerConnDelete))
+    if (index >= 0 && uiServices().confirm(father ? kTextRemoveFather : kTextRemoveMother, &ConfirmPartnerConnDelete))
         RemoveParent(m_person, index, father);
     end();
 }
@@ -385,7 +386,7 @@ void TParentsStrip::DeleteParentsClick()
         return;
     begin();
     const int index = selectedSet();
-    if (index >= 0 && ConfirmConnectionRemoval(kTextRemoveParents, &ConfirmPartnerConnDelete))
+    if (index >= 0 && uiServices().confirm(kTextRemoveParents, &ConfirmPartnerConnDelete))
         DeleteParentSet(m_person, index);
     end();
 }

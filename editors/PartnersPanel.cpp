@@ -12,6 +12,7 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "uicore/PersonPicker.h"
+#include "uicore/UiServices.h"
 #include "uicore/ProgramImages.h"
 
 #include <QHBoxLayout>
@@ -165,7 +166,7 @@ void TPartnersPanel::CoSelectKids(TFamily* family, TIndividual* partner)
 void TPartnersPanel::ButtonDeleteMarriageClick()
 {
     TFamily* family = currentMarr();
-    if (!m_person || !family || !ConfirmConnectionRemoval(kTextRemovePartner, &ConfirmPartnerConnDelete))
+    if (!m_person || !family || !uiServices().confirm(kTextRemovePartner, &ConfirmPartnerConnDelete))
         return;
     m_editor.writeBack();
     RemovePartnership(m_person, family);

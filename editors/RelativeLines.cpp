@@ -36,29 +36,34 @@ constexpr int kTextMoveUp = 1926;
 constexpr int kTextMoveDown = 1927;
 
 // Hover hints of the list's lines, shown four times as long as a hint usually stays.
+// Hints that stay four times as long as a hint usually does: the widget's own hint, or for
+// a list the hint of the line under the mouse (none between lines).
 class TLongHints : public QObject {
 public:
-    explicit TLongHints(QListWidget* list) : QObject(list), m_list(list) {}
+    TLongHints(QWidget* widget, QListWidget* list) : QObject(widget), m_widget(widget), m_list(list) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::ToolTip)
             return false;
         auto* help = static_cast<QHelpEvent*>(event);
-        const QListWidgetItem* item = m_list->itemAt(help->pos());
-        const QString hint = item ? item->data(kRelativeHintRole).toString() : QString();
+        const QListWidgetItem* item = m_list ? m_list->itemAt(help->pos()) : nullptr;
+        const QString hint = m_list ? (item ? item->data(kRelativeHintRole).toString() : QString())
+                                    : m_widget->toolTip();
         if (hint.isEmpty()) {
             QToolTip::hideText();
         } else {
             const int usual = 10000 + 40 * int(hint.size());
-            QToolTip::showText(help->globalPos(), hint, m_list->viewport(), m_list->visualItemRect(item),
-                               4 * usual);
+            QToolTip::showText(help->globalPos(), hint, m_widget,
+                               item ? m_list->visualItemRect(item) : m_widget->rect(), 4 * usual);
         }
         return true;
     }
 
 private:
+    QWidget* m_widget;
     QListWidget* m_list;
 };
+
 class TRemovalForwarder : public QObject, public RecordRemovalListener {
 public:
     TRemovalForwarder(QObject* owner, std::function<void(const void*)> forget)
@@ -279,8 +284,13 @@ void PopupRelativeMenu(const TRelativeListBlock& b, const QPoint& at, bool canAd
 void SetUpRelativeList(QListWidget* list)
 {
     list->setItemDelegate(new TRelativeLineDelegate(list));
-    list->viewport()->installEventFilter(new TLongHints(list));
+    list->viewport()->installEventFilter(new TLongHints(list->viewport(), list));
     list->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void SetLongHint(QWidget* widget)
+{
+    widget->installEventFilter(new TLongHints(widget, nullptr));
 }
 
 void* RelativeRecord(const QListWidgetItem* item)
@@ -316,9 +326,5 @@ bool ShowRefusal(TLinkRefusal refusal)
     return true;
 }
 
-bool ConfirmConnectionRemoval(int questionId, bool* dontAskAgain)
-{
-    return uiServices().confirm(questionId, dontAskAgain);
-}
 
 } // namespace tuvo

@@ -110,6 +110,8 @@ void RemoveLinesOf(QListWidget* list, const void* record);
 
 // Gives the list owner-drawn lines and hover hints that stay four times as long as usual.
 void SetUpRelativeList(QListWidget* list);
+// The widget's hint stays four times as long as usual.
+void SetLongHint(QWidget* widget);
 
 // The record of a line (nullptr for none).
 template <typename T> T* RelativeOf(const QListWidgetItem* item);
@@ -126,7 +128,5 @@ void MarkForMerging(WindowRegistry& windows, TIndividual* person, bool keep);
 
 // Shows why the chosen person cannot be linked; false when nothing refuses.
 bool ShowRefusal(TLinkRefusal refusal);
-// The question of a removed connection, skipped once the user chose not to be asked again.
-bool ConfirmConnectionRemoval(int questionId, bool* dontAskAgain);
 
 } // namespace tuvo

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -263,7 +264,11 @@ TEST_F(RelativesPanelsTest, AnUncertainRelationIsColouredInTheStripAndTheParents
     const int tomAt = RelativeOf<TIndividual>(kids->item(0)) == s.tom ? 0 : 1;
     EXPECT_TRUE(kids->item(tomAt)->data(kRelativeRedRole).toBool());
     EXPECT_FALSE(kids->item(1 - tomAt)->data(kRelativeRedRole).toBool());
-    EXPECT_EQ(kids->item(tomAt)->data(kRelativeHintRole).toString(), InfoTip(s.tom));
+    // Hovering a line shows the child's hint.
+    const QPoint over = kids->visualItemRect(kids->item(tomAt)).center();
+    QHelpEvent hover(QEvent::ToolTip, over, kids->viewport()->mapToGlobal(over));
+    QApplication::sendEvent(kids->viewport(), &hover);
+    EXPECT_EQ(QToolTip::text(), InfoTip(s.tom));
     EXPECT_EQ(host->children->NumChildren->text(), "2 Children");
 }
 
