@@ -149,6 +149,8 @@ void answerChooser(std::vector<int> rows, int* linesShown = nullptr)
             else
                 item->setCheckState(Qt::Checked);
         }
+        EXPECT_TRUE(chooser->ButtonOK->isEnabled());
+        saveScreenshot(chooser->grab().toImage(), QStringLiteral("co-select-form-%1").arg(list->count()));
         QTest::mouseClick(chooser->ButtonOK, Qt::LeftButton);
     });
 }
