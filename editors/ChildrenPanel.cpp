@@ -64,9 +64,9 @@ TChildrenPanel::TChildrenPanel(PersonEditorLink& editor, WindowRegistry& windows
     MoveUpItem = m_block.moveUpItem;
     MoveDownItem = m_block.moveDownItem;
     connect(Children, &QListWidget::currentRowChanged, this, [this] { enableButtons(); });
-    connect(m_block.list, &TRelativeList::lineMoved, this,
-            [this](int, int to) { moveChild(to, true); });
-    connect(Children, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { popupMenu(at); });
+    connect(m_block.list, &TRelativeList::lineMoved, this, [this](int, int to) { moveChild(to, true); });
+    connect(Children, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupMenu(at); });
     ForgetRemovedRecords(this, [this](const void* record) {
         if (record == m_family || record == m_person) {
             m_family = nullptr;
@@ -107,10 +107,11 @@ void TChildrenPanel::fill(TIndividual* select)
                 TIndividual* child = m_family->Children.Items(i);
                 auto* item = new QListWidgetItem(getnameanddates(child), Children);
                 item->setData(kRelativeRecordRole, QVariant::fromValue<void*>(child));
-                item->setData(kRelativeHtmlRole, QStringLiteral("<font color=\"#888888\">%1</font> ").arg(i + 1)
-                                                     + getnameanddateshtml(child));
-                item->setData(kRelativeRedRole,
-                              m_family->Children.frel(i) == csUnsecured || m_family->Children.mrel(i) == csUnsecured);
+                item->setData(kRelativeHtmlRole,
+                              QStringLiteral("<font color=\"#888888\">%1</font> ").arg(i + 1)
+                                  + getnameanddateshtml(child));
+                item->setData(kRelativeRedRole, m_family->Children.frel(i) == csUnsecured
+                                                    || m_family->Children.mrel(i) == csUnsecured);
                 item->setData(kRelativeMarkerRole, childMarker(child));
                 item->setData(kRelativeHintRole, InfoTip(child));
                 if (child == select)
@@ -158,7 +159,8 @@ void TChildrenPanel::ButtonAddChildClick()
     const TIndividual* partner = family ? family->PartnerOf(person) : nullptr;
     const QString title = getLNG(kTextChildOf) + u' ' + getnamefirstlast(person) + QStringLiteral(" & ")
                           + (partner ? getnamefirstlast(partner) : getLNG(kTextUnknown));
-    const QString lastName = family && family->Husband ? family->Husband->GetLastName() : person->GetLastName();
+    const QString lastName =
+        family && family->Husband ? family->Husband->GetLastName() : person->GetLastName();
     const TPickedPersons chosen = picker->SelectIndis(modeBoth, title, genderDontCare, nullptr, lastName);
     if (chosen.empty())
         return;

@@ -72,7 +72,8 @@ TIndividual* TCoSelectForm::chooseOne(const std::vector<TIndividual*>& persons)
 {
     WexoListBox1->show();
     for (TIndividual* p : persons)
-        (new QListWidgetItem(getnameanddates(p), WexoListBox1))->setData(kPersonRole, QVariant::fromValue<void*>(p));
+        (new QListWidgetItem(getnameanddates(p), WexoListBox1))
+            ->setData(kPersonRole, QVariant::fromValue<void*>(p));
     enableOK();
     return exec() == QDialog::Accepted ? personOf(WexoListBox1->currentItem()) : nullptr;
 }
@@ -81,7 +82,8 @@ std::vector<TIndividual*> TCoSelectForm::chooseSeveral(const std::vector<TIndivi
 {
     WexoCheckListBox1->show();
     for (TIndividual* p : persons)
-        WexoCheckListBox1->addCheckItem(getnameanddates(p))->setData(kPersonRole, QVariant::fromValue<void*>(p));
+        WexoCheckListBox1->addCheckItem(getnameanddates(p))
+            ->setData(kPersonRole, QVariant::fromValue<void*>(p));
     enableOK();
     std::vector<TIndividual*> chosen;
     if (exec() != QDialog::Accepted)

@@ -245,9 +245,11 @@ void TParentsStrip::showParent(bool father, TIndividual* parent, TChildRelation 
     if (parent) {
         name->setHtml(QStringLiteral("<a href=\"#\">") + getnamehtml(parent) + QStringLiteral("</a>"));
         name->setToolTip(InfoTip(parent));
-        const QString word = escapeHtmlLite(getLNG((father ? kTextFatherRelation : kTextMotherRelation) + (rel & 0x7F)));
-        relation->setHtml(rel == csUnsecured ? QStringLiteral("<font color=\"#800000\">") + word + QStringLiteral("</font>")
-                                             : word);
+        const QString word =
+            escapeHtmlLite(getLNG((father ? kTextFatherRelation : kTextMotherRelation) + (rel & 0x7F)));
+        relation->setHtml(rel == csUnsecured
+                              ? QStringLiteral("<font color=\"#800000\">") + word + QStringLiteral("</font>")
+                              : word);
     } else {
         name->setHtml(QStringLiteral("<font color=\"#808080\">") + escapeHtmlLite(getLNG(kTextUnknown))
                       + QStringLiteral("</font>"));
@@ -290,7 +292,8 @@ void TParentsStrip::selectParent(bool father)
     const int index = std::max(selectedSet(), 0);
     TFamily* family = person->ChildOfFamilies.Items(index);
     TIndividual* present = family ? (father ? family->Husband : family->Wife) : nullptr;
-    const QString title = getLNG(father ? kTextSelectFatherOf : kTextSelectMotherOf) + u' ' + getnamefirstlast(person);
+    const QString title =
+        getLNG(father ? kTextSelectFatherOf : kTextSelectMotherOf) + u' ' + getnamefirstlast(person);
     TIndividual* chosen = picker->SelectIndi(modeBoth, title, father ? genderMale : genderFemale, present,
                                              father ? person->GetLastName() : QString(), QString());
     if (!chosen)
@@ -303,8 +306,8 @@ void TParentsStrip::selectParent(bool father)
         SetParents(person, index, father ? chosen : other, father ? other : chosen,
                    father ? csGenetic : otherRel, father ? otherRel : csGenetic);
     } else {
-        SetParents(person, 0, father ? chosen : nullptr, father ? nullptr : chosen, father ? csGenetic : csUnknown,
-                   father ? csUnknown : csGenetic);
+        SetParents(person, 0, father ? chosen : nullptr, father ? nullptr : chosen,
+                   father ? csGenetic : csUnknown, father ? csUnknown : csGenetic);
     }
     end();
     const TFamily* main = person->ChildOfFamilies.Items(0);
@@ -325,8 +328,8 @@ void TParentsStrip::CoSelectParent(int index)
         if (uiServices().messageBox(question, window()->windowTitle(), MB_YESNO | MB_ICONQUESTION) == IDYES)
             taken = choice.candidates.front();
     } else if (choice.candidates.size() > 1) {
-        TCoSelectForm chooser(window()->windowTitle(), choice.askMother ? kTextOneOfTheseMothers : kTextOneOfTheseFathers,
-                              window());
+        TCoSelectForm chooser(window()->windowTitle(),
+                              choice.askMother ? kTextOneOfTheseMothers : kTextOneOfTheseFathers, window());
         taken = chooser.chooseOne(choice.candidates);
     }
     if (!taken)
@@ -341,7 +344,8 @@ void TParentsStrip::deleteParent(bool father)
         return;
     begin();
     const int index = selectedSet();
-    if (index >= 0 && uiServices().confirm(father ? kTextRemoveFather : kTextRemoveMother, &ConfirmPartnerConnDelete))
+    if (index >= 0
+        && uiServices().confirm(father ? kTextRemoveFather : kTextRemoveMother, &ConfirmPartnerConnDelete))
         RemoveParent(m_person, index, father);
     end();
 }

@@ -12,8 +12,8 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "uicore/PersonPicker.h"
-#include "uicore/UiServices.h"
 #include "uicore/ProgramImages.h"
+#include "uicore/UiServices.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -56,9 +56,9 @@ TPartnersPanel::TPartnersPanel(PersonEditorLink& editor, WindowRegistry& windows
     });
     connect(m_block.list, &TRelativeList::lineMoved, this,
             [this](int from, int to) { moveMarriage(to - from); });
-    connect(m_block.list, &TRelativeList::foreignLineDropped, this,
-            [this] { m_editor.writeBack(); });
-    connect(Marriages, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { popupMenu(at); });
+    connect(m_block.list, &TRelativeList::foreignLineDropped, this, [this] { m_editor.writeBack(); });
+    connect(Marriages, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupMenu(at); });
     ForgetRemovedRecords(this, [this](const void* record) {
         if (record == m_person) {
             m_person = nullptr;
@@ -99,7 +99,8 @@ void TPartnersPanel::fill(TFamily* select)
                 const QString text = partner ? getnameanddates(partner) : getLNG(kTextUnknownPartner);
                 auto* item = new QListWidgetItem(text, Marriages);
                 item->setData(kRelativeRecordRole, QVariant::fromValue<void*>(f));
-                item->setData(kRelativeHtmlRole, partner ? getnameanddateshtml(partner) : escapeHtmlLite(text));
+                item->setData(kRelativeHtmlRole,
+                              partner ? getnameanddateshtml(partner) : escapeHtmlLite(text));
                 item->setData(kRelativeRedRole, f->MarriageStatus == msUnsecured);
                 item->setData(kRelativeHintRole, partner ? InfoTip(partner) : QString());
                 if (f == select)
@@ -147,8 +148,8 @@ void TPartnersPanel::ButtonAddMarriageClick()
         return;
     TIndividual* person = m_person;
     const QString title = getLNG(kTextSelectPartnerOf) + u' ' + getnamefirstlast(person);
-    TIndividual* chosen = picker->SelectIndi(modeBoth, title, person->getsex() == u"M" ? genderFemale : genderMale,
-                                             nullptr, QString(), QString());
+    TIndividual* chosen = picker->SelectIndi(
+        modeBoth, title, person->getsex() == u"M" ? genderFemale : genderMale, nullptr, QString(), QString());
     if (!chosen || ShowRefusal(PartnerRefusal(person, chosen)))
         return;
     TFamily* family = CreateMarriage(person, chosen);
@@ -242,8 +243,9 @@ void TMarriageStatusButton::showStatus()
     setText(getLNG(kTextStatus + status));
     QPalette colours = palette();
     colours.setColor(QPalette::ButtonText, status == msUnsecured ? QColor(Qt::red)
-                                                                 : parentWidget() ? parentWidget()->palette().color(QPalette::WindowText)
-                                                                                  : QColor(Qt::black));
+                                           : parentWidget()
+                                               ? parentWidget()->palette().color(QPalette::WindowText)
+                                               : QColor(Qt::black));
     setPalette(colours);
 }
 

@@ -149,7 +149,8 @@ TCoParentChoice CoParentCandidates(const TIndividual* person, int index)
     for (int i = 0; i < choice.known->MarriageCount(); ++i) {
         TIndividual* partner = choice.known->married_to(i);
         if (partner && ParentRefusal(person, partner) == TLinkRefusal::None
-            && std::find(choice.candidates.begin(), choice.candidates.end(), partner) == choice.candidates.end())
+            && std::find(choice.candidates.begin(), choice.candidates.end(), partner)
+                   == choice.candidates.end())
             choice.candidates.push_back(partner);
     }
     return choice;
@@ -249,13 +250,16 @@ void MoveKidsToPartnership(TFamily* family, const std::vector<TIndividual*>& kid
         return p && (p == family->Husband || p == family->Wife);
     };
     for (TIndividual* kid : kids) {
-        if (!kid || ChildRefusal(family->Husband ? family->Husband : family->Wife, family, kid) != TLinkRefusal::None)
+        if (!kid
+            || ChildRefusal(family->Husband ? family->Husband : family->Wife, family, kid)
+                   != TLinkRefusal::None)
             continue;
         int oldAt = -1;
         for (int i = 0; i < kid->ChildOfFamilies.count(); ++i) {
             const TFamily* f = kid->ChildOfFamilies.Items(i);
-            if (f != family && ((f->Husband && !f->Wife && isPartner(f->Husband))
-                                || (f->Wife && !f->Husband && isPartner(f->Wife))))
+            if (f != family
+                && ((f->Husband && !f->Wife && isPartner(f->Husband))
+                    || (f->Wife && !f->Husband && isPartner(f->Wife))))
                 oldAt = i; // the last one counts
         }
         family->Children.Add(kid, csGenetic, csGenetic);

@@ -1,13 +1,13 @@
 #include "editors/RelativeLines.h"
 
 #include "controls/HtmlRows.h"
+#include "controls/ProgramImages.h"
 #include "editors/ListButtons.h"
 #include "model/RecordRemoval.h"
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
-#include "controls/ProgramImages.h"
-#include "uicore/ProgramImages.h"
 #include "uicore/MergeWindowPort.h"
+#include "uicore/ProgramImages.h"
 #include "uicore/UiServices.h"
 #include "uicore/WindowRegistry.h"
 
@@ -15,14 +15,14 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <QMimeData>
 #include <QHelpEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
+#include <QToolButton>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -47,8 +47,8 @@ public:
             return false;
         auto* help = static_cast<QHelpEvent*>(event);
         const QListWidgetItem* item = m_list ? m_list->itemAt(help->pos()) : nullptr;
-        const QString hint = m_list ? (item ? item->data(kRelativeHintRole).toString() : QString())
-                                    : m_widget->toolTip();
+        const QString hint =
+            m_list ? (item ? item->data(kRelativeHintRole).toString() : QString()) : m_widget->toolTip();
         if (hint.isEmpty()) {
             QToolTip::hideText();
         } else {
@@ -214,7 +214,9 @@ TRelativeListBlock BuildRelativeList(QWidget* panel, QBoxLayout* layout, int got
     b.remove = ListPictureButton(panel, lpDelete);
     b.gotoButton = ListPictureButton(panel, gotoPicture);
     b.menu = new QMenu(panel);
-    const auto item = [&](const std::function<void()>& run) { return b.menu->addAction(QString(), panel, run); };
+    const auto item = [&](const std::function<void()>& run) {
+        return b.menu->addAction(QString(), panel, run);
+    };
     b.gotoItem = item(commands.gotoRelative);
     b.addItem = item(commands.add);
     b.deleteItem = item(commands.remove);
@@ -261,8 +263,8 @@ void TranslateRelativeList(const TRelativeListBlock& b, int base)
     b.gotoButton->setToolTip(b.gotoItem->text());
 }
 
-void PopupRelativeMenu(const TRelativeListBlock& b, const QPoint& at, bool canAdd, bool canGoto, bool canDelete,
-                       const WindowRegistry& windows)
+void PopupRelativeMenu(const TRelativeListBlock& b, const QPoint& at, bool canAdd, bool canGoto,
+                       bool canDelete, const WindowRegistry& windows)
 {
     if (QListWidgetItem* item = b.list->itemAt(at))
         b.list->setCurrentItem(item);
@@ -325,6 +327,5 @@ bool ShowRefusal(TLinkRefusal refusal)
                             QStringLiteral("Tuvo!"), MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
-
 
 } // namespace tuvo

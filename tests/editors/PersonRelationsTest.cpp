@@ -215,16 +215,34 @@ TEST_F(PersonRelationsTest, DatedAndUndatedChildMoves)
 TEST_F(PersonRelationsTest, EveryReorderAndStatusChangeMarksTheTree)
 {
     const std::vector<std::pair<const char*, std::function<void(SmithFamily&)>>> moves = {
-        {"parent sets", [](SmithFamily& s) { AddParentSet(s.ben); TreeUntouch(); MoveParentSet(s.ben, 1, 0); }},
+        {"parent sets",
+         [](SmithFamily& s) {
+             AddParentSet(s.ben);
+             TreeUntouch();
+             MoveParentSet(s.ben, 1, 0);
+         }},
         {"partnerships",
-         [](SmithFamily& s) { CreateMarriage(s.tom, nullptr); TreeUntouch(); MovePartnership(s.tom, 1, 0); }},
-        {"children", [](SmithFamily& s) {
+         [](SmithFamily& s) {
+             CreateMarriage(s.tom, nullptr);
+             TreeUntouch();
+             MovePartnership(s.tom, 1, 0);
+         }},
+        {"children",
+         [](SmithFamily& s) {
              addChild(s.tomAndLucy, addPerson("Ida", "Smith", female));
              TreeUntouch();
              MoveChild(s.tomAndLucy, 1, 0, s.tom, false);
          }},
-        {"status", [](SmithFamily& s) { TreeUntouch(); SetMarriageStatus(s.tomAndLucy, msDivorced); }},
-        {"relation", [](SmithFamily& s) { TreeUntouch(); SetParentRelation(s.ben, 0, true, csUnsecured); }},
+        {"status",
+         [](SmithFamily& s) {
+             TreeUntouch();
+             SetMarriageStatus(s.tomAndLucy, msDivorced);
+         }},
+        {"relation",
+         [](SmithFamily& s) {
+             TreeUntouch();
+             SetParentRelation(s.ben, 0, true, csUnsecured);
+         }},
     };
     for (const auto& [name, move] : moves) {
         SCOPED_TRACE(name);

@@ -18,8 +18,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -138,8 +138,9 @@ void answerChooser(std::vector<int> rows, int* linesShown = nullptr)
         auto* chooser = qobject_cast<TCoSelectForm*>(QApplication::activeModalWidget());
         ASSERT_NE(chooser, nullptr);
         EXPECT_FALSE(chooser->ButtonOK->isEnabled());
-        QListWidget* list = chooser->WexoListBox1->isVisible() ? static_cast<QListWidget*>(chooser->WexoListBox1)
-                                                               : chooser->WexoCheckListBox1;
+        QListWidget* list = chooser->WexoListBox1->isVisible()
+                                ? static_cast<QListWidget*>(chooser->WexoListBox1)
+                                : chooser->WexoCheckListBox1;
         if (linesShown)
             *linesShown = list->count();
         for (const int row : rows) {
@@ -432,9 +433,10 @@ TEST_F(RelativesPanelsTest, GoingToRelativesShowsThemWithTheFamilySelected)
     QTest::keyClick(host->children->Children, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(host->person, s.ben);
     // From the child to its father by the name link.
-    QTest::mouseClick(host->strip->FatherLabel, Qt::LeftButton, {},
-                      QPoint(host->strip->FatherLabel->linkLeft(QStringLiteral("#"), host->strip->FatherLabel->width()) + 2,
-                             host->strip->FatherLabel->height() / 2));
+    QTest::mouseClick(
+        host->strip->FatherLabel, Qt::LeftButton, {},
+        QPoint(host->strip->FatherLabel->linkLeft(QStringLiteral("#"), host->strip->FatherLabel->width()) + 2,
+               host->strip->FatherLabel->height() / 2));
     EXPECT_EQ(host->person, s.tom);
     EXPECT_EQ(host->partners->currentMarr(), s.tomAndLucy);
 }
