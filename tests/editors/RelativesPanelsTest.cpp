@@ -207,6 +207,13 @@ TEST_F(RelativesPanelsTest, AFirstFatherWithOnePartnerBringsTheMotherOnYes)
     EXPECT_GE(host->writeBacks, 1);
     EXPECT_TRUE(picker.calls.at(0).title.startsWith("Select the father of Paul"));
 
+    // One parent set: "more Parents" opens the list of sets.
+    ASSERT_TRUE(host->strip->MoreParents->isVisible());
+    EXPECT_FALSE(host->strip->OtherParents->isVisible());
+    QTest::mouseClick(host->strip->MoreParents, Qt::LeftButton);
+    EXPECT_TRUE(host->strip->OtherParents->isVisible());
+    EXPECT_FALSE(host->strip->MoreParents->isVisible());
+
     // The same father again reuses the family.
     picker.singles = {john};
     QTest::mouseClick(host->strip->ButtonSelectFather, Qt::LeftButton);
