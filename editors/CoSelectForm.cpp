@@ -1,0 +1,97 @@
+#include "editors/CoSelectForm.h"
+
+#include "controls/WexoListBox.h"
+#include "model/IndividualTexts.h"
+#include "settings/Language.h"
+#include "settings/ui/WidgetHelpers.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tuvo {
+
+namespace {
+constexpr int kTextOK = 3000;
+constexpr int kTextNo = 3004;
+constexpr int kPersonRole = Qt::UserRole;
+
+TIndividual* personOf(const QListWidgetItem* item)
+{
+    return item ? static_cast<TIndividual*>(item->data(kPersonRole).value<void*>()) : nullptr;
+}
+} // namespace
+
+TCoSelectForm::TCoSelectForm(const QString& caption, int questionId, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(caption);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setFont(DialogFont(QApplication::font()));
+    Label1 = new QLabel(getLNG(questionId), this);
+    Label1->setWordWrap(true);
+    WexoListBox1 = new TWexoListBox(this);
+    WexoCheckListBox1 = new TWexoCheckListBox(this);
+    WexoListBox1->hide();
+    WexoCheckListBox1->hide();
+    auto* buttons = new QDialogButtonBox(this);
+    ButtonOK = buttons->addButton(getLNG(kTextOK), QDialogButtonBox::AcceptRole);
+    ButtonNo = buttons->addButton(getLNG(kTextNo), QDialogButtonBox::RejectRole);
+    ButtonOK->setDefault(true);
+    ButtonOK->setEnabled(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(WexoListBox1, 1);
+    layout->addWidget(WexoCheckListBox1, 1);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(WexoListBox1, &QListWidget::currentRowChanged, this, [this] { enableOK(); });
+    connect(WexoListBox1, &QListWidget::itemDoubleClicked, this, [this] {
+        if (ButtonOK->isEnabled())
+            accept();
+    });
+    connect(WexoCheckListBox1, &QListWidget::itemChanged, this, [this] { enableOK(); });
+    resize(360, 280);
+}
+
+void TCoSelectForm::enableOK()
+{
+    if (WexoListBox1->isVisibleTo(this)) {
+        ButtonOK->setEnabled(WexoListBox1->currentItem() != nullptr);
+        return;
+    }
+    bool ticked = false;
+    for (int i = 0; i < WexoCheckListBox1->count() && !ticked; ++i)
+        ticked = WexoCheckListBox1->item(i)->checkState() == Qt::Checked;
+    ButtonOK->setEnabled(ticked);
+}
+
+TIndividual* TCoSelectForm::chooseOne(const std::vector<TIndividual*>& persons)
+{
+    WexoListBox1->show();
+    for (TIndividual* p : persons)
+        (new QListWidgetItem(getnameanddates(p), WexoListBox1))
+            ->setData(kPersonRole, QVariant::fromValue<void*>(p));
+    enableOK();
+    return exec() == QDialog::Accepted ? personOf(WexoListBox1->currentItem()) : nullptr;
+}
+
+std::vector<TIndividual*> TCoSelectForm::chooseSeveral(const std::vector<TIndividual*>& persons)
+{
+    WexoCheckListBox1->show();
+    for (TIndividual* p : persons)
+        WexoCheckListBox1->addCheckItem(getnameanddates(p))
+            ->setData(kPersonRole, QVariant::fromValue<void*>(p));
+    enableOK();
+    std::vector<TIndividual*> chosen;
+    if (exec() != QDialog::Accepted)
+        return chosen;
+    for (int i = 0; i < WexoCheckListBox1->count(); ++i)
+        if (WexoCheckListBox1->item(i)->checkState() == Qt::Checked)
+            chosen.push_back(personOf(WexoCheckListBox1->item(i)));
+    return chosen;
+}
+
+} // namespace tuvo
