@@ -70,7 +70,7 @@ TRecordNotesPage::TRecordNotesPage(QWidget* parent) : QWidget(parent)
 
 void TRecordNotesPage::refill()
 {
-    const TRecordWithMMandNotes* holder = record ? record() : nullptr;
+    const TRecordWithNotes* holder = record ? record() : nullptr;
     List->clear();
     for (int i = 0; holder && i < holder->NotesCount(); ++i) {
         TNote* note = holder->Note(i);
@@ -98,8 +98,11 @@ void TRecordNotesPage::AddClick()
 {
     if (beforeChange)
         beforeChange();
-    if (TRecordWithMMandNotes* holder = record ? record() : nullptr)
+    if (TRecordWithNotes* holder = record ? record() : nullptr) {
         DoAddNote(TNoteLink(holder), addCaption ? addCaption() : QString());
+        if (added)
+            added();
+    }
 }
 
 void TRecordNotesPage::EditClick()
@@ -115,7 +118,7 @@ void TRecordNotesPage::DeleteClick()
         return;
     if (beforeChange)
         beforeChange();
-    TRecordWithMMandNotes* holder = record ? record() : nullptr;
+    TRecordWithNotes* holder = record ? record() : nullptr;
     if (!holder)
         return;
     DeleteNoteOf(TNoteLink(holder), note);
@@ -126,10 +129,12 @@ void TRecordNotesPage::DeleteClick()
 
 void TRecordNotesPage::attach(TNote* note)
 {
-    TRecordWithMMandNotes* holder = record ? record() : nullptr;
+    TRecordWithNotes* holder = record ? record() : nullptr;
     if (!holder || !note || holder->HasNote(note))
         return;
     holder->AddNote(note);
+    if (added)
+        added();
     if (recordServices().rebuildNotes)
         recordServices().rebuildNotes();
     refill();

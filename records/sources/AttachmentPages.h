@@ -15,6 +15,7 @@ class QToolButton;
 namespace tuvo {
 
 class TRecordWithMMandNotes;
+class TRecordWithNotes;
 class TWexoListBox;
 class TNote;
 class TMultimedia;
@@ -25,8 +26,10 @@ public:
     explicit TRecordNotesPage(QWidget* parent = nullptr);
 
     // The holder, asked at each action (nullptr: the buttons do nothing).
-    std::function<TRecordWithMMandNotes*()> record;
+    std::function<TRecordWithNotes*()> record;
     std::function<void()> beforeChange;
+    // After a note was added or attached (may be empty).
+    std::function<void()> added;
     std::function<QString()> addCaption;
     std::function<QString()> editCaption;
 
