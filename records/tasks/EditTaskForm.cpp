@@ -463,15 +463,17 @@ void TEditTaskForm::Build()
     }
     HTMLautotext->setHtml(status);
 
-    // Details: the ignored task is shown read-only.
+    // Details: the ignored task is shown read-only. Rows first, as showing a row shows
+    // every widget in it.
     Details->setRowVisible(0, !isIgnored);
+    Details->setRowVisible(1, !isIgnored || task.date > 0);
     Details->setRowVisible(2, !isIgnored);
+    Details->setRowVisible(3, !isIgnored || task.Repository);
+    Details->setRowVisible(4, !isIgnored || task.expenses != 0);
     HasDate->setVisible(!isIgnored);
     DueDate->setVisible(!isIgnored);
     DueDate2->setVisible(isIgnored && task.date > 0);
     DueDate2->setText(getLNG(kTextDueDate) + QStringLiteral(": ") + TaskDueDateText(task.date));
-    Details->setRowVisible(1, !isIgnored || task.date > 0);
-    Details->setRowVisible(3, !isIgnored || task.Repository);
     if (task.Repository) {
         const QString name = task.Repository->name.isEmpty() ? getLNG(kTextNoTitle) : task.Repository->name;
         LabelRepository->setHtml(link(QStringLiteral("#"), escapeHtmlLite(name)));
@@ -484,7 +486,6 @@ void TEditTaskForm::Build()
     LabelCurr->setVisible(!isIgnored);
     LabelExpenses2->setVisible(isIgnored && task.expenses > 0);
     LabelExpenses2->setText(amountText(task.expenses) + QLatin1Char(' ') + GetSystemDefaultCurrency());
-    Details->setRowVisible(4, !isIgnored || task.expenses != 0);
 
     // Task menu
     IgnoreMenuItem->setVisible(task.automatic && !isIgnored);

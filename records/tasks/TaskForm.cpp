@@ -362,7 +362,7 @@ void TTaskForm::translate()
     Label1->setText(getLNG(kTextTasks));
     EditSearch->setPlaceholderText(getLNG(kTextSearch));
     OrderbyLabel->setText(getLNG(kTextOrderBy));
-    OrderBy->setText(getLNG(kOrderTexts[m_sortby]) + QStringLiteral(" \u25BE"));
+    OrderBy->setText(getLNG(kOrderTexts[m_sortby]));
     IncludeDoneCheckbox->setText(getLNG(kTextShowDone));
     AddTask->setToolTip(getLNG(kHintAdd));
     EditTask->setToolTip(getLNG(kHintEdit));
@@ -426,7 +426,7 @@ void TTaskForm::BuildList()
         return;
     const QScopedValueRollback building(m_building, true);
     TWaitCursor wait;
-    OrderBy->setText(getLNG(kOrderTexts[m_sortby]) + QStringLiteral(" \u25BE"));
+    OrderBy->setText(getLNG(kOrderTexts[m_sortby]));
     const QString pattern = TaskSearchPattern(EditSearch->text(), EditSearch->isVisibleTo(this));
     if (FAMtree && FAMtree->TASKs) {
         TaskChecks.RunAgainAllTasks();

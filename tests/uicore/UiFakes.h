@@ -218,6 +218,7 @@ private:
 class RecordingMainWindow final : public MainWindowPort {
 public:
     std::vector<TRecord*> shown;
+    std::vector<QString> shownUIDs;
     std::vector<TRecord*> posted;
     int layoutChanges = 0; // DataChangedForLayout calls
     std::vector<bool> selectionPages; // true: "Format", false: "Layout"
@@ -236,7 +237,7 @@ public:
     std::vector<TGraphType> selectAsked;
 
     void ShowObject(TRecord* record) override { shown.push_back(record); }
-    void ShowObjectByUID(const QString&) override {}
+    void ShowObjectByUID(const QString& uid) override { shownUIDs.push_back(uid); }
     void PostShowObject(TRecord* record) override { posted.push_back(record); }
     void PostMessageBringToFront(QWidget* window) override { broughtToFront.push_back(window); }
     void CurrentIndiChanged() override {}
