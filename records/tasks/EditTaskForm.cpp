@@ -174,6 +174,8 @@ TEditTaskForm::TEditTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     HTMLautotext = new THtmlRowLabel(&programImageLists().Images16x16N, description);
     HTMLautotext->setObjectName(QStringLiteral("HTMLautotext"));
+    // Room for the three sentences an automatic task's status may have.
+    HTMLautotext->setMinimumHeight(3 * HTMLautotext->fontMetrics().lineSpacing() + 4);
     TaskCommand = new QToolButton(description);
     TaskCommand->setObjectName(QStringLiteral("TaskCommand"));
     TaskCommand->setIcon(images.pixmap(kImageTaskCommand));
@@ -205,6 +207,7 @@ TEditTaskForm::TEditTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
     Details = new QFormLayout(details);
     Priority = new QComboBox(details);
     Priority->setObjectName(QStringLiteral("Priority"));
+    Priority->setMaximumWidth(220);
     for (int image : {128, 127, 126})
         Priority->addItem(QIcon(programImageLists().Images16x16N.pixmap(image)), QString());
     HasDate = new QCheckBox(details);

@@ -225,6 +225,7 @@ TEST_F(EditTaskFormTest, Screenshots)
 {
     TTask* task = failingTask();
     task->autotext = false;
+    task->Description << QStringLiteral("Check the church book of <B>Ulm</B>.");
     task->date = DateTimeToTDateTime(QDate(2030, 5, 17).startOfDay());
     task->expenses = 12.5;
     for (TLanguages language : {lngENGLISH, lngGERMAN}) {
