@@ -384,7 +384,9 @@ void TEditTaskForm::showEvent(QShowEvent* event)
 void TEditTaskForm::closeEvent(QCloseEvent* event)
 {
     if (m_task && !readAmount(Expenses->text())) {
-        // Not a number: the user mends it before anything is written.
+        // Not a number: everything else is kept, and the user mends the amount (a window
+        // that has to go all the same loses only that).
+        SaveData();
         Pages->setCurrentIndex(1);
         Expenses->setStyleSheet(QStringLiteral("background-color: #ffd0d0;"));
         Expenses->setFocus();

@@ -152,7 +152,7 @@ QVariant TTaskListModel::data(const QModelIndex& index, int role) const
     const TTask* listed = task(index.row());
     if (!listed || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return {};
-    return QStringList(listed->title) + listed->Description;
+    return (QStringList(listed->title) + listed->Description).join(QLatin1Char('\n'));
 }
 
 // ---- the list ----------------------------------------------------------------------------
