@@ -517,12 +517,9 @@ bool TEditTaskForm::SaveData()
     }
     m_loadedTitle = title;
     m_loadedText = text;
-    if (Priority->isEnabled()) {
-        const int priority = 2 - Priority->currentIndex();
-        if (priority != task.priority) {
-            task.priority = priority;
-            written = true;
-        }
+    if (const int priority = 2 - Priority->currentIndex(); priority != task.priority) {
+        task.priority = priority;
+        written = true;
     }
     // The slider counts tens; an unmoved slider leaves 45 as it is.
     if (ProgressTrackBar->value() != m_loadedProgress) {
