@@ -9,6 +9,7 @@
 #include "records/sources/EditRepositoryForm.h"
 #include "records/sources/SourceEditorRegistration.h"
 #include "records/sources/SourcesForm.h"
+#include "records/tasks/TaskRegistration.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordServices.h"
 #include "uicore/WindowRegistry.h"
@@ -60,6 +61,9 @@ void RegisterRecordWindows(WindowRegistry& windows)
 
     // Places
     RegisterPlacesWindow(windows);
+
+    // Research tasks
+    RegisterTaskWindows(windows);
 }
 
 } // namespace tuvo

@@ -160,6 +160,7 @@ ICONS = {
     "task-low": task(BLUE),
     "task-normal": task(YELLOW),
     "task-high": task(RED),
+    "task-done": task(GREEN) + f'<path d="M10.3 12L11.5 13.2L13.7 10.8" fill="none" stroke="{WHITE}" stroke-width="1.2"/>\n',
     "task-ignored-low": task(GREY, True),
     "task-ignored-normal": task(GREY, True) + f'<circle cx="12" cy="12" r="1" fill="{YELLOW}"/>',
     "task-ignored-high": task(GREY, True) + f'<circle cx="12" cy="12" r="1" fill="{RED}"/>',

@@ -37,6 +37,7 @@
 #include "chartwindow/ChartWindowRegistration.h"
 #include "editors/EditorRegistration.h"
 #include "records/RecordWindowRegistration.h"
+#include "records/tasks/TaskRegistration.h"
 #include "charts/output/GraphOutput.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/ProgramImages.h"
@@ -130,6 +131,8 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     RegisterChartWindow(m_windows, m_engineHost.get());
     RegisterEditors(m_windows, m_engineHost.get());
     RegisterRecordWindows(m_windows);
+    m_taskWindows = std::make_unique<ProgramTaskWindows>(m_windows);
+    setTaskWindows(m_taskWindows.get());
     FillEditorOpeners(m_hub.openers());
     bindCommands();
     EnableMenusNow(false);
@@ -150,6 +153,8 @@ TMainForm::~TMainForm()
         installProgramImageLists(nullptr);
     setupFormHooks().checkTasksNow = nullptr;
     setIdleScheduler(nullptr);
+    if (taskWindows() == m_taskWindows.get())
+        setTaskWindows(nullptr);
 }
 
 void TMainForm::bindCommands()

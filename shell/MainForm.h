@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ProgramImages.h"
+#include "model/TaskCheckHooks.h"
 #include "model/TreeObserver.h"
 #include "shell/ActionContext.h"
 #include "shell/ChangeNotifications.h"
@@ -355,6 +356,7 @@ private:
     QPointer<QWidget> m_focusReturnsFrom; // the window whose closing gives the focus back
     QPointer<QWidget> m_focusBefore;
     std::unique_ptr<TShellEngineHost> m_engineHost;
+    std::unique_ptr<TaskWindows> m_taskWindows; // installed for the task checks
     QList<QAction*> m_recentActions; // FileOpenMRU01 to FileOpenMRU10
     QHash<QString, QAction*> m_menuActions; // the application menu's commands
     bool m_enableMenusPending = false;

@@ -71,7 +71,7 @@ TRecordNotesPage::TRecordNotesPage(QWidget* parent) : QWidget(parent)
 
 void TRecordNotesPage::refill()
 {
-    const TRecordWithMMandNotes* holder = record ? record() : nullptr;
+    const TRecordWithNotes* holder = record ? record() : nullptr;
     List->clear();
     for (int i = 0; holder && i < holder->NotesCount(); ++i) {
         TNote* note = holder->Note(i);
@@ -99,8 +99,11 @@ void TRecordNotesPage::AddClick()
 {
     if (beforeChange)
         beforeChange();
-    if (TRecordWithMMandNotes* holder = record ? record() : nullptr)
+    if (TRecordWithNotes* holder = record ? record() : nullptr) {
         DoAddNote(TNoteLink(holder), addCaption ? addCaption() : QString());
+        if (added)
+            added();
+    }
 }
 
 void TRecordNotesPage::EditClick()
@@ -116,7 +119,7 @@ void TRecordNotesPage::DeleteClick()
         return;
     if (beforeChange)
         beforeChange();
-    TRecordWithMMandNotes* holder = record ? record() : nullptr;
+    TRecordWithNotes* holder = record ? record() : nullptr;
     if (!holder)
         return;
     DeleteNoteOf(TNoteLink(holder), note);
@@ -127,10 +130,12 @@ void TRecordNotesPage::DeleteClick()
 
 void TRecordNotesPage::attach(TNote* note)
 {
-    TRecordWithMMandNotes* holder = record ? record() : nullptr;
+    TRecordWithNotes* holder = record ? record() : nullptr;
     if (!holder || !note || holder->HasNote(note))
         return;
     holder->AddNote(note);
+    if (added)
+        added();
     if (recordServices().rebuildNotes)
         recordServices().rebuildNotes();
     refill();

@@ -17,6 +17,7 @@ namespace tuvo {
 
 class TRecordWithMMandNotes;
 class TRecordWithMMandNotesAndSources;
+class TRecordWithNotes;
 class TWexoListBox;
 class TNote;
 class TMultimedia;
@@ -29,8 +30,10 @@ public:
     explicit TRecordNotesPage(QWidget* parent = nullptr);
 
     // The holder, asked at each action (nullptr: the buttons do nothing).
-    std::function<TRecordWithMMandNotes*()> record;
+    std::function<TRecordWithNotes*()> record;
     std::function<void()> beforeChange;
+    // After a note was added or attached (may be empty).
+    std::function<void()> added;
     std::function<QString()> addCaption;
     std::function<QString()> editCaption;
 

@@ -5,6 +5,7 @@
 #include "model/SourceCit.h"
 #include "model/Submitter.h"
 #include "settings/ui/FormLanguage.h"
+#include "model/TaskCheckHooks.h"
 #include "shell/StatusForm.h"
 
 #include <QAction>
@@ -112,6 +113,24 @@ TEST_F(StatusFormTest, ThePlacesWindowIsRegistered)
     QWidget* places = form->windows().window(TWindowKind::LocationsForm);
     ASSERT_NE(places, nullptr);
     EXPECT_TRUE(places->isVisible());
+}
+
+TEST_F(StatusFormTest, TheTaskWindowsAreRegisteredAndReachedByTheTaskChecks)
+{
+    start(withFile(family));
+    TStatusForm* window = status();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(form->windows().hasFactory(TWindowKind::EditTaskForm));
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("LinkTasks"))->isEnabled());
+    QAction* command = form->ribbon()->action(QStringLiteral("EditTasks"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    QWidget* tasks = form->windows().window(TWindowKind::TaskForm);
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_TRUE(tasks->isVisible());
+    ASSERT_NE(taskWindows(), nullptr) << "the shell installs the program's task windows";
+    EXPECT_TRUE(taskWindows()->taskListVisible());
 }
 
 TEST_F(StatusFormTest, EveryOpenShowsTheStatusOfTheNewFile)

@@ -1,0 +1,577 @@
+#include "records/tasks/TaskForm.h"
+
+#include "controls/ProgramImages.h"
+#include "editors/PanelHeading.h"
+#include "model/FamTree.h"
+#include "model/Task.h"
+#include "model/TaskCheck.h"
+#include "records/RecordListParts.h"
+#include "settings/Language.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ui/ConfirmQuestions.h"
+#include "settings/ui/FormLanguage.h"
+#include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowPlacement.h"
+#include "uicore/MainWindowPort.h"
+#include "uicore/ProgramImages.h"
+#include "uicore/RecordServices.h"
+#include "uicore/WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tuvo {
+
+namespace {
+
+constexpr int kTextTasks = 5350;
+constexpr int kTextSearch = 5599;
+constexpr int kTextOrderBy = 5360;
+constexpr int kTextShowDone = 5368;
+constexpr int kTextIgnore = 3353;
+constexpr int kHintAdd = 4350;
+constexpr int kHintEdit = 4351;
+constexpr int kHintDelete = 4352;
+constexpr int kImageAdd = 16;
+constexpr int kImageEdit = 20;
+constexpr int kImageDelete = 17;
+constexpr int kImageSearch = 85;
+constexpr int kSearchDelayMs = 300;
+constexpr int kIdleIntervalMs = 3000;
+
+// The text of each order, by order number.
+constexpr int kOrderTexts[kTaskOrderCount] = {5361, 5362, 5131, 5371};
+// The order menus list them in this order.
+constexpr int kMenuOrders[kTaskOrderCount] = {toPriority, toRepository, toDueDate, toAlphabetical};
+
+// Draws a task: its state picture, a progress bar below it while open, then its lines with
+// their links (recorded in the view for the mouse).
+class TaskRowDelegate final : public QStyledItemDelegate {
+public:
+    explicit TaskRowDelegate(TTaskListView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), 4 * option.fontMetrics.height()};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* model = static_cast<const TTaskListModel*>(index.model());
+        const TListedTask* entry = model->entry(index.row());
+        if (!entry)
+            return;
+        HTMLdisplay::TLinkList& links = m_view->linksOf(entry->task);
+        links.clear();
+        const TTask& task = *entry->task;
+        const bool selected = option.state & QStyle::State_Selected;
+        const QRect r = option.rect;
+        painter->save();
+        painter->fillRect(r, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+        painter->drawPixmap(r.left() + 2, r.top() + 2,
+                            programImageLists().Images32x32N.pixmap(TaskStateImage(task, entry->ignored)));
+        if (!task.Done() && task.progress > 0) {
+            painter->setPen(Qt::white);
+            painter->setBrush(QColor(0xc0, 0xc0, 0xc0));
+            painter->drawRect(QRect(QPoint(r.left() + 1, r.top() + 35), QPoint(r.left() + 35, r.top() + 40)));
+            const int filled = int(std::nearbyint(std::min(task.progress, 100) * 0.32));
+            if (filled > 0) {
+                const QColor green(0x00, 0x80, 0x00);
+                painter->setPen(green);
+                painter->setBrush(green);
+                painter->drawRect(
+                    QRect(QPoint(r.left() + 2, r.top() + 36), QPoint(r.left() + 1 + filled, r.top() + 39)));
+            }
+        }
+        painter->setFont(option.font);
+        HTMLdisplay::HTMLtextoutRect(*painter, links, selected, TaskLines(task), 0,
+                                     r.adjusted(TTaskListView::kTextLeft, 0, 0, 0), option.palette);
+        painter->restore();
+    }
+
+private:
+    TTaskListView* m_view;
+};
+
+} // namespace
+
+// ---- the rows ----------------------------------------------------------------------------
+
+void TTaskListModel::setEntries(std::vector<TListedTask> entries)
+{
+    beginResetModel();
+    m_entries = std::move(entries);
+    endResetModel();
+}
+
+void TTaskListModel::forget(const void* task)
+{
+    for (std::size_t row = 0; row < m_entries.size(); ++row)
+        if (m_entries[row].task == task) {
+            beginRemoveRows({}, int(row), int(row));
+            m_entries.erase(m_entries.begin() + std::ptrdiff_t(row));
+            endRemoveRows();
+            return;
+        }
+}
+
+const TListedTask* TTaskListModel::entry(int row) const
+{
+    return row >= 0 && row < int(m_entries.size()) ? &m_entries[std::size_t(row)] : nullptr;
+}
+
+TTask* TTaskListModel::task(int row) const
+{
+    const TListedTask* listed = entry(row);
+    return listed ? listed->task : nullptr;
+}
+
+int TTaskListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant TTaskListModel::data(const QModelIndex& index, int role) const
+{
+    const TTask* listed = task(index.row());
+    if (!listed || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    return (QStringList(listed->title) + listed->Description).join(QLatin1Char('\n'));
+}
+
+// ---- the list ----------------------------------------------------------------------------
+
+TTaskListView::TTaskListView(QWidget* parent) : QListView(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setMouseTracking(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setItemDelegate(new TaskRowDelegate(this));
+    setModel(new TTaskListModel(this));
+}
+
+TTaskListModel* TTaskListView::taskModel() const
+{
+    return static_cast<TTaskListModel*>(model());
+}
+
+QString TTaskListView::linkAt(QPoint point) const
+{
+    const QModelIndex index = indexAt(point);
+    const TTask* task = taskModel()->task(index.row());
+    if (!task)
+        return {};
+    const auto found = m_links.find(task);
+    if (found == m_links.end() || found->second.empty())
+        return {};
+    const QRect row = visualRect(index);
+    return HTMLdisplay::HTMLgetHREFAt(font(), found->second, point.x() - row.left() - kTextLeft,
+                                      point.y() - row.top());
+}
+
+void TTaskListView::setHyperlink(const QString& href)
+{
+    if (href == m_hyperlink)
+        return;
+    m_hyperlink = href;
+    if (href.isEmpty())
+        viewport()->unsetCursor();
+    else
+        viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void TTaskListView::keyPressEvent(QKeyEvent* event)
+{
+    if (EmitListHotkey(this, event))
+        return;
+    QListView::keyPressEvent(event);
+}
+
+void TTaskListView::mouseMoveEvent(QMouseEvent* event)
+{
+    setHyperlink(linkAt(event->position().toPoint()));
+    QListView::mouseMoveEvent(event);
+}
+
+void TTaskListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QString href = linkAt(event->position().toPoint());
+    setHyperlink(href);
+    if (!href.isEmpty())
+        emit linkClicked(href);
+}
+
+void TTaskListView::leaveEvent(QEvent* event)
+{
+    setHyperlink({});
+    QListView::leaveEvent(event);
+}
+
+void TTaskListView::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateRowHeight();
+}
+
+void TTaskListView::updateRowHeight()
+{
+    // Uniform rows: the delegate's size is asked again after a layout change.
+    doItemsLayout();
+}
+
+// ---- the window --------------------------------------------------------------------------
+
+TTaskForm::TTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("TaskForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(400, 350);
+    resize(460, 520);
+
+    Label1 = new QLabel(this);
+    EditSearch = new QLineEdit(this);
+    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    EditSearch->setClearButtonEnabled(true);
+    EditSearch->addAction(QIcon(programImageLists().Images16x16N.pixmap(kImageSearch)),
+                          QLineEdit::TrailingPosition);
+    ListBox1 = new TTaskListView(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_model = ListBox1->taskModel();
+    AddTask = MakeListButton(this, "AddTask");
+    EditTask = MakeListButton(this, "EditTask");
+    DeleteTask = MakeListButton(this, "DeleteTask");
+    OrderbyLabel = new QLabel(this);
+    OrderBy = new QToolButton(this);
+    OrderBy->setObjectName(QStringLiteral("OrderBy"));
+    OrderBy->setPopupMode(QToolButton::InstantPopup);
+    OrderBy->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    OrderBy->setAutoRaise(true);
+    OrderMenu = new QMenu(OrderBy);
+    OrderBy->setMenu(OrderMenu);
+    OrderbyLabel->setBuddy(OrderBy);
+    IncludeDoneCheckbox = new QCheckBox(this);
+    IncludeDoneCheckbox->setObjectName(QStringLiteral("IncludeDoneCheckbox"));
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(kIdleIntervalMs);
+
+    PopupMenu = new QMenu(this);
+    AddTaskItem = PopupMenu->addAction(QString(), this, &TTaskForm::AddTaskClick);
+    EditTaskItem = PopupMenu->addAction(QString(), this, &TTaskForm::EditTaskClick);
+    DeleteTaskItem = PopupMenu->addAction(QString(), this, &TTaskForm::DeleteTaskClick);
+    IgnoreTaskMenuItem = PopupMenu->addAction(QString());
+    IgnoreTaskMenuItem->setCheckable(true);
+    connect(IgnoreTaskMenuItem, &QAction::triggered, this, &TTaskForm::IgnoreTaskClick);
+    PopupMenu->addSeparator();
+    OrderSubMenu = PopupMenu->addMenu(QString());
+    PopupMenu->addSeparator();
+    ShowDoneItem = PopupMenu->addAction(QString());
+    ShowDoneItem->setCheckable(true);
+    connect(ShowDoneItem, &QAction::triggered, this, &TTaskForm::ShowDoneClick);
+
+    auto* orderRow = new QHBoxLayout;
+    orderRow->addWidget(OrderbyLabel);
+    orderRow->addWidget(OrderBy);
+    orderRow->addStretch(1);
+    orderRow->addWidget(IncludeDoneCheckbox);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(Label1);
+    layout->addWidget(EditSearch);
+    layout->addLayout(ListWithButtons(ListBox1, AddTask, EditTask, DeleteTask), 1);
+    layout->addLayout(orderRow);
+
+    connect(EditSearch, &QLineEdit::textChanged, this, [this] {
+        Timer1->stop();
+        Timer1->setInterval(kSearchDelayMs);
+        Timer1->start();
+    });
+    connect(Timer1, &QTimer::timeout, this, &TTaskForm::searchTimer);
+    connect(AddTask, &QToolButton::clicked, this, &TTaskForm::AddTaskClick);
+    connect(EditTask, &QToolButton::clicked, this, &TTaskForm::EditTaskClick);
+    connect(DeleteTask, &QToolButton::clicked, this, &TTaskForm::DeleteTaskClick);
+    connect(IncludeDoneCheckbox, &QCheckBox::clicked, this, [this](bool checked) {
+        ShowDoneItem->setChecked(checked);
+        ShowDoneClick();
+    });
+    connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TTaskForm::updateButtons);
+    connect(ListBox1, &QListView::doubleClicked, this, &TTaskForm::EditTaskClick);
+    connect(ListBox1, &TTaskListView::hotkeyAdd, this, &TTaskForm::AddTaskClick);
+    connect(ListBox1, &TTaskListView::hotkeyDelete, this, &TTaskForm::DeleteTaskClick);
+    connect(ListBox1, &TTaskListView::hotkeyEdit, this, &TTaskForm::EditTaskClick);
+    connect(ListBox1, &TTaskListView::linkClicked, this, &TTaskForm::followLink);
+    connect(ListBox1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { PopupMenu->popup(ListBox1->viewport()->mapToGlobal(at)); });
+    connect(PopupMenu, &QMenu::aboutToShow, this, &TTaskForm::popupAboutToShow);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    setTabOrder(EditSearch, ListBox1);
+    setTabOrder(ListBox1, AddTask);
+    setTabOrder(AddTask, EditTask);
+    setTabOrder(EditTask, DeleteTask);
+    setTabOrder(DeleteTask, OrderBy);
+    setTabOrder(OrderBy, IncludeDoneCheckbox);
+
+    m_sortby = std::clamp(TasksSortOrder, 0, kTaskOrderCount - 1);
+    ShowDoneItem->setChecked(TasksShowDone);
+    IncludeDoneCheckbox->setChecked(TasksShowDone);
+    translate();
+    BuildList();
+}
+
+TTaskForm::~TTaskForm() = default;
+
+void TTaskForm::fillOrderMenu(QMenu* menu)
+{
+    menu->clear();
+    for (int order : kMenuOrders) {
+        QAction* action = menu->addAction(getLNG(kOrderTexts[order]), this, [this, order] { setSortOrder(order); });
+        action->setCheckable(true);
+        action->setChecked(order == m_sortby);
+    }
+}
+
+void TTaskForm::translate()
+{
+    setWindowTitle(getLNG(kTextTasks));
+    Label1->setText(getLNG(kTextTasks));
+    EditSearch->setPlaceholderText(getLNG(kTextSearch));
+    OrderbyLabel->setText(getLNG(kTextOrderBy));
+    OrderBy->setText(getLNG(kOrderTexts[m_sortby]));
+    IncludeDoneCheckbox->setText(getLNG(kTextShowDone));
+    AddTask->setToolTip(getLNG(kHintAdd));
+    EditTask->setToolTip(getLNG(kHintEdit));
+    DeleteTask->setToolTip(getLNG(kHintDelete));
+    const TImageList& images = programImageLists().Images16x16N;
+    AddTask->setIcon(images.pixmap(kImageAdd));
+    EditTask->setIcon(images.pixmap(kImageEdit));
+    DeleteTask->setIcon(images.pixmap(kImageDelete));
+    AddTaskItem->setText(getLNG(kHintAdd));
+    AddTaskItem->setIcon(images.pixmap(kImageAdd));
+    EditTaskItem->setText(getLNG(kHintEdit));
+    EditTaskItem->setIcon(images.pixmap(kImageEdit));
+    DeleteTaskItem->setText(getLNG(kHintDelete));
+    DeleteTaskItem->setIcon(images.pixmap(kImageDelete));
+    IgnoreTaskMenuItem->setText(getLNG(kTextIgnore));
+    OrderSubMenu->setTitle(getLNG(kTextOrderBy));
+    ShowDoneItem->setText(getLNG(kTextShowDone));
+    fillOrderMenu(OrderMenu);
+    fillOrderMenu(OrderSubMenu);
+}
+
+bool TTaskForm::event(QEvent* event)
+{
+    if (event->type() == kAfterTranslationEvent)
+        translate();
+    return QWidget::event(event);
+}
+
+void TTaskForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (FAMtree)
+        FAMtree->hasnewtasks = false;
+    if (m_placed)
+        return;
+    m_placed = true;
+    setFont(DialogFont(QApplication::font()));
+    SetPanelHeadingFont({Label1}, font(), true);
+    GetWindowDimensions(QStringLiteral("Tasks"), this);
+}
+
+void TTaskForm::closeEvent(QCloseEvent* event)
+{
+    SetWindowDimensions(QStringLiteral("Tasks"), this);
+    TasksShowDone = ShowDoneItem->isChecked();
+    TasksSortOrder = m_sortby;
+    QWidget::closeEvent(event);
+}
+
+void TTaskForm::setSortOrder(int order)
+{
+    m_sortby = std::clamp(order, 0, kTaskOrderCount - 1);
+    translate();
+    BuildList();
+}
+
+void TTaskForm::BuildList()
+{
+    // A re-check below may close the task editor, which saves and asks for a rebuild.
+    if (m_building)
+        return;
+    const QScopedValueRollback building(m_building, true);
+    TWaitCursor wait;
+    OrderBy->setText(getLNG(kOrderTexts[m_sortby]));
+    const QString pattern = TaskSearchPattern(EditSearch->text(), EditSearch->isVisibleTo(this));
+    if (FAMtree && FAMtree->TASKs) {
+        TaskChecks.RunAgainAllTasks();
+        ListBox1->forgetLinks();
+        m_model->setEntries(ListTasks(*FAMtree->TASKs, pattern, ShowDoneItem->isChecked(), m_sortby));
+    }
+    updateButtons();
+    Timer1->setInterval(kIdleIntervalMs);
+    Timer1->stop();
+}
+
+void TTaskForm::searchTimer()
+{
+    Timer1->stop();
+    const bool searching = Timer1->interval() < 1000;
+    if (!FAMtree || !FAMtree->TASKs)
+        return;
+    std::vector<TTask*> automatic;
+    for (TTask* task : FAMtree->TASKs->list)
+        if (task->automatic)
+            automatic.push_back(task);
+    bool satisfied = false;
+    for (TTask* task : automatic)
+        if (FAMtree->TASKs->contains(task)) // a re-check may have freed it
+            satisfied = TaskChecks.RunAgain(task, false) || satisfied;
+    if (searching || satisfied)
+        BuildList();
+}
+
+std::vector<TTask*> TTaskForm::selectedTasks() const
+{
+    QModelIndexList rows = ListBox1->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<TTask*> tasks;
+    for (const QModelIndex& index : rows)
+        if (TTask* task = m_model->task(index.row()))
+            tasks.push_back(task);
+    return tasks;
+}
+
+TTask* TTaskForm::focusedTask() const
+{
+    const QModelIndex index = ListBox1->currentIndex();
+    return index.isValid() ? m_model->task(index.row()) : nullptr;
+}
+
+void TTaskForm::updateButtons()
+{
+    const std::size_t selected = selectedTasks().size();
+    EditTask->setEnabled(selected == 1);
+    EditTaskItem->setEnabled(selected == 1);
+    DeleteTask->setEnabled(selected > 0);
+    DeleteTaskItem->setEnabled(selected > 0);
+    IgnoreTaskMenuItem->setEnabled(selected > 0);
+}
+
+void TTaskForm::popupAboutToShow()
+{
+    updateButtons();
+    const std::vector<TTask*> tasks = selectedTasks();
+    bool allIgnored = !tasks.empty();
+    for (const TTask* task : tasks)
+        allIgnored = allIgnored && TaskIgnored(*task);
+    IgnoreTaskMenuItem->setChecked(allIgnored);
+}
+
+void TTaskForm::followLink(const QString& href)
+{
+    updateButtons();
+    if (href.startsWith(QLatin1String("UID")))
+        if (MainWindowPort* port = mainWindowPort())
+            port->ShowObjectByUID(href.mid(3, 36));
+}
+
+void TTaskForm::AddTaskClick()
+{
+    if (!FAMtree)
+        return;
+    auto* task = new TTask();
+    AddTreeTask(task);
+    TreeTouch();
+    if (recordServices().editTask)
+        recordServices().editTask(task);
+}
+
+void TTaskForm::EditTaskClick()
+{
+    if (TTask* task = focusedTask(); task && recordServices().editTask)
+        recordServices().editTask(task);
+}
+
+void TTaskForm::DeleteTaskClick()
+{
+    const std::vector<TTask*> tasks = selectedTasks();
+    if (tasks.empty() || !FAMtree)
+        return;
+    for (const TTask* task : tasks)
+        if (task->automatic)
+            TaskChecks.RunById(int(task->autochecknum), task->autocheckrec);
+    if (!ConfirmDeleteTask())
+        return;
+    for (auto it = tasks.rbegin(); it != tasks.rend(); ++it)
+        if (FAMtree->TASKs->contains(*it))
+            DeleteTreeTask(*it); // the task editor on it closes without saving
+    TreeTouch();
+    BuildList();
+}
+
+void TTaskForm::IgnoreTaskClick()
+{
+    // The item toggled itself before this runs.
+    const bool ignore = IgnoreTaskMenuItem->isChecked();
+    bool changed = false;
+    for (TTask* task : selectedTasks()) {
+        if (!task->automatic)
+            continue;
+        const bool failing = !TaskChecks.RunById(int(task->autochecknum), task->autocheckrec);
+        const int progress = ignore ? (failing ? 100 : task->progress) : 0;
+        if (progress != task->progress) {
+            task->progress = progress;
+            changed = true;
+        }
+    }
+    if (changed)
+        TreeTouch();
+    BuildList();
+}
+
+void TTaskForm::ShowDoneClick()
+{
+    // The menu item toggled itself (the check box sets it before calling).
+    IncludeDoneCheckbox->setChecked(ShowDoneItem->isChecked());
+    BuildList();
+}
+
+void TTaskForm::recordRemoved(const void* record)
+{
+    ListBox1->forgetLinks();
+    m_model->forget(record);
+}
+
+void TTaskForm::treeClosing()
+{
+    ListBox1->forgetLinks();
+    m_model->setEntries({});
+}
+
+} // namespace tuvo

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "controls/HTMLdisplay.h"
+#include "model/RecordRemoval.h"
+#include "records/tasks/TaskList.h"
+#include "uicore/RecordWindow.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QWidget>
+
+#include <unordered_map>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTimer;
+class QToolButton;
+
+// The task list: the research tasks of the tree, searched, filtered to open ones and sorted
+// four ways; each drawn with its state picture, progress, due date, title and text, whose
+// links open the linked person or source. Tasks are added, edited, deleted and ignored here.
+namespace tuvo {
+
+class TTaskListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setEntries(std::vector<TListedTask> entries);
+    // Takes the task's row out (a task being freed).
+    void forget(const void* task);
+    const TListedTask* entry(int row) const;
+    TTask* task(int row) const;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<TListedTask> m_entries;
+};
+
+// The list itself: four text lines a row, the links each row drew, the hand over a link.
+class TTaskListView : public QListView {
+    Q_OBJECT
+public:
+    explicit TTaskListView(QWidget* parent = nullptr);
+    TTaskListModel* taskModel() const;
+
+    // The link target under the mouse ("" for none).
+    const QString& hyperlink() const { return m_hyperlink; }
+    // The link target at a viewport point, from what the row drew last.
+    QString linkAt(QPoint point) const;
+    // The links a row drew, kept per task (emptied when the rows are refilled).
+    HTMLdisplay::TLinkList& linksOf(const TTask* task) const { return m_links[task]; }
+    void forgetLinks() { m_links.clear(); }
+    // Where the text of a row starts (its pictures stand left of it).
+    static constexpr int kTextLeft = 36;
+
+signals:
+    void hotkeyAdd();
+    void hotkeyDelete();
+    void hotkeyEdit();
+    // A click on a link (after the row's selection was updated).
+    void linkClicked(const QString& href);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setHyperlink(const QString& href);
+    void updateRowHeight();
+    QString m_hyperlink;
+    mutable std::unordered_map<const TTask*, HTMLdisplay::TLinkList> m_links;
+};
+
+class TTaskForm : public QWidget, public RecordWindow, public RecordRemovalListener {
+    Q_OBJECT
+public:
+    explicit TTaskForm(QWidget* parent = nullptr);
+    ~TTaskForm() override;
+
+    // Re-checks the automatic tasks, then lists the matching tasks in the current order.
+    void BuildList();
+    int sortOrder() const { return m_sortby; }
+    void setSortOrder(int order);
+    std::vector<TTask*> selectedTasks() const;
+    TTask* focusedTask() const;
+
+    void personDeleted() override { BuildList(); }
+    void recordRemoved(const void* record) override;
+    void treeClosing() override;
+
+    void AddTaskClick();
+    void EditTaskClick();
+    void DeleteTaskClick();
+    void IgnoreTaskClick();
+    void ShowDoneClick();
+
+    QLabel* Label1;
+    QLineEdit* EditSearch;
+    QToolButton* AddTask;
+    QToolButton* EditTask;
+    QToolButton* DeleteTask;
+    QLabel* OrderbyLabel;
+    QToolButton* OrderBy;
+    QCheckBox* IncludeDoneCheckbox;
+    TTaskListView* ListBox1;
+    QTimer* Timer1;
+    QMenu* OrderMenu;
+    QMenu* PopupMenu;
+    QAction* AddTaskItem;
+    QAction* EditTaskItem;
+    QAction* DeleteTaskItem;
+    QAction* IgnoreTaskMenuItem;
+    QAction* ShowDoneItem;
+    QMenu* OrderSubMenu;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void translate();
+    void fillOrderMenu(QMenu* menu);
+    void updateButtons();
+    void popupAboutToShow();
+    void searchTimer();
+    void followLink(const QString& href);
+
+    TTaskListModel* m_model;
+    int m_sortby = toPriority;
+    bool m_placed = false;
+    bool m_building = false;
+};
+
+} // namespace tuvo

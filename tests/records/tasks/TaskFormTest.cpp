@@ -1,0 +1,215 @@
+#include "tests/records/tasks/TaskWindowFixture.h"
+
+#include "model/IndividualTexts.h"
+#include "settings/DateFormat.h"
+#include "settings/ProgramSettings.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tuvo::test {
+namespace {
+
+class TaskFormTest : public TaskWindowTest {
+protected:
+    static QStringList rows(const TTaskForm* form)
+    {
+        QStringList titles;
+        const TTaskListModel* model = form->ListBox1->taskModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            titles << model->task(row)->title;
+        return titles;
+    }
+    static QPoint rowCentre(const TTaskForm* form, int row)
+    {
+        return form->ListBox1->visualRect(form->ListBox1->taskModel()->index(row, 0)).center();
+    }
+    static void clickRow(TTaskForm* form, int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, modifiers, rowCentre(form, row));
+    }
+};
+
+TEST_F(TaskFormTest, ListsOpenTasksAndDoneOnesOnRequest)
+{
+    manualTask(QStringLiteral("Census"), 1);
+    manualTask(QStringLiteral("Finished"), 2, 100);
+    manualTask(QStringLiteral("Church book"), 2);
+    TasksShowDone = false;
+    TTaskForm* form = openList();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(rows(form), (QStringList{"Church book", "Census"}));
+    EXPECT_FALSE(form->EditTask->isEnabled());
+    EXPECT_FALSE(form->DeleteTask->isEnabled());
+
+    QTest::mouseClick(form->IncludeDoneCheckbox, Qt::LeftButton);
+    EXPECT_TRUE(form->ShowDoneItem->isChecked()) << "the menu item mirrors the check box";
+    EXPECT_EQ(rows(form), (QStringList{"Church book", "Census", "Finished"}));
+    form->ShowDoneItem->trigger();
+    EXPECT_FALSE(form->IncludeDoneCheckbox->isChecked());
+    EXPECT_EQ(rows(form).size(), 2);
+
+    form->OrderMenu->actions().at(3)->trigger(); // alphabetical
+    EXPECT_EQ(rows(form), (QStringList{"Census", "Church book"}));
+    EXPECT_TRUE(form->OrderBy->text().startsWith(getLNG(5371)));
+    form->close();
+    EXPECT_EQ(TasksSortOrder, int(toAlphabetical));
+    EXPECT_FALSE(TasksShowDone);
+}
+
+TEST_F(TaskFormTest, SearchFindsAWordOfTheTextAfterAPause)
+{
+    manualTask(QStringLiteral("Birth of Anna"), 1, 0, QStringLiteral("ask the parish"));
+    manualTask(QStringLiteral("Census"));
+    TTaskForm* form = openList();
+    QTest::keyClicks(form->EditSearch, QStringLiteral("PARISH"));
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 300);
+    EXPECT_EQ(rows(form).size(), 2) << "nothing happens before the pause";
+    EXPECT_TRUE(QTest::qWaitFor([form] { return !form->Timer1->isActive(); }, 2000));
+    EXPECT_EQ(rows(form), QStringList{"Birth of Anna"});
+    EXPECT_EQ(form->Timer1->interval(), 3000);
+}
+
+TEST_F(TaskFormTest, DeletingThreeTasksAsksOnce)
+{
+    for (const char* title : {"a", "b", "c", "d"})
+        manualTask(QString::fromLatin1(title));
+    TTaskForm* form = openList();
+    clickRow(form, 0);
+    clickRow(form, 1, Qt::ControlModifier);
+    clickRow(form, 3, Qt::ControlModifier);
+    EXPECT_FALSE(form->EditTask->isEnabled()) << "editing needs exactly one task";
+    EXPECT_TRUE(form->DeleteTask->isEnabled());
+    TreeUntouch();
+
+    questions.answers = {false};
+    QTest::keyClick(form->ListBox1, Qt::Key_Delete);
+    EXPECT_EQ(questions.asked.size(), 1);
+    EXPECT_EQ(taskCount(), 4) << "declined";
+
+    QTest::mouseClick(form->DeleteTask, Qt::LeftButton);
+    EXPECT_EQ(questions.asked.size(), 2) << "one question for the three";
+    ASSERT_EQ(taskCount(), 1);
+    EXPECT_EQ(FAMtree->TASKs->Items(0)->title, "c");
+    EXPECT_EQ(rows(form), QStringList{"c"});
+    EXPECT_TRUE(FAMtree->Touched());
+}
+
+TEST_F(TaskFormTest, DeletingTheEditedTaskClosesItsEditorWithoutSaving)
+{
+    TTask* task = manualTask(QStringLiteral("Visit"));
+    TTaskForm* form = openList();
+    clickRow(form, 0);
+    QTest::mouseDClick(form->ListBox1->viewport(), Qt::LeftButton, {}, rowCentre(form, 0));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->task(), task);
+    QTest::mouseClick(form->DeleteTask, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(taskCount(), 0);
+}
+
+TEST_F(TaskFormTest, IgnoringAndUnignoringTouchesOnlyAutomaticTasks)
+{
+    TTask* automatic = failingTask();
+    ASSERT_NE(automatic, nullptr);
+    TTask* manual = manualTask(QStringLiteral("By hand"), 0, 30);
+    TasksShowDone = true;
+    TTaskForm* form = openList();
+    clickRow(form, 0);
+    clickRow(form, 1, Qt::ControlModifier);
+    form->PopupMenu->aboutToShow();
+    EXPECT_FALSE(form->IgnoreTaskMenuItem->isChecked());
+
+    form->IgnoreTaskMenuItem->trigger();
+    EXPECT_EQ(automatic->progress, 100);
+    EXPECT_EQ(manual->progress, 30);
+    EXPECT_TRUE(TaskIgnored(*automatic));
+    EXPECT_EQ(rows(form), (QStringList{"By hand", automatic->title})) << "done tasks go last";
+
+    clickRow(form, 1);
+    form->PopupMenu->aboutToShow();
+    EXPECT_TRUE(form->IgnoreTaskMenuItem->isChecked());
+    form->IgnoreTaskMenuItem->trigger();
+    EXPECT_EQ(automatic->progress, 0);
+    EXPECT_FALSE(TaskIgnored(*automatic));
+}
+
+TEST_F(TaskFormTest, ATaskCheckAddingATaskRebuildsTheShownList)
+{
+    TTaskForm* form = openList();
+    EXPECT_EQ(rows(form), QStringList());
+    personWith(QStringLiteral("Otto"), male, QStringLiteral("1900"), QStringLiteral("1890"));
+    EXPECT_TRUE(TaskChecks.RunForTree());
+    ASSERT_EQ(rows(form).size(), 1);
+    EXPECT_EQ(form->ListBox1->taskModel()->task(0), FAMtree->TASKs->Items(0));
+}
+
+TEST_F(TaskFormTest, ALinkInTheTextOpensItsPerson)
+{
+    TIndividual* anna = addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
+    TTask* task = manualTask(QStringLiteral("Ask"), 1, 0, QStringLiteral("Write to ") + TaskPersonLink(anna));
+    TTaskForm* form = openList();
+    form->ListBox1->viewport()->repaint();
+    const HTMLdisplay::TLinkList& links = form->ListBox1->linksOf(task);
+    ASSERT_EQ(links.size(), 1u);
+    const HTMLdisplay::TLink& link = *links.front();
+    const int lineHeight = QFontMetrics(form->ListBox1->font()).height();
+    const QRect row = form->ListBox1->visualRect(form->ListBox1->taskModel()->index(0, 0));
+    const QPoint at(row.left() + TTaskListView::kTextLeft + link.startx + 3,
+                    row.top() + link.startline * lineHeight + lineHeight / 2);
+    QTest::mouseMove(form->ListBox1->viewport(), at);
+    EXPECT_EQ(form->ListBox1->hyperlink(), link.href);
+    QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(mainWindow.shownUIDs.size(), 1u);
+    EXPECT_EQ(mainWindow.shownUIDs[0], QString::fromLatin1(anna->NeedUIDHex()));
+
+    QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 4, row.bottom() - 4));
+    EXPECT_EQ(mainWindow.shownUIDs.size(), 1u) << "no link there";
+}
+
+TEST_F(TaskFormTest, AddingOpensTheEditorOnANewTask)
+{
+    TTaskForm* form = openList();
+    QTest::mouseClick(form->AddTask, Qt::LeftButton);
+    ASSERT_EQ(taskCount(), 1);
+    TTask* added = FAMtree->TASKs->Items(0);
+    EXPECT_EQ(added->priority, 1);
+    EXPECT_EQ(added->progress, 0);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->task(), added);
+}
+
+TEST_F(TaskFormTest, Screenshots)
+{
+    TIndividual* anna = addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
+    TTask* dated = manualTask(QStringLiteral("Visit the archive"), 2, 40,
+                              QStringLiteral("Church book of Ulm<br>volumes 3 and 4"));
+    dated->date = DateTimeToTDateTime(QDate(2030, 5, 17).startOfDay());
+    manualTask(QStringLiteral("Letter to the parish"), 1, 0, QStringLiteral("About ") + TaskPersonLink(anna));
+    manualTask(QStringLiteral("Census 1900"), 0, 100);
+    failingTask()->progress = 100;
+    TasksShowDone = true;
+    for (TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        SetDateFormat(language == lngGERMAN ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("M/d/yyyy"));
+        TTaskForm* form = openList();
+        form->resize(460, 520);
+        clickRow(form, 0);
+        QApplication::processEvents();
+        saveScreenshot(form->grab().toImage(),
+                       QStringLiteral("task-list-") + (language == lngGERMAN ? "de" : "en"));
+        windows.close(TWindowKind::TaskForm);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    resetDateFormat();
+}
+
+} // namespace
+} // namespace tuvo::test
