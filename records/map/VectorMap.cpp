@@ -86,10 +86,17 @@ void TVectorMap::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, layers());
     if (!markers)
         return;
-    for (const TMapMarker& marker : markers()) {
-        const bool red = marker.place && marker.place == m_mousePlace;
-        PaintMapMarker(painter, m_view.project(marker.lon, marker.lat), red);
+    // The marker under the mouse is red and drawn last, so that a neighbour cannot hide it.
+    const TMapMarker* hovered = nullptr;
+    const std::vector<TMapMarker> shown = markers();
+    for (const TMapMarker& marker : shown) {
+        if (marker.place && marker.place == m_mousePlace)
+            hovered = &marker;
+        else
+            PaintMapMarker(painter, m_view.project(marker.lon, marker.lat), false);
     }
+    if (hovered)
+        PaintMapMarker(painter, m_view.project(hovered->lon, hovered->lat), true);
 }
 
 void TVectorMap::setMousePosition(const QPoint& at)

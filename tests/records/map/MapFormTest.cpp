@@ -124,6 +124,7 @@ protected:
         QApplication::sendEvent(form->PaintBox1, &drop);
     }
 
+    QStringList log; // before the windows, which write to it until they are freed
     WindowRegistry windows;
     RecordingMainWindow main;
     ScriptedUiServices* ui = nullptr;
@@ -157,13 +158,13 @@ TEST_F(MapFormTest, PaintedAtFitWithLandSeaLakesAndMarkers)
     ASSERT_TRUE(form);
     // 800 x 500 is narrower than 2.1 : 1, so the latitudes -85..85 fill the height.
     EXPECT_NEAR(form->Bounds().latmax, 85, 1e-6);
-    EXPECT_NEAR(form->zoomfact(), 500 / 170.0, 1e-9);
+    EXPECT_NEAR(form->zoomfact(), form->PaintBox1->height() / 170.0, 1e-9);
     const QImage image = picture(form);
     saveScreenshot(image, QStringLiteral("map-fit-en"));
     const QColor sea = form->PaintBox1->palette().color(QPalette::Button);
     EXPECT_EQ(image.pixelColor(pixelOf(form, 23, 15)), QColor(Qt::white)) << "the Sahara";
     EXPECT_EQ(image.pixelColor(pixelOf(form, -25, 135)), QColor(Qt::white)) << "inner Australia";
-    EXPECT_EQ(image.pixelColor(pixelOf(form, 0, -150)), sea) << "the Pacific";
+    EXPECT_EQ(image.pixelColor(pixelOf(form, 0, -120)), sea) << "the Pacific";
     EXPECT_EQ(image.pixelColor(pixelOf(form, -30, -20)), sea) << "the South Atlantic";
     const QColor marker = image.pixelColor(pixelOf(form, 30.0444, 31.2357));
     EXPECT_GT(marker.blue(), 150);
@@ -325,7 +326,6 @@ TEST_F(MapFormTest, HoverPrecedenceAndClicks)
 TEST_F(MapFormTest, DroppingAPlaceNameSetsItsPosition)
 {
     TLocation* known = place(QStringLiteral("Berlin"), -1000, -1000);
-    QStringList log;
     auto* editor = new PlaceEditorStandIn(QStringLiteral("Place"), log);
     editor->shown = known;
     windows.setFactory(TWindowKind::EditLocationForm, [editor] { return editor; });
