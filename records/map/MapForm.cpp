@@ -54,29 +54,14 @@ constexpr int kZoomSteps = 10;
 constexpr int kZoomInterval = 100; // ms between the steps of the zoom animation
 constexpr int kMaxOnlineZoom = 20;
 
-const QColor kSkyBlue(166, 202, 240);
-
-// Loads the built-in map when only the grid layer is there, and gives the layers the map
-// window's colours: land white with a shadow, lakes sky blue, islands in lakes white, ponds
-// on those islands sky blue, the grid grey and hidden.
+// Loads the built-in map when only the grid layer is there, in the map window's colours.
 void prepareLayers()
 {
     if (!gis)
         return;
     if (gis->Layers().Count() <= 1)
         gis->LoadTinyRes(QStringLiteral("MAP"));
-    const QColor colours[] = {Qt::white, kSkyBlue, Qt::white, kSkyBlue};
-    const int count = gis->Layers().Count();
-    if (count >= 5)
-        for (int i = 0; i < 4; ++i) {
-            TGISLayer* layer = gis->Layers().GetLayer(i);
-            layer->color = LayerColorValue(colours[i]);
-            layer->shadow = i == 0;
-        }
-    if (grid) {
-        grid->color = gisGray;
-        grid->visible = false;
-    }
+    PrepareMapLayers(*gis);
 }
 
 // Frees the map data again; the grid layer stays.

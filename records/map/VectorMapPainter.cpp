@@ -18,6 +18,7 @@ constexpr int kMargin = 100;     // projected points are clamped this far outsid
 constexpr int kGridReach = 200;  // grid lines this far outside the area are still drawn
 constexpr int kMinCurveSize = 2; // smaller curves are skipped
 constexpr int kShadowOffset = 2;
+const QColor kSkyBlue(166, 202, 240);
 
 class LayerPainter {
 public:
@@ -114,6 +115,22 @@ QColor LayerColor(unsigned color)
 unsigned LayerColorValue(const QColor& color)
 {
     return unsigned(color.red()) | unsigned(color.green()) << 8 | unsigned(color.blue()) << 16;
+}
+
+void PrepareMapLayers(TGIS& gis)
+{
+    const QColor colours[] = {Qt::white, kSkyBlue, Qt::white, kSkyBlue};
+    const int count = gis.Layers().Count();
+    for (int i = 0; i < count; ++i) {
+        TGISLayer* layer = gis.Layers().GetLayer(i);
+        if (layer->hasgrid) {
+            layer->color = gisGray;
+            layer->visible = false;
+        } else if (count >= 5 && i < 4) {
+            layer->color = LayerColorValue(colours[i]);
+            layer->shadow = i == 0;
+        }
+    }
 }
 
 void PaintMapLayers(QPainter& painter, const TMapView& view, const TGIS& gis, const QColor& shadow)

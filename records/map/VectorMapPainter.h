@@ -14,6 +14,11 @@ namespace tuvo {
 class TGIS;
 struct TMapView;
 
+// Gives the layers of the built-in map (land, lakes, islands in lakes, ponds on those
+// islands, then the grid) the map window's look: land white with a shadow, water sky blue,
+// the grid grey and hidden.
+void PrepareMapLayers(TGIS& gis);
+
 // shadow: the colour of the shadow of a layer that has one (2 pixels right and down).
 void PaintMapLayers(QPainter& painter, const TMapView& view, const TGIS& gis, const QColor& shadow);
 // A 7 x 7 round marker centred on the point: red under the mouse, blue otherwise.
