@@ -228,7 +228,6 @@ void TMapForm::SetMapType(int maptype)
             WebBrowser1->setMode(maptype);
         } else {
             // Chosen while the drawn map shows: the page starts again in the new mode.
-            m_maptypeid = maptype;
             WebScriptIsLoaded = false;
             WebBrowser1->setMode(maptype);
             WebBrowser1->load();

@@ -89,7 +89,9 @@ TLatLonRect ScaledBox(const TLatLonRect& box, double factor)
 
 TLatLonRect WheelBox(const TLatLonRect& box, int wheelDelta)
 {
-    return ScaledBox(box, 1 - wheelDelta * 0.001);
+    // A device that reports a turn of 1000 or more at once would turn the box inside out.
+    constexpr double smallest = 0.1;
+    return ScaledBox(box, std::max(smallest, 1 - wheelDelta * 0.001));
 }
 
 TLatLonRect PannedBox(const TLatLonRect& start, double startLat, double startLon, double lat, double lon)

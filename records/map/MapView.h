@@ -30,7 +30,8 @@ struct TMapView {
 
 // The box with the same centre and its half-width and half-height times factor.
 TLatLonRect ScaledBox(const TLatLonRect& box, double factor);
-// The box after a wheel turn of wheelDelta (one notch is 120: 12 % smaller).
+// The box after a wheel turn of wheelDelta (one notch is 120: 12 % smaller; never below a
+// tenth in one turn).
 TLatLonRect WheelBox(const TLatLonRect& box, int wheelDelta);
 // The box start moved so that the point (startLat, startLon) lies under (lat, lon), kept
 // inside the poles and within one turn of longitude.

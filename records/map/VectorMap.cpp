@@ -211,6 +211,7 @@ void TVectorMap::keyPressEvent(QKeyEvent* event)
         pan(-height * kKeyPan, 0);
         break;
     case Qt::Key_Plus:
+    case Qt::Key_Equal: // plus without Shift on many layouts
         emit zoomRequested(1);
         break;
     case Qt::Key_Minus:

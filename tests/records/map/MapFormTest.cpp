@@ -420,20 +420,32 @@ TEST_F(MapFormTest, EscapeCloses)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(MapFormTest, GermanScreenshots)
+TEST_F(MapFormTest, ScreenshotsInBothLanguages)
 {
-    setLanguage(lngGERMAN);
     place(QStringLiteral("München"), 48.1372, 11.5756);
     place(QStringLiteral("Köln"), 50.9375, 6.9603);
-    TMapForm* form = open();
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Karte"));
-    hoverAt(form, pixelOf(form, 48.1372, 11.5756));
-    saveScreenshot(form->grab().toImage(), QStringLiteral("map-window-de"));
-    form->SetMapType(1);
-    form->zoomto(2, 45, 18, 56);
-    finishZoom(form);
-    saveScreenshot(form->grab().toImage(), QStringLiteral("map-grid-de"));
+    const struct {
+        TLanguages language;
+        const char* suffix;
+        const char* title;
+    } languages[] = {{lngENGLISH, "en", "Map"}, {lngGERMAN, "de", "Karte"}};
+    for (const auto& l : languages) {
+        setLanguage(l.language);
+        TMapForm* form = open();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->windowTitle(), QLatin1String(l.title));
+        hoverAt(form, pixelOf(form, 48.1372, 11.5756));
+        saveScreenshot(form->grab().toImage(), QStringLiteral("map-window-") + QLatin1String(l.suffix));
+        form->SetMapType(1);
+        form->zoomto(2, 45, 18, 56);
+        finishZoom(form);
+        hoverAt(form, pixelOf(form, 50.9375, 6.9603));
+        saveScreenshot(form->grab().toImage(), QStringLiteral("map-grid-") + QLatin1String(l.suffix));
+        form->SetMapType(4);
+        saveScreenshot(form->grab().toImage(), QStringLiteral("map-online-off-") + QLatin1String(l.suffix));
+        windows.close(TWindowKind::MapForm);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     setLanguage(lngENGLISH);
 }
 

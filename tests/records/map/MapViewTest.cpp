@@ -106,6 +106,9 @@ TEST(MapViewTest, OneWheelNotchMakesTheBoxTwelvePercentSmaller)
     EXPECT_NEAR(box.latmax, 8.8, 1e-12);
     EXPECT_NEAR(box.lonmin, -17.6, 1e-12);
     EXPECT_NEAR(box.lonmax, 17.6, 1e-12);
+    const TLatLonRect fast = WheelBox({-10, -20, 10, 20}, 2400);
+    EXPECT_NEAR(fast.latmax, 1, 1e-12);
+    EXPECT_GT(fast.lonmax, fast.lonmin);
     const TLatLonRect out = WheelBox({0, 0, 10, 10}, -120);
     EXPECT_NEAR(out.latmax - out.latmin, 11.2, 1e-12);
     EXPECT_NEAR(out.lonmin + out.lonmax, 10, 1e-12);
