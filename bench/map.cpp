@@ -47,7 +47,9 @@ void BM_WorldAtFit(benchmark::State& state)
 {
     paintMap(state, {-85, -179, 85, 179});
 }
-BENCHMARK(BM_WorldAtFit)->Name("map/the world at fit in 1600 x 1000 (<= 30 ms)")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldAtFit)
+    ->Name("map/the world at fit in 1600 x 1000 (<= 30 ms)")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OneCountry(benchmark::State& state)
 {

@@ -80,8 +80,7 @@ bool validPosition(double lat, double lng)
 
 } // namespace
 
-TMapForm::TMapForm(WindowRegistry* windows, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_windows(windows)
+TMapForm::TMapForm(WindowRegistry* windows, QWidget* parent) : QWidget(parent, Qt::Window), m_windows(windows)
 {
     m_bridge.setHost(this);
     m_bridge.setMarkerRefresh([this] {
@@ -106,9 +105,13 @@ TMapForm::TMapForm(WindowRegistry* windows, QWidget* parent)
     StatusBar1->setSizeGripEnabled(true);
     m_positionPanel = new QLabel(StatusBar1);
     m_positionPanel->setObjectName(QStringLiteral("PositionPanel"));
+    // As wide as the widest position, so that the panel does not jump while the mouse moves.
+    m_positionPanel->setMinimumWidth(
+        m_positionPanel->fontMetrics().horizontalAdvance(MapPositionText(-89.9999, -179.9999)) + 12);
     m_infoPanel = new QLabel(StatusBar1);
-    StatusBar1->addWidget(m_positionPanel, 1);
-    StatusBar1->addWidget(m_infoPanel, 2);
+    m_infoPanel->setMinimumWidth(0);
+    StatusBar1->addWidget(m_positionPanel);
+    StatusBar1->addWidget(m_infoPanel, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -178,7 +181,8 @@ std::vector<TMapMarker> TMapForm::markers() const
             if (place->latitude != -1000 && place->longitude != -1000)
                 shown.push_back({place->latitude, place->longitude, place, nullptr, place->name()});
     if (MediumLocEnabled)
-        shown.push_back({MediumLocLat, MediumLocLong, nullptr, MediumLocMM, MediumLocMM ? MediumLocMM->title : QString(), true});
+        shown.push_back({MediumLocLat, MediumLocLong, nullptr, MediumLocMM,
+                         MediumLocMM ? MediumLocMM->title : QString(), true});
     return shown;
 }
 
@@ -216,9 +220,11 @@ void TMapForm::SetMapType(int maptype)
     if (online && !TOnlineMapView::available()) {
         // Built without the online maps: the drawn map stays, and the status bar says why.
         m_infoPanel->setText(TOnlineMapView::unavailableReason());
+        m_infoPanel->setToolTip(m_infoPanel->text());
         return;
     }
     m_infoPanel->clear();
+    m_infoPanel->setToolTip({});
     if (online) {
         if (!WebBrowser1) {
             WebBrowser1 = new TOnlineMapView(m_bridge, this);
@@ -331,7 +337,8 @@ bool TMapForm::SetLocationCoords(TLocation* place, double lat, double lng)
     TreeTouch();
     if (m_windows)
         if (RecordWindow* editor = m_windows->recordWindow(TWindowKind::EditLocationForm))
-            if (auto* fields = dynamic_cast<PlaceEditorPort*>(editor); fields && editor->shownRecord() == place)
+            if (auto* fields = dynamic_cast<PlaceEditorPort*>(editor);
+                fields && editor->shownRecord() == place)
                 fields->setupLongLat(lng, lat);
     if (onlineShown())
         WebBrowser1->refreshMarkers();
@@ -365,7 +372,8 @@ void TMapForm::ExportToFile()
         uiServices().messageBox(getLNG(kTextNoLocations), getLNG(kTextSaveMap), MB_OK | MB_ICONASTERISK);
         return;
     }
-    QString file = uiServices().getSaveFileName(this, getLNG(kTextSaveMap), PersonalDir, BuildMapStoreFilter());
+    QString file =
+        uiServices().getSaveFileName(this, getLNG(kTextSaveMap), PersonalDir, BuildMapStoreFilter());
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())

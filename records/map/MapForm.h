@@ -59,7 +59,10 @@ public:
     double mediumLocLong() const override { return MediumLocLong; }
     TMultimedia* mediumLocMM() const override { return MediumLocMM; }
     void setWebScriptLoaded() override;
-    void SetLocationCoords(TLocation& place, double lat, double lng) override { SetLocationCoords(&place, lat, lng); }
+    void SetLocationCoords(TLocation& place, double lat, double lng) override
+    {
+        SetLocationCoords(&place, lat, lng);
+    }
 
     // Stores a position in a place, stamps it, marks the tree and shows the position in the
     // views that show the place. Coordinates that are no number or lie beyond 90 or 180

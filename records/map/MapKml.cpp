@@ -25,8 +25,8 @@ QString kmlText(const QString& name)
             continue;
         }
         const char16_t u = c.unicode();
-        const bool allowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) ||
-                             (u >= 0xE000 && u <= 0xFFFD);
+        const bool allowed =
+            u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD);
         if (!allowed)
             continue;
         if (u == '&')
@@ -66,8 +66,8 @@ QByteArray KmlDocument(const std::vector<TKmlPlace>& places)
         line(QStringLiteral("  <Placemark>"));
         line(QStringLiteral("    <name>") + kmlText(place.name) + QStringLiteral("</name>"));
         line(QStringLiteral("    <Point>"));
-        line(QStringLiteral("      <coordinates>") + NumberText::formatShortestFixed(place.longitude) + u',' +
-             NumberText::formatShortestFixed(place.latitude) + QStringLiteral(",0</coordinates>"));
+        line(QStringLiteral("      <coordinates>") + NumberText::formatShortestFixed(place.longitude) + u','
+             + NumberText::formatShortestFixed(place.latitude) + QStringLiteral(",0</coordinates>"));
         line(QStringLiteral("    </Point>"));
         line(QStringLiteral("  </Placemark>"));
     }

@@ -96,8 +96,8 @@ TLatLonRect WheelBox(const TLatLonRect& box, int wheelDelta)
 
 TLatLonRect PannedBox(const TLatLonRect& start, double startLat, double startLon, double lat, double lon)
 {
-    TLatLonRect box{start.latmin - lat + startLat, start.lonmin - lon + startLon, start.latmax - lat + startLat,
-                    start.lonmax - lon + startLon};
+    TLatLonRect box{start.latmin - lat + startLat, start.lonmin - lon + startLon,
+                    start.latmax - lat + startLat, start.lonmax - lon + startLon};
     const double height = box.latmax - box.latmin;
     if (box.latmin < -90) {
         box.latmin = -90;

@@ -149,7 +149,8 @@ void TVectorMap::hover(const QPoint& at)
     m_view.revproject(at.x() - kHoverReach, at.y() - kHoverReach, reach.lonmin, reach.latmax);
     m_view.revproject(at.x() + kHoverReach, at.y() + kHoverReach, reach.lonmax, reach.latmin);
     const auto inside = [&reach](const TMapMarker& m) {
-        return m.lat >= reach.latmin && m.lat <= reach.latmax && m.lon >= reach.lonmin && m.lon <= reach.lonmax;
+        return m.lat >= reach.latmin && m.lat <= reach.latmax && m.lon >= reach.lonmin
+               && m.lon <= reach.lonmax;
     };
     TLocation* place = nullptr;
     TMultimedia* medium = nullptr;

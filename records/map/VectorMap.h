@@ -21,10 +21,10 @@ class TMultimedia;
 struct TMapMarker {
     double lat = 0;
     double lon = 0;
-    TLocation* place = nullptr;     // a place's marker
-    TMultimedia* medium = nullptr;  // the medium of the medium's marker, if known
-    QString hint;                   // the place's name or the medium's title
-    bool isMedium = false;          // the medium's marker (stays blue under the mouse)
+    TLocation* place = nullptr;    // a place's marker
+    TMultimedia* medium = nullptr; // the medium of the medium's marker, if known
+    QString hint;                  // the place's name or the medium's title
+    bool isMedium = false;         // the medium's marker (stays blue under the mouse)
 };
 
 class TVectorMap : public QWidget {

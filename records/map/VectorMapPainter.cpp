@@ -83,7 +83,8 @@ public:
             if (y <= -kGridReach || y >= v.H + kGridReach)
                 continue;
             p.setPen(color);
-            p.drawText(QPoint(0, y - labelHeight / 2 + metrics.ascent()), QString::number(lat) + QStringLiteral("°"));
+            p.drawText(QPoint(0, y - labelHeight / 2 + metrics.ascent()),
+                       QString::number(lat) + QStringLiteral("°"));
             p.setPen(lat == 0 ? solid : dotted);
             p.drawLine(labelWidth, y, v.W, y);
         }

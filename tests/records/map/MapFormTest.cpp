@@ -227,8 +227,8 @@ TEST_F(MapFormTest, WheelAndArrowKeys)
     ASSERT_TRUE(form);
     const TLatLonRect before = form->Bounds();
     const QPoint centre = form->PaintBox1->rect().center();
-    QWheelEvent wheel(centre, form->PaintBox1->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(centre, form->PaintBox1->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(form->PaintBox1, &wheel);
     EXPECT_TRUE(wheel.isAccepted());
     const double height = before.latmax - before.latmin;

@@ -84,7 +84,8 @@ TEST_F(MapKmlTest, AFailedWriteLeavesTheFileAsItWas)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old content");
     }
-    const QString missing = freshFolder(QStringLiteral("kml-fail2")) + QStringLiteral("/no/such/folder/a.kml");
+    const QString missing =
+        freshFolder(QStringLiteral("kml-fail2")) + QStringLiteral("/no/such/folder/a.kml");
     QString error;
     EXPECT_FALSE(WriteKmlFile(missing, KmlPlaces(*FAMtree->Locations), &error));
     EXPECT_FALSE(error.isEmpty());

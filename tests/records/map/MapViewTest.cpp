@@ -131,8 +131,8 @@ TEST(MapViewTest, GridSpacingAndLabels)
     const std::pair<double, int> spacings[] = {{4, 15}, {10, 15}, {10.01, 5}, {50, 5}, {50.01, 1}};
     for (const auto& [zoomfact, spacing] : spacings)
         EXPECT_EQ(GridSpacing(zoomfact), spacing) << zoomfact;
-    const std::pair<int, const char*> labels[] = {
-        {-195, "165°"}, {-180, "180°"}, {-15, "-15°"}, {0, "0°"}, {180, "180°"}, {195, "-165°"}, {360, "0°"}};
+    const std::pair<int, const char*> labels[] = {{-195, "165°"}, {-180, "180°"}, {-15, "-15°"}, {0, "0°"},
+                                                  {180, "180°"},  {195, "-165°"}, {360, "0°"}};
     for (const auto& [degrees, label] : labels)
         EXPECT_EQ(GridLongitudeLabel(degrees), QString::fromUtf8(label)) << degrees;
 }
