@@ -160,6 +160,8 @@ TMapForm::TMapForm(WindowRegistry* windows, QWidget* parent) : QWidget(parent, Q
 
 TMapForm::~TMapForm()
 {
+    // The online view talks to the bridge, which goes before the window's children.
+    delete WebBrowser1;
     m_bridge.setHost(nullptr);
 }
 
@@ -225,12 +227,14 @@ void TMapForm::SetMapType(int maptype)
     }
     m_infoPanel->clear();
     m_infoPanel->setToolTip({});
+    const bool wasOnline = onlineShown();
+    m_maptypeid = maptype; // the page reads it while it loads
     if (online) {
         if (!WebBrowser1) {
             WebBrowser1 = new TOnlineMapView(m_bridge, this);
             m_pages->addWidget(WebBrowser1);
         }
-        if (onlineShown()) {
+        if (wasOnline) {
             WebBrowser1->setMode(maptype);
         } else {
             // Chosen while the drawn map shows: the page starts again in the new mode.
@@ -239,7 +243,6 @@ void TMapForm::SetMapType(int maptype)
             WebBrowser1->load();
         }
     }
-    m_maptypeid = maptype;
     m_pages->setCurrentWidget(online ? static_cast<QWidget*>(WebBrowser1) : PaintBox1);
     if (grid)
         grid->visible = maptype == 1;
