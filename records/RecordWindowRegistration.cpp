@@ -3,6 +3,7 @@
 #include "model/Multimedia.h"
 #include "records/media/MediaAddWizard.h"
 #include "records/media/MediaRoutines.h"
+#include "records/map/MapRegistration.h"
 #include "records/media/MediumViewerOpening.h"
 #include "records/notes/NotesForm.h"
 #include "records/places/PlacesRegistration.h"
@@ -64,6 +65,8 @@ void RegisterRecordWindows(WindowRegistry& windows)
 
     // Research tasks
     RegisterTaskWindows(windows);
+    // The map
+    RegisterMapWindow(windows);
 }
 
 } // namespace tuvo

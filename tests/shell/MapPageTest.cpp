@@ -1,0 +1,86 @@
+#include "model/FamTree.h"
+#include "model/GISclasses.h"
+#include "model/Location.h"
+#include "records/map/MapForm.h"
+#include "shell/MainRibbon.h"
+#include "tests/shell/MainFormFixture.h"
+#include "uicore/WindowRegistry.h"
+
+#include <QAction>
+#include <QFile>
+
+namespace tuvo::test {
+namespace {
+
+class MapPageTest : public MainFormTest {
+protected:
+    QAction* command(const char* name) const { return form->ribbon()->action(QLatin1String(name)); }
+    // Runs a command of the Map page as the user's click does, and lets the map finish its
+    // zoom; the page's states are computed again afterwards.
+    void run(const char* name)
+    {
+        QAction* action = command(name);
+        ASSERT_TRUE(action) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+        if (TMapForm* map = mapWindow())
+            while (map->zooming())
+                map->zoomStep();
+        form->EnableMenusNow(false);
+    }
+    TMapForm* mapWindow() const
+    {
+        return dynamic_cast<TMapForm*>(form->windows().window(TWindowKind::MapForm));
+    }
+    static double height(const TLatLonRect& box) { return box.latmax - box.latmin; }
+};
+
+TEST_F(MapPageTest, TheMapPageDrivesTheMapWindow)
+{
+    start(withFile(family));
+    form->EnableMenusNow(false);
+    EXPECT_FALSE(command("MapZoomIn")->isEnabled());
+    run("EditMap");
+    TMapForm* map = mapWindow();
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->isVisible());
+    map->resize(800, 500);
+    run("MapZoomFit");
+    const TLatLonRect fit = map->Bounds();
+
+    run("MapZoomIn");
+    EXPECT_NEAR(height(map->Bounds()), height(fit) / 2, 1e-6);
+    run("MapZoomOut");
+    EXPECT_NEAR(height(map->Bounds()), height(fit), 1e-6);
+
+    // The gallery's types, and the grid's state mirrored from the window's own action.
+    run("MapStandardPlusGrid");
+    EXPECT_EQ(map->maptypeid(), 1);
+    EXPECT_TRUE(command("MapZoomGrid")->isChecked());
+    run("MapStandard");
+    EXPECT_EQ(map->maptypeid(), 0);
+    EXPECT_FALSE(command("MapZoomGrid")->isChecked());
+
+    // The export writes the places that have a position.
+    auto* place = new TLocation(QStringLiteral("Map Page Test Place"));
+    place->latitude = 50.5;
+    place->longitude = 8.25;
+    const QString file = folder + QStringLiteral("/places.kml");
+    ui->files.push_back(file);
+    run("MapExportToFile");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("<name>Map Page Test Place</name>"));
+
+    // Closed, the page's commands are off again and the map data is freed.
+    map->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    form->EnableMenusNow(false);
+    EXPECT_FALSE(command("MapZoomIn")->isEnabled());
+    EXPECT_TRUE(command("EditMap")->isEnabled());
+    EXPECT_EQ(gis->Layers().Count(), 1);
+}
+
+} // namespace
+} // namespace tuvo::test
