@@ -1,9 +1,9 @@
 #include "records/RecordWindowRegistration.h"
 
 #include "model/Multimedia.h"
+#include "records/map/MapRegistration.h"
 #include "records/media/MediaAddWizard.h"
 #include "records/media/MediaRoutines.h"
-#include "records/map/MapRegistration.h"
 #include "records/media/MediumViewerOpening.h"
 #include "records/notes/NotesForm.h"
 #include "records/places/PlacesRegistration.h"

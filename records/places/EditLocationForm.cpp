@@ -343,6 +343,11 @@ void TEditLocationForm::setupLongLat(double longitude, double latitude)
 {
     m_long = SplitDegrees(longitude);
     m_lat = SplitDegrees(latitude);
+    // Fields showing what the place stores (the map has just stored it) keep its digits.
+    if (m_location && m_long == SplitDegrees(m_location->longitude))
+        m_loadedLong = m_long;
+    if (m_location && m_lat == SplitDegrees(m_location->latitude))
+        m_loadedLat = m_lat;
     showAxis(false);
     showAxis(true);
     markValidity();

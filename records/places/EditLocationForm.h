@@ -2,6 +2,7 @@
 
 #include "model/RecordRemoval.h"
 #include "records/places/PlaceCoordinates.h"
+#include "uicore/PlaceEditorPort.h"
 #include "uicore/RecordWindow.h"
 
 #include <QWidget>
@@ -25,7 +26,10 @@ class TRecordMediaPage;
 class TRecordNotesPage;
 class WindowRegistry;
 
-class TEditLocationForm : public QWidget, public RecordWindow, public RecordRemovalListener {
+class TEditLocationForm : public QWidget,
+                          public RecordWindow,
+                          public PlaceEditorPort,
+                          public RecordRemovalListener {
     Q_OBJECT
 public:
     // windows: where the person, event, places and map windows are found.
@@ -34,8 +38,9 @@ public:
 
     void SetLocation(TLocation* place);
     TLocation* location() const { return m_location; }
-    // Fills the position fields from two coordinates in degrees (kNoCoordinate: none).
-    void setupLongLat(double longitude, double latitude);
+    // Fills the position fields from two coordinates in degrees (kNoCoordinate: none). The
+    // map calls it after it moved the place.
+    void setupLongLat(double longitude, double latitude) override;
     void BuildSourceCits();
     void BuildNotes();
     void BuildMedia();

@@ -14,6 +14,7 @@
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/MapWindowPort.h"
+#include "uicore/PlaceEditorPort.h"
 #include "uicore/RecordServices.h"
 #include "uicore/WindowRegistry.h"
 
@@ -229,6 +230,19 @@ TEST_F(EditLocationFormTest, TypedDegreesAreStoredOnClose)
     EXPECT_DOUBLE_EQ(munich->latitude, 48 + 8 / 60.0 + 20 / 3600.0);
     EXPECT_TRUE(FAMtree->Touched());
     EXPECT_EQ(main.layoutChanges, 1);
+}
+
+TEST_F(EditLocationFormTest, APositionSetOnTheMapKeepsItsDigits)
+{
+    TEditLocationForm* form = open(munich);
+    // The map stores the dropped position, then has the open editor show it.
+    munich->latitude = 50.123456;
+    munich->longitude = 8.654321;
+    static_cast<PlaceEditorPort*>(form)->setupLongLat(8.654321, 50.123456);
+    EXPECT_EQ(texts({form->EditLatDeg, form->EditLatMin, form->EditLatSec}), (QStringList{"50", "7", "24"}));
+    closeEditor(form);
+    EXPECT_EQ(munich->latitude, 50.123456);
+    EXPECT_EQ(munich->longitude, 8.654321);
 }
 
 TEST_F(EditLocationFormTest, OutOfRangeTurnsRedAndIsNotStored)
