@@ -185,7 +185,8 @@ private:
     void AddMediumClick();
     void EditMediumClick();
     void DeleteMediumClick();
-    void MoveMedium(int step);
+    // Moves the medium at row from to row to (menu and drags within the list).
+    void MoveMedium(int from, int to);
     void SetMediaView(bool icons);
     void UpdateListButtons();
     bool Drop(const QMimeData* data);

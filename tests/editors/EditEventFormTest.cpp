@@ -617,6 +617,68 @@ TEST_F(EditEventFormTest, NoteAndMediumListsRemoveAsTheirHoldersAllow)
     EXPECT_TRUE(form); // removing asks nothing and keeps the editor open
 }
 
+// Dragging a medium within the list reorders only the event's own media, stamping the event
+// as the menu's moves do; onto no item it goes last.
+TEST_F(EditEventFormTest, DraggingAMediumWithinTheListReordersTheEventsMedia)
+{
+    TEvent* e = test::addEvent(anna, evOCCU);
+    std::vector<TMultimedia*> media;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        auto* medium = new TMultimedia();
+        medium->filename = QLatin1String(name);
+        e->AddMedium(medium);
+        media.push_back(medium);
+    }
+    anna->AddMedium(media[2]);
+    anna->AddMedium(media[0]);
+    TreeUntouch();
+    e->SetModification(0);
+    int rebuilds = 0;
+    recordServices().rebuildMedia = [&rebuilds] { ++rebuilds; };
+    TEditEventForm* form = edit(e, anna);
+    form->PageControl->setCurrentWidget(form->SheetMedia);
+    QListWidget* list = form->Documents;
+    ASSERT_EQ(list->count(), 3);
+    const auto dragRow = [list](int row, QPoint at) {
+        list->setCurrentRow(row);
+        std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(row, 0)}));
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        EXPECT_TRUE(move.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    };
+    dragRow(0, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(e->Medium(0), media[1]);
+    EXPECT_EQ(e->Medium(1), media[2]);
+    EXPECT_EQ(e->Medium(2), media[0]);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_NE(e->Modification(), 0);
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_GT(rebuilds, 0);
+    // The owner's own media keep their order.
+    EXPECT_EQ(anna->Medium(0), media[2]);
+    EXPECT_EQ(anna->Medium(1), media[0]);
+
+    dragRow(2, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(e->Medium(0), media[0]);
+    EXPECT_EQ(e->Medium(1), media[1]);
+    dragRow(0, QPoint(2, list->viewport()->height() - 2)); // below the last item
+    EXPECT_EQ(e->Medium(2), media[0]);
+    EXPECT_EQ(list->count(), 3);
+
+    // Dropped where it was, nothing changes.
+    TreeUntouch();
+    e->SetModification(0);
+    dragRow(1, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(e->Medium(1), media[2]);
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(e->Modification(), 0);
+}
+
 TEST_F(EditEventFormTest, TakesDroppedPlacesNotesMediaAndSources)
 {
     auto* note = new TNote();
