@@ -333,6 +333,7 @@ QWidget* TEditEventForm::buildAttendeePage()
     Witnesses = new TEventAttendeesPage(this);
     Witnesses->setWindows(&m_windows);
     connect(Witnesses, &TEventAttendeesPage::changed, this, [this] {
+        ShowAttendeesPicture();
         if (PersonEditorLink* editor = ownerShown())
             editor->showPersonAgain();
     });
@@ -860,6 +861,7 @@ void TEditEventForm::BuildWitnesses()
     Witnesses->setEvent(currentEvent, addto, windowTitle());
     Witnesses->setEventCode(evcode);
     Witnesses->setDateText(Date->text());
+    ShowAttendeesPicture();
 }
 
 void TEditEventForm::recordRemoved(const void* record)

@@ -53,6 +53,8 @@ public:
     void BuildSourceCits();
     void BuildMedia();
     void BuildWitnesses();
+    // The attendee page's tab picture, persons or nobody.
+    void ShowAttendeesPicture();
     // The age placeholders and the conversion buttons, from the date and the birth dates.
     void TestAgeCalc();
 

@@ -38,6 +38,7 @@ constexpr int kPictureRemove = 17;
 constexpr int kPictureNotesNone = 3, kPictureNotes = 49;
 constexpr int kPictureMediaNone = 4, kPictureMedia = 50;
 constexpr int kPictureSourcesNone = 43, kPictureSources = 51;
+constexpr int kPictureAttendeesNone = 138, kPictureAttendees = 8;
 
 QIcon picture(int number)
 {
@@ -231,6 +232,13 @@ void TEditEventForm::BuildSourceCits()
     PageControl->setTabIcon(PageControl->indexOf(SheetSources),
                             picture(cits.empty() ? kPictureSourcesNone : kPictureSources));
     UpdateListButtons();
+}
+
+void TEditEventForm::ShowAttendeesPicture()
+{
+    const bool any = currentEvent && currentEvent->AttendantsCount() > 0;
+    PageControl->setTabIcon(PageControl->indexOf(SheetWitnesses),
+                            picture(any ? kPictureAttendees : kPictureAttendeesNone));
 }
 
 void TEditEventForm::BuildMedia()

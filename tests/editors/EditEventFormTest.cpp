@@ -617,6 +617,46 @@ TEST_F(EditEventFormTest, NoteAndMediumListsRemoveAsTheirHoldersAllow)
     EXPECT_TRUE(form); // removing asks nothing and keeps the editor open
 }
 
+// Each list page shows a picture whether its list is empty or not, and another one once it
+// has entries.
+TEST_F(EditEventFormTest, ListPagesShowAPictureEmptyAndFilled)
+{
+    TEvent* marriage = test::addEvent(family, evMARR);
+    TEditEventForm* form = edit(marriage, family);
+    const auto tabImage = [form](QWidget* page) {
+        return form->PageControl->tabIcon(form->PageControl->indexOf(page)).pixmap(16).toImage();
+    };
+    QWidget* TEditEventForm::*pages[] = {&TEditEventForm::SheetWitnesses, &TEditEventForm::SheetSources,
+                                         &TEditEventForm::SheetNotes, &TEditEventForm::SheetMedia};
+    std::vector<QImage> empty;
+    for (QWidget* TEditEventForm::*page : pages) {
+        empty.push_back(tabImage(form->*page));
+        EXPECT_FALSE(empty.back().isNull()) << (form->*page)->objectName().toStdString();
+    }
+
+    marriage->AddAttendant(test::addPerson(QStringLiteral("Hans"), QStringLiteral("Keller"), male), family,
+                           wiMarriageWitness);
+    auto* cit = new TSourceCit();
+    cit->SetSource(new TSource());
+    marriage->AddSourceCit(cit);
+    auto* note = new TNote();
+    note->Text = {QStringLiteral("In the town hall")};
+    marriage->AddNote(note);
+    marriage->AddMedium(new TMultimedia());
+    form->BuildWitnesses();
+    form->BuildSourceCits();
+    form->BuildNotes();
+    form->BuildMedia();
+    for (std::size_t i = 0; i < std::size(pages); ++i) {
+        const QImage filled = tabImage(form->*pages[i]);
+        EXPECT_FALSE(filled.isNull()) << i;
+        // Breeze draws notes with and without content alike.
+        if (pages[i] != &TEditEventForm::SheetNotes) {
+            EXPECT_NE(filled, empty[i]) << i;
+        }
+    }
+}
+
 // Dragging a medium within the list reorders only the event's own media, stamping the event
 // as the menu's moves do; onto no item it goes last.
 TEST_F(EditEventFormTest, DraggingAMediumWithinTheListReordersTheEventsMedia)
