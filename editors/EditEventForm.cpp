@@ -524,7 +524,9 @@ void TEditEventForm::AnyChange()
     const bool phonePage = PageControl->isTabVisible(PageControl->indexOf(PhoneAndWeb));
     ButtonRunEMail->setEnabled(phonePage && eMail->text().contains(u'@'));
     ButtonRunBrowser->setEnabled(phonePage && !WebURL->text().isEmpty());
-    LocationButton->setEnabled(!Location->text().isEmpty());
+    // The place editor is reached only through the record services; without one the button
+    // stays greyed rather than doing nothing.
+    LocationButton->setEnabled(!Location->text().isEmpty() && recordServices().editLocation);
 }
 
 void TEditEventForm::UpdateAgeRows()

@@ -657,6 +657,39 @@ TEST_F(EditEventFormTest, ListPagesShowAPictureEmptyAndFilled)
     }
 }
 
+// The place button opens the place editor through the record services: greyed while no
+// place editor is there to open, and while the place field is empty.
+TEST_F(EditEventFormTest, PlaceButtonIsEnabledOnlyWithAPlaceAndAPlaceEditor)
+{
+    TEvent* e = test::addEvent(anna, evOCCU);
+    e->place.name = QStringLiteral("Bern");
+    QStringList opened;
+    const struct {
+        const char* what;
+        bool editor;
+        const char* place;
+        bool enabled;
+    } cases[] = {
+        {"no place editor", false, "Bern", false},
+        {"place editor and place", true, "Bern", true},
+        {"place editor, empty field", true, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.editor)
+            recordServices().editLocation = [&opened](const QString& name) { opened << name; };
+        else
+            recordServices().editLocation = nullptr;
+        TEditEventForm* form = edit(e, anna);
+        replaceText(form->Location, QString::fromUtf8(c.place));
+        EXPECT_TRUE(form->LocationButton->isVisible());
+        EXPECT_EQ(form->LocationButton->isEnabled(), c.enabled);
+        QTest::mouseClick(form->LocationButton, Qt::LeftButton);
+        windows.close(TWindowKind::EditEventForm);
+    }
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Bern")});
+}
+
 // Dragging a medium within the list reorders only the event's own media, stamping the event
 // as the menu's moves do; onto no item it goes last.
 TEST_F(EditEventFormTest, DraggingAMediumWithinTheListReordersTheEventsMedia)
