@@ -333,6 +333,7 @@ QWidget* TEditEventForm::buildAttendeePage()
     Witnesses = new TEventAttendeesPage(this);
     Witnesses->setWindows(&m_windows);
     connect(Witnesses, &TEventAttendeesPage::changed, this, [this] {
+        ShowAttendeesPicture();
         if (PersonEditorLink* editor = ownerShown())
             editor->showPersonAgain();
     });
@@ -523,7 +524,9 @@ void TEditEventForm::AnyChange()
     const bool phonePage = PageControl->isTabVisible(PageControl->indexOf(PhoneAndWeb));
     ButtonRunEMail->setEnabled(phonePage && eMail->text().contains(u'@'));
     ButtonRunBrowser->setEnabled(phonePage && !WebURL->text().isEmpty());
-    LocationButton->setEnabled(!Location->text().isEmpty());
+    // The place editor is reached only through the record services; without one the button
+    // stays greyed rather than doing nothing.
+    LocationButton->setEnabled(!Location->text().isEmpty() && recordServices().editLocation);
 }
 
 void TEditEventForm::UpdateAgeRows()
@@ -860,6 +863,7 @@ void TEditEventForm::BuildWitnesses()
     Witnesses->setEvent(currentEvent, addto, windowTitle());
     Witnesses->setEventCode(evcode);
     Witnesses->setDateText(Date->text());
+    ShowAttendeesPicture();
 }
 
 void TEditEventForm::recordRemoved(const void* record)

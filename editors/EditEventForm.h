@@ -53,6 +53,8 @@ public:
     void BuildSourceCits();
     void BuildMedia();
     void BuildWitnesses();
+    // The attendee page's tab picture, persons or nobody.
+    void ShowAttendeesPicture();
     // The age placeholders and the conversion buttons, from the date and the birth dates.
     void TestAgeCalc();
 
@@ -185,7 +187,8 @@ private:
     void AddMediumClick();
     void EditMediumClick();
     void DeleteMediumClick();
-    void MoveMedium(int step);
+    // Moves the medium at row from to row to (menu and drags within the list).
+    void MoveMedium(int from, int to);
     void SetMediaView(bool icons);
     void UpdateListButtons();
     bool Drop(const QMimeData* data);

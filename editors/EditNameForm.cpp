@@ -775,7 +775,8 @@ void TEditNameForm::closeEvent(QCloseEvent* event)
 void TEditNameForm::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    if (event->modifiers() == Qt::NoModifier
+    // The keypad's Enter comes with the keypad modifier.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
         && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         OKClick();
         return;

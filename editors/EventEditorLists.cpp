@@ -4,6 +4,7 @@
 #include "controls/ImageList.h"
 #include "controls/WexoListBox.h"
 #include "editors/ListButtons.h"
+#include "editors/MediaListOrder.h"
 #include "editors/NoteCommands.h"
 #include "editors/PersonEditorLink.h"
 #include "editors/RecordPageLines.h"
@@ -131,6 +132,7 @@ QWidget* TEditEventForm::buildMediaPage()
     connect(ButtonAddMedium, &QToolButton::clicked, this, [this] { AddMediumClick(); });
     connect(ButtonEditMedium, &QToolButton::clicked, this, [this] { EditMediumClick(); });
     connect(ButtonDeleteMedium, &QToolButton::clicked, this, [this] { DeleteMediumClick(); });
+    new TMediaListReorder(Documents, [this](int from, int to) { MoveMedium(from, to); });
     connect(Documents, &QListWidget::itemDoubleClicked, this, [this] { EditMediumClick(); });
     connect(Documents, &QListWidget::itemSelectionChanged, this, [this] { UpdateListButtons(); });
     connect(Documents, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -141,8 +143,9 @@ QWidget* TEditEventForm::buildMediaPage()
         MenuMedia->addAction(getLNG(4281), this, [this] { EditMediumClick(); })->setEnabled(selected);
         MenuMedia->addAction(getLNG(4282), this, [this] { DeleteMediumClick(); })->setEnabled(selected);
         MenuMedia->addSeparator();
-        MenuMedia->addAction(getLNG(1926), this, [this] { MoveMedium(-1); })->setEnabled(selected && row > 0);
-        MenuMedia->addAction(getLNG(1927), this, [this] { MoveMedium(1); })
+        MenuMedia->addAction(getLNG(1926), this, [this, row] { MoveMedium(row, row - 1); })
+            ->setEnabled(selected && row > 0);
+        MenuMedia->addAction(getLNG(1927), this, [this, row] { MoveMedium(row, row + 1); })
             ->setEnabled(selected && row < Documents->count() - 1);
         MenuMedia->addSeparator();
         QAction* list = MenuMedia->addAction(getLNG(1928), this, [this] { SetMediaView(false); });
@@ -204,6 +207,13 @@ void TEditEventForm::BuildSourceCits()
     PageControl->setTabIcon(PageControl->indexOf(SheetSources),
                             picture(cits.empty() ? ppSourcesNone : ppSources));
     UpdateListButtons();
+}
+
+void TEditEventForm::ShowAttendeesPicture()
+{
+    const bool any = currentEvent && currentEvent->AttendantsCount() > 0;
+    PageControl->setTabIcon(PageControl->indexOf(SheetWitnesses),
+                            picture(any ? ppAttendees : ppAttendeesNone));
 }
 
 void TEditEventForm::BuildMedia()
@@ -335,15 +345,13 @@ void TEditEventForm::DeleteMediumClick()
     BuildMedia();
 }
 
-void TEditEventForm::MoveMedium(int step)
+void TEditEventForm::MoveMedium(int from, int to)
 {
-    const int row = Documents->currentRow();
-    const int other = row + step;
-    if (row < 0 || other < 0 || other >= currentEvent->MediaCount())
+    const int moved = currentEvent ? MoveMediumTo(*currentEvent, from, to) : -1;
+    if (moved < 0)
         return;
-    currentEvent->ExchangeMedia(row, other);
     BuildMedia();
-    Documents->setCurrentRow(other);
+    Documents->setCurrentRow(moved);
     if (recordServices().rebuildMedia)
         recordServices().rebuildMedia();
 }

@@ -9,9 +9,10 @@ class QWidget;
 namespace tuvo {
 
 enum TListPicture : int { lpAdd = 16, lpEdit = 20, lpDelete = 17 };
-// The pictures of the editors' note, source and media pages, empty and filled.
+// The pictures of the editors' note, source, media and attendee pages, empty and filled.
 enum TPagePicture : int {
-    ppNotesNone = 3, ppNotes = 49, ppMediaNone = 4, ppMedia = 50, ppSourcesNone = 43, ppSources = 51
+    ppNotesNone = 3, ppNotes = 49, ppMediaNone = 4, ppMedia = 50, ppSourcesNone = 43, ppSources = 51,
+    ppAttendeesNone = 138, ppAttendees = 8
 };
 
 QToolButton* ListPictureButton(QWidget* parent, int picture);

@@ -102,7 +102,6 @@ void TMainForm::FileNewExecute()
 
 void TMainForm::FileOpenExecute()
 {
-    writeBackPersonEditor();
     if (!AskToSaveGEDCOM())
         return;
     int filterIndex = 1;

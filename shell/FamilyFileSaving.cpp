@@ -48,10 +48,21 @@ QString unencodableQuestion(const TUnencodableTexts& texts)
 
 } // namespace
 
-void TMainForm::writeBackPersonEditor()
+// What the open editors hold goes into the tree before it is saved, asked about or replaced:
+// an editor that writes only when it loses the focus or closes would otherwise write after
+// the question, into a tree about to go. The person editor goes first, as the others may
+// write through it.
+void TMainForm::writeBackEditors()
 {
     if (RecordWindow* editor = m_windows.recordWindow(TWindowKind::IndiForm))
         editor->writeBack();
+    for (int kind = 0; kind < int(TWindowKind::Count); ++kind)
+        if (RecordWindow* window = m_windows.recordWindow(TWindowKind(kind));
+            window && TWindowKind(kind) != TWindowKind::IndiForm)
+            window->writeBack();
+    for (QWidget* editor : m_windows.multi(TMultiWindowKind::RepositoryEditor))
+        if (auto* window = dynamic_cast<RecordWindow*>(editor))
+            window->writeBack();
 }
 
 // ANSEL and ANSI cannot hold every text: the user sees the texts and may write UTF-8
@@ -113,7 +124,7 @@ void TMainForm::FileSaveExecute()
 {
     if (!FAMtree)
         return;
-    writeBackPersonEditor();
+    writeBackEditors();
     if (FAMtree->GEDfilename == kUnnamed || FAMtree->GEDfilename.isEmpty() || !HaveLock()) {
         FileSaveAsExecute();
         return;
@@ -140,7 +151,7 @@ void TMainForm::FileSaveAsExecute()
 {
     if (!FAMtree)
         return;
-    writeBackPersonEditor();
+    writeBackEditors();
     int filterIndex = 1;
     const QString file = AskSaveFamilyFile(this, &filterIndex);
     if (file.isEmpty())
@@ -156,6 +167,7 @@ void TMainForm::FileSaveAsExecute()
 
 bool TMainForm::askToSaveTree()
 {
+    writeBackEditors();
     if (!FAMtree || FAMtree->GEDfilename.isEmpty() || !FAMtree->Touched())
         return true;
     const int answer =

@@ -322,7 +322,7 @@ private:
     bool askToSaveTree();
     bool saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex);
     TGedcomWriteResult writeOfferingUtf8(TGedcomWriteOptions& options);
-    void writeBackPersonEditor();
+    void writeBackEditors();
     bool convertForImport(const QString& fname, const TImportConverter& convert, QString* converted);
     void afterOpening();
     void reportUnreadable(const QString& fname, const QString& error);

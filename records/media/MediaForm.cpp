@@ -2,13 +2,13 @@
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
-#include "editors/EventNewOrSelectForm.h"
 #include "editors/PanelHeading.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "model/MediaFiles.h"
 #include "model/Multimedia.h"
+#include "records/ChosenRecords.h"
 #include "records/media/MediaCheck.h"
 #include "records/media/MediaThumbnails.h"
 #include "records/media/MediaUsers.h"
@@ -20,7 +20,6 @@
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
-#include "uicore/PersonPicker.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
 #include "uicore/WaitCursor.h"
@@ -504,25 +503,18 @@ void TMediaForm::DeleteMediaClick()
 void TMediaForm::AddPeopleClick()
 {
     TMultimedia* medium = selectedMedium();
-    PersonPicker* picker = personPicker();
-    if (!medium || !picker)
+    if (!medium)
         return;
-    const TPickedPersons persons =
-        picker->SelectIndis(modeSelect, QString(), genderDontCare, nullptr, QString());
     const TAllowFilter canHold = [medium](TRecord* record) {
         auto* holder = dynamic_cast<TRecordWithMMandNotes*>(record);
         return holder && !holder->HasMedium(medium);
     };
-    for (std::size_t i = 0; i < persons.size(); ++i) {
-        TEventNewOrSelectForm chooser(this);
-        chooser.SetIndividual(persons[i], true, true, canHold, int(i), int(persons.size()));
-        if (chooser.exec() != QDialog::Accepted)
-            continue;
-        for (TRecord* record : chooser.SelectedObjects)
-            if (auto* holder = dynamic_cast<TRecordWithMMandNotesAndSources*>(record))
+    const int chosen = ChooseRecordsOfPersons(this, canHold, [medium](const std::vector<TRecord*>& records) {
+        for (TRecord* record : records)
+            if (auto* holder = dynamic_cast<TRecordWithMMandNotes*>(record))
                 holder->AddMedium(medium);
-    }
-    if (persons.empty())
+    });
+    if (chosen == 0)
         return;
     if (MainWindowPort* port = mainWindowPort())
         port->MediaChanged(medium);

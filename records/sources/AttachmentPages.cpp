@@ -4,6 +4,7 @@
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
+#include "editors/MediaListOrder.h"
 #include "editors/NoteCommands.h"
 #include "model/FamTree.h"
 #include "model/Multimedia.h"
@@ -16,11 +17,9 @@
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
 
-#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
-#include <QMimeData>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,7 +30,6 @@ namespace {
 constexpr int kIconAdd = 16;
 constexpr int kIconEdit = 20;
 constexpr int kIconDelete = 17;
-constexpr int kItemMimeType = 0; // index into the item view's own MIME types
 
 template <typename T> T* itemRecord(const QListWidgetItem* item)
 {
@@ -250,10 +248,7 @@ TRecordMediaPage::TRecordMediaPage(QWidget* parent) : QWidget(parent)
 {
     List = new QListWidget(this);
     List->setObjectName(QStringLiteral("Media"));
-    List->setDragEnabled(true);
-    List->setDragDropMode(QAbstractItemView::DragDrop);
-    List->setDefaultDropAction(Qt::MoveAction);
-    List->viewport()->installEventFilter(this);
+    new TMediaListReorder(List, [this](int from, int to) { moveMedium(from, to); });
     List->setContextMenuPolicy(Qt::CustomContextMenu);
     SourceMediaAdd = IconButton(this, "SourceMediaAdd", kIconAdd, 4280);
     SourceMediaEdit = IconButton(this, "SourceMediaEdit", kIconEdit, 4281);
@@ -356,40 +351,13 @@ void TRecordMediaPage::attach(TMultimedia* medium)
 void TRecordMediaPage::moveMedium(int from, int to)
 {
     TRecordWithMMandNotes* holder = record ? record() : nullptr;
-    if (!holder || from < 0 || from >= holder->MediaCount())
+    const int moved = holder ? MoveMediumTo(*holder, from, to) : -1;
+    if (moved < 0)
         return;
-    if (to < 0 || to >= holder->MediaCount())
-        to = holder->MediaCount() - 1;
-    for (int i = from; i != to; i += to > from ? 1 : -1)
-        holder->ExchangeMedia(i, to > from ? i + 1 : i - 1);
     refill();
-    List->setCurrentRow(to);
+    List->setCurrentRow(moved);
     if (recordServices().rebuildMedia)
         recordServices().rebuildMedia();
-}
-
-bool TRecordMediaPage::eventFilter(QObject* watched, QEvent* event)
-{
-    // Dragging an item within the list moves the medium there.
-    const QString itemFormat = List->model()->mimeTypes().value(kItemMimeType);
-    if (watched == List->viewport()
-        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
-            || event->type() == QEvent::Drop)) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (!drop->mimeData()->hasFormat(itemFormat))
-            return false;
-        if (event->type() != QEvent::Drop) {
-            drop->acceptProposedAction();
-            return true;
-        }
-        const QModelIndex target = List->indexAt(drop->position().toPoint());
-        const int from = List->currentRow();
-        drop->setDropAction(Qt::CopyAction); // the list's items are rebuilt, none taken away
-        drop->accept();
-        moveMedium(from, target.isValid() ? target.row() : List->count() - 1);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TRecordMediaPage::showMenu(const QPoint& pos)

@@ -102,7 +102,7 @@ public:
 
     void refill();
     void attach(TMultimedia* medium);
-    // Moves the medium at index from towards to, one neighbour at a time.
+    // Moves the medium at index from to to (MoveMediumTo) and shows it selected there.
     void moveMedium(int from, int to);
 
     QListWidget* List = nullptr;
@@ -116,9 +116,6 @@ public:
 
 signals:
     void filled(bool any);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TMultimedia* selectedMedium() const;

@@ -3,11 +3,11 @@
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
 #include "editors/EditDateForm.h"
-#include "editors/EventNewOrSelectForm.h"
 #include "model/Date.h"
 #include "model/Note.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
+#include "records/ChosenRecords.h"
 #include "records/sources/AttachmentPages.h"
 #include "records/sources/EditSourceForm.h"
 #include "records/sources/EditorControls.h"
@@ -15,7 +15,6 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "uicore/MainWindowPort.h"
-#include "uicore/PersonPicker.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
 #include "uicore/UiServices.h"
@@ -452,25 +451,19 @@ void TSourceCitationPane::AddSourceCitsClick()
 {
     m_editor.GetData();
     TSource* src = m_editor.src;
-    PersonPicker* picker = personPicker();
-    if (!src || !picker)
+    if (!src)
         return;
-    const TPickedPersons persons =
-        picker->SelectIndis(modeSelect, QString(), genderDontCare, nullptr, QString());
-    for (std::size_t i = 0; i < persons.size(); ++i) {
-        TEventNewOrSelectForm form(window());
-        form.SetIndividual(persons[i], true, true, {}, int(i), int(persons.size()));
-        if (form.exec() != QDialog::Accepted)
-            continue;
-        for (TRecord* record : form.SelectedObjects)
-            if (auto* holder = dynamic_cast<TRecordWithMMandNotesAndSources*>(record)) {
-                auto* cit = new TSourceCit;
-                cit->SetSource(src);
-                holder->AddSourceCit(cit);
-                scit = cit;
-            }
-    }
-    if (persons.empty())
+    const int chosen =
+        ChooseRecordsOfPersons(window(), {}, [this, src](const std::vector<TRecord*>& records) {
+            for (TRecord* record : records)
+                if (auto* holder = dynamic_cast<TRecordWithMMandNotesAndSources*>(record)) {
+                    auto* cit = new TSourceCit;
+                    cit->SetSource(src);
+                    holder->AddSourceCit(cit);
+                    scit = cit;
+                }
+        });
+    if (chosen == 0)
         return;
     BuildSourceCits();
     selectCurrentRow();

@@ -617,6 +617,141 @@ TEST_F(EditEventFormTest, NoteAndMediumListsRemoveAsTheirHoldersAllow)
     EXPECT_TRUE(form); // removing asks nothing and keeps the editor open
 }
 
+// Each list page shows a picture whether its list is empty or not, and another one once it
+// has entries.
+TEST_F(EditEventFormTest, ListPagesShowAPictureEmptyAndFilled)
+{
+    TEvent* marriage = test::addEvent(family, evMARR);
+    TEditEventForm* form = edit(marriage, family);
+    const auto tabImage = [form](QWidget* page) {
+        return form->PageControl->tabIcon(form->PageControl->indexOf(page)).pixmap(16).toImage();
+    };
+    QWidget* TEditEventForm::*pages[] = {&TEditEventForm::SheetWitnesses, &TEditEventForm::SheetSources,
+                                         &TEditEventForm::SheetNotes, &TEditEventForm::SheetMedia};
+    std::vector<QImage> empty;
+    for (QWidget* TEditEventForm::*page : pages) {
+        empty.push_back(tabImage(form->*page));
+        EXPECT_FALSE(empty.back().isNull()) << (form->*page)->objectName().toStdString();
+    }
+
+    marriage->AddAttendant(test::addPerson(QStringLiteral("Hans"), QStringLiteral("Keller"), male), family,
+                           wiMarriageWitness);
+    auto* cit = new TSourceCit();
+    cit->SetSource(new TSource());
+    marriage->AddSourceCit(cit);
+    auto* note = new TNote();
+    note->Text = {QStringLiteral("In the town hall")};
+    marriage->AddNote(note);
+    marriage->AddMedium(new TMultimedia());
+    form->BuildWitnesses();
+    form->BuildSourceCits();
+    form->BuildNotes();
+    form->BuildMedia();
+    for (std::size_t i = 0; i < std::size(pages); ++i) {
+        const QImage filled = tabImage(form->*pages[i]);
+        EXPECT_FALSE(filled.isNull()) << i;
+        // Breeze draws notes with and without content alike.
+        if (pages[i] != &TEditEventForm::SheetNotes) {
+            EXPECT_NE(filled, empty[i]) << i;
+        }
+    }
+}
+
+// The place button opens the place editor through the record services: greyed while no
+// place editor is there to open, and while the place field is empty.
+TEST_F(EditEventFormTest, PlaceButtonIsEnabledOnlyWithAPlaceAndAPlaceEditor)
+{
+    TEvent* e = test::addEvent(anna, evOCCU);
+    e->place.name = QStringLiteral("Bern");
+    QStringList opened;
+    const struct {
+        const char* what;
+        bool editor;
+        const char* place;
+        bool enabled;
+    } cases[] = {
+        {"no place editor", false, "Bern", false},
+        {"place editor and place", true, "Bern", true},
+        {"place editor, empty field", true, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.editor)
+            recordServices().editLocation = [&opened](const QString& name) { opened << name; };
+        else
+            recordServices().editLocation = nullptr;
+        TEditEventForm* form = edit(e, anna);
+        replaceText(form->Location, QString::fromUtf8(c.place));
+        EXPECT_TRUE(form->LocationButton->isVisible());
+        EXPECT_EQ(form->LocationButton->isEnabled(), c.enabled);
+        QTest::mouseClick(form->LocationButton, Qt::LeftButton);
+        windows.close(TWindowKind::EditEventForm);
+    }
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Bern")});
+}
+
+// Dragging a medium within the list reorders only the event's own media, stamping the event
+// as the menu's moves do; onto no item it goes last.
+TEST_F(EditEventFormTest, DraggingAMediumWithinTheListReordersTheEventsMedia)
+{
+    TEvent* e = test::addEvent(anna, evOCCU);
+    std::vector<TMultimedia*> media;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        auto* medium = new TMultimedia();
+        medium->filename = QLatin1String(name);
+        e->AddMedium(medium);
+        media.push_back(medium);
+    }
+    anna->AddMedium(media[2]);
+    anna->AddMedium(media[0]);
+    TreeUntouch();
+    e->SetModification(0);
+    int rebuilds = 0;
+    recordServices().rebuildMedia = [&rebuilds] { ++rebuilds; };
+    TEditEventForm* form = edit(e, anna);
+    form->PageControl->setCurrentWidget(form->SheetMedia);
+    QListWidget* list = form->Documents;
+    ASSERT_EQ(list->count(), 3);
+    const auto dragRow = [list](int row, QPoint at) {
+        list->setCurrentRow(row);
+        std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(row, 0)}));
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        EXPECT_TRUE(move.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    };
+    dragRow(0, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(e->Medium(0), media[1]);
+    EXPECT_EQ(e->Medium(1), media[2]);
+    EXPECT_EQ(e->Medium(2), media[0]);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_NE(e->Modification(), 0);
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_GT(rebuilds, 0);
+    // The owner's own media keep their order.
+    EXPECT_EQ(anna->Medium(0), media[2]);
+    EXPECT_EQ(anna->Medium(1), media[0]);
+
+    dragRow(2, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(e->Medium(0), media[0]);
+    EXPECT_EQ(e->Medium(1), media[1]);
+    dragRow(0, QPoint(2, list->viewport()->height() - 2)); // below the last item
+    EXPECT_EQ(e->Medium(2), media[0]);
+    EXPECT_EQ(list->count(), 3);
+
+    // Dropped where it was, nothing changes.
+    TreeUntouch();
+    e->SetModification(0);
+    dragRow(1, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(e->Medium(1), media[2]);
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(e->Modification(), 0);
+}
+
 TEST_F(EditEventFormTest, TakesDroppedPlacesNotesMediaAndSources)
 {
     auto* note = new TNote();

@@ -326,6 +326,46 @@ TEST_F(EditNameFormTest, EscapeClosesAndAnEmptyNameCannotBeConfirmed)
     EXPECT_TRUE(form.isNull());
 }
 
+// Enter confirms from every field, the rich given-names field as much as the plain ones,
+// and what was typed there is kept.
+TEST_F(EditNameFormTest, EnterInAnyFieldClosesAndKeepsWhatWasTyped)
+{
+    const struct {
+        const char* field;
+        QWidget* (*widget)(TEditNameForm&);
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"given names", [](TEditNameForm& f) -> QWidget* { return f.Firstname; }, Qt::Key_Return, {}},
+        {"given names, keypad", [](TEditNameForm& f) -> QWidget* { return f.Firstname; }, Qt::Key_Enter,
+         Qt::KeypadModifier},
+        {"surname", [](TEditNameForm& f) -> QWidget* { return f.Lastname; }, Qt::Key_Return, {}},
+        {"prefix, keypad", [](TEditNameForm& f) -> QWidget* { return f.NPFX; }, Qt::Key_Enter,
+         Qt::KeypadModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        DoEditNames(windows, person);
+        form = dynamic_cast<TEditNameForm*>(windows.window(TWindowKind::EditNameForm));
+        ASSERT_NE(form, nullptr);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        select(alias);
+        QWidget* field = c.widget(*form);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, "x");
+        QTest::keyClick(field, c.key, c.modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull());
+        EXPECT_EQ(person->NameGet(1), alias);
+    }
+    EXPECT_EQ(alias->FFirstName, "Leexx");
+    EXPECT_EQ(alias->FLastName, "Wongx");
+    EXPECT_EQ(alias->GetNamePrefix(), "x");
+}
+
 TEST_F(EditNameFormTest, ClosesWhenItsPersonIsDeleted)
 {
     form->show();

@@ -15,6 +15,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/MainWindowPort.h"
+#include "uicore/RecordWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -279,8 +280,10 @@ protected:
         QTest::mouseClick(wizard.TwainNext2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!wizard.isVisible(), 30000);
         EXPECT_EQ(wizard.result(), QDialog::Accepted);
-        // A single scan opens its picture in a viewer (once the viewer is built); this test
-        // only counts files and media.
+        // A single scan opens its picture in a viewer, a batch none.
+        auto* viewer = dynamic_cast<RecordWindow*>(wizard.newform);
+        EXPECT_EQ(viewer != nullptr, wizard.newform != nullptr);
+        viewedMedium = viewer ? viewer->shownMedium() : nullptr;
         delete wizard.newform;
         ASSERT_FALSE(MRUmediaFolders.isEmpty());
         EXPECT_EQ(MRUmediaFolders.front(), scans);
@@ -296,13 +299,17 @@ protected:
 
     QString saneConfig;
     QString scans;
+    TMultimedia* viewedMedium = nullptr; // what the viewer of the last scan showed
 };
 
 TEST_F(MediaAddWizardScanTest, SingleScansAndABatchNameTheirFiles)
 {
     scan("add-medium-scanner");
+    ASSERT_EQ(person->MediaCount(), 1);
+    EXPECT_EQ(viewedMedium, person->Medium(0));
     scan();
     EXPECT_EQ(titles(), (QStringList{QStringLiteral("Scan"), QStringLiteral("Scan (2)")}));
+    EXPECT_EQ(viewedMedium, person->Medium(1));
     const TMultimedia* first = person->Medium(0);
     EXPECT_EQ(first->xref_id, QByteArray("@TEMP@"));
     EXPECT_EQ(first->format, QStringLiteral("BMP"));
@@ -313,6 +320,7 @@ TEST_F(MediaAddWizardScanTest, SingleScansAndABatchNameTheirFiles)
 
     useFeeder(true);
     scan();
+    EXPECT_EQ(viewedMedium, nullptr);
     // Ten pages; numbers already taken are skipped.
     QStringList batch = titles().mid(2);
     ASSERT_EQ(batch.size(), 10);

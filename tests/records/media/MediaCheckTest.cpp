@@ -193,6 +193,38 @@ TEST_F(MediaCheckTest, InterruptedSearchReportsWhatItFoundAndNoEnd)
     EXPECT_EQ(ended.count(), 0);
 }
 
+// Cancel clicked while the search runs: the search stops before the click is over, the
+// dialog closes as cancelled, and no medium, file or tree mark has changed.
+TEST_F(MediaCheckTest, CancelDuringTheSearchStopsItAndChangesNothing)
+{
+    TMultimedia* lost = addMedium(QStringLiteral("Lost"), QStringLiteral("C:\\old\\lost.jpg"));
+    // Enough folders that the search is still running when Cancel is clicked.
+    for (int i = 0; i < 3000; ++i)
+        QDir().mkpath(path(QStringLiteral("tree/%1/%2").arg(i % 60).arg(i)));
+    TreeUntouch();
+    TMediaCheckForm dialog;
+    showAndCheck(dialog);
+    QTest::mouseClick(dialog.WexoWizardLink2, Qt::LeftButton);
+    dialog.Foldername->clear();
+    QTest::keyClicks(dialog.Foldername, path(QStringLiteral("tree")));
+    QTest::mouseClick(dialog.RunAutoScan, Qt::LeftButton);
+    ASSERT_TRUE(dialog.workerRunning());
+    ASSERT_TRUE(dialog.Cancel->isVisible());
+    QTest::mouseClick(dialog.Cancel, Qt::LeftButton);
+    EXPECT_FALSE(dialog.workerRunning());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_NE(dialog.Label9->text(), QStringLiteral("Scan done"));
+    EXPECT_EQ(lost->filename, QStringLiteral("C:\\old\\lost.jpg"));
+    EXPECT_EQ(FAMtree->Multimedias->count(), 1);
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_FALSE(dialog.mediaRemoved());
+    // Nothing the stopped worker could still have posted arrives later.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lost->filename, QStringLiteral("C:\\old\\lost.jpg"));
+    EXPECT_FALSE(FAMtree->Touched());
+}
+
 TEST_F(MediaCheckTest, ManualRepairOfTheLastEntryShowsAllPresent)
 {
     TMultimedia* first = addMedium(QStringLiteral("First"), QStringLiteral("/gone/first.jpg"));

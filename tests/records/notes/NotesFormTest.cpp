@@ -18,8 +18,10 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "tests/model/TreeFixtures.h"
+#include "tests/records/EventPickerScript.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
+#include "tests/uicore/ScriptedPicker.h"
 #include "tests/uicore/ScriptedQuestions.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/MainWindowPort.h"
@@ -183,6 +185,49 @@ TEST_F(NotesTest, UsersOfANote)
                            QStringLiteral("Cohn, Dora"), QStringLiteral("Location: Bremen"),
                            QStringLiteral("Repository: Archive"), QStringLiteral("Source: Census"),
                            QStringLiteral("Task: Find the ship")}));
+}
+
+// The add button links the selected note to records of persons the user chooses: the person
+// picker, then one event picker per person, offering only what lacks the note; a cancelled
+// picker links nothing for its person.
+TEST_F(NotesTest, LinksTheNoteForTwoPersonsThroughTheEventPicker)
+{
+    TNote* n = note({QStringLiteral("Shared")});
+    TIndividual* anna = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
+    TEvent* birth = test::addEvent(anna, evBIRT, QStringLiteral("1850"));
+    TIndividual* ben = test::addPerson(QStringLiteral("Ben"), QStringLiteral("Berger"), male);
+    TFamily* family = test::addFamily(ben, anna);
+    TEvent* marriage = test::addEvent(family, evMARR, QStringLiteral("1875"));
+    TIndividual* carl = test::addPerson(QStringLiteral("Carl"), QStringLiteral("Cohn"), male);
+    birth->AddNote(n);
+    TreeUntouch();
+    test::ScriptedPicker picker;
+    picker.multiples = {{anna, ben, carl}};
+    PersonPicker* before = personPicker();
+    installPersonPicker(&picker);
+    openForm();
+    form->Listbox->setCurrentIndex(form->NotesList->index(0, 0));
+    {
+        test::EventPickerScript pickers({{anna}, {ben, marriage}, {}});
+        QTest::mouseClick(form->ButtonAddPeople, Qt::LeftButton);
+        installPersonPicker(before);
+        EXPECT_EQ(pickers.answered, 3);
+        ASSERT_FALSE(pickers.offered.empty());
+        const auto& annas = pickers.offered[0];
+        EXPECT_EQ(std::count(annas.begin(), annas.end(), birth), 0) << "it has the note already";
+        EXPECT_EQ(std::count(annas.begin(), annas.end(), marriage), 1);
+    }
+    ASSERT_EQ(picker.calls.size(), 1u);
+    EXPECT_TRUE(anna->HasNote(n));
+    EXPECT_TRUE(ben->HasNote(n));
+    EXPECT_TRUE(marriage->HasNote(n));
+    EXPECT_FALSE(carl->HasNote(n));
+    EXPECT_FALSE(family->HasNote(n));
+    EXPECT_EQ(n->usage, 4);
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_EQ(mainWindow.notesChanged, std::vector<TNote*>{n});
+    EXPECT_EQ(texts(NoteUsers(*FAMtree, n)),
+              (QStringList{QStringLiteral("Berger, Anna"), QStringLiteral("Berger, Ben")}));
 }
 
 TEST_F(NotesTest, UnlinkingRowsOfEachKind)

@@ -123,6 +123,69 @@ TEST_F(EditSourceFormTest, RecordedEventRows)
     EXPECT_EQ(book->DataEvents.Items(1)->eventcode, evBURI);
 }
 
+// The grid's cell editors as a user types into them: each stores what was typed; only a
+// value that really differs stamps the source and marks the tree.
+TEST_F(EditSourceFormTest, TypingIntoTheRecordedEventCellsStampsOnlyRealChanges)
+{
+    auto census = std::make_unique<TSourceEvent>(evCENS);
+    census->place.name = QStringLiteral("Boston");
+    census->dateperiod.SetStr(QStringLiteral("FROM 1850 TO 1860"));
+    book->DataEvents.Add(std::move(census));
+    open(book);
+    editor->SourcePages->setCurrentIndex(1);
+    QTableWidget* grid = editor->SourceEvents;
+    ASSERT_EQ(grid->rowCount(), 1);
+    TSourceEvent* event = book->DataEvents.Items(0);
+    const QString period = grid->item(0, 2)->text();
+    const auto chooseKind = [grid](const QString& kind) {
+        grid->setCurrentCell(0, 1);
+        grid->editItem(grid->item(0, 1));
+        QComboBox* box = nullptr;
+        for (QComboBox* open : grid->viewport()->findChildren<QComboBox*>())
+            if (open->isVisible())
+                box = open;
+        ASSERT_NE(box, nullptr);
+        QTest::keyClicks(box, kind);
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents(); // the list hands its choice over once the key is done
+    };
+    const struct {
+        const char* what;
+        std::function<void()> type;
+        std::function<bool()> stored;
+        bool stamps;
+    } cases[] = {
+        {"the same place", [&] { editCell(0, 0, QStringLiteral("Boston")); },
+         [&] { return event->place.name == QStringLiteral("Boston"); }, false},
+        {"the same period with blanks around", [&] { editCell(0, 2, u' ' + period + u' '); },
+         [&] { return grid->item(0, 2)->text() == period; }, false},
+        {"the same kind", [&] { chooseKind(getLNG(9100 + evCENS)); },
+         [&] { return event->eventcode == evCENS; }, false},
+        {"another place", [&] { editCell(0, 0, QStringLiteral("Salem")); },
+         [&] { return event->place.name == QStringLiteral("Salem"); }, true},
+        {"another period", [&] { editCell(0, 2, QStringLiteral("1870")); },
+         [&] {
+             return event->dateperiod.GetStr() == grid->item(0, 2)->text()
+                    && grid->item(0, 2)->text() != period;
+         },
+         true},
+        {"another kind", [&] { chooseKind(getLNG(9100 + evBURI)); },
+         [&] { return event->eventcode == evBURI && grid->item(0, 1)->text() == getLNG(9100 + evBURI); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->commit();
+        TreeUntouch();
+        book->SetModification(0);
+        c.type();
+        EXPECT_TRUE(c.stored());
+        EXPECT_EQ(book->DataEvents.count(), 1);
+        EXPECT_EQ(FAMtree->Touched(), c.stamps);
+        EXPECT_EQ(book->Modification() != 0, c.stamps);
+    }
+}
+
 TEST_F(EditSourceFormTest, CallNumberVisibility)
 {
     auto* archive = new TRepository;

@@ -1,6 +1,7 @@
 #include "records/sources/SourcesForm.h"
 
 #include "controls/WexoListBox.h"
+#include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/Repository.h"
@@ -12,8 +13,10 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "tests/model/TreeFixtures.h"
+#include "tests/records/EventPickerScript.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
+#include "tests/uicore/ScriptedPicker.h"
 #include "tests/uicore/ScriptedQuestions.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/DragTags.h"
@@ -144,6 +147,40 @@ TEST_F(SourcesFormTest, ShowsTheTreeAndTheCitingPersonsOfTheClickedNode)
     QTest::mouseDClick(form->TreeView->viewport(), Qt::LeftButton, {},
                        form->TreeView->visualRect(indexOf(census)).center());
     EXPECT_EQ(mainWindow.shown.back(), census);
+}
+
+// The add button cites the source for persons the user chooses: the person picker, then one
+// event picker per person, each offering only what does not cite the source yet.
+TEST_F(SourcesFormTest, CitesTheSourceForTwoPersonsThroughTheEventPicker)
+{
+    TEvent* birth = test::addEvent(anna, evBIRT, QStringLiteral("1850"));
+    TIndividual* ben = test::addPerson(QStringLiteral("Ben"), QStringLiteral("Berger"), male);
+    TreeUntouch();
+    test::ScriptedPicker picker;
+    picker.multiples = {{anna, ben}};
+    PersonPicker* before = personPicker();
+    installPersonPicker(&picker);
+    clickNode(census);
+    {
+        test::EventPickerScript pickers({{birth}, {ben}});
+        QTest::mouseClick(form->ButtonAddPeople, Qt::LeftButton);
+        installPersonPicker(before);
+        EXPECT_EQ(pickers.answered, 2);
+        ASSERT_EQ(pickers.offered.size(), 2u);
+        const auto& annas = pickers.offered[0];
+        EXPECT_EQ(std::count(annas.begin(), annas.end(), anna), 0) << "she cites it already";
+        EXPECT_EQ(std::count(annas.begin(), annas.end(), birth), 1);
+    }
+    ASSERT_EQ(picker.calls.size(), 1u);
+    EXPECT_TRUE(picker.calls[0].multiple);
+    EXPECT_EQ(anna->SourceCitsCount(), 1);
+    ASSERT_EQ(birth->SourceCitsCount(), 1);
+    EXPECT_EQ(birth->SourceCit(0)->source(), census);
+    ASSERT_EQ(ben->SourceCitsCount(), 1);
+    EXPECT_EQ(ben->SourceCit(0)->source(), census);
+    EXPECT_TRUE(FAMtree->Touched());
+    clickNode(census);
+    EXPECT_EQ(people(), (QStringList{QStringLiteral("Berger, Anna"), QStringLiteral("Berger, Ben")}));
 }
 
 TEST_F(SourcesFormTest, DeletingAsksOneQuestionPerKindAndNoStops)
