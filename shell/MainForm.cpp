@@ -131,6 +131,8 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     RegisterEditors(m_windows, m_engineHost.get());
     RegisterRecordWindows(m_windows);
     FillEditorOpeners(m_hub.openers());
+    // File New ends in the New Person command.
+    m_hub.openers().newPerson = [this] { EditNewIndiExecute(); };
     bindCommands();
     EnableMenusNow(false);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
