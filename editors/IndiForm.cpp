@@ -5,10 +5,14 @@
 #include "controls/RichEditLine.h"
 #include "controls/WexoSmartEdit.h"
 #include "editors/EditDateForm.h"
-#include "editors/EditEventForm.h"
 #include "editors/EditNameForm.h"
+#include "editors/PersonRecordPages.h"
+#include "editors/PortraitButton.h"
+#include "editors/RelativesPanels.h"
+#include "editors/TaskAdvisorBar.h"
 #include "model/Completion.h"
 #include "model/Date.h"
+#include "model/DatePlausibility.h"
 #include "model/Event.h"
 #include "model/EventCompletion.h"
 #include "model/FamTree.h"
@@ -77,6 +81,7 @@ constexpr int kTextSetHome = 1925;
 constexpr int kMenuDateEditor = 1921;
 constexpr int kMenuDetails = 1922;
 constexpr int kMenuPlaceDetails = 1924;
+constexpr int kMenuAddTask = 1919;
 constexpr int kMenuUndo = 1901;
 constexpr int kMenuCut = 1910;
 constexpr int kMenuCopy = 1911;
@@ -92,6 +97,9 @@ constexpr int kPictureFemale = 142;
 constexpr int kPictureUnknownSex = 143;
 constexpr int kPictureHome = 234;
 constexpr int kPictureEdit = 20;
+
+// A slot date that does not fit the others.
+const QColor kSuspiciousDate(0xFF, 0x80, 0x80);
 
 // Captions wider than this go to small wrapped type (at 96 dots per inch).
 constexpr int kCaptionRoom = 96;
@@ -132,9 +140,28 @@ TIndiForm::TIndiForm(WindowRegistry& windows, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("IndiForm"));
 
+    Parents = new TParentsStrip(*this, this);
     PersonBox = makePersonBox();
     PartnerBox = makePartnerBox();
     ChildrenBox = makeChildrenBox();
+    InfoBar = new TTaskAdvisorBar(this);
+    InfoBar->hide();
+    for (QWidget* box : {PersonBox, PartnerBox}) {
+        box->setAcceptDrops(true);
+        box->installEventFilter(this);
+    }
+    connect(Parents, &TParentsStrip::showRelative, this, &TIndiForm::showRelative);
+    connect(Partners, &TPartnersPanel::showRelative, this, &TIndiForm::showRelative);
+    connect(Children, &TChildrenPanel::showRelative, this, &TIndiForm::showRelative);
+    connect(Partners, &TPartnersPanel::partnershipChanged, this, &TIndiForm::partnershipChanged);
+    connect(Children, &TChildrenPanel::childrenFilled, this, [this] { CheckTasks(); });
+    connect(IndiPages, &TPersonRecordPages::firstMediumChanged, Portrait, &TPortraitButton::request);
+    connect(Portrait, &QToolButton::clicked, this, [this] {
+        if (!m_indi)
+            return;
+        GetIndividual();
+        IndiPages->openFirstMediumOrAdd();
+    });
 
     auto* boxes = new QHBoxLayout;
     boxes->setSpacing(6);
@@ -143,8 +170,10 @@ TIndiForm::TIndiForm(WindowRegistry& windows, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 10);
     layout->setSpacing(6);
+    layout->addWidget(Parents);
     layout->addLayout(boxes);
     layout->addWidget(ChildrenBox, 1);
+    layout->addWidget(InfoBar);
     ChildrenBox->setMinimumHeight(150);
 }
 
@@ -213,7 +242,9 @@ QWidget* TIndiForm::makePersonBox()
     dataLayout->addStretch(1);
     IndiPageControl = new QTabWidget(box);
     IndiPageControl->addTab(dataPage, QString());
-    IndiPageControl->setProperty("pageTags", QVariantList{kTextDataPage});
+    IndiPages = new TPersonRecordPages(TPersonRecordPages::Side::Person, *this, m_windows, IndiPageControl);
+    Portrait = new TPortraitButton(box);
+    Portrait->setFixedSize(58, 58);
 
     auto* names = new QGridLayout;
     names->addWidget(surnameCaption, 0, 0);
@@ -226,6 +257,7 @@ QWidget* TIndiForm::makePersonBox()
     auto* top = new QHBoxLayout;
     top->addLayout(names, 1);
     top->addWidget(PersonButton, 0, Qt::AlignTop);
+    top->addWidget(Portrait, 0, Qt::AlignTop);
 
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -257,7 +289,10 @@ QWidget* TIndiForm::makePartnerBox()
     SetTag(MarriageStatusLabel, kTextStatus);
     auto* dataPage = new QWidget;
     auto* status = new QHBoxLayout;
+    MarriageStatus = new TMarriageStatusButton;
+    MarriageStatusLabel->setBuddy(MarriageStatus);
     status->addWidget(MarriageStatusLabel);
+    status->addWidget(MarriageStatus);
     status->addStretch(1);
     auto* dataLayout = new QVBoxLayout(dataPage);
     dataLayout->setContentsMargins(4, 6, 4, 4);
@@ -267,10 +302,14 @@ QWidget* TIndiForm::makePartnerBox()
     MarriagePageControl = new QTabWidget(box);
     MarriagePageControl->addTab(dataPage, QString());
     MarriagePageControl->setEnabled(false);
+    MarriagePages =
+        new TPersonRecordPages(TPersonRecordPages::Side::Partnership, *this, m_windows, MarriagePageControl);
+    Partners = new TPartnersPanel(*this, m_windows, box);
 
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(heading(box, kTextPartnersHeading));
+    layout->addWidget(Partners);
     layout->addWidget(MarriagePageControl, 1);
     return box;
 }
@@ -281,7 +320,8 @@ QWidget* TIndiForm::makeChildrenBox()
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(heading(box, kTextChildrenHeading));
-    layout->addStretch(1);
+    Children = new TChildrenPanel(*this, m_windows, box);
+    layout->addWidget(Children, 1);
     return box;
 }
 
@@ -365,11 +405,10 @@ void TIndiForm::SetIndividual(TIndividual* indi, TFamily* selectfamily)
     for (int n = 1; n <= kIndiPanelEventCount; ++n)
         SetupEventEditor(true, n);
     indi->Primarycheck();
-    RebuildNotes();
-    RebuildMedia();
-    RebuildSources();
+    IndiPages->setRecord(indi);
     for (int i = 0; i < indi->ChildOfFamilies.count(); ++i)
         indi->ChildOfFamilies.Items(i)->Check();
+    Parents->setPerson(indi);
     SetMarriages(selectfamily);
     if (MainWindowPort* main = mainWindowPort())
         main->CurrentIndiChanged();
@@ -393,12 +432,12 @@ void TIndiForm::clearPerson()
         IndiSlots->slot(i).Date->clear();
         IndiSlots->slot(i).Field2->clear();
     }
+    Parents->setPerson(nullptr);
+    Partners->setPerson(nullptr, nullptr);
     m_marr = nullptr;
     SetMarriage(nullptr);
     LabelChangeDate->clear();
-    RebuildNotes();
-    RebuildMedia();
-    RebuildSources();
+    IndiPages->setRecord(nullptr);
 }
 
 void TIndiForm::showPersonButtons()
@@ -426,14 +465,20 @@ void TIndiForm::showChangeDate()
 void TIndiForm::SetMarriages(TFamily* select)
 {
     m_marr = nullptr;
-    if (m_indi && m_indi->MarriageCount() > 0) {
-        m_indi->SortMarriages();
-        m_marr = m_indi->GetMarriage(0);
-        for (int i = 0; i < m_indi->MarriageCount(); ++i)
-            if (m_indi->GetMarriage(i) == select)
-                m_marr = select;
+    {
+        const QScopedValueRollback guard(setup, true);
+        Partners->setPerson(m_indi, select);
     }
-    SetMarriage(m_marr);
+    SetMarriage(Partners->currentMarr());
+}
+
+void TIndiForm::partnershipChanged(TFamily* family)
+{
+    if (setup || family == m_marr)
+        return;
+    // The slots of the partnership shown so far go back first, its type fields included.
+    GetIndividual();
+    SetMarriage(family);
 }
 
 void TIndiForm::SetMarriage(TFamily* family)
@@ -457,15 +502,48 @@ void TIndiForm::SetMarriage(TFamily* family)
     MarriageStatusLabel->setEnabled(selected);
     if (family)
         family->SortEventsByDate();
+    MarriageStatus->setFamily(family);
+    MarriagePages->setRecord(family);
+    Children->setFamily(m_indi, family, nullptr);
     DateCheck(false);
 }
 
-void TIndiForm::CheckTasks() {}
+void TIndiForm::showRelative(TIndividual* person, TFamily* partnership, TIndividual* child)
+{
+    if (!person)
+        return;
+    SetIndividual(person, partnership);
+    if (child)
+        Children->setFamily(m_indi, m_marr, child);
+}
+
+void TIndiForm::CheckTasks()
+{
+    InfoBar->CheckTasks(m_indi, closing);
+}
 
 void TIndiForm::DateCheck(bool getInfoFirst)
 {
     if (getInfoFirst)
         GetIndividual();
+    static const TEventCode checked[] = {evBIRT, evCHR, evDEAT, evBURI, evMARR, evDIV};
+    std::vector<int> suspicious;
+    if (m_indi) {
+        if (m_marr && InferMarriageStatus(m_marr))
+            MarriageStatus->showStatus();
+        suspicious = SuspiciousDateCodes(ScoreDates(m_indi, m_marr));
+    }
+    for (TEventSlotGrid* grid : {IndiSlots, FamSlots}) {
+        for (int i = 0; i < grid->count(); ++i) {
+            TEventSlot& row = grid->slot(i);
+            if (std::find(std::begin(checked), std::end(checked), row.code) == std::end(checked))
+                continue;
+            const bool red = std::find(suspicious.begin(), suspicious.end(), row.code) != suspicious.end();
+            QPalette colours = row.Date->palette();
+            colours.setColor(QPalette::Base, red ? kSuspiciousDate : palette().color(QPalette::Base));
+            row.Date->setPalette(colours);
+        }
+    }
 }
 
 // --- Writing back --------------------------------------------------------------------------
@@ -512,11 +590,23 @@ void TIndiForm::GetIndividual()
 
 // --- Lists of the pages --------------------------------------------------------------------
 
-void TIndiForm::RebuildNotes() {}
+void TIndiForm::RebuildNotes()
+{
+    IndiPages->RebuildNotes();
+    MarriagePages->RebuildNotes();
+}
 
-void TIndiForm::RebuildSources() {}
+void TIndiForm::RebuildSources()
+{
+    IndiPages->RebuildSources();
+    MarriagePages->RebuildSources();
+}
 
-void TIndiForm::RebuildMedia() {}
+void TIndiForm::RebuildMedia()
+{
+    IndiPages->RebuildMedia();
+    MarriagePages->RebuildMedia();
+}
 
 // --- Field exits ---------------------------------------------------------------------------
 
@@ -530,17 +620,30 @@ bool TIndiForm::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {
-        auto* field = qobject_cast<QLineEdit*>(watched);
-        bool person = false;
-        TEventSlot* row = slotOf(watched, &person);
-        if (!field || !row || field != row->Field2)
-            break;
+        // Drags of the program's own windows; other drags (plain text) are the fields' own.
         auto* drag = static_cast<QDropEvent*>(event);
-        if (!acceptsPlaceDrop(drag->mimeData()))
+        const std::optional<TDragItem> item = DroppedItem(drag->mimeData());
+        if (!item)
             break;
-        if (event->type() == QEvent::Drop)
-            dropPlace(field, drag->mimeData());
-        drag->acceptProposedAction();
+        const bool dropping = event->type() == QEvent::Drop;
+        bool accepted = false;
+        if (item->tag == TDragTag::Place) {
+            auto* field = qobject_cast<QLineEdit*>(watched);
+            const TEventSlot* row = slotOf(watched);
+            accepted = row && field == row->Field2 && acceptsPlaceDrop(drag->mimeData());
+            if (accepted && dropping)
+                dropPlace(field, drag->mimeData());
+        } else if (TPersonRecordPages* side = dropSide(watched)) {
+            accepted = m_indi && side->canDrop(drag->mimeData());
+            if (accepted && dropping) {
+                GetIndividual();
+                side->drop(drag->mimeData());
+            }
+        }
+        if (accepted)
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
         return true;
     }
     default:
@@ -630,6 +733,16 @@ void TIndiForm::LocationExit()
     SetIndividual(m_indi, m_marr);
 }
 
+TPersonRecordPages* TIndiForm::dropSide(const QObject* target) const
+{
+    const auto* widget = qobject_cast<const QWidget*>(target);
+    if (widget == PersonBox || PersonBox->isAncestorOf(widget))
+        return IndiPages;
+    if (widget == PartnerBox || PartnerBox->isAncestorOf(widget))
+        return MarriagePages;
+    return nullptr;
+}
+
 bool TIndiForm::acceptsPlaceDrop(const QMimeData* data) const
 {
     const std::optional<TDragItem> item = DroppedItem(data);
@@ -668,6 +781,12 @@ void TIndiForm::showFieldMenu(QWidget* field, const QPoint& at)
                 recordServices().editLocation(line->text());
         });
     }
+    menu.addAction(getLNG(kMenuAddTask), this, [this, person, row] {
+        if (!m_indi)
+            return;
+        GetIndividual();
+        AddTaskFor(m_indi, row && !person ? m_marr : nullptr, row ? row->code : 0);
+    });
     menu.addSeparator();
     const bool hasSelection = line ? line->hasSelectedText() : FirstName->textCursor().hasSelection();
     const QString text = line ? line->text() : FirstName->toPlainText();
@@ -692,20 +811,8 @@ void TIndiForm::showFieldMenu(QWidget* field, const QPoint& at)
 
 void TIndiForm::editSlotEvent(bool person, int code)
 {
-    TRecordWithEvents* record = person ? static_cast<TRecordWithEvents*>(m_indi) : m_marr;
-    if (!record || code == evNONE)
-        return;
-    const QString owner = person ? getnamefirstlast(m_indi) : FamilyNames(m_marr);
-    if (TEvent* primary = record->FindPrimary(TEventCode(code))) {
-        DoEditEvent(m_windows, primary, person, false, owner, record, false);
-        return;
-    }
-    int number = 0;
-    for (int i = 0; i < record->EventCount(); ++i)
-        number = std::max(number, int(record->GetEvent(i)->entrynum));
-    auto* event = new TEvent(TEventCode(code));
-    event->entrynum = number + 1;
-    DoEditEvent(m_windows, event, person, false, owner, record, true);
+    if (code != evNONE && (person ? m_indi != nullptr : m_marr != nullptr))
+        (person ? IndiPages : MarriagePages)->editSlotEvent(code);
 }
 
 // --- Person commands -----------------------------------------------------------------------
@@ -794,6 +901,13 @@ void TIndiForm::PostLanguageChange()
     MarriagePageControl->setTabText(0, getLNG(kTextDataPage));
     Lastname->setFont(font());
     FirstName->setFont(font());
+    Parents->retranslate();
+    Partners->retranslate();
+    Children->retranslate();
+    MarriageStatus->retranslate();
+    IndiPages->retranslate();
+    MarriagePages->retranslate();
+    InfoBar->retranslate();
     if (m_indi)
         SetIndividual(m_indi, nullptr);
 }
@@ -815,6 +929,7 @@ void TIndiForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     closing = false;
+    InfoBar->reset();
     if (!std::exchange(m_placed, true)) {
         resize(sizeHint());
         GetWindowDimensions(kGeometryName, this);
@@ -849,8 +964,8 @@ void TIndiForm::closeEvent(QCloseEvent* event)
     GetIndividual();
     m_indi = nullptr;
     m_marr = nullptr;
-    RebuildNotes();
-    RebuildSources();
+    IndiPages->setRecord(nullptr);
+    MarriagePages->setRecord(nullptr);
     SetWindowDimensions(kGeometryName, this);
     QWidget::closeEvent(event);
 }
@@ -899,7 +1014,10 @@ void TIndiForm::personDeleted()
         SetIndividual(m_indi, m_marr);
 }
 
-void TIndiForm::forgetTask(TTask*) {}
+void TIndiForm::forgetTask(TTask* task)
+{
+    InfoBar->forgetTask(task);
+}
 
 TRecord* TIndiForm::shownRecord() const
 {

@@ -25,9 +25,16 @@ class QVBoxLayout;
 // window registry.
 namespace tuvo {
 
+class TChildrenPanel;
 class TFamily;
 class TIndividual;
+class TMarriageStatusButton;
+class TParentsStrip;
+class TPartnersPanel;
+class TPersonRecordPages;
+class TPortraitButton;
 class TRichEditLine;
+class TTaskAdvisorBar;
 class TWexoSmartEdit;
 class WindowRegistry;
 
@@ -100,6 +107,15 @@ public:
     QWidget* PersonBox = nullptr;
     QWidget* PartnerBox = nullptr;
     QWidget* ChildrenBox = nullptr;
+    // The relatives, the pages of the lists, the task bar and the portrait.
+    TParentsStrip* Parents = nullptr;
+    TPartnersPanel* Partners = nullptr;
+    TChildrenPanel* Children = nullptr;
+    TMarriageStatusButton* MarriageStatus = nullptr;
+    TPersonRecordPages* IndiPages = nullptr;
+    TPersonRecordPages* MarriagePages = nullptr;
+    TTaskAdvisorBar* InfoBar = nullptr;
+    TPortraitButton* Portrait = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -137,6 +153,11 @@ private:
     void editSlotEvent(bool person, int code);
     bool acceptsPlaceDrop(const QMimeData* data) const;
     void dropPlace(QLineEdit* field, const QMimeData* data);
+    // The list pages a drop onto a widget of the window goes to (person or partnership side).
+    TPersonRecordPages* dropSide(const QObject* target) const;
+    // A relative asked to be shown: the person, that partnership, that child in its list.
+    void showRelative(TIndividual* person, TFamily* partnership, TIndividual* child);
+    void partnershipChanged(TFamily* family);
 
     // Commands of the person menu.
     void setSex(const QString& sex);

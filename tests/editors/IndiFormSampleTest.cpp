@@ -1,6 +1,8 @@
 #include "editors/IndiForm.h"
 
 #include "gedcom/GedcomReader.h"
+#include "gedcom/ReaderDispatch.h"
+#include "gedcom/TagTable.h"
 #include "gedcom/GedcomWriter.h"
 #include "model/Event.h"
 #include "model/Individual.h"
@@ -20,6 +22,9 @@ protected:
     void SetUp() override
     {
         PersonEditorFixture::SetUp();
+        InitEventCodeTables();
+        InitGEDCOMtags();
+        InstallRecordReaders();
         FreeFamTree();
         read(test::sourcePath(QStringLiteral("resources/samples/family.ged")));
     }
@@ -31,6 +36,12 @@ protected:
         options.ExceptionsToNotesSetting = etnNoNotes;
         ASSERT_TRUE(READgedcomFile(options).ok());
         TreeUntouch();
+    }
+    // The dump without the facts of the file itself (its name, size, date).
+    static QStringList recordLines(QStringList lines)
+    {
+        lines.removeIf([](const QString& line) { return IsFileFactLine(line); });
+        return lines;
     }
     static QString save()
     {
@@ -44,6 +55,11 @@ protected:
 
 TEST_F(IndiFormSampleTest, ShowingEveryPersonWithoutTypingChangesNothing)
 {
+    // A saved copy first, so that what saving adds (UIDs) is in both dumps.
+    const QString first = save();
+    FreeFamTree();
+    read(first);
+    QFile::remove(first);
     const QStringList before = DumpTree(*FAMtree);
     ASSERT_GT(FAMtree->INDIviduals->count(), 0);
     auto* form = dynamic_cast<TIndiForm*>(windows.open(TWindowKind::IndiForm));
@@ -61,7 +77,7 @@ TEST_F(IndiFormSampleTest, ShowingEveryPersonWithoutTypingChangesNothing)
     read(file);
     const QStringList after = DumpTree(*FAMtree);
     QFile::remove(file);
-    EXPECT_EQ(after.join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    EXPECT_EQ(recordLines(after).join(u'\n').toStdString(), recordLines(before).join(u'\n').toStdString());
 }
 
 TEST_F(IndiFormSampleTest, AnEditedDateReachesTheSavedFile)
