@@ -73,6 +73,8 @@ constexpr int kTextDataPage = 5040;
 constexpr int kTextStatus = 5047;
 constexpr int kTextIn = 5049;
 constexpr int kTextUnderlineHint = 4202;
+constexpr int kTextSurnameHint = 6011;
+constexpr int kTextFirstNamesHint = 6012;
 constexpr int kTextMoreNames = 3203;
 constexpr int kTextMale = 3207;
 constexpr int kTextFemale = 3208;
@@ -538,10 +540,13 @@ void TIndiForm::DateCheck(bool getInfoFirst)
             TEventSlot& row = grid->slot(i);
             if (std::find(std::begin(checked), std::end(checked), row.code) == std::end(checked))
                 continue;
-            const bool red = std::find(suspicious.begin(), suspicious.end(), row.code) != suspicious.end();
-            QPalette colours = row.Date->palette();
-            colours.setColor(QPalette::Base, red ? kSuspiciousDate : palette().color(QPalette::Base));
-            row.Date->setPalette(colours);
+            if (std::find(suspicious.begin(), suspicious.end(), row.code) == suspicious.end()) {
+                row.Date->setPalette(QPalette());
+                continue;
+            }
+            QPalette red = row.Date->palette();
+            red.setColor(QPalette::Base, kSuspiciousDate);
+            row.Date->setPalette(red);
         }
     }
 }
@@ -897,6 +902,9 @@ void TIndiForm::PostLanguageChange()
     IndiSlots->setShownRows(NumIndiEventEditors);
     FamSlots->setShownRows(std::max(NumFamEventEditors, 1));
     ButtonUnderlineName->setToolTip(getLNG(kTextUnderlineHint));
+    Lastname->setToolTip(getLNG(kTextSurnameHint));
+    FirstName->setToolTip(getLNG(kTextFirstNamesHint));
+    EditMainNameButton->setToolTip(getLNG(kTextMoreNames + 1000));
     IndiPageControl->setTabText(0, getLNG(kTextDataPage));
     MarriagePageControl->setTabText(0, getLNG(kTextDataPage));
     Lastname->setFont(font());

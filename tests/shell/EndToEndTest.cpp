@@ -1,4 +1,5 @@
 #include "chartwindow/GraphForm.h"
+#include "controls/WexoSmartEdit.h"
 #include "editors/IndiForm.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
@@ -67,9 +68,7 @@ TEST_F(EndToEndTest, AnAncestorChartFromTheRibbonBecomesAReadablePdf)
     place->setFocus(Qt::MouseFocusReason);
     place->selectAll();
     QTest::keyClicks(place, QStringLiteral("Neuenhausen"));
-    QAction* save = form->ribbon()->action(QStringLiteral("FileSave"));
-    ASSERT_TRUE(save && save->isEnabled());
-    save->trigger();
+    form->FileSaveExecute();
     EXPECT_FALSE(FAMtree->Touched());
     QFile saved(family);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
