@@ -3,9 +3,11 @@
 #include "controls/RichEditLine.h"
 #include "controls/WexoSmartEdit.h"
 #include "editors/EditDateForm.h"
+#include "editors/TaskAdvisorBar.h"
 #include "model/Event.h"
 #include "model/Family.h"
 #include "model/Individual.h"
+#include "model/TaskCheck.h"
 #include "settings/ui/FormLanguage.h"
 #include "tests/editors/PersonEditorFixture.h"
 #include "uicore/DragTags.h"
@@ -304,6 +306,30 @@ TEST_F(IndiFormTest, DeactivationWritesBackAndRefreshesTheCharts)
     QTRY_VERIFY(!form->isActiveWindow());
     EXPECT_EQ(karl->GetLastName(), QStringLiteral("Barger"));
     EXPECT_GT(mainWindow.layoutChanges, before);
+}
+
+// A person who died before being born: both dates turn red and the research task about it
+// shows in the bar at the bottom; pictures in English and German.
+TEST_F(IndiFormTest, FullPersonWithRedDatesAndTheTaskBar)
+{
+    InitTaskChecks();
+    test::addEvent(karl, evDEAT, QStringLiteral("1750"), QStringLiteral("Thun"));
+    test::addEvent(karl, evOCCU)->eventtype = QStringLiteral("Miller");
+    TIndiForm* form = editor(karl);
+    form->resize(900, 760);
+    EXPECT_TRUE(form->InfoBar->isVisible());
+    EXPECT_NE(form->IndiEventEditor(1).Date->palette().color(QPalette::Base),
+              form->IndiEventEditor(2).Date->palette().color(QPalette::Base));
+    QApplication::processEvents();
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-full-en"));
+    PreLanguage();
+    PostLanguage(lngGERMAN);
+    QApplication::processEvents();
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-full-de"));
+    PreLanguage();
+    PostLanguage(lngENGLISH);
+    windows.close(TWindowKind::IndiForm);
+    FreeTaskChecks();
 }
 
 TEST_F(IndiFormTest, RemovedPersonIsForgotten)
