@@ -312,7 +312,7 @@ QWidget* TIndiForm::makePartnerBox()
     Partners = new TPartnersPanel(*this, m_windows, box);
     // The partner list takes what the person box's height leaves; the boxes stand level.
     Partners->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    Partners->setMinimumHeight(kPartnerListMinimum);
+    Partners->setMinimumHeight(std::max(kPartnerListMinimum, Partners->minimumSizeHint().height()));
 
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -318,7 +318,10 @@ TEST_F(IndiFormTest, FullPersonWithRedDatesAndTheTaskBar)
     TIndiForm* form = editor(karl);
     form->resize(900, 760);
     EXPECT_TRUE(form->InfoBar->isVisible());
-    EXPECT_NE(form->IndiEventEditor(1).Date->palette().color(QPalette::Base),
+    // Death breaks the rules with birth and with the marriage: it alone scores highest.
+    EXPECT_NE(form->IndiEventEditor(3).Date->palette().color(QPalette::Base),
+              form->IndiEventEditor(2).Date->palette().color(QPalette::Base));
+    EXPECT_EQ(form->IndiEventEditor(1).Date->palette().color(QPalette::Base),
               form->IndiEventEditor(2).Date->palette().color(QPalette::Base));
     QApplication::processEvents();
     test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-full-en"));
