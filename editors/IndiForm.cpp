@@ -107,7 +107,6 @@ const QColor kSuspiciousDate(0xFF, 0x80, 0x80);
 constexpr int kCaptionRoom = 96;
 constexpr int kCaptionMinimum = 58;
 constexpr qreal kSmallCaptionPoints = 7;
-constexpr int kPartnerListMinimum = 60;
 constexpr int kStatusButtonMinimum = 120;
 
 bool exitReason(Qt::FocusReason reason)
@@ -310,9 +309,6 @@ QWidget* TIndiForm::makePartnerBox()
     MarriagePages =
         new TPersonRecordPages(TPersonRecordPages::Side::Partnership, *this, m_windows, MarriagePageControl);
     Partners = new TPartnersPanel(*this, m_windows, box);
-    // The partner list takes what the person box's height leaves; the boxes stand level.
-    Partners->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    Partners->setMinimumHeight(std::max(kPartnerListMinimum, Partners->minimumSizeHint().height()));
 
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
