@@ -2,6 +2,7 @@
 
 #include "editors/EditEventForm.h"
 #include "editors/EditNameForm.h"
+#include "editors/IndiForm.h"
 #include "editors/IndiNewOrSelectForm.h"
 #include "editors/NoteCommands.h"
 #include "uicore/WindowRegistry.h"
@@ -13,6 +14,7 @@ void RegisterEditors(WindowRegistry& windows, EngineHost* /*host*/)
     SetNoteEditorWindows(&windows);
     windows.setFactory(TWindowKind::EditEventForm, [&windows] { return new TEditEventForm(windows); });
     windows.setFactory(TWindowKind::EditNameForm, [&windows] { return new TEditNameForm(&windows); });
+    windows.setFactory(TWindowKind::IndiForm, [&windows] { return new TIndiForm(windows); });
     // A picker already in force (a test's scripted one) stays.
     static TIndiSelect picker;
     if (!personPicker())

@@ -134,6 +134,8 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     m_taskWindows = std::make_unique<ProgramTaskWindows>(m_windows);
     setTaskWindows(m_taskWindows.get());
     FillEditorOpeners(m_hub.openers());
+    // File New ends in the New Person command.
+    m_hub.openers().newPerson = [this] { EditNewIndiExecute(); };
     bindCommands();
     EnableMenusNow(false);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -1,18 +1,25 @@
 #include "chartwindow/GraphForm.h"
+#include "controls/WexoSmartEdit.h"
+#include "editors/IndiForm.h"
+#include "model/FamTree.h"
 #include "model/Individual.h"
 #include "shell/MainRibbon.h"
 #include "tests/shell/CommandFakes.h"
 #include "tests/shell/MainFormFixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
 
 namespace tuvo::test {
 namespace {
 
 // The whole road a user takes: the main window opens the sample family file, the ribbon's
 // ancestor chart opens in the program's chart window, idle turns prepare its pages, and the
-// chart is written as a PDF that other tools accept.
+// chart is written as a PDF that other tools accept; then a person is edited in the person
+// editor, the file saved, and the saved file holds the change.
 using EndToEndTest = PickingMainFormTest;
 
 TEST_F(EndToEndTest, AnAncestorChartFromTheRibbonBecomesAReadablePdf)
@@ -49,6 +56,23 @@ TEST_F(EndToEndTest, AnAncestorChartFromTheRibbonBecomesAReadablePdf)
     ASSERT_EQ(text.exitCode, 0);
     const QString words = QString::fromUtf8(text.out).simplified();
     EXPECT_TRUE(words.contains(child->GetFirstName().section(QLatin1Char(' '), 0, 0))) << words.toStdString();
+
+    picker.singles = {child};
+    QAction* edit = form->ribbon()->action(QStringLiteral("EditEditIndi"));
+    ASSERT_TRUE(edit && edit->isEnabled());
+    edit->trigger();
+    auto* editor = dynamic_cast<TIndiForm*>(form->windows().window(TWindowKind::IndiForm));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->currentindi(), child);
+    QLineEdit* place = editor->IndiEventEditor(1).Field2;
+    place->setFocus(Qt::MouseFocusReason);
+    place->selectAll();
+    QTest::keyClicks(place, QStringLiteral("Neuenhausen"));
+    form->FileSaveExecute();
+    EXPECT_FALSE(FAMtree->Touched());
+    QFile saved(family);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("2 PLAC Neuenhausen"));
 }
 
 } // namespace

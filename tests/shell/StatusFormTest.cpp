@@ -85,8 +85,8 @@ TEST_F(StatusFormTest, AfterOpeningItShowsTheFileAndWhatTheTreeHolds)
     EXPECT_EQ(text("FamilyCount"), QString::number(FAMtree->FAMilies->count()));
     EXPECT_EQ(text("SourcesCount"), QString::number(FAMtree->SOURces->count()));
     EXPECT_EQ(text("LabelSourceSystem"), QStringLiteral("TUVO_GENERATOR V1.0"));
-    // The record windows do not exist yet: their links are plain and disabled.
-    EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("LinkIndividuals"))->isEnabled());
+    // The person editor is registered: the persons are a link.
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("LinkIndividuals"))->isEnabled());
     // The program's own family file reads without a log: no log page.
     EXPECT_FALSE(window->pages()->isTabVisible(window->pages()->indexOf(window->importLogTab())));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));

@@ -1,0 +1,361 @@
+#include "editors/IndiForm.h"
+
+#include "controls/RichEditLine.h"
+#include "controls/WexoSmartEdit.h"
+#include "editors/EditDateForm.h"
+#include "editors/TaskAdvisorBar.h"
+#include "model/Event.h"
+#include "model/Family.h"
+#include "model/Individual.h"
+#include "model/TaskCheck.h"
+#include "settings/ui/FormLanguage.h"
+#include "tests/editors/PersonEditorFixture.h"
+#include "uicore/DragTags.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tuvo {
+namespace {
+
+const bool personEditorTreeReset = test::addGlobalReset(&FreeFamTree);
+
+class IndiFormTest : public test::PersonEditorFixture {
+protected:
+    void TearDown() override
+    {
+        IndiPanelEvents = {evBIRT, evCHR, evDEAT, evBURI, 0, 0, 0, 0};
+        FamPanelEvents = {evMARR, evDIV, 0, 0};
+        PersonEditorFixture::TearDown();
+    }
+    static TDateTime stampOf(const TRecord* record) { return record->Modification(); }
+};
+
+TEST(IndiFormSlots, PartsShownByCode)
+{
+    struct Row {
+        int code;
+        TSlotParts parts; // caption, in, date and place, type
+    };
+    const Row rows[] = {
+        {0, {false, false, false, false}},
+        {evEVEN, {true, true, false, true}},
+        {evBIRT, {true, true, true, false}},
+        {evMARR, {true, true, true, false}},
+        {evCAST, {true, false, false, true}},
+        {evOCCU, {true, false, false, true}},
+        {evRESI, {true, true, true, false}},
+        {evTITL, {true, false, false, true}},
+        {evANUL, {true, true, true, false}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(SlotParts(row.code), row.parts) << "code " << row.code;
+}
+
+TEST_F(IndiFormTest, ShowsThePersonAndThePartnershipInTheSlots)
+{
+    TIndiForm* form = editor(karl);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Karl Berger"));
+    EXPECT_EQ(form->Lastname->text(), QStringLiteral("Berger"));
+    EXPECT_EQ(form->FirstName->MarkedName(), QStringLiteral("Karl"));
+    EXPECT_EQ(form->IndiEventEditor(1).Date->text(), QStringLiteral("1.8.1800"));
+    EXPECT_EQ(form->IndiEventEditor(1).Field2->text(), QStringLiteral("Bern"));
+    EXPECT_TRUE(form->IndiEventEditor(1).Date->isVisible());
+    EXPECT_FALSE(form->IndiEventEditor(1).Type->isVisible());
+    EXPECT_FALSE(form->IndiEventEditor(5).Label->isVisible());
+    EXPECT_EQ(form->currentMarr(), family);
+    EXPECT_TRUE(form->MarriagePageControl->isEnabled());
+    EXPECT_EQ(form->FamEventEditor(1).Date->text(), QStringLiteral("5.5.1825"));
+    EXPECT_EQ(form->FamEventEditor(1).Field2->text(), QStringLiteral("Thun"));
+    EXPECT_EQ(form->IndiEventEditor(1).Label->text(), QStringLiteral("Birth"));
+
+    // A person without partnership: the family slots are cleared and disabled.
+    form->showPerson(paul, nullptr);
+    EXPECT_EQ(form->currentMarr(), nullptr);
+    EXPECT_FALSE(form->MarriagePageControl->isEnabled());
+    EXPECT_TRUE(form->FamEventEditor(1).Date->text().isEmpty());
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-en"));
+}
+
+TEST_F(IndiFormTest, LeavingFieldsUnchangedChangesNothing)
+{
+    TIndiForm* form = editor(karl);
+    const TDateTime stamp = stampOf(karl);
+    const TDateTime familyStamp = stampOf(family);
+    form->Lastname->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 6; ++i)
+        leave(QApplication::focusWidget());
+    form->showPerson(anna, nullptr);
+    form->close();
+    EXPECT_EQ(stampOf(karl), stamp);
+    EXPECT_EQ(stampOf(family), familyStamp);
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(karl->GetFirstName(), QStringLiteral("Karl"));
+}
+
+TEST_F(IndiFormTest, ShowingAnotherPersonWritesThePreviousBackFirst)
+{
+    TIndiForm* form = editor(karl);
+    form->Lastname->setText(QStringLiteral("Bürger"));
+    form->IndiEventEditor(1).Field2->setText(QStringLiteral("Basel"));
+    form->FamEventEditor(1).Field2->setText(QStringLiteral("Spiez"));
+    // The same person again: nothing is written.
+    form->showPerson(karl, family);
+    EXPECT_EQ(karl->GetLastName(), QStringLiteral("Berger"));
+    form->Lastname->setText(QStringLiteral("Bürger"));
+    form->IndiEventEditor(1).Field2->setText(QStringLiteral("Basel"));
+    form->FamEventEditor(1).Field2->setText(QStringLiteral("Spiez"));
+    form->showPerson(anna, nullptr);
+    EXPECT_EQ(karl->GetLastName(), QStringLiteral("Bürger"));
+    EXPECT_EQ(karl->GetPrimaryLocation(evBIRT), QStringLiteral("Basel"));
+    EXPECT_EQ(family->GetPrimaryLocation(evMARR), QStringLiteral("Spiez"));
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_EQ(form->Lastname->text(), QStringLiteral("Berger"));
+}
+
+TEST_F(IndiFormTest, DateFieldShowsTheNormalisedDateAfterLeaving)
+{
+    TIndiForm* form = editor(paul);
+    QLineEdit* date = form->IndiEventEditor(1).Date;
+    replaceText(date, QStringLiteral("1.2.1900"));
+    leave(date);
+    EXPECT_EQ(date->text(), QStringLiteral("1.2.1900"));
+    EXPECT_EQ(paul->GetPrimaryDateStr(evBIRT), QStringLiteral("1.2.1900"));
+    EXPECT_NE(paul->FindPrimary(evBIRT), nullptr);
+}
+
+TEST_F(IndiFormTest, UnreadableDateOpensTheDateDialogAndCancelKeepsTheFocus)
+{
+    TIndiForm* form = editor(paul);
+    QLineEdit* date = form->IndiEventEditor(1).Date;
+    replaceText(date, QStringLiteral("12.3.1850 xx yy 7"));
+    // The dialog opens once the move out of the field is done; it is answered when it shows.
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&asked, &answer] {
+        if (auto* dialog = qobject_cast<TEditDateForm*>(QApplication::activeModalWidget())) {
+            asked = true;
+            answer.stop();
+            QTest::mouseClick(dialog->Cancel, Qt::LeftButton);
+        }
+    });
+    answer.start(10);
+    leave(date);
+    QTRY_VERIFY(asked);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(date->text(), QStringLiteral("12.3.1850 xx yy 7"));
+    EXPECT_EQ(form->focusWidget(), date);
+    EXPECT_EQ(paul->FindPrimary(evBIRT), nullptr);
+}
+
+TEST_F(IndiFormTest, AttributeSlotShowsItsValueInTheTypeField)
+{
+    IndiPanelEvents = {evBIRT, evOCCU, evRESI, evDEAT, 0, 0, 0, 0};
+    test::addEvent(karl, evOCCU)->eventtype = QStringLiteral("Miller");
+    TIndiForm* form = editor(karl);
+    const TEventSlot& occupation = form->IndiEventEditor(2);
+    EXPECT_TRUE(occupation.Type->isVisible());
+    EXPECT_FALSE(occupation.Date->isVisible());
+    EXPECT_FALSE(occupation.Field2->isVisible());
+    EXPECT_EQ(occupation.Type->text(), QStringLiteral("Miller"));
+    EXPECT_TRUE(form->IndiEventEditor(3).Date->isVisible());
+    EXPECT_TRUE(form->IndiEventEditor(3).Field2->isVisible());
+    occupation.Type->setText(QStringLiteral("Baker"));
+    form->close();
+    EXPECT_EQ(karl->GetPrimaryEventType(evOCCU), QStringLiteral("Baker"));
+}
+
+TEST_F(IndiFormTest, UnderlineButtonMarksTheCallNameAndASecondClickRemovesIt)
+{
+    TIndiForm* form = editor(anna);
+    QTextCursor caret = form->FirstName->textCursor();
+    caret.setPosition(2); // inside "Anna"
+    form->FirstName->setTextCursor(caret);
+    QTest::mouseClick(form->ButtonUnderlineName, Qt::LeftButton);
+    EXPECT_EQ(form->FirstName->MarkedName(), QStringLiteral("_Anna_ Maria"));
+    QTest::mouseClick(form->ButtonUnderlineName, Qt::LeftButton);
+    EXPECT_EQ(form->FirstName->MarkedName(), QStringLiteral("Anna Maria"));
+    QTest::mouseClick(form->ButtonUnderlineName, Qt::LeftButton);
+    form->GetIndividual();
+    EXPECT_EQ(anna->GetFirstName(), QStringLiteral("_Anna_ Maria"));
+}
+
+TEST_F(IndiFormTest, ClosingStoresUnsavedGivenNamesAndEscapeCloses)
+{
+    TIndiForm* form = editor(paul);
+    QPointer<TIndiForm> alive(form);
+    form->FirstName->setFocus();
+    form->FirstName->selectAll();
+    QTest::keyClicks(form->FirstName, QStringLiteral("Paul Otto"));
+    QTest::keyClick(form->FirstName, Qt::Key_Escape);
+    QTRY_VERIFY(alive.isNull());
+    EXPECT_EQ(paul->GetFirstName(), QStringLiteral("Paul Otto"));
+}
+
+TEST_F(IndiFormTest, ChangedPlaceRefreshesThePlacesWindow)
+{
+    TIndiForm* form = editor(karl);
+    replaceText(form->IndiEventEditor(1).Field2, QStringLiteral("Zurich"));
+    leave(form->IndiEventEditor(1).Field2);
+    EXPECT_TRUE(log.contains(QStringLiteral("rebuildLocations")));
+    EXPECT_EQ(karl->GetPrimaryLocation(evBIRT), QStringLiteral("Zurich"));
+    log.clear();
+    leave(form->IndiEventEditor(2).Date);
+    form->IndiEventEditor(1).Field2->setFocus(Qt::MouseFocusReason);
+    leave(form->IndiEventEditor(1).Field2);
+    EXPECT_FALSE(log.contains(QStringLiteral("rebuildLocations")));
+}
+
+TEST_F(IndiFormTest, PlaceDroppedOnAPlaceFieldFillsIt)
+{
+    TIndiForm* form = editor(paul);
+    QLineEdit* place = form->IndiEventEditor(1).Field2;
+    std::unique_ptr<QMimeData> data(MakeDragData({TDragTag::Place, nullptr, QStringLiteral("Luzern")}));
+    QDragEnterEvent enter(place->rect().center(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(place, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(place->rect().center()), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(place, &drop);
+    EXPECT_EQ(place->text(), QStringLiteral("Luzern"));
+    EXPECT_EQ(paul->GetPrimaryLocation(evBIRT), QStringLiteral("Luzern"));
+    EXPECT_TRUE(log.contains(QStringLiteral("rebuildLocations")));
+}
+
+TEST_F(IndiFormTest, SexAndHomePersonFromThePersonMenu)
+{
+    TIndiForm* form = editor(paul);
+    const TDateTime stamp = stampOf(paul);
+    form->Male->trigger();
+    EXPECT_EQ(stampOf(paul), stamp); // already male
+    EXPECT_FALSE(FAMtree->Touched());
+    form->Female->trigger();
+    EXPECT_EQ(paul->getsex(), QStringLiteral("F"));
+    TreeUntouch();
+    form->SetAsHomePerson->trigger();
+    EXPECT_EQ(FAMtree->HomeIndividual, paul);
+    EXPECT_TRUE(FAMtree->Touched());
+}
+
+TEST_F(IndiFormTest, PersonRowsFollowTheHighestSlotInUse)
+{
+    struct Case {
+        std::array<std::uint8_t, kIndiPanelEventCount> codes;
+        int rows;
+    };
+    const Case cases[] = {
+        {{evBIRT, evDEAT, 0, 0, 0, 0, 0, 0}, 4},
+        {{evBIRT, evCHR, evDEAT, evBURI, 0, 0, 0, 0}, 4},
+        {{evBIRT, 0, 0, 0, 0, 0, evOCCU, 0}, 7},
+    };
+    for (const Case& c : cases) {
+        IndiPanelEvents = c.codes;
+        TIndiForm* form = editor(karl);
+        EXPECT_EQ(form->NumIndiEventEditors, c.rows);
+        EXPECT_EQ(form->IndiSlots->height(), c.rows * form->IndiSlots->rowStep());
+        windows.close(TWindowKind::IndiForm);
+    }
+}
+
+TEST_F(IndiFormTest, LongCaptionGoesToSmallWrappedType)
+{
+    IndiPanelEvents = {evBIRT, evNATU, 0, 0, 0, 0, 0, 0};
+    TIndiForm* form = editor(karl);
+    const QLabel* birth = form->IndiEventEditor(1).Label;
+    const QLabel* naturalisation = form->IndiEventEditor(2).Label;
+    EXPECT_FALSE(birth->wordWrap());
+    if (naturalisation->fontMetrics().horizontalAdvance(naturalisation->text()) > form->IndiSlots->captionWidth()) {
+        EXPECT_TRUE(naturalisation->wordWrap());
+    }
+    EXPECT_LE(naturalisation->width(), form->IndiSlots->captionWidth());
+    EXPECT_EQ(form->IndiEventEditor(1).Date->x(), form->IndiEventEditor(2).Date->x());
+}
+
+TEST_F(IndiFormTest, LanguageSwitchWritesBackAndTranslatesTheSlots)
+{
+    TIndiForm* form = editor(karl);
+    form->IndiEventEditor(1).Field2->setText(QStringLiteral("Genf"));
+    PreLanguage();
+    PostLanguage(lngGERMAN);
+    EXPECT_EQ(karl->GetPrimaryLocation(evBIRT), QStringLiteral("Genf"));
+    EXPECT_EQ(form->IndiEventEditor(1).Label->text(), getLNG(5041));
+    EXPECT_EQ(form->IndiEventEditor(1).Field2->text(), QStringLiteral("Genf"));
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-de"));
+    PreLanguage();
+    PostLanguage(lngENGLISH);
+    EXPECT_EQ(form->IndiEventEditor(1).Label->text(), QStringLiteral("Birth"));
+    EXPECT_EQ(form->currentindi(), karl);
+}
+
+TEST_F(IndiFormTest, DeactivationWritesBackAndRefreshesTheCharts)
+{
+    TIndiForm* form = editor(karl);
+    form->Lastname->setText(QStringLiteral("Barger"));
+    const int before = mainWindow.layoutChanges;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(!form->isActiveWindow());
+    EXPECT_EQ(karl->GetLastName(), QStringLiteral("Barger"));
+    EXPECT_GT(mainWindow.layoutChanges, before);
+}
+
+// A person who died before being born: both dates turn red and the research task about it
+// shows in the bar at the bottom; pictures in English and German.
+TEST_F(IndiFormTest, FullPersonWithRedDatesAndTheTaskBar)
+{
+    InitTaskChecks();
+    test::addEvent(karl, evDEAT, QStringLiteral("1750"), QStringLiteral("Thun"));
+    test::addEvent(karl, evOCCU)->eventtype = QStringLiteral("Miller");
+    TIndiForm* form = editor(karl);
+    form->resize(900, 760);
+    EXPECT_TRUE(form->InfoBar->isVisible());
+    // Death breaks the rules with birth and with the marriage: it alone scores highest.
+    EXPECT_NE(form->IndiEventEditor(3).Date->palette().color(QPalette::Base),
+              form->IndiEventEditor(2).Date->palette().color(QPalette::Base));
+    EXPECT_EQ(form->IndiEventEditor(1).Date->palette().color(QPalette::Base),
+              form->IndiEventEditor(2).Date->palette().color(QPalette::Base));
+    QApplication::processEvents();
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-full-en"));
+    PreLanguage();
+    PostLanguage(lngGERMAN);
+    QApplication::processEvents();
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-full-de"));
+    PreLanguage();
+    PostLanguage(lngENGLISH);
+    windows.close(TWindowKind::IndiForm);
+    FreeTaskChecks();
+}
+
+TEST_F(IndiFormTest, RemovedPersonIsForgotten)
+{
+    TIndiForm* form = editor(paul);
+    delete paul;
+    paul = nullptr;
+    EXPECT_EQ(form->currentindi(), nullptr);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(IndiFormTest, RegisteredAsThePersonEditor)
+{
+    EXPECT_TRUE(windows.hasFactory(TWindowKind::IndiForm));
+    PersonEditorLink* link = PersonEditor(windows);
+    ASSERT_NE(link, nullptr);
+    link->showPerson(anna, family);
+    EXPECT_EQ(dynamic_cast<RecordWindow*>(windows.window(TWindowKind::IndiForm))->shownRecord(), anna);
+    EXPECT_EQ(OpenPersonEditor(windows), link);
+    // A family shown as a record shows its husband with it selected.
+    dynamic_cast<RecordWindow*>(windows.window(TWindowKind::IndiForm))->showRecord(family);
+    EXPECT_EQ(link->shownPerson(), karl);
+}
+
+} // namespace
+} // namespace tuvo
