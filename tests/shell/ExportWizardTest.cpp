@@ -345,7 +345,9 @@ TEST_F(ExportWizardTest, TheApplicationMenuOpensEachExportAndThePreferences)
     preferences->trigger();
     EXPECT_TRUE(shown);
 
-    // Without persons there is nothing to export.
+    // Without persons there is nothing to export. (File New ends in the new-person picker,
+    // which waits for a user here; it has a test of its own.)
+    form->hub().openers().newPerson = [] {};
     form->FileNewExecute();
     QApplication::processEvents();
     for (const auto& c : commands)

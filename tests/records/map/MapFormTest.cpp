@@ -6,6 +6,7 @@
 #include "model/Multimedia.h"
 #include "records/RecordWindowRegistration.h"
 #include "records/map/MapKml.h"
+#include "records/map/OnlineMapView.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
@@ -404,6 +405,8 @@ TEST_F(MapFormTest, ExportWritesTheKmlFileOrSaysWhyNot)
 
 TEST_F(MapFormTest, OnlineTypesNeedTheOnlinePart)
 {
+    if (TOnlineMapView::available())
+        GTEST_SKIP() << "built with the online part; its own test program starts the browser";
     TMapForm* form = open();
     ASSERT_TRUE(form);
     form->SetMapType(4);
@@ -441,8 +444,10 @@ TEST_F(MapFormTest, ScreenshotsInBothLanguages)
         finishZoom(form);
         hoverAt(form, pixelOf(form, 50.9375, 6.9603));
         saveScreenshot(form->grab().toImage(), QStringLiteral("map-grid-") + QLatin1String(l.suffix));
-        form->SetMapType(4);
-        saveScreenshot(form->grab().toImage(), QStringLiteral("map-online-off-") + QLatin1String(l.suffix));
+        if (!TOnlineMapView::available()) {
+            form->SetMapType(4);
+            saveScreenshot(form->grab().toImage(), QStringLiteral("map-online-off-") + QLatin1String(l.suffix));
+        }
         windows.close(TWindowKind::MapForm);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
