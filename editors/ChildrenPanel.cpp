@@ -22,6 +22,7 @@ namespace tuvo {
 
 namespace {
 constexpr int kTextChildren = 5030;
+constexpr int kTextNoChildren = 5039; // the empty list's text
 constexpr int kTextChild = 5031;
 constexpr int kTextChildOf = 8203;
 constexpr int kTextUnknown = 8100;
@@ -85,6 +86,7 @@ TChildrenPanel::~TChildrenPanel() = default;
 void TChildrenPanel::retranslate()
 {
     TranslateRelativeList(m_block, kMenuAdd);
+    Children->SetNoItemsText(getLNG(kTextNoChildren));
     if (m_person)
         fill(currentChild());
 }

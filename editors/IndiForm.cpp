@@ -244,6 +244,8 @@ QWidget* TIndiForm::makePersonBox()
     dataLayout->addWidget(IndiSlots);
     dataLayout->addStretch(1);
     IndiPageControl = new QTabWidget(box);
+    // Every page's tab stays in sight: the window is never narrower than the tabs.
+    IndiPageControl->setUsesScrollButtons(false);
     IndiPageControl->addTab(dataPage, QString());
     IndiPages = new TPersonRecordPages(TPersonRecordPages::Side::Person, *this, m_windows, IndiPageControl);
     Portrait = new TPortraitButton(box);
@@ -304,6 +306,7 @@ QWidget* TIndiForm::makePartnerBox()
     dataLayout->addWidget(FamSlots);
     dataLayout->addStretch(1);
     MarriagePageControl = new QTabWidget(box);
+    MarriagePageControl->setUsesScrollButtons(false);
     MarriagePageControl->addTab(dataPage, QString());
     MarriagePageControl->setEnabled(false);
     MarriagePages =

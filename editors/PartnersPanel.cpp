@@ -28,6 +28,7 @@ constexpr int kTextSelectPartnerOf = 3340;
 constexpr int kTextAddTheseChildren = 5094;
 constexpr int kTextRemovePartner = 8505;
 constexpr int kMenuAdd = 4240; // then go to, remove, ..., the merge marks
+constexpr int kTextNoPartners = 5029; // the empty list's text
 constexpr int kPictureGotoPartner = 14;
 constexpr int kTextStatus = 8120; // + status
 // The status items in menu order; the separator stands before the last.
@@ -76,6 +77,7 @@ TPartnersPanel::~TPartnersPanel() = default;
 void TPartnersPanel::retranslate()
 {
     TranslateRelativeList(m_block, kMenuAdd);
+    Marriages->SetNoItemsText(getLNG(kTextNoPartners));
     if (m_person)
         fill(currentMarr());
 }
