@@ -69,28 +69,28 @@ void SetDateFormat(const QString& pattern)
     const bool fixedWidths = f.MonthDigits == 2 && f.Day2digits;
     const QString sep1 = f.Seperator1.isEmpty() && !fixedWidths ? QStringLiteral(".") : f.Seperator1;
     const QString sep2 = f.Seperator2.isEmpty() && !fixedWidths ? QStringLiteral(".") : f.Seperator2;
-    QString parts[3];
-    switch (f.order) {
-    case DMY:
-        parts[0] = day, parts[1] = month, parts[2] = year;
-        break;
+    const std::array<QString, 3> parts = DatePartsInOrder(f.order, day, month, year);
+    f.Show = parts[0] + sep1 + parts[1] + sep2 + parts[2] + f.Suffix;
+}
+
+std::array<QString, 3> DatePartsInOrder(TDateOrder order, const QString& day, const QString& month,
+                                        const QString& year)
+{
+    switch (order) {
     case DYM:
-        parts[0] = day, parts[1] = year, parts[2] = month;
-        break;
+        return {day, year, month};
     case MDY:
-        parts[0] = month, parts[1] = day, parts[2] = year;
-        break;
+        return {month, day, year};
     case MYD:
-        parts[0] = month, parts[1] = year, parts[2] = day;
-        break;
+        return {month, year, day};
     case YMD:
-        parts[0] = year, parts[1] = month, parts[2] = day;
-        break;
+        return {year, month, day};
     case YDM:
-        parts[0] = year, parts[1] = day, parts[2] = month;
+        return {year, day, month};
+    case DMY:
         break;
     }
-    f.Show = parts[0] + sep1 + parts[1] + sep2 + parts[2] + f.Suffix;
+    return {day, month, year};
 }
 
 void SetDateFormatToSystemDefault()

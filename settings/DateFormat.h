@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 // The date pattern in force ("d.M.yyyy"): the order of day, month and year, how the month
@@ -26,6 +27,10 @@ struct TDateFormat {
 };
 
 extern TDateFormat DateFormat;
+
+// The day, month and year texts in the order's sequence.
+std::array<QString, 3> DatePartsInOrder(TDateOrder order, const QString& day, const QString& month,
+                                        const QString& year);
 
 // Makes pattern ("d" day, "M" month, "y" year; anything else is separator text) the one
 // in force.

@@ -179,27 +179,7 @@ QString TaskDateFormat()
     const QString day = DateFormat.Day2digits ? QStringLiteral("dd") : QStringLiteral("d");
     const QString month(std::clamp(DateFormat.MonthDigits, 1, 4), QLatin1Char('M'));
     const QString year = QStringLiteral("yyyy");
-    QString parts[3];
-    switch (DateFormat.order) {
-    case DYM:
-        parts[0] = day, parts[1] = year, parts[2] = month;
-        break;
-    case MDY:
-        parts[0] = month, parts[1] = day, parts[2] = year;
-        break;
-    case MYD:
-        parts[0] = month, parts[1] = year, parts[2] = day;
-        break;
-    case YMD:
-        parts[0] = year, parts[1] = month, parts[2] = day;
-        break;
-    case YDM:
-        parts[0] = year, parts[1] = day, parts[2] = month;
-        break;
-    case DMY:
-        parts[0] = day, parts[1] = month, parts[2] = year;
-        break;
-    }
+    const std::array<QString, 3> parts = DatePartsInOrder(DateFormat.order, day, month, year);
     return parts[0] + literal(DateFormat.Seperator1) + parts[1] + literal(DateFormat.Seperator2) + parts[2];
 }
 
