@@ -19,9 +19,25 @@ void suggestFromEvents(QStringList& items, TEventCode evcode, const TRecord* lin
     TCompletionCollector suggestions(typed);
     if (!FAMtree || !linkto || !suggestions.wantsMore())
         return;
+    // A record, its event list, the list's array and the events are four loads in a row,
+    // each mostly a cache miss in a large tree. Asking for each some records ahead lets the
+    // loads of several records overlap instead of waiting for one after the other.
+    constexpr int kAhead = 8;
     const auto scan = [&](const auto& records) {
-        for (const TRecordWithEvents* record : records) {
-            if (const TEvents* events = record->EventList())
+        const int count = records.count();
+        for (int i = 0; i < count; ++i) {
+            if (i + 4 * kAhead < count)
+                __builtin_prefetch(records.Items(i + 4 * kAhead));
+            if (i + 3 * kAhead < count)
+                __builtin_prefetch(records.Items(i + 3 * kAhead)->EventList());
+            if (i + 2 * kAhead < count)
+                if (const TEvents* ahead = records.Items(i + 2 * kAhead)->EventList(); ahead && !ahead->empty())
+                    __builtin_prefetch(ahead->list.data());
+            if (i + kAhead < count)
+                if (const TEvents* ahead = records.Items(i + kAhead)->EventList())
+                    for (const TEvent* event : *ahead)
+                        __builtin_prefetch(event);
+            if (const TEvents* events = records.Items(i)->EventList())
                 for (const TEvent* event : *events)
                     if (event->code == evcode)
                         suggestions.offer(text(*event));
