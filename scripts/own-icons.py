@@ -116,6 +116,13 @@ def hourglass(x, y):
             f'L{x + 5.5} {y + 0.5}Z" fill="{YELLOW}" stroke="{TEXT}" stroke-linejoin="round"/>\n')
 
 
+def note(fill=WHITE, ink=GREY):
+    """A ringed notepad sheet; filled and written on when there are notes."""
+    return (f'<rect x="2.5" y="3.5" width="11" height="11" rx="0.5" fill="{fill}" stroke="{TEXT}"/>'
+            f'<path d="M4.5 1.5V5.5M8 1.5V5.5M11.5 1.5V5.5" stroke="{TEXT}"/>'
+            + lines(4.5, 8.5, 7, 3, 2, ink))
+
+
 def frame(fill=LIGHT):
     """The frame of a portrait."""
     return box(0.5, 0.5, 15, 15, fill)
@@ -172,6 +179,7 @@ ICONS = {
     + f'<path d="M1 15 L5.5 8.5 L8.5 12 L10.5 10 L15 15 Z" fill="{GREEN}"/>'
     + f'<path d="M9 0.5 L6.5 5 L9.5 8.5 L7 15.5" fill="none" stroke="{RED}" stroke-width="1.4" '
     f'stroke-linejoin="round"/>\n',
+    "notes-present": note(YELLOW, TEXT),
     "box-shadow": (f'<rect x="4" y="4" width="11" height="11" fill="{GREY}"/>' + box(1.5, 1.5, 11, 11, WHITE)),
 }
 

@@ -64,6 +64,20 @@ TEST(IconSet, EveryMappedIconRendersAtBothSizes)
     }
 }
 
+// A page tab tells "has some" from "has none" by its picture alone, so the two must differ.
+TEST(IconSet, PresentAndNoneYetPicturesDiffer)
+{
+    const IconSet& icons = IconSet::builtIn();
+    const struct {
+        int noneYet;
+        int present;
+    } pairs[] = {{3, 49}, {4, 50}};
+    for (const auto& pair : pairs)
+        for (int size : {16, 32})
+            EXPECT_NE(icons.render(size, pair.noneYet), icons.render(size, pair.present))
+                << pair.noneYet << " and " << pair.present << " at " << size;
+}
+
 TEST(IconSet, RendersSharpAtScaleTwo)
 {
     const QImage image = IconSet::builtIn().render(16, 141, IconSet::Look::Normal, 2.0);
