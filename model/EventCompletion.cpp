@@ -2,6 +2,7 @@
 
 #include "model/Completion.h"
 #include "model/Event.h"
+#include "model/EventScan.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"
@@ -19,31 +20,14 @@ void suggestFromEvents(QStringList& items, TEventCode evcode, const TRecord* lin
     TCompletionCollector suggestions(typed);
     if (!FAMtree || !linkto || !suggestions.wantsMore())
         return;
-    // A record, its event list, the list's array and the events are four loads in a row,
-    // each mostly a cache miss in a large tree. Asking for each some records ahead lets the
-    // loads of several records overlap instead of waiting for one after the other.
-    constexpr int kAhead = 8;
     const auto scan = [&](const auto& records) {
-        const int count = records.count();
-        for (int i = 0; i < count; ++i) {
-            if (i + 4 * kAhead < count)
-                __builtin_prefetch(records.Items(i + 4 * kAhead));
-            if (i + 3 * kAhead < count)
-                __builtin_prefetch(records.Items(i + 3 * kAhead)->EventList());
-            if (i + 2 * kAhead < count)
-                if (const TEvents* ahead = records.Items(i + 2 * kAhead)->EventList(); ahead && !ahead->empty())
-                    __builtin_prefetch(ahead->list.data());
-            if (i + kAhead < count)
-                if (const TEvents* ahead = records.Items(i + kAhead)->EventList())
-                    for (const TEvent* event : *ahead)
-                        __builtin_prefetch(event);
-            if (const TEvents* events = records.Items(i)->EventList())
-                for (const TEvent* event : *events)
-                    if (event->code == evcode)
-                        suggestions.offer(text(*event));
-            if (!suggestions.wantsMore())
-                return;
-        }
+        ForEachEventAhead(
+            records,
+            [&](const TEvent& event) {
+                if (event.code == evcode)
+                    suggestions.offer(text(event));
+            },
+            [&] { return suggestions.wantsMore(); });
     };
     if (dynamic_cast<const TFamily*>(linkto))
         scan(*FAMtree->FAMilies);

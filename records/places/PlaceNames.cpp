@@ -2,6 +2,7 @@
 
 #include "model/Completion.h"
 #include "model/Event.h"
+#include "model/EventScan.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"
@@ -159,16 +160,10 @@ void BuildLocationLookup(QStringList& items, const QString& typed)
     TCompletionCollector suggestions(typed);
     if (!FAMtree || !suggestions.wantsMore())
         return;
-    const auto offerEvents = [&](const TRecordWithEvents* owner) {
-        for (int e = 0; e < owner->EventCount(); ++e)
-            suggestions.offer(owner->GetEvent(e)->place.name);
-    };
-    const TIndividuals& persons = *FAMtree->INDIviduals;
-    for (int i = 0; i < persons.count() && suggestions.wantsMore(); ++i)
-        offerEvents(persons.Items(i));
-    const TFamilies& families = *FAMtree->FAMilies;
-    for (int i = 0; i < families.count() && suggestions.wantsMore(); ++i)
-        offerEvents(families.Items(i));
+    const auto offerPlace = [&](const TEvent& event) { suggestions.offer(event.place.name); };
+    const auto wantsMore = [&] { return suggestions.wantsMore(); };
+    if (ForEachEventAhead(*FAMtree->INDIviduals, offerPlace, wantsMore))
+        ForEachEventAhead(*FAMtree->FAMilies, offerPlace, wantsMore);
     const TLocations& places = *FAMtree->Locations;
     for (int i = 0; i < places.count() && suggestions.wantsMore(); ++i) {
         const TLocation* place = places.Items(i);
