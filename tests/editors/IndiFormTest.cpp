@@ -9,10 +9,14 @@
 #include "model/Individual.h"
 #include "model/TaskCheck.h"
 #include "settings/ui/FormLanguage.h"
+#include "settings/ui/SetupForm.h"
+#include "tests/settings/SettingsTestSupport.h"
 #include "tests/editors/PersonEditorFixture.h"
 #include "uicore/DragTags.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -293,6 +297,57 @@ TEST_F(IndiFormTest, LanguageSwitchWritesBackAndTranslatesTheSlots)
     PostLanguage(lngENGLISH);
     EXPECT_EQ(form->IndiEventEditor(1).Label->text(), QStringLiteral("Birth"));
     EXPECT_EQ(form->currentindi(), karl);
+}
+
+// Chooses the entry of a code in a drop-down list as a user does: open it, go to the entry,
+// press Enter.
+void chooseCode(QComboBox* box, int code)
+{
+    const int row = box->findData(code);
+    ASSERT_GE(row, 0) << "code " << code;
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    list->setCurrentIndex(list->model()->index(row, box->modelColumn()));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+}
+
+// Another event for a slot chosen in Preferences while a person is shown: what was typed into
+// the old slot reaches the old event before the slots take their new events.
+TEST_F(IndiFormTest, AnEventColumnChosenInPreferencesWritesBackAndRebuildsTheSlots)
+{
+    setProgramLocations(test::privateProgramLocations(QStringLiteral("indi-form-columns")));
+    test::addEvent(karl, evCHR, QStringLiteral("3 AUG 1800"), QStringLiteral("Bern"));
+    TIndiForm* form = editor(karl);
+    ASSERT_EQ(form->NumIndiEventEditors, 4);
+    ASSERT_FALSE(form->FamEventEditor(3).Date->isVisible());
+    CreateSetupForm();
+    SetupForm->PageControl->setCurrentIndex(TSetupForm::pgPerson);
+    SetupForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(SetupForm));
+
+    // Typed, not yet left: only the change of columns writes it.
+    form->IndiEventEditor(2).Field2->setText(QStringLiteral("Thun"));
+    chooseCode(SetupForm->IndiEventCode[1], evOCCU);
+    EXPECT_EQ(IndiPanelEvents[1], evOCCU);
+    EXPECT_EQ(karl->GetPrimaryLocation(evCHR), QStringLiteral("Thun"));
+    EXPECT_EQ(karl->FindPrimary(evOCCU), nullptr);
+    EXPECT_EQ(form->IndiEventEditor(2).Label->text(), getLNG(9100 + evOCCU));
+    EXPECT_TRUE(form->IndiEventEditor(2).Type->isVisible());
+    EXPECT_FALSE(form->IndiEventEditor(2).Date->isVisible());
+
+    // A column further down and a family column make their rows appear.
+    chooseCode(SetupForm->IndiEventCode[6], evRESI);
+    chooseCode(SetupForm->FamEventCode[2], evENGA);
+    EXPECT_EQ(form->NumIndiEventEditors, 7);
+    EXPECT_TRUE(form->IndiEventEditor(7).Date->isVisible());
+    EXPECT_EQ(form->IndiEventEditor(7).Label->text(), getLNG(9100 + evRESI));
+    EXPECT_TRUE(form->FamEventEditor(3).Date->isVisible());
+    EXPECT_EQ(form->currentindi(), karl);
+    EXPECT_EQ(form->currentMarr(), family);
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-columns-en"));
+    FreeSetupForm();
 }
 
 TEST_F(IndiFormTest, DeactivationWritesBackAndRefreshesTheCharts)
