@@ -3,6 +3,7 @@
 #include "controls/RichEditLine.h"
 #include "controls/WexoSmartEdit.h"
 #include "editors/EditDateForm.h"
+#include "editors/RelativesPanels.h"
 #include "editors/TaskAdvisorBar.h"
 #include "model/Event.h"
 #include "model/Family.h"
@@ -388,6 +389,46 @@ TEST_F(IndiFormTest, FullPersonWithRedDatesAndTheTaskBar)
     PostLanguage(lngENGLISH);
     windows.close(TWindowKind::IndiForm);
     FreeTaskChecks();
+}
+
+// The person and partner boxes are as tall as their slot rows need: no empty band below the
+// last row, in English and German; slots 1 and 2 alone still give four rows, a code in slot
+// 7 gives seven.
+TEST_F(IndiFormTest, TheBoxesAreAsTallAsTheirRowsNeed)
+{
+    const auto bandBelowRows = [](const QTabWidget* pager, const QWidget* rows) {
+        return pager->widget(0)->height() - (rows->geometry().bottom() + 1);
+    };
+    const struct {
+        decltype(IndiPanelEvents) codes;
+        int rows;
+        const char* name;
+    } kCases[] = {
+        {{evBIRT, evDEAT, 0, 0, 0, 0, 0, 0}, 4, "person-editor-rows-4"},
+        {{evBIRT, evCHR, evDEAT, evBURI, 0, 0, evRESI, 0}, 7, "person-editor-rows-7"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        IndiPanelEvents = c.codes;
+        TIndiForm* form = editor(karl);
+        form->resize(900, 760);
+        for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+            PreLanguage();
+            PostLanguage(language);
+            QApplication::processEvents();
+            EXPECT_EQ(form->IndiSlots->shownRows(), c.rows);
+            EXPECT_LE(bandBelowRows(form->IndiPageControl, form->IndiSlots), 8);
+            EXPECT_GE(bandBelowRows(form->MarriagePageControl, form->FamSlots), 0);
+            EXPECT_LE(bandBelowRows(form->MarriagePageControl, form->FamSlots), 8);
+            EXPECT_GE(form->Partners->height(), form->Partners->minimumHeight());
+            EXPECT_EQ(form->PartnerBox->geometry().bottom(), form->PersonBox->geometry().bottom());
+            test::saveScreenshot(form->grab().toImage(),
+                                 QString::fromLatin1(c.name) + (language == lngGERMAN ? "-de" : "-en"));
+        }
+        PreLanguage();
+        PostLanguage(lngENGLISH);
+        windows.close(TWindowKind::IndiForm);
+    }
 }
 
 TEST_F(IndiFormTest, RemovedPersonIsForgotten)
