@@ -347,6 +347,8 @@ TEST_F(IndiFormTest, AnEventColumnChosenInPreferencesWritesBackAndRebuildsTheSlo
     EXPECT_TRUE(form->FamEventEditor(3).Date->isVisible());
     EXPECT_EQ(form->currentindi(), karl);
     EXPECT_EQ(form->currentMarr(), family);
+    // The rows added take their room once the window has laid itself out again.
+    QTRY_VERIFY(form->IndiEventEditor(7).Date->geometry().bottom() < form->IndiSlots->height());
     test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-columns-en"));
     FreeSetupForm();
 }
