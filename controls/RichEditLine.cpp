@@ -102,8 +102,13 @@ QTextCharFormat TRichEditLine::forcedFormat() const
 {
     const QFont base = font();
     QTextCharFormat format;
-    if (m_forced & caSize)
-        format.setFontPointSize(base.pointSizeF());
+    if (m_forced & caSize) {
+        // A font given in pixels has no point size (-1).
+        if (base.pointSizeF() > 0)
+            format.setFontPointSize(base.pointSizeF());
+        else
+            format.setProperty(QTextFormat::FontPixelSize, base.pixelSize());
+    }
     if (m_forced & caFace)
         format.setFontFamilies(QStringList{base.family()});
     if (m_forced & caColor)
@@ -141,6 +146,8 @@ void TRichEditLine::forceAttributes()
                 needed = needed || format.foreground().color() != forced.foreground().color();
             } else if (p.key() == QTextFormat::FontPointSize) {
                 needed = needed || !qFuzzyCompare(format.fontPointSize(), p.value().toReal());
+            } else if (p.key() == QTextFormat::FontPixelSize) {
+                needed = needed || format.intProperty(QTextFormat::FontPixelSize) != p.value().toInt();
             } else {
                 needed = needed || format.boolProperty(p.key()) != p.value().toBool();
             }

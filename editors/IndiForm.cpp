@@ -243,7 +243,7 @@ QWidget* TIndiForm::makePersonBox()
     dataLayout->setContentsMargins(4, 6, 4, 4);
     dataLayout->addWidget(IndiSlots);
     dataLayout->addStretch(1);
-    IndiPageControl = new QTabWidget(box);
+    IndiPageControl = new TSlotPager(box);
     // Every page's tab stays in sight: the window is never narrower than the tabs.
     IndiPageControl->setUsesScrollButtons(false);
     IndiPageControl->addTab(dataPage, QString());
@@ -305,7 +305,7 @@ QWidget* TIndiForm::makePartnerBox()
     dataLayout->addLayout(status);
     dataLayout->addWidget(FamSlots);
     dataLayout->addStretch(1);
-    MarriagePageControl = new QTabWidget(box);
+    MarriagePageControl = new TSlotPager(box);
     MarriagePageControl->setUsesScrollButtons(false);
     MarriagePageControl->addTab(dataPage, QString());
     MarriagePageControl->setEnabled(false);
@@ -315,9 +315,12 @@ QWidget* TIndiForm::makePartnerBox()
 
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The partner list takes what the partnership's rows leave of the person box's height.
+    Partners->setMinimumHeight(Partners->minimumSizeHint().height());
+    Partners->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     layout->addWidget(heading(box, kTextPartnersHeading));
-    layout->addWidget(Partners);
-    layout->addWidget(MarriagePageControl, 1);
+    layout->addWidget(Partners, 1);
+    layout->addWidget(MarriagePageControl);
     return box;
 }
 

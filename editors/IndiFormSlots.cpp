@@ -158,4 +158,18 @@ void TEventSlotGrid::arrange()
     }
 }
 
+QSize TSlotPager::sizeHint() const
+{
+    // The tab widget asks for its tallest page; the slot page takes that one's place.
+    QSize hint = QTabWidget::sizeHint();
+    const QWidget* rows = widget(0);
+    if (!rows)
+        return hint;
+    int tallest = 0;
+    for (int i = 0; i < count(); ++i)
+        tallest = std::max(tallest, widget(i)->sizeHint().height());
+    hint.setHeight(hint.height() - tallest + rows->sizeHint().height());
+    return hint;
+}
+
 } // namespace tuvo

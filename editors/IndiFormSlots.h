@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTabWidget>
 #include <QWidget>
 
 #include <vector>
@@ -86,6 +87,15 @@ private:
     std::vector<TEventSlot> m_slots;
     int m_captionWidth = 58;
     int m_shownRows = 4;
+};
+
+// The pager of a box whose first page holds the slot rows: it asks for the height of that
+// page only, so that the box is as tall as its rows need and the list pages fit into it.
+class TSlotPager : public QTabWidget {
+    Q_OBJECT
+public:
+    using QTabWidget::QTabWidget;
+    QSize sizeHint() const override;
 };
 
 } // namespace tuvo

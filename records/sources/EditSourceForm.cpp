@@ -414,7 +414,8 @@ void TEditSourceForm::BuildMedia()
 
 void TEditSourceForm::GetData()
 {
-    if (m_closingUnsaved)
+    // A new source needs an open tree to join.
+    if (m_closingUnsaved || (!src && !FAMtree))
         return;
     if (!src) {
         src = new TSource;
@@ -761,9 +762,11 @@ void TEditSourceForm::showEvent(QShowEvent* event)
 
 void TEditSourceForm::closeEvent(QCloseEvent* event)
 {
-    if (!m_closingUnsaved) {
+    if (!m_closingUnsaved)
         GetData();
-        // Recorded events without a kind go with the editor.
+    // Recorded events without a kind go with the editor (there is no source when nothing
+    // could be made).
+    if (!m_closingUnsaved && src) {
         auto& items = src->DataEvents.items;
         const auto kindless =
             std::remove_if(items.begin(), items.end(), [](const auto& e) { return e->eventcode == evNONE; });

@@ -2,7 +2,9 @@
 
 #include "settings/WindowGeometry.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMargins>
 #include <QScreen>
 #include <QSplitter>
@@ -39,7 +41,48 @@ int toInt(qint64 value)
     return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
+// The program's main window, when one is shown and is not `window` itself.
+const QWidget* shownMainWindow(const QWidget* window)
+{
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && qobject_cast<const QMainWindow*>(top))
+            return top;
+    return nullptr;
+}
+
+// Whether another shown window has its frame's corner at that point.
+bool placeTaken(const QWidget* window, const QPoint& corner)
+{
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->pos() == corner)
+            return true;
+    return false;
+}
+
 } // namespace
+
+void PlaceNewWindow(QWidget* window, const QList<QRect>& screens)
+{
+    // Windows with an owner are placed over it by Qt; one the program has placed stays.
+    if (!window || !window->isWindow() || window->parentWidget() || window->testAttribute(Qt::WA_Moved))
+        return;
+    const QMargins frame = frameMargins(window);
+    const QSize outer = window->size().grownBy(frame);
+    const QWidget* main = shownMainWindow(window);
+    const QRect over = main ? main->frameGeometry() : screens.value(0);
+    if (over.isEmpty())
+        return;
+    constexpr int kCascadeStep = 24;
+    QPoint corner = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    TWindowRect place;
+    for (int step = 0; step < 10; ++step, corner += QPoint(kCascadeStep, kCascadeStep)) {
+        place = clampToScreens({corner.x(), corner.y(), outer.width(), outer.height()}, screens);
+        if (!placeTaken(window, QPoint(place.left, place.top)))
+            break;
+    }
+    // A window's position is its frame's.
+    window->move(place.left, place.top);
+}
 
 QMargins frameMargins(const QWidget* window)
 {
@@ -87,8 +130,10 @@ bool GetWindowDimensions(const QString& name, QWidget* window)
 bool GetWindowDimensions(const QString& name, QWidget* window, const QList<QRect>& screens)
 {
     const TWindowDimension* entry = WindowDimensions.Find(name);
-    if (!entry || !window)
+    if (!entry || !window) {
+        PlaceNewWindow(window, screens);
         return false;
+    }
     // A stored size of 0 or less would make the window vanish: it keeps its own. It is kept
     // on the screen at the size it will really take, never below its least.
     const QSize least = window->minimumSize();

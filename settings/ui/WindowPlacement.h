@@ -31,10 +31,17 @@ QMargins frameMargins(const QWidget* window);
 // The work areas of the screens, where windows are kept.
 QList<QRect> screenWorkAreas();
 
+// Where a window of its own without a remembered place first opens: centred over the
+// shown main window (else over the first screen), moved on by a step while another window
+// sits at that place, and kept on the screens. A window with an owner (placed by Qt over
+// it) and one the program has moved are left alone.
+void PlaceNewWindow(QWidget* window, const QList<QRect>& screens);
+
 // Applies the entry of that name: the place moved onto the nearest of the screens (a
 // stored width or height of 0 or less keeps the window's own), then every splitter
-// with a recorded size. False when there is no entry. Call it once the window is shown,
-// so that its splitters have their sizes.
+// with a recorded size. False when there is no entry: the window is then placed as a new
+// one (PlaceNewWindow). Call it once the window is shown, so that its splitters have
+// their sizes.
 bool GetWindowDimensions(const QString& name, QWidget* window, const QList<QRect>& screens);
 bool GetWindowDimensions(const QString& name, QWidget* window);
 // Records the window's place and its splitters' sizes in the entry of that name,

@@ -133,6 +133,37 @@ TEST(RichEditLine, PastedLinesBecomeOnePlainLine)
     EXPECT_EQ(edit.plainText(), QStringLiteral("AnnaMaria"));
 }
 
+// A font set in pixels (the dialog font) has no point size: pasted sizes are forced back to
+// its pixel size, and nothing complains about a point size of -1.
+TEST(RichEditLine, APixelSizedFontForcesItsPixelSize)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg)
+                warnings << message;
+        });
+    TRichEditLine edit;
+    QFont pixels = edit.font();
+    pixels.setPixelSize(13);
+    edit.setFont(pixels);
+    edit.SetForcedAttributes(caBold | caColor | caFace | caItalic | caSize | caStrikeOut);
+    edit.show();
+    QApplication::clipboard()->setMimeData(boldRed(
+        QStringLiteral("<span style=\"font-size:20pt\">Anna</span> Maria"), QStringLiteral("Anna Maria")));
+    edit.paste();
+    QTest::keyClicks(&edit, QStringLiteral(" Luise"));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList());
+    QTextCursor probe(edit.document());
+    for (const int position : {2, 8, 14}) {
+        probe.setPosition(position);
+        EXPECT_EQ(probe.charFormat().font().pixelSize(), 13) << position;
+    }
+    EXPECT_EQ(edit.plainText(), QStringLiteral("Anna Maria Luise"));
+}
+
 TEST(RichEditLine, AttributesThatAreNotForcedSurvive)
 {
     TRichEditLine edit;

@@ -3,16 +3,21 @@
 #include "controls/RichEditLine.h"
 #include "controls/WexoSmartEdit.h"
 #include "editors/EditDateForm.h"
+#include "editors/RelativesPanels.h"
 #include "editors/TaskAdvisorBar.h"
 #include "model/Event.h"
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/TaskCheck.h"
 #include "settings/ui/FormLanguage.h"
+#include "settings/ui/SetupForm.h"
+#include "tests/settings/SettingsTestSupport.h"
 #include "tests/editors/PersonEditorFixture.h"
 #include "uicore/DragTags.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -295,6 +300,59 @@ TEST_F(IndiFormTest, LanguageSwitchWritesBackAndTranslatesTheSlots)
     EXPECT_EQ(form->currentindi(), karl);
 }
 
+// Chooses the entry of a code in a drop-down list as a user does: open it, go to the entry,
+// press Enter.
+void chooseCode(QComboBox* box, int code)
+{
+    const int row = box->findData(code);
+    ASSERT_GE(row, 0) << "code " << code;
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    list->setCurrentIndex(list->model()->index(row, box->modelColumn()));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+}
+
+// Another event for a slot chosen in Preferences while a person is shown: what was typed into
+// the old slot reaches the old event before the slots take their new events.
+TEST_F(IndiFormTest, AnEventColumnChosenInPreferencesWritesBackAndRebuildsTheSlots)
+{
+    setProgramLocations(test::privateProgramLocations(QStringLiteral("indi-form-columns")));
+    test::addEvent(karl, evCHR, QStringLiteral("3 AUG 1800"), QStringLiteral("Bern"));
+    TIndiForm* form = editor(karl);
+    ASSERT_EQ(form->NumIndiEventEditors, 4);
+    ASSERT_FALSE(form->FamEventEditor(3).Date->isVisible());
+    CreateSetupForm();
+    SetupForm->PageControl->setCurrentIndex(TSetupForm::pgPerson);
+    SetupForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(SetupForm));
+
+    // Typed, not yet left: only the change of columns writes it.
+    form->IndiEventEditor(2).Field2->setText(QStringLiteral("Thun"));
+    chooseCode(SetupForm->IndiEventCode[1], evOCCU);
+    EXPECT_EQ(IndiPanelEvents[1], evOCCU);
+    EXPECT_EQ(karl->GetPrimaryLocation(evCHR), QStringLiteral("Thun"));
+    EXPECT_EQ(karl->FindPrimary(evOCCU), nullptr);
+    EXPECT_EQ(form->IndiEventEditor(2).Label->text(), getLNG(9100 + evOCCU));
+    EXPECT_TRUE(form->IndiEventEditor(2).Type->isVisible());
+    EXPECT_FALSE(form->IndiEventEditor(2).Date->isVisible());
+
+    // A column further down and a family column make their rows appear.
+    chooseCode(SetupForm->IndiEventCode[6], evRESI);
+    chooseCode(SetupForm->FamEventCode[2], evENGA);
+    EXPECT_EQ(form->NumIndiEventEditors, 7);
+    EXPECT_TRUE(form->IndiEventEditor(7).Date->isVisible());
+    EXPECT_EQ(form->IndiEventEditor(7).Label->text(), getLNG(9100 + evRESI));
+    EXPECT_TRUE(form->FamEventEditor(3).Date->isVisible());
+    EXPECT_EQ(form->currentindi(), karl);
+    EXPECT_EQ(form->currentMarr(), family);
+    // The rows added take their room once the window has laid itself out again.
+    QTRY_VERIFY(form->IndiEventEditor(7).Date->geometry().bottom() < form->IndiSlots->height());
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-columns-en"));
+    FreeSetupForm();
+}
+
 TEST_F(IndiFormTest, DeactivationWritesBackAndRefreshesTheCharts)
 {
     TIndiForm* form = editor(karl);
@@ -333,6 +391,46 @@ TEST_F(IndiFormTest, FullPersonWithRedDatesAndTheTaskBar)
     PostLanguage(lngENGLISH);
     windows.close(TWindowKind::IndiForm);
     FreeTaskChecks();
+}
+
+// The person and partner boxes are as tall as their slot rows need: no empty band below the
+// last row, in English and German; slots 1 and 2 alone still give four rows, a code in slot
+// 7 gives seven.
+TEST_F(IndiFormTest, TheBoxesAreAsTallAsTheirRowsNeed)
+{
+    const auto bandBelowRows = [](const QTabWidget* pager, const QWidget* rows) {
+        return pager->widget(0)->height() - (rows->geometry().bottom() + 1);
+    };
+    const struct {
+        decltype(IndiPanelEvents) codes;
+        int rows;
+        const char* name;
+    } kCases[] = {
+        {{evBIRT, evDEAT, 0, 0, 0, 0, 0, 0}, 4, "person-editor-rows-4"},
+        {{evBIRT, evCHR, evDEAT, evBURI, 0, 0, evRESI, 0}, 7, "person-editor-rows-7"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        IndiPanelEvents = c.codes;
+        TIndiForm* form = editor(karl);
+        form->resize(900, 760);
+        for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+            PreLanguage();
+            PostLanguage(language);
+            QApplication::processEvents();
+            EXPECT_EQ(form->IndiSlots->shownRows(), c.rows);
+            EXPECT_LE(bandBelowRows(form->IndiPageControl, form->IndiSlots), 8);
+            EXPECT_GE(bandBelowRows(form->MarriagePageControl, form->FamSlots), 0);
+            EXPECT_LE(bandBelowRows(form->MarriagePageControl, form->FamSlots), 8);
+            EXPECT_GE(form->Partners->height(), form->Partners->minimumHeight());
+            EXPECT_EQ(form->PartnerBox->geometry().bottom(), form->PersonBox->geometry().bottom());
+            test::saveScreenshot(form->grab().toImage(),
+                                 QString::fromLatin1(c.name) + (language == lngGERMAN ? "-de" : "-en"));
+        }
+        PreLanguage();
+        PostLanguage(lngENGLISH);
+        windows.close(TWindowKind::IndiForm);
+    }
 }
 
 TEST_F(IndiFormTest, RemovedPersonIsForgotten)

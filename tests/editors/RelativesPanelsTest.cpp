@@ -397,6 +397,42 @@ TEST_F(RelativesPanelsTest, DraggingAChildStampsAndOnlyOwnLinesMove)
     EXPECT_EQ(host->writeBacks, writeBacks + 1);
 }
 
+// A parent set dragged onto another line becomes the main parents; the person's partnerships
+// are in date order afterwards, the tree is marked, and lines of another list are refused.
+TEST_F(RelativesPanelsTest, DraggingAParentSetReordersTheParentsAndSortsThePartnerships)
+{
+    SmithFamily s = buildSmithFamily();
+    TIndividual* step = addPerson("Sam", "Step", male);
+    TFamily* stepSet = addFamily(step, nullptr);
+    addChild(stepSet, s.anne, csStep, csUnknown);
+    TFamily* later = addFamily(addPerson("Carl", "Late", male), s.anne);
+    addEvent(later, evMARR, "1890");
+    TFamily* earlier = addFamily(addPerson("Earl", "Early", male), s.anne);
+    addEvent(earlier, evMARR, "1870");
+    ASSERT_EQ(s.anne->GetMarriage(0), later);
+    host->showPerson(s.anne, nullptr);
+    TWexoListBox* sets = host->strip->OtherParents;
+    ASSERT_EQ(sets->count(), 2);
+
+    // A line of the partner list is no parent set.
+    TreeUntouch();
+    sets->setCurrentRow(0);
+    dropLine(host->partners->Marriages, sets, 1);
+    EXPECT_EQ(s.anne->ChildOfFamilies.Items(0), s.parents);
+    EXPECT_FALSE(FAMtree->Touched());
+
+    s.anne->Marriages().Exchange(0, 1); // out of date order, as an edited date leaves it
+    dropLine(sets, sets, -1);           // past the end: the last
+    EXPECT_EQ(s.anne->ChildOfFamilies.Items(0), stepSet);
+    EXPECT_EQ(s.anne->ChildOfFamilies.Items(1), s.parents);
+    EXPECT_EQ(s.anne->GetMarriage(0), earlier);
+    EXPECT_EQ(s.anne->GetMarriage(1), later);
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_TRUE(html(host->strip->FatherLabel).contains("Sam"));
+    EXPECT_EQ(sets->item(0)->text(), FamilyNames(stepSet));
+    EXPECT_EQ(RelativeOf<TFamily>(host->partners->Marriages->item(0)), earlier);
+}
+
 TEST_F(RelativesPanelsTest, AFamilyDeletedByARemovalLeavesNoLineBehind)
 {
     TIndividual* father = addPerson("John", "Smith", male);

@@ -58,6 +58,18 @@ TEST_F(EditSourceFormTest, ANewSourceIsMadeAtTheFirstWriteBack)
     EXPECT_TRUE(FAMtree->Touched());
 }
 
+// With no tree open a new source has nowhere to go: the editor closes without one.
+TEST_F(EditSourceFormTest, AnEditorWithoutASourceClosesQuietly)
+{
+    FreeFamTree();
+    editor = TEditSourceForm::DoAddSource();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor->EditAbbr, QStringLiteral("KB"));
+    editor->close();
+    EXPECT_EQ(editor->src, nullptr);
+    EXPECT_FALSE(editor->isVisible());
+}
+
 TEST_F(EditSourceFormTest, CaptionFollowsTheShortTitle)
 {
     open(book);

@@ -5,6 +5,7 @@
 
 #include "tests/settings/ui/UiTestSupport.h"
 
+#include <QMainWindow>
 #include <QSplitter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -214,6 +215,42 @@ TEST_F(WindowPlacementTest, ABoxNotYetFramedIsKeptOnTheScreenWithTheFrameOfItsWi
         QCoreApplication::processEvents();
         EXPECT_EQ(box.geometry(), place) << cycle;
     }
+}
+
+// A window of its own opened for the first time stands over the middle of the main window,
+// the next one a step further on, and on the screen even where the main window is not.
+TEST_F(WindowPlacementTest, ANewWindowOpensOverTheMainWindow)
+{
+    QMainWindow main;
+    main.setGeometry(200, 150, 1200, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const auto opened = [](QWidget& window) {
+        window.resize(400, 300);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_FALSE(GetWindowDimensions(QStringLiteral("NeverStored"), &window, kOneScreen));
+        return window.frameGeometry();
+    };
+    QWidget first;
+    const QRect firstPlace = opened(first);
+    EXPECT_LE((firstPlace.center() - main.frameGeometry().center()).manhattanLength(), 2);
+    QWidget second;
+    EXPECT_EQ(opened(second).topLeft(), firstPlace.topLeft() + QPoint(24, 24));
+
+    main.move(1700, 900);
+    QWidget third;
+    EXPECT_TRUE(kOneScreen[0].contains(opened(third)));
+
+    // Placed by the program, or over an owner by Qt: left where it is.
+    QWidget placed;
+    placed.move(10, 20);
+    EXPECT_EQ(opened(placed).topLeft(), QPoint(10, 20));
+    QWidget owned(&first, Qt::Window);
+    owned.resize(200, 100);
+    const QPoint ownPlace = owned.pos();
+    EXPECT_FALSE(GetWindowDimensions(QStringLiteral("NeverStored"), &owned, kOneScreen));
+    EXPECT_EQ(owned.pos(), ownPlace);
 }
 
 } // namespace
