@@ -345,7 +345,8 @@ bool TNamesForm::event(QEvent* event)
 {
     if (event->type() == kAfterTranslationEvent) {
         translate();
-        Listbox->viewport()->update();
+        // Event kinds and godparent roles are listed in the language's words.
+        Rebuild();
     }
     return QWidget::event(event);
 }
@@ -416,6 +417,7 @@ void TNamesForm::Rebuild()
         });
         for (const auto& [text, entry] : shown) {
             auto* item = new QListWidgetItem(text, Listbox);
+            item->setSizeHint(QSize(-1, fontMetrics().height() + 3));
             item->setData(TValueListBox::kValueRole, entry.text);
             item->setData(TValueListBox::kCodeRole, entry.code);
         }

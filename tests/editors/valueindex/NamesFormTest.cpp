@@ -81,6 +81,8 @@ protected:
                            name + (language == lngENGLISH ? QStringLiteral("-en") : QStringLiteral("-de")));
         }
         setLanguage(lngENGLISH);
+        QEvent translated(kAfterTranslationEvent);
+        QApplication::sendEvent(form, &translated);
     }
     ScriptedPicker picker;
 };
