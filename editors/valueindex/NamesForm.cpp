@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -176,10 +177,8 @@ TNamesForm::TNamesForm(WindowRegistry* windows, QWidget* parent)
     EditButton->setObjectName(QStringLiteral("EditButton"));
     DeleteButton = ListPictureButton(upper, lpDelete);
     DeleteButton->setObjectName(QStringLiteral("DeleteButton"));
-    ConvertButton = new QToolButton(upper);
+    ConvertButton = new QPushButton(upper);
     ConvertButton->setObjectName(QStringLiteral("ConvertButton"));
-    ConvertButton->setPopupMode(QToolButton::InstantPopup);
-    ConvertButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ConvertMenu = new QMenu(ConvertButton);
     ConvertButton->setMenu(ConvertMenu);
     auto* buttons = new QVBoxLayout;

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QMenu;
+class QPushButton;
 class QSplitter;
 class QToolButton;
 
@@ -69,7 +70,7 @@ public:
     QToolButton* AddButton;
     QToolButton* EditButton;
     QToolButton* DeleteButton;
-    QToolButton* ConvertButton;
+    QPushButton* ConvertButton;
     QMenu* ConvertMenu;
     QLabel* PeopleLabel;
     TWexoListBox* People;

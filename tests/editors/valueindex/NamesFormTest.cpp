@@ -77,6 +77,7 @@ protected:
             setLanguage(language);
             QEvent translated(kAfterTranslationEvent);
             QApplication::sendEvent(form, &translated);
+            QApplication::processEvents(); // the laying out the new texts asked for
             saveScreenshot(form->grab().toImage(),
                            name + (language == lngENGLISH ? QStringLiteral("-en") : QStringLiteral("-de")));
         }
@@ -138,6 +139,22 @@ TEST_F(NamesFormTest, RenamingASurnameByTheEditButtonMergesIt)
     clickRow(form->People, "Berger, Karl");
     QTest::mouseClick(form->GotoPersonButton, Qt::LeftButton);
     EXPECT_EQ(mainWindow.shown, std::vector<TRecord*>({karl}));
+}
+
+TEST_F(NamesFormTest, ConvertingAllSurnamesAsksWithTheirNumber)
+{
+    TNamesForm* form = index(TWindowKind::LastNamesForm);
+    QAction* upper = form->ConvertMenu->actions().front();
+    EXPECT_EQ(upper->text(), "UPPERCASE");
+    ui->answers = {IDNO};
+    upper->trigger();
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(ui->boxes[0].text.contains(QLatin1String("3 persons")));
+    EXPECT_FALSE(FAMtree->Touched());
+    ui->answers = {IDYES};
+    upper->trigger();
+    EXPECT_EQ(rows(form->Listbox), QStringList({"BERGER", "BERGHER"}));
+    EXPECT_TRUE(FAMtree->Touched());
 }
 
 TEST_F(NamesFormTest, DeletingAnOccupationAsksAndTakesItFromEveryone)
