@@ -138,6 +138,12 @@ void TValueListBox::setDragKind(int tag, int eventCode)
     setDragDropMode(tag != 0 ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop);
 }
 
+void TValueListBox::startDrag(Qt::DropActions actions)
+{
+    TWexoListBox::startDrag(actions);
+    emit dragEnded();
+}
+
 QStringList TValueListBox::mimeTypes() const
 {
     return m_tag ? QStringList{DragMimeType(TDragTag(m_tag))} : QStringList{};
@@ -239,6 +245,8 @@ TNamesForm::TNamesForm(WindowRegistry* windows, QWidget* parent)
             ListboxClick();
     });
     connect(Listbox, &QListWidget::itemDoubleClicked, this, &TNamesForm::EditValueClick);
+    // A value dropped on the person editor was given to its person.
+    connect(Listbox, &TValueListBox::dragEnded, this, &TNamesForm::Rebuild);
     connect(Listbox, &TWexoListBox::OnHotkeyAdd, this, &TNamesForm::AddValueClick);
     connect(Listbox, &TWexoListBox::OnHotkeyDelete, this, [this] {
         if (DeleteButton->isVisible())

@@ -32,7 +32,12 @@ public:
     static constexpr int kCodeRole = Qt::UserRole + 2;   // its small code
     static constexpr int kIslandRole = Qt::UserRole + 3; // an island's start person
 
+signals:
+    // A drag of a value ended (dropped or not): the persons holding it may have changed.
+    void dragEnded();
+
 protected:
+    void startDrag(Qt::DropActions actions) override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
 
