@@ -27,11 +27,11 @@ namespace {
 
 using K = TWindowKind;
 
-template <typename List>
-bool listHolds(const List* list, const TRecord* record)
+template <typename List> bool listHolds(const List* list, const TRecord* record)
 {
-    return list && std::any_of(list->begin(), list->end(),
-                               [record](const auto* item) { return static_cast<const TRecord*>(item) == record; });
+    return list && std::any_of(list->begin(), list->end(), [record](const auto* item) {
+               return static_cast<const TRecord*>(item) == record;
+           });
 }
 
 } // namespace
@@ -53,9 +53,7 @@ bool OpenTreeHolds(const TRecord* record)
 }
 
 TChangeHub::TChangeHub(WindowRegistry& windows, SavedOutputs& savedOutputs, QObject* parent)
-    : QObject(parent)
-    , m_windows(windows)
-    , m_savedOutputs(savedOutputs)
+    : QObject(parent), m_windows(windows), m_savedOutputs(savedOutputs)
 {
 }
 
@@ -264,6 +262,10 @@ void TChangeHub::AfterIndiDelete()
 {
     for (K kind : {K::LocationsForm, K::NotesForm, K::MediaForm, K::TaskForm, K::IndiForm})
         if (RecordWindow* window = m_windows.recordWindow(kind))
+            window->personDeleted();
+    // The value indexes list persons too.
+    for (int kind = int(K::LastNamesForm); kind <= int(K::MarriageTypesForm); ++kind)
+        if (RecordWindow* window = m_windows.recordWindow(K(kind)))
             window->personDeleted();
     const QList<ChartWindowPort*> graphs = m_windows.graphs();
     for (auto it = graphs.crbegin(); it != graphs.crend(); ++it)

@@ -109,6 +109,17 @@ public:
     }
 };
 
+// A person the lists noted, while the tree still holds it: a person deleted elsewhere stays
+// listed until the window is built again.
+TIndividual* stillInTree(void* noted)
+{
+    if (!noted || !FAMtree || !FAMtree->INDIviduals)
+        return nullptr;
+    const TIndividuals& persons = *FAMtree->INDIviduals;
+    const auto found = std::find(persons.begin(), persons.end(), static_cast<TIndividual*>(noted));
+    return found != persons.end() ? *found : nullptr;
+}
+
 QCollator listCollator()
 {
     QCollator collator;
@@ -387,8 +398,7 @@ bool TNamesForm::chosenEntry(TValueEntry& entry) const
 TIndividual* TNamesForm::chosenPerson() const
 {
     const QListWidgetItem* item = People->currentItem();
-    return item && item->isSelected() ? static_cast<TIndividual*>(item->data(kPersonRole).value<void*>())
-                                      : nullptr;
+    return item && item->isSelected() ? stillInTree(item->data(kPersonRole).value<void*>()) : nullptr;
 }
 
 void TNamesForm::Rebuild()
@@ -459,9 +469,9 @@ void TNamesForm::ListboxClick()
     if (chosen && FAMtree) {
         std::vector<TIndividual*> persons;
         if (mode == emIslands) {
-            auto* start = static_cast<TIndividual*>(
-                Listbox->currentItem()->data(TValueListBox::kIslandRole).value<void*>());
-            persons = IslandPersons(start);
+            if (TIndividual* start =
+                    stillInTree(Listbox->currentItem()->data(TValueListBox::kIslandRole).value<void*>()))
+                persons = IslandPersons(start);
         } else {
             persons = PersonsWithValue(*FAMtree, mode, entry);
         }

@@ -1,4 +1,5 @@
 #include "editors/valueindex/NamesForm.h"
+#include "editors/valueindex/Islands.h"
 
 #include "editors/EditEventTypeForm.h"
 #include "editors/PersonRecordPages.h"
@@ -270,6 +271,15 @@ TEST_F(NamesFormTest, IslandsListTheirPersons)
     // Nothing is added to islands.
     QTest::keyClick(form->Listbox, Qt::Key_Plus);
     EXPECT_TRUE(ui->inputsAsked.empty());
+
+    // An island whose persons were deleted elsewhere lists nobody until it is built again.
+    for (TIndividual* cole : IslandPersons(a))
+        delete cole;
+    clickRow(form->Listbox, "3 Persons");
+    clickRow(form->Listbox, "2 Persons");
+    EXPECT_EQ(rows(form->People), QStringList());
+    form->personDeleted();
+    EXPECT_EQ(rows(form->Listbox), QStringList({"3 Persons", getnameanddates(lone)}));
 }
 
 TEST_F(NamesFormTest, AValueDraggedOntoThePersonEditorIsGivenToItsPerson)
