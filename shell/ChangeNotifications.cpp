@@ -27,11 +27,11 @@ namespace {
 
 using K = TWindowKind;
 
-template <typename List> bool listHolds(const List* list, const TRecord* record)
+template <typename List>
+bool listHolds(const List* list, const TRecord* record)
 {
-    return list && std::any_of(list->begin(), list->end(), [record](const auto* item) {
-               return static_cast<const TRecord*>(item) == record;
-           });
+    return list && std::any_of(list->begin(), list->end(),
+                               [record](const auto* item) { return static_cast<const TRecord*>(item) == record; });
 }
 
 } // namespace
@@ -53,7 +53,9 @@ bool OpenTreeHolds(const TRecord* record)
 }
 
 TChangeHub::TChangeHub(WindowRegistry& windows, SavedOutputs& savedOutputs, QObject* parent)
-    : QObject(parent), m_windows(windows), m_savedOutputs(savedOutputs)
+    : QObject(parent)
+    , m_windows(windows)
+    , m_savedOutputs(savedOutputs)
 {
 }
 
