@@ -1,6 +1,7 @@
 // The value indexes over a generated family file of 1,000,000 persons: the unconnected parts
 // of the tree, and the surname index (every distinct surname collected and put in the
-// locale's order, as the window lists them) with the persons of one surname.
+// locale's order, as the window lists them) with the persons of one surname. Here (a shared
+// machine under load) about 0.55 s and 0.3 s.
 #include "editors/valueindex/ValueIndex.h"
 #include "bench/BenchMain.h"
 #include "bench/GeneratedTree.h"

@@ -174,7 +174,8 @@ QMimeData* TValueListBox::mimeData(const QList<QListWidgetItem*>& items) const
 // ---- the window --------------------------------------------------------------------------
 
 TNamesForm::TNamesForm(WindowRegistry* windows, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_windows(windows)
+    : QWidget(parent, Qt::Window)
+    , m_windows(windows)
 {
     setObjectName(QStringLiteral("NamesForm"));
     setAttribute(Qt::WA_DeleteOnClose);
