@@ -5,6 +5,7 @@
 #include "editors/IndiForm.h"
 #include "editors/IndiNewOrSelectForm.h"
 #include "editors/NoteCommands.h"
+#include "editors/valueindex/NamesForm.h"
 #include "uicore/WindowRegistry.h"
 
 namespace tuvo {
@@ -15,6 +16,13 @@ void RegisterEditors(WindowRegistry& windows, EngineHost* /*host*/)
     windows.setFactory(TWindowKind::EditEventForm, [&windows] { return new TEditEventForm(windows); });
     windows.setFactory(TWindowKind::EditNameForm, [&windows] { return new TEditNameForm(&windows); });
     windows.setFactory(TWindowKind::IndiForm, [&windows] { return new TIndiForm(windows); });
+    // The value indexes follow the order of their modes.
+    for (int mode = valueindex::emLastnames; mode <= valueindex::emMarriageTypes; ++mode)
+        windows.setFactory(TWindowKind(int(TWindowKind::LastNamesForm) + mode - 1), [&windows, mode] {
+            auto* form = new TNamesForm(&windows);
+            form->SetMode(valueindex::TEditMode(mode));
+            return form;
+        });
     // A picker already in force (a test's scripted one) stays.
     static TIndiSelect picker;
     if (!personPicker())

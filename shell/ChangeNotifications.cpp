@@ -265,6 +265,10 @@ void TChangeHub::AfterIndiDelete()
     for (K kind : {K::LocationsForm, K::NotesForm, K::MediaForm, K::TaskForm, K::IndiForm})
         if (RecordWindow* window = m_windows.recordWindow(kind))
             window->personDeleted();
+    // The value indexes list persons too.
+    for (int kind = int(K::LastNamesForm); kind <= int(K::MarriageTypesForm); ++kind)
+        if (RecordWindow* window = m_windows.recordWindow(K(kind)))
+            window->personDeleted();
     const QList<ChartWindowPort*> graphs = m_windows.graphs();
     for (auto it = graphs.crbegin(); it != graphs.crend(); ++it)
         (*it)->ApplyChanges();
