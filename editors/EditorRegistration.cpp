@@ -5,6 +5,7 @@
 #include "editors/IndiForm.h"
 #include "editors/IndiNewOrSelectForm.h"
 #include "editors/NoteCommands.h"
+#include "editors/merge/MergeForm.h"
 #include "uicore/WindowRegistry.h"
 
 namespace tuvo {
@@ -15,6 +16,7 @@ void RegisterEditors(WindowRegistry& windows, EngineHost* /*host*/)
     windows.setFactory(TWindowKind::EditEventForm, [&windows] { return new TEditEventForm(windows); });
     windows.setFactory(TWindowKind::EditNameForm, [&windows] { return new TEditNameForm(&windows); });
     windows.setFactory(TWindowKind::IndiForm, [&windows] { return new TIndiForm(windows); });
+    windows.setFactory(TWindowKind::MergeForm, [&windows] { return new TMergeForm(&windows); });
     // A picker already in force (a test's scripted one) stays.
     static TIndiSelect picker;
     if (!personPicker())
