@@ -40,7 +40,7 @@ constexpr int kTextCancel = 3001;
 constexpr int kTextPerson = 5010;
 constexpr int kTextStayedBehind = 30530;
 constexpr int kTextChoosePerson = 30542;
-constexpr int kPictureChoose = 11;
+constexpr int kPictureChoose = 8; // persons
 constexpr int kTaskRole = Qt::UserRole + 1; // the row's position in the task list
 
 QGroupBox* personPanel(const QString& title, QLabel*& label, QToolButton*& choose)
@@ -83,6 +83,9 @@ TMergeForm::TMergeForm(WindowRegistry* windows, QWidget* parent)
     LabelRefusal = new QLabel;
     LabelRefusal->setWordWrap(true);
     LabelRefusal->setStyleSheet(QStringLiteral("color: #b00020;"));
+    QSizePolicy keepPlace = LabelRefusal->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true); // the buttons keep their size and place
+    LabelRefusal->setSizePolicy(keepPlace);
     LabelRefusal->hide();
     ButtonMerge = new QPushButton(getLNG(kTextMerge));
     ButtonMerge->setDefault(true);
