@@ -39,17 +39,9 @@ bool joinAddress(TEvent* kept, const TAddress* merged, bool apply)
         return false;
     TAddress* target = kept->address();
     if (!target) {
-        if (apply) {
-            TAddress& made = kept->NeedAddress();
-            made.postal = merged->postal;
-            made.phones = merged->phones;
-            made.fax = merged->fax;
-            made.eMail = merged->eMail;
-            made.WebURL = merged->WebURL;
-            if (merged->parts)
-                made.parts = std::make_unique<TAddressParts>(*merged->parts);
-        }
-        return true;
+        if (!apply)
+            return true;
+        target = &kept->NeedAddress();
     }
     bool changed = false;
     changed |= joinLines(target->postal, merged->postal, apply);

@@ -1,5 +1,6 @@
 #include "editors/merge/MergePlan.h"
 
+#include "editors/PersonRelations.h"
 #include "editors/merge/MergeCopies.h"
 #include "model/Event.h"
 #include "model/Family.h"
@@ -9,8 +10,6 @@
 #include "model/Note.h"
 #include "model/SourceCit.h"
 #include "settings/Language.h"
-
-#include <unordered_set>
 
 namespace tuvo {
 
@@ -60,26 +59,6 @@ bool isNewPartnershipTask(TTaskType typ)
 QString personName(const TIndividual* person)
 {
     return person ? getname(person) : QStringLiteral("-");
-}
-
-// Whether `ancestor` is reached from `person` going up through parent families.
-bool isAncestorOf(const TIndividual* ancestor, const TIndividual* person)
-{
-    std::vector<const TIndividual*> stack{person};
-    std::unordered_set<const TIndividual*> seen{person};
-    while (!stack.empty()) {
-        const TIndividual* p = stack.back();
-        stack.pop_back();
-        for (const TFamily* f : p->ChildOfFamilies)
-            for (const TIndividual* parent : {f->Husband, f->Wife}) {
-                if (!parent || !seen.insert(parent).second)
-                    continue;
-                if (parent == ancestor)
-                    return true;
-                stack.push_back(parent);
-            }
-    }
-    return false;
 }
 
 bool arePartners(const TIndividual* a, const TIndividual* b)
@@ -380,7 +359,7 @@ bool PrepareMerge(TMergeTasks& tasks, TIndividual* keepindi, TIndividual* mergei
         why = MergeRefusal::SamePerson;
     else if (arePartners(keepindi, mergeindi))
         why = MergeRefusal::Partners;
-    else if (isAncestorOf(keepindi, mergeindi) || isAncestorOf(mergeindi, keepindi))
+    else if (IsAncestorOf(keepindi, mergeindi) || IsAncestorOf(mergeindi, keepindi))
         why = MergeRefusal::Relatives;
     if (refusal)
         *refusal = why;
