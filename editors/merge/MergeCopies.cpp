@@ -60,9 +60,9 @@ bool joinAddress(TEvent* kept, const TAddress* merged, bool apply)
     return changed;
 }
 
-// An age the kept event lacks is taken; one that differs is reported.
+// An age the kept event lacks is taken; one that differs is reported and sets *differs.
 bool joinAge(const TAge* merged, const TAge* kept, std::optional<TAge>& result, const QString& what,
-             QStringList* report)
+             QStringList* report, bool* differs)
 {
     if (!merged)
         return false;
@@ -70,8 +70,10 @@ bool joinAge(const TAge* merged, const TAge* kept, std::optional<TAge>& result, 
         result = *merged;
         return true;
     }
-    if (kept->GetGEDstr() != merged->GetGEDstr())
+    if (kept->GetGEDstr() != merged->GetGEDstr()) {
+        *differs = true;
         reportNotTaken(report, what, kept->GetGEDstr(), merged->GetGEDstr());
+    }
     return false;
 }
 
@@ -223,6 +225,7 @@ bool JoinReferenceNumbers(TRecord* to, const TRecord* from, bool withUids, bool 
             } else if (kept != ref->refnumber) {
                 static const char* const names[] = {"RIN", "RFN", "AFN"};
                 const int n = ref->refclass == rnRIN ? 0 : ref->refclass == rnRFN ? 1 : 2;
+                changed = true; // a task, so that the report names it
                 if (apply)
                     reportNotTaken(report, QString::fromLatin1(names[n]), kept, ref->refnumber);
             }
@@ -281,9 +284,10 @@ bool CompleteEvent(TEvent* kept, TEvent* merged, TRecordWithEvents* keptOwner, Q
     std::optional<TAge> age = kept->Age() ? std::optional<TAge>(*kept->Age()) : std::nullopt;
     std::optional<TAge> husbAge = kept->HusbAge() ? std::optional<TAge>(*kept->HusbAge()) : std::nullopt;
     std::optional<TAge> wifeAge = kept->WifeAge() ? std::optional<TAge>(*kept->WifeAge()) : std::nullopt;
-    bool ages = joinAge(merged->Age(), kept->Age(), age, kind, notes);
-    ages |= joinAge(merged->HusbAge(), kept->HusbAge(), husbAge, kind, notes);
-    ages |= joinAge(merged->WifeAge(), kept->WifeAge(), wifeAge, kind, notes);
+    bool differs = false; // something that cannot join: the report names it
+    bool ages = joinAge(merged->Age(), kept->Age(), age, kind, notes, &differs);
+    ages |= joinAge(merged->HusbAge(), kept->HusbAge(), husbAge, kind, notes, &differs);
+    ages |= joinAge(merged->WifeAge(), kept->WifeAge(), wifeAge, kind, notes, &differs);
     if (ages) {
         changed = true;
         if (apply)
@@ -293,6 +297,7 @@ bool CompleteEvent(TEvent* kept, TEvent* merged, TRecordWithEvents* keptOwner, Q
         if (mergedValue.isEmpty() || mergedValue == keptValue)
             return;
         if (!keptValue.isEmpty()) {
+            differs = true;
             reportNotTaken(notes, kind, keptValue, mergedValue);
             return;
         }
@@ -340,7 +345,7 @@ bool CompleteEvent(TEvent* kept, TEvent* merged, TRecordWithEvents* keptOwner, Q
     changed |= JoinReferenceNumbers(kept, merged, true, apply, notes);
     if (changed && apply)
         kept->Touch();
-    return changed;
+    return changed || differs;
 }
 
 } // namespace tuvo

@@ -21,7 +21,8 @@ TName* CloneName(const TName& name);
 
 // Gives `to` the reference numbers of `from` it lacks: UIDs (when withUids) and REFN join,
 // RIN, RFN and AFN fill an empty place; a differing RIN, RFN or AFN goes into the report
-// (may be nullptr). Without apply: a dry run. True when anything was or would be added.
+// (may be nullptr). Without apply: a dry run. True when anything was or would be added or
+// reported.
 bool JoinReferenceNumbers(TRecord* to, const TRecord* from, bool withUids, bool apply, QStringList* report);
 
 // Fills what `kept` lacks from `merged`: name pieces, notes, citations and variants.
@@ -35,7 +36,7 @@ TEvent* CopyEventTo(TEvent* source, TRecordWithEvents* owner, TIndividual* atten
 // Fills the fields `kept` lacks from `merged` (ages, temple, address, descriptor,
 // coordinates, place citations, family, reference numbers) and moves the merged event's
 // attendants to it; fields that differ go into the report. Without apply: whether anything
-// would change. Date, place, type, cause and agency are tasks of their own.
+// would change or be reported. Date, place, type, cause and agency are tasks of their own.
 bool CompleteEvent(TEvent* kept, TEvent* merged, TRecordWithEvents* keptOwner, QStringList* report,
                    bool apply);
 

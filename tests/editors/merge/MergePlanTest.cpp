@@ -306,6 +306,7 @@ TEST_F(MergePlanTest, RichPairMergesWithoutLoss)
     TIndividual* paul = addPerson("Paul", "Berger", male);
     addChild(marriage, paul);
     TFamily* alone = addFamily(merge, nullptr);
+    addEvent(alone, evENGA, "1820", "Basel");
     TIndividual* eva = addPerson("Eva", "Berger", female);
     addChild(alone, eva, csAdoptive, csUnknown);
     // The merged person attends a neighbour's wedding.
@@ -336,6 +337,25 @@ TEST_F(MergePlanTest, RichPairMergesWithoutLoss)
     EXPECT_EQ(mainWindow.afterDeletes, 1);
     EXPECT_FALSE(HasIDMergeCouple(*FAMtree));
     expectSameAfterReading();
+}
+
+// What cannot join the kept person is named in the report, value by value.
+TEST_F(MergePlanTest, WhatCannotJoinIsReported)
+{
+    TIndividual* keep = addPerson("Karl", "Berger", male);
+    keep->SetAutomatedRecordID("11");
+    addEvent(keep, evBIRT, "1 AUG 1800")->NeedAge().years = 1;
+    TIndividual* merge = addPerson("Karl", "Berger", female);
+    merge->SetAutomatedRecordID("22");
+    addEvent(merge, evBIRT, "1 AUG 1800")->NeedAge().years = 2;
+
+    QStringList report;
+    const QStringList lost = mergeAndLose(keep, merge, &report);
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(u'\n').toStdString();
+    EXPECT_EQ(report, (QStringList{"RIN: 22 not taken, the kept record has 11.",
+                                   "Birth: 2y not taken, the kept record has 1y.",
+                                   "Sex differs: the kept person stays M, the merged person was F."}));
+    EXPECT_EQ(keep->AutomatedRecordID(), "11");
 }
 
 // "add partner" unchecked: the partner and the children keep their partnership.
