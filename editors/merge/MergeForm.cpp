@@ -7,6 +7,7 @@
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/ConfirmQuestions.h"
+#include "settings/ui/FormLanguage.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PersonPicker.h"
 #include "uicore/ProgramImages.h"
@@ -43,9 +44,10 @@ constexpr int kTextChoosePerson = 30542;
 constexpr int kPictureChoose = 8; // persons
 constexpr int kTaskRole = Qt::UserRole + 1; // the row's position in the task list
 
-QGroupBox* personPanel(const QString& title, QLabel*& label, QToolButton*& choose)
+QGroupBox* personPanel(int title, QLabel*& label, QToolButton*& choose)
 {
-    auto* box = new QGroupBox(title);
+    auto* box = new QGroupBox;
+    SetTag(box, title);
     label = new QLabel;
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
@@ -53,8 +55,6 @@ QGroupBox* personPanel(const QString& title, QLabel*& label, QToolButton*& choos
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     choose = new QToolButton;
     choose->setIcon(QIcon(programImageLists().Images16x16N.pixmap(kPictureChoose)));
-    choose->setToolTip(getLNG(kTextChoosePerson));
-    choose->setAccessibleName(getLNG(kTextChoosePerson));
     auto* layout = new QHBoxLayout(box);
     layout->addWidget(label, 1);
     layout->addWidget(choose, 0, Qt::AlignTop);
@@ -67,9 +67,8 @@ TMergeForm::TMergeForm(WindowRegistry* windows, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_windows(windows)
 {
     setObjectName(QStringLiteral("MergeForm"));
-    setWindowTitle(getLNG(kTextCaption));
-    QGroupBox* keep = personPanel(getLNG(kTextKeepPerson), LabelKeep, ButtonChooseKeep);
-    QGroupBox* merge = personPanel(getLNG(kTextMergePerson), LabelMerge, ButtonChooseMerge);
+    QGroupBox* keep = personPanel(kTextKeepPerson, LabelKeep, ButtonChooseKeep);
+    QGroupBox* merge = personPanel(kTextMergePerson, LabelMerge, ButtonChooseMerge);
     auto* arrow = new QLabel;
     arrow->setPixmap(style()->standardIcon(QStyle::SP_ArrowLeft).pixmap(24, 24));
     auto* pair = new QHBoxLayout;
@@ -77,9 +76,9 @@ TMergeForm::TMergeForm(WindowRegistry* windows, QWidget* parent)
     pair->addWidget(arrow);
     pair->addWidget(merge, 1);
 
-    LabelChanges = new QLabel(getLNG(kTextChanges));
+    LabelChanges = new QLabel;
+    SetTag(LabelChanges, kTextChanges);
     ListChanges = new TWexoCheckListBox;
-    LabelChanges->setBuddy(ListChanges);
     LabelRefusal = new QLabel;
     LabelRefusal->setWordWrap(true);
     LabelRefusal->setStyleSheet(QStringLiteral("color: #b00020;"));
@@ -87,9 +86,12 @@ TMergeForm::TMergeForm(WindowRegistry* windows, QWidget* parent)
     keepPlace.setRetainSizeWhenHidden(true); // the buttons keep their size and place
     LabelRefusal->setSizePolicy(keepPlace);
     LabelRefusal->hide();
+    // Buttons with a caption are translated; picture buttons keep none.
     ButtonMerge = new QPushButton(getLNG(kTextMerge));
+    SetTag(ButtonMerge, kTextMerge);
     ButtonMerge->setDefault(true);
     ButtonCancel = new QPushButton(getLNG(kTextCancel));
+    SetTag(ButtonCancel, kTextCancel);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(LabelRefusal, 1);
     buttons->addWidget(ButtonMerge);
@@ -110,7 +112,7 @@ TMergeForm::TMergeForm(WindowRegistry* windows, QWidget* parent)
     connect(ButtonMerge, &QPushButton::clicked, this, &TMergeForm::mergeClicked);
     connect(ButtonCancel, &QPushButton::clicked, this, &QWidget::close);
     setAttribute(Qt::WA_DeleteOnClose);
-    Prepare();
+    SetFormLanguage(this);
 }
 
 TMergeForm::~TMergeForm() = default;
@@ -226,6 +228,20 @@ void TMergeForm::openPerson(bool keep)
     TIndividual* person = keep ? m_keep : m_merge;
     if (person && mainWindowPort())
         mainWindowPort()->ShowObject(person);
+}
+
+bool TMergeForm::event(QEvent* event)
+{
+    if (event->type() == kAfterTranslationEvent) {
+        setWindowTitle(getLNG(kTextCaption));
+        for (QToolButton* choose : {ButtonChooseKeep, ButtonChooseMerge}) {
+            choose->setToolTip(getLNG(kTextChoosePerson));
+            choose->setAccessibleName(getLNG(kTextChoosePerson));
+        }
+        Prepare(); // the rows and the refusal in the new language
+        layout()->activate(); // the buttons take the width of their new captions
+    }
+    return QWidget::event(event);
 }
 
 void TMergeForm::changeEvent(QEvent* event)

@@ -45,6 +45,7 @@ public:
     QPushButton* ButtonCancel;
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

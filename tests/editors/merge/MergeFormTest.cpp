@@ -7,6 +7,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/uicore/ScriptedPicker.h"
 #include "tests/uicore/ScriptedQuestions.h"
+#include "settings/ui/FormLanguage.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -224,15 +225,29 @@ TEST_F(MergeFormTest, MarksOfTheAttendeeListReachTheWindow)
     EXPECT_EQ(window->keepindi(), nullptr);
 }
 
-TEST_F(MergeFormTest, Screenshots)
+TEST_F(MergeFormTest, TranslatedWithItsPlanAndScreenshots)
 {
-    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+    TMergeForm* window = formWith(karl, copy);
+    toggle(window, rowOf(window, "add partner"));
+    for (const TLanguages language : {lngGERMAN, lngENGLISH}) {
         setLanguage(language);
-        windows.close(TWindowKind::MergeForm);
-        TMergeForm* window = formWith(karl, copy);
-        toggle(window, rowOf(window, getLNG(4240)));
-        test::saveScreenshot(window->grab().toImage(), language == lngENGLISH ? "merge-window-en" : "merge-window-de");
+        SetFormLanguage(window);
+        const bool german = language == lngGERMAN;
+        EXPECT_EQ(window->windowTitle(), german ? "Doppelte Person zusammenführen" : "Merge duplicate person");
+        EXPECT_EQ(window->ButtonMerge->text(), german ? "Zusammenführen!" : "Merge !");
+        const int partner = rowOf(window, german ? "Partner hinzufügen: Huber, Berta" : "add partner: Huber, Berta");
+        ASSERT_GE(partner, 0);
+        EXPECT_FALSE(checked(window, partner)); // still unchecked
+        test::saveScreenshot(window->grab().toImage(), german ? "merge-window-de" : "merge-window-en");
     }
+}
+
+TEST_F(MergeFormTest, APersonsLinkOpensItsEditor)
+{
+    TMergeForm* window = formWith(karl, copy);
+    emit window->LabelMerge->linkActivated(QStringLiteral("person"));
+    ASSERT_EQ(mainWindow.shown.size(), 1u);
+    EXPECT_EQ(mainWindow.shown[0], copy);
 }
 
 } // namespace
