@@ -5,6 +5,7 @@
 #include "editors/IndiForm.h"
 #include "editors/IndiNewOrSelectForm.h"
 #include "editors/NoteCommands.h"
+#include "editors/merge/MergeForm.h"
 #include "editors/valueindex/NamesForm.h"
 #include "uicore/WindowRegistry.h"
 
@@ -23,6 +24,7 @@ void RegisterEditors(WindowRegistry& windows, EngineHost* /*host*/)
             form->SetMode(valueindex::TEditMode(mode));
             return form;
         });
+    windows.setFactory(TWindowKind::MergeForm, [&windows] { return new TMergeForm(&windows); });
     // A picker already in force (a test's scripted one) stays.
     static TIndiSelect picker;
     if (!personPicker())

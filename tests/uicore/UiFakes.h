@@ -251,8 +251,14 @@ public:
             onMediaChanged(medium);
     }
     void RepositoryChanged(TRepository*) override {}
-    void BeforeIndiDelete(TIndividual*, TIndividual*) override {}
-    void AfterIndiDelete() override {}
+    // BeforeIndiDelete calls: the person deleted and its replacement.
+    std::vector<std::pair<TIndividual*, TIndividual*>> deletions;
+    int afterDeletes = 0;
+    void BeforeIndiDelete(TIndividual* person, TIndividual* replacement) override
+    {
+        deletions.emplace_back(person, replacement);
+    }
+    void AfterIndiDelete() override { ++afterDeletes; }
     void SetTitle() override {}
     void EnableMenus(bool rebuildGalleries) override
     {
