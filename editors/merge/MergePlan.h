@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/EventCodes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Merging two records of one person: the plan (one switchable task for everything the merged
+// person knows that the kept person does not) and carrying it out.
+namespace tuvo {
+
+class TIndividual;
+class TRecord;
+
+enum TTaskType : unsigned char {
+    ttAddIdentity,
+    ttAddDistinctFrom,
+    ttAddName,
+    ttAddParents,
+    ttSetMarriageStatus,
+    ttAddMarriage,
+    ttAddChild,
+    ttAddEvent,
+    ttSetEventDate,
+    ttSetEventPlace,
+    ttSetEventAgency,
+    ttSetEventCause,
+    ttSetEventType,
+    ttAddMarriageEvent,
+    ttAddNewMarriageEvent,
+    ttAddNote,
+    ttAddNewMarriageNote,
+    ttAddMedium,
+    ttAddNewMarriageMedium,
+    ttAddSourceCit,
+    ttAddNewMarriageSourceCit
+};
+
+// One planned step of a merge.
+struct TTaskInfo {
+    bool execute = true; // the row's check box
+    // The record the task is about: the merged event, note, medium, citation or parent family,
+    // the partner, the other person of a distinct-from link, or the kept event to complete.
+    TRecord* obj = nullptr;
+    TIndividual* child = nullptr; // the child of ttAddChild
+    TRecord* addto = nullptr;     // the kept record that receives a note, medium, citation or event
+    TTaskType typ = ttAddIdentity;
+    // Given names and surname of ttAddName; firstname also carries the UID text of
+    // ttAddIdentity and the new value of the event field tasks.
+    QString firstname;
+    QString lastname;
+    TChildRelation frel = csUnknown;
+    TChildRelation mrel = csUnknown;
+    TMarriageStatus mstat = msUnknown;
+    QString text; // the display text of the task's row
+};
+using TMergeTasks = std::vector<TTaskInfo>;
+
+enum class MergeRefusal { None, NoPair, SamePerson, Partners, Relatives };
+
+// Plans the merge of mergeindi into keepindi; false (and no tasks) when refused; refusal says
+// why (may be nullptr).
+bool PrepareMerge(TMergeTasks& tasks, TIndividual* keepindi, TIndividual* mergeindi,
+                  MergeRefusal* refusal = nullptr);
+
+// Carries out the tasks whose execute is set, then deletes the merged person, telling
+// mainWindowPort() (when installed) before and after. Returns what stayed behind (report
+// lines, empty when nothing did).
+QStringList ProcessMerge(TMergeTasks& tasks, TIndividual* keepindi, TIndividual* mergeindi);
+
+} // namespace tuvo
