@@ -261,4 +261,16 @@ TWitnessRecord* TEvent::AddAttendant(TIndividual* attendant, TRecordWithEvents* 
     return record;
 }
 
+void TEvent::MoveAttendantTo(int index, TEvent* target, TRecordWithEvents* owner)
+{
+    if (!target || target == this || target->witnessed() || index < 0 || index >= AttendantsCount())
+        return;
+    TWitnessRecord* record = attendants()->Extract(index);
+    record->witnessedrec = owner;
+    if (record->witnessevent)
+        record->witnessevent->details().witnessed = target;
+    target->AttendantsAlloc();
+    target->attendants()->Add(record);
+}
+
 } // namespace tuvo

@@ -188,6 +188,10 @@ public:
     // pseudo-event in the attendant's events and its link, all at once.
     TWitnessRecord* AddAttendant(TIndividual* attendant, TRecordWithEvents* owner, TWitnessCode role,
                                  const QString& roleText = {});
+    // Moves the index-th attendant to another event owned by `owner`: the record goes over
+    // and the attendant's pseudo-event points at that event from then on. Nothing out of
+    // range, for a pseudo-event target or for this event itself.
+    void MoveAttendantTo(int index, TEvent* target, TRecordWithEvents* owner);
 
     // The catalogue of event paths for the formula and layout editors, for events of the
     // codes given; hasIndiPointer adds the owning person (INDI) with the person event sets.

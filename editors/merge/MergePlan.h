@@ -11,7 +11,9 @@
 // person knows that the kept person does not) and carrying it out.
 namespace tuvo {
 
+class TFamily;
 class TIndividual;
+class TMultimedia;
 class TRecord;
 
 enum TTaskType : unsigned char {
@@ -35,7 +37,12 @@ enum TTaskType : unsigned char {
     ttAddMedium,
     ttAddNewMarriageMedium,
     ttAddSourceCit,
-    ttAddNewMarriageSourceCit
+    ttAddNewMarriageSourceCit,
+    // What else a merge carries over so that nothing is lost.
+    ttSetSex,              // firstname: "M" or "F"; the kept person's sex is unknown
+    ttAddReferenceNumbers, // obj: the merged person; its RIN, RFN, AFN and REFN join
+    ttAddAssociation,      // index: the merged person's association; obj: the person it names
+    ttCompleteEvent        // obj: the kept event; from: the matching merged event; addto: its owner
 };
 
 // One planned step of a merge.
@@ -55,6 +62,10 @@ struct TTaskInfo {
     TChildRelation mrel = csUnknown;
     TMarriageStatus mstat = msUnknown;
     QString text; // the display text of the task's row
+    TFamily* family = nullptr; // the merged partnership the task comes from, else nullptr
+    TRecord* from = nullptr;   // the merged event a ttCompleteEvent takes its details from
+    int index = -1;            // the merged person's name (ttAddName) or association
+    TMultimedia* medium = nullptr; // the medium of ttAddMedium and ttAddNewMarriageMedium
 };
 using TMergeTasks = std::vector<TTaskInfo>;
 
@@ -64,6 +75,15 @@ enum class MergeRefusal { None, NoPair, SamePerson, Partners, Relatives };
 // why (may be nullptr).
 bool PrepareMerge(TMergeTasks& tasks, TIndividual* keepindi, TIndividual* mergeindi,
                   MergeRefusal* refusal = nullptr);
+
+// The message that tells the user why a pair cannot be merged; empty for None.
+QString MergeRefusalText(MergeRefusal refusal);
+
+// Unchecking "add partner" at row: the rows of the new partnership right after it go too.
+void UncheckNewPartnershipRows(TMergeTasks& tasks, int row);
+
+// A plan made again keeps the check state of each row that was planned before as well.
+void KeepCheckStates(const TMergeTasks& before, TMergeTasks& after);
 
 // Carries out the tasks whose execute is set, then deletes the merged person, telling
 // mainWindowPort() (when installed) before and after. Returns what stayed behind (report
