@@ -232,6 +232,39 @@ TEST_F(MergeAutoFormTest, MergeAllMergesThreeCopiesOfOnePersonIntoOne)
     EXPECT_FALSE(guard);
 }
 
+// Partners that share a UID are not merged: the pair is skipped and counted.
+TEST_F(MergeAutoFormTest, MergeAllSkipsPairsThatCannotBeMerged)
+{
+    TIndividual* husband = addPerson(QStringLiteral("Otto"), QStringLiteral("Zorn"), male);
+    TIndividual* wife = addPerson(QStringLiteral("Eva"), QStringLiteral("Zorn"), female);
+    test::addFamily(husband, wife);
+    husband->AddUID(uidOf(5));
+    wife->AddUID(uidOf(5));
+    TMergeAutoForm* form = openSearch();
+    ASSERT_TRUE(form);
+    ui->answers = {6 /* Yes */, 1 /* OK */};
+    QTest::mouseClick(form->MergeAll, Qt::LeftButton);
+    EXPECT_EQ(FAMtree->INDIviduals->count(), 2);
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_EQ(ui->boxes[1].text, QStringLiteral("Operation done.\n\nPersons merged: 0\nPairs skipped: 1"));
+}
+
+// Answering No merges nothing and keeps the list.
+TEST_F(MergeAutoFormTest, MergeAllAsksFirst)
+{
+    TIndividual* a = addPerson(QStringLiteral("Otto"), QStringLiteral("Zorn"), male);
+    TIndividual* b = addPerson(QStringLiteral("Otto"), QStringLiteral("Zorn"), male);
+    a->AddUID(uidOf(5));
+    b->AddUID(uidOf(5));
+    TMergeAutoForm* form = openSearch();
+    ASSERT_TRUE(form);
+    ui->answers = {7 /* No */};
+    QTest::mouseClick(form->MergeAll, Qt::LeftButton);
+    EXPECT_EQ(FAMtree->INDIviduals->count(), 2);
+    EXPECT_EQ(form->mergelist().size(), 1u);
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(MergeAutoFormTest, PicturesInGerman)
 {
     setLanguage(lngGERMAN);
