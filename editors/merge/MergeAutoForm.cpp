@@ -11,6 +11,7 @@
 #include "uicore/MergeWindowPort.h"
 #include "settings/ui/Confirm.h"
 #include "uicore/UiServices.h"
+#include "uicore/WaitCursor.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QAbstractListModel>
@@ -36,15 +37,6 @@ constexpr int kRowHeight = 44;
 constexpr int kPictureSameUid = 81;
 constexpr int kPictureSimilar = 82;
 constexpr int kPictureSimilarSiblings = 83;
-
-// The overridden cursor goes back however the work ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Each row: the pair's picture, for a similar pair a bar of its similarity under it, and the
 // kept person's name and dates above the merged person's.
@@ -278,7 +270,7 @@ void TMergeAutoForm::removeRow(int row)
 
 void TMergeAutoForm::Search()
 {
-    WaitCursor wait;
+    TWaitCursor wait;
     clearList();
     int heading = 5087;
     if (FAMtree) {
@@ -379,7 +371,7 @@ void TMergeAutoForm::MergeAllClick()
     int merged = 0;
     int skipped = 0;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         MergeList->hide();
         ProgressBar->setRange(0, int(m_mergelist.size()));
         ProgressBar->setValue(0);

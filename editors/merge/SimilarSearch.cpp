@@ -257,6 +257,8 @@ struct TSimilarSearch::Impl {
     explicit Impl(const TFamTree& tree);
     bool slice();
     void compare(const Entry& x, const Entry& y, const QString& word);
+    // The entries of persons with no birth estimate, and the others by the middle year.
+    void splitByBirth(const std::vector<Entry>& entries, std::vector<Entry>& open, std::vector<Entry>& dated) const;
     void pairsWithin(const std::vector<Entry>& entries, const QString& word);
     void filedAgainstUnnamed();
     void collect(TMergeList& mergelist) const;
@@ -322,17 +324,23 @@ void TSimilarSearch::Impl::compare(const Entry& x, const Entry& y, const QString
     }
 }
 
+void TSimilarSearch::Impl::splitByBirth(const std::vector<Entry>& entries, std::vector<Entry>& open,
+                                        std::vector<Entry>& dated) const
+{
+    for (const Entry& e : entries)
+        (births[size_t(e.person)].open() ? open : dated).push_back(e);
+    std::stable_sort(dated.begin(), dated.end(), [this](const Entry& x, const Entry& y) {
+        return births[size_t(x.person)].midpoint() < births[size_t(y.person)].midpoint();
+    });
+}
+
 // Every two entries whose births can pass, without looking at the others: the undated
 // ones meet everyone, the dated ones those within the years that can pass.
 void TSimilarSearch::Impl::pairsWithin(const std::vector<Entry>& entries, const QString& word)
 {
     std::vector<Entry> open;
     std::vector<Entry> dated;
-    for (const Entry& e : entries)
-        (births[size_t(e.person)].open() ? open : dated).push_back(e);
-    std::stable_sort(dated.begin(), dated.end(), [this](const Entry& x, const Entry& y) {
-        return births[size_t(x.person)].midpoint() < births[size_t(y.person)].midpoint();
-    });
+    splitByBirth(entries, open, dated);
     for (size_t i = 0; i < open.size() && slice(); ++i) {
         for (size_t j = i + 1; j < open.size(); ++j)
             compare(open[i], open[j], word);
@@ -356,11 +364,7 @@ void TSimilarSearch::Impl::filedAgainstUnnamed()
 {
     std::vector<Entry> open;
     std::vector<Entry> dated;
-    for (const Entry& e : withoutWord)
-        (births[size_t(e.person)].open() ? open : dated).push_back(e);
-    std::stable_sort(dated.begin(), dated.end(), [this](const Entry& x, const Entry& y) {
-        return births[size_t(x.person)].midpoint() < births[size_t(y.person)].midpoint();
-    });
+    splitByBirth(withoutWord, open, dated);
     const auto byMidpoint = [this](const Entry& e, int year) { return births[size_t(e.person)].midpoint() < year; };
     // The filed person is kept: it sits in the earlier bucket of the comparison.
     const auto against = [this](int filed, const Entry& unnamed) {
