@@ -227,7 +227,6 @@ TMergeAutoForm::~TMergeAutoForm() = default;
 
 void TMergeAutoForm::translate(int headingId)
 {
-    m_headingId = headingId;
     setWindowTitle(getLNG(headingId));
     Heading->setText(getLNG(headingId));
     EditMerge->setText(getLNG(3484));

@@ -65,7 +65,6 @@ private:
     TMergeList m_mergelist;
     TMergeListModel* m_model;
     bool m_searched = false;
-    int m_headingId = 0;
 };
 
 } // namespace tuvo

@@ -222,8 +222,6 @@ QStringList SurnameSearchWords(const TIndividual* person, bool* unfiled)
     return words;
 }
 
-// ---------------------------------------------------------------------------------------
-
 struct TSimilarSearch::Impl {
     // One filing of a person under a word; seq is its place in the order of filing (tree
     // order, then the person's words in order), which decides who is kept in a pair.

@@ -1,3 +1,4 @@
+#include "charts/output/EngineHost.h"
 #include "editors/EditorRegistration.h"
 #include "editors/merge/MergeAutoForm.h"
 #include "model/FamTree.h"
@@ -149,6 +150,40 @@ TEST_F(MergeAutoFormTest, PersonsSharingAUidAreFoundAndTheSimilarSearchDoesNotRu
     EXPECT_TRUE(form->MergeAll->isVisible());
     EXPECT_FALSE(form->Hide->isVisible());
     EXPECT_EQ(pairs(form), (std::vector<std::pair<TIndividual*, TIndividual*>>{{copy, (*FAMtree->INDIviduals)[3]}}));
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("duplicate-search-uid-en"));
+}
+
+// Where the similar search says what it does and may be cancelled.
+struct RecordingHost final : EngineHost {
+    QStringList statuses;
+    std::vector<int> percents;
+    bool goOn = true;
+    void message(const QString&) override {}
+    void status(const QString& text) override { statuses.append(text); }
+    void progress(int percent) override { percents.push_back(percent); }
+    bool yield() override { return goOn; }
+};
+
+TEST_F(MergeAutoFormTest, TheSimilarSearchShowsItsProgressAndCanBeCancelled)
+{
+    similarPersons();
+    RecordingHost host;
+    RegisterEditors(windows, &host);
+    TMergeAutoForm* form = openSearch();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(host.statuses, QStringList{QStringLiteral("Searching for similar persons")});
+    ASSERT_FALSE(host.percents.empty());
+    EXPECT_EQ(host.percents.back(), 100);
+    EXPECT_EQ(form->mergelist().size(), 2u);
+
+    // Cancelled at once: nothing found, and the window says so.
+    windows.close(TWindowKind::MergeAutoForm);
+    host.goOn = false;
+    form = openSearch();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->mergelist().empty());
+    EXPECT_FALSE(form->EditMerge->isEnabled());
+    EXPECT_FALSE(form->Hide->isEnabled());
 }
 
 TEST_F(MergeAutoFormTest, EditMergeHandsThePairToTheMergeWindow)
