@@ -38,29 +38,19 @@ bool distinct(const TIndividual* a, const TIndividual* b)
     return (a->FDistinctFrom && a->FDistinctFrom->contains(b)) || (b->FDistinctFrom && b->FDistinctFrom->contains(a));
 }
 
-void appendFoldedWords(const QByteArray& utf8, int precision, QStringList& words)
-{
-    if (utf8.isEmpty())
-        return;
-    const qsizetype from = words.size();
-    SplitStringToList(QString::fromUtf8(utf8), words, precision);
-    for (qsizetype i = from; i < words.size(); ++i)
-        words[i] = words[i].toCaseFolded();
-}
-
 // How many entries of a occur in b.
-int occurrences(const QStringList& a, const QStringList& b)
+int occurrences(const std::vector<int>& a, const std::vector<int>& b)
 {
     int n = 0;
-    for (const QString& word : a)
-        if (b.contains(word))
+    for (int word : a)
+        if (std::find(b.begin(), b.end(), word) != b.end())
             ++n;
     return n;
 }
 
-bool anyShared(const QStringList& a, const QStringList& b)
+bool anyShared(const std::vector<int>& a, const std::vector<int>& b)
 {
-    return std::any_of(a.begin(), a.end(), [&b](const QString& word) { return b.contains(word); });
+    return std::any_of(a.begin(), a.end(), [&b](int word) { return std::find(b.begin(), b.end(), word) != b.end(); });
 }
 
 } // namespace
@@ -87,24 +77,58 @@ bool TBirthEstimate::compatible(const TBirthEstimate& other) const
     return open() || other.open() || std::abs(midpoint() - other.midpoint()) < kBirthYearsApart;
 }
 
-const TNameWordCache::Words& TNameWordCache::of(const TIndividual* person)
+void TNameWordCache::append(const QByteArray& utf8, std::vector<int>& words)
 {
-    std::unique_ptr<Words>& slot = m_words[person];
-    if (slot)
-        return *slot;
-    slot = std::make_unique<Words>();
+    if (utf8.isEmpty())
+        return;
+    QStringList split;
+    SplitStringToList(QString::fromUtf8(utf8), split, m_precision);
+    for (const QString& word : split) {
+        const QString folded = word.toCaseFolded();
+        auto id = m_ids.constFind(folded);
+        if (id == m_ids.constEnd())
+            id = m_ids.insert(folded, int(m_ids.size()));
+        words.push_back(*id);
+    }
+}
+
+TNameWordCache::Words TNameWordCache::make(const TIndividual* person)
+{
+    Words words;
     if (const TName* primary = person->NameGet(0)) {
-        slot->hasPrimarySurname = !primary->Lastname().isEmpty();
-        slot->hasPrimaryGiven = !primary->Firstname().isEmpty();
-        appendFoldedWords(primary->Lastname(), m_precision, slot->surnames);
-        appendFoldedWords(primary->Firstname(), m_precision, slot->given);
+        words.hasPrimarySurname = !primary->Lastname().isEmpty();
+        words.hasPrimaryGiven = !primary->Firstname().isEmpty();
+        append(primary->Lastname(), words.surnames);
+        append(primary->Firstname(), words.given);
     }
     for (int i = 0; i < person->NameCount(); ++i) {
         const TName* name = person->NameGet(i);
-        appendFoldedWords(name->Lastname(), m_precision, slot->surnames);
-        appendFoldedWords(name->Firstname(), m_precision, slot->given);
+        append(name->Lastname(), words.surnames);
+        append(name->Firstname(), words.given);
     }
-    return *slot;
+    return words;
+}
+
+void TNameWordCache::fillIndexed(const std::vector<TIndividual*>& persons)
+{
+    m_indexedPersons = persons;
+    m_indexed.clear();
+    m_indexed.reserve(persons.size());
+    for (const TIndividual* person : persons)
+        m_indexed.push_back(make(person));
+}
+
+const TNameWordCache::Words& TNameWordCache::of(const TIndividual* person)
+{
+    if (person->tempmode == tmProcessing && person->tempptr) {
+        const int index = person->TempProcessing()->processid;
+        if (index >= 0 && size_t(index) < m_indexed.size() && m_indexedPersons[size_t(index)] == person)
+            return m_indexed[size_t(index)];
+    }
+    auto found = m_others.find(person);
+    if (found == m_others.end())
+        found = m_others.emplace(person, make(person)).first;
+    return found->second;
 }
 
 void CheckNameSimilarity(TNameWordCache& words, const TIndividual* a, const TIndividual* b, bool includelastname,
@@ -122,7 +146,7 @@ void CheckNameSimilarity(TNameWordCache& words, const TIndividual* a, const TInd
     if (wa.hasPrimaryGiven && wb.hasPrimaryGiven) {
         ++numchecks;
         // At least half of the shorter list, exactly: 2n >= min.
-        if (2 * occurrences(wa.given, wb.given) >= std::min(wa.given.size(), wb.given.size()))
+        if (size_t(2 * occurrences(wa.given, wb.given)) >= std::min(wa.given.size(), wb.given.size()))
             ++numhits;
     }
 }
@@ -241,10 +265,13 @@ struct TSimilarSearch::Impl {
 
     std::vector<TIndividual*> persons;
     std::vector<TBirthEstimate> births;
+    std::vector<TGender> sexes;      // read often: kept beside each other
     std::vector<Group> groups;       // in order of first filing
     std::vector<Entry> withoutWord;  // persons without a surname word
     std::vector<int> filedPersons;   // persons filed under some word, in tree order
-    std::unordered_map<std::uint64_t, Best> found;
+    std::vector<std::uint8_t> filings;                 // how often each person is filed (2: more)
+    std::vector<Best> metOnce;                         // pairs that can be met only once
+    std::unordered_map<std::uint64_t, Best> metAgain;  // pairs that may be met again
     TNameWordCache words{0};
     EngineHost* host = nullptr;
     QElapsedTimer sinceYield;
@@ -279,11 +306,13 @@ TSimilarSearch::Impl::Impl(const TFamTree& tree)
             }
             groups[size_t(*at)].entries.push_back(Entry{p, seq++});
         }
+        filings.push_back(std::uint8_t(std::min<qsizetype>(personWords.size(), 2)));
         if (!personWords.isEmpty())
             filedPersons.push_back(p);
         else if (!unfiled)
             withoutWord.push_back(Entry{p, seq++});
         births.push_back(TBirthEstimate::of(persons[size_t(p)]));
+        sexes.push_back(persons[size_t(p)]->Fsex);
     }
     workTotal = std::max<std::int64_t>(1, seq + std::int64_t(filedPersons.size()));
 }
@@ -304,6 +333,10 @@ void TSimilarSearch::Impl::compare(const Entry& x, const Entry& y, const QString
 {
     if (x.person == y.person)
         return;
+    const TGender sexX = sexes[size_t(x.person)];
+    const TGender sexY = sexes[size_t(y.person)];
+    if (sexX != sexY && sexX != sexunknown && sexY != sexunknown)
+        return;
     // The entry filed first is kept.
     const Entry& first = x.seq < y.seq ? x : y;
     const Entry& second = x.seq < y.seq ? y : x;
@@ -311,8 +344,13 @@ void TSimilarSearch::Impl::compare(const Entry& x, const Entry& y, const QString
                              &births[size_t(first.person)], &births[size_t(second.person)]);
     if (s <= 74)
         return;
+    // Two persons filed once each meet only once.
+    if (filings[size_t(first.person)] < 2 && filings[size_t(second.person)] < 2) {
+        metOnce.push_back(Best{s, first.person, second.person});
+        return;
+    }
     const auto [low, high] = std::minmax(first.person, second.person);
-    Best& best = found[(std::uint64_t(std::uint32_t(low)) << 32) | std::uint32_t(high)];
+    Best& best = metAgain[(std::uint64_t(std::uint32_t(low)) << 32) | std::uint32_t(high)];
     // A pair met several times keeps its best score; of equal ones, the one that keeps the
     // person earlier in the tree.
     if (s > best.score || (s == best.score && first.person < best.keep)) {
@@ -388,9 +426,9 @@ void TSimilarSearch::Impl::filedAgainstUnnamed()
 
 void TSimilarSearch::Impl::collect(TMergeList& mergelist) const
 {
-    std::vector<Best> pairs;
-    pairs.reserve(found.size());
-    for (const auto& [key, best] : found)
+    std::vector<Best> pairs = metOnce;
+    pairs.reserve(metOnce.size() + metAgain.size());
+    for (const auto& [key, best] : metAgain)
         pairs.push_back(best);
     std::sort(pairs.begin(), pairs.end(),
               [](const Best& x, const Best& y) { return std::pair(x.keep, x.merge) < std::pair(y.keep, y.merge); });
@@ -411,8 +449,41 @@ TSimilarSearch::TSimilarSearch(const TFamTree& tree) : d(std::make_unique<Impl>(
 
 TSimilarSearch::~TSimilarSearch() = default;
 
+namespace {
+
+// Each person's processing record holds its position in the tree for the time of the
+// search, so that its name words are found at once; records another pass holds stay.
+class ProcessingPositions {
+public:
+    explicit ProcessingPositions(const std::vector<TIndividual*>& persons)
+    {
+        for (size_t i = 0; i < persons.size(); ++i) {
+            TIndividual* person = persons[i];
+            if (person->tempmode != tmNone)
+                continue;
+            person->PrepareForProcessing();
+            person->TempProcessing()->processid = std::int32_t(i);
+            m_prepared.push_back(person);
+        }
+    }
+    ~ProcessingPositions()
+    {
+        for (TIndividual* person : m_prepared)
+            person->FinishProcessing();
+    }
+    ProcessingPositions(const ProcessingPositions&) = delete;
+    ProcessingPositions& operator=(const ProcessingPositions&) = delete;
+
+private:
+    std::vector<TIndividual*> m_prepared;
+};
+
+} // namespace
+
 bool TSimilarSearch::run(TMergeList& mergelist, EngineHost& host)
 {
+    const ProcessingPositions positions(d->persons);
+    d->words.fillIndexed(d->persons);
     d->host = &host;
     d->sinceYield.invalidate();
     host.progress(10);

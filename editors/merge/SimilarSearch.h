@@ -3,11 +3,13 @@
 #include "model/IDMergeList.h"
 #include "model/LifeSpan.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 // Persons that may be one person: the same surname word, a compatible sex, births at most
 // a few years apart, and given names of the persons, their parents and partners that
@@ -33,22 +35,32 @@ struct TBirthEstimate {
     bool compatible(const TBirthEstimate& other) const;
 };
 
-// The name words of persons, split and case-folded once per person and kept for the next
-// comparison that needs them.
+// The name words of persons, split and case-folded once per person and kept as numbers (one
+// per distinct word) for the next comparison that needs them.
 class TNameWordCache {
 public:
     struct Words {
         bool hasPrimarySurname = false;
         bool hasPrimaryGiven = false;
-        QStringList surnames; // the primary surname's words, then those of every name
-        QStringList given;    // the same for the given names
+        std::vector<int> surnames; // the primary surname's words, then those of every name
+        std::vector<int> given;    // the same for the given names
     };
     explicit TNameWordCache(int precision = 0) : m_precision(precision) {}
+    // Makes the words of all these persons at once. Each person's processing record, which
+    // the caller prepared, holds its position in the list, so that they are found without a
+    // search.
+    void fillIndexed(const std::vector<TIndividual*>& persons);
     const Words& of(const TIndividual* person);
 
 private:
+    Words make(const TIndividual* person);
+    void append(const QByteArray& utf8, std::vector<int>& words);
+
     int m_precision;
-    std::unordered_map<const TIndividual*, std::unique_ptr<Words>> m_words;
+    QHash<QString, int> m_ids;
+    std::vector<TIndividual*> m_indexedPersons;
+    std::vector<Words> m_indexed;
+    std::unordered_map<const TIndividual*, Words> m_others;
 };
 
 // How well the names of two persons agree: numchecks counts the comparisons made (the

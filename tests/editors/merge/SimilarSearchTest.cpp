@@ -26,10 +26,13 @@ Found similarCouples()
     TMergeList list;
     CreateSimilarMergeList(*FAMtree, list);
     Found found;
+    std::set<std::pair<const TIndividual*, const TIndividual*>> pairs; // each pair once, either way round
     for (const TMergeListEntry& e : list) {
         EXPECT_EQ(e.couple.method, methodSIM);
         found.insert({e.couple.keepindi, e.couple.mergeindi, e.couple.similarity, e.couple.siblings});
+        pairs.insert(std::minmax<const TIndividual*>(e.couple.keepindi, e.couple.mergeindi));
     }
+    EXPECT_EQ(pairs.size(), list.size());
     return found;
 }
 
