@@ -131,13 +131,13 @@ const TNameWordCache::Words& TNameWordCache::of(const TIndividual* person)
     return found->second;
 }
 
-void CheckNameSimilarity(TNameWordCache& words, const TIndividual* a, const TIndividual* b, bool includelastname,
-                         int& numchecks, int& numhits)
+namespace {
+
+void checkNameWords(const TNameWordCache::Words& wa, const TNameWordCache::Words& wb, bool includelastname,
+                    int& numchecks, int& numhits)
 {
     numchecks = 0;
     numhits = 0;
-    const TNameWordCache::Words& wa = words.of(a);
-    const TNameWordCache::Words& wb = words.of(b);
     if (includelastname && wa.hasPrimarySurname && wb.hasPrimarySurname) {
         ++numchecks;
         if (anyShared(wa.surnames, wb.surnames))
@@ -151,6 +151,14 @@ void CheckNameSimilarity(TNameWordCache& words, const TIndividual* a, const TInd
     }
 }
 
+} // namespace
+
+void CheckNameSimilarity(TNameWordCache& words, const TIndividual* a, const TIndividual* b, bool includelastname,
+                         int& numchecks, int& numhits)
+{
+    checkNameWords(words.of(a), words.of(b), includelastname, numchecks, numhits);
+}
+
 void CheckNameSimilarity(const TIndividual* a, const TIndividual* b, int precision, bool includelastname,
                          int& numchecks, int& numhits)
 {
@@ -158,8 +166,12 @@ void CheckNameSimilarity(const TIndividual* a, const TIndividual* b, int precisi
     CheckNameSimilarity(words, a, b, includelastname, numchecks, numhits);
 }
 
-int Similarity(TNameWordCache& words, const QString& lastnamea, const QString& lastnameb, const TIndividual* a,
-               bool allowSiblings, const TIndividual* b, const TBirthEstimate* birtha, const TBirthEstimate* birthb)
+namespace {
+
+// wordsa, wordsb: the two persons' own words when the caller has them at hand.
+int similarity(TNameWordCache& words, const QString& lastnamea, const QString& lastnameb, const TIndividual* a,
+               bool allowSiblings, const TIndividual* b, const TBirthEstimate* birtha, const TBirthEstimate* birthb,
+               const TNameWordCache::Words* wordsa, const TNameWordCache::Words* wordsb)
 {
     if (!a || !b)
         return 0;
@@ -189,7 +201,12 @@ int Similarity(TNameWordCache& words, const QString& lastnamea, const QString& l
         checkct += checks;
         simct += hits;
     };
-    add(a, b, false);
+    {
+        int checks = 0, hits = 0;
+        checkNameWords(wordsa ? *wordsa : words.of(a), wordsb ? *wordsb : words.of(b), false, checks, hits);
+        checkct += checks;
+        simct += hits;
+    }
     if (simct < 2)
         return 0;
     const TIndividual* fatherA = a->father();
@@ -222,6 +239,14 @@ int Similarity(TNameWordCache& words, const QString& lastnamea, const QString& l
     if (IsDescendentOf(a, b, kDescentLinks) || IsDescendentOf(b, a, kDescentLinks))
         return 0;
     return int(std::nearbyint(double(simct) * 100.0 / double(checkct)));
+}
+
+} // namespace
+
+int Similarity(TNameWordCache& words, const QString& lastnamea, const QString& lastnameb, const TIndividual* a,
+               bool allowSiblings, const TIndividual* b, const TBirthEstimate* birtha, const TBirthEstimate* birthb)
+{
+    return similarity(words, lastnamea, lastnameb, a, allowSiblings, b, birtha, birthb, nullptr, nullptr);
 }
 
 int Similarity(const QString& lastnamea, const QString& lastnameb, const TIndividual* a, bool allowSiblings,
@@ -340,8 +365,9 @@ void TSimilarSearch::Impl::compare(const Entry& x, const Entry& y, const QString
     // The entry filed first is kept.
     const Entry& first = x.seq < y.seq ? x : y;
     const Entry& second = x.seq < y.seq ? y : x;
-    const int s = Similarity(words, word, word, persons[size_t(first.person)], true, persons[size_t(second.person)],
-                             &births[size_t(first.person)], &births[size_t(second.person)]);
+    const int s = similarity(words, word, word, persons[size_t(first.person)], true, persons[size_t(second.person)],
+                             &births[size_t(first.person)], &births[size_t(second.person)],
+                             &words.at(first.person), &words.at(second.person));
     if (s <= 74)
         return;
     // Two persons filed once each meet only once.
@@ -439,8 +465,6 @@ void TSimilarSearch::Impl::collect(TMergeList& mergelist) const
         entry.couple.method = methodSIM;
         entry.couple.similarity = (best.score - 75) * 4;
         entry.couple.siblings = IsSiblingOf(entry.couple.keepindi, entry.couple.mergeindi);
-        entry.text = getnameanddates(entry.couple.keepindi) + QStringLiteral(" - ")
-                     + getnameanddates(entry.couple.mergeindi);
         mergelist.push_back(std::move(entry));
     }
 }

@@ -51,6 +51,8 @@ public:
     // search.
     void fillIndexed(const std::vector<TIndividual*>& persons);
     const Words& of(const TIndividual* person);
+    // The words of the person at that position of the list filled last.
+    const Words& at(int index) const { return m_indexed[size_t(index)]; }
 
 private:
     Words make(const TIndividual* person);
@@ -96,7 +98,8 @@ public:
     explicit TSimilarSearch(const TFamTree& tree);
     ~TSimilarSearch();
 
-    // Appends the similar couples. The host hears the progress and may cancel between
+    // Appends the similar couples (their texts stay empty: the names are drawn where they
+    // are shown, and sorted by SortMergeList). The host hears the progress and may cancel between
     // slices of the work: false then, and the couples found so far are appended.
     bool run(TMergeList& mergelist, EngineHost& host);
 

@@ -303,6 +303,9 @@ TEST_F(TreeTest, GroupedSearchFindsWhatComparingEveryPairFinds)
     const Found grouped = similarCouples();
     EXPECT_GT(plain.size(), 100u);
     EXPECT_EQ(grouped, plain);
+    // The search leaves no processing record behind.
+    for (const TIndividual* person : *FAMtree->INDIviduals)
+        ASSERT_EQ(person->tempmode, tmNone);
 }
 
 struct CancellingHost final : EngineHost {
@@ -320,6 +323,8 @@ TEST_F(TreeTest, ACancelledSearchStopsAndSaysSo)
     TSimilarSearch search(*FAMtree);
     EXPECT_FALSE(search.run(list, host));
     EXPECT_GT(host.progressCalls, 0);
+    for (const TIndividual* person : *FAMtree->INDIviduals)
+        ASSERT_EQ(person->tempmode, tmNone);
     EXPECT_LT(list.size(), plainPairwiseCouples().size());
 }
 
