@@ -5,13 +5,14 @@
 #include "editors/IndiForm.h"
 #include "editors/IndiNewOrSelectForm.h"
 #include "editors/NoteCommands.h"
+#include "editors/merge/MergeAutoForm.h"
 #include "editors/merge/MergeForm.h"
 #include "editors/valueindex/NamesForm.h"
 #include "uicore/WindowRegistry.h"
 
 namespace tuvo {
 
-void RegisterEditors(WindowRegistry& windows, EngineHost* /*host*/)
+void RegisterEditors(WindowRegistry& windows, EngineHost* host)
 {
     SetNoteEditorWindows(&windows);
     windows.setFactory(TWindowKind::EditEventForm, [&windows] { return new TEditEventForm(windows); });
@@ -25,6 +26,7 @@ void RegisterEditors(WindowRegistry& windows, EngineHost* /*host*/)
             return form;
         });
     windows.setFactory(TWindowKind::MergeForm, [&windows] { return new TMergeForm(&windows); });
+    windows.setFactory(TWindowKind::MergeAutoForm, [&windows, host] { return new TMergeAutoForm(windows, host); });
     // A picker already in force (a test's scripted one) stays.
     static TIndiSelect picker;
     if (!personPicker())

@@ -1,5 +1,6 @@
 #include "tests/shell/MainFormFixture.h"
 
+#include "editors/merge/MergeAutoForm.h"
 #include "gedcom/LineInput.h"
 #include "gedcom/ReaderDispatch.h"
 #include "model/Event.h"
@@ -120,6 +121,24 @@ TEST_F(FileMergingTest, PersonsArrivingTwiceGoToTheDuplicateSearch)
 
 // The dialog cancelled, or a file that cannot be read: the tree keeps its records, yet the
 // command leaves it marked modified.
+// The program's own search window lists the person that came twice.
+TEST_F(FileMergingTest, ASharedUidOpensTheDuplicateSearchWithThePair)
+{
+    startWithOwnFile();
+    mergeByDialog(writeGedcom(QStringLiteral("again.ged"),
+                              "0 HEAD\n1 SOUR OTHER\n1 CHAR UTF-8\n"
+                              "0 @I7@ INDI\n1 NAME John /Smith/\n1 _UID 00112233445566778899AABBCCDDEEFF\n"
+                              "0 TRLR\n"));
+    QApplication::processEvents();
+    auto* search = qobject_cast<TMergeAutoForm*>(form->windows().window(TWindowKind::MergeAutoForm));
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->isVisible());
+    ASSERT_EQ(search->mergelist().size(), 1u);
+    EXPECT_EQ(search->mergelist()[0].couple.keepindi, FAMtree->INDIviduals->Items(2));
+    EXPECT_EQ(search->mergelist()[0].couple.mergeindi, FAMtree->INDIviduals->Items(0));
+    EXPECT_EQ(search->Heading->text(), QStringLiteral("Found Duplicates"));
+}
+
 TEST_F(FileMergingTest, ACancelledOrFailedMergeKeepsTheRecordsAndMarksTheTree)
 {
     struct Case {
