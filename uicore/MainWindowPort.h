@@ -56,6 +56,9 @@ public:
     // A chart window's selection changed by the mouse: the ribbon shows its "Format" page
     // when anything is selected, else its "Layout" page, and arranges its groups again.
     virtual void ShowSelectionPage(bool anySelected) { (void)anySelected; }
+    // The map window has been shown: the command states are computed again and the ribbon
+    // shows its "Map" page.
+    virtual void ShowMapPage() { EnableMenus(false); }
 
     // The chart windows: taking a new one in, and the one the commands act on (the active
     // one, else the last active one still open, else none).
