@@ -232,6 +232,7 @@ void TMapForm::SetMapType(int maptype)
     if (online) {
         if (!WebBrowser1) {
             WebBrowser1 = new TOnlineMapView(m_bridge, this);
+            connect(WebBrowser1, &TOnlineMapView::placeDropped, this, &TMapForm::dropPlace);
             m_pages->addWidget(WebBrowser1);
         }
         if (wasOnline) {
