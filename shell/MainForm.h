@@ -92,6 +92,7 @@ public:
     void EnableMenus(bool rebuildGalleries) override;
     void ShowSelectionPage(bool anySelected) override;
     void ShowMapPage() override;
+    QRect AreaBelowRibbon() const override;
     // The same pass at once, for a caller that reads a state back.
     void EnableMenusNow(bool rebuildGalleries);
     // What the command states are derived from, as the program stands now.

@@ -82,6 +82,14 @@ void TMainForm::ShowMapPage()
     m_ribbon->ForceRefit();
 }
 
+QRect TMainForm::AreaBelowRibbon() const
+{
+    const int ribbonHeight = m_ribbon->isVisible() ? m_ribbon->height() : 0;
+    if (!isVisible() || height() <= ribbonHeight)
+        return {};
+    return QRect(mapToGlobal(QPoint(0, ribbonHeight)), QSize(width(), height() - ribbonHeight));
+}
+
 void TMainForm::EditNewIndiExecute()
 {
     PersonPicker* picker = personPicker();

@@ -114,5 +114,42 @@ TEST_F(MapPageTest, ThePlaceEditorsMapButtonShowsTheMapPage)
     map->close();
 }
 
+TEST_F(MapPageTest, MaximizedTheMapFillsTheMainWindowBelowTheRibbonAndRestoresItsSize)
+{
+    start(withFile(family));
+    form->resize(1200, 800);
+    run("EditMap");
+    TMapForm* map = mapWindow();
+    ASSERT_TRUE(map);
+    map->setGeometry(300, 350, 500, 320);
+    const QRect before = map->geometry();
+    const int ribbonHeight = form->ribbon()->height();
+    ASSERT_GT(ribbonHeight, 0);
+
+    // The main window's client area less the ribbon, on the screen.
+    const QRect client = form->geometry();
+    const QRect area(client.left(), client.top() + ribbonHeight, client.width(), client.height() - ribbonHeight);
+    const auto maximize = [map] {
+        map->setWindowState(Qt::WindowMaximized);
+        EXPECT_TRUE(QTest::qWaitFor([map] { return !(map->windowState() & Qt::WindowMaximized); }, 2000));
+        QTest::qWait(50);
+    };
+    maximize();
+    EXPECT_FALSE(map->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(map->frameGeometry(), area);
+
+    // Maximized once more, it takes its former place and size again.
+    maximize();
+    EXPECT_EQ(map->geometry(), before);
+
+    // Moved after filling the area, maximizing fills the area again.
+    maximize();
+    map->move(map->pos() + QPoint(30, 30));
+    QTest::qWait(50);
+    maximize();
+    EXPECT_EQ(map->frameGeometry(), area);
+    map->close();
+}
+
 } // namespace
 } // namespace tuvo::test
