@@ -11,6 +11,19 @@
 
 #include <cmath>
 
+namespace tuvo {
+namespace {
+
+// The page's call that finds the point under a pixel of the view.
+QString setMouseScript(double x, double y)
+{
+    return QStringLiteral("setMouse(%1,%2)")
+        .arg(NumberText::formatShortestFixed(x), NumberText::formatShortestFixed(y));
+}
+
+} // namespace
+} // namespace tuvo
+
 #if TUVO_ONLINE_MAP
 #include "records/map/online/MapWebProfile.h"
 
@@ -98,11 +111,8 @@ TOnlineMapView::TOnlineMapView(MapPageBridge& bridge, QWidget* parent)
 void TOnlineMapView::dropPlace(const QString& name, const QPointF& at)
 {
     // The page converts the pixel and answers with the point; the view may be gone by then.
-    const QString script = QStringLiteral("setMouse(%1,%2)")
-                               .arg(NumberText::formatShortestFixed(at.x()),
-                                    NumberText::formatShortestFixed(at.y()));
     QPointer<TOnlineMapView> self(this);
-    m_engine->page->runJavaScript(script, [self, name](const QVariant& answer) {
+    m_engine->page->runJavaScript(setMouseScript(at.x(), at.y()), [self, name](const QVariant& answer) {
         const QVariantList point = answer.toList();
         if (!self || point.size() != 2)
             return;
@@ -235,8 +245,7 @@ void TOnlineMapView::setMouse(double x, double y)
 {
     if (!std::isfinite(x) || !std::isfinite(y))
         return;
-    runScript(QStringLiteral("setMouse(%1,%2)")
-                  .arg(NumberText::formatShortestFixed(x), NumberText::formatShortestFixed(y)));
+    runScript(setMouseScript(x, y));
 }
 
 } // namespace tuvo
