@@ -10,13 +10,6 @@
 
 #include <unistd.h>
 
-// The browser's own allocator and threads keep memory to the end, beyond what the leak
-// checker can tell from a leak.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0:new_delete_type_mismatch=0:alloc_dealloc_mismatch=0";
-}
-
 int main(int argc, char** argv)
 {
     tuvo::test::prepareProcessEnvironment();
