@@ -2,6 +2,7 @@
 // contexts before the application object, and runs without its sandbox under root (a
 // container has no user namespaces for it).
 
+#include "platform/QtNoiseFilter.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 int main(int argc, char** argv)
 {
     tuvo::test::prepareProcessEnvironment();
+    tuvo::InstallQtNoiseFilter();
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage", 0);
