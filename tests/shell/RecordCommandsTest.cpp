@@ -320,7 +320,7 @@ TEST_F(RecordCommandsTest, MediumToMapMarksTheMediumOnTheMapWindowAndItsMarkerOp
     form->MediatoMapExecute();
     auto* map = dynamic_cast<TMapForm*>(form->windows().window(TWindowKind::MapForm));
     ASSERT_TRUE(map);
-    EXPECT_TRUE(map->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
     EXPECT_TRUE(map->MediumLocEnabled);
     EXPECT_EQ(map->MediumLocMM, medium);
     while (map->zooming())
@@ -332,18 +332,27 @@ TEST_F(RecordCommandsTest, MediumToMapMarksTheMediumOnTheMapWindowAndItsMarkerOp
     EXPECT_NEAR((shown.lonmin + shown.lonmax) / 2, 8.25, 0.01);
     EXPECT_NEAR(std::max(shown.latmax - shown.latmin, shown.lonmax - shown.lonmin), 6.0, 0.01);
 
+    viewer->close();
     std::vector<TMultimedia*> opened;
     const auto editMedium = recordServices().EditMedium;
     recordServices().EditMedium = [&](TMultimedia* m, QAbstractItemView*) { opened.push_back(m); };
+    map->PaintBox1->repaint();
     const QPoint marker = map->PaintBox1->view().project(8.25, 50.5);
-    QTest::mouseMove(map->PaintBox1, QPoint(1, 1));
-    QTest::mouseMove(map->PaintBox1, marker);
+    ASSERT_TRUE(map->PaintBox1->rect().contains(marker));
+    // The mouse's events go to the map itself: on the offscreen screen the main window may
+    // lie over it where the mouse would be.
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(marker), map->PaintBox1->mapToGlobal(QPointF(marker)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(map->PaintBox1, &event);
+    };
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(map->PaintBox1->mouseMedium(), medium);
-    QTest::mouseClick(map->PaintBox1, Qt::LeftButton, {}, marker);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     recordServices().EditMedium = editMedium;
     EXPECT_EQ(opened, std::vector<TMultimedia*>{medium});
     map->close();
-    viewer->close();
 }
 
 } // namespace
