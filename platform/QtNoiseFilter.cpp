@@ -29,7 +29,8 @@ bool isMapPagePropertyNotice(const QString& message)
                                    "and is not constant, value updates in HTML will be broken!");
     if (message.size() <= start.size() + end.size() || !message.startsWith(start) || !message.endsWith(end))
         return false;
-    const QStringView name = QStringView(message).sliced(start.size(), message.size() - start.size() - end.size());
+    const QStringView name =
+        QStringView(message).sliced(start.size(), message.size() - start.size() - end.size());
     return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
@@ -41,7 +42,8 @@ bool IsQtStartupNoise(QtMsgType type, const QString& message)
         return false;
     return message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))
            || message == QLatin1String("This plugin does not support propagateSizeHints()")
-           || message == QLatin1String("This plugin does not support raise()") || isMapPagePropertyNotice(message);
+           || message == QLatin1String("This plugin does not support raise()")
+           || isMapPagePropertyNotice(message);
 }
 
 void InstallQtNoiseFilter()

@@ -15,8 +15,8 @@ TEST(QtNoiseFilter, DropsOnlyTheStartupNotices)
         {QtWarningMsg, "This plugin does not support propagateSizeHints()", true},
         {QtWarningMsg, "This plugin does not support raise()", true},
         {QtWarningMsg,
-         "Property 'BoundsNorth'' of object 'tuvo::MapPageBridge' has no notify signal, is not bindable and is "
-         "not constant, value updates in HTML will be broken!",
+         "Property 'BoundsNorth'' of object 'tuvo::MapPageBridge' has no notify signal, is not bindable and "
+         "is not constant, value updates in HTML will be broken!",
          true},
         // The same notice for another object, or a name that is no property's, stays.
         {QtWarningMsg,

@@ -128,7 +128,8 @@ TEST_F(MapPageTest, MaximizedTheMapFillsTheMainWindowBelowTheRibbonAndRestoresIt
 
     // The main window's client area less the ribbon, on the screen.
     const QRect client = form->geometry();
-    const QRect area(client.left(), client.top() + ribbonHeight, client.width(), client.height() - ribbonHeight);
+    const QRect area(client.left(), client.top() + ribbonHeight, client.width(),
+                     client.height() - ribbonHeight);
     const auto maximize = [map] {
         map->setWindowState(Qt::WindowMaximized);
         EXPECT_TRUE(QTest::qWaitFor([map] { return !(map->windowState() & Qt::WindowMaximized); }, 2000));

@@ -342,8 +342,8 @@ TEST_F(RecordCommandsTest, MediumToMapMarksTheMediumOnTheMapWindowAndItsMarkerOp
     // The mouse's events go to the map itself: on the offscreen screen the main window may
     // lie over it where the mouse would be.
     const auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(marker), map->PaintBox1->mapToGlobal(QPointF(marker)), button, buttons,
-                          Qt::NoModifier);
+        QMouseEvent event(type, QPointF(marker), map->PaintBox1->mapToGlobal(QPointF(marker)), button,
+                          buttons, Qt::NoModifier);
         QApplication::sendEvent(map->PaintBox1, &event);
     };
     mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);

@@ -141,7 +141,8 @@ TEST_F(OnlineMapViewTest, APlaceNameDroppedOnTheBrowserReachesTheMap)
     QSignalSpy dropped(view.get(), &TOnlineMapView::placeDropped);
     const QPointF at(320, 100);
     const QVariantList expected =
-        evaluate("(p => [p.lat, p.lng])(tuvoMap.map.containerPointToLatLng(L.point(320, 100)).wrap())").toList();
+        evaluate("(p => [p.lat, p.lng])(tuvoMap.map.containerPointToLatLng(L.point(320, 100)).wrap())")
+            .toList();
     ASSERT_EQ(expected.size(), 2);
 
     std::unique_ptr<QMimeData> place(MakeDragData({TDragTag::Place, nullptr, QStringLiteral("Lima"), 0}));
@@ -152,7 +153,8 @@ TEST_F(OnlineMapViewTest, APlaceNameDroppedOnTheBrowserReachesTheMap)
     QApplication::sendEvent(target, &move);
     EXPECT_TRUE(move.isAccepted());
     // While the name passes over the map, the page reports the point under it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(host.m_mouseLat - expected[0].toDouble()) < 1e-9; }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(host.m_mouseLat - expected[0].toDouble()) < 1e-9; }, 10000));
     QDropEvent drop(at, Qt::CopyAction, place.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     EXPECT_TRUE(drop.isAccepted());
