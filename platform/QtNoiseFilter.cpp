@@ -1,5 +1,7 @@
 #include "platform/QtNoiseFilter.h"
 
+#include <algorithm>
+
 namespace tuvo {
 
 namespace {
@@ -18,6 +20,20 @@ void filterMessage(QtMsgType type, const QMessageLogContext& context, const QStr
         previous(type, context, message);
 }
 
+// The online map's page reads the properties of the object published to it once, when it
+// starts, and writes them back; values pushed to the page later are never wanted there.
+bool isMapPagePropertyNotice(const QString& message)
+{
+    static const QLatin1String start("Property '");
+    static const QLatin1String end("'' of object 'tuvo::MapPageBridge' has no notify signal, is not bindable "
+                                   "and is not constant, value updates in HTML will be broken!");
+    if (message.size() <= start.size() + end.size() || !message.startsWith(start) || !message.endsWith(end))
+        return false;
+    const QStringView name =
+        QStringView(message).sliced(start.size(), message.size() - start.size() - end.size());
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 } // namespace
 
 bool IsQtStartupNoise(QtMsgType type, const QString& message)
@@ -26,7 +42,8 @@ bool IsQtStartupNoise(QtMsgType type, const QString& message)
         return false;
     return message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))
            || message == QLatin1String("This plugin does not support propagateSizeHints()")
-           || message == QLatin1String("This plugin does not support raise()");
+           || message == QLatin1String("This plugin does not support raise()")
+           || isMapPagePropertyNotice(message);
 }
 
 void InstallQtNoiseFilter()

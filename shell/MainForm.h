@@ -91,6 +91,8 @@ public:
     // one turn of the event loop make one pass.
     void EnableMenus(bool rebuildGalleries) override;
     void ShowSelectionPage(bool anySelected) override;
+    void ShowMapPage() override;
+    QRect AreaBelowRibbon() const override;
     // The same pass at once, for a caller that reads a state back.
     void EnableMenusNow(bool rebuildGalleries);
     // What the command states are derived from, as the program stands now.

@@ -68,13 +68,26 @@ void TMainForm::OpenRecordWindow(TWindowKind kind)
     }
     window->show();
     PostMessageBringToFront(window);
-    if (kind == K::MapForm) {
-        EnableMenus(false);
-        TRibbon* ribbon = m_ribbon->ribbon();
-        if (TRibbonPage* map = ribbon->page(QStringLiteral("RibbonPageMap")); map && ribbon->isPageShown(map))
-            ribbon->setActivePage(map);
-        m_ribbon->ForceRefit();
-    }
+    if (kind == K::MapForm)
+        ShowMapPage();
+}
+
+void TMainForm::ShowMapPage()
+{
+    // The Map page comes with the shown map window, so the states are set at once.
+    EnableMenusNow(false);
+    TRibbon* ribbon = m_ribbon->ribbon();
+    if (TRibbonPage* map = ribbon->page(QStringLiteral("RibbonPageMap")); map && ribbon->isPageShown(map))
+        ribbon->setActivePage(map);
+    m_ribbon->ForceRefit();
+}
+
+QRect TMainForm::AreaBelowRibbon() const
+{
+    const int ribbonHeight = m_ribbon->isVisible() ? m_ribbon->height() : 0;
+    if (!isVisible() || height() <= ribbonHeight)
+        return {};
+    return QRect(mapToGlobal(QPoint(0, ribbonHeight)), QSize(width(), height() - ribbonHeight));
 }
 
 void TMainForm::EditNewIndiExecute()

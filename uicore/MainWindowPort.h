@@ -3,6 +3,7 @@
 #include "layout/template/LayoutTypes.h"
 #include "model/EventCodes.h"
 
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -56,6 +57,12 @@ public:
     // A chart window's selection changed by the mouse: the ribbon shows its "Format" page
     // when anything is selected, else its "Layout" page, and arranges its groups again.
     virtual void ShowSelectionPage(bool anySelected) { (void)anySelected; }
+    // The map window has been shown: the command states are computed again and the ribbon
+    // shows its "Map" page.
+    virtual void ShowMapPage() { EnableMenus(false); }
+    // The main window's client area below the ribbon, in screen coordinates: where the map
+    // window goes when it is maximized. Empty when there is no such area.
+    virtual QRect AreaBelowRibbon() const { return {}; }
 
     // The chart windows: taking a new one in, and the one the commands act on (the active
     // one, else the last active one still open, else none).

@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -232,6 +233,7 @@ void TMapForm::SetMapType(int maptype)
     if (online) {
         if (!WebBrowser1) {
             WebBrowser1 = new TOnlineMapView(m_bridge, this);
+            connect(WebBrowser1, &TOnlineMapView::placeDropped, this, &TMapForm::dropPlace);
             m_pages->addWidget(WebBrowser1);
         }
         if (wasOnline) {
@@ -406,6 +408,11 @@ void TMapForm::showEvent(QShowEvent* event)
 void TMapForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+        // After the platform has finished maximizing, which would undo a geometry set now.
+        QMetaObject::invokeMethod(this, &TMapForm::maximizeBelowRibbon, Qt::QueuedConnection);
+        return;
+    }
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !NeedRebuild)
         return;
     if (!onlineShown()) {
@@ -415,6 +422,28 @@ void TMapForm::changeEvent(QEvent* event)
         WebBrowser1->refreshMarkers();
         NeedRebuild = false;
     }
+}
+
+void TMapForm::maximizeBelowRibbon()
+{
+    if (!(windowState() & Qt::WindowMaximized))
+        return;
+    const MainWindowPort* port = mainWindowPort();
+    const QRect area = port ? port->AreaBelowRibbon() : QRect();
+    if (area.isEmpty())
+        return; // no main window to fill: maximized as any window
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    // Maximized again while it fills the area: back to the size it had before.
+    if (m_belowRibbon.isValid() && normal == m_belowRibbon) {
+        m_belowRibbon = {};
+        setGeometry(m_restoredGeometry);
+        return;
+    }
+    m_restoredGeometry = normal;
+    // The frame too lies inside the area.
+    m_belowRibbon = area.marginsRemoved(windowHandle() ? windowHandle()->frameMargins() : QMargins());
+    setGeometry(m_belowRibbon);
 }
 
 void TMapForm::closeEvent(QCloseEvent* event)

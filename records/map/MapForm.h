@@ -5,6 +5,7 @@
 #include "uicore/MapWindowPort.h"
 #include "uicore/RecordWindow.h"
 
+#include <QRect>
 #include <QWidget>
 
 class QAction;
@@ -111,6 +112,9 @@ private:
     void openMarker(TLocation* place, TMultimedia* medium);
     void dropPlace(const QString& name, double lat, double lon);
     bool onlineShown() const;
+    // Maximized, the window fills the main window's area below the ribbon instead of the
+    // screen, so that the Map page's commands stay in sight.
+    void maximizeBelowRibbon();
 
     WindowRegistry* m_windows;
     MapPageBridge m_bridge;
@@ -123,6 +127,8 @@ private:
     TLatLonRect newzoom;
     int zoomstep = 10;
     bool m_placed = false;
+    QRect m_belowRibbon;      // the geometry maximizing gave; invalid when not maximized
+    QRect m_restoredGeometry; // the geometry before, to restore
 };
 
 } // namespace tuvo

@@ -1,11 +1,28 @@
 #include "records/map/OnlineMapView.h"
 
 #include "platform/NumberText.h"
+#include "records/map/MapDrops.h"
 #include "records/map/MapPageBridge.h"
 #include "records/map/OnlineMapTiles.h"
 #include "settings/Language.h"
 
+#include <QDropEvent>
+#include <QPointer>
+
 #include <cmath>
+
+namespace tuvo {
+namespace {
+
+// The page's call that finds the point under a pixel of the view.
+QString setMouseScript(double x, double y)
+{
+    return QStringLiteral("setMouse(%1,%2)")
+        .arg(NumberText::formatShortestFixed(x), NumberText::formatShortestFixed(y));
+}
+
+} // namespace
+} // namespace tuvo
 
 #if TUVO_ONLINE_MAP
 #include "records/map/online/MapWebProfile.h"
@@ -84,6 +101,28 @@ TOnlineMapView::TOnlineMapView(MapPageBridge& bridge, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_engine->view);
     m_bridge.setMarkerRefresh([this] { refreshMarkers(); });
+    // Drags reach the widget the browser draws into, which it makes (and may make again)
+    // as a child of the view.
+    m_engine->view->installEventFilter(this);
+    for (QWidget* child : m_engine->view->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void TOnlineMapView::dropPlace(const QString& name, const QPointF& at)
+{
+    // The page converts the pixel and answers with the point; the view may be gone by then.
+    QPointer<TOnlineMapView> self(this);
+    m_engine->page->runJavaScript(setMouseScript(at.x(), at.y()), [self, name](const QVariant& answer) {
+        const QVariantList point = answer.toList();
+        if (!self || point.size() != 2)
+            return;
+        bool latOk = false;
+        bool lonOk = false;
+        const double lat = point[0].toDouble(&latOk);
+        const double lon = point[1].toDouble(&lonOk);
+        if (latOk && lonOk && std::isfinite(lat) && std::isfinite(lon))
+            emit self->placeDropped(name, lat, lon);
+    });
 }
 
 void TOnlineMapView::load()
@@ -97,9 +136,49 @@ void TOnlineMapView::runScript(const QString& script)
     m_engine->page->runJavaScript(script);
 }
 
+bool TOnlineMapView::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_engine->view)
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!CarriesPlaceName(drag))
+            break;
+        drag->acceptProposedAction();
+        const QPointF at = static_cast<QWidget*>(watched)->mapTo(m_engine->view, drag->position());
+        setMouse(at.x(), at.y());
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString name = DroppedPlaceName(drop);
+        if (name.isEmpty())
+            break;
+        drop->acceptProposedAction();
+        dropPlace(name, static_cast<QWidget*>(watched)->mapTo(m_engine->view, drop->position()));
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 #else
 
 struct TOnlineMapView::Engine {};
+
+bool TOnlineMapView::eventFilter(QObject* watched, QEvent* event)
+{
+    return QWidget::eventFilter(watched, event);
+}
+
+void TOnlineMapView::dropPlace(const QString&, const QPointF&) {}
 
 bool TOnlineMapView::available()
 {
@@ -166,8 +245,7 @@ void TOnlineMapView::setMouse(double x, double y)
 {
     if (!std::isfinite(x) || !std::isfinite(y))
         return;
-    runScript(QStringLiteral("setMouse(%1,%2)")
-                  .arg(NumberText::formatShortestFixed(x), NumberText::formatShortestFixed(y)));
+    runScript(setMouseScript(x, y));
 }
 
 } // namespace tuvo

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QPointF;
+
 // The online map of the map window (types 2 to 5); a plain placeholder widget when the
 // program is built without the online part.
 namespace tuvo {
@@ -36,8 +38,17 @@ public:
     // mouse position (a place name dragged over the map).
     void setMouse(double x, double y);
 
+signals:
+    // A place name dropped on the map, at the point the page found under the drop.
+    void placeDropped(const QString& name, double lat, double lon);
+
+protected:
+    // The browser's own widgets take drags for the page; place names are the map's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void runScript(const QString& script);
+    void dropPlace(const QString& name, const QPointF& at);
 
     struct Engine;
     MapPageBridge& m_bridge;

@@ -1,12 +1,11 @@
 #include "records/map/VectorMap.h"
 
 #include "model/GISclasses.h"
+#include "records/map/MapDrops.h"
 #include "records/map/VectorMapPainter.h"
-#include "uicore/DragTags.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -228,15 +227,9 @@ void TVectorMap::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-bool TVectorMap::acceptsDrag(const QDropEvent* event) const
-{
-    // Only the places window's list carries place names.
-    return event->mimeData() && event->mimeData()->hasFormat(DragMimeType(TDragTag::Place));
-}
-
 void TVectorMap::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (acceptsDrag(event))
+    if (CarriesPlaceName(event))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -244,7 +237,7 @@ void TVectorMap::dragEnterEvent(QDragEnterEvent* event)
 
 void TVectorMap::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (acceptsDrag(event))
+    if (CarriesPlaceName(event))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -252,14 +245,14 @@ void TVectorMap::dragMoveEvent(QDragMoveEvent* event)
 
 void TVectorMap::dropEvent(QDropEvent* event)
 {
-    const std::optional<TDragItem> item = DroppedItem(event->mimeData());
-    if (!item || item->tag != TDragTag::Place || item->text.isEmpty()) {
+    const QString name = DroppedPlaceName(event);
+    if (name.isEmpty()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
     setMousePosition(event->position().toPoint());
-    emit placeDropped(item->text, MousePositionLat, MousePositionLon);
+    emit placeDropped(name, MousePositionLat, MousePositionLon);
 }
 
 } // namespace tuvo

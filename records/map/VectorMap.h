@@ -73,7 +73,6 @@ private:
     void updateArea();
     void setMousePosition(const QPoint& at);
     void hover(const QPoint& at);
-    bool acceptsDrag(const QDropEvent* event) const;
     const QPixmap& layers();
 
     TMapView m_view;

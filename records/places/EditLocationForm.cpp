@@ -490,7 +490,7 @@ void TEditLocationForm::MapButtonClick()
     window->raise();
     window->activateWindow();
     if (MainWindowPort* port = mainWindowPort())
-        port->EnableMenus(false);
+        port->ShowMapPage();
     const double longitude = m_location->longitude;
     const double latitude = m_location->latitude;
     map->zoomto(longitude - 3, latitude - 3, longitude + 3, latitude + 3);

@@ -14,6 +14,27 @@ TEST(QtNoiseFilter, DropsOnlyTheStartupNotices)
         {QtWarningMsg, "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-ann'", true},
         {QtWarningMsg, "This plugin does not support propagateSizeHints()", true},
         {QtWarningMsg, "This plugin does not support raise()", true},
+        {QtWarningMsg,
+         "Property 'BoundsNorth'' of object 'tuvo::MapPageBridge' has no notify signal, is not bindable and "
+         "is not constant, value updates in HTML will be broken!",
+         true},
+        // The same notice for another object, or a name that is no property's, stays.
+        {QtWarningMsg,
+         "Property 'value'' of object 'tuvo::OtherObject' has no notify signal, is not bindable and is not "
+         "constant, value updates in HTML will be broken!",
+         false},
+        {QtWarningMsg,
+         "Property ''' of object 'tuvo::MapPageBridge' has no notify signal, is not bindable and is not "
+         "constant, value updates in HTML will be broken!",
+         false},
+        {QtWarningMsg,
+         "Property '' of object 'tuvo::MapPageBridge' has no notify signal, is not bindable and is not "
+         "constant, value updates in HTML will be broken!",
+         false},
+        {QtWarningMsg,
+         "Property 'a b'' of object 'tuvo::MapPageBridge' has no notify signal, is not bindable and is not "
+         "constant, value updates in HTML will be broken!",
+         false},
         // The same words as another kind of message, or a neighbour of them, stay.
         {QtCriticalMsg, "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-ann'", false},
         {QtDebugMsg, "This plugin does not support propagateSizeHints()", false},

@@ -1,13 +1,17 @@
+#include "controls/ribbon/Ribbon.h"
 #include "model/FamTree.h"
 #include "model/GISclasses.h"
 #include "model/Location.h"
 #include "records/map/MapForm.h"
+#include "records/places/EditLocationForm.h"
 #include "shell/MainRibbon.h"
 #include "tests/shell/MainFormFixture.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QAction>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
 
 namespace tuvo::test {
 namespace {
@@ -33,6 +37,11 @@ protected:
         return dynamic_cast<TMapForm*>(form->windows().window(TWindowKind::MapForm));
     }
     static double height(const TLatLonRect& box) { return box.latmax - box.latmin; }
+    QString activePage() const
+    {
+        TRibbonPage* page = form->ribbon()->ribbon()->activePage();
+        return page ? page->objectName() : QString();
+    }
 };
 
 TEST_F(MapPageTest, TheMapPageDrivesTheMapWindow)
@@ -44,6 +53,7 @@ TEST_F(MapPageTest, TheMapPageDrivesTheMapWindow)
     TMapForm* map = mapWindow();
     ASSERT_TRUE(map);
     EXPECT_TRUE(map->isVisible());
+    EXPECT_EQ(activePage(), "RibbonPageMap");
     map->resize(800, 500);
     run("MapZoomFit");
     const TLatLonRect fit = map->Bounds();
@@ -80,6 +90,66 @@ TEST_F(MapPageTest, TheMapPageDrivesTheMapWindow)
     EXPECT_FALSE(command("MapZoomIn")->isEnabled());
     EXPECT_TRUE(command("EditMap")->isEnabled());
     EXPECT_EQ(gis->Layers().Count(), 1);
+}
+
+TEST_F(MapPageTest, ThePlaceEditorsMapButtonShowsTheMapPage)
+{
+    start(withFile(family));
+    form->EnableMenusNow(false);
+    ASSERT_NE(activePage(), "RibbonPageMap");
+    TLocation* place = FAMtree->Locations->GetItemByName(QStringLiteral("Map Button Place"));
+    place->latitude = 48.5f;
+    place->longitude = 11.5f;
+    form->ShowObject(place);
+    auto* editor = dynamic_cast<TEditLocationForm*>(form->windows().window(TWindowKind::EditLocationForm));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->MapButton->isEnabled());
+
+    QTest::mouseClick(editor->MapButton, Qt::LeftButton);
+    TMapForm* map = mapWindow();
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_EQ(activePage(), "RibbonPageMap");
+    EXPECT_TRUE(command("MapZoomIn")->isEnabled());
+    map->close();
+}
+
+TEST_F(MapPageTest, MaximizedTheMapFillsTheMainWindowBelowTheRibbonAndRestoresItsSize)
+{
+    start(withFile(family));
+    form->resize(1200, 800);
+    run("EditMap");
+    TMapForm* map = mapWindow();
+    ASSERT_TRUE(map);
+    map->setGeometry(300, 350, 500, 320);
+    const QRect before = map->geometry();
+    const int ribbonHeight = form->ribbon()->height();
+    ASSERT_GT(ribbonHeight, 0);
+
+    // The main window's client area less the ribbon, on the screen.
+    const QRect client = form->geometry();
+    const QRect area(client.left(), client.top() + ribbonHeight, client.width(),
+                     client.height() - ribbonHeight);
+    const auto maximize = [map] {
+        map->setWindowState(Qt::WindowMaximized);
+        EXPECT_TRUE(QTest::qWaitFor([map] { return !(map->windowState() & Qt::WindowMaximized); }, 2000));
+        QTest::qWait(50);
+    };
+    maximize();
+    EXPECT_FALSE(map->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(map->frameGeometry(), area);
+
+    // Maximized once more, it takes its former place and size again.
+    maximize();
+    EXPECT_EQ(map->geometry(), before);
+
+    // Moved after filling the area, maximizing fills the area again.
+    maximize();
+    map->move(map->pos() + QPoint(30, 30));
+    QTest::qWait(50);
+    maximize();
+    EXPECT_EQ(map->frameGeometry(), area);
+    map->close();
 }
 
 } // namespace

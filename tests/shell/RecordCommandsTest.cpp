@@ -1,6 +1,7 @@
 #include "model/Individual.h"
 #include "model/Multimedia.h"
 #include "model/Task.h"
+#include "records/map/MapForm.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/SetupHooks.h"
@@ -10,6 +11,7 @@
 #include "tests/shell/MainFormFixture.h"
 #include "uicore/MapWindowPort.h"
 #include "uicore/MediumViewerPort.h"
+#include "uicore/RecordServices.h"
 
 #include <QAction>
 #include <QLabel>
@@ -298,6 +300,59 @@ TEST_F(RecordCommandsTest, MediumToMapOnlyWhileTheViewerCanShowTheMap)
     form->MediaCommandExecute(QStringLiteral("ShowPersons"));
     EXPECT_EQ(viewer->personsShown, 1);
     viewer->close();
+}
+
+TEST_F(RecordCommandsTest, MediumToMapMarksTheMediumOnTheMapWindowAndItsMarkerOpensIt)
+{
+    start(withFile(family));
+    auto* medium = new TMultimedia();
+    medium->title = QStringLiteral("Harbour");
+    auto* viewer = new ViewerStandIn;
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->medium = medium;
+    viewer->title = medium->title;
+    form->windows().addMulti(TMultiWindowKind::MediaViewer, viewer);
+    viewer->show();
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    viewer->showMap.setEnabled(true);
+
+    form->MediatoMapExecute();
+    auto* map = dynamic_cast<TMapForm*>(form->windows().window(TWindowKind::MapForm));
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+    EXPECT_TRUE(map->MediumLocEnabled);
+    EXPECT_EQ(map->MediumLocMM, medium);
+    while (map->zooming())
+        map->zoomStep();
+    // The map shows the medium's surroundings, 3 degrees each way (the longer side fills
+    // the window).
+    const TLatLonRect shown = map->Bounds();
+    EXPECT_NEAR((shown.latmin + shown.latmax) / 2, 50.5, 0.01);
+    EXPECT_NEAR((shown.lonmin + shown.lonmax) / 2, 8.25, 0.01);
+    EXPECT_NEAR(std::max(shown.latmax - shown.latmin, shown.lonmax - shown.lonmin), 6.0, 0.01);
+
+    viewer->close();
+    std::vector<TMultimedia*> opened;
+    const auto editMedium = recordServices().EditMedium;
+    recordServices().EditMedium = [&](TMultimedia* m, QAbstractItemView*) { opened.push_back(m); };
+    map->PaintBox1->repaint();
+    const QPoint marker = map->PaintBox1->view().project(8.25, 50.5);
+    ASSERT_TRUE(map->PaintBox1->rect().contains(marker));
+    // The mouse's events go to the map itself: on the offscreen screen the main window may
+    // lie over it where the mouse would be.
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(marker), map->PaintBox1->mapToGlobal(QPointF(marker)), button,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(map->PaintBox1, &event);
+    };
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(map->PaintBox1->mouseMedium(), medium);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    recordServices().EditMedium = editMedium;
+    EXPECT_EQ(opened, std::vector<TMultimedia*>{medium});
+    map->close();
 }
 
 } // namespace

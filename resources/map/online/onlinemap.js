@@ -70,12 +70,14 @@ function setZoom(level) {
         tuvoMap.map.setZoom(level);
 }
 
+// The point under the pixel goes to the program, and back to a caller that asks for it.
 function setMouse(x, y) {
     if (!tuvoMap.map)
-        return;
+        return null;
     var at = tuvoMap.map.containerPointToLatLng(L.point(x, y)).wrap();
     tell("MousePositionLatitude", at.lat);
     tell("MousePositionLongitude", at.lng);
+    return [at.lat, at.lng];
 }
 
 function tellMarkerPosition(marker) {

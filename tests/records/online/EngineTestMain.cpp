@@ -2,6 +2,7 @@
 // contexts before the application object, and runs without its sandbox under root (a
 // container has no user namespaces for it).
 
+#include "platform/QtNoiseFilter.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -10,16 +11,10 @@
 
 #include <unistd.h>
 
-// The browser's own allocator and threads keep memory to the end, beyond what the leak
-// checker can tell from a leak.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0:new_delete_type_mismatch=0:alloc_dealloc_mismatch=0";
-}
-
 int main(int argc, char** argv)
 {
     tuvo::test::prepareProcessEnvironment();
+    tuvo::InstallQtNoiseFilter();
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage", 0);

@@ -8,7 +8,10 @@
 #include "tests/model/TreeFixtures.h"
 #include "tests/records/map/FakeMapHost.h"
 #include "tests/support/Screenshots.h"
+#include "uicore/DragTags.h"
 
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -128,6 +131,39 @@ TEST_F(OnlineMapViewTest, ModeAndZoomReachThePage)
     EXPECT_TRUE(QTest::qWaitFor([this] { return evaluate("tuvoMap.layers.length").toInt() == 2; }, 10000));
     view->setZoom(7);
     EXPECT_TRUE(QTest::qWaitFor([this] { return host.m_zoom == 7.0; }, 10000));
+}
+
+TEST_F(OnlineMapViewTest, APlaceNameDroppedOnTheBrowserReachesTheMap)
+{
+    open();
+    QWebEngineView* browser = view->findChild<QWebEngineView*>();
+    QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
+    QSignalSpy dropped(view.get(), &TOnlineMapView::placeDropped);
+    const QPointF at(320, 100);
+    const QVariantList expected =
+        evaluate("(p => [p.lat, p.lng])(tuvoMap.map.containerPointToLatLng(L.point(320, 100)).wrap())")
+            .toList();
+    ASSERT_EQ(expected.size(), 2);
+
+    std::unique_ptr<QMimeData> place(MakeDragData({TDragTag::Place, nullptr, QStringLiteral("Lima"), 0}));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, place.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, place.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    EXPECT_TRUE(move.isAccepted());
+    // While the name passes over the map, the page reports the point under it.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(host.m_mouseLat - expected[0].toDouble()) < 1e-9; }, 10000));
+    QDropEvent drop(at, Qt::CopyAction, place.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dropped.isEmpty(); }, 10000));
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_EQ(dropped[0][0].toString(), "Lima");
+    EXPECT_NEAR(dropped[0][1].toDouble(), expected[0].toDouble(), 1e-9);
+    EXPECT_NEAR(dropped[0][2].toDouble(), expected[1].toDouble(), 1e-9);
 }
 
 TEST_F(OnlineMapViewTest, TilesThatCannotBeLoadedShowTheNotice)
