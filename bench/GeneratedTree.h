@@ -35,6 +35,20 @@ inline bool readGeneratedTree(std::int64_t persons, GeneratedGedcom& file)
     return READgedcomFile(options).ok();
 }
 
+// The generated tree of that size as the open tree, read once while the size stays the same;
+// false when it could not be made.
+inline bool generatedTreeOf(std::int64_t persons)
+{
+    static std::int64_t loaded = 0;
+    if (loaded == persons && FAMtree)
+        return true;
+    GeneratedGedcom file;
+    const bool ok = readGeneratedTree(persons, file);
+    QFile::remove(file.name);
+    loaded = ok ? persons : 0;
+    return ok;
+}
+
 // The first person of the open tree from the position on (step 1) or back (step -1) who
 // has parents, so that a walk over relatives has somewhere to go; about half of the
 // generated persons have none.

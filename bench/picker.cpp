@@ -8,7 +8,6 @@
 #include "model/Individual.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <memory>
@@ -17,22 +16,9 @@ namespace {
 
 using namespace tuvo;
 
-// The generated tree of that size, read once per size.
-bool treeOf(std::int64_t persons)
-{
-    static std::int64_t loaded = 0;
-    if (loaded == persons && FAMtree)
-        return true;
-    bench::GeneratedGedcom file;
-    const bool ok = bench::readGeneratedTree(persons, file);
-    QFile::remove(file.name);
-    loaded = ok ? persons : 0;
-    return ok;
-}
-
 void BM_PickerFill(benchmark::State& state, bool bySurname)
 {
-    if (!treeOf(state.range(0))) {
+    if (!bench::generatedTreeOf(state.range(0))) {
         state.SkipWithError("the family file could not be generated or read");
         return;
     }
@@ -66,7 +52,7 @@ BENCHMARK_CAPTURE(BM_PickerFill, surname, true)
 
 void BM_AllRelatives(benchmark::State& state)
 {
-    if (!treeOf(100'000)) {
+    if (!bench::generatedTreeOf(100'000)) {
         state.SkipWithError("the family file could not be generated or read");
         return;
     }

@@ -10,7 +10,6 @@
 
 #include <QCollator>
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 
@@ -19,21 +18,9 @@ namespace {
 using namespace tuvo;
 using namespace tuvo::valueindex;
 
-bool treeOf(std::int64_t persons)
-{
-    static std::int64_t loaded = 0;
-    if (loaded == persons && FAMtree)
-        return true;
-    bench::GeneratedGedcom file;
-    const bool ok = bench::readGeneratedTree(persons, file);
-    QFile::remove(file.name);
-    loaded = ok ? persons : 0;
-    return ok;
-}
-
 void BM_Islands(benchmark::State& state)
 {
-    if (!treeOf(state.range(0))) {
+    if (!bench::generatedTreeOf(state.range(0))) {
         state.SkipWithError("the family file could not be generated or read");
         return;
     }
@@ -54,7 +41,7 @@ BENCHMARK(BM_Islands)
 
 void BM_SurnameIndex(benchmark::State& state)
 {
-    if (!treeOf(state.range(0))) {
+    if (!bench::generatedTreeOf(state.range(0))) {
         state.SkipWithError("the family file could not be generated or read");
         return;
     }
