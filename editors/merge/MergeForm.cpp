@@ -8,6 +8,7 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/ConfirmQuestions.h"
 #include "settings/ui/FormLanguage.h"
+#include "settings/ui/WindowPlacement.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PersonPicker.h"
 #include "uicore/ProgramImages.h"
@@ -154,6 +155,8 @@ void TMergeForm::Prepare()
     LabelRefusal->setVisible(!why.isEmpty());
     ButtonMerge->setEnabled(planned);
     if (!isVisible()) {
+        // It keeps no place of its own: the first opening puts it over the main window.
+        PlaceNewWindow(this, screenWorkAreas());
         show();
         raise();
     }

@@ -52,6 +52,8 @@ TEST_F(MergeWindowWiringTest, TheRibbonOpensTheWindowAndAMergeHandsTheFavourites
     auto* window = dynamic_cast<TMergeForm*>(form->windows().window(TWindowKind::MergeForm));
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
+    // Opened the first time, it lies centred over the main window, not in a corner.
+    EXPECT_LT((window->frameGeometry().center() - form->frameGeometry().center()).manhattanLength(), 40);
     picker.singles = {keep, merge};
     QTest::mouseClick(window->ButtonChooseKeep, Qt::LeftButton);
     QTest::mouseClick(window->ButtonChooseMerge, Qt::LeftButton);
