@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -112,6 +113,10 @@ TMergeForm::TMergeForm(WindowRegistry* windows, QWidget* parent)
     connect(ListChanges, &QListWidget::itemChanged, this, &TMergeForm::rowChanged);
     connect(ButtonMerge, &QPushButton::clicked, this, &TMergeForm::mergeClicked);
     connect(ButtonCancel, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes it, as Cancel does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     setAttribute(Qt::WA_DeleteOnClose);
     SetFormLanguage(this);
 }

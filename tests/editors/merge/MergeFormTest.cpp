@@ -184,13 +184,21 @@ TEST_F(MergeFormTest, PartnersAndRelativesAreRefusedWithAReason)
     }
 }
 
-TEST_F(MergeFormTest, CancelClosesTheWindow)
+TEST_F(MergeFormTest, CancelAndEscapeCloseTheWindow)
 {
-    TMergeForm* window = formWith(karl, copy);
-    QTest::mouseClick(window->ButtonCancel, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(windows.window(TWindowKind::MergeForm), nullptr);
-    EXPECT_NE(FAMtree->INDIviduals->IndexOf(copy), -1);
+    for (const bool byKey : {false, true}) {
+        TMergeForm* window = formWith(karl, copy);
+        if (byKey) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window->ButtonMerge, Qt::Key_Escape);
+        }
+        else
+            QTest::mouseClick(window->ButtonCancel, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(windows.window(TWindowKind::MergeForm), nullptr) << (byKey ? "Escape" : "Cancel");
+        EXPECT_NE(FAMtree->INDIviduals->IndexOf(copy), -1);
+    }
 }
 
 TEST_F(MergeFormTest, MarksOfThePersonEditorReachTheWindow)
