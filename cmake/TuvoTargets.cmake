@@ -11,6 +11,9 @@ if(TUVO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # Line tables are all the sanitizers' reports need; full debug information made the
+    # test build several times larger on disk and slower to link.
+    add_compile_options(-g1)
 endif()
 
 set(TUVO_WARNINGS -Wall -Wextra)
