@@ -18,19 +18,44 @@ endif()
 
 set(TUVO_WARNINGS -Wall -Wextra)
 
-# Headers that almost every file includes; precompiled once per target.
+# Headers that almost every file includes. They are precompiled once for the whole build
+# (tuvo_pch) and once more with GoogleTest for the test programs (tuvo_pch_tests), and every
+# target reuses one of the two: a copy per target left some forty precompiled headers of about
+# 100 MB each in the build folder. Every target compiles with the same flags that matter to a
+# precompiled header (Qt Core makes all of them position-independent).
 set(TUVO_PCH_HEADERS <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
     <memory> <vector> <string> <string_view> <cstdint>)
 
-function(tuvo_common_settings target)
+function(tuvo_compile_settings target)
     # Every library uses Qt Core (text is QString everywhere).
     target_link_libraries(${target} PUBLIC Qt6::Core)
     target_compile_options(${target} PRIVATE ${TUVO_WARNINGS})
-    target_precompile_headers(${target} PRIVATE ${TUVO_PCH_HEADERS})
     if(TUVO_CCACHE)
         # Lets ccache see through the precompiled header instead of giving up on it.
         target_compile_options(${target} PRIVATE -fpch-preprocess)
     endif()
+endfunction()
+
+# tuvo_pch_owner(<target> <headers> [LIBS libraries...]): a library of one empty file whose
+# only product is the precompiled header other targets reuse.
+function(tuvo_pch_owner target)
+    cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+    add_library(${target} STATIC ${PROJECT_SOURCE_DIR}/cmake/PchOwner.cpp)
+    target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+    tuvo_compile_settings(${target})
+    target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+tuvo_pch_owner(tuvo_pch HEADERS ${TUVO_PCH_HEADERS})
+
+# tuvo_common_settings(<target> [PCH owner]): flags and the shared precompiled header.
+function(tuvo_common_settings target)
+    set(owner tuvo_pch)
+    if(ARGC GREATER 1)
+        set(owner ${ARGV1})
+    endif()
+    tuvo_compile_settings(${target})
+    target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # Programs allocate through jemalloc (settings in platform/heap/HeapSettings.cpp); the
@@ -91,10 +116,13 @@ function(tuvo_tests folder)
     set(target tuvo_tests_${folder})
     add_executable(${target} ${sources})
     target_link_libraries(${target} PUBLIC tuvo_testmain_${ARG_APP} ${ARG_DEPS})
-    tuvo_common_settings(${target})
     # Test files are small and share heavy headers: GoogleTest joins the precompiled ones,
     # and the files are compiled in batches, which more than halves the test build.
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    if(NOT TARGET tuvo_pch_tests)
+        tuvo_pch_owner(tuvo_pch_tests HEADERS ${TUVO_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>
+                       LIBS GTest::gtest GTest::gmock)
+    endif()
+    tuvo_common_settings(${target} tuvo_pch_tests)
     if(TUVO_UNITY_TESTS)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
         # A file included into a batch counts as a header to g++, which then warns about

@@ -84,8 +84,9 @@ void check(const Case& c, const QByteArray& original)
 {
     SCOPED_TRACE(c.name);
     const Saved s = save(original);
-    if (c.compareClean)
+    if (c.compareClean) {
         EXPECT_EQ(s.compare.exitCode, 0) << s.compare.out.toStdString() << s.compare.err.toStdString();
+    }
     EXPECT_EQ(s.roundtrip.exitCode, 0) << s.roundtrip.out.toStdString() << s.roundtrip.err.toStdString();
     EXPECT_EQ(records(s.again).toStdString(), records(s.written).toStdString());
     for (const char* text : c.written)

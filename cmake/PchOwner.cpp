@@ -1,0 +1,1 @@
+// Compiled only for the precompiled header that the other targets reuse.
