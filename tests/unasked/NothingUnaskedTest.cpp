@@ -6,6 +6,7 @@
 
 #include "editors/EditEventForm.h"
 #include "editors/EditNameForm.h"
+#include "editors/IndiForm.h"
 #include "editors/NoteCommands.h"
 #include "model/Event.h"
 #include "model/Family.h"
@@ -21,6 +22,9 @@
 #include "records/media/MediumViewerOpening.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordServices.h"
+#include "uicore/WindowRegistry.h"
+
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -79,6 +83,30 @@ TEST_P(NothingUnaskedTest, PersonEditorWithTheTaskRules)
     TaskChecks.LoadDefaults();
     showEach<TIndividual>("person editor with task rules", first(without(persons(), hasSlashSurname)),
                           [](TIndividual* person) { mainWindowPort()->ShowObject(person); });
+}
+
+// The pencil beside a slot for an event the person does not have (a christening, a burial):
+// the event editor opens on nothing yet, and closing it without typing makes nothing.
+TEST_P(NothingUnaskedTest, PencilBesideAnEmptyEventSlot)
+{
+    GTEST_SKIP()
+        << "fails until the pencil beside an empty event slot makes the event only when something is "
+           "entered (today the tree is marked changed as the event editor opens)";
+    for (TIndividual* person : first(without(persons(), hasSlashSurname), 2)) {
+        mainWindowPort()->ShowObject(person);
+        settle();
+        auto* editor = dynamic_cast<TIndiForm*>(form->windows().window(TWindowKind::IndiForm));
+        ASSERT_NE(editor, nullptr);
+        for (int n = 1; n <= editor->IndiSlots->count(); ++n) {
+            TEventSlot& slot = editor->IndiEventEditor(n);
+            if (!slot.Detail->isVisible() || !slot.Date->text().isEmpty() || !slot.Field2->text().isEmpty())
+                continue;
+            for (Road road : {Road::Ok, Road::Cancel})
+                closeUnedited(QStringLiteral("pencil of the empty slot %1").arg(n), road,
+                              [&] { QTest::mouseClick(slot.Detail, Qt::LeftButton); });
+        }
+        closeOpenWindows();
+    }
 }
 
 // The user walks through twenty persons in one person editor, then closes it.
