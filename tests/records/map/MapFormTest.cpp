@@ -447,14 +447,20 @@ TEST_F(MapFormTest, AnOnlineTypeThatCannotStartSaysWhyAndTheProgramGoesOn)
         EXPECT_EQ(form->maptypeid(), 0) << type;
         EXPECT_TRUE(form->PaintBox1->isVisible()) << type;
     }
-    const QList<QLabel*> info = form->StatusBar1->findChildren<QLabel*>();
-    const bool said = std::any_of(info.begin(), info.end(), [](const QLabel* label) {
-        return label->text()
-               == QStringLiteral("The online map cannot start while the program runs as root. "
-                                 "Please start it as a normal user.");
-    });
-    EXPECT_TRUE(said);
+    const auto said = [&](const QString& text) {
+        for (const QLabel* label : form->StatusBar1->findChildren<QLabel*>())
+            if (label->text() == text)
+                return label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
+        return false;
+    };
+    EXPECT_TRUE(said(QStringLiteral("The online map cannot start while the program runs as root.")));
     saveScreenshot(form->grab().toImage(), QStringLiteral("map-online-refused-en"));
+    setLanguage(lngGERMAN);
+    form->SetMapType(3);
+    EXPECT_TRUE(
+        said(QStringLiteral("Die Online-Karte kann nicht starten, solange das Programm als root läuft.")));
+    saveScreenshot(form->grab().toImage(), QStringLiteral("map-online-refused-de"));
+    setLanguage(lngENGLISH);
 }
 
 TEST_F(MapFormTest, EscapeCloses)
