@@ -18,12 +18,14 @@
 #include "settings/ui/WidgetHelpers.h"
 #include "shell/BarProgress.h"
 #include "shell/MainForm.h"
+#include "uicore/FileDialogStart.h"
 #include "uicore/PersonPicker.h"
 #include "uicore/UiServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -48,6 +50,14 @@ namespace tuvo {
 namespace {
 
 const QString kMailFolderPrefix = QStringLiteral("mail-");
+constexpr int kTextExportOverOpenFile = 31321;
+
+// The name the save dialog offers: beside the open file, never the open file itself.
+QString ExportFileName()
+{
+    const QString base = QFileInfo(FamilyFileName()).completeBaseName();
+    return base.isEmpty() ? QString() : base + QStringLiteral("-export.ged");
+}
 
 QLabel* heading(QWidget* parent, int tag)
 {
@@ -663,9 +673,15 @@ void TExportWizardForm::back()
 void TExportWizardForm::exportToFileRoad()
 {
     int filterIndex = 1;
-    const QString file = m_owner->AskSaveFamilyFile(this, &filterIndex);
+    const QString file = m_owner->AskSaveFamilyFile(this, &filterIndex, ExportFileName());
     if (file.isEmpty())
         return; // back on the options page
+    // A part of the tree written over the tree's own file would be all the user has left,
+    // while the program still shows the whole tree as saved.
+    if (TMainForm::IsOpenFamilyFile(file)) {
+        uiServices().showError(getLNG(kTextExportOverOpenFile).arg(QDir::toNativeSeparators(file)));
+        return;
+    }
     TBarProgress progress(m_owner->progressBar());
     try {
         CreateGedcom(file, options, m_owner->writeFamilyFile, &progress);

@@ -16,6 +16,7 @@
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 
+#include <QFileInfo>
 #include <QProgressBar>
 
 namespace tuvo {
@@ -24,6 +25,7 @@ namespace {
 
 const QString kUnnamed = QStringLiteral("\\unnamed");
 constexpr int kShownUnencodable = 20; // texts listed in the UTF-8 offer
+constexpr int kTextFavoritesNotSaved = 31320;
 
 // The character set of the Save As filter's entries 1, 2 and 3.
 std::uint8_t charsetOfSaveFilter(int index)
@@ -108,9 +110,10 @@ bool TMainForm::saveTreeTo(const QString& file, std::uint8_t characterset, bool 
             uiServices().showError(QString::fromUtf8(e.what()));
         }
         if (written) {
-            if (m_savedOutputs.store && !m_savedOutputs.store(BookmarksFileFor(file)))
-                qWarning("tuvo: the saved outputs could not be written beside %s", qPrintable(file));
             TreeUntouch();
+            QString error;
+            if (m_savedOutputs.store && !m_savedOutputs.store(BookmarksFileFor(file), &error))
+                uiServices().showError(getLNG(kTextFavoritesNotSaved).arg(error));
         }
         ProgressBar->hide();
         SetTitle();
@@ -138,13 +141,26 @@ void TMainForm::FileSaveExecute()
     EnableMenus(false);
 }
 
-QString TMainForm::AskSaveFamilyFile(QWidget* parent, int* filterIndex)
+QString TMainForm::AskSaveFamilyFile(QWidget* parent, int* filterIndex, const QString& name)
 {
     const QString filter = BuildGEDCOMsavefilter();
     // A bare name gets ".ged": the title and the open dialog know the file by it.
     return WithFilterExtension(
-        uiServices().getSaveFileName(parent, QString(), FileDialogStart(FamilyFileName()), filter, filterIndex),
-        filter, *filterIndex);
+        uiServices().getSaveFileName(parent, QString(), FileDialogStart(name), filter, filterIndex), filter,
+        *filterIndex);
+}
+
+bool TMainForm::IsOpenFamilyFile(const QString& file)
+{
+    if (!FAMtree || FAMtree->GEDfilename.isEmpty() || FAMtree->GEDfilename == kUnnamed)
+        return false;
+    const QFileInfo opened(FAMtree->GEDfilename);
+    const QFileInfo other(file);
+    if (opened.absoluteFilePath() == other.absoluteFilePath())
+        return true;
+    // Links resolved: only files that exist have a canonical path.
+    const QString canonical = opened.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == other.canonicalFilePath();
 }
 
 void TMainForm::FileSaveAsExecute()
@@ -153,7 +169,7 @@ void TMainForm::FileSaveAsExecute()
         return;
     writeBackEditors();
     int filterIndex = 1;
-    const QString file = AskSaveFamilyFile(this, &filterIndex);
+    const QString file = AskSaveFamilyFile(this, &filterIndex, FamilyFileName());
     if (file.isEmpty())
         return;
     // The tree takes the name before writing: a failed write keeps it, so that the next

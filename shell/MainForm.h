@@ -193,9 +193,11 @@ public:
     // Save As asks for a name and a character set.
     void FileSaveExecute();
     void FileSaveAsExecute();
-    // The save dialog of family files over parent; empty when cancelled. filterIndex (in and
-    // out) is the filter entry.
-    QString AskSaveFamilyFile(QWidget* parent, int* filterIndex);
+    // The save dialog of family files over parent, offering name in the open file's folder;
+    // empty when cancelled. filterIndex (in and out) is the filter entry.
+    QString AskSaveFamilyFile(QWidget* parent, int* filterIndex, const QString& name);
+    // The file is the open family file, also by another name (a link to it).
+    static bool IsOpenFamilyFile(const QString& file);
     // Moves or inserts the file at the head of the recent files.
     void AddFileToMRU(const QString& filename);
     // The writer every saving road calls (tests put a failing one here).

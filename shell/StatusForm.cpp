@@ -1021,6 +1021,11 @@ void TStatusForm::FillSubmitter(TSubmitter* s)
             m_fieldLabels[kind][position]->setVisible(shown);
         }
     }
+    m_shownName = Name->text();
+    m_shownAddress = Address->toPlainText();
+    for (int kind = 0; kind < kKinds; ++kind)
+        for (int position = 0; position < kFieldsPerKind; ++position)
+            m_shownContacts[kind][position] = m_fields[kind][position]->text();
     m_submitterFilled = true;
     ProgressiveDisplay();
 }
@@ -1041,6 +1046,16 @@ void TStatusForm::GetSubmitter(TSubmitter* s)
 {
     if (!FAMtree)
         return;
+    // Only what the user changed is written: the fields do not hold every submitter exactly
+    // as it was read (an empty address line, characters a text field replaces), and showing
+    // it must not rewrite it.
+    const bool nameEdited = Name->text() != m_shownName;
+    const bool addressEdited = Address->toPlainText() != m_shownAddress;
+    std::array<bool, kKinds> contactsEdited{};
+    for (int kind = 0; kind < kKinds; ++kind)
+        for (int position = 0; position < kFieldsPerKind; ++position)
+            contactsEdited[kind] =
+                contactsEdited[kind] || m_fields[kind][position]->text() != m_shownContacts[kind][position];
     const QStringList postal = memoLines(Address->toPlainText());
     if (!s) {
         bool anything = !Name->text().isEmpty() || !postal.isEmpty();
@@ -1053,13 +1068,18 @@ void TStatusForm::GetSubmitter(TSubmitter* s)
         s = new TSubmitter(QByteArrayLiteral("SUBM1"));
         FAMtree->FileSubmitter = s;
     }
-    bool changed = s->Name != Name->text();
-    s->Name = Name->text();
-    if (s->address->postal != postal) {
+    bool changed = false;
+    if (nameEdited && s->Name != Name->text()) {
+        s->Name = Name->text();
+        changed = true;
+    }
+    if (addressEdited && s->address->postal != postal) {
         s->address->postal = postal;
         changed = true;
     }
     for (int kind = 0; kind < kKinds; ++kind) {
+        if (!contactsEdited[kind])
+            continue;
         QStringList* list = contactsOf(*s->address, kind);
         const QStringList now = contactList(m_fields[kind], *list);
         if (*list != now) {

@@ -176,6 +176,11 @@ private:
     std::int64_t memoryignore = 0;
 
     bool m_submitterFilled = false;
+    // What FillSubmitter put into the fields, as the fields hold it: only a field the user
+    // changed is written back.
+    QString m_shownName;
+    QString m_shownAddress;
+    std::array<std::array<QString, kFieldsPerKind>, kKinds> m_shownContacts{};
 };
 
 } // namespace tuvo

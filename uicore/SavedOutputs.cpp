@@ -17,7 +17,9 @@ SavedOutputs SavedOutputsOf(TBookmarks& bookmarks)
         for (auto& item : added.items)
             bookmarks.items.push_back(std::move(item));
     };
-    outputs.store = [&bookmarks](const QString& file) { return bookmarks.SaveToXMLfile(file); };
+    outputs.store = [&bookmarks](const QString& file, QString* error) {
+        return bookmarks.SaveToXMLfile(file, error);
+    };
     outputs.clear = [&bookmarks] { bookmarks.Clear(); };
     outputs.removePerson = [&bookmarks](const TIndividual* person) { bookmarks.RemovePerson(person); };
     outputs.replacePerson = [&bookmarks](const TIndividual* from, const TIndividual* to) {

@@ -18,7 +18,8 @@ struct SavedOutputs {
     std::function<void(const QString& file)> loadBeside;
     // Adds the outputs of the file to the list (a merged family file's).
     std::function<void(const QString& file)> addBeside;
-    std::function<bool(const QString& file)> store;
+    // Writes the list to the file; false with the reason in *error.
+    std::function<bool(const QString& file, QString* error)> store;
     std::function<void()> clear;
     // Takes the person out of every saved output (book sections too); an output left
     // without start persons goes.

@@ -220,8 +220,9 @@ void TMapForm::SetMapType(int maptype)
 {
     maptype = std::clamp(maptype, 0, 5);
     const bool online = maptype >= 2;
-    if (online && !TOnlineMapView::available()) {
-        // Built without the online maps: the drawn map stays, and the status bar says why.
+    if (online && !TOnlineMapView::canStart()) {
+        // Built without the online maps, or their browser cannot run here: the drawn map
+        // stays, and the status bar says why.
         m_infoPanel->setText(TOnlineMapView::unavailableReason());
         m_infoPanel->setToolTip(m_infoPanel->text());
         return;

@@ -6,10 +6,13 @@
 #include "records/map/OnlineMapTiles.h"
 #include "settings/Language.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QPointer>
 
 #include <cmath>
+
+#include <unistd.h>
 
 namespace tuvo {
 namespace {
@@ -198,19 +201,46 @@ TOnlineMapView::~TOnlineMapView()
     m_bridge.setMarkerRefresh({});
 }
 
+bool BrowserEngineRefusesRoot(bool root, bool sandboxVariableSet, const QString& engineFlags,
+                              const QStringList& arguments)
+{
+    const QString noSandbox = QStringLiteral("--no-sandbox");
+    if (!root || sandboxVariableSet || arguments.contains(noSandbox))
+        return false;
+    return !engineFlags.split(u' ', Qt::SkipEmptyParts).contains(noSandbox);
+}
+
+namespace {
+
+bool engineRefusesThisProcess()
+{
+    return BrowserEngineRefusesRoot(::getuid() == 0, qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"),
+                                    qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"),
+                                    QCoreApplication::arguments());
+}
+
+} // namespace
+
+bool TOnlineMapView::canStart()
+{
+    return available() && !engineRefusesThisProcess();
+}
+
 QString TOnlineMapView::unavailableReason()
 {
-    return available() ? QString() : getLNG(30670);
+    if (!available())
+        return getLNG(30670);
+    return engineRefusesThisProcess() ? getLNG(31322) : QString();
 }
 
 bool TOnlineMapView::typeAvailable(int mapType)
 {
-    return available() && onlineMapTypeHasTiles(mapType);
+    return canStart() && onlineMapTypeHasTiles(mapType);
 }
 
 QString TOnlineMapView::typeUnavailableReason(int mapType)
 {
-    if (!available())
+    if (!canStart())
         return unavailableReason();
     return onlineMapTypeHasTiles(mapType) ? QString() : getLNG(30672);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -13,10 +14,18 @@ namespace tuvo {
 
 class MapPageBridge;
 
+// The browser engine ends the whole process, unsaved work and all, when it starts under
+// root with its sandbox on; it runs there only when its sandbox was switched off (by its
+// environment variable, or "--no-sandbox" among its flags or the program's arguments).
+bool BrowserEngineRefusesRoot(bool root, bool sandboxVariableSet, const QString& engineFlags,
+                              const QStringList& arguments);
+
 class TOnlineMapView : public QWidget {
     Q_OBJECT
 public:
     static bool available();            // built with the online part
+    // Built with the online part, and its browser engine will run in this process.
+    static bool canStart();
     static QString unavailableReason(); // a user text saying why types 2-5 are off
     // The type can be shown: the online part is built and the type has tile addresses;
     // else typeUnavailableReason says why.

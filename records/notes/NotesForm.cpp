@@ -216,10 +216,12 @@ TNotesForm::TNotesForm(QWidget* parent)
 
     connect(Edit1, &QLineEdit::textChanged, FillTimer, qOverload<>(&QTimer::start));
     connect(FillTimer, &QTimer::timeout, this, &TNotesForm::Rebuild);
-    connect(Listbox->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        BuildUsers();
-        updateButtons();
-    });
+    // A click moves the current row before it selects it, the keyboard both at once: the
+    // users follow whichever comes last.
+    connect(Listbox->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TNotesForm::selectionMoved);
+    connect(Listbox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TNotesForm::selectionMoved);
     connect(Listbox, &QListView::doubleClicked, this, &TNotesForm::EditNoteClick);
     connect(Listbox, &TNoteListView::hotkeyAdd, this, &TNotesForm::AddNoteClick);
     connect(Listbox, &TNoteListView::hotkeyDelete, this, &TNotesForm::DeleteNoteClick);
@@ -338,10 +340,18 @@ TRecord* TNotesForm::selectedUser() const
     return item && item->isSelected() ? static_cast<TRecord*>(item->data(kRecordRole).value<void*>()) : nullptr;
 }
 
+void TNotesForm::selectionMoved()
+{
+    if (selectedNote() != m_usersOf)
+        BuildUsers();
+    updateButtons();
+}
+
 void TNotesForm::BuildUsers()
 {
     People->clear();
     TNote* note = selectedNote();
+    m_usersOf = note;
     People->setVisible(note != nullptr);
     if (!note || !FAMtree)
         return;
@@ -388,6 +398,7 @@ void TNotesForm::treeClosing()
 {
     NotesList->setEntries({});
     People->clear();
+    m_usersOf = nullptr;
 }
 
 void TNotesForm::AddNoteClick()

@@ -117,8 +117,11 @@ private:
     void translate();
     void selectRow(int row);
     void BuildUsers();
+    // The selection or the current row moved: the users follow the note now selected.
+    void selectionMoved();
     void updateButtons();
 
+    TNote* m_usersOf = nullptr; // the note whose users People shows; only compared
     bool m_setup = false;
     bool m_placed = false;
 };

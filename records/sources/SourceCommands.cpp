@@ -217,11 +217,26 @@ void DoSourceMerge(std::vector<TSource*> list)
 
 namespace {
 
+// The display name comes from the source itself, not from the "no title" stand-in; a
+// name of blanks is none either.
+bool HasOwnName(const TSource& source)
+{
+    if (!source.Abbr.isEmpty())
+        return !source.Abbr.trimmed().isEmpty();
+    if (!source.title.isEmpty())
+        return !source.title.first().trimmed().isEmpty();
+    return source.CallNumbers && source.CallNumbers->Items(0);
+}
+
 std::vector<std::pair<TSource*, TSource*>> sameNameGroups(const TFamTree& tree)
 {
     QHash<QString, TSource*> first;
     std::vector<std::pair<TSource*, TSource*>> goneToKeep;
     for (TSource* source : *tree.SOURces) {
+        // A source without a title shows "no title"; such sources only look alike, they
+        // are not the same.
+        if (!HasOwnName(*source))
+            continue;
         const QString name = source->Name();
         if (TSource* keep = first.value(name))
             goneToKeep.emplace_back(source, keep);

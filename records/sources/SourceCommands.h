@@ -25,7 +25,8 @@ void DoDeleteUnusedSource(TSource* src);
 void DoSourceMerge(std::vector<TSource*> list);
 
 // How many sources "merge all with same name" would merge away: those whose display name
-// equals exactly that of an earlier source of the tree's list.
+// equals exactly that of an earlier source of the tree's list. Sources without a name of
+// their own (no abbreviation, title or call number) never count as having the same name.
 int SameNameMergeCount(const TFamTree& tree);
 // Merges every group of sources with exactly the same display name into the first of the
 // group in the tree's list; progress gets percentages. Returns the number merged away.

@@ -58,6 +58,7 @@ constexpr int kTextMerge = 30560;
 constexpr int kTextMergeAll = 30561;
 constexpr int kTextDeleteUnused = 30562;
 constexpr int kTextMergeAllQuestion = 30563;
+constexpr int kTextMergeOneQuestion = 31323;
 constexpr int kHintAddPeople = 30570;
 constexpr int kHintDeletePeople = 30571;
 constexpr int kImageRepository = 84;
@@ -651,7 +652,7 @@ void TSourcesForm::MergeAllWithSameNameClick()
     const int count = SameNameMergeCount(*FAMtree);
     if (count == 0)
         return;
-    const QString question = getLNG(kTextMergeAllQuestion).arg(count);
+    const QString question = getLNG(count == 1 ? kTextMergeOneQuestion : kTextMergeAllQuestion).arg(count);
     if (uiServices().messageBox(question, getLNG(kTextMergeAll), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     bulk(true, [&] { MergeAllWithSameName(*FAMtree, [this](int percent) { progress(percent); }); });

@@ -145,6 +145,46 @@ TEST_F(ExportWizardTest, CancellingTheFileDialogOrAFailingWriterReturnsToTheOpti
     EXPECT_EQ(ui->boxes[0].text, QStringLiteral("disk full"));
 }
 
+// The dialog offers a new name beside the family file; the open family file itself, also
+// through a link to it, is refused, so an export never replaces the user's tree.
+TEST_F(ExportWizardTest, TheExportNeverReplacesTheOpenFamilyFile)
+{
+    open(exportToFile);
+    const QByteArray before = [&] {
+        QFile file(family);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+    const QString link = folder + QStringLiteral("/link.ged");
+    ASSERT_TRUE(QFile::link(family, link));
+    click("SelectIndisAll");
+    wizard->options.OptionsLiving = olRemoveIndi; // living persons left out
+
+    for (const QString& target : {family, link}) {
+        ui->boxes.clear();
+        ui->files.push_back(target);
+        click("Next");
+        EXPECT_EQ(ui->fileStarts.back(), folder + QStringLiteral("/family-export.ged"));
+        EXPECT_TRUE(wizard->isVisible()) << target.toStdString();
+        EXPECT_EQ(page(), QStringLiteral("PanelOptions"));
+        ASSERT_EQ(ui->boxes.size(), 1u) << target.toStdString();
+        EXPECT_TRUE(
+            ui->boxes[0].text.startsWith(QStringLiteral("An export cannot replace the open family file")))
+            << ui->boxes[0].text.toStdString();
+        QFile file(family);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+    }
+
+    const QString exported = folder + QStringLiteral("/family-export.ged");
+    ui->files.push_back(exported);
+    click("Next");
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(exported));
+    EXPECT_EQ(FAMtree->GEDfilename, family);
+    EXPECT_FALSE(FAMtree->Touched());
+}
+
 TEST_F(ExportWizardTest, ADetailBlockOpensToItsHeightAndItsChoicesSetTheOptions)
 {
     open(exportToFile);

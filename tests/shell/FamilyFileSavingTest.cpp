@@ -262,6 +262,27 @@ TEST_F(FileSavingTest, AWriteProtectedFileIsRefusedAndSaveAsStillWorks)
     EXPECT_EQ(savingFileBytes(small), original);
 }
 
+// The favorites go beside the family file; when they cannot, the user is told (the family
+// file itself is saved).
+TEST_F(FileSavingTest, FavoritesThatCannotBeWrittenAreReported)
+{
+    openSmall("UTF-8");
+    form->writeFamilyFile = WRITEgedcomFile;
+    const QString favorites = BookmarksFileFor(small);
+    ASSERT_TRUE(QDir().mkpath(favorites)); // a folder where the file should go
+    editSubmitter(QStringLiteral("Ann Jones"));
+    ui->boxes.clear();
+
+    form->FileSaveExecute();
+    EXPECT_TRUE(savingFileBytes(small).contains("Ann Jones"));
+    EXPECT_FALSE(FAMtree->Touched());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(ui->boxes[0].text.startsWith(QStringLiteral("The family file was saved, but the favorites")))
+        << ui->boxes[0].text.toStdString();
+    EXPECT_TRUE(ui->boxes[0].text.contains(QFileInfo(favorites).fileName()))
+        << ui->boxes[0].text.toStdString();
+}
+
 TEST_F(FileSavingTest, RecentFiles)
 {
     start();

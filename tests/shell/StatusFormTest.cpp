@@ -243,6 +243,32 @@ TEST_F(StatusFormTest, ClosingWithoutOkDiscardsTheEdits)
     EXPECT_FALSE(FAMtree->Touched());
 }
 
+// A submitter the fields cannot hold exactly (an ADDR line without text, its address in ADR1
+// and CITY): OK and Escape without an edit leave it as read; an edit writes only its field.
+TEST_F(StatusFormTest, OkWithoutAnEditLeavesASubmitterTheFieldsDoNotHoldExactly)
+{
+    ASSERT_NE(startOn(QStringLiteral("unasked/unasked.ged")), nullptr);
+    const QStringList postal = FAMtree->FileSubmitter->address->postal;
+    ASSERT_EQ(postal, QStringList{QString()});
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        if (!status())
+            form->FileStatusExecute();
+        QTest::keyClick(status()->findChild<QPushButton*>(QStringLiteral("OKbutton")), key);
+        settle();
+        EXPECT_EQ(status(), nullptr);
+        EXPECT_EQ(FAMtree->FileSubmitter->address->postal, postal);
+        EXPECT_FALSE(FAMtree->Touched()) << key;
+    }
+
+    form->FileStatusExecute();
+    field(0, 0)->setText(QStringLiteral("+1 (406) 555-0000"));
+    status()->OKButtonClick();
+    settle();
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_EQ(FAMtree->FileSubmitter->address->phones, QStringList{QStringLiteral("+1 (406) 555-0000")});
+    EXPECT_EQ(FAMtree->FileSubmitter->address->postal, postal);
+}
+
 TEST_F(StatusFormTest, MoreLinksRevealTheNextField)
 {
     TStatusForm* window = startOn(QStringLiteral("shell/status-submitter.ged"));

@@ -31,8 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include <unistd.h>
 
 namespace tuvo::test {
 namespace {
@@ -412,6 +415,52 @@ TEST_F(MapFormTest, OnlineTypesNeedTheOnlinePart)
     form->SetMapType(4);
     EXPECT_EQ(form->maptypeid(), 0);
     EXPECT_TRUE(form->PaintBox1->isVisible());
+}
+
+TEST(OnlineMapStart, TheBrowserEngineRefusesRootOnlyWithItsSandboxOn)
+{
+    const QString none;
+    const QStringList noArguments{QStringLiteral("tuvo")};
+    EXPECT_FALSE(BrowserEngineRefusesRoot(false, false, none, noArguments));
+    EXPECT_TRUE(BrowserEngineRefusesRoot(true, false, none, noArguments));
+    EXPECT_TRUE(
+        BrowserEngineRefusesRoot(true, false, QStringLiteral("--disable-gpu --no-sandboxes"), noArguments));
+    EXPECT_FALSE(BrowserEngineRefusesRoot(true, true, none, noArguments));
+    EXPECT_FALSE(
+        BrowserEngineRefusesRoot(true, false, QStringLiteral("--disable-gpu --no-sandbox"), noArguments));
+    EXPECT_FALSE(BrowserEngineRefusesRoot(true, false, none,
+                                          {QStringLiteral("tuvo"), QStringLiteral("--no-sandbox")}));
+}
+
+// Under root the browser would end the program with the user's unsaved work: the online
+// types are not started, the drawn map stays and the window says why.
+TEST_F(MapFormTest, AnOnlineTypeThatCannotStartSaysWhyAndTheProgramGoesOn)
+{
+    if (!TOnlineMapView::available() || ::getuid() != 0
+        || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        GTEST_SKIP() << "shown only where the browser engine refuses to start (root, sandbox on)";
+    TMapForm* form = open();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(TOnlineMapView::canStart());
+    for (int type = 2; type <= 5; ++type) {
+        form->SetMapType(type);
+        EXPECT_EQ(form->maptypeid(), 0) << type;
+        EXPECT_TRUE(form->PaintBox1->isVisible()) << type;
+    }
+    const auto said = [&](const QString& text) {
+        for (const QLabel* label : form->StatusBar1->findChildren<QLabel*>())
+            if (label->text() == text)
+                return label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
+        return false;
+    };
+    EXPECT_TRUE(said(QStringLiteral("The online map cannot start while the program runs as root.")));
+    saveScreenshot(form->grab().toImage(), QStringLiteral("map-online-refused-en"));
+    setLanguage(lngGERMAN);
+    form->SetMapType(3);
+    EXPECT_TRUE(
+        said(QStringLiteral("Die Online-Karte kann nicht starten, solange das Programm als root läuft.")));
+    saveScreenshot(form->grab().toImage(), QStringLiteral("map-online-refused-de"));
+    setLanguage(lngENGLISH);
 }
 
 TEST_F(MapFormTest, EscapeCloses)

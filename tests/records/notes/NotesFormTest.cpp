@@ -294,6 +294,38 @@ TEST_F(NotesTest, UnlinkButtonAndGoToPerson)
     EXPECT_EQ(mainWindow.notesChanged.back(), n);
 }
 
+// The users follow every note the user selects, by mouse or by keyboard, not only the one
+// selected as the window opened.
+TEST_F(NotesTest, TheUsersFollowTheNoteSelectedByMouseAndKeys)
+{
+    TNote* alpha = note({QStringLiteral("Alpha")});
+    TNote* beta = note({QStringLiteral("Beta")});
+    TNote* gamma = note({QStringLiteral("Gamma")});
+    test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female)->AddNote(alpha);
+    test::addPerson(QStringLiteral("Bert"), QStringLiteral("Adler"), male)->AddNote(beta);
+    test::addPerson(QStringLiteral("Carl"), QStringLiteral("Cohn"), male)->AddNote(gamma);
+    openForm();
+    ASSERT_EQ(listed().size(), 3);
+    const auto users = [&] {
+        QStringList rows;
+        for (int i = 0; i < form->People->count(); ++i)
+            rows << form->People->item(i)->text();
+        return form->People->isVisible() ? rows : QStringList{QStringLiteral("<hidden>")};
+    };
+    EXPECT_EQ(users(), QStringList{QStringLiteral("Berger, Anna")});
+
+    const QRect second = form->Listbox->visualRect(form->NotesList->index(1, 0));
+    QTest::mouseClick(form->Listbox->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(users(), QStringList{QStringLiteral("Adler, Bert")});
+    EXPECT_TRUE(form->ButtonGotoPerson->isEnabled());
+
+    form->Listbox->setFocus();
+    QTest::keyClick(form->Listbox, Qt::Key_Down);
+    EXPECT_EQ(users(), QStringList{QStringLiteral("Cohn, Carl")});
+    QTest::keyClick(form->Listbox, Qt::Key_Home);
+    EXPECT_EQ(users(), QStringList{QStringLiteral("Berger, Anna")});
+}
+
 TEST_F(NotesTest, DeletingANoteAsksFirst)
 {
     TNote* a = note({QStringLiteral("Alpha")});

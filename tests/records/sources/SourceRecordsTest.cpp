@@ -271,6 +271,37 @@ TEST_F(SourceRecordsTest, MergeAllWithSameNameLeavesCaseVariants)
     EXPECT_EQ(SameNameMergeCount(*FAMtree), 0);
 }
 
+// Sources without a name of their own all show "no title"; that makes them look alike, not
+// the same. Only sources whose names are given and equal merge.
+TEST_F(SourceRecordsTest, MergeAllWithSameNameLeavesSourcesWithoutATitle)
+{
+    std::vector<TSource*> untitled;
+    for (int i = 0; i < 3; ++i) {
+        untitled.push_back(source(QString()));
+        untitled.back()->Text = {QStringLiteral("Text %1").arg(i)};
+    }
+    TSource* blank1 = source(QStringLiteral("  "));
+    TSource* blank2 = source(QStringLiteral("  "));
+    TSource* titled = source(QString());
+    titled->title = {QStringLiteral("Census")};
+    TSource* sameTitle = source(QString());
+    sameTitle->title = {QStringLiteral("Census")};
+    TIndividual* anna = test::addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
+    for (TSource* each : untitled)
+        anna->AddSourceCit(cite(each));
+    ASSERT_EQ(untitled[0]->Name(), untitled[1]->Name()); // both "no title"
+
+    EXPECT_EQ(SameNameMergeCount(*FAMtree), 1);
+    EXPECT_EQ(MergeAllWithSameName(*FAMtree), 1);
+
+    EXPECT_EQ(FAMtree->SOURces->count(), 6);
+    EXPECT_FALSE(FAMtree->SOURces->contains(sameTitle));
+    for (TSource* kept : {untitled[0], untitled[1], untitled[2], blank1, blank2, titled})
+        EXPECT_TRUE(FAMtree->SOURces->contains(kept));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(anna->SourceCit(i)->source(), untitled[i]) << i;
+}
+
 TEST_F(SourceRecordsTest, DeletingARepositoryUsedByASourceAndATask)
 {
     TRepository* archive = repository(QStringLiteral("Archive"));

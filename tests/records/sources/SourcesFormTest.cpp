@@ -257,7 +257,8 @@ TEST_F(SourcesFormTest, MergeAllAsksWithTheCountAndMergesOnlyExactNames)
     ui->answers = {IDNO};
     form->Mergeallwithsamename1->trigger();
     ASSERT_EQ(ui->boxes.size(), 1u);
-    EXPECT_TRUE(ui->boxes[0].text.startsWith(QStringLiteral("1 sources"))) << qPrintable(ui->boxes[0].text);
+    EXPECT_TRUE(ui->boxes[0].text.startsWith(QStringLiteral("1 source has")))
+        << qPrintable(ui->boxes[0].text);
     EXPECT_EQ(FAMtree->SOURces->count(), 5);
 
     ui->answers = {IDYES};

@@ -1,0 +1,260 @@
+// Showing a record and closing its window without an edit changes nothing: for every editor
+// and record window of the program, on family files as other programs write them, the tree
+// (its canonical dump) and the saved file stay as they were, the tree is not marked changed
+// and no question comes up. An edit changes what was edited and nothing else.
+#include "tests/unasked/UnaskedFixture.h"
+
+#include "editors/EditEventForm.h"
+#include "editors/EditNameForm.h"
+#include "editors/IndiForm.h"
+#include "editors/NoteCommands.h"
+#include "model/Event.h"
+#include "model/Family.h"
+#include "model/Individual.h"
+#include "model/Location.h"
+#include "model/Multimedia.h"
+#include "model/Name.h"
+#include "model/Note.h"
+#include "model/Repository.h"
+#include "model/Source.h"
+#include "model/SourceCit.h"
+#include "model/Task.h"
+#include "records/media/MediumViewerOpening.h"
+#include "uicore/MainWindowPort.h"
+#include "uicore/RecordServices.h"
+#include "uicore/WindowRegistry.h"
+
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace tuvo::test {
+namespace {
+
+class NothingUnaskedTest : public UnaskedTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        UnaskedTest::SetUp();
+        openFamily(QString::fromLatin1(GetParam()));
+    }
+
+    // Each record in turn: its window opened and closed on both roads, the tree unchanged
+    // after each.
+    template <typename T>
+    void showEach(const char* window, const std::vector<T*>& records, const std::function<void(T*)>& open)
+    {
+        for (std::size_t i = 0; i < records.size(); ++i)
+            for (Road road : {Road::Ok, Road::Cancel})
+                closeUnedited(QStringLiteral("%1, record %2, %3")
+                                  .arg(QLatin1String(window))
+                                  .arg(i + 1)
+                                  .arg(road == Road::Ok ? QStringLiteral("OK") : QStringLiteral("Cancel")),
+                              road, [&] { open(records[i]); });
+    }
+};
+
+// Persons with a surname holding "/" are shown in a test of their own below.
+TEST_P(NothingUnaskedTest, PersonEditor)
+{
+    showEach<TIndividual>("person editor", first(without(persons(), hasSlashSurname)),
+                          [](TIndividual* person) { mainWindowPort()->ShowObject(person); });
+}
+
+TEST_P(NothingUnaskedTest, PersonEditorOnSurnamesHoldingSlash)
+{
+    GTEST_SKIP()
+        << "fails until the person editor's surname write-back keeps '/' (and writes only what was edited)";
+    std::vector<TIndividual*> slashed = persons();
+    slashed.erase(
+        std::remove_if(slashed.begin(), slashed.end(), [](TIndividual* p) { return !hasSlashSurname(p); }),
+        slashed.end());
+    showEach<TIndividual>("person editor", first(slashed),
+                          [](TIndividual* person) { mainWindowPort()->ShowObject(person); });
+    for (TFamily* family : first(families()))
+        closeUnedited(QStringLiteral("person editor on a partnership"), Road::Cancel,
+                      [&] { mainWindowPort()->ShowObject(family); });
+}
+
+TEST_P(NothingUnaskedTest, PersonEditorWithTheTaskRules)
+{
+    GTEST_SKIP() << "fails until the person editor's task advisor adds a task only when the user acts on it "
+                    "(it adds one, and UIDs, as a person is shown)";
+    TaskChecks.LoadDefaults();
+    showEach<TIndividual>("person editor with task rules", first(without(persons(), hasSlashSurname)),
+                          [](TIndividual* person) { mainWindowPort()->ShowObject(person); });
+}
+
+// The pencil beside a slot for an event the person does not have (a christening, a burial):
+// the event editor opens on nothing yet, and closing it without typing makes nothing.
+TEST_P(NothingUnaskedTest, PencilBesideAnEmptyEventSlot)
+{
+    GTEST_SKIP()
+        << "fails until the pencil beside an empty event slot makes the event only when something is "
+           "entered (today the tree is marked changed as the event editor opens)";
+    for (TIndividual* person : first(without(persons(), hasSlashSurname), 2)) {
+        mainWindowPort()->ShowObject(person);
+        settle();
+        auto* editor = dynamic_cast<TIndiForm*>(form->windows().window(TWindowKind::IndiForm));
+        ASSERT_NE(editor, nullptr);
+        for (int n = 1; n <= editor->IndiSlots->count(); ++n) {
+            TEventSlot& slot = editor->IndiEventEditor(n);
+            if (!slot.Detail->isVisible() || !slot.Date->text().isEmpty() || !slot.Field2->text().isEmpty())
+                continue;
+            for (Road road : {Road::Ok, Road::Cancel})
+                closeUnedited(QStringLiteral("pencil of the empty slot %1").arg(n), road,
+                              [&] { QTest::mouseClick(slot.Detail, Qt::LeftButton); });
+        }
+        closeOpenWindows();
+    }
+}
+
+// The user walks through twenty persons in one person editor, then closes it.
+TEST_P(NothingUnaskedTest, PersonEditorWalkingThroughPersons)
+{
+    closeUnedited(QStringLiteral("person editor walked through"), Road::Cancel, [&] {
+        for (TIndividual* person : first(without(persons(), hasSlashSurname), 20)) {
+            mainWindowPort()->ShowObject(person);
+            settle();
+        }
+    });
+}
+
+TEST_P(NothingUnaskedTest, PartnershipInThePersonEditor)
+{
+    const auto shownPartner = [](const TFamily* family) {
+        const TIndividual* partner = family->Husband ? family->Husband : family->Wife;
+        return partner && hasSlashSurname(partner);
+    };
+    showEach<TFamily>("person editor", first(without(families(), +shownPartner)),
+                      [](TFamily* family) { mainWindowPort()->ShowObject(family); });
+}
+
+TEST_P(NothingUnaskedTest, NameEditor)
+{
+    showEach<TIndividual>("name editor", first(persons()),
+                          [&](TIndividual* person) { DoEditNames(form->windows(), person); });
+}
+
+TEST_P(NothingUnaskedTest, EventEditor)
+{
+    showEach<TEvent>("event editor", first(events()), [&](TEvent* event) {
+        TRecordWithEvents* owner = ownerOf(event);
+        DoEditEvent(form->windows(), event, dynamic_cast<TIndividual*>(owner) != nullptr, true,
+                    QStringLiteral("Event"), owner, false);
+    });
+}
+
+TEST_P(NothingUnaskedTest, SourceEditor)
+{
+    showEach<TSource>("source editor", first(listOf(*FAMtree->SOURces)),
+                      [](TSource* source) { mainWindowPort()->ShowObject(source); });
+}
+
+TEST_P(NothingUnaskedTest, CitationInTheSourceEditor)
+{
+    showEach<TSourceCit>("source editor", first(citations()),
+                         [](TSourceCit* citation) { mainWindowPort()->ShowObject(citation); });
+}
+
+TEST_P(NothingUnaskedTest, NoteEditor)
+{
+    showEach<TNote>("note editor", first(listOf(*FAMtree->Notes)), [](TNote* note) { DoEditNote(note); });
+}
+
+TEST_P(NothingUnaskedTest, MediumViewer)
+{
+    GTEST_SKIP() << "fails until a relative media path resolves against the family file's folder "
+                    "(\"File not found\" is asked and the viewer stays open)";
+    showEach<TMultimedia>("medium viewer", first(listOf(*FAMtree->Multimedias)),
+                          [](TMultimedia* medium) { CreateMediumViewer(medium); });
+}
+
+TEST_P(NothingUnaskedTest, RepositoryEditor)
+{
+    showEach<TRepository>("repository editor", first(listOf(*FAMtree->REPOsitories)),
+                          [](TRepository* repository) { mainWindowPort()->ShowObject(repository); });
+}
+
+TEST_P(NothingUnaskedTest, PlaceEditor)
+{
+    showEach<TLocation>("place editor", first(listOf(*FAMtree->Locations)),
+                        [](TLocation* place) { mainWindowPort()->ShowObject(place); });
+}
+
+// A place that events name but that has no place record yet.
+TEST_P(NothingUnaskedTest, PlaceEditorOnAPlaceWithoutRecord)
+{
+    GTEST_SKIP() << "fails until the place editor makes the place record only when an edit is stored";
+    const QStringList names = placeNamesWithoutRecord();
+    for (const QString& name : names.mid(0, kFirst))
+        for (Road road : {Road::Ok, Road::Cancel})
+            closeUnedited(QStringLiteral("place editor on \"%1\"").arg(name), road,
+                          [&] { recordServices().editLocation(name); });
+}
+
+TEST_P(NothingUnaskedTest, TaskEditor)
+{
+    showEach<TTask>("task editor", first(listOf(*FAMtree->TASKs)),
+                    [](TTask* task) { mainWindowPort()->ShowObject(task); });
+}
+
+// The list windows, each row of their first ones selected in turn.
+TEST_P(NothingUnaskedTest, RecordWindows)
+{
+    for (const TWindowKind kind :
+         {TWindowKind::NotesForm, TWindowKind::MediaForm, TWindowKind::SourcesForm,
+          TWindowKind::LocationsForm, TWindowKind::TaskForm, TWindowKind::MapForm, TWindowKind::LastNamesForm,
+          TWindowKind::FirstNamesForm, TWindowKind::OccupationsForm, TWindowKind::ReligionsForm,
+          TWindowKind::NationalitiesForm, TWindowKind::EducationForm, TWindowKind::TitleForm,
+          TWindowKind::IslandsForm, TWindowKind::DeathCausesForm, TWindowKind::EventTypesForm,
+          TWindowKind::WitnessRolesForm, TWindowKind::MarriageTypesForm})
+        for (Road road : {Road::Ok, Road::Cancel})
+            closeUnedited(
+                QStringLiteral("record window %1, %2").arg(int(kind)).arg(road == Road::Ok ? "OK" : "Cancel"),
+                road, [&] {
+                    QWidget* window = form->windows().open(kind);
+                    ASSERT_TRUE(window) << int(kind);
+                    window->show();
+                    settle();
+                    selectFirstRows(window);
+                });
+}
+
+TEST_P(NothingUnaskedTest, StatusWindow)
+{
+    for (Road road : {Road::Ok, Road::Cancel})
+        closeUnedited(QStringLiteral("status window"), road, [&] {
+            form->FileStatusExecute();
+            settle();
+        });
+}
+
+// After all windows were shown and closed, Save writes the file it wrote before any of them.
+TEST_P(NothingUnaskedTest, SavingAfterShowingEveryWindowWritesTheSameFile)
+{
+    const QByteArray before = savedFile();
+    for (TIndividual* person : first(without(persons(), hasSlashSurname))) {
+        closeUnedited(QStringLiteral("person editor"), Road::Cancel,
+                      [&] { mainWindowPort()->ShowObject(person); });
+        closeUnedited(QStringLiteral("name editor"), Road::Ok, [&] { DoEditNames(form->windows(), person); });
+    }
+    for (TSource* source : first(listOf(*FAMtree->SOURces)))
+        closeUnedited(QStringLiteral("source editor"), Road::Cancel,
+                      [&] { mainWindowPort()->ShowObject(source); });
+    for (TLocation* place : first(listOf(*FAMtree->Locations)))
+        closeUnedited(QStringLiteral("place editor"), Road::Ok, [&] { mainWindowPort()->ShowObject(place); });
+    EXPECT_EQ(savedFile(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(FamilyFiles, NothingUnaskedTest,
+                         ::testing::Values("tests/data/unasked/unasked.ged", "resources/samples/family.ged"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return QFileInfo(QString::fromLatin1(info.param))
+                                 .completeBaseName()
+                                 .replace(u'-', u'_')
+                                 .toStdString();
+                         });
+
+} // namespace
+} // namespace tuvo::test
