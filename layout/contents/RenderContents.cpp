@@ -238,11 +238,15 @@ const TRepShadow* shadowOf(Canvas& canvas, TMeasureCanvas* measure, const TDevic
         CreateColoredShadow(part.width(), part.height(), mask, radius, frame.shadowcolor, &margin);
     const float alpha = std::clamp(frame.shadowalpha, 0.0f, 1.0f);
     if (alpha < 1) {
+        // Every byte value scaled once: the shadow has millions of bytes but 256 values.
+        std::uint8_t scaled[256];
+        for (int v = 0; v < 256; ++v)
+            scaled[v] = std::uint8_t(Round(v * alpha));
         std::uint8_t* bytes = shadow->bitmap.bits();
         const std::size_t count =
             std::size_t(shadow->bitmap.width()) * std::size_t(shadow->bitmap.height()) * 4;
         for (std::size_t i = 0; i < count; ++i)
-            bytes[i] = std::uint8_t(Round(bytes[i] * alpha));
+            bytes[i] = scaled[bytes[i]];
     }
     shadow->zoom = place.zoom;
     shadow->horzdpmm = place.horzdpmm;
