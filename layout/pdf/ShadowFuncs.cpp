@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tuvo {
@@ -79,6 +80,21 @@ inline int roundHalfEven(double value)
     return whole;
 }
 
+// Division by a fixed divisor as a multiplication: exact for every dividend up to 255 times
+// the divisor when the divisor is below 4104 (the error n * (m * d - 2^32) stays below 2^32).
+class MeanDivisor {
+public:
+    explicit MeanDivisor(std::uint32_t d) : m_d(d), m_m(d < 4104 ? ((std::uint64_t(1) << 32) + d - 1) / d : 0) {}
+    std::uint32_t operator()(std::uint32_t n) const
+    {
+        return m_m ? std::uint32_t((std::uint64_t(n) * m_m) >> 32) : n / m_d;
+    }
+
+private:
+    std::uint32_t m_d;
+    std::uint64_t m_m;
+};
+
 // One pass of the blur over count values: out[j] := the mean (fraction dropped) of in[j - r]
 // to in[j + r], as far as they exist.
 void blurLine(const std::uint8_t* in, std::uint8_t* out, int count, int r)
@@ -86,10 +102,12 @@ void blurLine(const std::uint8_t* in, std::uint8_t* out, int count, int r)
     std::uint32_t sum = 0;
     for (int j = 0; j <= std::min(r, count - 1); ++j)
         sum += in[j];
+    const MeanDivisor full(std::uint32_t(2 * r + 1));
     for (int j = 0; j < count; ++j) {
         const int first = std::max(0, j - r);
         const int last = std::min(count - 1, j + r);
-        out[j] = std::uint8_t(sum / std::uint32_t(last - first + 1));
+        const std::uint32_t n = std::uint32_t(last - first + 1);
+        out[j] = std::uint8_t(n == std::uint32_t(2 * r + 1) ? full(sum) : sum / n);
         if (j + r + 1 < count)
             sum += in[j + r + 1];
         if (j - r >= 0)
@@ -124,10 +142,10 @@ void blurAlphaPlane(TBitmap32& bitmap, int r)
     for (int y = 0; y < height; ++y) {
         const int first = std::max(0, y - r);
         const int last = std::min(height - 1, y + r);
-        const std::uint32_t count = std::uint32_t(last - first + 1);
+        const MeanDivisor mean(std::uint32_t(last - first + 1));
         std::uint8_t* p = bitmap.row(y) + kAlpha;
         for (std::size_t x = 0; x < stride; ++x)
-            p[x * 4] = std::uint8_t(sums[x] / count);
+            p[x * 4] = std::uint8_t(mean(sums[x]));
         if (y + r + 1 < height) {
             const std::uint8_t* in = rowOf(y + r + 1);
             for (std::size_t x = 0; x < stride; ++x)
@@ -156,8 +174,8 @@ TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, cons
     return bitmap;
 }
 
-TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask, float radius, TColor color,
-                              int* margin)
+TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask, float radius,
+                              TColor color, int* margin, float opacity)
 {
     // The margin exceeds the blur radius, so the shadow fades out inside the bitmap.
     const int w = 2 * int(std::trunc(double(radius) + 1));
@@ -167,12 +185,19 @@ TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask,
     const int red = int(color & 0xFF);
     const int green = int((color >> 8) & 0xFF);
     const int blue = int((color >> 16) & 0xFF);
-    forEachPixel(bitmap, [&](std::uint8_t* p) {
-        const int a = p[kAlpha];
-        p[kBlue] = scale255(a, blue);
-        p[kGreen] = scale255(a, green);
-        p[kRed] = scale255(a, red);
-    });
+    // Each pixel follows from its alpha alone: the colour premultiplied, then every byte
+    // scaled by the opacity; made once for the 256 values.
+    const auto faded = [opacity](int value) {
+        return opacity < 1 ? std::uint8_t(delphi::Round(value * opacity)) : std::uint8_t(value);
+    };
+    std::uint8_t pixels[256][4];
+    for (int a = 0; a < 256; ++a) {
+        pixels[a][kBlue] = faded(scale255(a, blue));
+        pixels[a][kGreen] = faded(scale255(a, green));
+        pixels[a][kRed] = faded(scale255(a, red));
+        pixels[a][kAlpha] = faded(a);
+    }
+    forEachPixel(bitmap, [&](std::uint8_t* p) { std::memcpy(p, pixels[p[kAlpha]], 4); });
     return bitmap;
 }
 
