@@ -1,9 +1,10 @@
 // Printing and picture export of the chart window: a report of 250 pages (a person list of a
-// generated family file) printed to the PDF printer, and an ancestor tree exported as the
+// generated family file) printed to the PDF printer, seven pages of it with soft shadows, and an ancestor tree exported as the
 // largest picture the export size dialog allows (about 64 MB uncompressed).
 #include "bench/BenchMain.h"
 #include "bench/CollapsedFamily.h"
 #include "bench/GeneratedTree.h"
+#include "bench/PeakMemory.h"
 #include "charts/lists/ListKinds.h"
 #include "charts/output/OutputFactory.h"
 #include "charts/output/PageReps.h"
@@ -11,6 +12,7 @@
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/export/ExportSize.h"
 #include "chartwindow/export/PictureExport.h"
+#include "layout/template/RenderSettings.h"
 #include "model/FamTree.h"
 #include "uicore/PrinterBackend.h"
 
@@ -110,6 +112,65 @@ void BM_PrintReport(benchmark::State& state)
     QFile::remove(file.name);
 }
 BENCHMARK(BM_PrintReport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Seven pages of the person list whose boxes cast a soft shadow, printed to the PDF printer:
+// the shadows at the printer's resolution must neither take minutes nor hold a gigabyte.
+constexpr int kShadowPages = 7;
+constexpr double kShadowLimitSeconds = 2;
+
+void BM_PrintShadowedList(benchmark::State& state)
+{
+    if (!bench::generatedTreeOf(kPersons)) {
+        state.SkipWithError("the family file could not be generated or read");
+        return;
+    }
+    InstallOutputPageReader();
+    RegisterTreeKinds();
+    RegisterListKinds();
+    installPrinterBackend(std::make_unique<PdfOnly>());
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        std::unique_ptr<TGraphOutput> output = makeOutput(gtIndiList, nullptr);
+        if (!output) {
+            state.SkipWithError("the list could not be made");
+            break;
+        }
+        TRenderFrame& frame = output->rendersettings->IndiContents().basicframe;
+        frame.fill = true;
+        frame.shadow = true;
+        frame.shadowxmm = frame.shadowymm = 1.5f;
+        frame.shadowgaussmm = 2;
+        frame.shadowalpha = 0.5f;
+        TGraphForm window(std::move(output));
+        window.resize(1000, 800);
+        window.show();
+        window.RunBuilder();
+        window.PrepareAllPages();
+        TPrintChoice choice;
+        choice.all = false;
+        choice.from = 1;
+        choice.to = kShadowPages;
+        const QString pdf = folder.filePath(QStringLiteral("shadowed.pdf"));
+        bench::resetPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu0 = cpuSeconds();
+        const TPrintResult result = window.PrintPages(choice, pdf);
+        const double wall = double(clock.nsecsElapsed()) / 1e9;
+        const double cpu = cpuSeconds() - cpu0;
+        const double peakMb = double(bench::peakMemoryKb()) / 1024.0;
+        std::printf("chartprint: %d list pages with a soft shadow printed to the PDF printer (%s, %.1f MB) in "
+                    "%.2f s (%.2f s processor), peak memory %.0f MB (%s 2 s)\n",
+                    result.sheets, result.printed ? "written" : qPrintable(result.error),
+                    QFileInfo(pdf).size() / 1e6, wall, cpu, peakMb,
+                    wall <= kShadowLimitSeconds ? "within goal" : "MORE THAN goal");
+        state.counters["print_s"] = wall;
+        state.counters["peak_MB"] = peakMb;
+        std::fflush(stdout);
+    }
+    installPrinterBackend(nullptr);
+}
+BENCHMARK(BM_PrintShadowedList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CappedPictureExport(benchmark::State& state)
 {

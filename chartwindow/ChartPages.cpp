@@ -111,8 +111,11 @@ QString SelectedFieldsText(int count, const QString& single)
 
 QString WindowCaption(TGraphOutput& output, int curpage)
 {
-    return NameToPlain(output.caption(curpage)) + QStringLiteral(" (") + output.LayoutName
-           + (output.LayoutModified ? QStringLiteral("*") : QString()) + u')';
+    const QString layout = output.LayoutName + (output.LayoutModified ? QStringLiteral("*") : QString());
+    // An output without a layout name (a book's title page) shows no empty brackets.
+    if (layout.isEmpty())
+        return NameToPlain(output.caption(curpage));
+    return NameToPlain(output.caption(curpage)) + QStringLiteral(" (") + layout + u')';
 }
 
 namespace {

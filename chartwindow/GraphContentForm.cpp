@@ -438,6 +438,7 @@ void TGraphContentForm::done(int result)
     QDialog::done(result);
     ContentTree->clear();
     properties.reset();
+    captionProperties.reset();
 }
 
 // ---- the field tree -----------------------------------------------------------------------
@@ -454,6 +455,7 @@ void TGraphContentForm::BuildList()
     FamSingleEvents = kinds.FamSingleEvents;
     FamMultipleEvents = kinds.FamMultipleEvents;
     properties = ContentCatalogue(mode, optionalfields, kinds, eventcodes);
+    captionProperties = ContentCatalogue(mode, optionalfields, AllEventKinds(), eventcodes);
     fillLevel(nullptr, *properties, QString(), isContentEditing(), allowallevents);
     ContentTree->show();
     showunused->setVisible(mode == cmIndi || mode == cmFam || mode == cmEvent);
@@ -529,16 +531,16 @@ int TGraphContentForm::rowCount() const
 
 QString TGraphContentForm::itemCaption(int index) const
 {
-    if (!properties)
+    if (!captionProperties)
         return {};
     if (isContentEditing()) {
         const TRenderContent& item = *contents->GetItem(index);
         if (item.infostr.isEmpty())
             return QStringLiteral("<NEWLINE>");
-        return ContentCaption(*properties, item.infostr);
+        return ContentCaption(*captionProperties, item.infostr);
     }
     const TSortEntry& key = *sortlist->GetItem(index);
-    QString caption = ContentCaption(*properties, key.infostr);
+    QString caption = ContentCaption(*captionProperties, key.infostr);
     if (!key.ascending)
         caption += QStringLiteral(" (") + getLNG(5694) + QLatin1Char(')');
     return caption;

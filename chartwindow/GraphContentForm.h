@@ -126,6 +126,9 @@ private:
     int rowCount() const;
 
     std::unique_ptr<TParserObjects> properties;
+    // The same with every kind of event, for the captions of the list: an item of an event
+    // the family file does not hold (yet) still reads in words.
+    std::unique_ptr<TParserObjects> captionProperties;
     bool setup = false;
     TEventCodeSet IndiSingleEvents, IndiMultipleEvents, FamSingleEvents, FamMultipleEvents;
     QWidget* m_sizeBox = nullptr;

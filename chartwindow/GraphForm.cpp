@@ -92,6 +92,8 @@ constexpr double kZoomStep = 1.414;
 constexpr double kMinZoom = 0.01;
 constexpr double kMaxZoom = 10.0;
 constexpr double kScreenDpmm = 96.0 / 25.4;
+constexpr int kTextFileWritten = 30336;
+constexpr int kWrittenNoteMs = 20000;
 
 } // namespace
 
@@ -375,6 +377,21 @@ void TGraphForm::setPanel(int index, const QString& text)
         l->setText(text);
 }
 
+void TGraphForm::noteWritten(const QString& file)
+{
+    m_writtenNote = getLNG(kTextFileWritten).arg(QDir::toNativeSeparators(file));
+    setPanel(6, m_writtenNote);
+    m_panelLabels[6]->setToolTip(m_writtenNote);
+    QTimer::singleShot(kWrittenNoteMs, this, [this, note = m_writtenNote] {
+        if (m_writtenNote != note)
+            return;
+        m_writtenNote.clear();
+        m_panelLabels[6]->setToolTip(QString());
+        if (m_panelLabels[6]->text() == note)
+            setPanel(6, QString());
+    });
+}
+
 void TGraphForm::setZoomPanel(int percent)
 {
     setPanel(7, QString::number(percent) + u'%');
@@ -401,6 +418,10 @@ void TGraphForm::afterWork()
 {
     if (busy())
         return;
+    // Pages painted while the engine worked were left without contents (the thumbnails of
+    // a rebuild, for one): both views paint again now that the work is done.
+    WexoPrintPreview1->viewport()->update();
+    WexoPrintPreview2->viewport()->update();
     if (m_closePending) {
         m_closePending = false;
         QTimer::singleShot(0, this, [this] { close(); });
@@ -792,18 +813,25 @@ void TGraphForm::PageCheck(QObject* initiator)
         WexoPrintPreview1->ScrollToViewFullPage(curpage);
 }
 
+void TGraphForm::pageChanged(QObject* initiator)
+{
+    PageCheck(initiator);
+    // The page may belong to another section of a book: the commands follow it.
+    SetPanels();
+}
+
 void TGraphForm::previewPageChange(TWexoPrintPreview* preview)
 {
     if (preview->CurrentPage() == curpage || preview->CurrentPage() < 1)
         return;
     curpage = preview->CurrentPage();
-    PageCheck(preview);
+    pageChanged(preview);
 }
 
 void TGraphForm::PreviewPageFirstExecute()
 {
     curpage = 1;
-    PageCheck(EditPage);
+    pageChanged(EditPage);
 }
 
 void TGraphForm::PreviewPagePrevExecute()
@@ -811,7 +839,7 @@ void TGraphForm::PreviewPagePrevExecute()
     if (curpage < 2)
         return;
     --curpage;
-    PageCheck(EditPage);
+    pageChanged(EditPage);
 }
 
 void TGraphForm::PreviewPageNextExecute()
@@ -824,7 +852,7 @@ void TGraphForm::PreviewPageNextExecute()
         m_output->PreparePage(curpage + 1);
     }
     ++curpage;
-    PageCheck(EditPage);
+    pageChanged(EditPage);
 }
 
 void TGraphForm::PreviewPageLastExecute()
@@ -833,7 +861,7 @@ void TGraphForm::PreviewPageLastExecute()
     if (!m_output || m_output->numpages < 0)
         return;
     curpage = m_output->numpages;
-    PageCheck(EditPage);
+    pageChanged(EditPage);
 }
 
 void TGraphForm::JumpToSection(int sectionno)
@@ -869,7 +897,7 @@ void TGraphForm::JumpToSection(int sectionno)
         m_output->PreparePage(page);
     }
     curpage = page;
-    PageCheck(nullptr);
+    pageChanged(nullptr);
 }
 
 void TGraphForm::runEngineWork(const std::function<void()>& work)
@@ -907,6 +935,7 @@ void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page,
             preview == WexoPrintPreview1 && !HandMode && !m_selection.sel_frames().empty();
         RenderTree(painter, render_page, visible, offset, horzdpmm, vertdpmm, zoom, showselection, HandMode);
         if (preview == WexoPrintPreview1) {
+            const int before = curpage;
             if (curpage < preview->drawpagemin + 1) {
                 curpage = preview->drawpagemin + 1;
                 PageCheck(EditPage);
@@ -914,14 +943,19 @@ void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page,
                 curpage = preview->drawpagemax + 1;
                 PageCheck(EditPage);
             }
+            // The commands follow the page once the painting is done.
+            if (curpage != before)
+                QMetaObject::invokeMethod(
+                    this, [this] { SetPanels(); }, Qt::QueuedConnection);
         }
         if (HandMode && preview)
             renderButtons(painter, render_page, offset, horzdpmm, vertdpmm, zoom,
                           QRect(QPoint(0, 0), preview->viewport()->size()));
     }
     const auto& fonts = m_selection.sel_fontc();
-    setPanel(6, SelectedFieldsText(int(fonts.size()),
-                                   fonts.size() == 1 && fonts[0] ? fonts[0]->infostr : QString()));
+    const QString fields =
+        SelectedFieldsText(int(fonts.size()), fonts.size() == 1 && fonts[0] ? fonts[0]->infostr : QString());
+    setPanel(6, fields.isEmpty() && !m_writtenNote.isEmpty() ? m_writtenNote : fields);
 }
 
 void TGraphForm::renderButtons(QPainter& painter, int render_page, QPoint offset, double horzdpmm,
@@ -1149,7 +1183,7 @@ void TGraphForm::editPageDone()
     if (page == curpage)
         return; // the box stays open
     curpage = page;
-    PageCheck(EditPage);
+    pageChanged(EditPage);
     WexoPrintPreview1->viewport()->update();
     PageEditBox->hide();
 }

@@ -74,6 +74,8 @@ public:
     // Clamps the current page and brings caption, actions, status panels and both views
     // in line with it; initiator is the control that changed it (it is not scrolled).
     void PageCheck(QObject* initiator);
+    // A page change by the user: PageCheck, then the toolbar state (SetPanels).
+    void pageChanged(QObject* initiator);
     // Computes the display lists of pages first to last (last -1: to the end).
     void PrepareAllDisplayLists(int first = 1, int last = -1);
     bool IsTreeGraph() const;
@@ -259,6 +261,8 @@ public:
     TWexoPrintPreview* thumbnails() const { return WexoPrintPreview2; }
     TWexoOfficeZoom* zoomSlider() const { return WexoOfficeZoom1; }
     QWidget* leftPanel() const { return LeftPanel; }
+    // The status bar's buttons: 0 first page, 1 previous, 2 the page text, 3 next, 4 last.
+    QToolButton* panelButton(int index) const { return m_panelButtons[std::size_t(index)]; }
     QFrame* pageEditBox() const { return PageEditBox; }
     QLineEdit* pageEdit() const { return EditPage; }
     // Layout passes of this window so far (each pass of an automatic orientation counts).
@@ -331,6 +335,9 @@ private:
     void zoomSliderChanged();
     void editPageDone();
     void setPanel(int index, const QString& text);
+    // Says in the status bar that a file was written (printed to PDF, exported); the note
+    // gives way to selected fields and goes by itself after a while.
+    void noteWritten(const QString& file);
     void log(const QString& line);
     void loadLayout(const QString& name, bool fromFile);
     // Selection and mouse.
@@ -383,6 +390,7 @@ private:
     QWidget* AdvOfficeStatusBar1 = nullptr;
     std::array<QToolButton*, 10> m_panelButtons{};
     std::array<QLabel*, 10> m_panelLabels{};
+    QString m_writtenNote;
     TWexoOfficeZoom* WexoOfficeZoom1 = nullptr;
     QFrame* PageEditBox = nullptr;
     QLineEdit* EditPage = nullptr;

@@ -248,7 +248,9 @@ void TGraphForm::SaveToWordExecute()
         return;
     }
     // The program's own new file opens without a question; where nothing opens it, the user
-    // learns where it lies.
+    // learns where it lies. The status bar says where it lies in any case: a viewer that
+    // fails after it started says nothing.
+    noteWritten(file);
     if (!OpenOwnNewFile(file))
         uiServices().messageBox(getLNG(kTextWordWritten).arg(QDir::toNativeSeparators(file)), windowTitle(),
                                 MB_OK | MB_ICONASTERISK);

@@ -78,6 +78,8 @@ void TGraphForm::PrintExecute()
         uiServices().messageBox(getLNG(kTextCancelled), windowTitle(), MB_OK | MB_ICONASTERISK);
     else if (!result.error.isEmpty())
         uiServices().showError(getLNG(kTextPrintFailed).arg(result.error));
+    else if (result.printed && !pdfFile.isEmpty())
+        noteWritten(pdfFile);
 }
 
 TPrintResult TGraphForm::PrintPages(const TPrintChoice& choice, const QString& pdfFile)
@@ -147,6 +149,8 @@ bool TGraphForm::SaveAsPDF(const QString& fileName)
         uiServices().messageBox(result.notices.join(QLatin1Char('\n')), getLNG(kTextPdfError), MB_OK);
     if (!result.written && !result.cancelled && !result.error.isEmpty())
         uiServices().showError(getLNG(kTextSaveFailed).arg(result.error));
+    if (result.written)
+        noteWritten(fileName);
     return result.written;
 }
 
@@ -189,6 +193,8 @@ void TGraphForm::SavePrintoutExecute()
     const TExportResult result = SaveToFile(fileName, dpi);
     if (!result.written && !result.cancelled && !result.error.isEmpty())
         uiServices().showError(getLNG(kTextSaveFailed).arg(result.error));
+    else if (result.written)
+        noteWritten(fileName);
 }
 
 } // namespace tuvo

@@ -36,6 +36,7 @@ public:
         return m_below.drawPicture(target, picture, colours);
     }
     void blend(const TBitmap32& bitmap, QPoint topLeft) override { m_below.blend(bitmap, topLeft); }
+    void blend(const TBitmap32& bitmap, const QRectF& target) override { m_below.blend(bitmap, target); }
     void text(QPointF origin, const QString& text, const QFont& font, TColor color,
               const std::vector<double>& advances) override;
     double dotsPerMmX() const override { return m_below.dotsPerMmX(); }

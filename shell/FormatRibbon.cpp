@@ -287,6 +287,9 @@ void TMainRibbon::applyFormatStates(const TActionStates& states)
         TWexoRibbonGallery* g = gallery(name);
         if (!g)
             continue;
+        // A menu hides the widget of a hidden entry only when it lays out an entry it shows:
+        // hidden here, the gallery cannot stay painted over the entries below it.
+        g->setVisible(shown);
         for (QMenu* menu : std::as_const(m_menus))
             for (QAction* entry : menu->actions())
                 if (entry->objectName() == name + QStringLiteral("Holder")) {

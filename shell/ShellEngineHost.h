@@ -52,7 +52,7 @@ private:
     QElapsedTimer m_sinceRepaint;
     bool m_working = false;
     bool m_inYield = false;
-    int m_showDelay = 700;
+    int m_showDelay = 500; // work longer than half a second shows its progress
     int m_repaintInterval = 50;
 };
 

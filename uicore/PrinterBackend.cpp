@@ -50,8 +50,12 @@ public:
         TPrinterPaper paper;
         paper.width = full.width();
         paper.height = full.height();
-        // The PDF printer prints to the edge; a real one keeps its driver's border.
-        if (!isPdfPrinter(m_name)) {
+        // A real printer keeps its driver's border. The PDF printer keeps the border nearly
+        // every printer can print within (a sixth of an inch), so that a PDF printed later
+        // on paper loses nothing at its edges.
+        if (isPdfPrinter(m_name)) {
+            paper.minLeft = paper.minTop = paper.minRight = paper.minBottom = kPdfPrinterBorderMm;
+        } else {
             QMarginsF minima = layout.minimumMargins();
             if (layout.orientation() == QPageLayout::Landscape)
                 minima = QMarginsF(minima.top(), minima.right(), minima.bottom(), minima.left());

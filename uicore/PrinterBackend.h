@@ -10,6 +10,9 @@ class QPrinter;
 #include <memory>
 #include <optional>
 
+// The border the PDF printer leaves on every side, in mm.
+inline constexpr double kPdfPrinterBorderMm = 25.4 / 6;
+
 // The paper of the printer in force in its current orientation, and its unprintable border
 // on each side, in millimetres.
 struct TPrinterPaper {

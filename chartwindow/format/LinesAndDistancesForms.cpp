@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tuvo {
@@ -70,7 +71,12 @@ TGraphLinesForm::TGraphLinesForm(TGraphForm& window, TRenderSettings& layout, QW
     LineWidthButton = new TWexoSpeedButton(this);
     LineWidthButton->setObjectName(QStringLiteral("LineWidthButton"));
     LineWidthButton->SetHasDropdownArrow(true);
-    LineWidthButton->setMinimumWidth(120);
+    // As wide as its longest caption ("1.6 mm  1/16 in") with room for the arrow.
+    int widest = 0;
+    for (const TLineWidthEntry& entry : lineWidthEntries())
+        widest =
+            std::max(widest, LineWidthButton->fontMetrics().horizontalAdvance(QLatin1String(entry.caption)));
+    LineWidthButton->setMinimumWidth(std::max(120, widest + 40));
     LineWidthMenu = NewFormatMenu(this, false);
     for (int i = 0; i < int(lineWidthEntries().size()); ++i) {
         const TLineWidthEntry& entry = lineWidthEntries()[std::size_t(i)];

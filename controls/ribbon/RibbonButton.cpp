@@ -5,12 +5,18 @@
 
 #include <QAction>
 #include <QActionEvent>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScreen>
 #include <QStyleOptionToolButton>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace tuvo {
 namespace {
@@ -54,7 +60,46 @@ void TRibbonButton::actionEvent(QActionEvent* event)
 void TRibbonButton::mousePressEvent(QMouseEvent* event)
 {
     followMenu();
+    if (event->button() == Qt::LeftButton && hasDropDown()) {
+        event->accept();
+        openMenu();
+        return;
+    }
     QToolButton::mousePressEvent(event);
+}
+
+QPoint TRibbonButton::menuPosition(const QRect& button, QSize menu, const QRect& screen)
+{
+    const int alignedX = std::max(screen.left(), std::min(button.left(), screen.right() + 1 - menu.width()));
+    if (button.bottom() + 1 + menu.height() <= screen.bottom() + 1)
+        return {alignedX, button.bottom() + 1};
+    if (button.top() - menu.height() >= screen.top())
+        return {alignedX, button.top() - menu.height()};
+    // Too tall for either side: beside the button, as high as the screen lets it.
+    const int y = std::max(screen.top(), std::min(button.top(), screen.bottom() + 1 - menu.height()));
+    if (button.right() + 1 + menu.width() <= screen.right() + 1)
+        return {button.right() + 1, y};
+    return {button.left() - menu.width(), y};
+}
+
+void TRibbonButton::openMenu()
+{
+    QMenu* dropDown = menu() ? menu() : defaultAction() ? defaultAction()->menu() : nullptr;
+    if (!dropDown)
+        return;
+    const QRect button(mapToGlobal(QPoint(0, 0)), size());
+    const QScreen* on = screen();
+    const QRect area = on ? on->availableGeometry() : QRect(button.topLeft(), QSize(4096, 4096));
+    const QPoint at = menuPosition(button, dropDown->sizeHint(), area);
+    QPointer<TRibbonButton> self(this);
+    setDown(true);
+    dropDown->exec(at);
+    if (self) {
+        setDown(false);
+        // The pointer may have left while the menu was open: no hot state stays behind.
+        setAttribute(Qt::WA_UnderMouse, rect().contains(mapFromGlobal(QCursor::pos())));
+        update();
+    }
 }
 
 void TRibbonButton::setLarge(bool large)
@@ -203,13 +248,13 @@ void TRibbonButton::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (hasDropDown())
-            showMenu();
+            openMenu();
         else
             click();
         return;
     case Qt::Key_Down:
         if (hasDropDown()) {
-            showMenu();
+            openMenu();
             return;
         }
         break;

@@ -29,6 +29,13 @@ public:
 
     static constexpr int kSmallHeight = 22;
 
+    // Where a drop-down menu of a size opens for a button (both in screen coordinates):
+    // below it, else above it, else beside it, always within the screen and never over the
+    // button, so that the release of the click that opened it cannot choose an entry.
+    static QPoint menuPosition(const QRect& button, QSize menu, const QRect& screen);
+    // Opens the drop-down menu there and waits until it closes.
+    void openMenu();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -194,11 +194,22 @@ void RenderPicture(Canvas& canvas, const QString& s, int x, int y, int w, int h,
     canvas.setNoBrush();
 }
 
+// A shadow is soft: on a device finer than this (a printer) it is made at this resolution,
+// twice the screen's, and stretched smoothly over its place. At 600 dpi a page of shadowed
+// boxes would otherwise take seconds and hundreds of megabytes.
+constexpr double kShadowDotsPerMm = 2 * TMeasureCanvas::kMeasuringDpi / 25.4;
+
 // The shadow of the rep for the visible part of the canvas, from the rep's cache or made
-// anew: the frame's silhouette and the runs in black, blurred and coloured.
-const TRepShadow* shadowOf(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, TRep& rep,
-                           const TRenderFrame& frame, bool RemoveEmptyLines)
+// anew: the frame's silhouette and the runs in black, blurred and coloured. A shadow made
+// coarser than the device is not kept (the screen's stays); it is handed over in made.
+const TRepShadow* shadowOf(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& device, TRep& rep,
+                           const TRenderFrame& frame, bool RemoveEmptyLines, std::unique_ptr<TRepShadow>& made)
 {
+    // The shadow's own pixels: the device's, or fewer on a fine device.
+    const double coarser = std::min(1.0, kShadowDotsPerMm / std::max(device.horzdpmm, device.vertdpmm));
+    TDevicePlace place = device;
+    place.horzdpmm *= coarser;
+    place.vertdpmm *= coarser;
     const double zh = place.zoom * place.horzdpmm, zv = place.zoom * place.vertdpmm;
     const auto maskW = pixel(rep.dx * zh), maskH = pixel(rep.dy * zv);
     const auto shadowX = pixel((rep.posx + frame.shadowxmm) * zh),
@@ -210,8 +221,15 @@ const TRepShadow* shadowOf(Canvas& canvas, TMeasureCanvas* measure, const TDevic
     // Only what can be seen, widened by the blur, is shaded: a box at a high zoom would
     // otherwise take a mask of gigabytes.
     QRect part(0, 0, *maskW, *maskH);
-    const QRect visible = canvas.visibleRect().translated(-(place.offx + *shadowX), -(place.offy + *shadowY));
-    part &= visible.adjusted(-blurMargin, -blurMargin, blurMargin, blurMargin);
+    const QRect deviceVisible = canvas.visibleRect();
+    const QRect visible =
+        coarser < 1 ? QRectF(deviceVisible.x() * coarser, deviceVisible.y() * coarser,
+                             deviceVisible.width() * coarser, deviceVisible.height() * coarser)
+                          .toAlignedRect()
+                    : deviceVisible;
+    const int offx = int(std::floor(place.offx * coarser)), offy = int(std::floor(place.offy * coarser));
+    part &= visible.translated(-(offx + *shadowX), -(offy + *shadowY))
+                .adjusted(-blurMargin - 1, -blurMargin - 1, blurMargin + 1, blurMargin + 1);
     if (part.isEmpty() || qint64(part.width()) * part.height() > kMaxShadowPixels)
         return nullptr;
     TRepShadow* kept = rep.shadow.get();
@@ -222,8 +240,8 @@ const TRepShadow* shadowOf(Canvas& canvas, TMeasureCanvas* measure, const TDevic
     TBitmap32 mask(part.width(), part.height());
     mask.fill(0xFFFFFF);
     {
-        QImage device = mask.paintDevice();
-        QPainter painter(&device);
+        QImage maskDevice = mask.paintDevice();
+        QPainter painter(&maskDevice);
         painter.translate(-part.left(), -part.top());
         QPainterCanvas maskCanvas(&painter, QRect(part));
         RenderFrameMask(frame, maskCanvas, rep.dx, rep.dy, place.horzdpmm, place.vertdpmm, place.zoom);
@@ -234,21 +252,18 @@ const TRepShadow* shadowOf(Canvas& canvas, TMeasureCanvas* measure, const TDevic
     }
     int margin = 0;
     auto shadow = std::make_unique<TRepShadow>();
-    shadow->bitmap =
-        CreateColoredShadow(part.width(), part.height(), mask, radius, frame.shadowcolor, &margin);
-    const float alpha = std::clamp(frame.shadowalpha, 0.0f, 1.0f);
-    if (alpha < 1) {
-        std::uint8_t* bytes = shadow->bitmap.bits();
-        const std::size_t count =
-            std::size_t(shadow->bitmap.width()) * std::size_t(shadow->bitmap.height()) * 4;
-        for (std::size_t i = 0; i < count; ++i)
-            bytes[i] = std::uint8_t(Round(bytes[i] * alpha));
-    }
+    shadow->bitmap = CreateColoredShadow(part.width(), part.height(), mask, radius, frame.shadowcolor, &margin,
+                                         std::clamp(frame.shadowalpha, 0.0f, 1.0f));
     shadow->zoom = place.zoom;
     shadow->horzdpmm = place.horzdpmm;
     shadow->vertdpmm = place.vertdpmm;
     shadow->part = part;
     shadow->topLeft = QPoint(*shadowX + part.left() - margin, *shadowY + part.top() - margin);
+    shadow->scale = coarser;
+    if (coarser < 1) {
+        made = std::move(shadow);
+        return made.get();
+    }
     rep.shadow = std::move(shadow);
     return rep.shadow.get();
 }
@@ -487,8 +502,17 @@ void Render(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, 
         return;
     const TRenderFrame* frame = Frame(*Rep->contents, &recordRep(*Rep));
     if (frame && frame->shadow && !hideshadows) {
-        if (const TRepShadow* shadow = shadowOf(canvas, measure, place, *Rep, *frame, RemoveEmptyLines))
-            canvas.blend(shadow->bitmap, shadow->topLeft + QPoint(place.offx, place.offy));
+        std::unique_ptr<TRepShadow> made;
+        if (const TRepShadow* shadow = shadowOf(canvas, measure, place, *Rep, *frame, RemoveEmptyLines, made)) {
+            if (shadow->scale < 1) {
+                const double k = 1 / shadow->scale;
+                canvas.blend(shadow->bitmap, QRectF(shadow->topLeft.x() * k + place.offx,
+                                                    shadow->topLeft.y() * k + place.offy,
+                                                    shadow->bitmap.width() * k, shadow->bitmap.height() * k));
+            } else {
+                canvas.blend(shadow->bitmap, shadow->topLeft + QPoint(place.offx, place.offy));
+            }
+        }
     }
     if (frame) {
         FramePlacement at{place.offx,

@@ -15,8 +15,9 @@ struct TRepShadow {
     double vertdpmm = 0;
     double zoom = 0;
     QRect part;       // the mask's part, in pixels of the box at this zoom
-    QPoint topLeft;   // where the bitmap goes, relative to the page's origin on the canvas
+    QPoint topLeft;   // where the bitmap goes, relative to the page's origin, in its own pixels
     TBitmap32 bitmap; // premultiplied, opacity already applied
+    double scale = 1; // its pixels per device pixel: below 1 on a device finer than a shadow needs
 };
 
 } // namespace tuvo

@@ -64,6 +64,8 @@ public:
                              const std::optional<PictureColours>& colours) = 0;
     // A premultiplied bitmap blended (source over) with its top-left corner at topLeft.
     virtual void blend(const TBitmap32& bitmap, QPoint topLeft) = 0;
+    // The same stretched over target (device pixels), smoothly.
+    virtual void blend(const TBitmap32& bitmap, const QRectF& target) = 0;
     // Text in a font and colour; origin is the left end of the baseline. With advances,
     // character i starts at origin.x plus the sum of the first i advances (pixels).
     virtual void text(QPointF origin, const QString& text, const QFont& font, TColor color,

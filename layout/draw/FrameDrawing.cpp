@@ -280,11 +280,12 @@ void RenderFrameMask(const TRenderFrame& frame, Canvas& canvas, double dx, doubl
     const QImage image = ScaledPicturePart(*picture, box.size(), part, std::nullopt);
     if (image.isNull())
         return;
-    TBitmap32 mask(image.width(), image.height());
-    for (int row = 0; row < image.height(); ++row) {
+    const int width = image.width(), height = image.height();
+    TBitmap32 mask(width, height);
+    for (int row = 0; row < height; ++row) {
         const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(row));
         std::uint8_t* target = mask.row(row);
-        for (int column = 0; column < image.width(); ++column) {
+        for (int column = 0; column < width; ++column) {
             const auto grey = std::uint8_t(255 - qAlpha(source[column]));
             target[4 * column] = target[4 * column + 1] = target[4 * column + 2] = grey;
             target[4 * column + 3] = 255;

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <deque>
+#include <memory>
+
 namespace tuvo {
 
 namespace {
@@ -35,6 +38,26 @@ QCache<PartKey, QImage>& partCache()
     return cache;
 }
 
+// The parsed documents of the vector pictures drawn last, by picture id: a chart draws one
+// frame in boxes of many sizes, and parsing it again for each box would cost more than the
+// drawing. Per thread, as the renderers are not shared.
+QSvgRenderer& rendererOf(const TLayoutPicture& picture, std::unique_ptr<QSvgRenderer>& unkept)
+{
+    constexpr std::size_t kKept = 8;
+    thread_local std::deque<std::pair<quint64, std::unique_ptr<QSvgRenderer>>> kept;
+    if (picture.id == 0) {
+        unkept = std::make_unique<QSvgRenderer>(picture.svg);
+        return *unkept;
+    }
+    for (auto& [id, renderer] : kept)
+        if (id == picture.id)
+            return *renderer;
+    kept.emplace_front(picture.id, std::make_unique<QSvgRenderer>(picture.svg));
+    if (kept.size() > kKept)
+        kept.pop_back();
+    return *kept.front().second;
+}
+
 } // namespace
 
 QImage RenderPicturePart(const TLayoutPicture& picture, QSize targetSize, const QRect& part,
@@ -50,7 +73,8 @@ QImage RenderPicturePart(const TLayoutPicture& picture, QSize targetSize, const 
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF target(-part.x(), -part.y(), targetSize.width(), targetSize.height());
         if (picture.isVector()) {
-            QSvgRenderer renderer(picture.svg);
+            std::unique_ptr<QSvgRenderer> unkept;
+            QSvgRenderer& renderer = rendererOf(picture, unkept);
             renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
             renderer.render(&painter, target);
         } else {

@@ -167,6 +167,18 @@ void QPainterCanvas::blend(const TBitmap32& bitmap, QPoint topLeft)
     painter_->drawImage(topLeft, image);
 }
 
+void QPainterCanvas::blend(const TBitmap32& bitmap, const QRectF& target)
+{
+    if (bitmap.isEmpty() || target.isEmpty())
+        return;
+    const QImage image(bitmap.bits(), bitmap.width(), bitmap.height(), qsizetype(bitmap.width()) * 4,
+                       QImage::Format_ARGB32_Premultiplied);
+    painter_->save();
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_->drawImage(target, image);
+    painter_->restore();
+}
+
 void QPainterCanvas::text(QPointF origin, const QString& text, const QFont& font, TColor color,
                           const std::vector<double>& advances)
 {

@@ -35,6 +35,7 @@ public:
     bool drawPicture(const QRect& target, const TLayoutPicture& picture,
                      const std::optional<PictureColours>& colours) override;
     void blend(const TBitmap32& bitmap, QPoint topLeft) override;
+    void blend(const TBitmap32& bitmap, const QRectF& target) override;
     void text(QPointF origin, const QString& text, const QFont& font, TColor color,
               const std::vector<double>& advances) override;
     double dotsPerMmX() const override { return dpmmX_; }

@@ -116,6 +116,18 @@ void RecordingCanvas::blend(const TBitmap32& bitmap, QPoint topLeft)
                  .arg(bitmap.height());
 }
 
+void RecordingCanvas::blend(const TBitmap32& bitmap, const QRectF& target)
+{
+    const QRect at = target.toRect();
+    calls << QStringLiteral("blend %1 %2 %3 %4 scaled from %5 %6")
+                 .arg(at.x())
+                 .arg(at.y())
+                 .arg(at.width())
+                 .arg(at.height())
+                 .arg(bitmap.width())
+                 .arg(bitmap.height());
+}
+
 void RecordingCanvas::text(QPointF origin, const QString& text, const QFont& font, TColor color,
                            const std::vector<double>& advances)
 {

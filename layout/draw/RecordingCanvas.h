@@ -12,6 +12,7 @@
 //   fill L T R B #RRGGBB | line X1 Y1 X2 Y2 | polyline X Y X Y ... | ellipse L T R B
 //   arc L T R B START SPAN | clip L T R B | clip none
 //   picture L T R B [colours #RRGGBB #RRGGBB #RRGGBB] | blend X Y W H
+//   | blend X Y W H scaled from BW BH
 //   text X Y "TEXT" #RRGGBB SIZEpx [bius] [wWIDTH]  (styles bold, italic, underline,
 //   strike-out; the width is the sum of the advances when they are given)
 namespace tuvo {
@@ -39,6 +40,7 @@ public:
     bool drawPicture(const QRect& target, const TLayoutPicture& picture,
                      const std::optional<PictureColours>& colours) override;
     void blend(const TBitmap32& bitmap, QPoint topLeft) override;
+    void blend(const TBitmap32& bitmap, const QRectF& target) override;
     void text(QPointF origin, const QString& text, const QFont& font, TColor color,
               const std::vector<double>& advances) override;
     double dotsPerMmX() const override { return dpmmX_; }

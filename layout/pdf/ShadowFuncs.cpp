@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tuvo {
@@ -43,23 +44,117 @@ void stretchMaskInto(TBitmap32& target, int left, int top, int dx, int dy, const
 {
     if (mask.isEmpty() || dx <= 0 || dy <= 0)
         return;
+    // The source column of each target column, once for all rows.
+    const int x0 = std::max(0, -left);
+    const int x1 = std::min(dx, target.width() - left);
+    if (x0 >= x1)
+        return;
+    std::vector<int> sourceOffset(std::size_t(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        sourceOffset[std::size_t(x - x0)] = int(std::int64_t(x) * mask.width() / dx * 4);
     for (int y = 0; y < dy; ++y) {
         const int ty = top + y;
         if (ty < 0 || ty >= target.height())
             continue;
         const int sy = int(std::int64_t(y) * mask.height() / dy);
         const std::uint8_t* srcRow = mask.row(sy);
-        std::uint8_t* dstRow = target.row(ty);
-        for (int x = 0; x < dx; ++x) {
-            const int tx = left + x;
-            if (tx < 0 || tx >= target.width())
-                continue;
-            const std::uint8_t* s = srcRow + std::int64_t(x) * mask.width() / dx * 4;
-            std::uint8_t* d = dstRow + tx * 4;
+        std::uint8_t* d = target.row(ty) + std::ptrdiff_t(left + x0) * 4;
+        for (int x = x0; x < x1; ++x, d += 4) {
+            const std::uint8_t* s = srcRow + sourceOffset[std::size_t(x - x0)];
             const int clear = 255 - s[kAlpha];
             for (int c = 0; c < 3; ++c)
-                d[c] = clampByte(s[c] + clear);
+                d[c] = std::uint8_t(std::min(s[c] + clear, 255));
             d[kAlpha] = 255;
+        }
+    }
+}
+
+// Whole number nearest to a finite value >= 0, halves to the even neighbour.
+inline int roundHalfEven(double value)
+{
+    const double floor = std::floor(value);
+    const double fraction = value - floor;
+    const int whole = int(floor);
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1)))
+        return whole + 1;
+    return whole;
+}
+
+// Division by a fixed divisor as a multiplication: exact for every dividend up to 255 times
+// the divisor when the divisor is below 4104 (the error n * (m * d - 2^32) stays below 2^32).
+class MeanDivisor {
+public:
+    explicit MeanDivisor(std::uint32_t d) : m_d(d), m_m(d < 4104 ? ((std::uint64_t(1) << 32) + d - 1) / d : 0) {}
+    std::uint32_t operator()(std::uint32_t n) const
+    {
+        return m_m ? std::uint32_t((std::uint64_t(n) * m_m) >> 32) : n / m_d;
+    }
+
+private:
+    std::uint32_t m_d;
+    std::uint64_t m_m;
+};
+
+// One pass of the blur over count values: out[j] := the mean (fraction dropped) of in[j - r]
+// to in[j + r], as far as they exist.
+void blurLine(const std::uint8_t* in, std::uint8_t* out, int count, int r)
+{
+    std::uint32_t sum = 0;
+    for (int j = 0; j <= std::min(r, count - 1); ++j)
+        sum += in[j];
+    const MeanDivisor full(std::uint32_t(2 * r + 1));
+    for (int j = 0; j < count; ++j) {
+        const int first = std::max(0, j - r);
+        const int last = std::min(count - 1, j + r);
+        const std::uint32_t n = std::uint32_t(last - first + 1);
+        out[j] = std::uint8_t(n == std::uint32_t(2 * r + 1) ? full(sum) : sum / n);
+        if (j + r + 1 < count)
+            sum += in[j + r + 1];
+        if (j - r >= 0)
+            sum -= in[j - r];
+    }
+}
+
+// The blur of FastBlurRow32alpha over rows, then over columns, on the alpha values taken
+// out into a plane of their own; the column pass walks the plane row by row with a running
+// sum per column, so that memory is read in its order.
+void blurAlphaPlane(TBitmap32& bitmap, int r)
+{
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const std::size_t stride = std::size_t(width);
+    std::vector<std::uint8_t> line(stride);
+    // The rows blurred, row by row.
+    std::vector<std::uint8_t> rows(stride * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* p = bitmap.row(y) + kAlpha;
+        for (int x = 0; x < width; ++x)
+            line[std::size_t(x)] = p[x * 4];
+        blurLine(line.data(), rows.data() + std::size_t(y) * stride, width, r);
+    }
+    const auto rowOf = [&](int y) { return rows.data() + std::size_t(y) * stride; };
+    std::vector<std::uint32_t> sums(stride, 0);
+    for (int y = 0; y <= std::min(r, height - 1); ++y) {
+        const std::uint8_t* b = rowOf(y);
+        for (std::size_t x = 0; x < stride; ++x)
+            sums[x] += b[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        const int first = std::max(0, y - r);
+        const int last = std::min(height - 1, y + r);
+        const MeanDivisor mean(std::uint32_t(last - first + 1));
+        std::uint8_t* p = bitmap.row(y) + kAlpha;
+        for (std::size_t x = 0; x < stride; ++x)
+            p[x * 4] = std::uint8_t(mean(sums[x]));
+        if (y + r + 1 < height) {
+            const std::uint8_t* in = rowOf(y + r + 1);
+            for (std::size_t x = 0; x < stride; ++x)
+                sums[x] += in[x];
+        }
+        if (y - r >= 0) {
+            const std::uint8_t* out = rowOf(y - r);
+            for (std::size_t x = 0; x < stride; ++x)
+                sums[x] -= out[x];
         }
     }
 }
@@ -80,7 +175,7 @@ TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, cons
 }
 
 TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask, float radius,
-                              TColor color, int* margin)
+                              TColor color, int* margin, float opacity)
 {
     // The margin exceeds the blur radius, so the shadow fades out inside the bitmap.
     const int w = 2 * int(std::trunc(double(radius) + 1));
@@ -90,12 +185,19 @@ TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask,
     const int red = int(color & 0xFF);
     const int green = int((color >> 8) & 0xFF);
     const int blue = int((color >> 16) & 0xFF);
-    forEachPixel(bitmap, [&](std::uint8_t* p) {
-        const int a = p[kAlpha];
-        p[kBlue] = scale255(a, blue);
-        p[kGreen] = scale255(a, green);
-        p[kRed] = scale255(a, red);
-    });
+    // Each pixel follows from its alpha alone: the colour premultiplied, then every byte
+    // scaled by the opacity; made once for the 256 values.
+    const auto faded = [opacity](int value) {
+        return opacity < 1 ? std::uint8_t(delphi::Round(value * opacity)) : std::uint8_t(value);
+    };
+    std::uint8_t pixels[256][4];
+    for (int a = 0; a < 256; ++a) {
+        pixels[a][kBlue] = faded(scale255(a, blue));
+        pixels[a][kGreen] = faded(scale255(a, green));
+        pixels[a][kRed] = faded(scale255(a, red));
+        pixels[a][kAlpha] = faded(a);
+    }
+    forEachPixel(bitmap, [&](std::uint8_t* p) { std::memcpy(p, pixels[p[kAlpha]], 4); });
     return bitmap;
 }
 
@@ -153,15 +255,9 @@ void AlphaBlend(TBitmap32& target, int x, int y, const TBitmap32& source, int co
 void GBlur32alpha(TBitmap32& theBitmap, double radius)
 {
     const int r = int(std::clamp<std::int64_t>(delphi::Round(radius), 0, 1 << 30));
-    const int width = theBitmap.width();
-    const int height = theBitmap.height();
     if (r <= 0 || theBitmap.isEmpty())
         return;
-    std::vector<std::uint8_t> buffer(std::size_t(std::max(width, height)));
-    for (int y = 0; y < height; ++y)
-        FastBlurRow32alpha(theBitmap.row(y), width, r, 1, buffer.data());
-    for (int x = 0; x < width; ++x)
-        FastBlurRow32alpha(theBitmap.bits() + std::size_t(x) * 4, height, r, width, buffer.data());
+    blurAlphaPlane(theBitmap, r);
 }
 
 void FastBlurRow32alpha(std::uint8_t* theRow, int count, int radius, int pixdelta, std::uint8_t* buffer)
@@ -195,22 +291,34 @@ void Colorize(TBitmap32& bitmap, TColor rcol, TColor gcol, TColor bcol)
         return double(float((color >> shift) & 0xFF) / 255.0f);
     };
     const int shifts[3] = {16, 8, 0}; // blue, green, red output bytes
-    double fromRed[3];
-    double fromGreen[3];
-    double fromBlue[3];
+    // Each channel's share of each output byte, for every value it can take: the products
+    // as the mix computes them, so the sums and their rounding stay the same.
+    std::vector<double> shares(std::size_t(3 * 3 * 256));
+    const auto share = [&](int c, int from) { return shares.data() + std::size_t((c * 3 + from) * 256); };
     for (int c = 0; c < 3; ++c) {
-        fromRed[c] = coefficient(rcol, shifts[c]);
-        fromGreen[c] = coefficient(gcol, shifts[c]);
-        fromBlue[c] = coefficient(bcol, shifts[c]);
+        const double coefficients[3] = {coefficient(rcol, shifts[c]), coefficient(gcol, shifts[c]),
+                                        coefficient(bcol, shifts[c])};
+        for (int from = 0; from < 3; ++from)
+            for (int v = 0; v < 256; ++v)
+                share(c, from)[v] = double(v) * coefficients[from];
     }
+    // Pictures are mostly runs of one colour: the last pixel's result is kept.
+    std::uint32_t lastIn = 0;
+    std::uint8_t lastOut[3] = {0, 0, 0};
+    bool haveLast = false;
     forEachPixel(bitmap, [&](std::uint8_t* p) {
-        const double red = p[kRed];
-        const double green = p[kGreen];
-        const double blue = p[kBlue];
-        for (int c = 0; c < 3; ++c) {
-            const double mixed = red * fromRed[c] + green * fromGreen[c] + blue * fromBlue[c];
-            p[c] = clampByte(delphi::Round(mixed));
+        const std::uint32_t in = std::uint32_t(p[kRed]) << 16 | std::uint32_t(p[kGreen]) << 8 | p[kBlue];
+        if (!haveLast || in != lastIn) {
+            for (int c = 0; c < 3; ++c) {
+                const double mixed = share(c, 0)[p[kRed]] + share(c, 1)[p[kGreen]] + share(c, 2)[p[kBlue]];
+                lastOut[c] = std::uint8_t(std::min(roundHalfEven(mixed), 255));
+            }
+            lastIn = in;
+            haveLast = true;
         }
+        p[0] = lastOut[0];
+        p[1] = lastOut[1];
+        p[2] = lastOut[2];
     });
 }
 

@@ -26,9 +26,10 @@ TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, cons
 
 // The shadow ready to blend: CreateShadowRGBA with a margin of 2 * trunc(radius + 1) pixels,
 // its colour premultiplied by each pixel's alpha. *margin receives the margin, by which
-// the bitmap lies up and left of the target position.
+// the bitmap lies up and left of the target position. An opacity below 1 scales every
+// byte after that (rounded), for a canvas that blends without a constant opacity.
 TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask, float radius,
-                              TColor color, int* margin);
+                              TColor color, int* margin, float opacity = 1);
 
 // Blends the shadow of the mask onto target, its unblurred area at (targetx, targety) with
 // size targetdx by targetdy, with the opacity alpha (0 to 1) over the shadow's own alpha.

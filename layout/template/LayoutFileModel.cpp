@@ -1,8 +1,8 @@
 #include "layout/template/LayoutFileText.h"
 #include "layout/template/RenderSettings.h"
 
-#include "layout/template/CSS.h"
 #include "layout/pdf/PrintPDF.h"
+#include "layout/template/CSS.h"
 #include "platform/Delphi.h"
 #include "platform/NumberText.h"
 
@@ -221,7 +221,8 @@ void keepArea(TRenderContents& area)
         item->tmp_cssclass.clear();
         if (item->newline) {
             item->infostr = keptRepeatPath(item->infostr);
-            item->basicfont.Assign(first);
+            // Its font is written when it is not the area's.
+            keepFont(item->basicfont, first.name);
             item->conditionalfonts.reset();
             item->prefix = item->postfix = TRenderPrefix();
             item->frame.reset();

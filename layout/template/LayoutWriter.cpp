@@ -1,8 +1,8 @@
 #include "layout/template/LayoutFileText.h"
 #include "layout/template/RenderSettings.h"
 
-#include "layout/template/CSS.h"
 #include "layout/pdf/PrintPDF.h"
+#include "layout/template/CSS.h"
 #include "platform/SafeReplace.h"
 
 #include <algorithm>
@@ -306,12 +306,18 @@ void TRenderContent::SaveContentToXMLstream(QByteArray& stream) const
     if (!newline) {
         StreamWrite(stream, QStringLiteral("  <span class=\"") + tmp_cssclass + QStringLiteral("\">")
                                 + layoutfile::elementText(infostr) + QStringLiteral("</span>"));
-    } else if (isRepeatBreak(*this)) {
-        const QString path = infostr.left(infostr.size() - QLatin1String(".<NEWLINE>").size());
-        StreamWrite(stream, QStringLiteral("  <br style=\"-tuvo-repeat:") + layoutfile::attributeText(path)
-                                + QStringLiteral("\" />"));
     } else {
-        StreamWrite(stream, QStringLiteral("  <br/>"));
+        // A line break with a font of its own names its class.
+        const QString classed = tmp_cssclass.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" class=\"") + tmp_cssclass + QStringLiteral("\"");
+        if (isRepeatBreak(*this)) {
+            const QString path = infostr.left(infostr.size() - QLatin1String(".<NEWLINE>").size());
+            StreamWrite(stream, QStringLiteral("  <br") + classed + QStringLiteral(" style=\"-tuvo-repeat:")
+                                    + layoutfile::attributeText(path) + QStringLiteral("\" />"));
+        } else {
+            StreamWrite(stream, QStringLiteral("  <br") + classed + QStringLiteral("/>"));
+        }
     }
 }
 
@@ -366,9 +372,20 @@ void TRenderContents::SaveStyleToXMLstream(QByteArray& stream, const QString& ar
             StreamWrite(stream, QStringLiteral("}"));
         }
     }
-    for (const auto& item : items)
-        if (!item->newline)
+    for (const auto& item : items) {
+        if (!item->newline) {
             item->SaveStyleToXMLstream(stream, area, conditions, first);
+        } else if (first && FontIsDifferent(item->basicfont, first)) {
+            // A line break in another font than the area's (an empty line of another
+            // height) keeps it under a class of its own.
+            StreamWrite(stream,
+                        u'.' + area + QStringLiteral(" .") + item->tmp_cssclass + QStringLiteral(" {"));
+            StreamWriteFont(stream, item->basicfont, first);
+            StreamWrite(stream, QStringLiteral("}"));
+        } else {
+            item->tmp_cssclass.clear();
+        }
+    }
 }
 
 void TRenderContents::SaveContentToXMLstream(QByteArray& stream, const QString& area) const

@@ -1,10 +1,10 @@
 #include "chartwindow/GraphContentForm.h"
-#include "chartwindow/condition/CodeEditorDlg.h"
-#include "chartwindow/condition/ConditionCodeEdit.h"
-#include "chartwindow/condition/ConditionEditorFrame.h"
 #include "chartwindow/ContentFields.h"
 #include "chartwindow/ContentListEdits.h"
 #include "chartwindow/ContentPresets.h"
+#include "chartwindow/condition/CodeEditorDlg.h"
+#include "chartwindow/condition/ConditionCodeEdit.h"
+#include "chartwindow/condition/ConditionEditorFrame.h"
 #include "controls/WexoListBox.h"
 #include "layout/fonts/SymbolFontMap.h"
 #include "layout/template/RenderSettings.h"
@@ -86,7 +86,6 @@ protected:
         window->RunBuilder();
         return area;
     }
-
 };
 
 // ---- the fields offered ------------------------------------------------------------------
@@ -116,6 +115,21 @@ TEST_F(GraphContentFormTest, UnusedEventKindsAreOfferedOnlyWhenAsked)
                       EXPECT_TRUE(dialog.findField(tag + QStringLiteral("[ALL]"))) << code;
                   }
                   EXPECT_FALSE(dialog.findField(QStringLiteral("MARR")));
+              });
+}
+
+TEST_F(GraphContentFormTest, ItemsOfEventsTheFileDoesNotHoldReadInWords)
+{
+    open(gtAncestors);
+    TRenderContents& area = emptied("indi");
+    area.Add(std::make_unique<TRenderContent>(QStringLiteral("SSN.DATE"), raLeft));
+    whileOpen([&] { window->EditContentsByName(QStringLiteral("indi")); },
+              [&](TGraphContentForm& dialog) {
+                  ASSERT_FALSE(dialog.showunused->isChecked());
+                  ASSERT_EQ(dialog.ContentList->count(), 1);
+                  const QString caption = dialog.ContentList->item(0)->text();
+                  EXPECT_FALSE(caption.contains(QStringLiteral("SSN"))) << caption.toStdString();
+                  EXPECT_TRUE(caption.contains(QStringLiteral("->"))) << caption.toStdString();
               });
 }
 
@@ -158,6 +172,7 @@ TEST_F(GraphContentFormTest, ItemPathsAndCaptions)
         {QStringLiteral("BIRT.\"born\""), QStringLiteral("Birth->\"born\"")},
         {QStringLiteral("\"Text. With dots\""), QStringLiteral("\"Text. With dots\"")},
         {QStringLiteral("BIRT.\"=A.B\""), QStringLiteral("Birth->\"=A.B\"")},
+        {QStringLiteral("OCCU[ALL].TYPE"), QStringLiteral("Occupation (all)->Occupation")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContentCaption(*catalogue, c.path), c.caption) << c.path.toStdString();
@@ -240,7 +255,8 @@ TEST_F(GraphContentFormTest, AFormulaIsWrittenInTheCodeEditor)
                       ASSERT_NE(editor, nullptr);
                       editorOpened = true;
                       TConditionCodeEdit* code = editor->ConditionEditor->Code;
-                      editor->ConditionEditor->AdvOfficePager2->setCurrentWidget(editor->ConditionEditor->SearchCode);
+                      editor->ConditionEditor->AdvOfficePager2->setCurrentWidget(
+                          editor->ConditionEditor->SearchCode);
                       code->setFocus();
                       QTest::keyClicks(code, QStringLiteral("AGE+1"));
                       QTest::mouseClick(editor->Button1, Qt::LeftButton);

@@ -213,6 +213,10 @@ TEST_F(PageGeometryTest, CaptionsAndStatusTexts)
     EXPECT_EQ(WindowCaption(output, 2), QStringLiteral("Ancestors of Anna page 2 (Glow)"));
     output.LayoutModified = true;
     EXPECT_EQ(WindowCaption(output, 2), QStringLiteral("Ancestors of Anna page 2 (Glow*)"));
+    // No name, no brackets (a book's title page).
+    output.LayoutName.clear();
+    output.LayoutModified = false;
+    EXPECT_EQ(WindowCaption(output, 2), QStringLiteral("Ancestors of Anna page 2"));
 
     EXPECT_EQ(PageStatusText(1, -1), QStringLiteral("Page 1 of ?"));
     EXPECT_EQ(PageStatusText(3, 12), QStringLiteral("Page 3 of 12"));

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -186,6 +187,62 @@ TEST(RibbonButton, LargeCaptionsBreakAtTheMiddleBlank)
               (QStringList{QStringLiteral("Find Duplicate"), QStringLiteral("Persons")}));
     EXPECT_EQ(TRibbonButton::captionLines(QStringLiteral("Map"), metrics, 40),
               QStringList{QStringLiteral("Map")});
+}
+
+TEST(RibbonButton, DropDownMenusNeverOpenOverTheButton)
+{
+    const QRect screen(0, 0, 1024, 700);
+    const QRect button(300, 40, 60, 66); // a large button on the ribbon
+    struct Case {
+        QSize menu;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{200, 300}, {300, 106}}, // room below
+        {{200, 640}, {360, 40}},  // taller than the room below and above: beside it
+        {{200, 700}, {360, 0}},   // as tall as the screen: beside it, from the top
+        {{800, 640}, {-500, 40}}, // no room on the right: on the left (the screen may clip it)
+    };
+    for (const Case& c : cases) {
+        const QPoint at = TRibbonButton::menuPosition(button, c.menu, screen);
+        EXPECT_EQ(at, c.expected) << c.menu.width() << "x" << c.menu.height();
+        EXPECT_FALSE(QRect(at, c.menu).intersects(button));
+    }
+    // Near the bottom of the screen: above.
+    EXPECT_EQ(TRibbonButton::menuPosition(QRect(10, 600, 60, 22), {100, 300}, screen), QPoint(10, 300));
+    // Near the right edge: moved left to stay on the screen.
+    EXPECT_EQ(TRibbonButton::menuPosition(QRect(1000, 40, 20, 22), {100, 300}, screen), QPoint(924, 62));
+}
+
+TEST(RibbonButton, AClickOnlyOpensATallMenuAndTheReleaseChoosesNothing)
+{
+    QWidget window;
+    QAction reports(QStringLiteral("Reports"));
+    QMenu menu;
+    QList<QAction*> entries;
+    for (int i = 0; i < 40; ++i)
+        entries << menu.addAction(QStringLiteral("Report %1").arg(i));
+    reports.setMenu(&menu);
+    auto* button = new TRibbonButton(&reports, &window);
+    button->setLarge(true);
+    button->move(200, 40);
+    window.resize(600, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy chosen(&menu, &QMenu::triggered);
+    QRect opened;
+    QTimer::singleShot(0, &menu, [&] {
+        opened = menu.geometry();
+        // The release of the opening click, where the pointer still is.
+        const QPoint pointer = button->mapToGlobal(button->rect().center());
+        QTest::mouseRelease(&menu, Qt::LeftButton, {}, menu.mapFromGlobal(pointer));
+        menu.close();
+    });
+    QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_TRUE(opened.isValid());
+    EXPECT_FALSE(opened.contains(button->mapToGlobal(button->rect().center())));
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_FALSE(button->isDown());
 }
 
 TEST(Ribbon, HasNoContextMenu)

@@ -273,6 +273,43 @@ TEST_F(FormatCommandsTest, TheFormatPageAndItsMenusInBothLanguages)
     setLanguage(lngENGLISH);
 }
 
+TEST_F(FormatCommandsTest, TheConditionalMenuShowsOnlyWhatTheOutputOffers)
+{
+    // A list: persons, but no ancestor numbers, so no line of ancestry.
+    RecordingChart& list = openChart();
+    TMainRibbon& ribbon = *form->ribbon();
+    ribbon.ribbon()->setActivePage(ribbon.ribbon()->page(QStringLiteral("RibbonPageFormat")));
+    QMenu* menu = ribbon.menuOf(QStringLiteral("FormatConditional"));
+    ASSERT_NE(menu, nullptr);
+    const auto shownGalleries = [&] {
+        menu->popup(form->mapToGlobal(QPoint(400, 140)));
+        QApplication::processEvents();
+        QStringList shown;
+        for (const char* name : {"ConditionalBySex", "ConditionalByDeceased", "ConditionalByLineage"})
+            if (ribbon.gallery(QLatin1String(name))->isVisible())
+                shown << QLatin1String(name);
+        // Nothing shown lies over the two dialog entries.
+        for (const char* dialog : {"FormatFontConditional", "FormatFrameConditional"}) {
+            const QRect entry = menu->actionGeometry(ribbon.action(QLatin1String(dialog)));
+            for (const QString& name : shown)
+                EXPECT_FALSE(ribbon.gallery(name)->geometry().intersects(entry)) << name.toStdString();
+        }
+        return shown;
+    };
+    // Seen once as a tree with ancestor numbers, then as the list: the lineage gallery goes.
+    list.ancestorNumbers = true;
+    form->EnableMenusNow(false);
+    EXPECT_EQ(shownGalleries().size(), 3);
+    saveScreenshot(menu->grab().toImage(), QStringLiteral("format-conditional-tree"));
+    menu->close();
+    list.ancestorNumbers = false;
+    form->EnableMenusNow(false);
+    EXPECT_EQ(shownGalleries(),
+              (QStringList{QStringLiteral("ConditionalBySex"), QStringLiteral("ConditionalByDeceased")}));
+    saveScreenshot(menu->grab().toImage(), QStringLiteral("format-conditional-list"));
+    menu->close();
+}
+
 // ---- the states -----------------------------------------------------------------------------
 
 class FormatStatesTest : public TuvoTest {

@@ -1,12 +1,17 @@
+#include "chartwindow/GraphForm.h"
 #include "editors/IndiNewOrSelectForm.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
 #include "shell/ProgressForm.h"
 #include "shell/ShellEngineHost.h"
+#include "tests/chartwindow/ChartWindowFakes.h"
+#include "uicore/PrinterBackend.h"
 #include "tests/shell/MainFormFixture.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
@@ -63,6 +68,57 @@ TEST_F(ProgressAndPickerTest, TheEnginesMessagesProgressAndCancel)
     EXPECT_EQ(german.progressForm()->cancelButton()->text(), getLNG(3001));
     saveScreenshot(german.progressForm()->grab().toImage(), QStringLiteral("progress-de"));
     german.endWork();
+}
+
+// The PDF printer only, on A4.
+class PdfPrinterOnly final : public IPrinterBackend {
+public:
+    QStringList printerNames() const override { return {pdfPrinterName()}; }
+    QString defaultPrinter() const override { return pdfPrinterName(); }
+    bool isPdfPrinter(const QString&) const override { return true; }
+    QList<QPageSize> pageSizes(const QString&) const override { return {QPageSize(QPageSize::A4)}; }
+    std::optional<TPrinterPaper> currentPaper() const override { return TPrinterPaper{}; }
+    int orientation() const override { return 1; }
+    void setOrientation(int) override {}
+};
+
+TEST_F(ProgressAndPickerTest, APrintoutShowsItsProgressAndCancelStopsIt)
+{
+    start();
+    installPrinterBackend(std::make_unique<PdfPrinterOnly>());
+    TShellEngineHost host(form.get());
+    host.setShowDelay(0);
+    host.setRepaintInterval(0);
+    TGraphForm chart(std::make_unique<FakeOutput>(6), &host);
+    chart.resize(700, 500);
+    chart.show();
+    chart.RunBuilder();
+    host.endWork();
+    const QString pdf = QDir(freshFolder(QStringLiteral("print-progress"))).filePath(QStringLiteral("a.pdf"));
+    // The user clicks Cancel in the progress window as soon as it shows.
+    bool clicked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        TProgressForm* progress = host.progressForm();
+        if (!clicked && progress->isVisible()) {
+            saveScreenshot(progress->grab().toImage(), QStringLiteral("print-progress"));
+            QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+            clicked = true;
+        }
+    });
+    watch.start(0);
+    const TPrintResult result = chart.PrintPages(TPrintChoice{}, pdf);
+    watch.stop();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.printed);
+    EXPECT_FALSE(QFile::exists(pdf));
+    host.endWork();
+    // Not cancelled, the same printout is written.
+    const TPrintResult done = chart.PrintPages(TPrintChoice{}, pdf);
+    EXPECT_TRUE(done.printed);
+    EXPECT_TRUE(QFile::exists(pdf));
+    installPrinterBackend(nullptr);
 }
 
 TEST_F(ProgressAndPickerTest, TheMainWindowAsksThroughThePersonPicker)

@@ -120,7 +120,8 @@ TEST_F(UicoreTest, AFailingCommandShowsTheErrorBoxAndTheProgramGoesOn)
     QAction working;
     working.setObjectName(QStringLiteral("Working"));
     int worked = 0;
-    runner.bind(&failing, [] { throw std::runtime_error("disk full"); }, true);
+    runner.bind(
+        &failing, [] { throw std::runtime_error("disk full"); }, true);
     runner.bind(&working, [&] {
         EXPECT_NE(QApplication::overrideCursor(), nullptr); // busy while it runs
         ++worked;
@@ -138,7 +139,8 @@ TEST_F(UicoreTest, AFailingCommandShowsTheErrorBoxAndTheProgramGoesOn)
 
 TEST_F(UicoreTest, SavedOutputsAreReadFromBesideTheFamilyFileWithoutDoubling)
 {
-    const QString family = QDir(test::freshFolder(QStringLiteral("saved-outputs"))).filePath(QStringLiteral("smith.ged"));
+    const QString family =
+        QDir(test::freshFolder(QStringLiteral("saved-outputs"))).filePath(QStringLiteral("smith.ged"));
     TBookmarks written;
     auto chart = std::make_unique<TGraphOutputBookmark>(gtAncestors);
     chart->caption = QStringLiteral("Ancestors");
@@ -163,6 +165,12 @@ TEST_F(UicoreTest, ThePdfPrinterIsAlwaysOffered)
     EXPECT_TRUE(backend->isPdfPrinter(names.last()));
     EXPECT_FALSE(backend->pageSizes(names.last()).isEmpty());
     EXPECT_FALSE(backend->defaultPrinter().isEmpty());
+    // Its paper keeps a printable border, not none.
+    ASSERT_TRUE(backend->selectPrinter(names.last()));
+    const std::optional<TPrinterPaper> paper = backend->currentPaper();
+    ASSERT_TRUE(paper.has_value());
+    EXPECT_NEAR(paper->minLeft, 4.23, 0.01);
+    EXPECT_NEAR(paper->minBottom, 4.23, 0.01);
 }
 
 } // namespace

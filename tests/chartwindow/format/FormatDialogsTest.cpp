@@ -212,6 +212,9 @@ TEST_F(FormatDialogsTest, LinesDialogStoresWidthsAndKeepsTheRadiusAtZeroOrMore)
     width->trigger();
     EXPECT_EQ(layout.ConnectorStyle.linewidth, 12.0f);
     EXPECT_EQ(dialog.LineWidthButton->Caption(), QStringLiteral("1.2 mm  3/64 in"));
+    // The longest caption fits the button beside its arrow.
+    const QFontMetrics metrics = dialog.LineWidthButton->fontMetrics();
+    EXPECT_GE(dialog.LineWidthButton->width(), metrics.horizontalAdvance(QStringLiteral("1.6 mm  1/16 in")) + 30);
     dialog.RadiusEdit->setFocus();
     dialog.RadiusEdit->selectAll();
     QTest::keyClicks(dialog.RadiusEdit, QStringLiteral("-4"));

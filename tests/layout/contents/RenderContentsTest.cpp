@@ -96,6 +96,8 @@ TEST_F(RenderContentsTest, ShadowFrameAndRunsInOrderAndTheShadowIsKept)
     block.basicframe.shadowgaussmm = 0.5f;
     block.basicframe.shadowalpha = 0.5f;
     layOut();
+    // A screen at zoom 2: still 10 pixels per mm.
+    place = {5, 5, 2, 0, 0};
     const QStringList calls = render();
     ASSERT_GE(calls.size(), 3);
     // The shadow's bitmap: the 20 x 40 pixel box plus the blur margin of 2 * trunc(5 + 1) on
@@ -113,6 +115,33 @@ TEST_F(RenderContentsTest, ShadowFrameAndRunsInOrderAndTheShadowIsKept)
     ThrowDisplayList(*rep);
     EXPECT_EQ(rep->shadow, nullptr);
     EXPECT_EQ(rep->dx, 2);
+}
+
+TEST_F(RenderContentsTest, OnAPrinterTheShadowIsMadeCoarserStretchedAndNotKept)
+{
+    item("\"Ab\"");
+    block.basicframe.line = true;
+    block.basicframe.shadow = true;
+    block.basicframe.shadowxmm = 1;
+    block.basicframe.shadowymm = 1;
+    block.basicframe.shadowgaussmm = 0.5f;
+    block.basicframe.shadowalpha = 0.5f;
+    layOut();
+    // 600 dpi: the 2 x 4 mm box would be 47 x 94 pixels; its shadow is made at twice the
+    // screen's 96 dpi (15 x 30 pixels, blur margin 2 * trunc(3.78 + 1)) and stretched over
+    // the same place as a shadow made at 600 dpi.
+    const double dpmm = 600 / 25.4;
+    place = {dpmm, dpmm, 1, 0, 0};
+    const QStringList blends = renderCallsStartingWith(render(), QStringLiteral("blend"));
+    ASSERT_EQ(blends.size(), 1);
+    EXPECT_TRUE(blends[0].endsWith(QStringLiteral("scaled from 31 46"))) << blends[0].toStdString();
+    const QStringList at = blends[0].split(u' ');
+    const double k = dpmm / (2 * 96 / 25.4);
+    // Left and top: the shadow's corner (3 mm, 4 mm) less the margin of 8 coarse pixels.
+    EXPECT_NEAR(at[1].toDouble(), 3 * dpmm - 8 * k, 2.0);
+    EXPECT_NEAR(at[2].toDouble(), 4 * dpmm - 8 * k, 2.0);
+    EXPECT_NEAR(at[3].toDouble(), 31 * k, 1.0);
+    EXPECT_EQ(rep->shadow, nullptr) << "a printer's shadow is not kept";
 }
 
 TEST_F(RenderContentsTest, HighlightsOnlyWhenSomeItemsAreSelected)

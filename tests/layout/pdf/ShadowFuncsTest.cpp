@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace tuvo {
@@ -273,6 +275,97 @@ TEST(ShadowFuncs, ColorizeMixesTheThreeColours)
     };
     for (const Case& c : cases)
         EXPECT_EQ(colorizedPixel(c.pixel, c.rcol, c.gcol, c.bcol), c.expected) << std::hex << c.pixel;
+}
+
+// The routines as plainly written: every pixel on its own, long-double rounding, the
+// column pass down each column. The fast routines must give the same bytes.
+namespace plain {
+
+void colorize(TBitmap32& bitmap, TColor rcol, TColor gcol, TColor bcol)
+{
+    const auto coefficient = [](TColor color, int shift) {
+        return double(float((color >> shift) & 0xFF) / 255.0f);
+    };
+    const int shifts[3] = {16, 8, 0};
+    for (int y = 0; y < bitmap.height(); ++y) {
+        std::uint8_t* p = bitmap.row(y);
+        for (int x = 0; x < bitmap.width(); ++x, p += 4) {
+            const double red = p[2], green = p[1], blue = p[0];
+            for (int c = 0; c < 3; ++c) {
+                const double mixed = red * coefficient(rcol, shifts[c]) + green * coefficient(gcol, shifts[c])
+                                     + blue * coefficient(bcol, shifts[c]);
+                p[c] =
+                    std::uint8_t(std::min<long double>(std::nearbyint(static_cast<long double>(mixed)), 255));
+            }
+        }
+    }
+}
+
+void blur(TBitmap32& bitmap, double radius)
+{
+    const int r = int(std::nearbyint(radius));
+    if (r <= 0)
+        return;
+    std::vector<std::uint8_t> buffer(std::size_t(std::max(bitmap.width(), bitmap.height())));
+    for (int y = 0; y < bitmap.height(); ++y)
+        FastBlurRow32alpha(bitmap.row(y), bitmap.width(), r, 1, buffer.data());
+    for (int x = 0; x < bitmap.width(); ++x)
+        FastBlurRow32alpha(bitmap.bits() + std::size_t(x) * 4, bitmap.height(), r, bitmap.width(),
+                           buffer.data());
+}
+
+} // namespace plain
+
+TBitmap32 noise(int width, int height, std::uint32_t seed, bool runs)
+{
+    TBitmap32 bitmap(width, height);
+    std::uint32_t state = seed;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return std::uint8_t(state >> 24);
+    };
+    std::uint8_t* p = bitmap.bits();
+    for (int i = 0; i < width * height; ++i, p += 4)
+        for (int c = 0; c < 4; ++c)
+            // With runs: long stretches of one value, as in drawn frames.
+            p[c] = runs && i % 7 != 0 && i > 0 ? p[c - 4] : next();
+    return bitmap;
+}
+
+TEST(ShadowFuncs, FastRoutinesGiveThePlainRoutinesBytes)
+{
+    const TColor colours[][3] = {
+        {0xE0F8FF, 0xFFFFFF, 0x804020}, {0x5634F0, 0x000000, 0x0000FF}, {0xF0F0F0, 0xFFFFFF, 0x909090}};
+    for (bool runs : {false, true})
+        for (const auto& colour : colours) {
+            TBitmap32 fast = noise(37, 23, colour[0], runs);
+            TBitmap32 reference = fast;
+            Colorize(fast, colour[0], colour[1], colour[2]);
+            plain::colorize(reference, colour[0], colour[1], colour[2]);
+            EXPECT_TRUE(fast == reference) << std::hex << colour[0] << " runs " << runs;
+        }
+    for (double radius : {0.4, 1.0, 2.5, 3.6, 11.0, 40.0}) {
+        TBitmap32 fast = noise(31, 19, std::uint32_t(radius * 10), false);
+        TBitmap32 reference = fast;
+        GBlur32alpha(fast, radius);
+        plain::blur(reference, radius);
+        EXPECT_TRUE(fast == reference) << "radius " << radius;
+    }
+    // A whole shadow: a mask of another size stretched in, inverted and blurred.
+    TBitmap32 mask = noise(13, 9, 7, true);
+    const TBitmap32 shadow = CreateShadowRGBA(40, 30, 5, mask, 2.6f);
+    TBitmap32 expected(50, 40);
+    expected.fill(0xFFFFFF);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const std::uint8_t* s = mask.row(y * 9 / 30) + (x * 13 / 40) * 4;
+            std::uint8_t* d = expected.row(y + 5) + (x + 5) * 4;
+            for (int c = 0; c < 3; ++c)
+                d[c] = std::uint8_t(std::min(255, s[c] + 255 - s[3]));
+        }
+    ChannelCopyInvertBlueToAlpha(expected);
+    plain::blur(expected, 2.6);
+    EXPECT_TRUE(shadow == expected);
 }
 
 TEST(ShadowFuncs, ChannelRoutines)

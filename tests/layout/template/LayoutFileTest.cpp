@@ -1,7 +1,7 @@
+#include "layout/pdf/PrintPDF.h"
 #include "layout/template/CSS.h"
 #include "layout/template/LayoutLog.h"
 #include "layout/template/RenderSettings.h"
-#include "layout/pdf/PrintPDF.h"
 #include "settings/Language.h"
 #include "tests/layout/LayoutTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -208,6 +208,33 @@ TEST_F(LayoutFile, AlignmentDivisionsAndLineBreaks)
     EXPECT_TRUE(r.GetItem(1)->newline);
     EXPECT_EQ(r.GetItem(1)->alignment, raRight);
     EXPECT_EQ(r.GetItem(4)->alignment, raLeft);
+}
+
+TEST_F(LayoutFile, ALineBreakInAnotherFontKeepsIt)
+{
+    // An area in 9 pt whose line breaks are in 8 pt (as the built-in designs have them): read
+    // back, the empty lines keep their height.
+    TRenderSettings s;
+    TRenderContents& a = s.IndiContents();
+    a.Add(std::make_unique<TRenderContent>("FIRSTNAMES", raLeft))->basicfont.size = 9;
+    TRenderContent* small = a.Add(TRenderContent::CreateNewline());
+    small->basicfont.size = 8;
+    TRenderContent* repeat = a.Add(std::make_unique<TRenderContent>("OCCU[ALL].<NEWLINE>", raLeft));
+    repeat->basicfont.size = 8;
+    a.Add(TRenderContent::CreateNewline())->basicfont.size = 9;
+    const QString file = utf8(writeTemplate(s));
+    EXPECT_TRUE(file.contains("<br class=\"EMPTY\"/>")) << file.toStdString();
+    EXPECT_TRUE(file.contains("<br class=\"OCCUALLNEWLINE\" style=\"-tuvo-repeat:OCCU[ALL]\" />"))
+        << file.toStdString();
+    // The one in the area's font stays a plain line break.
+    EXPECT_TRUE(file.contains("  <br/>")) << file.toStdString();
+    auto read = readTemplate(file.toUtf8(), gtNone);
+    const TRenderContents& r = read->IndiContents();
+    ASSERT_EQ(r.Count(), 4);
+    EXPECT_EQ(r.GetItem(1)->basicfont.size, 8);
+    EXPECT_EQ(r.GetItem(2)->basicfont.size, 8);
+    EXPECT_EQ(r.GetItem(2)->infostr, "OCCU[ALL].<NEWLINE>");
+    EXPECT_EQ(r.GetItem(3)->basicfont.size, 9);
 }
 
 // ---- the reader

@@ -1,0 +1,173 @@
+// Descendant and ancestor trees of real shape in the Glow design, written to SVG and PDF:
+// persons of a generated family file (varied names, dates, places and occupations), so
+// that the boxes come in many sizes and few of them share a picture. The same tree is
+// written in the Standard design beside it.
+//
+// Each case prints the boxes, the time in both designs and two verdicts: at most 5 s per
+// 1,000 Glow boxes, and the Glow design at most 3 times as slow as the Standard one.
+
+#include "bench/BenchMain.h"
+#include "bench/GeneratedTree.h"
+#include "charts/output/GraphOutput.h"
+#include "charts/output/OutputExport.h"
+#include "charts/output/OutputFactory.h"
+#include "charts/output/PageReps.h"
+#include "charts/trees/GraphTree.h"
+#include "layout/contents/MeasureCanvas.h"
+#include "layout/draw/PictureRaster.h"
+#include "layout/fonts/FontService.h"
+#include "layout/template/BuiltInFrames.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+using namespace tuvo;
+
+constexpr std::int64_t kPersons = 20'000;
+constexpr double kLimitSecondsPer1000 = 5;
+constexpr double kLimitGlowToStandard = 3;
+// The tree looked for: as near this many boxes as the family gives, no more.
+constexpr int kWantedBoxes = 1000;
+
+const QString glowLayout = QStringLiteral(TUVO_SOURCE_DIR "/resources/layouts/Glow_TuvoChartLayout");
+const QString standardLayout = QStringLiteral(TUVO_SOURCE_DIR "/resources/layouts/Standard_TuvoChartLayout");
+
+// The tree with its layout loaded, as a chart window has it before it builds.
+std::unique_ptr<TGraphOutput> treeWithLayout(TGraphType kind, TIndividual* person, const QString& layout,
+                                             TMeasureCanvas& measure)
+{
+    TIndividual* const persons[] = {person};
+    QString diagnostic;
+    std::unique_ptr<TGraphOutput> output = CreateGraphOutput(kind, persons, {}, nullptr, &diagnostic);
+    if (!output || !output->LoadLayoutFromXMLFile(layout))
+        return nullptr;
+    output->measurecanvas = &measure;
+    return output;
+}
+
+std::unique_ptr<TGraphOutput> builtTree(TGraphType kind, TIndividual* person, const QString& layout,
+                                        TMeasureCanvas& measure)
+{
+    auto output = treeWithLayout(kind, person, layout, measure);
+    if (output) {
+        output->Throw();
+        output->Build();
+    }
+    return output;
+}
+
+int boxCount(TGraphOutput& output)
+{
+    int boxes = 0;
+    if (auto* tree = dynamic_cast<TGraphTree*>(&output))
+        for (int g = tree->genmin; g <= tree->genmax; ++g)
+            boxes += tree->row(g).Count();
+    return boxes;
+}
+
+// The person of the generated family whose tree of that kind comes nearest the wanted size
+// without passing it, among every 20th person (the youngest have the most ancestors, the
+// oldest the most descendants).
+TIndividual* pickPerson(TGraphType kind, TMeasureCanvas& measure)
+{
+    TIndividual* best = nullptr;
+    int bestBoxes = 0;
+    const TIndividuals& persons = *FAMtree->INDIviduals;
+    for (int i = kind == gtAncestors ? persons.count() - 1 : 0; i >= 0 && i < persons.count();
+         i += kind == gtAncestors ? -7 : 20) {
+        auto output = builtTree(kind, persons[i], standardLayout, measure);
+        const int boxes = output ? boxCount(*output) : 0;
+        if (boxes <= kWantedBoxes && boxes > bestBoxes) {
+            best = persons[i];
+            bestBoxes = boxes;
+        }
+    }
+    return best;
+}
+
+// Seconds to build the tree, lay it out and write it in the layout's design, from pictures
+// made anew.
+double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout, const QString& path,
+                    TMeasureCanvas& measure, int* boxes)
+{
+    ClearScaledPictureCache();
+    auto output = treeWithLayout(kind, person, layout, measure);
+    if (!output)
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    output->Throw();
+    output->Build();
+    output->StartPagination();
+    PrepareAllPages(*output);
+    *boxes = boxCount(*output);
+    const TExportResult result = SaveOutput(*output, path);
+    return result.written ? clock.nsecsElapsed() / 1e9 : -1;
+}
+
+void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffix)
+{
+    RegisterBuiltInFrames();
+    InstallOutputPageReader();
+    RegisterTreeKinds();
+    if (!bench::generatedTreeOf(kPersons)) {
+        state.SkipWithError("the family file could not be generated or read");
+        return;
+    }
+    const auto measure = TMeasureCanvas::forFontService(fontService());
+    TIndividual* person = pickPerson(kind, *measure);
+    if (!person) {
+        state.SkipWithError("no person with such a tree");
+        return;
+    }
+    const char* kindName = kind == gtDescendants ? "descendants" : "ancestors";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tree.") + QLatin1String(suffix));
+    double glow = 0, standard = 0;
+    int boxes = 0;
+    for (auto _ : state) {
+        standard = writeSeconds(kind, person, standardLayout, path, *measure, &boxes);
+        glow = writeSeconds(kind, person, glowLayout, path, *measure, &boxes);
+        if (glow < 0 || standard < 0)
+            state.SkipWithError("the tree could not be written");
+    }
+    const double per1000 = boxes ? glow * 1000 / boxes : 0;
+    const double ratio = standard > 0 ? glow / standard : 0;
+    std::printf("glowtrees %s %s: %d boxes of real shape, Glow %.2f s (%.2f s per 1,000: %s 5 s), Standard "
+                "%.2f s, Glow x%.1f of Standard (%s 3x)\n",
+                kindName, suffix, boxes, glow, per1000,
+                per1000 <= kLimitSecondsPer1000 ? "within" : "MORE THAN", standard, ratio,
+                ratio <= kLimitGlowToStandard ? "within goal" : "MORE THAN goal");
+    std::fflush(stdout);
+    state.counters["boxes"] = boxes;
+    state.counters["glow_s"] = glow;
+    state.counters["standard_s"] = standard;
+    state.counters["glow_per_standard"] = ratio;
+}
+
+BENCHMARK_CAPTURE(BM_GlowRealTree, descendants_svg, gtDescendants, "svg")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_GlowRealTree, descendants_pdf, gtDescendants, "pdf")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_GlowRealTree, ancestors_svg, gtAncestors, "svg")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_GlowRealTree, ancestors_pdf, gtAncestors, "pdf")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tuvo::bench::offscreenUnlessSet();
+    QGuiApplication app(argc, argv);
+    return tuvo::bench::runBenchmarks(argc, argv);
+}

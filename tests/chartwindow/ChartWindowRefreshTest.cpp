@@ -1,0 +1,131 @@
+#include "charts/books/GraphBook.h"
+#include "chartwindow/GraphForm.h"
+#include "chartwindow/preview/WexoPrintPreview.h"
+#include "layout/template/BuiltInFrames.h"
+#include "layout/template/RenderSettings.h"
+#include "tests/chartwindow/GeneratedFamily.h"
+#include "tests/uicore/UiFakes.h"
+#include "uicore/MainWindowPort.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+namespace tuvo {
+namespace {
+
+// What a chart window shows and offers after its work and after each page change.
+class ChartWindowRefreshTest : public test::GeneratedFamilyTest {
+protected:
+    void SetUp() override
+    {
+        GeneratedFamilyTest::SetUp();
+        RegisterBuiltInFrames();
+        installMainWindowPort(&mainWindow);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        installMainWindowPort(nullptr);
+        GeneratedFamilyTest::TearDown();
+    }
+
+    test::RecordingMainWindow mainWindow;
+};
+
+// Counts the paints a widget gets.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(ChartWindowRefreshTest, TheViewsPaintAgainWhenABuildEnds)
+{
+    // The engine yields while it builds (the program's host lets the windows repaint then);
+    // the views paint without contents meanwhile.
+    test::ProbeHost host;
+    TGraphForm& form = open(gtAncestors, &host);
+    QWidget* page = form.pageView()->viewport();
+    PaintCounter paints(page);
+    int during = 0;
+    host.probe = [&] {
+        if (form.busy()) {
+            page->repaint();
+            during = paints.paints;
+        }
+        return true;
+    };
+    form.RunBuilder();
+    host.probe = nullptr;
+    ASSERT_GT(during, 0) << "nothing painted while the engine worked";
+    QApplication::processEvents();
+    EXPECT_GT(paints.paints, during) << "the view stayed as it was painted while busy";
+}
+
+TEST_F(ChartWindowRefreshTest, PagingThroughABookBringsTheCommandsOfEachSection)
+{
+    TGraphForm& form = open(gtBookOfPersons);
+    auto* book = dynamic_cast<TGraphBook*>(form.GraphOutput());
+    ASSERT_TRUE(book);
+    form.PrepareAllPages();
+    ASSERT_GT(book->numpages, 2);
+    form.curpage = 1;
+    form.PageCheck(nullptr);
+    QToolButton* next = form.panelButton(3);
+    ASSERT_TRUE(next);
+    std::vector<TGraphOutput*> seen{form.TargetOutput()};
+    for (int page = 2; page <= book->numpages; ++page) {
+        const int asked = mainWindow.enableMenus;
+        QTest::mouseClick(next, Qt::LeftButton);
+        ASSERT_EQ(form.curpage, page);
+        // The main window recomputes its commands (the Layout page) for the page's section.
+        EXPECT_GT(mainWindow.enableMenus, asked) << "page " << page;
+        if (form.TargetOutput() != seen.back())
+            seen.push_back(form.TargetOutput());
+    }
+    EXPECT_GE(seen.size(), 2u);
+    // Back to the first page by its button: the first section again.
+    const int asked = mainWindow.enableMenus;
+    QTest::mouseClick(form.panelButton(0), Qt::LeftButton);
+    EXPECT_EQ(form.curpage, 1);
+    EXPECT_EQ(form.TargetOutput(), seen.front());
+    EXPECT_GT(mainWindow.enableMenus, asked);
+}
+
+// Every chart design, saved and read again, gives the chart the size it had.
+TEST_F(ChartWindowRefreshTest, ASavedLayoutReloadsToTheSameChartSize)
+{
+    const QString folder = test::freshFolder(QStringLiteral("layout-size"));
+    for (const char* name :
+         {"Standard", "Glow", "Color", "Condensed", "Pinned", "Tahiti", "Hamburg by Night"}) {
+        for (TGraphType kind : {gtAncestors, gtDescendants}) {
+            TGraphForm& form = open(kind, nullptr, [&](TGraphOutput& output) {
+                ASSERT_TRUE(output.LoadLayout(QLatin1String(name), QString())) << name;
+            });
+            const QSizeF editing(form.GraphOutput()->width, form.GraphOutput()->height);
+            const QString file = QDir(folder).filePath(
+                QStringLiteral("%1-%2.TuvoChartLayout").arg(QLatin1String(name)).arg(int(kind)));
+            ASSERT_TRUE(form.GraphOutput()->rendersettings->SaveToXMLFile(file));
+            TGraphForm& again = open(kind, nullptr, [&](TGraphOutput& output) {
+                ASSERT_TRUE(output.LoadLayoutFromXMLFile(file)) << name;
+            });
+            const QSizeF reloaded(again.GraphOutput()->width, again.GraphOutput()->height);
+            EXPECT_NEAR(reloaded.width(), editing.width(), 0.01) << name << " kind " << int(kind);
+            EXPECT_NEAR(reloaded.height(), editing.height(), 0.01) << name << " kind " << int(kind);
+        }
+    }
+}
+
+} // namespace
+} // namespace tuvo
