@@ -58,9 +58,9 @@ int runGedcomLex(const QStringList& arguments)
     }
     ::close(fd);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    int distinct = 0;
-    for (const std::int64_t n : perTag)
-        distinct += n > 0;
+    int distinct = 0; // known tags
+    for (int tag = tagunknown + 1; tag < kTagCount; ++tag)
+        distinct += perTag[std::size_t(tag)] > 0;
     out() << "lines: " << lines << '\n'
           << "unknown-tags: " << perTag[tagunknown] << '\n'
           << "distinct-tags: " << distinct << '\n'

@@ -41,11 +41,6 @@ std::span<const Command> commands()
          "Reads a GEDCOM file and prints its canonical dump: one fact per line, records in list "
          "order, links named by kind and position (INDI#3); lines about the file start with 'file'.",
          runGedcomDump},
-        {"gedcom lex", "FILE",
-         "Reads a GEDCOM file without building a tree: splits its lines and looks up their tags, then "
-         "prints the number of lines, of lines with an unknown tag and of distinct tags, seconds and "
-         "peak-rss-mb (the floor that reading the file into a tree is measured against).",
-         runGedcomLex},
         {"gedcom write", "FILE OUT [--charset utf8|ansi|ansel] [--id-map MAP] [--unknown-tags notes|drop]",
          "Reads a GEDCOM file and writes the tree again as OUT (UTF-8 unless --charset names "
          "another character set). --id-map writes each record's old and new id, one line per record; "
@@ -60,6 +55,11 @@ std::span<const Command> commands()
          "added, per record (matched through the id map of gedcom write, else by id), with a count per "
          "kind; exit 3 when a difference is not one of the kinds writing may make.",
          runGedcomCompare},
+        {"gedcom lex", "FILE",
+         "Reads a GEDCOM file without building a tree: splits its lines and looks up their tags, then "
+         "prints the number of lines, of lines with an unknown tag and of distinct tags, seconds and "
+         "peak-rss-mb (the floor that reading the file into a tree is measured against).",
+         runGedcomLex},
         {"export",
          "FILE OUT [--select all|ancestors:ID|descendants:ID|relatives:ID] [--living all|name|surname|remove]"
          " [--confidential] [--no-notes] [--no-sources] [--media all|urls|none]",
