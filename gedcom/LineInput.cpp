@@ -11,6 +11,8 @@ namespace tuvo {
 namespace {
 
 constexpr std::size_t kBlock = 65536;
+// Room beyond this was made for a long line; it is given back once that line is read.
+constexpr std::size_t kLongLineCapacity = 64 * kBlock;
 
 inline bool isBreak(char c)
 {
@@ -61,7 +63,8 @@ void TLineInput::start(int fd, const QString& path, std::int64_t offset, std::in
     m_firstUnit = true;
     m_pendingByte = -1;
     m_pendingHigh = 0;
-    m_buf.assign(2 * kBlock, 0);
+    m_end = 0;
+    resizeBuffer(2 * kBlock);
     if (m_utf16)
         m_raw.assign(kBlock, 0);
     m_end = m_pos = m_keep = 0;
@@ -143,20 +146,31 @@ std::size_t TLineInput::readUtf16(char* dst, std::size_t capacity)
     return std::size_t(o - dst);
 }
 
+void TLineInput::resizeBuffer(std::size_t capacity)
+{
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (m_end)
+        std::memcpy(bigger.get(), m_buf.get(), m_end);
+    m_buf = std::move(bigger);
+    m_capacity = capacity;
+}
+
 std::size_t TLineInput::refill()
 {
     const std::size_t shift = m_keep;
     if (shift) {
-        std::memmove(m_buf.data(), m_buf.data() + shift, m_end - shift);
+        std::memmove(m_buf.get(), m_buf.get() + shift, m_end - shift);
         m_end -= shift;
         m_pos -= shift;
         m_keep = 0;
     }
-    if (m_buf.size() - m_end < kBlock / 2)
-        m_buf.resize(m_buf.size() * 2);
-    const std::size_t room = std::min(kBlock, m_buf.size() - m_end);
+    if (m_capacity - m_end < kBlock / 2)
+        resizeBuffer(m_capacity * 2);
+    else if (m_capacity > kLongLineCapacity && m_end < kBlock)
+        resizeBuffer(2 * kBlock); // a long line is over: its room goes back
+    const std::size_t room = std::min(kBlock, m_capacity - m_end);
     const std::size_t got =
-        m_utf16 ? readUtf16(m_buf.data() + m_end, room) : readBytes(m_buf.data() + m_end, room);
+        m_utf16 ? readUtf16(m_buf.get() + m_end, room) : readBytes(m_buf.get() + m_end, room);
     m_end += got;
     if (got == 0)
         m_srcEof = true;
@@ -185,7 +199,7 @@ bool TLineInput::next(std::string_view& line)
     std::size_t scan = m_pos;
     std::size_t lineEnd;
     for (;;) {
-        lineEnd = findBreak(m_buf.data(), scan, m_end);
+        lineEnd = findBreak(m_buf.get(), scan, m_end);
         if (lineEnd < m_end || m_srcEof)
             break;
         scan = m_end;
@@ -204,14 +218,14 @@ bool TLineInput::next(std::string_view& line)
         lineStart -= shift;
         lineEnd -= shift;
     }
-    b = m_buf.data();
+    b = m_buf.get();
     line = std::string_view(b + lineStart, lineEnd - lineStart);
     return true;
 }
 
 std::string_view TLineInput::peekNext() const
 {
-    return std::string_view(m_buf.data() + m_pos, std::min(kPeekBytes, m_end - m_pos));
+    return std::string_view(m_buf.get() + m_pos, std::min(kPeekBytes, m_end - m_pos));
 }
 
 } // namespace tuvo

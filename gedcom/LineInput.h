@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,8 @@ public:
     std::uint64_t replacements() const { return m_replacements; }
 
 private:
-    std::size_t refill(); // answers how far the kept data moved to the front
+    std::size_t refill();                    // answers how far the kept data moved to the front
+    void resizeBuffer(std::size_t capacity); // keeps the first m_end bytes
     std::size_t readBytes(char* dst, std::size_t capacity);
     std::size_t readUtf16(char* dst, std::size_t capacity);
 
@@ -64,7 +66,10 @@ private:
     int m_pendingByte = -1;     // odd byte of a UTF-16 unit cut by a block
     char16_t m_pendingHigh = 0; // high surrogate waiting for its partner
     std::vector<char> m_raw;    // UTF-16 bytes before conversion
-    std::vector<char> m_buf;
+    // Grows for a long line without clearing its room first: only what is read into it takes
+    // memory, so a line of some hundred megabytes costs about its own size here.
+    std::unique_ptr<char[]> m_buf;
+    std::size_t m_capacity = 0;
     std::size_t m_end = 0;  // valid bytes in m_buf
     std::size_t m_pos = 0;  // first byte not delivered yet
     std::size_t m_keep = 0; // first byte that must survive a refill
