@@ -263,7 +263,7 @@ void TGedcomReader::readPhysicalLine()
     if ((m_TotalNumberOfLines & 8191) == 0)
         SetProgressbarPosition(float(d->input.perc()) * 0.9f);
     // A NUL character ends a text for nearly every program that reads it again.
-    const bool droppedNul = line.find('\0') != std::string_view::npos;
+    const bool droppedNul = d->input.lineHasNul();
     if (droppedNul) {
         m_withoutNul.clear();
         for (const char c : line)

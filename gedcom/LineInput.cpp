@@ -19,11 +19,19 @@ inline bool isBreak(char c)
     return c == '\r' || c == '\n';
 }
 
-inline std::size_t findBreak(const char* buf, std::size_t from, std::size_t end)
+// The first line break from `from` on; notes a NUL byte on the way. One comparison per
+// byte: the three bytes looked for are all below 14.
+inline std::size_t findBreak(const char* buf, std::size_t from, std::size_t end, bool& nul)
 {
-    for (std::size_t i = from; i < end; ++i)
-        if (isBreak(buf[i]))
-            return i;
+    for (std::size_t i = from; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(buf[i]);
+        if (c <= '\r') {
+            if (c == '\r' || c == '\n')
+                return i;
+            if (c == 0)
+                nul = true;
+        }
+    }
     return end;
 }
 
@@ -196,10 +204,11 @@ bool TLineInput::next(std::string_view& line)
         refill();
     }
     m_keep = m_pos;
+    m_lineHasNul = false;
     std::size_t scan = m_pos;
     std::size_t lineEnd;
     for (;;) {
-        lineEnd = findBreak(m_buf.get(), scan, m_end);
+        lineEnd = findBreak(m_buf.get(), scan, m_end, m_lineHasNul);
         if (lineEnd < m_end || m_srcEof)
             break;
         scan = m_end;

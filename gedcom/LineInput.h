@@ -43,6 +43,8 @@ public:
     std::string_view peekNext() const;
     // No line follows the one next() delivered.
     bool atEnd() const { return m_srcEof && m_pos == m_end; }
+    // The line next() delivered holds a NUL byte.
+    bool lineHasNul() const { return m_lineHasNul; }
 
     // Share of the file read so far, 0..100.
     std::uint8_t perc() const { return m_perc; }
@@ -74,6 +76,7 @@ private:
     std::size_t m_pos = 0;  // first byte not delivered yet
     std::size_t m_keep = 0; // first byte that must survive a refill
     bool m_srcEof = false;
+    bool m_lineHasNul = false;
     std::uint8_t m_perc = 0;
     std::uint64_t m_replacements = 0;
 };

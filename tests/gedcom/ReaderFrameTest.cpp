@@ -208,6 +208,22 @@ TEST_F(ReadFrame, LongValuesReadLikeShortOnes)
     EXPECT_EQ(FAMtree->Notes->Items(0)->Text, QStringList{longText});
 }
 
+TEST_F(ReadFrame, NulBytesAreDroppedAndLogged)
+{
+    static const char text[] =
+        "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE a\0b\0\n1 SEX M\n1 NOTE \0\n0 TRLR\n";
+    for (int form = 0; form < 2; ++form) {
+        SCOPED_TRACE(form);
+        NewFamTree();
+        seen().lines.clear();
+        const QByteArray utf8(text, sizeof text - 1);
+        ASSERT_TRUE(readText(form == 0 ? utf8 : encodeUtf16(QString::fromUtf8(utf8), false, true)).ok());
+        EXPECT_EQ(seen().lines, (QStringList{QStringLiteral("id:I1"), QStringLiteral("1|NOTE|ab"),
+                                             QStringLiteral("1|SEX|M"), QStringLiteral("1|NOTE|")}));
+        EXPECT_EQ(logText().count(QStringLiteral("NUL character dropped")), 2) << logText().toStdString();
+    }
+}
+
 TEST_F(ReadFrame, FileWithoutTrailerKeepsItsLastLineAndSaysWhereItStops)
 {
     const TGedcomReadResult result = readText("0 HEAD\n0 @I1@ INDI\n1 SEX M\n0 @I2@ INDI\n1 NAME Jo");
