@@ -165,6 +165,26 @@ void BM_OpenGenerated100k(benchmark::State& state)
                 "heap %.0f MB\n",
                 freedAfter, double(freedRss) / 1024.0, freedHeapMB);
     closeProgram(form);
+    // The reading alone of the first file, once the program is closed, where freed trees were
+    // as in the third opening: what opening in the window adds to it (progress, title, task
+    // checks, the window's lists) is the ratio.
+    tuvo::NewFamTree();
+    tuvo::TGedcomReadOptions readAlone;
+    readAlone.filename = g_first.name;
+    readAlone.ExceptionsToNotesSetting = tuvo::etnNoNotes;
+    const auto readStart = Clock::now();
+    const bool readOk = tuvo::READgedcomFile(readAlone).ok();
+    const double readSeconds = std::chrono::duration<double>(Clock::now() - readStart).count();
+    tuvo::FreeFamTree();
+    if (readOk) {
+        const double ratio = seconds[kOpens - 1] / readSeconds;
+        state.counters["read_alone_s"] = readSeconds;
+        state.counters["x_read_alone"] = ratio;
+        std::printf(
+            "goal open 100,000 persons in the program (window shown): %.2f s, the reading alone %.2f s, "
+            "ratio %.2fx (goal <= 1.2x: %s)\n",
+            seconds[kOpens - 1], readSeconds, ratio, ratio <= 1.2 ? "within goal" : "MORE THAN goal");
+    }
 }
 BENCHMARK(BM_OpenGenerated100k)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -533,6 +533,16 @@ std::size_t DecodeBytes(TCharacterSet code, std::string_view bytes, char16_t* ou
 
 QString DecodeToString(TCharacterSet code, std::string_view bytes, int* malformed)
 {
+    if (bytes.size() > kDecodeInPlaceBytes) {
+        // A long text is decoded into the string itself, whose room is then cut to what the
+        // text needs: the room a decoder may need but does not use is never touched, and
+        // cutting a large block gives its end back without a copy.
+        QString text(qsizetype(DecodedCapacity(bytes.size())), Qt::Uninitialized);
+        const std::size_t n = DecodeBytes(code, bytes, reinterpret_cast<char16_t*>(text.data()), malformed);
+        text.truncate(qsizetype(n));
+        text.squeeze();
+        return text;
+    }
     // Decoded aside first: the text returned is often kept, and should hold no more room
     // than it needs.
     QVarLengthArray<char16_t, 512> buffer(qsizetype(DecodedCapacity(bytes.size())));

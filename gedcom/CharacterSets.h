@@ -53,6 +53,9 @@ inline std::size_t DecodedCapacity(std::size_t n)
     return 2 * n + 2;
 }
 
+// Texts longer than this are decoded straight into the string that keeps them.
+inline constexpr std::size_t kDecodeInPlaceBytes = 1 << 16;
+
 // Windows-1252 (codes 0, 1, 3).
 std::size_t ANSIToWindows(std::string_view bytes, char16_t* out);
 // Published Mac OS Roman with the typographic characters read as their plain forms

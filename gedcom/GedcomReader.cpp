@@ -263,7 +263,7 @@ void TGedcomReader::readPhysicalLine()
     if ((m_TotalNumberOfLines & 8191) == 0)
         SetProgressbarPosition(float(d->input.perc()) * 0.9f);
     // A NUL character ends a text for nearly every program that reads it again.
-    const bool droppedNul = line.find('\0') != std::string_view::npos;
+    const bool droppedNul = d->input.lineHasNul();
     if (droppedNul) {
         m_withoutNul.clear();
         for (const char c : line)
@@ -331,6 +331,14 @@ const QString& TGedcomReader::value()
     if (m_decoded == Decoded::inValue)
         return m_value;
     if (m_decoded == Decoded::no) {
+        if (m_raw.size() > kDecodeInPlaceBytes) {
+            // A long text goes straight into its string, without a second copy aside.
+            int malformed = 0;
+            m_value = DecodeToString(code, m_raw, &malformed);
+            m_decoded = Decoded::inValue;
+            logMalformed(malformed, m_value);
+            return m_value;
+        }
         const std::size_t capacity = DecodedCapacity(m_raw.size());
         if (m_value.isDetached() && std::size_t(m_value.capacity()) >= capacity) {
             // Nobody shares the last value: decode into its room again.
@@ -354,6 +362,8 @@ QStringView TGedcomReader::valueView()
 {
     if (m_decoded == Decoded::inValue)
         return m_value;
+    if (m_decoded == Decoded::no && m_raw.size() > kDecodeInPlaceBytes)
+        return value();
     if (m_decoded == Decoded::no)
         decodeIntoBuffer();
     return QStringView(m_decodeBuffer.data(), qsizetype(m_bufferLength));
@@ -414,7 +424,17 @@ void TGedcomReader::logMalformed(int malformed, QStringView text)
 
 QString TGedcomReader::valueWithConc()
 {
-    return valueWithConcView().toString();
+    // The value itself when no CONC line follows: a long text is then not copied at all.
+    QString joined = value();
+    const int own = m_level;
+    for (;;) {
+        GETline();
+        if (m_level != own + 1 || m_tag != tagCONC)
+            break;
+        joined.append(valueView());
+    }
+    UNGETline();
+    return joined;
 }
 
 QStringView TGedcomReader::valueWithConcView()

@@ -11,17 +11,27 @@ namespace tuvo {
 namespace {
 
 constexpr std::size_t kBlock = 65536;
+// Room beyond this was made for a long line; it is given back once that line is read.
+constexpr std::size_t kLongLineCapacity = 64 * kBlock;
 
 inline bool isBreak(char c)
 {
     return c == '\r' || c == '\n';
 }
 
-inline std::size_t findBreak(const char* buf, std::size_t from, std::size_t end)
+// The first line break from `from` on; notes a NUL byte on the way. One comparison per
+// byte: the three bytes looked for are all below 14.
+inline std::size_t findBreak(const char* buf, std::size_t from, std::size_t end, bool& nul)
 {
-    for (std::size_t i = from; i < end; ++i)
-        if (isBreak(buf[i]))
-            return i;
+    for (std::size_t i = from; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(buf[i]);
+        if (c <= '\r') {
+            if (c == '\r' || c == '\n')
+                return i;
+            if (c == 0)
+                nul = true;
+        }
+    }
     return end;
 }
 
@@ -61,7 +71,8 @@ void TLineInput::start(int fd, const QString& path, std::int64_t offset, std::in
     m_firstUnit = true;
     m_pendingByte = -1;
     m_pendingHigh = 0;
-    m_buf.assign(2 * kBlock, 0);
+    m_end = 0;
+    resizeBuffer(2 * kBlock);
     if (m_utf16)
         m_raw.assign(kBlock, 0);
     m_end = m_pos = m_keep = 0;
@@ -143,20 +154,31 @@ std::size_t TLineInput::readUtf16(char* dst, std::size_t capacity)
     return std::size_t(o - dst);
 }
 
+void TLineInput::resizeBuffer(std::size_t capacity)
+{
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (m_end)
+        std::memcpy(bigger.get(), m_buf.get(), m_end);
+    m_buf = std::move(bigger);
+    m_capacity = capacity;
+}
+
 std::size_t TLineInput::refill()
 {
     const std::size_t shift = m_keep;
     if (shift) {
-        std::memmove(m_buf.data(), m_buf.data() + shift, m_end - shift);
+        std::memmove(m_buf.get(), m_buf.get() + shift, m_end - shift);
         m_end -= shift;
         m_pos -= shift;
         m_keep = 0;
     }
-    if (m_buf.size() - m_end < kBlock / 2)
-        m_buf.resize(m_buf.size() * 2);
-    const std::size_t room = std::min(kBlock, m_buf.size() - m_end);
+    if (m_capacity - m_end < kBlock / 2)
+        resizeBuffer(m_capacity * 2);
+    else if (m_capacity > kLongLineCapacity && m_end < kBlock)
+        resizeBuffer(2 * kBlock); // a long line is over: its room goes back
+    const std::size_t room = std::min(kBlock, m_capacity - m_end);
     const std::size_t got =
-        m_utf16 ? readUtf16(m_buf.data() + m_end, room) : readBytes(m_buf.data() + m_end, room);
+        m_utf16 ? readUtf16(m_buf.get() + m_end, room) : readBytes(m_buf.get() + m_end, room);
     m_end += got;
     if (got == 0)
         m_srcEof = true;
@@ -182,10 +204,11 @@ bool TLineInput::next(std::string_view& line)
         refill();
     }
     m_keep = m_pos;
+    m_lineHasNul = false;
     std::size_t scan = m_pos;
     std::size_t lineEnd;
     for (;;) {
-        lineEnd = findBreak(m_buf.data(), scan, m_end);
+        lineEnd = findBreak(m_buf.get(), scan, m_end, m_lineHasNul);
         if (lineEnd < m_end || m_srcEof)
             break;
         scan = m_end;
@@ -204,14 +227,14 @@ bool TLineInput::next(std::string_view& line)
         lineStart -= shift;
         lineEnd -= shift;
     }
-    b = m_buf.data();
+    b = m_buf.get();
     line = std::string_view(b + lineStart, lineEnd - lineStart);
     return true;
 }
 
 std::string_view TLineInput::peekNext() const
 {
-    return std::string_view(m_buf.data() + m_pos, std::min(kPeekBytes, m_end - m_pos));
+    return std::string_view(m_buf.get() + m_pos, std::min(kPeekBytes, m_end - m_pos));
 }
 
 } // namespace tuvo

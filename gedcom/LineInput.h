@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     std::string_view peekNext() const;
     // No line follows the one next() delivered.
     bool atEnd() const { return m_srcEof && m_pos == m_end; }
+    // The line next() delivered holds a NUL byte.
+    bool lineHasNul() const { return m_lineHasNul; }
 
     // Share of the file read so far, 0..100.
     std::uint8_t perc() const { return m_perc; }
@@ -50,7 +53,8 @@ public:
     std::uint64_t replacements() const { return m_replacements; }
 
 private:
-    std::size_t refill(); // answers how far the kept data moved to the front
+    std::size_t refill();                    // answers how far the kept data moved to the front
+    void resizeBuffer(std::size_t capacity); // keeps the first m_end bytes
     std::size_t readBytes(char* dst, std::size_t capacity);
     std::size_t readUtf16(char* dst, std::size_t capacity);
 
@@ -64,11 +68,15 @@ private:
     int m_pendingByte = -1;     // odd byte of a UTF-16 unit cut by a block
     char16_t m_pendingHigh = 0; // high surrogate waiting for its partner
     std::vector<char> m_raw;    // UTF-16 bytes before conversion
-    std::vector<char> m_buf;
+    // Grows for a long line without clearing its room first: only what is read into it takes
+    // memory, so a line of some hundred megabytes costs about its own size here.
+    std::unique_ptr<char[]> m_buf;
+    std::size_t m_capacity = 0;
     std::size_t m_end = 0;  // valid bytes in m_buf
     std::size_t m_pos = 0;  // first byte not delivered yet
     std::size_t m_keep = 0; // first byte that must survive a refill
     bool m_srcEof = false;
+    bool m_lineHasNul = false;
     std::uint8_t m_perc = 0;
     std::uint64_t m_replacements = 0;
 };

@@ -102,6 +102,20 @@ bool startsWithDigit(QStringView s)
 // A decimal number, 0 when the text is not one.
 int decimal(QStringView s)
 {
+    // Every date of a file comes here with a few plain digits: those are read directly,
+    // anything else (blanks, a sign, too many digits) as toInt reads it.
+    if (!s.isEmpty() && s.size() <= 9) {
+        int v = 0;
+        qsizetype i = 0;
+        for (; i < s.size(); ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            v = v * 10 + int(c - u'0');
+        }
+        if (i == s.size())
+            return v;
+    }
     bool ok = false;
     const int v = s.trimmed().toInt(&ok, 10);
     return ok ? v : 0;

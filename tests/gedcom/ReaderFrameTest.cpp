@@ -173,6 +173,57 @@ TEST_F(ReadFrame, AnyLineLengthAndTwoDigitLevels)
     EXPECT_EQ(seen().lines[2], QStringLiteral("12|DEEP|y"));
 }
 
+TEST_F(ReadFrame, LongValuesReadLikeShortOnes)
+{
+    // Values far longer than an input block and than what is decoded aside: viewed, taken
+    // or joined with their CONC lines they come back whole, a bad byte in them is reported
+    // once, and the lines after them read as before.
+    const QString longText = QString(150000, QChar(0x00E9)) + QStringLiteral("end");
+    const QByteArray longUtf8 = longText.toUtf8();
+    QStringList differing;
+    seen().handler = [&](TGedcomReader& f) {
+        if (f.keyIs("CONC"))
+            return;
+        const QString key = f.keyString();
+        const QString viewed = f.valueView().toString();
+        const QString taken = f.value();
+        const QString joined = f.valueWithConc();
+        if (viewed != taken || !joined.startsWith(taken))
+            differing.append(key);
+        seen().lines.append(key + u'|' + QString::number(joined.size()) + u'|' + joined.right(3));
+    };
+    ASSERT_TRUE(readText("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE " + longUtf8 + "\n1 NOTE " + longUtf8
+                         + "\xFF\n2 CONC " + longUtf8 + "\n2 CONC tail\n1 SEX M\n0 @N1@ NOTE " + longUtf8
+                         + "\n0 TRLR\n")
+                    .ok());
+    EXPECT_TRUE(differing.isEmpty()) << differing.join(u'|').toStdString();
+    const QString size = QString::number(longText.size());
+    EXPECT_EQ(seen().lines,
+              (QStringList{QStringLiteral("id:I1"), QStringLiteral("NOTE|") + size + QStringLiteral("|end"),
+                           QStringLiteral("NOTE|") + QString::number(2 * longText.size() + 5)
+                               + QStringLiteral("|ail"),
+                           QStringLiteral("SEX|1|M")}));
+    EXPECT_EQ(logText().count(QStringLiteral("malformed UTF-8")), 1) << logText().left(300).toStdString();
+    ASSERT_EQ(FAMtree->Notes->count(), 1);
+    EXPECT_EQ(FAMtree->Notes->Items(0)->Text, QStringList{longText});
+}
+
+TEST_F(ReadFrame, NulBytesAreDroppedAndLogged)
+{
+    static const char text[] =
+        "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NOTE a\0b\0\n1 SEX M\n1 NOTE \0\n0 TRLR\n";
+    for (int form = 0; form < 2; ++form) {
+        SCOPED_TRACE(form);
+        NewFamTree();
+        seen().lines.clear();
+        const QByteArray utf8(text, sizeof text - 1);
+        ASSERT_TRUE(readText(form == 0 ? utf8 : encodeUtf16(QString::fromUtf8(utf8), false, true)).ok());
+        EXPECT_EQ(seen().lines, (QStringList{QStringLiteral("id:I1"), QStringLiteral("1|NOTE|ab"),
+                                             QStringLiteral("1|SEX|M"), QStringLiteral("1|NOTE|")}));
+        EXPECT_EQ(logText().count(QStringLiteral("NUL character dropped")), 2) << logText().toStdString();
+    }
+}
+
 TEST_F(ReadFrame, FileWithoutTrailerKeepsItsLastLineAndSaysWhereItStops)
 {
     const TGedcomReadResult result = readText("0 HEAD\n0 @I1@ INDI\n1 SEX M\n0 @I2@ INDI\n1 NAME Jo");

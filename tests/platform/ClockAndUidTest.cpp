@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace tuvo {
 namespace {
@@ -48,6 +50,26 @@ TEST_F(ClockAndUid, SequenceSourceGivesKnownUids)
     for (int i = 0; i < 100; ++i)
         seen.insert(uidSource().next());
     EXPECT_EQ(seen.size(), 100u); // the system source: random, no repeats
+}
+
+// The system source draws its bytes a block at a time: across several blocks, and on a
+// second thread with a block of its own, no UID comes twice.
+TEST_F(ClockAndUid, SystemSourceRepeatsNoUidAcrossBlocksAndThreads)
+{
+    SystemUidSource source;
+    std::set<UidBytes> seen;
+    constexpr int kUids = 2000;
+    for (int i = 0; i < kUids; ++i)
+        seen.insert(source.next());
+    std::vector<UidBytes> other;
+    std::thread worker([&] {
+        for (int i = 0; i < kUids; ++i)
+            other.push_back(source.next());
+    });
+    worker.join();
+    seen.insert(other.begin(), other.end());
+    EXPECT_EQ(seen.size(), std::size_t(2 * kUids));
+    EXPECT_FALSE(seen.count(UidBytes{}));
 }
 
 } // namespace

@@ -28,6 +28,23 @@ TEST(GedcomCli, DumpIsTheCanonicalDump)
     EXPECT_EQ(first.out, runCli({QStringLiteral("gedcom"), QStringLiteral("dump"), path}).out);
 }
 
+TEST(GedcomCli, LexCountsLinesAndTagsWithoutATree)
+{
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("gedcomlex"));
+    const QString path = folder + QStringLiteral("/lex.ged");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Blank lines are no lines; a long form counts as its tag; the last line has no break.
+    file.write("0 HEAD\r\n1 CHAR UTF-8\r\n\r\n0 @I1@ INDI\n1 NAME Ann /Berg/\n1 BIRTH\n1 _FOO x\n"
+               "1 BIRT\n0 TRLR");
+    file.close();
+    const auto r = runCli({QStringLiteral("gedcom"), QStringLiteral("lex"), path});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char* line :
+         {"lines: 8\n", "unknown-tags: 1\n", "distinct-tags: 6\n", "seconds: ", "peak-rss-mb: "})
+        EXPECT_TRUE(r.out.contains(line)) << line << "\n" << r.out.toStdString();
+}
+
 TEST(GedcomCli, UsageErrorsNameTheArgument)
 {
     const struct {
@@ -39,6 +56,7 @@ TEST(GedcomCli, UsageErrorsNameTheArgument)
         {{"gedcom", "stats"}, "tuvo-cli gedcom stats: needs FILE\n"},
         {{"gedcom", "dump", "a.ged", "b.ged"}, "tuvo-cli gedcom dump: unexpected argument \"b.ged\"\n"},
         {{"gedcom", "stats", "--fast", "a.ged"}, "tuvo-cli gedcom stats: unknown option --fast\n"},
+        {{"gedcom", "lex"}, "tuvo-cli gedcom lex: needs FILE\n"},
         {{"gedcom", "write", "a.ged"}, "tuvo-cli gedcom write: needs FILE and OUT\n"},
         {{"gedcom", "write", "a.ged", "b.ged", "c.ged"},
          "tuvo-cli gedcom write: unexpected argument \"c.ged\"\n"},
@@ -107,9 +125,10 @@ TEST(GedcomCli, FileCutShortIsReportedWithWhereItStops)
     EXPECT_TRUE(stats.out.contains("log-problems: 1\nlog: ")) << stats.out.toStdString();
     EXPECT_TRUE(stats.out.contains("cut-import.log\n")) << stats.out.toStdString();
     const QString said = QString::fromUtf8(stats.err);
-    EXPECT_TRUE(said.contains(QStringLiteral("The file ") + path
-                              + QStringLiteral(" seems cut short: it ends after line 6 without its trailer line "
-                                               "(TRLR). The last record read begins at line 5: @I2@ INDI\n")))
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("The file ") + path
+                      + QStringLiteral(" seems cut short: it ends after line 6 without its trailer line "
+                                       "(TRLR). The last record read begins at line 5: @I2@ INDI\n")))
         << stats.err.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("1 problem(s) logged in "))) << stats.err.toStdString();
 

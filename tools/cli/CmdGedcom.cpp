@@ -156,7 +156,9 @@ int runGedcomStats(const QStringList& arguments)
         o << "skipped: " << result.skippedRecords << '\n';
     o << "seconds: " << QString::number(seconds, 'f', 3) << '\n'
       << "peak-rss-mb: " << PeakRssMb() << Qt::endl;
-    FreeFamTree();
+    // The process ends with the command: the tree goes with it instead of being freed record
+    // by record, which takes a second for a million persons. It stays reachable through the
+    // open tree, so a leak checker finds nothing lost.
     return ExitOk;
 }
 

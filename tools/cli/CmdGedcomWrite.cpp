@@ -176,7 +176,9 @@ int runGedcomWrite(const QStringList& arguments)
         err() << "tuvo-cli gedcom write: " << e.text() << Qt::endl;
         exitCode = ExitBadInput;
     }
-    FreeFamTree();
+    // The process ends with the command: the tree goes with it instead of being freed record
+    // by record, which takes a second for a million persons. It stays reachable through the
+    // open tree, so a leak checker finds nothing lost.
     return exitCode;
 }
 

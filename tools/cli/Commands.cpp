@@ -7,6 +7,7 @@ int runGenerate(const QStringList& arguments);
 int runEval(const QStringList& arguments);
 int runGedcomStats(const QStringList& arguments);
 int runGedcomDump(const QStringList& arguments);
+int runGedcomLex(const QStringList& arguments);
 int runGedcomWrite(const QStringList& arguments);
 int runGedcomRoundtrip(const QStringList& arguments);
 int runGedcomCompare(const QStringList& arguments);
@@ -54,6 +55,11 @@ std::span<const Command> commands()
          "added, per record (matched through the id map of gedcom write, else by id), with a count per "
          "kind; exit 3 when a difference is not one of the kinds writing may make.",
          runGedcomCompare},
+        {"gedcom lex", "FILE",
+         "Reads a GEDCOM file without building a tree: splits its lines and looks up their tags, then "
+         "prints the number of lines, of lines with an unknown tag and of distinct tags, seconds and "
+         "peak-rss-mb (the floor that reading the file into a tree is measured against).",
+         runGedcomLex},
         {"export",
          "FILE OUT [--select all|ancestors:ID|descendants:ID|relatives:ID] [--living all|name|surname|remove]"
          " [--confidential] [--no-notes] [--no-sources] [--media all|urls|none]",
@@ -88,7 +94,8 @@ std::span<const Command> commands()
          "it "
          "within 32767 pixels a side and 64 MB): of kind KIND (\"AncestorsTree\") for the persons of the "
          "GEDCOM ids, or as the saved bookmark of that title describes it. --print-to prints the pages "
-         "(a tree: its poster sheets) to the PDF printer, as the chart window's Print does. --language chooses the language of the output's "
+         "(a tree: its poster sheets) to the PDF printer, as the chart window's Print does. --language "
+         "chooses the language of the output's "
          "texts (English by default). Exit 1 for a "
          "kind "
          "that cannot be made yet or a format it does not offer, 2 for an unknown person, layout or "
