@@ -182,7 +182,7 @@ TEST_F(IndiFormTest, UnreadTypedDateIsShownMarkedInTheDateDialog)
     });
     answer.start(10);
     leave(date);
-    QTRY_VERIFY(!note.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&note] { return !note.isEmpty(); }));
     EXPECT_TRUE(note.contains(QStringLiteral("circa 3.3.1967"))) << note.toStdString();
     EXPECT_EQ(preset, QStringLiteral("3.3.1967"));
     QCoreApplication::processEvents();
@@ -252,7 +252,7 @@ TEST_F(IndiFormTest, ThePencilOfAnEmptySlotMakesNothingUntilSomethingIsEntered)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(events));
         QPointer<TEditEventForm> alive(events);
         QTest::keyClick(events, close);
-        QTRY_VERIFY(alive.isNull() || !alive->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&alive] { return alive.isNull() || !alive->isVisible(); }));
         EXPECT_FALSE(FAMtree->Touched()) << "closed with key " << close;
     }
     // The wedding slot of the partnership the same.
