@@ -538,7 +538,8 @@ void TEditLocationForm::commit(bool notify)
     }
     changed = storePosition() || changed;
     updateMapButton();
-    if (m_madeForEditing && !changed && m_location->Empty()) {
+    // Closed, the editor holds the place as any other: whoever opens it next starts afresh.
+    if (std::exchange(m_madeForEditing, false) && !changed && m_location->Empty()) {
         dropUnusedPlace();
         return;
     }
@@ -557,7 +558,6 @@ void TEditLocationForm::dropUnusedPlace()
 {
     // Made only for this editor and nothing stored into it: it goes as unnoticed as it came.
     TLocation* place = std::exchange(m_location, nullptr);
-    m_madeForEditing = false;
     const TUnstampedRecords unstamped;
     delete place;
 }
