@@ -10,6 +10,7 @@
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/TaskCheck.h"
+#include "model/TreeDump.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/SetupForm.h"
 #include "tests/settings/SettingsTestSupport.h"
@@ -245,6 +246,7 @@ TEST_F(IndiFormTest, ThePencilOfAnEmptySlotMakesNothingUntilSomethingIsEntered)
     TIndiForm* form = editor(karl);
     ASSERT_EQ(karl->FindPrimary(evCHR), nullptr);
     const int events = karl->EventCount();
+    const QStringList before = DumpTree(*FAMtree);
     for (const Qt::Key close : {Qt::Key_Escape, Qt::Key_Return}) {
         QTest::mouseClick(form->IndiEventEditor(2).Detail, Qt::LeftButton);
         auto* events = qobject_cast<TEditEventForm*>(windows.window(TWindowKind::EditEventForm));
@@ -263,6 +265,7 @@ TEST_F(IndiFormTest, ThePencilOfAnEmptySlotMakesNothingUntilSomethingIsEntered)
     EXPECT_EQ(karl->FindPrimary(evCHR), nullptr);
     EXPECT_EQ(karl->EventCount(), events);
     EXPECT_EQ(family->FindPrimary(evDIV), nullptr);
+    EXPECT_EQ(DumpTree(*FAMtree), before);
     // Something entered makes the event.
     QTest::mouseClick(form->IndiEventEditor(2).Detail, Qt::LeftButton);
     auto* events2 = qobject_cast<TEditEventForm*>(windows.window(TWindowKind::EditEventForm));

@@ -2,6 +2,7 @@
 
 #include "controls/WexoListBox.h"
 #include "model/GISclasses.h"
+#include "model/TreeDump.h"
 #include "records/RecordWindowRegistration.h"
 #include "records/places/PlaceCoordinates.h"
 #include "records/sources/AttachmentPages.h"
@@ -316,6 +317,7 @@ TEST_F(EditLocationFormTest, ARenameReachesEventsOfExactlyThatName)
 
 TEST_F(EditLocationFormTest, AnEmptiedNameIsRefusedAndChangesNothing)
 {
+    const QStringList before = DumpTree(*FAMtree);
     TEditLocationForm* form = open(munich);
     form->Edit1->setFocus();
     form->Edit1->selectAll();
@@ -331,6 +333,7 @@ TEST_F(EditLocationFormTest, AnEmptiedNameIsRefusedAndChangesNothing)
     EXPECT_EQ(annaBirth->place.name, "Munich");
     EXPECT_EQ(wedding->place.name, "Munich");
     EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(DumpTree(*FAMtree), before);
     // Typing a name again takes the mark away.
     form = open(munich);
     form->Edit1->selectAll();
@@ -343,6 +346,7 @@ TEST_F(EditLocationFormTest, APlaceWithoutRecordGetsOneOnlyWhenSomethingIsStored
 {
     const int places = FAMtree->Locations->count();
     ASSERT_EQ(FAMtree->Locations->Find("Hamburg"), nullptr);
+    const QStringList before = DumpTree(*FAMtree);
     for (const Qt::Key close : {Qt::Key_Return, Qt::Key_Escape}) {
         recordServices().editLocation(QStringLiteral("Hamburg"));
         auto* form = qobject_cast<TEditLocationForm*>(windows.window(TWindowKind::EditLocationForm));
@@ -361,6 +365,7 @@ TEST_F(EditLocationFormTest, APlaceWithoutRecordGetsOneOnlyWhenSomethingIsStored
     recordServices().editLocation(QStringLiteral("Munich"));
     EXPECT_EQ(FAMtree->Locations->Find("Hamburg"), nullptr);
     EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(DumpTree(*FAMtree), before);
     // A position typed keeps the record.
     recordServices().editLocation(QStringLiteral("Hamburg"));
     auto* form = qobject_cast<TEditLocationForm*>(windows.window(TWindowKind::EditLocationForm));
