@@ -216,7 +216,8 @@ TEST_F(IndiFormTest, GedcomQualifiersTypedNeedNoDialog)
     for (const auto& c : cases) {
         replaceText(date, QString::fromUtf8(c.typed));
         leave(date);
-        QTest::qWait(30);
+        // A dialog would open from the queued exit and be answered before this returns.
+        QCoreApplication::processEvents();
         EXPECT_FALSE(asked) << c.typed;
         EXPECT_EQ(date->text(), QString::fromUtf8(c.shown)) << c.typed;
         EXPECT_EQ(paul->GetPrimaryDateStr(evBIRT), QString::fromUtf8(c.shown)) << c.typed;
