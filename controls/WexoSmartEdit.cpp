@@ -39,16 +39,19 @@ void TWexoSmartEdit::MyChange()
     if (m_inChange)
         return;
     if (OnBuildItems) {
-        const int typed = cursorPosition();
-        RebuildItems(text());
-        if (m_autoComplete && !m_items.isEmpty() && m_lastKeyCompletes && m_items[0] != text()) {
+        const QString typed = text();
+        RebuildItems(typed);
+        // Candidates begin with the typed text in any case: only the letters not typed are
+        // taken from them, so "Wilson" stays "Wilson" where the tree holds "WILSON".
+        if (m_autoComplete && !m_items.isEmpty() && m_lastKeyCompletes && m_items[0].size() > typed.size()
+            && m_items[0].startsWith(typed, Qt::CaseInsensitive)) {
             m_inChange = true;
-            const QString completed = m_items[0];
+            const QString completed = typed + m_items[0].mid(typed.size());
             setText(completed);
             // The typed prefix stays; the completed tail is selected, so the next key
             // typed replaces it.
             setCursorPosition(int(completed.size()));
-            cursorBackward(true, int(completed.size()) - qMin(typed, int(completed.size())));
+            cursorBackward(true, int(completed.size() - typed.size()));
             m_inChange = false;
         }
     }

@@ -33,6 +33,9 @@ namespace {
 
 // The date fields' background while the range ends before it starts.
 const QColor kReversedRangeColor(255, 110, 110);
+// The note on a typed text that was not read whole.
+const QColor kUnreadTextColor(180, 0, 0);
+constexpr int kTextNotUnderstood = 31281;
 
 // Where a Gregorian day is shown: QDate has no year 0 and no dates before Christ here.
 bool showableYear(int year, bool isbc)
@@ -58,6 +61,11 @@ TEditDateForm::TEditDateForm(TEditDateMode mode, QWidget* parent) : QDialog(pare
     Edit2Label = new QLabel(this);
     Edit2 = new QLineEdit(this);
     Edit3Label = new QLabel(this);
+    Unread = new QLabel(this);
+    Unread->setObjectName(QStringLiteral("Unread"));
+    Unread->setWordWrap(true);
+    Unread->setTextFormat(Qt::PlainText);
+    Unread->hide();
     for (QLineEdit* field : {Edit1, Edit2})
         field->setMinimumWidth(150);
     Edit2->hide();
@@ -82,6 +90,7 @@ TEditDateForm::TEditDateForm(TEditDateMode mode, QWidget* parent) : QDialog(pare
     fields->addWidget(Edit2, 1);
     fields->addWidget(Edit3Label);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Unread);
     layout->addLayout(fields);
     layout->addWidget(Pager, 1);
     layout->addWidget(buttons);
@@ -201,6 +210,22 @@ void TEditDateForm::translate()
         caption->setText(getLNG(caption->property("lng").toInt()));
     OKbutton->setText(getLNG(3000));
     Cancel->setText(getLNG(3001));
+    showUnread();
+}
+
+void TEditDateForm::showUnread()
+{
+    // What was typed and not read whole stays in sight, marked, so that the date the fields
+    // offer is never taken for it unawares.
+    Unread->setVisible(!m_unread.isEmpty());
+    if (m_unread.isEmpty())
+        return;
+    Unread->setText(getLNG(kTextNotUnderstood).arg(m_unread));
+    QPalette colours = Unread->palette();
+    colours.setColor(QPalette::WindowText, kUnreadTextColor);
+    Unread->setPalette(colours);
+    for (QLineEdit* field : {Edit1, Edit2})
+        field->setToolTip(Unread->text());
 }
 
 void TEditDateForm::fillQualifiers()
@@ -218,8 +243,9 @@ void TEditDateForm::fillQualifiers()
         TypClick();
 }
 
-int TEditDateForm::EditDate(const QString& s)
+int TEditDateForm::EditDate(const QString& s, const QString& unread)
 {
+    m_unread = unread.trimmed();
     setFont(DialogFont(font()));
     translate();
     fillQualifiers();
@@ -445,19 +471,19 @@ bool TEditDateForm::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-int runDateDialog(TEditDateMode mode, const QString& s)
+int runDateDialog(TEditDateMode mode, const QString& s, const QString& unread = QString())
 {
     TEditDateForm form(mode);
-    const int result = form.EditDate(s);
+    const int result = form.EditDate(s, unread);
     DoEditDateStr = form.DateStr;
     return result;
 }
 
 } // namespace
 
-int DoEditDate(const QString& s)
+int DoEditDate(const QString& s, const QString& unread)
 {
-    return runDateDialog(mmDate, s);
+    return runDateDialog(mmDate, s, unread);
 }
 
 int DoEditTimeRange(const QString& s)

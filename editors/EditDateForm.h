@@ -26,8 +26,9 @@ public:
     explicit TEditDateForm(TEditDateMode mode, QWidget* parent = nullptr);
 
     // Fills the dialog from the date text, shows it modally and answers mymodal; DateStr
-    // then holds the date as display text.
-    int EditDate(const QString& s);
+    // then holds the date as display text. unread: a typed text the date entry did not
+    // read whole, shown marked above the fields, which hold what was read of it.
+    int EditDate(const QString& s, const QString& unread = QString());
 
     TDate d;
     QString DateStr;
@@ -40,6 +41,7 @@ public:
     QLabel* Edit2Label = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLabel* Edit3Label = nullptr;
+    QLabel* Unread = nullptr;
     QTabWidget* Pager = nullptr;
     QWidget* GregorianTab = nullptr;
     QCalendarWidget* GregorianCalendar = nullptr;
@@ -75,6 +77,7 @@ private:
     QWidget* buildHebrewPage();
     QWidget* buildFrenchPage();
     void translate();
+    void showUnread();
     void fillQualifiers();
     void fill(const QString& s);
     void showCalendars(int day, int month, int year, bool isbc);
@@ -91,6 +94,7 @@ private:
 
     QList<QLabel*> m_captions; // labels showing the text numbered by their "lng" property
     bool m_filling = false;
+    QString m_unread;
 };
 
 // The date text of the last date dialog; callers use it when it answered 1.
@@ -98,7 +102,7 @@ extern QString DoEditDateStr;
 
 // The date dialog on a date text: 1 OK, 2 Cancel, 0 closed otherwise; the text it ends
 // with is in DoEditDateStr in every case.
-int DoEditDate(const QString& s);
+int DoEditDate(const QString& s, const QString& unread = QString());
 // The same for the period of a source's events.
 int DoEditTimeRange(const QString& s);
 

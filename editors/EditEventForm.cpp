@@ -207,7 +207,7 @@ TEditEventForm::~TEditEventForm()
     // A new event never attached goes with the editor; it is no longer this editor's to
     // hear about.
     currentEvent = nullptr;
-    m_newEvent.reset();
+    freeNewEvent();
 }
 
 void TEditEventForm::buildHeader()
@@ -626,7 +626,7 @@ void TEditEventForm::DateExit()
     if (scratch.SetStrAndCheck(Date->text())) {
         if (!Date->text().trimmed().isEmpty())
             Date->setText(scratch.GetStr());
-    } else if (DoEditDate(scratch.GetStr()) == 1) {
+    } else if (DoEditDate(scratch.GetStr(), Date->text()) == 1) {
         Date->setText(DoEditDateStr);
     } else {
         // Cancel keeps what was typed, to be mended where it stands; the focus comes back
@@ -823,6 +823,14 @@ void TEditEventForm::SaveData(bool createifempty)
         shown->showPersonAgain();
 }
 
+void TEditEventForm::freeNewEvent()
+{
+    // Nothing was entered into it (else it would be attached): it goes as unnoticed as it
+    // came.
+    const TUnstampedRecords unstamped;
+    m_newEvent.reset();
+}
+
 void TEditEventForm::attach()
 {
     addto->AddEvent(m_newEvent.release());
@@ -884,7 +892,7 @@ void TEditEventForm::closeUnsaved()
     currentEvent = nullptr;
     addto = nullptr;
     // A new event is freed while the records its attendants point to are still whole.
-    m_newEvent.reset();
+    freeNewEvent();
     close();
 }
 

@@ -198,6 +198,7 @@ private:
     PersonEditorLink* ownerShown() const;
     void showOwnerAgain();
     void attach();
+    void freeNewEvent();
     void recordRemoved(const void* record) override;
     void treeClosing() override;
     void closeUnsaved();

@@ -402,7 +402,8 @@ void TIndiForm::SetIndividual(TIndividual* indi, TFamily* selectfamily)
     setWindowTitle(getfullname(indi));
     {
         const QSignalBlocker block(Lastname);
-        Lastname->setText(indi->GetLastName());
+        shownlastname = indi->GetLastName();
+        Lastname->setText(shownlastname);
     }
     FirstName->setUpdatesEnabled(false);
     FirstName->SetMarkedName(indi->GetFirstName());
@@ -435,6 +436,7 @@ void TIndiForm::clearPerson()
     {
         const QSignalBlocker block(Lastname);
         Lastname->clear();
+        shownlastname.clear();
     }
     FirstName->clear();
     firstnamechanged = false;
@@ -567,10 +569,13 @@ void TIndiForm::GetIndividual()
         return;
     TFamily* family = m_marr;
     const QScopedValueRollback guard(setup, true);
-    m_indi->SetLastName(Lastname->text());
-    if (Lastname->text() != m_indi->GetLastName()) {
-        const QSignalBlocker block(Lastname);
-        Lastname->setText(m_indi->GetLastName());
+    if (Lastname->text() != shownlastname) {
+        m_indi->SetLastName(Lastname->text());
+        shownlastname = m_indi->GetLastName();
+        if (Lastname->text() != shownlastname) {
+            const QSignalBlocker block(Lastname);
+            Lastname->setText(shownlastname);
+        }
     }
     if (firstnamechanged) {
         m_indi->SetFirstName(FirstName->MarkedName());
@@ -705,10 +710,10 @@ void TIndiForm::DayExit(QLineEdit* field)
     // The date dialog opens once the move that left the field is done.
     QMetaObject::invokeMethod(
         this,
-        [this, field = QPointer<QLineEdit>(field), understood = scratch.GetStr()] {
+        [this, field = QPointer<QLineEdit>(field), understood = scratch.GetStr(), typed = field->text()] {
             if (!field)
                 return;
-            if (DoEditDate(understood) == 1)
+            if (DoEditDate(understood, typed) == 1)
                 field->setText(DoEditDateStr);
             else
                 field->setFocus(Qt::OtherFocusReason);

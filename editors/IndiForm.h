@@ -86,6 +86,9 @@ public:
     int NumIndiEventEditors = 4;
     int NumFamEventEditors = 0;
     bool firstnamechanged = false;
+    // The surname as it was shown: a surname written only when the field differs from it,
+    // so that showing a person never rewrites a stored form the field cannot give back.
+    QString shownlastname;
 
     TWexoSmartEdit* Lastname = nullptr;
     TRichEditLine* FirstName = nullptr;

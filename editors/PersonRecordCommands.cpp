@@ -66,7 +66,13 @@ void TPersonRecordPages::AddEventClick()
     if (!m_record)
         return;
     writeBack();
-    auto* event = new TEvent(evEVEN);
+    // Made unstamped: it enters the record, and marks the tree, only when something is
+    // entered.
+    TEvent* event = nullptr;
+    {
+        const TUnstampedRecords unstamped;
+        event = new TEvent(evEVEN);
+    }
     event->entrynum = NextEntryNumber(m_record);
     openEvent(event, m_record, true, true);
 }
@@ -117,7 +123,11 @@ void TPersonRecordPages::editSlotEvent(int eventCode)
         openEvent(primary, m_record, false, false);
         return;
     }
-    auto* event = new TEvent(code);
+    TEvent* event = nullptr;
+    {
+        const TUnstampedRecords unstamped;
+        event = new TEvent(code);
+    }
     event->entrynum = NextEntryNumber(m_record);
     openEvent(event, m_record, false, true);
 }

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -64,6 +65,46 @@ QString upper(QStringView s)
 QString text(int id)
 {
     return getLNG(id);
+}
+
+// The qualifier keywords of GEDCOM, read in every language beside the language's own words
+// (typed in any case, also with a full stop: "abt.").
+TDateRelation gedcomQualifier(const QString& upperWord, bool& known)
+{
+    QString w = upperWord;
+    if (w.endsWith(u'.'))
+        w.chop(1);
+    known = true;
+    if (w == u"ABT")
+        return rel_about;
+    if (w == u"BEF")
+        return rel_before;
+    if (w == u"AFT")
+        return rel_after;
+    if (w == u"EST")
+        return rel_estimated;
+    if (w == u"CAL")
+        return rel_calculated;
+    if (w == u"BET")
+        return rel_between;
+    if (w == u"FROM")
+        return rel_from;
+    if (w == u"TO")
+        return rel_to;
+    if (w == u"INT") // an interpreted date: the date, its phrase in parentheses
+        return rel_none;
+    known = false;
+    return rel_none;
+}
+
+const QString kGedcomAnd = QStringLiteral("AND");
+const QString kGedcomTo = QStringLiteral("TO");
+
+// "1999-2000": two years joined by a dash without blanks are a range, between them.
+bool isYearRange(const QString& t)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{3,4})-(\\d{3,4})$"));
+    return re.match(t).hasMatch();
 }
 
 bool contains(QStringView s, const QString& part)
@@ -833,6 +874,8 @@ bool TDate::SetStrAndCheck(QStringView input, bool* changed)
         }
     }
     setPhrase(newPhrase);
+    if (isYearRange(t))
+        t = QStringLiteral("BET ") + t.replace(u'-', QStringLiteral(" AND "));
     if (!takeCalendarOfMonthNames(t, calendar))
         ok = false;
 
@@ -851,8 +894,8 @@ bool TDate::SetStrAndCheck(QStringView input, bool* changed)
     }
     // A range with no first value ("zwischen und 1860"): the joining word is not part of
     // the qualifier.
-    for (const int id : {8032, 8092}) {
-        const qsizetype p = indexOfWord(upper(prefix), upper(text(id)));
+    for (const QString& join : {text(8032), text(8092), kGedcomAnd, kGedcomTo}) {
+        const qsizetype p = indexOfWord(upper(prefix), upper(join));
         if (p > 0) {
             t = prefix.mid(p) + t;
             prefix.truncate(p);
@@ -886,8 +929,12 @@ bool TDate::SetStrAndCheck(QStringView input, bool* changed)
         relation = rel_between;
     else if (is(8091))
         relation = rel_from_to;
-    else
-        ok = false;
+    else {
+        bool known = false;
+        relation = gedcomQualifier(word, known);
+        if (!known)
+            ok = false;
+    }
 
     // 4. Where the first value ends.
     const QString upperText = upper(t);
@@ -903,9 +950,15 @@ bool TDate::SetStrAndCheck(QStringView input, bool* changed)
     }
     const QString joinTo = upper(text(8092));
     const QString joinAnd = upper(text(8032));
-    if (const qsizetype p = indexOfWord(upperText, joinTo); p >= 0)
+    // The language's joining word or GEDCOM's, whichever comes first.
+    const auto joinAt = [&upperText](const QString& word, const QString& gedcom) {
+        const qsizetype own = indexOfWord(upperText, word);
+        const qsizetype other = indexOfWord(upperText, gedcom);
+        return own < 0 ? other : other < 0 ? own : std::min(own, other);
+    };
+    if (const qsizetype p = joinAt(joinTo, kGedcomTo); p >= 0)
         end = p;
-    if (const qsizetype p = indexOfWord(upperText, joinAnd); p >= 0)
+    if (const qsizetype p = joinAt(joinAnd, kGedcomAnd); p >= 0)
         end = p;
     const QString first = end < 0 ? t : t.left(end).trimmed();
     QString rest = end < 0 ? QString() : t.mid(end).trimmed();
@@ -935,18 +988,19 @@ bool TDate::SetStrAndCheck(QStringView input, bool* changed)
         }
         rest = rest.trimmed();
         const QString joinWord = upper(join.trimmed());
-        if (!rest.isEmpty() && !joinTo.isEmpty() && joinWord == joinTo)
+        const bool isTo = (!joinTo.isEmpty() && joinWord == joinTo) || joinWord == kGedcomTo;
+        const bool isAnd = (!joinAnd.isEmpty() && joinWord == joinAnd) || joinWord == kGedcomAnd;
+        if (!rest.isEmpty() && isTo)
             relation = rel_from_to;
         else if (!rest.isEmpty() && joinWord == u"-")
             relation = rel_from_to;
-        else if (!rest.isEmpty() && !joinAnd.isEmpty() && joinWord == joinAnd)
+        else if (!rest.isEmpty() && isAnd)
             relation = rel_between;
         else if (rest.isEmpty() && joinWord.contains(u'-') && relation == rel_none)
             relation = rel_from;
-        else if (rest.isEmpty() && relation == rel_between && !joinAnd.isEmpty() && joinWord == joinAnd)
+        else if (rest.isEmpty() && relation == rel_between && isAnd)
             ; // a range shown with its second value missing ("zwischen 1850 und")
-        else if (rest.isEmpty() && (relation == rel_from_to || relation == rel_from) && !joinTo.isEmpty()
-                 && joinWord == joinTo)
+        else if (rest.isEmpty() && (relation == rel_from_to || relation == rel_from) && isTo)
             relation = rel_from_to; // the same for "von 1850 bis" (English "from" is both)
         else
             ok = false;

@@ -180,6 +180,25 @@ void TReferenceNumbers::RemoveDuplicateUserReferenceNumbers()
 
 // ---- TRecord ---------------------------------------------------------------------------
 
+namespace {
+thread_local int g_unstampedScopes = 0;
+} // namespace
+
+TUnstampedRecords::TUnstampedRecords()
+{
+    ++g_unstampedScopes;
+}
+
+TUnstampedRecords::~TUnstampedRecords()
+{
+    --g_unstampedScopes;
+}
+
+bool TUnstampedRecords::active()
+{
+    return g_unstampedScopes > 0;
+}
+
 TRecord::TRecord()
 {
     ++debugRECORDcounter;
@@ -199,7 +218,7 @@ TRecord::~TRecord()
 
 void TRecord::Touch()
 {
-    if (detail::treeGoingAway() || !FAMtree || FAMtree->isloading)
+    if (detail::treeGoingAway() || !FAMtree || FAMtree->isloading || TUnstampedRecords::active())
         return;
     FModification = NowDateTime();
     TreeTouch();

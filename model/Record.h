@@ -90,6 +90,18 @@ extern long debugRECORDWITHMMANDNOTESANDSOURCEScounter;
 extern long debugRecordWithEventscounter;
 extern long debugADDRESScounter;
 
+// While one lives, records made or freed on this thread leave no stamp and do not mark the
+// tree modified: for a record an editor makes only to show an empty form, and frees again
+// when nothing was entered. Whatever is stored into it later stamps as usual.
+class TUnstampedRecords {
+public:
+    TUnstampedRecords();
+    ~TUnstampedRecords();
+    TUnstampedRecords(const TUnstampedRecords&) = delete;
+    TUnstampedRecords& operator=(const TUnstampedRecords&) = delete;
+    static bool active();
+};
+
 class TRecord {
 public:
     TRecord();

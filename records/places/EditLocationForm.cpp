@@ -74,6 +74,7 @@ constexpr int kTextNoNotes = 5209;
 constexpr int kTextShowOnMap = 30644;
 constexpr int kTextCoordinateRange = 30645;
 constexpr int kTextBadLocator = 30646;
+constexpr int kTextNameNeeded = 31280;
 
 enum Page { kPageData, kPageMap, kPageSources, kPageNotes, kPageMedia };
 
@@ -269,6 +270,7 @@ TEditLocationForm::TEditLocationForm(WindowRegistry* windows, QWidget* parent)
             m_location->Touch();
         }
     });
+    connect(Edit1, &QLineEdit::textChanged, this, &TEditLocationForm::markName);
     connect(ConvertButton, &QPushButton::clicked, this, &TEditLocationForm::ConvertButtonClick);
     connect(MaidenConvert, &QPushButton::clicked, this, &TEditLocationForm::MaidenConvertClick);
     connect(Edit2, &QLineEdit::returnPressed, this, &TEditLocationForm::MaidenConvertClick);
@@ -323,11 +325,13 @@ void TEditLocationForm::translate()
         showAxis(latitude);
     }
     markValidity();
+    markName();
 }
 
-void TEditLocationForm::SetLocation(TLocation* place)
+void TEditLocationForm::SetLocation(TLocation* place, bool madeForEditing)
 {
     m_location = place;
+    m_madeForEditing = place && madeForEditing;
     m_locationname = place ? place->name() : QString();
     Edit1->setText(m_locationname);
     EditPLZ->setText(place ? place->zipcode : QString());
@@ -429,6 +433,14 @@ void TEditLocationForm::markValidity()
     }
 }
 
+void TEditLocationForm::markName()
+{
+    // A place needs a name: an emptied name field is shown in red and never stored.
+    const bool bad = m_location && Edit1->text().trimmed().isEmpty();
+    setFieldColour(Edit1, bad);
+    Edit1->setToolTip(bad ? getLNG(kTextNameNeeded) : QString());
+}
+
 void TEditLocationForm::updateMapButton()
 {
     MapButton->setEnabled(m_long.known() && m_lat.known() && ValidDegrees(m_long, false)
@@ -517,7 +529,7 @@ void TEditLocationForm::commit(bool notify)
         return;
     bool changed = false;
     const QString name = Edit1->text().trimmed();
-    if (name != m_locationname) {
+    if (!name.isEmpty() && name != m_locationname) {
         rename(name, notify);
         m_locationname = name;
         m_location->SetName(name);
@@ -526,6 +538,11 @@ void TEditLocationForm::commit(bool notify)
     }
     changed = storePosition() || changed;
     updateMapButton();
+    // Closed, the editor holds the place as any other: whoever opens it next starts afresh.
+    if (std::exchange(m_madeForEditing, false) && !changed && m_location->Empty()) {
+        dropUnusedPlace();
+        return;
+    }
     if (!notify || !changed)
         return;
     if (recordServices().rebuildLocations)
@@ -535,6 +552,14 @@ void TEditLocationForm::commit(bool notify)
             map->update();
     if (MainWindowPort* port = mainWindowPort())
         port->DataChangedForLayout();
+}
+
+void TEditLocationForm::dropUnusedPlace()
+{
+    // Made only for this editor and nothing stored into it: it goes as unnoticed as it came.
+    TLocation* place = std::exchange(m_location, nullptr);
+    const TUnstampedRecords unstamped;
+    delete place;
 }
 
 TRecord* TEditLocationForm::shownRecord() const
@@ -703,19 +728,62 @@ bool TEditLocationForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+TEditLocationForm* openEditor(WindowRegistry& windows)
+{
+    // Always a fresh editor: closing the open one commits it.
+    windows.close(TWindowKind::EditLocationForm);
+    return qobject_cast<TEditLocationForm*>(windows.open(TWindowKind::EditLocationForm));
+}
+
+void showEditor(TEditLocationForm* editor)
+{
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+}
+
+} // namespace
+
+TEditLocationForm* DoEditLocation(WindowRegistry& windows, const QString& placeName)
+{
+    const QString name = placeName.trimmed();
+    if (name.isEmpty() || !FAMtree || !FAMtree->Locations)
+        return nullptr;
+    // Closed first: a place record the open editor made and leaves unused is gone then.
+    windows.close(TWindowKind::EditLocationForm);
+    if (TLocation* place = FAMtree->Locations->Find(name))
+        return DoEditLocation(windows, place);
+    TEditLocationForm* editor = openEditor(windows);
+    if (!editor)
+        return nullptr;
+    TLocation* place = nullptr;
+    {
+        const TUnstampedRecords unstamped;
+        place = FAMtree->Locations->GetItemByName(name);
+    }
+    editor->SetLocation(place, true);
+    showEditor(editor);
+    return editor;
+}
+
 TEditLocationForm* DoEditLocation(WindowRegistry& windows, TLocation* place)
 {
     if (!place)
         return nullptr;
-    // Always a fresh editor: closing the open one commits it.
-    windows.close(TWindowKind::EditLocationForm);
-    auto* editor = qobject_cast<TEditLocationForm*>(windows.open(TWindowKind::EditLocationForm));
+    // The place the open editor made for itself is shown there already; closing that editor
+    // would free it.
+    if (auto* open = qobject_cast<TEditLocationForm*>(windows.window(TWindowKind::EditLocationForm));
+        open && open->madeForEditing() && open->location() == place) {
+        showEditor(open);
+        return open;
+    }
+    TEditLocationForm* editor = openEditor(windows);
     if (!editor)
         return nullptr;
     editor->SetLocation(place);
-    editor->show();
-    editor->raise();
-    editor->activateWindow();
+    showEditor(editor);
     return editor;
 }
 

@@ -36,8 +36,11 @@ public:
     explicit TEditLocationForm(WindowRegistry* windows, QWidget* parent = nullptr);
     ~TEditLocationForm() override;
 
-    void SetLocation(TLocation* place);
+    // madeForEditing: the record was made for this editor and goes again when nothing is
+    // stored into it.
+    void SetLocation(TLocation* place, bool madeForEditing = false);
     TLocation* location() const { return m_location; }
+    bool madeForEditing() const { return m_madeForEditing; }
     // Fills the position fields from two coordinates in degrees (kNoCoordinate: none). The
     // map calls it after it moved the place.
     void setupLongLat(double longitude, double latitude) override;
@@ -105,6 +108,8 @@ private:
     void setHemisphere(bool latitude, bool negative);
     void updateMapButton();
     void markValidity();
+    void markName();
+    void dropUnusedPlace();
     // Writes name and position into the place; with notify, tells the other windows.
     void commit(bool notify);
     void rename(const QString& newName, bool notify);
@@ -120,6 +125,7 @@ private:
     TDegrees m_loadedLong;
     TDegrees m_loadedLat;
     bool m_committed = false;
+    bool m_madeForEditing = false;
     bool m_placed = false;
     QLabel* m_zipLabel;
     QLabel* m_longLabel;
@@ -130,5 +136,8 @@ private:
 // The place editor on the place (closing an open one first, which commits it); nullptr
 // when the registry makes none.
 TEditLocationForm* DoEditLocation(WindowRegistry& windows, TLocation* place);
+// The place editor on the place of that name. A name without a place record gets one for
+// the editor, which keeps it only when an edit is stored into it.
+TEditLocationForm* DoEditLocation(WindowRegistry& windows, const QString& placeName);
 
 } // namespace tuvo

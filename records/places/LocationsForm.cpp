@@ -16,6 +16,7 @@
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PersonPicker.h"
+#include "uicore/RecordServices.h"
 #include "uicore/WaitCursor.h"
 #include "uicore/WindowRegistry.h"
 
@@ -303,7 +304,14 @@ void TLocationsForm::EditLocation()
     const QString name = selectedPlace();
     if (name.isEmpty() || !FAMtree)
         return;
-    TLocation* place = FAMtree->Locations->GetItemByName(name);
+    TLocation* place = FAMtree->Locations->Find(name);
+    if (!place) {
+        // A place that events use without a record of its own: the place editor makes one,
+        // and keeps it only when an edit is stored into it.
+        if (recordServices().editLocation)
+            recordServices().editLocation(name);
+        return;
+    }
     if (MainWindowPort* port = mainWindowPort())
         port->ShowObject(place);
 }

@@ -17,8 +17,8 @@ void RegisterPlacesWindow(WindowRegistry& windows)
     RecordServices& services = recordServices();
     services.editLocation = [](const QString& placeName) {
         WindowRegistry* windows = RecordWindows();
-        if (windows && FAMtree && !placeName.trimmed().isEmpty())
-            DoEditLocation(*windows, FAMtree->Locations->GetItemByName(placeName.trimmed()));
+        if (windows)
+            DoEditLocation(*windows, placeName);
     };
     services.BuildLocationLookup = BuildLocationLookup;
     services.rebuildLocations = [] {

@@ -45,6 +45,23 @@ TEST(WexoSmartEdit, CompletesWithTheFirstCandidateAndSelectsTheTail)
     EXPECT_EQ(edit.selectedText(), QStringLiteral("lz"));
 }
 
+TEST(WexoSmartEdit, TypedLettersStayAsTypedWhateverTheSuggestionsCase)
+{
+    TWexoSmartEdit edit;
+    edit.OnBuildItems = [](TWexoSmartEdit* sender, const QString& search) {
+        for (const QString& name : {QStringLiteral("WILSON"), QStringLiteral("Wilsdorf")})
+            if (!search.isEmpty() && name.startsWith(search, Qt::CaseInsensitive))
+                sender->Items().append(name);
+    };
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("Wi"));
+    EXPECT_EQ(edit.text(), QStringLiteral("WiLSON"));
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("LSON"));
+    QTest::keyClicks(&edit, QStringLiteral("lson"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Wilson"));
+    EXPECT_FALSE(edit.hasSelectedText());
+}
+
 TEST(WexoSmartEdit, BackspaceAndDeleteNeverComplete)
 {
     TWexoSmartEdit edit;

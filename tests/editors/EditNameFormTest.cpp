@@ -284,6 +284,18 @@ TEST_F(EditNameFormTest, PieceFieldsSuggestThePiecesOfEveryName)
     EXPECT_EQ(form->SPFX->text(), "van der");
 }
 
+TEST_F(EditNameFormTest, RetypingASurnameKeepsItsLettersWhereATwinDiffersInCase)
+{
+    test::addPerson("Ann", "WONG", female);
+    select(alias);
+    form->Lastname->setFocus();
+    form->Lastname->selectAll();
+    QTest::keyClicks(form->Lastname, "Wong");
+    EXPECT_EQ(form->Lastname->text(), "Wong");
+    form->NPFX->setFocus();
+    EXPECT_EQ(alias->FLastName, "Wong");
+}
+
 TEST_F(EditNameFormTest, DroppedSourceAndNoteAttachToTheSelectedName)
 {
     auto* source = new TSource();

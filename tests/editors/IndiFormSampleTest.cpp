@@ -1,5 +1,6 @@
 #include "editors/IndiForm.h"
 
+#include "controls/WexoSmartEdit.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ReaderDispatch.h"
 #include "gedcom/TagTable.h"
@@ -10,6 +11,7 @@
 #include "model/StringTools.h"
 #include "tests/editors/PersonEditorFixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -95,6 +97,36 @@ TEST_F(IndiFormSampleTest, AnEditedDateReachesTheSavedFile)
     const QByteArray text = saved.readAll();
     QFile::remove(file);
     EXPECT_TRUE(text.contains("1 BIRT\r\n2 DATE 3 APR 1777") || text.contains("1 BIRT\n2 DATE 3 APR 1777"));
+}
+
+TEST_F(IndiFormSampleTest, ASurnameWithSlashesIsNotRewrittenByShowingIt)
+{
+    FreeFamTree();
+    read(test::sourcePath(QStringLiteral("tests/data/editors/slash-surname.ged")));
+    TIndividual* hans = FAMtree->INDIviduals->Items(0);
+    ASSERT_TRUE(hans->GetLastName().contains(u'/')) << hans->GetLastName().toStdString();
+    const QStringList before = DumpTree(*FAMtree);
+    const TDateTime stamp = hans->Modification();
+    for (const bool partnership : {false, true}) {
+        TIndiForm* form = editor(hans, partnership ? hans->GetMarriage(0) : nullptr);
+        EXPECT_EQ(form->Lastname->text(), hans->GetLastName());
+        form->Lastname->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < 6; ++i)
+            leave(QApplication::focusWidget());
+        test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-slash-surname"));
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(hans->Modification(), stamp);
+    EXPECT_EQ(DumpTree(*FAMtree).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    // An edit of the field still writes it, cleaned as typed names are.
+    TIndiForm* form = editor(hans);
+    replaceText(form->Lastname, QStringLiteral("Meyer / Mayr"));
+    leave(form->Lastname);
+    form->close();
+    EXPECT_TRUE(FAMtree->Touched());
+    EXPECT_NE(hans->GetLastName(), QStringLiteral("Meyer / Maier"));
 }
 
 } // namespace

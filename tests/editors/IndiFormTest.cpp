@@ -3,12 +3,14 @@
 #include "controls/RichEditLine.h"
 #include "controls/WexoSmartEdit.h"
 #include "editors/EditDateForm.h"
+#include "editors/EditEventForm.h"
 #include "editors/RelativesPanels.h"
 #include "editors/TaskAdvisorBar.h"
 #include "model/Event.h"
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/TaskCheck.h"
+#include "model/TreeDump.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/SetupForm.h"
 #include "tests/settings/SettingsTestSupport.h"
@@ -160,6 +162,121 @@ TEST_F(IndiFormTest, UnreadableDateOpensTheDateDialogAndCancelKeepsTheFocus)
     EXPECT_EQ(date->text(), QStringLiteral("12.3.1850 xx yy 7"));
     EXPECT_EQ(form->focusWidget(), date);
     EXPECT_EQ(paul->FindPrimary(evBIRT), nullptr);
+}
+
+TEST_F(IndiFormTest, UnreadTypedDateIsShownMarkedInTheDateDialog)
+{
+    TIndiForm* form = editor(paul);
+    QLineEdit* date = form->IndiEventEditor(1).Date;
+    replaceText(date, QStringLiteral("circa 3.3.1967"));
+    QString note;
+    QString preset;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<TEditDateForm*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            note = dialog->Unread->isVisible() ? dialog->Unread->text() : QString();
+            preset = dialog->Edit1->text();
+            test::saveScreenshot(dialog->grab().toImage(), QStringLiteral("date-dialog-unread-en"));
+            QTest::mouseClick(dialog->Cancel, Qt::LeftButton);
+        }
+    });
+    answer.start(10);
+    leave(date);
+    EXPECT_TRUE(QTest::qWaitFor([&note] { return !note.isEmpty(); }));
+    EXPECT_TRUE(note.contains(QStringLiteral("circa 3.3.1967"))) << note.toStdString();
+    EXPECT_EQ(preset, QStringLiteral("3.3.1967"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paul->FindPrimary(evBIRT), nullptr);
+    EXPECT_FALSE(FAMtree->Touched());
+}
+
+TEST_F(IndiFormTest, GedcomQualifiersTypedNeedNoDialog)
+{
+    TIndiForm* form = editor(paul);
+    QLineEdit* date = form->IndiEventEditor(1).Date;
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&asked] {
+        if (auto* dialog = qobject_cast<TEditDateForm*>(QApplication::activeModalWidget())) {
+            asked = true;
+            QTest::mouseClick(dialog->Cancel, Qt::LeftButton);
+        }
+    });
+    watch.start(10);
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"abt 1961", "about 1961"},
+        {"bef 3.3.1967", "before 3.3.1967"},
+        {"BET 1850 AND 1860", "between 1850 and 1860"},
+        {"1999-2000", "between 1999 and 2000"},
+    };
+    for (const auto& c : cases) {
+        replaceText(date, QString::fromUtf8(c.typed));
+        leave(date);
+        // A dialog would open from the queued exit and be answered before this returns.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(asked) << c.typed;
+        EXPECT_EQ(date->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(paul->GetPrimaryDateStr(evBIRT), QString::fromUtf8(c.shown)) << c.typed;
+    }
+}
+
+TEST_F(IndiFormTest, TypingASurnameKeepsTheLettersTyped)
+{
+    // Listed first, so that hers is the suggestion.
+    test::addPerson(QStringLiteral("Ann"), QStringLiteral("WILSON"), female);
+    TIndividual* tom = test::addPerson(QStringLiteral("Tom"), QStringLiteral("Wilson"), male);
+    TreeUntouch();
+    TIndiForm* form = editor(tom);
+    const TDateTime stamp = stampOf(tom);
+    form->Lastname->setFocus(Qt::MouseFocusReason);
+    form->Lastname->selectAll();
+    QTest::keyClicks(form->Lastname, QStringLiteral("Wilson"));
+    EXPECT_EQ(form->Lastname->text(), QStringLiteral("Wilson"));
+    form->close();
+    EXPECT_EQ(tom->GetLastName(), QStringLiteral("Wilson"));
+    EXPECT_EQ(stampOf(tom), stamp);
+    EXPECT_FALSE(FAMtree->Touched());
+}
+
+TEST_F(IndiFormTest, ThePencilOfAnEmptySlotMakesNothingUntilSomethingIsEntered)
+{
+    TIndiForm* form = editor(karl);
+    ASSERT_EQ(karl->FindPrimary(evCHR), nullptr);
+    const int events = karl->EventCount();
+    const QStringList before = DumpTree(*FAMtree);
+    for (const Qt::Key close : {Qt::Key_Escape, Qt::Key_Return}) {
+        QTest::mouseClick(form->IndiEventEditor(2).Detail, Qt::LeftButton);
+        auto* events = qobject_cast<TEditEventForm*>(windows.window(TWindowKind::EditEventForm));
+        ASSERT_NE(events, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(events));
+        QPointer<TEditEventForm> alive(events);
+        QTest::keyClick(events, close);
+        EXPECT_TRUE(QTest::qWaitFor([&alive] { return alive.isNull() || !alive->isVisible(); }));
+        EXPECT_FALSE(FAMtree->Touched()) << "closed with key " << close;
+    }
+    // The wedding slot of the partnership the same.
+    QTest::mouseClick(form->FamEventEditor(2).Detail, Qt::LeftButton);
+    windows.close(TWindowKind::EditEventForm);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(karl->FindPrimary(evCHR), nullptr);
+    EXPECT_EQ(karl->EventCount(), events);
+    EXPECT_EQ(family->FindPrimary(evDIV), nullptr);
+    EXPECT_EQ(DumpTree(*FAMtree), before);
+    // Something entered makes the event.
+    QTest::mouseClick(form->IndiEventEditor(2).Detail, Qt::LeftButton);
+    auto* events2 = qobject_cast<TEditEventForm*>(windows.window(TWindowKind::EditEventForm));
+    ASSERT_NE(events2, nullptr);
+    events2->Location->setFocus();
+    QTest::keyClicks(events2->Location, QStringLiteral("Thun"));
+    windows.close(TWindowKind::EditEventForm);
+    ASSERT_NE(karl->FindPrimary(evCHR), nullptr);
+    EXPECT_EQ(karl->FindPrimary(evCHR)->place.name, QStringLiteral("Thun"));
+    EXPECT_TRUE(FAMtree->Touched());
 }
 
 TEST_F(IndiFormTest, AttributeSlotShowsItsValueInTheTypeField)

@@ -246,7 +246,8 @@ TEST_F(PersonPickerTest, TheSurnameFieldSuggestsTheTreesSurnames)
     EXPECT_EQ(typeInto(QStringLiteral("Mi")).first, QStringList());
     const auto [three, completed] = typeInto(QStringLiteral("mil"));
     EXPECT_EQ(three, QStringList({QStringLiteral("Miller"), QStringLiteral("Milner")}));
-    EXPECT_EQ(completed, QStringLiteral("Miller"));
+    // The suggestion completes the letters not typed; those typed stay as typed.
+    EXPECT_EQ(completed, QStringLiteral("miller"));
     for (int i = 0; i < 20; ++i)
         test::addPerson(QStringLiteral("Dan"), QStringLiteral("Milo%1").arg(QChar(u'a' + i)), male);
     const auto [many, typed] = typeInto(QStringLiteral("Mil"));

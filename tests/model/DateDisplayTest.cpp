@@ -127,6 +127,68 @@ TEST_F(DateDisplayTest, TypedEnglishDates)
     expectTyped({"from October 12, 1850 to October 13, 1850", 12, 10, 1850, rel_from_to, true, 1850});
 }
 
+TEST_F(DateDisplayTest, GedcomKeywordsAndYearRangesAreReadInEveryLanguage)
+{
+    struct Pattern {
+        TLanguages language;
+        const char* pattern;
+        const char* fullDate; // 3 March 1967 as a user of the pattern types it
+    };
+    const Pattern patterns[] = {
+        {lngENGLISH, "d MMM yyyy", "3 Mar 1967"},
+        {lngENGLISH, "M/d/yyyy", "3/3/1967"},
+        {lngGERMAN, "d.M.yyyy", "3.3.1967"},
+    };
+    for (const Pattern& p : patterns) {
+        useFormat(p.language, p.pattern);
+        const QString full = QString::fromUtf8(p.fullDate);
+        const struct {
+            QString text;
+            int day, month, year;
+            TDateRelation relation;
+            int year2 = 0;
+        } cases[] = {
+            {QStringLiteral("abt 1961"), 0, 0, 1961, rel_about},
+            {QStringLiteral("ABT 1961"), 0, 0, 1961, rel_about},
+            {QStringLiteral("Abt. 1961"), 0, 0, 1961, rel_about},
+            {QStringLiteral("bef ") + full, 3, 3, 1967, rel_before},
+            {QStringLiteral("aft 1900"), 0, 0, 1900, rel_after},
+            {QStringLiteral("est 1850"), 0, 0, 1850, rel_estimated},
+            {QStringLiteral("cal 1850"), 0, 0, 1850, rel_calculated},
+            {QStringLiteral("bet 1850 and 1860"), 0, 0, 1850, rel_between, 1860},
+            {QStringLiteral("BET 1850 AND 1860"), 0, 0, 1850, rel_between, 1860},
+            {QStringLiteral("from 1850 to 1860"), 0, 0, 1850, rel_from_to, 1860},
+            {QStringLiteral("FROM 1850"), 0, 0, 1850, rel_from},
+            {QStringLiteral("TO 1860"), 0, 0, 1860, rel_to},
+            {QStringLiteral("1999-2000"), 0, 0, 1999, rel_between, 2000},
+            {QStringLiteral("INT 1850 (as the family tells)"), 0, 0, 1850, rel_none},
+        };
+        for (const auto& c : cases) {
+            TDate d;
+            const std::string what = c.text.toStdString() + " under " + p.pattern;
+            EXPECT_TRUE(d.SetStrAndCheck(c.text)) << what;
+            EXPECT_EQ(d.relation, c.relation) << what;
+            EXPECT_EQ(d.day, c.day) << what;
+            EXPECT_EQ(d.month, c.month) << what;
+            EXPECT_EQ(d.year, c.year) << what;
+            EXPECT_EQ(d.year2, c.year2) << what;
+            // What is shown reads back as the same date.
+            TDate again;
+            EXPECT_TRUE(again.SetStrAndCheck(d.GetStr())) << what << ": " << d.GetStr().toStdString();
+            EXPECT_EQ(again, d) << what << ": " << d.GetStr().toStdString();
+        }
+        TDate interpreted;
+        interpreted.SetStrAndCheck(QStringLiteral("INT 1850 (as the family tells)"));
+        EXPECT_EQ(interpreted.phrase(), QStringLiteral("as the family tells"));
+    }
+    // The language's own words still come first, and a word neither knows is no qualifier.
+    useFormat(lngGERMAN, "d.M.yyyy");
+    expectTyped({"zwischen 1850 und 1860", 0, 0, 1850, rel_between, true, 1860});
+    expectTyped({"bis 1850", 0, 0, 1850, rel_to, true});
+    expectTyped({"circa 1850", 0, 0, 1850, rel_none, false});
+    expectTyped({"abt", 0, 0, 0, rel_about, true});
+}
+
 TEST_F(DateDisplayTest, OtherPatterns)
 {
     useFormat(lngGERMAN, "d. MMMM yyyy");

@@ -244,11 +244,18 @@ TEST_F(IndividualPathsTest, DatePartsAreRangeCheckedAndUnreadableDatesRefused)
         int expected;
     };
     const Case cases[] = {
-        {"BIRT.YEAR", "70000", &TDate::year, 1855},    {"BIRT.YEAR", "-1", &TDate::year, 1855},
-        {"BIRT.YEAR", "abc", &TDate::year, 1855},      {"BIRT.YEAR", "1860", &TDate::year, 1860},
-        {"BIRT.MONTH", "13", &TDate::month, 3},        {"BIRT.MONTH", "12", &TDate::month, 12},
-        {"BIRT.DAY", "32", &TDate::day, 12},           {"BIRT.DAY", "31", &TDate::day, 31},
+        {"BIRT.YEAR", "70000", &TDate::year, 1855},
+        {"BIRT.YEAR", "-1", &TDate::year, 1855},
+        {"BIRT.YEAR", "abc", &TDate::year, 1855},
+        {"BIRT.YEAR", "1860", &TDate::year, 1860},
+        {"BIRT.MONTH", "13", &TDate::month, 3},
+        {"BIRT.MONTH", "12", &TDate::month, 12},
+        {"BIRT.DAY", "32", &TDate::day, 12},
+        {"BIRT.DAY", "31", &TDate::day, 31},
         {"BIRT.DATE", "xyz 1850", &TDate::year, 1860},
+        // GEDCOM's own forms are read, not refused.
+        {"BIRT.DATE", "ABT 1850", &TDate::year, 1850},
+        {"BIRT.DATE", "BET 1840 AND 1845", &TDate::year, 1840},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.value);
@@ -259,6 +266,9 @@ TEST_F(IndividualPathsTest, DatePartsAreRangeCheckedAndUnreadableDatesRefused)
         // A write that changes something marks the tree as editors do; a refused one not.
         EXPECT_EQ(FAMtree->Touched(), before != c.expected);
     }
+    EXPECT_EQ(date.relation, rel_between);
+    EXPECT_EQ(date.year2, 1845);
+    EXPECT_EQ(date.GetGEDstr(), QStringLiteral("BET 1840 AND 1845"));
 }
 
 // A month name says its calendar: typed over a date of another calendar, the date becomes

@@ -2,6 +2,7 @@
 
 #include "controls/WexoListBox.h"
 #include "model/GISclasses.h"
+#include "model/TreeDump.h"
 #include "records/RecordWindowRegistration.h"
 #include "records/places/PlaceCoordinates.h"
 #include "records/sources/AttachmentPages.h"
@@ -311,6 +312,71 @@ TEST_F(EditLocationFormTest, ARenameReachesEventsOfExactlyThatName)
     EXPECT_EQ(wedding->place.name, "Munich-Centre");
     EXPECT_EQ(bertBirth->place.name, "munich") << "another spelling stays";
     EXPECT_EQ(log, (QStringList{"writeBack", "showPersonAgain"}));
+    EXPECT_TRUE(FAMtree->Touched());
+}
+
+TEST_F(EditLocationFormTest, AnEmptiedNameIsRefusedAndChangesNothing)
+{
+    const QStringList before = DumpTree(*FAMtree);
+    TEditLocationForm* form = open(munich);
+    form->Edit1->setFocus();
+    form->Edit1->selectAll();
+    QTest::keyClick(form->Edit1, Qt::Key_Delete);
+    EXPECT_TRUE(red(form->Edit1));
+    EXPECT_FALSE(form->Edit1->toolTip().isEmpty());
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("place-editor-empty-name-en"));
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows.window(TWindowKind::EditLocationForm), nullptr);
+    EXPECT_EQ(munich->name(), "Munich");
+    EXPECT_EQ(FAMtree->Locations->Find("Munich"), munich);
+    EXPECT_EQ(annaBirth->place.name, "Munich");
+    EXPECT_EQ(wedding->place.name, "Munich");
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(DumpTree(*FAMtree), before);
+    // Typing a name again takes the mark away.
+    form = open(munich);
+    form->Edit1->selectAll();
+    QTest::keyClick(form->Edit1, Qt::Key_Delete);
+    QTest::keyClicks(form->Edit1, QStringLiteral("M"));
+    EXPECT_FALSE(red(form->Edit1));
+}
+
+TEST_F(EditLocationFormTest, APlaceWithoutRecordGetsOneOnlyWhenSomethingIsStored)
+{
+    const int places = FAMtree->Locations->count();
+    ASSERT_EQ(FAMtree->Locations->Find("Hamburg"), nullptr);
+    const QStringList before = DumpTree(*FAMtree);
+    for (const Qt::Key close : {Qt::Key_Return, Qt::Key_Escape}) {
+        recordServices().editLocation(QStringLiteral("Hamburg"));
+        auto* form = qobject_cast<TEditLocationForm*>(windows.window(TWindowKind::EditLocationForm));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->Edit1->text(), "Hamburg");
+        EXPECT_FALSE(FAMtree->Touched()) << "on opening";
+        QTest::keyClick(form, close);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(windows.window(TWindowKind::EditLocationForm), nullptr);
+        EXPECT_FALSE(FAMtree->Touched()) << "closed with key " << close;
+        EXPECT_EQ(FAMtree->Locations->Find("Hamburg"), nullptr);
+        EXPECT_EQ(FAMtree->Locations->count(), places);
+    }
+    // Another place opened meanwhile drops the unused one too.
+    recordServices().editLocation(QStringLiteral("Hamburg"));
+    recordServices().editLocation(QStringLiteral("Munich"));
+    EXPECT_EQ(FAMtree->Locations->Find("Hamburg"), nullptr);
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(DumpTree(*FAMtree), before);
+    // A position typed keeps the record.
+    recordServices().editLocation(QStringLiteral("Hamburg"));
+    auto* form = qobject_cast<TEditLocationForm*>(windows.window(TWindowKind::EditLocationForm));
+    ASSERT_NE(form, nullptr);
+    form->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    type(form->EditLatDeg, QStringLiteral("53.55"));
+    closeEditor(form);
+    TLocation* hamburg = FAMtree->Locations->Find("Hamburg");
+    ASSERT_NE(hamburg, nullptr);
+    EXPECT_DOUBLE_EQ(hamburg->latitude, 53.55);
     EXPECT_TRUE(FAMtree->Touched());
 }
 

@@ -3,6 +3,7 @@
 #include "controls/WexoListBox.h"
 #include "model/IndividualTexts.h"
 #include "records/RecordWindowRegistration.h"
+#include "records/places/EditLocationForm.h"
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "tests/model/TreeFixtures.h"
@@ -50,6 +51,7 @@ protected:
     }
     void TearDown() override
     {
+        windows.close(TWindowKind::EditLocationForm);
         windows.close(TWindowKind::LocationsForm);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         installPersonPicker(nullptr);
@@ -183,16 +185,29 @@ TEST_F(LocationsFormTest, OpeningAPlaceMakesItsRecordAndOpeningAPerson)
 {
     TLocationsForm* form = open();
     ASSERT_EQ(FAMtree->Locations->Find("Hamburg"), nullptr);
+    TreeUntouch();
     click(form->Listbox, 2, true);
+    // The place editor shows a record made for it, which nothing has marked yet.
+    auto* editor = qobject_cast<TEditLocationForm*>(windows.window(TWindowKind::EditLocationForm));
+    ASSERT_NE(editor, nullptr);
     TLocation* hamburg = FAMtree->Locations->Find("Hamburg");
     ASSERT_NE(hamburg, nullptr);
-    ASSERT_EQ(main.shown.size(), 1u);
-    EXPECT_EQ(main.shown.back(), hamburg);
-    // The button opens the same record again.
+    EXPECT_EQ(editor->location(), hamburg);
+    EXPECT_FALSE(FAMtree->Touched());
+    // The button shows the same record again.
     QTest::mouseClick(form->ButtonEditLocation, Qt::LeftButton);
-    EXPECT_EQ(main.shown.back(), hamburg);
+    EXPECT_EQ(qobject_cast<TEditLocationForm*>(windows.window(TWindowKind::EditLocationForm))->location(), hamburg);
     EXPECT_EQ(FAMtree->Locations->count(), 2);
+    // A record with a name of its own opens through the main window.
+    click(form->Listbox, 0, true);
+    ASSERT_FALSE(main.shown.empty());
+    EXPECT_EQ(main.shown.back(), FAMtree->Locations->Find("Aachen"));
+    // Closed unedited, the record made for the editor is gone again.
+    windows.close(TWindowKind::EditLocationForm);
+    EXPECT_EQ(FAMtree->Locations->Find("Hamburg"), nullptr);
+    EXPECT_FALSE(FAMtree->Touched());
 
+    click(form->Listbox, 2);
     click(form->People, 0, true);
     EXPECT_EQ(main.shown.back(), carl);
     form->People->setFocus();
