@@ -9,6 +9,7 @@
 #include "model/IndividualPaths.h"
 #include "model/IndividualTexts.h"
 #include "model/StringTools.h"
+#include "settings/Language.h"
 
 #include <QLocale>
 
@@ -44,9 +45,24 @@ bool PersonMatches(TParserTree& condition, TIndividual* person)
     return condition.value_type == vtBoolean && condition.value_boolean;
 }
 
-TPersonPickerList::TPersonPickerList() : m_collator(QLocale())
-{
+namespace {
+constexpr int kTextNoName = 31427;
 }
+
+QString PersonRowText(const TIndividual* person)
+{
+    return hasnoname(person) ? getLNG(kTextNoName) + getlifedates(person) : getnameanddates(person);
+}
+
+QString PersonRowHtml(const TIndividual* person)
+{
+    if (!hasnoname(person))
+        return getnameanddateslastfirsthtml(person);
+    return QStringLiteral("<i>") + getLNG(kTextNoName).toHtmlEscaped() + QStringLiteral("</i>")
+           + getlifedates(person).toHtmlEscaped();
+}
+
+TPersonPickerList::TPersonPickerList() : m_collator(QLocale()) {}
 
 int TPersonPickerList::IndexOfObject(const TIndividual* person) const
 {
