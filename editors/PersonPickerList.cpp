@@ -62,7 +62,9 @@ QString PersonRowHtml(const TIndividual* person)
            + getlifedates(person).toHtmlEscaped();
 }
 
-TPersonPickerList::TPersonPickerList() : m_collator(QLocale()) {}
+TPersonPickerList::TPersonPickerList() : m_collator(QLocale())
+{
+}
 
 int TPersonPickerList::IndexOfObject(const TIndividual* person) const
 {

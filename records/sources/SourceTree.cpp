@@ -18,7 +18,8 @@ constexpr int kTextNoTitle = 8110;
 
 // Sorting compares every key many times: each node's key is made once. The sort is stable:
 // records without a name (empty key) come first, in their order in the file.
-template <typename Record> void sortByKey(std::vector<Record*>& records)
+template <typename Record>
+void sortByKey(std::vector<Record*>& records)
 {
     std::vector<std::pair<QString, Record*>> keyed;
     keyed.reserve(records.size());
