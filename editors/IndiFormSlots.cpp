@@ -128,10 +128,11 @@ QSize TEventSlotGrid::sizeHint() const
 
 QSize TEventSlotGrid::minimumSizeHint() const
 {
-    // The date at its minimum and a place field at least as wide.
+    // The date at its minimum and a place field two thirds as wide.
     const TEventSlot& row = m_slots.front();
     const int inWidth = row.LabelIn->sizeHint().width() + 4;
-    const int fields = m_dateMinimum > 0 ? 2 * m_dateMinimum + inWidth + kGapBeforeDetail + rowStep() : 160;
+    const int fields =
+        m_dateMinimum > 0 ? m_dateMinimum * 5 / 3 + inWidth + kGapBeforeDetail + rowStep() : 160;
     return {m_captionWidth + std::max(160, fields), rowStep() * m_shownRows};
 }
 
@@ -153,8 +154,8 @@ void TEventSlotGrid::arrange()
         const int top = i * step + 2;
         const int inWidth = row.LabelIn->sizeHint().width() + 4;
         const int shared = detailLeft - kGapBeforeDetail - inWidth - fieldLeft;
-        const int dateWidth =
-            std::max(0, std::min(std::max(int(std::lround(shared * kDateShare)), m_dateMinimum), shared / 2));
+        const int dateWidth = std::max(
+            0, std::min(std::max(int(std::lround(shared * kDateShare)), m_dateMinimum), shared * 3 / 5));
         row.Date->setGeometry(fieldLeft, top, dateWidth, fieldHeight);
         row.LabelIn->setGeometry(fieldLeft + dateWidth, top, inWidth, fieldHeight);
         row.LabelIn->setAlignment(Qt::AlignCenter);

@@ -32,8 +32,8 @@ std::vector<TNameKind> NameKinds(TNameFamily family)
     case TNameFamily::Base:
         break;
     }
-    return {{namCalled, 9210},
-            {namAlias, 9211},
+    return {{namCalled, 31431},
+            {namAlias, 31432},
             {namMarried, 31420},
             {namWrittenVersion, 9213},
             {namUnspecified, 9214}};

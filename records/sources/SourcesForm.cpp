@@ -358,6 +358,8 @@ void TSourcesForm::BuildSources()
     QStandardItem* focus = nullptr;
     const auto makeItem = [&](TRecord* record, const QIcon& icon) {
         auto* item = new QStandardItem(icon, SourceNodeText(record));
+        // A long title is cut at the tree's edge; the pointer shows it whole.
+        item->setToolTip(item->text());
         item->setData(QVariant::fromValue(static_cast<void*>(record)), kRecordRole);
         item->setEditable(false);
         m_items.insert(record, item);

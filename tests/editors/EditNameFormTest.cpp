@@ -157,6 +157,12 @@ TEST_F(EditNameFormTest, KindsFollowTheNameFamilyAndAMarriedNameDisablesGivenNam
         }
     }
     EXPECT_EQ(form->ComboBox1->currentIndex(), 1); // Kana
+    setLanguage(lngGERMAN);
+    select(primary);
+    EXPECT_EQ(items(*form->ComboBox1),
+              (QStringList{"Spitzname", "Alias", "Ehename", "Namensvariante", "Allgemeiner Name"}));
+    setLanguage(lngENGLISH);
+    select(kana);
     EXPECT_TRUE(untouched());
 
     select(alias);

@@ -487,6 +487,7 @@ TEST_F(IndiFormTest, DateFieldsHoldARangeInBothLanguages)
                 EXPECT_GT(date->width(), date->fontMetrics().horizontalAdvance(range.GetStr()) + 12)
                     << range.GetStr().toStdString() << " at " << size.width();
                 EXPECT_GE(grid->slot(0).Field2->width(), date->width() / 2);
+                EXPECT_LE(form->width(), 1024);
             }
             test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-range-%1-%2")
                                                              .arg(size.width())

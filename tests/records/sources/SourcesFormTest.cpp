@@ -248,6 +248,19 @@ TEST_F(SourcesFormTest, TheWindowKeepsItsContentWhileAskingAndAfterNo)
     EXPECT_EQ(FAMtree->SOURces->count(), 3);
 }
 
+TEST_F(SourcesFormTest, ALongTitleCutAtTheEdgeShowsWholeUnderThePointer)
+{
+    const QString title = QStringLiteral("Evangelisch-reformierte Kirchgemeinde Oberdiessbach, Taufrodel, "
+                                         "Eherodel und Totenrodel 1780-1875");
+    letters->Abbr = title;
+    form->BuildSources();
+    form->resize(320, 480);
+    QApplication::processEvents();
+    const QModelIndex index = indexOf(letters);
+    ASSERT_GT(form->TreeView->fontMetrics().horizontalAdvance(title), form->TreeView->visualRect(index).width());
+    EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), title);
+}
+
 TEST_F(SourcesFormTest, DroppingASourceOntoARepository)
 {
     const auto dropOn = [&](TSource* dragged, const TRecord* target) {
