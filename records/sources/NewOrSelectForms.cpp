@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ constexpr int kTextSelect = 3011;
 constexpr int kTextCreate = 3010;
 constexpr int kTextCancel = 3001;
 constexpr int kTextUntitledRepository = 5133;
-constexpr int kTitleBarButtons = 120;
+constexpr int kTitleBarButtons = 140;
 
 TRecord* rowRecord(const QListWidgetItem* item)
 {
@@ -148,12 +149,12 @@ void TRecordNewOrSelectForm::showEvent(QShowEvent* event)
     setFont(dialog);
     SetPanelHeadingFont({LabelSelect, Label1}, dialog, useheaderfont.bold);
     GetWindowDimensions(m_geometryName, this);
-    // Wide enough for its caption in the title bar (often bold; the frame's buttons take
-    // about 120 pixels).
+    // Wide enough for its caption in the title bar, where the program's name follows it
+    // (often bold; the frame's icon and buttons take about 140 pixels).
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
-    const int captionRoom =
-        QFontMetrics(titleFont).horizontalAdvance(windowTitle()) * 11 / 10 + kTitleBarButtons;
+    const QString caption = windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+    const int captionRoom = QFontMetrics(titleFont).horizontalAdvance(caption) * 11 / 10 + kTitleBarButtons;
     const QScreen* shown = screen();
     const int most = shown ? shown->availableGeometry().width() * 9 / 10 : captionRoom;
     if (width() < std::min(captionRoom, most))
