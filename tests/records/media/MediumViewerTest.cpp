@@ -266,22 +266,22 @@ TEST_F(MediumViewerTest, FitsALargePictureIntoTheRoom)
 
 TEST_F(MediumViewerTest, HugePictureIsDecodedAtTheSizeShownAndFinerOnZoom)
 {
-    const QSize huge(20000, 20000);
+    const QSize huge(12000, 12000); // 576 MB decoded whole
     TEditMultimediaForm* viewer = open(medium(writeLargePng("huge.png", huge), "PNG"));
     viewer->FitRoom = QSize(1000, 800);
     QTest::mouseClick(viewer->FitButton, Qt::LeftButton);
     EXPECT_TRUE(viewer->Image1->isVisible());
     EXPECT_FALSE(viewer->Notice->isVisible());
     EXPECT_EQ(viewer->naturalSize(), huge);
-    EXPECT_EQ(zoomText(viewer), QStringLiteral("3%"));
+    EXPECT_EQ(zoomText(viewer), QStringLiteral("6%"));
     const QSize screen = viewer->screen()->size();
     EXPECT_LE(viewer->decodedSize().width(), std::max(screen.width(), screen.height()));
     EXPECT_GE(viewer->decodedSize().width(), viewer->Image1->width());
 
     // Zooming in decodes the picture finer, at most with as many pixels as memory allows.
     viewer->setscale(0.25);
-    EXPECT_EQ(viewer->Image1->size(), QSize(5000, 5000));
-    EXPECT_EQ(viewer->decodedSize(), QSize(5000, 5000));
+    EXPECT_EQ(viewer->Image1->size(), QSize(3000, 3000));
+    EXPECT_EQ(viewer->decodedSize(), QSize(3000, 3000));
     viewer->setscale(1);
     EXPECT_LE(qint64(viewer->decodedSize().width()) * viewer->decodedSize().height(), 64LL * 1024 * 1024);
     EXPECT_GT(viewer->decodedSize().width(), 8000);
