@@ -47,6 +47,9 @@ QString linkStyle(const QColor& color)
     return QStringLiteral("a { color: %1; }").arg(color.name());
 }
 
+// The most a label asks to keep for its longest word.
+constexpr int kLongestWordRoom = 240;
+
 } // namespace
 
 QString htmlRowToRichText(const QString& html)
@@ -245,11 +248,12 @@ QSize THtmlRowLabel::sizeHint() const
 
 QSize THtmlRowLabel::minimumSizeHint() const
 {
-    // The longest word: narrower, a word would be cut.
+    // The longest word, so that no word is cut; a very long one (a path, an address) may be,
+    // rather than hold the whole window wide.
     THtmlRowDocument words(m_document.images());
     words.setRow(m_html, font());
     words.setTextWidth(0);
-    return QSize(qCeil(words.idealWidth()), fontMetrics().height());
+    return QSize(std::min(qCeil(words.idealWidth()), kLongestWordRoom), fontMetrics().height());
 }
 
 int THtmlRowLabel::heightForWidth(int width) const
