@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
@@ -446,6 +447,14 @@ bool THelpPanel::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_topicEdit && event->type() == QEvent::FocusOut) {
         if (m_editMode == TEditMode::emEditTitle)
             SetEditMode(TEditMode::emNotEditing);
+    } else if (watched == m_topicLabel && event->type() == QEvent::Paint && m_topicLabel->text().isEmpty()
+               && !m_topicEdit->isReadOnly() && !m_topicEdit->placeholderText().isEmpty()) {
+        // An empty title that can be typed says where it goes, as the edit line will.
+        QPainter painter(m_topicLabel);
+        painter.setPen(m_topicLabel->palette().color(QPalette::PlaceholderText));
+        painter.drawText(m_topicLabel->contentsRect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_topicEdit->placeholderText());
+        return true;
     } else if (watched == m_topicLabel && event->type() == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
             && m_browserMode != TBrowserMode::bmBrowseOnly)
@@ -460,8 +469,9 @@ void THelpPanel::doLayout()
     if (m_closeButton)
         m_closeButton->move(w - m_closeButton->width() - 2, 2);
     const int inner = qMax(1, w - 6);
-    m_topicLabel->setGeometry(2, 2, inner, m_topicLabel->heightForWidth(inner));
-    m_topicEdit->setGeometry(2, 2, inner, QFontMetrics(m_topicEdit->font()).height() + 6);
+    const int lineHeight = QFontMetrics(m_topicEdit->font()).height() + 6;
+    m_topicLabel->setGeometry(2, 2, inner, qMax(m_topicLabel->heightForWidth(inner), lineHeight));
+    m_topicEdit->setGeometry(2, 2, inner, lineHeight);
     const int headerBottom = qMax(m_topicLabel->geometry().bottom(), m_topicEdit->geometry().bottom()) + 1;
     const int top = headerBottom + 4;
     m_richEdit->setGeometry(2, top, inner, qMax(0, height() - top - 4));

@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,6 +47,9 @@ QString linkStyle(const QColor& color)
     return QStringLiteral("a { color: %1; }").arg(color.name());
 }
 
+// The most a label asks to keep for its longest word.
+constexpr int kLongestWordRoom = 240;
+
 } // namespace
 
 QString htmlRowToRichText(const QString& html)
@@ -79,6 +83,10 @@ THtmlRowDocument::THtmlRowDocument(const TImageList* images, QObject* parent)
     : QTextDocument(parent), m_images(images)
 {
     setDocumentMargin(0);
+    // Rows break between words only: "unknown" never becomes "unkno" and "wn".
+    QTextOption option = defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    setDefaultTextOption(option);
 }
 
 void THtmlRowDocument::setRow(const QString& html, const QFont& font)
@@ -122,25 +130,44 @@ QString htmlRowLinkAt(const QString& html, const QFont& font, int width, QPointF
     return document.documentLayout()->anchorAt(point);
 }
 
-void drawHtmlRow(QPainter& painter, const QRect& rect, const QString& html, const QFont& font,
+bool drawHtmlRow(QPainter& painter, const QRect& rect, const QString& html, const QFont& font,
                  const QPalette& palette, bool selected, const TImageList* images)
 {
     THtmlRowDocument document(images);
     const QColor text = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     // On the selection's colour links keep their underline but not their blue.
     document.setDefaultStyleSheet(linkStyle(selected ? text : palette.color(QPalette::Link)));
+    // A row too wide for its line is cut at the right and marked, not wrapped out of sight.
+    const bool tooWide = htmlRowWidth(html, font, images) > rect.width();
+    if (tooWide) {
+        QTextOption option = document.defaultTextOption();
+        option.setWrapMode(QTextOption::NoWrap);
+        document.setDefaultTextOption(option);
+    }
     document.setRow(html, font);
     document.setTextWidth(rect.width());
+    const QString dots(QChar(0x2026));
+    const int dotsWidth = tooWide ? QFontMetrics(font).horizontalAdvance(dots) + 2 : 0;
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette;
     context.palette.setColor(QPalette::Text, text);
-    context.clip = QRectF(0, 0, rect.width(), rect.height());
+    context.clip = QRectF(0, 0, std::max(0, rect.width() - dotsWidth), rect.height());
     painter.save();
     const qreal top = rect.top() + std::max<qreal>(0, (rect.height() - document.size().height()) / 2);
     painter.translate(rect.left(), top);
     painter.setClipRect(context.clip);
     document.documentLayout()->draw(&painter, context);
     painter.restore();
+    if (tooWide) {
+        painter.save();
+        painter.setFont(font);
+        painter.setPen(text);
+        const int lineHeight = std::min(rect.height(), QFontMetrics(font).height());
+        painter.drawText(QRect(rect.right() + 1 - dotsWidth, int(top), dotsWidth, lineHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, dots);
+        painter.restore();
+    }
+    return tooWide;
 }
 
 THtmlRowLabel::THtmlRowLabel(const TImageList* images, QWidget* parent) : QWidget(parent), m_document(images)
@@ -217,6 +244,16 @@ QSize THtmlRowLabel::sizeHint() const
 {
     return QSize(htmlRowWidth(m_html, font(), m_document.images()),
                  heightForWidth(width() > 0 ? width() : 200));
+}
+
+QSize THtmlRowLabel::minimumSizeHint() const
+{
+    // The longest word, so that no word is cut; a very long one (a path, an address) may be,
+    // rather than hold the whole window wide.
+    THtmlRowDocument words(m_document.images());
+    words.setRow(m_html, font());
+    words.setTextWidth(0);
+    return QSize(std::min(qCeil(words.idealWidth()), kLongestWordRoom), fontMetrics().height());
 }
 
 int THtmlRowLabel::heightForWidth(int width) const

@@ -44,8 +44,9 @@ int htmlRowWidth(const QString& html, const QFont& font, const TImageList* image
 QString htmlRowLinkAt(const QString& html, const QFont& font, int width, QPointF point,
                       const TImageList* images = nullptr);
 // Draws a row into a rectangle in the palette's colours, or in its highlighted-text colour
-// when selected (list delegates).
-void drawHtmlRow(QPainter& painter, const QRect& rect, const QString& html, const QFont& font,
+// when selected (list delegates). A row wider than the rectangle stays on its line and ends
+// in "..." at the right edge; the result tells whether it was shortened so.
+bool drawHtmlRow(QPainter& painter, const QRect& rect, const QString& html, const QFont& font,
                  const QPalette& palette, bool selected, const TImageList* images = nullptr);
 
 // A label that shows one row, wraps it to its width, takes the height it needs, and tells
@@ -64,6 +65,7 @@ public:
     // out at width), or -1 when the row has none.
     int linkLeft(const QString& fragment, int width) const;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 

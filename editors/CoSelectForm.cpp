@@ -1,6 +1,7 @@
 #include "editors/CoSelectForm.h"
 
 #include "controls/WexoListBox.h"
+#include "editors/PersonPickerList.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
 #include "settings/ui/WidgetHelpers.h"
@@ -72,7 +73,7 @@ TIndividual* TCoSelectForm::chooseOne(const std::vector<TIndividual*>& persons)
 {
     WexoListBox1->show();
     for (TIndividual* p : persons)
-        (new QListWidgetItem(getnameanddates(p), WexoListBox1))
+        (new QListWidgetItem(PersonRowText(p), WexoListBox1))
             ->setData(kPersonRole, QVariant::fromValue<void*>(p));
     enableOK();
     return exec() == QDialog::Accepted ? personOf(WexoListBox1->currentItem()) : nullptr;
@@ -82,7 +83,7 @@ std::vector<TIndividual*> TCoSelectForm::chooseSeveral(const std::vector<TIndivi
 {
     WexoCheckListBox1->show();
     for (TIndividual* p : persons)
-        WexoCheckListBox1->addCheckItem(getnameanddates(p))
+        WexoCheckListBox1->addCheckItem(PersonRowText(p))
             ->setData(kPersonRole, QVariant::fromValue<void*>(p));
     enableOK();
     std::vector<TIndividual*> chosen;

@@ -3,6 +3,7 @@
 #include "controls/JulianCalendar.h"
 #include "model/DateConversion.h"
 #include "model/DateDisplay.h"
+#include "platform/Clock.h"
 #include "settings/Language.h"
 #include "settings/ui/WidgetHelpers.h"
 
@@ -267,7 +268,13 @@ void TEditDateForm::fill(const QString& s)
     Edit2->setText(d.hasSecondValue()
                        ? DateFieldText(d.day2, d.month2, d.year2, d.isdouble2, d.isbc2, d.calendar)
                        : QString());
-    showCalendars(d.day, d.month, d.year, d.isbc);
+    if (d.year == 0 && d.month == 0 && d.day == 0) {
+        // Nothing to show yet: the calendars and the year and month fields open on today.
+        const QDate today = clock().today();
+        showCalendars(today.day(), today.month(), today.year(), false);
+    } else {
+        showCalendars(d.day, d.month, d.year, d.isbc);
+    }
     Typ->setCurrentIndex(DateQualifierItem(mymode, d.relation));
     m_filling = false;
     hebrewChanged();

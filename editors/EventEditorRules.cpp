@@ -69,7 +69,9 @@ std::vector<TEventKind> EventEditorCodes(bool familyOwner, bool lds, TEventCode 
 
 QString EventEditorTitle(TEventCode code, const QString& type, const QString& ownerName)
 {
-    const QString what = code == evEVEN ? type : getLNG(kTextEventKinds + code);
+    // A generic event is named by its type; without one, by its kind ("other Event").
+    const QString what =
+        code == evEVEN && !type.trimmed().isEmpty() ? type.trimmed() : getLNG(kTextEventKinds + code);
     return what + u' ' + getLNG(kTextOf) + u' ' + ownerName;
 }
 

@@ -108,6 +108,8 @@ constexpr int kCaptionRoom = 96;
 constexpr int kCaptionMinimum = 58;
 constexpr qreal kSmallCaptionPoints = 7;
 constexpr int kStatusButtonMinimum = 120;
+// A line edit's frame and inner margins on both sides together.
+constexpr int kFieldFrame = 12;
 
 bool exitReason(Qt::FocusReason reason)
 {
@@ -126,6 +128,17 @@ QLabel* heading(QWidget* parent, int text)
 int slotCode(bool person, int index)
 {
     return person ? IndiPanelEvents[size_t(index)] : FamPanelEvents[size_t(index)];
+}
+
+// What a date field needs to show a year range of the language shown ("between 1850 and
+// 1860"): the text, its frame and inner margins, and a character's room for the caret.
+int DateRangeFieldWidth(const QLineEdit& field)
+{
+    TDate range;
+    range.notreetouch = true;
+    range.SetStr(QStringLiteral("BET 1850 AND 1860"));
+    const QFontMetrics metrics = field.fontMetrics();
+    return metrics.horizontalAdvance(range.GetStr()) + 2 * metrics.averageCharWidth() + kFieldFrame;
 }
 
 QString stampText(const TRecord* record)
@@ -271,10 +284,9 @@ QWidget* TIndiForm::makePersonBox()
     layout->addWidget(LabelChangeDate);
     layout->addWidget(IndiPageControl, 1);
 
-    // Tab goes from the names down into the slots.
-    setTabOrder(Lastname, FirstName);
-    setTabOrder(FirstName, ButtonUnderlineName);
-    setTabOrder(ButtonUnderlineName, IndiSlots->slot(0).Date);
+    // Tab goes from the names down through the slots, row by row; the name buttons come last.
+    SetTabChain(QList<QWidget*>{Lastname, FirstName, ButtonUnderlineName} + IndiSlots->tabChain()
+                + QList<QWidget*>{EditMainNameButton, PersonButton});
 
     for (QWidget* field : {static_cast<QWidget*>(Lastname), static_cast<QWidget*>(FirstName)}) {
         field->installEventFilter(this);
@@ -305,6 +317,7 @@ QWidget* TIndiForm::makePartnerBox()
     dataLayout->addLayout(status);
     dataLayout->addWidget(FamSlots);
     dataLayout->addStretch(1);
+    SetTabChain(QList<QWidget*>{MarriageStatus} + FamSlots->tabChain());
     MarriagePageControl = new TSlotPager(box);
     MarriagePageControl->setUsesScrollButtons(false);
     MarriagePageControl->addTab(dataPage, QString());
@@ -399,7 +412,7 @@ void TIndiForm::SetIndividual(TIndividual* indi, TFamily* selectfamily)
     }
     const QScopedValueRollback guard(setup, true);
     indi->SortEventsByDate();
-    setWindowTitle(getfullname(indi));
+    setWindowTitle(getnamefirstlast(indi));
     {
         const QSignalBlocker block(Lastname);
         shownlastname = indi->GetLastName();
@@ -726,6 +739,9 @@ void TIndiForm::finishDayExit()
 {
     DateCheck(true);
     GetIndividual();
+    // A slot's date may have made or moved an event: the lists show it at once.
+    IndiPages->RebuildEvents();
+    MarriagePages->RebuildEvents();
 }
 
 bool TIndiForm::placesDiffer() const
@@ -912,6 +928,9 @@ void TIndiForm::PostLanguageChange()
     width = std::min(width + 4, room + 4);
     IndiSlots->setCaptionWidth(width);
     FamSlots->setCaptionWidth(width);
+    const int dateRoom = DateRangeFieldWidth(*IndiSlots->slot(0).Date);
+    IndiSlots->setDateMinimum(dateRoom);
+    FamSlots->setDateMinimum(dateRoom);
     IndiSlots->setShownRows(NumIndiEventEditors);
     FamSlots->setShownRows(std::max(NumFamEventEditors, 1));
     ButtonUnderlineName->setToolTip(getLNG(kTextUnderlineHint));

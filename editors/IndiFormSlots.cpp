@@ -2,6 +2,7 @@
 
 #include "controls/WexoSmartEdit.h"
 #include "model/EventCodes.h"
+#include "settings/ui/WidgetHelpers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -79,19 +80,11 @@ TEventSlotGrid::TEventSlotGrid(int rows, QWidget* parent) : QWidget(parent), m_s
         row.Type = new TWexoSmartEdit(this);
         row.Detail = new QToolButton(this);
         row.Detail->setAutoRaise(true);
-        row.Detail->setFocusPolicy(Qt::TabFocus);
+        // Tab keeps to the fields; the details are in each field's menu too.
+        row.Detail->setFocusPolicy(Qt::NoFocus);
         row.applyVisibility();
     }
-    // Tab goes through the rows from top to bottom: date, place, type, detail.
-    QWidget* previous = nullptr;
-    for (TEventSlot& row : m_slots) {
-        for (QWidget* field : {static_cast<QWidget*>(row.Date), static_cast<QWidget*>(row.Field2),
-                               static_cast<QWidget*>(row.Type), static_cast<QWidget*>(row.Detail)}) {
-            if (previous)
-                setTabOrder(previous, field);
-            previous = field;
-        }
-    }
+    SetTabChain(tabChain());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -99,6 +92,21 @@ void TEventSlotGrid::setCaptionWidth(int width)
 {
     m_captionWidth = width;
     arrange();
+}
+
+void TEventSlotGrid::setDateMinimum(int width)
+{
+    m_dateMinimum = std::max(0, width);
+    updateGeometry();
+    arrange();
+}
+
+QList<QWidget*> TEventSlotGrid::tabChain() const
+{
+    QList<QWidget*> chain;
+    for (const TEventSlot& row : m_slots)
+        chain << row.Date << row.Field2 << row.Type;
+    return chain;
 }
 
 void TEventSlotGrid::setShownRows(int rows)
@@ -115,12 +123,17 @@ int TEventSlotGrid::rowStep() const
 
 QSize TEventSlotGrid::sizeHint() const
 {
-    return {m_captionWidth + 300, rowStep() * m_shownRows};
+    return {std::max(m_captionWidth + 300, minimumSizeHint().width()), rowStep() * m_shownRows};
 }
 
 QSize TEventSlotGrid::minimumSizeHint() const
 {
-    return {m_captionWidth + 160, rowStep() * m_shownRows};
+    // The date at its minimum and a place field two thirds as wide.
+    const TEventSlot& row = m_slots.front();
+    const int inWidth = row.LabelIn->sizeHint().width() + 4;
+    const int fields =
+        m_dateMinimum > 0 ? m_dateMinimum * 5 / 3 + inWidth + kGapBeforeDetail + rowStep() : 160;
+    return {m_captionWidth + std::max(160, fields), rowStep() * m_shownRows};
 }
 
 void TEventSlotGrid::resizeEvent(QResizeEvent* event)
@@ -140,8 +153,9 @@ void TEventSlotGrid::arrange()
         TEventSlot& row = m_slots[size_t(i)];
         const int top = i * step + 2;
         const int inWidth = row.LabelIn->sizeHint().width() + 4;
-        const int dateWidth =
-            std::max(0, int(std::lround((detailLeft - kGapBeforeDetail - inWidth - fieldLeft) * kDateShare)));
+        const int shared = detailLeft - kGapBeforeDetail - inWidth - fieldLeft;
+        const int dateWidth = std::max(
+            0, std::min(std::max(int(std::lround(shared * kDateShare)), m_dateMinimum), shared * 3 / 5));
         row.Date->setGeometry(fieldLeft, top, dateWidth, fieldHeight);
         row.LabelIn->setGeometry(fieldLeft + dateWidth, top, inWidth, fieldHeight);
         row.LabelIn->setAlignment(Qt::AlignCenter);

@@ -55,8 +55,9 @@ struct TEventSlot {
 };
 
 // A Data page's rows, placed by hand so that they keep the editor's proportions: every
-// caption in one width, the date field 80/203 of what the row leaves to date and place, the
-// place and type fields ending 8 pixels before the detail button.
+// caption in one width, the date field 80/203 of what the row leaves to date and place (but
+// never narrower than a date range needs), the place and type fields ending 8 pixels before
+// the detail button.
 class TEventSlotGrid : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +70,11 @@ public:
     // The captions' shared width.
     void setCaptionWidth(int width);
     int captionWidth() const { return m_captionWidth; }
+    // The narrowest the date fields may get: room for a date range of the language shown.
+    void setDateMinimum(int width);
+    int dateMinimum() const { return m_dateMinimum; }
+    // The fields in the order Tab visits them: row by row, date, place and type.
+    QList<QWidget*> tabChain() const;
     // How many rows the page keeps room for.
     void setShownRows(int rows);
     int shownRows() const { return m_shownRows; }
@@ -86,6 +92,7 @@ protected:
 private:
     std::vector<TEventSlot> m_slots;
     int m_captionWidth = 58;
+    int m_dateMinimum = 0;
     int m_shownRows = 4;
 };
 

@@ -97,11 +97,11 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return getnameanddates(person);
+            return PersonRowText(person);
         case Qt::ToolTipRole:
             return InfoTip(person);
         case HtmlRole:
-            return getnameanddateslastfirsthtml(person);
+            return PersonRowHtml(person);
         case HomeRole:
             return FAMtree && FAMtree->HomeIndividual == person;
         default:

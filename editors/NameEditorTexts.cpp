@@ -22,17 +22,19 @@ TNameFamily NameFamilyOf(TNameCode code)
 
 std::vector<TNameKind> NameKinds(TNameFamily family)
 {
+    // Display texts, capitalised alike in each language. Formulas read the kind's word of
+    // the name table (9210 + code, "married") and keep it.
     switch (family) {
     case TNameFamily::Romanized:
-        return {{romanPinyin, 9231}, {romanRomaji, 9232}, {romanWadegiles, 9233}, {romanOther, 9234}};
+        return {{romanPinyin, 9231}, {romanRomaji, 9232}, {romanWadegiles, 9233}, {romanOther, 31421}};
     case TNameFamily::Phonetic:
-        return {{phonHangul, 9221}, {phonKana, 9222}, {phonOther, 9223}};
+        return {{phonHangul, 31422}, {phonKana, 31423}, {phonOther, 31424}};
     case TNameFamily::Base:
         break;
     }
-    return {{namCalled, 9210},
-            {namAlias, 9211},
-            {namMarried, 9212},
+    return {{namCalled, 31431},
+            {namAlias, 31432},
+            {namMarried, 31420},
             {namWrittenVersion, 9213},
             {namUnspecified, 9214}};
 }
@@ -43,9 +45,9 @@ QString GetNameInfo(const TName& n)
     case namUnspecified:
         return {};
     case romanOther:
-        return getLNG(9230);
+        return getLNG(31426);
     case phonOther:
-        return getLNG(9220);
+        return getLNG(31425);
     default:
         break;
     }

@@ -131,7 +131,8 @@ void TPartnersPanel::enableButtons()
 
 void TPartnersPanel::popupMenu(const QPoint& at)
 {
-    PopupRelativeMenu(m_block, at, m_person != nullptr, ButtonGotoMarried->isEnabled(), true, m_windows);
+    PopupRelativeMenu(m_block, at, m_person != nullptr, ButtonGotoMarried->isEnabled(), true, m_windows,
+                      [this](int from, int to) { return canMoveMarriage(from, to); });
 }
 
 void TPartnersPanel::linkChildren(const TChildrenPanel& children)
@@ -184,10 +185,24 @@ void TPartnersPanel::ButtonGotoMarriedClick()
     emit showRelative(family->PartnerOf(m_person), family, m_children ? m_children->currentChild() : nullptr);
 }
 
+bool TPartnersPanel::canMoveMarriage(int from, int to) const
+{
+    if (!m_person || from == to || from < 0 || to < 0 || from >= m_person->MarriageCount()
+        || to >= m_person->MarriageCount())
+        return false;
+    const TFamily* moved = m_person->GetMarriage(from);
+    const int step = to > from ? 1 : -1;
+    for (int i = from + step; i != to + step; i += step)
+        if (DatesOrderPartnerships(moved, m_person->GetMarriage(i)))
+            return false;
+    return true;
+}
+
 void TPartnersPanel::moveMarriage(int step)
 {
     const int row = Marriages->currentRow();
-    if (!m_person || row < 0 || row + step < 0 || row + step >= Marriages->count())
+    // A move the dates would undo changes nothing, not even the order saved.
+    if (!canMoveMarriage(row, row + step))
         return;
     m_editor.writeBack();
     TFamily* moved = currentMarr();

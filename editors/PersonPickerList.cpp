@@ -9,6 +9,7 @@
 #include "model/IndividualPaths.h"
 #include "model/IndividualTexts.h"
 #include "model/StringTools.h"
+#include "settings/Language.h"
 
 #include <QLocale>
 
@@ -42,6 +43,23 @@ bool PersonMatches(TParserTree& condition, TIndividual* person)
     hooks.perform = [person](TParserTree& node) { IndividualPerformMethod(person, node); };
     condition.Evaluate(hooks);
     return condition.value_type == vtBoolean && condition.value_boolean;
+}
+
+namespace {
+constexpr int kTextNoName = 31427;
+}
+
+QString PersonRowText(const TIndividual* person)
+{
+    return hasnoname(person) ? getLNG(kTextNoName) + getlifedates(person) : getnameanddates(person);
+}
+
+QString PersonRowHtml(const TIndividual* person)
+{
+    if (!hasnoname(person))
+        return getnameanddateslastfirsthtml(person);
+    return QStringLiteral("<i>") + getLNG(kTextNoName).toHtmlEscaped() + QStringLiteral("</i>")
+           + getlifedates(person).toHtmlEscaped();
 }
 
 TPersonPickerList::TPersonPickerList() : m_collator(QLocale())

@@ -21,6 +21,12 @@ class TParserTree;
 // Whether the condition lets the person through: its value is the Boolean true.
 bool PersonMatches(TParserTree& condition, TIndividual* person);
 
+// A person's row in the pickers: "Last, Given (dates)", or for a person without any name
+// "(no name)" and the dates, so that the row can be seen and chosen; and the same row in
+// the records' small markup, the surname bold.
+QString PersonRowText(const TIndividual* person);
+QString PersonRowHtml(const TIndividual* person);
+
 class TPersonPickerList {
 public:
     TPersonPickerList();

@@ -65,6 +65,9 @@ TPersonRecordPages::TPersonRecordPages(Side side, PersonEditorLink& editor, Wind
                          EditMedium, DeleteMedium, &TPersonRecordPages::AddMediumClick,
                          &TPersonRecordPages::EditMediumClick, &TPersonRecordPages::DeleteMediumClick);
 
+    // Lines cut at the list's edge show in full as a hint under the pointer.
+    for (TWexoListBox* list : {Events, Sources, Notes})
+        list->SetHintAuto(true);
     Events->setContextMenuPolicy(Qt::CustomContextMenu);
     EventMenu = new QMenu(Events);
     connect(Events, &QWidget::customContextMenuRequested, this, &TPersonRecordPages::showEventMenu);

@@ -264,7 +264,8 @@ void TranslateRelativeList(const TRelativeListBlock& b, int base)
 }
 
 void PopupRelativeMenu(const TRelativeListBlock& b, const QPoint& at, bool canAdd, bool canGoto,
-                       bool canDelete, const WindowRegistry& windows)
+                       bool canDelete, const WindowRegistry& windows,
+                       const std::function<bool(int from, int to)>& canMove)
 {
     if (QListWidgetItem* item = b.list->itemAt(at))
         b.list->setCurrentItem(item);
@@ -273,8 +274,9 @@ void PopupRelativeMenu(const TRelativeListBlock& b, const QPoint& at, bool canAd
     b.gotoItem->setEnabled(selected && canGoto);
     b.addItem->setEnabled(canAdd);
     b.deleteItem->setEnabled(selected && canDelete);
-    b.moveUpItem->setEnabled(row > 0);
-    b.moveDownItem->setEnabled(selected && row + 1 < b.list->count());
+    const auto movable = [&](int to) { return !canMove || canMove(row, to); };
+    b.moveUpItem->setEnabled(row > 0 && movable(row - 1));
+    b.moveDownItem->setEnabled(selected && row + 1 < b.list->count() && movable(row + 1));
     const bool merging = MergingAvailable(windows);
     for (QAction* mark : {b.mergeLeftItem, b.mergeRightItem}) {
         mark->setVisible(merging);

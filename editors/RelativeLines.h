@@ -99,9 +99,12 @@ TRelativeListBlock BuildRelativeList(QWidget* panel, QBoxLayout* layout, int got
 // Captions and hints from the menu's text numbers: add is `base`, go to base + 1, delete
 // base + 2, the merge marks base + 5 and base + 6.
 void TranslateRelativeList(const TRelativeListBlock& block, int base);
-// The menu at a point of the list, after a right click selected the line under it.
+// The menu at a point of the list, after a right click selected the line under it. canMove
+// (when given) tells whether the line at a row can move to another row; without it every
+// line can.
 void PopupRelativeMenu(const TRelativeListBlock& block, const QPoint& at, bool canAdd, bool canGoto,
-                       bool canDelete, const WindowRegistry& windows);
+                       bool canDelete, const WindowRegistry& windows,
+                       const std::function<bool(int from, int to)>& canMove = {});
 
 // Runs `forget` with the address of each record about to be freed, for as long as `owner`
 // lives, so that a panel drops its pointers before they dangle.

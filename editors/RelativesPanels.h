@@ -126,6 +126,9 @@ public:
     void ButtonDeleteMarriageClick();
     void ButtonGotoMarriedClick();
     void moveMarriage(int step);
+    // Whether the partnership at a row can move to another: only past partnerships whose
+    // order the dates leave open, as the list is shown in date order.
+    bool canMoveMarriage(int from, int to) const;
     void markForMerging(bool keep);
     // The child list beside: its lines dropped onto the partner list only write back, and
     // going to the partner keeps its selected child.

@@ -82,6 +82,11 @@ int MarriageSort(const TFamily* a, const TFamily* b)
     return pa < pb ? -1 : pa > pb ? 1 : 0;
 }
 
+bool DatesOrderPartnerships(const TFamily* a, const TFamily* b)
+{
+    return a && b && a != b && compareByDate(a, b) != 0;
+}
+
 void SortFamiliesByDate(TFamilies& families)
 {
     // Tree positions are looked up once: the tree's list may be long.

@@ -63,6 +63,9 @@ public:
 // Partnership order: by the date of the primary marriage, else divorce; undated or equal
 // ones by their place in the tree's family list. Negative when a comes first.
 int MarriageSort(const TFamily* a, const TFamily* b);
+// Whether the dates alone decide the order of two partnerships (both dated, on different
+// dates): moving one past the other cannot change the order shown.
+bool DatesOrderPartnerships(const TFamily* a, const TFamily* b);
 // Sorts a person's partnerships by MarriageSort; stable.
 void SortFamiliesByDate(TFamilies& families);
 

@@ -202,6 +202,17 @@ QString getnameanddateslastfirsthtml(const TIndividual* p)
     return s + lifeDates(p, false).toHtmlEscaped();
 }
 
+QString getlifedates(const TIndividual* p)
+{
+    return p ? lifeDates(p, false) : QString();
+}
+
+bool hasnoname(const TIndividual* p)
+{
+    const TName* n = name0(p);
+    return !n || (lastName(n).trimmed().isEmpty() && plainGiven(n).trimmed().isEmpty());
+}
+
 QString getnameanddatesshort(const TIndividual* p)
 {
     if (!p)

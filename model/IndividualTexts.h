@@ -20,6 +20,10 @@ QString getnamefirstlast(const TIndividual* p);
 QString getnameanddates(const TIndividual* p);
 QString getnameanddateshtml(const TIndividual* p);
 QString getnameanddateslastfirsthtml(const TIndividual* p);
+// The life dates alone, as getnameanddates appends them: " (birth-death)" or empty.
+QString getlifedates(const TIndividual* p);
+// Whether the person's primary name has neither surname nor given names.
+bool hasnoname(const TIndividual* p);
 // Initials, last name and years only.
 QString getnameanddatesshort(const TIndividual* p);
 QString getnamedatesplaces(const TIndividual* p);

@@ -58,6 +58,7 @@ constexpr int kTextNoMultimedia = 30611;
 constexpr int kTextWebAddress = 30612;
 constexpr int kTextKindSize = 30613;
 constexpr int kTextError = 30988;
+constexpr int kTextNoPicture = 31429;
 
 // The colour of the face tags (RGB 193, 208, 233).
 const QColor kTagColour(193, 208, 233);
@@ -94,11 +95,44 @@ protected:
     }
 };
 
-QImage readPicture(const QString& file)
+// The most pixels a picture is decoded with (4 bytes each); larger pictures are decoded
+// smaller, at the size they are shown at.
+constexpr qint64 kMaxDecodedPixels = 64LL * 1024 * 1024;
+constexpr int kAllocationLimitMB = 300;
+
+// The picture's size as shown, its orientation applied; invalid when the file is no
+// picture the readers know.
+QSize pictureSize(const QString& file)
 {
     QImageReader reader(file);
     reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
+}
+
+// The picture decoded at about `size` (as shown, orientation applied); null when it cannot
+// be read.
+QImage readPicture(const QString& file, QSize natural, QSize size)
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(kAllocationLimitMB);
+    if (size.isValid() && size != natural) {
+        // The reader scales before it turns the picture.
+        if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+            size.transpose();
+        reader.setScaledSize(size);
+    }
     return reader.read();
+}
+
+// Where the viewer may be shown: the screen the window is on, or the main screen.
+QSize screenRoom(const QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->size() * screen->devicePixelRatio() : QSize(1920, 1080);
 }
 
 } // namespace
@@ -366,6 +400,8 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     DocumentCard->hide();
     Notice->hide();
     Notice->clear();
+    m_noPicture = false;
+    m_pictureFile.clear();
     if (VideoPanel)
         VideoPanel->hide();
     // The slide show's commands exist only for a viewer opened from a list.
@@ -409,7 +445,9 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
         TWaitCursor busy;
         switch (style) {
         case mfsPicture:
-            showPicture(file);
+            m_noPicture = !showPicture(file);
+            if (m_noPicture)
+                Notice->setText(getLNG(kTextNoPicture) + u'\n' + file);
             break;
         case mfsSound:
         case mfsOLE:
@@ -427,7 +465,7 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     const bool playable = style == mfsSound || style == mfsVideo;
     for (QAction* action : {WavPlay, WavPause, WavStop})
         action->setVisible(playable);
-    const bool zoomable = style == mfsPicture || style == mfsOLE || style == mfsVideo;
+    const bool zoomable = (style == mfsPicture && !m_noPicture) || style == mfsOLE || style == mfsVideo;
     for (QAction* action : {ZoomIn, ZoomOut, ZoomFit})
         action->setVisible(zoomable);
     ZoomSlider->setVisible(zoomable);
@@ -446,7 +484,7 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     ScrollBox->setPalette(colours);
     switch (style) {
     case mfsPicture:
-        Image1->show();
+        Image1->setVisible(!m_noPicture);
         break;
     case mfsSound:
     case mfsOLE:
@@ -459,7 +497,9 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     case mfsURL:
         break;
     }
-    if (!Notice->text().isEmpty() && (style == mfsURL || (playable && !TMediaPlayback::available()))) {
+    if (!Notice->text().isEmpty()
+        && (style == mfsURL || (style == mfsPicture && m_noPicture)
+            || (playable && !TMediaPlayback::available()))) {
         Notice->adjustSize();
         Notice->show();
     }
@@ -474,17 +514,44 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     enableMenus();
 }
 
-void TEditMultimediaForm::showPicture(const QString& file)
+bool TEditMultimediaForm::showPicture(const QString& file)
 {
-    // A picture that cannot be read leaves the one shown before.
-    const QImage picture = readPicture(file);
-    if (!picture.isNull()) {
-        static_cast<TPictureControl*>(Image1)->picture = picture;
-        OrigWidth = picture.width();
-        OrigHeight = picture.height();
-    }
+    // Large pictures are decoded at the screen's size first; zooming in decodes them finer.
+    auto* control = static_cast<TPictureControl*>(Image1);
+    const QSize natural = pictureSize(file);
+    const QImage picture =
+        natural.isValid()
+            ? readPicture(file, natural, PictureDecodeSize(natural, screenRoom(this), kMaxDecodedPixels))
+            : QImage();
+    m_pictureFile = picture.isNull() ? QString() : file;
+    control->picture = picture;
+    OrigWidth = picture.isNull() ? 0 : natural.width();
+    OrigHeight = picture.isNull() ? 0 : natural.height();
     ReadPictureMetadata(Metadata, file);
     applyMetadata();
+    return !picture.isNull();
+}
+
+QSize TEditMultimediaForm::decodedSize() const
+{
+    return static_cast<const TPictureControl*>(Image1)->picture.size();
+}
+
+void TEditMultimediaForm::sharpenPicture(QSize shown)
+{
+    auto* control = static_cast<TPictureControl*>(Image1);
+    const QSize natural(OrigWidth, OrigHeight);
+    if (m_pictureFile.isEmpty() || control->picture.isNull() || control->picture.size() == natural)
+        return;
+    const QSize wanted = PictureDecodeSize(natural, shown, kMaxDecodedPixels);
+    if (wanted.width() <= control->picture.width() && wanted.height() <= control->picture.height())
+        return;
+    TWaitCursor busy;
+    const QImage finer = readPicture(m_pictureFile, natural, wanted);
+    if (!finer.isNull()) {
+        control->picture = finer;
+        control->update();
+    }
 }
 
 void TEditMultimediaForm::applyMetadata()
@@ -537,6 +604,8 @@ void TEditMultimediaForm::setscale(double factor)
         ZoomSlider->SetPosition(percent);
     }
     layoutContent();
+    if (style == mfsPicture)
+        sharpenPicture(Image1->size());
     ZoomIn->setEnabled(CanZoomIn(Image1->width(), scale));
     ZoomOut->setEnabled(CanZoomOut(Image1->width(), scale));
     UpdateRegions();

@@ -63,6 +63,8 @@ public:
     void setscale(double factor);
     double zoomFactor() const { return scale; }
     QSize naturalSize() const { return {OrigWidth, OrigHeight}; }
+    // The pixels the picture was decoded with (large pictures: about the size shown).
+    QSize decodedSize() const;
     bool isFullScreenView() const;
     // Rebuilds the face tags over the picture.
     void UpdateRegions();
@@ -154,7 +156,11 @@ private:
     bool playerHoldsMine() const;
     void updatePlayActions();
 
-    void showPicture(const QString& file);
+    // Reads the picture's size and decodes it at the screen's scale; false when the file is
+    // no picture that can be read.
+    bool showPicture(const QString& file);
+    // Decodes the picture again when content of that size needs more pixels than it has.
+    void sharpenPicture(QSize shown);
     void showDocument(const QString& file);
     void showVideo();
     void layoutContent();
@@ -181,6 +187,9 @@ private:
     QWidget* m_titleLine = nullptr;
     QWidget* m_playButtons = nullptr;
     QString m_fileName;
+    // The picture shown (its file) and whether the file could not be read as one.
+    QString m_pictureFile;
+    bool m_noPicture = false;
     int DownMode = 0;
     QPoint m_downPoint;
     QPoint m_downScroll;

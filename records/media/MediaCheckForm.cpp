@@ -120,7 +120,8 @@ QWidget* TMediaCheckForm::buildAllOkPage()
     layout->addLayout(row);
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addSpacing(40);
-    sizeRow->addWidget(taggedLabel(page, 20221));
+    // The total is shown in the unit that suits it (kB, MB...), so the caption names none.
+    sizeRow->addWidget(taggedLabel(page, 31430));
     LabelTotalSize = new QLabel(page);
     LabelTotalSize->setObjectName(QStringLiteral("LabelTotalSize"));
     sizeRow->addWidget(LabelTotalSize, 1);

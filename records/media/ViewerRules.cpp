@@ -7,6 +7,9 @@
 #include <QFontMetrics>
 #include <QLocale>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tuvo {
 
 double ViewerScale(double wanted)
@@ -39,6 +42,21 @@ double FitScale(QSize natural, QSize room, QSize screen, bool fullScreen)
            && natural.width() * scale > 1 && natural.height() * scale > 1)
         scale /= 2;
     return scale;
+}
+
+QSize PictureDecodeSize(QSize natural, QSize shown, qint64 maxPixels)
+{
+    if (natural.isEmpty())
+        return {};
+    QSize size = natural;
+    if (shown.width() < natural.width() && shown.height() < natural.height())
+        size = natural.scaled(shown, Qt::KeepAspectRatioByExpanding);
+    const double pixels = double(size.width()) * size.height();
+    if (maxPixels > 0 && pixels > double(maxPixels)) {
+        const double shrink = std::sqrt(double(maxPixels) / pixels);
+        size = QSize(int(size.width() * shrink), int(size.height() * shrink));
+    }
+    return size.boundedTo(natural).expandedTo(QSize(1, 1));
 }
 
 QString PlayLengthText(qint64 milliseconds)

@@ -31,6 +31,11 @@ bool CanZoomOut(int pictureWidth, double scale);
 // direction stands for the screen.
 double FitScale(QSize natural, QSize room, QSize screen, bool fullScreen);
 
+// The size a picture of the natural size is decoded at when it is shown at `shown` pixels:
+// the shown size (proportions kept) but never more than the picture has, nor more than
+// maxPixels pixels in all; never smaller than 1 x 1.
+QSize PictureDecodeSize(QSize natural, QSize shown, qint64 maxPixels);
+
 // A playing length as the status bar shows it: hours and ":" only when there are hours,
 // then minutes, ":", seconds, as plain numbers (65 s is "1:5"); empty for 0.
 QString PlayLengthText(qint64 milliseconds);

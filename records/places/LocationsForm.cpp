@@ -44,7 +44,7 @@ namespace {
 const QString kGeometryName = QStringLiteral("Locations");
 
 constexpr int kTextLocations = 5100;
-constexpr int kTextNoLocations = 5109;
+constexpr int kTextNoLocations = 31428; // says where places come from: the window adds none
 constexpr int kTextSearchFor = 5599;
 constexpr int kTextAssociated = 5900;
 constexpr int kTextSelectPersons = 3311;

@@ -16,7 +16,8 @@ namespace {
 constexpr int kTextUntitledRepository = 5133;
 constexpr int kTextNoTitle = 8110;
 
-// Sorting compares every key many times: each node's key is made once.
+// Sorting compares every key many times: each node's key is made once. The sort is stable:
+// records without a name (empty key) come first, in their order in the file.
 template <typename Record>
 void sortByKey(std::vector<Record*>& records)
 {
@@ -30,6 +31,13 @@ void sortByKey(std::vector<Record*>& records)
         records[i] = keyed[i].second;
 }
 
+bool untitled(const TSource& source)
+{
+    return source.Abbr.trimmed().isEmpty()
+           && (source.title.isEmpty() || source.title.first().trimmed().isEmpty())
+           && !(source.CallNumbers && source.CallNumbers->Items(0));
+}
+
 } // namespace
 
 QString SourceNodeText(const TRecord* record)
@@ -38,7 +46,7 @@ QString SourceNodeText(const TRecord* record)
         return repository->name.isEmpty() ? getLNG(kTextUntitledRepository) : repository->name;
     if (const auto* source = dynamic_cast<const TSource*>(record)) {
         const QString name = source->Name();
-        return name.isEmpty() ? getLNG(kTextNoTitle) : name;
+        return name.trimmed().isEmpty() ? getLNG(kTextNoTitle) : name;
     }
     return {};
 }
@@ -48,7 +56,7 @@ QString SourceNodeKey(const TRecord* record)
     if (const auto* repository = dynamic_cast<const TRepository*>(record))
         return UpperCaseEx(repository->name);
     if (const auto* source = dynamic_cast<const TSource*>(record))
-        return UpperCaseEx(source->Name().trimmed());
+        return untitled(*source) ? QString() : UpperCaseEx(source->Name().trimmed());
     return {};
 }
 

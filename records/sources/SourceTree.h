@@ -18,7 +18,10 @@ class TSource;
 QString SourceNodeText(const TRecord* record);
 
 // The key a node sorts by: a repository's name, a source's display name without the blanks
-// around it, both upper-cased with the program's case table and compared ordinally.
+// around it, both upper-cased with the program's case table and compared ordinally. Empty
+// for a record without a name (a repository without one, a source without abbreviation,
+// title or call number), so that untitled records come first, whatever "no title" reads in
+// the language shown.
 QString SourceNodeKey(const TRecord* record);
 
 // Repositories before sources; within a kind by SourceNodeKey.

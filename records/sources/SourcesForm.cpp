@@ -44,6 +44,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace tuvo {
 
 namespace {
@@ -356,6 +359,8 @@ void TSourcesForm::BuildSources()
     QStandardItem* focus = nullptr;
     const auto makeItem = [&](TRecord* record, const QIcon& icon) {
         auto* item = new QStandardItem(icon, SourceNodeText(record));
+        // A long title is cut at the tree's edge; the pointer shows it whole.
+        item->setToolTip(item->text());
         item->setData(QVariant::fromValue(static_cast<void*>(record)), kRecordRole);
         item->setEditable(false);
         m_items.insert(record, item);
@@ -571,29 +576,27 @@ void TSourcesForm::DeleteSourceClick()
     const std::vector<TRecord*> records = selectedRecords();
     if (records.empty() || !FAMtree)
         return;
+    // The questions come first, each at the first record of its kind, while the window still
+    // shows everything; a No keeps what stands before that record in the walk.
+    std::size_t stop = records.size();
+    bool sourceAsked = false;
+    bool repositoryAsked = false;
+    for (std::size_t i = 0; i < records.size() && stop == records.size(); ++i) {
+        const bool source = dynamic_cast<TSource*>(records[i]) != nullptr;
+        bool& asked = source ? sourceAsked : repositoryAsked;
+        if (!std::exchange(asked, true) && !(source ? ConfirmDeleteSource() : ConfirmDeleteRepository()))
+            stop = i;
+    }
+    if (stop == 0)
+        return;
     bulk(false, [&] {
-        bool sourceAsked = false;
-        bool repositoryAsked = false;
-        for (TRecord* record : records) {
-            if (auto* source = dynamic_cast<TSource*>(record)) {
-                if (!sourceAsked) {
-                    sourceAsked = true;
-                    if (!ConfirmDeleteSource())
-                        return;
-                }
+        for (std::size_t i = 0; i < stop; ++i) {
+            if (auto* source = dynamic_cast<TSource*>(records[i]))
                 DoDeleteSource(source);
-            } else if (auto* repository = dynamic_cast<TRepository*>(record)) {
-                if (!repositoryAsked) {
-                    repositoryAsked = true;
-                    if (!ConfirmDeleteRepository())
-                        return;
-                }
+            else if (auto* repository = dynamic_cast<TRepository*>(records[i]))
                 DoDeleteRepository(repository);
-            }
         }
     });
-    People->clear();
-    updatePeopleButtons();
 }
 
 void TSourcesForm::AddPeopleClick()

@@ -60,15 +60,29 @@ constexpr int kOrderTexts[kTaskOrderCount] = {5361, 5362, 5131, 5371};
 // The order menus list them in this order.
 constexpr int kMenuOrders[kTaskOrderCount] = {toPriority, toRepository, toDueDate, toAlphabetical};
 
+// The state picture with the progress bar below it, and the room below a row's last line.
+constexpr int kPictureAndBar = 42;
+constexpr int kRowGap = 6;
+
 // Draws a task: its state picture, a progress bar below it while open, then its lines with
 // their links (recorded in the view for the mouse).
 class TaskRowDelegate final : public QStyledItemDelegate {
 public:
     explicit TaskRowDelegate(TTaskListView* view) : QStyledItemDelegate(view), m_view(view) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    // As tall as the task's lines need at the list's width once wrapped (in German they
+    // often take more), and never lower than four lines, the picture and its bar.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {option.rect.width(), 4 * option.fontMetrics.height()};
+        const int width = m_view->viewport()->width();
+        int height = std::max(4 * option.fontMetrics.height(), kPictureAndBar);
+        const auto* model = static_cast<const TTaskListModel*>(index.model());
+        if (const TListedTask* entry = model->entry(index.row()); entry && width > TTaskListView::kTextLeft)
+            height = std::max(height,
+                              HTMLdisplay::HTMLdrawnTextHeight(option.font, width - TTaskListView::kTextLeft,
+                                                               0, TaskLines(*entry->task))
+                                  + kRowGap);
+        return {width, height};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -161,7 +175,9 @@ TTaskListView::TTaskListView(QWidget* parent) : QListView(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
+    // Rows are as tall as their wrapped lines, laid out anew when the width changes.
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
     setMouseTracking(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setItemDelegate(new TaskRowDelegate(this));

@@ -38,6 +38,13 @@ QFont DialogFont(const QFont& base)
     return font;
 }
 
+void SetTabChain(const QList<QWidget*>& chain)
+{
+    // Each pair is set in turn: setTabOrder moves only its second widget.
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 void SetNewConstraints(QWidget* control)
 {
     if (control)

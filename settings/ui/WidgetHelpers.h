@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -18,6 +19,9 @@ class TImageList;
 // resolution, and those of every widget inside it (a limit of "none" stays none).
 void SetNewConstraints(QWidget* control);
 void SetNewConstraints(QWidget* control, int pixelsPerInch);
+
+// Tab visits the widgets in the order given, each after the one before it.
+void SetTabChain(const QList<QWidget*>& chain);
 
 // The dialogs' font: the base font in the settings' face and pixel height (either kept
 // when the settings name none).

@@ -105,6 +105,30 @@ TEST(HtmlRows, TheKeyboardReachesEveryLink)
     EXPECT_EQ(label->linkLeft(QStringLiteral("#none"), 300), -1);
 }
 
+TEST(HtmlRows, ARowTooWideStaysOnItsLineAndEndsInDots)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(14);
+    const QString row =
+        QStringLiteral("<b>Featherstonehaugh-Cholmondeley</b>, Maximiliane Wilhelmine (1850-1921)");
+    const int width = htmlRowWidth(row, font);
+    QImage image(width / 2, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    EXPECT_TRUE(drawHtmlRow(painter, image.rect(), row, font, QPalette(), false));
+    painter.end();
+    // The right end holds the dots: ink in the last few columns, on the text's line.
+    bool inkAtTheEnd = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() - 8; x < image.width(); ++x)
+            inkAtTheEnd = inkAtTheEnd || qGray(image.pixel(x, y)) < 128;
+    EXPECT_TRUE(inkAtTheEnd);
+
+    QImage wide(width + 4, 20, QImage::Format_ARGB32);
+    QPainter wider(&wide);
+    EXPECT_FALSE(drawHtmlRow(wider, wide.rect(), row, font, QPalette(), false));
+}
+
 TEST(HtmlRows, DrawingASelectedRowUsesTheSelectionTextColour)
 {
     QImage image(200, 20, QImage::Format_ARGB32);

@@ -2,6 +2,7 @@
 
 #include "controls/JulianCalendar.h"
 
+#include "platform/Clock.h"
 #include "settings/DateFormat.h"
 #include "settings/Language.h"
 #include "tests/support/Screenshots.h"
@@ -223,10 +224,29 @@ TEST_F(EditDateFormTest, DayShownInEveryCalendar)
     });
 }
 
+TEST_F(EditDateFormTest, AnEmptyFieldOpensOnToday)
+{
+    installClock(std::make_unique<FixedClock>(QDateTime(QDate(2031, 3, 5), QTime(9, 0))));
+    const int result = editDate(QString(), [](TEditDateForm& form) {
+        EXPECT_EQ(form.GregorianYearEdit->value(), 2031);
+        EXPECT_EQ(form.GregorianMonthEdit->value(), 3);
+        EXPECT_EQ(form.GregorianCalendar->yearShown(), 2031);
+        EXPECT_EQ(form.GregorianCalendar->monthShown(), 3);
+        EXPECT_EQ(form.JulianYearEdit->value(), 2031);
+        EXPECT_TRUE(form.Edit1->text().isEmpty());
+        QTest::mouseClick(form.OKbutton, Qt::LeftButton);
+    });
+    // Showing today puts nothing into the date.
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(DoEditDateStr.isEmpty());
+}
+
 TEST_F(EditDateFormTest, HebrewMonthsFollowTheYear)
 {
     editDate(QString(), [](TEditDateForm& form) {
         form.Pager->setCurrentWidget(form.JewishTab);
+        // An empty field opens on today; the first of the month is chosen here.
+        type(form.HebrewDayEdit, 1);
         type(form.HebrewYearEdit, 5784);
         EXPECT_EQ(form.HebrewMonthEdit->count(), 13);
         EXPECT_EQ(form.HebrewMonthEdit->itemText(6), QStringLiteral("Adar II"));

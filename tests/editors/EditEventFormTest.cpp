@@ -182,6 +182,13 @@ TEST_F(EditEventFormTest, TitleFollowsCodeAndType)
     form->EventCode->setCurrentIndex(form->EventCode->findData(int(evEVEN)));
     replaceText(form->EventType, QStringLiteral("Voyage"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Voyage of Anna Berger"));
+    replaceText(form->EventType, QString());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("other Event of Anna Berger"));
+    windows.close(TWindowKind::EditEventForm);
+
+    // A new event of no type yet is named by its kind.
+    form = edit(new TEvent(evEVEN), anna, true);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("other Event of Anna Berger"));
 }
 
 TEST_F(EditEventFormTest, CodeListByOwnerAndLdsSupport)

@@ -145,9 +145,9 @@ TEST_F(EditNameFormTest, KindsFollowTheNameFamilyAndAMarriedNameDisablesGivenNam
         QStringList kinds;
         const char* chosen;
     } cases[] = {
-        {primary, {"Nickname", "Alias", "married", "Variation", "General Name"}, "General Name"},
-        {pinyin, {"Pinyin", "Romaji", "Wade-Giles", "other system"}, "Pinyin"},
-        {kana, {getLNG(9221), getLNG(9222), getLNG(9223)}, ""},
+        {primary, {"Nickname", "Alias", "Married Name", "Variation", "General Name"}, "General Name"},
+        {pinyin, {"Pinyin", "Romaji", "Wade-Giles", "Other System"}, "Pinyin"},
+        {kana, {"Hangul", "Kana", "Other Phonetic System"}, ""},
     };
     for (const auto& c : cases) {
         select(c.name);
@@ -157,14 +157,22 @@ TEST_F(EditNameFormTest, KindsFollowTheNameFamilyAndAMarriedNameDisablesGivenNam
         }
     }
     EXPECT_EQ(form->ComboBox1->currentIndex(), 1); // Kana
+    setLanguage(lngGERMAN);
+    select(primary);
+    EXPECT_EQ(items(*form->ComboBox1),
+              (QStringList{"Spitzname", "Alias", "Ehename", "Namensvariante", "Allgemeiner Name"}));
+    setLanguage(lngENGLISH);
+    select(kana);
     EXPECT_TRUE(untouched());
 
     select(alias);
     EXPECT_TRUE(form->Firstname->isEnabled());
-    form->ComboBox1->setCurrentIndex(form->ComboBox1->findText("married"));
+    form->ComboBox1->setCurrentIndex(form->ComboBox1->findText("Married Name"));
     EXPECT_FALSE(form->Firstname->isEnabled());
     EXPECT_EQ(alias->FCode, namMarried);
     EXPECT_TRUE(FAMtree->Touched());
+    // Only the list's text is a display text: formulas still read the kind's word.
+    EXPECT_EQ(alias->GetInfo(QStringLiteral("TYPE")), QStringLiteral("married"));
 }
 
 TEST_F(EditNameFormTest, AddingNamesAndVariants)

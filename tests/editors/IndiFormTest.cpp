@@ -4,11 +4,14 @@
 #include "controls/WexoSmartEdit.h"
 #include "editors/EditDateForm.h"
 #include "editors/EditEventForm.h"
+#include "editors/PersonRecordPages.h"
 #include "editors/RelativesPanels.h"
 #include "editors/TaskAdvisorBar.h"
+#include "model/Date.h"
 #include "model/Event.h"
 #include "model/Family.h"
 #include "model/Individual.h"
+#include "model/IndividualTexts.h"
 #include "model/TaskCheck.h"
 #include "model/TreeDump.h"
 #include "settings/ui/FormLanguage.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QPointer>
@@ -548,6 +552,86 @@ TEST_F(IndiFormTest, TheBoxesAreAsTallAsTheirRowsNeed)
         PostLanguage(lngENGLISH);
         windows.close(TWindowKind::IndiForm);
     }
+}
+
+TEST_F(IndiFormTest, TabFollowsTheRowsDatePlaceNextRow)
+{
+    TIndiForm* form = editor(karl);
+    const auto tabFrom = [](QWidget* field) {
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(tabFrom(form->Lastname), form->FirstName);
+    EXPECT_EQ(tabFrom(form->IndiEventEditor(1).Date), form->IndiEventEditor(1).Field2);
+    EXPECT_EQ(tabFrom(form->IndiEventEditor(1).Field2), form->IndiEventEditor(2).Date);
+    EXPECT_EQ(tabFrom(form->IndiEventEditor(4).Date), form->IndiEventEditor(4).Field2);
+    EXPECT_EQ(tabFrom(form->FamEventEditor(1).Date), form->FamEventEditor(1).Field2);
+    EXPECT_EQ(tabFrom(form->FamEventEditor(1).Field2), form->FamEventEditor(2).Date);
+    // A blank typed into the place goes into the place, not to a button.
+    form->IndiEventEditor(1).Date->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(form->IndiEventEditor(1).Date, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(form->IndiEventEditor(1).Field2->text(), QStringLiteral("Bern "));
+    EXPECT_EQ(windows.window(TWindowKind::EditNameForm), nullptr);
+}
+
+TEST_F(IndiFormTest, TheCaptionShowsTheNameWithoutCallNameMarks)
+{
+    TIndividual* john = test::addPerson(QStringLiteral("_John_ Fitzgerald"), QStringLiteral("Kennedy"), male);
+    TIndiForm* form = editor(john);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("John Fitzgerald Kennedy"));
+    EXPECT_EQ(form->FirstName->MarkedName(), QStringLiteral("_John_ Fitzgerald"));
+}
+
+TEST_F(IndiFormTest, DateFieldsHoldARangeInBothLanguages)
+{
+    TIndiForm* form = editor(karl);
+    for (const QSize size : {QSize(1024, 700), QSize(760, 560)}) {
+        form->resize(size);
+        for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+            PreLanguage();
+            PostLanguage(language);
+            QApplication::processEvents();
+            TDate range;
+            range.notreetouch = true;
+            range.SetStr(QStringLiteral("BET 1850 AND 1860"));
+            for (TEventSlotGrid* grid : {form->IndiSlots, form->FamSlots}) {
+                QLineEdit* date = grid->slot(0).Date;
+                date->setText(range.GetStr());
+                // The text, the frame and margins (about 10 pixels) and the caret.
+                EXPECT_GT(date->width(), date->fontMetrics().horizontalAdvance(range.GetStr()) + 12)
+                    << range.GetStr().toStdString() << " at " << size.width();
+                EXPECT_GE(grid->slot(0).Field2->width(), date->width() / 2);
+                EXPECT_LE(form->width(), 1024);
+            }
+            test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-range-%1-%2")
+                                                             .arg(size.width())
+                                                             .arg(language == lngGERMAN ? "de" : "en"));
+        }
+    }
+    PreLanguage();
+    PostLanguage(lngENGLISH);
+}
+
+TEST_F(IndiFormTest, ADateTypedIntoASlotShowsInTheFactsAtOnce)
+{
+    TIndiForm* form = editor(paul);
+    QListWidget* facts = form->IndiPages->Events;
+    ASSERT_EQ(facts->count(), 0);
+    QLineEdit* christening = form->IndiEventEditor(2).Date;
+    replaceText(christening, QStringLiteral("3.4.1830"));
+    leave(christening);
+    ASSERT_EQ(facts->count(), 1);
+    EXPECT_EQ(facts->item(0)->text(), GetDescription(paul->FindPrimary(evCHR)));
+
+    QLineEdit* marriage = form->FamEventEditor(1).Date;
+    form->showPerson(karl, family);
+    replaceText(marriage, QStringLiteral("6.5.1825"));
+    leave(marriage);
+    ASSERT_EQ(form->MarriagePages->Events->count(), 1);
+    EXPECT_EQ(form->MarriagePages->Events->item(0)->text(), GetDescription(family->FindPrimary(evMARR)));
 }
 
 TEST_F(IndiFormTest, RemovedPersonIsForgotten)

@@ -228,6 +228,24 @@ TEST_F(PersonPickerTest, ActivationChoosesTheFocusedRowAndHoverShowsTheInfoText)
     EXPECT_EQ(QToolTip::text(), InfoTip(s.tom));
 }
 
+TEST_F(PersonPickerTest, APersonWithoutANameGetsARowThatSaysSo)
+{
+    TIndividual* nameless = addPerson("", "", female);
+    addEvent(nameless, evBIRT, "1901");
+    TIndiNewOrSelectForm form(modeSelect);
+    form.Prepare({}, genderDontCare, {}, {});
+    form.show();
+    form.FillListBox();
+    const int row = rowOf(form, nameless);
+    ASSERT_GE(row, 0);
+    const QModelIndex index = form.ListView1->model()->index(row, 0);
+    EXPECT_EQ(index.data(Qt::DisplayRole).toString(), QStringLiteral("(no name) (1901-)"));
+    // Chosen by a click as any other row.
+    clickRow(form, row);
+    EXPECT_EQ(form.selectedRowPersons(), TPickedPersons{nameless});
+    saveScreenshot(form.grab().toImage(), QStringLiteral("person-picker-no-name-en"));
+}
+
 // The new person's surname field suggests the tree's surnames from the third character on,
 // and only while there are fewer than twenty.
 TEST_F(PersonPickerTest, TheSurnameFieldSuggestsTheTreesSurnames)

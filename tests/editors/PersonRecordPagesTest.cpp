@@ -24,6 +24,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -575,6 +576,30 @@ TEST_F(PersonRecordPagesTest, CitationsOfThePersonItsEventsAndItsNamesAreListedA
     QTest::mouseClick(personPages->DeleteSource, Qt::LeftButton);
     EXPECT_EQ(anna->NameSourceCitsCount(0), 0);
     EXPECT_EQ(personPages->Sources->count(), 2);
+}
+
+TEST_F(PersonRecordPagesTest, ALongSourceTitleShowsInFullUnderThePointer)
+{
+    auto* source = new TSource();
+    const QString title =
+        QStringLiteral("Evangelisch-reformierte Kirchgemeinde Oberdiessbach, Taufrodel, Eherodel "
+                       "und Totenrodel 1780-1875, Band III");
+    source->title = QStringList{title};
+    auto* cit = new TSourceCit();
+    cit->SetSource(source);
+    anna->AddSourceCit(cit);
+    personPages->setRecord(anna);
+    pager->setCurrentWidget(personPages->SourcesPage);
+    QApplication::processEvents();
+    TWexoListBox* list = personPages->Sources;
+    ASSERT_EQ(list->count(), 1);
+    ASSERT_GT(list->fontMetrics().horizontalAdvance(title), list->viewport()->width());
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     {});
+    QApplication::sendEvent(list->viewport(), &move);
+    EXPECT_EQ(list->toolTip(), title);
+    test::saveScreenshot(editor->grab().toImage(), QStringLiteral("person-record-pages-long-source-en"));
 }
 
 TEST_F(PersonRecordPagesTest, PagesInBothLanguages)

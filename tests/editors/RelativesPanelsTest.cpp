@@ -355,6 +355,45 @@ TEST_F(RelativesPanelsTest, AChildAddedWithoutPartnershipMakesOneAndMovesMarkThe
     EXPECT_EQ(host->children->currentChild(), second);
 }
 
+TEST_F(RelativesPanelsTest, MovingPartnershipsOnlyWhereTheDatesLeaveTheOrderOpen)
+{
+    TIndividual* karl = addPerson("Karl", "Berger", male);
+    TFamily* first = addFamily(karl, addPerson("Anna", "Ahorn", female));
+    addEvent(first, evMARR, "1820");
+    TFamily* second = addFamily(karl, addPerson("Berta", "Buche", female));
+    addEvent(second, evMARR, "1830");
+    TFamily* undated = addFamily(karl, addPerson("Clara", "Eiche", female));
+    TFamily* alsoUndated = addFamily(karl, addPerson("Dora", "Linde", female));
+    host->showPerson(karl, second);
+    TreeUntouch();
+    const std::vector<TFamily*> saved(FAMtree->FAMilies->begin(), FAMtree->FAMilies->end());
+    const auto lines = [this] {
+        std::vector<TFamily*> shown;
+        for (int row = 0; row < host->partners->Marriages->count(); ++row)
+            shown.push_back(RelativeOf<TFamily>(host->partners->Marriages->item(row)));
+        return shown;
+    };
+    ASSERT_EQ(lines(), (std::vector<TFamily*>{first, second, undated, alsoUndated}));
+
+    // The dates order the first two: the menu offers no move between them, and the command
+    // changes nothing, not even the saved order.
+    TWexoListBox* list = host->partners->Marriages;
+    const QPoint at = list->visualItemRect(list->item(1)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    EXPECT_FALSE(host->partners->MoveUpItem->isEnabled());
+    host->partners->MenuEditMarriages->hide();
+    host->partners->moveMarriage(-1);
+    EXPECT_EQ(lines(), (std::vector<TFamily*>{first, second, undated, alsoUndated}));
+    EXPECT_EQ(std::vector<TFamily*>(FAMtree->FAMilies->begin(), FAMtree->FAMilies->end()), saved);
+    EXPECT_FALSE(FAMtree->Touched());
+
+    // Two undated partnerships: the move sticks and shows at once.
+    clickMenuItem(list, 3, host->partners->MenuEditMarriages, host->partners->MoveUpItem);
+    EXPECT_EQ(lines(), (std::vector<TFamily*>{first, second, alsoUndated, undated}));
+    EXPECT_EQ(host->partners->currentMarr(), alsoUndated);
+}
+
 // Drops a dragged line of `source` onto line `row` of `target` (past the end: -1).
 void dropLine(QListWidget* source, QListWidget* target, int row)
 {

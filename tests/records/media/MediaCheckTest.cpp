@@ -87,6 +87,13 @@ TEST_F(MediaCheckTest, PresentFilesAreSummedAndWebAddressesNeverMissing)
         EXPECT_EQ(dialog.pages()->currentWidget(), dialog.PanelAllOK);
         EXPECT_EQ(dialog.totalSize(), std::uint64_t(sum));
         EXPECT_EQ(dialog.LabelTotalSize->text(), FormatFileSize(sum));
+        // The caption names no unit of its own: the size carries the one it is shown in.
+        for (const QLabel* label : dialog.PanelAllOK->findChildren<QLabel*>()) {
+            if (label != dialog.LabelTotalSize) {
+                EXPECT_FALSE(label->text().contains(QStringLiteral("bytes"), Qt::CaseInsensitive))
+                    << label->text().toStdString();
+            }
+        }
         EXPECT_TRUE(dialog.AllDone->isVisible());
         EXPECT_FALSE(dialog.Cancel->isVisible());
         if (!c.sizes.empty())

@@ -43,7 +43,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace tuvo {
 namespace {
@@ -114,6 +116,53 @@ protected:
         const QString file = QDir(folder).filePath(name);
         picture.save(file);
         return file;
+    }
+    // A PNG of the size, one colour, written row by row: far larger pictures than a test can
+    // hold in memory take a few kilobytes on disk.
+    QString writeLargePng(const QString& name, QSize size)
+    {
+        QByteArray png("\x89PNG\r\n\x1a\n", 8);
+        const auto chunk = [&png](const char* type, const QByteArray& data) {
+            QByteArray body = QByteArray(type, 4) + data;
+            QByteArray length(4, '\0');
+            qToBigEndian(quint32(data.size()), length.data());
+            QByteArray crc(4, '\0');
+            qToBigEndian(
+                quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))),
+                crc.data());
+            png += length + body + crc;
+        };
+        QByteArray header(13, '\0');
+        qToBigEndian(quint32(size.width()), header.data());
+        qToBigEndian(quint32(size.height()), header.data() + 4);
+        header[8] = 8; // bits per sample
+        header[9] = 2; // RGB
+        chunk("IHDR", header);
+        QByteArray row(1 + 3 * size.width(), '\0');
+        for (int x = 0; x < size.width(); ++x) {
+            row[1 + 3 * x] = char(70);
+            row[2 + 3 * x] = char(110);
+            row[3 + 3 * x] = char(150);
+        }
+        z_stream stream{};
+        deflateInit(&stream, Z_BEST_SPEED);
+        QByteArray compressed;
+        QByteArray buffer(1 << 16, '\0');
+        for (int y = 0; y <= size.height(); ++y) {
+            const bool last = y == size.height();
+            stream.next_in = reinterpret_cast<Bytef*>(last ? nullptr : row.data());
+            stream.avail_in = last ? 0 : uInt(row.size());
+            do {
+                stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+                stream.avail_out = uInt(buffer.size());
+                deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+                compressed.append(buffer.constData(), buffer.size() - qsizetype(stream.avail_out));
+            } while (stream.avail_out == 0);
+        }
+        deflateEnd(&stream);
+        chunk("IDAT", compressed);
+        chunk("IEND", {});
+        return writeFile(name, png);
     }
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
@@ -213,6 +262,40 @@ TEST_F(MediumViewerTest, FitsALargePictureIntoTheRoom)
     EXPECT_EQ(zoomText(viewer), QStringLiteral("25%"));
     EXPECT_EQ(viewer->naturalSize(), QSize(4000, 3000));
     EXPECT_EQ(viewer->Image1->size(), QSize(1000, 750));
+}
+
+TEST_F(MediumViewerTest, HugePictureIsDecodedAtTheSizeShownAndFinerOnZoom)
+{
+    const QSize huge(12000, 12000); // 576 MB decoded whole
+    TEditMultimediaForm* viewer = open(medium(writeLargePng("huge.png", huge), "PNG"));
+    viewer->FitRoom = QSize(1000, 800);
+    QTest::mouseClick(viewer->FitButton, Qt::LeftButton);
+    EXPECT_TRUE(viewer->Image1->isVisible());
+    EXPECT_FALSE(viewer->Notice->isVisible());
+    EXPECT_EQ(viewer->naturalSize(), huge);
+    EXPECT_EQ(zoomText(viewer), QStringLiteral("6%"));
+    const QSize screen = viewer->screen()->size();
+    EXPECT_LE(viewer->decodedSize().width(), std::max(screen.width(), screen.height()));
+    EXPECT_GE(viewer->decodedSize().width(), viewer->Image1->width());
+
+    // Zooming in decodes the picture finer, at most with as many pixels as memory allows.
+    viewer->setscale(0.25);
+    EXPECT_EQ(viewer->Image1->size(), QSize(3000, 3000));
+    EXPECT_EQ(viewer->decodedSize(), QSize(3000, 3000));
+    viewer->setscale(1);
+    EXPECT_LE(qint64(viewer->decodedSize().width()) * viewer->decodedSize().height(), 64LL * 1024 * 1024);
+    EXPECT_GT(viewer->decodedSize().width(), 8000);
+}
+
+TEST_F(MediumViewerTest, AFileThatIsNoPictureSaysSo)
+{
+    const QString file = writeFile("broken.jpg", QByteArray("not a picture at all"));
+    TEditMultimediaForm* viewer = open(medium(file, "JPG"));
+    EXPECT_FALSE(viewer->Image1->isVisible());
+    EXPECT_TRUE(viewer->Notice->isVisible());
+    EXPECT_EQ(viewer->Notice->text(), QStringLiteral("This file is no picture that can be shown.\n") + file);
+    EXPECT_FALSE(viewer->ZoomSlider->isVisible());
+    test::saveScreenshot(viewer->grab().toImage(), QStringLiteral("viewer-no-picture-en"));
 }
 
 TEST_F(MediumViewerTest, GpsPositionFromTheMetadata)

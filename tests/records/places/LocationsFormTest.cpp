@@ -324,6 +324,8 @@ TEST_F(LocationsFormTest, Screenshots)
         EXPECT_FALSE(form->ButtonAddPeople->toolTip().startsWith(u'<'));
         saveScreenshot(form->grab().toImage(), QStringLiteral("places-%1").arg(QLatin1String(l.name)));
         search(form, "zzz");
+        // The empty list says where places come from; the window has no command that adds one.
+        EXPECT_FALSE(form->Listbox->NoItemsText().contains(u'+'));
         saveScreenshot(form->grab().toImage(), QStringLiteral("places-empty-%1").arg(QLatin1String(l.name)));
         search(form, "");
         click(form->Listbox, 1);

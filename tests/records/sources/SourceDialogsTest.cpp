@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -184,6 +185,10 @@ TEST_F(SourceDialogsTest, ListsInAlphabeticalOrderAndCreatesFromTheTitle)
     setLanguage(lngGERMAN);
     TRepoNewOrSelectForm german;
     showActive(german);
+    // The window is wide enough for its caption in a title bar, also the long German one.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    EXPECT_GT(german.width(), QFontMetrics(titleFont).horizontalAdvance(german.windowTitle()) + 100);
     test::saveScreenshot(german.grab().toImage(), QStringLiteral("repository-chooser-de"));
     TSourceNewOrSelectForm germanSources;
     showActive(germanSources);

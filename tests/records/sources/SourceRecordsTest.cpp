@@ -105,10 +105,15 @@ TEST_F(SourceRecordsTest, NodeOrder)
          {{QStringLiteral("Ärzte"), -1}, {QStringLiteral("Zoll"), -1}, {QStringLiteral("A b"), -1},
           {QStringLiteral("Ab"), -1}},
          {QStringLiteral("A b"), QStringLiteral("Ab"), QStringLiteral("Zoll"), QStringLiteral("Ärzte")}},
-        {"a source without any title",
+        {"untitled sources first, in the file's order, whatever the placeholder reads",
          {},
-         {{QString(), -1}, {QStringLiteral("Census"), -1}},
-         {QStringLiteral("Census"), QStringLiteral("no title")}},
+         {{QStringLiteral("Census"), -1},
+          {QString(), -1},
+          {QStringLiteral("Abbey"), -1},
+          {QString(), -1},
+          {QStringLiteral("Newspaper"), -1}},
+         {QStringLiteral("no title"), QStringLiteral("no title"), QStringLiteral("Abbey"),
+          QStringLiteral("Census"), QStringLiteral("Newspaper")}},
     };
     for (const Case& c : cases) {
         NewFamTree();

@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -218,6 +219,46 @@ TEST_F(SourcesFormTest, DeletingAsksOneQuestionPerKindAndNoStops)
         EXPECT_EQ(FAMtree->SOURces->count(), c.sourcesLeft);
         EXPECT_EQ(FAMtree->REPOsitories->count(), c.repositoriesLeft);
     }
+}
+
+TEST_F(SourcesFormTest, TheWindowKeepsItsContentWhileAskingAndAfterNo)
+{
+    clickNode(census);
+    ASSERT_EQ(people(), QStringList{QStringLiteral("Berger, Anna")});
+    const QStringList shown = nodes();
+    bool treeInSight = false;
+    int rowsInSight = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* question = qobject_cast<TConfirmForm*>(QApplication::activeModalWidget());
+        if (!question)
+            return;
+        answer.stop();
+        treeInSight = form->TreeView->isVisible();
+        rowsInSight = form->Model->rowCount();
+        question->Button2->click(); // No
+    });
+    answer.start(5);
+    QTest::mouseClick(form->ButtonDeleteSource, Qt::LeftButton);
+    EXPECT_TRUE(treeInSight);
+    EXPECT_EQ(rowsInSight, int(shown.size()) - 2); // the sources below the archive are its children
+    EXPECT_EQ(nodes(), shown);
+    EXPECT_EQ(people(), QStringList{QStringLiteral("Berger, Anna")});
+    EXPECT_TRUE(form->People->isVisible());
+    EXPECT_EQ(FAMtree->SOURces->count(), 3);
+}
+
+TEST_F(SourcesFormTest, ALongTitleCutAtTheEdgeShowsWholeUnderThePointer)
+{
+    const QString title = QStringLiteral("Evangelisch-reformierte Kirchgemeinde Oberdiessbach, Taufrodel, "
+                                         "Eherodel und Totenrodel 1780-1875");
+    letters->Abbr = title;
+    form->BuildSources();
+    form->resize(320, 480);
+    QApplication::processEvents();
+    const QModelIndex index = indexOf(letters);
+    ASSERT_GT(form->TreeView->fontMetrics().horizontalAdvance(title), form->TreeView->visualRect(index).width());
+    EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), title);
 }
 
 TEST_F(SourcesFormTest, DroppingASourceOntoARepository)

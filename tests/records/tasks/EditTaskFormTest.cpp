@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -221,6 +222,33 @@ TEST_F(EditTaskFormTest, ARecheckThatDeletesTheTaskClosesTheEditor)
     EXPECT_EQ(taskCount(), 0);
 }
 
+TEST_F(EditTaskFormTest, AnEmptyTitleShowsWhereTheTitleGoes)
+{
+    TTask* task = manualTask(QString(), 2, 0, QStringLiteral("Ask the parish."));
+    TEditTaskForm* form = edit(task);
+    ASSERT_NE(form, nullptr);
+    QLabel* title = form->HelpPanel1->TitleLabel();
+    ASSERT_TRUE(title->isVisible());
+    EXPECT_GE(title->height(), title->fontMetrics().height());
+    // The grey placeholder is drawn: the line is not one plain colour.
+    const QImage line = title->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < line.height(); ++y)
+        for (int x = 0; x < line.width(); ++x)
+            colours.insert(line.pixel(x, y));
+    EXPECT_GT(colours.size(), 1);
+    saveScreenshot(form->grab().toImage(), QStringLiteral("task-editor-no-title-en"));
+
+    // A click makes it the edit line; what is typed becomes the title.
+    QTest::mouseClick(title, Qt::LeftButton);
+    QLineEdit* edit = form->HelpPanel1->TitleEditor();
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->placeholderText(), QStringLiteral("Title"));
+    QTest::keyClicks(edit, QStringLiteral("Parish"));
+    closeEditor(form);
+    EXPECT_EQ(task->title, QStringLiteral("Parish"));
+}
+
 TEST_F(EditTaskFormTest, Screenshots)
 {
     TTask* task = failingTask();
@@ -238,6 +266,14 @@ TEST_F(EditTaskFormTest, Screenshots)
             QApplication::processEvents();
             saveScreenshot(form->grab().toImage(), QStringLiteral("task-editor-%1").arg(page) + suffix);
         }
+        // At its smallest the status lines wrap and keep their last line in sight.
+        form->Pages->setCurrentIndex(0);
+        form->resize(form->minimumSize());
+        QApplication::processEvents();
+        const QRect status = form->HTMLautotext->geometry();
+        EXPECT_GE(status.height(), form->HTMLautotext->heightForWidth(status.width()));
+        EXPECT_LE(status.right(), form->Pages->currentWidget()->width());
+        saveScreenshot(form->grab().toImage(), QStringLiteral("task-editor-smallest") + suffix);
         closeEditor(form);
     }
     resetDateFormat();

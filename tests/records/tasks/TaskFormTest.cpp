@@ -1,5 +1,6 @@
 #include "tests/records/tasks/TaskWindowFixture.h"
 
+#include "controls/HTMLdisplay.h"
 #include "model/IndividualTexts.h"
 #include "settings/DateFormat.h"
 #include "settings/ProgramSettings.h"
@@ -184,6 +185,29 @@ TEST_F(TaskFormTest, AddingOpensTheEditorOnANewTask)
     EXPECT_EQ(added->progress, 0);
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->task(), added);
+}
+
+TEST_F(TaskFormTest, LongLinesWrapAndTheRowGrowsToShowThem)
+{
+    TTask* task =
+        manualTask(QStringLiteral("Kirchenbücher der reformierten Kirchgemeinde durchsehen"), 1, 0,
+                   QStringLiteral("Taufrodel, Eherodel und Totenrodel von Oberdiessbach und Kiesen aus den "
+                                  "Jahren 1780 bis 1875 im Staatsarchiv anfordern und abschreiben<br>"
+                                  "Zweite Zeile<br>Dritte Zeile<br>Vierte Zeile"));
+    manualTask(QStringLiteral("Short"));
+    TTaskForm* form = openList();
+    form->resize(360, 520);
+    QApplication::processEvents();
+    TTaskListView* list = form->ListBox1;
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    const QRect other = list->visualRect(list->model()->index(1, 0));
+    ASSERT_EQ(static_cast<TTaskListModel*>(list->model())->task(0), task);
+    const int needed = HTMLdisplay::HTMLdrawnTextHeight(
+        list->font(), list->viewport()->width() - TTaskListView::kTextLeft, 0, TaskLines(*task));
+    EXPECT_GE(row.height(), needed);
+    EXPECT_GT(row.height(), other.height());
+    EXPECT_GE(other.height(), 4 * list->fontMetrics().height());
+    saveScreenshot(form->grab().toImage(), QStringLiteral("task-list-long-de"));
 }
 
 TEST_F(TaskFormTest, Screenshots)
