@@ -282,7 +282,8 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
     case tagOBJE: {
         auto& rare = p->TempImport()->Rare();
         // A medium the link calls primary is the person's picture, written back as one.
-        if (ReadMediumFor(f, p, rare.HASHmultimedias, rare.HASHnotes) && p->photoLine == TIndividual::photoNone)
+        if (ReadMediumFor(f, p, rare.HASHmultimedias, rare.HASHnotes)
+            && p->photoLine == TIndividual::photoNone)
             p->photoLine = TIndividual::photoAndLink;
         break;
     }

@@ -71,7 +71,8 @@ bool ReadMediumFor(TGedcomReader& f, TRecordWithNotes* record, MediaIds& media, 
     TMediaLink link;
     link.record = record;
     const QByteArray id = ReadMultimedia(f, &link);
-    const pStringHashTableEntry entry = MultimediaIdEntry(std::string_view(id.constData(), size_t(id.size())));
+    const pStringHashTableEntry entry =
+        MultimediaIdEntry(std::string_view(id.constData(), size_t(id.size())));
     if (link.primary) {
         if (const auto at = std::find(media.begin(), media.end(), entry); at != media.end())
             media.erase(at);

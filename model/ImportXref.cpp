@@ -306,11 +306,11 @@ TEvent* sameSealing(const TIndividual& child, const TEvent& sealing)
     for (int i = 0; i < child.EventCount(); ++i) {
         TEvent* own = child.GetEvent(i);
         if (own->code == sealing.code && own->Family() == sealing.Family()
-            && own->FDate.GetGEDstr() == sealing.FDate.GetGEDstr() && own->FDate.phrase() == sealing.FDate.phrase()
-            && own->place.name == sealing.place.name && own->temple() == sealing.temple()
-            && own->eventtype == sealing.eventtype && own->Descriptor() == sealing.Descriptor()
-            && own->Cause() == sealing.Cause() && own->Agency() == sealing.Agency()
-            && own->restriction == sealing.restriction)
+            && own->FDate.GetGEDstr() == sealing.FDate.GetGEDstr()
+            && own->FDate.phrase() == sealing.FDate.phrase() && own->place.name == sealing.place.name
+            && own->temple() == sealing.temple() && own->eventtype == sealing.eventtype
+            && own->Descriptor() == sealing.Descriptor() && own->Cause() == sealing.Cause()
+            && own->Agency() == sealing.Agency() && own->restriction == sealing.restriction)
             return own;
     }
     return nullptr;

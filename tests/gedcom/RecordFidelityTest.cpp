@@ -314,8 +314,9 @@ TEST_F(RecordFidelityTest, LinesBelowAMediumLinkAreLoggedAndKept)
                          "3 _PRIM maybe\n0 TRLR\n")
                     .ok());
     const QString dump = DumpTree(*FAMtree).join(u'\n');
-    for (const char* text : {"INDI#1.NOTE#1 TEXT: TITL Portrait", "INDI#1.NOTE#2 TEXT: _CUTOUT Y",
-                             "INDI#1.NOTE#3 TEXT: _POSITION 10 20 110 220", "INDI#1.EVEN#1.NOTE#1 TEXT: _PRIM maybe"})
+    for (const char* text :
+         {"INDI#1.NOTE#1 TEXT: TITL Portrait", "INDI#1.NOTE#2 TEXT: _CUTOUT Y",
+          "INDI#1.NOTE#3 TEXT: _POSITION 10 20 110 220", "INDI#1.EVEN#1.NOTE#1 TEXT: _PRIM maybe"})
         EXPECT_TRUE(dump.contains(QLatin1String(text))) << text << "\n" << dump.toStdString();
     EXPECT_EQ(logText().count(QStringLiteral("OBJE-Tag unknown:")), 4) << logText().toStdString();
     EXPECT_TRUE(dump.contains(QStringLiteral("INDI#1.OBJE#1 FILE: a.jpg"))) << dump.toStdString();
@@ -325,8 +326,10 @@ TEST_F(RecordFidelityTest, LinesBelowAMediumLinkAreLoggedAndKept)
 // the character set the header names.
 TEST_F(RecordFidelityTest, TheCopyrightIsReadInTheHeadersCharacterSet)
 {
-    ASSERT_TRUE(readText("0 HEAD\n1 COPR \xC3 1997 by H. Eichmann\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ann /Berg/\n0 TRLR\n")
-                    .ok());
+    ASSERT_TRUE(
+        readText(
+            "0 HEAD\n1 COPR \xC3 1997 by H. Eichmann\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ann /Berg/\n0 TRLR\n")
+            .ok());
     EXPECT_EQ(FAMtree->FileCopyright, QStringList{QString::fromUtf8("\u00A9 1997 by H. Eichmann")});
 }
 
