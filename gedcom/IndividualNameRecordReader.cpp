@@ -266,9 +266,12 @@ void IndividualReader::nameLineGIVN(TAGs parent, QStringView value)
         }
     }
     if (p->NameCount() > 1 || parent != tagNAME) {
-        // The given names of a further name spelled another way are written back as spelled.
-        if (selected && selected != p->NameGet(0) && trimmed != selected->FirstNamePlain()
-            && GivenNameWords(selected->FirstNamePlain()) == GivenNameWords(value))
+        // A further name without given names takes them from its GIVN line; given names
+        // spelled another way are written back as spelled.
+        if (selected && selected != p->NameGet(0) && selected->FFirstName.isEmpty())
+            selected->FFirstName = givenValue;
+        else if (selected && selected != p->NameGet(0) && trimmed != selected->FirstNamePlain()
+                 && GivenNameWords(selected->FirstNamePlain()) == GivenNameWords(value))
             selected->NeedExtension().FGIVNText = utf8(trimmed);
         return;
     }

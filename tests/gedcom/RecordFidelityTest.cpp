@@ -134,6 +134,9 @@ const FidelityCase kCases[] = {
     {"a GIVN line belongs to the name it stands under",
      "0 @I1@ INDI\n1 NAME Jack /Kennedy/\n1 NAME /Kennedy/ Jack\n2 GIVN Jack\n",
      {"INDI#1.NAME#2 GIVN: Jack"}, {"1 NAME /Kennedy/ Jack"}, {"NSFX"}},
+    {"a further name without given names takes them from its GIVN line",
+     "0 @I1@ INDI\n1 NAME Mary /Smith/\n1 NAME /Jones/\n2 TYPE married\n2 GIVN Mary\n",
+     {"INDI#1.NAME#2 GIVN: Mary", "INDI#1.NAME#2 SURN: Jones"}, {"1 NAME Mary /Jones/", "2 GIVN Mary"}},
     {"the notes below a link to a medium record",
      "0 @O1@ OBJE\n1 FILE a.jpg\n0 @O2@ OBJE\n1 FILE documents/b.jpg\n0 @I1@ INDI\n1 BIRT\n2 DATE 1917\n"
      "2 OBJE @O1@\n3 NOTE The nursery\n1 OBJE @O1@\n1 OBJE @O2@\n2 NOTE The family album\n2 _PRIM Y\n",
