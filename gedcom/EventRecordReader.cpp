@@ -424,7 +424,7 @@ private:
         } else if (parent == tanDEP || parent == tanWITN) {
             appendToLastLine(witnessNote, value);
         } else if (direct && valueInDescriptor) {
-            // The value of the event's line went aside for a TYPE: the piece goes on there.
+            // The value of the event's line went aside for a TYPE: the text goes on there.
             e->SetDescriptor(e->Descriptor() + value);
         } else if (direct) {
             e->eventtype += trailingBlanks + value;
