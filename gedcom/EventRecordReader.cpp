@@ -65,7 +65,9 @@ private:
     {
         TEventCode code = eventcodefromFileTag(f.key());
         const QStringView value = f.valueView();
-        const QStringView trimmed = value.trimmed();
+        // A doubled at-sign at the start stands for one: text, not a pointer.
+        const QStringView trimmed =
+            value.trimmed().startsWith(u"@@") ? value.trimmed().mid(1) : value.trimmed();
         bareLine = trimmed.isEmpty();
         // A fact is an event of the file's own kind, read like one and written back
         // under its own tag.
@@ -77,8 +79,10 @@ private:
             // A tag of its own names the event; its value is kept beside that name.
             code = evEVEN;
             e->eventtype = f.keyString();
-            if (!trimmed.isEmpty())
+            if (!trimmed.isEmpty()) {
                 e->SetDescriptor(trimmed.toString());
+                valueInDescriptor = true;
+            }
         } else if (code == evEVEN || value != u"Y" || code == evDIV || code == evMARR) {
             e->eventtype = trimmed.toString();
             // For an event of the file's own kind "Y" is a value like any other ("EVEN Y"
@@ -95,7 +99,7 @@ private:
             FAMtree->GEDSource.hasMARC = true;
         if (code == evMARS)
             FAMtree->GEDSource.hasMARS = true;
-        if (value.trimmed().startsWith(QLatin1Char('@')))
+        if (IsPointerValue(value))
             xr().HASHnotes.append(NoteIdEntry(PointerId(f.rawValue())));
     }
 
@@ -271,7 +275,7 @@ private:
             break;
         }
         case tagOBJE:
-            xr().HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
+            ReadMediumFor(f, e, xr().HASHmultimedias, xr().HASHnotes);
             break;
         case tagPHON:
             address().phones << f.value();
@@ -370,6 +374,7 @@ private:
         if (valueInType) {
             e->SetDescriptor(e->eventtype);
             valueInType = false;
+            valueInDescriptor = true;
         }
         e->eventtype = type;
     }
@@ -418,6 +423,9 @@ private:
             appendToLastLine(godparentNote, value);
         } else if (parent == tanDEP || parent == tanWITN) {
             appendToLastLine(witnessNote, value);
+        } else if (direct && valueInDescriptor) {
+            // The value of the event's line went aside for a TYPE: the text goes on there.
+            e->SetDescriptor(e->Descriptor() + value);
         } else if (direct) {
             e->eventtype += trailingBlanks + value;
             trailingBlanks.clear();
@@ -439,11 +447,24 @@ private:
             f.UNGETline();
             return false;
         } else if (direct) {
-            e->eventtype += QLatin1Char(' ') + value.trimmed();
+            continueLineValue(value);
         } else {
             unknown();
         }
         return true;
+    }
+
+    // CONT right below the event: the value of the event's line goes on in a new line of
+    // it ("DSCR Tall" with "CONT Blue eyes"). An event whose line gave no value takes the
+    // text into its type.
+    void continueLineValue(const QString& value)
+    {
+        if (valueInDescriptor)
+            e->SetDescriptor(e->Descriptor() + QLatin1Char('\n') + value);
+        else if (isAttribute(e->code) || valueInType)
+            e->eventtype += QLatin1Char('\n') + value;
+        else
+            e->eventtype += QLatin1Char(' ') + value.trimmed();
     }
 
     void parentFamily()
@@ -500,9 +521,7 @@ private:
                 unknown();
             return;
         }
-        static const int texts[] = {5193, 5192, 5191, 5194};
-        const int n = value.size() == 1 ? value[0].unicode() - '1' : -1;
-        NewNoteWithLine(e, n >= 0 && n < 4 ? getLNG(texts[n]) : QStringLiteral("QUAY: ") + value);
+        NewNoteWithLine(e, QualityNoteText(value));
     }
 
     void setLastRole(const QString& value)
@@ -642,6 +661,7 @@ private:
     ChurchBook church;
     bool bareLine = false;    // the event line had no value
     bool valueInType = false; // `eventtype` holds the event line's value, not a TYPE
+    bool valueInDescriptor = false; // the event line's value went to the descriptor
     QString trailingBlanks;   // cut from the event line's value, for a CONC that continues it
     TNote* godparentNote = nullptr;
     TNote* witnessNote = nullptr;

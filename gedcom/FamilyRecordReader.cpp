@@ -237,7 +237,7 @@ private:
             fam->AddSourceCit(ReadSourceCit(f).release());
             break;
         case tagOBJE:
-            x->HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
+            ReadMediumFor(f, fam, x->HASHmultimedias, x->HASHnotes);
             break;
         case tanNAME:
             x->MarriedName = f.value().trimmed();

@@ -1,6 +1,7 @@
 #include "gedcom/FieldValues.h"
 
 #include "platform/NumberText.h"
+#include "settings/Language.h"
 
 #include <QLocale>
 
@@ -93,6 +94,34 @@ TSourceMediaType StringToMediaType(QStringView text)
         if (text == QLatin1String(SourceMediaTypeStrings[code]))
             return static_cast<TSourceMediaType>(code);
     return smtUnknown;
+}
+
+bool IsPointerValue(QStringView value)
+{
+    const QStringView v = value.trimmed();
+    return v.startsWith(u'@') && !v.startsWith(u"@@");
+}
+
+QString UnescapedValue(const QString& value)
+{
+    qsizetype lead = 0;
+    while (lead < value.size() && value[lead].isSpace())
+        ++lead;
+    if (QStringView(value).mid(lead).startsWith(u"@@"))
+        return value.left(lead) + value.mid(lead + 1);
+    return value;
+}
+
+QString EscapedValue(const QString& text)
+{
+    return text.startsWith(u'@') ? u'@' + text : text;
+}
+
+QString QualityNoteText(const QString& value)
+{
+    static const int texts[] = {5193, 5192, 5191, 5194};
+    const int n = value.size() == 1 ? value[0].unicode() - '1' : -1;
+    return n >= 0 && n < 4 ? getLNG(texts[n]) : QStringLiteral("QUAY: ") + value;
 }
 
 } // namespace tuvo

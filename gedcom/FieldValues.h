@@ -24,4 +24,18 @@ double ReadFloat(QStringView text);
 // The exact upper-case word of the table; smtUnknown for anything else.
 TSourceMediaType StringToMediaType(QStringView text);
 
+// A value that names a record ("@N1@"). A value that begins with a doubled at-sign is text
+// whose first character is an at-sign ("@@home" stands for "@home").
+bool IsPointerValue(QStringView value);
+// The text of a value: a leading doubled at-sign (after blanks) stands for one.
+QString UnescapedValue(const QString& value);
+// The value as it is written: text that begins with an at-sign gets it doubled, so that no
+// reader takes it for a pointer.
+QString EscapedValue(const QString& text);
+
+// The note text of a quality of evidence (QUAY 0-3, and 4 as some producers write it):
+// 3 is direct and primary evidence, 2 secondary, 1 questionable; any other value is kept
+// as "QUAY: " and the value.
+QString QualityNoteText(const QString& value);
+
 } // namespace tuvo

@@ -239,9 +239,12 @@ private:
         }
         f.WriteLine(1, L1("SUBM @SUBM@"));
         f.WriteLine(1, L1("FILE"), QFileInfo(o.filename).fileName());
+        f.WriteLines(1, u"COPR", &FAMtree->FileCopyright);
         f.WriteLine(1, L1("GEDC"));
         f.WriteLine(2, L1("VERS 5.5.1"));
         f.WriteLine(2, L1("FORM LINEAGE-LINKED"));
+        if (!FAMtree->FileLanguage.isEmpty())
+            f.WriteLine(1, L1("LANG"), FAMtree->FileLanguage);
         if (const TIndividual* home = FAMtree->HomeIndividual; home && ctx.isWritten(home)) {
             const QByteArray id = ctx.idOf(home);
             if (!id.isEmpty())

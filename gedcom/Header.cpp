@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 namespace tuvo {
 
 namespace {
@@ -112,10 +115,18 @@ void ReadHead(TGedcomReader& f)
     const int start = f.level();
     TParentTags parents;
     parents.remember(start, tagHEAD);
+    // The file's copyright as bytes of the file: a header may name its character set only
+    // after it, and the text is decoded once the set is known.
+    std::vector<std::string> copyright;
     for (;;) {
         f.GETline();
         if (f.level() <= start || f.atEndOfFile()) {
             f.UNGETline();
+            if (!copyright.empty()) {
+                tree.FileCopyright.clear();
+                for (const std::string& line : copyright)
+                    tree.FileCopyright.append(f.decode(line));
+            }
             return;
         }
         const TAGs parent = parents.parent(f.level());
@@ -165,6 +176,8 @@ void ReadHead(TGedcomReader& f)
         case tagCONT:
             if (parent == tagCORP)
                 info.CorpInfo += QStringLiteral("\r\n") + f.value();
+            else if (parent == tagCOPR && f.level() == 2)
+                copyright.emplace_back(f.rawValue());
             else if (parent == tagCOPR) {
                 if (f.filesrc)
                     f.filesrc->PublicationFacts.append(f.value());
@@ -174,7 +187,12 @@ void ReadHead(TGedcomReader& f)
         case tagCONC:
             if (parent == tagCORP)
                 info.CorpInfo += f.value();
-            else if (parent == tagCOPR) {
+            else if (parent == tagCOPR && f.level() == 2) {
+                if (copyright.empty())
+                    copyright.emplace_back(f.rawValue());
+                else
+                    copyright.back() += f.rawValue();
+            } else if (parent == tagCOPR) {
                 if (f.filesrc) {
                     QStringList& facts = f.filesrc->PublicationFacts;
                     if (facts.isEmpty())
@@ -186,7 +204,11 @@ void ReadHead(TGedcomReader& f)
                 logUnsupported(f, "HEAD: CONC tag not supported in this context:");
             continue;
         case tagCOPR:
-            if (parent == tagDATA && f.filesrc)
+            // The file's own copyright is kept with the tree; the data's goes to the file
+            // source.
+            if (f.level() == 1)
+                copyright = {std::string(f.rawValue())};
+            else if (parent == tagDATA && f.filesrc)
                 f.filesrc->PublicationFacts.append(f.value());
             continue;
         case tagADDR: {
@@ -302,11 +324,14 @@ void ReadHead(TGedcomReader& f)
             else
                 f.SkipBlock(nullptr);
             continue;
+        case tagLANG:
+            if (f.level() == 1)
+                tree.FileLanguage = f.value().trimmed();
+            continue;
         case tagDEST:
         case tagFILE:
         case tagFORM:
         case tagGEDC:
-        case tagLANG:
         case tanLineage_Linked:
         case tagSUBN:
             continue;

@@ -252,9 +252,12 @@ void IndividualReader::nameLineGIVN(TAGs parent, QStringView value)
         selected->FFirstName = givenValue;
         return;
     }
-    if (p->FirstNameIs(value))
+    // The line belongs to the name it stands under; below no name, to the person's.
+    TName* selected = selectedByParent(parent);
+    const TName* own = selected ? selected : first;
+    if (own ? NameTextIs(own->FFirstName, value) : value.isEmpty())
         return;
-    if (TName* selected = selectedByParent(parent)) {
+    if (selected) {
         const QString suffix = text(selected->GetNameSuffix());
         if (!trimmed.isEmpty() && suffix.startsWith(trimmed)) {
             selected->FFirstName = givenValue;
@@ -262,8 +265,16 @@ void IndividualReader::nameLineGIVN(TAGs parent, QStringView value)
             selected->FCulturalOrder = namLastFirst;
         }
     }
-    if (p->NameCount() > 1 || parent != tagNAME)
+    if (p->NameCount() > 1 || parent != tagNAME) {
+        // A further name without given names takes them from its GIVN line; given names
+        // spelled another way are written back as spelled.
+        if (selected && selected != p->NameGet(0) && selected->FFirstName.isEmpty())
+            selected->FFirstName = givenValue;
+        else if (selected && selected != p->NameGet(0) && trimmed != selected->FirstNamePlain()
+                 && GivenNameWords(selected->FirstNamePlain()) == GivenNameWords(value))
+            selected->NeedExtension().FGIVNText = utf8(trimmed);
         return;
+    }
     TName* only = p->NameGet(0);
     const QString plain = only ? GivenNameWords(only->FirstNamePlain()) : QString();
     const QString v = GivenNameWords(value);
@@ -279,7 +290,9 @@ void IndividualReader::nameLineGIVN(TAGs parent, QStringView value)
 }
 
 // Surnames are compared trimmed and regardless of case: SURN LEE below NAME /Lee/ is the
-// same surname, not a second one.
+// same surname, not a second one. A SURN line below a NAME belongs to that name, whichever
+// of the person's names it is; one that stands below no name is compared with the
+// person's surname.
 void IndividualReader::nameLineSURN(TAGs parent, QStringView value)
 {
     const QStringView trimmed = value.trimmed();
@@ -288,13 +301,13 @@ void IndividualReader::nameLineSURN(TAGs parent, QStringView value)
         selected->FLastName = utf8(trimmed);
         return;
     }
-    if (p->LastNameIs(value))
+    TName* own = selected ? selected : p->NameGet(0);
+    if (own ? NameTextIs(own->FLastName, value) : value.isEmpty())
         return;
-    TName* first = p->NameGet(0);
-    if (first && SameSurname(text(first->Lastname()), trimmed)) {
+    if (own && SameSurname(text(own->Lastname()), trimmed)) {
         // The same surname in another case is written back in it.
-        if (trimmed != QStringView(text(first->Lastname())).trimmed())
-            first->NeedExtension().FSURNText = utf8(trimmed);
+        if (trimmed != QStringView(text(own->Lastname())).trimmed())
+            own->NeedExtension().FSURNText = utf8(trimmed);
         return;
     }
     if (!selected) {

@@ -279,9 +279,14 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
         else
             f.GEDCOMerror(2, QStringLiteral("STAT type not supported."), false, nullptr);
         break;
-    case tagOBJE:
-        p->TempImport()->Rare().HASHmultimedias.append(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
+    case tagOBJE: {
+        auto& rare = p->TempImport()->Rare();
+        // A medium the link calls primary is the person's picture, written back as one.
+        if (ReadMediumFor(f, p, rare.HASHmultimedias, rare.HASHnotes)
+            && p->photoLine == TIndividual::photoNone)
+            p->photoLine = TIndividual::photoAndLink;
         break;
+    }
     case tanxPHOTO:
         pendingPhoto = f.value().trimmed();
         break;

@@ -334,7 +334,7 @@ void ReadLocation(TGedcomReader& f)
             ReadNoteFor(f, place, x.HASHnotes);
             break;
         case tagOBJE:
-            x.HASHmultimedias.push_back(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
+            ReadMediumFor(f, place, x.HASHmultimedias, x.HASHnotes);
             break;
         case tagSOUR:
             place->AddSourceCit(ReadSourceCit(f).release());

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,30 @@ void ReadAddressInto(TGedcomReader& f, TAddress& target);
 // record's import data (a pointer adds the id's entry there).
 TNote* ReadNoteFor(TGedcomReader& f, TRecordWithNotes* record, THashList& noteIds);
 TNote* ReadNoteFor(TGedcomReader& f, TRecordWithNotes* record, std::vector<pStringHashTableEntry>& noteIds);
+
+// Reads the OBJE structure of the current line for a record: the medium's id goes to the
+// record's media ids (first when the link makes it the primary medium), the notes below a
+// link to the record (pointers to its note ids). Answers whether the link made the medium
+// the primary one.
+template <typename MediaIds, typename NoteIds>
+bool ReadMediumFor(TGedcomReader& f, TRecordWithNotes* record, MediaIds& media, NoteIds& noteIds)
+{
+    TMediaLink link;
+    link.record = record;
+    const QByteArray id = ReadMultimedia(f, &link);
+    const pStringHashTableEntry entry =
+        MultimediaIdEntry(std::string_view(id.constData(), size_t(id.size())));
+    if (link.primary) {
+        if (const auto at = std::find(media.begin(), media.end(), entry); at != media.end())
+            media.erase(at);
+        media.insert(media.begin(), entry);
+    } else {
+        media.push_back(entry);
+    }
+    for (const pStringHashTableEntry note : link.noteIds)
+        noteIds.push_back(note);
+    return link.primary;
+}
 
 // A new note of the tree with one line, attached to the record (nullptr: attached to
 // nothing).

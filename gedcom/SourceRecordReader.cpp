@@ -163,7 +163,7 @@ private:
         } else if (is("NOTE") || is("DATA.NOTE")) {
             ReadNoteFor(f, s, s->xrec->HASHnotes);
         } else if (is("OBJE")) {
-            s->xrec->HASHmultimedias.push_back(MultimediaIdEntry(ReadMultimedia(f).toStdString()));
+            ReadMediumFor(f, s, s->xrec->HASHmultimedias, s->xrec->HASHnotes);
         } else if (is("CHAN")) {
             s->SetModification(READchange(f));
         } else if (is("CREA")) {
@@ -171,9 +171,7 @@ private:
         } else if (is("_ITALIC") || is("_PAREN")) {
             sharedMarkNote(is("_ITALIC"), value);
         } else if (is("QUAY")) {
-            static const int texts[] = {5191, 5192, 5193, 5194};
-            const int n = value.size() == 1 ? value[0].unicode() - '1' : -1;
-            s->PublicationFacts << (n >= 0 && n < 4 ? getLNG(texts[n]) : QStringLiteral("QUAY: ") + value);
+            s->PublicationFacts << QualityNoteText(value);
         } else if (is("REFN")) {
             s->AddUserReferenceNumber(value.trimmed(), QString());
         } else if (is("REFN.TYPE")) {

@@ -275,8 +275,8 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
         noteId = toBytes(f.recordId());
         note = new TNote(noteId);
         // The text after the tag and one blank; an empty first line is a line of the text.
-        note->Text.append(f.key().size() > 5 ? f.decode(f.key().substr(5)) : QString());
-    } else if (f.trimmedValue().startsWith(u'@')) {
+        note->Text.append(f.key().size() > 5 ? UnescapedValue(f.decode(f.key().substr(5))) : QString());
+    } else if (IsPointerValue(f.valueView())) {
         const std::string_view id = stripATs(f.rawValue());
         pointed = NoteIdEntry(id);
         if (owner.name)
@@ -289,7 +289,7 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
             owner.record->AddNote(note);
         else if (owner.name)
             owner.name->AddNote(note);
-        note->Text.append(f.value());
+        note->Text.append(UnescapedValue(f.value()));
     }
 
     int refnLevel = -2; // the level of the last REFN line, whose TYPE may follow
@@ -322,7 +322,7 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
         case tagCONT:
         case tagNOTE:
             if (note)
-                note->Text.append(f.value());
+                note->Text.append(UnescapedValue(f.value()));
             continue;
         case tagCONC:
             if (note) {
@@ -442,11 +442,11 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
     };
     {
         const QStringView first = f.valueView().trimmed();
-        if (first.startsWith(u'@')) {
+        if (IsPointerValue(first)) {
             cit->xrec->HASHsource = SourceIdEntry(stripATs(f.rawValue()));
         } else if (!first.isEmpty()) {
             // A blank at the end may be the one before a CONC piece.
-            const QString value = f.value();
+            const QString value = UnescapedValue(f.value());
             qsizetype lead = 0;
             while (lead < value.size() && value.at(lead).isSpace())
                 ++lead;
@@ -518,9 +518,18 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             }
             continue;
         case tagOBJE: {
-            const QByteArray id = ReadMultimedia(f);
+            TMediaLink link;
+            link.record = inlineSource ? static_cast<TRecordWithNotes*>(inlineSource) : cit.get();
+            const QByteArray id = ReadMultimedia(f, &link);
             auto& media = inlineSource ? inlineSource->xrec->HASHmultimedias : cit->xrec->HASHmultimedias;
-            media.push_back(MultimediaIdEntry(std::string_view(id.constData(), std::size_t(id.size()))));
+            const pStringHashTableEntry entry =
+                MultimediaIdEntry(std::string_view(id.constData(), std::size_t(id.size())));
+            if (link.primary)
+                media.insert(media.begin(), entry);
+            else
+                media.push_back(entry);
+            auto& notes = inlineSource ? inlineSource->xrec->HASHnotes : cit->xrec->HASHnotes;
+            notes.insert(notes.end(), link.noteIds.begin(), link.noteIds.end());
             continue;
         }
         case tanORI:
@@ -595,7 +604,7 @@ QString formatFromFilename(const QString& filename)
 
 } // namespace
 
-QByteArray ReadMultimedia(TGedcomReader& f)
+QByteArray ReadMultimedia(TGedcomReader& f, TMediaLink* link)
 {
     f.UNGETline();
     f.GETline();
@@ -605,7 +614,7 @@ QByteArray ReadMultimedia(TGedcomReader& f)
     if (start == 0) {
         id = toBytes(f.recordId());
         medium = new TMultimedia(id);
-    } else if (f.trimmedValue().startsWith(u'@')) {
+    } else if (IsPointerValue(f.valueView())) {
         id = toBytes(stripATs(f.rawValue()));
     } else {
         id = QByteArrayLiteral("INLINEOBJECT") + QByteArray::number(f.ObjeInlineNumber++);
@@ -618,8 +627,24 @@ QByteArray ReadMultimedia(TGedcomReader& f)
     // The REFN line whose TYPE may follow, or nullptr.
     TUserReferenceNumber* userNumber = nullptr;
     forEachLineBelow(f, start, [&] {
-        if (!medium)
-            return; // a pointer has no medium to fill
+        if (start > 0 && f.level() == start + 1 && f.keyIs("_PRIM")) {
+            // The medium is the primary one of the record that links it.
+            const QString flag = f.trimmedValue();
+            if (flag == QLatin1String("Y") && link)
+                link->primary = true;
+            else if (flag != QLatin1String("N"))
+                f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, link ? link->record : nullptr);
+            return;
+        }
+        if (!medium) {
+            // A link to a medium record: its notes are the linking record's; a line that
+            // has no place on a link (a title, a cut-out) is logged and kept as a note there.
+            if (link && link->record && (f.tag() == tagNOTE || f.tag() == tagCOMM))
+                ReadNote(f, TNoteOwner{link->record, nullptr, &link->noteIds});
+            else
+                f.GEDCOMerror(2, QStringLiteral("OBJE-Tag unknown:"), true, link ? link->record : nullptr);
+            return;
+        }
         if (f.level() == start + 1 && f.tag() != tagFILE)
             moreFile = nullptr;
         if (f.level() == start + 1)

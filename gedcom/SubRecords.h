@@ -61,9 +61,21 @@ bool ParseUid(TGedcomReader& f, std::string_view value, TGedUID& uid);
 TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner);
 // A citation with its import record; the caller attaches it.
 std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f);
+// What the lines below a record's link to a medium say about the link.
+struct TMediaLink {
+    // The record that holds the link: the notes below a link to a medium record are its,
+    // and lines the link has no place for are noted there (nullptr: they are logged only).
+    TRecordWithNotes* record = nullptr;
+    // Read: the notes the link points to (the record's note ids take them).
+    std::vector<pStringHashTableEntry> noteIds;
+    // Read: the link made the medium the record's primary one ("_PRIM Y").
+    bool primary = false;
+};
+
 // A medium record (level 0), an inline medium, or a pointer. Answers the id under which the
-// medium is or will be known; the caller adds MultimediaIdEntry(id) to its media ids.
-QByteArray ReadMultimedia(TGedcomReader& f);
+// medium is or will be known; the caller adds MultimediaIdEntry(id) to its media ids. The
+// lines below a pointer go to the link (nullptr: none; they are logged).
+QByteArray ReadMultimedia(TGedcomReader& f, TMediaLink* link = nullptr);
 // The modification stamp one producer writes in _UPD lines: "12 JAN 2020 10:11:12 GMT".
 TDateTime ReadMyHeritageUPD(QStringView value);
 

@@ -334,6 +334,11 @@ void TGedcomOutput::WriteLines(int startindent, QStringView starttag, const QStr
 
 void TGedcomOutput::WriteLines(int startindent, QStringView starttag, QStringView s)
 {
+    valueLine(startindent, startindent + 1, starttag, s);
+}
+
+void TGedcomOutput::valueLine(int startindent, int concindent, QStringView starttag, QStringView s)
+{
     beginLine(startindent);
     putText(starttag);
     if (s.isEmpty()) {
@@ -346,7 +351,7 @@ void TGedcomOutput::WriteLines(int startindent, QStringView starttag, QStringVie
     bool firstLine = true;
     for (const qsizetype length : valuePieces(s, first, next)) {
         if (!firstLine) {
-            beginLine(startindent + 1);
+            beginLine(concindent);
             putLatin1(QLatin1StringView("CONC"));
         }
         putLatin1(QLatin1StringView(" "));
@@ -368,6 +373,23 @@ void TGedcomOutput::WriteLines(int startindent, QLatin1StringView starttag, QStr
         return;
     }
     WriteLines(startindent, QString(starttag), s);
+}
+
+void TGedcomOutput::WriteValueLines(int startindent, QLatin1StringView starttag, QStringView s)
+{
+    const qsizetype brk = s.indexOf(u'\n');
+    if (brk < 0) {
+        WriteLines(startindent, starttag, s);
+        return;
+    }
+    WriteLines(startindent, starttag, s.left(brk));
+    for (QStringView rest = s.mid(brk + 1);;) {
+        const qsizetype next = rest.indexOf(u'\n');
+        valueLine(startindent + 1, startindent + 1, u"CONT", next < 0 ? rest : rest.left(next));
+        if (next < 0)
+            break;
+        rest = rest.mid(next + 1);
+    }
 }
 
 void TGedcomOutput::WriteWhole(int startindent, QLatin1StringView starttag, QStringView s)

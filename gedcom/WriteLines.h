@@ -100,6 +100,9 @@ public:
     // readers join CONC lines.
     void WriteLines(int startindent, QStringView starttag, QStringView s);
     void WriteLines(int startindent, QLatin1StringView starttag, QStringView s);
+    // The same for a value that may hold line breaks: each further line of it on a CONT
+    // line one level deeper, continued on CONC lines at that level as well.
+    void WriteValueLines(int startindent, QLatin1StringView starttag, QStringView s);
     // A single value under a tag on one line however long (readers that take no CONC);
     // the bare tag when the value is empty.
     void WriteWhole(int startindent, QLatin1StringView starttag, QStringView s);
@@ -114,6 +117,7 @@ public:
 
 private:
     void OutputLine(int indent, int concindent, QStringView starttag, QStringView line);
+    void valueLine(int indent, int concindent, QStringView starttag, QStringView s);
     void beginLine(int indent);
     void endLine();
     void putLatin1(QLatin1StringView s);

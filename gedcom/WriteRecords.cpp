@@ -408,11 +408,20 @@ void WriteNoteRecord(TGedcomWriteContext& ctx, const TNote& note)
                     blank = false;
                     break;
                 }
+            // A line that begins with an at-sign has it doubled, so that it is not taken
+            // for a pointer.
+            const bool atSign = std::any_of(note.Text.begin(), note.Text.end(),
+                                            [](const QString& line) { return line.startsWith(u'@'); });
             if (blank) {
                 f.WriteLine(0, tag);
-            } else if (note.restriction == resConfidential) {
+            } else if (note.restriction == resConfidential || atSign) {
                 QStringList text = note.Text;
-                text.first().prepend(u'~');
+                const bool confidential = note.restriction == resConfidential;
+                // The mark of a confidential note stands before the first line's text.
+                for (qsizetype i = confidential ? 1 : 0; i < text.size(); ++i)
+                    text[i] = EscapedValue(text[i]);
+                if (confidential)
+                    text.first().prepend(u'~');
                 f.WriteLines(0, tag, &text);
             } else {
                 f.WriteLines(0, tag, &note.Text);

@@ -334,9 +334,10 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     const QString descriptor = e.Descriptor();
     const QString& value = valueFirst ? e.eventtype : descriptor;
     const QString& type = valueFirst ? descriptor : e.eventtype;
+    // "Y" says that an event happened; an attribute without value is written as it was read.
     if (!value.isEmpty())
-        f.WriteLines(startindent, tag, value);
-    else if (e.occurred && saysOccurred(e.code))
+        f.WriteValueLines(startindent, tag, EscapedValue(value));
+    else if (e.occurred && saysOccurred(e.code) && !isAttribute(e.code))
         f.WriteLine(startindent, tag, u"Y");
     else
         f.WriteLine(startindent, tag);

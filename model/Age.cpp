@@ -70,11 +70,11 @@ QString TAge::GetGEDstr() const
 {
     static constexpr const char* kWords[] = {"", ">", "<", "CHILD", "INFANT", "STILLBORN"};
     QString s = relation <= rel_stillborn ? QString::fromLatin1(kWords[relation]) : QString();
-    if (years > 0)
+    if (years > 0 || (years == 0 && (zeroGiven & ZeroYears)))
         s += u' ' + QString::number(years) + u'y';
-    if (months > 0)
+    if (months > 0 || (months == 0 && (zeroGiven & ZeroMonths)))
         s += u' ' + QString::number(months) + u'm';
-    if (days > 0)
+    if (days > 0 || (days == 0 && (zeroGiven & ZeroDays)))
         s += u' ' + QString::number(days) + u'd';
     return s.trimmed();
 }
@@ -84,6 +84,7 @@ bool TAge::SetGEDstr(QStringView input)
     const TAge old = *this;
     QStringView t = input.trimmed();
     years = months = days = 0;
+    zeroGiven = 0;
     relation = wordAge(t);
     if (relation != rel_exact)
         return !(old == *this);
@@ -103,6 +104,7 @@ bool TAge::SetGEDstr(QStringView input)
     qsizetype pos = 0;
     for (int round = 0; round < 3 && pos < t.size(); ++round) {
         skipBlanks(pos);
+        const qsizetype numberStart = pos;
         std::int64_t number = 0;
         while (pos < t.size() && t[pos] >= u'0' && t[pos] <= u'9') {
             number = std::min<std::int64_t>(number * 10 + (t[pos].unicode() - u'0'),
@@ -110,21 +112,30 @@ bool TAge::SetGEDstr(QStringView input)
             ++pos;
         }
         const auto n = std::int32_t(number);
+        const bool digits = pos > numberStart;
         // Files write the unit apart from the number and in words as well ("3 months").
         skipBlanks(pos);
         if (pos >= t.size()) {
             years = n; // a number that ends the text counts years
+            if (n == 0 && digits)
+                zeroGiven |= ZeroYears;
             break;
         }
         switch (t[pos].toUpper().unicode()) {
         case u'Y':
             years = n;
+            if (n == 0 && digits)
+                zeroGiven |= ZeroYears;
             break;
         case u'M':
             months = n;
+            if (n == 0 && digits)
+                zeroGiven |= ZeroMonths;
             break;
         case u'D':
             days = n;
+            if (n == 0 && digits)
+                zeroGiven |= ZeroDays;
             break;
         default:
             break;
@@ -246,6 +257,7 @@ void TAge::CalcDiff(const TDate& older, const TDate& newer)
         m += 12;
         --y;
     }
+    zeroGiven = 0;
     years = int(std::clamp<std::int64_t>(y, 0, std::numeric_limits<int>::max()));
     months = m;
     days = d;

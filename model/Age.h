@@ -16,6 +16,10 @@ enum TAgeRelation : std::uint8_t { rel_exact, rel_more, rel_less, rel_child, rel
 class TAge {
 public:
     TAgeRelation relation = rel_exact;
+    // The parts a file gave as 0 ("0y", "0d"), which say something: the age is known to
+    // be under a year (a day). One bit per part, as the `Zero...` values below.
+    std::uint8_t zeroGiven = 0;
+    enum : std::uint8_t { ZeroYears = 1, ZeroMonths = 2, ZeroDays = 4 };
     std::int32_t years = 0;
     std::int32_t months = 0;
     std::int32_t days = 0;
@@ -29,6 +33,8 @@ public:
 
     // Years, months and days all 0; the relation is not looked at.
     bool isempty() const { return years == 0 && months == 0 && days == 0; }
+    // The age says something: a part that is not 0, a part given as 0, or a word (CHILD).
+    bool given() const { return !isempty() || zeroGiven != 0 || relation >= rel_child; }
 
     // Field paths: "<NEWLINE>" answers itself, a quoted field its text, "YEARS", "MONTHS",
     // "DAYS" the number (empty for an empty age).

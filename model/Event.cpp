@@ -90,9 +90,7 @@ bool TEvent::Empty() const
             return false;
         // An agency or an age may be all a file says about an event; the event is kept
         // for them, or reading would drop what the file holds.
-        const auto given = [](const std::optional<TAge>& age) {
-            return age && (!age->isempty() || age->relation >= rel_child);
-        };
+        const auto given = [](const std::optional<TAge>& age) { return age && age->given(); };
         if (!FDetails->FAgency.isEmpty() || given(FDetails->Age) || given(FDetails->HusbAge)
             || given(FDetails->WifeAge))
             return false;

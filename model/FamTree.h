@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <cstring>
@@ -165,6 +166,10 @@ public:
     TSubmitter* FileSubmitter = nullptr;
     TIndividual* HomeIndividual = nullptr;
     TDateTime FileCreationDate = 0;
+    // The copyright and the language the header of the file gave (COPR, LANG), written
+    // back with the tree.
+    QStringList FileCopyright;
+    QString FileLanguage;
     // Told about the first change of each change period; not owned.
     TreeObserver* FormNotification = nullptr;
     QByteArray IDSubmitter;

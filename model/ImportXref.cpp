@@ -294,6 +294,41 @@ void resolveEvents(TRecordWithEvents& owner)
     }
 }
 
+// The child's own sealing to the family that says what a sealing read below the family's
+// CHIL line says (kind, date, place, temple, texts), or nullptr. A sealing that carries
+// more than its owner can merge (attendants, an address, ages, place citations, UIDs)
+// never is the same.
+TEvent* sameSealing(const TIndividual& child, const TEvent& sealing)
+{
+    if (sealing.AttendantsCount() > 0 || sealing.address() || sealing.Age() || sealing.HusbAge()
+        || sealing.WifeAge() || sealing.PlaceSourceCitsCount() > 0 || sealing.UIDCount() > 0)
+        return nullptr;
+    for (int i = 0; i < child.EventCount(); ++i) {
+        TEvent* own = child.GetEvent(i);
+        if (own->code == sealing.code && own->Family() == sealing.Family()
+            && own->FDate.GetGEDstr() == sealing.FDate.GetGEDstr()
+            && own->FDate.phrase() == sealing.FDate.phrase() && own->place.name == sealing.place.name
+            && own->temple() == sealing.temple() && own->eventtype == sealing.eventtype
+            && own->Descriptor() == sealing.Descriptor() && own->Cause() == sealing.Cause()
+            && own->Agency() == sealing.Agency() && own->restriction == sealing.restriction)
+            return own;
+    }
+    return nullptr;
+}
+
+// Gives the child's own sealing the notes, media and citations of the same sealing read
+// below the CHIL line, each once.
+void mergeSealing(TEvent& own, TEvent& sealing)
+{
+    for (int i = 0; i < sealing.NotesCount(); ++i)
+        if (TNote* note = sealing.Note(i); !own.HasNote(note))
+            own.AddNote(note);
+    for (int i = 0; i < sealing.MediaCount(); ++i)
+        if (TMultimedia* medium = sealing.Medium(i); !own.HasMedium(medium))
+            own.AddMedium(medium);
+    own.TakeSourceCits(sealing);
+}
+
 void sortEvents(TRecordWithEvents& owner)
 {
     owner.SortEventsByDate();
@@ -512,14 +547,24 @@ void TFamily::XRef()
             continue;
         }
         if (!ref.sealings.empty()) {
-            // A sealing written under the child's CHIL line is the child's, to this family.
+            // A sealing written under the child's CHIL line is the child's, to this family;
+            // one the child has already (written with the child too) is not added twice.
             for (TEvent* sealing : ref.sealings) {
                 sealing->SetFamily(this);
-                sealing->entrynum = child->EventCount() + 1;
-                child->AddEvent(sealing);
                 sealing->XRef(child);
+                if (TEvent* own = sameSealing(*child, *sealing)) {
+                    mergeSealing(*own, *sealing);
+                    delete sealing;
+                    continue;
+                }
+                // After every event the child has, also where events were dropped.
+                std::int32_t last = 0;
+                for (int i = 0; i < child->EventCount(); ++i)
+                    last = std::max(last, child->GetEvent(i)->entrynum);
+                sealing->entrynum = last + 1;
+                child->AddEvent(sealing);
             }
-            child->SortEventsByDate();
+            child->SortEventsByDateFromEntryOrder();
             child->Primarycheck();
         }
         Children.Add(child, ref.frel, ref.mrel);

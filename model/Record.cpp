@@ -520,6 +520,18 @@ void TRecordWithMMandNotesAndSources::AddSourceCit(TSourceCit* cit)
     Touch();
 }
 
+void TRecordWithMMandNotesAndSources::TakeSourceCits(TRecordWithMMandNotesAndSources& other)
+{
+    if (!other.FSourceCits || other.FSourceCits->list.empty() || &other == this)
+        return;
+    allocateOnUse(FSourceCits);
+    for (TSourceCit* cit : other.FSourceCits->list)
+        FSourceCits->Add(cit);
+    other.FSourceCits->list.clear();
+    FSourceCits->CleanUp();
+    Touch();
+}
+
 void TRecordWithMMandNotesAndSources::DropSourceCit(TSourceCit* cit)
 {
     if (!cit || !FSourceCits || !FSourceCits->Remove(cit))
@@ -774,6 +786,15 @@ void TRecordWithEvents::SortEventsByDate()
     if (FEvents)
         SortByDateOrder(FEvents->list,
                         [](const TEvent* e, TDateOrderKey& key) { return EventOrderKey(e, key); });
+}
+
+void TRecordWithEvents::SortEventsByDateFromEntryOrder()
+{
+    if (!FEvents)
+        return;
+    std::stable_sort(FEvents->list.begin(), FEvents->list.end(),
+                     [](const TEvent* a, const TEvent* b) { return a->entrynum < b->entrynum; });
+    SortEventsByDate();
 }
 
 // ---- TAddress --------------------------------------------------------------------------

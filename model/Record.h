@@ -265,6 +265,8 @@ public:
     void AddSourceCit(TSourceCit* cit);
     // Removes and frees the citation (every occurrence); nothing when it is not attached.
     void DropSourceCit(TSourceCit* cit);
+    // Takes the other record's citations over; identical ones are then merged.
+    void TakeSourceCits(TRecordWithMMandNotesAndSources& other);
     bool HasSource(const TSource* source) const;
     bool HasAnySource(const std::vector<TSource*>& sources) const;
     const TSourceCits* SourceCits() const { return FSourceCits.get(); }
@@ -300,6 +302,10 @@ public:
     void AddTypedEvent(TEventCode code, const QString& type);
     void RemoveTypedEvent(TEventCode code, const QString& type);
     void SortEventsByDate();
+    // The same, starting from the order of the entry numbers: the order in which a file
+    // written from the tree gives the events back. An event added to a sorted list then
+    // stands where it will stand after the file is read again, also beside undated ones.
+    void SortEventsByDateFromEntryOrder();
     const TEvents* EventList() const { return FEvents.get(); }
 
 protected:

@@ -184,6 +184,8 @@ private:
     {
         fact("tree", "HOME", individualKey(tree.HomeIndividual));
         fact("tree", "SUBM", tree.FileSubmitter ? key("SUBM", submitters.of(tree.FileSubmitter)) : QString());
+        fact("tree", "COPR", tree.FileCopyright.join(u'\n'));
+        fact("tree", "LANG", tree.FileLanguage);
         count("tree", "INDIVIDUALS", tree.INDIviduals ? tree.INDIviduals->count() : 0);
         count("tree", "FAMILIES", tree.FAMilies ? tree.FAMilies->count() : 0);
         count("tree", "SOURCES", tree.SOURces ? tree.SOURces->count() : 0);

@@ -125,6 +125,56 @@ const FidelityCase kCases[] = {
      {"INDI#1.NAME#1 GIVN: Joseph", "INDI#1.NAME#1 NPFX: Prof.", "INDI#1.NAME#1 SPFX: Le", "INDI#1.NAME#1 NSFX: Jr."},
      {"1 NAME Joseph Tag /Torture/", "2 NPFX Prof.", "2 GIVN Joseph", "2 SPFX Le", "2 SURN Torture", "2 NSFX Jr."}},
     {"a stated unknown sex", "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 SEX U\n", {"INDI#1 SEX: U"}, {"1 SEX U"}},
+
+    // ---- Each line kept as the file says it
+    {"a SURN line belongs to the name it stands under",
+     "0 @I1@ INDI\n1 NAME John /KENNEDY/\n2 SURN KENNEDY\n1 NAME Jack /Kennedy/\n2 TYPE aka\n2 SURN Kennedy\n",
+     {"INDI#1.NAME#1 SURN: KENNEDY", "INDI#1.NAME#2 SURN: Kennedy"},
+     {"1 NAME John /KENNEDY/", "2 SURN KENNEDY", "1 NAME Jack /Kennedy/", "2 SURN Kennedy"}, {"SURN LINE"}},
+    {"a GIVN line belongs to the name it stands under",
+     "0 @I1@ INDI\n1 NAME Jack /Kennedy/\n1 NAME /Kennedy/ Jack\n2 GIVN Jack\n",
+     {"INDI#1.NAME#2 GIVN: Jack"}, {"1 NAME /Kennedy/ Jack"}, {"NSFX"}},
+    {"a further name without given names takes them from its GIVN line",
+     "0 @I1@ INDI\n1 NAME Mary /Smith/\n1 NAME /Jones/\n2 TYPE married\n2 GIVN Mary\n",
+     {"INDI#1.NAME#2 GIVN: Mary", "INDI#1.NAME#2 SURN: Jones"}, {"1 NAME Mary /Jones/", "2 GIVN Mary"}},
+    {"the notes below a link to a medium record",
+     "0 @O1@ OBJE\n1 FILE a.jpg\n0 @O2@ OBJE\n1 FILE documents/b.jpg\n0 @I1@ INDI\n1 BIRT\n2 DATE 1917\n"
+     "2 OBJE @O1@\n3 NOTE The nursery\n1 OBJE @O1@\n1 OBJE @O2@\n2 NOTE The family album\n2 _PRIM Y\n",
+     {"INDI#1.EVEN#1.NOTE#1 TEXT: The nursery", "INDI#1.NOTE#1 TEXT: The family album",
+      "INDI#1.OBJE#1 FILE: documents/b.jpg", "INDI#1 PHOTO LINE: 2"},
+     {"1 OBJE @O2@", "1 _PHOTO @O2@", "1 OBJE @O1@", "2 OBJE @O1@"}},
+    {"an age of zero", "0 @I1@ INDI\n1 BIRT\n2 AGE 0y\n1 DEAT\n2 DATE 1 JAN 1900\n2 AGE 0y\n1 BURI\n2 AGE 0d\n",
+     {"INDI#1.EVEN#1 AGE: 0y", "INDI#1.EVEN#2 AGE: 0y", "INDI#1.EVEN#3 AGE: 0d"},
+     {"1 BIRT", "2 AGE 0y", "2 AGE 0d"}},
+    {"a child's sealing written with the child and with the family is one sealing",
+     "0 @I1@ INDI\n1 NAME Ann /Berg/\n1 SLGC\n2 DATE (before the war)\n2 TEMP SLAKE\n2 FAMC @F1@\n"
+     "1 FAMC @F1@\n0 @F1@ FAM\n1 CHIL @I1@\n2 SLGC\n3 DATE (before the war)\n3 TEMP SLAKE\n",
+     {"INDI#1.EVEN#1 CODE: SLGC"}, {"1 SLGC", "2 FAMC @F1@"}, {"INDI#1.EVEN#2"}},
+    {"a sealing read with the family keeps its place among undated events",
+     "0 @I1@ INDI\n1 NAME Joseph /Kennedy/\n1 DEAT\n2 DATE 12 AUG 1944\n1 BIRT\n2 DATE 25 JUL 1915\n"
+     "1 ENDL\n2 DATE (in the temple)\n1 FAMC @F1@\n0 @F1@ FAM\n1 CHIL @I1@\n2 SLGC\n3 DATE (after the war)\n",
+     {"INDI#1.EVEN#3 CODE: SLGC", "INDI#1.EVEN#4 CODE: DEAT"}, {"1 SLGC", "2 DATE (after the war)"}},
+    {"a line break in an attribute's value",
+     "0 @I1@ INDI\n1 DSCR Tall\n2 CONT Blue eyes\n1 OCCU Politician\n2 CONT and author\n1 TITL Sir\n"
+     "2 CONT Knight\n2 TYPE Honour\n1 EVEN Navy\n2 TYPE Military\n2 CONT Pacific\n",
+     {"TYPE: Tall\\nBlue eyes", "TYPE: Politician\\nand author", "TYPE: Sir\\nKnight", "DESCRIPTOR: Navy\\nPacific"},
+     {"1 DSCR Tall", "2 CONT Blue eyes", "1 OCCU Politician", "2 CONT and author", "1 TITL Sir", "2 CONT Knight",
+      "1 EVEN Navy", "2 CONT Pacific", "2 TYPE Military"}},
+    {"a CONC continues the event line's value where it went",
+     "0 @I1@ INDI\n1 EVEN Navy\n2 TYPE Military\n2 CONC  and Marines\n",
+     {"DESCRIPTOR: Navy and Marines", "TYPE: Military"}, {"1 EVEN Navy and Marines", "2 TYPE Military"}},
+    {"an attribute without value", "0 @I1@ INDI\n1 TITL\n1 NCHI\n1 DSCR\n1 DEAT\n",
+     {"INDI#1.EVEN#4 CODE: DEAT"}, {"1 TITL", "1 NCHI", "1 DSCR", "1 DEAT Y"}},
+    {"the file's copyright and language",
+     "1 COPR Copyright 2020 by Ann\n2 CONT All rights reserved.\n1 LANG German\n0 @I1@ INDI\n1 NAME Ann /Berg/\n",
+     {"tree COPR: Copyright 2020 by Ann\\nAll rights reserved.", "tree LANG: German"},
+     {"1 COPR Copyright 2020 by Ann", "2 CONT All rights reserved.", "1 LANG German"}},
+    {"a value that begins with an escaped at-sign",
+     "0 @I1@ INDI\n1 NOTE @@home is where the heart is\n2 CONT @@mother\n1 OCCU @@work\n",
+     {"TEXT: @home is where the heart is\\n@mother", "TYPE: @work"},
+     {"1 OCCU @@work", "0 @N1@ NOTE @@home is where the heart is", "1 CONT @@mother"}, {"@@"}},
+    {"a source's quality 3 is direct and primary evidence", "0 @S1@ SOUR\n1 TITL Register\n1 QUAY 3\n",
+     {"secured information from primary source"}, {"1 PUBL secured information from primary source"}},
 };
 // clang-format on
 
@@ -258,6 +308,35 @@ TEST_F(RecordFidelityTest, UnknownLinesBecomeNotesWhenWanted)
     for (const char* text : {"FSID ABCD-123", "_XYZ family line", "_SRC source line", "_RPO repository line"})
         EXPECT_TRUE(dump.contains(QLatin1String(text))) << text << "\n" << dump.toStdString();
     EXPECT_TRUE(dump.contains(QStringLiteral("INDI#1.NOTE#1 TEXT: FSID ABCD-123"))) << dump.toStdString();
+}
+
+// A line below a link to a medium record that the link has no place for is logged, and
+// kept as a note of the linking record when the user wants such lines kept.
+TEST_F(RecordFidelityTest, LinesBelowAMediumLinkAreLoggedAndKept)
+{
+    options.ExceptionsToNotesSetting = etnToNotes;
+    ASSERT_TRUE(readText("0 HEAD\n1 CHAR UTF-8\n0 @O1@ OBJE\n1 FILE a.jpg\n0 @I1@ INDI\n1 OBJE @O1@\n"
+                         "2 TITL Portrait\n2 _CUTOUT Y\n2 _POSITION 10 20 110 220\n1 BIRT\n2 OBJE @O1@\n"
+                         "3 _PRIM maybe\n0 TRLR\n")
+                    .ok());
+    const QString dump = DumpTree(*FAMtree).join(u'\n');
+    for (const char* text :
+         {"INDI#1.NOTE#1 TEXT: TITL Portrait", "INDI#1.NOTE#2 TEXT: _CUTOUT Y",
+          "INDI#1.NOTE#3 TEXT: _POSITION 10 20 110 220", "INDI#1.EVEN#1.NOTE#1 TEXT: _PRIM maybe"})
+        EXPECT_TRUE(dump.contains(QLatin1String(text))) << text << "\n" << dump.toStdString();
+    EXPECT_EQ(logText().count(QStringLiteral("OBJE-Tag unknown:")), 4) << logText().toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("INDI#1.OBJE#1 FILE: a.jpg"))) << dump.toStdString();
+}
+
+// A header that names its character set after the copyright: the copyright is read in
+// the character set the header names.
+TEST_F(RecordFidelityTest, TheCopyrightIsReadInTheHeadersCharacterSet)
+{
+    ASSERT_TRUE(
+        readText(
+            "0 HEAD\n1 COPR \xC3 1997 by H. Eichmann\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ann /Berg/\n0 TRLR\n")
+            .ok());
+    EXPECT_EQ(FAMtree->FileCopyright, QStringList{QString::fromUtf8("\u00A9 1997 by H. Eichmann")});
 }
 
 } // namespace

@@ -284,7 +284,9 @@ TEST_F(SubRecordReaders, Media)
     ASSERT_EQ(first->extra->morefiles.size(), 1u);
     EXPECT_EQ(first->extra->morefiles[0].filename, QStringLiteral("other"));
     EXPECT_TRUE(logHas(QStringLiteral("OBJE-Tag unknown: TYPE odd")));
-    EXPECT_EQ(logText().count(QStringLiteral("Line #")), 1);
+    // A line below a link to a medium record touches no medium, but is not lost unseen.
+    EXPECT_TRUE(logHas(QStringLiteral("OBJE-Tag unknown: TITL not for anyone")));
+    EXPECT_EQ(logText().count(QStringLiteral("Line #")), 2);
 
     NewFamTree();
     ASSERT_TRUE(readText("0 HEAD\n0 @M2@ OBJE\n1 FORM jpeg\n1 FILE x.png\n0 TRLR\n").ok());

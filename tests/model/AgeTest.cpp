@@ -50,6 +50,12 @@ TEST(AgeTest, ReadsAndWritesGedcomTexts)
         {"", rel_exact, 0, 0, 0, ""},
         {"abc", rel_exact, 0, 0, 0, ""},
         {"99999999999y", rel_exact, 2147483647, 0, 0, "2147483647y"},
+        // A part given as 0 says something (under a year, under a day) and is kept.
+        {"0y", rel_exact, 0, 0, 0, "0y"},
+        {"0d", rel_exact, 0, 0, 0, "0d"},
+        {"0", rel_exact, 0, 0, 0, "0y"},
+        {"5y 0m", rel_exact, 5, 0, 0, "5y 0m"},
+        {"< 0y 3m", rel_less, 0, 3, 0, "< 0y 3m"},
     };
     for (const AgeText& c : cases) {
         const TAge a = age(c.text);
@@ -59,6 +65,17 @@ TEST(AgeTest, ReadsAndWritesGedcomTexts)
         EXPECT_EQ(a.days, c.days) << c.text;
         EXPECT_EQ(a.GetGEDstr(), c.written) << c.text;
     }
+}
+
+TEST(AgeTest, AnAgeOfZeroIsGiven)
+{
+    EXPECT_TRUE(age("0y").given());
+    EXPECT_TRUE(age("CHILD").given());
+    EXPECT_FALSE(age("").given());
+    EXPECT_FALSE(age("abc").given());
+    TAge a = age("0d");
+    a.SetGEDstr(u"");
+    EXPECT_EQ(a.GetGEDstr(), QString());
 }
 
 TEST(AgeTest, SetterReportsEveryChange)

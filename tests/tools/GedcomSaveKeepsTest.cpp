@@ -222,7 +222,8 @@ TEST_F(GedcomSaveKeeps, LinesWithoutContentMayGo)
 {
     checkAll({{"empty lines",
                "0 @I1@ INDI\n1 NAME Ann /Lee/\n2 NICK\n2 TYPE\n1 RESI\n2 TYPE\n2 AGNC\n1 OBJE\n2 FILE a.jpg\n2 NOTE\n",
-               {"1 RESI Y\n"},
+               // An attribute without value is written as it was read: "Y" is for events.
+               {"1 RESI\n"},
                {"  - 1 NAME/2 NICK   [empty line]\n", "  - 1 RESI/2 AGNC   [empty line]\n",
                 "  - 1 OBJE/2 NOTE   [empty line]\n"}}});
 }
@@ -253,6 +254,30 @@ TEST_F(GedcomSaveKeeps, SubmittersThatAreNotThereAreLogged)
     EXPECT_TRUE(s.log.contains("@U8@")) << s.log.toStdString();
     EXPECT_TRUE(s.writeErrs.contains("no submitter")) << s.writeErrs.toStdString();
     EXPECT_TRUE(s.written.contains("0 @SUBM@ SUBM\n1 NAME unknown\n")) << s.written.toStdString();
+}
+
+// A file with what other programs write and this one reads in its own way (names of several
+// kinds, lines below media links, ages of zero, child sealings in two places, line breaks in
+// values, a header copyright): a save keeps what it says, and a second save writes the same.
+TEST_F(GedcomSaveKeeps, TheUnaskedFixtureKeepsWhatItSays)
+{
+    QFile file(dataPath(QStringLiteral("gedcom/unasked.ged")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Case fixture{"the unasked fixture",
+                       {},
+                       {"1 COPR Copyright 2020 by the Kennedy family\n2 CONT All rights reserved.\n",
+                        "1 LANG German\n", "1 NAME John /KENNEDY/\n2 GIVN John\n2 SURN KENNEDY\n",
+                        "2 SURN Meyer / Maier\n", "1 OBJE @O1@\n1 _PHOTO @O1@\n", "2 AGE 0y\n", "2 AGE 0d\n",
+                        "1 DSCR Tall\n2 CONT Blue eyes\n", "1 TITL\n1 NCHI\n",
+                        "NOTE @@home is where the heart is\n",
+                        "1 PUBL secured information from primary source\n"},
+                       {},
+                       {"OBJE-Tag unknown: _CUTOUT Y"}};
+    const QByteArray original = file.readAll();
+    check(fixture, original);
+    // Each child's sealing once, with the child.
+    const Saved s = save(original);
+    EXPECT_EQ(s.written.count("\n1 SLGC\n"), 2) << s.written.toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/cli/FactCompare.h"
 
+#include "gedcom/FieldValues.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -544,12 +546,13 @@ void settleCanonical(PendingRecord& rec)
 }
 
 // A note on a structure the model keeps without notes: a link to a family or an associated
-// person ("1 FAMC @F1@ / 2 NOTE ..."), an event's place ("2 PLAC / 3 NOTE"). The reader keeps
-// it as a note of the record or event above, where it reads the same.
+// person ("1 FAMC @F1@ / 2 NOTE ..."), an event's place ("2 PLAC / 3 NOTE"), a link to a
+// medium record ("1 OBJE @M1@ / 2 NOTE", also in an event). The reader keeps it as a note
+// of the record or event above, where it reads the same.
 void settleMovedNotes(PendingRecord& rec)
 {
     static const QRegularExpression movedNote(
-        QStringLiteral("^(?:(.*)/)?\\d+ (FAMC|FAMS|ASSO|PLAC)/(\\d+) NOTE$"));
+        QStringLiteral("^(?:(.*)/)?\\d+ (FAMC|FAMS|ASSO|PLAC|OBJE)/(\\d+) NOTE$"));
     QHash<QString, QList<Pending*>> notes; // path and text of added notes
     for (Pending& p : rec.pending)
         if (!p.settled && !p.diff.lost && p.tag == QLatin1String("NOTE"))
@@ -558,8 +561,10 @@ void settleMovedNotes(PendingRecord& rec)
         if (p.settled || !p.diff.lost || p.tag != QLatin1String("NOTE"))
             continue;
         const QRegularExpressionMatch m = movedNote.match(p.diff.path);
-        if (!m.hasMatch() || (m.captured(2) == QLatin1String("PLAC") && m.captured(1).isEmpty())
-            || (m.captured(2) != QLatin1String("PLAC") && !m.captured(1).isEmpty()))
+        const QString linkTag = m.captured(2);
+        if (!m.hasMatch() || (linkTag == QLatin1String("PLAC") && m.captured(1).isEmpty())
+            || (linkTag != QLatin1String("PLAC") && linkTag != QLatin1String("OBJE")
+                && !m.captured(1).isEmpty()))
             continue;
         const QString above = m.captured(1);
         const QString path = (above.isEmpty() ? QString() : above + u'/')
@@ -654,6 +659,150 @@ void settleNotesOfAllowedLines(std::vector<PendingRecord>& pending)
                 p.diff.kind = *found;
                 p.settled = true;
             }
+    }
+}
+
+// A source record's quality of evidence (QUAY), which the reader keeps as a line of the
+// source's publication facts in words.
+void settleSourceQuality(PendingRecord& rec)
+{
+    if (rec.tag != QLatin1String("SOUR"))
+        return;
+    for (Pending& p : rec.pending) {
+        if (p.settled || !p.diff.lost || p.diff.path != QLatin1String("1 QUAY"))
+            continue;
+        const QString words = QualityNoteText(p.diff.value);
+        for (Pending& w : rec.pending)
+            if (!w.settled && !w.diff.lost && w.diff.path == QLatin1String("1 PUBL")
+                && w.diff.value.split(u'\n').contains(words)) {
+                p.diff.kind = DiffKind::Canonical;
+                p.settled = true;
+                if (w.diff.value == words) {
+                    w.diff.kind = DiffKind::Canonical;
+                    w.settled = true;
+                }
+                break;
+            }
+    }
+}
+
+// "_PRIM Y" below a person's link to a medium: the writer says it with the person's
+// primary-medium line (_PHOTO), which the reader takes the same way.
+void settlePrimaryMedium(PendingRecord& rec)
+{
+    if (rec.tag != QLatin1String("INDI"))
+        return;
+    Pending* photo = nullptr;
+    for (Pending& p : rec.pending)
+        if (!p.settled && !p.diff.lost && p.diff.path == QLatin1String("1 _PHOTO"))
+            photo = &p;
+    for (Pending& p : rec.pending) {
+        if (p.settled || !p.diff.lost || p.diff.path != QLatin1String("1 OBJE/2 _PRIM")
+            || p.diff.value.trimmed() != QLatin1String("Y") || !photo)
+            continue;
+        p.diff.kind = photo->diff.kind = DiffKind::Canonical;
+        p.settled = photo->settled = true;
+    }
+}
+
+// A child's sealing to its parents given below the family's CHIL line ("1 CHIL @I1@ / 2 SLGC
+// / 3 DATE ..."), which the writer writes with the child ("1 SLGC / 2 DATE ... / 2 FAMC
+// @F1@"), once also where the child already had it.
+void settleChildSealings(std::vector<PendingRecord>& pending, const GedcomFactFile& written,
+                         const FileView& writtenView, const GedcomIdMap* map)
+{
+    // The lines of each sealing that moved: child, family and the sealing's "TAG value" lines.
+    struct Sealing {
+        QString child, family;
+        QStringList lines;
+        std::vector<Pending*> facts;
+    };
+    std::vector<Sealing> sealings;
+    for (PendingRecord& rec : pending) {
+        if (rec.tag != QLatin1String("FAM") || rec.record.written.isEmpty())
+            continue;
+        const QString family = rec.record.original.section(u' ', 1);
+        for (Pending& p : rec.pending) {
+            if (p.settled || !p.diff.lost)
+                continue;
+            if (p.diff.path == QLatin1String("1 CHIL/2 SLGC"))
+                sealings.push_back(Sealing{p.parentValue, family, {}, {&p}});
+            else if (p.diff.path.startsWith(QLatin1String("1 CHIL/2 SLGC/3 ")) && !sealings.empty()
+                     && sealings.back().family == family) {
+                sealings.back().lines.append(p.tag + u' ' + p.diff.value);
+                sealings.back().facts.push_back(&p);
+            }
+        }
+    }
+    for (Sealing& sealing : sealings) {
+        const int child = written.byId.value(map ? map->value(sealing.child) : sealing.child, -1);
+        if (child < 0)
+            continue;
+        const std::vector<Resolved> facts = writtenView.resolve(written.records[size_t(child)]);
+        // The child's sealings in the written file, each as its lines below the SLGC line.
+        bool found = false;
+        for (std::size_t i = 0; i < facts.size() && !found; ++i) {
+            if (facts[i].path != QLatin1String("1 SLGC"))
+                continue;
+            QStringList lines;
+            bool toFamily = false;
+            for (std::size_t j = i + 1;
+                 j < facts.size() && facts[j].path.startsWith(QLatin1String("1 SLGC/")); ++j) {
+                if (facts[j].parent != int(i))
+                    continue;
+                if (facts[j].tag == QLatin1String("FAMC"))
+                    toFamily = facts[j].value == sealing.family;
+                else
+                    lines.append(facts[j].tag + u' ' + facts[j].value);
+            }
+            lines.sort();
+            QStringList wanted = sealing.lines;
+            wanted.sort();
+            found = toFamily && lines == wanted;
+        }
+        if (!found)
+            continue;
+        for (Pending* p : sealing.facts) {
+            p->diff.kind = DiffKind::Canonical;
+            p->settled = true;
+        }
+        // The child's side, where the writer added it.
+        const QString childName = QStringLiteral("INDI ") + sealing.child;
+        for (PendingRecord& rec : pending) {
+            if (rec.record.original != childName)
+                continue;
+            std::vector<Pending*> group;
+            QStringList lines;
+            bool toFamily = false;
+            const auto settleGroup = [&] {
+                lines.sort();
+                QStringList wanted = sealing.lines;
+                wanted.sort();
+                if (!group.empty() && toFamily && lines == wanted)
+                    for (Pending* p : group) {
+                        p->diff.kind = DiffKind::Canonical;
+                        p->settled = true;
+                    }
+                group.clear();
+                lines.clear();
+                toFamily = false;
+            };
+            for (Pending& p : rec.pending) {
+                if (p.settled || p.diff.lost)
+                    continue;
+                if (p.diff.path == QLatin1String("1 SLGC")) {
+                    settleGroup();
+                    group.push_back(&p);
+                } else if (!group.empty() && p.diff.path.startsWith(QLatin1String("1 SLGC/2 "))) {
+                    group.push_back(&p);
+                    if (p.tag == QLatin1String("FAMC"))
+                        toFamily = p.diff.value == sealing.family;
+                    else
+                        lines.append(p.tag + u' ' + p.diff.value);
+                }
+            }
+            settleGroup();
+        }
     }
 }
 
@@ -1138,11 +1287,14 @@ FactComparison CompareGedcomFacts(const GedcomFactFile& original, const GedcomFa
         settleByItself(rec);
         settleCanonical(rec);
         settleMovedNotes(rec);
+        settlePrimaryMedium(rec);
+        settleSourceQuality(rec);
         NotePool recordNotes;
         settleUnknownToNote(rec, recordNotes);
     }
     settleDescribedSources(pending, toOriginal);
     settleChildRelations(pending, written, writtenView, map);
+    settleChildSealings(pending, written, writtenView, map);
     settleOtherSidesOfLinks(pending, original, originalView);
     for (PendingRecord& rec : pending)
         if (rec.record.original.isEmpty() && rec.tag == QLatin1String("NOTE"))
