@@ -63,8 +63,6 @@ TEST_P(NothingUnaskedTest, PersonEditor)
 
 TEST_P(NothingUnaskedTest, PersonEditorOnSurnamesHoldingSlash)
 {
-    GTEST_SKIP()
-        << "fails until the person editor's surname write-back keeps '/' (and writes only what was edited)";
     std::vector<TIndividual*> slashed = persons();
     slashed.erase(
         std::remove_if(slashed.begin(), slashed.end(), [](TIndividual* p) { return !hasSlashSurname(p); }),
@@ -89,9 +87,6 @@ TEST_P(NothingUnaskedTest, PersonEditorWithTheTaskRules)
 // the event editor opens on nothing yet, and closing it without typing makes nothing.
 TEST_P(NothingUnaskedTest, PencilBesideAnEmptyEventSlot)
 {
-    GTEST_SKIP()
-        << "fails until the pencil beside an empty event slot makes the event only when something is "
-           "entered (today the tree is marked changed as the event editor opens)";
     for (TIndividual* person : first(without(persons(), hasSlashSurname), 2)) {
         mainWindowPort()->ShowObject(person);
         settle();
@@ -185,7 +180,6 @@ TEST_P(NothingUnaskedTest, PlaceEditor)
 // A place that events name but that has no place record yet.
 TEST_P(NothingUnaskedTest, PlaceEditorOnAPlaceWithoutRecord)
 {
-    GTEST_SKIP() << "fails until the place editor makes the place record only when an edit is stored";
     const QStringList names = placeNamesWithoutRecord();
     for (const QString& name : names.mid(0, kFirst))
         for (Road road : {Road::Ok, Road::Cancel})
@@ -248,10 +242,12 @@ TEST_P(NothingUnaskedTest, SavingAfterShowingEveryWindowWritesTheSameFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(FamilyFiles, NothingUnaskedTest,
-                         ::testing::Values("tests/data/unasked/unasked.ged", "resources/samples/family.ged"),
+                         ::testing::Values("tests/data/unasked/unasked.ged", "tests/data/gedcom/unasked.ged",
+                                           "resources/samples/family.ged"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return QFileInfo(QString::fromLatin1(info.param))
-                                 .completeBaseName()
+                             // Folder and name: two fixtures share the name "unasked".
+                             const QFileInfo file(QString::fromLatin1(info.param));
+                             return (file.dir().dirName() + u'_' + file.completeBaseName())
                                  .replace(u'-', u'_')
                                  .toStdString();
                          });
