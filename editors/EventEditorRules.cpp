@@ -5,8 +5,6 @@
 #include "model/Individual.h"
 #include "settings/Language.h"
 
-#include <QUrl>
-
 namespace tuvo {
 
 namespace {
@@ -147,11 +145,6 @@ int AgeRelationTextBase(bool personOwner, int row)
     if (personOwner)
         return 8160;
     return row == 1 ? 8170 : 8180;
-}
-
-QString MailAddressUrl(const QString& address)
-{
-    return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address.trimmed(), "@"));
 }
 
 } // namespace tuvo

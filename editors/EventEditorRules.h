@@ -70,7 +70,4 @@ int AgeFieldNumber(const QString& text);
 std::vector<TAgeRelation> OfferedAgeRelations(bool personOwner, TEventCode code);
 int AgeRelationTextBase(bool personOwner, int row);
 
-// The e-mail button's address: "mailto:" and the address encoded for a URL.
-QString MailAddressUrl(const QString& address);
-
 } // namespace tuvo

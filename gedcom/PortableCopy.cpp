@@ -1,6 +1,7 @@
 #include "gedcom/PortableCopy.h"
 
 #include "model/FamTree.h"
+#include "model/MediaFiles.h"
 #include "model/Multimedia.h"
 #include "model/TaskCheck.h"
 #include "model/TaskSettings.h"
@@ -23,6 +24,7 @@ namespace {
 
 const QString kMain = QStringLiteral("Tuvo");
 const QString kTaskCheck = QStringLiteral("TaskCheck");
+constexpr int kTextLeftOut = 31081;
 
 // Names in the copy's folder, compared as a FAT-formatted stick compares them.
 class FolderNames {
@@ -155,7 +157,7 @@ TPortableSources RunningProgramSources()
 
 TPortableCopyPlan PreparePortableCopy(const QString& folder, const TExportOptions& options,
                                       const TPortableSources& sources, const GedcomFileWriter& write,
-                                      ProgressSink* progress)
+                                      ProgressSink* progress, const ConfirmOutsideMedia& confirmOutside)
 {
     TFamTree& tree = *FAMtree;
     const bool wasTouched = tree.Touched();
@@ -177,6 +179,10 @@ TPortableCopyPlan PreparePortableCopy(const QString& folder, const TExportOption
         for (const QString& path : *list)
             plan.files.push_back({path, names.distinct(bareName(path))});
     if (options.OptionsINcludeMedia) {
+        // Another person's family file can name any file of this computer as a medium: only
+        // pictures, sound, video and documents go, and those from elsewhere than the family
+        // file's folder only when the user agrees.
+        std::vector<TPortableCopyFile> outside;
         for (TMultimedia* medium : *tree.Multimedias) {
             if (!medium->export_tag)
                 continue;
@@ -185,7 +191,26 @@ TPortableCopyPlan PreparePortableCopy(const QString& folder, const TExportOption
                 continue;
             }
             medium->exportfilename = names.distinct(bareName(medium->filename));
-            plan.files.push_back({medium->filename, medium->exportfilename});
+            const QString file = ResolveMediaFile(medium->filename, tree.GEDfilename);
+            // A file that is gone is listed as failed when its copy fails.
+            if (!QFileInfo::exists(file))
+                plan.files.push_back({file, medium->exportfilename});
+            else if (!IsMediumFile(file))
+                plan.leftOut.append(medium->filename);
+            else if (IsBesideFamilyFile(file, tree.GEDfilename))
+                plan.files.push_back({file, medium->exportfilename});
+            else
+                outside.push_back({file, medium->exportfilename});
+        }
+        QStringList outsideFiles;
+        for (const TPortableCopyFile& file : outside)
+            outsideFiles.append(file.from);
+        const bool takeOutside = !outside.empty() && confirmOutside && confirmOutside(outsideFiles);
+        for (const TPortableCopyFile& file : outside) {
+            if (takeOutside)
+                plan.files.push_back(file);
+            else
+                plan.leftOut.append(file.from);
         }
     }
 
@@ -212,6 +237,8 @@ TPortableCopyReport CopyPortableFiles(const TPortableCopyPlan& plan,
     TPortableCopyReport report;
     const QDir folder(plan.folder);
     auto cancelled = [&] { return cancel && cancel->load(); };
+    for (const QString& name : plan.leftOut)
+        line(getLNG(kTextLeftOut) + name);
     for (const TPortableCopyFile& file : plan.files) {
         if (cancelled()) {
             report.cancelled = true;

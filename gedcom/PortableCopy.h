@@ -51,17 +51,24 @@ struct TPortableCopyPlan {
     QString folder;
     QString familyFile;                   // written by PreparePortableCopy
     std::vector<TPortableCopyFile> files; // in copy order
+    QStringList leftOut;                  // media files not copied (no medium's kind, or declined)
     QByteArray settings;                  // written last, as kPortableSettingsName
     QByteArray readme;
 };
 
+// Asked with the media files that lie outside the family file's folder; true copies them too.
+using ConfirmOutsideMedia = std::function<bool(const QStringList& files)>;
+
 // Makes the folder, marks what the export writes and writes the family file into the folder.
 // With media included every exported medium that is a file gets an export file name of its
-// own in the folder ("a.jpg", "a (2).jpg"), which the family file names. The tree's modified
-// flag is left as it was. Throws EGedcomWriteError.
+// own in the folder ("a.jpg", "a (2).jpg"), which the family file names, so no folder of this
+// computer is written. Only files of a medium's kind are copied (IsMediumFile); those outside
+// the family file's folder only when confirmOutside says so (without it they stay behind).
+// The tree's modified flag is left as it was. Throws EGedcomWriteError.
 TPortableCopyPlan PreparePortableCopy(const QString& folder, const TExportOptions& options,
                                       const TPortableSources& sources, const GedcomFileWriter& write,
-                                      ProgressSink* progress = nullptr);
+                                      ProgressSink* progress = nullptr,
+                                      const ConfirmOutsideMedia& confirmOutside = {});
 
 struct TPortableCopyReport {
     int copied = 0;

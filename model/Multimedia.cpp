@@ -1,6 +1,7 @@
 #include "model/Multimedia.h"
 
 #include "model/ImportXref.h"
+#include "model/MediaFiles.h"
 #include "model/Note.h"
 
 #include "formula/ParserObjects.h"
@@ -97,8 +98,9 @@ QString TMultimedia::GetInfo(const QString& path) const
     hooks.perform = [](TParserTree&) {};
     if (auto common = CommonInfoStep(path, &hooks))
         return *common;
+    // The picture a chart draws: the file as every other part of the program finds it.
     if (path == QLatin1String("PICTURE"))
-        return QLatin1Char('@') + filename + QLatin1Char('@');
+        return QLatin1Char('@') + ResolveMediaFile(filename) + QLatin1Char('@');
     if (path == QLatin1String("FILENAME"))
         return filename;
     if (path == QLatin1String("FORMAT"))

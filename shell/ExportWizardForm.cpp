@@ -19,6 +19,7 @@
 #include "shell/BarProgress.h"
 #include "shell/MainForm.h"
 #include "uicore/FileDialogStart.h"
+#include "uicore/ListQuestion.h"
 #include "uicore/PersonPicker.h"
 #include "uicore/UiServices.h"
 
@@ -832,8 +833,9 @@ void TExportWizardForm::startCopy(const QString& folder)
     TPortableCopyPlan plan;
     try {
         TBarProgress progress(ProgressBar1);
-        plan = PreparePortableCopy(folder, options, RunningProgramSources(), m_owner->writeFamilyFile,
-                                   &progress);
+        plan =
+            PreparePortableCopy(folder, options, RunningProgramSources(), m_owner->writeFamilyFile, &progress,
+                                [](const QStringList& files) { return ConfirmList(31080, files); });
     } catch (const EGedcomWriteError& e) {
         const QString text = getLNG(30789).arg(e.text());
         progressLine(text);

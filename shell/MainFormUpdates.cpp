@@ -7,6 +7,7 @@
 #include "shell/manuals/Manuals.h"
 #include "shell/updates/Updater.h"
 #include "shell/updates/UpdatesForm.h"
+#include "uicore/AddressOpener.h"
 #include "uicore/UiServices.h"
 
 #include <QPointer>
@@ -94,7 +95,7 @@ void TMainForm::ProgramUpdate(const DownloadableItemFacts& update)
     for (int i = 0; i < list.count(); ++i) {
         const TDownloadableItem* item = list.GetItem(i);
         if (item->category == update.category && item->title == update.title) {
-            ShellOpen(QUrl(item->link.isEmpty() ? item->enclosure_url : item->link));
+            OpenAddress(item->link.isEmpty() ? item->enclosure_url : item->link);
             return;
         }
     }

@@ -7,7 +7,11 @@ namespace tuvo {
 namespace {
 TUrlOpener desktopOpener()
 {
-    return [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    return [](const QUrl& url) {
+        // Whole addresses only: nothing relative to the working folder, nothing read as an option.
+        if (!url.isRelative() && !url.toString().startsWith(QLatin1Char('-')))
+            QDesktopServices::openUrl(url);
+    };
 }
 } // namespace
 

@@ -4,8 +4,9 @@
 
 #include <functional>
 
-// Opens a document or web address with the desktop's program for it (the manuals, an
-// update's page). Tests put a recording opener in its place.
+// Opens the program's own documents (the manuals) with the desktop's program for them. Addresses
+// from records and from the update feed go through the address opener instead. Tests put a
+// recording opener in its place.
 namespace tuvo {
 
 using TUrlOpener = std::function<void(const QUrl& url)>;

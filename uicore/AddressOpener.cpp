@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kTextOpenLinkCaption = 30000;
 constexpr int kTextOpenLinkQuestion = 30001;
+constexpr int kTextMailHeadersQuestion = 31084;
 
 // Extensions of files that run something when opened, compared without regard to case.
 const QStringList& runnableExtensions()
@@ -45,6 +46,14 @@ QString localFileOf(const QString& address)
     return {};
 }
 
+// A mail address with headers ("?subject=", "?attach=..."): some mail programs attach the
+// files such a header names, so the user sees the whole address first.
+bool isMailWithHeaders(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0 && url.hasQuery();
+}
+
 bool runsWhenOpened(const QString& file)
 {
     const QFileInfo info(file);
@@ -66,12 +75,14 @@ QUrl urlOf(const QString& address)
 AddressKind classifyAddress(const QString& address)
 {
     const QString trimmed = address.trimmed();
-    if (trimmed.isEmpty())
+    // A leading "-" could reach the desktop's opener as one of its options.
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('-')))
         return AddressKind::Never;
     if (classifyLinkTarget(trimmed) == LinkTargetKind::OpenDirect)
-        return AddressKind::OpenDirect;
+        return isMailWithHeaders(trimmed) ? AddressKind::AskFirst : AddressKind::OpenDirect;
     const QString file = localFileOf(trimmed);
-    if (!file.isEmpty() && runsWhenOpened(file))
+    // A relative name would be looked up in whatever folder the program was started from.
+    if (!file.isEmpty() && (runsWhenOpened(file) || QDir::isRelativePath(file)))
         return AddressKind::Never;
     return AddressKind::AskFirst;
 }
@@ -82,12 +93,17 @@ bool OpenAddress(const QString& address)
     switch (classifyAddress(trimmed)) {
     case AddressKind::Never:
         return false;
-    case AddressKind::AskFirst:
-        if (uiServices().messageBox(getLNG(kTextOpenLinkQuestion).arg(trimmed), getLNG(kTextOpenLinkCaption),
-                                    MB_YESNO | MB_ICONQUESTION)
+    case AddressKind::AskFirst: {
+        // A mail address with headers is no plain address: the question says so, and No is
+        // what Enter answers.
+        const bool headers = isMailWithHeaders(trimmed);
+        const int question = headers ? kTextMailHeadersQuestion : kTextOpenLinkQuestion;
+        const int flags = MB_YESNO | MB_ICONQUESTION | (headers ? MB_DEFBUTTON2 : 0);
+        if (uiServices().messageBox(getLNG(question).arg(trimmed), getLNG(kTextOpenLinkCaption), flags)
             != IDYES)
             return false;
         break;
+    }
     case AddressKind::OpenDirect:
         break;
     }
@@ -99,6 +115,11 @@ bool OpenOwnNewFile(const QString& file)
     if (file.isEmpty() || runsWhenOpened(file))
         return false;
     return uiServices().openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+}
+
+QString MailAddressUrl(const QString& address)
+{
+    return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address.trimmed(), "@"));
 }
 
 QString WebAddressWithScheme(const QString& field)

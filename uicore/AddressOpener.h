@@ -12,9 +12,9 @@ class QUrl;
 namespace tuvo {
 
 enum class AddressKind {
-    OpenDirect, // http, https, mailto
-    AskFirst,   // local files and other schemes
-    Never,      // executables, scripts, desktop entries
+    OpenDirect, // http, https, mailto without headers
+    AskFirst,   // absolute local files, other schemes, mailto with headers ("?attach=...")
+    Never,      // executables, scripts, desktop entries, names relative to no folder, options
 };
 
 AddressKind classifyAddress(const QString& address);
@@ -24,6 +24,10 @@ bool OpenAddress(const QString& address);
 // Opens a file the program has just written (an export) without asking; false when it
 // could not be opened.
 bool OpenOwnNewFile(const QString& file);
+
+// The address of an e-mail field: "mailto:" and the field encoded, so that a "?" in it is
+// part of the address and never starts the mail program's headers.
+QString MailAddressUrl(const QString& address);
 
 // The address of a web-address field: "http://" goes before an address without a scheme.
 QString WebAddressWithScheme(const QString& field);

@@ -70,6 +70,10 @@ QStringList runFileDialog(QWidget* parent, const QString& caption, const QString
 
 bool UiServices::openUrl(const QUrl& url)
 {
+    // Only whole addresses reach the desktop's opener: a relative one would be looked up in
+    // the working folder, and one starting with "-" could be read as an option.
+    if (url.isRelative() || url.toString().startsWith(QLatin1Char('-')))
+        return false;
     return QDesktopServices::openUrl(url);
 }
 

@@ -2,9 +2,12 @@
 
 #include "layout/template/LayoutLog.h"
 #include "layout/template/MetafileConverter.h"
+#include "settings/Language.h"
+#include "settings/ProgramFiles.h"
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -18,6 +21,38 @@
 namespace tuvo {
 
 namespace {
+
+// Whether a layout is being read, and the folder of its file (empty when read from memory).
+struct LayoutReading {
+    bool active = false;
+    QString folder;
+};
+
+LayoutReading& layoutReading()
+{
+    static LayoutReading reading;
+    return reading;
+}
+
+bool isPictureExtension(const QString& suffix)
+{
+    const QByteArray key = suffix.toLower().toLatin1();
+    if (key.isEmpty())
+        return false;
+    return key == "svg" || key == "wmf" || key == "emf" || key == "jpg" || key == "jpeg"
+           || QImageReader::supportedImageFormats().contains(key);
+}
+
+// Whether the file (absolute, links followed) lies in the folder or below it.
+bool liesIn(const QString& file, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty())
+        return false;
+    return file == root || file.startsWith(root.endsWith(u'/') ? root : root + u'/');
+}
 
 std::map<QString, TLayoutPicture>& builtInFrames()
 {
@@ -267,6 +302,51 @@ std::unique_ptr<TLayoutPicture> LoadLayoutPicture(const QString& reference)
     if (picture)
         ToCache(reference, *picture);
     return picture;
+}
+
+LayoutPictureFolder::LayoutPictureFolder(const QString& layoutFolder)
+    : m_wasReading(layoutReading().active), m_previous(layoutReading().folder)
+{
+    layoutReading() = {true, layoutFolder};
+}
+
+LayoutPictureFolder::LayoutPictureFolder()
+    : m_wasReading(layoutReading().active), m_previous(layoutReading().folder)
+{
+    layoutReading().active = true;
+}
+
+LayoutPictureFolder::~LayoutPictureFolder()
+{
+    layoutReading() = {m_wasReading, m_previous};
+}
+
+QString AllowedLayoutPicture(const QString& reference)
+{
+    if (!layoutReading().active || reference.isEmpty() || isBuiltInName(reference)
+        || isDataAddress(reference))
+        return reference;
+    QString name = reference;
+    name.replace(u'\\', u'/');
+    // The program's own resources.
+    if (name.startsWith(QLatin1String(":/")))
+        return name;
+    const QString& layoutFolder = layoutReading().folder;
+    const QString from = layoutFolder.isEmpty() ? LayoutDir : layoutFolder;
+    // Never looked up in the folder the program was started in.
+    const bool relative = !QDir::isAbsolutePath(name);
+    const QString file = relative && from.isEmpty()
+                             ? QString()
+                             : QFileInfo(relative ? QDir(from).filePath(name) : name).canonicalFilePath();
+    const bool allowed = !file.isEmpty() && isPictureExtension(QFileInfo(file).suffix())
+                         && (liesIn(file, layoutFolder) || liesIn(file, LayoutDir)
+                             || liesIn(file, programLocations().programFolder));
+    if (!allowed) {
+        layoutDiagnostic(
+            QStringLiteral("Picture not taken from outside the layout folders: %1").arg(reference));
+        return {};
+    }
+    return file;
 }
 
 } // namespace tuvo

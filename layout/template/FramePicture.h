@@ -65,4 +65,32 @@ int CacheCount();
 // The picture of a reference (cache, data address or file), or none with a diagnostic.
 std::unique_ptr<TLayoutPicture> LoadLayoutPicture(const QString& reference);
 
+// Layouts are shared between people, so the pictures a layout file names are drawn only from
+// the layout's own folder, the user's layout folder (LayoutDir) and the program's own
+// pictures (its folder and resources), and only in a picture format: a layout cannot have a
+// private file of this computer drawn into a chart that is then exported and passed on. The
+// reference itself is kept as the file wrote it.
+//
+// The readers open a LayoutPictureFolder for the time they read; frames given a picture
+// meanwhile load it by these rules. Relative names are looked up in the layout's folder, or
+// in the user's layout folder while a layout is read from memory.
+class LayoutPictureFolder {
+public:
+    // Reading the layout file in this folder.
+    explicit LayoutPictureFolder(const QString& layoutFolder);
+    // Reading a layout from memory: the folder of a file being read around it, else none.
+    LayoutPictureFolder();
+    ~LayoutPictureFolder();
+    LayoutPictureFolder(const LayoutPictureFolder&) = delete;
+    LayoutPictureFolder& operator=(const LayoutPictureFolder&) = delete;
+
+private:
+    bool m_wasReading;
+    QString m_previous;
+};
+// The file a frame loads for its reference: outside a reader the reference itself; while a
+// layout is read "*" names and "data:" addresses as they are, a file as its absolute path when
+// the rules allow it, else empty (with a diagnostic).
+QString AllowedLayoutPicture(const QString& reference);
+
 } // namespace tuvo

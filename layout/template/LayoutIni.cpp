@@ -1,7 +1,8 @@
 #include "layout/template/RenderSettings.h"
 
-#include "layout/template/CSS.h"
 #include "layout/pdf/PrintPDF.h"
+#include "layout/template/CSS.h"
+#include "layout/template/FramePicture.h"
 #include "platform/Delphi.h"
 #include "platform/IniFile.h"
 
@@ -433,13 +434,14 @@ bool TRenderSettings::LoadFromIniFile(const QString& layoutname, const QString& 
 {
     std::optional<IniFile> opened;
     const IniFile* ini = nullptr;
+    const QString folder = layoutfolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : layoutfolder;
+    const LayoutPictureFolder pictures(loadfromini ? layoutfolder : folder);
     if (!kBuiltInDesigns.contains(layoutname)) {
         if (loadfromini) {
             ini = loadfromini;
         } else {
-            const QString folder = layoutfolder.isEmpty()
-                                       ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                       : layoutfolder;
             const QString path = folder + u'/' + layoutname + QStringLiteral(".layout");
             if (!QFileInfo(path).isFile())
                 return false;

@@ -1,13 +1,15 @@
 #include "layout/template/RenderSettings.h"
 
-#include "layout/template/CSS.h"
-#include "layout/template/LayoutNames.h"
 #include "layout/pdf/PrintPDF.h"
+#include "layout/template/CSS.h"
+#include "layout/template/FramePicture.h"
+#include "layout/template/LayoutNames.h"
 #include "platform/Delphi.h"
 #include "settings/Language.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <pugixml.hpp>
 
@@ -643,6 +645,7 @@ bool TRenderSettings::LoadFromXMLnode(const pugi::xml_node& root)
 
 bool TRenderSettings::LoadFromXML(const QByteArray& xml)
 {
+    const LayoutPictureFolder pictures;
     pugi::xml_document document;
     const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol
                              | pugi::parse_wconv_attribute | pugi::parse_ws_pcdata_single;
@@ -658,6 +661,7 @@ bool TRenderSettings::LoadFromXML(const QByteArray& xml)
 
 bool TRenderSettings::LoadFromXMLFile(const QString& filename)
 {
+    const LayoutPictureFolder pictures(QFileInfo(filename).absolutePath());
     QFile file(filename);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLayoutFileBytes)
         return false;

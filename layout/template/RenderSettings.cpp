@@ -162,7 +162,7 @@ void TRenderFrame::SetPicFile(const QString& newfile)
 
 void TRenderFrame::NewLoadPic()
 {
-    Apicmeta = LoadLayoutPicture(apicfile);
+    Apicmeta = LoadLayoutPicture(AllowedLayoutPicture(apicfile));
 }
 
 void TRenderFrame::SetBorderStyle(const QString& AStyle)

@@ -165,6 +165,9 @@ QAction* TEditMultimediaForm::makeAction(const char* name, const char* ribbonNam
 {
     auto* action = new QAction(this);
     action->setObjectName(QLatin1String(name));
+    // A caption from the start, which the language switch then keeps up to date: the
+    // right-click menu shows it beside the icon.
+    action->setText(getLNG(text));
     SetTag(action, text);
     if (ribbonName)
         action->setIcon(IconSet::builtIn().actionIcon(QLatin1String(ribbonName)));

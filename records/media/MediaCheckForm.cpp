@@ -12,6 +12,7 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "uicore/ListQuestion.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
@@ -39,6 +40,8 @@ constexpr int kTextScanStarts = 30630;
 constexpr int kTextScanDone = 30631;
 // The caption of the home folder among the places to search.
 constexpr int kTextHomeFolder = 30632;
+// The question before the files the search found are linked.
+constexpr int kTextLinkFound = 31082;
 
 } // namespace
 
@@ -353,6 +356,21 @@ void TMediaCheckForm::relocate(TMultimedia* medium, const QString& file, std::ui
         removeMissing(int(it - m_missing.begin()));
 }
 
+void TMediaCheckForm::confirmFound()
+{
+    const std::vector<FoundFile> found = std::move(m_found);
+    m_found.clear();
+    if (found.empty())
+        return;
+    QStringList lines;
+    for (const FoundFile& entry : found)
+        lines.append(entry.medium->filename + QStringLiteral("  \u2192  ") + entry.file);
+    if (!ConfirmList(kTextLinkFound, lines))
+        return;
+    for (const FoundFile& entry : found)
+        relocate(entry.medium, entry.file, entry.size);
+}
+
 void TMediaCheckForm::BackClick()
 {
     RunAutoScan->hide();
@@ -419,12 +437,14 @@ void TMediaCheckForm::RunAutoScanClick()
     auto* worker = new TScanThread(stored, folders);
     m_worker.reset(worker);
     connect(worker, &TScanThread::foldersDone, this, [this](int count) { Label9->setNum(count); });
+    m_found.clear();
     connect(worker, &TScanThread::found, this, [this](const QString& file, quint64 size, const QList<int>& media) {
         for (int index : media)
-            relocate(m_snapshot[size_t(index)], file, size);
+            m_found.push_back({m_snapshot[size_t(index)], file, size});
     });
     connect(worker, &TScanThread::scanned, this, [this] {
         Label9->setText(getLNG(kTextScanDone));
+        confirmFound();
         CheckDone();
     });
     Cancel->setFocus();

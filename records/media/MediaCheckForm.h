@@ -90,6 +90,8 @@ private:
     void addMissing(TMultimedia* medium);
     void removeMissing(int index);
     void relocate(TMultimedia* medium, const QString& file, std::uint64_t size);
+    // Shows the files the search found and links them only when the user agrees.
+    void confirmFound();
     void BackClick();
     void AutomaticClick();
     void RunAutoScanClick();
@@ -108,6 +110,13 @@ private:
     std::vector<TMultimedia*> m_missing;
     // The media the running worker names by position.
     std::vector<TMultimedia*> m_snapshot;
+    // What the automatic search found, not yet linked.
+    struct FoundFile {
+        TMultimedia* medium;
+        QString file;
+        std::uint64_t size;
+    };
+    std::vector<FoundFile> m_found;
     std::unique_ptr<QThread> m_worker;
     std::uint64_t m_total = 0;
     bool m_singleFile = false;

@@ -1,5 +1,7 @@
 #include "records/media/Metadata.h"
 
+#include "records/media/MissingMediaWorkers.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -129,6 +131,10 @@ void ParseJPEGMetadata(TMetadata& metadata, QByteArrayView raw)
 void ReadPictureMetadata(TMetadata& metadata, const QString& fileName)
 {
     metadata.clear();
+    // Opening a named pipe or a device could wait for ever.
+    std::uint64_t size = 0;
+    if (!RegularFileSize(fileName, size))
+        return;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return;

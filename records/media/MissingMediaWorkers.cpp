@@ -1,5 +1,7 @@
 #include "records/media/MissingMediaWorkers.h"
 
+#include "model/MediaFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -199,11 +201,13 @@ void TScanThread::run()
                 kind = S_ISDIR(entryStat.st_mode) ? DT_DIR : S_ISREG(entryStat.st_mode) ? DT_REG : DT_LNK;
             }
             if (kind == DT_DIR) {
-                queue.push_back(joinPath(folder, QFile::decodeName(raw)));
+                // Hidden folders hold settings, keys and caches, never the user's media.
+                if (raw[0] != '.')
+                    queue.push_back(joinPath(folder, QFile::decodeName(raw)));
             } else if (kind == DT_REG) {
                 const QString name = QFile::decodeName(raw);
                 const auto it = missing.constFind(name.toUpper());
-                if (it == missing.constEnd())
+                if (it == missing.constEnd() || !IsMediumFile(joinPath(folder, name)))
                     continue;
                 std::uint64_t size = 0;
                 if (::fstatat(::dirfd(dir), raw, &entryStat, AT_SYMLINK_NOFOLLOW) == 0)

@@ -59,7 +59,9 @@ QString MissingMediumKey(const QString& stored);
 // Searches folders breadth-first for files named as missing media. One file repairs every
 // missing medium of its name; the search ends when none is left. Symbolic links are not
 // followed, pseudo file systems are skipped and every folder (device, inode) is listed
-// once, so a link loop or a bind mount cannot make it run forever.
+// once, so a link loop or a bind mount cannot make it run forever. Hidden folders are not
+// entered, and only a file of a medium's kind (IsMediumFile) repairs anything: a family file
+// from someone else cannot have a key or a password store linked by its name.
 class TScanThread final : public QThread {
     Q_OBJECT
 public:

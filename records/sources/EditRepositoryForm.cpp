@@ -360,7 +360,7 @@ void TEditRepositoryForm::RunEMailClick()
 {
     const QString address = eMail->text().trimmed();
     if (!address.isEmpty())
-        OpenAddress(QStringLiteral("mailto:") + address);
+        OpenAddress(MailAddressUrl(address));
 }
 
 bool TEditRepositoryForm::event(QEvent* event)

@@ -68,7 +68,8 @@ bool IsTrustedPluginFile(const QString& fileName, QString* why)
         return fail(QStringLiteral("is no regular file"));
     if (st.st_uid != ::getuid() && st.st_uid != 0)
         return fail(QStringLiteral("belongs to another user"));
-    if (st.st_mode & S_IWOTH)
+    // A group may hold other people too (a shared "users" group).
+    if (st.st_mode & (S_IWOTH | S_IWGRP))
         return fail(QStringLiteral("may be changed by other users"));
     return true;
 }

@@ -25,7 +25,7 @@ public:
     QString author;
     QString filename; // the last segment of the download address (IsAlreadyInstalled, IsUpdate)
     QString language;
-    QString signature; // plug-ins: Ed25519 signature of the file's bytes, base64
+    QString signature; // Ed25519 signature of the file's bytes, base64
     QString enclosure_url;
     qint64 enclosure_length = 0;
     int MajorVersion = 0;

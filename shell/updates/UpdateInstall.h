@@ -4,8 +4,7 @@
 #include <QString>
 
 // Placing a downloaded item: the checks every download passes before it is kept (the
-// publisher's signature for plug-ins, the file's own format for language files and manuals)
-// and the per-user file it becomes.
+// publisher's signature, and the file's own format) and the per-user file it becomes.
 namespace tuvo {
 
 class TDownloadableItem;

@@ -1,5 +1,6 @@
 #include "shell/updates/Updater.h"
 
+#include "platform/AppFolders.h"
 #include "settings/Language.h"
 #include "settings/RegistryFuncs.h"
 #include "settings/ShellServices.h"
@@ -16,6 +17,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -25,6 +27,9 @@ bool UpdaterDataAvailable = false;
 bool Updaterdatafailed = false;
 
 namespace {
+
+// How much of a download is read into memory at a time.
+constexpr qint64 kDownloadChunkBytes = 1024 * 1024;
 
 struct FetchState {
     QPointer<QNetworkReply> reply;
@@ -225,6 +230,16 @@ bool UpdaterInstall(TDownloadableItem& item, QProgressBar* bar, QAbstractButton*
     const QUrl url(item.enclosure_url);
     if (InstalledFileName(item).isEmpty() || !IsAllowedUpdateAddress(url))
         return false;
+    // The download goes to a private temporary file as it arrives, so its size costs no memory,
+    // and it stops at the cap: at once when the server announces more, else when more arrives.
+    QString folderError;
+    const QString folder = AppFolders::privateTempFolder(&folderError);
+    QTemporaryFile download(folder + QStringLiteral("/download-XXXXXX"));
+    if (folder.isEmpty() || !download.open()) {
+        qWarning("tuvo: no temporary file for a download: %s",
+                 qPrintable(folderError + download.errorString()));
+        return false;
+    }
     const qint64 cap = updaterSettings().maxDownloadBytes;
     if (bar) {
         bar->setRange(0, int(qMax<qint64>(1, item.enclosure_length / 1024)));
@@ -232,42 +247,67 @@ bool UpdaterInstall(TDownloadableItem& item, QProgressBar* bar, QAbstractButton*
         bar->show();
     }
     QNetworkReply* reply = get(url);
-    QByteArray bytes;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        bytes += reply->readAll();
-        if (bytes.size() > cap)
+    reply->setReadBufferSize(kDownloadChunkBytes);
+    qint64 received = 0;
+    bool refused = false;
+    const auto take = [&] {
+        while (!refused && reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(kDownloadChunkBytes);
+            received += chunk.size();
+            if (received > cap || download.write(chunk) != chunk.size()) {
+                refused = true;
+                reply->abort();
+            }
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap) {
+            refused = true;
             reply->abort();
+        }
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [bar](qint64 received, qint64 total) {
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [bar](qint64 done, qint64 total) {
         if (!bar)
             return;
         if (total > 0)
             bar->setMaximum(int(qMax<qint64>(1, total / 1024)));
-        bar->setValue(int(qMin<qint64>(received / 1024, bar->maximum())));
+        bar->setValue(int(qMin<qint64>(done / 1024, bar->maximum())));
     });
     QMetaObject::Connection cancelling;
     if (cancel)
         cancelling = QObject::connect(cancel, &QAbstractButton::clicked, reply, &QNetworkReply::abort);
     waitFor(reply);
     QObject::disconnect(cancelling);
-    bytes += reply->readAll();
-    const bool downloaded = succeeded(reply) && bytes.size() <= cap;
+    take();
+    const bool downloaded = !refused && succeeded(reply) && download.flush();
     // Its signals have all been delivered: the wait ended on a queued call.
     delete reply;
     if (bar)
         bar->hide();
+    if (refused)
+        qWarning("tuvo: the download of %s was refused: larger than %lld bytes",
+                 qPrintable(item.enclosure_url), static_cast<long long>(cap));
     if (!downloaded)
         return false;
 
+    const qint64 size = download.size();
+    const uchar* mapped = size > 0 ? download.map(0, size) : nullptr;
+    if (size > 0 && !mapped)
+        return false;
+    const QByteArray bytes =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size) : QByteArray();
     QString why;
     bool trusted = CheckDownloadedFile(item, bytes, &why);
-    if (trusted && item.category == QLatin1String("plugin")
-        && !VerifySignature(bytes, item.signature, updaterSettings().publicKey)) {
+    // Everything installed is signed by the publisher: plug-ins run, and language files and
+    // manuals are shown as the program's own words.
+    if (trusted && !VerifySignature(bytes, item.signature, updaterSettings().publicKey)) {
         trusted = false;
         why = QStringLiteral("the signature does not match");
     }
     if (!trusted) {
-        // The bytes never reached a file: nothing is left to delete.
+        // The temporary file goes with this call.
         qWarning("tuvo: the download of %s was refused: %s", qPrintable(item.enclosure_url), qPrintable(why));
         uiServices().messageBox(getLNG(30800), QStringLiteral("Tuvo!"), MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -18,7 +18,7 @@ namespace tuvo {
 
 struct UpdaterSettings {
     QString baseAddress;  // the service, such as "https://updates.example.org/"; empty: nothing is sent
-    QString publicKey;    // the publisher's Ed25519 public key (base64) that signs plug-ins
+    QString publicKey;    // the publisher's Ed25519 public key (base64) that signs every download
     qint64 maxFeedBytes = 4 * 1024 * 1024;
     qint64 maxDownloadBytes = 256 * 1024 * 1024;
     int timeoutMilliseconds = 15000; // a fetch or download that stalls this long fails
@@ -43,10 +43,11 @@ void UpdaterFetchInfoSync(const QString& langcode, const QString& productcode, c
 // How many requests the feed has had (the developer's diagnostics and the tests).
 int UpdaterFetchCount();
 
-// Downloads the item and installs it per user (a plug-in between unloading and reloading
-// the plug-ins, after its signature was checked); the bar follows the download and the
-// button cancels it. False when nothing was installed; a file that failed its check is
-// deleted and the user told. Program updates are not downloaded: see OpenProgramUpdate.
+// Downloads the item into a private temporary file, at most maxDownloadBytes, and installs it
+// per user once its signature was checked (a plug-in between unloading and reloading the
+// plug-ins); the bar follows the download and the button cancels it. False when nothing was
+// installed; a file that failed its check is deleted and the user told. Program updates are
+// not downloaded: see OpenProgramUpdate.
 bool UpdaterInstall(TDownloadableItem& item, QProgressBar* bar = nullptr, QAbstractButton* cancel = nullptr);
 
 // Whether the program may fetch from the address: https, or http to this computer itself.

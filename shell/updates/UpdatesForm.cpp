@@ -4,8 +4,8 @@
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/LanguageList.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "shell/ShellOpen.h"
 #include "shell/updates/Updater.h"
+#include "uicore/AddressOpener.h"
 #include "uicore/WaitCursor.h"
 
 #include <QApplication>
@@ -15,7 +15,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace tuvo {
 
@@ -36,6 +40,70 @@ QString iconHtml(const QString& pixels)
     flag.save(&buffer, "PNG");
     return QStringLiteral("<img src=\"data:image/png;base64,%1\" align=\"bottom\"> ").arg(QLatin1String(png.toBase64()));
 }
+
+// An item's description as the feed wrote it (HTML), laid out without anything it names being
+// loaded: a picture of this computer ("/home/.../private.png") or of the network stays out,
+// only the flag the window puts in itself (a data address) is drawn.
+class FeedDocument final : public QTextDocument {
+public:
+    FeedDocument(const QString& html, QObject* parent) : QTextDocument(parent)
+    {
+        setDocumentMargin(0);
+        setHtml(html);
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (name.scheme() == QLatin1String("data"))
+            return QTextDocument::loadResource(type, name);
+        // Something empty rather than nothing, which would make the document read the file.
+        if (type == QTextDocument::ImageResource) {
+            QImage none(1, 1, QImage::Format_ARGB32);
+            none.fill(Qt::transparent);
+            return none;
+        }
+        if (type == QTextDocument::StyleSheetResource)
+            return QString();
+        return QByteArray();
+    }
+};
+
+// The description's view: as high as its text at the width it gets, like a wrapping label.
+// Its links open through the address opener, as links from other people's files do.
+class FeedDescription final : public QTextBrowser {
+public:
+    FeedDescription(const QString& html, QWidget* parent) : QTextBrowser(parent), m_html(html)
+    {
+        setObjectName(QStringLiteral("Description"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+        viewport()->setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+        setDocument(new FeedDocument(html, this));
+        connect(this, &QTextBrowser::anchorClicked, this,
+                [](const QUrl& link) { OpenAddress(link.toString()); });
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        FeedDocument measured(m_html, nullptr);
+        measured.setDefaultFont(font());
+        measured.setTextWidth(qMax(1, width - 2 * frameWidth()));
+        return int(std::ceil(measured.size().height())) + 2 * frameWidth();
+    }
+    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+    QSize minimumSizeHint() const override { return {50, 0}; }
+
+private:
+    QString m_html;
+};
 
 bool isProgram(const TDownloadableItem& item)
 {
@@ -143,12 +211,7 @@ void TUpdatesForm::addPanel(int index, const TDownloadableItem& item)
     QString text = iconHtml(item.icon) + item.description + QStringLiteral("<br/>");
     if (!item.link.isEmpty())
         text += QStringLiteral("<a href=\"%1\">%2</a><br/>").arg(item.link.toHtmlEscaped(), getLNG(5798));
-    auto* description = new QLabel(text, panel);
-    description->setWordWrap(true);
-    description->setTextFormat(Qt::RichText);
-    description->setOpenExternalLinks(false);
-    connect(description, &QLabel::linkActivated, this, [](const QString& link) { ShellOpen(QUrl(link)); });
-    layout->addWidget(description);
+    layout->addWidget(new FeedDescription(text, panel));
     auto* row = new QHBoxLayout;
     auto* bar = new QProgressBar(panel);
     bar->hide();
@@ -181,7 +244,7 @@ void TUpdatesForm::installClicked(QPushButton* button, int index)
     TDownloadableItem* item = UpdaterDownloadableList().GetItem(index);
     // Programs come from the system's package manager: their page says how.
     if (isProgram(*item)) {
-        ShellOpen(QUrl(item->link.isEmpty() ? item->enclosure_url : item->link));
+        OpenAddress(item->link.isEmpty() ? item->enclosure_url : item->link);
         return;
     }
     auto* panel = static_cast<QFrame*>(button->parentWidget());

@@ -1,5 +1,6 @@
 #include "gedcom/PortableCopy.h"
 
+#include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/TaskCheck.h"
 #include "settings/Language.h"
@@ -22,6 +23,12 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The start of a JPEG file, enough for its content to say what it is.
+QByteArray jpeg(const char* text)
+{
+    return QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + text;
+}
+
 void putFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -39,8 +46,8 @@ protected:
         RecordsReadTest::SetUp();
         InitTaskChecks();
         photos = m_folder + QStringLiteral("/photos");
-        putFile(photos + QStringLiteral("/one/a.jpg"), "first");
-        putFile(photos + QStringLiteral("/two/a.jpg"), "second");
+        putFile(photos + QStringLiteral("/one/a.jpg"), jpeg("first"));
+        putFile(photos + QStringLiteral("/two/a.jpg"), jpeg("second"));
         program = m_folder + QStringLiteral("/program/tuvo");
         putFile(program, "program");
         QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
@@ -116,8 +123,8 @@ TEST_F(PortableCopyTest, CopiesTheProgramItsFilesTheFamilyAndTheMediaUnderDistin
     EXPECT_TRUE(QFileInfo(inCopy("tuvo")).isExecutable());
     EXPECT_EQ(fileBytes(inCopy("klingon.lng")), "language");
     EXPECT_EQ(fileBytes(inCopy("tuvo-manual.pdf")), "manual");
-    EXPECT_EQ(fileBytes(inCopy("a.jpg")), "first");
-    EXPECT_EQ(fileBytes(inCopy("a (2).jpg")), "second");
+    EXPECT_EQ(fileBytes(inCopy("a.jpg")), jpeg("first"));
+    EXPECT_EQ(fileBytes(inCopy("a (2).jpg")), jpeg("second"));
     EXPECT_FALSE(QFileInfo::exists(inCopy("b.jpg")));
     EXPECT_TRUE(QFileInfo::exists(inCopy("README.txt")));
 
@@ -197,6 +204,68 @@ TEST_F(PortableCopyTest, TheCopiedProgramReadsItsSettingsBack)
     EXPECT_TRUE(LDSsupport == false);
     EXPECT_EQ(RegGetStringDef({}, QStringLiteral("Language"), {}), QStringLiteral("Deutsch"));
     EXPECT_EQ(TaskChecks.Count(), checks);
+}
+
+// A family file from someone else whose media name private files: only pictures, sound, video
+// and documents go into the copy, found from the family file's folder whatever folder the
+// program runs in, and those from elsewhere only after the user said yes to the list.
+TEST_F(PortableCopyTest, OnlyMediaGoAndFilesFromElsewhereOnlyWhenTheUserAgrees)
+{
+    const QString family = m_folder + QStringLiteral("/family/Stranger.ged");
+    QDir().mkpath(QFileInfo(family).path());
+    ASSERT_TRUE(QFile::copy(test::dataPath(QStringLiteral("hostile/hostile-copy.ged")), family));
+    putFile(m_folder + QStringLiteral("/family/documents/x.jpg"), jpeg("beside the family file"));
+    putFile(m_folder + QStringLiteral("/secret/id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    putFile(m_folder + QStringLiteral("/secret/id_rsa.jpg"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    putFile(m_folder + QStringLiteral("/elsewhere/photo.jpg"), jpeg("from elsewhere"));
+    // The program runs in a folder that has files of the same relative names.
+    const QString home = m_folder + QStringLiteral("/home");
+    putFile(home + QStringLiteral("/.ssh/id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    putFile(home + QStringLiteral("/documents/x.jpg"), jpeg("in the working folder"));
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home));
+
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "agreed" : "declined");
+        QDir(target).removeRecursively();
+        FreeFamTree();
+        NewFamTree();
+        ASSERT_TRUE(readFile(family).ok());
+        FAMtree->GEDfilename = family;
+        FAMtree->ClearAllTagsForExport();
+        ExportAll(*FAMtree);
+        TExportOptions options;
+        options.OptionsINcludeMedia = true;
+        options.OptionsWithMedia = meoAll;
+        QStringList asked;
+        const TPortableCopyPlan plan = PreparePortableCopy(target, options, sources(), WRITEgedcomFile,
+                                                           nullptr, [&](const QStringList& files) {
+                                                               asked = files;
+                                                               return agree;
+                                                           });
+        QStringList lines;
+        CopyPortableFiles(plan, [&](const QString& line) { lines.append(line); });
+
+        EXPECT_EQ(asked, QStringList{m_folder + QStringLiteral("/elsewhere/photo.jpg")});
+        EXPECT_EQ(fileBytes(inCopy("x.jpg")), jpeg("beside the family file"));
+        EXPECT_EQ(QFileInfo::exists(inCopy("photo.jpg")), agree);
+        for (const char* never : {"passwd", "id_rsa", "id_rsa (2)", "id_rsa.jpg"})
+            EXPECT_FALSE(QFileInfo::exists(inCopy(never))) << never;
+        // ".ssh/id_rsa" is not beside the family file: its copy fails, the working folder's is never taken.
+        EXPECT_TRUE(lines.contains(QStringLiteral("copying... id_rsa (2)")));
+        for (const char* name : {"/etc/passwd", "../secret/id_rsa", "documents/../../secret/id_rsa.jpg"})
+            EXPECT_TRUE(lines.contains(
+                QStringLiteral("not copied (no picture, sound, video or document, or not chosen): ")
+                + QString::fromLatin1(name)))
+                << name;
+        // The copy's family file names no folder of this computer.
+        const QByteArray written = fileBytes(inCopy("Stranger To Go.ged"));
+        EXPECT_FALSE(written.contains("/etc")) << written.constData();
+        EXPECT_FALSE(written.contains("secret"));
+        EXPECT_FALSE(written.contains(".ssh"));
+        EXPECT_TRUE(written.contains("FILE x.jpg\r\n"));
+    }
+    QDir::setCurrent(started);
 }
 
 TEST_F(PortableCopyTest, AFolderThatCannotBeMadeIsAnErrorAndTheTreeStaysAsItWas)

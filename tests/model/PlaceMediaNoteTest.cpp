@@ -183,7 +183,9 @@ TEST_F(TreeTest, MediaKeepTheirIdAndAnswerWholePaths)
     medium->filename = "C:\\a.png";
     medium->format = "PNG";
     medium->title = "A";
-    const std::pair<const char*, const char*> paths[] = {{"PICTURE", "@C:\\a.png@"},
+    // The picture is the file as the program finds it: from the family file's folder.
+    FAMtree->GEDfilename = QStringLiteral("/home/ann/smith.ged");
+    const std::pair<const char*, const char*> paths[] = {{"PICTURE", "@/home/ann/C:/a.png@"},
                                                          {"FILENAME", "C:\\a.png"},
                                                          {"FORMAT", "PNG"},
                                                          {"TITLE", "A"},

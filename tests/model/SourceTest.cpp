@@ -320,6 +320,7 @@ TEST_F(TreeTest, CitationsSortByShortText)
 
 TEST_F(TreeTest, SourceAndCitationPaths)
 {
+    FAMtree->GEDfilename = QStringLiteral("/home/ann/family/smith.ged");
     auto* repository = new TRepository();
     repository->name = "Stadtarchiv";
     repository->address = std::make_unique<TAddress>();
@@ -365,7 +366,7 @@ TEST_F(TreeTest, SourceAndCitationPaths)
         {"REPOSITORY.ADDRESS", "Markt 1\r\nMainz\r\n"},
         {"NOTES[1].TEXT", "first\r\nsecond\r\n"},
         {"PICTURE.FILENAME", "page1.png"},
-        {"PICTURES[2].PICTURE", "@page2.png@"},
+        {"PICTURES[2].PICTURE", "@/home/ann/family/page2.png@"}, // found beside the family file
         {"PICTURES[3].FILENAME", ""},
         {"\"literal\"", "literal"},
         {"<NEWLINE>", "<NEWLINE>"},

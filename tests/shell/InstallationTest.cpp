@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sodium.h>
+
 namespace tuvo::test {
 namespace {
 
@@ -224,14 +226,42 @@ TEST_F(InstallationTest, RunWithoutRoomForThePortableSettingsKeepsTheInstallerOp
     EXPECT_TRUE(ui->boxes[0].text.startsWith(getLNG(30805)));
 }
 
-QByteArray languageItem(const QString& base, const char* title, const char* file, const QByteArray& flag = {})
+QByteArray languageItem(const QString& base, const char* title, const char* file, const QByteArray& flag = {},
+                        const QByteArray& signature = {})
 {
     return QByteArray("<item><category>language</category><title>") + title
            + "</title><updateinfo:version>1.0</updateinfo:version><updateinfo:author>Bo</updateinfo:author>"
              "<updateinfo:icon>"
-           + flag + "</updateinfo:icon><enclosure url=\"" + base.toUtf8() + "files/" + file
+           + flag + "</updateinfo:icon><updateinfo:signature>" + signature
+           + "</updateinfo:signature><enclosure url=\"" + base.toUtf8() + "files/" + file
            + "\" length=\"60\"/></item>";
 }
+
+// The publisher's signature of a download (base64), with a key made for the test.
+class TestPublisher {
+public:
+    TestPublisher()
+    {
+        EXPECT_GE(sodium_init(), 0);
+        crypto_sign_keypair(m_public, m_secret);
+    }
+    QString publicKey() const
+    {
+        return QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(m_public), sizeof m_public).toBase64());
+    }
+    QByteArray sign(const QByteArray& bytes) const
+    {
+        unsigned char signature[crypto_sign_BYTES];
+        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                             std::size_t(bytes.size()), m_secret);
+        return QByteArray(reinterpret_cast<const char*>(signature), sizeof signature).toBase64();
+    }
+
+private:
+    unsigned char m_public[crypto_sign_PUBLICKEYBYTES];
+    unsigned char m_secret[crypto_sign_SECRETKEYBYTES];
+};
 
 // A red flag with a blue cross edged in white, 15 by 9.
 QByteArray crossFlag()
@@ -257,18 +287,19 @@ protected:
         InstallUpdaterServices();
         updaterSettings().baseAddress = server.base();
         updaterSettings().timeoutMilliseconds = 2000;
+        updaterSettings().publicKey = publisher.publicKey();
+        const QByteArray norsk =
+            "[Customizer]\r\nEncoding=UTF-8\r\n1=Norsk\r\n5701=Velg ditt favorittspr\xc3\xa5k\r\n";
+        const QByteArray suomi = "no language file";
         const QByteArray feed =
             "<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:updateinfo=\"urn:x\"><channel>"
-            + languageItem(server.base(), "Norsk", "Norsk.lng", crossFlag())
+            + languageItem(server.base(), "Norsk", "Norsk.lng", crossFlag(), publisher.sign(norsk))
             + languageItem(server.base(), "Svenska", "Svenska.lng")
-            + languageItem(server.base(), "Suomi", "Suomi.lng") + "</channel></rss>";
+            + languageItem(server.base(), "Suomi", "Suomi.lng", {}, publisher.sign(suomi))
+            + "</channel></rss>";
         server.answer(QStringLiteral("/de/updateinfo"), {200, feed, {}, false});
-        server.answer(QStringLiteral("/files/Norsk.lng"),
-                      {200,
-                       "[Customizer]\r\nEncoding=UTF-8\r\n1=Norsk\r\n5701=Velg ditt favorittspr\xc3\xa5k\r\n",
-                       {},
-                       false});
-        server.answer(QStringLiteral("/files/Suomi.lng"), {200, "no language file", {}, false});
+        server.answer(QStringLiteral("/files/Norsk.lng"), {200, norsk, {}, false});
+        server.answer(QStringLiteral("/files/Suomi.lng"), {200, suomi, {}, false});
         // Svenska.lng is missing: the download fails.
     }
     void TearDown() override
@@ -296,6 +327,7 @@ protected:
     }
 
     LocalHttpServer server;
+    TestPublisher publisher;
 };
 
 TEST_F(InstallerLanguagesTest, TheListFetchesTheFeedsLanguagesAndInstallsOnlyWhatArrivesWhole)

@@ -17,6 +17,7 @@ public:
         QByteArray body;
         QByteArray location; // a redirect's target
         bool stall = false;  // never answers
+        bool noLength = false; // no Content-Length: the body ends when the connection does
     };
 
     LocalHttpServer()
@@ -51,7 +52,9 @@ private:
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " X\r\n";
         if (!response.location.isEmpty())
             reply += "Location: " + response.location + "\r\n";
-        reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+        if (!response.noLength)
+            reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        reply += "Connection: close\r\n\r\n";
         socket->write(reply + response.body);
         socket->disconnectFromHost();
     }

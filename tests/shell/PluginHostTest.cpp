@@ -92,10 +92,13 @@ TEST_F(PluginHostTest, ALibraryOthersMayChangeIsSkipped)
 {
     TPlugIns list;
     const QString file = place(QStringLiteral("import_v1"));
-    ::chmod(QFile::encodeName(file).constData(), 0757);
-    QString why;
-    EXPECT_FALSE(IsTrustedPluginFile(file, &why));
-    EXPECT_FALSE(list.LoadPlugin(file));
+    for (const mode_t mode : {0757, 0775, 0664, 0666}) {
+        ::chmod(QFile::encodeName(file).constData(), mode);
+        QString why;
+        EXPECT_FALSE(IsTrustedPluginFile(file, &why)) << std::oct << mode;
+        EXPECT_EQ(why, QStringLiteral("may be changed by other users"));
+        EXPECT_FALSE(list.LoadPlugin(file)) << std::oct << mode;
+    }
     ::chmod(QFile::encodeName(file).constData(), 0755);
     EXPECT_TRUE(list.LoadPlugin(file));
 }

@@ -1,6 +1,7 @@
 #include "shell/updates/Updater.h"
 
 #include "LocalHttpServer.h"
+#include "platform/AppFolders.h"
 #include "settings/ProgramFiles.h"
 #include "shell/plugins/PluginHost.h"
 #include "shell/updates/UpdateInstall.h"
@@ -301,34 +302,84 @@ TEST_F(UpdateDownloadTest, ABadSignatureOrARedirectToHttpIsRefused)
     }
 }
 
-TEST_F(UpdateDownloadTest, ManualsAndLanguageFilesAreCheckedAndCleanlyNamed)
+// A download larger than the cap stops at once when the server says so, and when it does
+// not, as soon as more arrived than the cap; it is read into a private temporary file, which
+// goes with the refusal.
+TEST_F(UpdateDownloadTest, ADownloadOverTheCapIsRefusedAndLeavesNothing)
 {
-    server.answer(QStringLiteral("/files/tuvo-English-0-1.pdf"), {200, "%PDF-1.4 manual", {}, false});
-    server.answer(QStringLiteral("/files/Dansk.lng"), {200, "[Customizer]\n100=Hej\n", {}, false});
-    server.answer(QStringLiteral("/files/Empty.lng"), {200, "nothing", {}, false});
-    server.answer(QStringLiteral("/files/fake.pdf"), {200, "MZ not a pdf", {}, false});
+    updaterSettings().maxDownloadBytes = 64 * 1024;
+    const QByteArray big = "%PDF-1.4 " + QByteArray(300 * 1024, 'x');
+    const QByteArray fits = "%PDF-1.4 " + QByteArray(60 * 1024, 'x');
+    server.answer(QStringLiteral("/files/announced.pdf"), {200, big, {}, false});
+    server.answer(QStringLiteral("/files/unannounced.pdf"), {200, big, {}, false, true});
+    server.answer(QStringLiteral("/files/fits.pdf"), {200, fits, {}, false, true});
+    const struct {
+        const char* path;
+        QByteArray body;
+        bool installed;
+    } cases[] = {
+        {"files/announced.pdf", big, false},
+        {"files/unannounced.pdf", big, false},
+        {"files/fits.pdf", fits, true},
+    };
+    const QString temporary = AppFolders::privateTempFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        TDownloadableItem item;
+        item.category = QStringLiteral("manual");
+        item.enclosure_url = server.base() + QString::fromLatin1(c.path);
+        item.enclosure_length = 10; // what the feed says is no limit
+        item.signature = sign(c.body);
+        EXPECT_EQ(UpdaterInstall(item), c.installed);
+        EXPECT_EQ(QFile::exists(programLocations().dataFolder + u'/' + InstalledFileName(item)), c.installed);
+        EXPECT_TRUE(QDir(temporary).entryList({QStringLiteral("download-*")}, QDir::Files).isEmpty());
+    }
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(UpdateDownloadTest, ManualsAndLanguageFilesAreCheckedSignedAndCleanlyNamed)
+{
+    const QHash<QString, QByteArray> bodies = {
+        {QStringLiteral("files/tuvo-English-0-1.pdf"), "%PDF-1.4 manual"},
+        {QStringLiteral("files/Dansk.lng"), "[Customizer]\n100=Hej\n"},
+        {QStringLiteral("files/Empty.lng"), "nothing"},
+        {QStringLiteral("files/fake.pdf"), "MZ not a pdf"},
+    };
+    for (auto it = bodies.begin(); it != bodies.end(); ++it)
+        server.answer(u'/' + it.key(), {200, it.value(), {}, false});
     struct Case {
         const char* category;
         const char* path;
+        bool signedByPublisher;
         const char* installedAs; // empty: refused
     };
+    // Language files and manuals are signed as plug-ins are: the program shows their words
+    // as its own.
     const Case cases[] = {
-        {"manual", "files/tuvo-English-0-1.pdf", "tuvo-English-0-1.pdf"},
-        {"manual", "files/fake.pdf", ""},
-        {"language", "files/Dansk.lng", "Dansk.lng"},
-        {"language", "files/Empty.lng", ""},
-        {"unknown", "files/tuvo-English-0-1.pdf", ""},
+        {"manual", "files/tuvo-English-0-1.pdf", false, ""},
+        {"language", "files/Dansk.lng", false, ""},
+        {"manual", "files/tuvo-English-0-1.pdf", true, "tuvo-English-0-1.pdf"},
+        {"manual", "files/fake.pdf", true, ""},
+        {"language", "files/Dansk.lng", true, "Dansk.lng"},
+        {"language", "files/Empty.lng", true, ""},
+        {"unknown", "files/tuvo-English-0-1.pdf", true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
+        ui->boxes.clear();
         TDownloadableItem item;
         item.category = QString::fromLatin1(c.category);
         item.enclosure_url = server.base() + QString::fromLatin1(c.path);
         item.enclosure_length = 10;
+        if (c.signedByPublisher)
+            item.signature = sign(bodies.value(QString::fromLatin1(c.path)));
         const bool installed = UpdaterInstall(item);
         EXPECT_EQ(installed, *c.installedAs != 0);
         if (installed) {
             EXPECT_TRUE(QFile::exists(programLocations().dataFolder + u'/' + QString::fromLatin1(c.installedAs)));
+        } else if (!c.signedByPublisher) {
+            EXPECT_FALSE(QFile::exists(programLocations().dataFolder + u'/' + InstalledFileName(item)));
+            EXPECT_EQ(ui->boxes.size(), 1u); // the user is told
         }
     }
     EXPECT_EQ(QDir(programLocations().dataFolder).entryList(QDir::Files).size(), 2);

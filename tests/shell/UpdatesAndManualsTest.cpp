@@ -3,6 +3,7 @@
 #include "LocalHttpServer.h"
 #include "MainFormFixture.h"
 #include "controls/ribbon/Ribbon.h"
+#include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "shell/MainRibbon.h"
 #include "shell/ShellOpen.h"
@@ -12,6 +13,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace tuvo::test {
@@ -134,9 +138,89 @@ TEST_F(UpdatesAndManualsTest, AFetchWithAnUpdateShowsTheStartPagesUpdateButton)
     };
     form->HelpUpdateExecute();
     EXPECT_EQ(shown, QStringLiteral("UpdatesForm"));
-    EXPECT_EQ(opened, QStringList{"https://example.org/0.2"});
+    EXPECT_EQ(ui->opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.org/0.2"))});
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+// Where an anchor of the text view is, for a click on it.
+QPoint anchorPoint(QTextBrowser* view, const QString& href)
+{
+    QTextDocument* document = view->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor() && fragment.charFormat().anchorHref() == href) {
+                QTextCursor cursor(document);
+                cursor.setPosition(fragment.position() + 1);
+                return view->cursorRect(cursor).center();
+            }
+        }
+    return {-1, -1};
+}
+
+// Pixels of the pure red of the private picture.
+int redPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) > 220 && qGreen(pixel) < 40 && qBlue(pixel) < 40;
+        }
+    return count;
+}
+
+// A feed that lies: its item's page is a program, its description links a desktop entry, an
+// option and a mail address with an attachment, and shows a private picture of this computer.
+// The window shows no picture, and nothing reaches the desktop's opener without the address
+// rules and the user's answer.
+TEST_F(UpdatesAndManualsTest, AHostileFeedOpensAndShowsNothingOfThisComputer)
+{
+    startForm();
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString privatePicture = folder + QStringLiteral("/private.png");
+    ASSERT_TRUE(red.save(privatePicture));
+    QFile source(dataPath(QStringLiteral("hostile/hostile-feed.xml")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray body = source.readAll();
+    body.replace("PRIVATE_PICTURE", privatePicture.toUtf8());
+    server.answer(QStringLiteral("/en/updateinfo"), {200, body, {}, false});
+    form->HelpDownloadExecute();
+    ASSERT_EQ(UpdaterDownloadableList().count(), 1);
+
+    inspect = [&](QDialog& dialog) {
+        auto& updates = static_cast<TUpdatesForm&>(dialog);
+        auto* description = dialog.findChild<QTextBrowser*>(QStringLiteral("Description"));
+        ASSERT_NE(description, nullptr);
+        dialog.resize(700, 500);
+        QApplication::processEvents();
+        saveScreenshot(dialog.grab().toImage(), QStringLiteral("updates-hostile-feed"));
+        EXPECT_EQ(redPixels(dialog.grab().toImage()), 0);
+        EXPECT_EQ(redPixels(qvariant_cast<QImage>(
+                      description->document()->resource(QTextDocument::ImageResource, QUrl(privatePicture)))),
+                  0);
+
+        // The desktop entry and the option are refused without a question; the mail address
+        // with an attachment is shown first, and declined.
+        ui->answers = {IDNO, IDNO};
+        for (const char* href : {"file:///usr/share/applications/tool.desktop", "--help",
+                                 "mailto:w@example.org?attach=/home/u/.ssh/id_rsa"}) {
+            const QPoint at = anchorPoint(description, QString::fromLatin1(href));
+            ASSERT_GE(at.x(), 0) << href;
+            QTest::mouseClick(description->viewport(), Qt::LeftButton, {}, at);
+        }
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        EXPECT_TRUE(ui->boxes[0].text.contains(QStringLiteral("?attach=/home/u/.ssh/id_rsa")));
+        // The update's page, a program of this computer, never opens.
+        QTest::mouseClick(updates.installButtons().at(0), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+    };
+    form->HelpUpdateExecute();
+    EXPECT_EQ(shown, QStringLiteral("UpdatesForm"));
+    EXPECT_TRUE(ui->opened.empty());
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(UpdatesAndManualsTest, WithoutAnyManualTheDownloadOffersManualsOnly)

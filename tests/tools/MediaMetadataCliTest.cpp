@@ -1,5 +1,9 @@
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace {
 
 using tuvo::test::runCli;
@@ -21,6 +25,19 @@ TEST(MediaMetadataCli, PrintsTheLinesAndRegionsOfAPicture)
         runCli({QStringLiteral("media"), QStringLiteral("metadata"), QStringLiteral("/no/such.jpg")});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(runCli({QStringLiteral("media"), QStringLiteral("metadata")}).exitCode, 1);
+}
+
+// A named pipe (or a device) is no picture: reading it would wait until someone writes.
+TEST(MediaMetadataCli, OnlyRegularFilesAreRead)
+{
+    const QString pipe =
+        tuvo::test::freshFolder(QStringLiteral("metadata-pipe")) + QStringLiteral("/photo.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& file : {pipe, QStringLiteral("/dev/zero")}) {
+        const auto r = runCli({QStringLiteral("media"), QStringLiteral("metadata"), file});
+        EXPECT_EQ(r.exitCode, 2) << file.toStdString();
+        EXPECT_TRUE(r.err.contains("cannot read")) << r.err.toStdString();
+    }
 }
 
 } // namespace

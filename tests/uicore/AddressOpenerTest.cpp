@@ -57,8 +57,15 @@ TEST_F(AddressOpenerTest, WebAndMailAddressesOpenAtOnceOthersAfterAQuestionProgr
         {QStringLiteral("smb://server/share"), AddressKind::AskFirst},
         {photo, AddressKind::AskFirst},
         {QUrl::fromLocalFile(photo).toString(), AddressKind::AskFirst},
-        {QStringLiteral("C:\\Pictures\\photo.jpg"), AddressKind::AskFirst},
-        {QStringLiteral("missing.pdf"), AddressKind::AskFirst},
+        {QStringLiteral("mailto:ann@example.org?attach=/home/u/.ssh/id_rsa"), AddressKind::AskFirst},
+        {QStringLiteral("mailto:ann@example.org?subject=Hello"), AddressKind::AskFirst},
+        {MailAddressUrl(QStringLiteral("x@example.org?attach=/home/u/.ssh/id_rsa")), AddressKind::OpenDirect},
+        // Names relative to no folder would be looked up in the working folder.
+        {QStringLiteral("C:\\Pictures\\photo.jpg"), AddressKind::Never},
+        {QStringLiteral("missing.pdf"), AddressKind::Never},
+        {QStringLiteral(".ssh/id_rsa"), AddressKind::Never},
+        {QStringLiteral("--help"), AddressKind::Never},
+        {QStringLiteral("-e/bin/sh"), AddressKind::Never},
         {script, AddressKind::Never},
         {QUrl::fromLocalFile(script).toString(), AddressKind::Never},
         {desktopEntry, AddressKind::Never},
@@ -88,8 +95,26 @@ TEST_F(AddressOpenerTest, OpeningAsksOnlyWhereTheKindSaysAndOpensOnlyWhatWasAllo
 
     EXPECT_FALSE(OpenAddress(script));
     EXPECT_EQ(ui->boxes.size(), 2u);
+
+    // A mail address with an attachment header is shown as such, with No ready for Enter.
+    ui->answers = {IDNO};
+    EXPECT_FALSE(OpenAddress(QStringLiteral("mailto:ann@example.org?attach=/home/u/.ssh/id_rsa")));
+    ASSERT_EQ(ui->boxes.size(), 3u);
+    EXPECT_TRUE(ui->boxes[2].text.contains(QStringLiteral("attach files")));
+    EXPECT_TRUE(
+        ui->boxes[2].text.contains(QStringLiteral("mailto:ann@example.org?attach=/home/u/.ssh/id_rsa")));
+    EXPECT_EQ(ui->boxes[2].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     EXPECT_EQ(ui->opened,
               (std::vector<QUrl>{QUrl(QStringLiteral("https://example.org")), QUrl::fromLocalFile(photo)}));
+}
+
+// The desktop's opener itself never gets an address relative to the working folder or one
+// it could read as an option, whoever asks.
+TEST_F(AddressOpenerTest, TheDesktopGetsOnlyWholeAddresses)
+{
+    UiServices desktop;
+    for (const char* address : {"--help", "-e", "x.pdf", ".ssh/id_rsa"})
+        EXPECT_FALSE(desktop.openUrl(QUrl(QString::fromLatin1(address)))) << address;
 }
 
 TEST_F(AddressOpenerTest, TheProgramsOwnNewFileOpensWithoutAQuestion)

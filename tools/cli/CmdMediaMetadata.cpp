@@ -2,6 +2,7 @@
 #include "tools/cli/Cli.h"
 
 #include "records/media/Metadata.h"
+#include "records/media/MissingMediaWorkers.h"
 
 #include <QFileInfo>
 
@@ -12,7 +13,9 @@ int runMediaMetadata(const QStringList& arguments)
     if (arguments.size() != 1)
         return positionalError(command("media metadata"), arguments, 1, QStringLiteral("needs PICTURE"));
     const QString picture = arguments.front();
-    if (!QFileInfo(picture).isReadable() || QFileInfo(picture).isDir()) {
+    // Regular files only: opening a named pipe or a device could wait for ever.
+    std::uint64_t size = 0;
+    if (!QFileInfo(picture).isReadable() || !RegularFileSize(picture, size)) {
         err() << "media metadata: cannot read " << picture << '\n';
         return ExitBadInput;
     }

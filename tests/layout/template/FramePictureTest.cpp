@@ -1,11 +1,13 @@
 #include "layout/template/FramePicture.h"
 #include "layout/template/LayoutLog.h"
 #include "layout/template/RenderSettings.h"
+#include "settings/Language.h"
 #include "tests/layout/LayoutTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
@@ -179,6 +181,73 @@ TEST_F(FramePictures, CopiesAreOwnedByEachFrame)
     EXPECT_FALSE(a.Apicmeta);
     EXPECT_TRUE(a.apicfile.isEmpty());
     EXPECT_TRUE(b.Apicmeta);
+}
+
+// A layout from someone else names pictures all over this computer: only those of the
+// layout's own folder and the user's layout folder are drawn (and so exported), and only
+// pictures; what the file wrote stays as it was.
+TEST_F(FramePictures, ALayoutFileDrawsPicturesOnlyFromTheLayoutFolders)
+{
+    const QString layoutFolder = folder + QStringLiteral("/downloads/a/b");
+    LayoutDir = folder + QStringLiteral("/my layouts");
+    QDir().mkpath(folder + QStringLiteral("/private"));
+    QDir().mkpath(layoutFolder);
+    QDir().mkpath(LayoutDir);
+    const QString privatePicture = picture(QStringLiteral("private/private.png"), "PNG");
+    picture(QStringLiteral("downloads/a/b/frame.png"), "PNG");
+    picture(QStringLiteral("my layouts/paper.png"), "PNG");
+    QFile notes(layoutFolder + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    QFile source(dataPath(QStringLiteral("hostile/Stranger_TuvoChartLayout.txt")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray text = source.readAll();
+    text.replace("PRIVATE_PICTURE", privatePicture.toUtf8())
+        .replace("USERS_LAYOUT_FOLDER", LayoutDir.toUtf8());
+    const QString file = layoutFolder + QStringLiteral("/Stranger_TuvoChartLayout.txt");
+    QFile layout(file);
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write(text);
+    layout.close();
+
+    TRenderSettings settings;
+    ASSERT_TRUE(settings.LoadFromXMLFile(file));
+    const struct {
+        int area;
+        const char* reference;
+        bool drawn;
+    } cases[] = {
+        {0, nullptr, true},                                  // the user's layout folder
+        {1, nullptr, false},                                 // a private file, named absolutely
+        {2, "../../../private/private.png", false},          // out of the layout's folder
+        {3, "frame.png", true},                              // beside the layout
+        {4, "notes.txt", false},                             // beside it, but no picture
+        {5, "pictures/../../../private/private.png", false}, // out again
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        const TRenderFrame& frame = settings.Area(c.area).basicframe;
+        if (c.reference) {
+            EXPECT_EQ(frame.apicfile, QString::fromUtf8(c.reference));
+        }
+        EXPECT_EQ(bool(frame.Apicmeta), c.drawn);
+    }
+    EXPECT_EQ(settings.Area(1).basicframe.apicfile, privatePicture);
+    EXPECT_EQ(messages.filter(QStringLiteral("outside the layout folders")).size(), 4);
+
+    // The same text read from memory (a saved favourite) finds nothing but the user's folder.
+    TRenderSettings fromMemory;
+    ASSERT_TRUE(fromMemory.LoadFromXML(text));
+    EXPECT_TRUE(fromMemory.Area(0).basicframe.Apicmeta);
+    for (int area = 1; area <= 5; ++area)
+        EXPECT_FALSE(fromMemory.Area(area).basicframe.Apicmeta) << area;
+
+    // The user's own choice in the chart window is the user's: it is drawn.
+    TRenderFrame chosen;
+    chosen.SetPicFile(privatePicture);
+    EXPECT_TRUE(chosen.Apicmeta);
+    LayoutDir.clear();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
+#include "tests/records/HostileFiles.h"
 #include "tests/records/media/MediaTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/uicore/UiFakes.h"
@@ -28,9 +29,13 @@
 namespace tuvo {
 namespace {
 
+// A file of the size that starts as a JPEG picture does, so that the search takes it for one.
 void writeFile(const QString& file, int bytes)
 {
-    test::writeTestFile(file, QByteArray(bytes, 'x'));
+    QByteArray content(bytes, 'x');
+    if (bytes >= 4)
+        content.replace(0, 4, QByteArray("\xFF\xD8\xFF\xE0", 4));
+    test::writeTestFile(file, content);
 }
 
 TMultimedia* addMedium(const QString& title, const QString& file, const QString& format = QStringLiteral("JPG"))
@@ -132,8 +137,15 @@ TEST_F(MediaCheckTest, OneFileRepairsEveryMediumOfItsName)
     TMediaCheckForm dialog;
     showAndCheck(dialog);
     test::saveScreenshotsInBothLanguages(dialog, QStringLiteral("media-check-missing"));
+    ui->answers = {IDYES};
     searchFolder(dialog, folder);
 
+    // The user saw every link before it was made.
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(ui->boxes[0].text.contains(QStringLiteral("C:\\old\\a.jpg  \u2192  ")
+                                           + path(QStringLiteral("photos/a.jpg"))))
+        << ui->boxes[0].text.toStdString();
+    EXPECT_TRUE(ui->boxes[0].text.contains(QStringLiteral("D:/other/A.JPG")));
     EXPECT_EQ(windows->filename, path(QStringLiteral("photos/a.jpg")));
     EXPECT_EQ(other->filename, path(QStringLiteral("photos/a.jpg")));
     EXPECT_EQ(notFound->filename, QStringLiteral("C:\\old\\b.jpg"));
@@ -148,14 +160,15 @@ TEST_F(MediaCheckTest, OneFileRepairsEveryMediumOfItsName)
 TEST_F(MediaCheckTest, NearerFolderWinsAndSearchEndsWhenNothingIsMissing)
 {
     TMultimedia* medium = addMedium(QStringLiteral("C"), QStringLiteral("c.jpg"));
-    writeFile(path(QStringLiteral("a/deeper/c.jpg")), 1);
-    writeFile(path(QStringLiteral("z/c.jpg")), 2);
+    writeFile(path(QStringLiteral("a/deeper/c.jpg")), 10);
+    writeFile(path(QStringLiteral("z/c.jpg")), 20);
     TMediaCheckForm dialog;
     showAndCheck(dialog);
+    ui->answers = {IDYES};
     searchFolder(dialog, folder);
     EXPECT_EQ(medium->filename, path(QStringLiteral("z/c.jpg")));
     EXPECT_EQ(dialog.pages()->currentWidget(), dialog.PanelAllOK);
-    EXPECT_EQ(dialog.LabelTotalSize->text(), FormatFileSize(2));
+    EXPECT_EQ(dialog.LabelTotalSize->text(), FormatFileSize(20));
 }
 
 TEST_F(MediaCheckTest, LinkLoopsEndAndUntickedDrivesSearchNothing)
@@ -184,8 +197,8 @@ TEST_F(MediaCheckTest, LinkLoopsEndAndUntickedDrivesSearchNothing)
 
 TEST_F(MediaCheckTest, InterruptedSearchReportsWhatItFoundAndNoEnd)
 {
-    writeFile(path(QStringLiteral("a.jpg")), 1);
-    writeFile(path(QStringLiteral("x/b.jpg")), 1);
+    writeFile(path(QStringLiteral("a.jpg")), 10);
+    writeFile(path(QStringLiteral("x/b.jpg")), 10);
     TScanThread worker({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, {folder});
     QStringList found;
     // The first file found stops the worker, as Cancel does.
@@ -229,6 +242,79 @@ TEST_F(MediaCheckTest, CancelDuringTheSearchStopsItAndChangesNothing)
     // Nothing the stopped worker could still have posted arrives later.
     QCoreApplication::processEvents();
     EXPECT_EQ(lost->filename, QStringLiteral("C:\\old\\lost.jpg"));
+    EXPECT_FALSE(FAMtree->Touched());
+}
+
+// Media of a family file from someone else that name private files of the user's: the
+// search neither enters hidden folders nor takes a file that is no picture, sound, video or
+// document, and what it does find is linked only after the user agreed.
+TEST_F(MediaCheckTest, TheSearchTakesOnlyMediaAndLinksNothingUnasked)
+{
+    // The hostile family file names its media as another computer's folders.
+    ASSERT_FALSE(
+        test::readHostileFamilyFile(QStringLiteral("hostile-media.ged"), path(QStringLiteral("family")))
+            .isEmpty());
+    ASSERT_EQ(FAMtree->Multimedias->count(), 4);
+    QStringList stored;
+    for (int i = 0; i < FAMtree->Multimedias->count(); ++i)
+        stored.append(FAMtree->Multimedias->Items(i)->filename);
+    // The user's home as the search finds it.
+    const QString home = path(QStringLiteral("home"));
+    test::writeTestFile(home + QStringLiteral("/.ssh/id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    test::writeTestFile(home + QStringLiteral("/Documents/passwords.kdbx"),
+                        "\x03\xD9\xA2\x9A\x67\xFB\x4B\xB5");
+    test::writeTestFile(home + QStringLiteral("/.cache/grandpa.jpg"),
+                        QByteArray("\xFF\xD8\xFF\xE0", 4) + "hidden");
+    test::writeTestFile(home + QStringLiteral("/Pictures/letter.jpg"), "a text, not a picture");
+    writeFile(home + QStringLiteral("/Pictures/old/grandpa.jpg"), 100);
+    TreeUntouch();
+
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        ui->boxes.clear();
+        ui->answers = {answer};
+        TMediaCheckForm dialog;
+        showAndCheck(dialog);
+        ASSERT_EQ(dialog.missingMedia().size(), std::size_t(stored.size()));
+        searchFolder(dialog, home);
+        // One question, naming the one file of a medium's kind the search found.
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        const QString question = ui->boxes[0].text;
+        EXPECT_TRUE(question.contains(home + QStringLiteral("/Pictures/old/grandpa.jpg")))
+            << question.toStdString();
+        for (const char* never : {".ssh", "passwords.kdbx", ".cache", "letter.jpg"})
+            EXPECT_FALSE(question.contains(QLatin1String(never))) << never;
+        for (int i = 0; i < FAMtree->Multimedias->count(); ++i) {
+            const QString now = FAMtree->Multimedias->Items(i)->filename;
+            if (answer == IDYES && stored[i].endsWith(QLatin1String("grandpa.jpg")))
+                EXPECT_EQ(now, home + QStringLiteral("/Pictures/old/grandpa.jpg"));
+            else
+                EXPECT_EQ(now, stored[i]);
+        }
+        EXPECT_EQ(FAMtree->Touched(), answer == IDYES);
+    }
+}
+
+// Names with a folder part are found from the family file's folder whatever folder the program
+// was started in, so nothing is missing and no repair rewrites them; the working folder's
+// files of the same names are never taken.
+TEST_F(MediaCheckTest, RelativeNamesAreFoundBesideTheFamilyFileWhereverTheProgramRuns)
+{
+    FAMtree->GEDfilename = path(QStringLiteral("family/smith.ged"));
+    writeFile(path(QStringLiteral("family/documents/x.jpg")), 10);
+    writeFile(path(QStringLiteral("elsewhere/.ssh/id_rsa.jpg")), 20);
+    TMultimedia* beside = addMedium(QStringLiteral("X"), QStringLiteral("documents/x.jpg"));
+    TMultimedia* windows = addMedium(QStringLiteral("X too"), QStringLiteral("documents\\x.jpg"));
+    TMultimedia* working = addMedium(QStringLiteral("Key"), QStringLiteral(".ssh/id_rsa.jpg"));
+    TreeUntouch();
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path(QStringLiteral("elsewhere"))));
+    TMediaCheckForm dialog;
+    showAndCheck(dialog);
+    QDir::setCurrent(started);
+    EXPECT_EQ(dialog.missingMedia(), std::vector<TMultimedia*>{working});
+    EXPECT_EQ(beside->filename, QStringLiteral("documents/x.jpg"));
+    EXPECT_EQ(windows->filename, QStringLiteral("documents\\x.jpg"));
     EXPECT_FALSE(FAMtree->Touched());
 }
 

@@ -13,6 +13,7 @@
 #include "records/media/ViewerRules.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ui/FormLanguage.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
@@ -404,6 +405,30 @@ TEST_F(MediumViewerTest, CommandsTheMediumPageMirrors)
     EXPECT_FALSE(action(viewer, "ShowPersons")->isEnabled());
     EXPECT_GT(mainWindow.enableMenus, heard);
     EXPECT_EQ(viewer->mediumStyle(), mfsSound);
+}
+
+// The right-click menu of the picture shows each command's name beside its icon, in either
+// language; the viewer's own buttons stay icons.
+TEST_F(MediumViewerTest, TheRightClickMenuNamesEveryCommand)
+{
+    TEditMultimediaForm* viewer = open(medium(writePicture("menu.png", {60, 40}), "PNG"));
+    ASSERT_EQ(viewer->ScrollBox->contextMenuPolicy(), Qt::ActionsContextMenu);
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        SetFormLanguage(viewer);
+        int named = 0;
+        for (QAction* command : viewer->ScrollBox->actions()) {
+            if (command->isSeparator())
+                continue;
+            EXPECT_EQ(command->text(), getLNG(GetTag(command))) << command->objectName().toStdString();
+            EXPECT_FALSE(command->text().isEmpty()) << command->objectName().toStdString();
+            ++named;
+        }
+        EXPECT_EQ(named, 13);
+    }
+    setLanguage(lngENGLISH);
+    SetFormLanguage(viewer);
+    EXPECT_EQ(viewer->FullScreenButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
 
 TEST_F(MediumViewerTest, SoundShowsItsPlayingLength)

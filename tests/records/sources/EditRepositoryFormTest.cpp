@@ -9,6 +9,7 @@
 #include "records/sources/RepositoryCommands.h"
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
+#include "tests/records/HostileFiles.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 #include "tests/uicore/UiFakes.h"
@@ -153,6 +154,47 @@ TEST_F(EditRepositoryFormTest, WebAndMailButtons)
     EXPECT_EQ(ui->opened[0].toString(), QStringLiteral("mailto:info@archive.example"));
     retype(editor->eMail, QString());
     EXPECT_FALSE(editor->ButtonRunEMail->isEnabled());
+}
+
+// A repository from someone else's family file whose e-mail field carries mail headers: the
+// e-mail button hands the field over as one encoded address, and a web field that is a mail
+// address with headers is opened only after the user saw it.
+TEST_F(EditRepositoryFormTest, MailHeadersOfAFileNeverReachTheMailProgramUnasked)
+{
+    FreeFamTree();
+    NewFamTree();
+    const QString family = test::readHostileFamilyFile(QStringLiteral("hostile-repository.ged"),
+                                                       test::freshFolder(QStringLiteral("repo")));
+    ASSERT_FALSE(family.isEmpty());
+    ASSERT_EQ(FAMtree->REPOsitories->count(), 1);
+    TRepository* hostile = FAMtree->REPOsitories->Items(0);
+    TreeUntouch();
+    QPointer<TEditRepositoryForm> editor = DoEditRepository(hostile);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->eMail->text(), QStringLiteral("x@example.org?attach=/home/u/.ssh/id_rsa"));
+
+    QTest::mouseClick(editor->ButtonRunEMail, Qt::LeftButton);
+    ASSERT_EQ(ui->opened.size(), 1u);
+    // The whole field is the address; there are no headers.
+    EXPECT_EQ(ui->opened[0].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(ui->opened[0].path(), QStringLiteral("x@example.org?attach=/home/u/.ssh/id_rsa"));
+    EXPECT_FALSE(ui->opened[0].hasQuery());
+    EXPECT_TRUE(
+        ui->opened[0].toString(QUrl::FullyEncoded).startsWith(QStringLiteral("mailto:x@example.org%3F")));
+    EXPECT_TRUE(ui->boxes.empty());
+
+    for (const int answer : {IDNO, IDYES}) {
+        ui->opened.clear();
+        ui->boxes.clear();
+        ui->answers = {answer};
+        QTest::mouseClick(editor->ButtonRunBrowser, Qt::LeftButton);
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        EXPECT_TRUE(
+            ui->boxes[0].text.contains(QStringLiteral("mailto:w@example.org?attach=/home/u/.ssh/id_rsa")));
+        EXPECT_EQ(ui->opened.size(), answer == IDYES ? 1u : 0u);
+    }
+    closeAndFree(editor);
+    EXPECT_FALSE(FAMtree->Touched());
 }
 
 TEST_F(EditRepositoryFormTest, DeletingTheRepositoryClosesItsEditor)
