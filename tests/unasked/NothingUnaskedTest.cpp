@@ -159,8 +159,6 @@ TEST_P(NothingUnaskedTest, NoteEditor)
 
 TEST_P(NothingUnaskedTest, MediumViewer)
 {
-    GTEST_SKIP() << "fails until a relative media path resolves against the family file's folder "
-                    "(\"File not found\" is asked and the viewer stays open)";
     showEach<TMultimedia>("medium viewer", first(listOf(*FAMtree->Multimedias)),
                           [](TMultimedia* medium) { CreateMediumViewer(medium); });
 }
