@@ -245,9 +245,8 @@ INSTANTIATE_TEST_SUITE_P(FamilyFiles, NothingUnaskedTest,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              // Folder and name: two fixtures share the name "unasked".
                              const QFileInfo file(QString::fromLatin1(info.param));
-                             return (file.dir().dirName() + u'_' + file.completeBaseName())
-                                 .replace(u'-', u'_')
-                                 .toStdString();
+                             QString name = file.dir().dirName() + u'_' + file.completeBaseName();
+                             return name.replace(u'-', u'_').toStdString();
                          });
 
 } // namespace
