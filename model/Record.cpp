@@ -180,6 +180,20 @@ void TReferenceNumbers::RemoveDuplicateUserReferenceNumbers()
 
 // ---- TRecord ---------------------------------------------------------------------------
 
+namespace {
+thread_local int t_scratchRecords = 0;
+} // namespace
+
+TScratchRecordScope::TScratchRecordScope()
+{
+    ++t_scratchRecords;
+}
+
+TScratchRecordScope::~TScratchRecordScope()
+{
+    --t_scratchRecords;
+}
+
 TRecord::TRecord()
 {
     ++debugRECORDcounter;
@@ -199,7 +213,7 @@ TRecord::~TRecord()
 
 void TRecord::Touch()
 {
-    if (detail::treeGoingAway() || !FAMtree || FAMtree->isloading)
+    if (detail::treeGoingAway() || t_scratchRecords > 0 || !FAMtree || FAMtree->isloading)
         return;
     FModification = NowDateTime();
     TreeTouch();

@@ -90,6 +90,16 @@ extern long debugRECORDWITHMMANDNOTESANDSOURCEScounter;
 extern long debugRecordWithEventscounter;
 extern long debugADDRESScounter;
 
+// While one lives on this thread, records made or freed are not stamped and do not mark
+// the tree changed: for a scratch record that is shown but never joins the tree.
+class TScratchRecordScope {
+public:
+    TScratchRecordScope();
+    ~TScratchRecordScope();
+    TScratchRecordScope(const TScratchRecordScope&) = delete;
+    TScratchRecordScope& operator=(const TScratchRecordScope&) = delete;
+};
+
 class TRecord {
 public:
     TRecord();
