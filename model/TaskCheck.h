@@ -80,15 +80,15 @@ struct TTaskCheckFailure {
 // The anchor that links a person of a proposed task by place (see TTaskAdvice::linked).
 inline constexpr char kProposalLinkAnchor[] = "INDI";
 
-// What the rules advise for a record, found without changing the tree: the tree's own
-// automatic task, or a proposed one that joins the tree only when the user takes it up
-// (TTaskCheckList::TakeUp). Empty when every rule passes.
 // Frees a proposed task, which never was in the tree, without marking the tree changed.
 struct TProposedTaskDeleter {
     void operator()(TTask* task) const;
 };
 using TProposedTask = std::unique_ptr<TTask, TProposedTaskDeleter>;
 
+// What the rules advise for a record, found without changing the tree: the tree's own
+// automatic task, or a proposed one that joins the tree only when the user takes it up
+// (TTaskCheckList::TakeUp). Empty when every rule passes.
 struct TTaskAdvice {
     TTask* task = nullptr;            // the task to show: the tree's, or `proposed`
     TProposedTask proposed;           // not in the tree; owned here
