@@ -5,6 +5,7 @@
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/GraphSymbol.h"
 #include "chartwindow/condition/CodeEditorDlg.h"
+#include "controls/FontScaling.h"
 #include "controls/IconSet.h"
 #include "controls/Office2007menu.h"
 #include "controls/WexoListBox.h"
@@ -372,9 +373,7 @@ QMenu* TGraphContentForm::createSymbolMenu(bool suffix)
         font = symbol.font;
         QAction* action = add(i);
         action->setText(shownSymbol(symbol.font, symbol.text));
-        QFont face = faceFor(symbol.font, menu->font());
-        face.setPointSizeF(face.pointSizeF() * 1.2);
-        action->setFont(face);
+        action->setFont(ScaledFont(faceFor(symbol.font, menu->font()), 1.2));
     }
     return menu;
 }

@@ -1,5 +1,6 @@
 #include "editors/EditNameForm.h"
 
+#include "controls/FontScaling.h"
 #include "controls/IconSet.h"
 #include "controls/ProgramImages.h"
 #include "controls/RichEditLine.h"
@@ -112,9 +113,7 @@ public:
                           option.fontMetrics.elidedText(caption, Qt::ElideRight, text.width()));
         const QString info = index.data(kInfoRole).toString();
         if (!info.isEmpty()) {
-            QFont small = option.font;
-            small.setPointSizeF(small.pointSizeF() * 0.85);
-            painter->setFont(small);
+            painter->setFont(ScaledFont(option.font, 0.85));
             painter->setPen(
                 option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
             painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, info);

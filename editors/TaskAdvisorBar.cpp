@@ -34,25 +34,31 @@ constexpr int kPictureClose = 22;
 constexpr int kIconSize = 32;
 
 // The first open task the rules give for the person, the parent families, the
-// partnerships and the children of each partnership, in that order.
-TTask* firstOpenTask(TIndividual* person)
+// partnerships and the children of each partnership, in that order. Nothing is changed:
+// a task the tree does not have yet is only proposed.
+TTaskAdvice firstOpenTask(TIndividual* person)
 {
-    auto open = [](TTask* task) { return task && !task->Done() ? task : nullptr; };
-    if (TTask* task = open(TaskChecks.RunForIndividual(person)))
-        return task;
-    for (TFamily* family : person->ChildOfFamilies)
-        if (TTask* task = open(TaskChecks.RunForFamily(family)))
-            return task;
-    for (int i = 0; i < person->MarriageCount(); ++i)
-        if (TTask* task = open(TaskChecks.RunForFamily(person->GetMarriage(i))))
-            return task;
+    if (TTaskAdvice advice = TaskChecks.AdviseForIndividual(person))
+        return advice;
+    // There are no rules for partnerships, so the parent families and the partnerships
+    // themselves give nothing.
     for (int i = 0; i < person->MarriageCount(); ++i) {
         const TChildren& children = person->GetMarriage(i)->Children;
         for (int c = 0; c < children.count(); ++c)
-            if (TTask* task = open(TaskChecks.RunForIndividual(children.Items(c))))
-                return task;
+            if (TTaskAdvice advice = TaskChecks.AdviseForIndividual(children.Items(c)))
+                return advice;
     }
-    return nullptr;
+    return {};
+}
+
+// The same task: the very one, or the same rule's advice on the same record (a proposal is
+// made anew at every check).
+bool sameTask(const TTask* a, const TTask* b)
+{
+    if (a == b)
+        return true;
+    return a && b && a->automatic && b->automatic && a->autochecknum == b->autochecknum
+           && a->autocheckrec == b->autocheckrec;
 }
 
 bool treeHasTask(const TTask* task)
@@ -134,25 +140,72 @@ void TTaskAdvisorBar::retranslate()
 void TTaskAdvisorBar::CheckTasks(TIndividual* person, bool closing)
 {
     // A task freed behind the bar's back (a new tree) is no longer shown.
-    if (m_shown && !treeHasTask(m_shown))
+    if (m_shown && !isProposal(m_shown) && !treeHasTask(m_shown))
         forgetTask(m_shown);
-    // The shown task may be solved by now: its rule marks it done, or takes it out of the
-    // tree (then the task windows' hook, or the check below, makes the bar forget it).
-    if (TTask* shown = m_shown; shown && shown->automatic) {
+    // The shown task of the tree may be solved by now (by an edit): its rule marks it done,
+    // or takes it out of the tree (then the task windows' hook, or the check below, makes
+    // the bar forget it). A proposal is simply made anew below.
+    if (TTask* shown = m_shown; shown && shown->automatic && !isProposal(shown)) {
         const bool deletes = shown->autodelete;
         if (TaskChecks.RunAgain(shown, true) && deletes)
             forgetTask(shown);
     }
 
-    TTask* found = person ? firstOpenTask(person) : nullptr;
+    TTaskAdvice found = person ? firstOpenTask(person) : TTaskAdvice{};
     if (closing)
         return;
-    if (found && found != m_shown)
-        showTask(found);
-    else if (!found && !isHidden()) {
+    if (found && sameTask(found.task, m_shown)) {
+        // The same advice, perhaps hidden by the user: a fresher form of it (a new proposal,
+        // or by now the tree's own task) takes the old one's place, hidden or not.
+        if (found.task != m_shown) {
+            if (isHidden())
+                m_shown = found.task;
+            else
+                showTask(found.task);
+            keepProposal(found);
+        }
+    } else if (found) {
+        showTask(found.task);
+        keepProposal(found);
+    } else if (!isHidden()) {
         hideBar();
         m_shown = nullptr;
+        keepProposal(found);
     }
+}
+
+void TTaskAdvisorBar::reset()
+{
+    m_shown = nullptr;
+    m_proposal.reset();
+    m_linked.clear();
+}
+
+void TTaskAdvisorBar::keepProposal(TTaskAdvice& advice)
+{
+    m_proposal = std::move(advice.proposed);
+    m_linked = std::move(advice.linked);
+}
+
+bool TTaskAdvisorBar::isProposal(const TTask* task) const
+{
+    return task && task == m_proposal.get();
+}
+
+TTask* TTaskAdvisorBar::takeUpShownTask()
+{
+    if (!isProposal(m_shown))
+        return m_shown;
+    // The user acts on the advice: now the task joins the tree.
+    TTask* task = TaskChecks.TakeUp(*m_proposal);
+    m_shown = task;
+    m_proposal.reset();
+    m_linked.clear();
+    if (!task)
+        hideBar();
+    else if (!isHidden())
+        showTask(task); // its links now name the persons by UID
+    return task;
 }
 
 void TTaskAdvisorBar::forgetTask(TTask* task)
@@ -187,8 +240,10 @@ void TTaskAdvisorBar::hideBar()
 
 void TTaskAdvisorBar::EditTaskClick()
 {
-    if (m_shown && recordServices().editTask)
-        recordServices().editTask(m_shown);
+    if (!m_shown || !recordServices().editTask)
+        return;
+    if (TTask* task = takeUpShownTask())
+        recordServices().editTask(task);
 }
 
 void TTaskAdvisorBar::InfoBarClose()
@@ -201,8 +256,10 @@ void TTaskAdvisorBar::IgnoreTaskClick()
 {
     if (!m_shown)
         return;
-    m_shown->progress = 100;
-    m_shown->Touch(); // saved with the tree, so the task stays ignored
+    if (TTask* task = takeUpShownTask()) {
+        task->progress = 100;
+        task->Touch(); // saved with the tree, so the task stays ignored
+    }
     m_shown = nullptr;
     hideBar();
 }
@@ -214,8 +271,28 @@ void TTaskAdvisorBar::SetupTaskAdvisorClick()
 
 void TTaskAdvisorBar::InfoBarAnchorClick(const QString& anchor)
 {
-    if (anchor.startsWith(QLatin1String("UID")) && mainWindowPort())
-        mainWindowPort()->ShowObjectByUID(anchor.mid(3));
+    MainWindowPort* main = mainWindowPort();
+    if (!main)
+        return;
+    if (anchor.startsWith(QLatin1String("UID"))) {
+        main->ShowObjectByUID(anchor.mid(3));
+        return;
+    }
+    // A proposed task names a person without a UID by place, so that showing it gives the
+    // person none; the person may have left the tree since.
+    const QLatin1String byPlace(kProposalLinkAnchor);
+    if (!anchor.startsWith(byPlace) || !FAMtree)
+        return;
+    bool ok = false;
+    const int place = anchor.mid(byPlace.size()).toInt(&ok);
+    if (!ok || place < 0 || place >= int(m_linked.size()))
+        return;
+    const TIndividual* person = m_linked[std::size_t(place)];
+    for (TIndividual* candidate : *FAMtree->INDIviduals)
+        if (candidate == person) {
+            main->ShowObject(candidate);
+            return;
+        }
 }
 
 TTask* AddTaskFor(TIndividual* person, TFamily* partnership, int eventCode)

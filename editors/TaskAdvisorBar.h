@@ -1,6 +1,11 @@
 #pragma once
 
+#include "model/TaskCheck.h"
+
 #include <QFrame>
+
+#include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -24,10 +29,12 @@ public:
 
     // Runs the advisor on the person and shows or hides the bar; while closing, changes
     // nothing that is shown. A task the user hid stays hidden while it is the one found.
+    // Showing advice changes nothing: a task the tree does not have yet joins it only when
+    // the user edits or ignores it.
     void CheckTasks(TIndividual* person, bool closing);
     TTask* RecentlyShownTask() const { return m_shown; }
     // The window was shown: no task counts as shown any more.
-    void reset() { m_shown = nullptr; }
+    void reset();
     // The task is going away: the bar hides when it shows that task.
     void forgetTask(TTask* task);
     void retranslate();
@@ -54,8 +61,15 @@ signals:
 private:
     void showTask(TTask* task);
     void hideBar();
+    bool isProposal(const TTask* task) const;
+    void keepProposal(TTaskAdvice& advice);
+    // The shown task, made a task of the tree first when it is only proposed; nullptr when
+    // its rule passes by now.
+    TTask* takeUpShownTask();
 
-    TTask* m_shown = nullptr; // not owned; the tree's
+    TTask* m_shown = nullptr;           // the tree's, or m_proposal
+    TProposedTask m_proposal;           // advice the tree does not have yet
+    std::vector<TIndividual*> m_linked; // the persons its links name by place; not owned
 };
 
 // "Add Task": a task for the person's (or, with a partnership, the partnership's) event

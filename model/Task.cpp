@@ -164,7 +164,14 @@ QString TaskPersonLink(TIndividual* person)
 {
     if (!person)
         return QString();
-    return QStringLiteral("<A HREF=\"UID") + QString::fromLatin1(person->NeedUIDHex()) + QStringLiteral("\">")
+    return TaskPersonAnchorLink(QStringLiteral("UID") + QString::fromLatin1(person->NeedUIDHex()), person);
+}
+
+QString TaskPersonAnchorLink(const QString& anchor, const TIndividual* person)
+{
+    if (!person)
+        return QString();
+    return QStringLiteral("<A HREF=\"") + anchor + QStringLiteral("\">")
            + escapeHtmlLite(getnamefirstlast(person)) + QStringLiteral("</A>");
 }
 

@@ -79,6 +79,8 @@ public:
 // a UID when it has none. The name is escaped, so that a "<" or "&" in it is shown as it
 // is and cannot end the link.
 QString TaskPersonLink(TIndividual* person);
+// A link of that anchor with the person's escaped name as its text.
+QString TaskPersonAnchorLink(const QString& anchor, const TIndividual* person);
 
 // A task about a person: with an event code, titled "<event> of <name>"; appended to the
 // tree's tasks. Nothing (nullptr) without a person or family.

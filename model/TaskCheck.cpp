@@ -474,6 +474,45 @@ TTask* TTaskCheck::Run(TRecord* record) const
     return task;
 }
 
+void TProposedTaskDeleter::operator()(TTask* task) const
+{
+    const TUnstampedRecords scratch;
+    delete task;
+}
+
+TTaskAdvice TTaskCheck::Advise(TRecord* record) const
+{
+    TTaskAdvice advice;
+    TTaskCheckFailure failure;
+    if (!Evaluate(record, failure) || !FAMtree || !FAMtree->TASKs)
+        return advice;
+    auto* person = static_cast<TIndividual*>(record);
+    if (TTask* task = FindAutoTask(*FAMtree->TASKs, std::uint32_t(id), person)) {
+        advice.task = task;
+        return advice;
+    }
+    QString caption;
+    QString text;
+    bool isSevere = false;
+    CreateText(caption, text, isSevere, person, failure.first, failure.second, failure.event, &advice.linked);
+    TProposedTask task;
+    {
+        const TUnstampedRecords scratch;
+        task.reset(new TTask());
+    }
+    task->priority = isSevere ? 2 : 1;
+    task->title = caption;
+    task->Description = QStringList{text};
+    task->automatic = true;
+    task->autotext = true;
+    task->autodelete = true;
+    task->autochecknum = std::uint32_t(id);
+    task->autocheckrec = person;
+    advice.task = task.get();
+    advice.proposed = std::move(task);
+    return advice;
+}
+
 // ---- The list ------------------------------------------------------------------------
 
 void TTaskCheckList::Add(std::unique_ptr<TTaskCheck> check)
@@ -569,6 +608,32 @@ TTask* TTaskCheckList::RunForIndividual(TIndividual* person) const
             return task;
     }
     return nullptr;
+}
+
+TTaskAdvice TTaskCheckList::AdviseForIndividual(TIndividual* person) const
+{
+    if (!person)
+        return {};
+    for (const auto& check : items) {
+        TTaskAdvice advice = check->Advise(person);
+        if (advice && !advice.task->Done())
+            return advice;
+    }
+    return {};
+}
+
+TTask* TTaskCheckList::TakeUp(const TTask& proposed) const
+{
+    const TTaskCheck* check = FindByID(int(proposed.autochecknum));
+    if (!check || !proposed.autocheckrec || !FAMtree)
+        return nullptr;
+    // The advice may have outlived its person; only a person still in the tree is looked at.
+    const TRecord* record = proposed.autocheckrec;
+    const auto& persons = *FAMtree->INDIviduals;
+    if (std::none_of(persons.begin(), persons.end(),
+                     [record](const TIndividual* person) { return person == record; }))
+        return nullptr;
+    return check->Run(proposed.autocheckrec);
 }
 
 bool TTaskCheckList::RunForTree() const

@@ -77,6 +77,25 @@ struct TTaskCheckFailure {
     const TEvent* event = nullptr;
 };
 
+// The anchor that links a person of a proposed task by place (see TTaskAdvice::linked).
+inline constexpr char kProposalLinkAnchor[] = "INDI";
+
+// Frees a proposed task, which never was in the tree, without marking the tree changed.
+struct TProposedTaskDeleter {
+    void operator()(TTask* task) const;
+};
+using TProposedTask = std::unique_ptr<TTask, TProposedTaskDeleter>;
+
+// What the rules advise for a record, found without changing the tree: the tree's own
+// automatic task, or a proposed one that joins the tree only when the user takes it up
+// (TTaskCheckList::TakeUp). Empty when every rule passes.
+struct TTaskAdvice {
+    TTask* task = nullptr;            // the task to show: the tree's, or `proposed`
+    TProposedTask proposed;           // not in the tree; owned here
+    std::vector<TIndividual*> linked; // the persons the proposal links by place
+    explicit operator bool() const { return task != nullptr; }
+};
+
 class TTaskCheck {
 public:
     // A rule whose event codes are 0.
@@ -93,15 +112,22 @@ public:
     // Evaluates the rule; nullptr when it passes, otherwise the automatic task it made or
     // refreshed.
     TTask* Run(TRecord* record) const;
+    // Evaluates the rule and changes nothing: an empty advice when it passes, otherwise the
+    // automatic task it made before, as it stands, or a new one that is not in the tree.
+    TTaskAdvice Advise(TRecord* record) const;
 
     // The rule's sentence; with setup links the dates and the span are links the rule
     // editor reacts to.
     QString GetText(bool setuplinks) const;
     // The display text of the first (1) or second (2) date kind.
     QString GetDateText(int which) const;
-    // Title and description of a task for a failure of the rule on person.
+    // Title and description of a task for a failure of the rule on person. The persons are
+    // linked by UID (made when missing); with `linkedByPlace`, for a text that is only
+    // shown, a person without a UID gets none: the link names the person's place in that
+    // list instead (kProposalLinkAnchor and the index).
     void CreateText(QString& caption, QString& text, bool& isSevere, TIndividual* person, TIndividual* first,
-                    TIndividual* second, const TEvent* event) const;
+                    TIndividual* second, const TEvent* event,
+                    std::vector<TIndividual*>* linkedByPlace = nullptr) const;
 
     TTaskCheckType checktype = ctDateCompare;
     int id = 0;
@@ -136,6 +162,13 @@ public:
     TTask* RunForIndividual(TIndividual* person) const;
     // There are no rules for partnerships.
     TTask* RunForFamily(TFamily*) const { return nullptr; }
+    // RunForIndividual without changing anything: the first open task the rules give, the
+    // tree's own or a proposed one; the tree, its tasks and the person stay as they are.
+    TTaskAdvice AdviseForIndividual(TIndividual* person) const;
+    // The proposed task joins the tree: its rule runs for real on its record, which makes
+    // the task with the links (and UIDs) of its persons. The tree's task, or nullptr when
+    // the rule passes by now or is gone.
+    TTask* TakeUp(const TTask& proposed) const;
     // Every person, then every open automatic task once more. True, and the tree's
     // `hasnewtasks` set, only when a task was created.
     bool RunForTree() const;

@@ -8,6 +8,7 @@
 #include "platform/HtmlLite.h"
 #include "settings/Language.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tuvo {
@@ -175,8 +176,20 @@ QString TTaskCheck::GetText(bool setuplinks) const
 }
 
 void TTaskCheck::CreateText(QString& caption, QString& text, bool& isSevere, TIndividual* person,
-                            TIndividual* first, TIndividual* second, const TEvent* event) const
+                            TIndividual* first, TIndividual* second, const TEvent* event,
+                            std::vector<TIndividual*>* linkedByPlace) const
 {
+    const auto link = [linkedByPlace](TIndividual* named) {
+        if (!linkedByPlace || !named)
+            return TaskPersonLink(named);
+        if (named->UIDCount() > 0)
+            return TaskPersonAnchorLink(QStringLiteral("UID") + QString::fromLatin1(named->UIDHex(0)), named);
+        auto place = std::find(linkedByPlace->begin(), linkedByPlace->end(), named);
+        if (place == linkedByPlace->end())
+            place = linkedByPlace->insert(place, named);
+        return TaskPersonAnchorLink(
+            QLatin1String(kProposalLinkAnchor) + QString::number(place - linkedByPlace->begin()), named);
+    };
     const bool invalid = (checktype == ctDateCompare && severe) || checktype == ctBiologicalFatherIsMale
                          || checktype == ctBiologicalMotherIsFemale;
     caption = getLNG(invalid ? 8420 : 8421);
@@ -185,13 +198,13 @@ void TTaskCheck::CreateText(QString& caption, QString& text, bool& isSevere, TIn
         text += QStringLiteral(" (%EVENT%)");
 
     TIndividual* other = first == person ? second : first;
-    replacePlaceholder(text, u"%INDI%", TaskPersonLink(person));
+    replacePlaceholder(text, u"%INDI%", link(person));
     if (event)
         replacePlaceholder(text, u"%EVENT%", escapeHtmlLite(GetDescription(event)));
     if (other) {
-        const QString link = TaskPersonLink(other);
-        replacePlaceholder(text, u"%MOTHER%", link);
-        replacePlaceholder(text, u"%FATHER%", link);
+        const QString otherLink = link(other);
+        replacePlaceholder(text, u"%MOTHER%", otherLink);
+        replacePlaceholder(text, u"%FATHER%", otherLink);
     }
     isSevere = severe;
 }

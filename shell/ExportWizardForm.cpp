@@ -1,6 +1,7 @@
 #include "shell/ExportWizardForm.h"
 
 #include "controls/AeroWizardButton.h"
+#include "controls/FontScaling.h"
 #include "controls/GlyphButton.h"
 #include "controls/WexoCarousel.h"
 #include "controls/WexoWizardLink.h"
@@ -64,9 +65,8 @@ QLabel* heading(QWidget* parent, int tag)
 {
     auto* label = new QLabel(getLNG(tag), parent);
     SetTag(label, tag);
-    QFont font = label->font();
+    QFont font = ScaledFont(label->font(), 1.25);
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.25);
     if (!usefontname.isEmpty())
         font.setFamily(usefontname);
     label->setFont(font);

@@ -3,6 +3,7 @@
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/condition/CodeEditorDlg.h"
 #include "chartwindow/format/LiveLayout.h"
+#include "controls/FontScaling.h"
 #include "controls/IconSet.h"
 #include "settings/Language.h"
 #include "settings/StringObjects.h"
@@ -89,8 +90,7 @@ std::unique_ptr<TConditionRowWidgets> TConditionRowsForm::createRow(int index)
     static_cast<QFrame*>(row->panel)->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QGridLayout(row->panel);
     row->number = new QLabel(row->panel);
-    QFont big = row->number->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
+    QFont big = ScaledFont(row->number->font(), 1.6);
     big.setBold(true);
     row->number->setFont(big);
     row->number->setMinimumWidth(28);

@@ -2,6 +2,7 @@
 
 #include "charts/output/OutputFactory.h"
 #include "controls/AeroWizardButton.h"
+#include "controls/FontScaling.h"
 #include "controls/ProgramImages.h"
 #include "controls/WexoCarousel.h"
 #include "layout/template/RenderSettings.h"
@@ -148,12 +149,8 @@ void TListWizardForm::createControls()
     top->addWidget(WizardButton);
     GlowLabel1 = new QLabel(this);
     GlowLabel1->setObjectName(QStringLiteral("GlowLabel1"));
-    QFont heading = GlowLabel1->font();
+    QFont heading = ScaledFont(GlowLabel1->font(), 1.35);
     heading.setBold(true);
-    if (heading.pointSizeF() > 0)
-        heading.setPointSizeF(heading.pointSizeF() * 1.35);
-    else
-        heading.setPixelSize(qRound(heading.pixelSize() * 1.35));
     GlowLabel1->setFont(heading);
     top->addWidget(GlowLabel1, 1);
     layout->addLayout(top);

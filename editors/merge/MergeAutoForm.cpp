@@ -1,6 +1,7 @@
 #include "editors/merge/MergeAutoForm.h"
 
 #include "charts/output/EngineHost.h"
+#include "controls/FontScaling.h"
 #include "controls/IconSet.h"
 #include "editors/merge/MergePlan.h"
 #include "editors/merge/SimilarSearch.h"
@@ -171,8 +172,7 @@ TMergeAutoForm::TMergeAutoForm(WindowRegistry& windows, EngineHost* host, QWidge
     m_model = new TMergeListModel(m_mergelist, this);
 
     Heading = new QLabel(this);
-    QFont headingFont = Heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    QFont headingFont = ScaledFont(Heading->font(), 1.4);
     headingFont.setBold(true);
     Heading->setFont(headingFont);
 

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +26,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace tuvo {
 namespace {
@@ -407,6 +412,71 @@ TEST_F(EditNameFormTest, Screenshots)
         QCoreApplication::processEvents();
         test::saveScreenshot(form->grab().toImage(), language == lngENGLISH ? "names-en" : "names-de");
     }
+}
+
+// The line under a name that tells what kind of name it is reads smaller than the name, also
+// in the dialog's font, whose size is given in pixels; drawing it complains about nothing.
+TEST_F(EditNameFormTest, TheInfoLineIsDrawnSmallerThanTheName)
+{
+    QFont pixels = form->NameList->font();
+    pixels.setPixelSize(16);
+    form->NameList->setFont(pixels);
+    // The same letters in both lines, so that only their sizes differ.
+    QListWidgetItem* row = form->NameList->item(0);
+    row->setText(QStringLiteral("HHHHHHHHHHHH"));
+    row->setData(Qt::UserRole + 1, QStringLiteral("HHHHHHHHHHHH"));
+    form->NameList->setCurrentRow(1);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg)
+                warnings << message;
+        });
+    const QRect area = form->NameList->visualItemRect(row);
+    const QImage image = form->NameList->viewport()->grab(area).toImage();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings.join(u'\n').toStdString(), "");
+
+    // The bands of pixel rows with ink in the left half (the pictures are on the right),
+    // each with the width of its ink.
+    const QRgb background = image.pixel(image.width() / 2, 0);
+    struct Band {
+        int rows = 0;
+        int left = INT_MAX;
+        int right = -1;
+    };
+    std::vector<Band> bands;
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int left = INT_MAX;
+        int right = -1;
+        for (int x = 0; x < image.width() / 2; ++x)
+            if (image.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        if (right < 0) {
+            inBand = false;
+            continue;
+        }
+        if (!inBand)
+            bands.emplace_back();
+        inBand = true;
+        Band& band = bands.back();
+        ++band.rows;
+        band.left = std::min(band.left, left);
+        band.right = std::max(band.right, right);
+    }
+    ASSERT_EQ(bands.size(), 2u) << "the name and the line under it";
+    const int nameWidth = bands[0].right - bands[0].left;
+    const int infoWidth = bands[1].right - bands[1].left;
+    EXPECT_LT(infoWidth, nameWidth * 0.92) << infoWidth << " of " << nameWidth;
+    EXPECT_GT(infoWidth, nameWidth * 0.75) << infoWidth << " of " << nameWidth;
+    EXPECT_LT(bands[1].rows, bands[0].rows);
 }
 
 } // namespace

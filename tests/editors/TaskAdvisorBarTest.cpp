@@ -100,16 +100,32 @@ TEST_F(TaskAdvisorBarTest, ShowsTheFirstOpenTaskWithItsLinks)
     EXPECT_EQ(task->autocheckrec, anna);
     EXPECT_TRUE(
         bar->InfoText->text().startsWith(QStringLiteral("<b>") + task->title.toHtmlEscaped() + "</b><br>"));
-    EXPECT_TRUE(bar->InfoText->text().contains(QStringLiteral("HREF=\"UID") + anna->NeedUIDHex()));
     ASSERT_EQ(shownOrHidden.count(), 1);
     EXPECT_TRUE(shownOrHidden.at(0).at(0).toBool());
 
-    emit bar->InfoText->linkActivated(QStringLiteral("UID") + anna->NeedUIDHex());
+    // Only shown, the task is not in the tree yet, and Anna got no UID for its link.
+    EXPECT_FALSE(FAMtree->TASKs->contains(task));
+    EXPECT_EQ(anna->UIDCount(), 0);
+    EXPECT_TRUE(bar->InfoText->text().contains(QStringLiteral("HREF=\"INDI0\">Anna")));
+    emit bar->InfoText->linkActivated(QStringLiteral("INDI0"));
+    emit bar->InfoText->linkActivated(QStringLiteral("INDI1"));
+    emit bar->InfoText->linkActivated(QStringLiteral("INDIx"));
     emit bar->InfoText->linkActivated(QStringLiteral("http://example.org"));
-    EXPECT_EQ(mainWindow.shownUIDs, std::vector<QString>{QString::fromLatin1(anna->NeedUIDHex())});
+    EXPECT_EQ(mainWindow.shown, std::vector<TRecord*>{anna});
 
+    // Editing it is taking it up: the task joins the tree, with Anna linked by her UID.
     choose(bar->EditTaskItem);
-    EXPECT_EQ(edited, std::vector<TTask*>{task});
+    ASSERT_EQ(edited.size(), 1u);
+    task = edited.front();
+    EXPECT_TRUE(FAMtree->TASKs->contains(task));
+    EXPECT_EQ(bar->RecentlyShownTask(), task);
+    ASSERT_EQ(anna->UIDCount(), 1);
+    EXPECT_TRUE(
+        task->Description.join(QString()).contains(QStringLiteral("HREF=\"UID") + anna->NeedUIDHex()));
+    bar->CheckTasks(anna, false);
+    EXPECT_TRUE(bar->InfoText->text().contains(QStringLiteral("HREF=\"UID") + anna->NeedUIDHex()));
+    emit bar->InfoText->linkActivated(QStringLiteral("UID") + anna->NeedUIDHex());
+    EXPECT_EQ(mainWindow.shownUIDs, std::vector<QString>{QString::fromLatin1(anna->NeedUIDHex())});
 
     test::saveScreenshot(bar->grab().toImage(), QStringLiteral("TaskAdvisorBar-en"));
     setLanguage(lngGERMAN);
@@ -133,10 +149,15 @@ TEST_F(TaskAdvisorBarTest, NoTaskHidesTheBar)
 TEST_F(TaskAdvisorBarTest, AHiddenTaskStaysHiddenForTheSamePersonAndReturnsForAnother)
 {
     bar->CheckTasks(anna, false);
-    TTask* annasTask = bar->RecentlyShownTask();
+    // A proposed task is made anew at every check: the same rule on the same person is the
+    // same task.
+    const auto showsAnnasTask = [this, rule = bar->RecentlyShownTask()->autochecknum] {
+        const TTask* shown = bar->RecentlyShownTask();
+        return shown && shown->autocheckrec == anna && shown->autochecknum == rule;
+    };
     QTest::mouseClick(bar->CloseButton, Qt::LeftButton);
     EXPECT_FALSE(barShown());
-    EXPECT_EQ(bar->RecentlyShownTask(), annasTask);
+    EXPECT_TRUE(showsAnnasTask());
 
     bar->CheckTasks(anna, false);
     EXPECT_FALSE(barShown());
@@ -151,10 +172,11 @@ TEST_F(TaskAdvisorBarTest, AHiddenTaskStaysHiddenForTheSamePersonAndReturnsForAn
     EXPECT_FALSE(barShown());
     bar->CheckTasks(anna, false);
     EXPECT_TRUE(barShown());
-    EXPECT_EQ(bar->RecentlyShownTask(), annasTask);
+    EXPECT_TRUE(showsAnnasTask());
 
     // The window shown anew forgets what it showed.
     QTest::mouseClick(bar->CloseButton, Qt::LeftButton);
+    EXPECT_FALSE(barShown());
     bar->reset();
     bar->CheckTasks(anna, false);
     EXPECT_TRUE(barShown());
@@ -163,9 +185,12 @@ TEST_F(TaskAdvisorBarTest, AHiddenTaskStaysHiddenForTheSamePersonAndReturnsForAn
 TEST_F(TaskAdvisorBarTest, IgnoreMarksTheTaskDoneAndSavedSoItNeverReturns)
 {
     bar->CheckTasks(anna, false);
-    TTask* task = bar->RecentlyShownTask();
+    const std::uint32_t rule = bar->RecentlyShownTask()->autochecknum;
     TreeUntouch();
     choose(bar->IgnoreItem);
+    // Ignoring is taking the task up: it joins the tree, done.
+    TTask* task = FindAutoTask(*FAMtree->TASKs, rule, anna);
+    ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->progress, 100);
     EXPECT_TRUE(FAMtree->Touched());
     EXPECT_FALSE(barShown());
@@ -173,7 +198,7 @@ TEST_F(TaskAdvisorBarTest, IgnoreMarksTheTaskDoneAndSavedSoItNeverReturns)
 
     // Anna breaks other rules as well; their tasks follow, the ignored one never returns.
     for (int round = 0; round < 5 && (bar->CheckTasks(anna, false), barShown()); ++round) {
-        EXPECT_NE(bar->RecentlyShownTask(), task);
+        EXPECT_NE(bar->RecentlyShownTask()->autochecknum, rule);
         choose(bar->IgnoreItem);
     }
     EXPECT_FALSE(barShown());
@@ -187,24 +212,39 @@ TEST_F(TaskAdvisorBarTest, ASolvedTaskGoesAwayWithTheBar)
     windows.bar = bar.get();
     for (TaskWindows* installed : {static_cast<TaskWindows*>(&windows), static_cast<TaskWindows*>(nullptr)}) {
         setTaskWindows(installed);
+        const int tasks = FAMtree->TASKs->count();
+        // Only proposed: the solved advice goes away with the bar, the tree had none of it.
         anna->SetPrimaryDateStr(evDEAT, QStringLiteral("1850"));
         bar->CheckTasks(anna, false);
         ASSERT_TRUE(barShown());
-        const int tasks = FAMtree->TASKs->count();
         anna->SetPrimaryDateStr(evDEAT, QStringLiteral("1970"));
-        bar->CheckTasks(anna, false); // the rule passes: the task is deleted
+        bar->CheckTasks(anna, false);
         EXPECT_FALSE(barShown());
         EXPECT_EQ(bar->RecentlyShownTask(), nullptr);
-        EXPECT_EQ(FAMtree->TASKs->count(), tasks - 1);
+        EXPECT_EQ(FAMtree->TASKs->count(), tasks);
+
+        // Taken up: the solved task is deleted from the tree.
+        anna->SetPrimaryDateStr(evDEAT, QStringLiteral("1850"));
+        bar->CheckTasks(anna, false);
+        choose(bar->EditTaskItem);
+        ASSERT_EQ(FAMtree->TASKs->count(), tasks + 1);
+        anna->SetPrimaryDateStr(evDEAT, QStringLiteral("1970"));
+        bar->CheckTasks(anna, false);
+        EXPECT_FALSE(barShown());
+        EXPECT_EQ(bar->RecentlyShownTask(), nullptr);
+        EXPECT_EQ(FAMtree->TASKs->count(), tasks);
     }
 }
 
 TEST_F(TaskAdvisorBarTest, ForgetTaskHidesTheBarOnlyForTheShownTask)
 {
     bar->CheckTasks(bert, false);
+    choose(bar->EditTaskItem); // taken up: a task of the tree
     TTask* bertsTask = bar->RecentlyShownTask();
     bar->CheckTasks(anna, false);
+    choose(bar->EditTaskItem);
     TTask* annasTask = bar->RecentlyShownTask();
+    ASSERT_TRUE(FAMtree->TASKs->contains(bertsTask) && FAMtree->TASKs->contains(annasTask));
     QSignalSpy shownOrHidden(bar.get(), &TTaskAdvisorBar::barShownOrHidden);
     bar->forgetTask(bertsTask);
     EXPECT_TRUE(barShown());

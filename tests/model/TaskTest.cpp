@@ -2,8 +2,8 @@
 // the life of an automatic task as the checks make, refresh, complete and delete it.
 
 #include "model/Repository.h"
-#include "platform/Clock.h"
 #include "model/StringHashTable.h"
+#include "platform/Clock.h"
 #include "settings/Language.h"
 #include "tests/model/TaskFixtures.h"
 
@@ -13,7 +13,6 @@ namespace {
 using test::addEvent;
 using test::parentsOf;
 using test::personWith;
-
 
 class TaskRecords : public test::TaskTest {};
 
@@ -338,6 +337,55 @@ TEST_F(TaskLifeCycle, RunAgainAllTasksWalksTheListFromItsEnd)
 }
 
 // ---- Records that go away -------------------------------------------------------------
+
+TEST_F(TaskLifeCycle, AdviceChangesNothingUntilItIsTakenUp)
+{
+    TIndividual* mother = personWith("Mary", female, "1890");
+    TIndividual* child = personWith("Anna", female, "1895");
+    parentsOf(child, nullptr, mother);
+    TreeUntouch();
+
+    // The mother was younger than fourteen; the advice links both by place, not by UID.
+    TTaskAdvice advice = TaskChecks.AdviseForIndividual(child);
+    ASSERT_TRUE(advice);
+    ASSERT_EQ(advice.task, advice.proposed.get());
+    EXPECT_EQ(advice.task->autocheckrec, child);
+    EXPECT_TRUE(advice.task->Description.join(QString()).contains("<A HREF=\"INDI1\">Mary Meyer</A>"));
+    EXPECT_EQ(advice.linked, (std::vector<TIndividual*>{child, mother}));
+    EXPECT_EQ(taskCount(), 0);
+    EXPECT_EQ(child->UIDCount() + mother->UIDCount(), 0);
+    advice = {};
+    EXPECT_FALSE(FAMtree->Touched());
+
+    // A person who has a UID is linked by it.
+    mother->CreateUID();
+    TreeUntouch();
+    advice = TaskChecks.AdviseForIndividual(child);
+    EXPECT_TRUE(advice.task->Description.join(QString()).contains("UID" + mother->UIDHex(0)));
+
+    // Taken up, the rule runs for real: the task joins the tree.
+    TTask* task = TaskChecks.TakeUp(*advice.proposed);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(taskCount(), 1);
+    EXPECT_EQ(task->autochecknum, advice.task->autochecknum);
+    // Advised again, the tree's own task is shown as it stands.
+    TTaskAdvice again = TaskChecks.AdviseForIndividual(child);
+    EXPECT_EQ(again.task, task);
+    EXPECT_EQ(again.proposed, nullptr);
+
+    // Advice whose rule passes by now, or whose person has left the tree, gives no task.
+    TIndividual* late = personWith("Carl", male, "1900", "1890");
+    TTaskAdvice passed = TaskChecks.AdviseForIndividual(late);
+    ASSERT_TRUE(passed.proposed);
+    late->GetEvent(1)->FDate.SetGEDstr(u"1950");
+    EXPECT_EQ(TaskChecks.TakeUp(*passed.proposed), nullptr);
+    late->GetEvent(1)->FDate.SetGEDstr(u"1890");
+    TTaskAdvice gone = TaskChecks.AdviseForIndividual(late);
+    ASSERT_TRUE(gone.proposed);
+    delete late;
+    EXPECT_EQ(TaskChecks.TakeUp(*gone.proposed), nullptr);
+    EXPECT_EQ(taskCount(), 1);
+}
 
 TEST_F(TaskLifeCycle, ATaskOfADeletedPersonGoesWithIt)
 {

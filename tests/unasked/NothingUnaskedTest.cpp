@@ -76,8 +76,6 @@ TEST_P(NothingUnaskedTest, PersonEditorOnSurnamesHoldingSlash)
 
 TEST_P(NothingUnaskedTest, PersonEditorWithTheTaskRules)
 {
-    GTEST_SKIP() << "fails until the person editor's task advisor adds a task only when the user acts on it "
-                    "(it adds one, and UIDs, as a person is shown)";
     TaskChecks.LoadDefaults();
     showEach<TIndividual>("person editor with task rules", first(without(persons(), hasSlashSurname)),
                           [](TIndividual* person) { mainWindowPort()->ShowObject(person); });

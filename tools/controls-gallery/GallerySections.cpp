@@ -2,6 +2,7 @@
 #include "tools/controls-gallery/GallerySections2.h"
 
 #include "controls/AeroButton.h"
+#include "controls/FontScaling.h"
 #include "controls/GlowLabel.h"
 #include "controls/GlyphButton.h"
 #include "controls/HTMLdisplay.h"
@@ -76,9 +77,7 @@ QWidget* fixed(QWidget* widget, int width, int height)
 QLabel* note(const QString& text)
 {
     auto* label = new QLabel(text);
-    QFont small = label->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    label->setFont(small);
+    label->setFont(ScaledFont(label->font(), 0.85));
     label->setEnabled(false);
     return label;
 }
