@@ -1,5 +1,7 @@
 #include "shell/ShellOpen.h"
 
+#include "platform/DesktopIntegration.h"
+
 #include <QDesktopServices>
 
 namespace tuvo {
@@ -9,7 +11,18 @@ TUrlOpener desktopOpener()
 {
     return [](const QUrl& url) { QDesktopServices::openUrl(url); };
 }
+TProgramCheck desktopCheck()
+{
+    return [](const QString& mimeType) { return desktopHasProgramFor(mimeType, runProcess); };
+}
+
 } // namespace
+
+TProgramCheck& desktopProgramCheck()
+{
+    static TProgramCheck check = desktopCheck();
+    return check;
+}
 
 TUrlOpener& shellOpener()
 {
@@ -26,6 +39,7 @@ void ShellOpen(const QUrl& url)
 void resetShellOpener()
 {
     shellOpener() = desktopOpener();
+    desktopProgramCheck() = desktopCheck();
 }
 
 } // namespace tuvo

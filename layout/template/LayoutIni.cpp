@@ -1,13 +1,13 @@
 #include "layout/template/RenderSettings.h"
 
-#include "layout/template/CSS.h"
 #include "layout/pdf/PrintPDF.h"
+#include "layout/template/CSS.h"
+#include "platform/AppFolders.h"
 #include "platform/Delphi.h"
 #include "platform/IniFile.h"
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <functional>
@@ -437,9 +437,7 @@ bool TRenderSettings::LoadFromIniFile(const QString& layoutname, const QString& 
         if (loadfromini) {
             ini = loadfromini;
         } else {
-            const QString folder = layoutfolder.isEmpty()
-                                       ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                       : layoutfolder;
+            const QString folder = layoutfolder.isEmpty() ? AppFolders::documentsFolder() : layoutfolder;
             const QString path = folder + u'/' + layoutname + QStringLiteral(".layout");
             if (!QFileInfo(path).isFile())
                 return false;
