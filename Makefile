@@ -37,15 +37,20 @@ test: test-build
 	ctest --test-dir $(TEST_BUILD) -j $(JOBS) --output-on-failure; status=$$?; \
 	echo "make test: tests took $$(( $$(date +%s) - start )) s"; exit $$status
 
-# Builds only the program it starts (the benchmarks come with `make bench`). Without a
-# display the program draws its window offscreen into a picture instead.
+# Builds only the program it starts and the manuals F1 opens (the benchmarks come with
+# `make bench`). It opens a copy of the sample family file in the build folder, made once,
+# so that saving never touches the sample the tests read. Without a display the program
+# draws its window offscreen into a picture instead.
+RUN_FAMILY := $(RELEASE_BUILD)/family.ged
+
 run: deps $(RELEASE_BUILD)/build.ninja
-	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target tuvo
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target tuvo tuvo_manuals
+	@[ -e $(RUN_FAMILY) ] || cp resources/samples/family.ged $(RUN_FAMILY)
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	    $(RELEASE_BUILD)/app/tuvo resources/samples/family.ged; \
+	    $(RELEASE_BUILD)/app/tuvo $(RUN_FAMILY); \
 	else \
 	    echo "make run: no display; writing the main window to build/run-screenshot.png"; \
-	    QT_QPA_PLATFORM=offscreen $(RELEASE_BUILD)/app/tuvo resources/samples/family.ged \
+	    QT_QPA_PLATFORM=offscreen $(RELEASE_BUILD)/app/tuvo $(RUN_FAMILY) \
 	        --screenshot build/run-screenshot.png; \
 	fi
 

@@ -238,8 +238,7 @@ void TGraphForm::SaveToWordExecute()
 {
     if (!m_output || busy())
         return;
-    const QString folder = PersonalDir.isEmpty() ? DefaultPersonalDir() : PersonalDir;
-    const QString file = QDir(folder).filePath(QuickWordFileName(windowTitle()));
+    const QString file = QDir(PersonalFolder()).filePath(QuickWordFileName(windowTitle()));
     PrepareAllPages();
     PrepareAllDisplayLists();
     const TExportResult result = SaveAsRTF(*m_output, file);

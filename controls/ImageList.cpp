@@ -39,7 +39,7 @@ int TImageList::add(const QImage& image)
 {
     fillIfWaiting();
     QImage picture = image;
-    if (picture.size() != m_imageSize)
+    if (!picture.isNull() && picture.size() != m_imageSize)
         picture = picture.scaled(m_imageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!picture.hasAlphaChannel() && !picture.isNull())
         picture = maskedByColor(picture, picture.pixelColor(0, picture.height() - 1).rgb());

@@ -5,6 +5,7 @@
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowOwnership.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -28,7 +29,7 @@ TIndividual* personOf(const QListWidgetItem* item)
 TCoSelectForm::TCoSelectForm(const QString& caption, int questionId, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(caption);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    OwnWindow(this);
     setFont(DialogFont(QApplication::font()));
     Label1 = new QLabel(getLNG(questionId), this);
     Label1->setWordWrap(true);

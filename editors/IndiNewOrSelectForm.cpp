@@ -16,6 +16,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowOwnership.h"
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/UiServices.h"
@@ -176,7 +177,7 @@ TIndiNewOrSelectForm::TIndiNewOrSelectForm(TSelectMode mode, QWidget* parent)
     : QDialog(parent), m_mode(mode), m_model(new TPersonListModel(m_list, this))
 {
     setObjectName(QStringLiteral("IndiNewOrSelectForm"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    OwnWindow(this);
     setMinimumSize(550, 350);
     buildSelectPanel();
     buildNewPanel();

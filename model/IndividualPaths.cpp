@@ -186,7 +186,7 @@ QString EventGetInfoX(const TEvent* e, const QString& path, const TIndividual* c
     if (f == L("LOCATION")) {
         const QString& placeName = pseudo && e->witnessed() ? e->witnessed()->place.name : e->place.name;
         if (step.rest.isEmpty())
-            return placeName;
+            return PlaceDisplayName(placeName);
         // The place record of that name answers the rest.
         const TLocation* place =
             FAMtree && FAMtree->Locations ? FAMtree->Locations->Find(placeName) : nullptr;

@@ -3,6 +3,7 @@
 #include "model/Event.h"
 #include "model/Family.h"
 #include "model/Individual.h"
+#include "model/Location.h"
 #include "model/NameTexts.h"
 #include "settings/Language.h"
 
@@ -101,7 +102,7 @@ QString eventLine(const TEvent* e)
         if (!date.isEmpty())
             s += QLatin1Char(' ') + date;
         if (w && !w->place.name.isEmpty())
-            s += QLatin1Char(' ') + getLNG(txtIn) + QLatin1Char(' ') + w->place.name;
+            s += QLatin1Char(' ') + getLNG(txtIn) + QLatin1Char(' ') + PlaceDisplayName(w->place.name);
         return s;
     }
     s = getLNGEventName(e->code) + QLatin1Char(':');
@@ -111,7 +112,7 @@ QString eventLine(const TEvent* e)
     if (!e->eventtype.isEmpty())
         s += QLatin1Char(' ') + e->eventtype;
     if (!e->place.name.isEmpty())
-        s += QLatin1Char(' ') + getLNG(txtIn) + QLatin1Char(' ') + e->place.name;
+        s += QLatin1Char(' ') + getLNG(txtIn) + QLatin1Char(' ') + PlaceDisplayName(e->place.name);
     return s;
 }
 
@@ -399,7 +400,7 @@ QString GetDescription(const TEvent* e)
     }
     s = s.trimmed();
     if (!e->place.name.isEmpty() && e->code != evWITN)
-        s += QLatin1Char(' ') + getLNG(txtIn) + QLatin1Char(' ') + e->place.name;
+        s += QLatin1Char(' ') + getLNG(txtIn) + QLatin1Char(' ') + PlaceDisplayName(e->place.name);
     return s;
 }
 

@@ -18,6 +18,20 @@
 
 namespace tuvo {
 
+QString PlaceDisplayName(const QString& name)
+{
+    if (!name.contains(u','))
+        return name;
+    QStringList parts = name.split(u',');
+    const qsizetype all = parts.size();
+    parts.removeIf([](const QString& part) { return part.trimmed().isEmpty(); });
+    if (parts.size() == all)
+        return name;
+    for (QString& part : parts)
+        part = part.trimmed();
+    return parts.join(QStringLiteral(", "));
+}
+
 long debugLOCATIONcounter = 0;
 
 namespace {

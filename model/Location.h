@@ -27,6 +27,11 @@ struct TLocationXREF {
 QString LatitudeText(double latitude);
 QString LongitudeText(double longitude);
 
+// A place name as charts and lists show it: the empty parts of a name in jurisdiction
+// form ("Darmstadt, , , Germany", "Darmstadt,,,Germany") left out ("Darmstadt, Germany").
+// A name without empty parts stays as it is; the stored name never changes.
+QString PlaceDisplayName(const QString& name);
+
 // A place with coordinates, matched to events by its name.
 class TLocation final : public TRecordWithMMandNotesAndSources {
 public:

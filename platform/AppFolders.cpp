@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -41,6 +42,15 @@ QString cacheFolder()
 QString programFolder()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString documentsFolder()
+{
+    // The desktop names a documents folder even when the user has none.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 QStringList machineConfigFolders()

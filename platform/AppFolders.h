@@ -12,6 +12,10 @@ QString dataFolder();    // $XDG_DATA_HOME/tuvo (language files, manuals, the te
 QString cacheFolder();   // $XDG_CACHE_HOME/tuvo (import log, thumbnails)
 QString programFolder(); // the folder of the running program (read-only resources)
 
+// The user's documents folder: the desktop's documents folder when it exists, else the
+// home folder. Never a folder that is not there.
+QString documentsFolder();
+
 // The machine-wide settings folders, most important first: <dir>/tuvo for every folder
 // of $XDG_CONFIG_DIRS (default /etc/xdg). Read only; the program never writes there.
 QStringList machineConfigFolders();

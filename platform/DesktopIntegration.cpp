@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace tuvo {
@@ -58,6 +59,19 @@ QString desktopExecArgument(const QString& argument)
     return quoted + u'"';
 }
 
+namespace {
+
+// The program of an Exec line: bare when its path has nothing the line reserves. xdg-mime
+// takes the line's first word as the program and knows no quoting, so a quoted program
+// never counts as there, and another program would keep the family tree files.
+QString execProgram(const QString& programPath)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9/._+-]+$"));
+    return plain.match(programPath).hasMatch() ? programPath : desktopExecArgument(programPath);
+}
+
+} // namespace
+
 QString desktopFileText(const QString& programPath)
 {
     return QStringLiteral("[Desktop Entry]\n"
@@ -69,7 +83,7 @@ QString desktopFileText(const QString& programPath)
                           "Terminal=false\n"
                           "Categories=Office;\n"
                           "MimeType=%2;\n")
-        .arg(desktopExecArgument(programPath), kGedcomMimeType);
+        .arg(execProgram(programPath), kGedcomMimeType);
 }
 
 QString desktopFilePath()
@@ -87,6 +101,15 @@ bool writeDesktopFile(const QString& programPath, QString* error)
         return false;
     }
     return SafeReplace::writeFile(path, desktopFileText(programPath).toUtf8(), {}, error);
+}
+
+bool desktopHasProgramFor(const QString& mimeType, const ProcessRunner& run)
+{
+    const ProcessResult result =
+        run(kXdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!result.started)
+        return true;
+    return result.exitCode == 0 && !QString::fromUtf8(result.out).trimmed().isEmpty();
 }
 
 TGedAssociation queryGedAssociation(const ProcessRunner& run)

@@ -39,6 +39,10 @@ QString desktopFilePath();
 // be written.
 bool writeDesktopFile(const QString& programPath, QString* error = nullptr);
 
+// Whether the desktop has a program that opens files of the MIME type. True when that
+// cannot be told (no xdg-mime): opening then tries.
+bool desktopHasProgramFor(const QString& mimeType, const ProcessRunner& run);
+
 // Which program opens family tree files.
 enum class TGedAssociation { None, ThisProgram, OtherProgram };
 TGedAssociation queryGedAssociation(const ProcessRunner& run);

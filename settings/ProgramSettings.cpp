@@ -1,11 +1,14 @@
 #include "settings/ProgramSettings.h"
 
+#include "platform/AppFolders.h"
+
 #include "settings/DateFormat.h"
 #include "settings/Language.h"
 #include "settings/ProgramFiles.h"
 #include "settings/RegistryFuncs.h"
 #include "settings/ShellServices.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace tuvo {
@@ -259,10 +262,12 @@ void storeRecentList(const QStringList& list, const char* prefix, int max)
 
 QString DefaultPersonalDir()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = programLocations().programFolder;
-    return folder;
+    return AppFolders::documentsFolder();
+}
+
+QString PersonalFolder()
+{
+    return !PersonalDir.isEmpty() && QFileInfo(PersonalDir).isDir() ? PersonalDir : DefaultPersonalDir();
 }
 
 void LoadProgramSettings()

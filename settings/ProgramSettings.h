@@ -146,9 +146,12 @@ void resetProgramSettingsHooks();
 // LoadWindowDimensions (settings/WindowGeometry.h).
 void LoadProgramSettings();
 
-// Where the user's personal folder lies when none is stored (the platform's documents
-// folder); the program folder when this gives nothing.
+// Where the user's personal folder lies when none is stored: the desktop's documents
+// folder when it exists, else the home folder.
 QString DefaultPersonalDir();
+// The folder the file dialogs propose and quick exports write into: the personal folder
+// when it exists, else the default one. Never a folder that is not there.
+QString PersonalFolder();
 
 struct StoreSettingsOptions {
     // The family file open at shutdown, when it has a name: stored as LastGedcomFile

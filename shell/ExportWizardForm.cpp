@@ -812,7 +812,8 @@ QTreeWidgetItem* TExportWizardForm::addFolderRow(const QString& folder)
 
 void TExportWizardForm::chooseFolder()
 {
-    const QString folder = uiServices().getExistingDirectory(this, StripEllipsis(getLNG(30785)), PersonalDir);
+    const QString folder =
+        uiServices().getExistingDirectory(this, StripEllipsis(getLNG(30785)), PersonalFolder());
     if (folder.isEmpty())
         return;
     for (int i = DriveList->topLevelItemCount() - 1; i >= 0; --i)

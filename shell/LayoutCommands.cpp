@@ -5,6 +5,7 @@
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "layout/template/RenderSettings.h"
+#include "settings/FileFilters.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
@@ -13,6 +14,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainRibbon.h"
 #include "uicore/ChartWindowPort.h"
+#include "uicore/FileDialogStart.h"
 #include "uicore/LayoutList.h"
 #include "uicore/PrinterBackend.h"
 #include "uicore/UiServices.h"
@@ -91,6 +93,9 @@ void TMainForm::bindLayoutCommands()
     // Print and the exports belong to the application menu: print beside saving, the exports
     // under the "Save as" menu's "Output" heading.
     QMenu* menu = m_ribbon->ribbon()->applicationMenu();
+    // Ctrl+D works whichever ribbon page is shown: the main window carries the command too.
+    if (QAction* favourite = m_ribbon->action(QStringLiteral("LayoutAddBookmark")))
+        addAction(favourite);
     if (QAction* print = m_ribbon->action(QStringLiteral("LayoutPrint"))) {
         // The one live Ctrl+P: chart windows give theirs up (see showGraphWindow).
         print->setShortcutContext(Qt::ApplicationShortcut);
@@ -256,8 +261,11 @@ void TMainForm::LayoutSetDefaultExecute(int index, bool report)
 void TMainForm::LayoutExportToPDFExecute()
 {
     if (ChartWindowPort* chart = CurrentGraph()) {
-        const QString fileName = uiServices().getSaveFileName(this, getLNG(3168), PersonalDir,
-                                                              QStringLiteral("PDF (*.pdf)"), nullptr);
+        // The dialog proposes the chart's title; a bare name gets ".pdf".
+        const QString filter = QStringLiteral("PDF (*.pdf)|*.pdf|");
+        const QString proposed = FileNameFromTitle(chart->widget()->windowTitle()) + QStringLiteral(".pdf");
+        const QString fileName = WithFilterExtension(
+            uiServices().getSaveFileName(this, getLNG(3168), FileDialogStart(proposed), filter), filter, 1);
         if (!fileName.isEmpty()) {
             TWaitCursor wait;
             chart->ClearSelection();

@@ -2,7 +2,10 @@
 
 #include "controls/IconSet.h"
 
+#include "charts/output/GraphOutput.h"
+#include "chartwindow/ChartWindowRegistration.h"
 #include "controls/ribbon/Ribbon.h"
+#include "editors/EditorRegistration.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ProgressSink.h"
 #include "gedcom/UserPrompt.h"
@@ -12,36 +15,34 @@
 #include "model/RecordRemoval.h"
 #include "model/TaskCheck.h"
 #include "model/TempleFile.h"
+#include "records/RecordWindowRegistration.h"
+#include "records/tasks/TaskRegistration.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/RegistryFuncs.h"
 #include "settings/WindowGeometry.h"
 #include "settings/ui/Confirm.h"
-#include "settings/ui/SetupForm.h"
 #include "settings/ui/FormLanguage.h"
+#include "settings/ui/SetupForm.h"
 #include "settings/ui/SetupHooks.h"
 #include "settings/ui/TranslationTexts.h"
+#include "settings/ui/WindowOwnership.h"
 #include "settings/ui/WindowPlacement.h"
 #include "shell/BarProgress.h"
 #include "shell/DialogPrompt.h"
 #include "shell/ExportWizardForm.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
-#include "shell/install/Installation.h"
-#include "shell/updates/Updater.h"
 #include "shell/ShellEngineHost.h"
 #include "shell/SplashScreen.h"
 #include "shell/StatusForm.h"
-#include "uicore/WaitCursor.h"
 #include "shell/WelcomePanel.h"
-#include "chartwindow/ChartWindowRegistration.h"
-#include "editors/EditorRegistration.h"
-#include "records/RecordWindowRegistration.h"
-#include "records/tasks/TaskRegistration.h"
-#include "charts/output/GraphOutput.h"
+#include "shell/install/Installation.h"
+#include "shell/updates/Updater.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/UiServices.h"
+#include "uicore/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,6 +53,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSessionManager>
 #include <QStatusBar>
@@ -82,6 +84,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
 {
     g_mainForm = this;
     installMainWindowPort(this);
+    SetOwningMainWindow(this, [this] { return AreaBelowRibbon(); });
     setIdleScheduler(&m_idle);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(kProgramCaption);
@@ -113,6 +116,9 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     MobileMode = new QLabel(this);
     MobileMode->setObjectName(QStringLiteral("MobileMode"));
     MobileMode->setContentsMargins(8, 0, 4, 0);
+    // A click on it opens the About page, which tells about portable mode.
+    MobileMode->setCursor(Qt::PointingHandCursor);
+    MobileMode->installEventFilter(this);
     MobileMode->hide();
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -149,6 +155,8 @@ TMainForm::~TMainForm()
     removeUpdateServices();
     if (g_mainForm == this)
         g_mainForm = nullptr;
+    if (OwningMainWindow() == this)
+        SetOwningMainWindow(nullptr);
     if (mainWindowPort() == this)
         installMainWindowPort(nullptr);
     if (&programImageLists() == &m_images)
@@ -406,6 +414,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         restoreFocus();
     if (watched == m_mdi->viewport() && event->type() == QEvent::Resize)
         FormResize();
+    if (watched == MobileMode && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_commands.runHandler([] { AboutSetup(); }, true);
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -92,6 +92,8 @@ public:
     void EnableMenus(bool rebuildGalleries) override;
     void ShowSelectionPage(bool anySelected) override;
     void ShowMapPage() override;
+    // Recomputes the command states and shows the ribbon page of that name when it is shown.
+    void ShowRibbonPage(const QString& name);
     QRect AreaBelowRibbon() const override;
     // The same pass at once, for a caller that reads a state back.
     void EnableMenusNow(bool rebuildGalleries);
@@ -227,6 +229,8 @@ public:
     // the only one, else the user's choice, else the offer to download one.
     bool AppHelp(int command);
     void HelpHelpExecute() { AppHelp(3); }
+    // Opens a manual in the desktop's PDF viewer; without one, says where the manual lies.
+    void openManual(const QString& path);
     // Shows a modal window of the shell when set (tests answer it without a loop of its
     // own); exec() otherwise.
     std::function<int(QDialog&)> execDialog;

@@ -118,11 +118,18 @@ void TMainForm::bindRibbonCommands()
         m_commands.runHandler([this] { EditTaskCheckNowExecute(); }, true);
     };
     // The medium viewer last used stays the Medium commands' target while the ribbon has
-    // the focus.
+    // the focus. A viewer or the map window, when activated, brings forward the ribbon page
+    // that holds its commands.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (!now || m_shutDown)
+            return;
         for (QWidget* viewer : m_windows.multi(TMultiWindowKind::MediaViewer))
-            if (now && viewer->windowHandle() == now)
+            if (viewer->windowHandle() == now) {
                 m_lastActiveMedium = viewer;
+                ShowRibbonPage(QStringLiteral("RibbonPageMedium"));
+            }
+        if (QWidget* map = m_windows.window(TWindowKind::MapForm); map && map->windowHandle() == now)
+            ShowMapPage();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ui/Confirm.h"
 #include "settings/ui/SetupHooks.h"
 #include "shell/ShellOpen.h"
 #include "shell/manuals/Manuals.h"
@@ -10,6 +11,7 @@
 #include "uicore/AddressOpener.h"
 #include "uicore/UiServices.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QUrl>
 
@@ -18,6 +20,7 @@ namespace tuvo {
 
 namespace {
 const QString kProduct = QStringLiteral("tuvo");
+constexpr int kTextNoPdfViewer = 31380;
 } // namespace
 
 void TMainForm::installUpdateServices()
@@ -101,6 +104,17 @@ void TMainForm::ProgramUpdate(const DownloadableItemFacts& update)
     }
 }
 
+void TMainForm::openManual(const QString& path)
+{
+    // Without a PDF viewer the desktop would show nothing: the user learns where it lies.
+    if (desktopProgramCheck() && !desktopProgramCheck()(QStringLiteral("application/pdf"))) {
+        uiServices().messageBox(getLNG(kTextNoPdfViewer).arg(QDir::toNativeSeparators(path)), kProgramCaption,
+                                MB_OK | MB_ICONASTERISK);
+        return;
+    }
+    ShellOpen(QUrl::fromLocalFile(path));
+}
+
 bool TMainForm::AppHelp(int command)
 {
     // Only the contents request opens anything; no other help system is ever started.
@@ -108,18 +122,18 @@ bool TMainForm::AppHelp(int command)
         return true;
     const QString expected = ManualPath(ExpectedManualName(LNGenglishname, TuvoVersion));
     if (!expected.isEmpty()) {
-        ShellOpen(QUrl::fromLocalFile(expected));
+        openManual(expected);
         return true;
     }
     const QStringList manuals = ManualFiles();
     if (manuals.size() == 1) {
-        ShellOpen(QUrl::fromLocalFile(ManualPath(manuals.first())));
+        openManual(ManualPath(manuals.first()));
     } else if (manuals.size() > 1) {
         THelpSelectFileForm chooser(&m_images, this);
         chooser.downloadManuals = [this] { HelpDownloadExecute(); };
         chooser.Build();
         if (runDialog(chooser) == QDialog::Accepted && !chooser.HelpFileName.isEmpty())
-            ShellOpen(QUrl::fromLocalFile(ManualPath(chooser.HelpFileName)));
+            openManual(ManualPath(chooser.HelpFileName));
     } else if (uiServices().confirm(8540)) {
         HelpDownloadExecute();
         showUpdatesForm(QStringLiteral("manual"));

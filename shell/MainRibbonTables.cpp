@@ -110,7 +110,7 @@ const std::vector<TActionDef>& mainActionTable()
         {"MediatoMap", 1135},
         {"MediaShowPersons", 3127, nullptr, nullptr, true},
         {"LayoutNavigation", 3169, nullptr, nullptr, true},
-        {"LayoutAddBookmark", 1601},
+        {"LayoutAddBookmark", 1601, nullptr, nullptr, false, QKeySequence(Qt::CTRL | Qt::Key_D)},
         {"LayoutBorders", 3139},
         {"LayoutBordersShow", 3140, "LayoutBorders", nullptr, true},
         {"LayoutBordersMinimize", 3970, "LayoutBorders"},

@@ -74,11 +74,16 @@ void TMainForm::OpenRecordWindow(TWindowKind kind)
 
 void TMainForm::ShowMapPage()
 {
-    // The Map page comes with the shown map window, so the states are set at once.
+    ShowRibbonPage(QStringLiteral("RibbonPageMap"));
+}
+
+void TMainForm::ShowRibbonPage(const QString& name)
+{
+    // The page comes with the window whose commands it holds, so the states are set at once.
     EnableMenusNow(false);
     TRibbon* ribbon = m_ribbon->ribbon();
-    if (TRibbonPage* map = ribbon->page(QStringLiteral("RibbonPageMap")); map && ribbon->isPageShown(map))
-        ribbon->setActivePage(map);
+    if (TRibbonPage* page = ribbon->page(name); page && ribbon->isPageShown(page))
+        ribbon->setActivePage(page);
     m_ribbon->ForceRefit();
 }
 

@@ -1,5 +1,7 @@
 #include "shell/ShellOpen.h"
 
+#include "platform/DesktopIntegration.h"
+
 #include <QDesktopServices>
 
 namespace tuvo {
@@ -13,7 +15,18 @@ TUrlOpener desktopOpener()
             QDesktopServices::openUrl(url);
     };
 }
+TProgramCheck desktopCheck()
+{
+    return [](const QString& mimeType) { return desktopHasProgramFor(mimeType, runProcess); };
+}
+
 } // namespace
+
+TProgramCheck& desktopProgramCheck()
+{
+    static TProgramCheck check = desktopCheck();
+    return check;
+}
 
 TUrlOpener& shellOpener()
 {
@@ -30,6 +43,7 @@ void ShellOpen(const QUrl& url)
 void resetShellOpener()
 {
     shellOpener() = desktopOpener();
+    desktopProgramCheck() = desktopCheck();
 }
 
 } // namespace tuvo

@@ -13,6 +13,10 @@ using TUrlOpener = std::function<void(const QUrl& url)>;
 // The opener in force: QDesktopServices unless replaced.
 TUrlOpener& shellOpener();
 void ShellOpen(const QUrl& url);
+// Whether the desktop has a program for files of a MIME type (xdg-mime unless replaced).
+using TProgramCheck = std::function<bool(const QString& mimeType)>;
+TProgramCheck& desktopProgramCheck();
+// Puts the desktop's opener and check back.
 void resetShellOpener();
 
 } // namespace tuvo

@@ -27,8 +27,7 @@ QString FileDialogStart(const QString& name)
     QStringList folders;
     if (treeHasFile())
         folders << QFileInfo(FAMtree->GEDfilename).absolutePath();
-    folders << PersonalDir;
-    QString start = QDir::homePath();
+    QString start = PersonalFolder();
     for (const QString& folder : folders) {
         if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
             start = folder;

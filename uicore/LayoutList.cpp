@@ -9,9 +9,11 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmap>
 
 #include <pugixml.hpp>
 
@@ -142,7 +144,8 @@ void BuildListOfLayouts(const QString& FileExtension, std::vector<TLayoutListEnt
 void FillLayoutFixedPictures(TImageList& images)
 {
     images.clear();
-    images.add(IconSet::builtIn().render(48, QStringLiteral("LayoutManageMenu")));
+    // The command's drawing (its lists are 16 and 32 pixels), drawn at the gallery's size.
+    images.add(IconSet::builtIn().actionIcon(QStringLiteral("LayoutManageMenu")).pixmap(48, 48).toImage());
     QImage mark(48, 48, QImage::Format_ARGB32);
     mark.fill(Qt::transparent);
     {

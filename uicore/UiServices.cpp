@@ -3,6 +3,7 @@
 #include "settings/FileFilters.h"
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
+#include "settings/ui/WindowOwnership.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -25,7 +26,8 @@ std::unique_ptr<UiServices>& installed()
 QStringList runFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
                           int* filterIndex, QFileDialog::AcceptMode mode, bool several = false)
 {
-    QFileDialog dialog(parent, caption, start);
+    // Shown above the window that asks.
+    QFileDialog dialog(parent ? parent : AskingWindow(), caption, start);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                        : several                      ? QFileDialog::ExistingFiles
@@ -107,14 +109,14 @@ QString UiServices::getSaveFileName(QWidget* parent, const QString& caption, con
 
 QString UiServices::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, folder);
+    return QFileDialog::getExistingDirectory(parent ? parent : AskingWindow(), caption, folder);
 }
 
 std::optional<TColor> UiServices::chooseColor(QWidget* parent, TColor initial)
 {
     // Colours are kept as 0x00BBGGRR.
     const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(start, parent);
+    const QColor chosen = QColorDialog::getColor(start, parent ? parent : AskingWindow());
     if (!chosen.isValid())
         return std::nullopt;
     return TColor(chosen.red()) | (TColor(chosen.green()) << 8) | (TColor(chosen.blue()) << 16);

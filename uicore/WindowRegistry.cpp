@@ -2,6 +2,7 @@
 
 #include "charts/output/GraphOutput.h"
 
+#include "settings/ui/WindowOwnership.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/RecordWindow.h"
 
@@ -78,8 +79,10 @@ QWidget* WindowRegistry::open(TWindowKind kind)
 
 void WindowRegistry::adopt(TWindowKind kind, QWidget* window)
 {
-    if (window)
+    if (window) {
         window->setAttribute(Qt::WA_DeleteOnClose);
+        OwnWindow(window);
+    }
     m_windows[std::size_t(kind)] = window;
 }
 
@@ -95,6 +98,7 @@ void WindowRegistry::addMulti(TMultiWindowKind kind, QWidget* window)
     if (!window)
         return;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    OwnWindow(window);
     m_multi[std::size_t(kind)].append(window);
 }
 

@@ -8,6 +8,7 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowOwnership.h"
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/LayoutList.h"
 #include "uicore/MainWindowPort.h"
@@ -130,7 +131,7 @@ struct TLayoutsForm::Page {
 TLayoutsForm::TLayoutsForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LayoutsForm"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    OwnWindow(this);
     setMinimumSize(400, 310);
     resize(600, 460);
     SetTag(this, 5690);
@@ -394,7 +395,7 @@ void TLayoutsForm::SetDefaultExecute(int page)
 void TLayoutsForm::ImportLinkAnchorClick()
 {
     {
-        TLayoutImportForm wizard;
+        TLayoutImportForm wizard(this);
         wizard.exec();
     }
     SetupLayouts();

@@ -112,6 +112,8 @@ bool TSaveLayoutForm::writeLayout(const QString& name)
     {
         TWaitCursor wait;
         const QString file = LayoutFileName(LayoutFolder(), name, kind);
+        // The layout folder is made with the first layout saved into it.
+        QDir().mkpath(LayoutFolder());
         if (rendersettings->SaveToXMLFile(file, &error, previews.png96(), previews.png48())) {
             if (MainWindowPort* main = mainWindowPort())
                 main->EnableMenus(true);

@@ -5,6 +5,7 @@
 #include "model/FamTree.h"
 #include "settings/Language.h"
 #include "settings/ui/ConfirmQuestions.h"
+#include "settings/ui/WindowOwnership.h"
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/MainWindowPort.h"
 
@@ -118,7 +119,7 @@ TBookmarksForm::TBookmarksForm(TBookmarkCategory category, QWidget* parent)
     setup = true;
     setObjectName(QStringLiteral("Bookmarks"));
     setWindowTitle(getLNG(1600));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    OwnWindow(this);
     Tab = new QTabWidget(this);
     const int captions[] = {1400, 1300, 1500};
     for (int k = 0; k < 3; ++k) {

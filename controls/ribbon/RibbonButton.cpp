@@ -180,12 +180,17 @@ QSize TRibbonButton::sizeHint() const
     return {width + arrowWidth(), kSmallHeight};
 }
 
+bool TRibbonButton::isHot() const
+{
+    return underMouse() && isEnabled() && rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
 void TRibbonButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QPalette& pal = palette();
-    const bool hot = underMouse() && isEnabled();
+    const bool hot = isHot();
     const bool down = isDown() || (isChecked() && isEnabled());
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     QColor highlight = pal.color(QPalette::Highlight);

@@ -36,6 +36,11 @@ public:
     // Opens the drop-down menu there and waits until it closes.
     void openMenu();
 
+    // Drawn as hot: the pointer is over it. A menu that closed away from the button took
+    // the pointer's leaving with it, so the pointer's place decides, not only the last
+    // enter and leave.
+    bool isHot() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

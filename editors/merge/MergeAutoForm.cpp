@@ -9,8 +9,9 @@
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
-#include "uicore/MergeWindowPort.h"
 #include "settings/ui/Confirm.h"
+#include "settings/ui/WindowOwnership.h"
+#include "uicore/MergeWindowPort.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 #include "uicore/WindowRegistry.h"
@@ -168,7 +169,7 @@ TMergeAutoForm::TMergeAutoForm(WindowRegistry& windows, EngineHost* host, QWidge
     : QWidget(parent, Qt::Window), m_windows(windows), m_host(host)
 {
     setObjectName(QStringLiteral("MergeAutoForm"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    OwnWindow(this);
     m_model = new TMergeListModel(m_mergelist, this);
 
     Heading = new QLabel(this);

@@ -66,7 +66,7 @@ QGroupBox* personPanel(int title, QLabel*& label, QToolButton*& choose)
 } // namespace
 
 TMergeForm::TMergeForm(WindowRegistry* windows, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_windows(windows)
+    : QWidget(parent, Qt::Window), m_windows(windows)
 {
     setObjectName(QStringLiteral("MergeForm"));
     QGroupBox* keep = personPanel(kTextKeepPerson, LabelKeep, ButtonChooseKeep);

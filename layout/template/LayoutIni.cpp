@@ -3,12 +3,12 @@
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/CSS.h"
 #include "layout/template/FramePicture.h"
+#include "platform/AppFolders.h"
 #include "platform/Delphi.h"
 #include "platform/IniFile.h"
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <functional>
@@ -434,9 +434,7 @@ bool TRenderSettings::LoadFromIniFile(const QString& layoutname, const QString& 
 {
     std::optional<IniFile> opened;
     const IniFile* ini = nullptr;
-    const QString folder = layoutfolder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : layoutfolder;
+    const QString folder = layoutfolder.isEmpty() ? AppFolders::documentsFolder() : layoutfolder;
     const LayoutPictureFolder pictures(loadfromini ? layoutfolder : folder);
     if (!kBuiltInDesigns.contains(layoutname)) {
         if (loadfromini) {

@@ -15,6 +15,7 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WindowPlacement.h"
+#include "uicore/FileDialogStart.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PlaceEditorPort.h"
 #include "uicore/RecordServices.h"
@@ -379,7 +380,7 @@ void TMapForm::ExportToFile()
         return;
     }
     QString file =
-        uiServices().getSaveFileName(this, getLNG(kTextSaveMap), PersonalDir, BuildMapStoreFilter());
+        uiServices().getSaveFileName(this, getLNG(kTextSaveMap), FileDialogStart(), BuildMapStoreFilter());
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())

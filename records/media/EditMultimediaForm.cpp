@@ -151,7 +151,6 @@ TEditMultimediaForm::TEditMultimediaForm(TMultimedia* medium, QAbstractItemView*
     translate();
     resize(640, 480);
     setmmfile(medium);
-    show();
 }
 
 TEditMultimediaForm::~TEditMultimediaForm()

@@ -40,7 +40,7 @@ class TEditMultimediaForm : public QWidget,
                             private RecordRemovalListener {
     Q_OBJECT
 public:
-    // Loads the medium and shows the window. slideShowList: the list the medium was chosen
+    // Loads the medium; the opener shows the window. slideShowList: the list the medium was chosen
     // from (items carry their media in kMediumRole), or nullptr.
     TEditMultimediaForm(TMultimedia* medium, QAbstractItemView* slideShowList, TRecordWithMMandNotes* addTo);
     ~TEditMultimediaForm() override;

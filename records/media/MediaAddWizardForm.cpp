@@ -6,6 +6,7 @@
 #include "model/FamTree.h"
 #include "model/Multimedia.h"
 #include "model/Record.h"
+#include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 #include "platform/SafeReplace.h"
 #include "records/media/ImageScanner.h"
@@ -408,7 +409,7 @@ void TMediaAddWizardForm::TwainNextClick()
         return;
     EditTwainFolder->clear();
     EditTwainFolder->addItems(MRUmediaFolders);
-    EditTwainFolder->setEditText(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EditTwainFolder->setEditText(AppFolders::documentsFolder());
     EditTwainFolder->setEnabled(true);
     EditTwainTitle->setText(QStringLiteral("Scan"));
     EditTwainTitle->setEnabled(true);

@@ -51,6 +51,8 @@ QWidget* CreateMediumViewer(TMultimedia* medium, QAbstractItemView* slideShowLis
     auto* viewer = new TEditMultimediaForm(medium, slideShowList, addTo);
     if (WindowRegistry* windows = viewerWindows.get())
         windows->addMulti(TMultiWindowKind::MediaViewer, viewer);
+    // Shown once it belongs to its window, so that it opens over it.
+    viewer->show();
     return viewer;
 }
 

@@ -4,16 +4,19 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowOwnership.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
 #include <algorithm>
+#include <memory>
 
 namespace tuvo {
 
@@ -62,10 +65,23 @@ QString questionText(int id, const QStringList& subjects)
 
 std::unique_ptr<TConfirmForm> createDialog(int id, int titleId, const QStringList& subjects = {})
 {
-    auto dialog = std::make_unique<TConfirmForm>();
+    // Shown above the window that asks, which owns it.
+    auto dialog = std::make_unique<TConfirmForm>(AskingWindow());
     dialog->Label1->setText(questionText(id, subjects));
     dialog->setWindowTitle(getLNG(titleId));
     return dialog;
+}
+
+// Runs the dialog; mrNone when the window that owns it closed meanwhile and took it along
+// (the dialog is gone then).
+int execOwned(std::unique_ptr<TConfirmForm>& dialog)
+{
+    const QPointer<TConfirmForm> guard(dialog.get());
+    const int result = dialog->exec();
+    if (guard)
+        return result;
+    (void)dialog.release();
+    return mrNone;
 }
 
 struct MessageBoxChoice {
@@ -110,7 +126,7 @@ qsizetype defaultChoiceIndex(int flags, const QList<MessageBoxChoice>& choices)
 } // namespace
 
 TConfirmForm::TConfirmForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("ConfirmForm"));
     setAutoFillBackground(true);
@@ -228,9 +244,9 @@ bool ConfirmDlg(int id, bool* setting, const QStringList& subjects)
 {
     if (setting && *setting)
         return true;
-    const std::unique_ptr<TConfirmForm> dialog = createDialog(id, kTitleConfirm, subjects);
+    std::unique_ptr<TConfirmForm> dialog = createDialog(id, kTitleConfirm, subjects);
     dialog->CheckBox1->setVisible(setting != nullptr);
-    const bool yes = dialog->exec() == mrYes;
+    const bool yes = execOwned(dialog) == mrYes;
     if (setting && yes && dialog->CheckBox1->isChecked())
         *setting = true;
     return yes;
@@ -238,10 +254,10 @@ bool ConfirmDlg(int id, bool* setting, const QStringList& subjects)
 
 bool InputDlg(int id, QString& value)
 {
-    const std::unique_ptr<TConfirmForm> dialog = createDialog(id, kTitleInput);
+    std::unique_ptr<TConfirmForm> dialog = createDialog(id, kTitleInput);
     dialog->Edit1->setText(value);
     dialog->Edit1->setVisible(true);
-    if (dialog->exec() != mrYes)
+    if (execOwned(dialog) != mrYes)
         return false;
     value = dialog->Edit1->text();
     return true;
@@ -249,18 +265,21 @@ bool InputDlg(int id, QString& value)
 
 void InputDlgOK(int id, QString& value)
 {
-    const std::unique_ptr<TConfirmForm> dialog = createDialog(id, kTitleInput);
+    std::unique_ptr<TConfirmForm> dialog = createDialog(id, kTitleInput);
     dialog->Edit1->setText(value);
     dialog->Edit1->setVisible(true);
     dialog->SetEditBelowQuestion(true);
     dialog->Button1->setVisible(false);
-    dialog->exec();
-    value = dialog->Edit1->text();
+    if (execOwned(dialog) != mrNone)
+        value = dialog->Edit1->text();
 }
 
 int MessageBox2(const QString& text, const QString& caption, int flags)
 {
-    QMessageBox box;
+    // Shown above the window that asks, which owns it; gone when that window closes meanwhile.
+    const QPointer<QMessageBox> owned = new QMessageBox(AskingWindow());
+    std::unique_ptr<QMessageBox> held(owned.data());
+    QMessageBox& box = *held;
     box.setText(text);
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);
@@ -290,6 +309,10 @@ int MessageBox2(const QString& text, const QString& caption, int flags)
     box.setDefaultButton(choices[defaultChoiceIndex(flags, choices)].button);
 
     box.exec();
+    if (!owned) {
+        (void)held.release();
+        return IDCANCEL;
+    }
     const QAbstractButton* clicked = box.clickedButton();
     for (const MessageBoxChoice& choice : choices) {
         if (clicked && box.button(choice.button) == clicked)

@@ -1,8 +1,10 @@
 #include "settings/ui/WindowPlacement.h"
 
 #include "settings/WindowGeometry.h"
+#include "settings/ui/WindowOwnership.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMargins>
@@ -44,18 +46,39 @@ int toInt(qint64 value)
 // The program's main window, when one is shown and is not `window` itself.
 const QWidget* shownMainWindow(const QWidget* window)
 {
+    if (const QWidget* main = OwningMainWindow())
+        return main != window && main->isVisible() ? main : nullptr;
     for (const QWidget* top : QApplication::topLevelWidgets())
         if (top != window && top->isVisible() && qobject_cast<const QMainWindow*>(top))
             return top;
     return nullptr;
 }
 
-// Whether another shown window has its frame's corner at that point.
-bool placeTaken(const QWidget* window, const QPoint& corner)
+// The shown window a new window opens over: its owner, else the window its parent is in,
+// else the main window.
+const QWidget* shownOwner(const QWidget* window)
 {
-    for (const QWidget* top : QApplication::topLevelWidgets())
-        if (top != window && top->isVisible() && top->pos() == corner)
+    const QWidget* owner = WindowOwner(window);
+    if (!owner && window->parentWidget())
+        owner = window->parentWidget()->window();
+    if (owner && owner != window && owner->isVisible())
+        return owner;
+    return shownMainWindow(window);
+}
+
+// Whether another shown window (the main window and the owner aside) sits at that place:
+// its frame's corner or its centre where the place has them.
+bool placeTaken(const QWidget* window, const QWidget* owner, const QRect& place)
+{
+    const QWidget* main = OwningMainWindow();
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == window || top == owner || top == main || qobject_cast<const QMainWindow*>(top)
+            || !top->isVisible())
+            continue;
+        const QRect other = top->frameGeometry();
+        if (other.topLeft() == place.topLeft() || (other.center() - place.center()).manhattanLength() <= 8)
             return true;
+    }
     return false;
 }
 
@@ -63,21 +86,36 @@ bool placeTaken(const QWidget* window, const QPoint& corner)
 
 void PlaceNewWindow(QWidget* window, const QList<QRect>& screens)
 {
-    // Windows with an owner are placed over it by Qt; one the program has placed stays.
-    if (!window || !window->isWindow() || window->parentWidget() || window->testAttribute(Qt::WA_Moved))
+    // A dialog with a parent is centred over it by Qt; one the program has placed stays.
+    if (!window || !window->isWindow() || window->testAttribute(Qt::WA_Moved)
+        || (window->parentWidget() && qobject_cast<const QDialog*>(window)))
         return;
     const QMargins frame = frameMargins(window);
+    const QWidget* owner = shownOwner(window);
+    // Over the main window: in the part that holds no commands.
+    const QRect free = owner ? CommandFreeArea() : QRect();
+    // A window taller or wider than that part is made smaller, as far as it can be.
+    if (!free.isEmpty()) {
+        const QSize room = free.size().shrunkBy(frame);
+        const QSize fitted = window->size().boundedTo(room).expandedTo(window->minimumSize());
+        if (fitted != window->size())
+            window->resize(fitted);
+    }
     const QSize outer = window->size().grownBy(frame);
-    const QWidget* main = shownMainWindow(window);
-    const QRect over = main ? main->frameGeometry() : screens.value(0);
+    QRect over = owner ? owner->frameGeometry() : screens.value(0);
+    if (owner && owner == OwningMainWindow() && !free.isEmpty())
+        over = free;
     if (over.isEmpty())
         return;
     constexpr int kCascadeStep = 24;
     QPoint corner = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    // Never over the ribbon, where the commands are.
+    if (!free.isEmpty())
+        corner.setY(std::max(corner.y(), free.top()));
     TWindowRect place;
     for (int step = 0; step < 10; ++step, corner += QPoint(kCascadeStep, kCascadeStep)) {
         place = clampToScreens({corner.x(), corner.y(), outer.width(), outer.height()}, screens);
-        if (!placeTaken(window, QPoint(place.left, place.top)))
+        if (!placeTaken(window, owner, QRect(place.left, place.top, place.width, place.height)))
             break;
     }
     // A window's position is its frame's.

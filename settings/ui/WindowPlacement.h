@@ -31,10 +31,12 @@ QMargins frameMargins(const QWidget* window);
 // The work areas of the screens, where windows are kept.
 QList<QRect> screenWorkAreas();
 
-// Where a window of its own without a remembered place first opens: centred over the
-// shown main window (else over the first screen), moved on by a step while another window
-// sits at that place, and kept on the screens. A window with an owner (placed by Qt over
-// it) and one the program has moved are left alone.
+// Where a window without a remembered place first opens: centred over its owner (the
+// window it belongs to, WindowOwnership.h; over the main window: over the part below its
+// commands), never higher than the top of that part (a window larger than that part made
+// smaller, down to its least size), moved on by a step while another window sits at that
+// place, and kept on the screens. A dialog with a parent (placed by Qt
+// over it) and a window the program has moved are left alone.
 void PlaceNewWindow(QWidget* window, const QList<QRect>& screens);
 
 // Applies the entry of that name: the place moved onto the nearest of the screens (a

@@ -28,6 +28,21 @@ namespace tuvo {
 
 namespace {
 
+constexpr int kTextRemoved = 31381;
+constexpr int kTextNothingRemoved = 31382;
+
+// What the removal took away, one a line; a long list ends with the number of the rest.
+QString RemovedList(const QStringList& removed)
+{
+    constexpr int kShown = 12;
+    QStringList lines;
+    for (const QString& item : removed.mid(0, kShown))
+        lines.append(QDir::toNativeSeparators(item));
+    if (removed.size() > kShown)
+        lines.append(QStringLiteral("\u2026 (+%1)").arg(removed.size() - kShown));
+    return lines.join(u'\n');
+}
+
 QLabel* heading(int tag, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -246,8 +261,15 @@ void TInstallForm::RunClick()
 void TInstallForm::UninstallClick()
 {
     QString error;
-    if (!DoUninstallation(m_places, &error))
+    QStringList removed;
+    if (!DoUninstallation(m_places, &error, &removed))
         uiServices().messageBox(error, QStringLiteral("Tuvo!"), 0x30);
+    else if (removed.isEmpty())
+        uiServices().messageBox(getLNG(kTextNothingRemoved), QStringLiteral("Tuvo!"),
+                                MB_OK | MB_ICONASTERISK);
+    else
+        uiServices().messageBox(getLNG(kTextRemoved) + u'\n' + RemovedList(removed), QStringLiteral("Tuvo!"),
+                                MB_OK | MB_ICONASTERISK);
     finished = false;
     accept();
 }

@@ -4,6 +4,7 @@
 #include "settings/Language.h"
 #include "settings/ProgramFiles.h"
 #include "settings/RegistryFuncs.h"
+#include "shell/ProgramStart.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,7 +125,8 @@ bool DoInstallation(const QString& todir, const QString& language, const TInstal
     // A language file goes with its name, as the settings keep it.
     if (language == LNGnames[lngEXTERNAL])
         RegSetString({}, QStringLiteral("LanguageFile"), LNGfile);
-    RegSetString({}, QStringLiteral("Version"), TuvoVersion);
+    // The command line installs before the main window has set the running version.
+    RegSetString({}, QStringLiteral("Version"), TuvoVersion.isEmpty() ? ProgramVersion() : TuvoVersion);
     RegSetString({}, QStringLiteral("InstallDir"), folder);
 
     QDir().mkpath(QFileInfo(places.manifestFile).absolutePath());
@@ -140,13 +142,17 @@ bool DoInstallation(const QString& todir, const QString& language, const TInstal
     return out.failed.isEmpty();
 }
 
-bool DoUninstallation(const TInstallPlaces& places, QString* error)
+bool DoUninstallation(const TInstallPlaces& places, QString* error, QStringList* removed)
 {
     const QString folder = RegGetStringDef({}, QStringLiteral("InstallDir"), QString());
     QStringList failed;
-    const auto remove = [&failed](const QString& file) {
-        if (QFileInfo::exists(file) && !QFile::remove(file))
+    const auto remove = [&failed, removed](const QString& file) {
+        if (!QFileInfo::exists(file))
+            return;
+        if (!QFile::remove(file))
             failed.append(file);
+        else if (removed && !removed->contains(file))
+            removed->append(file);
     };
     for (const QString& file : readManifest(places.manifestFile)) {
         // Only files the installation writes: never a family file or anything else that
@@ -169,6 +175,13 @@ bool DoUninstallation(const TInstallPlaces& places, QString* error)
         QDir().rmdir(folder); // only when empty
     }
     remove(places.manifestFile);
+    // The install record goes with the files: the program no longer counts as installed.
+    if (!RegGetStringDef({}, QStringLiteral("Version"), QString()).isEmpty() || !folder.isEmpty()) {
+        RegDelete({}, QStringLiteral("Version"));
+        RegDelete({}, QStringLiteral("InstallDir"));
+        if (removed)
+            removed->append(QStringLiteral("[%1] Version, InstallDir").arg(kMainSection));
+    }
     if (!failed.isEmpty() && error)
         *error = QStringLiteral("Cannot remove ") + failed.join(QStringLiteral(", "));
     return failed.isEmpty();

@@ -28,8 +28,9 @@ bool DoInstallation(const QString& todir, const QString& language, const TInstal
                     QString* error = nullptr);
 
 // Removes what the installation wrote and the program's files in the install folder (never
-// anything else, such as a family file), and the folder when that leaves it empty.
-bool DoUninstallation(const TInstallPlaces& places, QString* error = nullptr);
+// anything else, such as a family file), the folder when that leaves it empty, and the
+// install record. *removed lists what was removed: the files, then the record's values.
+bool DoUninstallation(const TInstallPlaces& places, QString* error = nullptr, QStringList* removed = nullptr);
 
 // The version an install record names (the machine's, else the user's); empty when the
 // program was never installed this way (a package leaves no record).

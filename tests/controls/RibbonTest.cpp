@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
@@ -178,6 +179,24 @@ TEST(RibbonButton, TooltipShowsCaptionHintAndShortcut)
     EXPECT_TRUE(tip.startsWith(u"<b>Edit Person</b>")) << qPrintable(tip);
     EXPECT_TRUE(tip.contains(u"Edit the selected person"));
     EXPECT_TRUE(tip.contains(u"Ctrl+E"));
+}
+
+TEST(RibbonButton, AButtonWhoseMenuClosedElsewhereIsNoLongerHighlighted)
+{
+    QAction action(QStringLiteral("Reports"));
+    QMenu menu;
+    menu.addAction(QStringLiteral("Ancestors"));
+    action.setMenu(&menu);
+    tuvo::TRibbonButton button(&action);
+    button.resize(button.sizeHint());
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    QTest::mouseMove(&button, button.rect().center());
+    EXPECT_TRUE(button.isHot());
+    // The menu took the pointer's leaving with it: the button still thinks it is under it.
+    QCursor::setPos(button.mapToGlobal(QPoint(button.width() + 300, button.height() + 300)));
+    button.setAttribute(Qt::WA_UnderMouse, true);
+    EXPECT_FALSE(button.isHot());
 }
 
 TEST(RibbonButton, LargeCaptionsBreakAtTheMiddleBlank)

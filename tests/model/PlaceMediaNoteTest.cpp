@@ -1,6 +1,7 @@
 #include "tests/model/RecordFixtures.h"
 
 #include "formula/ParserObjects.h"
+#include "model/IndividualPaths.h"
 #include "model/RecordSort.h"
 #include "platform/TextMeasurer.h"
 
@@ -108,6 +109,29 @@ TEST_F(TreeTest, PlaceCoordinatesAndPaths)
     for (const auto& [latitude, expected] : latitudes)
         EXPECT_EQ(LatitudeText(latitude), QString::fromUtf8(expected)) << latitude;
     EXPECT_EQ(LongitudeText(13.4f), QString::fromUtf8("13° 24' 0\" E"));
+}
+
+TEST_F(TreeTest, PlacesShowWithoutTheirEmptyParts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Darmstadt,,,Germany", "Darmstadt, Germany"},
+        {"Hamburg, , , Germany", "Hamburg, Germany"},
+        {", Kent, , England", "Kent, England"},
+        {",,,", ""},
+        {"Buckingham,Palace,London,England", "Buckingham,Palace,London,England"}, // kept as written
+        {"Wien, Österreich", "Wien, Österreich"},
+        {"Boston", "Boston"},
+    };
+    for (const auto& [stored, shown] : cases)
+        EXPECT_EQ(PlaceDisplayName(QString::fromUtf8(stored)), QString::fromUtf8(shown)) << stored;
+
+    // Charts and lists read the place through the event's path; the record keeps its name.
+    TIndividual* person = test::addPerson(QStringLiteral("Alice"), QStringLiteral("Hesse"), female);
+    TEvent* death =
+        test::addEvent(person, evDEAT, QStringLiteral("1878"), QStringLiteral("Darmstadt,,,Germany"));
+    EXPECT_EQ(IndividualGetInfo(person, QStringLiteral("DEAT.LOCATION")),
+              QStringLiteral("Darmstadt, Germany"));
+    EXPECT_EQ(death->place.name, QStringLiteral("Darmstadt,,,Germany"));
 }
 
 TEST_F(TreeTest, PlaceXRefResolvesCitationsNotesAndMedia)

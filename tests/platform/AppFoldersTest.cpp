@@ -24,6 +24,22 @@ TEST(AppFolders, FollowTheXdgBaseDirectories)
     EXPECT_TRUE(QFileInfo(AppFolders::programFolder()).isDir());
 }
 
+TEST(AppFolders, TheDocumentsFolderIsOneThatExists)
+{
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = test::tempRoot() + "/documents-home";
+    QDir(home).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("HOME", home.toUtf8());
+    // No documents folder: the home folder, never one that is not there.
+    const QString without = AppFolders::documentsFolder();
+    ASSERT_TRUE(QDir().mkpath(home + "/Documents"));
+    const QString with = AppFolders::documentsFolder();
+    qputenv("HOME", savedHome);
+    EXPECT_EQ(without, home);
+    EXPECT_EQ(with, home + "/Documents");
+}
+
 TEST(AppFolders, MachineFoldersFollowXdgConfigDirs)
 {
     const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");

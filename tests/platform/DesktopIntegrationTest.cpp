@@ -2,7 +2,9 @@
 
 #include "platform/DesktopIntegration.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "tests/support/TestSupport.h"
@@ -25,6 +27,9 @@ TEST(DesktopIntegration, ExecArgumentsSurviveAnyPath)
         EXPECT_EQ(desktopExecArgument(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec)) << c.path;
     EXPECT_TRUE(desktopFileText(QStringLiteral("/opt/my tools/tuvo"))
                     .contains(QStringLiteral("\nExec=\"/opt/my tools/tuvo\" %f\n")));
+    // A plain path stands bare, as the desktop's tools read the program from it.
+    EXPECT_TRUE(desktopFileText(QStringLiteral("/usr/bin/tuvo"))
+                    .contains(QStringLiteral("\nExec=/usr/bin/tuvo %f\n")));
 }
 
 TEST(DesktopIntegration, StatesFromXdgMime)
@@ -52,16 +57,62 @@ TEST(DesktopIntegration, StatesFromXdgMime)
     }
 }
 
-// The real tools, with the XDG folders in the test's private folder.
+// Points an environment variable elsewhere for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
+    {
+        m_old = qgetenv(name);
+        qputenv(name, value.toUtf8());
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+void writeText(const QString& path, const QByteArray& text, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
+}
+
+// The real tools, with every XDG folder in the test's private folder: another genealogy
+// program there opens family tree files, as one may on any machine, until the user chooses
+// this program. Nothing installed on the machine counts.
 TEST(DesktopIntegration, AssociatesThroughTheRealXdgMime)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
         GTEST_SKIP() << "xdg-mime is not installed";
     ASSERT_TRUE(desktopFilePath().startsWith(test::tempRoot()));
-    EXPECT_NE(queryGedAssociation(&runProcess), TGedAssociation::ThisProgram);
+    const QString root = test::freshFolder(QStringLiteral("xdg-system"));
+    const ScopedEnv configDirs("XDG_CONFIG_DIRS", root + QStringLiteral("/config"));
+    const ScopedEnv dataDirs("XDG_DATA_DIRS", root + QStringLiteral("/data"));
+    writeText(root + QStringLiteral("/data/applications/other-genealogy.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Other Genealogy\nExec=/bin/true %f\n"
+              "MimeType=application/x-gedcom;\n");
+    writeText(root + QStringLiteral("/config/mimeapps.list"),
+              "[Default Applications]\napplication/x-gedcom=other-genealogy.desktop\n");
+    // The program must exist: the desktop ignores an entry whose program is not there.
+    const QString program = root + QStringLiteral("/tools/tuvo");
+    writeText(program, "#!/bin/sh\nexit 0\n", true);
+
+    EXPECT_EQ(queryGedAssociation(&runProcess), TGedAssociation::OtherProgram);
     QString error;
-    ASSERT_TRUE(associateGedFiles(QStringLiteral("/opt/my tools/tuvo"), &runProcess, &error))
-        << error.toStdString();
+    ASSERT_TRUE(associateGedFiles(program, &runProcess, &error)) << error.toStdString();
     EXPECT_TRUE(QFile::exists(desktopFilePath()));
     EXPECT_EQ(queryGedAssociation(&runProcess), TGedAssociation::ThisProgram);
 }

@@ -10,6 +10,9 @@
 #include "settings/WindowGeometry.h"
 #include "tests/settings/SettingsTestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace tuvo {
 namespace {
 
@@ -182,6 +185,18 @@ TEST_F(ProgramSettingsTest, AnEmptyStoreGivesTheDefaults)
     // Without the model's conversion the event columns keep their start values.
     EXPECT_EQ(IndiPanelEvents[0], 4);
     EXPECT_EQ(FamPanelEvents[0], 44);
+}
+
+TEST_F(ProgramSettingsTest, ThePersonalFolderOfferedIsAlwaysThere)
+{
+    const QString kept = test::tempRoot() + "/personal-kept";
+    ASSERT_TRUE(QDir().mkpath(kept));
+    PersonalDir = kept;
+    EXPECT_EQ(PersonalFolder(), kept);
+    // A stored folder that is gone (a "Documents" the machine never had): the default one.
+    PersonalDir = test::tempRoot() + "/personal-gone/Documents";
+    EXPECT_EQ(PersonalFolder(), DefaultPersonalDir());
+    EXPECT_TRUE(QFileInfo(PersonalFolder()).isDir());
 }
 
 TEST_F(ProgramSettingsTest, EverySettingComesBackEqualFromEachStore)

@@ -5,6 +5,7 @@
 #include "platform/DesktopIntegration.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/LanguageList.h"
+#include "shell/ProgramStart.h"
 #include "shell/updates/Updater.h"
 
 #include <QAbstractItemView>
@@ -75,8 +76,11 @@ TEST_F(InstallationTest, InstallingAndRemovingTouchExactlyTheProgramsFiles)
               (QStringList{"applications/tuvo.desktop", "icons/hicolor/scalable/apps/tuvo.svg"}));
     EXPECT_EQ(filesBelow(places.desktopFolder), QStringList{"tuvo.desktop"});
     EXPECT_EQ(RegGetStringDef({}, QStringLiteral("InstallDir"), {}), target);
-    EXPECT_EQ(RegGetStringDef({}, QStringLiteral("Version"), {}), TuvoVersion);
-    EXPECT_EQ(InstallRecordVersion(), TuvoVersion);
+    // The running version; before the main window has set it, the program's own.
+    const QString version = TuvoVersion.isEmpty() ? ProgramVersion() : TuvoVersion;
+    EXPECT_FALSE(version.isEmpty());
+    EXPECT_EQ(RegGetStringDef({}, QStringLiteral("Version"), {}), version);
+    EXPECT_EQ(InstallRecordVersion(), version);
 
     const ProgramRun check =
         runProgram(QStringLiteral("desktop-file-validate"), {places.dataHome + QStringLiteral("/applications/tuvo.desktop")});
@@ -98,6 +102,33 @@ TEST_F(InstallationTest, InstallingAndRemovingTouchExactlyTheProgramsFiles)
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("2")));
 }
 
+TEST_F(InstallationTest, TheUninstallButtonRemovesTheRecordAndSaysWhatItRemoved)
+{
+    InitProgram();
+    TuvoVersion = QStringLiteral("0.1.0");
+    ASSERT_TRUE(DoInstallation(target, QStringLiteral("English"), places));
+    ASSERT_EQ(InstallRecordVersion(), QStringLiteral("0.1.0"));
+    TInstallForm remover(places, true);
+    remover.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(remover.UninstallButton->isVisible());
+    QTest::mouseClick(remover.UninstallButton, Qt::LeftButton);
+    EXPECT_FALSE(remover.finished);
+    EXPECT_TRUE(InstallRecordVersion().isEmpty());
+    EXPECT_TRUE(RegGetStringDef({}, QStringLiteral("InstallDir"), {}).isEmpty());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(ui->boxes[0].text.startsWith(getLNG(31381))) << qPrintable(ui->boxes[0].text);
+    EXPECT_TRUE(ui->boxes[0].text.contains(target + QStringLiteral("/tuvo\n")));
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    // Again, with nothing installed: it says so.
+    TInstallForm again(places, true);
+    again.show();
+    QTest::mouseClick(again.UninstallButton, Qt::LeftButton);
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_EQ(ui->boxes[1].text, getLNG(31382));
+}
+
 TEST_F(InstallationTest, InstallingIntoTheProgramsOwnFolderCopiesNothingOntoItself)
 {
     ASSERT_TRUE(DoInstallation(places.programFolder, QStringLiteral("English"), places));
@@ -108,9 +139,23 @@ TEST_F(InstallationTest, InstallingIntoTheProgramsOwnFolderCopiesNothingOntoItse
 
 TEST_F(InstallationTest, TheCommandLineInstallsWithoutAWindowAndSaysWhenItFailed)
 {
+    // The program run writes its settings and desktop files into this test's folders.
+    const QByteArray config = (folder + QStringLiteral("/cli-config")).toUtf8();
+    const QByteArray data = (folder + QStringLiteral("/cli-data")).toUtf8();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_CONFIG_HOME", config);
+    qputenv("XDG_DATA_HOME", data);
     const ProgramRun ok = runProgram(appPath(), {QStringLiteral("-install"), QStringLiteral("English"), target});
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    qputenv("XDG_DATA_HOME", oldData);
     EXPECT_EQ(ok.exitCode, 0) << ok.err.constData();
     EXPECT_TRUE(QFile::exists(target + QStringLiteral("/tuvo")));
+    // The install record names the version that was installed.
+    QFile record(QString::fromUtf8(config) + QStringLiteral("/tuvo/tuvo.ini"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QByteArray stored = record.readAll();
+    EXPECT_TRUE(stored.contains("\nVersion=0.1.0")) << stored.constData();
     writeFile(folder + QStringLiteral("/a-file"));
     const ProgramRun failed = runProgram(
         appPath(), {QStringLiteral("-install"), QStringLiteral("English"), folder + QStringLiteral("/a-file/inside")});

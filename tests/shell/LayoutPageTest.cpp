@@ -1,5 +1,6 @@
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/GraphForm.h"
+#include "chartwindow/options/BookmarkForms.h"
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/RibbonGroup.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
@@ -10,10 +11,13 @@
 #include "shell/LayoutPanels.h"
 #include "shell/MainRibbon.h"
 #include "shell/MainRibbonTables.h"
+#include "tests/chartwindow/WizardFakes.h"
 #include "tests/shell/CommandFakes.h"
 #include "uicore/PrinterBackend.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTest>
@@ -360,6 +364,49 @@ TEST_F(LayoutPageTest, ThePdfCommandWritesAFileQpdfAccepts)
     QApplication::processEvents();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}).exitCode, 0);
+}
+
+TEST_F(LayoutPageTest, ThePdfCommandProposesANameItAcceptsAndGivesABareNameItsExtension)
+{
+    startWithLayouts();
+    ASSERT_TRUE(openChart());
+    // The personal folder the settings name is gone: the dialog starts in a folder that is there.
+    PersonalDir = folder + QStringLiteral("/Documents");
+    ui->fileStarts.clear();
+    ui->boxes.clear();
+    ui->files = {folder + QStringLiteral("/bare")};
+    action("LayoutExportToPDF")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(ui->fileStarts.size(), 1u);
+    const QFileInfo proposed(ui->fileStarts.back());
+    EXPECT_TRUE(proposed.absoluteDir().exists()) << qPrintable(proposed.filePath());
+    EXPECT_EQ(proposed.suffix(), QStringLiteral("pdf"));
+    EXPECT_TRUE(ui->boxes.empty());
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/bare.pdf")));
+
+    // The proposed name itself is written as it stands.
+    ui->files = {ui->fileStarts.back()};
+    action("LayoutExportToPDF")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(proposed.filePath()));
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(LayoutPageTest, CtrlDAddsTheChartToTheFavouritesOnAnyPage)
+{
+    startWithLayouts();
+    ASSERT_TRUE(openChart());
+    // The Start page is in front: the command's own button is hidden.
+    form->ribbon()->ribbon()->setActivePage(
+        form->ribbon()->ribbon()->page(QStringLiteral("RibbonPageStart")));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form.get(); }));
+    const std::size_t before = form->bookmarks().items.size();
+    whenModal<TBookmarkAddForm>(
+        [](TBookmarkAddForm& naming) { QTest::mouseClick(naming.Button1, Qt::LeftButton); });
+    QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(form->bookmarks().items.size(), before + 1);
 }
 
 TEST_F(LayoutPageTest, TheFramePanelOffersTheAreasTheChartUses)

@@ -35,7 +35,7 @@ TEST_F(MediumPageTest, MediumPageFollowsTheViewer)
     auto* viewer = dynamic_cast<TEditMultimediaForm*>(viewers[0]);
     ASSERT_NE(viewer, nullptr);
     viewer->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    ASSERT_TRUE(QTest::qWaitFor([viewer] { return QApplication::activeWindow() == viewer; }));
     form->EnableMenusNow(false);
 
     QAction* persons = form->ribbon()->action(QStringLiteral("MediaShowPersons"));

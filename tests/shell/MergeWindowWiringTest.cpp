@@ -52,8 +52,10 @@ TEST_F(MergeWindowWiringTest, TheRibbonOpensTheWindowAndAMergeHandsTheFavourites
     auto* window = dynamic_cast<TMergeForm*>(form->windows().window(TWindowKind::MergeForm));
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
-    // Opened the first time, it lies centred over the main window, not in a corner.
-    EXPECT_LT((window->frameGeometry().center() - form->frameGeometry().center()).manhattanLength(), 40);
+    // Opened the first time, it lies centred over the main window below its ribbon, not in a
+    // corner.
+    EXPECT_LT((window->frameGeometry().center() - form->AreaBelowRibbon().center()).manhattanLength(), 40);
+    EXPECT_GE(window->frameGeometry().top(), form->AreaBelowRibbon().top());
     picker.singles = {keep, merge};
     QTest::mouseClick(window->ButtonChooseKeep, Qt::LeftButton);
     QTest::mouseClick(window->ButtonChooseMerge, Qt::LeftButton);

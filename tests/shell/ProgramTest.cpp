@@ -39,6 +39,8 @@ TEST_F(ProgramTest, ScreenshotOfTheSampleFile)
         const QString picture = folder + QStringLiteral("/tuvo-%1.png").arg(QString::fromLatin1(language));
         const test::ProgramRun run = test::runProgram(test::appPath(), {QStringLiteral("--screenshot"), picture, family});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        // A clean start says nothing but where the picture went.
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
         const QImage image(picture);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(1280, 800));

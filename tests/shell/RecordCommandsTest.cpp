@@ -280,7 +280,7 @@ TEST_F(RecordCommandsTest, MediumToMapOnlyWhileTheViewerCanShowTheMap)
     form->windows().addMulti(TMultiWindowKind::MediaViewer, viewer);
     viewer->show();
     viewer->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    ASSERT_TRUE(QTest::qWaitFor([viewer] { return QApplication::activeWindow() == viewer; }));
     ASSERT_EQ(form->CurrentMedium(), viewer);
 
     viewer->showMap.setEnabled(false);
@@ -314,7 +314,7 @@ TEST_F(RecordCommandsTest, MediumToMapMarksTheMediumOnTheMapWindowAndItsMarkerOp
     form->windows().addMulti(TMultiWindowKind::MediaViewer, viewer);
     viewer->show();
     viewer->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    ASSERT_TRUE(QTest::qWaitFor([viewer] { return QApplication::activeWindow() == viewer; }));
     viewer->showMap.setEnabled(true);
 
     form->MediatoMapExecute();

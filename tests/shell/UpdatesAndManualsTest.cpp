@@ -37,6 +37,11 @@ protected:
         ResetUpdater();
         CheckForUpdatesF = false;
         shellOpener() = [this](const QUrl& url) { opened.append(url.toString()); };
+        // Whatever this machine has: a desktop with a PDF viewer, unless a test says not.
+        desktopProgramCheck() = [this](const QString& mimeType) {
+            checked.append(mimeType);
+            return hasPdfViewer;
+        };
     }
     void TearDown() override
     {
@@ -89,6 +94,8 @@ protected:
 
     LocalHttpServer server;
     QStringList opened;
+    QStringList checked;
+    bool hasPdfViewer = true;
     QString shown;
     std::function<void(QDialog&)> inspect;
 };
@@ -298,6 +305,20 @@ TEST_F(UpdatesAndManualsTest, F1AndTheHelpButtonOpenTheManualOfTheLanguage)
     EXPECT_EQ(opened, (QStringList{url, url}));
     EXPECT_TRUE(form->AppHelp(1)); // context help: nothing
     EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(UpdatesAndManualsTest, WithoutAPdfViewerF1SaysWhereTheManualLies)
+{
+    startForm();
+    hasPdfViewer = false;
+    const QString expected = ExpectedManualName(LNGenglishname, TuvoVersion);
+    writeManual(programLocations().programFolder, expected);
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_EQ(checked, QStringList{QStringLiteral("application/pdf")});
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_TRUE(ui->boxes[0].text.contains(programLocations().programFolder + u'/' + expected))
+        << qPrintable(ui->boxes[0].text);
 }
 
 } // namespace

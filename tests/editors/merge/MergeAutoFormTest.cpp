@@ -132,7 +132,8 @@ TEST_F(MergeAutoFormTest, SimilarPersonsAreListedAsPossibleDuplicates)
     EXPECT_EQ(form->Heading->text(), QStringLiteral("Possible Duplicates"));
     EXPECT_FALSE(form->MergeAll->isVisible());
     EXPECT_TRUE(form->Hide->isVisible());
-    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Owned by the main window instead: it never covers other programs.
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(pairs(form), (std::vector<std::pair<TIndividual*, TIndividual*>>{{anna1, anna2}, {hans1, hans2}}));
     EXPECT_EQ(rowRect(form, 0).height(), 44);
     test::saveScreenshot(form->grab().toImage(), QStringLiteral("duplicate-search-en"));

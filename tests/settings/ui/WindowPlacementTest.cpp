@@ -5,6 +5,7 @@
 
 #include "tests/settings/ui/UiTestSupport.h"
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QSplitter>
 #include <QTest>
@@ -242,15 +243,20 @@ TEST_F(WindowPlacementTest, ANewWindowOpensOverTheMainWindow)
     QWidget third;
     EXPECT_TRUE(kOneScreen[0].contains(opened(third)));
 
-    // Placed by the program, or over an owner by Qt: left where it is.
+    // Placed by the program, or a dialog placed over its parent by Qt: left where it is.
     QWidget placed;
     placed.move(10, 20);
     EXPECT_EQ(opened(placed).topLeft(), QPoint(10, 20));
+    QDialog dialog(&first);
+    dialog.resize(200, 100);
+    const QPoint dialogPlace = dialog.pos();
+    EXPECT_FALSE(GetWindowDimensions(QStringLiteral("NeverStored"), &dialog, kOneScreen));
+    EXPECT_EQ(dialog.pos(), dialogPlace);
+    // A window of another window's opens over that one.
     QWidget owned(&first, Qt::Window);
     owned.resize(200, 100);
-    const QPoint ownPlace = owned.pos();
     EXPECT_FALSE(GetWindowDimensions(QStringLiteral("NeverStored"), &owned, kOneScreen));
-    EXPECT_EQ(owned.pos(), ownPlace);
+    EXPECT_LE((owned.frameGeometry().center() - first.frameGeometry().center()).manhattanLength(), 10);
 }
 
 } // namespace

@@ -1,0 +1,185 @@
+// Windows belong to the window they were opened from, stay above it and open where they
+// hide none of the main window's commands; questions belong to the window that asks.
+
+#include "settings/ui/WindowOwnership.h"
+
+#include "settings/ui/Confirm.h"
+#include "settings/ui/WindowPlacement.h"
+
+#include "tests/settings/ui/UiTestSupport.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+
+namespace tuvo {
+namespace {
+
+// The ribbon's height: what lies above this is commands.
+constexpr int kRibbonHeight = 140;
+
+class WindowOwnershipTest : public test::TuvoTest {
+protected:
+    void SetUp() override
+    {
+        test::TuvoTest::SetUp();
+        main.setGeometry(0, 0, 1200, 800);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        SetOwningMainWindow(&main, [this] {
+            return QRect(main.mapToGlobal(QPoint(0, kRibbonHeight)),
+                         QSize(main.width(), main.height() - kRibbonHeight));
+        });
+    }
+    void TearDown() override
+    {
+        SetOwningMainWindow(nullptr);
+        test::TuvoTest::TearDown();
+    }
+    // A window as the program makes one: of its own, without a parent.
+    static QWidget* newWindow(QSize size = {400, 300})
+    {
+        auto* window = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(size);
+        return window;
+    }
+    // Makes the window the active one, as a click in it does.
+    static bool activate(QWidget* window)
+    {
+        window->activateWindow();
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    }
+    static QWindow* transientOf(const QWidget* window)
+    {
+        return window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;
+    }
+
+    QMainWindow main;
+};
+
+TEST_F(WindowOwnershipTest, AWindowBelongsToTheMainWindowAndStaysAboveIt)
+{
+    QPointer<QWidget> window = newWindow();
+    OwnWindow(window);
+    // A window of its own still, living no longer than the main window, never above other
+    // programs' windows.
+    EXPECT_EQ(window->parentWidget(), &main);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(WindowOwner(window), &main);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(transientOf(window), main.windowHandle());
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(WindowOwnershipTest, AWindowOpenedFromAnotherStaysAboveThatOne)
+{
+    QWidget* list = newWindow({500, 400});
+    OwnWindow(list);
+    list->show();
+    ASSERT_TRUE(activate(list));
+
+    // Opened while the list window is the active one.
+    QWidget* editor = newWindow({300, 200});
+    OwnWindow(editor);
+    EXPECT_EQ(WindowOwner(editor), list);
+    EXPECT_EQ(editor->parentWidget(), &main); // it outlives the list window
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    EXPECT_EQ(transientOf(editor), list->windowHandle());
+
+    // The list window gone, the editor belongs to the main window again.
+    delete list;
+    EXPECT_EQ(WindowOwner(editor), &main);
+    editor->hide();
+    editor->show();
+    EXPECT_EQ(transientOf(editor), main.windowHandle());
+    delete editor;
+}
+
+TEST_F(WindowOwnershipTest, AShownWindowComesBackShownUnderItsOwner)
+{
+    // A window that showed itself before it was given to its owner.
+    QWidget* viewer = newWindow();
+    viewer->show();
+    OwnWindow(viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->parentWidget(), &main);
+    EXPECT_EQ(transientOf(viewer), main.windowHandle());
+    delete viewer;
+}
+
+TEST_F(WindowOwnershipTest, NewWindowsOpenBelowTheRibbonCentredAndStepAside)
+{
+    const QRect free = CommandFreeArea();
+    QWidget* first = newWindow({400, 300});
+    OwnWindow(first);
+    first->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    EXPECT_GE(first->frameGeometry().top(), free.top());
+    EXPECT_LE(std::abs(first->frameGeometry().center().x() - free.center().x()), 8);
+    EXPECT_LE(std::abs(first->frameGeometry().center().y() - free.center().y()), 8);
+
+    // A second one does not hide the first exactly.
+    QWidget* second = newWindow({400, 300});
+    OwnWindow(second);
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+    EXPECT_NE(second->pos(), first->pos());
+    EXPECT_GE(second->frameGeometry().top(), free.top());
+
+    // A tall window over a short owner still keeps clear of the ribbon.
+    QWidget* owner = newWindow({200, 100});
+    OwnWindow(owner);
+    owner->show();
+    owner->move(600, kRibbonHeight + 10);
+    QWidget* tall = newWindow({300, 500});
+    OwnWindow(tall, owner);
+    tall->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tall));
+    EXPECT_GE(tall->frameGeometry().top(), free.top());
+    for (QWidget* window : {first, second, owner, tall})
+        delete window;
+}
+
+TEST_F(WindowOwnershipTest, QuestionsAndMessagesBelongToTheWindowThatAsks)
+{
+    QWidget* search = newWindow();
+    OwnWindow(search);
+    search->show();
+    ASSERT_TRUE(activate(search));
+    EXPECT_EQ(AskingWindow(), search);
+
+    QWidget* boxParent = nullptr;
+    QWindow* boxTransient = nullptr;
+    test::ModalDriver driver([&](QWidget* box) {
+        boxParent = box->parentWidget();
+        boxTransient = transientOf(box);
+        static_cast<QMessageBox*>(box)->accept();
+    });
+    MessageBox2(QStringLiteral("Done."), QStringLiteral("Tuvo!"), MB_OK);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(boxParent, search);
+    EXPECT_EQ(boxTransient, search->windowHandle());
+
+    // A question as well.
+    ASSERT_TRUE(activate(search));
+    QWidget* questionParent = nullptr;
+    test::ModalDriver answer([&](QWidget* question) {
+        questionParent = question->parentWidget();
+        QTest::keyClick(question, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ConfirmDlg(8541));
+    EXPECT_TRUE(answer.ran());
+    EXPECT_EQ(questionParent, search);
+    delete search;
+}
+
+} // namespace
+} // namespace tuvo
