@@ -77,6 +77,20 @@ function(tuvo_program target)
         target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/heap/HeapSettings.cpp)
         target_link_libraries(${target} PRIVATE ${TUVO_JEMALLOC_LIBRARY})
     endif()
+    # The allocator, then the C library, ahead of every other library: some export
+    # functions of the same names (Qt WebEngine exports close()), and the linker binds a
+    # call to the first library that defines it. Bound there, a program that never shows a
+    # web page loaded the browser engine (some 25 MB resident) just for close(). The
+    # sanitizer builds leave the order to the compiler, whose runtime must come first.
+    if(NOT TUVO_SANITIZE)
+        # (-lc through the linker: the C++ driver would move it to the end.)
+        set(first_libraries "LINKER:-lc")
+        if(TUVO_JEMALLOC)
+            set(first_libraries ${TUVO_JEMALLOC_LIBRARY} "LINKER:-lc")
+        endif()
+        target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" ${first_libraries}
+                            "LINKER:--pop-state")
+    endif()
 endfunction()
 
 # tuvo_library(<name> [SOURCES_DIR dir] [PARTS subfolders...] [DEPS targets...])
