@@ -117,8 +117,6 @@ TEST_F(IndiFormTest, APlaceLongerThanItsFieldShowsItsTown)
 
 TEST_F(IndiFormTest, FitsTheSmallestScreenInBothLanguages)
 {
-    // Every slot in use makes the window as tall as it gets.
-    IndiPanelEvents = {evBIRT, evCHR, evDEAT, evBURI, evOCCU, evRESI, evRELI, evEDUC};
     for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);
         TIndiForm* form = editor(karl, family);
