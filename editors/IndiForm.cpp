@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace tuvo {
@@ -396,6 +397,9 @@ void TIndiForm::SetupEventEditor(bool person, int n)
     row.Date->setText(record->GetPrimaryDateStr(code));
     row.Field2->setText(record->GetPrimaryLocation(code));
     row.Type->setText(record->GetPrimaryEventType(code));
+    // A text longer than its field shows its beginning (the town), not its end.
+    for (QLineEdit* field : std::initializer_list<QLineEdit*>{row.Date, row.Field2, row.Type})
+        field->setCursorPosition(0);
 }
 
 void TIndiForm::SetIndividual(TIndividual* indi, TFamily* selectfamily)
@@ -971,7 +975,7 @@ void TIndiForm::showEvent(QShowEvent* event)
     closing = false;
     InfoBar->reset();
     if (!std::exchange(m_placed, true)) {
-        resize(sizeHint());
+        resize(sizeOnScreen(this, sizeHint()));
         GetWindowDimensions(kGeometryName, this);
     }
     SetFormLanguage(this);

@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -120,6 +121,29 @@ void PlaceNewWindow(QWidget* window, const QList<QRect>& screens)
     }
     // A window's position is its frame's.
     window->move(place.left, place.top);
+}
+
+QSize sizeOnScreen(const QWidget* window, const QSize& wanted, const QRect& workArea)
+{
+    if (!window || workArea.isEmpty())
+        return wanted;
+    // Before it is shown, a window's frame is only known from its owner's, and a maximized
+    // owner is drawn without borders: a window of its own takes at least a style's frame.
+    const QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QMargins least(border, title + border, border, border);
+    const QMargins known = frameMargins(window);
+    const QMargins frame(std::max(known.left(), least.left()), std::max(known.top(), least.top()),
+                         std::max(known.right(), least.right()), std::max(known.bottom(), least.bottom()));
+    const QSize room = workArea.size().shrunkBy(frame);
+    return wanted.boundedTo(room).expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+}
+
+QSize sizeOnScreen(const QWidget* window, const QSize& wanted)
+{
+    const QScreen* screen = window ? window->screen() : nullptr;
+    return screen ? sizeOnScreen(window, wanted, screen->availableGeometry()) : wanted;
 }
 
 QMargins frameMargins(const QWidget* window)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QSplitter;
@@ -38,6 +39,11 @@ QList<QRect> screenWorkAreas();
 // place, and kept on the screens. A dialog with a parent (placed by Qt
 // over it) and a window the program has moved are left alone.
 void PlaceNewWindow(QWidget* window, const QList<QRect>& screens);
+
+// The size a window first opens at: the size it asks for, but with its frame no larger than
+// the work area (that of its screen unless given), and never below its least.
+QSize sizeOnScreen(const QWidget* window, const QSize& wanted, const QRect& workArea);
+QSize sizeOnScreen(const QWidget* window, const QSize& wanted);
 
 // Applies the entry of that name: the place moved onto the nearest of the screens (a
 // stored width or height of 0 or less keeps the window's own), then every splitter

@@ -24,9 +24,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
@@ -95,6 +97,42 @@ TEST_F(IndiFormTest, ShowsThePersonAndThePartnershipInTheSlots)
     EXPECT_FALSE(form->MarriagePageControl->isEnabled());
     EXPECT_TRUE(form->FamEventEditor(1).Date->text().isEmpty());
     test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-en"));
+}
+
+TEST_F(IndiFormTest, APlaceLongerThanItsFieldShowsItsTown)
+{
+    const QString place = QStringLiteral("Hamburg, Freie und Hansestadt Hamburg, Deutschland");
+    test::addEvent(paul, evDEAT, QStringLiteral("3 MAR 1880"), place);
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TIndiForm* form = editor(paul);
+        QLineEdit* field = form->IndiEventEditor(3).Field2;
+        ASSERT_EQ(field->text(), place);
+        ASSERT_GT(field->fontMetrics().horizontalAdvance(place), field->width());
+        // The field is scrolled to where its text starts, so "Hamburg" is what shows.
+        EXPECT_EQ(field->cursorPosition(), 0) << int(language);
+        windows.close(TWindowKind::IndiForm);
+    }
+}
+
+TEST_F(IndiFormTest, FitsTheSmallestScreenInBothLanguages)
+{
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TIndiForm* form = editor(karl, family);
+        const QRect room = form->screen()->availableGeometry();
+        const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize());
+        EXPECT_LE(form->frameGeometry().height(), room.height()) << int(language);
+        // Nothing is squeezed below what its layout needs, and that fits the smallest screen
+        // the program is made for.
+        EXPECT_GE(form->height(), least.height()) << int(language);
+        EXPECT_LE(least.width(), 1024) << int(language);
+        EXPECT_LE(least.height(), 700 - 40) << int(language);
+        test::saveScreenshot(form->grab().toImage(), language == lngENGLISH
+                                                         ? QStringLiteral("person-editor-small-screen-en")
+                                                         : QStringLiteral("person-editor-small-screen-de"));
+        windows.close(TWindowKind::IndiForm);
+    }
 }
 
 TEST_F(IndiFormTest, LeavingFieldsUnchangedChangesNothing)

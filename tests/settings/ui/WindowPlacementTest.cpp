@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QSplitter>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -220,6 +221,38 @@ TEST_F(WindowPlacementTest, ABoxNotYetFramedIsKeptOnTheScreenWithTheFrameOfItsWi
 
 // A window of its own opened for the first time stands over the middle of the main window,
 // the next one a step further on, and on the screen even where the main window is not.
+TEST_F(WindowPlacementTest, AWindowOpensNoLargerThanASmallScreenNorBelowItsLeast)
+{
+    // A window whose layout needs 300x500 at least.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget;
+    content->setMinimumSize(300, 500);
+    layout->addWidget(content);
+    const QRect small(0, 0, 1024, 700);
+    struct Case {
+        QSize wanted;
+        QRect workArea;
+        QSize opened;
+    };
+    const Case cases[] = {
+        {{600, 400}, small, {600, 500}}, // smaller than the screen: as asked, never below its least
+        {{800, 900}, {0, 0, 1024, 450}, {800, 500}}, // a screen lower than its least: its least
+        {{1200, 900}, QRect(), {1200, 900}},         // no screen known: as asked
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizeOnScreen(&window, c.wanted, c.workArea), c.opened)
+            << c.wanted.width() << "x" << c.wanted.height();
+
+    // Taller and wider than the screen: the screen's size less room for a frame with a title
+    // bar, even before the window manager has framed it.
+    const QSize opened = sizeOnScreen(&window, {1200, 900}, small);
+    EXPECT_LT(opened.width(), 1024);
+    EXPECT_LE(opened.height(), 700 - window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    EXPECT_GT(opened.height(), 600);
+}
+
 TEST_F(WindowPlacementTest, ANewWindowOpensOverTheMainWindow)
 {
     QMainWindow main;
