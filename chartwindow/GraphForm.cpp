@@ -605,8 +605,10 @@ void TGraphForm::runLayoutPasses()
     } while (pending);
 
     setup = false;
-    PageCheck(nullptr);
+    // The thumbnails take their zoom for the new paper first: a zoom change keeps the middle
+    // of the strip in place and would scroll the current page out of sight again.
     zoomThumbnails();
+    PageCheck(nullptr);
     WexoPrintPreview1->viewport()->update();
     WexoPrintPreview2->viewport()->update();
     setPanel(5, QStringLiteral("%1 x %2 mm").arg(round(m_document.Width)).arg(round(m_document.Height)));
