@@ -453,7 +453,8 @@ TEST_F(FormatDialogsTest, TheRowsFitTheDialogInBothLanguages)
             if (!control->isVisible() || control->width() == 0)
                 continue;
             const QRect place(control->mapTo(viewport, QPoint(0, 0)), control->size());
-            EXPECT_LE(place.right(), viewport->width()) << name << ": " << control->objectName().toStdString();
+            EXPECT_LE(place.right(), viewport->width())
+                << name << ": " << control->objectName().toStdString();
         }
     };
     for (TLanguages language : {lngENGLISH, lngGERMAN}) {
