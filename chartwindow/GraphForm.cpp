@@ -20,6 +20,7 @@
 #include "platform/Delphi.h"
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
+#include "settings/ui/FormLanguage.h"
 #include "settings/ui/SetupForm.h"
 #include "uicore/IdleScheduler.h"
 #include "uicore/MainWindowPort.h"
@@ -605,8 +606,10 @@ void TGraphForm::runLayoutPasses()
     } while (pending);
 
     setup = false;
-    PageCheck(nullptr);
+    // The thumbnails take their zoom for the new paper first: a zoom change keeps the middle
+    // of the strip in place and would scroll the current page out of sight again.
     zoomThumbnails();
+    PageCheck(nullptr);
     WexoPrintPreview1->viewport()->update();
     WexoPrintPreview2->viewport()->update();
     setPanel(5, QStringLiteral("%1 x %2 mm").arg(round(m_document.Width)).arg(round(m_document.Height)));
@@ -1288,21 +1291,38 @@ void TGraphForm::showEvent(QShowEvent* event)
 void TGraphForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        translate();
-        // The chart is built anew once the change has reached every widget: the rebuild
-        // replaces widgets the change may still be on its way to.
-        if (!m_languageRebuildQueued) {
-            m_languageRebuildQueued = true;
-            QTimer::singleShot(0, this, [this] {
-                m_languageRebuildQueued = false;
-                if (m_output && !busy()) {
-                    RunBuilder();
-                    PageCheck(nullptr);
-                }
-            });
+    if (event->type() == QEvent::LanguageChange)
+        languageSwitched();
+}
+
+bool TGraphForm::event(QEvent* event)
+{
+    // The program's own switch of language reaches the window also where Qt has no texts
+    // of that language to install (and so sends no LanguageChange).
+    if (event->type() == kAfterTranslationEvent)
+        languageSwitched();
+    return QWidget::event(event);
+}
+
+void TGraphForm::languageSwitched()
+{
+    translate();
+    // The chart's captions (the content areas' names, the titles) are made by the build; the
+    // content areas are named at once, so that a dialog opened before the rebuild shows
+    // them in the new language.
+    SetContentCaptions();
+    // The chart is built anew once the change has reached every widget: the rebuild
+    // replaces widgets the change may still be on its way to.
+    if (m_languageRebuildQueued)
+        return;
+    m_languageRebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_languageRebuildQueued = false;
+        if (m_output && !busy()) {
+            RunBuilder();
+            PageCheck(nullptr);
         }
-    }
+    });
 }
 
 } // namespace tuvo

@@ -291,6 +291,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -315,6 +316,8 @@ private:
     void createActions();
     void createStatusBar();
     void translate();
+    // The texts of the window and of its chart follow a new user-interface language.
+    void languageSwitched();
     void runLayoutPasses();
     void afterWork();
     bool deferWhileBusy(bool rebuild);

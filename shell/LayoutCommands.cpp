@@ -30,6 +30,8 @@ namespace tuvo {
 namespace {
 
 const QString kRefreshNeeded = QStringLiteral("-refresh needed-");
+// The cell of a layout picture (48 pixels and its margins) in the ribbon gallery.
+constexpr int kLayoutItemWidth = 58;
 
 // A command that runs the chart window's own command of that name.
 struct TForwardDef {
@@ -207,6 +209,8 @@ void TMainForm::RebuildLayoutGallery(const QString& FileExtension)
         if (section && name == section->LayoutName)
             selected = int(gallery->Items().size()) - 1;
     }
+    // The names show whole up to twice the width of a picture's cell.
+    gallery->fitItemWidthToCaptions(kLayoutItemWidth, 2 * kLayoutItemWidth);
     gallery->setItemIndex(selected);
     m_ribbon->appendDiagnostic(QStringLiteral("RebuildLayoutGallery %1s").arg(timer.elapsed() / 1000.0));
 }

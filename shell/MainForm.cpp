@@ -347,6 +347,9 @@ bool TMainForm::event(QEvent* event)
     // its own (headings, galleries, groups) and is fitted again; the captions a state pass
     // sets (the update button's count) come back in the new language with one pass.
     if (event->type() == kAfterTranslationEvent) {
+        // The chart windows live inside this window: they hear of the new language from it.
+        for (ChartWindowPort* graph : m_windows.graphs())
+            QCoreApplication::sendEvent(graph->widget(), event);
         m_ribbon->PostLanguageChange();
         EnableMenus(false);
     }

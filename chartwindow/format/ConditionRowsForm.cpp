@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -176,6 +177,15 @@ void TConditionRowsForm::buildRows()
     fillRows();
 }
 
+void TConditionRowsForm::fitRowsWidth()
+{
+    // The rows scroll down, never sideways: the dialog is as wide as its widest row, in
+    // whatever language and font its controls are.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    m_scroll->setMinimumWidth(m_rowsHost->minimumSizeHint().width() + 2 * m_scroll->frameWidth() + bar);
+}
+
 void TConditionRowsForm::fillRows()
 {
     m_setup = true;
@@ -189,6 +199,7 @@ void TConditionRowsForm::fillRows()
     m_otherwise->caption->setText(getLNG(kOtherwiseText));
     fillStylePanel(kOtherwiseRow, m_otherwise->style);
     m_setup = false;
+    fitRowsWidth();
 }
 
 void TConditionRowsForm::fillConditionRow(TConditionRowWidgets& row)

@@ -79,6 +79,7 @@ protected:
     // Builds missing row widgets, drops surplus ones, numbers and fills all.
     void buildRows();
     void fillRows();
+    void fitRowsWidth();
 
     TGraphForm& m_window;
     TLiveLayout* m_live;

@@ -257,9 +257,19 @@ void TWexoRibbonGallery::setStyle(TWexoRibbonGalleryStyle style)
     update();
 }
 
+void TWexoRibbonGallery::fitItemWidthToCaptions(int minimum, int maximum)
+{
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const TOptionItem& item : m_items)
+        widest = qMax(widest, metrics.horizontalAdvance(item.Caption));
+    setItemWidth(qBound(minimum, widest + 5, qMax(minimum, maximum)));
+}
+
 void TWexoRibbonGallery::setItemWidth(int width)
 {
     m_itemWidth = qMax(1, width);
+    update();
     update();
 }
 

@@ -92,6 +92,10 @@ public:
     void setStyle(TWexoRibbonGalleryStyle style);
     int ItemWidth() const { return m_itemWidth; }
     void setItemWidth(int width);
+    // Items as wide as the widest caption needs (its 2-pixel insets and a pixel to spare),
+    // within minimum and maximum: a wider caption ends in an ellipsis and shows whole in
+    // the item's tooltip.
+    void fitItemWidthToCaptions(int minimum, int maximum);
     int ItemHeight() const { return m_itemHeight; }
     void setItemHeight(int height);
     int CurrentRow() const;

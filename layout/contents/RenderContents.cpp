@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -456,7 +457,11 @@ void RenderDisplayList(Canvas& canvas, TMeasureCanvas* measure, const TDevicePla
             continue;
         const TRenderContent& item = *block.GetItem(run.idx);
         const bool picture = isPicture(run.s) && !run.newline;
-        const int size = picture ? 1 : int(std::trunc(place.zoom * run.f_size));
+        const double zoomed = place.zoom * run.f_size;
+        // Text whose zoomed size falls below one point still has its place on the page: it
+        // is drawn at the smallest size (a page thumbnail of a landscape page showed only
+        // its frames).
+        const int size = picture ? 1 : zoomed > 0 ? std::max(1, int(std::trunc(zoomed))) : 0;
         if (run.s.isEmpty() || size <= 0)
             continue;
         const auto px = runPixels(run, Rep, place);

@@ -103,6 +103,51 @@ TEST_F(ChartWindowRefreshTest, PagingThroughABookBringsTheCommandsOfEachSection)
     EXPECT_GT(mainWindow.enableMenus, asked);
 }
 
+// How many pixel rows of a page's picture in a view carry ink (text, lines, frames).
+int inkedRows(TWexoPrintPreview& view, int page)
+{
+    const QImage image = view.viewport()->grab().toImage();
+    const QPoint o = view.ContentOffset(page - 1);
+    const QRect sheet = QRect(o, QSize(view.geometry().PagePixelWidth(), view.geometry().PagePixelHeight()))
+                            .adjusted(2, 2, -2, -2)
+                            .intersected(image.rect());
+    int rows = 0;
+    for (int y = sheet.top(); y <= sheet.bottom(); ++y) {
+        for (int x = sheet.left(); x <= sheet.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 200) {
+                ++rows;
+                break;
+            }
+    }
+    return rows;
+}
+
+TEST_F(ChartWindowRefreshTest, ThumbnailsShowTheTextOfEveryPaperOrientation)
+{
+    // A list of every person fills its pages with lines of text; the thumbnails show them as
+    // lines however small the pages become (a landscape page is the smallest).
+    TGraphForm& form = open(gtIndiList);
+    struct Case {
+        const char* name;
+        void (TGraphForm::*orientation)();
+    };
+    for (const Case& c : {Case{"landscape", &TGraphForm::PageLandscapeExecute},
+                          Case{"portrait", &TGraphForm::PagePortraitExecute},
+                          Case{"landscape again", &TGraphForm::PageLandscapeExecute}}) {
+        (form.*c.orientation)();
+        QCoreApplication::processEvents();
+        ASSERT_GT(form.GraphOutput()->preparedpages, 1) << c.name;
+        TWexoPrintPreview& thumbnails = *form.thumbnails();
+        ASSERT_TRUE(thumbnails.isVisible()) << c.name;
+        const int height = thumbnails.geometry().PagePixelHeight();
+        ASSERT_GT(height, 20) << c.name;
+        for (int page : {1, 2})
+            EXPECT_GT(inkedRows(thumbnails, page), height / 4)
+                << c.name << ": page " << page << " of the thumbnails is nearly blank";
+    }
+    test::saveScreenshot(form.grab().toImage(), QStringLiteral("chartwindow-landscape-thumbnails"));
+}
+
 // Every chart design, saved and read again, gives the chart the size it had.
 TEST_F(ChartWindowRefreshTest, ASavedLayoutReloadsToTheSameChartSize)
 {

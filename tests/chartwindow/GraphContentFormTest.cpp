@@ -8,6 +8,7 @@
 #include "controls/WexoListBox.h"
 #include "layout/fonts/SymbolFontMap.h"
 #include "layout/template/RenderSettings.h"
+#include "settings/ui/FormLanguage.h"
 #include "tests/chartwindow/GeneratedFamily.h"
 #include "tests/uicore/UiFakes.h"
 #include "uicore/UiServices.h"
@@ -450,6 +451,24 @@ TEST_F(GraphContentFormTest, EveryAreaNameOpensTheDialogOnItsArea)
         EXPECT_EQ(opened, 1) << name;
     }
     EXPECT_EQ(whileOpen([&] { window->EditContentsByName(QStringLiteral("nonsense")); }, [](auto&) {}), 0);
+}
+
+TEST_F(GraphContentFormTest, TheHeadingFollowsASwitchOfLanguageAtOnce)
+{
+    open(gtAncestors);
+    // The program switches its language and tells its windows (the main window passes it
+    // on to the chart windows inside it).
+    setLanguage(lngGERMAN);
+    QEvent switched(kAfterTranslationEvent);
+    QApplication::sendEvent(window.get(), &switched);
+    QCoreApplication::processEvents();
+    QString heading;
+    EXPECT_EQ(whileOpen([&] { window->EditContentsByName(QStringLiteral("indi")); },
+                        [&](TGraphContentForm& dialog) { heading = dialog.ContentsLabel->text(); }),
+              1);
+    EXPECT_EQ(heading, getLNG(5639) + QStringLiteral(": ") + getLNG(5684));
+    EXPECT_NE(getLNG(5684), QStringLiteral("Persons"));
+    setLanguage(lngENGLISH);
 }
 
 TEST_F(GraphContentFormTest, ChangeContentsOpensOnTheFirstSelectedAreaOnly)

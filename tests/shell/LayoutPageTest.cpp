@@ -263,6 +263,27 @@ TEST_F(LayoutPageTest, TheGalleryListsTheChartTemplatesAndLoadsTheOneClicked)
     });
 }
 
+TEST_F(LayoutPageTest, TheGalleryShowsTheNamesOfTheLayoutsWhole)
+{
+    startWithLayouts();
+    writeTemplate(QStringLiteral("A name much too long for any cell of the gallery"));
+    ASSERT_TRUE(openChart());
+    TWexoRibbonGallery& strip = *gallery();
+    const QFontMetrics metrics(strip.font());
+    const int room = strip.ItemWidth() - 4; // the caption's insets
+    for (const TOptionItem& item : strip.Items()) {
+        const TGalleryCaption shown = galleryCaption(item.Caption, metrics, room);
+        if (item.Caption.size() > 30) {
+            // Cut, and whole in the tooltip.
+            EXPECT_NE(shown.text, item.Caption);
+            continue;
+        }
+        EXPECT_EQ(shown.text, item.Caption) << "cut in a cell of " << strip.ItemWidth() << " pixels";
+    }
+    // A name too long for any cell widens the cells no further than twice a picture's.
+    EXPECT_LE(strip.ItemWidth(), 2 * 58);
+}
+
 TEST_F(LayoutPageTest, RenamingRefusesUnusableAndTakenNamesAndMovesTheDefault)
 {
     startWithLayouts();

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -430,6 +431,40 @@ TEST_F(FormatDialogsTest, ACopyHintOffersTheRowToEveryField)
     EXPECT_EQ(line(1).conditionalfonts->GetItem(0)->renderfont->size, 14);
     settle();
     EXPECT_EQ(window->layoutPasses(), passes); // the chart looks the same
+}
+
+TEST_F(FormatDialogsTest, TheRowsFitTheDialogInBothLanguages)
+{
+    addConditional(indi(), "SEX=\"M\"");
+    window->SelectContents(&indi(), false);
+    TRenderContent& first = line(0);
+    first.conditionalfonts = std::make_unique<TConditionalRenderFonts>();
+    first.conditionalfonts->Add(QStringLiteral("LIVING"), std::make_unique<TRenderFont>());
+    window->SelectFont(&first.basicfont, &first, tmOn);
+    // Every control of every row lies inside the dialog as it opens: nothing needs scrolling
+    // sideways.
+    const auto check = [](TConditionRowsForm& dialog, const char* name) {
+        dialog.gatherAndBuild();
+        dialog.show();
+        QCoreApplication::processEvents();
+        QWidget* viewport = dialog.scrollArea()->viewport();
+        EXPECT_EQ(dialog.scrollArea()->horizontalScrollBar()->maximum(), 0) << name;
+        for (QWidget* control : dialog.scrollArea()->widget()->findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->width() == 0)
+                continue;
+            const QRect place(control->mapTo(viewport, QPoint(0, 0)), control->size());
+            EXPECT_LE(place.right(), viewport->width())
+                << name << ": " << control->objectName().toStdString();
+        }
+    };
+    for (TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TFormatConditionalForm fonts(*window);
+        check(fonts, "fonts");
+        TFormatFrameConditionalForm frames(*window);
+        check(frames, "frames");
+    }
+    setLanguage(lngENGLISH);
 }
 
 TEST_F(FormatDialogsTest, ParagraphOkWritesOnlyWhatTheUserChanged)
