@@ -139,9 +139,13 @@ QStringList withUnshown(const QStringList& fields, const QStringList& stored, in
     return list;
 }
 
-QString rowText(const TAge* age, int TAge::*part)
+// A part shows its number when it has one or when it was given as 0 ("0y"); a part the age
+// leaves out stays empty, so that writing the row back gives the same age.
+QString rowText(const TAge* age, int TAge::*part, std::uint8_t zeroBit)
 {
-    return age ? QString::number(age->*part) : QString();
+    if (!age || (age->*part == 0 && !(age->zeroGiven & zeroBit)))
+        return QString();
+    return QString::number(age->*part);
 }
 
 } // namespace
@@ -482,9 +486,9 @@ void TEditEventForm::FillFields()
     age2relation = second ? second->relation : rel_exact;
     const std::pair<TAgeRow*, const TAge*> rows[] = {{&Age1, first}, {&Age2, second}};
     for (const auto& [row, age] : rows) {
-        row->years->setText(rowText(age, &TAge::years));
-        row->months->setText(rowText(age, &TAge::months));
-        row->days->setText(rowText(age, &TAge::days));
+        row->years->setText(rowText(age, &TAge::years, TAge::ZeroYears));
+        row->months->setText(rowText(age, &TAge::months, TAge::ZeroMonths));
+        row->days->setText(rowText(age, &TAge::days, TAge::ZeroDays));
     }
 }
 
@@ -744,9 +748,15 @@ void TEditEventForm::SaveData(bool createifempty)
         TAge age;
         age.relation = relation;
         if (relation < rel_child) {
-            age.years = AgeFieldNumber(r.years->text());
-            age.months = AgeFieldNumber(r.months->text());
-            age.days = AgeFieldNumber(r.days->text());
+            const auto part = [&age](const QLineEdit* field, int TAge::*value, std::uint8_t zeroBit) {
+                age.*value = AgeFieldNumber(field->text());
+                // A 0 typed says something ("under a year"), as a 0 read from a file does.
+                if (age.*value == 0 && !field->text().trimmed().isEmpty())
+                    age.zeroGiven |= zeroBit;
+            };
+            part(r.years, &TAge::years, TAge::ZeroYears);
+            part(r.months, &TAge::months, TAge::ZeroMonths);
+            part(r.days, &TAge::days, TAge::ZeroDays);
         }
         return age;
     };

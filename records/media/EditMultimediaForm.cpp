@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
@@ -1102,6 +1103,17 @@ void TEditMultimediaForm::closeEvent(QCloseEvent* event)
 {
     release(true);
     QWidget::closeEvent(event);
+}
+
+// Escape closes the viewer as it closes the other record windows; in full screen the full-screen
+// command takes it first and only leaves full screen.
+void TEditMultimediaForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !isFullScreenView()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TEditMultimediaForm::release(bool notify)

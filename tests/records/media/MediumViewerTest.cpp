@@ -492,9 +492,10 @@ TEST_F(MediumViewerTest, DraggingPansTheZoomedPicture)
     EXPECT_EQ(viewer->Image1->cursor().shape(), programCursor(1).shape());
 }
 
-TEST_F(MediumViewerTest, FullScreenHidesTheFrameAndEscapeLeavesIt)
+TEST_F(MediumViewerTest, FullScreenHidesTheFrameAndEscapeLeavesItThenClosesTheViewer)
 {
     TEditMultimediaForm* viewer = open(medium(writePicture("screen.png", {200, 100}), "PNG"));
+    const QPointer<TEditMultimediaForm> alive(viewer);
     viewer->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
     QTest::keyClick(viewer, Qt::Key_F11);
@@ -511,6 +512,9 @@ TEST_F(MediumViewerTest, FullScreenHidesTheFrameAndEscapeLeavesIt)
     EXPECT_TRUE(viewer->StatusBar->isVisible());
     EXPECT_FALSE(viewer->FullScreenButton->isVisible());
     EXPECT_EQ(zoomText(viewer), QStringLiteral("100%"));
+    // Out of full screen, Escape closes the viewer as it closes the other record windows.
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    EXPECT_TRUE(!alive || !alive->isVisible());
 }
 
 TEST_F(MediumViewerTest, FreedWithoutClosingKeepsWhatWasTyped)
