@@ -221,12 +221,13 @@ TEST_P(NothingUnaskedTest, RecordWindows)
                 });
 }
 
-// The "new record" button of a list window, the editor it opens and a field of that editor
-// (none where the command asks in a modal dialog first).
+// The "new record" button of a list window, whether it asks in a modal dialog first, a field
+// of the editor it opens (none for a dialog) and the count of its records.
 struct NewRecordCommand {
     const char* what;
     TWindowKind window;
     std::function<QAbstractButton*(QWidget* window)> button;
+    bool asks;
     std::function<QLineEdit*(QWidget* editor)> field;
     std::function<int()> count;
 };
@@ -240,26 +241,26 @@ template <typename Form> std::function<QAbstractButton*(QWidget*)> addButtonOf(Q
 }
 
 const NewRecordCommand kNewRecordCommands[] = {
-    {"new task", TWindowKind::TaskForm, addButtonOf(&TTaskForm::AddTask),
+    {"new task", TWindowKind::TaskForm, addButtonOf(&TTaskForm::AddTask), false,
      [](QWidget* editor) -> QLineEdit* {
          auto* form = qobject_cast<TEditTaskForm*>(editor);
          return form ? form->Expenses : nullptr;
      },
      [] { return FAMtree->TASKs->count(); }},
-    {"new source", TWindowKind::SourcesForm, addButtonOf(&TSourcesForm::ButtonAddSource),
+    {"new source", TWindowKind::SourcesForm, addButtonOf(&TSourcesForm::ButtonAddSource), false,
      [](QWidget* editor) -> QLineEdit* {
          auto* form = qobject_cast<TEditSourceForm*>(editor);
          return form ? form->EditAbbr : nullptr;
      },
      [] { return FAMtree->SOURces->count(); }},
-    {"new note", TWindowKind::NotesForm, addButtonOf(&TNotesForm::ButtonAddNote), nullptr,
+    {"new note", TWindowKind::NotesForm, addButtonOf(&TNotesForm::ButtonAddNote), false, nullptr,
      [] { return FAMtree->Notes->count(); }},
     {"new medium", TWindowKind::MediaForm,
      [](QWidget* window) -> QAbstractButton* {
          auto* form = qobject_cast<TMediaForm*>(window);
          return form ? form->addButton() : nullptr;
      },
-     nullptr, [] { return FAMtree->Multimedias->count(); }},
+     true, nullptr, [] { return FAMtree->Multimedias->count(); }},
 };
 
 // Each list window's "new record" button clicked and its editor (or dialog) closed without an
@@ -267,6 +268,7 @@ const NewRecordCommand kNewRecordCommands[] = {
 TEST_P(NothingUnaskedTest, NewRecordCommandsOfTheRecordWindows)
 {
     for (const NewRecordCommand& command : kNewRecordCommands) {
+        bool asked = false;
         const auto click = [&](Road road) {
             QWidget* window = form->windows().open(command.window);
             ASSERT_TRUE(window) << command.what;
@@ -275,17 +277,22 @@ TEST_P(NothingUnaskedTest, NewRecordCommandsOfTheRecordWindows)
             QAbstractButton* button = command.button(window);
             ASSERT_TRUE(button) << command.what;
             // A command that asks in a modal dialog is answered from inside it.
-            QTimer::singleShot(0, form.get(), [road] {
-                if (QWidget* dialog = QApplication::activeModalWidget())
+            asked = false;
+            QTimer::singleShot(0, form.get(), [road, &asked] {
+                if (QWidget* dialog = QApplication::activeModalWidget()) {
+                    asked = true;
                     closeBy(road, dialog);
+                }
             });
             QTest::mouseClick(button, Qt::LeftButton);
         };
-        for (Road road : {Road::Ok, Road::Cancel})
+        for (Road road : {Road::Ok, Road::Cancel}) {
             closeUnedited(QStringLiteral("%1, %2").arg(QLatin1String(command.what),
                                                        road == Road::Ok ? QStringLiteral("OK")
                                                                         : QStringLiteral("Cancel")),
                           road, [&] { click(road); });
+            EXPECT_EQ(asked, command.asks) << command.what;
+        }
         if (!command.field)
             continue;
         SCOPED_TRACE(command.what);
