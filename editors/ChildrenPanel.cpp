@@ -145,7 +145,9 @@ void TChildrenPanel::enableButtons()
 
 void TChildrenPanel::popupMenu(const QPoint& at)
 {
-    PopupRelativeMenu(m_block, at, m_person != nullptr, true, m_family != nullptr, m_windows);
+    PopupRelativeMenu(
+        m_block, at, m_person != nullptr, true, m_family != nullptr, m_windows,
+        [this](int from, int to) { return m_family && m_family->Children.MoveKeepsOrder(from, to); });
 }
 
 void TChildrenPanel::ButtonAddChildClick()
@@ -197,7 +199,9 @@ void TChildrenPanel::ButtonGotoChildClick()
 void TChildrenPanel::moveChild(int to, bool stamp)
 {
     const int from = Children->currentRow();
-    if (!m_family || from < 0 || to < 0 || to >= Children->count() || to == from)
+    // A move the dates would undo changes nothing, not even the order saved.
+    if (!m_family || from < 0 || to < 0 || to >= Children->count() || to == from
+        || !m_family->Children.MoveKeepsOrder(from, to))
         return;
     m_editor.writeBack();
     TIndividual* moved = currentChild();

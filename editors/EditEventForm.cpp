@@ -740,7 +740,14 @@ void TEditEventForm::SaveData(bool createifempty)
     if (Date->text() != m_shownDate && e->FDate.SetStr(Date->text()))
         changed = true;
 
-    const auto rowAge = [](const TAgeRow& r, TAgeRelation relation) -> std::optional<TAge> {
+    const auto rowAge = [](const TAgeRow& r, TAgeRelation relation,
+                           const TAge* stored) -> std::optional<TAge> {
+        // A row that still shows the stored age keeps it as stored (an age given as "0y" keeps
+        // the zero it names).
+        if (stored && relation == stored->relation && r.years->text() == rowText(stored, &TAge::years, TAge::ZeroYears)
+            && r.months->text() == rowText(stored, &TAge::months, TAge::ZeroMonths)
+            && r.days->text() == rowText(stored, &TAge::days, TAge::ZeroDays))
+            return *stored;
         const bool anyText = !r.years->text().trimmed().isEmpty() || !r.months->text().trimmed().isEmpty()
                              || !r.days->text().trimmed().isEmpty();
         if (!anyText && relation == rel_exact)
@@ -760,8 +767,8 @@ void TEditEventForm::SaveData(bool createifempty)
         }
         return age;
     };
-    const std::optional<TAge> first = rowAge(Age1, age1relation);
-    const std::optional<TAge> second = rowAge(Age2, age2relation);
+    const std::optional<TAge> first = rowAge(Age1, age1relation, familyOwner() ? e->HusbAge() : e->Age());
+    const std::optional<TAge> second = rowAge(Age2, age2relation, familyOwner() ? e->WifeAge() : nullptr);
     const auto kept = [](const TAge* age) { return age ? std::optional<TAge>(*age) : std::nullopt; };
     // A person's event shows only its person's age; husband's and wife's ages it may carry
     // from a file stay.

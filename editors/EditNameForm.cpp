@@ -92,6 +92,18 @@ QString utf8(const QByteArray& text)
     return QString::fromUtf8(text);
 }
 
+// What the fields of the data page write into a name, to tell whether typing left it changed.
+QByteArrayList editedParts(const TName& name)
+{
+    return {QByteArray::number(int(name.FCode)),
+            name.FFirstName,
+            name.FLastName,
+            name.GetNamePrefix(),
+            name.GetSurnamePrefix(),
+            name.GetNameSuffix(),
+            QByteArray::number(int(name.FCulturalOrder))};
+}
+
 // Rows of the name list: the name, its kind in grey, indented for a variant; the pictures
 // for citations and notes, and on every row but the first the remove picture at the right.
 class TNameRowDelegate : public QStyledItemDelegate {
@@ -349,10 +361,16 @@ QWidget* TEditNameForm::makeDataPage()
 
     const auto change = [this] { AnyChange(); };
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { kindChange(); });
-    for (TWexoSmartEdit* field : {Lastname, NPFX, SPFX, NSFX})
+    for (TWexoSmartEdit* field : {Lastname, NPFX, SPFX, NSFX}) {
         connect(field, &QLineEdit::textChanged, this, change);
+        field->installEventFilter(this);
+    }
     Firstname->OnChange = change;
-    connect(SurnameLastOrder, &QRadioButton::toggled, this, change);
+    Firstname->installEventFilter(this);
+    connect(SurnameLastOrder, &QRadioButton::toggled, this, [this] {
+        AnyChange();
+        stampIfChanged();
+    });
     connect(ButtonUnderlineName, &QToolButton::clicked, this, [this] {
         Firstname->setFocus();
         Firstname->UnderlineCallName();
@@ -478,6 +496,7 @@ void TEditNameForm::fillKinds()
 
 void TEditNameForm::selectRow()
 {
+    stampIfChanged();
     setup = true;
     currentName = currentBaseName = nullptr;
     const int row = NameList->currentRow();
@@ -504,6 +523,8 @@ void TEditNameForm::selectRow()
     (currentName->FCulturalOrder == namLastFirst ? SurnameFirstOrder : SurnameLastOrder)->setChecked(true);
     kindChange();
     setup = false;
+    m_shownName = currentName;
+    m_shownParts = editedParts(*currentName);
     OKbutton->setEnabled(!(Lastname->text() + Firstname->plainText()).isEmpty());
     UpdateNameDisplay();
     BuildSources();
@@ -517,6 +538,7 @@ void TEditNameForm::kindChange()
     Firstname->setEnabled(!married);
     ButtonUnderlineName->setEnabled(!married);
     AnyChange();
+    stampIfChanged();
 }
 
 void TEditNameForm::AnyChange()
@@ -524,19 +546,14 @@ void TEditNameForm::AnyChange()
     if (setup || !currentName || !indi)
         return;
     OKbutton->setEnabled(!(Lastname->text() + Firstname->plainText()).isEmpty());
-    bool changed = false;
-    const auto write = [&](QByteArray& stored, const QString& text) {
+    const auto write = [](QByteArray& stored, const QString& text) {
         const QByteArray value = text.trimmed().toUtf8();
-        if (value != stored) {
+        if (value != stored)
             stored = value;
-            changed = true;
-        }
     };
     const auto code = TNameCode(ComboBox1->currentData().toInt());
-    if (ComboBox1->currentIndex() >= 0 && code != currentName->FCode) {
+    if (ComboBox1->currentIndex() >= 0 && code != currentName->FCode)
         currentName->FCode = code;
-        changed = true;
-    }
     write(currentName->FFirstName, Firstname->MarkedName());
     write(currentName->FLastName, Lastname->text());
     const std::pair<TWexoSmartEdit*,
@@ -546,19 +563,24 @@ void TEditNameForm::AnyChange()
                     {SPFX, {&TName::GetSurnamePrefix, &TName::SetSurnamePrefix}}};
     for (const auto& [field, access] : pieces) {
         const QByteArray value = field->text().trimmed().toUtf8();
-        if (value != (currentName->*access.first)()) {
+        if (value != (currentName->*access.first)())
             (currentName->*access.second)(value);
-            changed = true;
-        }
     }
     const TNameCulturalOrder order = SurnameLastOrder->isChecked() ? namFirstLast : namLastFirst;
-    if (order != currentName->FCulturalOrder) {
+    if (order != currentName->FCulturalOrder)
         currentName->FCulturalOrder = order;
-        changed = true;
-    }
-    if (changed)
-        indi->Touch();
     UpdateNameDisplay();
+}
+
+void TEditNameForm::stampIfChanged()
+{
+    if (!indi || !currentName || currentName != m_shownName)
+        return;
+    QByteArrayList parts = editedParts(*currentName);
+    if (parts == m_shownParts)
+        return;
+    m_shownParts = std::move(parts);
+    indi->Touch();
 }
 
 void TEditNameForm::UpdateNameDisplay()
@@ -711,6 +733,8 @@ void TEditNameForm::drop(QObject* target, const QMimeData* data)
 
 bool TEditNameForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut)
+        stampIfChanged();
     if (watched == NameList->viewport() && event->type() == QEvent::MouseButtonPress) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         const QModelIndex index = NameList->indexAt(at);
@@ -748,6 +772,8 @@ bool TEditNameForm::event(QEvent* event)
 {
     if (event->type() == kAfterTranslationEvent)
         translate();
+    else if (event->type() == QEvent::WindowDeactivate)
+        stampIfChanged();
     return QWidget::event(event);
 }
 
@@ -760,6 +786,7 @@ void TEditNameForm::showEvent(QShowEvent* event)
 
 void TEditNameForm::OKClick()
 {
+    stampIfChanged();
     if (PersonEditorLink* editor = m_windows ? OpenPersonEditor(*m_windows) : nullptr)
         editor->showPersonAgain();
     close();
@@ -767,6 +794,7 @@ void TEditNameForm::OKClick()
 
 void TEditNameForm::closeEvent(QCloseEvent* event)
 {
+    stampIfChanged();
     SetWindowDimensions(kGeometryName, this);
     QWidget::closeEvent(event);
 }

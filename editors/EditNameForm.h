@@ -3,6 +3,7 @@
 #include "model/RecordRemoval.h"
 #include "uicore/RecordWindow.h"
 
+#include <QByteArrayList>
 #include <QWidget>
 
 class QComboBox;
@@ -17,8 +18,9 @@ class QToolButton;
 
 // The name editor: every name of one person (the primary name, nicknames, aliases, married
 // names...) with the romanized and phonetic spellings under each, their parts, cultural
-// order, citations and notes. Each change goes into the person's names at once; OK closes
-// the window. One is open at a time, in the window registry.
+// order, citations and notes. Each change goes into the person's names at once, and the
+// person is stamped when a name is left changed; OK closes the window. One is open at a time,
+// in the window registry.
 namespace tuvo {
 
 class TIndividual;
@@ -97,7 +99,11 @@ private:
     void translate();
     void fillKinds();
     void selectRow();
+    // Writes the fields into the shown name as they are typed.
     void AnyChange();
+    // Stamps the person once typing has left the shown name different from what it held when
+    // shown (or last stamped): a field left, the window left or closed, another name chosen.
+    void stampIfChanged();
     void kindChange();
     void UpdateNameDisplay();
     void addVariant(bool phonetic);
@@ -112,6 +118,8 @@ private:
     TIndividual* indi = nullptr;
     TName* currentBaseName = nullptr;
     TName* currentName = nullptr;
+    TName* m_shownName = nullptr;
+    QByteArrayList m_shownParts;
     bool setup = false;
     bool m_placed = false;
     QList<QLabel*> m_captions;

@@ -174,6 +174,29 @@ bool TChildren::CheckOrder() const
     return firstOutOfOrder(&previous) < 0;
 }
 
+bool TChildren::MoveKeepsOrder(int from, int to) const
+{
+    if (from < 0 || to < 0 || from >= count() || to >= count() || from == to)
+        return false;
+    std::vector<const TIndividual*> moved;
+    moved.reserve(flist.size());
+    for (const TChildRecord& child : flist)
+        moved.push_back(child.indi);
+    const TIndividual* child = moved[size_t(from)];
+    moved.erase(moved.begin() + from);
+    moved.insert(moved.begin() + to, child);
+    const TDate* last = nullptr;
+    for (const TIndividual* each : moved) {
+        const TDate* d = orderDate(each);
+        if (!d)
+            continue;
+        if (last && !DateInOrder(last, d))
+            return false;
+        last = d;
+    }
+    return true;
+}
+
 void TChildren::ForceOrder()
 {
     const long maxMoves = long(count()) * count();

@@ -59,6 +59,9 @@ public:
 
     // Every dated child (primary birth, else christening) after the previous dated one.
     bool CheckOrder() const;
+    // Whether the order still holds with the child at `from` moved to `to`, so that the
+    // move stays: false where the dates order the child against one it passes.
+    bool MoveKeepsOrder(int from, int to) const;
     // Moves out-of-order children forward until the order holds, or until as many moves
     // as the square of the child count were made (dates that no order satisfies).
     void ForceOrder();

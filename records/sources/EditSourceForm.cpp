@@ -219,13 +219,19 @@ TEditSourceForm::TEditSourceForm(QWidget* parent) : QWidget(parent, Qt::Window)
     SourceNotes = new TRecordNotesPage;
     SourceNotes->setObjectName(QStringLiteral("SourceNotes"));
     SourceNotes->record = [this] { return src; };
-    SourceNotes->beforeChange = [this] { GetData(); };
+    SourceNotes->beforeChange = [this] {
+        makeSource();
+        GetData();
+    };
     SourceNotes->addCaption = [this] { return src ? src->Name() : QString(); };
     SourceNotes->editCaption = SourceNotes->addCaption;
     SourceMedia = new TRecordMediaPage;
     SourceMedia->setObjectName(QStringLiteral("SourceMedia"));
     SourceMedia->record = [this] { return src; };
-    SourceMedia->beforeChange = [this] { GetData(); };
+    SourceMedia->beforeChange = [this] {
+        makeSource();
+        GetData();
+    };
     SourcePages->addTab(data, QString());
     SourcePages->addTab(entries, QString());
     SourcePages->addTab(publication, QString());
@@ -417,11 +423,11 @@ void TEditSourceForm::GetData()
     // A new source needs an open tree to join.
     if (m_closingUnsaved || (!src && !FAMtree))
         return;
-    if (!src) {
-        src = new TSource;
-        TreeTouch();
-        SrcChanged = true;
-    }
+    // A new source is made once something is entered into it: an editor closed untouched
+    // leaves none.
+    if (!src && !anythingEntered())
+        return;
+    makeSource();
     if (Citations->GetCitData())
         SrcChanged = true;
     bool changed = false;
@@ -443,6 +449,23 @@ void TEditSourceForm::GetData()
     }
 }
 
+bool TEditSourceForm::anythingEntered() const
+{
+    for (const QPlainTextEdit* edit : {EditTitle, Author, Publication, SourceText})
+        if (!edit->toPlainText().trimmed().isEmpty())
+            return true;
+    return !EditAbbr->text().trimmed().isEmpty() || !Agency->text().trimmed().isEmpty();
+}
+
+void TEditSourceForm::makeSource()
+{
+    if (src || m_closingUnsaved || !FAMtree)
+        return;
+    src = new TSource;
+    TreeTouch();
+    SrcChanged = true;
+}
+
 TSourceEvent* TEditSourceForm::rowEvent(int row, TEventCode code)
 {
     if (row < 0 || row >= SourceEvents->rowCount())
@@ -450,11 +473,9 @@ TSourceEvent* TEditSourceForm::rowEvent(int row, TEventCode code)
     if (std::size_t(row) < m_eventRows.size() && m_eventRows[std::size_t(row)])
         return m_eventRows[std::size_t(row)];
     // Not through a write-back: its change report would rebuild the grid under the edit.
-    if (!src) {
-        src = new TSource;
-        TreeTouch();
-        SrcChanged = true;
-    }
+    makeSource();
+    if (!src)
+        return nullptr;
     auto event = std::make_unique<TSourceEvent>(code);
     TSourceEvent* made = event.get();
     src->DataEvents.Add(std::move(event));
@@ -578,6 +599,8 @@ void TEditSourceForm::AddRepositoryClick()
 {
     GetData();
     TRepository* repository = ChooseRepository(window());
+    if (repository)
+        makeSource();
     if (!repository || !src)
         return;
     if (src->Repository != repository) {
@@ -620,7 +643,10 @@ void TEditSourceForm::AddCallNumberClick()
     TEditCallNumberForm dialog(window());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    makeSource();
     GetData();
+    if (!src)
+        return;
     src->NeedCallNumbers().Add(std::make_unique<TSourceCallNumber>(dialog.Title->text(), dialog.mediaType()));
     src->Touch();
     SrcChanged = true;
@@ -834,6 +860,7 @@ void TEditSourceForm::dropRecord(QDropEvent* drop, bool onSourceHalf)
     const bool note = item->tag == TDragTag::Note;
     if (onSourceHalf) {
         SourcePages->setCurrentIndex(note ? kPageNotes : kPageMedia);
+        makeSource();
         GetData();
         if (note)
             SourceNotes->attach(static_cast<TNote*>(item->record));

@@ -52,7 +52,8 @@ public:
     bool SrcChanged = false;
 
     void Build();
-    // Writes the window back into the source (creating a new source first).
+    // Writes the window back into the source (making a new source first once something is
+    // entered).
     void GetData();
     void commit() { GetData(); }
     void BuildNotes();
@@ -117,6 +118,10 @@ private:
     void recordRemoved(const void* record) override;
     void treeClosing() override;
     void closeUnsaved();
+    // Whether a field of a source not yet made holds something.
+    bool anythingEntered() const;
+    // Makes the new source (it joins the tree) when there is none yet.
+    void makeSource();
     void translate();
     void updateCaption();
     void buildEvents();

@@ -54,6 +54,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace tuvo {
 
@@ -395,8 +396,22 @@ void TEditTaskForm::closeEvent(QCloseEvent* event)
     }
     SetWindowDimensions(QStringLiteral("EditTask"), this);
     SaveData();
+    dropUntouchedNewTask();
     m_task = nullptr;
     QWidget::closeEvent(event);
+}
+
+void TEditTaskForm::dropUntouchedNewTask()
+{
+    if (!std::exchange(m_newTask, false) || !m_task || m_task->Modification() != 0
+        || m_task->NotesCount() > 0)
+        return;
+    TTask* task = std::exchange(m_task, nullptr);
+    {
+        const TUnstampedRecords unstamped;
+        DeleteTreeTask(task);
+    }
+    rebuildOtherWindows();
 }
 
 void TEditTaskForm::setTask(TTask* task)
@@ -748,6 +763,26 @@ TEditTaskForm* DoEditTask(TTask* task)
         return nullptr;
     editor->setTask(task);
     editor->show();
+    return editor;
+}
+
+TEditTaskForm* DoAddTask()
+{
+    if (!FAMtree)
+        return nullptr;
+    TTask* task = nullptr;
+    {
+        const TUnstampedRecords unstamped;
+        task = new TTask();
+        AddTreeTask(task);
+    }
+    TEditTaskForm* editor = DoEditTask(task);
+    if (editor) {
+        editor->m_newTask = true;
+    } else {
+        const TUnstampedRecords unstamped;
+        DeleteTreeTask(task);
+    }
     return editor;
 }
 

@@ -108,6 +108,10 @@ private:
     bool ignored() const;
     void touch();
     void rebuildOtherWindows();
+    // Lets a task made for this editor go again when the editor closes with nothing entered.
+    void dropUntouchedNewTask();
+
+    friend TEditTaskForm* DoAddTask();
 
     QLabel* m_rowLabels[4] = {}; // priority, progress, repository, expenses
     TTask* m_task = nullptr;
@@ -117,9 +121,13 @@ private:
     QPoint m_lastMouse;       // where the status text's menus drop down
     bool m_loading = false;
     bool m_placed = false;
+    bool m_newTask = false; // made by DoAddTask and not yet stamped by an entry
 };
 
 // Opens the editor on the task: an open editor closes first (saving its task).
 TEditTaskForm* DoEditTask(TTask* task);
+// Makes a task and opens the editor on it. The task leaves no mark until something is entered
+// into it; closed untouched, it goes again.
+TEditTaskForm* DoAddTask();
 
 } // namespace tuvo

@@ -6,6 +6,7 @@
 #include "model/Task.h"
 #include "model/TaskCheck.h"
 #include "records/RecordListParts.h"
+#include "records/tasks/EditTaskForm.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/ConfirmQuestions.h"
@@ -519,13 +520,7 @@ void TTaskForm::followLink(const QString& href)
 
 void TTaskForm::AddTaskClick()
 {
-    if (!FAMtree)
-        return;
-    auto* task = new TTask();
-    AddTreeTask(task);
-    TreeTouch();
-    if (recordServices().editTask)
-        recordServices().editTask(task);
+    DoAddTask();
 }
 
 void TTaskForm::EditTaskClick()

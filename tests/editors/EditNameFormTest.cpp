@@ -128,15 +128,28 @@ TEST_F(EditNameFormTest, SelectingAndLeavingFieldsWritesNothingAndEditsWriteOnly
     form->NPFX->setFocus();
     EXPECT_TRUE(untouched());
 
+    // Typing the surname's own value again: each letter is written as typed, and the name
+    // left as it was stamps nothing.
+    select(alias);
+    form->Lastname->selectAll();
+    QTest::keyClicks(form->Lastname, "Wong");
+    select(primary);
+    EXPECT_EQ(alias->FLastName, "Wong");
+    EXPECT_TRUE(untouched());
+
+    // An edit is in the name at once; the person is stamped when the name is left changed.
     select(alias);
     form->Lastname->selectAll();
     QTest::keyClicks(form->Lastname, " Wong-Li ");
     EXPECT_EQ(alias->FLastName, "Wong-Li");
     EXPECT_EQ(alias->FFirstName, "Lee");
+    EXPECT_EQ(form->NameList->currentItem()->text(), "Lee Wong-Li");
+    EXPECT_TRUE(untouched());
+    select(primary);
     EXPECT_TRUE(FAMtree->Touched());
     EXPECT_NE(person->Modification(), 0);
-    EXPECT_EQ(form->NameList->currentItem()->text(), "Lee Wong-Li");
 
+    select(alias);
     QTest::mouseClick(form->SurnameFirstOrder, Qt::LeftButton);
     EXPECT_EQ(alias->FCulturalOrder, namLastFirst);
     form->NSFX->setText("Jr.");

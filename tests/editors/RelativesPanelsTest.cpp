@@ -347,6 +347,7 @@ TEST_F(RelativesPanelsTest, AChildAddedWithoutPartnershipMakesOneAndMovesMarkThe
     ASSERT_EQ(host->children->Children->count(), 2);
     EXPECT_TRUE(picker.calls.back().title.contains("unknown"));
 
+    // Ben has no birth date, so the dates leave the order of the two open and the move stays.
     TreeUntouch();
     TWexoListBox* kids = host->children->Children;
     TIndividual* second = RelativeOf<TIndividual>(kids->item(1));
@@ -407,6 +408,56 @@ void dropLine(QListWidget* source, QListWidget* target, int row)
     QApplication::sendEvent(target->viewport(), &move);
     QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(target->viewport(), &drop);
+}
+
+TEST_F(RelativesPanelsTest, MovingChildrenOnlyWhereTheDatesLeaveTheOrderOpen)
+{
+    TIndividual* father = addPerson("Karl", "Berger", male);
+    TFamily* family = addFamily(father, nullptr);
+    TIndividual* elder = addPerson("Elder", "Berger", male);
+    addEvent(elder, evBIRT, "1820");
+    TIndividual* younger = addPerson("Younger", "Berger", female);
+    addEvent(younger, evBIRT, "1825");
+    TIndividual* undated = addPerson("Undated", "Berger", male);
+    for (TIndividual* kid : {elder, younger, undated})
+        addChild(family, kid);
+    host->showPerson(father, family);
+    TreeUntouch();
+    TWexoListBox* kids = host->children->Children;
+    const auto lines = [kids] {
+        std::vector<TIndividual*> shown;
+        for (int row = 0; row < kids->count(); ++row)
+            shown.push_back(RelativeOf<TIndividual>(kids->item(row)));
+        return shown;
+    };
+    const auto saved = [family] {
+        std::vector<TIndividual*> order;
+        for (int i = 0; i < family->Children.count(); ++i)
+            order.push_back(family->Children.Items(i));
+        return order;
+    };
+    ASSERT_EQ(lines(), (std::vector<TIndividual*>{elder, younger, undated}));
+
+    // The dates order the first two: the menu offers no move between them, and neither the
+    // command nor a drag changes anything, not even the saved order.
+    const QPoint at = kids->visualItemRect(kids->item(1)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, kids->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(kids->viewport(), &event);
+    EXPECT_FALSE(host->children->MoveUpItem->isEnabled());
+    EXPECT_TRUE(host->children->MoveDownItem->isEnabled());
+    host->children->MenuEditChildren->hide();
+    kids->setCurrentRow(0);
+    dropLine(kids, kids, 1);
+    EXPECT_EQ(lines(), (std::vector<TIndividual*>{elder, younger, undated}));
+    EXPECT_EQ(saved(), (std::vector<TIndividual*>{elder, younger, undated}));
+    EXPECT_FALSE(FAMtree->Touched());
+
+    // The undated child may stand anywhere: the move sticks and shows at once.
+    clickMenuItem(kids, 2, host->children->MenuEditChildren, host->children->MoveUpItem);
+    EXPECT_EQ(lines(), (std::vector<TIndividual*>{elder, undated, younger}));
+    EXPECT_EQ(saved(), (std::vector<TIndividual*>{elder, undated, younger}));
+    EXPECT_EQ(host->children->currentChild(), undated);
+    EXPECT_TRUE(FAMtree->Touched());
 }
 
 TEST_F(RelativesPanelsTest, DraggingAChildStampsAndOnlyOwnLinesMove)

@@ -185,9 +185,6 @@ protected:
 
 TEST_P(EditsChangeOnlyWhatWasEditedTest, RetypingTheFieldsOwnValueChangesNothing)
 {
-    if (QLatin1String(GetParam().what) == QLatin1String("name"))
-        GTEST_SKIP() << "fails until the name editor stamps the person only when a name really changed "
-                        "(each letter typed is written at once, so retyping the surname renews the stamp)";
     const QStringList difference = type([](QWidget* field) { return textOf(field); });
     EXPECT_TRUE(difference.isEmpty()) << difference.join(u'\n').toStdString();
     EXPECT_FALSE(FAMtree->Touched());

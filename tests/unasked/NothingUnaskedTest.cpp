@@ -19,11 +19,19 @@
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "model/Task.h"
+#include "records/media/MediaForm.h"
 #include "records/media/MediumViewerOpening.h"
+#include "records/notes/NotesForm.h"
+#include "records/sources/EditSourceForm.h"
+#include "records/sources/SourcesForm.h"
+#include "records/tasks/EditTaskForm.h"
+#include "records/tasks/TaskForm.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordServices.h"
 #include "uicore/WindowRegistry.h"
 
+#include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -209,6 +217,104 @@ TEST_P(NothingUnaskedTest, RecordWindows)
                     settle();
                     selectFirstRows(window);
                 });
+}
+
+// The "new record" button of a list window, whether it asks in a modal dialog first, a field
+// of the editor it opens (none for a dialog) and the count of its records.
+struct NewRecordCommand {
+    const char* what;
+    TWindowKind window;
+    std::function<QAbstractButton*(QWidget* window)> button;
+    bool asks;
+    std::function<QLineEdit*(QWidget* editor)> field;
+    std::function<int()> count;
+};
+
+template <typename Form> std::function<QAbstractButton*(QWidget*)> addButtonOf(QToolButton* Form::*member)
+{
+    return [member](QWidget* window) -> QAbstractButton* {
+        auto* form = qobject_cast<Form*>(window);
+        return form ? form->*member : nullptr;
+    };
+}
+
+const NewRecordCommand kNewRecordCommands[] = {
+    {"new task", TWindowKind::TaskForm, addButtonOf(&TTaskForm::AddTask), false,
+     [](QWidget* editor) -> QLineEdit* {
+         auto* form = qobject_cast<TEditTaskForm*>(editor);
+         return form ? form->Expenses : nullptr;
+     },
+     [] { return FAMtree->TASKs->count(); }},
+    {"new source", TWindowKind::SourcesForm, addButtonOf(&TSourcesForm::ButtonAddSource), false,
+     [](QWidget* editor) -> QLineEdit* {
+         auto* form = qobject_cast<TEditSourceForm*>(editor);
+         return form ? form->EditAbbr : nullptr;
+     },
+     [] { return FAMtree->SOURces->count(); }},
+    {"new note", TWindowKind::NotesForm, addButtonOf(&TNotesForm::ButtonAddNote), false, nullptr,
+     [] { return FAMtree->Notes->count(); }},
+    {"new medium", TWindowKind::MediaForm,
+     [](QWidget* window) -> QAbstractButton* {
+         auto* form = qobject_cast<TMediaForm*>(window);
+         return form ? form->addButton() : nullptr;
+     },
+     true, nullptr, [] { return FAMtree->Multimedias->count(); }},
+};
+
+// Each list window's "new record" button clicked and its editor (or dialog) closed without an
+// entry: no record is made and nothing is marked. With an entry, the record is kept.
+TEST_P(NothingUnaskedTest, NewRecordCommandsOfTheRecordWindows)
+{
+    for (const NewRecordCommand& command : kNewRecordCommands) {
+        bool asked = false;
+        const auto click = [&](Road road) {
+            QWidget* window = form->windows().open(command.window);
+            ASSERT_TRUE(window) << command.what;
+            window->show();
+            settle();
+            QAbstractButton* button = command.button(window);
+            ASSERT_TRUE(button) << command.what;
+            // A command that asks in a modal dialog is answered from inside it.
+            asked = false;
+            QTimer::singleShot(0, form.get(), [road, &asked] {
+                if (QWidget* dialog = QApplication::activeModalWidget()) {
+                    asked = true;
+                    closeBy(road, dialog);
+                }
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        for (Road road : {Road::Ok, Road::Cancel}) {
+            closeUnedited(QStringLiteral("%1, %2").arg(QLatin1String(command.what),
+                                                       road == Road::Ok ? QStringLiteral("OK")
+                                                                        : QStringLiteral("Cancel")),
+                          road, [&] { click(road); });
+            EXPECT_EQ(asked, command.asks) << command.what;
+        }
+        if (!command.field)
+            continue;
+        SCOPED_TRACE(command.what);
+        const int before = command.count();
+        const QSet<QWidget*> earlier = shownWindows();
+        click(Road::Ok);
+        settle();
+        QLineEdit* field = nullptr;
+        QWidget* editor = nullptr;
+        for (QWidget* window : shownWindows())
+            if (QLineEdit* found = earlier.contains(window) ? nullptr : command.field(window)) {
+                field = found;
+                editor = window;
+            }
+        ASSERT_TRUE(field);
+        editor->activateWindow();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("7"));
+        closeBy(Road::Ok, editor);
+        closeOpenWindows();
+        EXPECT_EQ(command.count(), before + 1);
+        EXPECT_TRUE(FAMtree->Touched());
+        TreeUntouch();
+    }
 }
 
 TEST_P(NothingUnaskedTest, StatusWindow)

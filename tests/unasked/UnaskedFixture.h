@@ -29,8 +29,8 @@
 // by one of its roads and tell what changed.
 namespace tuvo::test {
 
-// How a window is closed: its OK button (or its close box when it has none), or its Cancel
-// button (or Escape when it has none).
+// How a window is closed: its OK button (or its close box when it has none or it is
+// disabled), or its Cancel button (or Escape when it has none).
 enum class Road { Ok, Cancel };
 
 class UnaskedTest : public MainFormTest {
@@ -106,7 +106,7 @@ protected:
     static void closeBy(Road road, QWidget* window)
     {
         if (road == Road::Ok) {
-            if (QPushButton* ok = button(window, QStringLiteral("OK")))
+            if (QPushButton* ok = button(window, QStringLiteral("OK")); ok && ok->isEnabled())
                 QTest::mouseClick(ok, Qt::LeftButton);
             else
                 window->close();

@@ -45,14 +45,22 @@ TEST_F(EditSourceFormTest, OpeningAnotherSourceReplacesTheEditorAndKeepsTheTypin
     EXPECT_EQ(editor->EditAbbr->text(), QStringLiteral("Register"));
 }
 
-TEST_F(EditSourceFormTest, ANewSourceIsMadeAtTheFirstWriteBack)
+// A write-back with nothing entered makes no source (and marks nothing); the first one after
+// an entry makes it.
+TEST_F(EditSourceFormTest, ANewSourceIsMadeAtTheFirstWriteBackAfterAnEntry)
 {
     const int before = FAMtree->SOURces->count();
+    TreeUntouch();
     editor = TEditSourceForm::DoAddSource();
     EXPECT_EQ(FAMtree->SOURces->count(), before);
     EXPECT_EQ(editor->Citations->ListSourceCits->count(), 0);
     EXPECT_FALSE(editor->Citations->CitPages->isEnabled());
     editor->commit(); // what losing activation does
+    EXPECT_EQ(FAMtree->SOURces->count(), before);
+    EXPECT_EQ(editor->src, nullptr);
+    EXPECT_FALSE(FAMtree->Touched());
+    QTest::keyClicks(editor->EditAbbr, QStringLiteral("KB"));
+    editor->commit();
     EXPECT_EQ(FAMtree->SOURces->count(), before + 1);
     EXPECT_EQ(editor->src, FAMtree->SOURces->Items(before));
     EXPECT_TRUE(FAMtree->Touched());
