@@ -12,6 +12,7 @@
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/Location.h"
+#include "model/MediaFiles.h"
 #include "model/Multimedia.h"
 #include "model/Name.h"
 #include "model/Note.h"
@@ -163,9 +164,14 @@ TEST_P(NothingUnaskedTest, NoteEditor)
     showEach<TNote>("note editor", first(listOf(*FAMtree->Notes)), [](TNote* note) { DoEditNote(note); });
 }
 
+// A medium whose file is missing asks "File not found", as it should; the files that are there
+// are shown.
 TEST_P(NothingUnaskedTest, MediumViewer)
 {
-    showEach<TMultimedia>("medium viewer", first(listOf(*FAMtree->Multimedias)),
+    const auto missing = [](const TMultimedia* medium) {
+        return !QFileInfo(ResolveMediaFile(medium->filename)).isFile();
+    };
+    showEach<TMultimedia>("medium viewer", first(without(listOf(*FAMtree->Multimedias), +missing)),
                           [](TMultimedia* medium) { CreateMediumViewer(medium); });
 }
 

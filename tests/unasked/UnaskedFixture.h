@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -137,9 +138,23 @@ protected:
             if (!earlier.contains(window))
                 opened.append(window);
         EXPECT_FALSE(opened.isEmpty()) << "no window came up";
-        for (auto it = opened.rbegin(); it != opened.rend(); ++it)
-            if (*it && (*it)->isVisible())
-                closeBy(road, *it);
+        // Owned windows close before their owners, as a user closes them: an editor opened from
+        // a list window lies above it.
+        const auto ownerDepth = [](const QWidget* window) {
+            int parents = 0;
+            for (const QWidget* w = window->parentWidget(); w; w = w->parentWidget())
+                parents += w->isWindow() ? 1 : 0;
+            int owners = 0;
+            for (const QWindow* w = window->windowHandle(); w && (w = w->transientParent());)
+                ++owners;
+            return std::max(parents, owners);
+        };
+        std::stable_sort(opened.begin(), opened.end(), [&](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+            return (a ? ownerDepth(a) : 0) > (b ? ownerDepth(b) : 0);
+        });
+        for (const QPointer<QWidget>& window : opened)
+            if (window && window->isVisible())
+                closeBy(road, window);
         settle();
         for (const QPointer<QWidget>& window : opened)
             if (window && window->isVisible()) {
