@@ -226,6 +226,20 @@ bool ageMatches(const TAge& computed, const TAge& stated)
     }
 }
 
+// What a task the rules made holds, whether it joins the tree or is only proposed.
+void FillAutomaticTask(TTask& task, const QString& caption, const QString& text, bool isSevere, int checkId,
+                       TIndividual* person)
+{
+    task.priority = isSevere ? 2 : 1;
+    task.title = caption;
+    task.Description = QStringList{text};
+    task.automatic = true;
+    task.autotext = true;
+    task.autodelete = true;
+    task.autochecknum = std::uint32_t(checkId);
+    task.autocheckrec = person;
+}
+
 } // namespace
 
 TDate ShiftDate(const TDate& date, const TTaskCheckSpan& span)
@@ -459,14 +473,7 @@ TTask* TTaskCheck::Run(TRecord* record) const
     }
 
     auto* task = new TTask();
-    task->priority = isSevere ? 2 : 1;
-    task->title = caption;
-    task->Description = QStringList{text};
-    task->automatic = true;
-    task->autotext = true;
-    task->autodelete = true;
-    task->autochecknum = std::uint32_t(id);
-    task->autocheckrec = person;
+    FillAutomaticTask(*task, caption, text, isSevere, id, person);
     AddTreeTask(task);
     ++tasksCreated;
     if (!deferListRebuild && installedWindows && installedWindows->taskListVisible())
@@ -500,14 +507,7 @@ TTaskAdvice TTaskCheck::Advise(TRecord* record) const
         const TUnstampedRecords scratch;
         task.reset(new TTask());
     }
-    task->priority = isSevere ? 2 : 1;
-    task->title = caption;
-    task->Description = QStringList{text};
-    task->automatic = true;
-    task->autotext = true;
-    task->autodelete = true;
-    task->autochecknum = std::uint32_t(id);
-    task->autocheckrec = person;
+    FillAutomaticTask(*task, caption, text, isSevere, id, person);
     advice.task = task.get();
     advice.proposed = std::move(task);
     return advice;
