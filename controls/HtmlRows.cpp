@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QUrl>
@@ -145,6 +146,15 @@ bool drawHtmlRow(QPainter& painter, const QRect& rect, const QString& html, cons
         document.setDefaultTextOption(option);
     }
     document.setRow(html, font);
+    // On the selection's colour the row's own colours (grey dates, a red mark) would be
+    // hard to read: the whole row takes the highlighted text's colour.
+    if (selected) {
+        QTextCursor whole(&document);
+        whole.select(QTextCursor::Document);
+        QTextCharFormat readable;
+        readable.setForeground(text);
+        whole.mergeCharFormat(readable);
+    }
     document.setTextWidth(rect.width());
     const QString dots(QChar(0x2026));
     const int dotsWidth = tooWide ? QFontMetrics(font).horizontalAdvance(dots) + 2 : 0;

@@ -95,9 +95,6 @@ void TMainForm::bindLayoutCommands()
     // Print and the exports belong to the application menu: print beside saving, the exports
     // under the "Save as" menu's "Output" heading.
     QMenu* menu = m_ribbon->ribbon()->applicationMenu();
-    // Ctrl+D works whichever ribbon page is shown: the main window carries the command too.
-    if (QAction* favourite = m_ribbon->action(QStringLiteral("LayoutAddBookmark")))
-        addAction(favourite);
     if (QAction* print = m_ribbon->action(QStringLiteral("LayoutPrint"))) {
         // The one live Ctrl+P: chart windows give theirs up (see showGraphWindow).
         print->setShortcutContext(Qt::ApplicationShortcut);

@@ -77,6 +77,10 @@ void TMainRibbon::createActions()
             SetTag(action, def.caption);
             action->setCheckable(def.checkable);
             action->setShortcut(def.shortcut);
+            // A command's keys work whichever page is in front: the ribbon itself, always
+            // shown, carries every command that has keys, not only the page's button.
+            if (!def.shortcut.isEmpty())
+                addAction(action);
             action->setIcon(IconSet::builtIn().actionIcon(def.icon ? QString::fromLatin1(def.icon) : name));
             action->setVisible(!def.hidden);
             if (def.group) {

@@ -1,11 +1,12 @@
 #include "shell/ProgramStart.h"
 
-#include "formula/ParserObjects.h"
 #include "charts/books/GraphBook.h"
 #include "charts/lists/ListKinds.h"
 #include "charts/lists/OutlineKinds.h"
 #include "charts/output/PageReps.h"
 #include "charts/trees/GraphTree.h"
+#include "controls/IconSet.h"
+#include "formula/ParserObjects.h"
 #include "gedcom/ReaderDispatch.h"
 #include "layout/contents/RecordReps.h"
 #include "layout/fonts/FontService.h"
@@ -32,6 +33,17 @@
 
 namespace tuvo {
 
+namespace {
+
+const char* const kProgramIcon = "Program";
+
+} // namespace
+
+QString ProgramIconFile()
+{
+    return IconSet::builtIn().fileFor(32, QLatin1String(kProgramIcon));
+}
+
 void InitProgram()
 {
     InitSettingsStore();
@@ -56,6 +68,9 @@ void InitProgram()
     RegisterOutlineKinds();
     RegisterBookKinds();
     installFontService(FontService::system());
+    // Every window and message shows the program's icon in its title bar, unless it has an
+    // icon of its own.
+    QApplication::setWindowIcon(IconSet::builtIn().actionIcon(QLatin1String(kProgramIcon)));
 }
 
 QString VersionText(const QString& version, int prerelease)

@@ -13,6 +13,7 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/ConfirmQuestions.h"
 #include "settings/ui/SetupForm.h"
+#include "settings/ui/WindowPlacement.h"
 #include "shell/MainForm.h"
 #include "shell/MainRibbon.h"
 #include "shell/MainRibbonTables.h"
@@ -25,6 +26,7 @@
 #include "uicore/WaitCursor.h"
 
 #include <QAction>
+#include <QScreen>
 
 #include <iterator>
 #include <unordered_set>
@@ -90,9 +92,19 @@ void TMainForm::ShowRibbonPage(const QString& name)
 QRect TMainForm::AreaBelowRibbon() const
 {
     const int ribbonHeight = m_ribbon->isVisible() ? m_ribbon->height() : 0;
-    if (!isVisible() || height() <= ribbonHeight)
+    if (!isVisible())
         return {};
-    return QRect(mapToGlobal(QPoint(0, ribbonHeight)), QSize(width(), height() - ribbonHeight));
+    QRect inside(mapToGlobal(QPoint(0, 0)), size());
+    // At the start the window manager maximizes the window a moment after it is shown: the
+    // area is where the window will be, not where it still is.
+    if ((windowState() & Qt::WindowMaximized) && screen()) {
+        const QRect workArea = screen()->availableGeometry();
+        if (frameGeometry().size() != workArea.size())
+            inside = workArea.marginsRemoved(frameMargins(this));
+    }
+    if (inside.height() <= ribbonHeight)
+        return {};
+    return inside.adjusted(0, ribbonHeight, 0, 0);
 }
 
 void TMainForm::EditNewIndiExecute()

@@ -797,8 +797,9 @@ void TStatusForm::FormShow()
     headerFont.setBold(useheaderfont.bold);
     GlowLabel1->setFont(headerFont);
     SetFormLanguage(this);
-    if (QWidget* parent = parentWidget())
-        move(parent->geometry().center() - QPoint(width() / 2, height() / 2));
+    // Over the main window but below its ribbon, also while the main window is still on its
+    // way to its maximized size (the start), unless the window has a place of its own.
+    PlaceOverOwner(this, screenWorkAreas());
     GetWindowDimensions(QStringLiteral("Status"), this);
 
     if (m_owner) {

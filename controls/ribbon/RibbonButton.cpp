@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionEvent>
+#include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -182,7 +183,11 @@ QSize TRibbonButton::sizeHint() const
 
 bool TRibbonButton::isHot() const
 {
-    return underMouse() && isEnabled() && rect().contains(mapFromGlobal(QCursor::pos()));
+    // A window the button opened sits in front now: the pointer is over that window, even
+    // when the button lies below it and heard of no leaving.
+    const QWidget* active = QApplication::activeWindow();
+    return underMouse() && isEnabled() && (!active || active == window())
+           && rect().contains(mapFromGlobal(QCursor::pos()));
 }
 
 void TRibbonButton::paintEvent(QPaintEvent*)
@@ -290,6 +295,9 @@ bool TRibbonButton::event(QEvent* event)
         QToolTip::showText(help->globalPos(), tooltipText(defaultAction()), this);
         return true;
     }
+    // Another window came to the front or went away: the hot look follows.
+    if (event->type() == QEvent::ActivationChange)
+        update();
     return QToolButton::event(event);
 }
 

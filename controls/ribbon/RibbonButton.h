@@ -36,9 +36,10 @@ public:
     // Opens the drop-down menu there and waits until it closes.
     void openMenu();
 
-    // Drawn as hot: the pointer is over it. A menu that closed away from the button took
-    // the pointer's leaving with it, so the pointer's place decides, not only the last
-    // enter and leave.
+    // Drawn as hot: the pointer is over it and no other window of the program is in front.
+    // A menu that closed away from the button, or a window the button opened, took the
+    // pointer's leaving with it, so the pointer's place and the active window decide, not
+    // only the last enter and leave.
     bool isHot() const;
 
 protected:

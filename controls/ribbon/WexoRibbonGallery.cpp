@@ -586,6 +586,13 @@ void TWexoRibbonGallery::contextMenuEvent(QContextMenuEvent* event)
 
 bool TWexoRibbonGallery::event(QEvent* event)
 {
+    // A window the gallery opened came to the front: no cell stays hot below it.
+    if (event->type() == QEvent::ActivationChange && QApplication::activeWindow()
+        && QApplication::activeWindow() != window() && m_hotItem != kHotNothing) {
+        m_hotItem = kHotNothing;
+        m_capturing = false;
+        update();
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int hot = hitTest(help->pos());

@@ -91,6 +91,13 @@ void PlaceNewWindow(QWidget* window, const QList<QRect>& screens)
     if (!window || !window->isWindow() || window->testAttribute(Qt::WA_Moved)
         || (window->parentWidget() && qobject_cast<const QDialog*>(window)))
         return;
+    PlaceOverOwner(window, screens);
+}
+
+void PlaceOverOwner(QWidget* window, const QList<QRect>& screens)
+{
+    if (!window || !window->isWindow())
+        return;
     const QMargins frame = frameMargins(window);
     const QWidget* owner = shownOwner(window);
     // Over the main window: in the part that holds no commands.

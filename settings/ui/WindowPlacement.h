@@ -39,6 +39,10 @@ QList<QRect> screenWorkAreas();
 // place, and kept on the screens. A dialog with a parent (placed by Qt
 // over it) and a window the program has moved are left alone.
 void PlaceNewWindow(QWidget* window, const QList<QRect>& screens);
+// The same placement for any window, a dialog with a parent or a placed one included: for
+// a window that opens by itself over the main window's commands where Qt would centre it
+// over the whole main window.
+void PlaceOverOwner(QWidget* window, const QList<QRect>& screens);
 
 // The size a window first opens at: the size it asks for, but with its frame no larger than
 // the work area (that of its screen unless given), and never below its least.

@@ -112,7 +112,7 @@ bool DoInstallation(const QString& todir, const QString& language, const TInstal
     out.write(entry, desktopFileText(program).toUtf8());
     const QString icon = places.dataHome + QStringLiteral("/icons/hicolor/scalable/apps/tuvo.svg");
     QDir().mkpath(QFileInfo(icon).absolutePath());
-    QFile iconSource(QStringLiteral(":/icons/own/chart-ancestors.svg"));
+    QFile iconSource(ProgramIconFile());
     if (iconSource.open(QIODevice::ReadOnly))
         out.write(icon, iconSource.readAll());
     if (!places.desktopFolder.isEmpty() && QFileInfo(places.desktopFolder).isDir()) {

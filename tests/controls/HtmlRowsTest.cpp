@@ -155,5 +155,37 @@ TEST(HtmlRows, DrawingASelectedRowUsesTheSelectionTextColour)
     EXPECT_FALSE(selected.contains(qRgb(0, 0, 255)));
 }
 
+// Grey dates and other coloured parts of a row are hard to read on the selection's blue:
+// a selected row draws them in the highlighted text's colour, unselected they keep theirs.
+TEST(HtmlRows, ASelectedRowDrawsItsColouredPartsReadably)
+{
+    QPalette palette;
+    palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    palette.setColor(QPalette::Text, QColor(0, 0, 0));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(14);
+    font.setStyleStrategy(QFont::NoAntialias);
+    for (const char* colour : {"#808080", "#888888", "#800000"}) {
+        SCOPED_TRACE(colour);
+        const QString row =
+            QStringLiteral("Smith, John <font color=\"%1\">(1850-1921)</font>").arg(QLatin1String(colour));
+        const auto coloured = [&](bool selected) {
+            QImage image(260, 20, QImage::Format_RGB32);
+            image.fill(selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base));
+            QPainter painter(&image);
+            drawHtmlRow(painter, image.rect(), row, font, palette, selected);
+            painter.end();
+            int pixels = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    pixels += QColor(image.pixel(x, y)) == QColor(QLatin1String(colour)) ? 1 : 0;
+            return pixels;
+        };
+        EXPECT_GT(coloured(false), 0);
+        EXPECT_EQ(coloured(true), 0);
+    }
+}
+
 } // namespace
 } // namespace tuvo

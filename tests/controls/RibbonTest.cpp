@@ -199,6 +199,37 @@ TEST(RibbonButton, AButtonWhoseMenuClosedElsewhereIsNoLongerHighlighted)
     EXPECT_FALSE(button.isHot());
 }
 
+TEST(RibbonButton, AButtonIsNoLongerHighlightedOnceTheWindowItOpenedIsInFront)
+{
+    QWidget opened;
+    opened.resize(200, 120);
+    QAction action(QStringLiteral("Sources"));
+    QObject::connect(&action, &QAction::triggered, [&] {
+        opened.show();
+        opened.activateWindow();
+    });
+    QWidget main;
+    auto* button = new tuvo::TRibbonButton(&action, &main);
+    button->resize(button->sizeHint());
+    main.resize(300, 100);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+    QTest::mouseMove(button, button->rect().center());
+    EXPECT_TRUE(button->isHot());
+
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opened; }));
+    // The pointer never left the button as far as it knows, yet the new window is in front.
+    EXPECT_FALSE(button->isHot());
+
+    // Back in the main window with the pointer still there, the button is hot again.
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+    QTest::mouseMove(button, button->rect().center());
+    EXPECT_TRUE(button->isHot());
+}
+
 TEST(RibbonButton, LargeCaptionsBreakAtTheMiddleBlank)
 {
     const QFontMetrics metrics(QApplication::font());

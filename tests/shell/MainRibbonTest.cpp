@@ -287,6 +287,48 @@ TEST_F(MainRibbonTest, EditPersonReachedAndRunFromTheKeyboardAlone)
     EXPECT_EQ(runs, 1);
 }
 
+// Every command with keys runs from them whichever page is in front, not only while its own
+// button is shown (Ctrl+B on the Start page).
+TEST_F(MainRibbonTest, EveryCommandsKeysWorkOnEveryPage)
+{
+    QWidget window;
+    auto* ribbon = new TMainRibbon(&window);
+    window.resize(1200, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+    QStringList withKeys;
+    for (const TActionDef& def : mainActionTable())
+        if (!def.shortcut.isEmpty())
+            withKeys.append(QString::fromLatin1(def.name));
+    // The favourites (Ctrl+D), print (Ctrl+P) and the font styles (Ctrl+B, I, U) at least.
+    EXPECT_GE(withKeys.size(), 5);
+    QStringList pages;
+    for (const TRibbonPageDef& def : mainRibbonPages()) {
+        pages.append(QString::fromLatin1(def.name));
+        ribbon->ribbon()->setPageShown(ribbon->ribbon()->page(pages.last()), true);
+    }
+    for (const QString& name : withKeys) {
+        QAction* action = ribbon->action(name);
+        ASSERT_TRUE(action) << name.toStdString();
+        action->setEnabled(true);
+        int runs = 0;
+        const auto counting = QObject::connect(action, &QAction::triggered, [&] { ++runs; });
+        for (const QString& pageName : pages) {
+            TRibbonPage* page = ribbon->ribbon()->page(pageName);
+            ASSERT_TRUE(page);
+            ribbon->ribbon()->setActivePage(page);
+            QApplication::processEvents();
+            const QKeyCombination keys = action->shortcut()[0];
+            QTest::keyClick(&window, keys.key(), keys.keyboardModifiers());
+        }
+        QObject::disconnect(counting);
+        if (action->isCheckable())
+            action->setChecked(false);
+        EXPECT_EQ(runs, pages.size()) << name.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tuvo
 

@@ -231,6 +231,25 @@ TEST_F(StatusFormTest, TheWindowComesBackWhereItWasInsideTheScreen)
     test::saveScreenshot(status()->grab().toImage(), QStringLiteral("status-kept-on-screen"));
 }
 
+// The status window the start shows opens over the main window but never over its ribbon,
+// where the commands are: centred across the area below it.
+TEST_F(StatusFormTest, AtTheStartItOpensBelowTheRibbonCentredOverTheMainWindow)
+{
+    start(withFile(family));
+    ASSERT_NE(status(), nullptr);
+    ASSERT_TRUE(form->isMaximized());
+    const QRect free = form->AreaBelowRibbon();
+    ASSERT_FALSE(free.isEmpty());
+    const QRect frame = status()->frameGeometry();
+    EXPECT_GE(frame.top(), free.top());
+    EXPECT_LE(frame.bottom(), free.bottom());
+    EXPECT_LE(std::abs(frame.center().x() - free.center().x()), 1);
+    // Its OK button is on the screen.
+    QPushButton* ok = status()->findChild<QPushButton*>(QStringLiteral("OKbutton"));
+    EXPECT_TRUE(free.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    test::saveScreenshot(form->screen()->grabWindow(0).toImage(), QStringLiteral("status-at-start"));
+}
+
 TEST_F(StatusFormTest, ClosingWithoutOkDiscardsTheEdits)
 {
     TStatusForm* window = startOn(QStringLiteral("shell/status-submitter.ged"));

@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -68,6 +69,30 @@ TEST_F(WindowOwnershipWiringTest, EveryKindOfWindowBelongsToTheMainWindow)
         ++kinds;
     }
     EXPECT_GE(kinds, 25);
+}
+
+// No window shows the desktop's generic picture in its title bar: the program's icon, or one
+// of the window's own.
+TEST_F(WindowOwnershipWiringTest, EveryKindOfWindowShowsAnIcon)
+{
+    start(withFile(family));
+    EXPECT_FALSE(form->windowIcon().pixmap(16).isNull());
+    for (int k = 0; k < int(TWindowKind::Count); ++k) {
+        const auto kind = TWindowKind(k);
+        if (kind == TWindowKind::BookForm || !form->windows().hasFactory(kind))
+            continue;
+        SCOPED_TRACE(k);
+        QWidget* window = form->windows().open(kind);
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->windowIcon().pixmap(16).isNull());
+        form->windows().close(kind);
+    }
+    // The settings dialog, and a message of its own, too.
+    TSetupForm setup(form.get());
+    EXPECT_FALSE(setup.windowIcon().pixmap(16).isNull());
+    QMessageBox message(QMessageBox::Information, QStringLiteral("Tuvo!"), QStringLiteral("Done."),
+                        QMessageBox::Ok, form.get());
+    EXPECT_FALSE(message.windowIcon().pixmap(16).isNull());
 }
 
 TEST_F(WindowOwnershipWiringTest, AnEditorOpenedFromAListWindowStaysAboveIt)
