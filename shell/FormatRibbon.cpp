@@ -316,9 +316,11 @@ void TMainRibbon::applyFormatStates(const TActionStates& states)
         const QSignalBlocker quiet(box);
         box->setCurrentIndex(box->findText(text));
         box->setCurrentText(text);
-        // A long name shows its beginning in the narrow box.
-        if (QLineEdit* edit = box->lineEdit())
+        // A long name shows its beginning in the narrow box, and the whole name as its tip.
+        if (QLineEdit* edit = box->lineEdit()) {
             edit->setCursorPosition(0);
+            box->setToolTip(edit->fontMetrics().horizontalAdvance(text) > edit->width() ? text : QString());
+        }
     };
     showText("FormatFontFace", w.fontFace);
     showText("FormatFontSize", w.fontSize);

@@ -17,7 +17,9 @@
 #include "shell/StatusForm.h"
 #include "tests/shell/CommandFakes.h"
 
+#include <QComboBox>
 #include <QMdiArea>
+#include <QStyleOptionComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -167,6 +169,42 @@ TEST_F(MainFormByHandTest, TheOutputGalleriesShowWholeCaptions)
                            + (lng == lngGERMAN ? QLatin1String("de") : QLatin1String("en")));
         charts->close();
     }
+}
+
+// The Map page's kinds all show side by side with whole captions, and the Format page's font
+// box holds the layouts' usual font, in both languages.
+TEST_F(MainFormByHandTest, TheMapGalleryAndTheFontBoxShowWholeTexts)
+{
+    start(withFile(family));
+    for (TLanguages lng : {lngENGLISH, lngGERMAN}) {
+        switchLanguage(lng);
+        const TWexoRibbonGallery* map = form->ribbon()->gallery(QStringLiteral("MapGallery"));
+        ASSERT_TRUE(map);
+        const QFontMetrics metrics(map->font());
+        const std::vector<QRect> cells = map->cellGrid();
+        for (std::size_t i = 0; i < map->Items().size(); ++i) {
+            const TOptionItem& item = map->Items()[i];
+            EXPECT_EQ(item.Caption, StripHotkey(item.Action->text()));
+            EXPECT_FALSE(cells[i].isEmpty()) << item.Caption.toStdString();
+            EXPECT_LT(metrics.horizontalAdvance(item.Caption), map->ItemWidth() - 4) << item.Caption.toStdString();
+        }
+
+        auto* face = qobject_cast<QComboBox*>(form->ribbon()->control(QStringLiteral("FormatFontFace")));
+        ASSERT_TRUE(face);
+        QStyleOptionComboBox option;
+        option.initFrom(face);
+        option.editable = true;
+        const QRect field =
+            face->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, face);
+        EXPECT_GT(field.width(), face->fontMetrics().horizontalAdvance(QStringLiteral("Times New Roman")) + 4);
+    }
+    TRibbon* ribbon = form->ribbon()->ribbon();
+    TRibbonPage* page = ribbon->page(QStringLiteral("RibbonPageMap"));
+    ribbon->setPageShown(page, true);
+    ribbon->setActivePage(page);
+    QApplication::processEvents();
+    saveScreenshot(form->ribbon()->grab().toImage(), QStringLiteral("mainform-map-page-de"));
+    switchLanguage(lngENGLISH);
 }
 
 class ChartInTheWindowTest : public PickingMainFormTest {
