@@ -111,7 +111,15 @@ QWidget* AskingWindow()
         return modal;
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    return OwningMainWindow();
+    QWidget* main = OwningMainWindow();
+    if (main && main->isVisible())
+        return main;
+    // While the program starts the main window is not shown yet: the window that is (the
+    // start picture), so that the question shows over it and not in a corner below it.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip)
+            return top;
+    return main;
 }
 
 void OwnWindow(QWidget* window, QWidget* owner)

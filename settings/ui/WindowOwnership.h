@@ -23,7 +23,9 @@ QWidget* OwningMainWindow();
 QRect CommandFreeArea();
 
 // The window that asks a question now: the modal dialog in front, else the program's
-// active window, else the main window (nullptr before there is one).
+// active window, else the main window while it is shown, else a shown window of the
+// program (the start picture before the main window shows), else the main window (nullptr
+// before there is one).
 QWidget* AskingWindow();
 
 // Makes the window belong to owner, or when none is given to the window it was opened

@@ -181,5 +181,33 @@ TEST_F(WindowOwnershipTest, QuestionsAndMessagesBelongToTheWindowThatAsks)
     delete search;
 }
 
+// A question the start asks before the main window shows (the file being read) shows over
+// the start picture, not in a corner of the screen beside it.
+TEST_F(WindowOwnershipTest, AQuestionBeforeTheMainWindowShowsBelongsToTheStartPicture)
+{
+    main.hide();
+    QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+    splash.setAttribute(Qt::WA_ShowWithoutActivating);
+    splash.setGeometry(400, 300, 420, 250);
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    EXPECT_EQ(AskingWindow(), &splash);
+
+    QWidget* boxParent = nullptr;
+    test::ModalDriver driver([&](QWidget* box) {
+        boxParent = box->parentWidget();
+        static_cast<QMessageBox*>(box)->accept();
+    });
+    MessageBox2(QStringLiteral("Convert the unknown lines to notes?"), QStringLiteral("Tuvo!"), MB_YESNO);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(boxParent, &splash);
+
+    // Once the main window shows, it asks again.
+    splash.hide();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_TRUE(AskingWindow() == &main || AskingWindow() == QApplication::activeWindow());
+}
+
 } // namespace
 } // namespace tuvo
