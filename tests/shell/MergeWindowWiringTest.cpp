@@ -46,6 +46,9 @@ TEST_F(MergeWindowWiringTest, TheRibbonOpensTheWindowAndAMergeHandsTheFavourites
     TGraphOutputBookmark* favourite = bookmark.get();
     form->bookmarks().items.push_back(std::move(bookmark));
 
+    // The status window the start shows sits at that centre too; with it open the merge
+    // window would step aside.
+    form->windows().close(TWindowKind::StatusForm);
     QAction* command = form->ribbon()->action(QStringLiteral("EditMergeDuplicates"));
     ASSERT_TRUE(command && command->isEnabled());
     command->trigger();
