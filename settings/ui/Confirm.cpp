@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -274,6 +276,31 @@ void InputDlgOK(int id, QString& value)
         value = dialog->Edit1->text();
 }
 
+namespace {
+
+// A short message ("Done.") makes a box narrower than its title line: the window manager
+// would cut the title. The box is made as wide as the title, its icon and buttons need.
+void keepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    // The window manager's icon and its three buttons beside the title.
+    constexpr int kTitleBarExtras = 120;
+    // The title bar names the program after the caption.
+    QString title = box.windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && title != program)
+        title += QStringLiteral(" \u2014 ") + program;
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarExtras;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+} // namespace
+
 int MessageBox2(const QString& text, const QString& caption, int flags)
 {
     // Shown above the window that asks, which owns it; gone when that window closes meanwhile.
@@ -307,6 +334,7 @@ int MessageBox2(const QString& text, const QString& caption, int flags)
             button->setText(getLNG(choice.textId));
     }
     box.setDefaultButton(choices[defaultChoiceIndex(flags, choices)].button);
+    keepTitleWhole(box);
 
     box.exec();
     if (!owned) {

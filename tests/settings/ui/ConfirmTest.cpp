@@ -364,6 +364,24 @@ TEST_F(ConfirmTest, MessageBoxAnswersWithTheButtonPressed)
     }
 }
 
+// "Done." under the title "Fertig": the box is wide enough for its whole title line.
+TEST_F(ConfirmTest, AShortMessageKeepsItsTitleWhole)
+{
+    for (const char* caption : {"Fertig", "Vorgang abgeschlossen und gespeichert"}) {
+        SCOPED_TRACE(caption);
+        int width = 0;
+        test::ModalDriver driver([&](QWidget* modal) {
+            width = modal->width();
+            static_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+        });
+        MessageBox2(QStringLiteral("Done."), QString::fromUtf8(caption), MB_OK);
+        ASSERT_TRUE(driver.ran());
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GT(width, QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(caption)) + 100);
+    }
+}
+
 // The shipped wording of the delete questions, whose German check box text is the longest.
 const char kDeleteTexts[] = "# number\tenglish\tgerman\n"
                             "3003\t&Yes\t&Ja\n"
