@@ -44,8 +44,9 @@ int htmlRowWidth(const QString& html, const QFont& font, const TImageList* image
 QString htmlRowLinkAt(const QString& html, const QFont& font, int width, QPointF point,
                       const TImageList* images = nullptr);
 // Draws a row into a rectangle in the palette's colours, or when selected (list delegates)
-// wholly in its highlighted-text colour, the row's own colours included. A row wider than the rectangle stays
-// on its line and ends in "..." at the right edge; the result tells whether it was shortened so.
+// wholly in its highlighted-text colour, the row's own colours included. A row wider than
+// the rectangle stays on its line and ends in "..." at the right edge; the result tells
+// whether it was shortened so.
 bool drawHtmlRow(QPainter& painter, const QRect& rect, const QString& html, const QFont& font,
                  const QPalette& palette, bool selected, const TImageList* images = nullptr);
 
