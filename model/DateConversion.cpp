@@ -398,10 +398,15 @@ void DateConversionSelfTest()
     check(FrenchToSDN(1, 1, 3) == 2376570, "French conversion failed");
 }
 
-void InitDateConversion()
+bool InitDateConversion()
 {
     static std::once_flag once;
-    std::call_once(once, &DateConversionSelfTest); // a throw leaves the flag unset
+    bool ran = false;
+    std::call_once(once, [&ran] { // a throw leaves the flag unset
+        DateConversionSelfTest();
+        ran = true;
+    });
+    return ran;
 }
 
 } // namespace tuvo

@@ -49,7 +49,7 @@ int SDNDayOFWeek(std::int32_t sdn);
 // ("Julian Date Routines: verify failed", "Gregorian conversion failed (DateConversion)"...).
 void DateConversionSelfTest();
 // Runs the self-test once per process; later calls return at once. After a failure the
-// next call runs it again (and fails again).
-void InitDateConversion();
+// next call runs it again (and fails again). Answers whether this call ran it.
+bool InitDateConversion();
 
 } // namespace tuvo

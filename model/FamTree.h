@@ -175,7 +175,11 @@ public:
     QByteArray IDSubmitter;
     QByteArray IDMergeSubmitter;
     TStringHashTableEntry* HASHhomeIndividual = nullptr;
-    QString GEDfilename = QStringLiteral("\\unnamed");
+    // The name a tree has until it is first saved.
+    static inline const QString UnnamedFileName = QStringLiteral("\\unnamed");
+    QString GEDfilename = UnnamedFileName;
+    // Whether the tree has a file of its own (opened or saved, not only made).
+    bool hasFileName() const;
     std::int32_t GEDfilesize = 0;
     QString LOGfilename;
     TGedSourceInfo GEDSource;
@@ -204,6 +208,18 @@ private:
     // Keys by value: no allocation per UID beyond the node.
     std::unordered_multimap<TGedUID, TRecord*, UidHash> uidIndex;
 };
+
+// Whether a family file name names a file: not empty (a failed open) and not the name of a
+// tree that was never saved.
+inline bool IsFamilyFileName(const QString& name)
+{
+    return !name.isEmpty() && name != TFamTree::UnnamedFileName;
+}
+
+inline bool TFamTree::hasFileName() const
+{
+    return IsFamilyFileName(GEDfilename);
+}
 
 // The open tree, or nullptr.
 extern TFamTree* FAMtree;

@@ -99,9 +99,9 @@ QString ResolveMediaFile(const QString& stored, const QString& familyFile)
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (name.isEmpty() || QDir::isAbsolutePath(name))
         return name;
-    // "\unnamed" (no file yet) and an empty name (a failed open) have no folder to offer.
+    // A tree without a file of its own has no folder to offer.
     const QString family = QString(familyFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (family.isEmpty() || familyFile == QLatin1String("\\unnamed"))
+    if (!IsFamilyFileName(familyFile))
         return {};
     return QDir::cleanPath(QFileInfo(family).path() + QLatin1Char('/') + name);
 }
@@ -109,7 +109,7 @@ QString ResolveMediaFile(const QString& stored, const QString& familyFile)
 bool IsBesideFamilyFile(const QString& file, const QString& familyFile)
 {
     const QString family = QString(familyFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (file.isEmpty() || family.isEmpty() || familyFile == QLatin1String("\\unnamed"))
+    if (file.isEmpty() || !IsFamilyFileName(familyFile))
         return false;
     const QFileInfo folderInfo(QFileInfo(family).absolutePath());
     const QString folder = folderInfo.canonicalFilePath();

@@ -1,5 +1,7 @@
 #include "platform/HtmlLite.h"
 
+#include "platform/XmlEscape.h"
+
 #include <array>
 
 namespace tuvo {
@@ -22,21 +24,7 @@ constexpr std::array<Entity, 4> kEntities{{
 
 QString escapeHtmlLite(QStringView text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (QChar c : text) {
-        bool replaced = false;
-        for (const Entity& entity : kEntities) {
-            if (c == entity.character) {
-                result += entity.name;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            result += c;
-    }
-    return result;
+    return EscapeXml(text, XmlEscape::Quote, XmlUnfit::Keep);
 }
 
 QString decodeHtmlLite(QStringView text)

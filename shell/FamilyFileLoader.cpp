@@ -16,7 +16,6 @@ namespace tuvo {
 
 namespace {
 
-const QString kUnnamed = QStringLiteral("\\unnamed");
 
 // The tree a successful reading replaced, until it is handed to the worker that frees it
 // (also when setting up the new tree throws). Nothing reaches it any more: its windows
@@ -41,7 +40,7 @@ bool IsBackupFileName(const QString& fname)
 
 QString TitleOfFamilyFile(const QString& gedfilename)
 {
-    if (gedfilename == kUnnamed)
+    if (gedfilename == TFamTree::UnnamedFileName)
         return getLNG(5090);
     const qsizetype slash = std::max(gedfilename.lastIndexOf(u'/'), gedfilename.lastIndexOf(u'\\'));
     const QString name = gedfilename.mid(slash + 1);
@@ -85,7 +84,7 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
     }
     const ReplacedTree replaced(previous);
     // The full name: a bare name would later be saved wherever the program happens to run.
-    fresh->GEDfilename = IsBackupFileName(fname) ? kUnnamed : QFileInfo(fname).absoluteFilePath();
+    fresh->GEDfilename = IsBackupFileName(fname) ? TFamTree::UnnamedFileName : QFileInfo(fname).absoluteFilePath();
     if (how.afterReading)
         how.afterReading();
     if (how.savedOutputs && how.savedOutputs->loadBeside)

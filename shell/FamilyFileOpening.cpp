@@ -20,12 +20,6 @@
 
 namespace tuvo {
 
-namespace {
-
-const QString kUnnamed = QStringLiteral("\\unnamed");
-
-} // namespace
-
 bool TMainForm::convertForImport(const QString& fname, const TImportConverter& convert, QString* converted)
 {
     try {
@@ -53,7 +47,7 @@ bool TMainForm::convertForImport(const QString& fname, const TImportConverter& c
 
 void TMainForm::warnWithoutLock()
 {
-    if (FAMtree && !FAMtree->GEDfilename.isEmpty() && FAMtree->GEDfilename != kUnnamed && !HaveLock())
+    if (FAMtree && FAMtree->hasFileName() && !HaveLock())
         uiServices().messageBox(wordbreak(getLNG(5780)), kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -23,7 +23,6 @@ namespace tuvo {
 
 namespace {
 
-const QString kUnnamed = QStringLiteral("\\unnamed");
 constexpr int kShownUnencodable = 20; // texts listed in the UTF-8 offer
 constexpr int kTextFavoritesNotSaved = 31320;
 
@@ -128,7 +127,7 @@ void TMainForm::FileSaveExecute()
     if (!FAMtree)
         return;
     writeBackEditors();
-    if (FAMtree->GEDfilename == kUnnamed || FAMtree->GEDfilename.isEmpty() || !HaveLock()) {
+    if (!FAMtree->hasFileName() || !HaveLock()) {
         FileSaveAsExecute();
         return;
     }
@@ -152,7 +151,7 @@ QString TMainForm::AskSaveFamilyFile(QWidget* parent, int* filterIndex, const QS
 
 bool TMainForm::IsOpenFamilyFile(const QString& file)
 {
-    if (!FAMtree || FAMtree->GEDfilename.isEmpty() || FAMtree->GEDfilename == kUnnamed)
+    if (!FAMtree || !FAMtree->hasFileName())
         return false;
     const QFileInfo opened(FAMtree->GEDfilename);
     const QFileInfo other(file);
@@ -193,7 +192,7 @@ bool TMainForm::askToSaveTree()
     if (answer != IDYES)
         return false;
     bool goOn = true;
-    if (FAMtree->GEDfilename == kUnnamed || !HaveLock()) {
+    if (FAMtree->GEDfilename == TFamTree::UnnamedFileName || !HaveLock()) {
         int filterIndex = 1;
         const QString filter = BuildGEDCOMfilter();
         const QString file =

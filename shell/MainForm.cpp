@@ -65,7 +65,6 @@ namespace {
 
 TMainForm* g_mainForm = nullptr;
 
-const QString kUnnamedTree = QStringLiteral("\\unnamed");
 
 } // namespace
 
@@ -495,7 +494,7 @@ bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)
     if (importer) {
         QFile::remove(readName);
         if (result.ok)
-            FAMtree->GEDfilename = kUnnamedTree;
+            FAMtree->GEDfilename = TFamTree::UnnamedFileName;
     } else if (result.ok && shadd) {
         AddFileToMRU(QFileInfo(fname).absoluteFilePath());
     }
@@ -582,7 +581,7 @@ void TMainForm::ShutDown()
     if (!isMaximized() && isVisible())
         SetWindowDimensions(QStringLiteral("Main"), this);
     StoreSettingsOptions store;
-    if (FAMtree && !FAMtree->GEDfilename.isEmpty() && FAMtree->GEDfilename != kUnnamedTree)
+    if (FAMtree && FAMtree->hasFileName())
         store.openFamilyFile = FAMtree->GEDfilename;
     StoreProgramSettings(store);
     QString error;

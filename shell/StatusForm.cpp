@@ -127,7 +127,6 @@ constexpr int kPictureFemale = 142;
 constexpr int kPictureSexUnknown = 143;
 constexpr int kPictureNobody = 138;
 
-const QString kUnnamed = QStringLiteral("\\unnamed");
 const QString kNothing = QStringLiteral("-");
 
 // The record windows the count links open.
@@ -841,7 +840,7 @@ void TStatusForm::updateFileDetails()
         FileReadonly->hide();
         return;
     }
-    if (FAMtree->GEDfilename != kUnnamed) {
+    if (FAMtree->GEDfilename != TFamTree::UnnamedFileName) {
         const QFileInfo file(FAMtree->GEDfilename);
         LabelFilename->setText(file.fileName());
         LabelFilePath->setFullText(QDir::toNativeSeparators(file.absolutePath()));

@@ -12,7 +12,7 @@ namespace {
 
 bool treeHasFile()
 {
-    return FAMtree && !FAMtree->GEDfilename.isEmpty() && FAMtree->GEDfilename != QLatin1String("\\unnamed");
+    return FAMtree && FAMtree->hasFileName();
 }
 
 } // namespace

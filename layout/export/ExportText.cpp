@@ -2,50 +2,11 @@
 
 #include "platform/CodePages.h"
 #include "platform/NumberText.h"
+#include "platform/XmlEscape.h"
 
 #include <QIODevice>
 
 namespace tuvo {
-
-namespace {
-
-bool xmlCanHold(char32_t c)
-{
-    if (c < 0x20)
-        return c == 0x09 || c == 0x0A || c == 0x0D;
-    if (c >= 0xD800 && c <= 0xDFFF) // a surrogate left alone
-        return false;
-    return c != 0xFFFE && c != 0xFFFF;
-}
-
-QString xmlText(const QString& s, bool attribute)
-{
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += s.at(++i);
-            continue;
-        }
-        if (c == QLatin1Char('<'))
-            out += QStringLiteral("&lt;");
-        else if (c == QLatin1Char('>'))
-            out += QStringLiteral("&gt;");
-        else if (c == QLatin1Char('&'))
-            out += QStringLiteral("&amp;");
-        else if (attribute && c == QLatin1Char('"'))
-            out += QStringLiteral("&quot;");
-        else if (!xmlCanHold(c.unicode()))
-            out += QChar(0xFFFD);
-        else
-            out += c;
-    }
-    return out;
-}
-
-} // namespace
 
 void writestringANSI(QIODevice& out, const QString& s)
 {
@@ -88,12 +49,12 @@ void writestringRTF(QIODevice& out, const QString& s)
 
 QByteArray EncodeHTMLentities(const QString& s)
 {
-    return xmlText(s, false).toUtf8();
+    return EscapeXml(s, {}, XmlUnfit::Replace).toUtf8();
 }
 
 QByteArray EncodeXMLattribute(const QString& s)
 {
-    return xmlText(s, true).toUtf8();
+    return EscapeXml(s, XmlEscape::Quote, XmlUnfit::Replace).toUtf8();
 }
 
 QByteArray MimeBase64(const QByteArray& data)

@@ -3,6 +3,7 @@
 #include "platform/Delphi.h"
 #include "platform/HtmlLite.h"
 #include "platform/NumberText.h"
+#include "platform/XmlEscape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -575,36 +576,8 @@ QString unescape(QStringView text)
 
 QString StyleTextEncode(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QStringLiteral("&amp;");
-            break;
-        case u'<':
-            out += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            out += QStringLiteral("&gt;");
-            break;
-        case u'"':
-            out += QStringLiteral("&quot;");
-            break;
-        case u'\\':
-            out += QStringLiteral("&#92;");
-            break;
-        case u'\r':
-            out += QStringLiteral("&#13;");
-            break;
-        case u'\n':
-            out += QStringLiteral("&#10;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return EscapeXml(text, XmlEscape::Quote | XmlEscape::Return | XmlEscape::LineFeed | XmlEscape::Backslash,
+                     XmlUnfit::Keep);
 }
 
 QString StyleTextDecode(QStringView text)

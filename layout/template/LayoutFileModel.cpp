@@ -5,6 +5,7 @@
 #include "layout/template/CSS.h"
 #include "platform/Delphi.h"
 #include "platform/NumberText.h"
+#include "platform/XmlEscape.h"
 
 #include <algorithm>
 
@@ -62,7 +63,7 @@ std::int32_t roundInt(long double value)
 
 QString xml(const QString& text)
 {
-    return layoutfile::xmlCharsOnly(text);
+    return XmlCharactersOnly(text);
 }
 
 void keepFont(TRenderFont& font, const QString& inheritedName)

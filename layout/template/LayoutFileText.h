@@ -14,9 +14,6 @@ class TRenderFont;
 
 namespace layoutfile {
 
-// Characters XML 1.0 cannot carry (control characters other than tab, LF and CR, lone
-// surrogates, U+FFFE, U+FFFF) become U+FFFD.
-QString xmlCharsOnly(QStringView text);
 // & < > " escaped; CR as "&#13;".
 QString elementText(QStringView text);
 // & < > " escaped; CR, LF and tab as character references.

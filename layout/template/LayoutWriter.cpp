@@ -4,6 +4,7 @@
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/CSS.h"
 #include "platform/SafeReplace.h"
+#include "platform/XmlEscape.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ QString mm(long double value, int exponentDigits = 3)
 // A quoted text inside the style sheet.
 QString quoted(const QString& text)
 {
-    return u'"' + StyleTextEncode(layoutfile::xmlCharsOnly(text)) + u'"';
+    return u'"' + StyleTextEncode(XmlCharactersOnly(text)) + u'"';
 }
 
 bool isRepeatBreak(const TRenderContent& item)
@@ -83,7 +84,7 @@ std::vector<const TConditionalRenderfont*> writtenConditionalFonts(const TRender
         return result;
     QStringList seen;
     for (const auto& entry : item.conditionalfonts->items) {
-        const QString condition = layoutfile::xmlCharsOnly(entry->condition);
+        const QString condition = XmlCharactersOnly(entry->condition);
         if (!entry->renderfont || !usableCondition(condition) || seen.contains(condition))
             continue;
         seen.append(condition);
@@ -222,7 +223,7 @@ void TRenderFrame::SaveStyleToXMLStream(QByteArray& stream, const TRenderFrame* 
         StreamWrite(stream, QStringLiteral("  background-color:transparent;"));
     if (picture) {
         if (apicfile.startsWith(QLatin1String("data:"))) {
-            QString uri = layoutfile::xmlCharsOnly(apicfile);
+            QString uri = XmlCharactersOnly(apicfile);
             uri.remove(u' ').remove(u'\r').remove(u'\n').remove(u'\t');
             const qsizetype comma = uri.indexOf(u',');
             StreamWrite(stream, QStringLiteral("  background-image:url(") + uri.left(comma + 1));
@@ -279,7 +280,7 @@ void TRenderContent::SaveStyleToXMLstream(QByteArray& stream, const QString& are
         StreamWrite(stream, QStringLiteral("}"));
     }
     for (const TConditionalRenderfont* entry : writtenConditionalFonts(*this)) {
-        const QString condition = layoutfile::xmlCharsOnly(entry->condition);
+        const QString condition = XmlCharactersOnly(entry->condition);
         StreamWrite(stream, u'.' + area + QStringLiteral("[flag%1] .").arg(conditions.indexOf(condition))
                                 + tmp_cssclass + QStringLiteral(" {"));
         StreamWriteFont(stream, *entry->renderfont, &basicfont);
@@ -337,11 +338,11 @@ void TRenderContents::SaveStyleToXMLstream(QByteArray& stream, const QString& ar
     QStringList conditions;
     if (conditionalframes)
         for (const auto& entry : conditionalframes->items)
-            conditions.append(layoutfile::xmlCharsOnly(entry->condition));
+            conditions.append(XmlCharactersOnly(entry->condition));
     for (const auto& item : items)
         if (!item->newline)
             for (const TConditionalRenderfont* entry : writtenConditionalFonts(*item))
-                conditions.append(layoutfile::xmlCharsOnly(entry->condition));
+                conditions.append(XmlCharactersOnly(entry->condition));
     conditions.removeIf([](const QString& c) { return !usableCondition(c); });
     std::sort(conditions.begin(), conditions.end(), [](const QString& a, const QString& b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
@@ -360,7 +361,7 @@ void TRenderContents::SaveStyleToXMLstream(QByteArray& stream, const QString& ar
     if (conditionalframes) {
         QStringList written;
         for (const auto& entry : conditionalframes->items) {
-            const QString condition = layoutfile::xmlCharsOnly(entry->condition);
+            const QString condition = XmlCharactersOnly(entry->condition);
             if (!entry->renderframe || !usableCondition(condition) || written.contains(condition))
                 continue;
             written.append(condition);

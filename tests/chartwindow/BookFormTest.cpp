@@ -342,8 +342,7 @@ TEST_F(BookFormTest, TheIndexChoiceOffersPersonsOnlyToSectionsThatListThem)
 
 TEST_F(BookFormTest, Pictures)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "pictures only when asked for";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     TGraphForm& form = open(gtIndiList);
     for (TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);

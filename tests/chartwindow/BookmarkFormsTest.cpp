@@ -234,6 +234,7 @@ TEST_F(BookmarkFormsTest, DeletingAsksOnceAndDecliningKeepsEverything)
 
 TEST_F(BookmarkFormsTest, Screenshots)
 {
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     add(gtAncestors, "Ancestors of Ann Smith");
     add(gtDescendants, "Descendants of John Smith & Jane <Jones>");
     add(gtIndiList, "Everyone");

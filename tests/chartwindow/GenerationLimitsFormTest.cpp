@@ -304,6 +304,7 @@ TEST_F(GenerationLimitsFormTest, TheEventListQuestionOffersFortyEventsWithTheOcc
 
 TEST_F(GenerationLimitsFormTest, Screenshots)
 {
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);
         const QString suffix = language == lngENGLISH ? QStringLiteral("en") : QStringLiteral("de");

@@ -534,8 +534,7 @@ TEST_F(GraphContentFormTest, SortAndGroupOpensInTheModeOfTheList)
 
 TEST_F(GraphContentFormTest, PicturesOfTheDialogWithItsSymbolMenu)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "pictures only when asked for";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     open(gtAncestors);
     for (TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);

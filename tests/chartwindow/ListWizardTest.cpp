@@ -304,8 +304,7 @@ TEST_F(ListWizardTest, SelectLayoutOnlyOffersTheSectionsLayoutsAndKeepsInclude)
 
 TEST_F(ListWizardTest, Pictures)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "pictures only when asked for";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     FAMtree->SetHomeIndividual(start);
     for (TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);

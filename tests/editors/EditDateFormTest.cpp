@@ -283,6 +283,7 @@ TEST_F(EditDateFormTest, FrenchDateWritesTheFirstField)
 
 TEST_F(EditDateFormTest, Screenshots)
 {
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);
         editDate(QStringLiteral("between 1850 and 1840"), [language](TEditDateForm& form) {

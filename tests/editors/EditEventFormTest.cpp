@@ -798,8 +798,7 @@ TEST_F(EditEventFormTest, TakesDroppedPlacesNotesMediaAndSources)
 
 TEST_F(EditEventFormTest, Screenshots)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "TUVO_SCREENSHOTS not set";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     TEvent* birth = anna->FindPrimary(evBIRT);
     birth->place.name = QStringLiteral("Bern");
     birth->SetAgency(QStringLiteral("Parish of St. Peter"));

@@ -139,6 +139,7 @@ TEST_F(EditEventTypeFormTest, OldTypeTextShownWithItsTag)
 
 TEST_F(EditEventTypeFormTest, Screenshots)
 {
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);
         TEditEventTypeForm form;

@@ -414,6 +414,7 @@ TEST_F(EditNameFormTest, ClosesWhenItsPersonIsDeleted)
 
 TEST_F(EditNameFormTest, Screenshots)
 {
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     primary->SetNamePrefix("Dr.");
     primary->FFirstName = "Li _Ming_";
     for (const TLanguages language : {lngENGLISH, lngGERMAN}) {

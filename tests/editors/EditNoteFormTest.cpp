@@ -278,6 +278,7 @@ TEST_F(EditNoteFormTest, EditorsAreKeptWithTheOtherWindows)
 
 TEST_F(EditNoteFormTest, Screenshots)
 {
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);
         TEditNoteForm* editor = DoEditNote(note, QStringLiteral("Anna Berger"));

@@ -160,8 +160,14 @@ TEST(CalendarConversionTest, FrenchRepublican)
 TEST(CalendarConversionTest, SelfTestPassesAndRunsOnce)
 {
     EXPECT_NO_THROW(DateConversionSelfTest());
-    EXPECT_NO_THROW(InitDateConversion());
-    EXPECT_NO_THROW(InitDateConversion());
+    // No other test of this program starts the conversion, so the first call here runs the
+    // self-test and every later call returns without running it again.
+    bool first = false;
+    EXPECT_NO_THROW(first = InitDateConversion());
+    EXPECT_TRUE(first);
+    bool again = true;
+    EXPECT_NO_THROW(again = InitDateConversion());
+    EXPECT_FALSE(again);
 }
 
 } // namespace

@@ -396,8 +396,7 @@ TEST_F(ExportWizardTest, TheApplicationMenuOpensEachExportAndThePreferences)
 
 TEST_F(ExportWizardTest, ScreenshotsOfEveryPageInBothLanguages)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "pictures only when TUVO_SCREENSHOTS names a folder";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     start(withFile(family));
     for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
         PreLanguage();

@@ -199,8 +199,7 @@ TEST_F(MainFormTest, SavedOutputsAreListedUnderFavouritesAndChosenByIndex)
 
 TEST_F(MainFormTest, RibbonScreenshots)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "TUVO_SCREENSHOTS not set";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     for (TLanguages lng : {lngENGLISH, lngGERMAN}) {
         const QString suffix = lng == lngGERMAN ? QStringLiteral("-de") : QStringLiteral("-en");
         // Without settings, so that no last family file opens.

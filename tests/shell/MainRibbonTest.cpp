@@ -198,8 +198,7 @@ TEST_F(MainRibbonTest, GalleryInAMenuRunsTheCommand)
 // names a folder.
 TEST_F(MainRibbonTest, Screenshots)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "TUVO_SCREENSHOTS not set";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     TMainRibbon ribbon;
     TProgramImageLists lists;
     LoadIconImages(lists);

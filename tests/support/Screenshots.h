@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QImage>
 #include <QString>
@@ -18,5 +20,11 @@ inline QString saveScreenshot(const QImage& image, const QString& name)
     const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
     return image.save(file, "PNG") ? file : QString();
 }
+
+// A test that only draws pictures for a developer to look at has nothing to check without
+// the folder.
+#define TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER()                                                      \
+    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))                                           \
+    GTEST_SKIP() << "TUVO_SCREENSHOTS not set"
 
 } // namespace tuvo::test

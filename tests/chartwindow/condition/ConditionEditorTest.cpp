@@ -392,8 +392,7 @@ TEST_F(ConditionEditorTest, CodeEditorDialogAnswers)
 
 TEST_F(ConditionEditorTest, Screenshots)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "pictures only when TUVO_SCREENSHOTS names a folder";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     for (const auto& [language, suffix] : {std::pair{lngENGLISH, "en"}, std::pair{lngGERMAN, "de"}}) {
         setLanguage(language);
         auto frame =

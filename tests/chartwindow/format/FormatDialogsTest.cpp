@@ -520,8 +520,7 @@ TEST_F(FormatDialogsTest, TheParagraphIndentMenuShowsItsKind)
 
 TEST_F(FormatDialogsTest, Screenshots)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "pictures only when TUVO_SCREENSHOTS names a folder";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     addConditional(indi(), "SEX=\"M\"");
     window->SelectContents(&indi(), false);
     for (const auto& [language, suffix] : {std::pair{lngENGLISH, "en"}, std::pair{lngGERMAN, "de"}}) {

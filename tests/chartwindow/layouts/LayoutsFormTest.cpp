@@ -197,8 +197,7 @@ TEST_F(LayoutsFormTest, OpensOnThePageOfTheCallersKind)
 
 TEST_F(LayoutsFormTest, Pictures)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "pictures only when TUVO_SCREENSHOTS names a folder";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     select(kCharts, QStringLiteral("Mine"));
     pictures(*gallery, QStringLiteral("layouts-charts"));
     select(kReports, QStringLiteral("Report B"));

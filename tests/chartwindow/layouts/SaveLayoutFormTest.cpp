@@ -201,8 +201,7 @@ TEST_F(SaveLayoutFormTest, ClosingAModifiedChartAsksAndYesSavesBeforeClosing)
 
 TEST_F(SaveLayoutFormTest, Pictures)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "pictures only when TUVO_SCREENSHOTS names a folder";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     TRenderSettings layout;
     layout.graphtype = gtIndiList;
     ASSERT_TRUE(layout.LoadFromXMLResource(QStringLiteral("Color_TuvoReportLayout")));

@@ -544,8 +544,7 @@ TEST_F(BuiltInTemplatesTest, SampleOfAFileThatIsNoLayoutIsAnError)
 // For a person to look at: all twelve samples, each 400 pixels wide, on one sheet.
 TEST_F(BuiltInTemplatesTest, SheetOfAllSamples)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "TUVO_SCREENSHOTS is not set";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     setLanguage(lngENGLISH);
     constexpr int kSize = 400, kGap = 8, kColumns = 4;
     QImage sheet(kColumns * (kSize + kGap) + kGap, 3 * (kSize + kGap) + kGap, QImage::Format_RGB32);

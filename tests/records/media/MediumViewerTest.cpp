@@ -701,8 +701,7 @@ TEST_F(MediumViewerTest, OpeningMediaFromAList)
 
 TEST_F(MediumViewerTest, Screenshots)
 {
-    if (qEnvironmentVariableIsEmpty("TUVO_SCREENSHOTS"))
-        GTEST_SKIP() << "pictures only when TUVO_SCREENSHOTS names a folder";
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     for (TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);
         const QString suffix = language == lngENGLISH ? QStringLiteral("en") : QStringLiteral("de");

@@ -212,6 +212,7 @@ TEST_F(TaskFormTest, LongLinesWrapAndTheRowGrowsToShowThem)
 
 TEST_F(TaskFormTest, Screenshots)
 {
+    TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
     TIndividual* anna = addPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), female);
     TTask* dated = manualTask(QStringLiteral("Visit the archive"), 2, 40,
                               QStringLiteral("Church book of Ulm<br>volumes 3 and 4"));
