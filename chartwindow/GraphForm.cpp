@@ -6,6 +6,7 @@
 #include "chartwindow/preview/WexoPrintPreview.h"
 #include "chartwindow/print/OutputRendering.h"
 #include "chartwindow/print/PrintLayoutForm.h"
+#include "controls/ElidingLabel.h"
 #include "controls/IconSet.h"
 #include "controls/WexoOfficeZoom.h"
 #include "layout/contents/ConnectorDrawing.h"
@@ -295,7 +296,9 @@ void TGraphForm::createStatusBar()
         return b;
     };
     auto label = [&](int index, int stretch) {
-        auto* l = new QLabel(AdvOfficeStatusBar1);
+        // The stretching panel (fields, the file just written) gives up its room first and
+        // cuts its text in the middle; the others always show theirs whole.
+        QLabel* l = stretch > 0 ? new TElidingLabel(AdvOfficeStatusBar1) : new QLabel(AdvOfficeStatusBar1);
         l->setContentsMargins(6, 0, 6, 0); // neighbouring panels' texts never touch
         m_panelLabels[std::size_t(index)] = l;
         bar->addWidget(l, stretch);

@@ -242,6 +242,17 @@ void TMainRibbon::fitOutputGalleries()
     }
 }
 
+void TMainRibbon::fitMapGallery()
+{
+    TWexoRibbonGallery* map = gallery(QStringLiteral("MapGallery"));
+    if (!map)
+        return;
+    constexpr int kMapItemWidth = 56; // the 48-pixel picture and its margins
+    map->fitItemWidthToCaptions(kMapItemWidth, 2 * kMapItemWidth);
+    // One more pixel than the cells need, beside the scroll buttons.
+    map->setFixedWidth(5 + TWexoRibbonGallery::kButtonWidth + int(map->Items().size()) * map->ItemWidth());
+}
+
 void TMainRibbon::setImageLists(TProgramImageLists* lists)
 {
     TImageList* byKind[] = {&lists->ChartGalleryImages, &lists->ReportGalleryImages,
@@ -261,11 +272,11 @@ void TMainRibbon::setImageLists(TProgramImageLists* lists)
     if (TWexoRibbonGallery* map = gallery(QStringLiteral("MapGallery"))) {
         std::vector<TOptionItem> items = map->Items();
         map->setImages(&lists->MapGalleryImages);
-        map->setItemWidth(56);
         map->setShowCaptions(true);
         for (std::size_t i = 0; i < items.size(); ++i)
             items[i].Action->setProperty(kImageIndexProperty, int(i));
         map->setItems(items);
+        fitMapGallery();
     }
     setBoxGalleryImages(&lists->BoxGalleryImages);
 }
@@ -461,6 +472,7 @@ void TMainRibbon::PostLanguageChange()
                 gallery->setItemCaption(i, StripHotkey(action->text()));
     }
     fitOutputGalleries();
+    fitMapGallery();
     m_ribbon->endUpdate();
     InitRibbonResizing();
     m_lastClientWidth = -1;

@@ -109,6 +109,8 @@ private:
     void buildOutputMenus();
     void recaptionOutputMenus();
     void fitOutputGalleries();
+    // The map kinds side by side, each with its whole caption in the language shown.
+    void fitMapGallery();
     void applySavedOutputs(const std::vector<TSavedOutputEntry>& entries, bool enabled);
     void applyGroupShown(TRibbonGroup* group, bool shown);
     // The Format page's menus, galleries and widgets, and their states.

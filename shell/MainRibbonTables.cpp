@@ -386,7 +386,7 @@ const std::vector<TRibbonItemDef>& mainRibbonItems()
         {"RibbonGroupLayoutLayout", "RibbonLayoutGallery", K::Gallery, false, true, 200},
         {"RibbonGroupLayoutLayout", "LayoutManageMenu", K::Large},
         {"RibbonGroupFormatContents", "FormatContentsEdit", K::Large},
-        {"RibbonGroupFormatFont", "FormatFontFace", K::Combo, true, true, 120},
+        {"RibbonGroupFormatFont", "FormatFontFace", K::Combo, true, true, 150},
         {"RibbonGroupFormatFont", "FormatFontSize", K::Combo, false, true, 48},
         {"RibbonGroupFormatFont", "FormatFontBold", K::Small, true, false},
         {"RibbonGroupFormatFont", "FormatFontItalic", K::Small, false, false},

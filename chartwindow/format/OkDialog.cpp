@@ -2,6 +2,7 @@
 
 #include "settings/Language.h"
 #include "settings/ui/TranslationTexts.h"
+#include "settings/ui/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -33,6 +34,16 @@ void TOkDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TOkDialog::showEvent(QShowEvent* event)
+{
+    if (const int wanted = widthForTitle(this); width() < wanted) {
+        // Still centred where it was placed.
+        move(x() - (wanted - width()) / 2, y());
+        resize(wanted, height());
+    }
+    QDialog::showEvent(event);
 }
 
 } // namespace tuvo

@@ -1,5 +1,6 @@
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
+#include "controls/ElidingLabel.h"
 #include "controls/WexoOfficeZoom.h"
 #include "settings/Language.h"
 #include "tests/chartwindow/ChartWindowFakes.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -111,6 +113,37 @@ TEST_F(GraphFormTest, ATreeTurnsThePrinterWhenTheOtherWayNeedsFewerSheets)
                                            .arg(qRound(window.printDocument().Width))
                                            .arg(qRound(window.printDocument().Height)));
     }
+}
+
+// The note of the file just written gives way to the other panels: in a narrow window the
+// page size still shows whole, and the note is cut in the middle with its file's name in
+// view and in full in its tooltip.
+TEST_F(GraphFormTest, TheWrittenNoteLeavesTheOtherPanelsWhole)
+{
+    TGraphForm& window = open(std::make_unique<FakeOutput>());
+    window.resize(640, 500);
+    const QString folder = test::freshFolder(
+        QStringLiteral("a folder with a name long enough to fill the status bar of a window"));
+    const QString file = folder + QStringLiteral("/Ancestors of Thomas Johann Josef Kovacs.pdf");
+    ASSERT_TRUE(window.SaveAsPDF(file));
+    QApplication::processEvents();
+    const QString note = window.panelText(6);
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Written: "))) << qPrintable(note);
+    QLabel* size = nullptr;
+    TElidingLabel* written = nullptr;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == window.panelText(5))
+            size = label;
+        if (label->text() == note)
+            written = dynamic_cast<TElidingLabel*>(label);
+    }
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(written, nullptr);
+    EXPECT_GE(size->contentsRect().width(), size->fontMetrics().horizontalAdvance(size->text()));
+    EXPECT_TRUE(written->isElided());
+    EXPECT_EQ(written->toolTip(), note);
+    EXPECT_LE(window.findChild<QWidget*>(QStringLiteral("AdvOfficeStatusBar1"))->minimumSizeHint().width(),
+              window.width());
 }
 
 TEST_F(GraphFormTest, ALongReportShowsTenPagesAndPreparesOneMorePerIdleTurn)
