@@ -38,11 +38,9 @@ void TOkDialog::keyPressEvent(QKeyEvent* event)
 
 void TOkDialog::showEvent(QShowEvent* event)
 {
-    if (const int wanted = widthForTitle(this); width() < wanted) {
-        // Still centred where it was placed.
-        move(x() - (wanted - width()) / 2, y());
+    // Before the dialog places itself over its parent, which it does at this first showing.
+    if (const int wanted = widthForTitle(this); width() < wanted)
         resize(wanted, height());
-    }
     QDialog::showEvent(event);
 }
 

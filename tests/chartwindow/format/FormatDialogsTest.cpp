@@ -545,6 +545,12 @@ TEST_F(FormatDialogsTest, TheSmallDialogsShowTheirWholeCaption)
             dialog->close();
         }
     }
+    // Widened, the dialog still opens centred over the window that asked.
+    TFormatGradientForm placed(window.get());
+    placed.show();
+    settle();
+    EXPECT_LE((placed.geometry().center() - window->geometry().center()).manhattanLength(), 4)
+        << placed.geometry().x() << "," << placed.geometry().y();
 }
 
 TEST_F(FormatDialogsTest, Screenshots)
