@@ -613,8 +613,8 @@ void TGraphForm::runLayoutPasses()
     // of the strip in place and would scroll the current page out of sight again.
     zoomThumbnails();
     PageCheck(nullptr);
-    WexoPrintPreview1->viewport()->update();
-    WexoPrintPreview2->viewport()->update();
+    WexoPrintPreview1->documentChanged();
+    WexoPrintPreview2->documentChanged();
     setPanel(5, QStringLiteral("%1 x %2 mm").arg(round(m_document.Width)).arg(round(m_document.Height)));
     SetPanels();
     log(QStringLiteral("RunLayouter-Final. Time=%1s").arg(seconds(final)));
@@ -746,10 +746,10 @@ bool TGraphForm::IdleHandler()
         if (auto* dialog = findChild<TPrintLayoutForm*>())
             dialog->SetMaxPage();
         PageCheck(nullptr);
-        WexoPrintPreview1->viewport()->update();
-        WexoPrintPreview2->viewport()->update();
+        WexoPrintPreview1->documentChanged();
+        WexoPrintPreview2->documentChanged();
     } else {
-        WexoPrintPreview2->viewport()->update();
+        WexoPrintPreview2->documentChanged();
     }
     if (m_closePending || m_pendingBuild || m_pendingLayout)
         afterWork();
@@ -765,8 +765,8 @@ void TGraphForm::PrepareAllPages()
         m_output->PreparePage(INT_MAX);
     }
     m_document.NumPages = m_output->preparedpages;
-    WexoPrintPreview1->viewport()->update();
-    WexoPrintPreview2->viewport()->update();
+    WexoPrintPreview1->documentChanged();
+    WexoPrintPreview2->documentChanged();
     afterWork();
 }
 

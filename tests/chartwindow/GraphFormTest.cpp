@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -242,6 +243,24 @@ TEST_F(GraphFormTest, ZoomStaysWithinItsLimits)
     QTest::keyClick(&view, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(window.panelText(7), QStringLiteral("%1%").arg(window.zoomSlider()->Position()));
     EXPECT_DOUBLE_EQ(view.Zoom(), window.zoomSlider()->Position() / 100.0);
+}
+
+// Turning a report's paper to landscape makes its page wider than the view at 100 %: the
+// scroll bar reaches the page's right edge.
+TEST_F(GraphFormTest, AWiderPaperCanBeScrolledToItsRightEdge)
+{
+    TGraphForm& list = open(std::make_unique<FakeOutput>(3));
+    list.resize(1000, 700);
+    QApplication::processEvents();
+    TWexoPrintPreview& view = *list.pageView();
+    view.SetZoom(1.0);
+    list.action(QStringLiteral("PageLandscape"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(printer->orient, 2);
+    ASSERT_GT(view.TotalPixelWidth(), view.viewport()->width());
+    EXPECT_GE(view.horizontalScrollBar()->maximum() + view.viewport()->width(), view.TotalPixelWidth());
+    view.SetScrollHPosition(view.horizontalScrollBar()->maximum());
+    EXPECT_EQ(view.ScrollHPosition() + view.viewport()->width(), view.TotalPixelWidth());
 }
 
 TEST_F(GraphFormTest, TheWheelScrollsListsAndZoomsTrees)
