@@ -336,7 +336,8 @@ void TMainRibbon::applyFormatStates(const TActionStates& states)
         const QSignalBlocker quiet(box);
         box->setCurrentIndex(box->findText(text));
         box->setCurrentText(text);
-        box->setToolTip(text);
+        if (box->objectName() == u"FormatFontFace")
+            box->setToolTip(text);
         // A long name shows its beginning in the narrow box.
         if (QLineEdit* edit = box->lineEdit())
             edit->setCursorPosition(0);
