@@ -6,6 +6,7 @@
 #include "chartwindow/preview/WexoPrintPreview.h"
 #include "chartwindow/print/OutputRendering.h"
 #include "chartwindow/print/PrintLayoutForm.h"
+#include "controls/ElidingLabel.h"
 #include "controls/IconSet.h"
 #include "controls/WexoOfficeZoom.h"
 #include "layout/contents/ConnectorDrawing.h"
@@ -295,7 +296,9 @@ void TGraphForm::createStatusBar()
         return b;
     };
     auto label = [&](int index, int stretch) {
-        auto* l = new QLabel(AdvOfficeStatusBar1);
+        // The stretching panel (fields, the file just written) gives up its room first and
+        // cuts its text in the middle; the others always show theirs whole.
+        QLabel* l = stretch > 0 ? new TElidingLabel(AdvOfficeStatusBar1) : new QLabel(AdvOfficeStatusBar1);
         l->setContentsMargins(6, 0, 6, 0); // neighbouring panels' texts never touch
         m_panelLabels[std::size_t(index)] = l;
         bar->addWidget(l, stretch);
@@ -610,8 +613,8 @@ void TGraphForm::runLayoutPasses()
     // of the strip in place and would scroll the current page out of sight again.
     zoomThumbnails();
     PageCheck(nullptr);
-    WexoPrintPreview1->viewport()->update();
-    WexoPrintPreview2->viewport()->update();
+    WexoPrintPreview1->documentChanged();
+    WexoPrintPreview2->documentChanged();
     setPanel(5, QStringLiteral("%1 x %2 mm").arg(round(m_document.Width)).arg(round(m_document.Height)));
     SetPanels();
     log(QStringLiteral("RunLayouter-Final. Time=%1s").arg(seconds(final)));
@@ -743,10 +746,10 @@ bool TGraphForm::IdleHandler()
         if (auto* dialog = findChild<TPrintLayoutForm*>())
             dialog->SetMaxPage();
         PageCheck(nullptr);
-        WexoPrintPreview1->viewport()->update();
-        WexoPrintPreview2->viewport()->update();
+        WexoPrintPreview1->documentChanged();
+        WexoPrintPreview2->documentChanged();
     } else {
-        WexoPrintPreview2->viewport()->update();
+        WexoPrintPreview2->documentChanged();
     }
     if (m_closePending || m_pendingBuild || m_pendingLayout)
         afterWork();
@@ -762,8 +765,8 @@ void TGraphForm::PrepareAllPages()
         m_output->PreparePage(INT_MAX);
     }
     m_document.NumPages = m_output->preparedpages;
-    WexoPrintPreview1->viewport()->update();
-    WexoPrintPreview2->viewport()->update();
+    WexoPrintPreview1->documentChanged();
+    WexoPrintPreview2->documentChanged();
     afterWork();
 }
 

@@ -14,12 +14,15 @@
 #include "uicore/FormatPictures.h"
 #include "uicore/FormatPresets.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidgetAction>
 
 #include <array>
@@ -32,6 +35,18 @@ namespace {
 constexpr int kMenuPicture = 40;
 // The font sizes the size box offers; any other whole number may be typed.
 constexpr int kFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+// The font box is wide enough for the usual font names; this is the widest of them.
+constexpr const char* kWideFontName = "Times New Roman";
+
+// The width an editable combo box needs to show the text whole beside its arrow.
+int comboWidthFor(const QComboBox& box, const QString& text)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    const QSize content(box.fontMetrics().horizontalAdvance(text) + 8, box.fontMetrics().height());
+    return box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, &box).width();
+}
 
 QAction* addHeading(QMenu* menu, int text)
 {
@@ -106,6 +121,11 @@ void TMainRibbon::buildFormatMenus()
         face->setMaxVisibleItems(20);
         face->addItems(QFontDatabase::families());
         face->setCurrentIndex(-1);
+        face->setFixedWidth(qMax(face->width(), comboWidthFor(*face, QLatin1String(kWideFontName))));
+        // The open list shows every name whole.
+        face->view()->setMinimumWidth(face->view()->sizeHintForColumn(0) + 24);
+        // A name wider than the box is read in full from its tooltip, typed ones too.
+        connect(face, &QComboBox::editTextChanged, face, &QWidget::setToolTip);
     }
     if (auto* size = qobject_cast<QComboBox*>(control(QStringLiteral("FormatFontSize")))) {
         size->setEditable(true);
@@ -316,11 +336,11 @@ void TMainRibbon::applyFormatStates(const TActionStates& states)
         const QSignalBlocker quiet(box);
         box->setCurrentIndex(box->findText(text));
         box->setCurrentText(text);
-        // A long name shows its beginning in the narrow box, and the whole name as its tip.
-        if (QLineEdit* edit = box->lineEdit()) {
+        if (box->objectName() == u"FormatFontFace")
+            box->setToolTip(text);
+        // A long name shows its beginning in the narrow box.
+        if (QLineEdit* edit = box->lineEdit())
             edit->setCursorPosition(0);
-            box->setToolTip(edit->fontMetrics().horizontalAdvance(text) > edit->width() ? text : QString());
-        }
     };
     showText("FormatFontFace", w.fontFace);
     showText("FormatFontSize", w.fontSize);

@@ -114,6 +114,8 @@ void TMainForm::bindLayoutCommands()
     if (TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery"))) {
         gallery->setImages(&LayoutImages);
         gallery->ImageIndexChecked = 1;
+        // A preview stands over the middle of its name, as wide as the name makes the cell.
+        gallery->ImagesCentered = true;
         gallery->setShowCaptions(true);
         auto* contextMenu = new QMenu(this);
         contextMenu->setObjectName(QStringLiteral("LayoutContextMenu"));

@@ -2,6 +2,7 @@
 
 #include "settings/Language.h"
 #include "settings/ui/TranslationTexts.h"
+#include "settings/ui/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -33,6 +34,14 @@ void TOkDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TOkDialog::showEvent(QShowEvent* event)
+{
+    // Before the dialog places itself over its parent, which it does at this first showing.
+    if (const int wanted = widthForTitle(this); width() < wanted)
+        resize(wanted, height());
+    QDialog::showEvent(event);
 }
 
 } // namespace tuvo

@@ -17,6 +17,8 @@ protected:
     // The OK button under the content.
     QPushButton* addOKButton(QVBoxLayout* layout);
     void keyPressEvent(QKeyEvent* event) override;
+    // Wide enough for its caption in the title bar.
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace tuvo

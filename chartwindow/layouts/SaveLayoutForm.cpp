@@ -28,6 +28,7 @@ namespace {
 
 // "The layout could not be saved: %1"
 constexpr int kTextSaveFailed = 30380;
+constexpr int kTextLayoutName = 5699;
 
 } // namespace
 
@@ -39,6 +40,8 @@ TSaveLayoutForm::TSaveLayoutForm(QWidget* parent) : QDialog(parent)
     NameEdit = new QLineEdit(this);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     NameEdit->setMinimumWidth(260);
+    // The field has no label: its empty state says what it asks for.
+    NameEdit->setPlaceholderText(getLNG(kTextLayoutName));
     Image48x48 = new QLabel(this);
     Image48x48->setObjectName(QStringLiteral("Image48x48"));
     Image48x48->setFixedSize(52, 52);

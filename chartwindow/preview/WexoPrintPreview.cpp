@@ -76,6 +76,12 @@ void TWexoPrintPreview::setDocument(TWexoPrintDocument* document)
     viewport()->update();
 }
 
+void TWexoPrintPreview::documentChanged()
+{
+    checkScrollbars();
+    viewport()->update();
+}
+
 int TWexoPrintPreview::viewWidth() const
 {
     return viewport()->width();

@@ -35,6 +35,9 @@ public:
 
     TWexoPrintDocument* Document() const { return m_document; }
     void setDocument(TWexoPrintDocument* document);
+    // The document's paper or page count changed: the scroll bars take its new extent and
+    // the view is drawn again.
+    void documentChanged();
 
     double Zoom() const { return m_geometry.zoom; }
     // Keeps the point at the centre of the view where it is; zoom must be positive.

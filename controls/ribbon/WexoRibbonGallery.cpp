@@ -379,6 +379,13 @@ void TWexoRibbonGallery::paintEvent(QPaintEvent*)
     }
     const std::vector<QRect> cells = cellGrid();
     QFont captionFont = font();
+    // A picture keeps clear of the caption below it: a taller one is drawn smaller.
+    const int pictureRoom = m_itemHeight - 4 - (m_showCaptions ? QFontMetrics(captionFont).height() + 1 : 0);
+    const auto fitted = [pictureRoom](const QPixmap& picture) {
+        if (picture.height() <= pictureRoom || pictureRoom <= 0)
+            return picture;
+        return picture.scaledToHeight(pictureRoom, Qt::SmoothTransformation);
+    };
     for (std::size_t i = std::size_t(qMax(0, m_firstVisibleItem)); i < m_items.size(); ++i) {
         const QRect& cell = cells[i];
         if (cell.isEmpty())
@@ -393,11 +400,13 @@ void TWexoRibbonGallery::paintEvent(QPaintEvent*)
         if (item.Action) {
             const QIcon::Mode mode = enabled ? QIcon::Normal : QIcon::Disabled;
             const QVariant imageIndex = item.Action->property(kImageIndexProperty);
+            // The check mark lies on the picture's corner.
+            int pictureLeft = cell.left() + 4;
             if (m_images && imageIndex.isValid() && m_images->holds(imageIndex.toInt())) {
-                const QPixmap picture = m_images->pixmap(imageIndex.toInt());
-                const int x =
-                    ImagesCentered ? cell.left() + (m_itemWidth - picture.width()) / 2 : cell.left() + 4;
-                p.drawPixmap(x, cell.top() + 4, picture);
+                const QPixmap picture = fitted(m_images->pixmap(imageIndex.toInt()));
+                if (ImagesCentered)
+                    pictureLeft = cell.left() + (m_itemWidth - picture.width()) / 2;
+                p.drawPixmap(pictureLeft, cell.top() + 4, picture);
             } else if (!item.Action->icon().isNull()) {
                 // The drop-down (and a gallery without its own list) draws the action's picture.
                 const QSize size(m_itemWidth - 8,
@@ -408,7 +417,7 @@ void TWexoRibbonGallery::paintEvent(QPaintEvent*)
             if (m_images) {
                 const int mark = checked ? ImageIndexChecked : ImageIndexUnchecked;
                 if (mark >= 0)
-                    p.drawPixmap(cell.left() + 4, cell.top() + 4, m_images->pixmap(mark));
+                    p.drawPixmap(pictureLeft, cell.top() + 4, fitted(m_images->pixmap(mark)));
             }
         }
         if (m_showCaptions) {

@@ -15,6 +15,7 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowPlacement.h"
 #include "uicore/AddressOpener.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PersonPicker.h"
@@ -399,6 +400,10 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     FileLabel->setToolTip(m_fileName);
     TitleEdit->setText(medium ? medium->title : QString());
     updateCaption();
+    // The next medium's caption shows whole, though the last one left the window narrow.
+    if (!isMaximized() && !isFullScreenView())
+        if (const int wanted = std::min(widthForTitle(this), room().width()); width() < wanted)
+            resize(wanted, height());
     Image1->hide();
     DocumentCard->hide();
     Notice->hide();
@@ -664,7 +669,9 @@ void TEditMultimediaForm::resizeToContent(int margin)
     const QSize limit = room();
     QSize content = (style == mfsPicture ? Image1->size() : QSize(OrigWidth, OrigHeight) * scale)
                         .grownBy({0, 0, margin, margin});
-    content = content.boundedTo(limit).expandedTo({minimumWidth(), 120});
+    // Never narrower than its caption in the title bar (a short missing file's window).
+    content = content.boundedTo(limit).expandedTo(
+        {std::max(minimumWidth(), std::min(widthForTitle(this), limit.width())), 120});
     resize(content.width(),
            content.height() + StatusBar->sizeHint().height() + m_titleLine->sizeHint().height());
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMargins>
@@ -245,6 +246,22 @@ void SetWindowDimensions(const QString& name, QWidget* window)
         if (const QWidget* pane = FindSplitterControl(splitters[k]))
             entry.splitters[std::size_t(k)] = paneSize(splitters[k], pane);
     }
+}
+
+int widthForTitle(const QWidget* window)
+{
+    if (!window)
+        return 0;
+    // Title bars commonly draw their caption in bold; their icon and buttons take about
+    // 140 pixels.
+    constexpr int kTitleBarButtons = 140;
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const QString caption =
+        window->windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(caption) * 11 / 10 + kTitleBarButtons;
+    const QScreen* screen = window->screen();
+    return screen ? std::min(wanted, screen->availableGeometry().width() * 9 / 10) : wanted;
 }
 
 } // namespace tuvo

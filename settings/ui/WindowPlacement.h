@@ -49,6 +49,11 @@ void PlaceOverOwner(QWidget* window, const QList<QRect>& screens);
 QSize sizeOnScreen(const QWidget* window, const QSize& wanted, const QRect& workArea);
 QSize sizeOnScreen(const QWidget* window, const QSize& wanted);
 
+// The width a window needs to show its caption whole in the title bar, where the program's
+// name follows it and the frame's icon and buttons take their room; at most 9/10 of its
+// screen's width.
+int widthForTitle(const QWidget* window);
+
 // Applies the entry of that name: the place moved onto the nearest of the screens (a
 // stored width or height of 0 or less keeps the window's own), then every splitter
 // with a recorded size. False when there is no entry: the window is then placed as a new

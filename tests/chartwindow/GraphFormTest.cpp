@@ -1,5 +1,6 @@
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
+#include "controls/ElidingLabel.h"
 #include "controls/WexoOfficeZoom.h"
 #include "settings/Language.h"
 #include "tests/chartwindow/ChartWindowFakes.h"
@@ -10,7 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -113,6 +116,37 @@ TEST_F(GraphFormTest, ATreeTurnsThePrinterWhenTheOtherWayNeedsFewerSheets)
     }
 }
 
+// The note of the file just written gives way to the other panels: in a narrow window the
+// page size still shows whole, and the note is cut in the middle with its file's name in
+// view and in full in its tooltip.
+TEST_F(GraphFormTest, TheWrittenNoteLeavesTheOtherPanelsWhole)
+{
+    TGraphForm& window = open(std::make_unique<FakeOutput>());
+    window.resize(640, 500);
+    const QString folder = test::freshFolder(
+        QStringLiteral("a folder with a name long enough to fill the status bar of a window"));
+    const QString file = folder + QStringLiteral("/Ancestors of Thomas Johann Josef Kovacs.pdf");
+    ASSERT_TRUE(window.SaveAsPDF(file));
+    QApplication::processEvents();
+    const QString note = window.panelText(6);
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Written: "))) << qPrintable(note);
+    QLabel* size = nullptr;
+    TElidingLabel* written = nullptr;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == window.panelText(5))
+            size = label;
+        if (label->text() == note)
+            written = dynamic_cast<TElidingLabel*>(label);
+    }
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(written, nullptr);
+    EXPECT_GE(size->contentsRect().width(), size->fontMetrics().horizontalAdvance(size->text()));
+    EXPECT_TRUE(written->isElided());
+    EXPECT_EQ(written->toolTip(), note);
+    EXPECT_LE(window.findChild<QWidget*>(QStringLiteral("AdvOfficeStatusBar1"))->minimumSizeHint().width(),
+              window.width());
+}
+
 TEST_F(GraphFormTest, ALongReportShowsTenPagesAndPreparesOneMorePerIdleTurn)
 {
     TGraphForm& window = open(std::make_unique<FakeOutput>(250));
@@ -209,6 +243,24 @@ TEST_F(GraphFormTest, ZoomStaysWithinItsLimits)
     QTest::keyClick(&view, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(window.panelText(7), QStringLiteral("%1%").arg(window.zoomSlider()->Position()));
     EXPECT_DOUBLE_EQ(view.Zoom(), window.zoomSlider()->Position() / 100.0);
+}
+
+// Turning a report's paper to landscape makes its page wider than the view at 100 %: the
+// scroll bar reaches the page's right edge.
+TEST_F(GraphFormTest, AWiderPaperCanBeScrolledToItsRightEdge)
+{
+    TGraphForm& list = open(std::make_unique<FakeOutput>(3));
+    list.resize(1000, 700);
+    QApplication::processEvents();
+    TWexoPrintPreview& view = *list.pageView();
+    view.SetZoom(1.0);
+    list.action(QStringLiteral("PageLandscape"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(printer->orient, 2);
+    ASSERT_GT(view.TotalPixelWidth(), view.viewport()->width());
+    EXPECT_GE(view.horizontalScrollBar()->maximum() + view.viewport()->width(), view.TotalPixelWidth());
+    view.SetScrollHPosition(view.horizontalScrollBar()->maximum());
+    EXPECT_EQ(view.ScrollHPosition() + view.viewport()->width(), view.TotalPixelWidth());
 }
 
 TEST_F(GraphFormTest, TheWheelScrollsListsAndZoomsTrees)

@@ -1,5 +1,7 @@
 #include "controls/ribbon/WexoRibbonGallery.h"
 
+#include "controls/ImageList.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -213,6 +215,57 @@ TEST(RibbonGallery, CaptionsCentredOrCutWithEllipsis)
     const TGalleryCaption wide = galleryCaption(QStringLiteral("A very long gallery caption"), metrics, 52);
     EXPECT_TRUE(wide.text.endsWith(QChar(0x2026)));
     EXPECT_TRUE(wide.alignment & Qt::AlignLeft);
+}
+
+// A ribbon gallery's cell is 62 pixels high: a 48-pixel picture with a caption below is
+// drawn smaller so that it keeps clear of the caption; a centred picture carries the check
+// mark on its own corner.
+TEST(RibbonGallery, PicturesKeepClearOfTheirCaptionsAndCarryTheirMark)
+{
+    QWidget window;
+    auto* gallery = new TWexoRibbonGallery(&window);
+    gallery->setGeometry(10, 10, 260, 66);
+    gallery->setItemWidth(116);
+    gallery->setItemHeight(62);
+    gallery->setShowCaptions(true);
+    gallery->ImagesCentered = true;
+    TImageList images(QSize(48, 48));
+    QImage red(48, 48, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    QImage mark(48, 48, QImage::Format_ARGB32_Premultiplied);
+    mark.fill(Qt::transparent);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            mark.setPixelColor(x, y, Qt::green);
+    images.add(red);
+    images.add(mark);
+    gallery->setImages(&images);
+    gallery->ImageIndexChecked = 1;
+    auto* action = new QAction(QStringLiteral("Hamburg by Night"), &window);
+    action->setCheckable(true);
+    action->setChecked(true);
+    action->setProperty(kImageIndexProperty, 0);
+    gallery->addItem(action, action->text());
+    window.resize(300, 100);
+    window.show();
+    QApplication::processEvents();
+
+    const QImage shot = gallery->grab().toImage();
+    const QRect cell = gallery->cellGrid()[0];
+    const int captionTop = cell.bottom() + 1 - gallery->fontMetrics().height();
+    int lowestRed = -1;
+    int leftmostRed = shot.width();
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (shot.pixelColor(x, y) == QColor(Qt::red)) {
+                lowestRed = y;
+                leftmostRed = std::min(leftmostRed, x);
+            }
+    ASSERT_GE(lowestRed, 0);
+    EXPECT_LT(lowestRed, captionTop);
+    // The picture stands in the middle of the wide cell, the mark on its top left corner.
+    EXPECT_GT(leftmostRed, cell.left() + 20);
+    EXPECT_EQ(shot.pixelColor(leftmostRed + 1, cell.top() + 5), QColor(Qt::green));
 }
 
 TEST(RibbonGallery, ContextMenuKnowsItsItemAndDoesNotCapture)

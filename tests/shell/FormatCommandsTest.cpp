@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -210,6 +211,39 @@ TEST_F(FormatCommandsTest, DesignAndBorderMenusOpenWithNoSquareMarked)
             menu->close();
         }
     }
+}
+
+// The font box shows the usual font names whole; a longer one is read in full from the
+// box's tooltip.
+TEST_F(FormatCommandsTest, TheFontBoxShowsTheUsualNamesWhole)
+{
+    openChart();
+    form->resize(1024, 700);
+    form->show();
+    TMainRibbon& ribbon = *form->ribbon();
+    ribbon.ribbon()->setActivePage(ribbon.ribbon()->page(QStringLiteral("RibbonPageFormat")));
+    auto* face = qobject_cast<QComboBox*>(ribbon.control(QStringLiteral("FormatFontFace")));
+    ASSERT_NE(face, nullptr);
+    for (const char* name : {"Times New Roman", "A Font Family With A Name Longer Than Any Box"}) {
+        chart->values.FontName = QLatin1String(name);
+        form->EnableMenusNow(false);
+        QApplication::processEvents();
+        EXPECT_EQ(face->currentText(), QLatin1String(name));
+        EXPECT_EQ(face->toolTip(), QLatin1String(name));
+    }
+    chart->values.FontName = QStringLiteral("Times New Roman");
+    form->EnableMenusNow(false);
+    QApplication::processEvents();
+    QLineEdit* edit = face->lineEdit();
+    EXPECT_TRUE(edit->isVisible());
+    const int textRoom = edit->width() - 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+    EXPECT_GE(textRoom, edit->fontMetrics().horizontalAdvance(face->currentText()));
+    saveScreenshot(ribbon.grab().toImage(), QStringLiteral("format-page-font-box"));
+
+    // A name typed into the box shows in the tooltip too.
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(face->toolTip(), QStringLiteral("DejaVu Sans Mono"));
 }
 
 TEST_F(FormatCommandsTest, TheFormatPageAndItsMenusInBothLanguages)

@@ -194,6 +194,37 @@ TEST_F(MainRibbonTest, GalleryInAMenuRunsTheCommand)
     EXPECT_EQ(gallery->ItemIndex(), -1); // the menus' galleries keep no selection
 }
 
+// Every map type shows in the gallery with its whole name, in English as in German,
+// where "Straßenkarte" is wider than a picture.
+TEST_F(MainRibbonTest, MapTypesShowTheirWholeNamesInBothLanguages)
+{
+    TMainRibbon ribbon;
+    TProgramImageLists lists;
+    LoadIconImages(lists);
+    ribbon.setImageLists(&lists);
+    ribbon.ribbon()->setPageShown(ribbon.ribbon()->page(QStringLiteral("RibbonPageMap")), true);
+    ribbon.ribbon()->setActivePage(ribbon.ribbon()->page(QStringLiteral("RibbonPageMap")));
+    ribbon.resize(1024, ribbon.sizeHint().height());
+    ribbon.show();
+    TWexoRibbonGallery* map = ribbon.gallery(QStringLiteral("MapGallery"));
+    for (TLanguages lng : {lngGERMAN, lngENGLISH}) {
+        setLanguage(lng);
+        ribbon.PostLanguageChange();
+        QApplication::processEvents();
+        const std::vector<QRect> cells = map->cellGrid();
+        const QFontMetrics metrics(map->font());
+        ASSERT_EQ(cells.size(), map->Items().size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const QString& caption = map->Items()[i].Caption;
+            EXPECT_FALSE(cells[i].isEmpty()) << qPrintable(caption);
+            EXPECT_EQ(galleryCaption(caption, metrics, cells[i].width() - 4).text, caption);
+        }
+        EXPECT_TRUE(map->isVisible());
+        test::saveScreenshot(ribbon.grab().toImage(), QStringLiteral("ribbon-map-1024-")
+                                                          + QLatin1String(lng == lngGERMAN ? "de" : "en"));
+    }
+}
+
 // The ribbon as it looks at three window widths and at scale 2, when TUVO_SCREENSHOTS
 // names a folder.
 TEST_F(MainRibbonTest, Screenshots)

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -518,6 +519,40 @@ TEST_F(FormatDialogsTest, TheParagraphIndentMenuShowsItsKind)
     EXPECT_EQ(indi().basicframe.Indent, -40);
 }
 
+// The small format dialogs are wide enough for their caption in the title bar, where the
+// program's name follows it: a narrow one showed "Gradie..." there.
+TEST_F(FormatDialogsTest, TheSmallDialogsShowTheirWholeCaption)
+{
+    window->SelectContents(&indi(), false);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TFormatGradientForm gradient;
+        TGraphShadowForm shadow(*window, {}, false);
+        TFormatParagraphForm paragraph(*window);
+        TGraphLinesForm lines(*window, *output->rendersettings);
+        TGraphDistancesForm distances(*window, *output->rendersettings);
+        for (QDialog* dialog :
+             std::initializer_list<QDialog*>{&gradient, &shadow, &paragraph, &lines, &distances}) {
+            dialog->show();
+            settle();
+            const QString caption = dialog->windowTitle() + QStringLiteral(" \u2014 ")
+                                    + QGuiApplication::applicationDisplayName();
+            // A title bar's icon and its three buttons take at least 100 pixels.
+            EXPECT_GE(dialog->width(), QFontMetrics(bold).horizontalAdvance(caption) + 100)
+                << qPrintable(dialog->objectName()) << " " << int(language);
+            dialog->close();
+        }
+    }
+    // Widened, the dialog still opens centred over the window that asked.
+    TFormatGradientForm placed(window.get());
+    placed.show();
+    settle();
+    EXPECT_LE((placed.geometry().center() - window->geometry().center()).manhattanLength(), 4)
+        << placed.geometry().x() << "," << placed.geometry().y();
+}
+
 TEST_F(FormatDialogsTest, Screenshots)
 {
     TUVO_SKIP_WITHOUT_SCREENSHOT_FOLDER();
@@ -526,7 +561,8 @@ TEST_F(FormatDialogsTest, Screenshots)
     for (const auto& [language, suffix] : {std::pair{lngENGLISH, "en"}, std::pair{lngGERMAN, "de"}}) {
         setLanguage(language);
         const auto save = [suffix](QWidget& w, const char* name) {
-            test::saveScreenshot(w.grab().toImage(), QStringLiteral("%1-%2").arg(QLatin1String(name), QLatin1String(suffix)));
+            test::saveScreenshot(w.grab().toImage(),
+                                 QStringLiteral("%1-%2").arg(QLatin1String(name), QLatin1String(suffix)));
         };
         {
             TFormatFrameConditionalForm dialog(*window);

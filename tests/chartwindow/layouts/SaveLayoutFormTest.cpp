@@ -66,6 +66,8 @@ TEST_F(SaveLayoutFormTest, BuiltInNamesAndBlanksKeepOKDisabled)
     dialog.layoutname = QStringLiteral("Standard");
     dialog.show();
     EXPECT_EQ(dialog.nameEdit()->text(), QString());
+    // The empty field, which has no label, says what it asks for.
+    EXPECT_EQ(dialog.nameEdit()->placeholderText(), QStringLiteral("Layout Name"));
     EXPECT_FALSE(dialog.okButton()->isEnabled());
     const std::pair<const char*, bool> cases[] = {
         {"standard", false},   {"STANDARD", false}, {"color", false}, {"Hamburg by night", false},

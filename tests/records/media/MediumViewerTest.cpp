@@ -28,6 +28,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -329,6 +330,26 @@ TEST_F(MediumViewerTest, MissingFileSaysSoAndDisablesItsCommands)
         EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_FALSE(viewer->Image1->isVisible());
+}
+
+// A small picture or a missing file leaves the window wide enough for its caption in the
+// title bar, where the program's name follows it.
+TEST_F(MediumViewerTest, TheCaptionShowsWholeAfterASmallPicture)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const auto captionFits = [&bold](const QWidget* viewer) {
+        const QString caption =
+            viewer->windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+        // A title bar's icon and its three buttons take at least 100 pixels.
+        return viewer->width() >= QFontMetrics(bold).horizontalAdvance(caption) + 100;
+    };
+    TEditMultimediaForm* viewer =
+        open(medium(writePicture("narrow.png", {90, 160}), "PNG", QStringLiteral("Portrait of the family")));
+    EXPECT_TRUE(captionFits(viewer)) << viewer->width();
+    viewer->setmmfile(medium(QDir(folder).filePath("gone.jpg"), "JPG", QStringLiteral("A photo that is gone")));
+    EXPECT_TRUE(captionFits(viewer)) << viewer->width();
+    closeAndFree(viewer);
 }
 
 TEST_F(MediumViewerTest, BareNameOpensFromTheFamilyFolderAndUnknownFormatByExtension)
