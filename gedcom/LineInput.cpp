@@ -1,10 +1,15 @@
 #include "gedcom/LineInput.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tuvo {
 
@@ -19,11 +24,31 @@ inline bool isBreak(char c)
     return c == '\r' || c == '\n';
 }
 
-// The first line break from `from` on; notes a NUL byte on the way. One comparison per
-// byte: the three bytes looked for are all below 14.
+// The first line break from `from` on; notes a NUL byte on the way. The three bytes looked
+// for are all below 14, so one comparison finds every candidate: sixteen bytes at a time
+// where the processor offers it, and the candidates (mostly the break itself) one by one.
 inline std::size_t findBreak(const char* buf, std::size_t from, std::size_t end, bool& nul)
 {
-    for (std::size_t i = from; i < end; ++i) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i highestCandidate = _mm_set1_epi8(char('\r'));
+    for (; i + 16 <= end; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + i));
+        // Unsigned bytes up to 13 are those the unsigned minimum leaves as they are.
+        auto candidates = unsigned(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highestCandidate), bytes)));
+        while (candidates) {
+            const std::size_t at = i + std::size_t(std::countr_zero(candidates));
+            const char c = buf[at];
+            if (c == '\r' || c == '\n')
+                return at;
+            if (c == 0)
+                nul = true;
+            candidates &= candidates - 1;
+        }
+    }
+#endif
+    for (; i < end; ++i) {
         const auto c = static_cast<unsigned char>(buf[i]);
         if (c <= '\r') {
             if (c == '\r' || c == '\n')
