@@ -521,6 +521,18 @@ std::size_t Utf8TailLength(std::string_view bytes)
     return 0;
 }
 
+std::size_t Utf8CutBefore(std::string_view bytes, std::size_t at)
+{
+    const auto continues = [&](std::size_t i) { return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
+    if (at >= bytes.size())
+        return bytes.size();
+    std::size_t cut = at;
+    for (int back = 0; back < 3 && cut > 0 && continues(cut); ++back)
+        --cut;
+    // Four continuing bytes: the last follows three, which end any character before them.
+    return continues(cut) ? at : cut;
+}
+
 std::size_t IncompleteTailLength(TCharacterSet code, std::string_view bytes)
 {
     switch (code) {

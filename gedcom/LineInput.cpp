@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -255,6 +257,24 @@ bool TLineInput::next(std::string_view& line)
     b = m_buf.get();
     line = std::string_view(b + lineStart, lineEnd - lineStart);
     return true;
+}
+
+void TLineInput::giveBack(std::string_view part)
+{
+#if defined(MADV_DONTNEED)
+    // The line delivered begins at m_keep and ends before m_pos.
+    const char* line = m_buf.get() + m_keep;
+    const char* lineEnd = m_buf.get() + m_pos;
+    if (part.empty() || part.data() < line || part.data() + part.size() > lineEnd)
+        return;
+    static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(part.data()) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(part.data()) + part.size()) / page * page;
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)part;
+#endif
 }
 
 std::string_view TLineInput::peekNext() const
