@@ -457,14 +457,14 @@ std::size_t UTF8ToUnicode(std::string_view bytes, char16_t* out, int* malformed)
         // Plain ASCII, sixteen or eight bytes at a time: widened to UTF-16 units as they are.
         if (end - p >= 8) {
             const bool sixteen = end - p >= 16;
-            const __m128i bytes = sixteen ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
+            const __m128i block = sixteen ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
                                           : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-            const auto high = unsigned(_mm_movemask_epi8(bytes)) & (sixteen ? 0xFFFFu : 0xFFu);
+            const auto high = unsigned(_mm_movemask_epi8(block)) & (sixteen ? 0xFFFFu : 0xFFu);
             if (high == 0) {
                 const __m128i zero = _mm_setzero_si128();
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(block, zero));
                 if (sixteen)
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(block, zero));
                 p += sixteen ? 16 : 8;
                 o += sixteen ? 16 : 8;
                 continue;
@@ -523,7 +523,9 @@ std::size_t Utf8TailLength(std::string_view bytes)
 
 std::size_t Utf8CutBefore(std::string_view bytes, std::size_t at)
 {
-    const auto continues = [&](std::size_t i) { return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
+    const auto continues = [&](std::size_t i) {
+        return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
+    };
     if (at >= bytes.size())
         return bytes.size();
     std::size_t cut = at;

@@ -86,7 +86,6 @@ QString DecodeToString(TCharacterSet code, std::string_view bytes, int* malforme
 // Bytes of an unfinished UTF-8 sequence at the end (0 when the end is complete or the
 // tail could never become valid).
 std::size_t Utf8TailLength(std::string_view bytes);
-
 // A place at `at` or up to three bytes before it where UTF-8 can be cut into two pieces
 // that decode, one after the other, exactly as the whole does (malformed bytes included):
 // before a byte that continues no character, or after three bytes that continue one.

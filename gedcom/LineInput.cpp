@@ -37,8 +37,8 @@ inline std::size_t findBreak(const char* buf, std::size_t from, std::size_t end,
     for (; i + 16 <= end; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + i));
         // Unsigned bytes up to 13 are those the unsigned minimum leaves as they are.
-        auto candidates = unsigned(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highestCandidate), bytes)));
+        auto candidates =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highestCandidate), bytes)));
         while (candidates) {
             const std::size_t at = i + std::size_t(std::countr_zero(candidates));
             const char c = buf[at];

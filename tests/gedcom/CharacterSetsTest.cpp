@@ -265,7 +265,8 @@ TEST(Utf8Decoder, SequencesAmongLongPlainTextAreReadAsAlone)
 {
     // Long runs of ASCII are taken in blocks: a sequence, whole or broken, at any place of a
     // text up to three blocks long reads as it does on its own between the plain letters.
-    const std::string sequences[] = {"\xC3\xAB", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80", "\xC3", "\xE2\x82"};
+    const std::string sequences[] = {"\xC3\xAB", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                     "\x80",     "\xC3",         "\xE2\x82"};
     for (const std::string& sequence : sequences) {
         int alone = 0;
         const QString decodedAlone = decode(UTF8, sequence, &alone);
@@ -276,9 +277,9 @@ TEST(Utf8Decoder, SequencesAmongLongPlainTextAreReadAsAlone)
                     plain.push_back(char('A' + i % 26));
                 const std::string bytes = plain.substr(0, at) + sequence + plain.substr(at);
                 int malformed = 0;
-                EXPECT_EQ(decode(UTF8, bytes, &malformed),
-                          QString::fromLatin1(plain.substr(0, at)) + decodedAlone
-                              + QString::fromLatin1(plain.substr(at)))
+                EXPECT_EQ(decode(UTF8, bytes, &malformed), QString::fromLatin1(plain.substr(0, at))
+                                                               + decodedAlone
+                                                               + QString::fromLatin1(plain.substr(at)))
                     << bytes;
                 EXPECT_EQ(malformed, alone) << bytes;
             }

@@ -221,7 +221,8 @@ TEST_F(ReadFrame, NoteRecordOfTwentyMegabytesOnOneLineKeepsEveryCharacter)
     ASSERT_EQ(FAMtree->Notes->count(), 1);
     const QStringList& lines = FAMtree->Notes->Items(0)->Text;
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0] == DecodeToString(UTF8, std::string_view(text.constData(), std::size_t(text.size()))));
+    EXPECT_TRUE(lines[0]
+                == DecodeToString(UTF8, std::string_view(text.constData(), std::size_t(text.size()))));
     EXPECT_EQ(lines[1], QStringLiteral("next"));
     EXPECT_EQ(logText().count(QStringLiteral("malformed UTF-8")), 1);
 }
