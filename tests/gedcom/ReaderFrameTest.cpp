@@ -213,7 +213,7 @@ TEST_F(ReadFrame, NoteRecordOfTwentyMegabytesOnOneLineKeepsEveryCharacter)
     // Such a note is decoded in pieces while its line's memory goes back: characters,
     // whole and broken, fall on the places where it is cut.
     QByteArray text;
-    // 21 bytes: the first cut, 8 MiB in, falls inside the four bytes of the laughing face.
+    // 21 bytes: the first cut, 8 MiB in, falls inside the four bytes of U+1F600.
     const QByteArray pattern = "Zo\xC3\xAB \xE2\x82\xAC\xF0\x9F\x98\x80 \x80\xE2\x82 ends";
     while (text.size() < 20 * 1024 * 1024)
         text += pattern;
