@@ -9,7 +9,10 @@
 //   - reading a file whose note is one line of 500 MB: peak memory against the line.
 //
 // Whole-process figures are the fastest of a few runs (the machine may be shared); peak
-// memory is the child's largest resident size as the kernel reports it.
+// memory is the largest resident size the tool reports of itself ("peak-rss-mb", its
+// VmHWM). The kernel's figure for a child (ru_maxrss) is no use here: it keeps the
+// largest size the process had before it started the tool, so after the writing goal
+// has held a tree of a million persons, every tool run would seem to need as much.
 #include "bench/GeneratedGedcom.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/GedcomWriter.h"
@@ -33,13 +36,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace {
+
+QString g_toolReport; // what the command-line tool printed last
 
 struct ProcessRun {
     bool ok = false;
@@ -57,9 +61,11 @@ ProcessRun runTool(const std::vector<std::string>& arguments)
     for (std::string& a : copies)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // What the tool prints goes to a file, for the peak it reports of itself.
+    const std::string report = g_toolReport.toStdString();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     ProcessRun run;
     QElapsedTimer timer;
@@ -70,12 +76,17 @@ ProcessRun runTool(const std::vector<std::string>& arguments)
     if (spawned != 0)
         return run;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    if (waitpid(pid, &status, 0) != pid)
         return run;
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
-    run.peakMB = double(usage.ru_maxrss) / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    QFile printed(QString::fromStdString(report));
+    if (printed.open(QIODevice::ReadOnly))
+        for (const QByteArray& text : printed.readAll().split('\n'))
+            if (text.startsWith("peak-rss-mb:"))
+                run.peakMB = text.mid(12).trimmed().toDouble();
+    if (run.peakMB <= 0)
+        run.ok = false; // the tool said nothing of its memory
     return run;
 }
 
@@ -255,6 +266,7 @@ int main(int argc, char** argv)
     bool generated = false;
     try {
         g_longLine = tuvo::CreateTempFile();
+        g_toolReport = tuvo::CreateTempFile();
         generated = tuvo::bench::generateTempGedcom(100000, g_100k)
                     && tuvo::bench::generateTempGedcom(1000000, g_1m) && writeLongLineFile(g_longLine);
     } catch (const std::exception& e) {
@@ -264,7 +276,7 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks();
     else
         std::fprintf(stderr, "cannot write the benchmark files\n");
-    for (const QString& name : {g_100k.name, g_1m.name, g_longLine})
+    for (const QString& name : {g_100k.name, g_1m.name, g_longLine, g_toolReport})
         if (!name.isEmpty())
             QFile::remove(name);
     benchmark::Shutdown();

@@ -5,7 +5,12 @@
 #include <QHash>
 #include <QVarLengthArray>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
+#include <bit>
 
 namespace tuvo {
 
@@ -448,6 +453,26 @@ std::size_t UTF8ToUnicode(std::string_view bytes, char16_t* out, int* malformed)
     const auto* end = p + bytes.size();
     int bad = 0;
     while (p < end) {
+#if defined(__SSE2__)
+        // Plain ASCII, sixteen or eight bytes at a time: widened to UTF-16 units as they are.
+        if (end - p >= 8) {
+            const bool sixteen = end - p >= 16;
+            const __m128i block = sixteen ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
+                                          : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            const auto high = unsigned(_mm_movemask_epi8(block)) & (sixteen ? 0xFFFFu : 0xFFu);
+            if (high == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(block, zero));
+                if (sixteen)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(block, zero));
+                p += sixteen ? 16 : 8;
+                o += sixteen ? 16 : 8;
+                continue;
+            }
+            for (const unsigned char* ascii = p + std::countr_zero(high); p < ascii;)
+                *o++ = *p++;
+        }
+#endif
         const unsigned char b = *p;
         if (b < 0x80) {
             *o++ = b;
@@ -494,6 +519,20 @@ std::size_t Utf8TailLength(std::string_view bytes)
         return validPrefix(p + n - back, back, lead) == int(back) ? back : 0;
     }
     return 0;
+}
+
+std::size_t Utf8CutBefore(std::string_view bytes, std::size_t at)
+{
+    const auto continues = [&](std::size_t i) {
+        return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
+    };
+    if (at >= bytes.size())
+        return bytes.size();
+    std::size_t cut = at;
+    for (int back = 0; back < 3 && cut > 0 && continues(cut); ++back)
+        --cut;
+    // Four continuing bytes: the last follows three, which end any character before them.
+    return continues(cut) ? at : cut;
 }
 
 std::size_t IncompleteTailLength(TCharacterSet code, std::string_view bytes)

@@ -86,6 +86,10 @@ QString DecodeToString(TCharacterSet code, std::string_view bytes, int* malforme
 // Bytes of an unfinished UTF-8 sequence at the end (0 when the end is complete or the
 // tail could never become valid).
 std::size_t Utf8TailLength(std::string_view bytes);
+// A place at `at` or up to three bytes before it where UTF-8 can be cut into two pieces
+// that decode, one after the other, exactly as the whole does (malformed bytes included):
+// before a byte that continues no character, or after three bytes that continue one.
+std::size_t Utf8CutBefore(std::string_view bytes, std::size_t at);
 // ANSEL marks at the end that still wait for their letter.
 std::size_t AnselTailLength(std::string_view bytes);
 // The tail length by character set; 0 for single-byte sets.

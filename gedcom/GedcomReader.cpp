@@ -462,6 +462,36 @@ QString TGedcomReader::decode(std::string_view bytes)
     return text;
 }
 
+QString TGedcomReader::noteRecordText()
+{
+    constexpr std::size_t kTagAndBlank = 5; // "NOTE "
+    const std::string_view bytes = m_key.substr(std::min(kTagAndBlank, m_key.size()));
+    // A note of some hundred megabytes is decoded in pieces, the line's memory given back
+    // behind each.
+    constexpr std::size_t kPiece = std::size_t(8) << 20;
+    const bool utf8 = code == UTF8 || code == UnicodeHL || code == UnicodeLH;
+    if (!utf8 || bytes.size() <= 2 * kPiece)
+        return decode(bytes);
+    QString text(qsizetype(DecodedCapacity(bytes.size())), Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    std::size_t written = 0;
+    int malformed = 0;
+    for (std::size_t from = 0; from < bytes.size();) {
+        const std::size_t to = Utf8CutBefore(bytes, from + kPiece);
+        const std::string_view piece = bytes.substr(from, to - from);
+        written += DecodeBytes(code, piece, out + written, &malformed);
+        d->input.giveBack(piece);
+        from = to;
+    }
+    text.truncate(qsizetype(written));
+    text.squeeze();
+    // The message names the line by its key, which now is the tag and the text.
+    if (malformed)
+        logProblem(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"),
+                   DecodeToString(code, m_key.substr(0, kTagAndBlank)) + text, text);
+    return text;
+}
+
 std::string_view TGedcomReader::recordId() const
 {
     if (!m_freshRecordId.empty() && m_level == 0)

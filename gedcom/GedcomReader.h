@@ -206,6 +206,9 @@ public:
     TNameTextPool& surnamePool();
     // Text in the file's character set (a note's text after its tag on a level-0 line).
     QString decode(std::string_view bytes);
+    // The text of a note record's line after its tag and one blank, for a reader that reads
+    // the line's key no more: a long text gives the line's memory back as it is decoded.
+    QString noteRecordText();
     // The id of a record line: the value up to its second "@" (an id written without a
     // blank before its tag, "@I1@INDI", included), without the at-signs.
     std::string_view recordId() const;

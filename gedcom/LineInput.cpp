@@ -1,10 +1,17 @@
 #include "gedcom/LineInput.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
+#include <sys/mman.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tuvo {
 
@@ -19,11 +26,31 @@ inline bool isBreak(char c)
     return c == '\r' || c == '\n';
 }
 
-// The first line break from `from` on; notes a NUL byte on the way. One comparison per
-// byte: the three bytes looked for are all below 14.
+// The first line break from `from` on; notes a NUL byte on the way. The three bytes looked
+// for are all below 14, so one comparison finds every candidate: sixteen bytes at a time
+// where the processor offers it, and the candidates (mostly the break itself) one by one.
 inline std::size_t findBreak(const char* buf, std::size_t from, std::size_t end, bool& nul)
 {
-    for (std::size_t i = from; i < end; ++i) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i highestCandidate = _mm_set1_epi8(char('\r'));
+    for (; i + 16 <= end; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + i));
+        // Unsigned bytes up to 13 are those the unsigned minimum leaves as they are.
+        auto candidates =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highestCandidate), bytes)));
+        while (candidates) {
+            const std::size_t at = i + std::size_t(std::countr_zero(candidates));
+            const char c = buf[at];
+            if (c == '\r' || c == '\n')
+                return at;
+            if (c == 0)
+                nul = true;
+            candidates &= candidates - 1;
+        }
+    }
+#endif
+    for (; i < end; ++i) {
         const auto c = static_cast<unsigned char>(buf[i]);
         if (c <= '\r') {
             if (c == '\r' || c == '\n')
@@ -230,6 +257,24 @@ bool TLineInput::next(std::string_view& line)
     b = m_buf.get();
     line = std::string_view(b + lineStart, lineEnd - lineStart);
     return true;
+}
+
+void TLineInput::giveBack(std::string_view part)
+{
+#if defined(MADV_DONTNEED)
+    // The line delivered begins at m_keep and ends before m_pos.
+    const char* line = m_buf.get() + m_keep;
+    const char* lineEnd = m_buf.get() + m_pos;
+    if (part.empty() || part.data() < line || part.data() + part.size() > lineEnd)
+        return;
+    static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(part.data()) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(part.data()) + part.size()) / page * page;
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)part;
+#endif
 }
 
 std::string_view TLineInput::peekNext() const

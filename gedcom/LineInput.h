@@ -45,6 +45,11 @@ public:
     bool atEnd() const { return m_srcEof && m_pos == m_end; }
     // The line next() delivered holds a NUL byte.
     bool lineHasNul() const { return m_lineHasNul; }
+    // Gives the memory of a part of the line next() delivered back to the system, for a
+    // caller that has read that part for good: a text taken from a line of some hundred
+    // megabytes then never sits in memory twice. Only whole pages inside the part go back,
+    // and they read as zero bytes from then on; a part outside the line is left alone.
+    void giveBack(std::string_view part);
 
     // Share of the file read so far, 0..100.
     std::uint8_t perc() const { return m_perc; }

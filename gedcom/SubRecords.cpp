@@ -275,7 +275,7 @@ TNote* ReadNote(TGedcomReader& f, const TNoteOwner& owner)
         noteId = toBytes(f.recordId());
         note = new TNote(noteId);
         // The text after the tag and one blank; an empty first line is a line of the text.
-        note->Text.append(f.key().size() > 5 ? UnescapedValue(f.decode(f.key().substr(5))) : QString());
+        note->Text.append(f.key().size() > 5 ? UnescapedValue(f.noteRecordText()) : QString());
     } else if (IsPointerValue(f.valueView())) {
         const std::string_view id = stripATs(f.rawValue());
         pointed = NoteIdEntry(id);

@@ -3,7 +3,6 @@
 #include "model/StringHashTable.h"
 
 #include <array>
-#include <cstring>
 
 namespace tuvo {
 
@@ -309,11 +308,21 @@ private:
         TAGs code = tagunknown;
     };
 
+    // The key's bytes as one number, the first byte lowest. Two loads that may overlap
+    // instead of a copy of the key's length, which the compiler leaves to a library call.
     static std::uint64_t pack(std::string_view key)
     {
-        std::uint64_t packed = 0;
-        std::memcpy(&packed, key.data(), key.size());
-        return packed;
+        const auto* p = reinterpret_cast<const unsigned char*>(key.data());
+        const std::size_t n = key.size();
+        if (n >= 4)
+            return std::uint64_t(load32(p)) | std::uint64_t(load32(p + n - 4)) << (8 * (n - 4));
+        return std::uint64_t(p[0]) | std::uint64_t(p[n / 2]) << (8 * (n / 2))
+               | std::uint64_t(p[n - 1]) << (8 * (n - 1));
+    }
+    static std::uint32_t load32(const unsigned char* p)
+    {
+        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
+               | std::uint32_t(p[3]) << 24;
     }
     static std::size_t slot(std::uint64_t packed, std::size_t length)
     {

@@ -261,6 +261,57 @@ TEST(Utf8Decoder, ValidAndMalformedSequences)
     }
 }
 
+TEST(Utf8Decoder, SequencesAmongLongPlainTextAreReadAsAlone)
+{
+    // Long runs of ASCII are taken in blocks: a sequence, whole or broken, at any place of a
+    // text up to three blocks long reads as it does on its own between the plain letters.
+    const std::string sequences[] = {"\xC3\xAB", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                     "\x80",     "\xC3",         "\xE2\x82"};
+    for (const std::string& sequence : sequences) {
+        int alone = 0;
+        const QString decodedAlone = decode(UTF8, sequence, &alone);
+        for (std::size_t length = 0; length <= 48; ++length)
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string plain;
+                for (std::size_t i = 0; i < length; ++i)
+                    plain.push_back(char('A' + i % 26));
+                const std::string bytes = plain.substr(0, at) + sequence + plain.substr(at);
+                int malformed = 0;
+                EXPECT_EQ(decode(UTF8, bytes, &malformed), QString::fromLatin1(plain.substr(0, at))
+                                                               + decodedAlone
+                                                               + QString::fromLatin1(plain.substr(at)))
+                    << bytes;
+                EXPECT_EQ(malformed, alone) << bytes;
+            }
+    }
+    const std::string plain(70000, 'x');
+    EXPECT_EQ(decode(UTF8, plain), QString::fromLatin1(plain));
+}
+
+TEST(Utf8Decoder, TextCutInPiecesDecodesAsTheWhole)
+{
+    // Whole, cut and malformed sequences, runs of continuing bytes among them.
+    const std::string text = "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x80\x80\x80\x80\x80z\xE2\x82"
+                             "c\xC3\xF0\x9F\x98\xED\xA0\x80\xC0\xAFq\xF4\x90\x80\x80\xE2\x82\xAC";
+    int wholeMalformed = 0;
+    const QString whole = decode(UTF8, text, &wholeMalformed);
+    // Pieces of four bytes and more always move on: a cut goes back three bytes at most.
+    for (std::size_t piece = 4; piece <= 12; ++piece)
+        for (std::size_t first = 4; first <= piece; ++first) {
+            QString joined;
+            int malformed = 0;
+            for (std::size_t from = 0, at = first; from < text.size(); at = from + piece) {
+                const std::size_t to = Utf8CutBefore(text, at);
+                ASSERT_GT(to, from);
+                ASSERT_GE(to + 3, std::min(at, text.size()));
+                joined += decode(UTF8, text.substr(from, to - from), &malformed);
+                from = to;
+            }
+            EXPECT_EQ(joined, whole) << piece << ' ' << first;
+            EXPECT_EQ(malformed, wholeMalformed) << piece << ' ' << first;
+        }
+}
+
 TEST(Utf8Decoder, TailOfACutCharacter)
 {
     EXPECT_EQ(Utf8TailLength("abc"), 0u);

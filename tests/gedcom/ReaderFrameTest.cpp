@@ -208,6 +208,25 @@ TEST_F(ReadFrame, LongValuesReadLikeShortOnes)
     EXPECT_EQ(FAMtree->Notes->Items(0)->Text, QStringList{longText});
 }
 
+TEST_F(ReadFrame, NoteRecordOfTwentyMegabytesOnOneLineKeepsEveryCharacter)
+{
+    // Such a note is decoded in pieces while its line's memory goes back: characters,
+    // whole and broken, fall on the places where it is cut.
+    QByteArray text;
+    // 21 bytes: the first cut, 8 MiB in, falls inside the four bytes of U+1F600.
+    const QByteArray pattern = "Zo\xC3\xAB \xE2\x82\xAC\xF0\x9F\x98\x80 \x80\xE2\x82 ends";
+    while (text.size() < 20 * 1024 * 1024)
+        text += pattern;
+    ASSERT_TRUE(readText("0 HEAD\n1 CHAR UTF-8\n0 @N1@ NOTE " + text + "\n1 CONT next\n0 TRLR\n").ok());
+    ASSERT_EQ(FAMtree->Notes->count(), 1);
+    const QStringList& lines = FAMtree->Notes->Items(0)->Text;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0]
+                == DecodeToString(UTF8, std::string_view(text.constData(), std::size_t(text.size()))));
+    EXPECT_EQ(lines[1], QStringLiteral("next"));
+    EXPECT_EQ(logText().count(QStringLiteral("malformed UTF-8")), 1);
+}
+
 TEST_F(ReadFrame, NulBytesAreDroppedAndLogged)
 {
     static const char text[] =

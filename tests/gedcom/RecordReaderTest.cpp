@@ -20,7 +20,7 @@ struct ReaderCase {
 const char* kPlainHead = "0 HEAD\n1 CHAR UTF-8\n";
 
 // clang-format off
-const ReaderCase kCases[] = {
+const ReaderCase kReaderCases[] = {
     // ---- Event reader
     {"custom event tag", nullptr, "0 @I1@ INDI\n1 _MILI Army\n",
      {"INDI#1.EVEN#1 CODE: EVEN", "INDI#1.EVEN#1 TYPE: _MILI"}, {}, {}},
@@ -289,7 +289,7 @@ TEST_P(RecordReaderTest, ReadsAsExpected)
                                                             << log.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RecordReaderTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, RecordReaderTest, ::testing::ValuesIn(kReaderCases),
                          [](const ::testing::TestParamInfo<ReaderCase>& info) {
                              return CaseTestName(info.param.name, info.index);
                          });
