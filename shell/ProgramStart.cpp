@@ -2,7 +2,7 @@
 
 #include "formula/ParserObjects.h"
 #include "charts/books/GraphBook.h"
-#include "charts/lists/ListKinds.h"
+#include "charts/lists/ListRegistration.h"
 #include "charts/lists/OutlineKinds.h"
 #include "charts/output/PageReps.h"
 #include "charts/trees/GraphTree.h"
