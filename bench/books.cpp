@@ -7,7 +7,7 @@
 #include "bench/GeneratedTree.h"
 #include "bench/PeakMemory.h"
 #include "charts/books/GraphBook.h"
-#include "charts/lists/ListKinds.h"
+#include "charts/lists/ListRegistration.h"
 #include "charts/lists/OutlineKinds.h"
 #include "charts/output/OutputExport.h"
 #include "charts/output/OutputFactory.h"

@@ -5,7 +5,7 @@
 #include "bench/BenchMain.h"
 #include "bench/CollapsedFamily.h"
 #include "bench/GeneratedTree.h"
-#include "charts/lists/ListKinds.h"
+#include "charts/lists/ListRegistration.h"
 #include "charts/output/OutputFactory.h"
 #include "charts/output/PageReps.h"
 #include "charts/trees/GraphTree.h"

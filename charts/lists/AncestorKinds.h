@@ -46,6 +46,7 @@ public:
     QString caption(int page) const override;
 };
 
+// Makes the output factory give the ancestor and descendant lists.
 void RegisterAncestorKinds();
 
 } // namespace tuvo

@@ -1,7 +1,5 @@
 #include "charts/lists/ListKinds.h"
 
-#include "charts/lists/AncestorKinds.h"
-#include "charts/lists/SheetKinds.h"
 #include "charts/output/Bookmarks.h"
 #include "charts/output/OutputFactory.h"
 #include "layout/contents/RecordReps.h"
@@ -438,7 +436,7 @@ std::unique_ptr<TGraphOutput> makeEvents(const TOutputRequest& request)
 
 } // namespace
 
-void RegisterListKinds()
+void RegisterPlainListKinds()
 {
     RegisterOutputKind(gtIndiList, &make<TIndiList>);
     RegisterOutputKind(gtFamilyList, &make<TFamilyList>);
@@ -450,8 +448,6 @@ void RegisterListKinds()
     RegisterOutputKind(gtSources, &make<TSourceList>);
     RegisterOutputKind(gtLocations, &make<TLocationList>);
     RegisterOutputKind(gtTasks, &make<TTasksList>);
-    RegisterSheetKinds();
-    RegisterAncestorKinds();
 }
 
 } // namespace tuvo

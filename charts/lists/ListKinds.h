@@ -77,7 +77,7 @@ TPersonList ListedPersons(const TGraphOutput& list);
 std::vector<TRenderContents*> WithBlocks(std::vector<TRenderContents*> used,
                                          std::initializer_list<TRenderContents*> blocks);
 
-// Makes the factory give these kinds, the sheets and the ancestor and descendant lists.
-void RegisterListKinds();
+// Makes the output factory give the kinds of this file.
+void RegisterPlainListKinds();
 
 } // namespace tuvo

@@ -71,6 +71,7 @@ public:
     std::vector<TRenderContents*> UsedContentsList() override;
 };
 
+// Makes the output factory give the sheets and the family books.
 void RegisterSheetKinds();
 
 } // namespace tuvo

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charts/books/GraphBook.h"
-#include "charts/lists/ListKinds.h"
+#include "charts/lists/ListRegistration.h"
 #include "charts/lists/OutlineKinds.h"
 #include "charts/output/OutputFactory.h"
 #include "charts/output/PageReps.h"

@@ -1,5 +1,5 @@
 #include "charts/books/GraphBook.h"
-#include "charts/lists/ListKinds.h"
+#include "charts/lists/ListRegistration.h"
 #include "charts/output/OutputFactory.h"
 #include "charts/output/PageReps.h"
 #include "charts/trees/GraphTree.h"

@@ -1,7 +1,7 @@
 // tuvo-cli output | bookmarks: writes a chart, report or book of a family file without a
 // window, built by the same objects as the chart window; lists the saved outputs.
 #include "charts/books/GraphBook.h"
-#include "charts/lists/ListKinds.h"
+#include "charts/lists/ListRegistration.h"
 #include "charts/lists/OutlineKinds.h"
 #include "charts/output/Bookmarks.h"
 #include "charts/output/EngineHost.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/lists/ListKinds.h"
+#include "charts/lists/ListRegistration.h"
 #include "charts/output/OutputFactory.h"
 #include "layout/draw/QPainterCanvas.h"
 #include "tests/charts/output/OutputTestSupport.h"

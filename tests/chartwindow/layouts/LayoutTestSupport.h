@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/lists/ListKinds.h"
+#include "charts/lists/ListRegistration.h"
 #include "charts/output/PageReps.h"
 #include "charts/trees/GraphTree.h"
 #include "layout/contents/RecordReps.h"
