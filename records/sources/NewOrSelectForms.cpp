@@ -12,13 +12,11 @@
 #include "settings/ui/WindowPlacement.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -32,7 +30,6 @@ constexpr int kTextSelect = 3011;
 constexpr int kTextCreate = 3010;
 constexpr int kTextCancel = 3001;
 constexpr int kTextUntitledRepository = 5133;
-constexpr int kTitleBarButtons = 140;
 
 TRecord* rowRecord(const QListWidgetItem* item)
 {
@@ -149,16 +146,9 @@ void TRecordNewOrSelectForm::showEvent(QShowEvent* event)
     setFont(dialog);
     SetPanelHeadingFont({LabelSelect, Label1}, dialog, useheaderfont.bold);
     GetWindowDimensions(m_geometryName, this);
-    // Wide enough for its caption in the title bar, where the program's name follows it
-    // (often bold; the frame's icon and buttons take about 140 pixels).
-    QFont titleFont = QApplication::font();
-    titleFont.setBold(true);
-    const QString caption = windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
-    const int captionRoom = QFontMetrics(titleFont).horizontalAdvance(caption) * 11 / 10 + kTitleBarButtons;
-    const QScreen* shown = screen();
-    const int most = shown ? shown->availableGeometry().width() * 9 / 10 : captionRoom;
-    if (width() < std::min(captionRoom, most))
-        resize(std::min(captionRoom, most), height());
+    // Wide enough for its caption in the title bar.
+    if (const int captionRoom = widthForTitle(this); width() < captionRoom)
+        resize(captionRoom, height());
     if (selectsFirstRow() && ListBox->count() > 0) {
         ListBox->setFocus();
         listEntered();

@@ -5,6 +5,7 @@
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
 #include "settings/ui/WindowOwnership.h"
+#include "settings/ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -285,16 +286,7 @@ void keepTitleWhole(QMessageBox& box)
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    QFont titleFont = box.font();
-    titleFont.setBold(true);
-    // The window manager's icon and its three buttons beside the title.
-    constexpr int kTitleBarExtras = 120;
-    // The title bar names the program after the caption.
-    QString title = box.windowTitle();
-    const QString program = QGuiApplication::applicationDisplayName();
-    if (!program.isEmpty() && title != program)
-        title += QStringLiteral(" \u2014 ") + program;
-    const int needed = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarExtras;
+    const int needed = widthForTitle(&box);
     grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
