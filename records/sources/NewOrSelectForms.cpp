@@ -12,7 +12,6 @@
 #include "settings/ui/WindowPlacement.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
