@@ -664,13 +664,16 @@ TTaskCheckTreeRun::~TTaskCheckTreeRun() = default;
 
 void TTaskCheckTreeRun::recordRemoved(const void* record)
 {
-    if (m_phase == Phase::Done)
-        return;
-    // Persons and tasks are freed one at a time, by the user, between pieces: rare.
-    std::replace(m_persons.begin() + std::ptrdiff_t(m_next), m_persons.end(),
-                 static_cast<TIndividual*>(const_cast<void*>(record)), static_cast<TIndividual*>(nullptr));
-    std::replace(m_tasksBefore.begin(), m_tasksBefore.end(), static_cast<TTask*>(const_cast<void*>(record)),
-                 static_cast<TTask*>(nullptr));
+    // The records of the lists were all alive and distinct when the run began: an address
+    // freed since stands for the record that was there, also when a record made later has
+    // it now (that one is not in the lists).
+    if (m_phase != Phase::Done)
+        m_gone.insert(record);
+}
+
+bool TTaskCheckTreeRun::gone(const void* record) const
+{
+    return !m_gone.empty() && m_gone.count(record) > 0;
 }
 
 void TTaskCheckTreeRun::treeClosing()
@@ -678,6 +681,7 @@ void TTaskCheckTreeRun::treeClosing()
     m_phase = Phase::Done;
     m_persons.clear();
     m_tasksBefore.clear();
+    m_gone.clear();
 }
 
 bool TTaskCheckTreeRun::runUntil(std::chrono::steady_clock::time_point deadline)
@@ -701,7 +705,7 @@ bool TTaskCheckTreeRun::runUntil(std::chrono::steady_clock::time_point deadline)
                 m_next = 0;
                 break;
             }
-            if (TIndividual* person = m_persons[m_next])
+            if (TIndividual* person = m_persons[m_next]; !gone(person))
                 m_checks.RunForIndividual(person);
             ++m_next;
             if (++sinceReading == kBetweenClockReadings) {
@@ -717,7 +721,7 @@ bool TTaskCheckTreeRun::runUntil(std::chrono::steady_clock::time_point deadline)
             }
             TTask* task = m_tasksBefore[m_next++];
             // A window told about a deleted task may have deleted others.
-            if (task && task->automatic && !task->Done() && index.contains(task)) {
+            if (!gone(task) && task->automatic && !task->Done() && index.contains(task)) {
                 if (task->autocheckrec)
                     m_checks.RunAgain(task, false);
                 else

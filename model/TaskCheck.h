@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // Research-task checks: plausibility rules over the persons of the tree (a child born
@@ -209,13 +210,15 @@ public:
 private:
     enum class Phase { Persons, Tasks, Done };
     void recordRemoved(const void* record) override;
+    bool gone(const void* record) const;
     void treeClosing() override;
     void finish();
 
     const TTaskCheckList& m_checks;
     TFamTree* m_tree;
-    std::vector<TIndividual*> m_persons; // nullptr once freed
-    std::vector<TTask*> m_tasksBefore;   // the tasks there before the run; nullptr once freed
+    std::vector<TIndividual*> m_persons;
+    std::vector<TTask*> m_tasksBefore;      // the tasks there before the run
+    std::unordered_set<const void*> m_gone; // persons and tasks freed since the run began
     std::size_t m_next = 0;
     int m_createdBefore = 0;
     bool m_keepModifiedMark;
