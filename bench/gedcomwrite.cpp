@@ -16,8 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -103,14 +106,26 @@ void buildTree()
 }
 
 QString g_target;
+std::vector<double> g_seconds; // wall clock of each write
+std::vector<double> g_cpu;     // processor time: on a busy machine the wall clock says little
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 void BM_WriteMillionPersons(benchmark::State& state)
 {
     std::int64_t bytes = 0;
     double seconds = 0;
+    double cpu = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t cpuStart = std::clock();
         tuvo::TGedcomWriteOptions options;
         options.filename = g_target;
         try {
@@ -120,12 +135,16 @@ void BM_WriteMillionPersons(benchmark::State& state)
             return;
         }
         seconds = double(timer.nsecsElapsed()) / 1e9;
+        cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        g_seconds.push_back(seconds);
+        g_cpu.push_back(cpu);
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["persons"] = kPersons;
     state.counters["MB"] = double(bytes) / 1e6;
-    std::printf("gedcom write: %d persons, %.1f MB in %.3f s, %.1f MB/s\n", kPersons, double(bytes) / 1e6,
-                seconds, double(bytes) / 1e6 / seconds);
+    state.counters["cpu_s"] = cpu;
+    std::printf("gedcom write: %d persons, %.1f MB in %.3f s (%.3f s CPU), %.1f MB/s\n", kPersons,
+                double(bytes) / 1e6, seconds, cpu, double(bytes) / 1e6 / seconds);
 }
 BENCHMARK(BM_WriteMillionPersons)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
@@ -147,6 +166,14 @@ int main(int argc, char** argv)
     buildTree();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!g_seconds.empty()) {
+        const double seconds = median(g_seconds);
+        std::printf(
+            "goal write 1,000,000 persons: %.2f s (median of %zu, %.2f s CPU), ratio to the goal %.2fx "
+            "(goal <= 3 s: %s)\n",
+            seconds, g_seconds.size(), median(g_cpu), seconds / 3.0,
+            seconds <= 3.0 ? "within goal" : "MORE THAN goal");
+    }
     QFile::remove(g_target);
     QFile::remove(g_target + QStringLiteral(".backup"));
     tuvo::FreeFamTree();

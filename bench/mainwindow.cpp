@@ -29,9 +29,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,9 @@ void BM_OpenGenerated100k(benchmark::State& state)
     double heapMB[kOpens] = {};       // and once the file is open
     double cpu[kOpens] = {};          // processor time: on a busy machine the wall clock says little
     long faults[kOpens] = {};         // pages faulted in: dear on a virtual machine
+    double checksAfter[kOpens] = {};  // until the task checks were done, once the window showed the tree
+    double longestPause[kOpens] = {}; // the longest piece of them, when the window did not answer
+    int tasks[kOpens] = {};           // the tasks the checks left in the tree
     double freedAfter = 0;            // until the replaced tree is freed, once the last opening returned
     long freedRss = 0;
     double freedHeapMB = 0;
@@ -133,6 +137,18 @@ void BM_OpenGenerated100k(benchmark::State& state)
             }
             seconds[i] = std::chrono::duration<double>(Clock::now() - start).count();
             cpu[i] = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+            // The task checks a large tree leaves for later run in pieces while the window
+            // answers: until they are done, and the longest the window did not answer.
+            const auto shown = Clock::now();
+            double longest = 0;
+            while (form->taskChecksPending()) {
+                const auto turn = Clock::now();
+                QApplication::processEvents();
+                longest = std::max(longest, std::chrono::duration<double>(Clock::now() - turn).count());
+            }
+            checksAfter[i] = std::chrono::duration<double>(Clock::now() - shown).count();
+            longestPause[i] = longest;
+            tasks[i] = tuvo::FAMtree->TASKs->count();
             faults[i] = tuvo::bench::minorFaults() - faultsBefore;
             peak[i] = tuvo::bench::peakMemoryKb();
             after[i] = tuvo::bench::statusKb("VmRSS:");
@@ -157,6 +173,11 @@ void BM_OpenGenerated100k(benchmark::State& state)
             "%.0f MB after); heap %.0f MB before, %.0f MB after\n",
             kNames[i], seconds[i], cpu[i], faults[i], double(peak[i]) / 1024.0, double(before[i]) / 1024.0,
             double(after[i]) / 1024.0, heapBeforeMB[i], heapMB[i]);
+        state.counters[name + "_checks_s"] = checksAfter[i];
+        std::printf(
+            "  task checks done %.2f s after the window showed the tree (%d tasks); the window answered "
+            "within %.0f ms meanwhile\n",
+            checksAfter[i], tasks[i], longestPause[i] * 1000.0);
     }
     state.counters["heap_after_MB"] = heapMB[kOpens - 1];
     state.counters["replaced_freed_s"] = freedAfter;

@@ -48,10 +48,7 @@ const L1 kCorpWeb("https://tuvo.invalid");
 
 QByteArray makeId(char prefix, int number)
 {
-    char text[16] = {'@', prefix};
-    char* end = std::to_chars(text + 2, text + sizeof text - 1, number).ptr;
-    *end++ = '@';
-    return QByteArray(text, qsizetype(end - text));
+    return MakeRecordId(prefix, std::uint32_t(number));
 }
 
 // One write of the tree: the numbering, the header, the records and the trailer.
@@ -110,6 +107,7 @@ private:
     {
         TFamTree& tree = *FAMtree;
         int n = 0;
+        ctx.personNumbers.reserve(size_t(tree.INDIviduals->count()));
         for (TIndividual* person : *tree.INDIviduals) {
             if (!o.full && !person->IsExporting())
                 continue;
@@ -117,14 +115,17 @@ private:
                 preparedHere.push_back(person);
             person->PrepareForExport();
             person->TempExport()->xref_id = makeId('I', ++n);
+            ctx.personNumbers.add(person, std::uint32_t(n));
             numbered(person, person->TempExport()->xref_id);
             ++totalrecords;
         }
         n = 0;
-        ctx.familyIds.reserve(size_t(tree.FAMilies->count()));
+        ctx.familyNumbers.reserve(size_t(tree.FAMilies->count()));
         for (TFamily* family : *tree.FAMilies) {
             if (o.full || family->export_tag) {
-                numbered(family, ctx.familyIds.emplace(family, makeId('F', ++n)).first->second);
+                ctx.familyNumbers.add(family, std::uint32_t(++n));
+                if (o.onNumbered)
+                    numbered(family, makeId('F', n));
                 ++totalrecords;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gedcom/RecordNumbers.h"
 #include "gedcom/WriteLines.h"
 
 #include <QByteArray>
@@ -35,7 +36,8 @@ struct TGedcomWriteContext {
 
     // Ids of the records that are written; a record without one is not written, and no
     // pointer to it is.
-    std::unordered_map<const TFamily*, QByteArray> familyIds;
+    TRecordNumbers personNumbers{'I'};
+    TRecordNumbers familyNumbers{'F'};
     std::unordered_map<const TSource*, QByteArray> sourceIds;
     std::unordered_map<const TRepository*, QByteArray> repositoryIds;
     std::unordered_map<const TLocation*, QByteArray> placeIds;
@@ -61,6 +63,10 @@ struct TGedcomWriteContext {
     QByteArray idOf(const TSource* source) const;
     QByteArray idOf(const TRepository* repository) const;
     QByteArray idOf(const TLocation* place) const;
+
+    // A pointer line, "1 CHIL @I12@", to a record that is written; nothing for one that is not.
+    void writePointer(int indent, QLatin1StringView tag, const TIndividual* person) const;
+    void writePointer(int indent, QLatin1StringView tag, const TFamily* family) const;
 };
 
 } // namespace tuvo

@@ -1,5 +1,6 @@
 #include "gedcom/WriteLines.h"
 
+#include "gedcom/RecordNumbers.h"
 #include "gedcom/WriteCharset.h"
 #include "platform/NumberText.h"
 
@@ -102,7 +103,7 @@ std::vector<qsizetype> valuePieces(QStringView value, qsizetype first, qsizetype
 
 TGedcomOutput::TGedcomOutput(std::uint8_t characterCode, Sink sink, FailureText failureText)
     : code_(characterCode), sink_(std::move(sink)), failureText_(std::move(failureText)),
-      buf_(new char[kBufferSize])
+      buf_(new char[kBufferSize]), capacity_(kBufferSize)
 {
     if (code_ != WriteCodeANSEL && code_ != WriteCodeANSI)
         code_ = WriteCodeUTF8;
@@ -121,10 +122,14 @@ void TGedcomOutput::flush()
     used_ = 0;
 }
 
-void TGedcomOutput::reserve(qsizetype bytes)
+void TGedcomOutput::makeRoom(size_t bytes)
 {
-    if (used_ + size_t(bytes) > kBufferSize)
-        flush();
+    flush();
+    // A value longer than the buffer (a line of megabytes) gets a buffer of its size.
+    if (bytes > capacity_) {
+        buf_.reset(new char[bytes]);
+        capacity_ = bytes;
+    }
 }
 
 void TGedcomOutput::WriteByte(std::uint8_t b)
@@ -181,23 +186,39 @@ void TGedcomOutput::putLatin1(QLatin1StringView s)
     used_ += size_t(s.size());
 }
 
+// The text in UTF-8 at `out`, which has room for three bytes per unit. Plain ASCII is the
+// common case; letters of other scripts are encoded here as well, and only a text with
+// surrogates (a character beyond the basic plane, or half of one) goes through Qt.
+char* TGedcomOutput::putUtf8Text(char* out, QStringView s)
+{
+    const char16_t* p = s.utf16();
+    const char16_t* const end = p + s.size();
+    while (p < end) {
+        const char16_t c = *p;
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            const QByteArray rest = QStringView(p, end - p).toUtf8();
+            std::memcpy(out, rest.constData(), size_t(rest.size()));
+            return out + rest.size();
+        }
+        ++p;
+    }
+    return out;
+}
+
 void TGedcomOutput::putText(QStringView s)
 {
     if (code_ == WriteCodeUTF8) {
-        // Plain ASCII is the common case: copied unit by unit, the rest through Qt.
         reserve(s.size() * 3);
-        char* out = buf_.get() + used_;
-        const char16_t* p = s.utf16();
-        const char16_t* end = p + s.size();
-        while (p < end && *p < 0x80)
-            *out++ = char(*p++);
-        used_ = size_t(out - buf_.get());
-        if (p < end) {
-            const QByteArray rest = QStringView(p, end - p).toUtf8();
-            reserve(rest.size());
-            std::memcpy(buf_.get() + used_, rest.constData(), size_t(rest.size()));
-            used_ += size_t(rest.size());
-        }
+        used_ = size_t(putUtf8Text(buf_.get() + used_, s) - buf_.get());
         return;
     }
     lineText_.append(s);
@@ -238,6 +259,21 @@ void TGedcomOutput::WriteLine(int indent, QLatin1StringView s)
 
 void TGedcomOutput::WriteLine(int indent, QLatin1StringView tag, QStringView value)
 {
+    if (code_ == WriteCodeUTF8 && indent >= 0 && indent < 10) {
+        // The common line in one piece: level, tag, value, line end.
+        reserve(tag.size() + 3 * value.size() + 5);
+        char* out = buf_.get() + used_;
+        *out++ = char('0' + indent);
+        *out++ = ' ';
+        std::memcpy(out, tag.data(), size_t(tag.size()));
+        out += tag.size();
+        *out++ = ' ';
+        out = putUtf8Text(out, value);
+        *out++ = '\r';
+        *out++ = '\n';
+        used_ = size_t(out - buf_.get());
+        return;
+    }
     beginLine(indent);
     putLatin1(tag);
     putLatin1(QLatin1StringView(" "));
@@ -256,6 +292,21 @@ void TGedcomOutput::WriteLineUtf8(int indent, QLatin1StringView tag, QByteArrayV
 
 void TGedcomOutput::WriteLineAscii(int indent, QLatin1StringView tag, QByteArrayView value)
 {
+    if (code_ == WriteCodeUTF8 && indent >= 0 && indent < 10) {
+        reserve(tag.size() + value.size() + 5);
+        char* out = buf_.get() + used_;
+        *out++ = char('0' + indent);
+        *out++ = ' ';
+        std::memcpy(out, tag.data(), size_t(tag.size()));
+        out += tag.size();
+        *out++ = ' ';
+        std::memcpy(out, value.data(), size_t(value.size()));
+        out += value.size();
+        *out++ = '\r';
+        *out++ = '\n';
+        used_ = size_t(out - buf_.get());
+        return;
+    }
     beginLine(indent);
     putLatin1(tag);
     putLatin1(QLatin1StringView(" "));
@@ -269,6 +320,26 @@ void TGedcomOutput::WriteRecordLine(QByteArrayView id, QLatin1StringView tag)
     putLatin1(QLatin1StringView(id.data(), id.size()));
     putLatin1(QLatin1StringView(" "));
     putLatin1(tag);
+    endLine();
+}
+
+void TGedcomOutput::WriteRecordLine(char prefix, std::uint32_t number, QLatin1StringView tag)
+{
+    char id[16];
+    beginLine(0);
+    putLatin1(QLatin1StringView(id, FormatRecordId(id, prefix, number)));
+    putLatin1(QLatin1StringView(" "));
+    putLatin1(tag);
+    endLine();
+}
+
+void TGedcomOutput::WriteLinePointer(int indent, QLatin1StringView tag, char prefix, std::uint32_t number)
+{
+    char id[16];
+    beginLine(indent);
+    putLatin1(tag);
+    putLatin1(QLatin1StringView(" "));
+    putLatin1(QLatin1StringView(id, FormatRecordId(id, prefix, number)));
     endLine();
 }
 

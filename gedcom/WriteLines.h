@@ -88,6 +88,9 @@ public:
     void WriteLineAscii(int indent, QLatin1StringView tag, QByteArrayView value);
     // A record's first line: level 0, id + " " + tag.
     void WriteRecordLine(QByteArrayView id, QLatin1StringView tag);
+    void WriteRecordLine(char prefix, std::uint32_t number, QLatin1StringView tag);
+    // tag + " @" + prefix + number + "@", a pointer to a record.
+    void WriteLinePointer(int indent, QLatin1StringView tag, char prefix, std::uint32_t number);
     // A line built from UTF-8 pieces ("Anna /Berg/"), written whole; for short plain names.
     void WriteLineUtf8Pieces(int indent, QLatin1StringView tag, std::initializer_list<QByteArrayView> pieces);
 
@@ -123,13 +126,21 @@ private:
     void putLatin1(QLatin1StringView s);
     void putText(QStringView s); // encoded by the character set
     void putUtf8(QByteArrayView s);
-    void reserve(qsizetype bytes);
+    // Room for `bytes` more bytes in the buffer.
+    void reserve(qsizetype bytes)
+    {
+        if (used_ + size_t(bytes) > capacity_)
+            makeRoom(size_t(bytes));
+    }
+    void makeRoom(size_t bytes);
+    static char* putUtf8Text(char* out, QStringView s);
     void noteUnencodable(QStringView text);
 
     std::uint8_t code_;
     Sink sink_;
     FailureText failureText_;
     std::unique_ptr<char[]> buf_;
+    size_t capacity_ = 0;
     size_t used_ = 0;
     std::int64_t written_ = 0;
     bool lineUnencodable_ = false;

@@ -53,17 +53,28 @@ template <typename Fn> void guarded(const char* startText, const std::function<Q
     throw EGedcomWriteError(QLatin1String(startText) + u'"' + name() + QStringLiteral("\" :") + reason);
 }
 
+// The record's numbers are walked once per kind, not once per number.
 void writeUIDs(TGedcomWriteContext& ctx, const TRecord& record)
 {
-    for (int i = 0; i < record.UIDCount(); ++i)
-        ctx.f.WriteLineAscii(1, L1("_UID"), record.UIDHex(i));
+    if (const TReferenceNumbers* numbers = record.ReferenceNumbers())
+        for (const auto& number : numbers->items)
+            if (number->refclass == rnUID)
+                ctx.f.WriteLineAscii(1, L1("_UID"),
+                                     UIDToHex(static_cast<const TUIDReferenceNumber*>(number.get())->UID));
 }
 
 void writeNumber(TGedcomWriteContext& ctx, const TRecord& record, TReferenceNumberClass cls, L1 tag)
 {
-    const QString number = record.GetReferenceNumber(cls);
-    if (!number.isEmpty())
-        ctx.f.WriteLine(1, tag, number);
+    const TReferenceNumbers* numbers = record.ReferenceNumbers();
+    if (!numbers)
+        return;
+    for (const auto& number : numbers->items) {
+        if (number->refclass == cls) {
+            if (!number->refnumber.isEmpty())
+                ctx.f.WriteLine(1, tag, number->refnumber);
+            return;
+        }
+    }
 }
 
 // A medium's automated record id and its user reference numbers with their types.
@@ -84,11 +95,16 @@ void writeReferenceNumbers(TGedcomWriteContext& ctx, const TReferenceNumbers* nu
 
 void writeREFNs(TGedcomWriteContext& ctx, const TRecord& record)
 {
-    for (int i = 0; i < record.GetUserReferenceCount(); ++i) {
-        ctx.f.WriteLine(1, L1("REFN"), record.UserReferenceNumber(i));
-        const QString type = record.UserReferenceType(i);
-        if (!type.isEmpty())
-            ctx.f.WriteLine(2, L1("TYPE"), type);
+    const TReferenceNumbers* numbers = record.ReferenceNumbers();
+    if (!numbers)
+        return;
+    for (const auto& number : numbers->items) {
+        if (number->refclass != rnREFN)
+            continue;
+        ctx.f.WriteLine(1, L1("REFN"), number->refnumber);
+        if (const auto* user = dynamic_cast<const TUserReferenceNumber*>(number.get());
+            user && !user->reftype.isEmpty())
+            ctx.f.WriteLine(2, L1("TYPE"), user->reftype);
     }
 }
 
@@ -339,14 +355,11 @@ void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
                 const TFamily* family = person.ChildOfFamilies.Items(i);
                 if (!ctx.isWritten(family))
                     continue;
-                f.WriteLineAscii(1, L1("FAMC"), ctx.idOf(family));
+                ctx.writePointer(1, L1("FAMC"), family);
                 writePedigree(ctx, person.getfatherrel(i), person.getmotherrel(i));
             }
-            for (int i = 0; i < person.MarriageCount(); ++i) {
-                const TFamily* family = person.GetMarriage(i);
-                if (ctx.isWritten(family))
-                    f.WriteLineAscii(1, L1("FAMS"), ctx.idOf(family));
-            }
+            for (int i = 0; i < person.MarriageCount(); ++i)
+                ctx.writePointer(1, L1("FAMS"), person.GetMarriage(i));
             WriteSourceCits(ctx, 1, person.SourceCits());
             writeNotes(ctx, person.Notes());
             writePersonMedia(ctx, person);
@@ -361,24 +374,19 @@ void WriteFamilyRecord(TGedcomWriteContext& ctx, TFamily& family)
         "Error writing family record for ", [&] { return FamilyNames(&family); },
         [&] {
             TGedcomOutput& f = ctx.f;
-            f.WriteRecordLine(ctx.idOf(&family), L1("FAM"));
+            f.WriteRecordLine(ctx.familyNumbers.prefix(), ctx.familyNumbers.number(&family), L1("FAM"));
             writeUIDs(ctx, family);
             writeNumber(ctx, family, rnRIN, L1("RIN"));
             writeREFNs(ctx, family);
             WriteRestriction(ctx, 1, family.restriction);
-            if (family.Husband && ctx.isWritten(family.Husband))
-                f.WriteLineAscii(1, L1("HUSB"), ctx.idOf(family.Husband));
-            if (family.Wife && ctx.isWritten(family.Wife))
-                f.WriteLineAscii(1, L1("WIFE"), ctx.idOf(family.Wife));
+            ctx.writePointer(1, L1("HUSB"), family.Husband);
+            ctx.writePointer(1, L1("WIFE"), family.Wife);
             if (family.MarriageStatus == msUnmarried)
                 f.WriteLine(1, L1("_STAT NOT MARRIED"));
             else if (family.MarriageStatus == msUnsecured)
                 f.WriteLine(1, L1("_STAT UNCERTAIN"));
             for (int i = 0; i < family.Children.count(); ++i) {
-                const TChildRecord* child = family.Children.Entry(i);
-                if (!child->indi || !ctx.isWritten(child->indi))
-                    continue;
-                f.WriteLineAscii(1, L1("CHIL"), ctx.idOf(child->indi));
+                ctx.writePointer(1, L1("CHIL"), family.Children.Entry(i)->indi);
             }
             writeEvents(ctx, family);
             // A divorce on record already says the couple married: "MARR Y" there would come

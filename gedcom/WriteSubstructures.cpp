@@ -391,7 +391,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
         f.WriteLines(sub, L1("AGNC"), agency);
     WriteAddress(ctx, sub, e.address());
     if (const TFamily* family = e.Family(); family && ctx.isWritten(family)) {
-        f.WriteLineAscii(sub, L1("FAMC"), ctx.idOf(family));
+        ctx.writePointer(sub, L1("FAMC"), family);
         static constexpr const char* kAdoptedBy[] = {nullptr, "ADOP HUSB", "ADOP WIFE", "ADOP BOTH"};
         if (e.code == evADOP && e.AdoptedBy() != adNone)
             f.WriteLine(sub + 1, QLatin1StringView(kAdoptedBy[e.AdoptedBy()]));
@@ -454,7 +454,7 @@ bool TGedcomWriteContext::isWritten(const TIndividual* person) const
 }
 bool TGedcomWriteContext::isWritten(const TFamily* family) const
 {
-    return family && familyIds.count(family) > 0;
+    return familyNumbers.contains(family);
 }
 bool TGedcomWriteContext::isWritten(const TNote* note) const
 {
@@ -492,7 +492,23 @@ QByteArray TGedcomWriteContext::idOf(const TIndividual* person) const
 }
 QByteArray TGedcomWriteContext::idOf(const TFamily* family) const
 {
-    return lookup(familyIds, family);
+    return familyNumbers.id(family);
+}
+void TGedcomWriteContext::writePointer(int indent, QLatin1StringView tag, const TIndividual* person) const
+{
+    if (!isWritten(person))
+        return;
+    // The numbers are those of the persons' export blocks, which answer for a person this
+    // write did not number.
+    if (const std::uint32_t n = personNumbers.number(person))
+        f.WriteLinePointer(indent, tag, personNumbers.prefix(), n);
+    else
+        f.WriteLineAscii(indent, tag, idOf(person));
+}
+void TGedcomWriteContext::writePointer(int indent, QLatin1StringView tag, const TFamily* family) const
+{
+    if (const std::uint32_t n = familyNumbers.number(family))
+        f.WriteLinePointer(indent, tag, familyNumbers.prefix(), n);
 }
 QByteArray TGedcomWriteContext::idOf(const TNote* note) const
 {

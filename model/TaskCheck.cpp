@@ -640,40 +640,114 @@ bool TTaskCheckList::RunForTree() const
 {
     if (!FAMtree)
         return false;
-    const TSharedStamp stamp; // the tasks of one run are made at one time
-    TAutoTaskIndex index;
-    const bool wasDeferring = deferListRebuild;
-    const int createdBefore = tasksCreated;
-    deferListRebuild = true;
+    TTaskCheckTreeRun run(*this, false);
+    run.runUntil(std::chrono::steady_clock::time_point::max());
+    return run.created();
+}
 
+// ---- A run over the tree, in pieces ----------------------------------------------------
+
+TTaskCheckTreeRun::TTaskCheckTreeRun(const TTaskCheckList& checks, bool keepModifiedMark)
+    : m_checks(checks), m_tree(FAMtree), m_createdBefore(tasksCreated), m_keepModifiedMark(keepModifiedMark)
+{
+    if (!m_tree) {
+        m_phase = Phase::Done;
+        return;
+    }
+    m_persons.assign(m_tree->INDIviduals->begin(), m_tree->INDIviduals->end());
     // The tasks this run makes are appended and have just been checked; only the ones
     // there before it are checked again.
-    const int tasksBefore = FAMtree->TASKs->count();
-    for (TIndividual* person : *FAMtree->INDIviduals)
-        RunForIndividual(person);
+    m_tasksBefore.assign(m_tree->TASKs->begin(), m_tree->TASKs->end());
+}
 
-    std::vector<TTask*> open;
-    for (int i = 0; i < tasksBefore; ++i) {
-        TTask* task = FAMtree->TASKs->Items(i);
-        if (task->automatic && !task->Done())
-            open.push_back(task);
-    }
-    for (TTask* task : open) {
-        // A window told about a deleted task may have deleted others.
-        if (!index.contains(task))
-            continue;
-        if (task->autocheckrec)
-            RunAgain(task, false);
-        else
-            task->progress = 100;
-    }
+TTaskCheckTreeRun::~TTaskCheckTreeRun() = default;
 
-    deferListRebuild = wasDeferring;
-    const bool created = tasksCreated != createdBefore;
-    FAMtree->hasnewtasks = created;
-    if (created && !deferListRebuild && installedWindows && installedWindows->taskListVisible())
+void TTaskCheckTreeRun::recordRemoved(const void* record)
+{
+    // The records of the lists were all alive and distinct when the run began: an address
+    // freed since stands for the record that was there, also when a record made later has
+    // it now (that one is not in the lists).
+    if (m_phase != Phase::Done)
+        m_gone.insert(record);
+}
+
+bool TTaskCheckTreeRun::gone(const void* record) const
+{
+    return !m_gone.empty() && m_gone.count(record) > 0;
+}
+
+void TTaskCheckTreeRun::treeClosing()
+{
+    m_phase = Phase::Done;
+    m_persons.clear();
+    m_tasksBefore.clear();
+    m_gone.clear();
+}
+
+bool TTaskCheckTreeRun::runUntil(std::chrono::steady_clock::time_point deadline)
+{
+    if (m_phase == Phase::Done || FAMtree != m_tree) {
+        m_phase = Phase::Done;
+        return true;
+    }
+    const bool touchedBefore = m_tree->Touched();
+    {
+        const TSharedStamp stamp; // the tasks of one piece are made at one time
+        TAutoTaskIndex index;
+        const bool wasDeferring = deferListRebuild;
+        deferListRebuild = true;
+        // The clock is read every few persons only.
+        constexpr std::size_t kBetweenClockReadings = 64;
+        std::size_t sinceReading = 0;
+        while (m_phase == Phase::Persons) {
+            if (m_next == m_persons.size()) {
+                m_phase = Phase::Tasks;
+                m_next = 0;
+                break;
+            }
+            if (TIndividual* person = m_persons[m_next]; !gone(person))
+                m_checks.RunForIndividual(person);
+            ++m_next;
+            if (++sinceReading == kBetweenClockReadings) {
+                sinceReading = 0;
+                if (std::chrono::steady_clock::now() >= deadline)
+                    break;
+            }
+        }
+        while (m_phase == Phase::Tasks) {
+            if (m_next == m_tasksBefore.size()) {
+                m_phase = Phase::Done;
+                break;
+            }
+            TTask* task = m_tasksBefore[m_next++];
+            // A window told about a deleted task may have deleted others.
+            if (!gone(task) && task->automatic && !task->Done() && index.contains(task)) {
+                if (task->autocheckrec)
+                    m_checks.RunAgain(task, false);
+                else
+                    task->progress = 100;
+            }
+            if (++sinceReading == kBetweenClockReadings) {
+                sinceReading = 0;
+                if (std::chrono::steady_clock::now() >= deadline)
+                    break;
+            }
+        }
+        deferListRebuild = wasDeferring;
+    }
+    if (m_keepModifiedMark && !touchedBefore)
+        TreeUntouch();
+    if (m_phase == Phase::Done)
+        finish();
+    return m_phase == Phase::Done;
+}
+
+void TTaskCheckTreeRun::finish()
+{
+    m_created = tasksCreated != m_createdBefore;
+    m_tree->hasnewtasks = m_created;
+    if (m_created && !deferListRebuild && installedWindows && installedWindows->taskListVisible())
         installedWindows->rebuildTaskList();
-    return created;
 }
 
 bool TTaskCheckList::RunAgain(TTask* task, bool updateTaskForm) const

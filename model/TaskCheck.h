@@ -1,9 +1,14 @@
 #pragma once
 
+#include "model/RecordRemoval.h"
+
 #include <QString>
+
+#include <chrono>
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // Research-task checks: plausibility rules over the persons of the tree (a child born
@@ -13,6 +18,7 @@
 namespace tuvo {
 
 class TRecord;
+class TFamTree;
 class TIndividual;
 class TFamily;
 class TEvent;
@@ -181,6 +187,43 @@ public:
 
     std::vector<std::unique_ptr<TTaskCheck>> items;
     bool modified = false;
+};
+
+// One run of the rules over the whole tree (RunForTree), which can also be done in pieces
+// with the program answering in between: opening a large file shows the window first.
+// Persons and tasks freed between pieces are left out; the run ends early when the tree
+// closes.
+class TTaskCheckTreeRun : private RecordRemovalListener {
+public:
+    // keepModifiedMark: the tasks follow from the data (the run after opening), so each
+    // piece leaves the tree's modified mark as it found it.
+    TTaskCheckTreeRun(const TTaskCheckList& checks, bool keepModifiedMark);
+    ~TTaskCheckTreeRun() override;
+
+    // Works until the deadline has passed (at least one person) or the run is complete;
+    // true once it is.
+    bool runUntil(std::chrono::steady_clock::time_point deadline);
+    bool finished() const { return m_phase == Phase::Done; }
+    // Whether the run created a task (the tree's `hasnewtasks`), once finished.
+    bool created() const { return m_created; }
+
+private:
+    enum class Phase { Persons, Tasks, Done };
+    void recordRemoved(const void* record) override;
+    bool gone(const void* record) const;
+    void treeClosing() override;
+    void finish();
+
+    const TTaskCheckList& m_checks;
+    TFamTree* m_tree;
+    std::vector<TIndividual*> m_persons;
+    std::vector<TTask*> m_tasksBefore;      // the tasks there before the run
+    std::unordered_set<const void*> m_gone; // persons and tasks freed since the run began
+    std::size_t m_next = 0;
+    int m_createdBefore = 0;
+    bool m_keepModifiedMark;
+    Phase m_phase = Phase::Persons;
+    bool m_created = false;
 };
 
 // The rules in force. Empty until InitTaskChecks() fills it with the built-in rules

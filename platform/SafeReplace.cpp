@@ -17,6 +17,9 @@ namespace tuvo {
 namespace {
 
 constexpr qsizetype kBufferSize = 64 * 1024;
+// A large file is handed to the disk while it is still being written, in pieces of this
+// size, so that the sync before the rename finds little left to do.
+constexpr std::int64_t kWritebackPiece = 8 * 1024 * 1024;
 constexpr int kMaxLinks = 40;
 
 struct InjectedFailure {
@@ -272,6 +275,7 @@ bool SafeReplace::write(QByteArrayView bytes)
     if (bytes.size() >= kBufferSize) {
         if (injectedFailure(Step::Write) || !writeAll(fd_, bytes.data(), bytes.size()))
             return fail(Step::Write, QStringLiteral("Cannot write %1").arg(temp_), errno);
+        wrote(bytes.size());
         return true;
     }
     buffer_.append(bytes);
@@ -282,8 +286,22 @@ bool SafeReplace::flushBuffer()
 {
     if (injectedFailure(Step::Write) || !writeAll(fd_, buffer_.constData(), buffer_.size()))
         return fail(Step::Write, QStringLiteral("Cannot write %1").arg(temp_), errno);
+    wrote(buffer_.size());
     buffer_.clear();
     return true;
+}
+
+void SafeReplace::wrote(qsizetype bytes)
+{
+    written_ += bytes;
+#ifdef __linux__
+    // Starts the writing out of what is complete and returns; the sync in commit() still
+    // waits for all of it. A failure here only means that the sync does all the work.
+    if (written_ - handedToDisk_ >= kWritebackPiece) {
+        ::sync_file_range(fd_, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
+        handedToDisk_ = written_;
+    }
+#endif
 }
 
 bool SafeReplace::commit()

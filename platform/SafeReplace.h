@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 struct stat;
@@ -92,6 +93,7 @@ public:
 private:
     bool fail(Step step, const QString& what, int code);
     bool flushBuffer();
+    void wrote(qsizetype bytes);
     bool runSteps();
     void rollBack();
     void removeLeftovers();
@@ -106,6 +108,8 @@ private:
     QString anchorTarget_; // the previous target, kept to undo
     QString anchorBackup_; // the previous backup, kept to undo
     int fd_ = -1;
+    std::int64_t written_ = 0;      // bytes handed to the temporary file
+    std::int64_t handedToDisk_ = 0; // of them, bytes whose writing out was started
     bool targetExisted_ = false;
     bool renamed_ = false;
     bool backupMade_ = false;

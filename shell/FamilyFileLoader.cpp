@@ -94,13 +94,21 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
             how.beforeTaskChecks();
         // The automatic tasks follow from the data and are made again at every opening: a
         // file that was only opened is not changed by them, and closing it asks nothing.
-        const bool touchedBefore = fresh->Touched();
-        TaskChecks.RunForTree();
-        if (!touchedBefore)
-            TreeUntouch();
+        auto run = std::make_unique<TTaskCheckTreeRun>(TaskChecks, true);
+        const auto now = std::chrono::steady_clock::now();
+        const auto room = std::chrono::steady_clock::time_point::max() - now;
+        const auto deadline = how.taskCheckTime >= room ? std::chrono::steady_clock::time_point::max()
+                                                        : now + how.taskCheckTime;
+        if (!run->runUntil(deadline))
+            result.pendingTaskChecks = std::move(run);
     }
     result.ok = true;
     return result;
 }
+
+TFamilyFileResult::TFamilyFileResult() = default;
+TFamilyFileResult::~TFamilyFileResult() = default;
+TFamilyFileResult::TFamilyFileResult(TFamilyFileResult&&) noexcept = default;
+TFamilyFileResult& TFamilyFileResult::operator=(TFamilyFileResult&&) noexcept = default;
 
 } // namespace tuvo

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 // Reading a family file into a new open tree: the part of opening a file that needs no
 // window. The tree read replaces the open one only when the reading succeeded; a failed
@@ -10,6 +12,7 @@
 namespace tuvo {
 
 class ProgressSink;
+class TTaskCheckTreeRun;
 class TreeObserver;
 class UserPrompt;
 struct SavedOutputs;
@@ -24,11 +27,22 @@ struct TFamilyFileReading {
     std::function<void()> afterReading;
     // Called before the task checks run over the new tree (the window says "Checking...").
     std::function<void()> beforeTaskChecks;
+    // How long the task checks may run before the reading returns; the rest of a large
+    // tree's checks is handed back (pendingTaskChecks) for the window to finish in pieces.
+    // By default they run to the end.
+    std::chrono::milliseconds taskCheckTime = std::chrono::milliseconds::max();
 };
 
 struct TFamilyFileResult {
+    TFamilyFileResult();
+    ~TFamilyFileResult();
+    TFamilyFileResult(TFamilyFileResult&&) noexcept;
+    TFamilyFileResult& operator=(TFamilyFileResult&&) noexcept;
+
     bool ok = false;
     QString error; // the reader's reason, when not ok
+    // The task checks still to do over the new tree, or nullptr when they are done.
+    std::unique_ptr<TTaskCheckTreeRun> pendingTaskChecks;
 };
 
 TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading& how);

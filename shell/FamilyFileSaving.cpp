@@ -89,6 +89,7 @@ TGedcomWriteResult TMainForm::writeOfferingUtf8(TGedcomWriteOptions& options)
 // modified and the bookmarks unwritten.
 bool TMainForm::saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex)
 {
+    finishTaskChecks(); // the file holds the tasks they make
     TBarProgress progress(ProgressBar);
     // The defaults write every record with all its data, each medium under its own file name.
     TGedcomWriteOptions options;

@@ -58,6 +58,7 @@
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 
 namespace tuvo {
 
@@ -82,6 +83,10 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     , m_commands([this] { EnableMenus(false); })
 {
     g_mainForm = this;
+    m_commands.setBeforeEachCommand([this] { finishTaskChecks(); });
+    m_taskCheckTimer = new QTimer(this);
+    m_taskCheckTimer->setInterval(0); // a piece whenever the window has nothing else to do
+    connect(m_taskCheckTimer, &QTimer::timeout, this, &TMainForm::continueTaskChecks);
     installMainWindowPort(this);
     SetOwningMainWindow(this, [this] { return AreaBelowRibbon(); });
     setIdleScheduler(&m_idle);
@@ -444,7 +449,7 @@ void TMainForm::SetTitle()
     if (!FAMtree)
         return;
     const QString name = TitleOfFamilyFile(FAMtree->GEDfilename);
-    LabelCurrentFile->setText(name);
+    LabelCurrentFile->setText(m_taskCheckRun ? getLNG(30986) : name);
     const QString title = FAMtree->Touched() ? name + u'*' : name;
     // The form every window's title takes on the desktop: "title — program".
     const QString caption =
@@ -459,9 +464,38 @@ void TMainForm::treeFirstModified()
     QMetaObject::invokeMethod(this, &TMainForm::SetTitle, Qt::QueuedConnection);
 }
 
+// A larger tree's task checks go on in pieces of this length once the window shows it,
+// the window answering in between.
+constexpr std::chrono::milliseconds kTaskCheckPiece{30};
+
+void TMainForm::finishTaskChecks()
+{
+    if (!m_taskCheckRun)
+        return;
+    TWaitCursor wait;
+    m_taskCheckRun->runUntil(std::chrono::steady_clock::time_point::max());
+    taskChecksDone();
+}
+
+void TMainForm::continueTaskChecks()
+{
+    if (m_taskCheckRun && !m_taskCheckRun->runUntil(std::chrono::steady_clock::now() + kTaskCheckPiece))
+        return;
+    taskChecksDone();
+}
+
+void TMainForm::taskChecksDone()
+{
+    m_taskCheckTimer->stop();
+    m_taskCheckRun.reset();
+    SetTitle();
+    EnableMenus(false);
+}
+
 bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)
 {
     TWaitCursor wait;
+    finishTaskChecks(); // the open tree is complete before it is replaced
     FreeForms();
     // A ".ged" file chosen as GEDCOM never goes to a plug-in; any file no plug-in takes is
     // read as GEDCOM.
@@ -489,7 +523,12 @@ bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)
         LabelCurrentFile->setText(getLNG(30986));
         LabelCurrentFile->repaint();
     };
-    const TFamilyFileResult result = ReadFamilyFile(readName, how);
+    how.taskCheckTime = taskChecksWhileOpening;
+    TFamilyFileResult result = ReadFamilyFile(readName, how);
+    if (result.pendingTaskChecks) {
+        m_taskCheckRun = std::move(result.pendingTaskChecks);
+        m_taskCheckTimer->start();
+    }
     ProgressBar->hide();
     if (importer) {
         QFile::remove(readName);
@@ -539,6 +578,7 @@ void TMainForm::freeDataWindows()
 
 bool TMainForm::PrepareToClose()
 {
+    finishTaskChecks();
     // The editors close before the question, so that what they still hold is in the tree
     // when it is asked about and saved. The chart windows hold nothing of the tree's: they
     // close only once the user goes on, and a Cancel leaves them as they were.

@@ -1,24 +1,26 @@
 #pragma once
 
+#include "charts/output/Bookmarks.h"
 #include "controls/ProgramImages.h"
+#include "gedcom/GedcomWriter.h"
+#include "model/EventCodes.h"
+#include "model/TaskCheck.h"
 #include "model/TaskCheckHooks.h"
 #include "model/TreeObserver.h"
+#include "settings/ShellServices.h"
 #include "shell/ActionContext.h"
 #include "shell/ChangeNotifications.h"
 #include "shell/CommandLine.h"
-#include "gedcom/GedcomWriter.h"
 #include "uicore/CommandRunner.h"
 #include "uicore/IdleScheduler.h"
 #include "uicore/MainWindowPort.h"
-#include "charts/output/Bookmarks.h"
-#include "model/EventCodes.h"
 #include "uicore/SavedOutputs.h"
 #include "uicore/WindowRegistry.h"
-#include "settings/ShellServices.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -26,6 +28,7 @@ class QAction;
 class QElapsedTimer;
 class QDialog;
 class QLabel;
+class QTimer;
 class QMdiArea;
 class QMdiSubWindow;
 class QProgressBar;
@@ -159,6 +162,12 @@ public:
     // filterindex is the open dialog's filter entry (0 or -1 for other roads); shadd puts
     // the file on the recent list. A foreign file goes through an import plug-in.
     bool LoadFile(const QString& fname, int filterindex = 0, bool shadd = true);
+    // The task checks of a large tree go on in pieces once the window shows it ("Checking..."
+    // where the file name stands); every command, saving and closing finish them first.
+    bool taskChecksPending() const { return m_taskCheckRun != nullptr; }
+    void finishTaskChecks();
+    // How long the task checks may hold up the opening before the window shows the tree.
+    std::chrono::milliseconds taskChecksWhileOpening{50};
     // Converts a foreign file into a GEDCOM file (source, target); throws on failure.
     using TImportConverter = std::function<void(const QString& source, const QString& target)>;
     // The import plug-in that takes the file, or none (the plug-in host installs it).
@@ -341,6 +350,8 @@ private:
     // The focus goes back where it was in this window when the window shown over it
     // closes (else no command button takes it by chance).
     void rememberFocusWhile(QWidget* window);
+    void continueTaskChecks();
+    void taskChecksDone();
     void restoreFocus();
 
     TMainFormOptions m_options;
@@ -368,6 +379,8 @@ private:
     QList<QAction*> m_recentActions; // FileOpenMRU01 to FileOpenMRU10
     QHash<QString, QAction*> m_menuActions; // the application menu's commands
     bool m_enableMenusPending = false;
+    std::unique_ptr<TTaskCheckTreeRun> m_taskCheckRun; // the checks after opening, while not done
+    QTimer* m_taskCheckTimer = nullptr;
     bool m_fullRebuildPending = false;
     int m_actionStatePasses = 0;
 

@@ -42,6 +42,8 @@ bool TCommandRunner::runHandler(const Handler& handler, bool enableMenusAfter)
     {
         TWaitCursor busy;
         try {
+            if (m_before)
+                m_before();
             handler();
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());

@@ -25,6 +25,9 @@ public:
     bool run(const QString& name);
     // Runs a handler as a command; false when it failed (the box was shown).
     bool runHandler(const Handler& handler, bool enableMenusAfter);
+    // Done at the start of every command, under the busy cursor (work the window left for
+    // later that a command must find finished).
+    void setBeforeEachCommand(Handler before) { m_before = std::move(before); }
 
 private:
     struct Binding {
@@ -32,6 +35,7 @@ private:
         bool enableMenusAfter = false;
     };
     std::function<void()> m_enableMenus;
+    Handler m_before;
     QHash<QString, Binding> m_bindings;
 };
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
+#include <vector>
 
 namespace tuvo {
 namespace {
@@ -242,6 +244,54 @@ TEST(Output, LargeOutputReachesTheSinkInPiecesAndWhole)
     EXPECT_GT(calls, 1);
     EXPECT_EQ(bytes.size(), 10000 * 204);
     EXPECT_EQ(out.size(), bytes.size());
+}
+
+// A value written whole may be longer than the output's buffer (a place of megabytes in a
+// damaged file): it arrives complete, and nothing is written past the buffer.
+TEST(Output, AValueLongerThanTheBufferArrivesWhole)
+{
+    const QString wide = repeat(u"\u00E4\u4E2D", 400000); // 2 and 3 bytes each: 2 MB in UTF-8
+    const QByteArray wideUtf8 = wide.toUtf8();
+    struct Form {
+        const char* name;
+        std::function<void(TGedcomOutput&)> write;
+        QByteArray expected;
+    };
+    const std::vector<Form> forms = {
+        {"tag and value", [&](TGedcomOutput& out) { out.WriteLine(2, QLatin1StringView("PLAC"), wide); },
+         "2 PLAC " + wideUtf8 + "\r\n"},
+        {"line text", [&](TGedcomOutput& out) { out.WriteLine(1, wide); }, "1 " + wideUtf8 + "\r\n"},
+        {"ASCII value",
+         [&](TGedcomOutput& out) {
+             out.WriteLineAscii(1, QLatin1StringView("_UID"), QByteArray(1500000, 'F'));
+         },
+         "1 _UID " + QByteArray(1500000, 'F') + "\r\n"},
+    };
+    for (const Form& form : forms) {
+        Captured c;
+        c.out.WriteLine(0, QLatin1StringView("HEAD"));
+        form.write(c.out);
+        c.out.WriteLine(0, QLatin1StringView("TRLR"));
+        EXPECT_EQ(c.text(), "0 HEAD\r\n" + form.expected + "0 TRLR\r\n") << form.name;
+    }
+}
+
+// Letters of every plane come out as the standard encoder gives them, also a lone half of a
+// surrogate pair (as the replacement character).
+TEST(Encoding, Utf8OfEveryKindOfCharacter)
+{
+    const QString texts[] = {
+        QStringLiteral(u"plain"),
+        QStringLiteral(u"\u00C5s\u00E9 \u00DF\u00FF"),
+        QStringLiteral(u"\u0418\u0432\u0430\u043D \u4E2D\u6587 \uFFFD\uFFFF"),
+        QStringLiteral(u"emoji ") + kSmiley + QStringLiteral(u" after"),
+        QString(QChar(0xD83D)) + QStringLiteral(u"lone") + QString(QChar(0xDE00)),
+    };
+    for (const QString& text : texts) {
+        Captured c;
+        c.out.WriteLine(1, QLatin1StringView("NOTE"), text);
+        EXPECT_EQ(c.text(), "1 NOTE " + text.toUtf8() + "\r\n") << text.toStdString();
+    }
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // Research tasks: making them by hand, their texts and field paths, reading them back, and
 // the life of an automatic task as the checks make, refresh, complete and delete it.
 
+#include "model/RecordRemoval.h"
 #include "model/Repository.h"
 #include "model/StringHashTable.h"
 #include "platform/Clock.h"
 #include "settings/Language.h"
 #include "tests/model/TaskFixtures.h"
+
+#include <chrono>
+#include <vector>
 
 namespace tuvo {
 namespace {
@@ -232,6 +236,54 @@ TEST_F(TaskLifeCycle, ARunOverTheTreeDeletesEveryTaskWhoseRuleNowPasses)
     EXPECT_FALSE(TaskChecks.RunForTree());
     ASSERT_EQ(taskCount(), 1);
     EXPECT_EQ(FAMtree->TASKs->Items(0)->autocheckrec, c);
+}
+
+// The run after opening a large file goes on in pieces while the window answers: with a
+// deadline that has passed, every piece checks a few persons only.
+TEST_F(TaskLifeCycle, ARunInPiecesMakesTheTasksOfOneRunAndLeavesTheMarkAsItWas)
+{
+    std::vector<TIndividual*> failing;
+    for (int i = 0; i < 300; ++i) {
+        TIndividual* p = personWith(QString::number(i), male, "1900", i % 3 == 0 ? "1890" : "1950");
+        if (i % 3 == 0)
+            failing.push_back(p);
+    }
+    TreeUntouch();
+    TTaskCheckTreeRun run(TaskChecks, true);
+    int pieces = 0;
+    while (!run.runUntil(std::chrono::steady_clock::time_point::min())) {
+        if (++pieces == 1) {
+            EXPECT_GT(taskCount(), 0);
+            EXPECT_FALSE(FAMtree->Touched()) << "tasks alone do not mark the tree";
+            // The user deletes a failing person the run has not reached yet.
+            delete failing.back();
+            failing.pop_back();
+        }
+    }
+    EXPECT_GT(pieces, 2);
+    EXPECT_TRUE(run.created());
+    EXPECT_TRUE(FAMtree->hasnewtasks);
+    ASSERT_EQ(taskCount(), int(failing.size()));
+    for (int i = 0; i < taskCount(); ++i)
+        EXPECT_EQ(FAMtree->TASKs->Items(i)->autocheckrec, failing[size_t(i)]);
+    EXPECT_FALSE(TaskChecks.RunForTree()) << "the run left nothing to do";
+}
+
+TEST_F(TaskLifeCycle, ARunInPiecesKeepsTheUsersChangeAndEndsWithTheTree)
+{
+    for (int i = 0; i < 200; ++i)
+        personWith(QString::number(i), male, "1900", "1890");
+    TreeUntouch();
+    TTaskCheckTreeRun run(TaskChecks, true);
+    ASSERT_FALSE(run.runUntil(std::chrono::steady_clock::time_point::min()));
+    EXPECT_FALSE(FAMtree->Touched());
+    FAMtree->INDIviduals->Items(0)->Touch(); // the user's change between two pieces
+    ASSERT_FALSE(run.runUntil(std::chrono::steady_clock::time_point::min()));
+    EXPECT_TRUE(FAMtree->Touched());
+
+    NotifyTreeClosing();
+    EXPECT_TRUE(run.runUntil(std::chrono::steady_clock::time_point::max()));
+    EXPECT_LT(taskCount(), 200) << "nothing more after the tree closed";
 }
 
 // A clock one minute further on every reading.

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace tuvo {
@@ -137,6 +139,51 @@ TEST_F(MainFormTest, CancelAtTheSaveQuestionKeepsTheWindow)
     EXPECT_TRUE(form->close());
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(FAMtree, nullptr);
+}
+
+// A tree whose task checks take longer than the opening may wait is shown at once; its
+// checks go on while the window answers, and a command finds them done.
+TEST_F(MainFormTest, TheTaskChecksOfALargeTreeGoOnOnceTheWindowShowsIt)
+{
+    // 300 persons, every third one dead before being born: 100 tasks to make.
+    QByteArray text = "0 HEAD\r\n1 CHAR UTF-8\r\n";
+    for (int i = 1; i <= 300; ++i)
+        text += "0 @I" + QByteArray::number(i) + "@ INDI\r\n1 NAME P" + QByteArray::number(i)
+                + " /Berg/\r\n1 BIRT\r\n2 DATE 1900\r\n1 DEAT\r\n2 DATE " + (i % 3 == 0 ? "1890" : "1950")
+                + "\r\n";
+    text += "0 TRLR\r\n";
+    const QString large = folder + QStringLiteral("/large.ged");
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    start();
+    form->taskChecksWhileOpening = std::chrono::milliseconds(0);
+    ASSERT_TRUE(form->LoadFile(large));
+    EXPECT_EQ(FAMtree->INDIviduals->count(), 300);
+    ASSERT_TRUE(form->taskChecksPending());
+    EXPECT_LT(FAMtree->TASKs->count(), 100);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("large \u2014 Tuvo!"));
+    for (int turn = 0; turn < 1000 && form->taskChecksPending(); ++turn)
+        QApplication::processEvents();
+    ASSERT_FALSE(form->taskChecksPending());
+    EXPECT_EQ(FAMtree->TASKs->count(), 100);
+    EXPECT_TRUE(FAMtree->hasnewtasks);
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("large \u2014 Tuvo!"));
+
+    // Opened again and saved at once: the save command finds the checks done, and the file
+    // holds every task.
+    ASSERT_TRUE(form->LoadFile(large));
+    ASSERT_TRUE(form->taskChecksPending());
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(form->taskChecksPending());
+    EXPECT_EQ(FAMtree->TASKs->count(), 100);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\n0 _TASK"), 100);
+    file.close();
+    EXPECT_TRUE(form->close());
 }
 
 TEST_F(MainFormTest, TheTasksMadeWhileOpeningLeaveTheFileUnchanged)
