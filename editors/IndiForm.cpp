@@ -967,6 +967,17 @@ bool TIndiForm::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void TIndiForm::setVisible(bool visible)
+{
+    // The first size is taken before the window is shown: a new window is placed as it is
+    // shown, below the main window's commands and on the screen, at the size it has then.
+    if (visible && !isVisible() && !m_placed) {
+        SetFormLanguage(this);
+        resize(sizeOnScreen(this, sizeHint()));
+    }
+    QWidget::setVisible(visible);
+}
+
 void TIndiForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -974,10 +985,8 @@ void TIndiForm::showEvent(QShowEvent* event)
         return;
     closing = false;
     InfoBar->reset();
-    if (!std::exchange(m_placed, true)) {
-        resize(sizeOnScreen(this, sizeHint()));
+    if (!std::exchange(m_placed, true))
         GetWindowDimensions(kGeometryName, this);
-    }
     SetFormLanguage(this);
     Lastname->setFocus();
 }

@@ -143,9 +143,10 @@ public:
             return getnameanddates(entry.couple.keepindi) + QStringLiteral(" \u2190 ")
                    + getnameanddates(entry.couple.mergeindi);
         case Qt::ToolTipRole:
-            return entry.couple.method == methodGUID
-                       ? getLNG(5084)
-                       : getLNG(30548).arg(entry.couple.similarity);
+            // The row cuts long names: the hint shows both in full under the kind of match.
+            return (entry.couple.method == methodGUID ? getLNG(5084) : getLNG(30548).arg(entry.couple.similarity))
+                   + QLatin1Char('\n') + getnameanddates(entry.couple.keepindi) + QLatin1Char('\n')
+                   + getnameanddates(entry.couple.mergeindi);
         case Qt::UserRole:
             return QVariant::fromValue(static_cast<const void*>(&entry.couple));
         default:

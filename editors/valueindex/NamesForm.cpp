@@ -419,6 +419,10 @@ void TNamesForm::Rebuild()
     if (mode == emIslands) {
         for (const TIslandLine& line : IslandLines(IslandsBuilder(*FAMtree))) {
             auto* item = new QListWidgetItem(line.text, Listbox);
+            // A row wider than the list is elided (its width is the list's): its hint shows it
+            // whole.
+            item->setToolTip(line.text);
+            item->setSizeHint(rowSize());
             item->setData(TValueListBox::kValueRole, line.text);
             item->setData(TValueListBox::kIslandRole,
                           QVariant::fromValue(static_cast<void*>(line.startingindi)));
@@ -435,13 +439,21 @@ void TNamesForm::Rebuild()
         });
         for (const auto& [text, entry] : shown) {
             auto* item = new QListWidgetItem(text, Listbox);
-            item->setSizeHint(QSize(-1, fontMetrics().height() + 3));
+            item->setToolTip(text);
+            item->setSizeHint(rowSize());
             item->setData(TValueListBox::kValueRole, entry.text);
             item->setData(TValueListBox::kCodeRole, entry.code);
         }
     }
     m_building = false;
     chooseValue(hadChoice ? remembered.text : QString());
+}
+
+QSize TNamesForm::rowSize() const
+{
+    // No width of its own: every row is as wide as the list, and a longer text is elided. (A
+    // size without a width would be no size hint at all.)
+    return {0, fontMetrics().height() + 3};
 }
 
 void TNamesForm::chooseValue(const QString& value)
