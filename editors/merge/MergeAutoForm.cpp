@@ -144,7 +144,8 @@ public:
                    + getnameanddates(entry.couple.mergeindi);
         case Qt::ToolTipRole:
             // The row cuts long names: the hint shows both in full under the kind of match.
-            return (entry.couple.method == methodGUID ? getLNG(5084) : getLNG(30548).arg(entry.couple.similarity))
+            return (entry.couple.method == methodGUID ? getLNG(5084)
+                                                      : getLNG(30548).arg(entry.couple.similarity))
                    + QLatin1Char('\n') + getnameanddates(entry.couple.keepindi) + QLatin1Char('\n')
                    + getnameanddates(entry.couple.mergeindi);
         case Qt::UserRole:

@@ -14,24 +14,25 @@
 #include "model/IndividualTexts.h"
 #include "model/TaskCheck.h"
 #include "model/TreeDump.h"
+#include "settings/WindowGeometry.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/SetupForm.h"
 #include "settings/ui/WindowOwnership.h"
-#include "tests/settings/SettingsTestSupport.h"
 #include "tests/editors/PersonEditorFixture.h"
+#include "tests/settings/SettingsTestSupport.h"
 #include "uicore/DragTags.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -147,7 +148,8 @@ TEST_F(IndiFormTest, APersonWithManyChildrenAndPartnersOpensBelowTheCommandsAndF
         test::addChild(family, child);
     }
     for (const char* name : {"Elisabeth", "Magdalena", "Theresia"}) {
-        TFamily* other = test::addFamily(karl, test::addPerson(QLatin1String(name), QStringLiteral("Huber"), female));
+        TFamily* other =
+            test::addFamily(karl, test::addPerson(QLatin1String(name), QStringLiteral("Huber"), female));
         test::addChild(other, test::addPerson(QStringLiteral("Franz"), QStringLiteral("Berger"), male));
     }
     TreeUntouch();
@@ -159,11 +161,14 @@ TEST_F(IndiFormTest, APersonWithManyChildrenAndPartnersOpensBelowTheCommandsAndF
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     constexpr int kRibbonHeight = 250;
     SetOwningMainWindow(&main, [&main] {
-        return QRect(main.mapToGlobal(QPoint(0, kRibbonHeight)), QSize(main.width(), main.height() - kRibbonHeight));
+        return QRect(main.mapToGlobal(QPoint(0, kRibbonHeight)),
+                     QSize(main.width(), main.height() - kRibbonHeight));
     });
     const QRect free = CommandFreeArea();
     for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
         setLanguage(language);
+        // Opened for the first time: no place of its own yet.
+        WindowDimensions.clear();
         TIndiForm* form = editor(karl, family);
         ASSERT_EQ(form->Children->Children->count(), 8);
         ASSERT_GT(form->sizeHint().height(), free.height()) << int(language);

@@ -380,8 +380,9 @@ TEST_F(PersonPickerTest, TheEmptySearchAreaLeavesTheRoomToTheList)
                 << int(language) << mode;
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
             if (mode == modeSelect)
-                saveScreenshot(form.grab().toImage(), language == lngENGLISH ? QStringLiteral("person-picker-select-en")
-                                                                             : QStringLiteral("person-picker-select-de"));
+                saveScreenshot(form.grab().toImage(), language == lngENGLISH
+                                                          ? QStringLiteral("person-picker-select-en")
+                                                          : QStringLiteral("person-picker-select-de"));
         }
     }
 }

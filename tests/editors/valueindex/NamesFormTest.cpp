@@ -304,8 +304,9 @@ TEST_F(NamesFormTest, AnIslandRowWiderThanTheListIsElidedAndItsHintShowsItWhole)
         EXPECT_EQ(under.data(Qt::ToolTipRole).toString(), whole) << int(language);
         // So do the islands of several persons.
         EXPECT_EQ(form->Listbox->item(0)->toolTip(), form->Listbox->item(0)->text());
-        saveScreenshot(form->grab().toImage(), language == lngENGLISH ? QStringLiteral("islands-long-name-en")
-                                                                      : QStringLiteral("islands-long-name-de"));
+        saveScreenshot(form->grab().toImage(), language == lngENGLISH
+                                                   ? QStringLiteral("islands-long-name-en")
+                                                   : QStringLiteral("islands-long-name-de"));
         windows.close(TWindowKind::IslandsForm);
     }
 }

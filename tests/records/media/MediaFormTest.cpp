@@ -203,8 +203,9 @@ TEST_F(MediaFormTest, AnEmptyFileSaysHowToAddMediaInBothLanguages)
             for (int x = 0; x < list.width() && !drawn; ++x)
                 drawn = list.pixel(x, y) != blank;
         EXPECT_TRUE(drawn) << int(language);
-        saveScreenshot(form->grab().toImage(), language == lngENGLISH ? QStringLiteral("media-window-empty-en")
-                                                                      : QStringLiteral("media-window-empty-de"));
+        saveScreenshot(form->grab().toImage(), language == lngENGLISH
+                                                   ? QStringLiteral("media-window-empty-en")
+                                                   : QStringLiteral("media-window-empty-de"));
         windows.close(TWindowKind::MediaForm);
     }
     setLanguage(lngENGLISH);
