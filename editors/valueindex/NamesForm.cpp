@@ -53,6 +53,7 @@ constexpr int kTextRemoveFromAll = 8517;
 constexpr int kTextDeathCauses = 30960;
 constexpr int kTextStandard = 1250;
 constexpr int kTextUserDefined = 30529;
+constexpr int kTextNoName = 31427; // the row of a person without a name
 constexpr int kTextConvertQuestion = 30524;
 constexpr int kTextKindQuestion = 30525;
 constexpr int kHintAddValue = 30526;
@@ -490,8 +491,9 @@ void TNamesForm::ListboxClick()
         }
         std::vector<std::pair<QString, TIndividual*>> rows;
         rows.reserve(persons.size());
+        // A person without a name gets a row that says so, not an empty one.
         for (TIndividual* person : persons)
-            rows.emplace_back(getname(person), person);
+            rows.emplace_back(hasnoname(person) ? getLNG(kTextNoName) : getname(person), person);
         const QCollator collator = listCollator();
         std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
             return collator.compare(a.first, b.first) < 0;

@@ -311,6 +311,29 @@ TEST_F(NamesFormTest, AnIslandRowWiderThanTheListIsElidedAndItsHintShowsItWhole)
     }
 }
 
+TEST_F(NamesFormTest, APersonWithoutANameGetsRowsThatSaySo)
+{
+    // An island of four, two of them without a name, and a lone person without one.
+    TIndividual* nameless = addPerson(QString(), QString(), sexunknown);
+    addEvent(nameless, evBIRT, QStringLiteral("1850"));
+    TFamily* couple = addFamily(nameless, addPerson(QStringLiteral("Ida"), QStringLiteral("Kurz"), female));
+    addChild(couple, addPerson(QString(), QString(), male));
+    addChild(couple, addPerson(QStringLiteral("Max"), QStringLiteral("Kurz"), male));
+    addPerson(QString(), QString(), female);
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TNamesForm* form = index(TWindowKind::IslandsForm);
+        const QString noName = getLNG(31427);
+        EXPECT_TRUE(rows(form->Listbox).contains(noName)) << qPrintable(rows(form->Listbox).join(u'|'));
+        EXPECT_FALSE(rows(form->Listbox).contains(QString())) << int(language);
+        clickRow(form->Listbox, form->Listbox->item(0)->text());
+        const QStringList persons = rows(form->People);
+        EXPECT_EQ(persons.count(noName), 2) << qPrintable(persons.join(u'|'));
+        EXPECT_TRUE(persons.contains(QStringLiteral("Kurz, Ida"))) << qPrintable(persons.join(u'|'));
+        windows.close(TWindowKind::IslandsForm);
+    }
+}
+
 TEST_F(NamesFormTest, AValueDraggedOntoThePersonEditorIsGivenToItsPerson)
 {
     TIndiForm* editorForm = editor(paul);
