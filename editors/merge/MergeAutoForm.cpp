@@ -46,10 +46,8 @@ class TMergeCoupleDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return {option.rect.width(), kRowHeight};
-    }
+    // No width of its own: a row is as wide as the list shows, and longer names are elided.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {0, kRowHeight}; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -184,6 +182,7 @@ TMergeAutoForm::TMergeAutoForm(WindowRegistry& windows, EngineHost* host, QWidge
     MergeList->setModel(m_model);
     MergeList->setItemDelegate(new TMergeCoupleDelegate(MergeList));
     MergeList->setUniformItemSizes(true);
+    MergeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MergeList->setSelectionMode(QAbstractItemView::SingleSelection);
     MergeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
 

@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -154,7 +155,9 @@ TEST_F(MergeAutoFormTest, ARowCutByTheWindowShowsBothNamesInFullAsItsHint)
         ASSERT_EQ(form->mergelist().size(), 1u);
         const QString keep = getnameanddates(form->mergelist()[0].couple.keepindi);
         const QString merge = getnameanddates(form->mergelist()[0].couple.mergeindi);
-        // The row is narrower than the names: they are cut on screen.
+        // The row is as wide as the list shows, and narrower than the names: they are elided.
+        EXPECT_LE(rowRect(form, 0).right(), form->MergeList->viewport()->width()) << int(language);
+        EXPECT_FALSE(form->MergeList->horizontalScrollBar()->isVisible());
         ASSERT_GT(form->MergeList->fontMetrics().horizontalAdvance(keep), rowRect(form, 0).width() - 45);
         // What the list shows as the hint of the row under the pointer.
         const QModelIndex under = form->MergeList->indexAt(rowRect(form, 0).center());
