@@ -133,8 +133,12 @@ void PlaceNewWindow(QWidget* window, const QList<QRect>& screens)
         if (!placeTaken(window, owner, QRect(place.left, place.top, place.width, place.height)))
             break;
     }
-    // A window's position is its frame's.
-    window->move(place.left, place.top);
+    // A window's position is its frame's, once it has one. Before the window manager has
+    // framed it, the position given is taken for its inside: the frame it will get, as far as
+    // the owner's tells, is added so that the title bar lands where the place begins.
+    const bool framed = window->frameGeometry() != window->geometry();
+    const QMargins shift = framed ? QMargins() : frameMargins(window);
+    window->move(place.left + shift.left(), place.top + shift.top());
 }
 
 QSize sizeOnScreen(const QWidget* window, const QSize& wanted, const QRect& workArea)
