@@ -109,6 +109,7 @@ constexpr int kCaptionRoom = 96;
 constexpr int kCaptionMinimum = 58;
 constexpr qreal kSmallCaptionPoints = 7;
 constexpr int kStatusButtonMinimum = 120;
+constexpr int kChildrenBoxMinimum = 110;
 // A line edit's frame and inner margins on both sides together.
 constexpr int kFieldFrame = 12;
 
@@ -191,7 +192,9 @@ TIndiForm::TIndiForm(WindowRegistry& windows, QWidget* parent)
     layout->addLayout(boxes);
     layout->addWidget(ChildrenBox, 1);
     layout->addWidget(InfoBar);
-    ChildrenBox->setMinimumHeight(150);
+    // Room for its heading and three rows: the window then fits below the main window's
+    // commands on the smallest screen, task bar shown, and a longer list scrolls.
+    ChildrenBox->setMinimumHeight(kChildrenBoxMinimum);
 }
 
 TIndiForm::~TIndiForm() = default;
@@ -967,6 +970,18 @@ bool TIndiForm::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void TIndiForm::setVisible(bool visible)
+{
+    // The first size is taken before the window is shown: a new window is placed as it is
+    // shown, below the main window's commands and on the screen, at the size it has then.
+    if (visible && !isVisible() && !m_placed) {
+        SetFormLanguage(this);
+        layout()->activate();
+        resize(sizeOnScreen(this, sizeHint()));
+    }
+    QWidget::setVisible(visible);
+}
+
 void TIndiForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -974,10 +989,8 @@ void TIndiForm::showEvent(QShowEvent* event)
         return;
     closing = false;
     InfoBar->reset();
-    if (!std::exchange(m_placed, true)) {
-        resize(sizeOnScreen(this, sizeHint()));
+    if (!std::exchange(m_placed, true))
         GetWindowDimensions(kGeometryName, this);
-    }
     SetFormLanguage(this);
     Lastname->setFocus();
 }

@@ -46,6 +46,7 @@ class TIndiForm : public QWidget,
 public:
     explicit TIndiForm(WindowRegistry& windows, QWidget* parent = nullptr);
     ~TIndiForm() override;
+    void setVisible(bool visible) override;
 
     // Shows a person (nullptr clears and hides the window), with that partnership selected
     // (nullptr: the first). Another person shown before is written back first.

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
 #include <QToolButton>
@@ -231,6 +232,9 @@ void TIndiNewOrSelectForm::buildSelectPanel()
     SetTag(title, kTextSelectPerson);
 
     ConditionEditor = new TConditionEditorFrame(SelectPanel);
+    // The pages' tabs above them, not beside: rotated tabs would make the search area as
+    // high as their three captions, and the person list is what the window is for.
+    ConditionEditor->AdvOfficePager2->setTabPosition(QTabWidget::North);
     connect(ConditionEditor, &TConditionEditorFrame::Update, this, &TIndiNewOrSelectForm::conditionChanged);
     connect(ConditionEditor, &TConditionEditorFrame::UpdateNow, this, [this] {
         m_fillTimer->stop();
@@ -309,7 +313,7 @@ void TIndiNewOrSelectForm::buildSelectPanel()
     splitter->addWidget(ConditionEditor);
     splitter->addWidget(listArea);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({170, 260});
+    splitter->setSizes({ConditionEditor->minimumSizeHint().height(), 400});
     auto* layout = new QVBoxLayout(SelectPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(title);

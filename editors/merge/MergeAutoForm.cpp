@@ -46,10 +46,8 @@ class TMergeCoupleDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return {option.rect.width(), kRowHeight};
-    }
+    // No width of its own: a row is as wide as the list shows, and longer names are elided.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {0, kRowHeight}; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -143,9 +141,11 @@ public:
             return getnameanddates(entry.couple.keepindi) + QStringLiteral(" \u2190 ")
                    + getnameanddates(entry.couple.mergeindi);
         case Qt::ToolTipRole:
-            return entry.couple.method == methodGUID
-                       ? getLNG(5084)
-                       : getLNG(30548).arg(entry.couple.similarity);
+            // The row cuts long names: the hint shows both in full under the kind of match.
+            return (entry.couple.method == methodGUID ? getLNG(5084)
+                                                      : getLNG(30548).arg(entry.couple.similarity))
+                   + QLatin1Char('\n') + getnameanddates(entry.couple.keepindi) + QLatin1Char('\n')
+                   + getnameanddates(entry.couple.mergeindi);
         case Qt::UserRole:
             return QVariant::fromValue(static_cast<const void*>(&entry.couple));
         default:
@@ -182,6 +182,7 @@ TMergeAutoForm::TMergeAutoForm(WindowRegistry& windows, EngineHost* host, QWidge
     MergeList->setModel(m_model);
     MergeList->setItemDelegate(new TMergeCoupleDelegate(MergeList));
     MergeList->setUniformItemSizes(true);
+    MergeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MergeList->setSelectionMode(QAbstractItemView::SingleSelection);
     MergeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
 

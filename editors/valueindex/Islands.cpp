@@ -1,5 +1,6 @@
 #include "editors/valueindex/Islands.h"
 
+#include "editors/PersonPickerList.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
@@ -117,7 +118,7 @@ std::vector<TIslandLine> IslandLines(const std::vector<TIsland>& islands)
     const QString persons = getLNG(kTextPersons);
     for (const TIsland& island : islands) {
         if (island.count == 1)
-            singles.push_back({getnameanddates(island.startingindi), island.startingindi, 1});
+            singles.push_back({PersonRowText(island.startingindi), island.startingindi, 1});
         else
             groups.push_back({QString::number(island.count) + QLatin1Char(' ') + persons, island.startingindi,
                               island.count});

@@ -53,6 +53,7 @@ constexpr int kTextRemoveFromAll = 8517;
 constexpr int kTextDeathCauses = 30960;
 constexpr int kTextStandard = 1250;
 constexpr int kTextUserDefined = 30529;
+constexpr int kTextNoName = 31427; // the row of a person without a name
 constexpr int kTextConvertQuestion = 30524;
 constexpr int kTextKindQuestion = 30525;
 constexpr int kHintAddValue = 30526;
@@ -419,6 +420,10 @@ void TNamesForm::Rebuild()
     if (mode == emIslands) {
         for (const TIslandLine& line : IslandLines(IslandsBuilder(*FAMtree))) {
             auto* item = new QListWidgetItem(line.text, Listbox);
+            // A row wider than the list is elided (its width is the list's): its hint shows it
+            // whole.
+            item->setToolTip(line.text);
+            item->setSizeHint(rowSize());
             item->setData(TValueListBox::kValueRole, line.text);
             item->setData(TValueListBox::kIslandRole,
                           QVariant::fromValue(static_cast<void*>(line.startingindi)));
@@ -435,13 +440,21 @@ void TNamesForm::Rebuild()
         });
         for (const auto& [text, entry] : shown) {
             auto* item = new QListWidgetItem(text, Listbox);
-            item->setSizeHint(QSize(-1, fontMetrics().height() + 3));
+            item->setToolTip(text);
+            item->setSizeHint(rowSize());
             item->setData(TValueListBox::kValueRole, entry.text);
             item->setData(TValueListBox::kCodeRole, entry.code);
         }
     }
     m_building = false;
     chooseValue(hadChoice ? remembered.text : QString());
+}
+
+QSize TNamesForm::rowSize() const
+{
+    // No width of its own: every row is as wide as the list, and a longer text is elided. (A
+    // size without a width would be no size hint at all.)
+    return {0, fontMetrics().height() + 3};
 }
 
 void TNamesForm::chooseValue(const QString& value)
@@ -478,8 +491,9 @@ void TNamesForm::ListboxClick()
         }
         std::vector<std::pair<QString, TIndividual*>> rows;
         rows.reserve(persons.size());
+        // A person without a name gets a row that says so, not an empty one.
         for (TIndividual* person : persons)
-            rows.emplace_back(getname(person), person);
+            rows.emplace_back(hasnoname(person) ? getLNG(kTextNoName) : getname(person), person);
         const QCollator collator = listCollator();
         std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
             return collator.compare(a.first, b.first) < 0;

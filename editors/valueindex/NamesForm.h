@@ -97,6 +97,8 @@ private:
     // The person editor shows its person again and the charts are told.
     void Notify();
     void chooseValue(const QString& value);
+    // The size of a value row.
+    QSize rowSize() const;
     bool chosenEntry(valueindex::TValueEntry& entry) const;
     TIndividual* chosenPerson() const;
     QString titleText() const;

@@ -60,6 +60,7 @@ constexpr int kTextLinkPersons = 30620;
 constexpr int kTextUnlinkUser = 30621;
 constexpr int kTextList = 1928;
 constexpr int kTextIcons = 1929;
+constexpr int kTextNoMedia = 31460; // says how media are added
 
 // Pictures of the 16-pixel list.
 constexpr int kGlyphSearch = 85;
@@ -121,6 +122,21 @@ TMediaListWidget::TMediaListWidget(QWidget* parent) : QListWidget(parent)
     setDefaultDropAction(Qt::CopyAction);
     setMovement(QListView::Static);
     setUniformItemSizes(true);
+}
+
+void TMediaListWidget::SetNoItemsText(const QString& text)
+{
+    if (text == m_noItemsText)
+        return;
+    m_noItemsText = text;
+    viewport()->update();
+}
+
+void TMediaListWidget::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (count() == 0 && !m_noItemsText.isEmpty())
+        paintNoItemsText(viewport(), m_noItemsText, font());
 }
 
 TMultimedia* TMediaListWidget::mediumOf(const QListWidgetItem* item)
@@ -395,6 +411,8 @@ void TMediaForm::Rebuild()
         MediaList->setCurrentItem(noted);
         MediaList->scrollToItem(noted);
     }
+    // A file without media says how to add one; a search that finds none shows an empty list.
+    MediaList->SetNoItemsText(FAMtree->Multimedias->count() == 0 ? getLNG(kTextNoMedia) : QString());
     MediaList->setUpdatesEnabled(true);
     updateMediaButtons();
     MediaListChange();

@@ -29,10 +29,17 @@ class TMediaListWidget : public QListWidget {
 public:
     explicit TMediaListWidget(QWidget* parent = nullptr);
     static TMultimedia* mediumOf(const QListWidgetItem* item);
+    // The text shown in the empty list; none when empty.
+    void SetNoItemsText(const QString& text);
+    QString NoItemsText() const { return m_noItemsText; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+
+private:
+    QString m_noItemsText;
 };
 
 class TMediaForm : public QWidget, public RecordWindow, private RecordRemovalListener {

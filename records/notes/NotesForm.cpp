@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -99,7 +100,8 @@ QVariant TNoteListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(m_entries.size()))
         return {};
-    if (role == Qt::DisplayRole)
+    // A row longer than the list is elided: its hint shows it whole.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return m_entries[std::size_t(index.row())].text;
     return {};
 }
@@ -125,9 +127,24 @@ QMimeData* TNoteListModel::mimeData(const QModelIndexList& indexes) const
     return MakeDragData(item);
 }
 
+namespace {
+// Rows without a width of their own are as wide as the list, so a longer text is elided rather
+// than cut off past a sideways scroll.
+class TListWideRows final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {0, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+};
+} // namespace
+
 TNoteListView::TNoteListView(QWidget* parent)
     : QListView(parent)
 {
+    setItemDelegate(new TListWideRows(this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

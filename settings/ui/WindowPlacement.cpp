@@ -84,6 +84,20 @@ bool placeTaken(const QWidget* window, const QWidget* owner, const QRect& place)
     return false;
 }
 
+// The frame a window will have. Before the window manager has framed it, a window's frame
+// is only known from its owner's, and a maximized owner is drawn without borders: a window
+// of its own takes at least a style's frame.
+QMargins expectedFrame(const QWidget* window)
+{
+    const QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QMargins least(border, title + border, border, border);
+    const QMargins known = frameMargins(window);
+    return {std::max(known.left(), least.left()), std::max(known.top(), least.top()),
+            std::max(known.right(), least.right()), std::max(known.bottom(), least.bottom())};
+}
+
 } // namespace
 
 void PlaceNewWindow(QWidget* window, const QList<QRect>& screens)
@@ -99,7 +113,7 @@ void PlaceOverOwner(QWidget* window, const QList<QRect>& screens)
 {
     if (!window || !window->isWindow())
         return;
-    const QMargins frame = frameMargins(window);
+    const QMargins frame = expectedFrame(window);
     const QWidget* owner = shownOwner(window);
     // Over the main window: in the part that holds no commands.
     const QRect free = owner ? CommandFreeArea() : QRect();
@@ -127,24 +141,19 @@ void PlaceOverOwner(QWidget* window, const QList<QRect>& screens)
         if (!placeTaken(window, owner, QRect(place.left, place.top, place.width, place.height)))
             break;
     }
-    // A window's position is its frame's.
-    window->move(place.left, place.top);
+    // A window's position is its frame's, once it has one. Before the window manager has
+    // framed it, the position given is taken for its inside: the frame it will get, as far as
+    // the owner's tells, is added so that the title bar lands where the place begins.
+    const bool framed = window->frameGeometry() != window->geometry();
+    const QMargins shift = framed ? QMargins() : frameMargins(window);
+    window->move(place.left + shift.left(), place.top + shift.top());
 }
 
 QSize sizeOnScreen(const QWidget* window, const QSize& wanted, const QRect& workArea)
 {
     if (!window || workArea.isEmpty())
         return wanted;
-    // Before it is shown, a window's frame is only known from its owner's, and a maximized
-    // owner is drawn without borders: a window of its own takes at least a style's frame.
-    const QStyle* style = window->style();
-    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
-    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    const QMargins least(border, title + border, border, border);
-    const QMargins known = frameMargins(window);
-    const QMargins frame(std::max(known.left(), least.left()), std::max(known.top(), least.top()),
-                         std::max(known.right(), least.right()), std::max(known.bottom(), least.bottom()));
-    const QSize room = workArea.size().shrunkBy(frame);
+    const QSize room = workArea.size().shrunkBy(expectedFrame(window));
     return wanted.boundedTo(room).expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
 }
 

@@ -14,22 +14,25 @@
 #include "model/IndividualTexts.h"
 #include "model/TaskCheck.h"
 #include "model/TreeDump.h"
+#include "settings/WindowGeometry.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/SetupForm.h"
-#include "tests/settings/SettingsTestSupport.h"
+#include "settings/ui/WindowOwnership.h"
 #include "tests/editors/PersonEditorFixture.h"
+#include "tests/settings/SettingsTestSupport.h"
 #include "uicore/DragTags.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -133,6 +136,52 @@ TEST_F(IndiFormTest, FitsTheSmallestScreenInBothLanguages)
                                                          : QStringLiteral("person-editor-small-screen-de"));
         windows.close(TWindowKind::IndiForm);
     }
+}
+
+TEST_F(IndiFormTest, APersonWithManyChildrenAndPartnersOpensBelowTheCommandsAndFits)
+{
+    // Eight children with long names and four partnerships.
+    for (int i = 0; i < 7; ++i) {
+        TIndividual* child = test::addPerson(QStringLiteral("Johann Friedrich Wilhelm %1").arg(i + 1),
+                                             QStringLiteral("Berger-Hohenzollern"), i % 2 ? female : male);
+        test::addEvent(child, evBIRT, QStringLiteral("%1 MAR 18%2").arg(i + 1).arg(26 + i));
+        test::addChild(family, child);
+    }
+    for (const char* name : {"Elisabeth", "Magdalena", "Theresia"}) {
+        TFamily* other =
+            test::addFamily(karl, test::addPerson(QLatin1String(name), QStringLiteral("Huber"), female));
+        test::addChild(other, test::addPerson(QStringLiteral("Franz"), QStringLiteral("Berger"), male));
+    }
+    TreeUntouch();
+    // A main window over the whole screen whose commands take its upper part: the room below
+    // them is lower than the editor would like to be.
+    QWidget main;
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, 0, 0, -20));
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    constexpr int kRibbonHeight = 250;
+    SetOwningMainWindow(&main, [&main] {
+        return QRect(main.mapToGlobal(QPoint(0, kRibbonHeight)),
+                     QSize(main.width(), main.height() - kRibbonHeight));
+    });
+    const QRect free = CommandFreeArea();
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        // Opened for the first time: no place of its own yet.
+        WindowDimensions.clear();
+        TIndiForm* form = editor(karl, family);
+        ASSERT_EQ(form->Children->Children->count(), 8);
+        ASSERT_GT(form->sizeHint().height(), free.height()) << int(language);
+        // Opened below the commands, and made smaller to fit there: the lists scroll.
+        EXPECT_GE(form->frameGeometry().top(), free.top()) << int(language);
+        EXPECT_LE(form->frameGeometry().bottom(), free.bottom()) << int(language);
+        EXPECT_GE(form->height(), form->minimumSizeHint().height()) << int(language);
+        test::saveScreenshot(form->grab().toImage(), language == lngENGLISH
+                                                         ? QStringLiteral("person-editor-many-children-en")
+                                                         : QStringLiteral("person-editor-many-children-de"));
+        windows.close(TWindowKind::IndiForm);
+    }
+    SetOwningMainWindow(nullptr);
 }
 
 TEST_F(IndiFormTest, LeavingFieldsUnchangedChangesNothing)

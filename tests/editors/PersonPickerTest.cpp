@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -349,6 +351,40 @@ TEST_F(PersonPickerTest, AConditionTypedRefillsTheListAfterAPause)
     form.ConditionEditor->Code->setPlainText(QStringLiteral("LASTNAME = \"Smith\""));
     form.ConditionEditor->CodeToTree();
     QTRY_COMPARE(form.rows().count(), 4);
+}
+
+TEST_F(PersonPickerTest, TheEmptySearchAreaLeavesTheRoomToTheList)
+{
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        for (const TSelectMode mode : {modeSelect, modeBothMulti}) {
+            TIndiNewOrSelectForm form(mode);
+            form.Prepare({}, genderDontCare, {}, {});
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            form.FillListBox();
+            TConditionEditorFrame* search = form.ConditionEditor;
+            // As high as its empty condition needs, and the list has the most of the room.
+            EXPECT_LE(search->height(), search->minimumSizeHint().height() + 8) << int(language) << mode;
+            EXPECT_LE(search->height(), 140) << int(language) << mode;
+            EXPECT_GE(form.ListView1->height(), 2 * search->height()) << int(language) << mode;
+            // Every page's tab is in sight and opens its page at a click.
+            QTabBar* tabs = search->AdvOfficePager2->tabBar();
+            for (int page = 0; page < tabs->count(); ++page)
+                EXPECT_LE(tabs->tabRect(page).right(), tabs->width()) << int(language) << mode;
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            EXPECT_EQ(search->AdvOfficePager2->currentIndex(), 1);
+            EXPECT_TRUE(search->DeleteQuery->isVisible()) << int(language) << mode;
+            EXPECT_LE(search->DeleteQuery->mapTo(search, QPoint(0, search->DeleteQuery->height())).y(),
+                      search->height())
+                << int(language) << mode;
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+            if (mode == modeSelect)
+                saveScreenshot(form.grab().toImage(), language == lngENGLISH
+                                                          ? QStringLiteral("person-picker-select-en")
+                                                          : QStringLiteral("person-picker-select-de"));
+        }
+    }
 }
 
 TEST_F(PersonPickerTest, ScreenshotsInEnglishAndGerman)

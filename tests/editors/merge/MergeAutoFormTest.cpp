@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,39 @@ TEST_F(MergeAutoFormTest, SimilarPersonsAreListedAsPossibleDuplicates)
     EXPECT_EQ(pairs(form), (std::vector<std::pair<TIndividual*, TIndividual*>>{{anna1, anna2}, {hans1, hans2}}));
     EXPECT_EQ(rowRect(form, 0).height(), 44);
     test::saveScreenshot(form->grab().toImage(), QStringLiteral("duplicate-search-en"));
+}
+
+TEST_F(MergeAutoFormTest, ARowCutByTheWindowShowsBothNamesInFullAsItsHint)
+{
+    const QString given = QStringLiteral("Maximiliane Friederike Wilhelmine Theodora");
+    const QString surname = QStringLiteral("von Hohenzollern-Sigmaringen-Oberschwaben");
+    TIndividual* first = addPerson(given, surname, female);
+    addEvent(first, evBIRT, QStringLiteral("12 MAR 1850"));
+    TIndividual* second = addPerson(given, surname, female);
+    addEvent(second, evBIRT, QStringLiteral("1850"));
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TMergeAutoForm* form = openSearch();
+        ASSERT_TRUE(form);
+        ASSERT_EQ(form->mergelist().size(), 1u);
+        const QString keep = getnameanddates(form->mergelist()[0].couple.keepindi);
+        const QString merge = getnameanddates(form->mergelist()[0].couple.mergeindi);
+        // The row is as wide as the list shows, and narrower than the names: they are elided.
+        EXPECT_LE(rowRect(form, 0).right(), form->MergeList->viewport()->width()) << int(language);
+        EXPECT_FALSE(form->MergeList->horizontalScrollBar()->isVisible());
+        ASSERT_GT(form->MergeList->fontMetrics().horizontalAdvance(keep), rowRect(form, 0).width() - 45);
+        // What the list shows as the hint of the row under the pointer.
+        const QModelIndex under = form->MergeList->indexAt(rowRect(form, 0).center());
+        const QStringList hint = under.data(Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+        ASSERT_EQ(hint.size(), 3) << int(language);
+        EXPECT_EQ(hint[0], getLNG(30548).arg(form->mergelist()[0].couple.similarity));
+        EXPECT_EQ(hint[1], keep);
+        EXPECT_EQ(hint[2], merge);
+        test::saveScreenshot(form->grab().toImage(), language == lngENGLISH
+                                                         ? QStringLiteral("duplicate-search-long-names-en")
+                                                         : QStringLiteral("duplicate-search-long-names-de"));
+        windows.close(TWindowKind::MergeAutoForm);
+    }
 }
 
 TEST_F(MergeAutoFormTest, PersonsSharingAUidAreFoundAndTheSimilarSearchDoesNotRun)

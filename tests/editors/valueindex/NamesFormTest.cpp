@@ -282,6 +282,58 @@ TEST_F(NamesFormTest, IslandsListTheirPersons)
     EXPECT_EQ(rows(form->Listbox), QStringList({"3 Persons", getnameanddates(lone)}));
 }
 
+TEST_F(NamesFormTest, AnIslandRowWiderThanTheListIsElidedAndItsHintShowsItWhole)
+{
+    TIndividual* lone = addPerson(QStringLiteral("Maximiliane Friederike Wilhelmine Theodora"),
+                                  QStringLiteral("von Hohenzollern-Sigmaringen"), female);
+    addEvent(lone, evBIRT, QStringLiteral("12 MAR 1850"));
+    addEvent(lone, evDEAT, QStringLiteral("3 APR 1921"));
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TNamesForm* form = index(TWindowKind::IslandsForm);
+        const QString whole = getnameanddates(lone);
+        const QList<QListWidgetItem*> found = form->Listbox->findItems(whole, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << int(language);
+        const QRect row = form->Listbox->visualItemRect(found.front());
+        ASSERT_GT(form->Listbox->fontMetrics().horizontalAdvance(whole), form->Listbox->viewport()->width());
+        // The row ends inside the list, where its text is elided rather than cut off.
+        EXPECT_LE(row.right(), form->Listbox->viewport()->width()) << int(language);
+        EXPECT_EQ(form->Listbox->textElideMode(), Qt::ElideRight);
+        // The hint of the row under the pointer shows the whole text.
+        const QModelIndex under = form->Listbox->indexAt(row.center());
+        EXPECT_EQ(under.data(Qt::ToolTipRole).toString(), whole) << int(language);
+        // So do the islands of several persons.
+        EXPECT_EQ(form->Listbox->item(0)->toolTip(), form->Listbox->item(0)->text());
+        saveScreenshot(form->grab().toImage(), language == lngENGLISH
+                                                   ? QStringLiteral("islands-long-name-en")
+                                                   : QStringLiteral("islands-long-name-de"));
+        windows.close(TWindowKind::IslandsForm);
+    }
+}
+
+TEST_F(NamesFormTest, APersonWithoutANameGetsRowsThatSaySo)
+{
+    // An island of four, two of them without a name, and a lone person without one.
+    TIndividual* nameless = addPerson(QString(), QString(), sexunknown);
+    addEvent(nameless, evBIRT, QStringLiteral("1850"));
+    TFamily* couple = addFamily(nameless, addPerson(QStringLiteral("Ida"), QStringLiteral("Kurz"), female));
+    addChild(couple, addPerson(QString(), QString(), male));
+    addChild(couple, addPerson(QStringLiteral("Max"), QStringLiteral("Kurz"), male));
+    addPerson(QString(), QString(), female);
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TNamesForm* form = index(TWindowKind::IslandsForm);
+        const QString noName = getLNG(31427);
+        EXPECT_TRUE(rows(form->Listbox).contains(noName)) << qPrintable(rows(form->Listbox).join(u'|'));
+        EXPECT_FALSE(rows(form->Listbox).contains(QString())) << int(language);
+        clickRow(form->Listbox, form->Listbox->item(0)->text());
+        const QStringList persons = rows(form->People);
+        EXPECT_EQ(persons.count(noName), 2) << qPrintable(persons.join(u'|'));
+        EXPECT_TRUE(persons.contains(QStringLiteral("Kurz, Ida"))) << qPrintable(persons.join(u'|'));
+        windows.close(TWindowKind::IslandsForm);
+    }
+}
+
 TEST_F(NamesFormTest, AValueDraggedOntoThePersonEditorIsGivenToItsPerson)
 {
     TIndiForm* editorForm = editor(paul);

@@ -187,6 +187,44 @@ TEST_F(MediaFormTest, ListsTheMediaSortedAndSearchesAsTheUserTypes)
     }
 }
 
+TEST_F(MediaFormTest, AnEmptyFileSaysHowToAddMediaInBothLanguages)
+{
+    for (TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TMediaForm* form = openForm();
+        const QString hint = form->mediaList()->NoItemsText();
+        EXPECT_EQ(hint, getLNG(31460));
+        EXPECT_TRUE(hint.contains(QLatin1Char('+'))) << qPrintable(hint);
+        // The hint is drawn into the empty list: the list is no longer a blank field.
+        const QImage list = form->mediaList()->viewport()->grab().toImage();
+        const QRgb blank = list.pixel(1, 1);
+        bool drawn = false;
+        for (int y = 0; y < list.height() && !drawn; ++y)
+            for (int x = 0; x < list.width() && !drawn; ++x)
+                drawn = list.pixel(x, y) != blank;
+        EXPECT_TRUE(drawn) << int(language);
+        saveScreenshot(form->grab().toImage(), language == lngENGLISH
+                                                   ? QStringLiteral("media-window-empty-en")
+                                                   : QStringLiteral("media-window-empty-de"));
+        windows.close(TWindowKind::MediaForm);
+    }
+    setLanguage(lngENGLISH);
+
+    // The + button the hint speaks of is there and enabled; once media are added they are
+    // listed and the hint is gone; a search that finds nothing shows an empty list, not the
+    // hint.
+    TMediaForm* form = openForm();
+    EXPECT_TRUE(form->addButton()->isVisible());
+    EXPECT_TRUE(form->addButton()->isEnabled());
+    ui->fileLists = {{QStringLiteral("/p/a.jpg"), QStringLiteral("/p/b.png")}};
+    AddMediaFromFiles(nullptr);
+    ASSERT_EQ(form->mediaList()->count(), 2);
+    EXPECT_TRUE(form->mediaList()->NoItemsText().isEmpty());
+    search(form, QStringLiteral("xyz"));
+    EXPECT_EQ(form->mediaList()->count(), 0);
+    EXPECT_TRUE(form->mediaList()->NoItemsText().isEmpty());
+}
+
 TEST_F(MediaFormTest, ShowsTheUsersOfTheSelectedMediumAndGoesToThem)
 {
     TMultimedia* wedding = medium(QStringLiteral("Wedding"));

@@ -28,11 +28,14 @@
 #include "uicore/RecordServices.h"
 #include "uicore/WindowRegistry.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
 #include <gtest/gtest.h>
 
 namespace tuvo {
@@ -355,6 +358,34 @@ TEST_F(NotesTest, DeletingANoteAsksFirst)
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Alpha")});
     EXPECT_EQ(form->selectedNote(), a) << "the last row, as the deleted one was the last";
     EXPECT_TRUE(FAMtree->Touched());
+}
+
+TEST_F(NotesTest, ALongNoteIsElidedInItsRowAndShownWholeAsItsHint)
+{
+    const QString longText =
+        QStringLiteral("A baptism event note (the event of baptism (not LDS) performed in "
+                       "infancy or later, see also christening)");
+    note({longText});
+    note({QStringLiteral("Short")});
+    for (TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        delete form.data();
+        openForm();
+        form->resize(340, 420);
+        QApplication::processEvents();
+        const QModelIndex row = form->NotesList->index(0, 0);
+        ASSERT_EQ(row.data().toString(), longText);
+        QListView* list = form->Listbox;
+        ASSERT_GT(list->fontMetrics().horizontalAdvance(longText), list->viewport()->width());
+        // The row ends inside the list (elided there), and nothing scrolls sideways.
+        EXPECT_LE(list->visualRect(row).right(), list->viewport()->width()) << int(language);
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << int(language);
+        EXPECT_EQ(list->indexAt(list->visualRect(row).center()).data(Qt::ToolTipRole).toString(), longText);
+        test::saveScreenshot(form->grab().toImage(), language == lngGERMAN
+                                                         ? QStringLiteral("notes-window-long-de")
+                                                         : QStringLiteral("notes-window-long-en"));
+    }
+    setLanguage(lngENGLISH);
 }
 
 TEST_F(NotesTest, RegisteredWindowRebuildsAndScreenshots)
