@@ -36,9 +36,10 @@ QStringView reference(char16_t c, XmlEscapes escapes)
     }
 }
 
-} // namespace
-
-QString EscapeXml(QStringView text, XmlEscapes escapes, XmlUnfit unfit)
+// Hands each character of the text to the caller, except the halves of a surrogate pair,
+// which are copied to the output as they stand.
+template <class PerCharacter>
+QString walkText(QStringView text, PerCharacter perCharacter)
 {
     QString out;
     out.reserve(text.size());
@@ -49,34 +50,34 @@ QString EscapeXml(QStringView text, XmlEscapes escapes, XmlUnfit unfit)
             out += text[++i];
             continue;
         }
+        perCharacter(out, c);
+    }
+    return out;
+}
+
+} // namespace
+
+QString EscapeXml(QStringView text, XmlEscapes escapes, XmlUnfit unfit)
+{
+    return walkText(text, [escapes, unfit](QString& out, char16_t c) {
         if (unfit != XmlUnfit::Keep && !xmlCanHold(c)) {
             if (unfit == XmlUnfit::Replace)
                 out += QChar(QChar::ReplacementCharacter);
-            continue;
+            return;
         }
         const QStringView ref = reference(c, escapes);
         if (ref.isEmpty())
             out += QChar(c);
         else
             out += ref;
-    }
-    return out;
+    });
 }
 
 QString XmlCharactersOnly(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            out += text[i];
-            out += text[++i];
-            continue;
-        }
+    return walkText(text, [](QString& out, char16_t c) {
         out += xmlCanHold(c) ? QChar(c) : QChar(QChar::ReplacementCharacter);
-    }
-    return out;
+    });
 }
 
 } // namespace tuvo
