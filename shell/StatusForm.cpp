@@ -1,5 +1,6 @@
 #include "shell/StatusForm.h"
 
+#include "controls/ElidingLabel.h"
 #include "controls/GlowLabel.h"
 #include "controls/ProgramImages.h"
 #include "controls/ribbon/TabColors.h"
@@ -247,38 +248,14 @@ protected:
     }
 };
 
+// The folder line shows the whole path in its tooltip, as it may be cut in the middle.
+void showFolder(TElidingLabel* label, const QString& folder)
+{
+    label->setText(folder);
+    label->setToolTip(folder == kNothing ? QString() : folder);
+}
+
 } // namespace
-
-// A label that shows as much of a long path as fits, cut in the middle.
-class TElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setFullText(const QString& text)
-    {
-        m_full = text;
-        setToolTip(text == kNothing ? QString() : text);
-        updateGeometry();
-        update();
-    }
-    const QString& fullText() const { return m_full; }
-    QSize minimumSizeHint() const override { return QSize(40, QLabel::minimumSizeHint().height()); }
-    QSize sizeHint() const override
-    {
-        return QSize(fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        const QString shown = fontMetrics().elidedText(m_full, Qt::ElideMiddle, contentsRect().width());
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    }
-
-private:
-    QString m_full;
-};
 
 QString CharacterSetName(std::uint8_t code)
 {
@@ -469,7 +446,7 @@ QWidget* TStatusForm::buildStatusTab()
     nameRow->addWidget(FileReadonly);
     nameRow->addStretch();
     details->addLayout(nameRow, 1, 1);
-    LabelFilePath = new TElidedLabel(page);
+    LabelFilePath = new TElidingLabel(page);
     LabelFilePath->setObjectName(QStringLiteral("LabelFilePath"));
     details->addWidget(LabelFilePath, 2, 1);
     LabelFileSize = plainLabel(page, "LabelFileSize");
@@ -836,20 +813,20 @@ void TStatusForm::updateFileDetails()
         GlowLabel1->SetCaption(getLNG(kTextNoTree));
         for (QLabel* label : {LabelFilename, LabelFileSize, LabelCode, LabelFileCreationDate})
             label->clear();
-        LabelFilePath->setFullText(QString());
+        showFolder(LabelFilePath, QString());
         FileReadonly->hide();
         return;
     }
     if (FAMtree->GEDfilename != TFamTree::UnnamedFileName) {
         const QFileInfo file(FAMtree->GEDfilename);
         LabelFilename->setText(file.fileName());
-        LabelFilePath->setFullText(QDir::toNativeSeparators(file.absolutePath()));
+        showFolder(LabelFilePath, QDir::toNativeSeparators(file.absolutePath()));
         LabelFileSize->setText(FormatFileSize(FAMtree->GEDfilesize));
         FileReadonly->setVisible(!HaveLock());
         GlowLabel1->SetCaption(TitleOfFamilyFile(FAMtree->GEDfilename));
     } else {
         LabelFilename->setText(kNothing);
-        LabelFilePath->setFullText(kNothing);
+        showFolder(LabelFilePath, kNothing);
         LabelFileSize->setText(kNothing);
         FileReadonly->hide();
         GlowLabel1->SetCaption(getLNG(kTextNewTree));

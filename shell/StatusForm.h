@@ -25,7 +25,7 @@ class QToolButton;
 namespace tuvo {
 
 class TCustomGlowLabel;
-class TElidedLabel;
+class TElidingLabel;
 class TIndividual;
 class TMainForm;
 class TSubmitter;
@@ -143,7 +143,7 @@ private:
     QLabel* NewTasksImage = nullptr;
     QLabel* DetailsHeader = nullptr;
     QLabel* LabelFilename = nullptr;
-    TElidedLabel* LabelFilePath = nullptr;
+    TElidingLabel* LabelFilePath = nullptr;
     QLabel* LabelFileSize = nullptr;
     QLabel* LabelCode = nullptr;
     QLabel* LabelFileCreationDate = nullptr;
