@@ -987,7 +987,11 @@ TGedcomReadResult TGedcomReader::run()
 
 QString CutShortMessage(const QString& filename, const TGedcomReadResult& result)
 {
-    return getLNG(30860).arg(filename).arg(result.lines).arg(result.lastRecordLine).arg(result.lastRecord);
+    return getLNG(30860)
+        .arg(filename)
+        .arg(result.lines)
+        .arg(result.lastRecordLine)
+        .arg(result.lastRecord);
 }
 
 TGedcomReadResult READgedcomFile(TGedcomReadOptions& options)
