@@ -65,8 +65,9 @@ private:
         TEventCode code = eventcodefromFileTag(f.key());
         const QStringView value = f.valueView();
         // A doubled at-sign at the start stands for one: text, not a pointer.
-        const QStringView trimmed =
-            value.trimmed().startsWith(u"@@") ? value.trimmed().mid(1) : value.trimmed();
+        const QStringView whole = value.trimmed();
+        const bool escapedAt = whole.startsWith(u"@@");
+        const QStringView trimmed = escapedAt ? whole.mid(1) : whole;
         bareLine = trimmed.isEmpty();
         // A fact is an event of the file's own kind, read like one and written back
         // under its own tag.
@@ -98,7 +99,7 @@ private:
             FAMtree->GEDSource.hasMARC = true;
         if (code == evMARS)
             FAMtree->GEDSource.hasMARS = true;
-        if (IsPointerValue(value))
+        if (whole.startsWith(u'@') && !escapedAt) // a pointer (IsPointerValue)
             xr().HASHnotes.append(NoteIdEntry(PointerId(f.rawValue())));
     }
 
