@@ -38,10 +38,9 @@ struct ChurchBook {
 
 class EventReader {
 public:
-    EventReader(TGedcomReader& f, TRecordWithEvents* owner) : f(f), owner(owner)
+    EventReader(TGedcomReader& f, TRecordWithEvents* owner, TIndividual* person, TFamily* family)
+        : f(f), owner(owner), person(person), family(family)
     {
-        person = dynamic_cast<TIndividual*>(owner);
-        family = dynamic_cast<TFamily*>(owner);
     }
 
     TEvent* read()
@@ -66,8 +65,9 @@ private:
         TEventCode code = eventcodefromFileTag(f.key());
         const QStringView value = f.valueView();
         // A doubled at-sign at the start stands for one: text, not a pointer.
-        const QStringView trimmed =
-            value.trimmed().startsWith(u"@@") ? value.trimmed().mid(1) : value.trimmed();
+        const QStringView whole = value.trimmed();
+        const bool escapedAt = whole.startsWith(u"@@");
+        const QStringView trimmed = escapedAt ? whole.mid(1) : whole;
         bareLine = trimmed.isEmpty();
         // A fact is an event of the file's own kind, read like one and written back
         // under its own tag.
@@ -99,7 +99,7 @@ private:
             FAMtree->GEDSource.hasMARC = true;
         if (code == evMARS)
             FAMtree->GEDSource.hasMARS = true;
-        if (IsPointerValue(value))
+        if (whole.startsWith(u'@') && !escapedAt) // a pointer (IsPointerValue)
             xr().HASHnotes.append(NoteIdEntry(PointerId(f.rawValue())));
     }
 
@@ -659,10 +659,10 @@ private:
     TEvent* e = nullptr;
 
     ChurchBook church;
-    bool bareLine = false;    // the event line had no value
-    bool valueInType = false; // `eventtype` holds the event line's value, not a TYPE
+    bool bareLine = false;          // the event line had no value
+    bool valueInType = false;       // `eventtype` holds the event line's value, not a TYPE
     bool valueInDescriptor = false; // the event line's value went to the descriptor
-    QString trailingBlanks;   // cut from the event line's value, for a CONC that continues it
+    QString trailingBlanks;         // cut from the event line's value, for a CONC that continues it
     TNote* godparentNote = nullptr;
     TNote* witnessNote = nullptr;
 };
@@ -671,7 +671,17 @@ private:
 
 TEvent* ReadEvent(TGedcomReader& f, TRecordWithEvents* owner)
 {
-    return EventReader(f, owner).read();
+    return EventReader(f, owner, dynamic_cast<TIndividual*>(owner), dynamic_cast<TFamily*>(owner)).read();
+}
+
+TEvent* ReadEvent(TGedcomReader& f, TIndividual* person)
+{
+    return EventReader(f, person, person, nullptr).read();
+}
+
+TEvent* ReadEvent(TGedcomReader& f, TFamily* family)
+{
+    return EventReader(f, family, nullptr, family).read();
 }
 
 } // namespace tuvo

@@ -278,7 +278,7 @@ private:
         case tagSLGC:
             if (currentDepth == 2 && parent == tagCHIL && currentChild()) {
                 // Some producers write a child's sealing under its CHIL line.
-                TEvent* sealing = ReadEvent(f, nullptr);
+                TEvent* sealing = ReadEvent(f, static_cast<TRecordWithEvents*>(nullptr));
                 sealing->code = evSLGC;
                 currentChild()->sealings.push_back(sealing);
             } else {
@@ -351,7 +351,7 @@ private:
         if (!marriage->xrec())
             marriage->XREFprepare();
         marriage->xrec()->AddWitness(IndividualIdEntry(PointerId(f.rawValue())),
-                                   QStringLiteral("WITNESS_OF_MARRIAGE"));
+                                     QStringLiteral("WITNESS_OF_MARRIAGE"));
     }
 
     // CSTA "@C3@": the child-status name number 3 of the file.

@@ -296,7 +296,9 @@ void TGedcomReader::readPhysicalLine()
     // first text in the key, after its tag.
     const bool textInKey = m_level == 0 && m_key.size() > 5 && !m_raw.empty() && m_raw.front() == '@';
     std::string_view& text = textInKey ? m_key : m_raw;
-    if (const std::size_t tail = IncompleteTailLength(code, text); tail > 0) {
+    // Only a line that ends in a byte above ASCII can end in a piece of a character.
+    const bool plainEnd = text.empty() || static_cast<unsigned char>(text.back()) < 0x80;
+    if (const std::size_t tail = plainEnd ? 0 : IncompleteTailLength(code, text); tail > 0) {
         const TSplitLine next = SplitGedcomLine(d->input.peekNext());
         if (next.hasLevel && TagCode(next.key) == tagCONC) {
             m_carry.assign(text.substr(text.size() - tail));

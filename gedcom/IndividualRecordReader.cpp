@@ -58,7 +58,10 @@ void IndividualReader::read()
     ReadLinesBelow(f, [&](TAGs tag, TAGs parent, int depth) {
         if (depth >= levelTags.size())
             levelTags.resize(depth + 1);
-        levelTags[depth].assign(tag != tagunknown ? std::string_view(TagText(tag)) : f.key());
+        LevelTag& at = levelTags[depth];
+        at.tag = tag;
+        if (tag == tagunknown)
+            at.key.assign(f.key());
         if (depth == 1)
             level1Tag = tag;
         line(tag, parent, depth);
@@ -444,8 +447,12 @@ QString IndividualReader::tagPath() const
     if (key.startsWith(QLatin1String("GP.")))
         return key;
     QString path;
-    for (qsizetype d = 1; d + 1 < levelTags.size() && d < f.level() - start; ++d)
-        path += QString::fromLatin1(levelTags[d].data(), qsizetype(levelTags[d].size())) + QLatin1Char('.');
+    for (qsizetype d = 1; d + 1 < levelTags.size() && d < f.level() - start; ++d) {
+        const LevelTag& at = levelTags[d];
+        path += (at.tag != tagunknown ? QLatin1String(TagText(at.tag))
+                                      : QLatin1String(at.key.data(), qsizetype(at.key.size())))
+                + QLatin1Char('.');
+    }
     return path + key;
 }
 

@@ -64,10 +64,13 @@ private:
     TGedcomReader& f;
     TIndividual* p = nullptr;
     int start = 0;
-    // The main tag (or the key) of the line at each depth below the record; short tags
-    // stay inside the string and the usual depths inside the reader, so no line costs an
-    // allocation for this.
-    QVarLengthArray<std::string, 8> levelTags;
+    // The tag of the line at each depth below the record, and the key of a line whose tag
+    // is unknown; the usual depths stay inside the reader and a known tag costs no copy.
+    struct LevelTag {
+        TAGs tag = tagunknown;
+        std::string key;
+    };
+    QVarLengthArray<LevelTag, 8> levelTags;
     TAGs level1Tag = tagunknown;
 
     // Person state.

@@ -6,30 +6,33 @@ namespace tuvo {
 
 TSplitLine SplitGedcomLine(std::string_view line)
 {
+    // Every line of a file comes here: pointers rather than checked positions.
     TSplitLine out;
-    std::size_t p = 0;
-    const std::size_t n = line.size();
-    while (p < n && line[p] == ' ')
-        ++p;
-    auto isDigit = [&](std::size_t i) { return i < n && line[i] >= '0' && line[i] <= '9'; };
-    if (n == 0)
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    if (p == end)
         return out;
-    if (!isDigit(p)) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    while (p < end && *p == ' ')
+        ++p;
+    if (p == end || !isDigit(*p)) {
         out.level = kNoLevel;
         out.hasLevel = false;
-        out.value = line.substr(p);
+        out.value = std::string_view(p, std::size_t(end - p));
         return out;
     }
-    int level = line[p++] - '0';
-    if (isDigit(p))
-        level = level * 10 + (line[p++] - '0');
-    while (p < n && line[p] == ' ')
+    int level = *p++ - '0';
+    if (p < end && isDigit(*p))
+        level = level * 10 + (*p++ - '0');
+    while (p < end && *p == ' ')
         ++p;
-    const std::size_t keyStart = p;
-    while (p < n && line[p] != ' ')
+    const char* const keyStart = p;
+    while (p < end && *p != ' ')
         ++p;
-    out.key = line.substr(keyStart, p - keyStart);
-    out.value = line.substr(p < n ? p + 1 : n);
+    out.key = std::string_view(keyStart, std::size_t(p - keyStart));
+    if (p < end)
+        ++p; // the one blank that ends the key
+    out.value = std::string_view(p, std::size_t(end - p));
     if (level == 0 && !out.key.empty() && out.key.front() == '@')
         std::swap(out.key, out.value);
     out.level = level;

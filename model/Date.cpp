@@ -2,6 +2,7 @@
 
 #include "model/DateConversion.h"
 #include "model/DateDays.h"
+#include "model/PlainDate.h"
 #include "model/StringHashTable.h"
 #include "model/StringTools.h"
 #include "settings/Language.h"
@@ -1077,14 +1078,206 @@ void store(const DateParts& read, QStringView text, TDate& d)
     d.setPhrase(phrase);
 }
 
+// The words of the plain forms, up to the most a plain date has ("ABT 12 MAR 1850").
+struct PlainWords {
+    static constexpr int kMost = 4;
+    const char16_t* at[kMost];
+    int size[kMost];
+    int count = 0;
+};
+
+// Splits at single blanks; false for any character but capitals and digits, for a second
+// blank in a row and for more words than a plain date has.
+bool splitPlain(QStringView text, PlainWords& words)
+{
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        if (words.count == PlainWords::kMost)
+            return false;
+        const char16_t* const start = p;
+        while (p < end && ((*p >= u'A' && *p <= u'Z') || (*p >= u'0' && *p <= u'9')))
+            ++p;
+        if (p == start)
+            return false; // a blank too many, or a character the plain forms do not have
+        words.at[words.count] = start;
+        words.size[words.count] = int(p - start);
+        ++words.count;
+        if (p < end) {
+            if (*p != u' ')
+                return false;
+            if (++p == end)
+                return false;
+        }
+    }
+    return words.count > 0;
+}
+
+// A number of at most `most` plain digits, or -1.
+int plainNumber(const char16_t* at, int size, int most)
+{
+    if (size < 1 || size > most)
+        return -1;
+    int value = 0;
+    for (int i = 0; i < size; ++i) {
+        if (at[i] < u'0' || at[i] > u'9')
+            return -1;
+        value = value * 10 + int(at[i] - u'0');
+    }
+    return value;
+}
+
+// A word of up to four capitals as one number, for switches over the plain words; 0 for
+// any other word.
+constexpr std::uint32_t packWord(const char16_t* at, int size)
+{
+    if (size < 1 || size > 4)
+        return 0;
+    std::uint32_t key = 0;
+    for (int i = 0; i < size; ++i) {
+        if (at[i] < u'A' || at[i] > u'Z')
+            return 0;
+        key = key << 8 | std::uint32_t(at[i]);
+    }
+    return key;
+}
+constexpr std::uint32_t packWord(const char16_t (&word)[4])
+{
+    return packWord(word, 3);
+}
+constexpr std::uint32_t packWord(const char16_t (&word)[5])
+{
+    return packWord(word, 4);
+}
+constexpr std::uint32_t packWord(const char16_t (&word)[3])
+{
+    return packWord(word, 2);
+}
+
+// A GEDCOM month word in capitals ("MAR"): 1-12, else 0.
+int plainMonth(const char16_t* at, int size)
+{
+    if (size != 3)
+        return 0;
+    switch (packWord(at, size)) {
+    case packWord(u"JAN"):
+        return 1;
+    case packWord(u"FEB"):
+        return 2;
+    case packWord(u"MAR"):
+        return 3;
+    case packWord(u"APR"):
+        return 4;
+    case packWord(u"MAY"):
+        return 5;
+    case packWord(u"JUN"):
+        return 6;
+    case packWord(u"JUL"):
+        return 7;
+    case packWord(u"AUG"):
+        return 8;
+    case packWord(u"SEP"):
+        return 9;
+    case packWord(u"OCT"):
+        return 10;
+    case packWord(u"NOV"):
+        return 11;
+    case packWord(u"DEC"):
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+// The qualifiers of one value as GEDCOM writes them.
+TDateRelation plainQualifier(const char16_t* at, int size)
+{
+    switch (packWord(at, size)) {
+    case packWord(u"ABT"):
+        return rel_about;
+    case packWord(u"BEF"):
+        return rel_before;
+    case packWord(u"AFT"):
+        return rel_after;
+    case packWord(u"EST"):
+        return rel_estimated;
+    case packWord(u"CAL"):
+        return rel_calculated;
+    case packWord(u"FROM"):
+        return rel_from;
+    case packWord(u"TO"):
+        return rel_to;
+    default:
+        return rel_none;
+    }
+}
+
+// The forms nearly every date of a file has: a year, a month and a year, or a day, a month
+// and a year ("1850", "MAR 1850", "12 MAR 1850"), perhaps after one qualifier of a single
+// value ("ABT 1850"), in capitals with single blanks. They are read here straight into the
+// date, without the words, tables and checks the readers above need for everything else.
+// False for any other text (and d untouched), which those readers then take; on these
+// forms both give the same date.
+bool readPlain(QStringView text, TDate& d)
+{
+    PlainWords words;
+    if (!splitPlain(text, words))
+        return false;
+    int first = 0;
+    TDateRelation relation = rel_none;
+    if (words.at[0][0] >= u'A') {
+        relation = plainQualifier(words.at[0], words.size[0]);
+        if (relation != rel_none)
+            first = 1;
+    }
+    const int count = words.count - first;
+    if (count < 1 || count > 3)
+        return false;
+    const int last = words.count - 1;
+    // A year has no leading zero here: such texts are rare enough for the readers above.
+    if (words.at[last][0] == u'0')
+        return false;
+    const int year = plainNumber(words.at[last], words.size[last], 4);
+    if (year <= 0)
+        return false;
+    int month = 0;
+    int day = 0;
+    if (count >= 2) {
+        month = plainMonth(words.at[last - 1], words.size[last - 1]);
+        if (month == 0)
+            return false;
+    }
+    if (count == 3) {
+        day = plainNumber(words.at[first], words.size[first], 2);
+        if (day < 1 || day > 31)
+            return false;
+    }
+    d.relation = relation;
+    d.day = std::uint16_t(day);
+    d.month = std::uint16_t(month);
+    d.year = std::uint16_t(year);
+    return true;
+}
+
 } // namespace
+
+bool ReadPlainGedcomDate(QStringView text, TDate& date)
+{
+    TDate parsed;
+    if (!readPlain(text, parsed))
+        return false;
+    date = std::move(parsed);
+    return true;
+}
 
 bool TDate::SetGEDstr(QStringView input)
 {
     const QStringView trimmed = input.trimmed();
-    const std::optional<DateParts> common = readCommon(trimmed);
     TDate parsed;
-    store(common ? *common : readGeneral(trimmed), trimmed, parsed);
+    if (!readPlain(trimmed, parsed)) {
+        const std::optional<DateParts> common = readCommon(trimmed);
+        store(common ? *common : readGeneral(trimmed), trimmed, parsed);
+    }
     if (parsed == *this)
         return false;
     parsed.notreetouch = notreetouch;
@@ -1368,16 +1561,26 @@ QString DateTimeToGEDtime(const QDateTime& dt)
 // not into new strings.
 QDate GEDdatetoDateTime(QStringView text)
 {
-    int d = 0, m = 0, y = 0, index = 0;
-    TDateCalendar unused = calGregorian;
-    for (const QStringView part : text.tokenize(u' ', Qt::SkipEmptyParts)) {
-        if (index == 0)
-            d = decimal(part);
-        else if (index == 1)
-            gedtomonth(part, m, unused);
-        else if (index == 2)
-            y = decimal(part);
-        ++index;
+    int d = 0, m = 0, y = 0;
+    // The stamps programs write ("7 FEB 2020") are read without splitting the text.
+    PlainWords words;
+    const bool plain = splitPlain(text, words) && words.count == 3
+                       && (d = plainNumber(words.at[0], words.size[0], 2)) >= 0
+                       && (m = plainMonth(words.at[1], words.size[1])) != 0
+                       && (y = plainNumber(words.at[2], words.size[2], 4)) >= 0;
+    if (!plain) {
+        d = m = y = 0;
+        int index = 0;
+        TDateCalendar unused = calGregorian;
+        for (const QStringView part : text.tokenize(u' ', Qt::SkipEmptyParts)) {
+            if (index == 0)
+                d = decimal(part);
+            else if (index == 1)
+                gedtomonth(part, m, unused);
+            else if (index == 2)
+                y = decimal(part);
+            ++index;
+        }
     }
     if (y < 1 || y > 9999)
         return {};
@@ -1388,6 +1591,20 @@ QDate GEDdatetoDateTime(QStringView text)
 QTime GEDTimetoDateTime(QStringView text)
 {
     int fields[3] = {0, 0, 0}, index = 0;
+    // "10:35:00" and "9:05:07", as nearly every program writes them, directly.
+    const auto digit = [&](qsizetype i) {
+        return text[i] >= u'0' && text[i] <= u'9' ? int(text[i].unicode() - u'0') : -1;
+    };
+    const qsizetype hourDigits = text.size() - 6;
+    if ((hourDigits == 1 || hourDigits == 2) && text[hourDigits] == u':' && text[hourDigits + 3] == u':') {
+        const int h1 = digit(0), h2 = hourDigits == 2 ? digit(1) : 0;
+        const int m1 = digit(hourDigits + 1), m2 = digit(hourDigits + 2);
+        const int s1 = digit(hourDigits + 4), s2 = digit(hourDigits + 5);
+        if (h1 >= 0 && h2 >= 0 && m1 >= 0 && m2 >= 0 && s1 >= 0 && s2 >= 0) {
+            const QTime time(hourDigits == 2 ? h1 * 10 + h2 : h1, m1 * 10 + m2, s1 * 10 + s2);
+            return time.isValid() ? time : QTime();
+        }
+    }
     for (const QStringView part : text.tokenize(u':')) {
         if (index < 3)
             fields[index] = decimal(index == 2 ? part.left(2) : part);

@@ -1,4 +1,5 @@
 #include "model/Date.h"
+#include "model/PlainDate.h"
 #include "tests/model/DateFixtures.h"
 #include "tests/support/GedcomDateGrammar.h"
 
@@ -251,6 +252,49 @@ TEST(DateGedcomTest, StampTexts)
     EXPECT_FALSE(GEDTimetoDateTime(u"25:00:00").isValid());
 }
 
+// The stamps of changed records: the forms programs write are read directly, the rest
+// word by word; both give the same day and time.
+TEST(DateGedcomTest, StampTextsOfEveryShape)
+{
+    const struct {
+        const char16_t* text;
+        QDate date;
+    } kDates[] = {
+        {u"7 FEB 2020", QDate(2020, 2, 7)},
+        {u"07 FEB 2020", QDate(2020, 2, 7)},
+        {u"29 FEB 2020", QDate(2020, 2, 29)},
+        {u"29 FEB 2019", QDate()},
+        {u"0 FEB 2020", QDate()},
+        {u"31 DEC 9999", QDate(9999, 12, 31)},
+        {u"1 JAN 10000", QDate()},
+        {u"1 JAN 0", QDate()},
+        {u"1 JAN 0850", QDate(850, 1, 1)},
+        {u"7 feb 2020", QDate(2020, 2, 7)},
+        {u"7  FEB  2020", QDate(2020, 2, 7)},
+        {u" 7 FEB 2020 ", QDate(2020, 2, 7)},
+        {u"7 FEB 2020 X", QDate(2020, 2, 7)},
+        {u"007 FEB 2020", QDate(2020, 2, 7)},
+        {u"7 M\u00c4R 2020", QDate(2020, 3, 7)},
+        {u"7 FEB", QDate()},
+        {u"FEB 2020", QDate()},
+        {u"", QDate()},
+    };
+    for (const auto& c : kDates)
+        EXPECT_EQ(GEDdatetoDateTime(c.text), c.date) << QString::fromUtf16(c.text).toStdString();
+    const struct {
+        const char16_t* text;
+        QTime time;
+    } kTimes[] = {
+        {u"10:35:00", QTime(10, 35, 0)},  {u"9:05:07", QTime(9, 5, 7)},  {u"09:05:07", QTime(9, 5, 7)},
+        {u"23:59:59", QTime(23, 59, 59)}, {u"24:00:00", QTime()},        {u"12:60:00", QTime()},
+        {u"12:00:60", QTime()},           {u"1:2:3", QTime(1, 2, 3)},    {u"12:34:56.789", QTime(12, 34, 56)},
+        {u"12:34", QTime(12, 34, 0)},     {u"12-34-56", QTime(0, 0, 0)}, {u"1a:34:56", QTime(0, 34, 56)},
+        {u"123:4:56", QTime()},           {u"", QTime(0, 0, 0)},
+    };
+    for (const auto& c : kTimes)
+        EXPECT_EQ(GEDTimetoDateTime(c.text), c.time) << QString::fromUtf16(c.text).toStdString();
+}
+
 // Generated dates of every form GEDCOM has, in every qualifier, calendar and shape, are
 // written as valid GEDCOM and read back as they were.
 TDate randomDate(QRandomGenerator& rng)
@@ -416,6 +460,85 @@ TEST(DateGedcomTest, ShortcutAgreesWithFullReader)
         TDate viaSetter;
         viaSetter.SetGEDstr(text);
         ASSERT_EQ(viaSetter, TDate::FromGEDstrFull(text)) << "\"" << text.toStdString() << "\"";
+    }
+}
+
+// The plainest forms are read by a shortcut of their own: it takes exactly those and gives
+// what the full reader gives; everything else it leaves alone.
+TEST(DateGedcomTest, PlainShortcutTakesOnlyThePlainForms)
+{
+    const struct {
+        const char* text;
+        bool taken;
+    } kTexts[] = {
+        // taken
+        {"12 MAR 1850", true},
+        {"1 JAN 1", true},
+        {"31 DEC 9999", true},
+        {"05 MAY 1850", true},
+        {"31 FEB 1850", true},
+        {"MAR 1850", true},
+        {"1850", true},
+        {"7", true},
+        {"ABT 1850", true},
+        {"BEF 12 MAR 1850", true},
+        {"AFT MAR 1850", true},
+        {"EST 1850", true},
+        {"CAL 1850", true},
+        {"FROM 1850", true},
+        {"TO 12 MAR 1850", true},
+        // left to the general reader
+        {"", false},
+        {"12 mar 1850", false},
+        {"12  MAR 1850", false},
+        {" 12 MAR 1850", false},
+        {"12 MAR 1850 ", false},
+        {"12\tMAR 1850", false},
+        {"0 MAR 1850", false},
+        {"32 MAR 1850", false},
+        {"123 MAR 1850", false},
+        {"12 MAR 0", false},
+        {"12 MAR 0850", false},
+        {"12 MAR 18500", false},
+        {"12 1850", false},
+        {"MAR 12 1850", false},
+        {"12 MAR", false},
+        {"MAR", false},
+        {"ABT", false},
+        {"ABT ABT 1850", false},
+        {"BET 1850", false},
+        {"BET 1850 AND 1860", false},
+        {"FROM 1850 TO 1860", false},
+        {"INT 1850 (about)", false},
+        {"(1850)", false},
+        {"1750/51", false},
+        {"44 B.C.", false},
+        {"@#DJULIAN@ 1700", false},
+        {"12 VEND 3", false},
+        {"12 M\xc3\x84R 1850", false},
+        {"12 MAR 1850 1860", false},
+        {"1850-1860", false},
+        {"1850?", false},
+        {"ABT 12 MAR 1850 X", false},
+        {"12.03.1850", false},
+        {"UM 1850", false},
+        {"abt 1850", false},
+        {"ABT 0", false},
+    };
+    for (const auto& c : kTexts) {
+        const QString text = QString::fromUtf8(c.text);
+        TDate plain;
+        plain.day = 99; // untouched when not taken
+        const bool taken = ReadPlainGedcomDate(text, plain);
+        EXPECT_EQ(taken, c.taken) << "\"" << c.text << "\"";
+        if (taken) {
+            EXPECT_EQ(plain, TDate::FromGEDstrFull(text)) << "\"" << c.text << "\"";
+        } else {
+            EXPECT_EQ(plain.day, 99) << "\"" << c.text << "\"";
+        }
+        TDate viaSetter;
+        viaSetter.SetGEDstr(text);
+        EXPECT_EQ(viaSetter, TDate::FromGEDstrFull(text)) << "\"" << c.text << "\"";
     }
 }
 
