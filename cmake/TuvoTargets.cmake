@@ -16,6 +16,14 @@ if(TUVO_SANITIZE)
     add_compile_options(-g1)
 endif()
 
+# The test build links some thirty large programs; lld links them several times faster than
+# the default linker, and position-dependent programs need fewer relocations. The release
+# build keeps the system's default linker.
+option(TUVO_LINK_WITH_LLD "Link with lld, programs position-dependent (-no-pie)" ${TUVO_SANITIZE})
+if(TUVO_LINK_WITH_LLD)
+    add_link_options(-fuse-ld=lld "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
+endif()
+
 set(TUVO_WARNINGS -Wall -Wextra)
 
 # Headers that almost every file includes. They are precompiled once for the whole build
@@ -93,11 +101,16 @@ function(tuvo_program target)
     endif()
 endfunction()
 
-# tuvo_library(<name> [SOURCES_DIR dir] [PARTS subfolders...] [DEPS targets...])
+option(TUVO_UNITY_LIBRARIES "Compile each library's files in batches" OFF)
+
+# tuvo_library(<name> [SOURCES_DIR dir] [PARTS subfolders...] [DEPS targets...] [ALONE files...])
 # Builds tuvo_<name> from the .cpp/.h files of the current folder (not its subfolders) and
-# of the PARTS subfolders, which belong to the same library.
+# of the PARTS subfolders, which belong to the same library. With TUVO_UNITY_LIBRARIES the
+# files are compiled in batches of eight; ALONE names the files (relative to the library's
+# folder) whose file-local names clash with those of another file in the library, and which
+# are therefore compiled on their own.
 function(tuvo_library name)
-    cmake_parse_arguments(ARG "" "SOURCES_DIR" "PARTS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SOURCES_DIR" "PARTS;DEPS;ALONE" ${ARGN})
     if(NOT ARG_SOURCES_DIR)
         set(ARG_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -110,6 +123,14 @@ function(tuvo_library name)
     target_include_directories(tuvo_${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(tuvo_${name} PUBLIC ${ARG_DEPS})
     tuvo_common_settings(tuvo_${name})
+    if(TUVO_UNITY_LIBRARIES)
+        set_target_properties(tuvo_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # (See tuvo_tests: a file in a batch counts as a header to g++.)
+        target_compile_options(tuvo_${name} PRIVATE -Wno-subobject-linkage)
+        foreach(file ${ARG_ALONE})
+            set_source_files_properties(${ARG_SOURCES_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endforeach()
+    endif()
 endfunction()
 
 option(TUVO_UNITY_TESTS "Compile each test program's files in batches" ON)
