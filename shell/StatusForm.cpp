@@ -280,11 +280,11 @@ private:
     QString m_full;
 };
 
-QString CharacterSetName(std::uint8_t code)
+QString CharacterSetCaption(TCharacterSet code)
 {
     static const char* const names[] = {nullptr,       "ASCII",           "ANSEL",           "ANSI", "Mac Roman",
                                         "DOS CP850", "UCS-2, MSB first", "UCS-2, LSB first", "UTF-8"};
-    if (code == 0 || code >= std::size(names))
+    if (code == Some8bit || code >= std::size(names))
         return getLNG(kTextUnknownEncoding);
     return QString::fromLatin1(names[code]);
 }
@@ -855,7 +855,7 @@ void TStatusForm::updateFileDetails()
         GlowLabel1->SetCaption(getLNG(kTextNewTree));
     }
     LabelFileCreationDate->setText(FileCreationText(FAMtree->FileCreationDate));
-    LabelCode->setText(CharacterSetName(FAMtree->GEDSource.code));
+    LabelCode->setText(CharacterSetCaption(FAMtree->GEDSource.code));
 }
 
 void TStatusForm::updateProducer()
