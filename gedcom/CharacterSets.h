@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CharacterSet.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -11,20 +13,6 @@
 // program's UTF-16 text. Values are decoded one line at a time into a caller's buffer, so
 // reading a file allocates nothing per line.
 namespace tuvo {
-
-// Stored per reading and, afterwards, in the tree's producer facts; the writer offers it
-// again when saving. The numbers are part of the settings and of the tree's file facts.
-enum TCharacterSet : std::uint8_t {
-    Some8bit = 0, // read like ANSI
-    ASCII = 1,    // read like ANSI
-    ANSEL = 2,
-    ANSI = 3, // Windows-1252 both ways
-    MACRoman = 4,
-    DOS = 5,       // the OEM code page 850
-    UnicodeHL = 6, // UTF-16 big-endian
-    UnicodeLH = 7, // UTF-16 little-endian
-    UTF8 = 8,
-};
 
 // The one name of each code for messages and the statistics ("ANSEL", "UTF-16LE" ...).
 const char* CharacterSetName(TCharacterSet code);

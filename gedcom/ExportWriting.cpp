@@ -13,7 +13,7 @@ TGedcomWriteOptions ExportWriteOptions(const QString& filename, const TExportWri
     options.keepfirstnameandsex = arguments.keepfirstnameandsex;
     options.exportfilename = arguments.exportfilename;
     options.uselocking = false;
-    options.characterset = 8;
+    options.characterset = UTF8;
     return options;
 }
 

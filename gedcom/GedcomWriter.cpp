@@ -71,7 +71,7 @@ public:
             throw EGedcomWriteError(QStringLiteral("There is no family tree to write."));
         number();
         TGedcomOutput& f = ctx.f;
-        if (f.WriteCharacterCode() == WriteCodeUTF8) {
+        if (f.WriteCharacterCode() == UTF8) {
             f.WriteByte(0xEF);
             f.WriteByte(0xBB);
             f.WriteByte(0xBF);
@@ -228,10 +228,10 @@ private:
         f.WriteLine(1, L1("DATE"), DateTimeToGEDdate(now));
         f.WriteLine(2, L1("TIME"), DateTimeToGEDtime(now));
         switch (f.WriteCharacterCode()) {
-        case WriteCodeANSEL:
+        case ANSEL:
             f.WriteLine(1, L1("CHAR ANSEL"));
             break;
-        case WriteCodeANSI:
+        case ANSI:
             f.WriteLine(1, L1("CHAR ANSI"));
             break;
         default:
@@ -339,35 +339,38 @@ private:
     ProgressSink* sink_;
 };
 
-QString charsetErrorText(const TUnencodableTexts& texts, std::uint8_t code)
+QString charsetErrorText(const TUnencodableTexts& texts, TCharacterSet code)
 {
     return QStringLiteral("%1 text(s) cannot be written in %2.")
         .arg(texts.count)
-        .arg(code == WriteCodeANSEL ? QStringLiteral("ANSEL") : QStringLiteral("ANSI"));
+        .arg(code == ANSEL ? QStringLiteral("ANSEL") : QStringLiteral("ANSI"));
 }
 
 } // namespace
 
-std::uint8_t WriteCharacterCodeFor(std::uint8_t characterset)
+TCharacterSet WriteCharacterCodeFor(TCharacterSet characterset)
 {
     switch (characterset) {
-    case 2:
-        return WriteCodeANSEL;
-    case 0:
-    case 1:
-    case 3:
-    case 4:
-    case 5:
-        return WriteCodeANSI;
-    default:
-        return WriteCodeUTF8;
+    case ANSEL:
+        return ANSEL;
+    case Some8bit:
+    case ASCII:
+    case ANSI:
+    case MACRoman:
+    case DOS:
+        return ANSI;
+    case UnicodeHL:
+    case UnicodeLH:
+    case UTF8:
+        break;
     }
+    return UTF8;
 }
 
 TGedcomWriteResult WRITEgedcomFile(const TGedcomWriteOptions& options)
 {
     ProgressScope progress(options.progress);
-    const std::uint8_t code = WriteCharacterCodeFor(options.characterset);
+    const TCharacterSet code = WriteCharacterCodeFor(options.characterset);
     SafeReplace target(options.filename,
                        {.keepBackup = true, .refuseWriteProtected = true, .removeStaleTemporaries = true});
     if (target.targetWriteProtected())
@@ -412,8 +415,8 @@ TGedcomWriteResult WRITEgedcomFile(const TGedcomWriteOptions& options)
 
 TUnencodableTexts FindUnencodableTexts(const TGedcomWriteOptions& options)
 {
-    const std::uint8_t code = WriteCharacterCodeFor(options.characterset);
-    if (code == WriteCodeUTF8)
+    const TCharacterSet code = WriteCharacterCodeFor(options.characterset);
+    if (code == UTF8)
         return {};
     TGedcomOutput out(code, [](QByteArrayView) { return true; });
     TreeWrite write(options, out);
@@ -430,7 +433,7 @@ TUnencodableTexts FindUnencodableTexts(const TGedcomWriteOptions& options)
 void WriteGedcomToSink(const TGedcomWriteOptions& options, const std::function<bool(QByteArrayView)>& sink)
 {
     ProgressScope progress(options.progress);
-    const std::uint8_t code = WriteCharacterCodeFor(options.characterset);
+    const TCharacterSet code = WriteCharacterCodeFor(options.characterset);
     TGedcomOutput out(code, sink);
     TreeWrite write(options, out);
     write.run();

@@ -34,16 +34,15 @@ struct TGedcomWriteOptions {
     bool keepfirstnameandsex = false; // a reduced person keeps given names and sex
     bool exportfilename = false;      // media FILE lines carry the export file name
     bool uselocking = false;          // release the lock on the target and take it again after
-    std::uint8_t characterset = 8;    // the character-set code asked for (WriteCharacterCodeFor)
+    TCharacterSet characterset = UTF8; // the character set asked for (WriteCharacterCodeFor)
     // When set, called with every record the write numbers and the id it is written with
     // (at-signs included), the submitter with "@SUBM@". Tools use it to match the records
     // of the file read with those of the file written.
     std::function<void(const void* record, const QByteArray& id)> onNumbered;
 };
 
-// ANSEL (2) stays ANSEL; the other 8-bit sets (0, 1, 3, 4, 5) become ANSI (3); UTF-16 (6,
-// 7) and UTF-8 (8) become UTF-8. No other encoding is written.
-std::uint8_t WriteCharacterCodeFor(std::uint8_t characterset);
+// ANSEL stays ANSEL; the other 8-bit sets become ANSI; UTF-16 and UTF-8 become UTF-8. No other encoding is written.
+TCharacterSet WriteCharacterCodeFor(TCharacterSet characterset);
 
 // The character set cannot hold every text of the tree: nothing was written. The program
 // offers UTF-8 instead.

@@ -24,7 +24,7 @@ bool anselReadsBack(QStringView text, const QByteArray& bytes)
 
 } // namespace
 
-bool encodeWriteText(std::uint8_t code, QStringView text, QByteArray& out)
+bool encodeWriteText(TCharacterSet code, QStringView text, QByteArray& out)
 {
     if (code == ANSEL) {
         out = ANSELencode(text);

@@ -101,12 +101,12 @@ std::vector<qsizetype> valuePieces(QStringView value, qsizetype first, qsizetype
     return pieces;
 }
 
-TGedcomOutput::TGedcomOutput(std::uint8_t characterCode, Sink sink, FailureText failureText)
+TGedcomOutput::TGedcomOutput(TCharacterSet characterCode, Sink sink, FailureText failureText)
     : code_(characterCode), sink_(std::move(sink)), failureText_(std::move(failureText)),
       buf_(new char[kBufferSize]), capacity_(kBufferSize)
 {
-    if (code_ != WriteCodeANSEL && code_ != WriteCodeANSI)
-        code_ = WriteCodeUTF8;
+    if (code_ != ANSEL && code_ != ANSI)
+        code_ = UTF8;
 }
 
 TGedcomOutput::~TGedcomOutput() = default;
@@ -150,7 +150,7 @@ void TGedcomOutput::beginLine(int indent)
     }
     buf_[used_++] = ' ';
     lineUnencodable_ = false;
-    if (code_ != WriteCodeUTF8)
+    if (code_ != UTF8)
         lineText_.clear();
 }
 
@@ -179,7 +179,7 @@ void TGedcomOutput::putLatin1(QLatin1StringView s)
 {
     if (s.isEmpty())
         return;
-    if (code_ != WriteCodeUTF8)
+    if (code_ != UTF8)
         lineText_.append(s);
     reserve(s.size());
     std::memcpy(buf_.get() + used_, s.data(), size_t(s.size()));
@@ -216,7 +216,7 @@ char* TGedcomOutput::putUtf8Text(char* out, QStringView s)
 
 void TGedcomOutput::putText(QStringView s)
 {
-    if (code_ == WriteCodeUTF8) {
+    if (code_ == UTF8) {
         reserve(s.size() * 3);
         used_ = size_t(putUtf8Text(buf_.get() + used_, s) - buf_.get());
         return;
@@ -234,7 +234,7 @@ void TGedcomOutput::putUtf8(QByteArrayView s)
 {
     if (s.isEmpty())
         return;
-    if (code_ != WriteCodeUTF8) {
+    if (code_ != UTF8) {
         putText(QString::fromUtf8(s));
         return;
     }
@@ -259,7 +259,7 @@ void TGedcomOutput::WriteLine(int indent, QLatin1StringView s)
 
 void TGedcomOutput::WriteLine(int indent, QLatin1StringView tag, QStringView value)
 {
-    if (code_ == WriteCodeUTF8 && indent >= 0 && indent < 10) {
+    if (code_ == UTF8 && indent >= 0 && indent < 10) {
         // The common line in one piece: level, tag, value, line end.
         reserve(tag.size() + 3 * value.size() + 5);
         char* out = buf_.get() + used_;
@@ -292,7 +292,7 @@ void TGedcomOutput::WriteLineUtf8(int indent, QLatin1StringView tag, QByteArrayV
 
 void TGedcomOutput::WriteLineAscii(int indent, QLatin1StringView tag, QByteArrayView value)
 {
-    if (code_ == WriteCodeUTF8 && indent >= 0 && indent < 10) {
+    if (code_ == UTF8 && indent >= 0 && indent < 10) {
         reserve(tag.size() + value.size() + 5);
         char* out = buf_.get() + used_;
         *out++ = char('0' + indent);
@@ -349,7 +349,7 @@ void TGedcomOutput::WriteLineUtf8Pieces(int indent, QLatin1StringView tag,
     beginLine(indent);
     putLatin1(tag);
     putLatin1(QLatin1StringView(" "));
-    if (code_ == WriteCodeUTF8) {
+    if (code_ == UTF8) {
         for (const QByteArrayView piece : pieces)
             putUtf8(piece);
     } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CharacterSet.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLatin1StringView>
@@ -22,9 +24,6 @@
 // never falls inside a character: not between the halves of a surrogate pair, not between
 // a letter and its combining marks.
 namespace tuvo {
-
-// The character sets the writer writes (the character-set codes of the reader).
-enum : std::uint8_t { WriteCodeANSEL = 2, WriteCodeANSI = 3, WriteCodeUTF8 = 8 };
 
 // A failure while writing; the message is the complete text for the user.
 class EGedcomWriteError : public std::runtime_error {
@@ -68,12 +67,12 @@ public:
     using Sink = std::function<bool(QByteArrayView)>;
     using FailureText = std::function<QString()>;
 
-    TGedcomOutput(std::uint8_t characterCode, Sink sink, FailureText failureText = {});
+    TGedcomOutput(TCharacterSet characterCode, Sink sink, FailureText failureText = {});
     ~TGedcomOutput();
     TGedcomOutput(const TGedcomOutput&) = delete;
     TGedcomOutput& operator=(const TGedcomOutput&) = delete;
 
-    std::uint8_t WriteCharacterCode() const { return code_; }
+    TCharacterSet WriteCharacterCode() const { return code_; }
 
     // One byte as it is (the byte-order mark).
     void WriteByte(std::uint8_t b);
@@ -136,7 +135,7 @@ private:
     static char* putUtf8Text(char* out, QStringView s);
     void noteUnencodable(QStringView text);
 
-    std::uint8_t code_;
+    TCharacterSet code_;
     Sink sink_;
     FailureText failureText_;
     std::unique_ptr<char[]> buf_;

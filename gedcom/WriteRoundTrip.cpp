@@ -133,7 +133,7 @@ bool readInto(const QString& path, QString* error)
 
 } // namespace
 
-QStringList RoundTripComparable(const QStringList& dump, std::uint8_t characterset)
+QStringList RoundTripComparable(const QStringList& dump, TCharacterSet characterset)
 {
     const QStringList paths = pathsNotKept(dump);
     QStringList kept;
@@ -156,18 +156,18 @@ QStringList RoundTripComparable(const QStringList& dump, std::uint8_t characters
         if (drop)
             continue;
         // ANSEL holds a letter with its accents in one form only: compare composed forms.
-        kept.append(characterset == WriteCodeANSEL ? line.normalized(QString::NormalizationForm_C) : line);
+        kept.append(characterset == ANSEL ? line.normalized(QString::NormalizationForm_C) : line);
     }
     sortReferenceNumberRuns(kept);
     return kept;
 }
 
-TRoundTripResult GedcomRoundTrip(const QString& path, std::uint8_t characterset, const QString& workFolder)
+TRoundTripResult GedcomRoundTrip(const QString& path, TCharacterSet characterset, const QString& workFolder)
 {
     TRoundTripResult result;
     if (!readInto(path, &result.error))
         return result;
-    const std::uint8_t code = WriteCharacterCodeFor(characterset);
+    const TCharacterSet code = WriteCharacterCodeFor(characterset);
     TGedcomWriteOptions options;
     options.filename = workFolder + QStringLiteral("/roundtrip.ged");
     options.characterset = code;

@@ -14,7 +14,7 @@ namespace tuvo {
 
 // A dump with the lines taken out that no write can keep (the file's own facts, stamps
 // the reading itself makes, ...), so that two dumps compare as equal when the trees are.
-QStringList RoundTripComparable(const QStringList& dump, std::uint8_t characterset);
+QStringList RoundTripComparable(const QStringList& dump, TCharacterSet characterset);
 
 struct TRoundTripResult {
     enum Status {
@@ -34,6 +34,6 @@ struct TRoundTripResult {
 // Reads `path` into a new open tree, writes it in the character set to a file in
 // `workFolder`, reads that again and compares. The reader must be set up (tag table,
 // record readers). The open tree is the one read back afterwards (or none).
-TRoundTripResult GedcomRoundTrip(const QString& path, std::uint8_t characterset, const QString& workFolder);
+TRoundTripResult GedcomRoundTrip(const QString& path, TCharacterSet characterset, const QString& workFolder);
 
 } // namespace tuvo

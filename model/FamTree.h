@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CharacterSet.h"
 #include "model/Record.h"
 #include "model/RecordList.h"
 
@@ -99,7 +100,7 @@ struct TGedSourceInfo {
     QString internal; // producer id: SOUR and VERS joined by "-"
     QString CorpInfo;
     std::unique_ptr<TAddress> Corpaddr;
-    std::uint8_t code = 8; // character set of the file; 8 = UTF-8
+    TCharacterSet code = UTF8; // character set of the file
     bool hasQUAY1or3 = false;
     bool hasMARC = false;
     bool hasMARS = false;

@@ -27,15 +27,15 @@ constexpr int kShownUnencodable = 20; // texts listed in the UTF-8 offer
 constexpr int kTextFavoritesNotSaved = 31320;
 
 // The character set of the Save As filter's entries 1, 2 and 3.
-std::uint8_t charsetOfSaveFilter(int index)
+TCharacterSet charsetOfSaveFilter(int index)
 {
     switch (index) {
     case 2:
-        return 3; // ANSI
+        return ANSI;
     case 3:
-        return 2; // ANSEL
+        return ANSEL;
     default:
-        return 8; // UTF-8
+        return UTF8;
     }
 }
 
@@ -77,9 +77,9 @@ TGedcomWriteResult TMainForm::writeOfferingUtf8(TGedcomWriteOptions& options)
                                     MB_YESNO | MB_ICONQUESTION)
             != IDYES)
             throw;
-        options.characterset = 8;
+        options.characterset = UTF8;
         TGedcomWriteResult result = writeFamilyFile(options);
-        FAMtree->GEDSource.code = 8;
+        FAMtree->GEDSource.code = UTF8;
         return result;
     }
 }
@@ -87,7 +87,7 @@ TGedcomWriteResult TMainForm::writeOfferingUtf8(TGedcomWriteOptions& options)
 // Writes the tree, then the bookmarks beside the file, marks the tree saved and warns when
 // the file could not be locked again. A failure shows the error box and leaves the tree
 // modified and the bookmarks unwritten.
-bool TMainForm::saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex)
+bool TMainForm::saveTreeTo(const QString& file, TCharacterSet characterset, bool keepfirstnameandsex)
 {
     finishTaskChecks(); // the file holds the tasks they make
     TBarProgress progress(ProgressBar);
@@ -134,8 +134,8 @@ void TMainForm::FileSaveExecute()
     }
     // Opening made the name absolute, so the file is written where it was read.
     const QString file = FAMtree->GEDfilename;
-    if (FAMtree->GEDSource.code != 2 && FAMtree->GEDSource.code != 3)
-        FAMtree->GEDSource.code = 8;
+    if (FAMtree->GEDSource.code != ANSEL && FAMtree->GEDSource.code != ANSI)
+        FAMtree->GEDSource.code = UTF8;
     if (saveTreeTo(file, FAMtree->GEDSource.code, true))
         AddFileToMRU(FAMtree->GEDfilename);
     EnableMenus(false);
@@ -207,7 +207,7 @@ bool TMainForm::askToSaveTree()
     }
     // A failed write ends the road that asked: opening, creating or closing does not go on.
     if (goOn)
-        goOn = saveTreeTo(FAMtree->GEDfilename, 8, false);
+        goOn = saveTreeTo(FAMtree->GEDfilename, UTF8, false);
     SetTitle();
     return goOn;
 }

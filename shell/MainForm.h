@@ -337,7 +337,7 @@ private:
     void removeUpdateServices();
     void showUpdatesForm(const QString& category);
     bool askToSaveTree();
-    bool saveTreeTo(const QString& file, std::uint8_t characterset, bool keepfirstnameandsex);
+    bool saveTreeTo(const QString& file, TCharacterSet characterset, bool keepfirstnameandsex);
     TGedcomWriteResult writeOfferingUtf8(TGedcomWriteOptions& options);
     void writeBackEditors();
     bool convertForImport(const QString& fname, const TImportConverter& convert, QString* converted);

@@ -257,11 +257,11 @@ void showFolder(TElidingLabel* label, const QString& folder)
 
 } // namespace
 
-QString CharacterSetName(std::uint8_t code)
+QString CharacterSetCaption(TCharacterSet code)
 {
     static const char* const names[] = {nullptr,       "ASCII",           "ANSEL",           "ANSI", "Mac Roman",
                                         "DOS CP850", "UCS-2, MSB first", "UCS-2, LSB first", "UTF-8"};
-    if (code == 0 || code >= std::size(names))
+    if (code == Some8bit || code >= std::size(names))
         return getLNG(kTextUnknownEncoding);
     return QString::fromLatin1(names[code]);
 }
@@ -832,7 +832,7 @@ void TStatusForm::updateFileDetails()
         GlowLabel1->SetCaption(getLNG(kTextNewTree));
     }
     LabelFileCreationDate->setText(FileCreationText(FAMtree->FileCreationDate));
-    LabelCode->setText(CharacterSetName(FAMtree->GEDSource.code));
+    LabelCode->setText(CharacterSetCaption(FAMtree->GEDSource.code));
 }
 
 void TStatusForm::updateProducer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CharacterSet.h"
 #include "uicore/RecordWindow.h"
 
 #include <QDialog>
@@ -31,7 +32,7 @@ class TMainForm;
 class TSubmitter;
 
 // The name of a file's character set as the status window shows it (by GEDSource.code).
-QString CharacterSetName(std::uint8_t code);
+QString CharacterSetCaption(TCharacterSet code);
 // The producing program: its tag and version, the version set off by " V" unless it
 // starts with a "V" of its own ("TUVO V2.1"); the tag alone without a version.
 QString SourceSystemText(const QString& software, const QString& version);

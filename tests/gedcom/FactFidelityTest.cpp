@@ -51,9 +51,9 @@ protected:
         const QByteArray original = QByteArray(kHead) + records + "0 TRLR\n";
         readFresh(original);
         const QByteArray written = writeTree();
-        const QStringList first = RoundTripComparable(DumpTree(*FAMtree), 8);
+        const QStringList first = RoundTripComparable(DumpTree(*FAMtree), UTF8);
         readFresh(written);
-        const QStringList second = RoundTripComparable(DumpTree(*FAMtree), 8);
+        const QStringList second = RoundTripComparable(DumpTree(*FAMtree), UTF8);
         EXPECT_EQ(first.join(u'\n').toStdString(), second.join(u'\n').toStdString()) << written.toStdString();
         // Written once more, the file does not change either: nothing grows with each save.
         EXPECT_EQ(writeTree().toStdString(), written.toStdString());

@@ -237,8 +237,8 @@ TEST_P(RecordFidelityTest, ComesBackAfterWritingAndReading)
     NewFamTree();
     ASSERT_TRUE(readFile(write.filename).ok());
     const QStringList second = DumpTree(*FAMtree);
-    EXPECT_EQ(RoundTripComparable(second, 8).join(u'\n').toStdString(),
-              RoundTripComparable(asWritten, 8).join(u'\n').toStdString());
+    EXPECT_EQ(RoundTripComparable(second, UTF8).join(u'\n').toStdString(),
+              RoundTripComparable(asWritten, UTF8).join(u'\n').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordFidelityTest, ::testing::ValuesIn(kCases),

@@ -19,7 +19,7 @@ QString repeat(QStringView s, int n)
 struct Captured {
     QByteArray bytes;
     TGedcomOutput out;
-    explicit Captured(std::uint8_t code = WriteCodeUTF8)
+    explicit Captured(TCharacterSet code = UTF8)
         : out(code, [this](QByteArrayView piece) {
               bytes.append(piece);
               return true;
@@ -180,17 +180,17 @@ TEST(WriteFloat, TwoDecimalsWithAPoint)
 
 TEST(Encoding, Utf8AnsiAndAnsel)
 {
-    Captured utf8(WriteCodeUTF8);
+    Captured utf8(UTF8);
     utf8.out.WriteLine(1, QLatin1StringView("NAME"), u"J\u00F6rg /\u03A9/");
     EXPECT_EQ(utf8.text(), "1 NAME J\xC3\xB6rg /\xCE\xA9/\r\n");
     EXPECT_TRUE(utf8.out.unencodable().empty());
 
-    Captured ansi(WriteCodeANSI);
+    Captured ansi(ANSI);
     ansi.out.WriteLine(1, QLatin1StringView("NAME"), u"J\u00F6rg \u20AC");
     EXPECT_EQ(ansi.text(), "1 NAME J\xF6rg \x80\r\n");
     EXPECT_TRUE(ansi.out.unencodable().empty());
 
-    Captured ansel(WriteCodeANSEL);
+    Captured ansel(ANSEL);
     ansel.out.WriteLine(1, QLatin1StringView("NAME"), u"J\u00F6rg");
     ansel.out.WriteLine(1, QLatin1StringView("NAME"), u"Jo\u0308rg"); // the same letter decomposed
     EXPECT_EQ(ansel.text(), "1 NAME J\xE8org\r\n1 NAME J\xE8org\r\n");
@@ -199,7 +199,7 @@ TEST(Encoding, Utf8AnsiAndAnsel)
 
 TEST(Encoding, TextsTheCharacterSetCannotHoldAreListedOnce)
 {
-    for (const std::uint8_t code : {WriteCodeANSI, WriteCodeANSEL}) {
+    for (const TCharacterSet code : {ANSI, ANSEL}) {
         Captured c(code);
         c.out.WriteLine(1, QLatin1StringView("NAME"), u"\u0418\u0432\u0430\u043D");
         c.out.WriteLine(1, QLatin1StringView("NAME"), u"Plain");
@@ -217,7 +217,7 @@ TEST(Encoding, TextsTheCharacterSetCannotHoldAreListedOnce)
 TEST(Output, AFailingSinkEndsTheWriteWithItsText)
 {
     TGedcomOutput out(
-        WriteCodeUTF8, [](QByteArrayView) { return false; },
+        UTF8, [](QByteArrayView) { return false; },
         [] { return QStringLiteral("FileWrite failed for x.ged."); });
     out.WriteLine(0, QLatin1StringView("HEAD"));
     try {
@@ -232,7 +232,7 @@ TEST(Output, LargeOutputReachesTheSinkInPiecesAndWhole)
 {
     QByteArray bytes;
     int calls = 0;
-    TGedcomOutput out(WriteCodeUTF8, [&](QByteArrayView piece) {
+    TGedcomOutput out(UTF8, [&](QByteArrayView piece) {
         bytes.append(piece);
         ++calls;
         return true;

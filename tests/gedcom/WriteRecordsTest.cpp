@@ -423,16 +423,16 @@ TEST_F(GedcomWriteTest, TasksWithAndWithoutTheirSubject)
 TEST_F(GedcomWriteTest, CharacterSetsAskedForAndWritten)
 {
     struct Case {
-        std::uint8_t asked;
+        TCharacterSet asked;
         QByteArray start;
         QByteArray charLine;
-    } cases[] = {{4, "0 HEAD", "1 CHAR ANSI"},
-                 {6,
+    } cases[] = {{MACRoman, "0 HEAD", "1 CHAR ANSI"},
+                 {UnicodeHL,
                   "\xEF\xBB\xBF"
                   "0 HEAD",
                   "1 CHAR UTF-8"},
-                 {2, "0 HEAD", "1 CHAR ANSEL"},
-                 {1, "0 HEAD", "1 CHAR ANSI"}};
+                 {ANSEL, "0 HEAD", "1 CHAR ANSEL"},
+                 {ASCII, "0 HEAD", "1 CHAR ANSI"}};
     for (const Case& c : cases) {
         TGedcomWriteOptions options;
         options.characterset = c.asked;
@@ -446,7 +446,7 @@ TEST_F(GedcomWriteTest, TextsAnAnselOrAnsiFileCannotHoldAreReportedNotWritten)
 {
     addPerson(QStringLiteral(u"\u0418\u0432\u0430\u043D"), QStringLiteral("Petrov"), male);
     addPerson(QStringLiteral(u"Jos\u00E9"), QStringLiteral("Garcia"), male);
-    for (const std::uint8_t code : {std::uint8_t(2), std::uint8_t(3)}) {
+    for (const TCharacterSet code : {ANSEL, ANSI}) {
         TGedcomWriteOptions options;
         options.characterset = code;
         const TUnencodableTexts found = FindUnencodableTexts(options);

@@ -72,7 +72,7 @@ TEST_F(GedcomRoundTripTest, EveryTestFileComesBackInUtf8)
     ASSERT_FALSE(files.isEmpty());
     for (const QString& path : files) {
         SCOPED_TRACE(path.toStdString());
-        const TRoundTripResult r = GedcomRoundTrip(path, 8, test::freshFolder(QStringLiteral("utf8")));
+        const TRoundTripResult r = GedcomRoundTrip(path, UTF8, test::freshFolder(QStringLiteral("utf8")));
         EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
     }
 }
@@ -80,8 +80,8 @@ TEST_F(GedcomRoundTripTest, EveryTestFileComesBackInUtf8)
 TEST_F(GedcomRoundTripTest, AnsiAndAnselComeBackOrAreRefusedWithTheTexts)
 {
     for (const QString& path : gedcomFiles()) {
-        for (const std::uint8_t code : {std::uint8_t(3), std::uint8_t(2)}) {
-            SCOPED_TRACE((path + QStringLiteral(" code ") + QString::number(code)).toStdString());
+        for (const TCharacterSet code : {ANSI, ANSEL}) {
+            SCOPED_TRACE((path + QStringLiteral(" code ") + QString::number(int(code))).toStdString());
             const QString folder = test::freshFolder(QStringLiteral("8bit"));
             const TRoundTripResult r = GedcomRoundTrip(path, code, folder);
             if (r.status == TRoundTripResult::Refused) {
@@ -104,7 +104,7 @@ TEST_F(GedcomRoundTripTest, TheFileSubmitterComesBack)
     options.filename = test::freshFolder(QStringLiteral("subm")) + QStringLiteral("/subm.ged");
     WRITEgedcomFile(options);
     const TRoundTripResult r =
-        GedcomRoundTrip(options.filename, 8, test::freshFolder(QStringLiteral("subm2")));
+        GedcomRoundTrip(options.filename, UTF8, test::freshFolder(QStringLiteral("subm2")));
     EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
     ASSERT_NE(FAMtree->FileSubmitter, nullptr);
     EXPECT_EQ(FAMtree->FileSubmitter->Name, QStringLiteral("Ann Researcher"));
@@ -151,7 +151,7 @@ TEST_F(GedcomRoundTripTest, LongValuesAndCharactersAtTheCutsComeBack)
     for (const QByteArray& line : written.readAll().split('\n'))
         EXPECT_LE(QString::fromUtf8(line).size(), 255) << line.toStdString();
     const TRoundTripResult r =
-        GedcomRoundTrip(options.filename, 8, test::freshFolder(QStringLiteral("long2")));
+        GedcomRoundTrip(options.filename, UTF8, test::freshFolder(QStringLiteral("long2")));
     EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
 }
 
@@ -167,7 +167,7 @@ TEST_F(GedcomRoundTripTest, EveryDateWrittenIsAGedcomDate)
         const QString path = it.next();
         SCOPED_TRACE(path.toStdString());
         const QString folder = test::freshFolder(QStringLiteral("dates"));
-        const TRoundTripResult r = GedcomRoundTrip(path, 8, folder);
+        const TRoundTripResult r = GedcomRoundTrip(path, UTF8, folder);
         if (r.status == TRoundTripResult::CannotRead)
             continue; // nothing was written
         QFile written(folder + QStringLiteral("/roundtrip.ged"));
@@ -207,7 +207,7 @@ TEST(RoundTripComparable, LeavesOutWhatTheFormatDoesNotKeep)
         QStringLiteral("SUBM#2"),
         QStringLiteral("SUBM#2 NAME: Other"),
     };
-    EXPECT_EQ(RoundTripComparable(dump, 8),
+    EXPECT_EQ(RoundTripComparable(dump, UTF8),
               (QStringList{QStringLiteral("tree SUBM: SUBM#1"), QStringLiteral("INDI#1 UID: 00"),
                            QStringLiteral("INDI#1 RIN: 7"), QStringLiteral("INDI#1 CHAN: 45000.5"),
                            QStringLiteral("INDI#1.NAME#2 GIVN: Anna _Maria_"),

@@ -173,7 +173,7 @@ TEST_F(GedcomSafeSaveTest, TextsAnsiCannotHoldLeaveTheFilesAsTheyWere)
     addPerson(QStringLiteral(u"\u0418\u0432\u0430\u043D"), QStringLiteral("Petrov"), male);
     userFiles();
     TGedcomWriteOptions o = options();
-    o.characterset = 3;
+    o.characterset = ANSI;
     try {
         WRITEgedcomFile(o);
         ADD_FAILURE() << "written anyway";

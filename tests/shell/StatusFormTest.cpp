@@ -509,9 +509,9 @@ TEST_F(StatusFormTest, ShownTexts)
     EXPECT_EQ(FileCreationText(midnight), QLocale().toString(day, QLocale::ShortFormat));
     EXPECT_TRUE(FileCreationText(afternoon).startsWith(QLocale().toString(day, QLocale::ShortFormat) + u' '));
     EXPECT_EQ(FileCreationText(0), QStringLiteral("-"));
-    EXPECT_EQ(CharacterSetName(8), QStringLiteral("UTF-8"));
-    EXPECT_EQ(CharacterSetName(6), QStringLiteral("UCS-2, MSB first"));
-    EXPECT_EQ(CharacterSetName(0), QStringLiteral("unknown 8bit encoding"));
+    EXPECT_EQ(CharacterSetCaption(UTF8), QStringLiteral("UTF-8"));
+    EXPECT_EQ(CharacterSetCaption(UnicodeHL), QStringLiteral("UCS-2, MSB first"));
+    EXPECT_EQ(CharacterSetCaption(Some8bit), QStringLiteral("unknown 8bit encoding"));
 }
 
 } // namespace

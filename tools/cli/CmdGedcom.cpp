@@ -138,7 +138,7 @@ int runGedcomStats(const QStringList& arguments)
     ReportReadProblems("gedcom stats", path, result);
     const TFamTree& tree = *FAMtree;
     QTextStream& o = out();
-    o << "charset: " << CharacterSetName(TCharacterSet(tree.GEDSource.code)) << '\n'
+    o << "charset: " << CharacterSetName(tree.GEDSource.code) << '\n'
       << "producer: " << tree.GEDSource.internal << '\n'
       << "individuals: " << tree.INDIviduals->count() << '\n'
       << "families: " << tree.FAMilies->count() << '\n'

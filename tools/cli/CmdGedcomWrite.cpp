@@ -22,7 +22,7 @@ namespace {
 
 struct WriteArguments {
     QStringList files;
-    std::uint8_t charset = 8;
+    TCharacterSet charset = UTF8;
     QString idMap;                         // gedcom write only: where the id map goes
     std::uint8_t unknownTags = etnToNotes; // gedcom write only: the reader's setting
 };
@@ -38,11 +38,11 @@ bool parseArguments(const char* name, const QStringList& arguments, int fileCoun
         if (argument == QLatin1String("--charset")) {
             const QString value = arguments.value(++i);
             if (value == QLatin1String("utf8"))
-                parsed->charset = 8;
+                parsed->charset = UTF8;
             else if (value == QLatin1String("ansi"))
-                parsed->charset = 3;
+                parsed->charset = ANSI;
             else if (value == QLatin1String("ansel"))
-                parsed->charset = 2;
+                parsed->charset = ANSEL;
             else {
                 *exitCode = usageError(command(name), QStringLiteral("--charset takes utf8, ansi or ansel"));
                 return false;
@@ -161,7 +161,7 @@ int runGedcomWrite(const QStringList& arguments)
             err() << "tuvo-cli gedcom write: " << e.text() << " Writing UTF-8 instead. The texts:\n";
             listTexts(err(), e.unencodable);
             err().flush();
-            options.characterset = 8;
+            options.characterset = UTF8;
             ids.restartWrite();
             written = WRITEgedcomFile(options);
         }
@@ -189,7 +189,7 @@ int runGedcomRoundtrip(const QStringList& arguments)
     if (!parseArguments("gedcom roundtrip", arguments, 1, &parsed, &exitCode))
         return exitCode;
     const QStringList& files = parsed.files;
-    const std::uint8_t charset = parsed.charset;
+    const TCharacterSet charset = parsed.charset;
     // Sets the reader up and checks the file once before the round trip reads it.
     TGedcomReadResult read;
     QString error;
