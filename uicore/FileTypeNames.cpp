@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -49,8 +50,11 @@ QString MimeTypeName(const QString& mimeType, const QString& language)
 {
     if (language.isEmpty())
         return {};
-    // Each type's file is read once; a dialog asks for the same few types over and over.
+    // Each type's file is read once; a dialog asks for the same few types over and over,
+    // from the thread that fills its list.
+    static QMutex guard;
     static QHash<QString, QHash<QString, QString>> cache;
+    const QMutexLocker lock(&guard);
     auto found = cache.find(mimeType);
     if (found == cache.end())
         found = cache.insert(mimeType, readTypeNames(mimeType));

@@ -20,7 +20,7 @@ QString FileTypeLanguage();
 
 // Names the files of a file dialog's list by their kind in the given language; folders and
 // files of a kind without a name in that language as Qt does (its own words follow the
-// program's language).
+// program's language). Asked from the thread that fills the dialog's list.
 class TFileTypeNames final : public QFileIconProvider {
 public:
     explicit TFileTypeNames(QString language) : m_language(std::move(language)) {}
