@@ -161,8 +161,8 @@ void TChildrenPanel::ButtonAddChildClick()
     TIndividual* person = m_person;
     TFamily* family = m_family;
     const TIndividual* partner = family ? family->PartnerOf(person) : nullptr;
-    const QString title = getLNG(kTextChildOf) + u' ' + getnamefirstlast(person) + QStringLiteral(" & ")
-                          + (partner ? getnamefirstlast(partner) : getLNG(kTextUnknown));
+    const QString title = getLNG(kTextChildOf) + u' ' + getnamefirstlastornoname(person) + QStringLiteral(" & ")
+                          + (partner ? getnamefirstlastornoname(partner) : getLNG(kTextUnknown));
     const QString lastName =
         family && family->Husband ? family->Husband->GetLastName() : person->GetLastName();
     const TPickedPersons chosen = picker->SelectIndis(modeBoth, title, genderDontCare, nullptr, lastName);

@@ -33,7 +33,7 @@ TEventChoices BuildEventChoices(TIndividual* indi, bool allowjustperson, bool al
     TEventChoices choices;
     if (!indi)
         return choices;
-    const QString name = getnamefirstlast(indi);
+    const QString name = getnamefirstlastornoname(indi);
     choices.targets.push_back({name, indi, false});
     choices.rows.push_back({name, nullptr, true});
     if (allowjustperson)
@@ -45,7 +45,7 @@ TEventChoices BuildEventChoices(TIndividual* indi, bool allowjustperson, bool al
             const TIndividual* partner = family->PartnerOf(indi);
             if (!partner)
                 continue;
-            const QString both = name + QStringLiteral(" & ") + getnamefirstlast(partner);
+            const QString both = name + QStringLiteral(" & ") + getnamefirstlastornoname(partner);
             choices.targets.push_back({both, family, true});
             choices.rows.push_back({both, family, true});
             if (allowjustperson)

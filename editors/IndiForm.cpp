@@ -419,7 +419,7 @@ void TIndiForm::SetIndividual(TIndividual* indi, TFamily* selectfamily)
     }
     const QScopedValueRollback guard(setup, true);
     indi->SortEventsByDate();
-    setWindowTitle(getnamefirstlast(indi));
+    setWindowTitle(getnamefirstlastornoname(indi));
     {
         const QSignalBlocker block(Lastname);
         shownlastname = indi->GetLastName();

@@ -142,9 +142,11 @@ public:
                                 home);
         }
     }
+    // No width of its own: the list stretches its one column to what it shows, so that a
+    // vertical scroll bar coming or going never brings a horizontal one.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return {option.rect.width(), std::max(18, option.fontMetrics.height() + 4)};
+        return {0, std::max(18, option.fontMetrics.height() + 4)};
     }
 };
 

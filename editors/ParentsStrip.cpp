@@ -293,7 +293,7 @@ void TParentsStrip::selectParent(bool father)
     TFamily* family = person->ChildOfFamilies.Items(index);
     TIndividual* present = family ? (father ? family->Husband : family->Wife) : nullptr;
     const QString title =
-        getLNG(father ? kTextSelectFatherOf : kTextSelectMotherOf) + u' ' + getnamefirstlast(person);
+        getLNG(father ? kTextSelectFatherOf : kTextSelectMotherOf) + u' ' + getnamefirstlastornoname(person);
     TIndividual* chosen = picker->SelectIndi(modeBoth, title, father ? genderMale : genderFemale, present,
                                              father ? person->GetLastName() : QString(), QString());
     if (!chosen)
@@ -324,7 +324,7 @@ void TParentsStrip::CoSelectParent(int index)
         QString question = getLNG(choice.askMother ? kTextAlsoMother : kTextAlsoFather);
         const int at = question.indexOf(QStringLiteral("%INDI%"));
         if (at >= 0)
-            question.replace(at, 6, getnamefirstlast(choice.candidates.front()));
+            question.replace(at, 6, getnamefirstlastornoname(choice.candidates.front()));
         if (uiServices().messageBox(question, window()->windowTitle(), MB_YESNO | MB_ICONQUESTION) == IDYES)
             taken = choice.candidates.front();
     } else if (choice.candidates.size() > 1) {

@@ -150,7 +150,7 @@ void TPartnersPanel::ButtonAddMarriageClick()
     if (!picker)
         return;
     TIndividual* person = m_person;
-    const QString title = getLNG(kTextSelectPartnerOf) + u' ' + getnamefirstlast(person);
+    const QString title = getLNG(kTextSelectPartnerOf) + u' ' + getnamefirstlastornoname(person);
     TIndividual* chosen = picker->SelectIndi(
         modeBoth, title, person->getsex() == u"M" ? genderFemale : genderMale, nullptr, QString(), QString());
     if (!chosen || ShowRefusal(PartnerRefusal(person, chosen)))

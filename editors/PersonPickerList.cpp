@@ -45,20 +45,16 @@ bool PersonMatches(TParserTree& condition, TIndividual* person)
     return condition.value_type == vtBoolean && condition.value_boolean;
 }
 
-namespace {
-constexpr int kTextNoName = 31427;
-}
-
 QString PersonRowText(const TIndividual* person)
 {
-    return hasnoname(person) ? getLNG(kTextNoName) + getlifedates(person) : getnameanddates(person);
+    return hasnoname(person) ? NoNameText() + getlifedates(person) : getnameanddates(person);
 }
 
 QString PersonRowHtml(const TIndividual* person)
 {
     if (!hasnoname(person))
         return getnameanddateslastfirsthtml(person);
-    return QStringLiteral("<i>") + getLNG(kTextNoName).toHtmlEscaped() + QStringLiteral("</i>")
+    return QStringLiteral("<i>") + NoNameText().toHtmlEscaped() + QStringLiteral("</i>")
            + getlifedates(person).toHtmlEscaped();
 }
 

@@ -177,7 +177,7 @@ TFamily* TPersonRecordPages::family() const
 QString TPersonRecordPages::ownerCaption(const TRecordWithEvents* owner) const
 {
     if (const auto* shown = dynamic_cast<const TIndividual*>(owner))
-        return getnamefirstlast(shown);
+        return getnamefirstlastornoname(shown);
     if (const auto* partnership = dynamic_cast<const TFamily*>(owner))
         return FamilyNames(partnership);
     return {};

@@ -422,7 +422,11 @@ QString TDate::GetStr() const
         append(text(8000 + 10 * r + 2));
     append(v2);
     append(text(8000 + 10 * r + 3));
-    if (m_phrase)
+    // The phrase of an interpreted date is the wording the date was read from, often in
+    // another language ("INT 1596 (about 1596)"): the date shows as its value in the user's
+    // words. Only a date that is nothing but a phrase shows it, in parentheses. The phrase
+    // stays with the date and in the file; a shown text typed back unchanged changes nothing.
+    if (m_phrase && s.isEmpty())
         append(u'(' + *m_phrase + u')');
     while (s.endsWith(u' '))
         s.chop(1);

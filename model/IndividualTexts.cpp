@@ -214,6 +214,18 @@ bool hasnoname(const TIndividual* p)
     return !n || (lastName(n).trimmed().isEmpty() && plainGiven(n).trimmed().isEmpty());
 }
 
+QString NoNameText()
+{
+    return getLNG(31427);
+}
+
+QString getnamefirstlastornoname(const TIndividual* p)
+{
+    if (!p)
+        return {};
+    return hasnoname(p) ? NoNameText() : NameToPlain(getnamefirstlast(p));
+}
+
 QString getnameanddatesshort(const TIndividual* p)
 {
     if (!p)

@@ -24,6 +24,12 @@ QString getnameanddateslastfirsthtml(const TIndividual* p);
 QString getlifedates(const TIndividual* p);
 // Whether the person's primary name has neither surname nor given names.
 bool hasnoname(const TIndividual* p);
+// "(no name)" in the user's language: what lists, pickers and titles show in place of the
+// name of a person without one, so that the person can still be seen and told apart.
+QString NoNameText();
+// "Given Last" in plain text for titles and captions, or NoNameText() for a person without a
+// name; empty without a person.
+QString getnamefirstlastornoname(const TIndividual* p);
 // Initials, last name and years only.
 QString getnameanddatesshort(const TIndividual* p);
 QString getnamedatesplaces(const TIndividual* p);

@@ -4,6 +4,7 @@
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/WindowOwnership.h"
+#include "uicore/FileTypeNames.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -27,7 +28,11 @@ QStringList runFileDialog(QWidget* parent, const QString& caption, const QString
                           int* filterIndex, QFileDialog::AcceptMode mode, bool several = false)
 {
     // Shown above the window that asks.
+    // The kinds of the listed files in the program's language, as the rest of the dialog;
+    // made first, so that it outlives the dialog.
+    TFileTypeNames typeNames(FileTypeLanguage());
     QFileDialog dialog(parent ? parent : AskingWindow(), caption, start);
+    dialog.setIconProvider(&typeNames);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                        : several                      ? QFileDialog::ExistingFiles

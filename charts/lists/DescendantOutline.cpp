@@ -162,7 +162,7 @@ QString TitleWithName(int text, const TIndividual* person)
     // The table holds "-" for an empty text.
     if (after == QLatin1String("-"))
         after.clear();
-    const QString name = person ? NameToPlain(getnamefirstlast(person)) : QString();
+    const QString name = getnamefirstlastornoname(person);
     return (getLNG(text) + QLatin1Char(' ') + name + QLatin1Char(' ') + after).trimmed();
 }
 

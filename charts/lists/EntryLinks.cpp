@@ -95,7 +95,7 @@ std::vector<TIndividual*> ChildrenByDate(const TFamily& family)
 
 QString PersonTitle(const TIndividual* person)
 {
-    return person ? NameToPlain(getnamefirstlast(person)) : QString();
+    return getnamefirstlastornoname(person);
 }
 
 std::unique_ptr<TIndiRep> NewPersonEntry(TGraphList& list, TIndividual* person, TRenderContents& block)

@@ -21,7 +21,7 @@ constexpr int kTextNoLinkFound = 31040;
 constexpr int kTextTitle = 31043;
 QString plainName(const TIndividual* p)
 {
-    return p ? NameToPlain(getnamefirstlast(p)) : QString();
+    return getnamefirstlastornoname(p);
 }
 
 template <typename T> bool contains(const std::vector<T>& list, const T& item)

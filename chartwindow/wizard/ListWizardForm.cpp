@@ -92,7 +92,7 @@ const TImageList& galleryPictures(int category)
 
 QString plainName(const TIndividual* person)
 {
-    return NameToPlain(getnamefirstlast(person));
+    return getnamefirstlastornoname(person);
 }
 
 int treePersons()

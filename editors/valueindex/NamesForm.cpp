@@ -53,7 +53,6 @@ constexpr int kTextRemoveFromAll = 8517;
 constexpr int kTextDeathCauses = 30960;
 constexpr int kTextStandard = 1250;
 constexpr int kTextUserDefined = 30529;
-constexpr int kTextNoName = 31427; // the row of a person without a name
 constexpr int kTextConvertQuestion = 30524;
 constexpr int kTextKindQuestion = 30525;
 constexpr int kHintAddValue = 30526;
@@ -493,7 +492,7 @@ void TNamesForm::ListboxClick()
         rows.reserve(persons.size());
         // A person without a name gets a row that says so, not an empty one.
         for (TIndividual* person : persons)
-            rows.emplace_back(hasnoname(person) ? getLNG(kTextNoName) : getname(person), person);
+            rows.emplace_back(hasnoname(person) ? NoNameText() : getname(person), person);
         const QCollator collator = listCollator();
         std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
             return collator.compare(a.first, b.first) < 0;

@@ -512,6 +512,10 @@ void TEditSourceForm::eventCellChanged(int row, int column)
         changed |= assignChanged(event->place.name, text);
         break;
     case kColumnTimeRange: {
+        // The shown text left as it was keeps the period whole, a phrase it does not show
+        // included.
+        if (!wasNew && text == event->dateperiod.GetStr())
+            break;
         TDate period;
         period.SetStr(text);
         if (!(period == event->dateperiod)) {

@@ -75,7 +75,8 @@ TSourceCitationPane::TSourceCitationPane(TEditSourceForm& editor, QWidget* paren
     ListSourceCits = new TWexoListBox(this);
     ListSourceCits->setObjectName(QStringLiteral("ListSourceCits"));
     ListSourceCits->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListSourceCits->setUniformItemSizes(true);
+    // Rows differ in length (holder, event and page): each keeps its own width, so that none
+    // is cut to the width of the first.
     ButtonGotoPerson = IconButton(this, "ButtonGotoPerson", 11, 4200);
     AddSourceCits = IconButton(this, "AddSourceCits", 16, 30580);
     ChangeSourceButton = IconButton(this, "ChangeSourceButton", 43, 30581);

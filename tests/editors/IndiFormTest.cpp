@@ -672,6 +672,43 @@ TEST_F(IndiFormTest, TheCaptionShowsTheNameWithoutCallNameMarks)
     EXPECT_EQ(form->FirstName->MarkedName(), QStringLiteral("_John_ Fitzgerald"));
 }
 
+// A date read from a file as a wording with its interpretation shows the interpreted value
+// in the user's words, without the wording in the file's language; a date that is only a
+// wording shows it. Leaving the fields as shown keeps both dates whole and stamps nothing.
+// A person without a name is called so in the caption.
+TEST_F(IndiFormTest, InterpretedDatesShowTheirValueAndKeepTheirWording)
+{
+    TIndividual* magda = test::addPerson(QString(), QString(), female);
+    test::addEvent(magda, evBIRT, QStringLiteral("INT 1596 (about 1596)"));
+    test::addEvent(magda, evCHR, QStringLiteral("(in the winter after the flood)"));
+    TreeUntouch();
+    const TDateTime stamp = stampOf(magda);
+    TIndiForm* form = editor(magda);
+    struct Case {
+        TLanguages language;
+        const char* caption;
+    };
+    for (const Case c : {Case{lngGERMAN, "(kein Name)"}, Case{lngENGLISH, "(no name)"}}) {
+        SCOPED_TRACE(int(c.language));
+        PreLanguage();
+        PostLanguage(c.language);
+        form->showPerson(magda, nullptr);
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(form->IndiEventEditor(1).Date->text(), QStringLiteral("1596"));
+        EXPECT_EQ(form->IndiEventEditor(2).Date->text(), QStringLiteral("(in the winter after the flood)"));
+        form->IndiEventEditor(1).Date->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < 6; ++i)
+            leave(QApplication::focusWidget());
+        // Another person shown writes the fields back.
+        form->showPerson(karl, family);
+        EXPECT_EQ(magda->FindPrimary(evBIRT)->FDate.GetGEDstr(), QStringLiteral("INT 1596 (about 1596)"));
+        EXPECT_EQ(magda->FindPrimary(evCHR)->FDate.GetGEDstr(), QStringLiteral("(in the winter after the flood)"));
+        EXPECT_EQ(stampOf(magda), stamp);
+        EXPECT_FALSE(FAMtree->Touched());
+    }
+    form->close();
+}
+
 TEST_F(IndiFormTest, DateFieldsHoldARangeInBothLanguages)
 {
     TIndiForm* form = editor(karl);

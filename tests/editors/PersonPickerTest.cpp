@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -246,6 +247,31 @@ TEST_F(PersonPickerTest, APersonWithoutANameGetsARowThatSaysSo)
     clickRow(form, row);
     EXPECT_EQ(form.selectedRowPersons(), TPickedPersons{nameless});
     saveScreenshot(form.grab().toImage(), QStringLiteral("person-picker-no-name-en"));
+}
+
+// The list's one column is as wide as the list: enough persons for a vertical scroll bar
+// bring no horizontal one, at any width the window is given, and each row still spans the
+// visible width.
+TEST_F(PersonPickerTest, TheListScrollsDownOnlyAndItsRowsFillItsWidth)
+{
+    for (int i = 0; i < 80; ++i)
+        addPerson(QStringLiteral("Given%1").arg(i), QStringLiteral("Surname"), i % 2 ? male : female);
+    TIndiNewOrSelectForm form(modeSelect);
+    form.Prepare({}, genderDontCare, {}, {});
+    form.show();
+    form.FillListBox();
+    for (const QSize size : {QSize(550, 350), QSize(620, 520), QSize(1000, 700)}) {
+        SCOPED_TRACE(size.width());
+        form.resize(size);
+        QApplication::processEvents();
+        QListView* list = form.ListView1;
+        EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        EXPECT_GE(first.width(), list->viewport()->width() - 2);
+        EXPECT_LE(first.right(), list->viewport()->width());
+    }
+    saveScreenshot(form.grab().toImage(), QStringLiteral("person-picker-long-list-en"));
 }
 
 // The new person's surname field suggests the tree's surnames from the third character on,

@@ -172,14 +172,18 @@ TEST_F(DateDisplayTest, GedcomKeywordsAndYearRangesAreReadInEveryLanguage)
             EXPECT_EQ(d.month, c.month) << what;
             EXPECT_EQ(d.year, c.year) << what;
             EXPECT_EQ(d.year2, c.year2) << what;
-            // What is shown reads back as the same date.
+            // What is shown reads back as the same date (the phrase of a date with a value
+            // is not shown, so it is not read back either).
             TDate again;
             EXPECT_TRUE(again.SetStrAndCheck(d.GetStr())) << what << ": " << d.GetStr().toStdString();
-            EXPECT_EQ(again, d) << what << ": " << d.GetStr().toStdString();
+            TDate shown = d;
+            shown.setPhrase(QString());
+            EXPECT_EQ(again, shown) << what << ": " << d.GetStr().toStdString();
         }
         TDate interpreted;
         interpreted.SetStrAndCheck(QStringLiteral("INT 1850 (as the family tells)"));
         EXPECT_EQ(interpreted.phrase(), QStringLiteral("as the family tells"));
+        EXPECT_EQ(interpreted.GetStr(), QStringLiteral("1850"));
     }
     // The language's own words still come first, and a word neither knows is no qualifier.
     useFormat(lngGERMAN, "d.M.yyyy");
@@ -219,6 +223,40 @@ TEST_F(DateDisplayTest, DateEditorFieldsReadBlanks)
     EXPECT_EQ(v.month, 3);
 }
 
+// A date read with its wording ("INT 1596 (about 1596)") shows its value in the user's own
+// words and format, not the file's wording beside it; a date that is only a wording shows
+// the wording. Either way the wording stays with the date for the file.
+TEST_F(DateDisplayTest, AWordingShowsOnlyWhereTheDateHasNothingElse)
+{
+    struct Case {
+        TLanguages language;
+        const char* pattern;
+        const char16_t* gedcom;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {lngGERMAN, "d.M.yyyy", u"INT 1596 (about 1596)", "1596"},
+        {lngGERMAN, "d.M.yyyy", u"INT 12 MAR 1850 (laut Kirchenbuch)", "12.3.1850"},
+        {lngGERMAN, "d.M.yyyy", u"(im Winter nach der Flut)", "(im Winter nach der Flut)"},
+        {lngGERMAN, "d.M.yyyy", u"ABT 1596", "um 1596"},
+        {lngENGLISH, "d MMM yyyy", u"INT 1596 (about 1596)", "1596"},
+        {lngENGLISH, "d MMM yyyy", u"(the winter after the flood)", "(the winter after the flood)"},
+    };
+    for (const Case& c : cases) {
+        useFormat(c.language, c.pattern);
+        TDate d;
+        d.SetGEDstr(c.gedcom);
+        const QString gedcom = d.GetGEDstr();
+        EXPECT_EQ(d.GetStr(), QString::fromUtf8(c.shown)) << gedcom.toStdString();
+        // The shown text read back into the date (as an editor does when the text was
+        // changed) gives the value shown; left unchanged, the date keeps its wording.
+        TDate typed;
+        EXPECT_TRUE(typed.SetStrAndCheck(d.GetStr())) << gedcom.toStdString();
+        EXPECT_EQ(typed.GetStr(), d.GetStr()) << gedcom.toStdString();
+        EXPECT_EQ(gedcom, QString::fromUtf16(c.gedcom)); // the wording is kept for the file
+    }
+}
+
 TEST_F(DateDisplayTest, DisplayTexts)
 {
     useFormat(lngGERMAN, "d.M.yyyy");
@@ -236,7 +274,7 @@ TEST_F(DateDisplayTest, DisplayTexts)
     d.SetGEDstr(u"MAR 50");
     EXPECT_EQ(d.GetStr(), "3.0050");
     d.SetGEDstr(u"INT 1850 (laut Kirchenbuch)");
-    EXPECT_EQ(d.GetStr(), "1850 (laut Kirchenbuch)");
+    EXPECT_EQ(d.GetStr(), "1850");
     d.SetGEDstr(u"@#DFRENCH R@ 12 COMP 3");
     EXPECT_EQ(d.GetStr(), "12.Jour_Complementairs.3");
     EXPECT_EQ(TDate().GetStr(), "");
@@ -415,7 +453,11 @@ TEST_F(DateDisplayTest, GeneratedDatesRoundTripInEveryOrder)
                 const QString shown = d.GetStr();
                 TDate back = d; // the calendar stays with the date being edited
                 const bool ok = back.SetStrAndCheck(shown);
-                ASSERT_TRUE(ok && back == d)
+                // A phrase shows, and so reads back, only where nothing else shows.
+                TDate expected = d;
+                if (!shown.startsWith(u'('))
+                    expected.setPhrase(QString());
+                ASSERT_TRUE(ok && back == expected)
                     << pattern << " lng " << int(language) << " #" << i << ": " << d.GetGEDstr().toStdString()
                     << " shown as \"" << shown.toStdString() << "\" read back as "
                     << back.GetGEDstr().toStdString() << (ok ? "" : " (not understood)");

@@ -1,18 +1,23 @@
 #include "model/FamTree.h"
 #include "settings/FileFilters.h"
+#include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 #include "uicore/FileDialogStart.h"
+#include "uicore/FileTypeNames.h"
 #include "uicore/UiServices.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace tuvo {
@@ -165,6 +170,60 @@ TEST_F(FileDialogsTest, TheExtensionOfAFilterEntry)
     EXPECT_EQ(WithFilterExtension(QStringLiteral("/x/tree"), BuildGEDCOMsavefilter(), 2),
               QStringLiteral("/x/tree.ged"));
     EXPECT_EQ(WithFilterExtension(QString(), BuildGEDCOMsavefilter(), 1), QString());
+}
+
+} // namespace
+} // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+// The file dialogs name the kinds of the listed files in the program's language, whatever
+// the process's locale says: a German program lists a family file as the database's German
+// kind, an English one as its English kind.
+TEST_F(FileDialogsTest, FileKindsAreNamedInTheProgramsLanguage)
+{
+    if (QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                               QStringLiteral("mime/application/x-gedcom.xml"))
+            .isEmpty())
+        GTEST_SKIP() << "no shared MIME database";
+    QFile family(QDir(place).filePath(QStringLiteral("family.ged")));
+    ASSERT_TRUE(family.open(QIODevice::WriteOnly));
+    family.write("0 HEAD\n0 TRLR\n");
+    family.close();
+    struct Case {
+        TLanguages language;
+        const char* kind;
+    };
+    for (const Case c : {Case{lngGERMAN, "GEDCOM-Stammbaum"}, Case{lngENGLISH, "GEDCOM family history"}}) {
+        setLanguage(c.language);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            auto* files = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+            if (files) {
+                const QModelIndex file = files->index(family.fileName());
+                // The list is filled by a thread of its own.
+                if (QTest::qWaitFor(
+                        [&] { return !files->data(file.siblingAtColumn(2)).toString().isEmpty(); }))
+                    shown = files->data(file.siblingAtColumn(2)).toString();
+            }
+            if (c.language == lngGERMAN)
+                test::saveScreenshot(dialog->grab().toImage(), QStringLiteral("open-dialog-kinds-de"));
+            dialog->reject();
+        });
+        uiServices().getOpenFileName(nullptr, QString(), place, BuildGEDCOMfilter());
+        EXPECT_EQ(shown, QString::fromUtf8(c.kind)) << int(c.language);
+    }
+    setLanguage(lngENGLISH);
+    // Names the database lacks fall back to nothing, so that Qt's own name stands.
+    EXPECT_EQ(MimeTypeName(QStringLiteral("application/x-gedcom"), QStringLiteral("de_AT")),
+              QStringLiteral("GEDCOM-Stammbaum"));
+    EXPECT_EQ(MimeTypeName(QStringLiteral("application/x-gedcom"), QStringLiteral("xx")), QString());
+    EXPECT_EQ(MimeTypeName(QStringLiteral("../../etc/passwd"), QStringLiteral("de")), QString());
 }
 
 } // namespace

@@ -78,6 +78,13 @@ TEST_F(DescendantOutlineTest, ADescendantMetTwiceIsListedAgainWithoutPartnersAnd
     EXPECT_EQ(list->caption(1), QStringLiteral("Descendants of Rolf Stein"));
 }
 
+TEST_F(DescendantOutlineTest, TheTitleOfAPersonWithoutNameSaysNoName)
+{
+    auto list = outline(addPerson(QString(), QString(), male));
+    build(*list);
+    EXPECT_EQ(list->caption(1), QStringLiteral("Descendants of (no name)"));
+}
+
 TEST_F(DescendantOutlineTest, ANarrowPageShrinksTheIndent)
 {
     struct Case {

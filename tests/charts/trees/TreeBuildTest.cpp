@@ -44,6 +44,30 @@ TEST_F(BuildTreeTest, OnePersonAndLimitZero)
     EXPECT_EQ(unlimited->caption(0), QStringLiteral("Ancestors of Tom Smith"));
 }
 
+// A person without any name is named "(no name)" in the title, as in the lists and pickers,
+// so that the title never ends on a bare "of".
+TEST_F(BuildTreeTest, TitlesOfAPersonWithoutNameSayNoName)
+{
+    struct Case {
+        TAddType type;
+        const char* title;
+    };
+    const Case cases[] = {
+        {atAncestors, "Ancestors of (no name)"},
+        {atDescendants, "Descendants of (no name)"},
+        {atAncAndDesc, "Ancestors and Descendants of (no name)"},
+        {atSingleFamily, "Parents and Children of (no name)"},
+    };
+    auto* nameless = addPerson(QString(), QString(), male);
+    for (const Case& c : cases)
+        EXPECT_EQ(built(nameless, c.type)->caption(0), QString::fromUtf8(c.title)) << int(c.type);
+    // A name of blanks is no name either; a given name alone is a name.
+    EXPECT_EQ(built(addPerson(QStringLiteral(" "), QStringLiteral(" "), female), atDescendants)->caption(0),
+              QStringLiteral("Descendants of (no name)"));
+    EXPECT_EQ(built(addPerson(QStringLiteral("Ida"), QString(), female), atDescendants)->caption(0),
+              QStringLiteral("Descendants of Ida"));
+}
+
 TEST_F(BuildTreeTest, KekuleNumbersStopAtTheLargestThatDoubles)
 {
     struct Case {

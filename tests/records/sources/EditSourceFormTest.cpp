@@ -360,6 +360,29 @@ TEST_F(EditSourceFormTest, PlaceButtonOpensThePlaceAfterTheClick)
     EXPECT_EQ(FAMtree->Locations->count(), places + 1);
 }
 
+// Each citation row is as wide as its own text: a short first row does not cut the longer
+// rows below it, however narrow the list is.
+TEST_F(EditSourceFormTest, CitationRowsShowTheirWholeText)
+{
+    cite(s.tom, book, QStringLiteral("p. 4"));
+    cite(s.tomAndLucy->GetEvent(0), book, QStringLiteral("entry 1897/112, second column, lower half"));
+    cite(s.lucy, book, QStringLiteral("p. 1"));
+    for (const int width : {760, 1024}) {
+        open(book);
+        editor->resize(width, 560);
+        editor->show();
+        QApplication::processEvents();
+        QListWidget* list = editor->Citations->ListSourceCits;
+        ASSERT_EQ(list->count(), 3);
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            const int needed = list->fontMetrics().horizontalAdvance(item->text());
+            EXPECT_GE(list->visualItemRect(item).width(), needed) << item->text().toStdString() << " at " << width;
+        }
+    }
+    saveScreenshot(editor->grab().toImage(), QStringLiteral("source-editor-long-citations-en"));
+}
+
 TEST_F(EditSourceFormTest, ScreenshotsInBothLanguages)
 {
     auto* archive = new TRepository;
