@@ -88,7 +88,8 @@ bool TEvent::Empty() const
     if (!FDate.IsBlank() || !place.name.isEmpty() || !eventtype.isEmpty())
         return false;
     if (const TEventDetails* d = detailsIfAny()) {
-        if (!d->FCause.isEmpty() || !d->temple.isEmpty() || !d->FDescriptor.isEmpty() || AttendantsCount() > 0)
+        if (!d->FCause.isEmpty() || !d->temple.isEmpty() || !d->FDescriptor.isEmpty()
+            || AttendantsCount() > 0)
             return false;
         // An agency or an age may be all a file says about an event; the event is kept
         // for them, or reading would drop what the file holds.

@@ -133,9 +133,18 @@ public:
     void SetTemple(const QByteArray& code);
 
     // nullptr when the event carries no such age.
-    const TAge* Age() const { return detailsIfAny() && detailsIfAny()->Age ? &*detailsIfAny()->Age : nullptr; }
-    const TAge* HusbAge() const { return detailsIfAny() && detailsIfAny()->HusbAge ? &*detailsIfAny()->HusbAge : nullptr; }
-    const TAge* WifeAge() const { return detailsIfAny() && detailsIfAny()->WifeAge ? &*detailsIfAny()->WifeAge : nullptr; }
+    const TAge* Age() const
+    {
+        return detailsIfAny() && detailsIfAny()->Age ? &*detailsIfAny()->Age : nullptr;
+    }
+    const TAge* HusbAge() const
+    {
+        return detailsIfAny() && detailsIfAny()->HusbAge ? &*detailsIfAny()->HusbAge : nullptr;
+    }
+    const TAge* WifeAge() const
+    {
+        return detailsIfAny() && detailsIfAny()->WifeAge ? &*detailsIfAny()->WifeAge : nullptr;
+    }
     // The age, created (empty) on first use.
     TAge& NeedAge();
     TAge& NeedHusbAge();

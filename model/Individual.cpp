@@ -44,7 +44,8 @@ TGender sexFromFirstChar(char16_t c)
 
 } // namespace
 
-static_assert(sizeof(TIndividual) <= 128, "a tree holds a million persons: one more field here costs a size class");
+static_assert(sizeof(TIndividual) <= 128,
+              "a tree holds a million persons: one more field here costs a size class");
 
 TIndividual::TIndividual()
 {

@@ -20,8 +20,14 @@ namespace tuvo {
 // user-space address uses (the table refuses memory above that line with bad_alloc).
 struct TStringHashTableEntry {
     // Next sibling (same parent), nullptr at the end of the chain.
-    TStringHashTableEntry* next() const { return reinterpret_cast<TStringHashTableEntry*>(link & kAddressMask); }
-    void setNext(TStringHashTableEntry* p) { link = (link & ~kAddressMask) | reinterpret_cast<std::uintptr_t>(p); }
+    TStringHashTableEntry* next() const
+    {
+        return reinterpret_cast<TStringHashTableEntry*>(link & kAddressMask);
+    }
+    void setNext(TStringHashTableEntry* p)
+    {
+        link = (link & ~kAddressMask) | reinterpret_cast<std::uintptr_t>(p);
+    }
     // 0 in the root.
     char16_t character() const { return static_cast<char16_t>(link >> kAddressBits); }
 

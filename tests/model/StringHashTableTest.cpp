@@ -156,8 +156,12 @@ TEST(StringHashTableTest, EveryCodeUnitAndValueSurvivesBesideItsSiblings)
         {u"\xD800", INTPTR_MIN},
         {u"\xDC00\xFFFE", 5},
         {u"\x0001", 6},
-        {u"A\xFFFF" "B", 7},
-        {u"A\x7FFF" "B", 8},
+        {u"A\xFFFF"
+         "B",
+         7},
+        {u"A\x7FFF"
+         "B",
+         8},
     };
     TStringHashTable table;
     for (const auto& c : cases)
