@@ -176,7 +176,7 @@ TEST(StringHashTableTest, EveryCodeUnitAndValueSurvivesBesideItsSiblings)
             if (p == &a)
                 walked << key.toString();
         });
-        EXPECT_EQ(walked, QStringList{QString(u"\xFFFF\xFFFF")});
+        EXPECT_EQ(walked, QStringList{QStringView(u"\xFFFF\xFFFF").toString()});
         table.Sort(); // the second round looks again after the chains were relinked
     }
     EXPECT_EQ(table.Count(), int(std::size(cases)) + 1);
