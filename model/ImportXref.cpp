@@ -581,7 +581,8 @@ void TFamily::XRef()
     Children.SortByDate();
 
     resolveAndMergeCitations(citList(), this);
-    attachNotesAndMedia(*this, x.HASHnotes, x.HASHmultimedias, holder);
+    if (x.rare)
+        attachNotesAndMedia(*this, x.rare->HASHnotes, x.rare->HASHmultimedias, holder);
 
     if (EventCount() > 0) {
         resolveEvents(*this);
@@ -592,8 +593,8 @@ void TFamily::XRef()
         sortEvents(*this);
     }
 
-    if (!x.MarriedName.isEmpty()) {
-        const QString gedName = u'/' + x.MarriedName + u'/';
+    if (x.rare && !x.rare->MarriedName.isEmpty()) {
+        const QString gedName = u'/' + x.rare->MarriedName + u'/';
         if (Husband)
             Husband->NameAdd(namMarried, gedName);
         if (Wife)
