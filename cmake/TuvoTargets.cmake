@@ -85,6 +85,10 @@ function(tuvo_program target)
         target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/heap/HeapSettings.cpp)
         target_link_libraries(${target} PRIVATE ${TUVO_JEMALLOC_LIBRARY})
     endif()
+    # A program loads only the shared libraries it calls: the command-line tool links the
+    # libraries of the windows, but never starts the browser engine, the media player or
+    # the scanner library, and each of those costs start-up time and memory when loaded.
+    target_link_options(${target} PRIVATE "LINKER:--as-needed")
     # The allocator, then the C library, ahead of every other library: some export
     # functions of the same names (Qt WebEngine exports close()), and the linker binds a
     # call to the first library that defines it. Bound there, a program that never shows a

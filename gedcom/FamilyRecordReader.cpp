@@ -231,16 +231,16 @@ private:
         case tagCONT:
         case tanLABL:
         case tagNOTE:
-            ReadNoteFor(f, fam, x->HASHnotes);
+            ReadNoteFor(f, fam, x->Rare().HASHnotes);
             break;
         case tagSOUR:
             fam->AddSourceCit(ReadSourceCit(f).release());
             break;
         case tagOBJE:
-            ReadMediumFor(f, fam, x->HASHmultimedias, x->HASHnotes);
+            ReadMediumFor(f, fam, x->Rare().HASHmultimedias, x->Rare().HASHnotes);
             break;
         case tanNAME:
-            x->MarriedName = f.value().trimmed();
+            x->Rare().MarriedName = f.value().trimmed();
             break;
         case tagRIN:
             fam->SetAutomatedRecordID(f.value().trimmed());

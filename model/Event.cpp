@@ -52,7 +52,7 @@ TEvent::~TEvent()
 {
     NotifyRecordRemoved(this);
     detail::countDown(debugEVENTcounter);
-    if (FDetails && FDetails->family)
+    if (Family())
         detail::countDown(g_eventFamilyLinks);
     // While the tree goes away every person frees its own pseudo-events.
     const bool unlink = !detail::treeGoingAway();
@@ -61,8 +61,8 @@ TEvent::~TEvent()
             std::unique_ptr<TWitnessRecord> record(list->Extract(i));
             if (!unlink || !record->witnessevent)
                 continue;
-            if (record->witnessevent->FDetails)
-                record->witnessevent->FDetails->witnessed = nullptr;
+            if (record->witnessevent->detailsIfAny())
+                record->witnessevent->detailsIfAny()->witnessed = nullptr;
             if (record->indi)
                 record->indi->RemoveEvent(record->witnessevent);
             delete record->witnessevent;
@@ -76,6 +76,9 @@ TEvent::~TEvent()
                     break;
                 }
     }
+    // The details go with the event itself, before the lists of the records it is made of.
+    if (TRecordLists* shared = listsIfAny())
+        shared->details.reset();
 }
 
 bool TEvent::Empty() const
@@ -84,28 +87,27 @@ bool TEvent::Empty() const
         return false;
     if (!FDate.IsBlank() || !place.name.isEmpty() || !eventtype.isEmpty())
         return false;
-    if (FDetails) {
-        if (!FDetails->FCause.isEmpty() || !FDetails->temple.isEmpty() || !FDetails->FDescriptor.isEmpty()
+    if (const TEventDetails* d = detailsIfAny()) {
+        if (!d->FCause.isEmpty() || !d->temple.isEmpty() || !d->FDescriptor.isEmpty()
             || AttendantsCount() > 0)
             return false;
         // An agency or an age may be all a file says about an event; the event is kept
         // for them, or reading would drop what the file holds.
         const auto given = [](const std::optional<TAge>& age) { return age && age->given(); };
-        if (!FDetails->FAgency.isEmpty() || given(FDetails->Age) || given(FDetails->HusbAge)
-            || given(FDetails->WifeAge))
+        if (!d->FAgency.isEmpty() || given(d->Age) || given(d->HusbAge) || given(d->WifeAge))
             return false;
-        if (FDetails->address && !FDetails->address->Empty())
+        if (d->address && !d->address->Empty())
             return false;
-        if (FDetails->FLatitude != -1000.0 || FDetails->FLongitude != -1000.0)
+        if (d->FLatitude != -1000.0 || d->FLongitude != -1000.0)
             return false;
-        if (FDetails->family || FDetails->placeSourceCits.count() > 0)
+        if (d->family || d->placeSourceCits.count() > 0)
             return false;
     }
     return TRecordWithMMandNotesAndSources::Empty() && !ReferenceNumbers();
 }
 
 // A tree holds several events per person: one more field here costs a size class.
-static_assert(sizeof(TEvent) <= 128, "every person holds several events: keep them small");
+static_assert(sizeof(TEvent) <= 112, "every person holds several events: keep them small");
 
 TEventDetails::~TEventDetails() = default;
 
@@ -118,13 +120,15 @@ bool TEventDetails::Unused() const
 
 TEventDetails& TEvent::details()
 {
-    return allocateOnUse(FDetails);
+    return allocateOnUse(lists().details);
 }
 
 void TEvent::dropUnusedDetails()
 {
-    if (FDetails && FDetails->Unused())
-        FDetails.reset();
+    if (TEventDetails* d = detailsIfAny(); d && d->Unused()) {
+        listsIfAny()->details.reset();
+        dropListsIfUnused();
+    }
 }
 
 void TEvent::AddPlaceSourceCit(TSourceCit* cit)
@@ -137,13 +141,13 @@ void TEvent::AddPlaceSourceCit(TSourceCit* cit)
 
 void TEvent::DropPlaceSourceCit(TSourceCit* cit)
 {
-    if (FDetails && FDetails->placeSourceCits.Drop(cit))
+    if (detailsIfAny() && detailsIfAny()->placeSourceCits.Drop(cit))
         Touch();
 }
 
 int TEvent::PlaceDropSource(const TSource* source)
 {
-    const int dropped = FDetails ? FDetails->placeSourceCits.DropSource(source) : 0;
+    const int dropped = detailsIfAny() ? detailsIfAny()->placeSourceCits.DropSource(source) : 0;
     if (dropped > 0)
         Touch();
     return dropped;

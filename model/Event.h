@@ -56,8 +56,8 @@ public:
 // ADOP line below the adoption's FAMC).
 enum TAdoptedBy : std::uint8_t { adNone, adHusband, adWife, adBoth };
 
-// The fields few events have. Kept apart so that a tree of a million persons pays one
-// pointer per event for them.
+// The fields few events have. Kept apart so that a tree of a million persons pays nothing
+// per event for them.
 struct TEventDetails {
     ~TEventDetails();
     // Nothing in it: every field as a new one has it.
@@ -110,32 +110,41 @@ public:
     }
 
     // For a witness pseudo-event: the event attended, else nullptr.
-    TEvent* witnessed() const { return FDetails ? FDetails->witnessed : nullptr; }
+    TEvent* witnessed() const { return detailsIfAny() ? detailsIfAny()->witnessed : nullptr; }
     // Reading a file: the import record (see XREFprepare), else nullptr.
-    TEventXREF* xrec() const { return FDetails ? FDetails->xrec.get() : nullptr; }
+    TEventXREF* xrec() const { return detailsIfAny() ? detailsIfAny()->xrec.get() : nullptr; }
 
-    QString Agency() const { return FDetails ? FDetails->FAgency : QString(); }
-    QString Cause() const { return FDetails ? FDetails->FCause : QString(); }
+    QString Agency() const { return detailsIfAny() ? detailsIfAny()->FAgency : QString(); }
+    QString Cause() const { return detailsIfAny() ? detailsIfAny()->FCause : QString(); }
     // Store and mark the tree when the text differs.
     void SetAgency(const QString& text);
     void SetCause(const QString& text);
 
-    QByteArray temple() const { return FDetails ? FDetails->temple : QByteArray(); }
+    QByteArray temple() const { return detailsIfAny() ? detailsIfAny()->temple : QByteArray(); }
 
-    QString Descriptor() const { return FDetails ? FDetails->FDescriptor : QString(); }
+    QString Descriptor() const { return detailsIfAny() ? detailsIfAny()->FDescriptor : QString(); }
     void SetDescriptor(const QString& text);
 
     // The event's own coordinates where they differ from its place's; -1000 = none.
-    double latitude() const { return FDetails ? FDetails->FLatitude : -1000.0; }
-    double longitude() const { return FDetails ? FDetails->FLongitude : -1000.0; }
+    double latitude() const { return detailsIfAny() ? detailsIfAny()->FLatitude : -1000.0; }
+    double longitude() const { return detailsIfAny() ? detailsIfAny()->FLongitude : -1000.0; }
     void SetLatitude(double value) { details().FLatitude = value; }
     void SetLongitude(double value) { details().FLongitude = value; }
     void SetTemple(const QByteArray& code);
 
     // nullptr when the event carries no such age.
-    const TAge* Age() const { return FDetails && FDetails->Age ? &*FDetails->Age : nullptr; }
-    const TAge* HusbAge() const { return FDetails && FDetails->HusbAge ? &*FDetails->HusbAge : nullptr; }
-    const TAge* WifeAge() const { return FDetails && FDetails->WifeAge ? &*FDetails->WifeAge : nullptr; }
+    const TAge* Age() const
+    {
+        return detailsIfAny() && detailsIfAny()->Age ? &*detailsIfAny()->Age : nullptr;
+    }
+    const TAge* HusbAge() const
+    {
+        return detailsIfAny() && detailsIfAny()->HusbAge ? &*detailsIfAny()->HusbAge : nullptr;
+    }
+    const TAge* WifeAge() const
+    {
+        return detailsIfAny() && detailsIfAny()->WifeAge ? &*detailsIfAny()->WifeAge : nullptr;
+    }
     // The age, created (empty) on first use.
     TAge& NeedAge();
     TAge& NeedHusbAge();
@@ -147,38 +156,38 @@ public:
     // The family an event is about beside its owner: for a child's sealing (SLGC) the
     // parents' family it was sealed to, for a birth, christening or adoption the parents'
     // family the file named there. A family that is freed unlinks itself.
-    TFamily* Family() const { return FDetails ? FDetails->family : nullptr; }
+    TFamily* Family() const { return detailsIfAny() ? detailsIfAny()->family : nullptr; }
     void SetFamily(TFamily* family);
-    TAdoptedBy AdoptedBy() const { return FDetails ? FDetails->adoptedBy : adNone; }
+    TAdoptedBy AdoptedBy() const { return detailsIfAny() ? detailsIfAny()->adoptedBy : adNone; }
     void SetAdoptedBy(TAdoptedBy by)
     {
-        if (by != adNone || FDetails)
+        if (by != adNone || detailsIfAny())
             details().adoptedBy = by;
     }
 
     // The citations of the event's place. Adding takes the citation over, dropping frees it;
     // both touch. PlaceDropSource frees every place citation of the source.
-    int PlaceSourceCitsCount() const { return FDetails ? FDetails->placeSourceCits.count() : 0; }
+    int PlaceSourceCitsCount() const { return detailsIfAny() ? detailsIfAny()->placeSourceCits.count() : 0; }
     TSourceCit* PlaceSourceCit(int index) const
     {
-        return FDetails ? FDetails->placeSourceCits.Items(index) : nullptr;
+        return detailsIfAny() ? detailsIfAny()->placeSourceCits.Items(index) : nullptr;
     }
     const TSourceCits* PlaceSourceCits() const
     {
-        return FDetails ? FDetails->placeSourceCits.list() : nullptr;
+        return detailsIfAny() ? detailsIfAny()->placeSourceCits.list() : nullptr;
     }
     void AddPlaceSourceCit(TSourceCit* cit);
     void DropPlaceSourceCit(TSourceCit* cit);
     bool PlaceHasSource(const TSource* source) const
     {
-        return FDetails && FDetails->placeSourceCits.HasSource(source);
+        return detailsIfAny() && detailsIfAny()->placeSourceCits.HasSource(source);
     }
     int PlaceDropSource(const TSource* source);
 
-    TAddress* address() const { return FDetails ? FDetails->address.get() : nullptr; }
+    TAddress* address() const { return detailsIfAny() ? detailsIfAny()->address.get() : nullptr; }
     TAddress& NeedAddress();
 
-    TWitnesses* attendants() const { return FDetails ? FDetails->attendants.get() : nullptr; }
+    TWitnesses* attendants() const { return detailsIfAny() ? detailsIfAny()->attendants.get() : nullptr; }
     void AttendantsAlloc();
     int AttendantsCount() const { return attendants() ? attendants()->count() : 0; }
     // For a pseudo-event: its record among the witnessed event's attendants (the last one
@@ -233,10 +242,13 @@ public:
     QString eventtype;
 
 private:
+    // The details live in the record's shared block beside its citations and numbers; an
+    // event without details and without those lists pays one pointer for all of them.
+    TEventDetails* detailsIfAny() const { return listsIfAny() ? listsIfAny()->details.get() : nullptr; }
     TEventDetails& details();
-    // Frees the details once nothing is left in them (the import record gone).
+    // Frees the details once nothing is left in them (the import record gone), and the
+    // shared block when nothing else is left in it either.
     void dropUnusedDetails();
-    std::unique_ptr<TEventDetails> FDetails;
 };
 
 extern long debugEVENTcounter;

@@ -11,6 +11,8 @@
 
 namespace tuvo {
 
+static_assert(sizeof(TFamily) <= 120, "a tree holds some hundred thousand families: keep them small");
+
 TFamily::TFamily()
 {
     detail::joinTree(&TFamTree::FAMilies, this);

@@ -45,7 +45,7 @@ keysOfEntries(const TStringHashTable& table, const std::unordered_set<pStringHas
         if (wanted.count(n)) {
             QByteArray key;
             for (pStringHashTableEntry step : path)
-                key.append(char(step->character)); // ids are 8-bit text
+                key.append(char(step->character())); // ids are 8-bit text
             keys.emplace(n, key);
         }
         if (n->down) {
@@ -56,8 +56,8 @@ keysOfEntries(const TStringHashTable& table, const std::unordered_set<pStringHas
         while (!path.empty()) {
             const pStringHashTableEntry last = path.back();
             path.pop_back();
-            if (last->next) {
-                n = last->next;
+            if (last->next()) {
+                n = last->next();
                 break;
             }
         }
@@ -413,9 +413,10 @@ void TEvent::XREFprepare()
 
 void TEvent::XREFdone()
 {
-    if (!FDetails)
+    TEventDetails* d = detailsIfAny();
+    if (!d)
         return;
-    FDetails->xrec.reset();
+    d->xrec.reset();
     dropUnusedDetails();
 }
 
@@ -424,15 +425,15 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
     RemoveDuplicateUserReferenceNumbers();
     // Citations and the description need no import record of the event, so that a reader
     // may drop the records of the many events that name nothing.
-    resolveAndMergeCitations(FSourceCits.get(), this);
-    if (FDetails)
-        resolveAndMergeCitations(FDetails->placeSourceCits.list(), this);
+    resolveAndMergeCitations(citList(), this);
+    if (const TEventDetails* d = detailsIfAny())
+        resolveAndMergeCitations(d->placeSourceCits.list(), this);
     if (code == evDSCR)
         eventtype = RewritePhysicalDescription(eventtype);
     if (!xrec())
         return;
     // Released when resolved, however this ends.
-    const std::unique_ptr<TEventXREF> x = std::move(FDetails->xrec);
+    const std::unique_ptr<TEventXREF> x = std::move(detailsIfAny()->xrec);
     dropUnusedDetails();
     const Holder holder([this, parentrec] {
         return QString::fromLatin1(code < kEventCodeCount ? EventCodeStr[code] : "event")
@@ -579,8 +580,9 @@ void TFamily::XRef()
     x.HASHchildren = {};
     Children.SortByDate();
 
-    resolveAndMergeCitations(FSourceCits.get(), this);
-    attachNotesAndMedia(*this, x.HASHnotes, x.HASHmultimedias, holder);
+    resolveAndMergeCitations(citList(), this);
+    if (x.rare)
+        attachNotesAndMedia(*this, x.rare->HASHnotes, x.rare->HASHmultimedias, holder);
 
     if (EventCount() > 0) {
         resolveEvents(*this);
@@ -591,8 +593,8 @@ void TFamily::XRef()
         sortEvents(*this);
     }
 
-    if (!x.MarriedName.isEmpty()) {
-        const QString gedName = u'/' + x.MarriedName + u'/';
+    if (x.rare && !x.rare->MarriedName.isEmpty()) {
+        const QString gedName = u'/' + x.rare->MarriedName + u'/';
         if (Husband)
             Husband->NameAdd(namMarried, gedName);
         if (Wife)
@@ -782,12 +784,12 @@ void TIndividual::XRef()
     for (TAssoTemp& asso : rare.Asso)
         for (std::unique_ptr<TSourceCit>& cit : asso.citations)
             AddSourceCit(cit.release());
-    resolveCitations(FSourceCits.get(), this);
+    resolveCitations(citList(), this);
     for (int i = 0; i < NameCount(); ++i)
         if (NameGet(i)->SourceCitsCount() > 0)
             resolveCitations(&NameGet(i)->GetSourceCits(), this);
-    if (FSourceCits)
-        FSourceCits->CleanUp();
+    if (TSourceCits* cits = citList())
+        cits->CleanUp();
 
     attachNotesAndMedia(*this, rare.HASHnotes, rare.HASHmultimedias, holder);
 

@@ -2,12 +2,14 @@
 
 #include "model/Children.h"
 #include "model/StringHashTable.h"
+#include "platform/AllocateOnUse.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // While a file is read, records refer to each other by the id-trie entries of the ids
@@ -42,16 +44,23 @@ struct TEventXREF {
 // What a family named while it was read. Lives until the family's XREFdone, after every
 // person is complete, because the persons add child references to it.
 struct TFamilyXREF {
+    // What few families name, behind one pointer: a file of a million persons holds some
+    // hundred thousand families, and all their import records live at once.
+    struct TRare {
+        THashList HASHnotes;
+        THashList HASHmultimedias;
+        QString MarriedName;
+    };
     QByteArray export_id;
     pStringHashTableEntry HASHhusband = nullptr;
     pStringHashTableEntry HASHwife = nullptr;
     std::vector<TFamilyChildXref> HASHchildren;
-    THashList HASHnotes;
-    THashList HASHmultimedias;
-    QString MarriedName;
+    std::unique_ptr<TRare> rare; // nullptr while the family named none of them
     // The family's position in the tree's family list (the partnership order's tie-break
     // without a search of that list); -1 until the passes set it.
     int SortHelper = -1;
+
+    TRare& Rare() { return allocateOnUse(rare); }
 };
 
 // The log lines about references that name no record, collected over one file's passes

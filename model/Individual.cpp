@@ -44,6 +44,9 @@ TGender sexFromFirstChar(char16_t c)
 
 } // namespace
 
+static_assert(sizeof(TIndividual) <= 128,
+              "a tree holds a million persons: one more field here costs a size class");
+
 TIndividual::TIndividual()
 {
     detail::joinTree(&TFamTree::INDIviduals, this);

@@ -68,7 +68,8 @@ struct TIndividualTempImport {
         std::vector<TAssoTemp> Asso;
     };
     pStringHashTableEntry HASHfirstparents = nullptr; // the first FAMC
-    THashList HASHmarriages;                          // FAMS
+    // FAMS. Most persons have none or one partnership: one is held in place.
+    QVarLengthArray<pStringHashTableEntry, 1> HASHmarriages;
     std::unique_ptr<TRare> rare;
 
     TRare& Rare() { return allocateOnUse(rare); }

@@ -108,10 +108,10 @@ void TLocation::XRef()
     RemoveDuplicateUserReferenceNumbers();
     if (!xrec)
         return;
-    if (FSourceCits) {
-        for (TSourceCit* cit : *FSourceCits)
+    if (TSourceCits* cits = citList()) {
+        for (TSourceCit* cit : *cits)
             cit->XRef(this);
-        FSourceCits->CleanUp();
+        cits->CleanUp();
     }
     const auto holder = [this] { return QStringLiteral("place ") + name(); };
     AttachNoteEntries(*this, xrec->HASHnotes, holder);

@@ -229,9 +229,18 @@ bool TRecord::Empty() const
     return !refList() || refList()->items.empty();
 }
 
+TRecordLists::TRecordLists() = default;
+TRecordLists::~TRecordLists() = default;
+
 TRecordLists& TRecord::lists()
 {
     return allocateOnUse(FLists);
+}
+
+void TRecord::dropListsIfUnused()
+{
+    if (FLists && FLists->Unused())
+        FLists.reset();
 }
 
 TReferenceNumbers& TRecord::refs()
@@ -489,15 +498,17 @@ TRecordWithMMandNotesAndSources::TRecordWithMMandNotesAndSources()
 TRecordWithMMandNotesAndSources::~TRecordWithMMandNotesAndSources()
 {
     detail::countDown(debugRECORDWITHMMANDNOTESANDSOURCEScounter);
-    if (!FSourceCits)
+    TSourceCits* cits = citList();
+    if (!cits)
         return;
-    while (!FSourceCits->empty()) {
-        TSourceCit* cit = FSourceCits->list.back();
-        FSourceCits->list.pop_back();
+    while (!cits->empty()) {
+        TSourceCit* cit = cits->list.back();
+        cits->list.pop_back();
         if (!detail::treeGoingAway())
             Touch();
         delete cit;
     }
+    listsIfAny()->cits.reset();
 }
 
 bool TRecordWithMMandNotesAndSources::Empty() const
@@ -509,34 +520,36 @@ void TRecordWithMMandNotesAndSources::AddSourceCit(TSourceCit* cit)
 {
     if (!cit)
         return;
-    allocateOnUse(FSourceCits);
+    TSourceCits& cits = allocateOnUse(lists().cits);
     // Owned once: a second entry would free it twice. While a file is read, the readers
     // hand over each citation they make once, and one record may get tens of thousands of
     // them (a source cited page by page): the list is not searched then.
     const bool loading = FAMtree && FAMtree->isloading;
-    if (!loading && FSourceCits->contains(cit))
+    if (!loading && cits.contains(cit))
         return;
-    FSourceCits->Add(cit);
+    cits.Add(cit);
     Touch();
 }
 
 void TRecordWithMMandNotesAndSources::TakeSourceCits(TRecordWithMMandNotesAndSources& other)
 {
-    if (!other.FSourceCits || other.FSourceCits->list.empty() || &other == this)
+    TSourceCits* given = other.citList();
+    if (!given || given->list.empty() || &other == this)
         return;
-    allocateOnUse(FSourceCits);
-    for (TSourceCit* cit : other.FSourceCits->list)
-        FSourceCits->Add(cit);
-    other.FSourceCits->list.clear();
-    FSourceCits->CleanUp();
+    TSourceCits& cits = allocateOnUse(lists().cits);
+    for (TSourceCit* cit : given->list)
+        cits.Add(cit);
+    given->list.clear();
+    cits.CleanUp();
     Touch();
 }
 
 void TRecordWithMMandNotesAndSources::DropSourceCit(TSourceCit* cit)
 {
-    if (!cit || !FSourceCits || !FSourceCits->Remove(cit))
+    TSourceCits* cits = citList();
+    if (!cit || !cits || !cits->Remove(cit))
         return;
-    while (FSourceCits->Remove(cit)) {
+    while (cits->Remove(cit)) {
     }
     Touch();
     delete cit;
@@ -544,8 +557,8 @@ void TRecordWithMMandNotesAndSources::DropSourceCit(TSourceCit* cit)
 
 bool TRecordWithMMandNotesAndSources::HasSource(const TSource* source) const
 {
-    if (FSourceCits)
-        for (const TSourceCit* cit : *FSourceCits)
+    if (const TSourceCits* cits = citList())
+        for (const TSourceCit* cit : *cits)
             if (cit->source() == source)
                 return true;
     return false;
@@ -553,8 +566,8 @@ bool TRecordWithMMandNotesAndSources::HasSource(const TSource* source) const
 
 bool TRecordWithMMandNotesAndSources::HasAnySource(const std::vector<TSource*>& sources) const
 {
-    if (FSourceCits)
-        for (const TSourceCit* cit : *FSourceCits)
+    if (const TSourceCits* cits = citList())
+        for (const TSourceCit* cit : *cits)
             if (std::find(sources.begin(), sources.end(), cit->source()) != sources.end())
                 return true;
     return false;

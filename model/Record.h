@@ -27,6 +27,8 @@ class TSource;
 class TEvent;
 class TNotes;
 class TMultimedias;
+class TSourceCits;
+struct TEventDetails;
 struct TRecordLists;
 
 using TGedUID = UidBytes;
@@ -151,12 +153,18 @@ public:
     const TReferenceNumbers* ReferenceNumbers() const { return refList(); }
 
 protected:
-    // The record's reference numbers, notes and media: most records have none of them, so
-    // the three lists share one pointer. Each is nullptr until something is added.
+    // The record's reference numbers, notes, media and citations (and an event's rarer
+    // fields): most records have none of them, so they share one pointer. Each is nullptr
+    // until something is added.
     TReferenceNumbers* refList() const;
     TNotes* noteList() const;
     TMultimedias* mediaList() const;
+    TSourceCits* citList() const;
     TRecordLists& lists();
+    // nullptr while nothing was ever added.
+    TRecordLists* listsIfAny() const { return FLists.get(); }
+    // Frees the shared block once every list in it is gone.
+    void dropListsIfUnused();
 
 private:
     TReferenceNumbers& refs();
@@ -200,9 +208,17 @@ public:
 using TEvents = TRecordList<TEvent>;
 
 struct TRecordLists {
+    TRecordLists();
+    ~TRecordLists();
+    TRecordLists(const TRecordLists&) = delete;
+    TRecordLists& operator=(const TRecordLists&) = delete;
+    bool Unused() const { return !refs && !notes && !media && !cits && !details; }
+
     std::unique_ptr<TReferenceNumbers> refs;
     std::unique_ptr<TNotes> notes;       // shared notes, counted in their usage
     std::unique_ptr<TMultimedias> media; // shared media, counted in their usage
+    std::unique_ptr<TSourceCits> cits;   // owned citations, of a record that has sources
+    std::unique_ptr<TEventDetails> details; // the fields few events have; events only
 };
 
 inline TReferenceNumbers* TRecord::refList() const
@@ -216,6 +232,10 @@ inline TNotes* TRecord::noteList() const
 inline TMultimedias* TRecord::mediaList() const
 {
     return FLists ? FLists->media.get() : nullptr;
+}
+inline TSourceCits* TRecord::citList() const
+{
+    return FLists ? FLists->cits.get() : nullptr;
 }
 
 class TRecordWithNotes : public TRecord {
@@ -259,8 +279,8 @@ public:
     ~TRecordWithMMandNotesAndSources() override;
     bool Empty() const override;
 
-    int SourceCitsCount() const { return FSourceCits ? FSourceCits->count() : 0; }
-    TSourceCit* SourceCit(int index) const { return FSourceCits ? FSourceCits->Items(index) : nullptr; }
+    int SourceCitsCount() const { return citList() ? citList()->count() : 0; }
+    TSourceCit* SourceCit(int index) const { return citList() ? citList()->Items(index) : nullptr; }
     // The record takes the citation over.
     void AddSourceCit(TSourceCit* cit);
     // Removes and frees the citation (every occurrence); nothing when it is not attached.
@@ -269,10 +289,8 @@ public:
     void TakeSourceCits(TRecordWithMMandNotesAndSources& other);
     bool HasSource(const TSource* source) const;
     bool HasAnySource(const std::vector<TSource*>& sources) const;
-    const TSourceCits* SourceCits() const { return FSourceCits.get(); }
-
-protected:
-    std::unique_ptr<TSourceCits> FSourceCits; // owns the citations
+    // The citations, which the record owns; nullptr while there is none.
+    const TSourceCits* SourceCits() const { return citList(); }
 };
 
 class TRecordWithEvents : public TRecordWithMMandNotesAndSources {

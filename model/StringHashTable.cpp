@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -32,8 +33,8 @@ inline char16_t unit(QChar c)
 
 pStringHashTableEntry findInChain(pStringHashTableEntry p, char16_t c)
 {
-    while (p && p->character != c)
-        p = p->next;
+    while (p && p->character() != c)
+        p = p->next();
     return p;
 }
 
@@ -47,8 +48,8 @@ template <typename Fn> void forEachNode(pStringHashTableEntry first, Fn&& fn)
     while (!stack.empty()) {
         pStringHashTableEntry p = stack.back();
         stack.pop_back();
-        if (p->next)
-            stack.push_back(p->next); // after p's whole subtree
+        if (p->next())
+            stack.push_back(p->next()); // after p's whole subtree
         fn(p);
         if (p->down)
             stack.push_back(p->down);
@@ -90,26 +91,33 @@ void TStringHashTable::ReserveMemoryPool(int numentries)
 {
     if (numentries <= 0)
         return;
-    m_blocks.push_back(std::make_unique_for_overwrite<TStringHashTableEntry[]>(numentries));
-    m_free = m_blocks.back().get();
-    m_numfree = static_cast<std::size_t>(numentries);
+    newBlock(static_cast<std::size_t>(numentries));
+}
+
+void TStringHashTable::newBlock(std::size_t entries)
+{
+    auto block = std::make_unique_for_overwrite<TStringHashTableEntry[]>(entries);
+    // A node keeps its sibling's address in 48 bits.
+    const auto end = reinterpret_cast<std::uintptr_t>(block.get() + entries);
+    if (end > TStringHashTableEntry::kAddressMask)
+        throw std::bad_alloc();
+    m_free = block.get();
+    m_numfree = entries;
+    m_blocks.push_back(std::move(block));
 }
 
 pStringHashTableEntry TStringHashTable::MakeEntry(char16_t c)
 {
     if (m_numfree == 0) {
-        m_blocks.push_back(std::make_unique_for_overwrite<TStringHashTableEntry[]>(m_nextBlock));
-        m_free = m_blocks.back().get();
-        m_numfree = m_nextBlock;
+        newBlock(m_nextBlock);
         m_nextBlock = std::min(m_nextBlock * 2, kLargestBlock);
     }
     pStringHashTableEntry p = m_free++;
     --m_numfree;
     ++m_ct;
-    p->next = nullptr;
+    p->link = std::uintptr_t(c) << TStringHashTableEntry::kAddressBits;
     p->down = nullptr;
     p->num = 0;
-    p->character = c;
     return p;
 }
 
@@ -124,11 +132,11 @@ template <typename Char> pStringHashTableEntry TStringHashTable::addPath(const C
             continue;
         }
         pStringHashTableEntry q = p->down;
-        while (q->character != c && q->next)
-            q = q->next;
-        if (q->character != c) {
-            q->next = MakeEntry(c); // new keys go to the end of the chain
-            q = q->next;
+        while (q->character() != c && q->next())
+            q = q->next();
+        if (q->character() != c) {
+            q->setNext(MakeEntry(c)); // new keys go to the end of the chain
+            q = q->next();
         }
         p = q;
     }
@@ -248,9 +256,9 @@ void TStringHashTable::Sort()
     {
         std::vector<bool> seen(0x10000, false);
         forEachNode(m_root->down, [&](pStringHashTableEntry p) {
-            if (!seen[p->character]) {
-                seen[p->character] = true;
-                characters.push_back(p->character);
+            if (!seen[p->character()]) {
+                seen[p->character()] = true;
+                characters.push_back(p->character());
             }
         });
     }
@@ -260,17 +268,17 @@ void TStringHashTable::Sort()
 
     std::vector<pStringHashTableEntry> chain;
     forEachNode(m_root, [&](pStringHashTableEntry e) {
-        if (!e->down || !e->down->next)
+        if (!e->down || !e->down->next())
             return;
         chain.clear();
-        for (pStringHashTableEntry p = e->down; p; p = p->next)
+        for (pStringHashTableEntry p = e->down; p; p = p->next())
             chain.push_back(p);
         std::sort(chain.begin(), chain.end(), [&](pStringHashTableEntry a, pStringHashTableEntry b) {
-            return rank[a->character] < rank[b->character];
+            return rank[a->character()] < rank[b->character()];
         });
         for (std::size_t i = 0; i + 1 < chain.size(); ++i)
-            chain[i]->next = chain[i + 1];
-        chain.back()->next = nullptr;
+            chain[i]->setNext(chain[i + 1]);
+        chain.back()->setNext(nullptr);
         e->down = chain.front();
         // forEachNode pushes e->down after this call returns, so it walks the new order.
     });
@@ -301,10 +309,10 @@ void TStringHashTable::WalkPointerKeys(const TWalkKeyFunc& walk) const
     while (!stack.empty()) {
         const auto [p, length] = stack.back();
         stack.pop_back();
-        if (p->next)
-            stack.emplace_back(p->next, length);
+        if (p->next())
+            stack.emplace_back(p->next(), length);
         key.resize(length - 1);
-        key.push_back(p->character);
+        key.push_back(p->character());
         if (p->ptr != nullptr)
             walk(QStringView(key), p->ptr);
         if (p->down)

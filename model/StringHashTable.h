@@ -14,15 +14,34 @@ namespace tuvo {
 // One node of the character trie. A key is the path of characters from the root; the
 // value sits in the node reached by its last character. Characters are UTF-16 code units,
 // so keys made from user text (names, places) never merge because of a code page.
+//
+// A table of a million ids holds some million nodes, so a node is three words: the
+// character shares a word with the sibling pointer, in the 16 bits above the 48 that a
+// user-space address uses (the table refuses memory above that line with bad_alloc).
 struct TStringHashTableEntry {
-    TStringHashTableEntry* next; // next sibling (same parent), nullptr at the end of the chain
+    // Next sibling (same parent), nullptr at the end of the chain.
+    TStringHashTableEntry* next() const
+    {
+        return reinterpret_cast<TStringHashTableEntry*>(link & kAddressMask);
+    }
+    void setNext(TStringHashTableEntry* p)
+    {
+        link = (link & ~kAddressMask) | reinterpret_cast<std::uintptr_t>(p);
+    }
+    // 0 in the root.
+    char16_t character() const { return static_cast<char16_t>(link >> kAddressBits); }
+
+    static constexpr int kAddressBits = 48;
+    static constexpr std::uintptr_t kAddressMask = (std::uintptr_t(1) << kAddressBits) - 1;
+
+    std::uintptr_t link;         // character << 48 | next sibling
     TStringHashTableEntry* down; // first child, nullptr when no key continues here
     union {                      // the value; 0 (nullptr) means "no value"
         std::intptr_t num;
         void* ptr;
     };
-    char16_t character; // 0 in the root
 };
+static_assert(sizeof(void*) == 8 && sizeof(TStringHashTableEntry) == 24, "a node is three words");
 using pStringHashTableEntry = TStringHashTableEntry*;
 
 // Walk callbacks receive every stored value in walk order.
@@ -99,6 +118,9 @@ public:
 
 private:
     pStringHashTableEntry MakeEntry(char16_t c);
+    // A block of entries nodes to take new nodes from; throws std::bad_alloc when it lies
+    // beyond the addresses a node can hold.
+    void newBlock(std::size_t entries);
     template <typename Char> pStringHashTableEntry addPath(const Char* s, std::size_t n);
     template <typename Char> pStringHashTableEntry find(const Char* s, std::size_t n) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace tuvo::test {
 namespace {
@@ -64,6 +65,65 @@ TEST_F(EventTest, RareFieldsCostNothingUntilUsed)
     ASSERT_NE(e.Age(), nullptr);
     EXPECT_EQ(e.Age()->years, 30);
     EXPECT_EQ(e.HusbAge(), nullptr);
+}
+
+TEST_F(EventTest, DetailsThatGoLeaveCitationsAndNumbersAlone)
+{
+    // The rare fields share one block with the event's citations and reference numbers:
+    // when the fields go, what else the event holds must stay, whichever came first.
+    const std::function<void(TEvent&)> detailsGo[] = {
+        [](TEvent& e) {
+            e.NeedAge().SetGEDstr(u"45y");
+            e.SetAges(std::nullopt, std::nullopt, std::nullopt);
+        },
+        [](TEvent& e) {
+            e.XREFprepare();
+            e.XREFdone();
+        },
+    };
+    for (std::size_t i = 0; i < std::size(detailsGo); ++i)
+        for (const bool citedFirst : {true, false}) {
+            TEvent e(evBIRT);
+            auto* cit = new TSourceCit;
+            cit->page = "p. 12";
+            if (citedFirst)
+                e.AddSourceCit(cit);
+            e.AddUserReferenceNumber("R7", "Register");
+            detailsGo[i](e);
+            if (!citedFirst)
+                e.AddSourceCit(cit);
+            detailsGo[i](e);
+            EXPECT_EQ(e.Age(), nullptr) << i;
+            EXPECT_EQ(e.xrec(), nullptr) << i;
+            ASSERT_EQ(e.SourceCitsCount(), 1) << i << citedFirst;
+            EXPECT_EQ(e.SourceCit(0), cit);
+            EXPECT_EQ(e.SourceCit(0)->page, "p. 12");
+            EXPECT_EQ(e.UserReferenceNumber(0), "R7") << i << citedFirst;
+            EXPECT_EQ(e.UserReferenceType(0), "Register");
+            // The details come back when wanted, and the citation still goes on its own.
+            e.SetCause("Fever");
+            e.DropSourceCit(cit);
+            EXPECT_EQ(e.SourceCitsCount(), 0);
+            EXPECT_EQ(e.Cause(), "Fever");
+            EXPECT_EQ(e.UserReferenceNumber(0), "R7");
+            EXPECT_FALSE(e.Empty());
+        }
+}
+
+TEST_F(EventTest, DetailsAloneGoWithTheirSharedBlock)
+{
+    // An event whose details went holds nothing else: it is empty again, and new details,
+    // citations and numbers can be given to it as to a new one.
+    TEvent e(evDEAT);
+    e.XREFprepare();
+    e.XREFdone();
+    EXPECT_TRUE(e.Empty());
+    EXPECT_EQ(e.SourceCits(), nullptr);
+    EXPECT_EQ(e.ReferenceNumbers(), nullptr);
+    e.SetAgency("Parish office");
+    e.AddSourceCit(new TSourceCit);
+    EXPECT_EQ(e.Agency(), "Parish office");
+    EXPECT_EQ(e.SourceCitsCount(), 1);
 }
 
 TEST_F(EventTest, SetAgencyMarksTheTreeOnlyWhenChanged)

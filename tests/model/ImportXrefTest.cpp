@@ -366,7 +366,7 @@ TEST_F(ImportXrefTest, FamilyPartnersAreSwappedBySex)
 TEST_F(ImportXrefTest, MarriedNameStatusAndEventCleanUp)
 {
     TFamily* f = readFamily("F1", "I1", "I2");
-    f->xrec->MarriedName = "Berg";
+    f->xrec->Rare().MarriedName = "Berg";
     TIndividual* h = readPerson("I1", "Hans", "Berg", male);
     TIndividual* w = readPerson("I2", "Grete", "Holm", female);
     for (TIndividual* p : {h, w})
@@ -393,7 +393,7 @@ TEST_F(ImportXrefTest, NotesMediaAndChildNotes)
     note->Text << "read later than used";
     TFamily* f = readFamily("F1", nullptr, nullptr, {"I1"});
     f->xrec->HASHchildren[0].shortnote = "Pflegekind seit 1902";
-    f->xrec->HASHnotes << noteRef("N1");
+    f->xrec->Rare().HASHnotes << noteRef("N1");
     TIndividual* child = readPerson("I1", "Paul", "Kern", male);
     imp(child).Rare().HASHnotes << noteRef("N1") << noteRef("N1");
     auto* medium = new TMultimedia("M1");

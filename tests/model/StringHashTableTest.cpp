@@ -142,6 +142,46 @@ TEST(StringHashTableTest, ValuesArePointerSized)
     EXPECT_EQ(pointers[0], object.get());
 }
 
+TEST(StringHashTableTest, EveryCodeUnitAndValueSurvivesBesideItsSiblings)
+{
+    // A node keeps its character in the same word as its sibling link: characters with the
+    // top bits set, lone surrogates and the values at both ends of the range stay as given.
+    const struct {
+        std::u16string key;
+        std::intptr_t value;
+    } cases[] = {
+        {u"\xFFFF", 1},
+        {u"\xFFFF\x0001", -1},
+        {u"\x8000", INTPTR_MAX},
+        {u"\xD800", INTPTR_MIN},
+        {u"\xDC00\xFFFE", 5},
+        {u"\x0001", 6},
+        {u"A\xFFFF"
+         "B",
+         7},
+        {u"A\x7FFF"
+         "B",
+         8},
+    };
+    TStringHashTable table;
+    for (const auto& c : cases)
+        table.Add(QStringView(c.key), c.value);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases)
+            EXPECT_EQ(table.Get(QStringView(c.key)), c.value) << round << ' ' << int(c.key[0]);
+        int a = 0;
+        table.AddPointer(u"\xFFFF\xFFFF", &a);
+        QStringList walked;
+        table.WalkPointerKeys([&](QStringView key, void* p) {
+            if (p == &a)
+                walked << key.toString();
+        });
+        EXPECT_EQ(walked, QStringList{QStringView(u"\xFFFF\xFFFF").toString()});
+        table.Sort(); // the second round looks again after the chains were relinked
+    }
+    EXPECT_EQ(table.Count(), int(std::size(cases)) + 1);
+}
+
 TEST(StringHashTableTest, KeyWalkGivesEveryPointerWithItsWholeKey)
 {
     TStringHashTable table;
