@@ -3,11 +3,11 @@
 // years off: the similar search over the whole tree, and the same-UID pairs.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedTree.h"
-#include "editors/merge/SimilarSearch.h"
 #include "model/Event.h"
 #include "model/IDMergeList.h"
 #include "model/Individual.h"
 #include "model/Name.h"
+#include "model/merge/SimilarSearch.h"
 #include "tools/generator/GedcomGenerator.h"
 
 #include <QCoreApplication>

@@ -5,10 +5,10 @@
 // Prints the fastest of several runs and a verdict line each: previews at most 200 ms, the
 // gallery at most 150 ms.
 #include "bench/BenchMain.h"
+#include "charts/layouts/LayoutPreview.h"
 #include "charts/lists/ListRegistration.h"
 #include "charts/output/PageReps.h"
 #include "charts/trees/GraphTree.h"
-#include "chartwindow/layouts/LayoutPreview.h"
 #include "chartwindow/layouts/LayoutsForm.h"
 #include "layout/contents/RecordReps.h"
 #include "layout/template/RenderSettings.h"

@@ -4,7 +4,7 @@
 #include "model/FamTree.h"
 #include "model/MediaFiles.h"
 #include "model/Multimedia.h"
-#include "records/media/MissingMediaWorkers.h"
+#include "model/media/MissingMediaWorkers.h"
 
 #include <benchmark/benchmark.h>
 

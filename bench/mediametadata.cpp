@@ -2,8 +2,8 @@
 // the file, its EXIF block (with a maker note of 20 KB), IPTC record and XMP packet with
 // ten face regions; and the same for a small picture written by a photo program.
 #include "bench/BenchMain.h"
-#include "records/media/Metadata.h"
-#include "tests/records/media/JpegBuilder.h"
+#include "model/media/Metadata.h"
+#include "tests/model/media/JpegBuilder.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,9 +3,9 @@
 // 1,000,000 persons, and "All Relatives" marked from one person with parents among 100,000.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedTree.h"
-#include "editors/PersonPickerList.h"
 #include "formula/ParserTree.h"
 #include "model/Individual.h"
+#include "model/PersonPickerList.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@
 //
 // Prints the processor time of the fastest of several runs and a verdict line: at most
 // 50 ms for the band over the whole tree.
-#include "chartwindow/selection/Selection.h"
+#include "charts/selection/Selection.h"
 #include "bench/BenchMain.h"
 #include "bench/CollapsedFamily.h"
 #include "charts/output/OutputFactory.h"

@@ -2,11 +2,11 @@
 // of the tree, and the surname index (every distinct surname collected and put in the
 // locale's order, as the window lists them) with the persons of one surname. Here (a shared
 // machine under load) about 0.55 s and 0.3 s.
+#include "model/valueindex/ValueIndex.h"
 #include "bench/BenchMain.h"
 #include "bench/GeneratedTree.h"
-#include "editors/valueindex/Islands.h"
-#include "editors/valueindex/ValueIndex.h"
 #include "model/Individual.h"
+#include "model/valueindex/Islands.h"
 
 #include <QCollator>
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 
 #include "charts/output/EngineHost.h"
 #include "charts/output/OutputExport.h"
+#include "charts/print/ChartPrinter.h"
+#include "charts/print/WexoPrintDocument.h"
+#include "charts/selection/Selection.h"
 #include "charts/trees/GraphTree.h"
-#include "chartwindow/print/ChartPrinter.h"
-#include "chartwindow/print/WexoPrintDocument.h"
-#include "chartwindow/selection/Selection.h"
 #include "layout/template/LayoutTypes.h"
 #include "uicore/ChartWindowPort.h"
 

@@ -2,11 +2,11 @@
 // ready-made preset, and the switches that change what an output contains; the marks for
 // merging and the quick Word export.
 
+#include "charts/export/QuickWordExport.h"
 #include "chartwindow/ContentFields.h"
 #include "chartwindow/ContentPresets.h"
 #include "chartwindow/GraphContentForm.h"
 #include "chartwindow/GraphForm.h"
-#include "chartwindow/export/QuickWordExport.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
 
 #include "charts/books/GraphBook.h"

@@ -1,9 +1,10 @@
 // The chart window's printing and file export.
+#include "charts/export/ChartExport.h"
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/GraphForm.h"
-#include "chartwindow/export/ChartExport.h"
 #include "chartwindow/export/GraphExportForm.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
+#include "chartwindow/print/PrintDocument.h"
 #include "chartwindow/print/PrintLayoutForm.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/RenderSettings.h"

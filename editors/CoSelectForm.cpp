@@ -1,8 +1,8 @@
 #include "editors/CoSelectForm.h"
 
 #include "controls/WexoListBox.h"
-#include "editors/PersonPickerList.h"
 #include "model/IndividualTexts.h"
+#include "model/PersonPickerList.h"
 #include "settings/Language.h"
 #include "settings/ui/WidgetHelpers.h"
 #include "settings/ui/WindowOwnership.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/PersonPickerList.h"
+#include "model/PersonPickerList.h"
 #include "uicore/PersonPicker.h"
 
 #include <QDialog>

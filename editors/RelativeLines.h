@@ -4,7 +4,7 @@
 // lines, their long hover hints, the refusal message of a link that cannot be made, and the
 // confirmation of a removed connection.
 #include "controls/WexoListBox.h"
-#include "editors/PersonRelations.h"
+#include "model/PersonRelations.h"
 
 #include <QStyledItemDelegate>
 

@@ -270,6 +270,11 @@ QString PersonalFolder()
     return !PersonalDir.isEmpty() && QFileInfo(PersonalDir).isDir() ? PersonalDir : DefaultPersonalDir();
 }
 
+QString LayoutFolder()
+{
+    return LayoutDir;
+}
+
 void LoadProgramSettings()
 {
     LastGedcomFile = ResolveProgramRelativePath(RegGetStringDef(kMain, str("LastGedcomFile"), {}));

@@ -153,6 +153,9 @@ QString DefaultPersonalDir();
 // when it exists, else the default one. Never a folder that is not there.
 QString PersonalFolder();
 
+// The layout folder in force: where the user's layout files are read and written.
+QString LayoutFolder();
+
 struct StoreSettingsOptions {
     // The family file open at shutdown, when it has a name: stored as LastGedcomFile
     // even when the other settings are not.

@@ -1,7 +1,7 @@
 // The Layout page's commands: the layout gallery with its context menu, the commands that
 // run the chart window's own, the PDF export, the paper sizes and the orientation.
+#include "charts/layouts/LayoutFiles.h"
 #include "charts/output/GraphOutput.h"
-#include "chartwindow/layouts/LayoutFiles.h"
 #include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "layout/template/RenderSettings.h"

@@ -3,7 +3,7 @@
 #include "controls/IconSet.h"
 #include "controls/ImageList.h"
 #include "layout/template/LayoutNames.h"
-#include "settings/ui/SetupForm.h"
+#include "settings/ProgramSettings.h"
 
 #include <QBuffer>
 #include <QCollator>
@@ -89,32 +89,6 @@ void addTemplate(const QString& path, const QString& name, int defaultimg, const
 
 } // namespace
 
-const std::vector<TBuiltInLayout>& builtInLayouts(const QString& family)
-{
-    static const std::vector<TBuiltInLayout> reports = {
-        {"**Standard", "Standard_TuvoReportLayout"},
-        {"*Color", "Color_TuvoReportLayout"},
-        {"*Hamburg by Night", "Hamburg_by_Night_TuvoReportLayout"},
-        {"*Standard V1.0", "Standard_V1_0_TuvoReportLayout"},
-    };
-    static const std::vector<TBuiltInLayout> charts = {
-        {"**Standard", "Standard_TuvoChartLayout"},
-        {"*Color", "Color_TuvoChartLayout"},
-        {"*Condensed", "Condensed_TuvoChartLayout"},
-        {"*Glow", "Glow_TuvoChartLayout"},
-        {"*Hamburg by Night", "Hamburg_by_Night_TuvoChartLayout"},
-        {"*Pinned", "Pinned_TuvoChartLayout"},
-        {"*Standard V1.0", "Standard_V1_0_TuvoChartLayout"},
-        {"*Tahiti", "Tahiti_TuvoChartLayout"},
-    };
-    static const std::vector<TBuiltInLayout> none;
-    if (family == kReportLayoutFamily)
-        return reports;
-    if (family == kChartLayoutFamily)
-        return charts;
-    return none;
-}
-
 void BuildListOfLayouts(const QString& FileExtension, std::vector<TLayoutListEntry>& list, int defaultimg,
                         const QString& imageres, TImageList* images)
 {
@@ -158,17 +132,6 @@ void FillLayoutFixedPictures(TImageList& images)
         p.drawPolyline(QPolygonF({QPointF(4.5, 8.2), QPointF(7, 10.8), QPointF(11.5, 5.2)}));
     }
     images.add(mark);
-}
-
-QString LayoutNameWithoutStars(const QString& name, bool* builtIn)
-{
-    QString plain = name;
-    const bool stars = plain.startsWith(u'*');
-    if (stars)
-        plain.remove(0, plain.startsWith(QStringLiteral("**")) ? 2 : 1);
-    if (builtIn)
-        *builtIn = stars;
-    return plain;
 }
 
 } // namespace tuvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/template/LayoutNames.h"
+
 #include <QString>
 
 #include <vector>
@@ -12,20 +14,10 @@ namespace tuvo {
 
 class TImageList;
 
-inline const QString kChartLayoutFamily = QStringLiteral("TuvoChartLayout");
-inline const QString kReportLayoutFamily = QStringLiteral("TuvoReportLayout");
-
 struct TLayoutListEntry {
     QString name;
     int picture = 0; // index in the image list
 };
-
-// A built-in template: its listed name and its resource under ":/layouts/".
-struct TBuiltInLayout {
-    const char* name;
-    const char* resource;
-};
-const std::vector<TBuiltInLayout>& builtInLayouts(const QString& family);
 
 // Fills list (cleared first) with the family's templates, sorted case-insensitively in the
 // user's language. images keeps its first two pictures; each template whose body carries a
@@ -38,8 +30,5 @@ void BuildListOfLayouts(const QString& FileExtension, std::vector<TLayoutListEnt
 // The pictures every layout image list starts with: 0 a template without a preview, 1 the
 // mark of the default layout.
 void FillLayoutFixedPictures(TImageList& images);
-
-// The name without the built-in stars ("**Standard" -> "Standard"), and whether it had any.
-QString LayoutNameWithoutStars(const QString& name, bool* builtIn = nullptr);
 
 } // namespace tuvo

@@ -1,24 +1,22 @@
 #pragma once
 
+#include "model/WorkProgress.h"
+
 #include <QString>
 
 // How the chart engine reaches the user while it builds, lays out or exports: a line of
 // text, a percentage, and a point where the user may cancel. Outputs made without a window
 // keep the silent host; a window's host shows a modal progress and keeps the output from
-// being changed or freed while it yields.
+// being changed or freed while it yields. Progress and cancelling are those of any long work
+// on the tree.
 namespace tuvo {
 
-class EngineHost {
+class EngineHost : public WorkProgress {
 public:
-    virtual ~EngineHost() = default;
     // Something the user must read (a cap reached, a link not found).
     virtual void message(const QString& text) = 0;
     // The line that says what the work is doing now ("Pages: 3"), shown with the progress.
     virtual void status(const QString& /*text*/) {}
-    // 0 to 100.
-    virtual void progress(int percent) = 0;
-    // Lets the user act; false when the user cancelled the work in progress.
-    virtual bool yield() = 0;
 };
 
 // Shows nothing and never cancels.

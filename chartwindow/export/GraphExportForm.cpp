@@ -1,6 +1,6 @@
 #include "chartwindow/export/GraphExportForm.h"
 
-#include "chartwindow/export/ExportSize.h"
+#include "charts/export/ExportSize.h"
 #include "settings/DisplayFunctions.h"
 #include "settings/Language.h"
 

@@ -1,7 +1,7 @@
 #include "chartwindow/format/ConditionRows.h"
 
+#include "charts/selection/Selection.h"
 #include "chartwindow/ContentFields.h"
-#include "chartwindow/selection/Selection.h"
 #include "settings/ProgramSettings.h"
 
 #include <QLocale>

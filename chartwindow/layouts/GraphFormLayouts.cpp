@@ -1,8 +1,8 @@
 // The chart window's layout commands: saving the layout shown under a name, and the layout
 // gallery.
+#include "charts/layouts/LayoutFiles.h"
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/GraphForm.h"
-#include "chartwindow/layouts/LayoutFiles.h"
 #include "chartwindow/layouts/LayoutsForm.h"
 #include "chartwindow/layouts/SaveLayoutForm.h"
 #include "layout/template/RenderSettings.h"

@@ -1,10 +1,10 @@
 #include "chartwindow/layouts/LayoutImportForm.h"
 
+#include "charts/layouts/LayoutImport.h"
 #include "chartwindow/layouts/DialogCaption.h"
-#include "chartwindow/layouts/LayoutImport.h"
 #include "settings/Language.h"
+#include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
-#include "settings/ui/SetupForm.h"
 #include "settings/ui/WidgetHelpers.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "chartwindow/layouts/LayoutsForm.h"
 
+#include "charts/layouts/LayoutFiles.h"
 #include "chartwindow/layouts/DialogCaption.h"
-#include "chartwindow/layouts/LayoutFiles.h"
 #include "chartwindow/layouts/LayoutImportForm.h"
 #include "controls/ImageList.h"
 #include "settings/Language.h"

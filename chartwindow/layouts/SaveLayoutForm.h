@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chartwindow/layouts/LayoutPreview.h"
+#include "charts/layouts/LayoutPreview.h"
 
 #include <QDialog>
 #include <QString>

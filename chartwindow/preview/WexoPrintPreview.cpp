@@ -1,6 +1,6 @@
 #include "chartwindow/preview/WexoPrintPreview.h"
 
-#include "chartwindow/print/WexoPrintDocument.h"
+#include "charts/print/WexoPrintDocument.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "platform/Delphi.h"
 

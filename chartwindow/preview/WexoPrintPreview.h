@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chartwindow/preview/PreviewGeometry.h"
+#include "charts/print/PreviewGeometry.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>

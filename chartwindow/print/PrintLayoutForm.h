@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chartwindow/print/PrintPlan.h"
+#include "charts/print/PrintPlan.h"
 
 #include <QDialog>
 #include <QString>

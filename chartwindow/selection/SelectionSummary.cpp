@@ -1,6 +1,6 @@
 #include "chartwindow/selection/SelectionSummary.h"
 
-#include "chartwindow/selection/Selection.h"
+#include "charts/selection/Selection.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/RenderSettings.h"
 

@@ -1,10 +1,10 @@
 #include "chartwindow/wizard/WizardItems.h"
 
 #include "charts/output/GraphOutput.h"
-#include "chartwindow/ChartPages.h"
+#include "charts/print/ChartPages.h"
 #include "controls/WexoCarousel.h"
 #include "settings/Language.h"
-#include "settings/ui/SetupForm.h"
+#include "settings/ProgramSettings.h"
 
 namespace tuvo {
 

@@ -3,11 +3,12 @@
 #include "charts/output/EngineHost.h"
 #include "controls/FontScaling.h"
 #include "controls/IconSet.h"
-#include "editors/merge/MergePlan.h"
-#include "editors/merge/SimilarSearch.h"
+#include "editors/merge/MergeForm.h"
+#include "model/merge/MergePlan.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
+#include "model/merge/SimilarSearch.h"
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/WindowOwnership.h"
@@ -361,7 +362,7 @@ bool TMergeAutoForm::mergeCouple(int row)
         if (entry.couple.mergeindi == merge)
             entry.couple.mergeindi = keep;
     }
-    ProcessMerge(tasks, keep, merge);
+    ProcessMerge(tasks, keep, merge, MainWindowMergeHooks());
     return true;
 }
 

@@ -65,6 +65,20 @@ QGroupBox* personPanel(int title, QLabel*& label, QToolButton*& choose)
 
 } // namespace
 
+TMergeRemovalHooks MainWindowMergeHooks()
+{
+    TMergeRemovalHooks hooks;
+    hooks.before = [](TIndividual* merged, TIndividual* kept) {
+        if (MainWindowPort* port = mainWindowPort())
+            port->BeforeIndiDelete(merged, kept);
+    };
+    hooks.after = [] {
+        if (MainWindowPort* port = mainWindowPort())
+            port->AfterIndiDelete();
+    };
+    return hooks;
+}
+
 TMergeForm::TMergeForm(WindowRegistry* windows, QWidget* parent)
     : QWidget(parent, Qt::Window), m_windows(windows)
 {
@@ -199,7 +213,7 @@ void TMergeForm::mergeClicked()
     // The plan leaves the window first: the records the merge frees are forgotten here.
     TMergeTasks tasks = std::move(m_tasks);
     m_tasks.clear();
-    const QStringList report = ProcessMerge(tasks, m_keep, merged);
+    const QStringList report = ProcessMerge(tasks, m_keep, merged, MainWindowMergeHooks());
     Prepare();
     if (!report.isEmpty())
         uiServices().messageBox(getLNG(kTextStayedBehind) + QStringLiteral("\n\n") + report.join(u'\n'),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/merge/MergePlan.h"
+#include "model/merge/MergePlan.h"
 #include "model/RecordRemoval.h"
 #include "uicore/MergeWindowPort.h"
 
@@ -19,6 +19,10 @@ namespace tuvo {
 
 class TWexoCheckListBox;
 class WindowRegistry;
+
+// The hooks of a merge done by a window: the main window (when installed) hears that the
+// merged person goes and that it has gone.
+TMergeRemovalHooks MainWindowMergeHooks();
 
 class TMergeForm final : public QWidget, public MergeWindowPort, private RecordRemovalListener {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/WexoListBox.h"
-#include "editors/valueindex/ValueIndex.h"
+#include "model/valueindex/ValueIndex.h"
 #include "uicore/RecordWindow.h"
 
 #include <QWidget>

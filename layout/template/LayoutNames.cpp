@@ -23,4 +23,41 @@ TLayoutNameFault CheckLayoutName(const QString& name, const QString& extension)
     return TLayoutNameFault::None;
 }
 
+const std::vector<TBuiltInLayout>& builtInLayouts(const QString& family)
+{
+    static const std::vector<TBuiltInLayout> reports = {
+        {"**Standard", "Standard_TuvoReportLayout"},
+        {"*Color", "Color_TuvoReportLayout"},
+        {"*Hamburg by Night", "Hamburg_by_Night_TuvoReportLayout"},
+        {"*Standard V1.0", "Standard_V1_0_TuvoReportLayout"},
+    };
+    static const std::vector<TBuiltInLayout> charts = {
+        {"**Standard", "Standard_TuvoChartLayout"},
+        {"*Color", "Color_TuvoChartLayout"},
+        {"*Condensed", "Condensed_TuvoChartLayout"},
+        {"*Glow", "Glow_TuvoChartLayout"},
+        {"*Hamburg by Night", "Hamburg_by_Night_TuvoChartLayout"},
+        {"*Pinned", "Pinned_TuvoChartLayout"},
+        {"*Standard V1.0", "Standard_V1_0_TuvoChartLayout"},
+        {"*Tahiti", "Tahiti_TuvoChartLayout"},
+    };
+    static const std::vector<TBuiltInLayout> none;
+    if (family == kReportLayoutFamily)
+        return reports;
+    if (family == kChartLayoutFamily)
+        return charts;
+    return none;
+}
+
+QString LayoutNameWithoutStars(const QString& name, bool* builtIn)
+{
+    QString plain = name;
+    const bool stars = plain.startsWith(u'*');
+    if (stars)
+        plain.remove(0, plain.startsWith(QStringLiteral("**")) ? 2 : 1);
+    if (builtIn)
+        *builtIn = stars;
+    return plain;
+}
+
 } // namespace tuvo

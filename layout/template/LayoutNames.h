@@ -3,10 +3,27 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 // Which texts can name a layout template file in the layout folder. A template's name is
 // its file name without the extension, so a name that is no plain file name would reach
-// another folder, hide the file or be refused by the file system.
+// another folder, hide the file or be refused by the file system. The two families of
+// templates and the built-in templates of each, named with a star ("**Standard" with two, so
+// that it sorts first).
 namespace tuvo {
+
+inline const QString kChartLayoutFamily = QStringLiteral("TuvoChartLayout");
+inline const QString kReportLayoutFamily = QStringLiteral("TuvoReportLayout");
+
+// A built-in template: its listed name and its resource under ":/layouts/".
+struct TBuiltInLayout {
+    const char* name;
+    const char* resource;
+};
+const std::vector<TBuiltInLayout>& builtInLayouts(const QString& family);
+
+// The name without the built-in stars ("**Standard" -> "Standard"), and whether it had any.
+QString LayoutNameWithoutStars(const QString& name, bool* builtIn = nullptr);
 
 enum class TLayoutNameFault {
     None,

@@ -2,7 +2,7 @@
 
 #include "model/EventCodes.h"
 #include "model/RecordRemoval.h"
-#include "records/media/Metadata.h"
+#include "model/media/Metadata.h"
 #include "uicore/MediumViewerPort.h"
 #include "uicore/RecordWindow.h"
 

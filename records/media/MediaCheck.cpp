@@ -2,8 +2,8 @@
 
 #include "model/MediaFiles.h"
 #include "model/Multimedia.h"
+#include "model/media/MissingMediaWorkers.h"
 #include "records/media/MediaCheckForm.h"
-#include "records/media/MissingMediaWorkers.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "records/media/MediumMetadataForm.h"
 
-#include "records/media/Metadata.h"
+#include "model/media/Metadata.h"
 
 #include "platform/Delphi.h"
 #include "platform/NumberText.h"

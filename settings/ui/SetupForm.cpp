@@ -640,11 +640,6 @@ void PreferencesSetup()
     setupForm().ShowModalOn(-1);
 }
 
-QString LayoutFolder()
-{
-    return LayoutDir;
-}
-
 SetupFormHooks& setupFormHooks()
 {
     static SetupFormHooks hooks;

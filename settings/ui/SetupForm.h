@@ -194,7 +194,5 @@ void AboutSetup();
 void TasksSetup(int AutoCheckNum);
 void PreferencesSetup();
 
-// The layout folder in force.
-QString LayoutFolder();
 
 } // namespace tuvo

@@ -1,5 +1,5 @@
+#include "charts/export/QuickWordExport.h"
 #include "chartwindow/ContentPresets.h"
-#include "chartwindow/export/QuickWordExport.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
 #include "layout/template/RenderSettings.h"
 #include "settings/ProgramSettings.h"

@@ -1,4 +1,4 @@
-#include "chartwindow/selection/Selection.h"
+#include "charts/selection/Selection.h"
 #include "chartwindow/selection/SelectionSummary.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/RenderSettings.h"

@@ -9,7 +9,7 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
-#include "tests/editors/LinkInvariants.h"
+#include "tests/model/LinkInvariants.h"
 #include "tests/support/Screenshots.h"
 #include "tests/uicore/ScriptedPicker.h"
 #include "uicore/UiServices.h"

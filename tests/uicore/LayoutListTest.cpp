@@ -129,16 +129,5 @@ TEST_F(LayoutListTest, PreviewsBecomePicturesAndBadOnesPictureZero)
     EXPECT_EQ(images.count(), 2 + 8 + 1);
 }
 
-TEST_F(LayoutListTest, BuiltInNamesLoseTheirStars)
-{
-    bool builtIn = false;
-    EXPECT_EQ(LayoutNameWithoutStars(QStringLiteral("**Standard"), &builtIn), "Standard");
-    EXPECT_TRUE(builtIn);
-    EXPECT_EQ(LayoutNameWithoutStars(QStringLiteral("*Color"), &builtIn), "Color");
-    EXPECT_TRUE(builtIn);
-    EXPECT_EQ(LayoutNameWithoutStars(QStringLiteral("Mine"), &builtIn), "Mine");
-    EXPECT_FALSE(builtIn);
-}
-
 } // namespace
 } // namespace tuvo

@@ -1,14 +1,13 @@
 // tuvo-cli layout preview | import: a layout file's preview as the save-layout dialog draws
 // it, and the conversion of old layouts as the import wizard does it.
-#include "chartwindow/layouts/LayoutImport.h"
-#include "chartwindow/layouts/LayoutPreview.h"
+#include "charts/layouts/LayoutImport.h"
+#include "charts/layouts/LayoutPreview.h"
 #include "layout/template/LayoutNames.h"
 #include "layout/template/RenderSettings.h"
 #include "model/EventCodes.h"
 #include "settings/Language.h"
 #include "tools/cli/Cli.h"
 #include "tools/cli/CmdOutput.h"
-#include "uicore/LayoutList.h"
 
 #include <QFile>
 #include <QFileInfo>

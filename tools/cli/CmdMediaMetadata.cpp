@@ -1,8 +1,8 @@
 // Prints the metadata lines and face regions the program reads from a picture.
 #include "tools/cli/Cli.h"
 
-#include "records/media/Metadata.h"
-#include "records/media/MissingMediaWorkers.h"
+#include "model/media/Metadata.h"
+#include "model/media/MissingMediaWorkers.h"
 
 #include <QFileInfo>
 

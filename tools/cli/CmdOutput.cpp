@@ -1,6 +1,9 @@
 // tuvo-cli output | bookmarks: writes a chart, report or book of a family file without a
 // window, built by the same objects as the chart window; lists the saved outputs.
+#include "tools/cli/CmdOutput.h"
 #include "charts/books/GraphBook.h"
+#include "charts/export/ExportSize.h"
+#include "charts/export/PictureExport.h"
 #include "charts/lists/ListRegistration.h"
 #include "charts/lists/OutlineKinds.h"
 #include "charts/output/Bookmarks.h"
@@ -8,13 +11,11 @@
 #include "charts/output/OutputExport.h"
 #include "charts/output/OutputFactory.h"
 #include "charts/output/PageReps.h"
+#include "charts/print/ChartPages.h"
+#include "charts/print/ChartPrinter.h"
+#include "charts/print/OutputRendering.h"
+#include "charts/print/WexoPrintDocument.h"
 #include "charts/trees/GraphTree.h"
-#include "chartwindow/ChartPages.h"
-#include "chartwindow/export/ExportSize.h"
-#include "chartwindow/export/PictureExport.h"
-#include "chartwindow/print/ChartPrinter.h"
-#include "chartwindow/print/OutputRendering.h"
-#include "chartwindow/print/WexoPrintDocument.h"
 #include "gedcom/GedcomReader.h"
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/contents/RecordReps.h"
@@ -23,7 +24,6 @@
 #include "model/FamTree.h"
 #include "settings/Language.h"
 #include "tools/cli/Cli.h"
-#include "tools/cli/CmdOutput.h"
 #include "tools/cli/CmdGedcom.h"
 
 #include <QFile>
@@ -317,7 +317,7 @@ int printToPdf(TGraphOutput& output, const OutputArguments& parsed)
     request.title = output.caption(1);
     request.creator = QStringLiteral("Wexo Tuvo! ") + TuvoVersion;
     request.pdfFile = parsed.printTo;
-    const TPrintResult result = PrintDocument(
+    const TPrintResult result = PrintToPdf(
         document, layout, tree, request,
         [&output](QPainter& painter, int page, const QRect& visible, QPoint offset, double h, double v) {
             RenderOutputPage(output, painter, page, visible, offset, h, v, 1, false, false);

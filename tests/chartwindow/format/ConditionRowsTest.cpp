@@ -1,5 +1,5 @@
 #include "chartwindow/format/ConditionRows.h"
-#include "chartwindow/selection/Selection.h"
+#include "charts/selection/Selection.h"
 #include "settings/ProgramSettings.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "chartwindow/layouts/LayoutImport.h"
+#include "charts/layouts/LayoutImport.h"
 #include "chartwindow/layouts/LayoutImportForm.h"
 #include "layout/template/RenderSettings.h"
 #include "tests/chartwindow/layouts/LayoutTestSupport.h"

@@ -1,4 +1,4 @@
-#include "chartwindow/layouts/LayoutPreview.h"
+#include "charts/layouts/LayoutPreview.h"
 #include "layout/template/RenderSettings.h"
 #include "tests/chartwindow/layouts/LayoutTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "editors/valueindex/NamesForm.h"
-#include "editors/valueindex/Islands.h"
+#include "model/valueindex/Islands.h"
 
 #include "editors/EditEventTypeForm.h"
 #include "editors/PersonRecordPages.h"

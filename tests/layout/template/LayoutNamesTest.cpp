@@ -39,5 +39,16 @@ TEST(LayoutNames, OnlyPlainFileNamesNameATemplate)
         EXPECT_EQ(CheckLayoutName(c.name, ext), c.fault) << c.name.toStdString();
 }
 
+TEST(LayoutNames, BuiltInNamesLoseTheirStars)
+{
+    bool builtIn = false;
+    EXPECT_EQ(LayoutNameWithoutStars(QStringLiteral("**Standard"), &builtIn), "Standard");
+    EXPECT_TRUE(builtIn);
+    EXPECT_EQ(LayoutNameWithoutStars(QStringLiteral("*Color"), &builtIn), "Color");
+    EXPECT_TRUE(builtIn);
+    EXPECT_EQ(LayoutNameWithoutStars(QStringLiteral("Mine"), &builtIn), "Mine");
+    EXPECT_FALSE(builtIn);
+}
+
 } // namespace
 } // namespace tuvo::test

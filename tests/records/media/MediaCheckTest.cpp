@@ -1,5 +1,5 @@
+#include "model/media/MissingMediaWorkers.h"
 #include "records/media/MediaCheckForm.h"
-#include "records/media/MissingMediaWorkers.h"
 
 #include "controls/WexoWizardLink.h"
 #include "model/FamTree.h"

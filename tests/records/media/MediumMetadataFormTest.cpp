@@ -1,5 +1,5 @@
 #include "records/media/MediumMetadataForm.h"
-#include "records/media/Metadata.h"
+#include "model/media/Metadata.h"
 #include "records/media/ShowMediumMetadata.h"
 
 #include "settings/DateFormat.h"

@@ -1,0 +1,567 @@
+#include "model/merge/SimilarSearch.h"
+
+#include "model/FamTree.h"
+#include "model/Family.h"
+#include "model/Individual.h"
+#include "model/IndividualTexts.h"
+#include "model/Name.h"
+#include "model/StringSimplify.h"
+#include "model/WorkProgress.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace tuvo {
+
+namespace {
+
+// Two middles this many years apart or more are two persons.
+constexpr int kBirthYearsApart = 10;
+// How many parent-child links up or down a person is never the same as the other.
+constexpr int kDescentLinks = 10;
+// The search lets the user act this often (milliseconds).
+constexpr int kSliceMs = 40;
+
+bool bothSexesStated(const TIndividual* a, const TIndividual* b)
+{
+    return a->Fsex != sexunknown && b->Fsex != sexunknown;
+}
+
+bool distinct(const TIndividual* a, const TIndividual* b)
+{
+    return (a->FDistinctFrom && a->FDistinctFrom->contains(b)) || (b->FDistinctFrom && b->FDistinctFrom->contains(a));
+}
+
+// How many entries of a occur in b.
+int occurrences(const std::vector<int>& a, const std::vector<int>& b)
+{
+    int n = 0;
+    for (int word : a)
+        if (std::find(b.begin(), b.end(), word) != b.end())
+            ++n;
+    return n;
+}
+
+bool anyShared(const std::vector<int>& a, const std::vector<int>& b)
+{
+    return std::any_of(a.begin(), a.end(), [&b](int word) { return std::find(b.begin(), b.end(), word) != b.end(); });
+}
+
+} // namespace
+
+TBirthEstimate TBirthEstimate::of(const TIndividual* person)
+{
+    TBirthEstimate estimate;
+    ResetEstimateNesting();
+    EstimateBirthRange(person, person, estimate.min, estimate.max);
+    return estimate;
+}
+
+int TBirthEstimate::midpoint() const
+{
+    if (min == OPEN_MIN_YEAR)
+        return max;
+    if (max == OPEN_MAX_YEAR)
+        return min;
+    return (min + max) / 2;
+}
+
+bool TBirthEstimate::compatible(const TBirthEstimate& other) const
+{
+    return open() || other.open() || std::abs(midpoint() - other.midpoint()) < kBirthYearsApart;
+}
+
+void TNameWordCache::append(const QByteArray& utf8, std::vector<int>& words)
+{
+    if (utf8.isEmpty())
+        return;
+    QStringList split;
+    SplitStringToList(QString::fromUtf8(utf8), split, m_precision);
+    for (const QString& word : split) {
+        const QString folded = word.toCaseFolded();
+        auto id = m_ids.constFind(folded);
+        if (id == m_ids.constEnd())
+            id = m_ids.insert(folded, int(m_ids.size()));
+        words.push_back(*id);
+    }
+}
+
+TNameWordCache::Words TNameWordCache::make(const TIndividual* person)
+{
+    Words words;
+    if (const TName* primary = person->NameGet(0)) {
+        words.hasPrimarySurname = !primary->Lastname().isEmpty();
+        words.hasPrimaryGiven = !primary->Firstname().isEmpty();
+        append(primary->Lastname(), words.surnames);
+        append(primary->Firstname(), words.given);
+    }
+    for (int i = 0; i < person->NameCount(); ++i) {
+        const TName* name = person->NameGet(i);
+        append(name->Lastname(), words.surnames);
+        append(name->Firstname(), words.given);
+    }
+    return words;
+}
+
+void TNameWordCache::fillIndexed(const std::vector<TIndividual*>& persons)
+{
+    m_indexedPersons = persons;
+    m_indexed.clear();
+    m_indexed.reserve(persons.size());
+    for (const TIndividual* person : persons)
+        m_indexed.push_back(make(person));
+}
+
+const TNameWordCache::Words& TNameWordCache::of(const TIndividual* person)
+{
+    if (person->tempmode == tmProcessing && person->tempptr) {
+        const int index = person->TempProcessing()->processid;
+        if (index >= 0 && size_t(index) < m_indexed.size() && m_indexedPersons[size_t(index)] == person)
+            return m_indexed[size_t(index)];
+    }
+    auto found = m_others.find(person);
+    if (found == m_others.end())
+        found = m_others.emplace(person, make(person)).first;
+    return found->second;
+}
+
+namespace {
+
+void checkNameWords(const TNameWordCache::Words& wa, const TNameWordCache::Words& wb, bool includelastname,
+                    int& numchecks, int& numhits)
+{
+    numchecks = 0;
+    numhits = 0;
+    if (includelastname && wa.hasPrimarySurname && wb.hasPrimarySurname) {
+        ++numchecks;
+        if (anyShared(wa.surnames, wb.surnames))
+            ++numhits;
+    }
+    if (wa.hasPrimaryGiven && wb.hasPrimaryGiven) {
+        ++numchecks;
+        // At least half of the shorter list, exactly: 2n >= min.
+        if (size_t(2 * occurrences(wa.given, wb.given)) >= std::min(wa.given.size(), wb.given.size()))
+            ++numhits;
+    }
+}
+
+} // namespace
+
+void CheckNameSimilarity(TNameWordCache& words, const TIndividual* a, const TIndividual* b, bool includelastname,
+                         int& numchecks, int& numhits)
+{
+    checkNameWords(words.of(a), words.of(b), includelastname, numchecks, numhits);
+}
+
+void CheckNameSimilarity(const TIndividual* a, const TIndividual* b, int precision, bool includelastname,
+                         int& numchecks, int& numhits)
+{
+    TNameWordCache words(precision);
+    CheckNameSimilarity(words, a, b, includelastname, numchecks, numhits);
+}
+
+namespace {
+
+// wordsa, wordsb: the two persons' own words when the caller has them at hand.
+int similarity(TNameWordCache& words, const QString& lastnamea, const QString& lastnameb, const TIndividual* a,
+               bool allowSiblings, const TIndividual* b, const TBirthEstimate* birtha, const TBirthEstimate* birthb,
+               const TNameWordCache::Words* wordsa, const TNameWordCache::Words* wordsb)
+{
+    if (!a || !b)
+        return 0;
+    if (bothSexesStated(a, b) && a->Fsex != b->Fsex)
+        return 0;
+    if ((!allowSiblings && IsSiblingOf(a, b)) || distinct(a, b))
+        return 0;
+    int checkct = 0;
+    int simct = 0;
+    if (!lastnamea.isEmpty() && !lastnameb.isEmpty()) {
+        ++checkct;
+        if (lastnamea != lastnameb)
+            return 0;
+        ++simct;
+    }
+    if (birtha && birthb) {
+        ++checkct;
+        if (!birtha->compatible(*birthb))
+            return 0;
+        ++simct;
+    }
+    if (simct < 1)
+        return 0;
+    const auto add = [&](const TIndividual* x, const TIndividual* y, bool withSurnames) {
+        int checks = 0, hits = 0;
+        CheckNameSimilarity(words, x, y, withSurnames, checks, hits);
+        checkct += checks;
+        simct += hits;
+    };
+    {
+        int checks = 0, hits = 0;
+        checkNameWords(wordsa ? *wordsa : words.of(a), wordsb ? *wordsb : words.of(b), false, checks, hits);
+        checkct += checks;
+        simct += hits;
+    }
+    if (simct < 2)
+        return 0;
+    const TIndividual* fatherA = a->father();
+    const TIndividual* fatherB = b->father();
+    if (fatherA && fatherB) {
+        if (fatherA == fatherB) {
+            ++checkct;
+            ++simct;
+        } else {
+            add(fatherA, fatherB, true);
+        }
+    }
+    const TIndividual* motherA = a->mother();
+    const TIndividual* motherB = b->mother();
+    if (motherA && motherB)
+        add(motherA, motherB, true);
+    for (int i = 0; i < a->MarriageCount(); ++i) {
+        const TIndividual* partnerA = a->married_to(i);
+        if (!partnerA)
+            continue;
+        for (int j = 0; j < b->MarriageCount(); ++j)
+            if (const TIndividual* partnerB = b->married_to(j))
+                add(partnerA, partnerB, true);
+    }
+    if (checkct < 3)
+        simct = 0;
+    // simct / checkct >= 0.75, in whole numbers.
+    if (checkct <= 0 || simct <= 0 || 4 * simct < 3 * checkct)
+        return 0;
+    if (IsDescendentOf(a, b, kDescentLinks) || IsDescendentOf(b, a, kDescentLinks))
+        return 0;
+    return int(std::nearbyint(double(simct) * 100.0 / double(checkct)));
+}
+
+} // namespace
+
+int Similarity(TNameWordCache& words, const QString& lastnamea, const QString& lastnameb, const TIndividual* a,
+               bool allowSiblings, const TIndividual* b, const TBirthEstimate* birtha, const TBirthEstimate* birthb)
+{
+    return similarity(words, lastnamea, lastnameb, a, allowSiblings, b, birtha, birthb, nullptr, nullptr);
+}
+
+int Similarity(const QString& lastnamea, const QString& lastnameb, const TIndividual* a, bool allowSiblings,
+               int precision, const TIndividual* b, const TBirthEstimate* birtha, const TBirthEstimate* birthb)
+{
+    TNameWordCache words(precision);
+    return Similarity(words, lastnamea, lastnameb, a, allowSiblings, b, birtha, birthb);
+}
+
+QStringList SurnameSearchWords(const TIndividual* person, bool* unfiled)
+{
+    QStringList words;
+    for (int i = 0; i < person->NameCount(); ++i)
+        if (const TName* name = person->NameGet(i); !name->Lastname().isEmpty())
+            SplitStringToList(QString::fromUtf8(name->Lastname()), words, 0);
+    if (words.size() > 1)
+        words.removeIf([](const QString& word) { return word.size() < 4; });
+    const bool remained = !words.isEmpty();
+    words.removeIf([](const QString& word) { return word.size() < 2; });
+    if (unfiled)
+        *unfiled = remained && words.isEmpty();
+    return words;
+}
+
+struct TSimilarSearch::Impl {
+    // One filing of a person under a word; seq is its place in the order of filing (tree
+    // order, then the person's words in order), which decides who is kept in a pair.
+    struct Entry {
+        int person;
+        int seq;
+    };
+    struct Group {
+        QString word;
+        std::vector<Entry> entries;
+    };
+    struct Best {
+        int score = 0;
+        int keep = 0;
+        int merge = 0;
+    };
+
+    std::vector<TIndividual*> persons;
+    std::vector<TBirthEstimate> births;
+    std::vector<TGender> sexes;      // read often: kept beside each other
+    std::vector<Group> groups;       // in order of first filing
+    std::vector<Entry> withoutWord;  // persons without a surname word
+    std::vector<int> filedPersons;   // persons filed under some word, in tree order
+    std::vector<std::uint8_t> filings;                 // how often each person is filed (2: more)
+    std::vector<Best> metOnce;                         // pairs that can be met only once
+    std::unordered_map<std::uint64_t, Best> metAgain;  // pairs that may be met again
+    TNameWordCache words{0};
+    WorkProgress* host = nullptr;
+    QElapsedTimer sinceYield;
+    std::int64_t workDone = 0;
+    std::int64_t workTotal = 1;
+    bool cancelled = false;
+
+    explicit Impl(const TFamTree& tree);
+    bool slice();
+    void compare(const Entry& x, const Entry& y, const QString& word);
+    // The entries of persons with no birth estimate, and the others by the middle year.
+    void splitByBirth(const std::vector<Entry>& entries, std::vector<Entry>& open, std::vector<Entry>& dated) const;
+    void pairsWithin(const std::vector<Entry>& entries, const QString& word);
+    void filedAgainstUnnamed();
+    void collect(TMergeList& mergelist) const;
+};
+
+TSimilarSearch::Impl::Impl(const TFamTree& tree)
+{
+    persons.assign(tree.INDIviduals->begin(), tree.INDIviduals->end());
+    births.reserve(persons.size());
+    QHash<QString, int> groupOf;
+    int seq = 0;
+    for (int p = 0; p < int(persons.size()); ++p) {
+        bool unfiled = false;
+        const QStringList personWords = SurnameSearchWords(persons[size_t(p)], &unfiled);
+        for (const QString& word : personWords) {
+            auto at = groupOf.constFind(word);
+            if (at == groupOf.constEnd()) {
+                at = groupOf.insert(word, int(groups.size()));
+                groups.push_back(Group{word, {}});
+            }
+            groups[size_t(*at)].entries.push_back(Entry{p, seq++});
+        }
+        filings.push_back(std::uint8_t(std::min<qsizetype>(personWords.size(), 2)));
+        if (!personWords.isEmpty())
+            filedPersons.push_back(p);
+        else if (!unfiled)
+            withoutWord.push_back(Entry{p, seq++});
+        births.push_back(TBirthEstimate::of(persons[size_t(p)]));
+        sexes.push_back(persons[size_t(p)]->Fsex);
+    }
+    workTotal = std::max<std::int64_t>(1, seq + std::int64_t(filedPersons.size()));
+}
+
+bool TSimilarSearch::Impl::slice()
+{
+    if (!host || cancelled)
+        return !cancelled;
+    if (sinceYield.isValid() && sinceYield.elapsed() < kSliceMs)
+        return true;
+    host->progress(10 + int(90 * workDone / workTotal));
+    cancelled = !host->yield();
+    sinceYield.start();
+    return !cancelled;
+}
+
+void TSimilarSearch::Impl::compare(const Entry& x, const Entry& y, const QString& word)
+{
+    if (x.person == y.person)
+        return;
+    const TGender sexX = sexes[size_t(x.person)];
+    const TGender sexY = sexes[size_t(y.person)];
+    if (sexX != sexY && sexX != sexunknown && sexY != sexunknown)
+        return;
+    // The entry filed first is kept.
+    const Entry& first = x.seq < y.seq ? x : y;
+    const Entry& second = x.seq < y.seq ? y : x;
+    const int s = similarity(words, word, word, persons[size_t(first.person)], true, persons[size_t(second.person)],
+                             &births[size_t(first.person)], &births[size_t(second.person)],
+                             &words.at(first.person), &words.at(second.person));
+    if (s <= 74)
+        return;
+    // Two persons filed once each meet only once.
+    if (filings[size_t(first.person)] < 2 && filings[size_t(second.person)] < 2) {
+        metOnce.push_back(Best{s, first.person, second.person});
+        return;
+    }
+    const auto [low, high] = std::minmax(first.person, second.person);
+    Best& best = metAgain[(std::uint64_t(std::uint32_t(low)) << 32) | std::uint32_t(high)];
+    // A pair met several times keeps its best score; of equal ones, the one that keeps the
+    // person earlier in the tree.
+    if (s > best.score || (s == best.score && first.person < best.keep)) {
+        best.score = s;
+        best.keep = first.person;
+        best.merge = second.person;
+    }
+}
+
+void TSimilarSearch::Impl::splitByBirth(const std::vector<Entry>& entries, std::vector<Entry>& open,
+                                        std::vector<Entry>& dated) const
+{
+    for (const Entry& e : entries)
+        (births[size_t(e.person)].open() ? open : dated).push_back(e);
+    std::stable_sort(dated.begin(), dated.end(), [this](const Entry& x, const Entry& y) {
+        return births[size_t(x.person)].midpoint() < births[size_t(y.person)].midpoint();
+    });
+}
+
+// Every two entries whose births can pass, without looking at the others: the undated
+// ones meet everyone, the dated ones those within the years that can pass.
+void TSimilarSearch::Impl::pairsWithin(const std::vector<Entry>& entries, const QString& word)
+{
+    std::vector<Entry> open;
+    std::vector<Entry> dated;
+    splitByBirth(entries, open, dated);
+    for (size_t i = 0; i < open.size() && slice(); ++i) {
+        for (size_t j = i + 1; j < open.size(); ++j)
+            compare(open[i], open[j], word);
+        for (const Entry& d : dated)
+            compare(open[i], d, word);
+        ++workDone;
+    }
+    for (size_t i = 0; i < dated.size() && slice(); ++i) {
+        const int mid = births[size_t(dated[i].person)].midpoint();
+        for (size_t j = i + 1; j < dated.size(); ++j) {
+            if (births[size_t(dated[j].person)].midpoint() - mid >= kBirthYearsApart)
+                break;
+            compare(dated[i], dated[j], word);
+        }
+        ++workDone;
+    }
+}
+
+// Each person filed under a word against the persons without one, with no surname words.
+void TSimilarSearch::Impl::filedAgainstUnnamed()
+{
+    std::vector<Entry> open;
+    std::vector<Entry> dated;
+    splitByBirth(withoutWord, open, dated);
+    const auto byMidpoint = [this](const Entry& e, int year) { return births[size_t(e.person)].midpoint() < year; };
+    // The filed person is kept: it sits in the earlier bucket of the comparison.
+    const auto against = [this](int filed, const Entry& unnamed) {
+        compare(Entry{filed, -1}, unnamed, QString());
+    };
+    for (size_t k = 0; k < filedPersons.size() && slice(); ++k) {
+        const int p = filedPersons[k];
+        ++workDone;
+        for (const Entry& e : open)
+            against(p, e);
+        const TBirthEstimate& birth = births[size_t(p)];
+        if (birth.open()) {
+            for (const Entry& e : dated)
+                against(p, e);
+            continue;
+        }
+        const int mid = birth.midpoint();
+        auto it = std::lower_bound(dated.begin(), dated.end(), mid - kBirthYearsApart + 1, byMidpoint);
+        for (; it != dated.end() && births[size_t(it->person)].midpoint() - mid < kBirthYearsApart; ++it)
+            against(p, *it);
+    }
+}
+
+void TSimilarSearch::Impl::collect(TMergeList& mergelist) const
+{
+    std::vector<Best> pairs = metOnce;
+    pairs.reserve(metOnce.size() + metAgain.size());
+    for (const auto& [key, best] : metAgain)
+        pairs.push_back(best);
+    std::sort(pairs.begin(), pairs.end(),
+              [](const Best& x, const Best& y) { return std::pair(x.keep, x.merge) < std::pair(y.keep, y.merge); });
+    for (const Best& best : pairs) {
+        TMergeListEntry entry;
+        entry.couple.keepindi = persons[size_t(best.keep)];
+        entry.couple.mergeindi = persons[size_t(best.merge)];
+        entry.couple.method = methodSIM;
+        entry.couple.similarity = (best.score - 75) * 4;
+        entry.couple.siblings = IsSiblingOf(entry.couple.keepindi, entry.couple.mergeindi);
+        mergelist.push_back(std::move(entry));
+    }
+}
+
+TSimilarSearch::TSimilarSearch(const TFamTree& tree) : d(std::make_unique<Impl>(tree)) {}
+
+TSimilarSearch::~TSimilarSearch() = default;
+
+namespace {
+
+// Each person's processing record holds its position in the tree for the time of the
+// search, so that its name words are found at once; records another pass holds stay.
+class ProcessingPositions {
+public:
+    explicit ProcessingPositions(const std::vector<TIndividual*>& persons)
+    {
+        for (size_t i = 0; i < persons.size(); ++i) {
+            TIndividual* person = persons[i];
+            if (person->tempmode != tmNone)
+                continue;
+            person->PrepareForProcessing();
+            person->TempProcessing()->processid = std::int32_t(i);
+            m_prepared.push_back(person);
+        }
+    }
+    ~ProcessingPositions()
+    {
+        for (TIndividual* person : m_prepared)
+            person->FinishProcessing();
+    }
+    ProcessingPositions(const ProcessingPositions&) = delete;
+    ProcessingPositions& operator=(const ProcessingPositions&) = delete;
+
+private:
+    std::vector<TIndividual*> m_prepared;
+};
+
+} // namespace
+
+bool TSimilarSearch::run(TMergeList& mergelist, WorkProgress& host)
+{
+    const ProcessingPositions positions(d->persons);
+    d->words.fillIndexed(d->persons);
+    d->host = &host;
+    d->sinceYield.invalidate();
+    host.progress(10);
+    for (const Impl::Group& group : d->groups) {
+        if (d->cancelled)
+            break;
+        d->pairsWithin(group.entries, group.word);
+    }
+    if (!d->cancelled)
+        d->pairsWithin(d->withoutWord, QString());
+    if (!d->cancelled)
+        d->filedAgainstUnnamed();
+    d->collect(mergelist);
+    if (!d->cancelled)
+        host.progress(100);
+    return !d->cancelled;
+}
+
+void CreateSimilarMergeList(const TFamTree& tree, TMergeList& mergelist, WorkProgress* host)
+{
+    TSimilarSearch search(tree);
+    search.run(mergelist, host ? *host : silentWorkProgress());
+}
+
+void SortMergeList(TMergeList& mergelist)
+{
+    struct Keyed {
+        TMergeListEntry* entry;
+        QString kept;
+        QString merged;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(mergelist.size());
+    for (TMergeListEntry& entry : mergelist)
+        keyed.push_back({&entry, getnameanddates(entry.couple.keepindi), getnameanddates(entry.couple.mergeindi)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+        const TMergeCouple& a = x.entry->couple;
+        const TMergeCouple& b = y.entry->couple;
+        if (a.method != b.method)
+            return a.method == methodGUID;
+        if (a.siblings != b.siblings)
+            return !a.siblings;
+        if (a.similarity != b.similarity)
+            return a.similarity > b.similarity;
+        // Code-unit order, as QString's operators compare.
+        if (x.kept != y.kept)
+            return x.kept < y.kept;
+        return x.merged < y.merged;
+    });
+    TMergeList sorted;
+    sorted.reserve(mergelist.size());
+    for (const Keyed& k : keyed)
+        sorted.push_back(std::move(*k.entry));
+    mergelist = std::move(sorted);
+}
+
+} // namespace tuvo
