@@ -21,6 +21,9 @@ namespace tuvo {
 
 namespace {
 
+// How far a window opens further on while another sits at its place.
+constexpr int kCascadeStep = 24;
+
 int paneSize(const QSplitter* splitter, const QWidget* pane)
 {
     return splitter->orientation() == Qt::Horizontal ? pane->width() : pane->height();
@@ -84,20 +87,6 @@ bool placeTaken(const QWidget* window, const QWidget* owner, const QRect& place)
     return false;
 }
 
-// The frame a window will have. Before the window manager has framed it, a window's frame
-// is only known from its owner's, and a maximized owner is drawn without borders: a window
-// of its own takes at least a style's frame.
-QMargins expectedFrame(const QWidget* window)
-{
-    const QStyle* style = window->style();
-    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
-    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    const QMargins least(border, title + border, border, border);
-    const QMargins known = frameMargins(window);
-    return {std::max(known.left(), least.left()), std::max(known.top(), least.top()),
-            std::max(known.right(), least.right()), std::max(known.bottom(), least.bottom())};
-}
-
 } // namespace
 
 void PlaceNewWindow(QWidget* window, const QList<QRect>& screens)
@@ -130,7 +119,6 @@ void PlaceOverOwner(QWidget* window, const QList<QRect>& screens)
         over = free;
     if (over.isEmpty())
         return;
-    constexpr int kCascadeStep = 24;
     QPoint corner = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
     // Never over the ribbon, where the commands are.
     if (!free.isEmpty())
@@ -148,6 +136,52 @@ void PlaceOverOwner(QWidget* window, const QList<QRect>& screens)
     const QMargins shift = framed ? QMargins() : frameMargins(window);
     window->move(place.left + shift.left(), place.top + shift.top());
 }
+
+QMargins expectedFrame(const QWidget* window)
+{
+    const QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QMargins least(border, title + border, border, border);
+    const QMargins known = frameMargins(window);
+    return {std::max(known.left(), least.left()), std::max(known.top(), least.top()),
+            std::max(known.right(), least.right()), std::max(known.bottom(), least.bottom())};
+}
+
+// The part of the shown main window that holds its commands (the ribbon), in screen
+// coordinates; empty when there is none or the window is the main window.
+QRect commandBand(const QWidget* window)
+{
+    const QWidget* main = shownMainWindow(window);
+    const QRect free = main ? CommandFreeArea() : QRect();
+    if (free.isEmpty())
+        return {};
+    const QRect outer = main->frameGeometry();
+    return QRect(QPoint(outer.left(), outer.top()), QPoint(outer.right(), free.top() - 1));
+}
+
+// A restored place (a frame) kept clear of the main window's commands: one that would cover
+// them goes below them on its screen, made shorter where the screen ends first. Then, while
+// another window sits at that place, a step further on.
+TWindowRect keptClearOfOthers(const QWidget* window, TWindowRect place, const QList<QRect>& screens)
+{
+    const auto rectOf = [](const TWindowRect& r) { return QRect(r.left, r.top, r.width, r.height); };
+    const QRect commands = commandBand(window);
+    QList<QRect> room = screens;
+    if (!commands.isEmpty() && rectOf(place).intersects(commands)) {
+        for (QRect& screen : room)
+            if (screen.intersects(commands))
+                screen.setTop(std::min(std::max(screen.top(), commands.bottom() + 1), screen.bottom()));
+        place = clampToScreens(place, room);
+    }
+    const QWidget* owner = shownOwner(window);
+    for (int step = 0; step < 10 && placeTaken(window, owner, rectOf(place)); ++step) {
+        const TWindowRect further{place.left + kCascadeStep, place.top + kCascadeStep, place.width, place.height};
+        place = clampToScreens(further, room);
+    }
+    return place;
+}
+
 
 QSize sizeOnScreen(const QWidget* window, const QSize& wanted, const QRect& workArea)
 {
@@ -220,10 +254,11 @@ bool GetWindowDimensions(const QString& name, QWidget* window, const QList<QRect
     const qint64 height = std::max(entry->height > 0 ? entry->height : window->height(), least.height());
     // The stored place is the window's inside; its frame must fit on the screen as well.
     const QMargins frame = window->isWindow() ? frameMargins(window) : QMargins();
-    const TWindowRect place = clampToScreens(
+    TWindowRect place = clampToScreens(
         {toInt(qint64(entry->left) - frame.left()), toInt(qint64(entry->top) - frame.top()),
          toInt(width + frame.left() + frame.right()), toInt(height + frame.top() + frame.bottom())},
         screens);
+    place = keptClearOfOthers(window, place, screens);
     // The inside is placed, not the frame: before the window manager has framed the window
     // its frame is not known, and a frame position would land a title bar lower.
     window->setGeometry(place.left + frame.left(), place.top + frame.top(),
