@@ -80,7 +80,9 @@ bool placeTaken(const QWidget* window, const QWidget* owner, const QRect& place)
         if (top == window || top == owner || top == main || qobject_cast<const QMainWindow*>(top)
             || !top->isVisible())
             continue;
-        const QRect other = top->frameGeometry();
+        // A window not framed yet (opened a moment ago) has its frame still to come.
+        const bool framed = top->frameGeometry() != top->geometry();
+        const QRect other = framed ? top->frameGeometry() : top->geometry().marginsAdded(frameMargins(top));
         if (other.topLeft() == place.topLeft() || (other.center() - place.center()).manhattanLength() <= 8)
             return true;
     }
