@@ -10,6 +10,7 @@
 #include "tests/settings/ui/UiTestSupport.h"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -77,6 +78,27 @@ TEST_F(WindowOwnershipTest, AWindowBelongsToTheMainWindowAndStaysAboveIt)
     window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+// A command chosen in a menu opens its window while the menu still shows: the window belongs
+// to the window the menu came from and opens over it, not over the menu.
+TEST_F(WindowOwnershipTest, AWindowOpenedFromAMenuBelongsToTheWindowBelowTheMenu)
+{
+    ASSERT_TRUE(activate(&main));
+    QMenu menu(&main);
+    menu.addAction(QStringLiteral("New Task"));
+    menu.popup(main.mapToGlobal(QPoint(5, 30)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QWidget* window = newWindow();
+    OwnWindow(window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(WindowOwner(window), &main);
+    const QRect free = CommandFreeArea();
+    EXPECT_LE(std::abs(window->frameGeometry().center().x() - free.center().x()), 8);
+    EXPECT_GE(window->frameGeometry().top(), free.top());
+    menu.close();
+    delete window;
 }
 
 TEST_F(WindowOwnershipTest, AWindowOpenedFromAnotherStaysAboveThatOne)
