@@ -167,6 +167,9 @@ QRect commandBand(const QWidget* window)
 // another window sits at that place, a step further on.
 TWindowRect keptClearOfOthers(const QWidget* window, TWindowRect place, const QList<QRect>& screens)
 {
+    // The main window takes its own place, whatever else shows (the start picture).
+    if (window == OwningMainWindow() || qobject_cast<const QMainWindow*>(window))
+        return place;
     const auto rectOf = [](const TWindowRect& r) { return QRect(r.left, r.top, r.width, r.height); };
     const QRect commands = commandBand(window);
     QList<QRect> room = screens;
