@@ -181,8 +181,8 @@ TWindowRect keptClearOfOthers(const QWidget* window, TWindowRect place, const QL
     }
     const QWidget* owner = shownOwner(window);
     for (int step = 0; step < 10 && placeTaken(window, owner, rectOf(place)); ++step) {
-        const TWindowRect further{place.left + kCascadeStep, place.top + kCascadeStep, place.width, place.height};
-        place = clampToScreens(further, room);
+        place = clampToScreens({place.left + kCascadeStep, place.top + kCascadeStep, place.width, place.height},
+                               room);
     }
     return place;
 }

@@ -63,9 +63,9 @@ int widthForTitle(const QWidget* window);
 // stored width or height of 0 or less keeps the window's own), then every splitter
 // with a recorded size. A place that would cover the main window's commands goes below
 // them (made shorter where the screen ends first), and while another window sits at that
-// place it moves a step further on, as a new window does. False when there is no entry: the window is then placed as a new
-// one (PlaceNewWindow). Call it once the window is shown, so that its splitters have
-// their sizes.
+// place it moves a step further on, as a new window does. False when there is no entry:
+// the window is then placed as a new one (PlaceNewWindow). Call it once the window is
+// shown, so that its splitters have their sizes.
 bool GetWindowDimensions(const QString& name, QWidget* window, const QList<QRect>& screens);
 bool GetWindowDimensions(const QString& name, QWidget* window);
 // Records the window's place and its splitters' sizes in the entry of that name,

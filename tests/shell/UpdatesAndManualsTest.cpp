@@ -318,7 +318,8 @@ TEST_F(UpdatesAndManualsTest, WithoutAPdfViewerF1SaysWhereTheManualLies)
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(ui->boxes.size(), 1u);
     // The path stands on a line of its own, where the box keeps it whole.
-    EXPECT_TRUE(ui->boxes[0].text.endsWith(QStringLiteral("\n\n") + programLocations().programFolder + u'/' + expected))
+    EXPECT_TRUE(ui->boxes[0].text.endsWith(QStringLiteral("\n\n") + programLocations().programFolder + u'/'
+                                           + expected))
         << qPrintable(ui->boxes[0].text);
 }
 

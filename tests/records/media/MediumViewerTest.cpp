@@ -286,7 +286,8 @@ TEST_F(MediumViewerTest, OpensFittedBelowTheCommandsAndZoomsOnlyWhatCanZoom)
         QSize picture;
     } kCases[] = {{"portrait", {600, 800}}, {"landscape", {1600, 900}}, {"small", {200, 150}}};
     for (const auto& c : kCases) {
-        TEditMultimediaForm* viewer = open(medium(writePicture(QStringLiteral("%1.png").arg(c.what), c.picture), "PNG"));
+        const QString file = writePicture(QStringLiteral("%1.png").arg(c.what), c.picture);
+        TEditMultimediaForm* viewer = open(medium(file, "PNG"));
         QApplication::processEvents();
         const QSize shown = viewer->Image1->size();
         const QSize viewport = viewer->ScrollBox->viewport()->size();
@@ -303,7 +304,8 @@ TEST_F(MediumViewerTest, OpensFittedBelowTheCommandsAndZoomsOnlyWhatCanZoom)
 
     // At its least size, frame included, the viewer fits the room of a 1024 x 700 screen.
     TEditMultimediaForm* viewer = open(medium(writePicture("least.png", {600, 800}), "PNG"));
-    const QSize least = viewer->minimumSizeHint().expandedTo(viewer->minimumSize()).grownBy(expectedFrame(viewer));
+    const QSize least =
+        viewer->minimumSizeHint().expandedTo(viewer->minimumSize()).grownBy(expectedFrame(viewer));
     EXPECT_LE(least.width(), 1024);
     EXPECT_LE(least.height(), 700 - 170);
 

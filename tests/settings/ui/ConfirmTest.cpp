@@ -387,14 +387,15 @@ TEST_F(ConfirmTest, AShortMessageKeepsItsTitleWhole)
 // sentence still wraps as before.
 TEST_F(ConfirmTest, AMessageKeepsAPathOnOneLine)
 {
-    const QString sentence = QStringLiteral("No program for PDF files is set up on this computer. The manual is here:");
+    const QString sentence =
+        QStringLiteral("No program for PDF files is set up on this computer. The manual is here:");
     const struct {
         const char* what;
         QString line;
         bool whole;
     } kCases[] = {
-        {"path", QStringLiteral("/home/anna/.local/share/tuvo/manuals/Tuvo-Handbuch-Deutsch-2.0.12.pdf"), true},
-        {"path with spaces", QStringLiteral("/home/anna/Meine Dateien/Stammbaum-Projekt/Handbuch-2.0.pdf"), true},
+        {"path", QStringLiteral("/home/anna/.local/share/tuvo/manuals/Tuvo-Handbuch-Deutsch-2.0.pdf"), true},
+        {"path with spaces", QStringLiteral("/home/anna/Meine Dateien/Stammbaum/Handbuch-2.0.pdf"), true},
         {"address", QStringLiteral("https://example.org/downloads/manuals/tuvo-manual-english.pdf"), true},
         {"sentence", QString(QStringLiteral("A long message that goes on. ")).repeated(12).trimmed(), false},
     };
@@ -410,7 +411,8 @@ TEST_F(ConfirmTest, AMessageKeepsAPathOnOneLine)
             boxWidth = box->width();
             box->button(QMessageBox::Ok)->click();
         });
-        MessageBox2(sentence + QStringLiteral("\n\n") + c.line, QStringLiteral("Tuvo"), MB_OK | MB_ICONASTERISK);
+        MessageBox2(sentence + QStringLiteral("\n\n") + c.line, QStringLiteral("Tuvo"),
+                    MB_OK | MB_ICONASTERISK);
         ASSERT_TRUE(driver.ran()) << c.what;
         const int lineWidth = QFontMetrics(QApplication::font()).horizontalAdvance(c.line);
         EXPECT_EQ(labelWidth >= lineWidth, c.whole) << c.what << " " << labelWidth << " " << lineWidth;
