@@ -181,8 +181,9 @@ TWindowRect keptClearOfOthers(const QWidget* window, TWindowRect place, const QL
     }
     const QWidget* owner = shownOwner(window);
     for (int step = 0; step < 10 && placeTaken(window, owner, rectOf(place)); ++step) {
-        place = clampToScreens({place.left + kCascadeStep, place.top + kCascadeStep, place.width, place.height},
-                               room);
+        place.left += kCascadeStep;
+        place.top += kCascadeStep;
+        place = clampToScreens(place, room);
     }
     return place;
 }
