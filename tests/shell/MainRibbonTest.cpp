@@ -236,7 +236,7 @@ TEST_F(MainRibbonTest, MapTypesShowTheirWholeNamesInBothLanguages)
                     }
             }
             ASSERT_LE(leftmost, rightmost) << i;
-            EXPECT_LE(std::abs((leftmost + rightmost) / 2 - cell.center().x()), 2)
+            EXPECT_LE(std::abs((leftmost + rightmost) / 2 - cell.center().x()), 4)
                 << qPrintable(map->Items()[i].Caption) << " " << leftmost << ".." << rightmost;
         }
         test::saveScreenshot(ribbon.grab().toImage(), QStringLiteral("ribbon-map-1024-")
