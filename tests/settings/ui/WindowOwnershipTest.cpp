@@ -194,7 +194,7 @@ TEST_F(WindowOwnershipTest, RestoredWindowsKeepClearOfTheRibbonAndOfEachOther)
         entry = c.stored;
         entry.name = QStringLiteral("Restored");
         QWidget* window = newWindow();
-        OwnWindow(window);
+        OwnWindow(window, &main);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << c.what;
         ASSERT_TRUE(GetWindowDimensions(QStringLiteral("Restored"), window, screen)) << c.what;
@@ -217,7 +217,7 @@ TEST_F(WindowOwnershipTest, RestoredWindowsKeepClearOfTheRibbonAndOfEachOther)
     QWidget* first = newWindow();
     QWidget* second = newWindow();
     for (QWidget* window : {first, second}) {
-        OwnWindow(window);
+        OwnWindow(window, &main);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         ASSERT_TRUE(GetWindowDimensions(QStringLiteral("Restored"), window, screen));
