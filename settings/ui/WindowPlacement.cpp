@@ -71,14 +71,18 @@ const QWidget* shownOwner(const QWidget* window)
     return shownMainWindow(window);
 }
 
-// Whether another shown window (the main window and the owner aside) sits at that place:
-// its frame's corner or its centre where the place has them.
+// Whether another shown window sits at that place: its frame's corner or its centre where
+// the place has them. The main window does not count, nor the owner a window opens centred
+// over, unless the owner is a window of the same kind (a viewer opened from a viewer).
 bool placeTaken(const QWidget* window, const QWidget* owner, const QRect& place)
 {
     const QWidget* main = OwningMainWindow();
     for (const QWidget* top : QApplication::topLevelWidgets()) {
-        if (top == window || top == owner || top == main || qobject_cast<const QMainWindow*>(top)
-            || !top->isVisible())
+        // Windows of one kind share their class and their name.
+        const bool sameKind = top->metaObject() == window->metaObject() && !top->objectName().isEmpty()
+                              && top->objectName() == window->objectName();
+        if (top == window || (top == owner && !sameKind) || top == main
+            || qobject_cast<const QMainWindow*>(top) || !top->isVisible())
             continue;
         // A window not framed yet (opened a moment ago) has its frame still to come.
         const bool framed = top->frameGeometry() != top->geometry();

@@ -229,6 +229,33 @@ TEST_F(WindowOwnershipTest, RestoredWindowsKeepClearOfTheRibbonAndOfEachOther)
     delete second;
 }
 
+// A window opened from another of its kind (a viewer from a viewer) does not cover it; one
+// opened from a window of another kind is centred over it.
+TEST_F(WindowOwnershipTest, AWindowOpenedFromOneOfItsKindStepsAside)
+{
+    const auto named = [](const char* name) {
+        QWidget* window = newWindow();
+        window->setObjectName(QLatin1String(name));
+        return window;
+    };
+    QWidget* first = named("Viewer");
+    OwnWindow(first, &main);
+    first->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    QWidget* second = named("Viewer");
+    OwnWindow(second, first);
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+    EXPECT_EQ(second->frameGeometry().topLeft(), first->frameGeometry().topLeft() + QPoint(24, 24));
+    QWidget* other = named("Editor");
+    OwnWindow(other, second);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other));
+    EXPECT_EQ(other->frameGeometry().center(), second->frameGeometry().center());
+    for (QWidget* window : {other, second, first})
+        delete window;
+}
+
 TEST_F(WindowOwnershipTest, QuestionsAndMessagesBelongToTheWindowThatAsks)
 {
     QWidget* search = newWindow();
