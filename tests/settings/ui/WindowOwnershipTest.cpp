@@ -234,7 +234,7 @@ TEST_F(WindowOwnershipTest, RestoredWindowsKeepClearOfTheRibbonAndOfEachOther)
 TEST_F(WindowOwnershipTest, AWindowOpenedFromOneOfItsKindStepsAside)
 {
     const auto named = [](const char* name) {
-        QWidget* window = newWindow();
+        QWidget* window = newWindow({200, 150});
         window->setObjectName(QLatin1String(name));
         return window;
     };
