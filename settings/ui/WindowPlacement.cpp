@@ -192,7 +192,6 @@ TWindowRect keptClearOfOthers(const QWidget* window, TWindowRect place, const QL
     return place;
 }
 
-
 QSize sizeOnScreen(const QWidget* window, const QSize& wanted, const QRect& workArea)
 {
     if (!window || workArea.isEmpty())
