@@ -149,9 +149,12 @@ QMargins expectedFrame(const QWidget* window)
     const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
     const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
     const QMargins least(border, title + border, border, border);
+    // A side the manager is known to draw counts as it is; one not known (none drawn on a
+    // maximized owner, or no owner framed yet) takes the style's.
     const QMargins known = frameMargins(window);
-    return {std::max(known.left(), least.left()), std::max(known.top(), least.top()),
-            std::max(known.right(), least.right()), std::max(known.bottom(), least.bottom())};
+    const auto side = [](int knownSide, int leastSide) { return knownSide > 0 ? knownSide : leastSide; };
+    return {side(known.left(), least.left()), side(known.top(), least.top()),
+            side(known.right(), least.right()), side(known.bottom(), least.bottom())};
 }
 
 // The part of the shown main window that holds its commands (the ribbon), in screen

@@ -33,8 +33,8 @@ QMargins frameMargins(const QWidget* window);
 QList<QRect> screenWorkAreas();
 
 // The frame a window will have. Before the window manager has framed it, a window's frame
-// is only known from its owner's, and a maximized owner is drawn without borders: a window
-// of its own takes at least a style's frame.
+// is only known from its owner's, and a maximized owner is drawn without borders: a side
+// not known takes the style's.
 QMargins expectedFrame(const QWidget* window);
 
 // Where a window without a remembered place first opens: centred over its owner (the
