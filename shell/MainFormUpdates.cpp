@@ -20,7 +20,7 @@ namespace tuvo {
 
 namespace {
 const QString kProduct = QStringLiteral("tuvo");
-constexpr int kTextNoPdfViewer = 31380;
+constexpr int kTextNoPdfViewer = 31480;
 } // namespace
 
 void TMainForm::installUpdateServices()

@@ -277,6 +277,8 @@ void TMainRibbon::setImageLists(TProgramImageLists* lists)
         std::vector<TOptionItem> items = map->Items();
         map->setImages(&lists->MapGalleryImages);
         map->setShowCaptions(true);
+        // The maps' pictures are narrower than their cells, which are as wide as the captions.
+        map->ImagesCentered = true;
         for (std::size_t i = 0; i < items.size(); ++i)
             items[i].Action->setProperty(kImageIndexProperty, int(i));
         map->setItems(items);

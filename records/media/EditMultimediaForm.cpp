@@ -15,6 +15,7 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowOwnership.h"
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/AddressOpener.h"
 #include "uicore/MainWindowPort.h"
@@ -473,7 +474,8 @@ void TEditMultimediaForm::setmmfile(TMultimedia* medium)
     const bool playable = style == mfsSound || style == mfsVideo;
     for (QAction* action : {WavPlay, WavPause, WavStop})
         action->setVisible(playable);
-    const bool zoomable = (style == mfsPicture && !m_noPicture) || style == mfsOLE || style == mfsVideo;
+    // A document shows as a card that opens it: zooming would change nothing in it.
+    const bool zoomable = (style == mfsPicture && !m_noPicture) || style == mfsVideo;
     for (QAction* action : {ZoomIn, ZoomOut, ZoomFit})
         action->setVisible(zoomable);
     ZoomSlider->setVisible(zoomable);
@@ -628,7 +630,7 @@ void TEditMultimediaForm::layoutContent()
         break;
     case mfsOLE:
     case mfsSound:
-        DocumentCard->setGeometry(QRect(QPoint(0, 0), style == mfsSound ? DocumentCard->size() : content));
+        DocumentCard->setGeometry(QRect(QPoint(0, 0), DocumentCard->size()));
         break;
     case mfsVideo:
         if (VideoPanel)
@@ -650,16 +652,22 @@ QSize TEditMultimediaForm::room() const
 {
     if (FitRoom)
         return *FitRoom;
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QRect frame = frameGeometry();
-    const int frameWidth = frame.width() - width();
-    const int frameHeight = frame.height() - height();
-    const int left = std::max(frame.left(), free.left()) - free.left();
-    const int top = std::max(frame.top(), free.top()) - free.top();
-    return {free.width() - left - frameWidth, free.height() - top - frameHeight
-                                                  - StatusBar->sizeHint().height()
-                                                  - m_titleLine->sizeHint().height() - 3};
+    // The room the main window leaves below its commands, where the viewer opens and is kept;
+    // without a main window, the screen's.
+    QRect free = CommandFreeArea();
+    if (free.isEmpty()) {
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    }
+    const QMargins frame = expectedFrame(this);
+    // A window not shown yet will be placed within that room: all of it is there. A shown
+    // one has what lies right of and below its corner.
+    const QRect outer = frameGeometry();
+    const int left = isVisible() ? std::max(outer.left() - free.left(), 0) : 0;
+    const int top = isVisible() ? std::max(outer.top() - free.top(), 0) : 0;
+    return {free.width() - left - frame.left() - frame.right(),
+            free.height() - top - frame.top() - frame.bottom() - StatusBar->sizeHint().height()
+                - m_titleLine->sizeHint().height() - 3};
 }
 
 void TEditMultimediaForm::resizeToContent(int margin)

@@ -75,14 +75,24 @@ Ownership* ownershipOf(const QWidget* window)
                   : nullptr;
 }
 
-// The window that opened a new one: the active window, but not a dialog, which goes away
-// soon: the window the dialog belongs to then.
+// Whether the window goes away soon: a dialog, or a menu or other pop-up (a command chosen in
+// a ribbon's menu opens its window while the menu is still shown).
+bool passingWindow(const QWidget* window)
+{
+    return qobject_cast<const QDialog*>(window) || window->windowType() == Qt::Popup
+           || window->windowType() == Qt::ToolTip;
+}
+
+// The window that opened a new one: the active window, but not one that goes away soon: the
+// window that one belongs to then.
 QWidget* openingWindow(const QWidget* opened)
 {
     QWidget* window = QApplication::activeWindow();
-    while (window && qobject_cast<QDialog*>(window) && window->parentWidget())
+    if (!window)
+        window = QApplication::activePopupWidget();
+    while (window && passingWindow(window) && window->parentWidget())
         window = window->parentWidget()->window();
-    if (!window || window == opened || qobject_cast<QDialog*>(window))
+    if (!window || window == opened || passingWindow(window))
         return OwningMainWindow();
     return window;
 }

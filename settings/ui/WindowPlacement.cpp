@@ -21,6 +21,9 @@ namespace tuvo {
 
 namespace {
 
+// How far a window opens further on while another sits at its place.
+constexpr int kCascadeStep = 24;
+
 int paneSize(const QSplitter* splitter, const QWidget* pane)
 {
     return splitter->orientation() == Qt::Horizontal ? pane->width() : pane->height();
@@ -68,34 +71,26 @@ const QWidget* shownOwner(const QWidget* window)
     return shownMainWindow(window);
 }
 
-// Whether another shown window (the main window and the owner aside) sits at that place:
-// its frame's corner or its centre where the place has them.
+// Whether another shown window sits at that place: its frame's corner or its centre where
+// the place has them. The main window does not count, nor the owner a window opens centred
+// over, unless the owner is a window of the same kind (a viewer opened from a viewer).
 bool placeTaken(const QWidget* window, const QWidget* owner, const QRect& place)
 {
     const QWidget* main = OwningMainWindow();
     for (const QWidget* top : QApplication::topLevelWidgets()) {
-        if (top == window || top == owner || top == main || qobject_cast<const QMainWindow*>(top)
-            || !top->isVisible())
+        // Windows of one kind share their class and their name.
+        const bool sameKind = top->metaObject() == window->metaObject() && !top->objectName().isEmpty()
+                              && top->objectName() == window->objectName();
+        if (top == window || (top == owner && !sameKind) || top == main
+            || qobject_cast<const QMainWindow*>(top) || !top->isVisible())
             continue;
-        const QRect other = top->frameGeometry();
+        // A window not framed yet (opened a moment ago) has its frame still to come.
+        const bool framed = top->frameGeometry() != top->geometry();
+        const QRect other = framed ? top->frameGeometry() : top->geometry().marginsAdded(frameMargins(top));
         if (other.topLeft() == place.topLeft() || (other.center() - place.center()).manhattanLength() <= 8)
             return true;
     }
     return false;
-}
-
-// The frame a window will have. Before the window manager has framed it, a window's frame
-// is only known from its owner's, and a maximized owner is drawn without borders: a window
-// of its own takes at least a style's frame.
-QMargins expectedFrame(const QWidget* window)
-{
-    const QStyle* style = window->style();
-    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
-    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    const QMargins least(border, title + border, border, border);
-    const QMargins known = frameMargins(window);
-    return {std::max(known.left(), least.left()), std::max(known.top(), least.top()),
-            std::max(known.right(), least.right()), std::max(known.bottom(), least.bottom())};
 }
 
 } // namespace
@@ -130,7 +125,6 @@ void PlaceOverOwner(QWidget* window, const QList<QRect>& screens)
         over = free;
     if (over.isEmpty())
         return;
-    constexpr int kCascadeStep = 24;
     QPoint corner = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
     // Never over the ribbon, where the commands are.
     if (!free.isEmpty())
@@ -147,6 +141,58 @@ void PlaceOverOwner(QWidget* window, const QList<QRect>& screens)
     const bool framed = window->frameGeometry() != window->geometry();
     const QMargins shift = framed ? QMargins() : frameMargins(window);
     window->move(place.left + shift.left(), place.top + shift.top());
+}
+
+QMargins expectedFrame(const QWidget* window)
+{
+    const QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QMargins least(border, title + border, border, border);
+    // A side the manager is known to draw counts as it is; one not known (none drawn on a
+    // maximized owner, or no owner framed yet) takes the style's.
+    const QMargins known = frameMargins(window);
+    const auto side = [](int knownSide, int leastSide) { return knownSide > 0 ? knownSide : leastSide; };
+    return {side(known.left(), least.left()), side(known.top(), least.top()),
+            side(known.right(), least.right()), side(known.bottom(), least.bottom())};
+}
+
+// The part of the shown main window that holds its commands (the ribbon), in screen
+// coordinates; empty when there is none or the window is the main window.
+QRect commandBand(const QWidget* window)
+{
+    const QWidget* main = shownMainWindow(window);
+    const QRect free = main ? CommandFreeArea() : QRect();
+    if (free.isEmpty())
+        return {};
+    const QRect outer = main->frameGeometry();
+    return QRect(QPoint(outer.left(), outer.top()), QPoint(outer.right(), free.top() - 1));
+}
+
+// A restored place (a frame) kept clear of the main window's commands: one that would cover
+// them goes below them on its screen, made shorter where the screen ends first. Then, while
+// another window sits at that place, a step further on.
+TWindowRect keptClearOfOthers(const QWidget* window, TWindowRect place, const QList<QRect>& screens)
+{
+    // The main window takes its own place, whatever else shows (the start picture).
+    if (window == OwningMainWindow() || qobject_cast<const QMainWindow*>(window))
+        return place;
+    const auto rectOf = [](const TWindowRect& r) { return QRect(r.left, r.top, r.width, r.height); };
+    const QRect commands = commandBand(window);
+    QList<QRect> room = screens;
+    if (!commands.isEmpty() && rectOf(place).intersects(commands)) {
+        for (QRect& screen : room)
+            if (screen.intersects(commands))
+                screen.setTop(std::min(std::max(screen.top(), commands.bottom() + 1), screen.bottom()));
+        place = clampToScreens(place, room);
+    }
+    const QWidget* owner = shownOwner(window);
+    for (int step = 0; step < 10 && placeTaken(window, owner, rectOf(place)); ++step) {
+        place.left += kCascadeStep;
+        place.top += kCascadeStep;
+        place = clampToScreens(place, room);
+    }
+    return place;
 }
 
 QSize sizeOnScreen(const QWidget* window, const QSize& wanted, const QRect& workArea)
@@ -220,10 +266,11 @@ bool GetWindowDimensions(const QString& name, QWidget* window, const QList<QRect
     const qint64 height = std::max(entry->height > 0 ? entry->height : window->height(), least.height());
     // The stored place is the window's inside; its frame must fit on the screen as well.
     const QMargins frame = window->isWindow() ? frameMargins(window) : QMargins();
-    const TWindowRect place = clampToScreens(
+    TWindowRect place = clampToScreens(
         {toInt(qint64(entry->left) - frame.left()), toInt(qint64(entry->top) - frame.top()),
          toInt(width + frame.left() + frame.right()), toInt(height + frame.top() + frame.bottom())},
         screens);
+    place = keptClearOfOthers(window, place, screens);
     // The inside is placed, not the frame: before the window manager has framed the window
     // its frame is not known, and a frame position would land a title bar lower.
     window->setGeometry(place.left + frame.left(), place.top + frame.top(),

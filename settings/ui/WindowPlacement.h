@@ -32,6 +32,11 @@ QMargins frameMargins(const QWidget* window);
 // The work areas of the screens, where windows are kept.
 QList<QRect> screenWorkAreas();
 
+// The frame a window will have. Before the window manager has framed it, a window's frame
+// is only known from its owner's, and a maximized owner is drawn without borders: a side
+// not known takes the style's.
+QMargins expectedFrame(const QWidget* window);
+
 // Where a window without a remembered place first opens: centred over its owner (the
 // window it belongs to, WindowOwnership.h; over the main window: over the part below its
 // commands), never higher than the top of that part (a window larger than that part made
@@ -56,9 +61,11 @@ int widthForTitle(const QWidget* window);
 
 // Applies the entry of that name: the place moved onto the nearest of the screens (a
 // stored width or height of 0 or less keeps the window's own), then every splitter
-// with a recorded size. False when there is no entry: the window is then placed as a new
-// one (PlaceNewWindow). Call it once the window is shown, so that its splitters have
-// their sizes.
+// with a recorded size. A place that would cover the main window's commands goes below
+// them (made shorter where the screen ends first), and while another window sits at that
+// place it moves a step further on, as a new window does. False when there is no entry:
+// the window is then placed as a new one (PlaceNewWindow). Call it once the window is
+// shown, so that its splitters have their sizes.
 bool GetWindowDimensions(const QString& name, QWidget* window, const QList<QRect>& screens);
 bool GetWindowDimensions(const QString& name, QWidget* window);
 // Records the window's place and its splitters' sizes in the entry of that name,

@@ -220,6 +220,25 @@ TEST_F(MainRibbonTest, MapTypesShowTheirWholeNamesInBothLanguages)
             EXPECT_EQ(galleryCaption(caption, metrics, cells[i].width() - 4).text, caption);
         }
         EXPECT_TRUE(map->isVisible());
+        // Each map's picture sits in the middle of its cell, above the caption.
+        const QImage shot = map->grab().toImage();
+        const int captionTop = map->ItemHeight() - map->fontMetrics().height() - 2;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const QRect& cell = cells[i];
+            int leftmost = cell.right();
+            int rightmost = cell.left();
+            for (int y = cell.top() + 4; y < cell.top() + captionTop; ++y) {
+                const QRgb background = shot.pixel(cell.left() + 2, y);
+                for (int x = cell.left() + 3; x <= cell.right() - 3; ++x)
+                    if (shot.pixel(x, y) != background) {
+                        leftmost = std::min(leftmost, x);
+                        rightmost = std::max(rightmost, x);
+                    }
+            }
+            ASSERT_LE(leftmost, rightmost) << i;
+            EXPECT_LE(std::abs((leftmost + rightmost) / 2 - cell.center().x()), 4)
+                << qPrintable(map->Items()[i].Caption) << " " << leftmost << ".." << rightmost;
+        }
         test::saveScreenshot(ribbon.grab().toImage(), QStringLiteral("ribbon-map-1024-")
                                                           + QLatin1String(lng == lngGERMAN ? "de" : "en"));
     }

@@ -317,7 +317,9 @@ TEST_F(UpdatesAndManualsTest, WithoutAPdfViewerF1SaysWhereTheManualLies)
     EXPECT_EQ(checked, QStringList{QStringLiteral("application/pdf")});
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(ui->boxes.size(), 1u);
-    EXPECT_TRUE(ui->boxes[0].text.contains(programLocations().programFolder + u'/' + expected))
+    // The path stands on a line of its own, where the box keeps it whole.
+    EXPECT_TRUE(ui->boxes[0].text.endsWith(QStringLiteral("\n\n") + programLocations().programFolder + u'/'
+                                           + expected))
         << qPrintable(ui->boxes[0].text);
 }
 

@@ -4,6 +4,7 @@
 #include "controls/ribbon/Ribbon.h"
 #include "model/FamTree.h"
 #include "model/Source.h"
+#include "records/tasks/EditTaskForm.h"
 #include "settings/ui/SetupForm.h"
 #include "settings/ui/WindowOwnership.h"
 #include "shell/MainRibbon.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -39,11 +41,11 @@ protected:
         return page ? page->objectName() : QString();
     }
     // A picture dropped on the main window: it opens in a viewer.
-    void dropPicture()
+    void dropPicture(const QString& name = QStringLiteral("harbour.png"))
     {
         QImage image(160, 100, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
-        const QString file = folder + QStringLiteral("/harbour.png");
+        const QString file = folder + u'/' + name;
         EXPECT_TRUE(image.save(file));
         form->DropFiles({file});
     }
@@ -114,6 +116,48 @@ TEST_F(WindowOwnershipWiringTest, AnEditorOpenedFromAListWindowStaysAboveIt)
     EXPECT_EQ(transientOf(editor), sources->windowHandle());
     // It opens over the main window's work area, never over the ribbon.
     EXPECT_GE(editor->frameGeometry().top(), form->AreaBelowRibbon().top());
+}
+
+// The list windows and the task editor open centred across the main window's work area and
+// below its ribbon, on the screen; a second viewer opens a step further on than the first.
+TEST_F(WindowOwnershipWiringTest, WindowsOpenCentredBelowTheRibbonAndNotOverEachOther)
+{
+    start(withFile(family));
+    const QRect free = form->AreaBelowRibbon();
+    const QRect screen = form->screen()->availableGeometry();
+    const auto check = [&](QWidget* window, const char* what) {
+        ASSERT_TRUE(window) << what;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << what;
+        const QRect frame = window->frameGeometry();
+        EXPECT_GE(frame.top(), free.top()) << what;
+        EXPECT_TRUE(screen.contains(frame)) << what;
+        EXPECT_LE(std::abs(frame.center().x() - free.center().x()), 8) << what;
+    };
+    const struct {
+        TWindowKind kind;
+        const char* what;
+    } kLists[] = {{TWindowKind::SourcesForm, "sources"}, {TWindowKind::LocationsForm, "places"},
+                  {TWindowKind::MediaForm, "media"},     {TWindowKind::NotesForm, "notes"},
+                  {TWindowKind::TaskForm, "tasks"}};
+    for (const auto& list : kLists) {
+        form->OpenRecordWindow(list.kind);
+        check(form->windows().window(list.kind), list.what);
+        form->windows().close(list.kind);
+    }
+    check(DoAddTask(), "task editor");
+    form->windows().close(TWindowKind::EditTaskForm);
+
+    dropPicture(QStringLiteral("first.png"));
+    dropPicture(QStringLiteral("second.png"));
+    const QList<QWidget*> viewers = form->windows().multi(TMultiWindowKind::MediaViewer);
+    ASSERT_EQ(viewers.size(), 2);
+    for (QWidget* viewer : viewers)
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    // The list holds the newest first.
+    const QRect first = viewers[1]->frameGeometry();
+    const QRect second = viewers[0]->frameGeometry();
+    EXPECT_LE(std::abs(first.center().x() - free.center().x()), 8);
+    EXPECT_EQ(second.topLeft(), first.topLeft() + QPoint(24, 24));
 }
 
 TEST_F(WindowOwnershipWiringTest, TheViewerAndTheMapBringTheirRibbonPagesForward)

@@ -14,6 +14,8 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
+#include "settings/ui/WindowOwnership.h"
+#include "settings/ui/WindowPlacement.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -264,6 +267,57 @@ TEST_F(MediumViewerTest, FitsALargePictureIntoTheRoom)
     EXPECT_EQ(zoomText(viewer), QStringLiteral("25%"));
     EXPECT_EQ(viewer->naturalSize(), QSize(4000, 3000));
     EXPECT_EQ(viewer->Image1->size(), QSize(1000, 750));
+}
+
+// Opened over a main window, a picture fits the room below the main window's commands whole,
+// at its least size the viewer fits a small screen's room, and a document, which shows as a
+// card to open, offers no zoom.
+TEST_F(MediumViewerTest, OpensFittedBelowTheCommandsAndZoomsOnlyWhatCanZoom)
+{
+    QMainWindow main;
+    main.setGeometry(0, 0, 800, 600);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    // The room below the ribbon, on the test's 800 x 600 screen.
+    const QRect free(0, 150, 800, 420);
+    SetOwningMainWindow(&main, [free] { return free; });
+    const struct {
+        const char* what;
+        QSize picture;
+    } kCases[] = {{"portrait", {600, 800}}, {"landscape", {1600, 900}}, {"small", {200, 150}}};
+    for (const auto& c : kCases) {
+        const QString file = writePicture(QStringLiteral("%1.png").arg(c.what), c.picture);
+        TEditMultimediaForm* viewer = open(medium(file, "PNG"));
+        QApplication::processEvents();
+        const QSize shown = viewer->Image1->size();
+        const QSize viewport = viewer->ScrollBox->viewport()->size();
+        EXPECT_LE(shown.width(), viewport.width()) << c.what;
+        EXPECT_LE(shown.height(), viewport.height()) << c.what;
+        EXPECT_FALSE(viewer->ScrollBox->verticalScrollBar()->isVisible()) << c.what;
+        EXPECT_FALSE(viewer->ScrollBox->horizontalScrollBar()->isVisible()) << c.what;
+        EXPECT_GE(viewer->frameGeometry().top(), free.top()) << c.what;
+        EXPECT_LE(viewer->frameGeometry().bottom(), free.bottom()) << c.what;
+        EXPECT_TRUE(viewer->ZoomSlider->isVisible()) << c.what;
+        test::saveScreenshot(viewer->grab().toImage(), QStringLiteral("viewer-fitted-%1-en").arg(c.what));
+        closeAndFree(viewer);
+    }
+
+    // At its least size, frame included, the viewer fits the room of a 1024 x 700 screen.
+    TEditMultimediaForm* viewer = open(medium(writePicture("least.png", {600, 800}), "PNG"));
+    const QSize least =
+        viewer->minimumSizeHint().expandedTo(viewer->minimumSize()).grownBy(expectedFrame(viewer));
+    EXPECT_LE(least.width(), 1024);
+    EXPECT_LE(least.height(), 700 - 170);
+
+    viewer->setmmfile(medium(writeFile("letter.pdf", "%PDF-1.4\n"), "PDF", QStringLiteral("Letter")));
+    EXPECT_EQ(viewer->mediumStyle(), mfsOLE);
+    EXPECT_FALSE(viewer->ZoomSlider->isVisible());
+    EXPECT_FALSE(viewer->FitButton->isVisible());
+    EXPECT_FALSE(action(viewer, "ZoomIn")->isVisible());
+    EXPECT_FALSE(action(viewer, "ZoomOut")->isVisible());
+    EXPECT_TRUE(viewer->DocumentCard->isVisible());
+    closeAndFree(viewer);
+    SetOwningMainWindow(nullptr);
 }
 
 TEST_F(MediumViewerTest, HugePictureIsDecodedAtTheSizeShownAndFinerOnZoom)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace tuvo {
@@ -379,6 +380,43 @@ TEST_F(ConfirmTest, AShortMessageKeepsItsTitleWhole)
         QFont bold = QApplication::font();
         bold.setBold(true);
         EXPECT_GT(width, QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(caption)) + 100);
+    }
+}
+
+// A file's path or an address on a line of its own is read whole, on one line; a long
+// sentence still wraps as before.
+TEST_F(ConfirmTest, AMessageKeepsAPathOnOneLine)
+{
+    const QString sentence =
+        QStringLiteral("No program for PDF files is set up on this computer. The manual is here:");
+    const struct {
+        const char* what;
+        QString line;
+        bool whole;
+    } kCases[] = {
+        {"path", QStringLiteral("/home/anna/.local/share/tuvo/manuals/Tuvo-Handbuch-Deutsch-2.0.pdf"), true},
+        {"path with spaces", QStringLiteral("/home/anna/Meine Dateien/Stammbaum/Handbuch-2.0.pdf"), true},
+        {"address", QStringLiteral("https://example.org/downloads/manuals/tuvo-manual-english.pdf"), true},
+        {"sentence", QString(QStringLiteral("A long message that goes on. ")).repeated(12).trimmed(), false},
+    };
+    for (const auto& c : kCases) {
+        int labelWidth = 0;
+        int boxWidth = 0;
+        test::ModalDriver driver([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            labelWidth = label->contentsRect().width();
+            boxWidth = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        MessageBox2(sentence + QStringLiteral("\n\n") + c.line, QStringLiteral("Tuvo"),
+                    MB_OK | MB_ICONASTERISK);
+        ASSERT_TRUE(driver.ran()) << c.what;
+        const int lineWidth = QFontMetrics(QApplication::font()).horizontalAdvance(c.line);
+        EXPECT_EQ(labelWidth >= lineWidth, c.whole) << c.what << " " << labelWidth << " " << lineWidth;
+        EXPECT_LE(boxWidth, QApplication::primaryScreen()->availableGeometry().width()) << c.what;
     }
 }
 

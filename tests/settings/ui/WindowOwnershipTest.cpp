@@ -4,11 +4,13 @@
 #include "settings/ui/WindowOwnership.h"
 
 #include "settings/ui/Confirm.h"
+#include "settings/WindowGeometry.h"
 #include "settings/ui/WindowPlacement.h"
 
 #include "tests/settings/ui/UiTestSupport.h"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -78,6 +80,27 @@ TEST_F(WindowOwnershipTest, AWindowBelongsToTheMainWindowAndStaysAboveIt)
     EXPECT_TRUE(window.isNull());
 }
 
+// A command chosen in a menu opens its window while the menu still shows: the window belongs
+// to the window the menu came from and opens over it, not over the menu.
+TEST_F(WindowOwnershipTest, AWindowOpenedFromAMenuBelongsToTheWindowBelowTheMenu)
+{
+    ASSERT_TRUE(activate(&main));
+    QMenu menu(&main);
+    menu.addAction(QStringLiteral("New Task"));
+    menu.popup(main.mapToGlobal(QPoint(5, 30)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QWidget* window = newWindow();
+    OwnWindow(window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(WindowOwner(window), &main);
+    const QRect free = CommandFreeArea();
+    EXPECT_LE(std::abs(window->frameGeometry().center().x() - free.center().x()), 8);
+    EXPECT_GE(window->frameGeometry().top(), free.top());
+    menu.close();
+    delete window;
+}
+
 TEST_F(WindowOwnershipTest, AWindowOpenedFromAnotherStaysAboveThatOne)
 {
     QWidget* list = newWindow({500, 400});
@@ -145,6 +168,92 @@ TEST_F(WindowOwnershipTest, NewWindowsOpenBelowTheRibbonCentredAndStepAside)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tall));
     EXPECT_GE(tall->frameGeometry().top(), free.top());
     for (QWidget* window : {first, second, owner, tall})
+        delete window;
+}
+
+// A window put back where it was is kept clear of the ribbon and on the screen, and a
+// second one put back at the same place opens a step further on.
+TEST_F(WindowOwnershipTest, RestoredWindowsKeepClearOfTheRibbonAndOfEachOther)
+{
+    const QRect free = CommandFreeArea();
+    const QList<QRect> screen{QRect(0, 0, 1600, 1000)};
+    const struct {
+        const char* what;
+        TWindowDimension stored;
+        bool movedDown;
+    } kCases[] = {
+        {"over the ribbon", {{}, 300, 20, 400, 300, {}}, true},
+        {"half over the ribbon", {{}, 300, kRibbonHeight - 40, 400, 300, {}}, true},
+        {"below the ribbon", {{}, 300, kRibbonHeight + 60, 400, 300, {}}, false},
+        {"beside the main window", {{}, 1250, 20, 300, 200, {}}, false},
+        // Too tall for the room below the ribbon: made shorter, never over it.
+        {"taller than the room", {{}, 300, 10, 400, 950, {}}, true},
+    };
+    for (const auto& c : kCases) {
+        TWindowDimension& entry = WindowDimensions.FindOrAdd(QStringLiteral("Restored"));
+        entry = c.stored;
+        entry.name = QStringLiteral("Restored");
+        QWidget* window = newWindow();
+        OwnWindow(window, &main);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << c.what;
+        ASSERT_TRUE(GetWindowDimensions(QStringLiteral("Restored"), window, screen)) << c.what;
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen[0].contains(frame)) << c.what;
+        EXPECT_EQ(frame.top() >= free.top(), c.movedDown || c.stored.top >= free.top()) << c.what;
+        if (c.movedDown) {
+            EXPECT_EQ(frame.top(), free.top()) << c.what;
+            EXPECT_EQ(window->geometry().x(), c.stored.left) << c.what;
+        } else {
+            EXPECT_EQ(window->geometry(), QRect(c.stored.left, c.stored.top, c.stored.width, c.stored.height))
+                << c.what;
+        }
+        delete window;
+    }
+
+    // Two windows of one kind put back at one place: the second does not hide the first.
+    WindowDimensions.FindOrAdd(QStringLiteral("Restored")) = {
+        QStringLiteral("Restored"), 300, kRibbonHeight + 60, 400, 300, {}};
+    QWidget* first = newWindow();
+    QWidget* second = newWindow();
+    for (QWidget* window : {first, second}) {
+        OwnWindow(window, &main);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(GetWindowDimensions(QStringLiteral("Restored"), window, screen));
+    }
+    EXPECT_EQ(first->geometry().topLeft(), QPoint(300, kRibbonHeight + 60));
+    EXPECT_EQ(second->frameGeometry().topLeft(), first->frameGeometry().topLeft() + QPoint(24, 24));
+    EXPECT_EQ(second->size(), first->size());
+    delete first;
+    delete second;
+}
+
+// A window opened from another of its kind (a viewer from a viewer) does not cover it; one
+// opened from a window of another kind is centred over it.
+TEST_F(WindowOwnershipTest, AWindowOpenedFromOneOfItsKindStepsAside)
+{
+    const auto named = [](const char* name) {
+        QWidget* window = newWindow({200, 150});
+        window->setObjectName(QLatin1String(name));
+        return window;
+    };
+    QWidget* first = named("Viewer");
+    OwnWindow(first, &main);
+    first->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    QWidget* second = named("Viewer");
+    OwnWindow(second, first);
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+    // A step (24 pixels each way) apart; over a window of another kind, nearer than a step.
+    EXPECT_GE((second->frameGeometry().center() - first->frameGeometry().center()).manhattanLength(), 24);
+    QWidget* other = named("Editor");
+    OwnWindow(other, second);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other));
+    EXPECT_LT((other->frameGeometry().center() - second->frameGeometry().center()).manhattanLength(), 24);
+    for (QWidget* window : {other, second, first})
         delete window;
 }
 
