@@ -18,7 +18,10 @@
 #include "layout/fonts/FontService.h"
 #include "layout/template/BuiltInFrames.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -107,7 +110,19 @@ double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout,
     PrepareAllPages(*output);
     *boxes = boxCount(*output);
     const TExportResult result = SaveOutput(*output, path);
-    return result.written ? clock.nsecsElapsed() / 1e9 : -1;
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    // With TUVO_GLOWTREES_KEEP naming a folder, each file written stays there, so that the
+    // files of two builds can be compared byte for byte.
+    const QString keep = qEnvironmentVariable("TUVO_GLOWTREES_KEEP");
+    if (result.written && !keep.isEmpty()) {
+        const QString kept =
+            QDir(keep).filePath(QStringLiteral("%1-%2.%3")
+                                    .arg(QLatin1String(kind == gtDescendants ? "descendants" : "ancestors"),
+                                         QFileInfo(layout).baseName(), QFileInfo(path).suffix()));
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
+    return result.written ? seconds : -1;
 }
 
 void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffix)

@@ -17,7 +17,9 @@ public:
     virtual void status(const QString& /*text*/) {}
     // 0 to 100.
     virtual void progress(int percent) = 0;
-    // Lets the user act; false when the user cancelled the work in progress.
+    // Lets the user act; false when the user cancelled the work in progress, and false
+    // from then on until that work is over, so that a writer that stopped early can ask
+    // once more whether it was cancelled.
     virtual bool yield() = 0;
 };
 
