@@ -140,7 +140,8 @@ std::unique_ptr<TGraphOutput> deepestDescendantTree()
     for (int i = 0; i < FAMtree->INDIviduals->count(); ++i) {
         TIndividual* const persons[] = {(*FAMtree->INDIviduals)[i]};
         std::unique_ptr<TGraphOutput> output = CreateGraphOutput(gtDescendants, persons, {}, nullptr);
-        if (!output || !output->LoadLayout(QStringLiteral("Glow"), QString()))
+        if (!output
+            || !output->LoadLayoutFromXMLFile(sourcePath(QStringLiteral("resources/layouts/Glow_TuvoChartLayout"))))
             continue;
         output->Throw();
         output->Build();
