@@ -18,11 +18,15 @@
 #include "layout/fonts/FontService.h"
 #include "layout/template/BuiltInFrames.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -90,10 +94,18 @@ TIndividual* pickPerson(TGraphType kind, TMeasureCanvas& measure)
     return best;
 }
 
+// The processor time of this thread, in seconds: on a busy machine steadier than the clock.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // Seconds to build the tree, lay it out and write it in the layout's design, from pictures
-// made anew.
+// made anew; *cpu receives the processor seconds of the same work.
 double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout, const QString& path,
-                    TMeasureCanvas& measure, int* boxes)
+                    TMeasureCanvas& measure, int* boxes, double* cpu)
 {
     ClearScaledPictureCache();
     auto output = treeWithLayout(kind, person, layout, measure);
@@ -101,13 +113,27 @@ double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout,
         return -1;
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = threadSeconds();
     output->Throw();
     output->Build();
     output->StartPagination();
     PrepareAllPages(*output);
     *boxes = boxCount(*output);
     const TExportResult result = SaveOutput(*output, path);
-    return result.written ? clock.nsecsElapsed() / 1e9 : -1;
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    *cpu = threadSeconds() - cpuStart;
+    // With TUVO_GLOWTREES_KEEP naming a folder, each file written stays there, so that the
+    // files of two builds can be compared byte for byte.
+    const QString keep = qEnvironmentVariable("TUVO_GLOWTREES_KEEP");
+    if (result.written && !keep.isEmpty()) {
+        const QString kept =
+            QDir(keep).filePath(QStringLiteral("%1-%2.%3")
+                                    .arg(QLatin1String(kind == gtDescendants ? "descendants" : "ancestors"),
+                                         QFileInfo(layout).baseName(), QFileInfo(path).suffix()));
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
+    return result.written ? seconds : -1;
 }
 
 void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffix)
@@ -128,11 +154,11 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
     const char* kindName = kind == gtDescendants ? "descendants" : "ancestors";
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("tree.") + QLatin1String(suffix));
-    double glow = 0, standard = 0;
+    double glow = 0, standard = 0, glowCpu = 0, standardCpu = 0;
     int boxes = 0;
     for (auto _ : state) {
-        standard = writeSeconds(kind, person, standardLayout, path, *measure, &boxes);
-        glow = writeSeconds(kind, person, glowLayout, path, *measure, &boxes);
+        standard = writeSeconds(kind, person, standardLayout, path, *measure, &boxes, &standardCpu);
+        glow = writeSeconds(kind, person, glowLayout, path, *measure, &boxes, &glowCpu);
         if (glow < 0 || standard < 0)
             state.SkipWithError("the tree could not be written");
     }
@@ -143,11 +169,15 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
                 kindName, suffix, boxes, glow, per1000,
                 per1000 <= kLimitSecondsPer1000 ? "within" : "MORE THAN", standard, ratio,
                 ratio <= kLimitGlowToStandard ? "within goal" : "MORE THAN goal");
+    std::printf("glowtrees %s %s: processor time Glow %.3f s, Standard %.3f s, Glow x%.1f of Standard\n",
+                kindName, suffix, glowCpu, standardCpu, standardCpu > 0 ? glowCpu / standardCpu : 0);
     std::fflush(stdout);
     state.counters["boxes"] = boxes;
     state.counters["glow_s"] = glow;
     state.counters["standard_s"] = standard;
     state.counters["glow_per_standard"] = ratio;
+    state.counters["glow_cpu_s"] = glowCpu;
+    state.counters["standard_cpu_s"] = standardCpu;
 }
 
 BENCHMARK_CAPTURE(BM_GlowRealTree, descendants_svg, gtDescendants, "svg")

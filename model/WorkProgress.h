@@ -10,7 +10,9 @@ public:
     virtual ~WorkProgress() = default;
     // 0 to 100.
     virtual void progress(int percent) = 0;
-    // Lets the user act; false when the user cancelled the work in progress.
+    // Lets the user act; false when the user cancelled the work in progress, and false
+    // from then on until that work is over, so that a writer that stopped early can ask
+    // once more whether it was cancelled.
     virtual bool yield() = 0;
 };
 

@@ -164,6 +164,9 @@ TExportResult SaveAsPDF(TGraphOutput& output, const QString& filename)
         output.RenderPDF(pdf, fonts);
     }
     host.progress(100);
+    // A cancel while the last page was drawn counts as well: the page may be cut short.
+    if (!host.yield())
+        return cancelledResult();
     result.written = pdf.EndDoc();
     if (!result.written)
         result.error = pdf.errorText();

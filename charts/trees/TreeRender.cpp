@@ -37,6 +37,12 @@ double userUnits(double mm)
     return mm * 96.0 / 25.4;
 }
 
+// How far a file writer has come when it starts on generation g.
+int generationPercent(int g, int genmin, int genmax)
+{
+    return int(std::lround(double(g - genmin) / double(genmax - genmin + 1) * 100));
+}
+
 // The shortest general form, always with a full stop.
 QByteArray svgLength(double value)
 {
@@ -102,14 +108,20 @@ void TGraphTree::RenderSVG(QIODevice& out)
         if (band)
             tuvo::RenderSVG(out, *band, measurecanvas, &pictures);
     for (int g = genmin; g <= genmax; ++g) {
-        host().yield();
+        host().progress(generationPercent(g, genmin, genmax));
+        if (!host().yield())
+            return;
         const TRepOwnerList& lines = connectorrow(g);
         for (int i = 0; i < lines.Count(); ++i)
             if (const TConnectorRep* c = lineAt(lines, i); c->style)
                 RenderConnectorSVG(*c->style, out, *c);
         for (const TRepOwnerList* list : {&row(g), &famrow(g)})
-            for (int i = 0; i < list->Count(); ++i)
+            for (int i = 0; i < list->Count(); ++i) {
+                // A box with a soft shadow takes a while: the user may stop between two.
+                if (!host().yield())
+                    return;
                 tuvo::RenderSVG(out, *list->GetItem(i), measurecanvas, &pictures);
+            }
     }
     out.write("</svg>");
 }
@@ -123,7 +135,8 @@ void TGraphTree::RenderHTML(QIODevice& out)
         if (band)
             tuvo::RenderHTML(out, *band, measurecanvas);
     for (int g = genmin; g <= genmax; ++g) {
-        host().yield();
+        if (!host().yield())
+            return;
         for (const TRepOwnerList* list : {&row(g), &famrow(g)})
             for (int i = 0; i < list->Count(); ++i)
                 tuvo::RenderHTML(out, *list->GetItem(i), measurecanvas);
@@ -138,15 +151,19 @@ void TGraphTree::RenderPDF(TPrintPDF& pdf, const QStringList&)
         if (band)
             tuvo::RenderPDF(pdf, *band, measurecanvas, true);
     for (int g = genmin; g <= genmax; ++g) {
-        host().progress(int(std::lround(double(g - genmin) / double(genmax - genmin + 1) * 100)));
-        host().yield();
+        host().progress(generationPercent(g, genmin, genmax));
+        if (!host().yield())
+            return;
         const TRepOwnerList& lines = connectorrow(g);
         for (int i = 0; i < lines.Count(); ++i)
             if (const TConnectorRep* c = lineAt(lines, i); c->style)
                 RenderConnectorPDF(*c->style, pdf, *c);
         for (const TRepOwnerList* list : {&row(g), &famrow(g)})
-            for (int i = 0; i < list->Count(); ++i)
+            for (int i = 0; i < list->Count(); ++i) {
+                if (!host().yield())
+                    return;
                 tuvo::RenderPDF(pdf, *list->GetItem(i), measurecanvas, false);
+            }
     }
 }
 

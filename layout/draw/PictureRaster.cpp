@@ -65,9 +65,7 @@ QImage RenderPicturePart(const TLayoutPicture& picture, QSize targetSize, const 
 {
     if (part.isEmpty() || picture.isEmpty() || qint64(part.width()) * part.height() > kMaxPicturePartPixels)
         return {};
-    TBitmap32 bitmap(part.width(), part.height());
-    {
-        QImage device = bitmap.paintDevice();
+    const auto draw = [&](QImage& device) {
         QPainter painter(&device);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -80,9 +78,22 @@ QImage RenderPicturePart(const TLayoutPicture& picture, QSize targetSize, const 
         } else {
             painter.drawImage(target, picture.image);
         }
+    };
+    if (!colours) {
+        // Drawn straight into the picture handed back: the same pixels without a copy.
+        QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return {};
+        image.fill(Qt::transparent);
+        draw(image);
+        return image;
     }
-    if (colours)
-        Colorize(bitmap, colours->red, colours->green, colours->blue);
+    TBitmap32 bitmap(part.width(), part.height());
+    {
+        QImage device = bitmap.paintDevice();
+        draw(device);
+    }
+    Colorize(bitmap, colours->red, colours->green, colours->blue);
     return bitmap.toImage();
 }
 

@@ -296,7 +296,7 @@ QByteArray shadowJpeg(const TFileShadowMask& mask, const TRenderFrame& frame)
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    if (!greyImage(ChannelCopyAlphaToGrayscale8bit(BlurFileShadow(mask, frame).shadow)).save(&buffer, "JPEG"))
+    if (!greyImage(BlurFileShadow(mask, frame).shadow).save(&buffer, "JPEG"))
         return {};
     return jpeg;
 }
@@ -415,9 +415,13 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
             if (!pdf.DrawImageAgain(x, y, width, height, name)) {
                 TFileShadow shadow = BlurFileShadow(*mask, *frame);
                 // Dark where the shadow is dense, as the masked rectangle expects.
-                ChannelInvertAlpha(shadow.shadow);
-                pdf.DrawMaskedRectangle(x, y, width, height, ChannelCopyAlphaToGrayscale8bit(shadow.shadow),
-                                        name, frame->shadowcolor, frame->shadowalpha);
+                for (int row = 0; row < shadow.shadow.height(); ++row) {
+                    std::uint8_t* grey = shadow.shadow.row(row);
+                    for (int column = 0; column < shadow.shadow.width(); ++column)
+                        grey[column] = std::uint8_t(255 - grey[column]);
+                }
+                pdf.DrawMaskedRectangle(x, y, width, height, shadow.shadow, name, frame->shadowcolor,
+                                        frame->shadowalpha);
             }
         }
     }

@@ -81,8 +81,8 @@ TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& fram
 {
     TFileShadow result;
     result.shadow =
-        CreateShadowRGBA(mask.mask.width(), mask.mask.height(), int(Round(mask.scale * mask.margin)),
-                         mask.mask, float(mask.scale * frame.shadowgaussmm));
+        CreateShadowAlpha(mask.mask.width(), mask.mask.height(), int(Round(mask.scale * mask.margin)),
+                          mask.mask, float(mask.scale * frame.shadowgaussmm));
     result.x = mask.x;
     result.y = mask.y;
     result.width = mask.width;

@@ -28,7 +28,7 @@ struct TFileShadowMask {
 };
 
 struct TFileShadow {
-    TBitmap32 shadow;    // the blurred shadow in alpha
+    TGrayBitmap8 shadow; // the blurred shadow's alpha: 255 where it is dense
     double x = 0, y = 0; // mm on the page
     double width = 0, height = 0;
 };

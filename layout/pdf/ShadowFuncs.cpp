@@ -115,51 +115,150 @@ void blurLine(const std::uint8_t* in, std::uint8_t* out, int count, int r)
     }
 }
 
-// The blur of FastBlurRow32alpha over rows, then over columns, on the alpha values taken
-// out into a plane of their own; the column pass walks the plane row by row with a running
-// sum per column, so that memory is read in its order.
-void blurAlphaPlane(TBitmap32& bitmap, int r)
+bool sameRow(const std::uint8_t* a, const std::uint8_t* b, std::size_t count)
 {
-    const int width = bitmap.width();
-    const int height = bitmap.height();
+    return std::memcmp(a, b, count) == 0;
+}
+
+// The blur of FastBlurRow32alpha over rows, then over columns, on a plane of one byte per
+// pixel, in place. The column pass walks the plane row by row with a running sum per
+// column, so that memory is read in its order. A shadow is mostly rows alike (the empty
+// margin, the inside of a plain frame): a row like the one above blurs to the same row,
+// and where the row entering the column window is like the row leaving it the sums, and
+// so the result, stay as they were; such rows are copied.
+void blurPlane(std::uint8_t* plane, int width, int height, int r)
+{
+    if (width <= 0 || height <= 0)
+        return;
     const std::size_t stride = std::size_t(width);
-    std::vector<std::uint8_t> line(stride);
+    const auto planeRow = [&](int y) { return plane + std::size_t(y) * stride; };
     // The rows blurred, row by row.
     std::vector<std::uint8_t> rows(stride * std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* p = bitmap.row(y) + kAlpha;
-        for (int x = 0; x < width; ++x)
-            line[std::size_t(x)] = p[x * 4];
-        blurLine(line.data(), rows.data() + std::size_t(y) * stride, width, r);
-    }
     const auto rowOf = [&](int y) { return rows.data() + std::size_t(y) * stride; };
+    for (int y = 0; y < height; ++y) {
+        if (y > 0 && sameRow(planeRow(y), planeRow(y - 1), stride))
+            std::memcpy(rowOf(y), rowOf(y - 1), stride);
+        else
+            blurLine(planeRow(y), rowOf(y), width, r);
+    }
     std::vector<std::uint32_t> sums(stride, 0);
     for (int y = 0; y <= std::min(r, height - 1); ++y) {
         const std::uint8_t* b = rowOf(y);
         for (std::size_t x = 0; x < stride; ++x)
             sums[x] += b[x];
     }
+    bool sumsChanged = true;
+    std::uint32_t lastCount = 0;
     for (int y = 0; y < height; ++y) {
         const int first = std::max(0, y - r);
         const int last = std::min(height - 1, y + r);
-        const MeanDivisor mean(std::uint32_t(last - first + 1));
-        std::uint8_t* p = bitmap.row(y) + kAlpha;
-        for (std::size_t x = 0; x < stride; ++x)
-            p[x * 4] = std::uint8_t(mean(sums[x]));
-        if (y + r + 1 < height) {
-            const std::uint8_t* in = rowOf(y + r + 1);
+        const std::uint32_t count = std::uint32_t(last - first + 1);
+        std::uint8_t* p = planeRow(y);
+        if (!sumsChanged && count == lastCount) {
+            std::memcpy(p, planeRow(y - 1), stride);
+        } else {
+            const MeanDivisor mean(count);
+            for (std::size_t x = 0; x < stride; ++x)
+                p[x] = std::uint8_t(mean(sums[x]));
+        }
+        lastCount = count;
+        const std::uint8_t* in = y + r + 1 < height ? rowOf(y + r + 1) : nullptr;
+        const std::uint8_t* out = y - r >= 0 ? rowOf(y - r) : nullptr;
+        if (in && out && sameRow(in, out, stride)) {
+            sumsChanged = false;
+            continue;
+        }
+        sumsChanged = in || out;
+        if (in)
             for (std::size_t x = 0; x < stride; ++x)
                 sums[x] += in[x];
-        }
-        if (y - r >= 0) {
-            const std::uint8_t* out = rowOf(y - r);
+        if (out)
             for (std::size_t x = 0; x < stride; ++x)
                 sums[x] -= out[x];
+    }
+}
+
+// The blur on the alpha bytes of a 32-bit bitmap, taken out into a plane of their own.
+void blurAlphaPlane(TBitmap32& bitmap, int r)
+{
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    std::vector<std::uint8_t> plane(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* p = bitmap.row(y) + kAlpha;
+        std::uint8_t* d = plane.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x)
+            d[x] = p[x * 4];
+    }
+    blurPlane(plane.data(), width, height, r);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = bitmap.row(y) + kAlpha;
+        const std::uint8_t* s = plane.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x)
+            p[x * 4] = s[x];
+    }
+}
+
+// The blur radius in whole pixels, halves to the even neighbour.
+int blurRadius(double radius)
+{
+    return int(std::clamp<std::int64_t>(delphi::Round(radius), 0, 1 << 30));
+}
+
+// The mask stretched (nearest pixel) over the rectangle as the shadow's alpha before the
+// blur: the mask composited over white, its blue inverted. Target rows that take the same
+// mask row are copied.
+void stretchMaskAlphaInto(TGrayBitmap8& target, int left, int top, int dx, int dy, const TBitmap32& mask)
+{
+    if (mask.isEmpty() || dx <= 0 || dy <= 0)
+        return;
+    const int x0 = std::max(0, -left);
+    const int x1 = std::min(dx, target.width() - left);
+    if (x0 >= x1)
+        return;
+    std::vector<int> sourceOffset(std::size_t(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        sourceOffset[std::size_t(x - x0)] = int(std::int64_t(x) * mask.width() / dx * 4);
+    int lastSource = -1;
+    std::uint8_t* lastRow = nullptr;
+    for (int y = 0; y < dy; ++y) {
+        const int ty = top + y;
+        if (ty < 0 || ty >= target.height())
+            continue;
+        const int sy = int(std::int64_t(y) * mask.height() / dy);
+        std::uint8_t* d = target.row(ty) + (left + x0);
+        if (sy == lastSource && lastRow) {
+            std::memcpy(d, lastRow, std::size_t(x1 - x0));
+            continue;
         }
+        const std::uint8_t* srcRow = mask.row(sy);
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* s = srcRow + sourceOffset[std::size_t(x - x0)];
+            // 255 - min(blue + 255 - alpha, 255)
+            d[x - x0] = std::uint8_t(std::max(0, int(s[kAlpha]) - int(s[kBlue])));
+        }
+        lastSource = sy;
+        lastRow = d;
     }
 }
 
 } // namespace
+
+TGrayBitmap8 CreateShadowAlpha(int targetdx, int targetdy, int whiteframewidth, const TBitmap32& mask,
+                               float radius)
+{
+    const int w = whiteframewidth;
+    TGrayBitmap8 plane(std::max(0, targetdx + 2 * w), std::max(0, targetdy + 2 * w));
+    if (plane.isEmpty())
+        return plane;
+    stretchMaskAlphaInto(plane, w, w, targetdx, targetdy, mask);
+    if (radius > 0) {
+        const int r = blurRadius(radius);
+        if (r > 0)
+            blurPlane(plane.row(0), plane.width(), plane.height(), r);
+    }
+    return plane;
+}
 
 TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, const TBitmap32& mask,
                            float radius)
@@ -181,7 +280,8 @@ TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask,
     const int w = 2 * int(std::trunc(double(radius) + 1));
     if (margin)
         *margin = w;
-    TBitmap32 bitmap = CreateShadowRGBA(targetdx, targetdy, w, mask, radius);
+    const TGrayBitmap8 alpha = CreateShadowAlpha(targetdx, targetdy, w, mask, radius);
+    TBitmap32 bitmap(alpha.width(), alpha.height());
     const int red = int(color & 0xFF);
     const int green = int((color >> 8) & 0xFF);
     const int blue = int((color >> 16) & 0xFF);
@@ -197,7 +297,12 @@ TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask,
         pixels[a][kRed] = faded(scale255(a, red));
         pixels[a][kAlpha] = faded(a);
     }
-    forEachPixel(bitmap, [&](std::uint8_t* p) { std::memcpy(p, pixels[p[kAlpha]], 4); });
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const std::uint8_t* a = alpha.row(y);
+        std::uint8_t* p = bitmap.row(y);
+        for (int x = 0; x < bitmap.width(); ++x, p += 4)
+            std::memcpy(p, pixels[a[x]], 4);
+    }
     return bitmap;
 }
 
@@ -254,7 +359,7 @@ void AlphaBlend(TBitmap32& target, int x, int y, const TBitmap32& source, int co
 
 void GBlur32alpha(TBitmap32& theBitmap, double radius)
 {
-    const int r = int(std::clamp<std::int64_t>(delphi::Round(radius), 0, 1 << 30));
+    const int r = blurRadius(radius);
     if (r <= 0 || theBitmap.isEmpty())
         return;
     blurAlphaPlane(theBitmap, r);

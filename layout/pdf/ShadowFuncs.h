@@ -24,6 +24,11 @@ namespace tuvo {
 TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, const TBitmap32& mask,
                            float radius);
 
+// The alpha of CreateShadowRGBA alone, one byte per pixel, made without the colour bytes:
+// what the file writers and the coloured shadow need.
+TGrayBitmap8 CreateShadowAlpha(int targetdx, int targetdy, int whiteframewidth, const TBitmap32& mask,
+                               float radius);
+
 // The shadow ready to blend: CreateShadowRGBA with a margin of 2 * trunc(radius + 1) pixels,
 // its colour premultiplied by each pixel's alpha. *margin receives the margin, by which
 // the bitmap lies up and left of the target position. An opacity below 1 scales every

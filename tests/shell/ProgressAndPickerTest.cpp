@@ -1,4 +1,8 @@
+#include "charts/output/OutputExport.h"
+#include "charts/output/OutputFactory.h"
+#include "charts/trees/GraphTree.h"
 #include "chartwindow/GraphForm.h"
+#include "model/FamTree.h"
 #include "editors/IndiNewOrSelectForm.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
@@ -23,6 +27,12 @@ namespace tuvo::test {
 namespace {
 
 using ProgressAndPickerTest = MainFormTest;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // Runs `act` on the modal dialog once it is open.
 void onModal(std::function<void(QWidget*)> act)
@@ -119,6 +129,74 @@ TEST_F(ProgressAndPickerTest, APrintoutShowsItsProgressAndCancelStopsIt)
     EXPECT_TRUE(done.printed);
     EXPECT_TRUE(QFile::exists(pdf));
     installPrinterBackend(nullptr);
+}
+
+// The descendants of the person of the family file with the most generations below, in the
+// Glow design (soft shadows), or nothing.
+std::unique_ptr<TGraphOutput> deepestDescendantTree()
+{
+    std::unique_ptr<TGraphOutput> best;
+    int bestGenerations = 0;
+    for (int i = 0; i < FAMtree->INDIviduals->count(); ++i) {
+        TIndividual* const persons[] = {(*FAMtree->INDIviduals)[i]};
+        std::unique_ptr<TGraphOutput> output = CreateGraphOutput(gtDescendants, persons, {}, nullptr);
+        if (!output
+            || !output->LoadLayoutFromXMLFile(sourcePath(QStringLiteral("resources/layouts/Glow_TuvoChartLayout"))))
+            continue;
+        output->Throw();
+        output->Build();
+        auto* tree = dynamic_cast<TGraphTree*>(output.get());
+        if (tree && tree->genmax - tree->genmin + 1 > bestGenerations) {
+            bestGenerations = tree->genmax - tree->genmin + 1;
+            best = std::move(output);
+        }
+    }
+    return bestGenerations >= 3 ? std::move(best) : nullptr;
+}
+
+TEST_F(ProgressAndPickerTest, CancelInTheProgressWindowStopsATreeExportAndKeepsTheFile)
+{
+    start(withFile(family));
+    std::unique_ptr<TGraphOutput> output = deepestDescendantTree();
+    ASSERT_TRUE(output);
+    TShellEngineHost host(form.get());
+    host.setShowDelay(0);
+    host.setRepaintInterval(0);
+    TGraphForm chart(std::move(output), &host);
+    chart.resize(700, 500);
+    chart.show();
+    chart.RunBuilder();
+    host.endWork();
+    const QString folder = freshFolder(QStringLiteral("tree-export-cancel"));
+    for (const char* name : {"tree.pdf", "tree.svg"}) {
+        const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(chart.SaveToFile(file, 96).written) << name;
+        host.endWork();
+        const QByteArray before = readAll(file);
+        ASSERT_FALSE(before.isEmpty());
+        // The user clicks Cancel once the boxes of the second generation are being drawn: in a
+        // PDF that is the last (the only) page.
+        bool clicked = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            TProgressForm* progress = host.progressForm();
+            if (!clicked && progress->isVisible() && progress->percent() > 0) {
+                saveScreenshot(progress->grab().toImage(), QStringLiteral("tree-export-progress"));
+                QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+                clicked = true;
+            }
+        });
+        watch.start(0);
+        const TExportResult result = chart.SaveToFile(file, 96);
+        watch.stop();
+        host.endWork();
+        EXPECT_TRUE(clicked) << name;
+        EXPECT_TRUE(result.cancelled) << name;
+        EXPECT_FALSE(result.written) << name;
+        EXPECT_EQ(readAll(file), before) << name << ": the earlier file is kept as it was";
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("tree.pdf"), QStringLiteral("tree.svg")}));
 }
 
 TEST_F(ProgressAndPickerTest, TheMainWindowAsksThroughThePersonPicker)

@@ -75,13 +75,14 @@ inline int braceBalance(const QByteArray& rtf)
     return depth;
 }
 
-// Records what the engine tells the user; cancels at the yield given (from 1), never for 0.
+// Records what the engine tells the user; cancels at the yield given (from 1), never for 0,
+// and stays cancelled from then on, as a real host does until the work is over.
 class RecordingHost final : public EngineHost {
 public:
     void message(const QString& text) override { messages << text; }
     void status(const QString& text) override { statuses << text; }
     void progress(int percent) override { percents << percent; }
-    bool yield() override { return ++yields != cancelAt; }
+    bool yield() override { return ++yields < cancelAt || cancelAt <= 0; }
 
     QStringList messages;
     QStringList statuses;

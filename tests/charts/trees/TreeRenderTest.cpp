@@ -249,6 +249,51 @@ TEST_F(RenderTreeTest, PdfMovesTheProgressOncePerGeneration)
     EXPECT_EQ(host.percents, (QList<int>{0, 0, 33, 67, 100}));
 }
 
+TEST_F(RenderTreeTest, SvgMovesTheProgressOncePerGeneration)
+{
+    SmithFamily s = buildSmithFamily();
+    auto tree = laidOut(s.john, atDescendants);
+    const QString file = QDir(freshFolder(QStringLiteral("treeprogress"))).filePath(QStringLiteral("tree.svg"));
+    ASSERT_TRUE(SaveOutput(*tree, file).written);
+    // The start, then generations -2, -1 and 0, then done.
+    EXPECT_EQ(host.percents, (QList<int>{0, 0, 33, 67, 100}));
+}
+
+// A cancel at any point of a tree export, between two boxes or on the last (only) page of
+// a PDF, ends the drawing there and writes nothing: an earlier file stays as it was.
+TEST_F(RenderTreeTest, CancelledTreeExportStopsBetweenBoxesAndWritesNothing)
+{
+    SmithFamily s = buildSmithFamily();
+    auto tree = laidOut(s.john, atDescendants);
+    int boxes = 0;
+    for (int g = tree->genmin; g <= tree->genmax; ++g)
+        boxes += tree->row(g).Count() + tree->famrow(g).Count();
+    ASSERT_GE(boxes, 4);
+    const QString folder = freshFolder(QStringLiteral("treecancel"));
+    for (const char* name : {"tree.pdf", "tree.svg"}) {
+        const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+        host.yields = 0;
+        host.cancelAt = 0;
+        ASSERT_TRUE(SaveOutput(*tree, file).written) << name;
+        const QByteArray before = readFile(file);
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        const int whole = host.yields;
+        // The user may stop before each box, and after the last one.
+        EXPECT_GT(whole, boxes) << name;
+        for (int cancelAt : {2, whole / 2, whole - 1, whole}) {
+            host.yields = 0;
+            host.cancelAt = cancelAt;
+            const TExportResult result = SaveOutput(*tree, file);
+            EXPECT_TRUE(result.cancelled) << name << " at " << cancelAt;
+            EXPECT_FALSE(result.written) << name << " at " << cancelAt;
+            // Nothing more is drawn: the writer asks once more only to learn why it stopped.
+            EXPECT_LE(host.yields, cancelAt + 1) << name << " at " << cancelAt;
+            EXPECT_EQ(readFile(file), before) << name << " at " << cancelAt;
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), files) << "no temporary file is left";
+        }
+    }
+}
+
 // ---- tuvo-cli output for every tree kind
 
 TEST_F(RenderTreeTest, CliWritesEveryTreeKindInEveryFormat)

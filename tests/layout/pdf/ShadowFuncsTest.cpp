@@ -368,6 +368,101 @@ TEST(ShadowFuncs, FastRoutinesGiveThePlainRoutinesBytes)
     EXPECT_TRUE(shadow == expected);
 }
 
+// A box's silhouette as a mask: clear corners, a black body whose rows are mostly alike,
+// a few rows of noise where text would show through.
+TBitmap32 boxMask(int width, int height, std::uint32_t seed)
+{
+    TBitmap32 mask = noise(width, height, seed, false);
+    for (int y = 0; y < height; ++y) {
+        const bool text = y > height / 3 && y < height / 3 + 3;
+        std::uint8_t* p = mask.row(y);
+        for (int x = 0; x < width; ++x, p += 4) {
+            const bool corner = (y < 2 || y >= height - 2) && (x < 2 || x >= width - 2);
+            if (corner) {
+                std::fill_n(p, 4, std::uint8_t(0));
+            } else if (!text) {
+                std::fill_n(p, 3, std::uint8_t(0));
+                p[3] = 255;
+            } else {
+                p[3] = std::max({p[0], p[1], p[2], p[3]}); // a valid premultiplied pixel
+            }
+        }
+    }
+    return mask;
+}
+
+// The whole shadow as plainly made: the mask stretched (nearest pixel) over white inside the
+// margin, alpha := 255 - blue, the plain blur.
+TBitmap32 plainShadow(int targetdx, int targetdy, int w, const TBitmap32& mask, double radius)
+{
+    TBitmap32 expected(targetdx + 2 * w, targetdy + 2 * w);
+    expected.fill(0xFFFFFF);
+    for (int y = 0; y < targetdy; ++y)
+        for (int x = 0; x < targetdx; ++x) {
+            const std::uint8_t* s =
+                mask.row(y * mask.height() / targetdy) + (x * mask.width() / targetdx) * 4;
+            std::uint8_t* d = expected.row(y + w) + (x + w) * 4;
+            for (int c = 0; c < 3; ++c)
+                d[c] = std::uint8_t(std::min(255, s[c] + 255 - s[3]));
+        }
+    ChannelCopyInvertBlueToAlpha(expected);
+    if (radius > 0)
+        plain::blur(expected, radius);
+    return expected;
+}
+
+// The shadow's alpha made alone, and the coloured shadow made from it, give the bytes of the
+// plain shadow: masks of noise and of boxes, stretched up and down, small and large radii.
+TEST(ShadowFuncs, ShadowAlphaAndColouredShadowGiveThePlainBytes)
+{
+    struct Case {
+        int maskW, maskH, dx, dy, margin;
+        float radius;
+        bool box;
+    };
+    const Case cases[] = {
+        {13, 9, 40, 30, 5, 2.6f, false},   {40, 30, 40, 30, 6, 2.3f, true},
+        {40, 30, 40, 30, 0, 0, true},      {120, 45, 120, 45, 12, 5.67f, true},
+        {120, 45, 60, 90, 3, 11.0f, true}, {7, 5, 90, 70, 40, 20.0f, true},
+        {31, 19, 31, 19, 2, 0.5f, false},  {64, 64, 16, 16, 4, 1.5f, true},
+        {5, 200, 50, 20, 9, 40.0f, true},
+    };
+    for (const Case& c : cases) {
+        const TBitmap32 mask = c.box ? boxMask(c.maskW, c.maskH, std::uint32_t(c.dx))
+                                     : noise(c.maskW, c.maskH, std::uint32_t(c.dy), true);
+        const TBitmap32 expected = plainShadow(c.dx, c.dy, c.margin, mask, c.radius);
+        const std::string label =
+            std::to_string(c.dx) + "x" + std::to_string(c.dy) + " r " + std::to_string(c.radius);
+        EXPECT_TRUE(CreateShadowRGBA(c.dx, c.dy, c.margin, mask, c.radius) == expected) << label;
+        EXPECT_TRUE(CreateShadowAlpha(c.dx, c.dy, c.margin, mask, c.radius)
+                    == ChannelCopyAlphaToGrayscale8bit(expected))
+            << label;
+        // The coloured shadow: margin 2 * trunc(radius + 1), colour premultiplied, opacity applied.
+        const int w = 2 * int(std::trunc(double(c.radius) + 1));
+        const TBitmap32 plainAlpha = plainShadow(c.dx, c.dy, w, mask, c.radius);
+        for (float opacity : {1.0f, 0.75f}) {
+            int margin = 0;
+            const TBitmap32 coloured =
+                CreateColoredShadow(c.dx, c.dy, mask, c.radius, 0x204080, &margin, opacity);
+            EXPECT_EQ(margin, w) << label;
+            TBitmap32 reference(plainAlpha.width(), plainAlpha.height());
+            for (int y = 0; y < reference.height(); ++y)
+                for (int x = 0; x < reference.width(); ++x) {
+                    const int a = plainAlpha.row(y)[x * 4 + 3];
+                    const int colour[3] = {0x20, 0x40, 0x80}; // blue, green, red bytes
+                    std::uint8_t* d = reference.row(y) + x * 4;
+                    for (int k = 0; k < 4; ++k) {
+                        const long double value =
+                            k < 3 ? std::nearbyint(static_cast<long double>(a) * colour[k] / 255) : a;
+                        d[k] = std::uint8_t(
+                            opacity < 1 ? std::nearbyint(value * static_cast<long double>(opacity)) : value);
+                    }
+                }
+            EXPECT_TRUE(coloured == reference) << label << " opacity " << opacity;
+        }
+    }
+}
+
 TEST(ShadowFuncs, ChannelRoutines)
 {
     TBitmap32 bitmap(2, 1);
