@@ -199,7 +199,9 @@ TEST_F(StatusFormTest, TheWindowComesBackWhereItWasInsideTheScreen)
     start(withFile(family));
     ASSERT_NE(status(), nullptr);
     const QRect area = status()->screen()->availableGeometry();
-    const QPoint place = area.topLeft() + QPoint(37, 45);
+    // Moved aside at the height it opened at, below the ribbon (a place over the ribbon
+    // would come back below it).
+    const QPoint place(area.left() + 37, status()->pos().y());
     status()->move(place);
     const QSize size = status()->size();
     // Five times closed by OK and opened again by the command.
