@@ -16,6 +16,15 @@ if(TUVO_SANITIZE)
     add_compile_options(-g1)
 endif()
 
+# tuvo_sanitizer_options(<target>): the sanitizers' settings, in every program they check.
+function(tuvo_sanitizer_options target)
+    if(TUVO_SANITIZE)
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
+        set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp
+                                    TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+endfunction()
+
 # The test build links some thirty large programs; lld links them several times faster than
 # the default linker, and position-dependent programs need fewer relocations. The release
 # build keeps the system's default linker.
@@ -81,6 +90,7 @@ endif()
 # tuvo_program(<target>): the settings of every program the user or a developer runs.
 function(tuvo_program target)
     tuvo_common_settings(${target})
+    tuvo_sanitizer_options(${target})
     if(TUVO_JEMALLOC)
         target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/heap/HeapSettings.cpp)
         target_link_libraries(${target} PRIVATE ${TUVO_JEMALLOC_LIBRARY})
@@ -162,6 +172,7 @@ function(tuvo_tests folder)
                        LIBS GTest::gtest GTest::gmock)
     endif()
     tuvo_common_settings(${target} tuvo_pch_tests)
+    tuvo_sanitizer_options(${target})
     if(TUVO_UNITY_TESTS)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
         # A file included into a batch counts as a header to g++, which then warns about
@@ -194,6 +205,7 @@ function(tuvo_checked_tests name)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PRIVATE tuvo_gtest_checked Qt6::Core)
     target_compile_options(${target} PRIVATE ${TUVO_WARNINGS})
+    tuvo_sanitizer_options(${target})
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          TEST_PREFIX "checked." PROPERTIES TIMEOUT 600)
 endfunction()

@@ -9,11 +9,6 @@
 
 #include <cstdlib>
 
-extern "C" const char* __ubsan_default_options()
-{
-    return "print_stacktrace=1:halt_on_error=1";
-}
-
 int main(int argc, char** argv)
 {
     ::setenv("TZ", "UTC", 1);

@@ -14,15 +14,11 @@ using TestApplication = QGuiApplication;
 using TestApplication = QCoreApplication;
 #endif
 
-// Sanitizer options live in the program so that running a test binary by hand behaves
-// like running it under ctest.
+// The leak check's suppressions live in the program so that running a test binary by hand
+// behaves like running it under ctest (the other sanitizer settings: cmake/SanitizerOptions.cpp).
 extern "C" const char* __lsan_default_options()
 {
     return "suppressions=" TUVO_LSAN_SUPPRESSIONS ":print_suppressions=0";
-}
-extern "C" const char* __ubsan_default_options()
-{
-    return "print_stacktrace=1:halt_on_error=1";
 }
 
 int main(int argc, char** argv)
