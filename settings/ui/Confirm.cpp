@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -290,6 +291,30 @@ void keepTitleWhole(QMessageBox& box)
                   grid->columnCount());
 }
 
+// A line that names a file or an address (an absolute path, or a line without spaces) is
+// read whole: the box would break it after any "/" or "-". The text is given the room of the
+// widest such line, as far as the screen allows.
+void keepPathsWhole(QMessageBox& box, const QString& text)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = box.screen();
+    if (!label || !screen)
+        return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && (trimmed.startsWith(u'/') || !trimmed.contains(u' ')))
+            widest = std::max(widest, metrics.horizontalAdvance(trimmed) + 2 * metrics.averageCharWidth());
+    }
+    // No wider than a box gets (all of a small screen, else at most 1000 pixels and 480 less
+    // than the screen), less its icon and margins beside the text.
+    const int screenWidth = screen->availableGeometry().width();
+    const int most = (screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000)) - 120;
+    if (widest > 0)
+        label->setMinimumWidth(std::min(widest, most));
+}
+
 } // namespace
 
 int MessageBox2(const QString& text, const QString& caption, int flags)
@@ -326,6 +351,7 @@ int MessageBox2(const QString& text, const QString& caption, int flags)
     }
     box.setDefaultButton(choices[defaultChoiceIndex(flags, choices)].button);
     keepTitleWhole(box);
+    keepPathsWhole(box, text);
 
     box.exec();
     if (!owned) {

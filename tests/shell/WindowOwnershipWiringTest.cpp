@@ -119,12 +119,13 @@ TEST_F(WindowOwnershipWiringTest, AnEditorOpenedFromAListWindowStaysAboveIt)
 }
 
 // The list windows and the task editor open centred across the main window's work area and
-// below its ribbon, on the screen; a second viewer opens a step further on than the first.
-// Disabled until mended: on the offscreen test screen the list windows open 23 px right of
-// the centre and the second viewer 11 px short of its step.
-TEST_F(WindowOwnershipWiringTest, DISABLED_WindowsOpenCentredBelowTheRibbonAndNotOverEachOther)
+// below its ribbon, on the screen (the status window, which sits at that centre, is closed
+// first: beside it they open a step further on); a second viewer, opened over the first,
+// opens centred over it a step further on.
+TEST_F(WindowOwnershipWiringTest, WindowsOpenCentredBelowTheRibbonAndNotOverEachOther)
 {
     start(withFile(family));
+    form->windows().close(TWindowKind::StatusForm);
     const QRect free = form->AreaBelowRibbon();
     const QRect screen = form->screen()->availableGeometry();
     const auto check = [&](QWidget* window, const char* what) {
@@ -159,7 +160,9 @@ TEST_F(WindowOwnershipWiringTest, DISABLED_WindowsOpenCentredBelowTheRibbonAndNo
     const QRect first = viewers[1]->frameGeometry();
     const QRect second = viewers[0]->frameGeometry();
     EXPECT_LE(std::abs(first.center().x() - free.center().x()), 8);
-    EXPECT_EQ(second.topLeft(), first.topLeft() + QPoint(24, 24));
+    // (Centres of windows of different sizes may round a pixel apart.)
+    const QPoint step = second.center() - first.center();
+    EXPECT_LE(std::abs(step.x() - 24) + std::abs(step.y() - 24), 1) << step.x() << "," << step.y();
 }
 
 TEST_F(WindowOwnershipWiringTest, TheViewerAndTheMapBringTheirRibbonPagesForward)

@@ -384,9 +384,8 @@ TEST_F(ConfirmTest, AShortMessageKeepsItsTitleWhole)
 }
 
 // A file's path or an address on a line of its own is read whole, on one line; a long
-// sentence still wraps as before. Disabled until mended: widening the text for the path
-// (taken out again) cut the German F1 message's first line on a real screen at 1024x700.
-TEST_F(ConfirmTest, DISABLED_AMessageKeepsAPathOnOneLine)
+// sentence still wraps as before.
+TEST_F(ConfirmTest, AMessageKeepsAPathOnOneLine)
 {
     const QString sentence =
         QStringLiteral("No program for PDF files is set up on this computer. The manual is here:");
