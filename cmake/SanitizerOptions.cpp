@@ -13,6 +13,12 @@ extern "C" const char* __asan_default_options()
     return "intercept_tls_get_addr=0";
 }
 
+// Memory that libraries keep on purpose until the process ends (each suppression says why).
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" TUVO_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
 extern "C" const char* __ubsan_default_options()
 {
     return "print_stacktrace=1:halt_on_error=1";

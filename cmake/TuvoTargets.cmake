@@ -21,7 +21,8 @@ function(tuvo_sanitizer_options target)
     if(TUVO_SANITIZE)
         target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
         set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp
-                                    TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+                                    TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
+                                    COMPILE_DEFINITIONS TUVO_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
     endif()
 endfunction()
 

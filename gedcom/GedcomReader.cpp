@@ -416,12 +416,24 @@ void TGedcomReader::decodeIntoBuffer()
     logMalformed(malformed, QStringView(m_decodeBuffer.data(), qsizetype(m_bufferLength)));
 }
 
+namespace {
+
+// The start of a long text in a log line: the whole of a note of some hundred megabytes
+// would be held once more by the log.
+QString logExcerpt(QStringView text)
+{
+    constexpr qsizetype kMost = 200;
+    return text.size() <= kMost ? text.toString() : text.left(kMost).toString() + QChar(0x2026);
+}
+
+} // namespace
+
 // Only logged: the line itself is read with its replacement characters, so a note of it
 // would hold the line a second time.
 void TGedcomReader::logMalformed(int malformed, QStringView text)
 {
     if (malformed)
-        logProblem(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), text.toString());
+        logProblem(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString(), logExcerpt(text));
 }
 
 QString TGedcomReader::valueWithConc()
@@ -487,10 +499,11 @@ QString TGedcomReader::noteRecordText()
     }
     text.truncate(qsizetype(written));
     text.squeeze();
-    // The message names the line by its key, which now is the tag and the text.
+    // The line's text has been given back: its key is the tag alone from now on.
+    m_key = m_key.substr(0, kTagAndBlank);
     if (malformed)
-        logProblem(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"),
-                   DecodeToString(code, m_key.substr(0, kTagAndBlank)) + text, text);
+        logProblem(1, QStringLiteral("malformed UTF-8 replaced by U+FFFD:"), keyString() + logExcerpt(text),
+                   logExcerpt(text));
     return text;
 }
 

@@ -95,10 +95,8 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
         // The automatic tasks follow from the data and are made again at every opening: a
         // file that was only opened is not changed by them, and closing it asks nothing.
         auto run = std::make_unique<TTaskCheckTreeRun>(TaskChecks, true);
-        const auto now = std::chrono::steady_clock::now();
-        const auto room = std::chrono::steady_clock::time_point::max() - now;
-        const auto deadline = how.taskCheckTime >= room ? std::chrono::steady_clock::time_point::max()
-                                                        : now + how.taskCheckTime;
+        const auto deadline = how.taskCheckTime ? std::chrono::steady_clock::now() + *how.taskCheckTime
+                                                : std::chrono::steady_clock::time_point::max();
         if (!run->runUntil(deadline))
             result.pendingTaskChecks = std::move(run);
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Reading a family file into a new open tree: the part of opening a file that needs no
 // window. The tree read replaces the open one only when the reading succeeded; a failed
@@ -29,8 +30,8 @@ struct TFamilyFileReading {
     std::function<void()> beforeTaskChecks;
     // How long the task checks may run before the reading returns; the rest of a large
     // tree's checks is handed back (pendingTaskChecks) for the window to finish in pieces.
-    // By default they run to the end.
-    std::chrono::milliseconds taskCheckTime = std::chrono::milliseconds::max();
+    // Without a time they run to the end.
+    std::optional<std::chrono::milliseconds> taskCheckTime;
 };
 
 struct TFamilyFileResult {

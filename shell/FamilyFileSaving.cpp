@@ -193,7 +193,7 @@ bool TMainForm::askToSaveTree()
     if (answer != IDYES)
         return false;
     bool goOn = true;
-    if (FAMtree->GEDfilename == TFamTree::UnnamedFileName || !HaveLock()) {
+    if (!FAMtree->hasFileName() || !HaveLock()) {
         int filterIndex = 1;
         const QString filter = BuildGEDCOMfilter();
         const QString file =

@@ -20,7 +20,7 @@ namespace tuvo {
 
 namespace {
 const QString kProduct = QStringLiteral("tuvo");
-constexpr int kTextNoPdfViewer = 31480;
+constexpr int kTextNoPdfViewer = 30874;
 } // namespace
 
 void TMainForm::installUpdateServices()

@@ -817,7 +817,7 @@ void TStatusForm::updateFileDetails()
         FileReadonly->hide();
         return;
     }
-    if (FAMtree->GEDfilename != TFamTree::UnnamedFileName) {
+    if (FAMtree->hasFileName()) {
         const QFileInfo file(FAMtree->GEDfilename);
         LabelFilename->setText(file.fileName());
         showFolder(LabelFilePath, QDir::toNativeSeparators(file.absolutePath()));

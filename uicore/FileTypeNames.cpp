@@ -79,6 +79,13 @@ QString FileTypeLanguage()
     return {};
 }
 
+QString FileKindName(const QMimeType& type)
+{
+    const QString language = FileTypeLanguage();
+    const QString name = language.isEmpty() ? QString() : MimeTypeName(type.name(), language);
+    return name.isEmpty() ? type.comment() : name;
+}
+
 QString TFileTypeNames::type(const QFileInfo& info) const
 {
     if (!m_language.isEmpty() && (info.isFile() || info.isDir())) {

@@ -18,6 +18,9 @@ QString MimeTypeName(const QString& mimeType, const QString& language);
 // English (the database's untranslated names are English).
 QString FileTypeLanguage();
 
+// A file kind's name in the program's language, else the shared MIME database's own.
+QString FileKindName(const QMimeType& type);
+
 // Names the files of a file dialog's list by their kind in the given language; folders and
 // files of a kind without a name in that language as Qt does (its own words follow the
 // program's language). Asked from the thread that fills the dialog's list.

@@ -5,6 +5,7 @@
 #include "charts/print/WexoPrintDocument.h"
 #include "layout/template/RenderSettings.h"
 #include "platform/SafeReplace.h"
+#include "settings/Language.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -17,6 +18,7 @@ namespace {
 
 // High enough for sharp pictures, low enough that a poster's pixel numbers stay small.
 constexpr int kPdfResolution = 600;
+constexpr int kTextPdfNotStarted = 30876;
 
 } // namespace
 
@@ -119,7 +121,7 @@ TPrintResult PrintToPdf(const TWexoPrintDocument& document, const TRenderSetting
         const auto sheets = PlanSheets(document, settings, tree, request.range, geometry);
         QPainter painter;
         if (!painter.begin(&writer)) {
-            result.error = QStringLiteral("the PDF could not be started");
+            result.error = getLNG(kTextPdfNotStarted);
             return result;
         }
         completed = PrintSheets(painter, writer, sheets, geometry, render, host);

@@ -1,12 +1,19 @@
 #include "chartwindow/print/PrintDocument.h"
 
 #include "charts/print/WexoPrintDocument.h"
+#include "settings/Language.h"
 
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace tuvo {
+
+namespace {
+
+constexpr int kTextPrinterNotStarted = 30875;
+
+} // namespace
 
 TPrintResult PrintDocument(const TWexoPrintDocument& document, const TRenderSettings& settings, bool tree,
                            const TPrintRequest& request, const TSheetRenderer& render, EngineHost& host)
@@ -25,7 +32,7 @@ TPrintResult PrintDocument(const TWexoPrintDocument& document, const TRenderSett
     const auto sheets = PlanSheets(document, settings, tree, request.range, geometry);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        result.error = QStringLiteral("the printer %1 could not be started").arg(request.printer);
+        result.error = getLNG(kTextPrinterNotStarted).arg(request.printer);
         return result;
     }
     if (!PrintSheets(painter, printer, sheets, geometry, render, host)) {

@@ -18,6 +18,7 @@
 #include "settings/ui/WindowOwnership.h"
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/AddressOpener.h"
+#include "uicore/FileTypeNames.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PersonPicker.h"
 #include "uicore/RecordServices.h"
@@ -594,7 +595,7 @@ void TEditMultimediaForm::showDocument(const QString& file)
     text->setText(QStringLiteral("<b>%1</b><br>%2")
                       .arg(info.fileName().toHtmlEscaped(),
                            getLNG(kTextKindSize)
-                               .arg(type.comment(), QLocale().formattedDataSize(info.size()))
+                               .arg(FileKindName(type), QLocale().formattedDataSize(info.size()))
                                .toHtmlEscaped()));
     m_playButtons->setVisible(style == mfsSound && TMediaPlayback::available());
     DocumentCard->adjustSize();

@@ -60,7 +60,7 @@ constexpr int kTextLinkPersons = 30620;
 constexpr int kTextUnlinkUser = 30621;
 constexpr int kTextList = 1928;
 constexpr int kTextIcons = 1929;
-constexpr int kTextNoMedia = 31460; // says how media are added
+constexpr int kTextNoMedia = 30873; // says how media are added
 
 // Pictures of the 16-pixel list.
 constexpr int kGlyphSearch = 85;

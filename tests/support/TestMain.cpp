@@ -14,13 +14,6 @@ using TestApplication = QGuiApplication;
 using TestApplication = QCoreApplication;
 #endif
 
-// The leak check's suppressions live in the program so that running a test binary by hand
-// behaves like running it under ctest (the other sanitizer settings: cmake/SanitizerOptions.cpp).
-extern "C" const char* __lsan_default_options()
-{
-    return "suppressions=" TUVO_LSAN_SUPPRESSIONS ":print_suppressions=0";
-}
-
 int main(int argc, char** argv)
 {
     tuvo::test::prepareProcessEnvironment();

@@ -520,7 +520,7 @@ TEST_F(FormatDialogsTest, TheParagraphIndentMenuShowsItsKind)
 }
 
 // The small format dialogs are wide enough for their caption in the title bar, where the
-// program's name follows it: a narrow one showed "Gradie..." there.
+// program's name follows it (the window manager would cut "Gradient" to "Gradie...").
 TEST_F(FormatDialogsTest, TheSmallDialogsShowTheirWholeCaption)
 {
     window->SelectContents(&indi(), false);

@@ -193,9 +193,9 @@ TEST_F(MediaFormTest, AnEmptyFileSaysHowToAddMediaInBothLanguages)
         setLanguage(language);
         TMediaForm* form = openForm();
         const QString hint = form->mediaList()->NoItemsText();
-        EXPECT_EQ(hint, getLNG(31460));
+        EXPECT_EQ(hint, getLNG(30873));
         EXPECT_TRUE(hint.contains(QLatin1Char('+'))) << qPrintable(hint);
-        // The hint is drawn into the empty list: the list is no longer a blank field.
+        // The hint is drawn into the empty list, which so says how media are added.
         const QImage list = form->mediaList()->viewport()->grab().toImage();
         const QRgb blank = list.pixel(1, 1);
         bool drawn = false;

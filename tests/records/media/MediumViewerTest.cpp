@@ -459,6 +459,25 @@ TEST_F(MediumViewerTest, OpensDocumentsOnlyAsTheAddressOpenerAllows)
     EXPECT_EQ(ui->opened[0], QUrl::fromLocalFile(letter));
 }
 
+// A document's card names its kind in the program's language, as the file dialogs do.
+TEST_F(MediumViewerTest, ADocumentsKindIsNamedInTheProgramsLanguage)
+{
+    const QString letter = writeFile("letter.pdf", "%PDF-1.4\n");
+    const struct {
+        TLanguages language;
+        const char* kind;
+    } kCases[] = {{lngENGLISH, "PDF document"}, {lngGERMAN, "PDF-Dokument"}};
+    for (const auto& c : kCases) {
+        setLanguage(c.language);
+        TEditMultimediaForm* viewer = open(medium(letter, "PDF"));
+        auto* text = viewer->DocumentCard->findChild<QLabel*>(QStringLiteral("CardText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->text().contains(QLatin1String(c.kind))) << qPrintable(text->text());
+        closeAndFree(viewer);
+    }
+    setLanguage(lngENGLISH);
+}
+
 TEST_F(MediumViewerTest, CommandsTheMediumPageMirrors)
 {
     TEditMultimediaForm* viewer = open(medium(writePicture("page.png", {60, 40}), "PNG"));
