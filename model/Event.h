@@ -93,8 +93,8 @@ struct TEventDetails {
     // TYPE line (its value is `eventtype`), for any other event the value of its own line
     // (its TYPE is `eventtype`). Files give both, and neither may overwrite the other.
     QString FDescriptor;
-    TFamily* family = nullptr;              // not owned; see TEvent::Family
-    std::unique_ptr<TEventXREF> xrec;       // only while a file is read
+    TFamily* family = nullptr;               // not owned; see TEvent::Family
+    std::unique_ptr<TEventXREF> xrec;        // only while a file is read
     std::unique_ptr<TEventRareDetails> rare; // nullptr while none of its fields was given
 };
 

@@ -36,7 +36,8 @@ TSourceCit::~TSourceCit()
     detail::countDown(debugSOURCECITcounter);
 }
 
-static_assert(sizeof(TSourceCit) <= 112, "a large file holds hundreds of thousands of citations: keep them small");
+static_assert(sizeof(TSourceCit) <= 112,
+              "a large file holds hundreds of thousands of citations: keep them small");
 
 TSourceCit::TRare& TSourceCit::rare()
 {
