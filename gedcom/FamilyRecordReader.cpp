@@ -134,7 +134,7 @@ private:
             child.frel = csUnknown;
             child.mrel = csUnknown;
             child.hashchild = IndividualIdEntry(PointerId(f.rawValue()));
-            x->HASHchildren.push_back(child);
+            x->HASHchildren.push_back(std::move(child));
             childIndex = int(x->HASHchildren.size()) - 1;
             break;
         }
@@ -280,7 +280,7 @@ private:
                 // Some producers write a child's sealing under its CHIL line.
                 TEvent* sealing = ReadEvent(f, static_cast<TRecordWithEvents*>(nullptr));
                 sealing->code = evSLGC;
-                currentChild()->sealings.push_back(sealing);
+                currentChild()->Rare().sealings.push_back(sealing);
             } else {
                 other(tag, parent);
             }
@@ -369,7 +369,7 @@ private:
             if (child)
                 child->frel = child->mrel = csFoster;
         } else if (child && !name.isEmpty()) {
-            child->shortnote = name;
+            child->Rare().shortnote = name;
         }
     }
 

@@ -496,12 +496,15 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
                     makeInlineSource(f.value());
             }
             continue;
-        case tagDATE:
-            cit->recordingdate.SetGEDstr(f.valueView());
+        case tagDATE: {
+            TDate recorded;
+            recorded.SetGEDstr(f.valueView());
+            cit->SetRecordingdate(recorded);
             continue;
+        }
         case tagEVEN:
             cit->eventcode = eventcodefromFileTag(f.valueView().trimmed());
-            cit->eventtext = cit->eventcode == evNONE ? f.trimmedValue() : QString();
+            cit->SetEventtext(cit->eventcode == evNONE ? f.trimmedValue() : QString());
             continue;
         case tanFOOT:
             cit->Text.append(QStringLiteral("Footnote: ") + f.value());
@@ -562,7 +565,7 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
                 QString text = f.trimmedValue();
                 if (text.startsWith(u'(') && text.endsWith(u')'))
                     text = text.mid(1, text.size() - 2).trimmed();
-                cit->rolestring = text;
+                cit->SetRolestring(text);
             }
             continue;
         }

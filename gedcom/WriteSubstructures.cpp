@@ -186,20 +186,20 @@ void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit&
         f.WriteLine(startindent + 1, L1("QUAY"), QString::number(s.Quality));
     writeMediaPointers(ctx, startindent + 1, s.Media());
     // A role without event kind still needs the EVEN line it stands under.
-    const bool hasRole = s.role != scrOther || !s.rolestring.isEmpty();
-    if (s.eventcode != evNONE || !s.eventtext.isEmpty() || hasRole) {
+    const bool hasRole = s.role != scrOther || !s.rolestring().isEmpty();
+    if (s.eventcode != evNONE || !s.eventtext().isEmpty() || hasRole) {
         if (s.eventcode != evNONE)
             f.WriteLine(startindent + 1, L1("EVEN"), QString::fromLatin1(EventCodeStr[s.eventcode]));
         else
-            f.WriteWhole(startindent + 1, L1("EVEN"), s.eventtext);
+            f.WriteWhole(startindent + 1, L1("EVEN"), s.eventtext());
         if (s.role == scrOther) {
-            if (!s.rolestring.isEmpty())
-                f.WriteWhole(startindent + 2, L1("ROLE"), u'(' + s.rolestring + u')');
+            if (!s.rolestring().isEmpty())
+                f.WriteWhole(startindent + 2, L1("ROLE"), u'(' + s.rolestring() + u')');
         } else {
             f.WriteLine(startindent + 2, L1("ROLE"), QString(roleWord(s.role)));
         }
     }
-    const QString recorded = s.recordingdate.GetGEDstr();
+    const QString recorded = s.recordingdate().GetGEDstr();
     if (!s.Text.isEmpty() || !recorded.isEmpty()) {
         f.WriteLine(startindent + 1, L1("DATA"));
         if (!recorded.isEmpty())

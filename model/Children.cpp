@@ -11,6 +11,9 @@ namespace tuvo {
 
 long debugCHILDRENcounter = 0;
 
+// Every CHIL line of a file holds one while the file is read.
+static_assert(sizeof(TFamilyChildXref) <= 24, "a reference per child of a file being read: keep it small");
+
 namespace {
 
 // The date a child is ordered by: primary birth, else primary christening; nullptr when

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/EventCodes.h"
+#include "platform/AllocateOnUse.h"
 
 #include <QString>
 
@@ -82,15 +83,23 @@ private:
     int firstOutOfOrder(int* previous) const;
 };
 
-// A CHIL reference of a family while a file is read, before the child is resolved.
+// A CHIL reference of a family while a file is read, before the child is resolved. All
+// of a file's references live until its families are resolved, so what few of them carry
+// stands behind one pointer.
 struct TFamilyChildXref {
-    QString shortnote;
-    // Sealings of the child to this family read below its CHIL line; the family's XRef
-    // hands them to the child (or frees them when the child is not found).
-    std::vector<TEvent*> sealings;
+    struct TRare {
+        // A note on the child in this family, from a producer's relation slot.
+        QString shortnote;
+        // Sealings of the child to this family read below its CHIL line; the family's
+        // XRef hands them to the child (or frees them when the child is not found).
+        std::vector<TEvent*> sealings;
+    };
+    TStringHashTableEntry* hashchild = nullptr;
+    std::unique_ptr<TRare> rare; // nullptr while the reference carried none of them
     TChildRelation frel = csUnknown;
     TChildRelation mrel = csUnknown;
-    TStringHashTableEntry* hashchild = nullptr;
+
+    TRare& Rare() { return allocateOnUse(rare); }
 };
 
 } // namespace tuvo

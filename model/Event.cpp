@@ -61,8 +61,8 @@ TEvent::~TEvent()
             std::unique_ptr<TWitnessRecord> record(list->Extract(i));
             if (!unlink || !record->witnessevent)
                 continue;
-            if (record->witnessevent->detailsIfAny())
-                record->witnessevent->detailsIfAny()->witnessed = nullptr;
+            if (TEventRareDetails* rare = record->witnessevent->rareIfAny())
+                rare->witnessed = nullptr;
             if (record->indi)
                 record->indi->RemoveEvent(record->witnessevent);
             delete record->witnessevent;
@@ -88,20 +88,23 @@ bool TEvent::Empty() const
     if (!FDate.IsBlank() || !place.name.isEmpty() || !eventtype.isEmpty())
         return false;
     if (const TEventDetails* d = detailsIfAny()) {
-        if (!d->FCause.isEmpty() || !d->temple.isEmpty() || !d->FDescriptor.isEmpty()
-            || AttendantsCount() > 0)
+        if (!d->FCause.isEmpty() || !d->FDescriptor.isEmpty() || AttendantsCount() > 0)
             return false;
         // An agency or an age may be all a file says about an event; the event is kept
         // for them, or reading would drop what the file holds.
         const auto given = [](const std::optional<TAge>& age) { return age && age->given(); };
-        if (!d->FAgency.isEmpty() || given(d->Age) || given(d->HusbAge) || given(d->WifeAge))
+        if (given(d->Age) || d->family)
             return false;
-        if (d->address && !d->address->Empty())
-            return false;
-        if (d->FLatitude != -1000.0 || d->FLongitude != -1000.0)
-            return false;
-        if (d->family || d->placeSourceCits.count() > 0)
-            return false;
+        if (const TEventRareDetails* r = d->rare.get()) {
+            if (!r->temple.isEmpty() || !r->FAgency.isEmpty() || given(r->HusbAge) || given(r->WifeAge))
+                return false;
+            if (r->address && !r->address->Empty())
+                return false;
+            if (r->FLatitude != -1000.0 || r->FLongitude != -1000.0)
+                return false;
+            if (r->placeSourceCits.count() > 0)
+                return false;
+        }
     }
     return TRecordWithMMandNotesAndSources::Empty() && !ReferenceNumbers();
 }
@@ -109,13 +112,27 @@ bool TEvent::Empty() const
 // A tree holds several events per person: one more field here costs a size class.
 static_assert(sizeof(TEvent) <= 112, "every person holds several events: keep them small");
 
+static_assert(sizeof(TEventDetails) <= 96, "the details of an event with an age or cause: keep them small");
+
+TEventRareDetails::~TEventRareDetails() = default;
+
+bool TEventRareDetails::Unused() const
+{
+    return !HusbAge && !WifeAge && FAgency.isEmpty() && temple.isEmpty() && FLatitude == -1000.0
+           && FLongitude == -1000.0 && !address && !attendants && placeSourceCits.count() == 0
+           && adoptedBy == adNone && !witnessed;
+}
+
 TEventDetails::~TEventDetails() = default;
 
 bool TEventDetails::Unused() const
 {
-    return !Age && !HusbAge && !WifeAge && FAgency.isEmpty() && FCause.isEmpty() && temple.isEmpty()
-           && FDescriptor.isEmpty() && FLatitude == -1000.0 && FLongitude == -1000.0 && !address && !attendants
-           && placeSourceCits.count() == 0 && !family && adoptedBy == adNone && !witnessed && !xrec;
+    return !Age && FCause.isEmpty() && FDescriptor.isEmpty() && !family && !xrec && (!rare || rare->Unused());
+}
+
+TEventRareDetails& TEventDetails::Rare()
+{
+    return allocateOnUse(rare);
 }
 
 TEventDetails& TEvent::details()
@@ -135,19 +152,19 @@ void TEvent::AddPlaceSourceCit(TSourceCit* cit)
 {
     if (!cit)
         return;
-    details().placeSourceCits.Add(cit);
+    details().Rare().placeSourceCits.Add(cit);
     Touch();
 }
 
 void TEvent::DropPlaceSourceCit(TSourceCit* cit)
 {
-    if (detailsIfAny() && detailsIfAny()->placeSourceCits.Drop(cit))
+    if (rareIfAny() && rareIfAny()->placeSourceCits.Drop(cit))
         Touch();
 }
 
 int TEvent::PlaceDropSource(const TSource* source)
 {
-    const int dropped = detailsIfAny() ? detailsIfAny()->placeSourceCits.DropSource(source) : 0;
+    const int dropped = rareIfAny() ? rareIfAny()->placeSourceCits.DropSource(source) : 0;
     if (dropped > 0)
         Touch();
     return dropped;
@@ -157,7 +174,7 @@ void TEvent::SetAgency(const QString& text)
 {
     if (text == Agency())
         return;
-    details().FAgency = text;
+    details().Rare().FAgency = text;
     TreeTouch();
 }
 
@@ -179,7 +196,7 @@ void TEvent::SetDescriptor(const QString& text)
 void TEvent::SetTemple(const QByteArray& code)
 {
     if (code != temple())
-        details().temple = code;
+        details().Rare().temple = code;
 }
 
 TAge& TEvent::NeedAge()
@@ -192,7 +209,7 @@ TAge& TEvent::NeedAge()
 
 TAge& TEvent::NeedHusbAge()
 {
-    auto& age = details().HusbAge;
+    auto& age = details().Rare().HusbAge;
     if (!age)
         age.emplace();
     return *age;
@@ -200,7 +217,7 @@ TAge& TEvent::NeedHusbAge()
 
 TAge& TEvent::NeedWifeAge()
 {
-    auto& age = details().WifeAge;
+    auto& age = details().Rare().WifeAge;
     if (!age)
         age.emplace();
     return *age;
@@ -216,20 +233,22 @@ bool TEvent::SetAges(const std::optional<TAge>& age, const std::optional<TAge>& 
         return false;
     TEventDetails& d = details();
     d.Age = age;
-    d.HusbAge = husbAge;
-    d.WifeAge = wifeAge;
+    if (husbAge || wifeAge || d.rare) {
+        d.Rare().HusbAge = husbAge;
+        d.Rare().WifeAge = wifeAge;
+    }
     dropUnusedDetails();
     return true;
 }
 
 TAddress& TEvent::NeedAddress()
 {
-    return allocateOnUse(details().address);
+    return allocateOnUse(details().Rare().address);
 }
 
 void TEvent::AttendantsAlloc()
 {
-    allocateOnUse(details().attendants);
+    allocateOnUse(details().Rare().attendants);
 }
 
 TWitnessRecord* TEvent::FindWitnessRec() const
@@ -250,7 +269,7 @@ TWitnessRecord* TEvent::AddAttendant(TIndividual* attendant, TRecordWithEvents* 
     if (!attendant || witnessed())
         return nullptr;
     auto* pseudo = new TEvent(evWITN);
-    pseudo->details().witnessed = this;
+    pseudo->details().Rare().witnessed = this;
     auto* record = new TWitnessRecord;
     record->indi = attendant;
     record->witnessevent = pseudo;
@@ -270,7 +289,7 @@ void TEvent::MoveAttendantTo(int index, TEvent* target, TRecordWithEvents* owner
     TWitnessRecord* record = attendants()->Extract(index);
     record->witnessedrec = owner;
     if (record->witnessevent)
-        record->witnessevent->details().witnessed = target;
+        record->witnessevent->details().Rare().witnessed = target;
     target->AttendantsAlloc();
     target->attendants()->Add(record);
 }

@@ -56,20 +56,15 @@ public:
 // ADOP line below the adoption's FAMC).
 enum TAdoptedBy : std::uint8_t { adNone, adHusband, adWife, adBoth };
 
-// The fields few events have. Kept apart so that a tree of a million persons pays nothing
-// per event for them.
-struct TEventDetails {
-    ~TEventDetails();
+// The fields that even fewer events have than those of TEventDetails.
+struct TEventRareDetails {
+    ~TEventRareDetails();
     // Nothing in it: every field as a new one has it.
     bool Unused() const;
 
-    std::optional<TAge> Age, HusbAge, WifeAge;
-    QString FAgency, FCause;
+    std::optional<TAge> HusbAge, WifeAge;
+    QString FAgency;
     QByteArray temple;
-    // The second text a file may give an event besides `eventtype`: for an attribute the
-    // TYPE line (its value is `eventtype`), for any other event the value of its own line
-    // (its TYPE is `eventtype`). Files give both, and neither may overwrite the other.
-    QString FDescriptor;
     // Coordinates the file gave this event that differ from those of its place record
     // (two events at one place name, each with its own map position); -1000 = none.
     double FLatitude = -1000.0;
@@ -79,10 +74,28 @@ struct TEventDetails {
     // The citations of the event's place (SOUR below PLAC): they back where it happened,
     // not the event, and a place record shared by many events cannot hold them.
     TOwnedSourceCits placeSourceCits;
-    TFamily* family = nullptr; // not owned; see TEvent::Family
     TAdoptedBy adoptedBy = adNone;
-    TEvent* witnessed = nullptr;      // for a witness pseudo-event: the event attended
-    std::unique_ptr<TEventXREF> xrec; // only while a file is read
+    TEvent* witnessed = nullptr; // for a witness pseudo-event: the event attended
+};
+
+// The fields few events have. Kept apart so that a tree of a million persons pays nothing
+// per event for them; what a death's age and cause need is small, the rest stands behind
+// one more pointer.
+struct TEventDetails {
+    ~TEventDetails();
+    // Nothing in it: every field as a new one has it.
+    bool Unused() const;
+    TEventRareDetails& Rare();
+
+    std::optional<TAge> Age;
+    QString FCause;
+    // The second text a file may give an event besides `eventtype`: for an attribute the
+    // TYPE line (its value is `eventtype`), for any other event the value of its own line
+    // (its TYPE is `eventtype`). Files give both, and neither may overwrite the other.
+    QString FDescriptor;
+    TFamily* family = nullptr;               // not owned; see TEvent::Family
+    std::unique_ptr<TEventXREF> xrec;        // only while a file is read
+    std::unique_ptr<TEventRareDetails> rare; // nullptr while none of its fields was given
 };
 
 // Whether any event of the open program names a family (TEvent::Family): a family that
@@ -110,26 +123,26 @@ public:
     }
 
     // For a witness pseudo-event: the event attended, else nullptr.
-    TEvent* witnessed() const { return detailsIfAny() ? detailsIfAny()->witnessed : nullptr; }
+    TEvent* witnessed() const { return rareIfAny() ? rareIfAny()->witnessed : nullptr; }
     // Reading a file: the import record (see XREFprepare), else nullptr.
     TEventXREF* xrec() const { return detailsIfAny() ? detailsIfAny()->xrec.get() : nullptr; }
 
-    QString Agency() const { return detailsIfAny() ? detailsIfAny()->FAgency : QString(); }
+    QString Agency() const { return rareIfAny() ? rareIfAny()->FAgency : QString(); }
     QString Cause() const { return detailsIfAny() ? detailsIfAny()->FCause : QString(); }
     // Store and mark the tree when the text differs.
     void SetAgency(const QString& text);
     void SetCause(const QString& text);
 
-    QByteArray temple() const { return detailsIfAny() ? detailsIfAny()->temple : QByteArray(); }
+    QByteArray temple() const { return rareIfAny() ? rareIfAny()->temple : QByteArray(); }
 
     QString Descriptor() const { return detailsIfAny() ? detailsIfAny()->FDescriptor : QString(); }
     void SetDescriptor(const QString& text);
 
     // The event's own coordinates where they differ from its place's; -1000 = none.
-    double latitude() const { return detailsIfAny() ? detailsIfAny()->FLatitude : -1000.0; }
-    double longitude() const { return detailsIfAny() ? detailsIfAny()->FLongitude : -1000.0; }
-    void SetLatitude(double value) { details().FLatitude = value; }
-    void SetLongitude(double value) { details().FLongitude = value; }
+    double latitude() const { return rareIfAny() ? rareIfAny()->FLatitude : -1000.0; }
+    double longitude() const { return rareIfAny() ? rareIfAny()->FLongitude : -1000.0; }
+    void SetLatitude(double value) { details().Rare().FLatitude = value; }
+    void SetLongitude(double value) { details().Rare().FLongitude = value; }
     void SetTemple(const QByteArray& code);
 
     // nullptr when the event carries no such age.
@@ -139,11 +152,11 @@ public:
     }
     const TAge* HusbAge() const
     {
-        return detailsIfAny() && detailsIfAny()->HusbAge ? &*detailsIfAny()->HusbAge : nullptr;
+        return rareIfAny() && rareIfAny()->HusbAge ? &*rareIfAny()->HusbAge : nullptr;
     }
     const TAge* WifeAge() const
     {
-        return detailsIfAny() && detailsIfAny()->WifeAge ? &*detailsIfAny()->WifeAge : nullptr;
+        return rareIfAny() && rareIfAny()->WifeAge ? &*rareIfAny()->WifeAge : nullptr;
     }
     // The age, created (empty) on first use.
     TAge& NeedAge();
@@ -158,36 +171,36 @@ public:
     // family the file named there. A family that is freed unlinks itself.
     TFamily* Family() const { return detailsIfAny() ? detailsIfAny()->family : nullptr; }
     void SetFamily(TFamily* family);
-    TAdoptedBy AdoptedBy() const { return detailsIfAny() ? detailsIfAny()->adoptedBy : adNone; }
+    TAdoptedBy AdoptedBy() const { return rareIfAny() ? rareIfAny()->adoptedBy : adNone; }
     void SetAdoptedBy(TAdoptedBy by)
     {
-        if (by != adNone || detailsIfAny())
-            details().adoptedBy = by;
+        if (by != adNone || rareIfAny())
+            details().Rare().adoptedBy = by;
     }
 
     // The citations of the event's place. Adding takes the citation over, dropping frees it;
     // both touch. PlaceDropSource frees every place citation of the source.
-    int PlaceSourceCitsCount() const { return detailsIfAny() ? detailsIfAny()->placeSourceCits.count() : 0; }
+    int PlaceSourceCitsCount() const { return rareIfAny() ? rareIfAny()->placeSourceCits.count() : 0; }
     TSourceCit* PlaceSourceCit(int index) const
     {
-        return detailsIfAny() ? detailsIfAny()->placeSourceCits.Items(index) : nullptr;
+        return rareIfAny() ? rareIfAny()->placeSourceCits.Items(index) : nullptr;
     }
     const TSourceCits* PlaceSourceCits() const
     {
-        return detailsIfAny() ? detailsIfAny()->placeSourceCits.list() : nullptr;
+        return rareIfAny() ? rareIfAny()->placeSourceCits.list() : nullptr;
     }
     void AddPlaceSourceCit(TSourceCit* cit);
     void DropPlaceSourceCit(TSourceCit* cit);
     bool PlaceHasSource(const TSource* source) const
     {
-        return detailsIfAny() && detailsIfAny()->placeSourceCits.HasSource(source);
+        return rareIfAny() && rareIfAny()->placeSourceCits.HasSource(source);
     }
     int PlaceDropSource(const TSource* source);
 
-    TAddress* address() const { return detailsIfAny() ? detailsIfAny()->address.get() : nullptr; }
+    TAddress* address() const { return rareIfAny() ? rareIfAny()->address.get() : nullptr; }
     TAddress& NeedAddress();
 
-    TWitnesses* attendants() const { return detailsIfAny() ? detailsIfAny()->attendants.get() : nullptr; }
+    TWitnesses* attendants() const { return rareIfAny() ? rareIfAny()->attendants.get() : nullptr; }
     void AttendantsAlloc();
     int AttendantsCount() const { return attendants() ? attendants()->count() : 0; }
     // For a pseudo-event: its record among the witnessed event's attendants (the last one
@@ -246,6 +259,11 @@ private:
     // event without details and without those lists pays one pointer for all of them.
     TEventDetails* detailsIfAny() const { return listsIfAny() ? listsIfAny()->details.get() : nullptr; }
     TEventDetails& details();
+    TEventRareDetails* rareIfAny() const
+    {
+        const TEventDetails* d = detailsIfAny();
+        return d ? d->rare.get() : nullptr;
+    }
     // Frees the details once nothing is left in them (the import record gone), and the
     // shared block when nothing else is left in it either.
     void dropUnusedDetails();

@@ -426,8 +426,8 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
     // Citations and the description need no import record of the event, so that a reader
     // may drop the records of the many events that name nothing.
     resolveAndMergeCitations(citList(), this);
-    if (const TEventDetails* d = detailsIfAny())
-        resolveAndMergeCitations(d->placeSourceCits.list(), this);
+    if (const TEventRareDetails* r = rareIfAny())
+        resolveAndMergeCitations(r->placeSourceCits.list(), this);
     if (code == evDSCR)
         eventtype = RewritePhysicalDescription(eventtype);
     if (!xrec())
@@ -542,15 +542,17 @@ void TFamily::XRef()
     Children.Reserve(int(x.HASHchildren.size()));
     for (const TFamilyChildXref& ref : x.HASHchildren) {
         auto* child = resolve<TIndividual>(ref.hashchild, persons, "child", holder);
+        static const std::vector<TEvent*> noSealings;
+        const std::vector<TEvent*>& sealings = ref.rare ? ref.rare->sealings : noSealings;
         if (!child) {
-            for (TEvent* sealing : ref.sealings)
+            for (TEvent* sealing : sealings)
                 delete sealing;
             continue;
         }
-        if (!ref.sealings.empty()) {
+        if (!sealings.empty()) {
             // A sealing written under the child's CHIL line is the child's, to this family;
             // one the child has already (written with the child too) is not added twice.
-            for (TEvent* sealing : ref.sealings) {
+            for (TEvent* sealing : sealings) {
                 sealing->SetFamily(this);
                 sealing->XRef(child);
                 if (TEvent* own = sameSealing(*child, *sealing)) {
@@ -571,13 +573,13 @@ void TFamily::XRef()
         Children.Add(child, ref.frel, ref.mrel);
         if (!child->ChildOfFamilies.contains(this))
             child->ChildOfFamilies.Add(this);
-        if (!ref.shortnote.isEmpty()) {
+        if (ref.rare && !ref.rare->shortnote.isEmpty()) {
             auto* note = new TNote();
-            note->Text << ref.shortnote;
+            note->Text << ref.rare->shortnote;
             child->AddNote(note);
         }
     }
-    x.HASHchildren = {};
+    x.HASHchildren = std::vector<TFamilyChildXref>();
     Children.SortByDate();
 
     resolveAndMergeCitations(citList(), this);
@@ -757,7 +759,7 @@ void TIndividual::XRef()
                     const QByteArray id = "@@UNREACHABLE" + QByteArray::number(++g_unreachableCount);
                     TFamilyChildXref added;
                     added.hashchild = FAMtree->INDIviduals->IDhashTable->AddPointer(view(id), this);
-                    family->xrec->HASHchildren.push_back(added);
+                    family->xrec->HASHchildren.push_back(std::move(added));
                     ref = &family->xrec->HASHchildren.back();
                 }
             }

@@ -11,6 +11,7 @@
 #include "model/RecordSort.h"
 #include "model/Repository.h"
 #include "model/Source.h"
+#include "platform/AllocateOnUse.h"
 #include "platform/TextMeasurer.h"
 #include "settings/Language.h"
 
@@ -33,6 +34,50 @@ TSourceCit::TSourceCit()
 TSourceCit::~TSourceCit()
 {
     detail::countDown(debugSOURCECITcounter);
+}
+
+static_assert(sizeof(TSourceCit) <= 112,
+              "a large file holds hundreds of thousands of citations: keep them small");
+
+TSourceCit::TRare& TSourceCit::rare()
+{
+    return allocateOnUse(FRare);
+}
+
+const QString& TSourceCit::eventtext() const
+{
+    static const QString none;
+    return FRare ? FRare->eventtext : none;
+}
+
+void TSourceCit::SetEventtext(const QString& text)
+{
+    if (FRare || !text.isEmpty())
+        rare().eventtext = text;
+}
+
+const TDate& TSourceCit::recordingdate() const
+{
+    static const TDate none;
+    return FRare ? FRare->recordingdate : none;
+}
+
+void TSourceCit::SetRecordingdate(const TDate& date)
+{
+    if (FRare || !(date == TDate()))
+        rare().recordingdate = date;
+}
+
+const QString& TSourceCit::rolestring() const
+{
+    static const QString none;
+    return FRare ? FRare->rolestring : none;
+}
+
+void TSourceCit::SetRolestring(const QString& text)
+{
+    if (FRare || !text.isEmpty())
+        rare().rolestring = text;
 }
 
 QString SourceCitRoleText(TSourceCitRole role, const QString& rolestring)
@@ -81,12 +126,11 @@ TSourceCit* TSourceCit::Clone() const
     copy->Text = Text;
     copy->Quality = Quality;
     copy->eventcode = eventcode;
-    copy->eventtext = eventtext;
+    copy->role = role;
     // As a value: the display text would lose the calendar and whatever the date format
     // cannot show.
-    copy->recordingdate = recordingdate;
-    copy->role = role;
-    copy->rolestring = rolestring;
+    if (FRare)
+        copy->FRare = std::make_unique<TRare>(*FRare);
     copy->FSource = FSource;
     return copy;
 }
@@ -184,11 +228,11 @@ QString TSourceCit::GetInfo(const QString& path) const
     if (f == QLatin1String("TEXT"))
         return LinesInfo(Text);
     if (f == QLatin1String("RECDATE"))
-        return recordingdate.GetStr();
+        return recordingdate().GetStr();
     if (f == QLatin1String("RECEVENT"))
         return eventcode == evEVEN ? QString() : getLNGEventName(eventcode);
     if (f == QLatin1String("ROLE"))
-        return SourceCitRoleText(role, rolestring);
+        return SourceCitRoleText(role, rolestring());
     if (f == QLatin1String("NOTES"))
         return NotesGetInfo(*this, step);
     if (f == QLatin1String("PICTURES") || f == QLatin1String("PICTURE")) {
@@ -251,8 +295,8 @@ bool sameAttachments(const TSourceCit& a, const TSourceCit& b)
 // citations, not its square.
 size_t contentHash(const TSourceCit& c)
 {
-    size_t h = qHashMulti(0, c.source(), c.page, c.Quality, int(c.eventcode), c.eventtext, int(c.role),
-                          c.rolestring, c.recordingdate.GetStr());
+    size_t h = qHashMulti(0, c.source(), c.page, c.Quality, int(c.eventcode), c.eventtext(), int(c.role),
+                          c.rolestring(), c.recordingdate().GetStr());
     for (const QString& line : c.Text)
         h = qHashMulti(h, line);
     for (int i = 0; i < c.NotesCount(); ++i)
@@ -265,9 +309,9 @@ size_t contentHash(const TSourceCit& c)
 bool sameContent(const TSourceCit& a, const TSourceCit& b)
 {
     return a.source() == b.source() && a.page == b.page && a.Text == b.Text && a.Quality == b.Quality
-           && a.eventcode == b.eventcode && a.eventtext == b.eventtext
-           && a.recordingdate.GetStr() == b.recordingdate.GetStr() && a.role == b.role
-           && a.rolestring == b.rolestring && sameAttachments(a, b);
+           && a.eventcode == b.eventcode && a.eventtext() == b.eventtext()
+           && a.recordingdate().GetStr() == b.recordingdate().GetStr() && a.role == b.role
+           && a.rolestring() == b.rolestring() && sameAttachments(a, b);
 }
 
 } // namespace

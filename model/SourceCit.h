@@ -64,22 +64,38 @@ public:
     QString GetInfo(const QString& path) const;
     int GetInfoCount(const QString& path) const;
 
+    // The kind of event cited as the file named it when it is no event kind of ours
+    // (eventcode is evNONE then).
+    const QString& eventtext() const;
+    void SetEventtext(const QString& text);
+    // When the cited event was recorded.
+    const TDate& recordingdate() const;
+    void SetRecordingdate(const TDate& date);
+    // The role in the cited event as free text (role is scrOther then).
+    const QString& rolestring() const;
+    void SetRolestring(const QString& text);
+
     QString page;
     QStringList Text;
     // The certainty assessment 0 (unreliable) to 3 (direct evidence), or QualityNone.
     static constexpr int QualityNone = -1;
     int Quality = QualityNone;
     TEventCode eventcode = evNONE;
-    // The kind of event cited as the file named it when it is no event kind of ours
-    // (eventcode is evNONE then).
-    QString eventtext;
-    TDate recordingdate;
     TSourceCitRole role = scrOther;
-    QString rolestring;
     std::unique_ptr<TSourceCitXREF> xrec;
 
 private:
+    // What few citations give, behind one pointer: a large file holds hundreds of thousands
+    // of citations, most of them naming only a source and a page.
+    struct TRare {
+        QString eventtext;
+        TDate recordingdate;
+        QString rolestring;
+    };
+    TRare& rare();
+
     TSource* FSource = nullptr;
+    std::unique_ptr<TRare> FRare; // nullptr while none of its fields was given
 };
 
 // The citations of something that is no record: a link to an associated person, the place

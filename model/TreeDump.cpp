@@ -319,10 +319,10 @@ private:
             fact(path, "QUAY", QString::number(cit->Quality));
         if (cit->eventcode != evNONE)
             fact(path, "EVEN", QString::fromLatin1(EventCodeStr[cit->eventcode]));
-        fact(path, "EVEN", cit->eventtext);
-        fact(path, "DATE", cit->recordingdate.GetGEDstr());
-        if (cit->role != scrOther || !cit->rolestring.isEmpty())
-            fact(path, "ROLE", QString::number(cit->role) + QLatin1Char(' ') + cit->rolestring);
+        fact(path, "EVEN", cit->eventtext());
+        fact(path, "DATE", cit->recordingdate().GetGEDstr());
+        if (cit->role != scrOther || !cit->rolestring().isEmpty())
+            fact(path, "ROLE", QString::number(cit->role) + QLatin1Char(' ') + cit->rolestring());
         recordBase(path, cit);
         mediaOf(path, cit);
     }

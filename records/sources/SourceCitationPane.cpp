@@ -285,20 +285,20 @@ void TSourceCitationPane::BuildSourceCit()
     }
     EditPage->setText(scit->page);
     CitText->setPlainText(scit->Text.join(u'\n'));
-    CitEventDate->setText(scit->recordingdate.GetStr());
+    CitEventDate->setText(scit->recordingdate().GetStr());
     BuildCitEventCode();
 
     const bool withEvent = scit->eventcode != evNONE;
     CitEventRole->setEnabled(withEvent);
     LabelRole->setEnabled(withEvent);
     int roleEntry = -1;
-    if (withEvent && (scit->role != scrOther || !scit->rolestring.isEmpty()))
+    if (withEvent && (scit->role != scrOther || !scit->rolestring().isEmpty()))
         roleEntry = CitEventRole->findData(scit->role == scrOther ? kRoleOtherFunction : int(scit->role));
     {
         const QSignalBlocker block(CitEventRole);
         CitEventRole->setCurrentIndex(roleEntry);
     }
-    CitEventRoleString->setText(scit->rolestring);
+    CitEventRoleString->setText(scit->rolestring());
     updateRoleControls();
 
     if (QAbstractButton* button = m_quality->button(qualityButtonId(scit->Quality)))
@@ -376,8 +376,8 @@ void TSourceCitationPane::roleChosen()
         entry == kRoleBlank || entry == kRoleOtherFunction ? scrOther : TSourceCitRole(entry);
     bool changed = role != scit->role;
     scit->role = role;
-    if (entry == kRoleBlank && !scit->rolestring.isEmpty()) {
-        scit->rolestring.clear();
+    if (entry == kRoleBlank && !scit->rolestring().isEmpty()) {
+        scit->SetRolestring(QString());
         CitEventRoleString->clear();
         changed = true;
     }
@@ -388,9 +388,9 @@ void TSourceCitationPane::roleChosen()
 
 void TSourceCitationPane::roleTextEdited(const QString& text)
 {
-    if (!scit || m_filling || text == scit->rolestring)
+    if (!scit || m_filling || text == scit->rolestring())
         return;
-    scit->rolestring = text;
+    scit->SetRolestring(text);
     touchCitation();
 }
 
@@ -430,11 +430,11 @@ bool TSourceCitationPane::GetCitData()
         citChanged = true;
     }
     // The date as shown: a date the field still shows unchanged is not rewritten.
-    if (CitEventDate->text() != scit->recordingdate.GetStr()) {
+    if (CitEventDate->text() != scit->recordingdate().GetStr()) {
         TDate date;
         date.SetStr(CitEventDate->text());
-        if (!(date == scit->recordingdate)) {
-            scit->recordingdate = date;
+        if (!(date == scit->recordingdate())) {
+            scit->SetRecordingdate(date);
             citChanged = true;
         }
     }

@@ -229,11 +229,11 @@ TEST_F(SubRecordReaders, CitationFields)
     EXPECT_EQ(cit.Quality, 3);
     EXPECT_TRUE(FAMtree->GEDSource.hasQUAY1or3);
     EXPECT_EQ(cit.role, scrOther);
-    EXPECT_EQ(cit.rolestring, QStringLiteral("Godfather"));
+    EXPECT_EQ(cit.rolestring(), QStringLiteral("Godfather"));
     EXPECT_EQ(cit.Text, (QStringList{QStringLiteral("line one more"), QStringLiteral("line two"),
                                      QStringLiteral("Footnote: f")}));
     EXPECT_EQ(cit.eventcode, evMARR);
-    EXPECT_EQ(cit.recordingdate.GetGEDstr(), QStringLiteral("1 JAN 1900"));
+    EXPECT_EQ(cit.recordingdate().GetGEDstr(), QStringLiteral("1 JAN 1900"));
     ASSERT_TRUE(cit.xrec);
     EXPECT_TRUE(cit.xrec->HASHsource);
     // The AGE line ends the citation and goes back to the caller.

@@ -2,6 +2,7 @@
 #include "gedcom/WriteSubstructures.h"
 #include "model/Age.h"
 #include "model/Children.h"
+#include "tests/model/DateFixtures.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -136,7 +137,7 @@ void buildSmallTree()
     cit->eventcode = evBIRT;
     cit->role = scrCHIL;
     cit->Text << QStringLiteral("John, son of ...");
-    cit->recordingdate.SetGEDstr(u"1 JAN 1821");
+    cit->SetRecordingdate(test::gedDate("1 JAN 1821"));
     TEvent* occupation = addEvent(john, evOCCU);
     occupation->eventtype = QStringLiteral("Carpenter");
     occupation->NeedAge().SetGEDstr(u"30y");

@@ -80,6 +80,13 @@ TEST_F(EventTest, DetailsThatGoLeaveCitationsAndNumbersAlone)
             e.XREFprepare();
             e.XREFdone();
         },
+        // The rarest fields stand in a block of their own inside the details.
+        [](TEvent& e) {
+            e.NeedHusbAge().SetGEDstr(u"30y");
+            e.SetAdoptedBy(adBoth);
+            e.SetAdoptedBy(adNone);
+            e.SetAges(std::nullopt, std::nullopt, std::nullopt);
+        },
     };
     for (std::size_t i = 0; i < std::size(detailsGo); ++i)
         for (const bool citedFirst : {true, false}) {
@@ -94,6 +101,8 @@ TEST_F(EventTest, DetailsThatGoLeaveCitationsAndNumbersAlone)
                 e.AddSourceCit(cit);
             detailsGo[i](e);
             EXPECT_EQ(e.Age(), nullptr) << i;
+            EXPECT_EQ(e.HusbAge(), nullptr) << i;
+            EXPECT_EQ(e.AdoptedBy(), adNone) << i;
             EXPECT_EQ(e.xrec(), nullptr) << i;
             ASSERT_EQ(e.SourceCitsCount(), 1) << i << citedFirst;
             EXPECT_EQ(e.SourceCit(0), cit);

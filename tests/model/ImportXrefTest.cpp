@@ -72,7 +72,7 @@ protected:
             TFamilyChildXref ref;
             ref.frel = ref.mrel = csGenetic;
             ref.hashchild = indiRef(child);
-            f->xrec->HASHchildren.push_back(ref);
+            f->xrec->HASHchildren.push_back(std::move(ref));
         }
         return f;
     }
@@ -392,7 +392,7 @@ TEST_F(ImportXrefTest, NotesMediaAndChildNotes)
     auto* note = new TNote("N1");
     note->Text << "read later than used";
     TFamily* f = readFamily("F1", nullptr, nullptr, {"I1"});
-    f->xrec->HASHchildren[0].shortnote = "Pflegekind seit 1902";
+    f->xrec->HASHchildren[0].Rare().shortnote = "Pflegekind seit 1902";
     f->xrec->Rare().HASHnotes << noteRef("N1");
     TIndividual* child = readPerson("I1", "Paul", "Kern", male);
     imp(child).Rare().HASHnotes << noteRef("N1") << noteRef("N1");

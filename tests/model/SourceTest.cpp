@@ -1,4 +1,5 @@
 #include "tests/model/CollectingLog.h"
+#include "tests/model/DateFixtures.h"
 #include "tests/model/RecordFixtures.h"
 
 #include "model/ImportXref.h"
@@ -216,7 +217,7 @@ TEST_F(TreeTest, CleanUpKeepsTheFirstOfEqualCitations)
     auto* person = new TIndividual();
     auto* source = new TSource();
     TSourceCit* first = addCitation(person, source, "p. 1");
-    first->recordingdate.SetGEDstr(u"1900");
+    first->SetRecordingdate(test::gedDate("1900"));
     first->role = scrCHIL;
     TSourceCit* copy = first->Clone();
     person->AddSourceCit(copy);
@@ -233,7 +234,7 @@ TEST_F(TreeTest, CleanUpKeepsTheFirstOfEqualCitations)
     sameNoteAgain->AddNote(note);
     person->AddSourceCit(sameNoteAgain);
 
-    EXPECT_EQ(copy->recordingdate.GetStr(), first->recordingdate.GetStr());
+    EXPECT_EQ(copy->recordingdate().GetStr(), first->recordingdate().GetStr());
     EXPECT_EQ(copy->source(), source);
     const_cast<TSourceCits*>(person->SourceCits())->CleanUp();
     ASSERT_EQ(person->SourceCitsCount(), 3);
@@ -254,18 +255,18 @@ TEST_F(TreeTest, CleanUpFindsEqualCitationsAnywhereInTheList)
     base->Text = QStringList{"line"};
     base->Quality = 2;
     base->eventcode = evBIRT;
-    base->rolestring = "witness";
-    base->recordingdate.SetGEDstr(u"1900");
+    base->SetRolestring("witness");
+    base->SetRecordingdate(test::gedDate("1900"));
     const std::vector<std::function<void(TSourceCit&)>> differences = {
         [&](TSourceCit& c) { c.SetSource(otherSource); },
         [](TSourceCit& c) { c.page = "p. 2"; },
         [](TSourceCit& c) { c.Text = QStringList{"line", "more"}; },
         [](TSourceCit& c) { c.Quality = 3; },
         [](TSourceCit& c) { c.eventcode = evDEAT; },
-        [](TSourceCit& c) { c.eventtext = "CENSUS"; },
-        [](TSourceCit& c) { c.recordingdate.SetGEDstr(u"1901"); },
+        [](TSourceCit& c) { c.SetEventtext("CENSUS"); },
+        [](TSourceCit& c) { c.SetRecordingdate(test::gedDate("1901")); },
         [](TSourceCit& c) { c.role = scrCHIL; },
-        [](TSourceCit& c) { c.rolestring = "godparent"; },
+        [](TSourceCit& c) { c.SetRolestring("godparent"); },
     };
     std::vector<TSourceCit*> distinct{base};
     for (const auto& differ : differences) {
@@ -294,10 +295,10 @@ TEST_F(TreeTest, CitationCopyKeepsTheRecordingDate)
                              "BET @#DHEBREW@ 5778 AND @#DHEBREW@ 5780"}) {
         SCOPED_TRACE(text);
         TSourceCit original;
-        original.recordingdate.SetGEDstr(QString::fromUtf8(text));
+        original.SetRecordingdate(test::gedDate(text));
         std::unique_ptr<TSourceCit> copy(original.Clone());
-        EXPECT_EQ(copy->recordingdate, original.recordingdate);
-        EXPECT_EQ(copy->recordingdate.GetGEDstr(), QString::fromUtf8(text));
+        EXPECT_EQ(copy->recordingdate(), original.recordingdate());
+        EXPECT_EQ(copy->recordingdate().GetGEDstr(), QString::fromUtf8(text));
     }
 }
 
@@ -348,7 +349,7 @@ TEST_F(TreeTest, SourceAndCitationPaths)
     cit.Text = QStringList{"Johann"};
     cit.eventcode = evBIRT;
     cit.role = scrOther;
-    cit.rolestring = "Pate";
+    cit.SetRolestring("Pate");
     cit.AddNote(addNote({"own"}));
 
     const std::pair<const char*, const char*> sourcePaths[] = {

@@ -219,13 +219,13 @@ TEST_F(SourceCitationsTest, RecordedEventAndRole)
     EXPECT_TRUE(pane->CitEventRoleString->isVisible());
     QTest::keyClicks(pane->CitEventRoleString, QStringLiteral("informant"));
     EXPECT_EQ(plain->role, scrOther);
-    EXPECT_EQ(plain->rolestring, QStringLiteral("informant"));
+    EXPECT_EQ(plain->rolestring(), QStringLiteral("informant"));
     chooseRole(getLNG(5001));
     EXPECT_EQ(plain->role, scrMOTH);
     EXPECT_FALSE(pane->CitEventRoleString->isVisible());
     chooseRole(QStringLiteral(" "));
     EXPECT_EQ(plain->role, scrOther);
-    EXPECT_TRUE(plain->rolestring.isEmpty());
+    EXPECT_TRUE(plain->rolestring().isEmpty());
 
     // A citation's own event that the source does not record is listed for it.
     clickRow(pane->ListSourceCits, 1);
