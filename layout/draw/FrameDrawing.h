@@ -13,6 +13,7 @@
 namespace tuvo {
 
 class Canvas;
+class TBitmap32;
 class TRenderFrame;
 
 struct FramePlacement {
@@ -32,6 +33,11 @@ void RenderFrame(const TRenderFrame& frame, Canvas& canvas, const FramePlacement
 // transparent parts stay white, so a decorative frame casts a shadow of its own shape.
 void RenderFrameMask(const TRenderFrame& frame, Canvas& canvas, double dx, double dy, double horzdpmm,
                      double vertdpmm, double zoom);
+// The same on a bitmap of the mask's size that starts white, at dpmm dots per unit both
+// ways: a picture's coverage is written straight into it, from memory reused from call to
+// call, and not kept (a file's shadows come in boxes of many sizes).
+void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, double dy, double dpmm,
+                     double zoom);
 // A linear gradient over the rectangle (right and bottom outside it) from the first
 // colour to the second along (-sin a, cos a), y downwards: 0 degrees runs from top to
 // bottom, 90 from right to left.
