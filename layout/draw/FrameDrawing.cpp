@@ -298,7 +298,7 @@ void RenderFrameMask(const TRenderFrame& frame, Canvas& canvas, double dx, doubl
 }
 
 void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, double dy, double dpmm,
-                     double zoom)
+                     double zoom, std::vector<std::uint32_t>& memory)
 {
     const TLayoutPicture* picture = frame.fill && frame.picture ? frame.Apicmeta.get() : nullptr;
     Pixels px;
@@ -316,7 +316,6 @@ void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, doub
     const QRect part = edgesRect(0, 0, right, bottom) & QRect(0, 0, mask.width(), mask.height());
     if (part.isEmpty() || qint64(part.width()) * part.height() > kMaxPicturePartPixels)
         return;
-    thread_local std::vector<std::uint32_t> memory;
     memory.assign(std::size_t(part.width()) * std::size_t(part.height()), 0);
     QImage image(reinterpret_cast<uchar*>(memory.data()), part.width(), part.height(),
                  qsizetype(part.width()) * 4, QImage::Format_ARGB32_Premultiplied);

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 // Drawing one box (fill or gradient, border, background picture, selection marker) on a
 // canvas, its silhouette for shadows, and the gradient on its own (the box dialog's
 // preview). Positions and sizes are layout units already multiplied by the zoom; with the
@@ -34,10 +37,11 @@ void RenderFrame(const TRenderFrame& frame, Canvas& canvas, const FramePlacement
 void RenderFrameMask(const TRenderFrame& frame, Canvas& canvas, double dx, double dy, double horzdpmm,
                      double vertdpmm, double zoom);
 // The same on a bitmap of the mask's size that starts white, at dpmm dots per unit both
-// ways: a picture's coverage is written straight into it, from memory reused from call to
-// call, and not kept (a file's shadows come in boxes of many sizes).
+// ways: a picture's coverage is drawn in the caller's memory, kept from call to call, and
+// written straight into the mask (a file's shadows come in boxes of many sizes, each drawn
+// once).
 void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, double dy, double dpmm,
-                     double zoom);
+                     double zoom, std::vector<std::uint32_t>& memory);
 // A linear gradient over the rectangle (right and bottom outside it) from the first
 // colour to the second along (-sin a, cos a), y downwards: 0 degrees runs from top to
 // bottom, 90 from right to left.

@@ -71,6 +71,7 @@ struct FrameMask {
 // of many sizes are drawn in one memory, without fresh pages for each.
 struct MaskMemory {
     TBitmap32 bitmap;
+    std::vector<std::uint32_t> picture; // the frame picture's pixels while they are drawn
     QByteArray digest;
     std::deque<FrameMask> frames; // most recently used first
 };
@@ -109,11 +110,11 @@ std::optional<MaskPlan> maskPlan(const TRep& Rep, TMeasureCanvas* measure)
     return plan;
 }
 
-void drawFrame(TBitmap32& bitmap, const MaskPlan& plan, const TRep& Rep, const TRenderFrame& frame)
+void drawFrame(MaskMemory& memory, const MaskPlan& plan, const TRep& Rep, const TRenderFrame& frame)
 {
-    bitmap.reshape(plan.width, plan.height);
-    bitmap.fill(0xFFFFFF);
-    RenderFrameMask(frame, bitmap, Rep.dx, Rep.dy, plan.dpmm, plan.zoom);
+    memory.bitmap.reshape(plan.width, plan.height);
+    memory.bitmap.fill(0xFFFFFF);
+    RenderFrameMask(frame, memory.bitmap, Rep.dx, Rep.dy, plan.dpmm, plan.zoom, memory.picture);
 }
 
 void drawTexts(TBitmap32& bitmap, const MaskPlan& plan, TRep& Rep, TMeasureCanvas* measure,
@@ -183,7 +184,7 @@ const FrameMask& frameMaskOf(const FrameMaskKey& key, const MaskPlan& plan, cons
             return frames.front();
         }
     }
-    drawFrame(memory.bitmap, plan, Rep, frame);
+    drawFrame(memory, plan, Rep, frame);
     memory.digest = pixelDigest(memory.bitmap);
     frames.push_front({key, memory.digest, blackRuns(memory.bitmap)});
     if (frames.size() > std::size_t(kFrameMaskCacheCount))
@@ -196,6 +197,14 @@ const FrameMask& frameMaskOf(const FrameMaskKey& key, const MaskPlan& plan, cons
 void ClearFrameMaskCache()
 {
     maskMemory() = {};
+}
+
+void ReleaseFileShadowMemory()
+{
+    MaskMemory& memory = maskMemory();
+    memory.bitmap = {};
+    memory.picture = {};
+    memory.digest.clear();
 }
 
 int FrameMaskCacheCount()
@@ -247,9 +256,9 @@ std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame&
             return result;
         }
         if (memory.digest != kept.digest)
-            drawFrame(memory.bitmap, *plan, Rep, frame);
+            drawFrame(memory, *plan, Rep, frame);
     } else {
-        drawFrame(memory.bitmap, *plan, Rep, frame);
+        drawFrame(memory, *plan, Rep, frame);
     }
     drawTexts(memory.bitmap, *plan, Rep, measure, RemoveEmptyLines);
     memory.digest = pixelDigest(memory.bitmap);
@@ -268,7 +277,7 @@ const TBitmap32& FileShadowMaskPixels(const TFileShadowMask& mask)
             memory.digest.clear();
             return memory.bitmap;
         }
-        drawFrame(memory.bitmap, *plan, *mask.rep, *mask.frame);
+        drawFrame(memory, *plan, *mask.rep, *mask.frame);
         if (mask.textShows)
             drawTexts(memory.bitmap, *plan, *mask.rep, mask.measure, mask.RemoveEmptyLines);
         memory.digest = mask.digest;

@@ -56,6 +56,8 @@ std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame&
 // How many frame silhouettes are kept.
 inline constexpr int kFrameMaskCacheCount = 256;
 void ClearFrameMaskCache();
+// Gives back the memory the masks are drawn in (kept from box to box), once a file is written.
+void ReleaseFileShadowMemory();
 int FrameMaskCacheCount();
 // The mask's pixels, the box's shape and its texts in black on white, in memory of this
 // thread: valid until the next call of this or of MakeFileShadowMask.
