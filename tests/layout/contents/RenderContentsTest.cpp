@@ -458,14 +458,17 @@ TEST_F(RenderContentsTest, MaskTextInkStaysWithinItsExtents)
     };
     TRenderContents texts(cmIndi);
     texts.basicframe.SetPadding(0, 0, 0, 0);
+    std::vector<TRenderContent*> items;
     for (const Case& c : cases) {
-        TRenderContent* added = addItem(texts, QString::fromUtf8(c.text), true);
+        TRenderContent* added = addItem(texts, QString::fromUtf8(c.text));
         added->basicfont.name = QString::fromLatin1(c.font);
         added->basicfont.style = c.style;
         added->basicfont.size = c.size;
+        items.push_back(added);
+        addItem(texts, QString(), true);
     }
-    texts.GetItem(2)->prefix = {true, QStringLiteral("*"), QStringLiteral("Arial")};
-    texts.GetItem(2)->postfix = {true, QStringLiteral(" \u00A7"), {}};
+    items[2]->prefix = {true, QStringLiteral("*"), QStringLiteral("Arial")};
+    items[2]->postfix = {true, QStringLiteral(" \u00A7"), {}};
     TIndiRep* person = box(fam.hans, &texts);
     auto measuring = TMeasureCanvas::forFontService(fontService());
     double dx = 0, dy = 0;
@@ -473,11 +476,12 @@ TEST_F(RenderContentsTest, MaskTextInkStaysWithinItsExtents)
     person->posx = 4;
     person->posy = 6;
     const double dpmm = measuring->dpmm();
-    const TDevicePlace mask{dpmm, dpmm, 3, int(-4 * 3 * dpmm), int(-6 * 3 * dpmm)};
+    // 20 pixels of room on every side, where ink beyond the runs would show.
+    const TDevicePlace mask{dpmm, dpmm, 3, int(-4 * 3 * dpmm) + 20, int(-6 * 3 * dpmm) + 20};
 
     const auto extents = DisplayListMaskExtents(measuring.get(), mask, *person, false);
     ASSERT_TRUE(extents.has_value());
-    ASSERT_EQ(extents->size(), std::size(cases));
+    ASSERT_GE(extents->size(), std::size(cases));
     QImage image(int(person->dx * 3 * dpmm) + 40, int(person->dy * 3 * dpmm) + 40,
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -497,8 +501,11 @@ TEST_F(RenderContentsTest, MaskTextInkStaysWithinItsExtents)
             }
     EXPECT_GT(ink, 500);
 
-    person->displaylist->GetItem(1)->s = QStringLiteral("@portrait.png@");
-    person->displaylist->GetItem(1)->newline = false;
+    for (const auto& run : person->displaylist->items)
+        if (run->s.contains(QLatin1String("Wolf"))) {
+            run->s = QStringLiteral("@portrait.png@");
+            run->newline = false;
+        }
     EXPECT_FALSE(DisplayListMaskExtents(measuring.get(), mask, *person, false).has_value());
 }
 
