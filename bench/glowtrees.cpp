@@ -15,6 +15,7 @@
 #include "charts/trees/GraphTree.h"
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/draw/PictureRaster.h"
+#include "layout/export/FileShadow.h"
 #include "layout/fonts/FontService.h"
 #include "layout/template/BuiltInFrames.h"
 
@@ -108,6 +109,7 @@ double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout,
                     TMeasureCanvas& measure, int* boxes, double* cpu)
 {
     ClearScaledPictureCache();
+    ClearFrameMaskCache();
     auto output = treeWithLayout(kind, person, layout, measure);
     if (!output)
         return -1;

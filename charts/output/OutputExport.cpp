@@ -3,6 +3,7 @@
 #include "charts/output/EngineHost.h"
 #include "charts/output/GraphOutput.h"
 #include "layout/export/ExportText.h"
+#include "layout/export/FileShadow.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/RenderSettings.h"
 #include "model/FamTree.h"
@@ -243,21 +244,27 @@ TExportResult SaveOutput(TGraphOutput& output, const QString& filename)
         result.error = FormatRefusal(output, filename);
         return result;
     }
-    switch (format) {
-    case TExportFormat::PDF:
-        return SaveAsPDF(output, filename);
-    case TExportFormat::RTF:
-        return SaveAsRTF(output, filename);
-    case TExportFormat::TXT:
-        return SaveAsTXT(output, filename);
-    case TExportFormat::HTML:
-        return SaveAsHTML(output, filename);
-    case TExportFormat::SVG:
-        return SaveAsSVG(output, filename);
-    case TExportFormat::None:
-        break;
-    }
-    return {};
+    const auto save = [&]() -> TExportResult {
+        switch (format) {
+        case TExportFormat::PDF:
+            return SaveAsPDF(output, filename);
+        case TExportFormat::RTF:
+            return SaveAsRTF(output, filename);
+        case TExportFormat::TXT:
+            return SaveAsTXT(output, filename);
+        case TExportFormat::HTML:
+            return SaveAsHTML(output, filename);
+        case TExportFormat::SVG:
+            return SaveAsSVG(output, filename);
+        case TExportFormat::None:
+            break;
+        }
+        return {};
+    };
+    TExportResult result = save();
+    // The shadows' drawing memory is kept from box to box, not from file to file.
+    ReleaseFileShadowMemory();
+    return result;
 }
 
 } // namespace tuvo

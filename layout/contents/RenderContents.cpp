@@ -497,6 +497,50 @@ void RenderDisplayList(Canvas& canvas, TMeasureCanvas* measure, const TDevicePla
     }
 }
 
+std::optional<std::vector<QRect>> DisplayListMaskExtents(TMeasureCanvas* measure, const TDevicePlace& place,
+                                                         TRep& Rep, bool RemoveEmptyLines)
+{
+    NeedDisplayList(measure, Rep, RemoveEmptyLines);
+    std::vector<QRect> extents;
+    if (!Rep.contents || !measure)
+        return extents;
+    const TRenderContents& block = *Rep.contents;
+    // The same runs, sizes and places as RenderDisplayList draws.
+    for (const auto& entry : Rep.displaylist->items) {
+        const TRenderListEntry& run = *entry;
+        if (run.idx < 0 || run.idx >= block.Count())
+            continue;
+        if (isPicture(run.s) && !run.newline)
+            return std::nullopt;
+        const double zoomed = place.zoom * run.f_size;
+        const int size = zoomed > 0 ? std::max(1, int(std::trunc(zoomed))) : 0;
+        if (run.s.isEmpty() || size <= 0)
+            continue;
+        const auto px = runPixels(run, Rep, place);
+        if (!px)
+            continue;
+        // A glyph's ink may pass its advance (an italic overhang, an accent above a capital)
+        // by a fraction of the em: a quarter of the font's pixels on every side covers it.
+        const double pixels = double(size) * place.horzdpmm * 25.4 / 72;
+        const double room = std::max(2.0, std::ceil(pixels / 4) + 1);
+        const double left = std::min({px->prefixX, px->textX, px->postfixX}) + double(place.offx) - room;
+        const double right = std::max({double(px->prefixX) + px->fullW, double(px->textX) + px->textW,
+                                       double(px->postfixX) + px->postfixW})
+                             + place.offx + room;
+        // Above the baseline at most the em, below it at most half of it, even in a line
+        // drawn tighter than its font.
+        const double baseline = double(px->y) + place.offy + px->baseline;
+        const double top = std::min(double(px->y) + place.offy, baseline - pixels) - room;
+        const double bottom = std::max(double(px->y) + place.offy + px->lineH, baseline + pixels / 2) + room;
+        // Beyond 32-bit pixels nothing can be said: the caller draws.
+        if (!fits(left) || !fits(right) || !fits(top) || !fits(bottom))
+            return std::nullopt;
+        extents.emplace_back(QPoint(int(std::floor(left)), int(std::floor(top))),
+                             QPoint(int(std::ceil(right)) - 1, int(std::ceil(bottom)) - 1));
+    }
+    return extents;
+}
+
 void Render(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, TRep* Rep,
             bool RemoveEmptyLines, bool showselection, bool hideshadows)
 {

@@ -5,10 +5,12 @@
 #include "platform/TextMeasurer.h"
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Drawing laid-out boxes on a device canvas (screen, print preview, printer, bitmap): the
@@ -45,6 +47,11 @@ void Render(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, 
 // Only the runs; with asmask every text is black (the silhouette a shadow is made of).
 void RenderDisplayList(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, TRep& Rep,
                        bool RemoveEmptyLines, bool showselection, bool asmask);
+// Where RenderDisplayList as a mask (showselection off) can put ink: one rectangle in device
+// pixels per run, with room around it for glyphs that reach past their advances. Nothing
+// when it would draw more than text (a picture run), for it then cannot be bounded so.
+std::optional<std::vector<QRect>> DisplayListMaskExtents(TMeasureCanvas* measure, const TDevicePlace& place,
+                                                         TRep& Rep, bool RemoveEmptyLines);
 // Rebuilds a thrown display list into the rep's current size: it never changes the size
 // and never makes an overflow rep (what does not fit is dropped).
 void NeedDisplayList(TMeasureCanvas* measure, TRep& Rep, bool RemoveEmptyLines);

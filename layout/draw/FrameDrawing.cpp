@@ -2,6 +2,7 @@
 
 #include "layout/draw/Canvas.h"
 #include "layout/draw/PictureRaster.h"
+#include "layout/draw/QPainterCanvas.h"
 #include "layout/pdf/Bitmap32.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/LayoutLog.h"
@@ -9,10 +10,12 @@
 #include "platform/Delphi.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace tuvo {
 
@@ -292,6 +295,40 @@ void RenderFrameMask(const TRenderFrame& frame, Canvas& canvas, double dx, doubl
         }
     }
     canvas.blend(mask, part.topLeft());
+}
+
+void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, double dy, double dpmm,
+                     double zoom, std::vector<std::uint32_t>& memory)
+{
+    const TLayoutPicture* picture = frame.fill && frame.picture ? frame.Apicmeta.get() : nullptr;
+    Pixels px;
+    const int right = px(dx * dpmm * zoom);
+    const int bottom = px(dy * dpmm * zoom);
+    if (!picture || picture->isEmpty() || !px.ok()) {
+        QImage device = mask.paintDevice();
+        QPainter painter(&device);
+        QPainterCanvas canvas(&painter, QRect(0, 0, mask.width(), mask.height()));
+        RenderFrameMask(frame, canvas, dx, dy, dpmm, dpmm, zoom);
+        return;
+    }
+    // As the canvas drawing does, without keeping the picture's pixels or blending them: the
+    // grey of an opaque mask replaces what lies under it.
+    const QRect part = edgesRect(0, 0, right, bottom) & QRect(0, 0, mask.width(), mask.height());
+    if (part.isEmpty() || qint64(part.width()) * part.height() > kMaxPicturePartPixels)
+        return;
+    memory.assign(std::size_t(part.width()) * std::size_t(part.height()), 0);
+    QImage image(reinterpret_cast<uchar*>(memory.data()), part.width(), part.height(),
+                 qsizetype(part.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+    DrawPicturePart(*picture, edgesRect(0, 0, right, bottom).size(), part, image);
+    for (int row = 0; row < part.height(); ++row) {
+        const std::uint32_t* source = memory.data() + std::size_t(row) * std::size_t(part.width());
+        std::uint8_t* target = mask.row(part.top() + row) + std::size_t(part.left()) * 4;
+        for (int column = 0; column < part.width(); ++column) {
+            const auto grey = std::uint8_t(255 - qAlpha(source[column]));
+            target[4 * column] = target[4 * column + 1] = target[4 * column + 2] = grey;
+            target[4 * column + 3] = 255;
+        }
+    }
 }
 
 void SelectionDots(Canvas& canvas, const QString& caption, TCaptionOrientation captionorientation, double x,

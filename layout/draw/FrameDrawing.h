@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 // Drawing one box (fill or gradient, border, background picture, selection marker) on a
 // canvas, its silhouette for shadows, and the gradient on its own (the box dialog's
 // preview). Positions and sizes are layout units already multiplied by the zoom; with the
@@ -13,6 +16,7 @@
 namespace tuvo {
 
 class Canvas;
+class TBitmap32;
 class TRenderFrame;
 
 struct FramePlacement {
@@ -32,6 +36,12 @@ void RenderFrame(const TRenderFrame& frame, Canvas& canvas, const FramePlacement
 // transparent parts stay white, so a decorative frame casts a shadow of its own shape.
 void RenderFrameMask(const TRenderFrame& frame, Canvas& canvas, double dx, double dy, double horzdpmm,
                      double vertdpmm, double zoom);
+// The same on a bitmap of the mask's size that starts white, at dpmm dots per unit both
+// ways: a picture's coverage is drawn in the caller's memory, kept from call to call, and
+// written straight into the mask (a file's shadows come in boxes of many sizes, each drawn
+// once).
+void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, double dy, double dpmm,
+                     double zoom, std::vector<std::uint32_t>& memory);
 // A linear gradient over the rectangle (right and bottom outside it) from the first
 // colour to the second along (-sin a, cos a), y downwards: 0 degrees runs from top to
 // bottom, 90 from right to left.

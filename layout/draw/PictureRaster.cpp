@@ -60,25 +60,28 @@ QSvgRenderer& rendererOf(const TLayoutPicture& picture, std::unique_ptr<QSvgRend
 
 } // namespace
 
+void DrawPicturePart(const TLayoutPicture& picture, QSize targetSize, const QRect& part, QImage& device)
+{
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF target(-part.x(), -part.y(), targetSize.width(), targetSize.height());
+    if (picture.isVector()) {
+        std::unique_ptr<QSvgRenderer> unkept;
+        QSvgRenderer& renderer = rendererOf(picture, unkept);
+        renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
+        renderer.render(&painter, target);
+    } else {
+        painter.drawImage(target, picture.image);
+    }
+}
+
 QImage RenderPicturePart(const TLayoutPicture& picture, QSize targetSize, const QRect& part,
                          const std::optional<PictureColours>& colours)
 {
     if (part.isEmpty() || picture.isEmpty() || qint64(part.width()) * part.height() > kMaxPicturePartPixels)
         return {};
-    const auto draw = [&](QImage& device) {
-        QPainter painter(&device);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF target(-part.x(), -part.y(), targetSize.width(), targetSize.height());
-        if (picture.isVector()) {
-            std::unique_ptr<QSvgRenderer> unkept;
-            QSvgRenderer& renderer = rendererOf(picture, unkept);
-            renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
-            renderer.render(&painter, target);
-        } else {
-            painter.drawImage(target, picture.image);
-        }
-    };
+    const auto draw = [&](QImage& device) { DrawPicturePart(picture, targetSize, part, device); };
     if (!colours) {
         // Drawn straight into the picture handed back: the same pixels without a copy.
         QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);

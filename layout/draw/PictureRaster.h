@@ -24,6 +24,9 @@ QImage RenderPicturePart(const TLayoutPicture& picture, QSize targetSize, const 
 // The same through the cache.
 QImage ScaledPicturePart(const TLayoutPicture& picture, QSize targetSize, const QRect& part,
                          const std::optional<PictureColours>& colours);
+// RenderPicturePart's drawing, uncoloured, over what device holds (transparent, for the same
+// pixels), device being of part's size: for a caller that reuses its memory.
+void DrawPicturePart(const TLayoutPicture& picture, QSize targetSize, const QRect& part, QImage& device);
 
 // The most the cache holds, in bytes of pixels; the least recently used go first.
 inline constexpr qsizetype kScaledPictureCacheBytes = 64 * 1024 * 1024;

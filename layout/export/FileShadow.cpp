@@ -6,6 +6,7 @@
 #include "layout/draw/FrameDrawing.h"
 #include "layout/draw/QPainterCanvas.h"
 #include "layout/pdf/ShadowFuncs.h"
+#include "layout/template/FramePicture.h"
 #include "layout/template/RenderSettings.h"
 #include "platform/Delphi.h"
 
@@ -13,6 +14,9 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <vector>
 
 namespace tuvo {
 
@@ -26,46 +30,200 @@ double blurPixels(const TRenderFrame& frame, double scale)
     return std::trunc(frame.shadowgaussmm * scale);
 }
 
-QByteArray maskKey(const TBitmap32& mask, const TRenderFrame& frame, double scale)
+// The pixels' part of a mask's key: its size and two digests of different seeds, 128 bits,
+// so that two different masks of one file never meet under one key.
+QByteArray pixelDigest(const TBitmap32& mask)
 {
-    // Two digests of different seeds: 128 bits, so that two different masks of one file
-    // never meet under one key.
     const std::size_t bytes = std::size_t(mask.width()) * std::size_t(mask.height()) * 4;
     const auto digest = [&](std::size_t seed) {
         return QByteArray::number(quint64(qHashBits(mask.bits(), bytes, seed)), 16);
     };
     return QByteArray::number(mask.width()) + 'x' + QByteArray::number(mask.height()) + ' ' + digest(1) + '-'
-           + digest(2) + ' ' + QByteArray::number(scale, 'g', 17) + ' '
+           + digest(2);
+}
+
+QByteArray maskKey(const QByteArray& digest, const TRenderFrame& frame, double scale)
+{
+    return digest + ' ' + QByteArray::number(scale, 'g', 17) + ' '
            + QByteArray::number(double(frame.shadowgaussmm), 'g', 9);
+}
+
+// Everything a frame's silhouette depends on, in the numbers it is drawn with.
+struct FrameMaskKey {
+    int width = 0, height = 0; // the mask
+    int right = 0, bottom = 0; // the box's edges in it
+    bool line = false, fill = false, picture = false;
+    quint64 pictureId = 0;
+    double borderWidth = 0; // the border's width in pixels before rounding
+    bool operator==(const FrameMaskKey&) const = default;
+};
+
+// What is kept of a frame's silhouette: the digest of its pixels, and per row the widest run
+// of opaque black pixels (first column and one past the last), where a text drawn in black
+// changes nothing.
+struct FrameMask {
+    FrameMaskKey key;
+    QByteArray digest;
+    std::vector<std::pair<int, int>> black;
+};
+
+// The mask last drawn on this thread, and the digest of what it holds (empty: unknown). Boxes
+// of many sizes are drawn in one memory, without fresh pages for each.
+struct MaskMemory {
+    TBitmap32 bitmap;
+    std::vector<std::uint32_t> picture; // the frame picture's pixels while they are drawn
+    QByteArray digest;
+    std::deque<FrameMask> frames; // most recently used first
+};
+
+MaskMemory& maskMemory()
+{
+    thread_local MaskMemory memory;
+    return memory;
+}
+
+// How a box's mask is drawn: its size, the resolution and the box's place in it.
+struct MaskPlan {
+    double dpmm = 0, scale = 0, zoom = 0;
+    int width = 0, height = 0;
+    TDevicePlace place;
+};
+
+std::optional<MaskPlan> maskPlan(const TRep& Rep, TMeasureCanvas* measure)
+{
+    if (!(Rep.dx > 0) || !(Rep.dy > 0))
+        return std::nullopt;
+    MaskPlan plan;
+    plan.dpmm = measure ? measure->dpmm() : TMeasureCanvas::kMeasuringDpi / 25.4;
+    double s = 3 * plan.dpmm;
+    // A huge box keeps its shadow within the pixel budget at a lower resolution.
+    if (Rep.dx * s * Rep.dy * s > kMaxFileShadowPixels)
+        s = std::sqrt(kMaxFileShadowPixels / (Rep.dx * Rep.dy));
+    plan.scale = s;
+    plan.width = int(Round(Rep.dx * s));
+    plan.height = int(Round(Rep.dy * s));
+    if (plan.width <= 0 || plan.height <= 0)
+        return std::nullopt;
+    plan.zoom = s / plan.dpmm;
+    plan.place =
+        TDevicePlace{plan.dpmm, plan.dpmm, plan.zoom, int(Round(-Rep.posx * s)), int(Round(-Rep.posy * s))};
+    return plan;
+}
+
+void drawFrame(MaskMemory& memory, const MaskPlan& plan, const TRep& Rep, const TRenderFrame& frame)
+{
+    memory.bitmap.reshape(plan.width, plan.height);
+    memory.bitmap.fill(0xFFFFFF);
+    RenderFrameMask(frame, memory.bitmap, Rep.dx, Rep.dy, plan.dpmm, plan.zoom, memory.picture);
+}
+
+void drawTexts(TBitmap32& bitmap, const MaskPlan& plan, TRep& Rep, TMeasureCanvas* measure,
+               bool RemoveEmptyLines)
+{
+    QImage device = bitmap.paintDevice();
+    QPainter painter(&device);
+    QPainterCanvas canvas(&painter, QRect(0, 0, plan.width, plan.height));
+    RenderDisplayList(canvas, measure, plan.place, Rep, RemoveEmptyLines, false, true);
+}
+
+std::vector<std::pair<int, int>> blackRuns(const TBitmap32& mask)
+{
+    std::vector<std::pair<int, int>> runs(std::size_t(mask.height()), {0, 0});
+    for (int y = 0; y < mask.height(); ++y) {
+        const std::uint8_t* row = mask.row(y);
+        auto& widest = runs[std::size_t(y)];
+        int start = -1;
+        for (int x = 0; x <= mask.width(); ++x) {
+            std::uint32_t pixel = 0;
+            if (x < mask.width())
+                std::memcpy(&pixel, row + 4 * std::size_t(x), 4);
+            // Opaque black: blue, green, red 0 and alpha 255.
+            const bool black = x < mask.width() && pixel == 0xFF000000u;
+            if (black && start < 0)
+                start = x;
+            if (!black && start >= 0) {
+                if (x - start > widest.second - widest.first)
+                    widest = {start, x};
+                start = -1;
+            }
+        }
+    }
+    return runs;
+}
+
+// Whether every part of the rectangles within the mask lies on the frame's black.
+bool allOnBlack(const FrameMask& frame, const FrameMaskKey& key, const std::vector<QRect>& rects)
+{
+    const QRect bounds(0, 0, key.width, key.height);
+    for (const QRect& rect : rects) {
+        const QRect inside = rect & bounds;
+        if (inside.isEmpty())
+            continue;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const auto [first, end] = frame.black[std::size_t(y)];
+            if (inside.left() < first || inside.right() >= end)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The kept silhouette of the frame; drawn into the thread's memory when it is not kept.
+const FrameMask& frameMaskOf(const FrameMaskKey& key, const MaskPlan& plan, const TRep& Rep,
+                             const TRenderFrame& frame)
+{
+    MaskMemory& memory = maskMemory();
+    auto& frames = memory.frames;
+    for (auto it = frames.begin(); it != frames.end(); ++it) {
+        if (it->key == key) {
+            if (it != frames.begin()) {
+                FrameMask found = std::move(*it);
+                frames.erase(it);
+                frames.push_front(std::move(found));
+            }
+            return frames.front();
+        }
+    }
+    drawFrame(memory, plan, Rep, frame);
+    memory.digest = pixelDigest(memory.bitmap);
+    frames.push_front({key, memory.digest, blackRuns(memory.bitmap)});
+    if (frames.size() > std::size_t(kFrameMaskCacheCount))
+        frames.pop_back();
+    return frames.front();
 }
 
 } // namespace
 
+void ClearFrameMaskCache()
+{
+    maskMemory() = {};
+}
+
+void ReleaseFileShadowMemory()
+{
+    MaskMemory& memory = maskMemory();
+    memory.bitmap = {};
+    memory.picture = {};
+    memory.digest.clear();
+}
+
+int FrameMaskCacheCount()
+{
+    return int(maskMemory().frames.size());
+}
+
 std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame& frame,
                                                   TMeasureCanvas* measure, bool RemoveEmptyLines)
 {
-    if (!(Rep.dx > 0) || !(Rep.dy > 0))
+    const auto plan = maskPlan(Rep, measure);
+    if (!plan)
         return std::nullopt;
-    const double dpmm = measure ? measure->dpmm() : TMeasureCanvas::kMeasuringDpi / 25.4;
-    double s = 3 * dpmm;
-    // A huge box keeps its shadow within the pixel budget at a lower resolution.
-    if (Rep.dx * s * Rep.dy * s > kMaxFileShadowPixels)
-        s = std::sqrt(kMaxFileShadowPixels / (Rep.dx * Rep.dy));
-    const int maskW = int(Round(Rep.dx * s)), maskH = int(Round(Rep.dy * s));
-    if (maskW <= 0 || maskH <= 0)
-        return std::nullopt;
+    const double s = plan->scale;
     TFileShadowMask result;
-    result.mask = TBitmap32(maskW, maskH);
-    result.mask.fill(0xFFFFFF);
-    {
-        QImage device = result.mask.paintDevice();
-        QPainter painter(&device);
-        QPainterCanvas canvas(&painter, QRect(0, 0, maskW, maskH));
-        const double zoom = s / dpmm;
-        RenderFrameMask(frame, canvas, Rep.dx, Rep.dy, dpmm, dpmm, zoom);
-        const TDevicePlace place{dpmm, dpmm, zoom, int(Round(-Rep.posx * s)), int(Round(-Rep.posy * s))};
-        RenderDisplayList(canvas, measure, place, Rep, RemoveEmptyLines, false, true);
-    }
+    result.rep = &Rep;
+    result.frame = &frame;
+    result.measure = measure;
+    result.RemoveEmptyLines = RemoveEmptyLines;
     result.scale = s;
     const float f = float(blurPixels(frame, s) / s * 2); // the white frame around the box, in mm
     result.margin = f;
@@ -73,16 +231,66 @@ std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame&
     result.y = Rep.posy + frame.shadowymm - f;
     result.width = Rep.dx + 2 * f;
     result.height = Rep.dy + 2 * f;
-    result.key = maskKey(result.mask, frame, s);
+
+    MaskMemory& memory = maskMemory();
+    // The box's edges as the frame's silhouette rounds them; a picture without an identity
+    // cannot be told from another, and its silhouette is drawn for each box.
+    const double right = Rep.dx * plan->dpmm * plan->zoom, bottom = Rep.dy * plan->dpmm * plan->zoom;
+    const TLayoutPicture* picture = frame.picture && frame.fill ? frame.Apicmeta.get() : nullptr;
+    if (std::abs(right) < 1e9 && std::abs(bottom) < 1e9 && (!picture || picture->id != 0)) {
+        const FrameMaskKey key{plan->width,
+                               plan->height,
+                               int(Round(right)),
+                               int(Round(bottom)),
+                               frame.line,
+                               frame.fill,
+                               picture != nullptr,
+                               picture ? picture->id : 0,
+                               frame.fill ? 0.0 : frame.linewidth / 10 * plan->dpmm * plan->zoom};
+        const FrameMask& kept = frameMaskOf(key, *plan, Rep, frame);
+        const auto extents = DisplayListMaskExtents(measure, plan->place, Rep, RemoveEmptyLines);
+        if (extents && allOnBlack(kept, key, *extents)) {
+            result.textShows = false;
+            result.digest = kept.digest;
+            result.key = maskKey(result.digest, frame, s);
+            return result;
+        }
+        if (memory.digest != kept.digest)
+            drawFrame(memory, *plan, Rep, frame);
+    } else {
+        drawFrame(memory, *plan, Rep, frame);
+    }
+    drawTexts(memory.bitmap, *plan, Rep, measure, RemoveEmptyLines);
+    memory.digest = pixelDigest(memory.bitmap);
+    result.digest = memory.digest;
+    result.key = maskKey(result.digest, frame, s);
     return result;
+}
+
+const TBitmap32& FileShadowMaskPixels(const TFileShadowMask& mask)
+{
+    MaskMemory& memory = maskMemory();
+    if (memory.digest.isEmpty() || memory.digest != mask.digest) {
+        const auto plan = mask.rep ? maskPlan(*mask.rep, mask.measure) : std::nullopt;
+        if (!plan || !mask.frame) {
+            memory.bitmap.reshape(0, 0);
+            memory.digest.clear();
+            return memory.bitmap;
+        }
+        drawFrame(memory, *plan, *mask.rep, *mask.frame);
+        if (mask.textShows)
+            drawTexts(memory.bitmap, *plan, *mask.rep, mask.measure, mask.RemoveEmptyLines);
+        memory.digest = mask.digest;
+    }
+    return memory.bitmap;
 }
 
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame)
 {
     TFileShadow result;
-    result.shadow =
-        CreateShadowAlpha(mask.mask.width(), mask.mask.height(), int(Round(mask.scale * mask.margin)),
-                          mask.mask, float(mask.scale * frame.shadowgaussmm));
+    const TBitmap32& pixels = FileShadowMaskPixels(mask);
+    result.shadow = CreateShadowAlpha(pixels.width(), pixels.height(), int(Round(mask.scale * mask.margin)),
+                                      pixels, float(mask.scale * frame.shadowgaussmm));
     result.x = mask.x;
     result.y = mask.y;
     result.width = mask.width;

@@ -14,9 +14,10 @@ class TMeasureCanvas;
 class TRenderFrame;
 class TRep;
 
-// The box's silhouette before the blur, and where its shadow lies.
+// The box's silhouette before the blur, and where its shadow lies. Its pixels are drawn when
+// asked for (FileShadowMaskPixels): a file that holds the shadow under the key already needs
+// none.
 struct TFileShadowMask {
-    TBitmap32 mask;      // the box's shape and its text in black on white
     double scale = 0;    // pixels per mm
     double margin = 0;   // the white frame around the box, in mm
     double x = 0, y = 0; // the shadow's place on the page, mm, with the margin
@@ -25,6 +26,15 @@ struct TFileShadowMask {
     // pixels and the blur. Boxes alike (one size, one frame, texts inside the frame's opaque
     // part) cast the same shadow, which a file keeps once under this key.
     QByteArray key;
+    QByteArray digest; // the pixels' part of the key
+    // Whether the texts show in the mask; false where they all lie on the frame's black and
+    // the frame's silhouette alone is the mask.
+    bool textShows = true;
+    // The box, for drawing the pixels.
+    TRep* rep = nullptr;
+    const TRenderFrame* frame = nullptr;
+    TMeasureCanvas* measure = nullptr;
+    bool RemoveEmptyLines = false;
 };
 
 struct TFileShadow {
@@ -37,9 +47,21 @@ struct TFileShadow {
 inline constexpr double kMaxFileShadowPixels = 4.0 * 1024 * 1024;
 
 // Measured at three times the measuring resolution (less for huge boxes); nothing for a
-// box without size.
+// box without size. What a frame's silhouette is at a pixel size (its digest and where it is
+// black) is kept for the most recently used: a box whose texts all fall on the frame's black
+// takes that key without drawing anything. The key and the pixels are those the box's own
+// drawing gives, byte for byte.
 std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame& frame,
                                                   TMeasureCanvas* measure, bool RemoveEmptyLines);
+// How many frame silhouettes are kept.
+inline constexpr int kFrameMaskCacheCount = 256;
+void ClearFrameMaskCache();
+// Gives back the memory the masks are drawn in (kept from box to box), once a file is written.
+void ReleaseFileShadowMemory();
+int FrameMaskCacheCount();
+// The mask's pixels, the box's shape and its texts in black on white, in memory of this
+// thread: valid until the next call of this or of MakeFileShadowMask.
+const TBitmap32& FileShadowMaskPixels(const TFileShadowMask& mask);
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame);
 std::optional<TFileShadow> MakeFileShadow(TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure,
                                           bool RemoveEmptyLines);

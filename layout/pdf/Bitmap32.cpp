@@ -20,6 +20,13 @@ TBitmap32::TBitmap32(int width, int height)
 {
 }
 
+void TBitmap32::reshape(int width, int height)
+{
+    width_ = nonNegative(width);
+    height_ = nonNegative(height);
+    pixels_.resize(std::size_t(width_) * std::size_t(height_) * 4);
+}
+
 void TBitmap32::fill(TColor color, std::uint8_t alpha)
 {
     const auto premultiply = [alpha](std::uint32_t channel) {

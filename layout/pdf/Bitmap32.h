@@ -18,6 +18,10 @@ class TBitmap32 {
 public:
     TBitmap32() = default;
     TBitmap32(int width, int height); // every pixel transparent black
+    // A new size in the memory already held where it suffices: for a bitmap drawn again and
+    // again at changing sizes without fresh pages each time. The pixels are left as they
+    // are, for the caller to fill.
+    void reshape(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

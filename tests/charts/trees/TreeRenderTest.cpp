@@ -1,8 +1,14 @@
 #include "charts/output/OutputExport.h"
 #include "charts/output/OutputFactory.h"
+#include "layout/contents/Conditions.h"
 #include "layout/contents/RecordReps.h"
+#include "layout/contents/RenderContents.h"
+#include "layout/draw/FrameDrawing.h"
+#include "layout/draw/QPainterCanvas.h"
 #include "layout/draw/RecordingCanvas.h"
+#include "layout/export/FileShadow.h"
 #include "layout/template/BuiltInFrames.h"
+#include "platform/Delphi.h"
 #include "tests/charts/trees/TreeTestSupport.h"
 #include "tests/support/Screenshots.h"
 
@@ -10,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPainter>
 
 #include <set>
 #include <tuple>
@@ -150,6 +157,82 @@ TEST_F(RenderTreeTest, SvgOfGlowBoxesEmbedsEachDistinctPictureOnce)
     EXPECT_EQ(svg.count("<use xlink:href=\"#picture"), 15);
     EXPECT_EQ(svg.count("mask=\"url(#shadow"), 15);
     EXPECT_LE(svg.count("data:image/"), qsizetype(frames.size() + sizes.size()));
+}
+
+// A box's shadow mask drawn on its own: the frame's silhouette and its texts in black on white.
+TBitmap32 ownShadowMask(TRep& rep, const TRenderFrame& frame, TMeasureCanvas* measure, double scale)
+{
+    const double dpmm = measure->dpmm();
+    const int width = int(delphi::Round(rep.dx * scale)), height = int(delphi::Round(rep.dy * scale));
+    TBitmap32 mask(width, height);
+    mask.fill(0xFFFFFF);
+    QImage device = mask.paintDevice();
+    QPainter painter(&device);
+    QPainterCanvas canvas(&painter, QRect(0, 0, width, height));
+    RenderFrameMask(frame, canvas, rep.dx, rep.dy, dpmm, dpmm, scale / dpmm);
+    const TDevicePlace place{dpmm, dpmm, scale / dpmm, int(delphi::Round(-rep.posx * scale)),
+                             int(delphi::Round(-rep.posy * scale))};
+    RenderDisplayList(canvas, measure, place, rep, false, false, true);
+    return mask;
+}
+
+// A Glow ancestor tree of persons with names short and long, as real trees have them: the
+// shadow mask of every box is the one the box draws on its own, pixel for pixel, whether it
+// comes from the kept frame masks or not; two boxes share a key exactly when their masks are
+// alike; and an export with the frame masks kept from the one before writes the same bytes.
+TEST_F(RenderTreeTest, GlowShadowMasksAreThoseEachBoxDrawsOnItsOwn)
+{
+    RegisterBuiltInFrames();
+    ClearFrameMaskCache();
+    const QStringList names{
+        "Ann", "Bo", "Maximiliane Theodora Konstanze Wilhelmine", "Eva", "Kurt", "Johann Wolfgang", "Li"};
+    const QStringList surnames{"Lee", "Featherstonehaugh", "Ng", "Lee", "Meier-Oberndorfer"};
+    int count = 0;
+    const auto person = [&](TGender sex) {
+        ++count;
+        return addPerson(names[count % names.size()], surnames[count % surnames.size()], sex);
+    };
+    TIndividual* start = person(female);
+    std::vector<TIndividual*> row{start};
+    for (int gen = 1; gen < 4; ++gen) {
+        std::vector<TIndividual*> parents;
+        for (TIndividual* child : row) {
+            TFamily* family = addFamily(person(male), person(female));
+            addChild(family, child);
+            parents.push_back(family->Husband);
+            parents.push_back(family->Wife);
+        }
+        row = std::move(parents);
+    }
+    auto tree = make<TAncDescTree>(ihLink, 99, 99, start, atAncestors);
+    ASSERT_TRUE(
+        tree->LoadLayoutFromXMLFile(sourcePath(QStringLiteral("resources/layouts/Glow_TuvoChartLayout"))));
+    tree->measurer = nullptr;
+    tree->Build();
+    tree->PreparePage(1);
+    const QByteArray first = written(*tree, &TGraphTree::RenderSVG);
+
+    std::vector<std::pair<TBitmap32, QByteArray>> seen;
+    int kept = 0;
+    for (int g = tree->genmin; g <= tree->genmax; ++g)
+        for (int i = 0; i < tree->row(g).Count(); ++i) {
+            TRep& rep = *tree->row(g).GetItem(i);
+            const TRenderFrame* frame = Frame(*rep.contents, rep.RecordRep());
+            ASSERT_NE(frame, nullptr);
+            ASSERT_TRUE(frame->shadow);
+            const auto mask = MakeFileShadowMask(rep, *frame, tree->measurecanvas, false);
+            ASSERT_TRUE(mask.has_value());
+            const TBitmap32 own = ownShadowMask(rep, *frame, tree->measurecanvas, mask->scale);
+            ASSERT_TRUE(FileShadowMaskPixels(*mask) == own) << "generation " << g << ", box " << i;
+            for (const auto& [other, key] : seen)
+                EXPECT_EQ(other == own, key == mask->key) << "generation " << g << ", box " << i;
+            seen.emplace_back(own, mask->key);
+            kept += mask->textShows ? 0 : 1;
+        }
+    ASSERT_EQ(seen.size(), 15u);
+    EXPECT_GT(kept, 0) << "boxes whose texts lie on the frame's black take its silhouette";
+    EXPECT_LT(kept, 15) << "a long name reaches beyond the black and is drawn";
+    EXPECT_EQ(written(*tree, &TGraphTree::RenderSVG), first);
 }
 
 TEST_F(RenderTreeTest, HtmlFragmentIsOneElementWithoutLines)

@@ -438,6 +438,77 @@ TEST_F(RenderContentsTest, GlowBoxWithShadowAndText)
     EXPECT_EQ(qGray(shaded.pixel(boxRect.center().x(), boxRect.top() - 3)), 255);
 }
 
+// Every pixel a box's texts darken when drawn as a mask lies within the rectangles given for
+// them: accents above capitals, descenders, italic overhangs, underlines, prefixes, postfixes
+// and a symbol font, in real faces, at the zoom of a file shadow. A picture run has none.
+TEST_F(RenderContentsTest, MaskTextInkStaysWithinItsExtents)
+{
+    struct Case {
+        const char* text;
+        const char* font;
+        std::uint8_t style;
+        int size;
+    };
+    const Case cases[] = {
+        {"\"\u00C5\u00C9\u00CE\u0176 fjgy Q\u00DF\"", "Tahoma", fsBold | fsItalic, 12},
+        {"\"ffj Wolf\"", "Monotype Corsiva", fsItalic, 14},
+        {"\"fjord\"", "Times New Roman", fsItalic | fsUnderline, 10},
+        {"\"oU\u00D8\"", "Wingdings", 0, 12},
+        {"\"\u00C7\u0105\u01FA\"", "Courier New", fsBold, 9},
+    };
+    TRenderContents texts(cmIndi);
+    texts.basicframe.SetPadding(0, 0, 0, 0);
+    std::vector<TRenderContent*> items;
+    for (const Case& c : cases) {
+        TRenderContent* added = addItem(texts, QString::fromUtf8(c.text));
+        added->basicfont.name = QString::fromLatin1(c.font);
+        added->basicfont.style = c.style;
+        added->basicfont.size = c.size;
+        items.push_back(added);
+        addItem(texts, QString(), true);
+    }
+    items[2]->prefix = {true, QStringLiteral("*"), QStringLiteral("Arial")};
+    items[2]->postfix = {true, QStringLiteral(" \u00A7"), {}};
+    TIndiRep* person = box(fam.hans, &texts);
+    auto measuring = TMeasureCanvas::forFontService(fontService());
+    double dx = 0, dy = 0;
+    Calc(texts, measuring.get(), measuring->dpmm(), measuring->dpmm(), *person, false, 80, 0, dx, dy);
+    person->posx = 4;
+    person->posy = 6;
+    const double dpmm = measuring->dpmm();
+    // 20 pixels of room on every side, where ink beyond the runs would show.
+    const TDevicePlace mask{dpmm, dpmm, 3, int(-4 * 3 * dpmm) + 20, int(-6 * 3 * dpmm) + 20};
+
+    const auto extents = DisplayListMaskExtents(measuring.get(), mask, *person, false);
+    ASSERT_TRUE(extents.has_value());
+    ASSERT_GE(extents->size(), std::size(cases));
+    QImage image(int(person->dx * 3 * dpmm) + 40, int(person->dy * 3 * dpmm) + 40,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainterCanvas canvas(&image);
+        RenderDisplayList(canvas, measuring.get(), mask, *person, false, false, true);
+    }
+    saveScreenshot(image, QStringLiteral("mask-text-extents"));
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                ++ink;
+                ASSERT_TRUE(std::any_of(extents->begin(), extents->end(),
+                                        [&](const QRect& r) { return r.contains(x, y); }))
+                    << x << "," << y;
+            }
+    EXPECT_GT(ink, 500);
+
+    for (const auto& run : person->displaylist->items)
+        if (run->s.contains(QLatin1String("Wolf"))) {
+            run->s = QStringLiteral("@portrait.png@");
+            run->newline = false;
+        }
+    EXPECT_FALSE(DisplayListMaskExtents(measuring.get(), mask, *person, false).has_value());
+}
+
 TEST(ScreenText, IsDrawnInTheVeryFaceItWasMeasuredWith)
 {
     // Faces Qt's own matching does not find for the name (it draws Tahoma and Monotype Corsiva
