@@ -184,13 +184,17 @@ template <typename Char> pStringHashTableEntry TStringHashTable::find(const Char
 {
     if (n == 0)
         return nullptr;
-    pStringHashTableEntry chain = m_root->down;
-    pStringHashTableEntry p = nullptr;
-    for (std::size_t i = 0; i < n; ++i) {
-        p = findInChain(chain, unit(s[i]));
+    // A record's id is looked up just before it is added, next to the id added last.
+    const Finger& finger = fingerOf(m_root);
+    std::size_t i = 0;
+    const std::size_t known = std::min(n, finger.length);
+    while (i < known && finger.key[i] == unit(s[i]))
+        ++i;
+    pStringHashTableEntry p = finger.path[i];
+    for (; i < n; ++i) {
+        p = findInChain(p->down, unit(s[i]));
         if (!p)
             return nullptr;
-        chain = p->down;
     }
     return p;
 }
