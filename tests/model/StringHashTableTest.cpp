@@ -288,7 +288,7 @@ TEST(StringHashTableTest, KeysInAnyOrderKeepOneNodePerPrefix)
         words(u"I1 I2 I10 I11 I9 I100"), // ids in file order
         words(u"I123 I12 I1 I1234 I12"), // shorter keys, then a longer one again
         words(u"F7 I7 F7 F71 X F"),      // other first characters
-        {stem + u"A", stem + u"B", stem, stem + u"AA", QStringLiteral("L")},
+        {stem + u'A', stem + u'B', stem, stem + QStringLiteral("AA"), QStringLiteral("L")},
         words(u"\u00c4b \u00c4 \u0100b \u00c4bc"), // Latin-1 and wider units
     };
     for (const QStringList& keys : orders) {
@@ -317,7 +317,7 @@ TEST(StringHashTableTest, KeysInAnyOrderKeepOneNodePerPrefix)
         for (const auto& [key, value] : expected)
             EXPECT_EQ(table.Add(key, 0)->num, value);
         EXPECT_EQ(table.ct(), prefixes.size() + 1);
-        EXPECT_FALSE(table.HasHash(keys.front() + u"?"));
+        EXPECT_FALSE(table.HasHash(keys.front() + u'?'));
         // A cleared table forgets the last key's path.
         table.Clear();
         EXPECT_EQ(table.Get(keys.back()), 0);
