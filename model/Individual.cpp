@@ -29,9 +29,22 @@ QStringView cleanNamePart(QStringView text, QString& room)
 }
 
 // The UTF-8 of a text a name keeps. Conversion makes room for three bytes per character;
-// every person's given names would keep that room.
+// every person's given names would keep that room. Names are nearly always ASCII: those
+// are stored at their size at once, without the room and the copy that gives it back.
 QByteArray keptUtf8(QStringView text)
 {
+    const qsizetype size = text.size();
+    const char16_t* units = text.utf16();
+    qsizetype ascii = 0;
+    while (ascii < size && units[ascii] < 0x80)
+        ++ascii;
+    if (size > 0 && ascii == size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        char* out = bytes.data();
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char(units[i]);
+        return bytes;
+    }
     QByteArray bytes = text.toUtf8();
     bytes.squeeze();
     return bytes;

@@ -52,6 +52,11 @@ bool hasVariants(const std::unique_ptr<TNames>& names)
 
 bool NameTextIs(const QByteArray& stored, QStringView text)
 {
+    // UTF-8 takes at least one byte for every UTF-16 unit (an invalid byte reads as one
+    // unit), so fewer bytes than units never spell the text: the common case of a name
+    // part still empty while a file is read.
+    if (stored.size() < text.size())
+        return false;
     return QAnyStringView::equal(text, QUtf8StringView(stored));
 }
 

@@ -18,6 +18,28 @@ namespace {
 constexpr std::size_t kFirstBlock = 32;
 constexpr std::size_t kLargestBlock = 8192;
 
+// The path of the key added last. Ids are mostly added near their predecessor (I1041 after
+// I1040, the partners and children of one family), so an Add starts below the part it
+// shares with that key instead of searching every sibling chain from the root again.
+// Nodes are never freed before Clear, and Sort keeps every node's parent, so the path
+// stays valid; only its first kDepth characters are kept.
+struct Finger {
+    static constexpr std::size_t kDepth = 24;
+    std::size_t length = 0;                    // characters of the path kept
+    char16_t key[kDepth];                      // the key's first characters
+    pStringHashTableEntry path[kDepth + 1];    // [i]: the node after i characters, [0] the root
+};
+// The finger lives in the nodes that follow the root in the first block.
+constexpr std::size_t kFingerNodes =
+    (sizeof(Finger) + sizeof(TStringHashTableEntry) - 1) / sizeof(TStringHashTableEntry);
+static_assert(kFingerNodes + 1 <= kFirstBlock && alignof(Finger) <= alignof(TStringHashTableEntry),
+              "the first block holds the root and the finger");
+
+Finger& fingerOf(pStringHashTableEntry root)
+{
+    return *std::launder(reinterpret_cast<Finger*>(root + 1));
+}
+
 inline char16_t unit(char c)
 {
     return static_cast<unsigned char>(c);
@@ -85,6 +107,11 @@ void TStringHashTable::Clear()
     m_nextBlock = kFirstBlock;
     m_ct = 0;
     m_root = MakeEntry(0);
+    // The finger takes the nodes after the root; they count as no nodes made.
+    Finger* finger = new (m_free) Finger();
+    finger->path[0] = m_root;
+    m_free += kFingerNodes;
+    m_numfree -= kFingerNodes;
 }
 
 void TStringHashTable::ReserveMemoryPool(int numentries)
@@ -123,23 +150,33 @@ pStringHashTableEntry TStringHashTable::MakeEntry(char16_t c)
 
 template <typename Char> pStringHashTableEntry TStringHashTable::addPath(const Char* s, std::size_t n)
 {
-    pStringHashTableEntry p = m_root;
-    for (std::size_t i = 0; i < n; ++i) {
+    Finger& finger = fingerOf(m_root);
+    std::size_t i = 0;
+    const std::size_t known = std::min(n, finger.length);
+    while (i < known && finger.key[i] == unit(s[i]))
+        ++i;
+    pStringHashTableEntry p = finger.path[i];
+    for (; i < n; ++i) {
         const char16_t c = unit(s[i]);
         if (!p->down) {
             p->down = MakeEntry(c);
             p = p->down;
-            continue;
+        } else {
+            pStringHashTableEntry q = p->down;
+            while (q->character() != c && q->next())
+                q = q->next();
+            if (q->character() != c) {
+                q->setNext(MakeEntry(c)); // new keys go to the end of the chain
+                q = q->next();
+            }
+            p = q;
         }
-        pStringHashTableEntry q = p->down;
-        while (q->character() != c && q->next())
-            q = q->next();
-        if (q->character() != c) {
-            q->setNext(MakeEntry(c)); // new keys go to the end of the chain
-            q = q->next();
+        if (i < Finger::kDepth) {
+            finger.key[i] = c;
+            finger.path[i + 1] = p;
         }
-        p = q;
     }
+    finger.length = std::min(n, Finger::kDepth);
     return p;
 }
 
@@ -147,13 +184,17 @@ template <typename Char> pStringHashTableEntry TStringHashTable::find(const Char
 {
     if (n == 0)
         return nullptr;
-    pStringHashTableEntry chain = m_root->down;
-    pStringHashTableEntry p = nullptr;
-    for (std::size_t i = 0; i < n; ++i) {
-        p = findInChain(chain, unit(s[i]));
+    // A record's id is looked up just before it is added, next to the id added last.
+    const Finger& finger = fingerOf(m_root);
+    std::size_t i = 0;
+    const std::size_t known = std::min(n, finger.length);
+    while (i < known && finger.key[i] == unit(s[i]))
+        ++i;
+    pStringHashTableEntry p = finger.path[i];
+    for (; i < n; ++i) {
+        p = findInChain(p->down, unit(s[i]));
         if (!p)
             return nullptr;
-        chain = p->down;
     }
     return p;
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace tuvo {
@@ -273,6 +276,56 @@ TEST(StringHashTableTest, HashListResolvesForwardReferences)
     EXPECT_EQ(list.GetPointer(1), &family);
     EXPECT_THROW(list.GetEntry(2), std::out_of_range);
     EXPECT_THROW(list.SetEntry(-1, nullptr), std::out_of_range);
+}
+
+// An Add or a lookup starts below the part its key shares with the key added before; every
+// order of keys must still find each key's own node and make one node per prefix.
+TEST(StringHashTableTest, KeysInAnyOrderKeepOneNodePerPrefix)
+{
+    const auto words = [](const char16_t* text) { return QString::fromUtf16(text).split(u' '); };
+    const QString stem(30, u'L'); // longer than the path an Add remembers
+    const std::vector<QStringList> orders = {
+        words(u"I1 I2 I10 I11 I9 I100"), // ids in file order
+        words(u"I123 I12 I1 I1234 I12"), // shorter keys, then a longer one again
+        words(u"F7 I7 F7 F71 X F"),      // other first characters
+        {stem + u'A', stem + u'B', stem, stem + QStringLiteral("AA"), QStringLiteral("L")},
+        words(u"\u00c4b \u00c4 \u0100b \u00c4bc"), // Latin-1 and wider units
+    };
+    for (const QStringList& keys : orders) {
+        TStringHashTable table;
+        std::map<QString, std::intptr_t> expected;
+        QSet<QString> prefixes;
+        for (int i = 0; i < keys.size(); ++i) {
+            table.Add(keys[i], i + 1);
+            expected[keys[i]] = i + 1;
+            for (int n = 1; n <= keys[i].size(); ++n)
+                prefixes.insert(keys[i].left(n));
+            // Every key so far, by both forms of a key where it has an 8-bit form.
+            for (const auto& [key, value] : expected) {
+                SCOPED_TRACE(key.toStdString());
+                EXPECT_EQ(table.Get(key), value);
+                if (std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x100; })) {
+                    const QByteArray latin1 = key.toLatin1();
+                    EXPECT_EQ(table.Get(std::string_view(latin1.constData(), size_t(latin1.size()))), value);
+                }
+            }
+        }
+        EXPECT_EQ(table.ct(), prefixes.size() + 1) << keys.join(u',').toStdString();
+        EXPECT_EQ(table.Count(), int(expected.size()));
+        // After sorting, adding and looking up go on from the same nodes.
+        table.Sort();
+        for (const auto& [key, value] : expected)
+            EXPECT_EQ(table.Add(key, 0)->num, value);
+        EXPECT_EQ(table.ct(), prefixes.size() + 1);
+        EXPECT_FALSE(table.HasHash(keys.front() + u'?'));
+        // A cleared table forgets the last key's path.
+        table.Clear();
+        EXPECT_EQ(table.Get(keys.back()), 0);
+        EXPECT_FALSE(table.HasHash(keys.back()));
+        table.Add(keys.back(), 5);
+        EXPECT_EQ(table.ct(), keys.back().size() + 1);
+        EXPECT_EQ(table.Get(keys.back()), 5);
+    }
 }
 
 TEST(StringHashTableTest, VeryLongKeyNeedsNoDeepRecursion)
