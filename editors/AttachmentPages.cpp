@@ -36,21 +36,17 @@ constexpr int kTextMedia = 5300;
 constexpr int kTextNoSources = 5159;
 constexpr int kTextNoNotes = 5209;
 
-template <typename T> T* itemRecord(const QListWidgetItem* item)
-{
-    return item ? static_cast<T*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
-}
-
-template <typename T> T* selectedRecord(const QListWidget* list)
-{
-    QListWidgetItem* item = list->currentItem();
-    return item && item->isSelected() ? itemRecord<T>(item) : nullptr;
-}
-
 void notifyMedia(TMultimedia* medium)
 {
     if (MainWindowPort* port = mainWindowPort())
         port->MediaChanged(medium);
+}
+
+// The lines in the alphabetical order of their texts.
+template <class Line> void sortByText(std::vector<Line>& lines)
+{
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return QString::localeAwareCompare(a.text, b.text) < 0; });
 }
 
 void run(const std::function<void()>& hook)
@@ -131,19 +127,10 @@ void TAttachmentPage::showFilled(bool any)
     emit filled(any);
 }
 
-void TAttachmentPage::fillInOrder(QListWidget* list, const std::vector<std::pair<QString, void*>>& rows)
+int TAttachmentPage::selectedLine() const
 {
-    for (const auto& [text, object] : rows) {
-        auto* item = new QListWidgetItem(text, list);
-        item->setData(Qt::UserRole, QVariant::fromValue(object));
-    }
-}
-
-void TAttachmentPage::fillByText(QListWidget* list, std::vector<std::pair<QString, void*>> rows)
-{
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
-    fillInOrder(list, rows);
+    const QListWidgetItem* item = m_list->currentItem();
+    return item && item->isSelected() ? m_list->row(item) : -1;
 }
 
 TRecordNotesPage::TRecordNotesPage(QWidget* parent)
@@ -163,36 +150,45 @@ TRecordNotesPage::TRecordNotesPage(QWidget* parent)
 
 void TRecordNotesPage::refill()
 {
-    const TRecordWithNotes* holder = record ? record() : nullptr;
+    std::vector<TNoteLine> rows;
+    if (lines) {
+        rows = lines();
+    } else if (TRecordWithNotes* holder = record ? record() : nullptr) {
+        for (int i = 0; i < holder->NotesCount(); ++i)
+            rows.push_back({holder->Note(i)->shorttext(), {holder, holder->Note(i)}});
+        if (sortedByText)
+            sortByText(rows);
+    }
     List->clear();
-    std::vector<std::pair<QString, void*>> rows;
-    for (int i = 0; holder && i < holder->NotesCount(); ++i)
-        rows.emplace_back(holder->Note(i)->shorttext(), holder->Note(i));
-    if (sortedByText)
-        fillByText(List, std::move(rows));
-    else
-        fillInOrder(List, rows);
+    m_rows.clear();
+    for (const TNoteLine& line : rows) {
+        auto* item = new QListWidgetItem(line.text, List);
+        item->setData(Qt::UserRole, QVariant::fromValue<void*>(line.ref.Note));
+        m_rows.push_back(line.ref);
+    }
     if (selectFirst && List->count() > 0 && !List->currentItem())
         List->setCurrentRow(0);
     updateButtons();
     showFilled(List->count() > 0);
 }
 
-TNote* TRecordNotesPage::selectedNote() const
+const TRecordNoteRef* TRecordNotesPage::selectedRow() const
 {
-    return selectedRecord<TNote>(List);
+    const int row = selectedLine();
+    return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
 }
 
 void TRecordNotesPage::updateButtons()
 {
-    const bool selected = selectedNote() != nullptr;
+    const bool selected = selectedRow() != nullptr;
+    ButtonAddNote->setEnabled(!addNeedsRecord || (record && record()));
     ButtonEditNote->setEnabled(selected);
     ButtonDeleteNote->setEnabled(selected);
 }
 
 void TRecordNotesPage::AddClick()
 {
-    if (!record)
+    if (!record || (addNeedsRecord && !record()))
         return;
     // The window may make its record only now (a new source).
     runAdding();
@@ -204,9 +200,10 @@ void TRecordNotesPage::AddClick()
 
 void TRecordNotesPage::EditClick()
 {
-    TNote* note = selectedNote();
-    if (!note)
+    const TRecordNoteRef* row = selectedRow();
+    if (!row)
         return;
+    TNote* note = row->Note;
     run(beforeOpen);
     DoEditNote(note, editCaption ? editCaption() : QString());
     run(afterOpen);
@@ -214,14 +211,14 @@ void TRecordNotesPage::EditClick()
 
 void TRecordNotesPage::DeleteClick()
 {
-    TNote* note = selectedNote();
-    if (!note)
+    const TRecordNoteRef* row = selectedRow();
+    if (!row)
         return;
+    const TRecordNoteRef removed = *row;
     runChanging();
-    TRecordWithNotes* holder = record ? record() : nullptr;
-    if (!holder)
+    if (!removed.rec)
         return;
-    DeleteNoteOf(TNoteLink(holder), note);
+    DeleteNoteOf(TNoteLink(removed.rec), removed.Note);
     run(afterChange);
     run(recordServices().rebuildNotes);
     refill();
@@ -257,27 +254,36 @@ TRecordCitationsPage::TRecordCitationsPage(QWidget* parent)
 
 void TRecordCitationsPage::refill()
 {
-    const TRecordWithMMandNotesAndSources* holder = record ? record() : nullptr;
+    std::vector<TCitationLine> rows;
+    if (lines) {
+        rows = lines();
+    } else if (TRecordWithMMandNotesAndSources* holder = record ? record() : nullptr) {
+        for (int i = 0; i < holder->SourceCitsCount(); ++i)
+            rows.push_back({holder->SourceCit(i)->shorttext(), {holder, holder->SourceCit(i)}});
+        sortByText(rows);
+    }
     List->clear();
-    std::vector<std::pair<QString, void*>> rows;
-    for (int i = 0; holder && i < holder->SourceCitsCount(); ++i)
-        rows.emplace_back(holder->SourceCit(i)->shorttext(), holder->SourceCit(i));
-    fillByText(List, std::move(rows));
+    m_rows = std::move(rows);
+    for (const TCitationLine& line : m_rows) {
+        auto* item = new QListWidgetItem(line.text, List);
+        item->setData(Qt::UserRole, QVariant::fromValue<void*>(line.ref.SourceCit));
+    }
     updateButtons();
     showFilled(List->count() > 0);
 }
 
-TSourceCit* TRecordCitationsPage::selectedCitation() const
+const TCitationLine* TRecordCitationsPage::selectedRow() const
 {
-    return selectedRecord<TSourceCit>(List);
+    const int row = selectedLine();
+    return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
 }
 
 void TRecordCitationsPage::updateButtons()
 {
-    const bool selected = selectedCitation() != nullptr;
+    const bool selected = selectedRow() != nullptr;
     EditSource->setEnabled(selected);
     DeleteSource->setEnabled(selected);
-    AddSource->setEnabled(bool(recordServices().chooseSource));
+    AddSource->setEnabled(recordServices().chooseSource && (!addNeedsRecord || (record && record())));
 }
 
 void TRecordCitationsPage::AddClick()
@@ -301,23 +307,33 @@ void TRecordCitationsPage::AddClick()
 
 void TRecordCitationsPage::EditClick()
 {
-    TSourceCit* cit = selectedCitation();
-    if (!cit || !recordServices().editSource)
+    const TCitationLine* row = selectedRow();
+    if (!row)
+        return;
+    TSourceCit* cit = row->ref.SourceCit;
+    if (!open && !recordServices().editSource)
         return;
     run(beforeOpen);
-    recordServices().editSource(cit->source(), cit);
+    if (open)
+        open(cit);
+    else
+        recordServices().editSource(cit->source(), cit);
     run(afterOpen);
 }
 
 void TRecordCitationsPage::DeleteClick()
 {
-    TSourceCit* cit = selectedCitation();
-    TRecordWithMMandNotesAndSources* holder = record ? record() : nullptr;
-    if (!cit || !holder)
+    const TCitationLine* row = selectedRow();
+    if (!row || !row->ref.rec)
         return;
+    const TCitationLine removed = *row;
+    if (remove) {
+        remove(removed);
+        return;
+    }
     runChanging();
-    TSource* source = cit->source();
-    holder->DropSourceCit(cit);
+    TSource* source = removed.ref.SourceCit->source();
+    removed.ref.rec->DropSourceCit(removed.ref.SourceCit);
     if (MainWindowPort* port = mainWindowPort())
         port->SourceChanged(source);
     run(afterChange);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editors/RecordPageLines.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -66,9 +68,8 @@ protected:
     void runAdding() const;
     void runChanging() const;
     void showFilled(bool any);
-    // The rows (text and record) in their order, or in the alphabetical order of their texts.
-    static void fillInOrder(QListWidget* list, const std::vector<std::pair<QString, void*>>& rows);
-    static void fillByText(QListWidget* list, std::vector<std::pair<QString, void*>> rows);
+    // The line of the current item when it is selected, else -1.
+    int selectedLine() const;
 
     QTabWidget* m_pager = nullptr;
     QListWidget* m_list = nullptr;
@@ -90,9 +91,14 @@ public:
     std::function<QString()> addCaption;
     std::function<QString()> editCaption;
     // Options: the notes in alphabetical order instead of the holder's; the first note
-    // selected after each refill.
+    // selected after each refill; the add button only while there is a record.
     bool sortedByText = false;
     bool selectFirst = false;
+    bool addNeedsRecord = false;
+    // Option: the list's lines where they are more than the holder's own notes (the person
+    // editor's own notes and those of its events, each led by its event); each line's note is
+    // removed from the holder of that line.
+    std::function<std::vector<TNoteLine>()> lines;
 
     void refill();
     // Attaches the note unless the record has it already (a drop).
@@ -108,8 +114,10 @@ public:
     void DeleteClick();
 
 private:
-    TNote* selectedNote() const;
+    const TRecordNoteRef* selectedRow() const;
     void updateButtons();
+
+    std::vector<TRecordNoteRef> m_rows; // the note of each line and its holder
 };
 
 class TRecordCitationsPage final : public TAttachmentPage {
@@ -118,6 +126,13 @@ public:
     explicit TRecordCitationsPage(QWidget* parent = nullptr);
 
     std::function<TRecordWithMMandNotesAndSources*()> record;
+    // Options as for the notes.
+    bool addNeedsRecord = false;
+    std::function<std::vector<TCitationLine>()> lines;
+    // Options where a window opens or removes a citation its own way (instead of the source
+    // editor and of dropping it from its holder).
+    std::function<void(TSourceCit* citation)> open;
+    std::function<void(const TCitationLine& line)> remove;
 
     // The record's citations, sorted by their text.
     void refill();
@@ -137,8 +152,10 @@ public:
     void DeleteClick();
 
 private:
-    TSourceCit* selectedCitation() const;
+    const TCitationLine* selectedRow() const;
     void updateButtons();
+
+    std::vector<TCitationLine> m_rows;
 };
 
 class TRecordMediaPage final : public TAttachmentPage {

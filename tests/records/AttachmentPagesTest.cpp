@@ -128,12 +128,12 @@ TEST_F(AttachmentPagesTest, ANoteACitationAndAMediumAddedInEitherEditor)
 {
     const struct {
         const char* name;
-        Editor (AttachmentPagesTest::*open)();
-    } editors[] = {{"event", &AttachmentPagesTest::eventEditor}, {"place", &AttachmentPagesTest::placeEditor}};
+        std::function<Editor()> open;
+    } editors[] = {{"event", [this] { return eventEditor(); }}, {"place", [this] { return placeEditor(); }}};
     for (const auto& e : editors) {
         SCOPED_TRACE(e.name);
         opened.clear();
-        const Editor editor = (this->*e.open)();
+        const Editor editor = e.open();
         ASSERT_NE(editor.window, nullptr);
 
         editor.pager->setCurrentWidget(editor.notes);
