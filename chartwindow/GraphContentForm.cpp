@@ -14,7 +14,7 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/UiServices.h"
 
 #include <QAction>
@@ -195,6 +195,7 @@ QString TGraphContentForm::shownSymbol(const QString& font, const QString& text)
 TGraphContentForm::TGraphContentForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LayoutContents"));
+    m_frame = new TWindowFrame(this, objectName());
     setSizeGripEnabled(true);
     Title = new QLabel(this);
     ContentTree = new QTreeWidget(this);
@@ -422,9 +423,7 @@ void TGraphContentForm::showEvent(QShowEvent* event)
     Title->setFont(heading);
     ContentsLabel->setFont(heading);
     translate();
-    if (!m_placed) {
-        m_placed = true;
-        GetWindowDimensions(objectName(), this);
+    if (m_frame->placeOnFirstShow()) {
         BuildList();
         BuildContents();
     }
@@ -433,7 +432,6 @@ void TGraphContentForm::showEvent(QShowEvent* event)
 
 void TGraphContentForm::done(int result)
 {
-    SetWindowDimensions(objectName(), this);
     QDialog::done(result);
     ContentTree->clear();
     properties.reset();

@@ -27,6 +27,8 @@ class QTreeWidgetItem;
 // only a Close button.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TGraphForm;
 class TWexoListBox;
 
@@ -132,7 +134,7 @@ private:
     bool setup = false;
     TEventCodeSet IndiSingleEvents, IndiMultipleEvents, FamSingleEvents, FamMultipleEvents;
     QWidget* m_sizeBox = nullptr;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
 };
 
 } // namespace tuvo

@@ -4,6 +4,7 @@
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"
+#include "editors/AttachmentPages.h"
 #include "editors/EditDateForm.h"
 #include "editors/EventAttendeesPage.h"
 #include "editors/EventEditorRules.h"
@@ -18,7 +19,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/AddressOpener.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
@@ -153,6 +154,7 @@ QString rowText(const TAge* age, int TAge::*part, std::uint8_t zeroBit)
 TEditEventForm::TEditEventForm(WindowRegistry& windows, QWidget* parent)
     : QWidget(parent, Qt::Window), m_windows(windows)
 {
+    m_frame = new TWindowFrame(this, kGeometryName);
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     setMinimumSize(420, 420);
@@ -169,11 +171,11 @@ TEditEventForm::TEditEventForm(WindowRegistry& windows, QWidget* parent)
     SheetDates = buildDataPage();
     PhoneAndWeb = buildPhonePage();
     SheetWitnesses = buildAttendeePage();
-    SheetSources = buildSourcesPage();
-    SheetNotes = buildNotesPage();
-    SheetMedia = buildMediaPage();
+    buildAttachmentPages();
     for (QWidget* page : {SheetDates, PhoneAndWeb, SheetWitnesses, SheetSources, SheetNotes, SheetMedia})
         PageControl->addTab(page, QString());
+    for (TAttachmentPage* page : std::initializer_list<TAttachmentPage*>{SourcesPage, NotesPage, MediaPage})
+        page->showOnTab(PageControl);
     layout->addWidget(PageControl, 1);
 
     auto* bottom = new QHBoxLayout();
@@ -917,7 +919,6 @@ void TEditEventForm::closeEvent(QCloseEvent* event)
 {
     if (!std::exchange(m_closing, true))
         SaveData(false);
-    SetWindowDimensions(kGeometryName, this);
     QWidget::closeEvent(event);
 }
 
@@ -951,8 +952,7 @@ bool TEditEventForm::event(QEvent* event)
 void TEditEventForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!std::exchange(m_placed, true))
-        GetWindowDimensions(kGeometryName, this);
+    m_frame->placeOnFirstShow();
 }
 
 TEditEventForm* DoEditEvent(WindowRegistry& windows, TEvent* e, bool /*indi*/, bool canmodifycode,

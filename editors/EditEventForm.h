@@ -28,8 +28,13 @@ class QToolButton;
 // event closes, and so saves, the open one.
 namespace tuvo {
 
+class TWindowFrame;
+
 class PersonEditorLink;
 class TEventAttendeesPage;
+class TRecordCitationsPage;
+class TRecordMediaPage;
+class TRecordNotesPage;
 class TEvent;
 class TRecordWithEvents;
 class TWexoListBox;
@@ -118,8 +123,11 @@ public:
     QToolButton* ButtonRunBrowser = nullptr;
 
     TEventAttendeesPage* Witnesses = nullptr;
+    TRecordCitationsPage* SourcesPage = nullptr;
+    TRecordNotesPage* NotesPage = nullptr;
+    TRecordMediaPage* MediaPage = nullptr;
 
-
+    // The lists and buttons of the three pages above.
     TWexoListBox* SourceCits = nullptr;
     QToolButton* AddSource = nullptr;
     QToolButton* EditSource = nullptr;
@@ -151,12 +159,7 @@ private:
     QWidget* buildDataPage();
     QWidget* buildPhonePage();
     QWidget* buildAttendeePage();
-    QWidget* buildListPage(TWexoListBox*& list, QToolButton*& addButton, QToolButton*& editButton,
-                           QToolButton*& deleteButton, void (TEditEventForm::*add)(), void (TEditEventForm::*edit)(),
-                           void (TEditEventForm::*remove)());
-    QWidget* buildSourcesPage();
-    QWidget* buildNotesPage();
-    QWidget* buildMediaPage();
+    void buildAttachmentPages();
     TAgeRow buildAgeRow(int row);
     void translate();
     void translateLists();
@@ -178,19 +181,6 @@ private:
     void RunBrowser();
     void GotoPerson();
 
-    void AddNoteClick();
-    void EditNoteClick();
-    void DeleteNoteClick();
-    void AddSourceClick();
-    void EditSourceClick();
-    void DeleteSourceClick();
-    void AddMediumClick();
-    void EditMediumClick();
-    void DeleteMediumClick();
-    // Moves the medium at row from to row to (menu and drags within the list).
-    void MoveMedium(int from, int to);
-    void SetMediaView(bool icons);
-    void UpdateListButtons();
     bool Drop(const QMimeData* data);
 
     PersonEditorLink* personEditor() const;
@@ -210,7 +200,7 @@ private:
     bool m_loading = false;
     bool m_closing = false;
     bool m_inDateExit = false;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
     QFormLayout* m_dataForm = nullptr;
 };
 

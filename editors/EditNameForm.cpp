@@ -18,7 +18,7 @@
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
@@ -150,6 +150,7 @@ public:
 TEditNameForm::TEditNameForm(WindowRegistry* windows, QWidget* parent)
     : QWidget(parent, Qt::Window), m_windows(windows)
 {
+    m_frame = new TWindowFrame(this, kGeometryName, [this] { translate(); });
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 500);
 
@@ -770,9 +771,7 @@ bool TEditNameForm::eventFilter(QObject* watched, QEvent* event)
 
 bool TEditNameForm::event(QEvent* event)
 {
-    if (event->type() == kAfterTranslationEvent)
-        translate();
-    else if (event->type() == QEvent::WindowDeactivate)
+    if (event->type() == QEvent::WindowDeactivate)
         stampIfChanged();
     return QWidget::event(event);
 }
@@ -780,8 +779,7 @@ bool TEditNameForm::event(QEvent* event)
 void TEditNameForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!std::exchange(m_placed, true))
-        GetWindowDimensions(kGeometryName, this);
+    m_frame->placeOnFirstShow();
 }
 
 void TEditNameForm::OKClick()
@@ -795,7 +793,6 @@ void TEditNameForm::OKClick()
 void TEditNameForm::closeEvent(QCloseEvent* event)
 {
     stampIfChanged();
-    SetWindowDimensions(kGeometryName, this);
     QWidget::closeEvent(event);
 }
 

@@ -23,6 +23,8 @@ class QToolButton;
 // in the window registry.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TIndividual;
 class TName;
 class TRichEditLine;
@@ -121,7 +123,7 @@ private:
     TName* m_shownName = nullptr;
     QByteArrayList m_shownParts;
     bool setup = false;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
     QList<QLabel*> m_captions;
 };
 

@@ -4,7 +4,7 @@
 #include "model/Note.h"
 #include "settings/Language.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/MainWindowPort.h"
 
 #include <QCheckBox>
@@ -27,6 +27,7 @@ const QString kGeometryName = QStringLiteral("EditNote");
 
 TEditNoteForm::TEditNoteForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    m_frame = new TWindowFrame(this, kGeometryName);
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(260, 180);
     resize(420, 320);
@@ -82,8 +83,7 @@ void TEditNoteForm::translate()
 void TEditNoteForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!std::exchange(m_placed, true))
-        GetWindowDimensions(kGeometryName, this);
+    m_frame->placeOnFirstShow();
     Memo->moveCursor(QTextCursor::Start);
     Memo->setFocus();
 }
@@ -130,12 +130,6 @@ void TEditNoteForm::closeUnsaved()
     isnewnote = false;
     linkto = {};
     close();
-}
-
-void TEditNoteForm::closeEvent(QCloseEvent* event)
-{
-    SetWindowDimensions(kGeometryName, this);
-    QWidget::closeEvent(event);
 }
 
 void TEditNoteForm::keyPressEvent(QKeyEvent* event)

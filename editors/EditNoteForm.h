@@ -15,6 +15,8 @@ class QPushButton;
 // the record it would attach a new note to is freed.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TEditNoteForm : public QWidget, private RecordRemovalListener {
     Q_OBJECT
 public:
@@ -35,7 +37,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -46,7 +47,7 @@ private:
     void OKClick();
 
     QString m_caption;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
 };
 
 } // namespace tuvo

@@ -9,7 +9,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -45,6 +45,7 @@ QLabel* panelTitle(QWidget* parent, const QString& name, int text)
 
 TEventNewOrSelectForm::TEventNewOrSelectForm(QWidget* parent) : QDialog(parent)
 {
+    m_frame = new TWindowFrame(this, kGeometryName);
     setObjectName(QStringLiteral("EventNewOrSelectForm"));
     setMinimumSize(300, 280);
     resize(380, 420);
@@ -181,22 +182,19 @@ void TEventNewOrSelectForm::CreateClick()
 void TEventNewOrSelectForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_placed)
+    if (m_frame->placed())
         return;
-    m_placed = true;
     const QFont dialog = DialogFont(font());
     setFont(dialog);
     SetPanelHeadingFont({findChild<QLabel*>(QStringLiteral("SelectTitle")),
                          findChild<QLabel*>(QStringLiteral("CreateTitle")), Counter},
                         dialog, useheaderfont.bold);
     layout()->activate(); // the larger titles need their room before the first paint
-    GetWindowDimensions(kGeometryName, this);
+    m_frame->placeOnFirstShow();
 }
 
 void TEventNewOrSelectForm::done(int result)
 {
-    if (m_placed)
-        SetWindowDimensions(kGeometryName, this);
     if (result != QDialog::Accepted)
         SelectedObjects.clear();
     QDialog::done(result);

@@ -15,6 +15,8 @@ class QPushButton;
 // thing to SelectedObjects after OK; this window attaches nothing.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TWexoCheckListBox;
 
 class TEventNewOrSelectForm : public QDialog {
@@ -50,7 +52,7 @@ private:
     void CreateClick();
 
     TEventChoices m_choices;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
 };
 
 } // namespace tuvo

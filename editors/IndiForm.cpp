@@ -23,6 +23,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowFrame.h"
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
@@ -155,6 +156,7 @@ QString stampText(const TRecord* record)
 TIndiForm::TIndiForm(WindowRegistry& windows, QWidget* parent)
     : QWidget(parent, Qt::Window), m_windows(windows)
 {
+    m_frame = new TWindowFrame(this, kGeometryName);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("IndiForm"));
 
@@ -974,7 +976,7 @@ void TIndiForm::setVisible(bool visible)
 {
     // The first size is taken before the window is shown: a new window is placed as it is
     // shown, below the main window's commands and on the screen, at the size it has then.
-    if (visible && !isVisible() && !m_placed) {
+    if (visible && !isVisible() && !m_frame->placed()) {
         SetFormLanguage(this);
         layout()->activate();
         resize(sizeOnScreen(this, sizeHint()));
@@ -989,8 +991,7 @@ void TIndiForm::showEvent(QShowEvent* event)
         return;
     closing = false;
     InfoBar->reset();
-    if (!std::exchange(m_placed, true))
-        GetWindowDimensions(kGeometryName, this);
+    m_frame->placeOnFirstShow();
     SetFormLanguage(this);
     Lastname->setFocus();
 }
@@ -1023,7 +1024,6 @@ void TIndiForm::closeEvent(QCloseEvent* event)
     m_marr = nullptr;
     IndiPages->setRecord(nullptr);
     MarriagePages->setRecord(nullptr);
-    SetWindowDimensions(kGeometryName, this);
     QWidget::closeEvent(event);
 }
 

@@ -25,6 +25,8 @@ class QVBoxLayout;
 // window registry.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TChildrenPanel;
 class TFamily;
 class TIndividual;
@@ -174,7 +176,7 @@ private:
     TFamily* m_marr = nullptr;
     bool closing = false;
     bool setup = false;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
 };
 
 } // namespace tuvo

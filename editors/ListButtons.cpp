@@ -3,12 +3,20 @@
 #include "controls/ProgramImages.h"
 #include "model/MediaFiles.h"
 #include "model/Multimedia.h"
+#include "settings/Language.h"
 #include "uicore/ProgramImages.h"
 
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tuvo {
+
+namespace {
+
+const char* const kHintProperty = "tuvoHint";
+
+} // namespace
 
 QToolButton* ListPictureButton(QWidget* parent, int picture)
 {
@@ -17,6 +25,31 @@ QToolButton* ListPictureButton(QWidget* parent, int picture)
     button->setIconSize(QSize(16, 16));
     button->setAutoRaise(true);
     return button;
+}
+
+QToolButton* IconButton(QWidget* parent, const char* name, int icon, int hint)
+{
+    QToolButton* button = ListPictureButton(parent, icon);
+    button->setObjectName(QLatin1String(name));
+    button->setProperty(kHintProperty, hint);
+    button->setToolTip(getLNG(hint));
+    return button;
+}
+
+QVBoxLayout* ButtonColumn(std::initializer_list<QToolButton*> buttons)
+{
+    auto* column = new QVBoxLayout;
+    for (QToolButton* button : buttons)
+        column->addWidget(button);
+    column->addStretch(1);
+    return column;
+}
+
+void TranslateHints(QWidget* window)
+{
+    for (QToolButton* button : window->findChildren<QToolButton*>())
+        if (const int hint = button->property(kHintProperty).toInt(); hint > 0)
+            button->setToolTip(getLNG(hint));
 }
 
 QIcon MediumKindPicture(const QWidget* list, const TMultimedia* medium)

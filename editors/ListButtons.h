@@ -1,7 +1,10 @@
 #pragma once
 
+#include <initializer_list>
+
 class QIcon;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 // The picture buttons beside the editors' lists (add, edit, delete) and their pictures in
@@ -16,6 +19,13 @@ enum TPagePicture : int {
 };
 
 QToolButton* ListPictureButton(QWidget* parent, int picture);
+// A flat button named name with a picture of the 16-pixel list and the hint of text number
+// hint (refreshed by TranslateHints).
+QToolButton* IconButton(QWidget* parent, const char* name, int icon, int hint);
+// The buttons one below the other, the room left below them.
+QVBoxLayout* ButtonColumn(std::initializer_list<QToolButton*> buttons);
+// Sets the hints of the picture buttons of IconButton in the window in the current language.
+void TranslateHints(QWidget* window);
 
 class TMultimedia;
 // The kind picture of a medium in a one-column media list: picture, sound, document,

@@ -170,72 +170,10 @@ void TPersonRecordPages::AddTaskClick()
     AddTaskFor(person(), family(), code);
 }
 
-// ---- notes ----
-
-void TPersonRecordPages::AddNoteClick()
-{
-    if (!m_record)
-        return;
-    writeBack();
-    DoAddNote(TNoteLink(m_record), ownerCaption(m_record));
-}
-
-void TPersonRecordPages::EditNoteClick()
-{
-    if (const TNoteLine* line = selectedNote())
-        DoEditNote(line->ref.Note, ownerCaption(m_record));
-}
-
-void TPersonRecordPages::DeleteNoteClick()
-{
-    const TNoteLine* line = selectedNote();
-    if (!line)
-        return;
-    const TRecordNoteRef ref = line->ref;
-    writeBack();
-    DeleteNoteOf(TNoteLink(ref.rec), ref.Note);
-    if (recordServices().rebuildNotes)
-        recordServices().rebuildNotes();
-    showAgain();
-    RebuildNotes();
-}
-
 // ---- citations ----
 
-void TPersonRecordPages::AddSourceClick()
+void TPersonRecordPages::removeCitation(const TCitationLine& removed)
 {
-    const RecordServices& services = recordServices();
-    if (!m_record || !services.chooseSource)
-        return;
-    TSource* source = services.chooseSource(m_pager->window());
-    if (!source)
-        return;
-    writeBack();
-    auto* cit = new TSourceCit();
-    cit->SetSource(source);
-    m_record->AddSourceCit(cit);
-    if (services.editSource)
-        services.editSource(source, cit);
-    RebuildSources();
-}
-
-void TPersonRecordPages::EditSourceClick()
-{
-    const TCitationLine* line = selectedCitation();
-    if (!line)
-        return;
-    TSourceCit* cit = line->ref.SourceCit;
-    writeBack();
-    if (MainWindowPort* port = mainWindowPort())
-        port->ShowObject(cit);
-}
-
-void TPersonRecordPages::DeleteSourceClick()
-{
-    const TCitationLine* line = selectedCitation();
-    if (!line)
-        return;
-    const TCitationLine removed = *line;
     TSourceCit* cit = removed.ref.SourceCit;
     TSource* source = cit->source();
     writeBack();

@@ -3,6 +3,7 @@
 #include "editors/PersonRecordPages.h"
 
 #include "controls/WexoListBox.h"
+#include "editors/AttachmentPages.h"
 #include "editors/ListButtons.h"
 #include "editors/PersonEditorLink.h"
 #include "model/Event.h"
@@ -13,6 +14,7 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "uicore/DragTags.h"
+#include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "controls/ProgramImages.h"
 #include "uicore/RecordServices.h"
@@ -52,14 +54,7 @@ TPersonRecordPages::TPersonRecordPages(Side side, PersonEditorLink& editor, Wind
     EventsPage = listPage(QStringLiteral("Facts"), Events, person ? "IndiEvents" : "MarriageEvents", AddEvent,
                           EditEvent, DeleteEvent, &TPersonRecordPages::AddEventClick,
                           &TPersonRecordPages::EditEventClick, &TPersonRecordPages::DeleteEventClick);
-    Sources = new TWexoListBox();
-    SourcesPage = listPage(QStringLiteral("Sources"), Sources, person ? "IndiSources" : "MarrSources", AddSource,
-                           EditSource, DeleteSource, &TPersonRecordPages::AddSourceClick,
-                           &TPersonRecordPages::EditSourceClick, &TPersonRecordPages::DeleteSourceClick);
-    Notes = new TWexoListBox();
-    NotesPage = listPage(QStringLiteral("Notes"), Notes, person ? "IndiNotes" : "MarriageNotes", AddNote, EditNote,
-                         DeleteNote, &TPersonRecordPages::AddNoteClick, &TPersonRecordPages::EditNoteClick,
-                         &TPersonRecordPages::DeleteNoteClick);
+    buildAttachmentPages();
     Media = new TRecordMediaList();
     MediaPage = listPage(QStringLiteral("Media"), Media, person ? "IndiDocuments" : "MarriageDocuments", AddMedium,
                          EditMedium, DeleteMedium, &TPersonRecordPages::AddMediumClick,
@@ -88,6 +83,54 @@ TPersonRecordPages::TPersonRecordPages(Side side, PersonEditorLink& editor, Wind
 }
 
 TPersonRecordPages::~TPersonRecordPages() = default;
+
+void TPersonRecordPages::buildAttachmentPages()
+{
+    const bool person = personSide();
+    m_citations = new TRecordCitationsPage(m_pager);
+    m_notes = new TRecordNotesPage(m_pager);
+    SourcesPage = m_citations;
+    NotesPage = m_notes;
+    const auto writeBackFirst = [this] { writeBack(); };
+    const auto caption = [this] { return ownerCaption(m_record); };
+    // The own items first, then those of the events, each led by its event.
+    m_citations->lines = [this] { return CitationLines(m_record, getLNG(8202)); };
+    m_notes->lines = [this] { return NoteLines(m_record, getLNG(personSide() ? 8201 : 8202)); };
+    for (TAttachmentPage* page : std::initializer_list<TAttachmentPage*>{m_citations, m_notes}) {
+        page->beforeChange = page->beforeOpen = writeBackFirst;
+        page->afterChange = [this] { showAgain(); };
+    }
+    m_citations->record = [this] { return m_record; };
+    m_citations->addNeedsRecord = true;
+    m_citations->open = [](TSourceCit* cit) {
+        if (MainWindowPort* port = mainWindowPort())
+            port->ShowObject(cit);
+    };
+    m_citations->remove = [this](const TCitationLine& line) { removeCitation(line); };
+    m_notes->record = [this] { return m_record; };
+    m_notes->addNeedsRecord = true;
+    m_notes->beforeOpen = nullptr; // a note opens in an editor of its own
+    m_notes->addCaption = m_notes->editCaption = caption;
+    m_citations->setObjectName(QStringLiteral("Sources"));
+    m_notes->setObjectName(QStringLiteral("Notes"));
+    Sources = m_citations->List;
+    Sources->setObjectName(QString::fromLatin1(person ? "IndiSources" : "MarrSources"));
+    AddSource = m_citations->AddSource;
+    EditSource = m_citations->EditSource;
+    DeleteSource = m_citations->DeleteSource;
+    Notes = m_notes->List;
+    Notes->setObjectName(QString::fromLatin1(person ? "IndiNotes" : "MarriageNotes"));
+    AddNote = m_notes->ButtonAddNote;
+    EditNote = m_notes->ButtonEditNote;
+    DeleteNote = m_notes->ButtonDeleteNote;
+    for (TAttachmentPage* page : std::initializer_list<TAttachmentPage*>{m_citations, m_notes}) {
+        m_pager->addTab(page, QString());
+        page->showOnTab(m_pager);
+        acceptDropsOn(page);
+    }
+    acceptDropsOn(Sources);
+    acceptDropsOn(Notes);
+}
 
 QWidget* TPersonRecordPages::listPage(const QString& name, QListWidget* list, const char* listName,
                                       QToolButton*& add, QToolButton*& edit, QToolButton*& remove, Command onAdd,
@@ -136,16 +179,13 @@ void TPersonRecordPages::acceptDropsOn(QWidget* widget)
 void TPersonRecordPages::retranslate()
 {
     m_pager->setTabText(m_pager->indexOf(EventsPage), getLNG(5050));
-    m_pager->setTabText(m_pager->indexOf(SourcesPage), getLNG(5150));
-    m_pager->setTabText(m_pager->indexOf(NotesPage), getLNG(5200));
     m_pager->setTabText(m_pager->indexOf(MediaPage), getLNG(5300));
     Events->SetNoItemsText(getLNG(5409));
-    Notes->SetNoItemsText(getLNG(5209));
-    Sources->SetNoItemsText(getLNG(5159));
+    m_citations->retranslate();
+    m_notes->retranslate();
     const std::pair<QToolButton*, int> hints[] = {
-        {AddEvent, 4260},  {EditEvent, 4261},  {DeleteEvent, 4262},  {AddNote, 4270},
-        {EditNote, 4271},  {DeleteNote, 4272}, {AddSource, 4320},    {EditSource, 4321},
-        {DeleteSource, 4322}, {AddMedium, 4280}, {EditMedium, 4281}, {DeleteMedium, 4282},
+        {AddEvent, 4260},  {EditEvent, 4261},  {DeleteEvent, 4262},
+        {AddMedium, 4280}, {EditMedium, 4281}, {DeleteMedium, 4282},
     };
     for (const auto& [button, id] : hints)
         button->setToolTip(getLNG(id));
@@ -206,22 +246,12 @@ void TPersonRecordPages::RebuildEvents()
 
 void TPersonRecordPages::RebuildNotes()
 {
-    m_noteLines = NoteLines(m_record, getLNG(personSide() ? 8201 : 8202));
-    Notes->clear();
-    for (const TNoteLine& line : m_noteLines)
-        Notes->addItem(line.text);
-    setPageIcon(NotesPage, !m_noteLines.empty(), ppNotesNone, ppNotes);
-    updateButtons();
+    m_notes->refill();
 }
 
 void TPersonRecordPages::RebuildSources()
 {
-    m_citationLines = CitationLines(m_record, getLNG(8202));
-    Sources->clear();
-    for (const TCitationLine& line : m_citationLines)
-        Sources->addItem(line.text);
-    setPageIcon(SourcesPage, !m_citationLines.empty(), ppSourcesNone, ppSources);
-    updateButtons();
+    m_citations->refill();
 }
 
 void TPersonRecordPages::RebuildMedia(TMultimedia* select)
@@ -265,16 +295,6 @@ TEvent* TPersonRecordPages::selectedEvent() const
     return item && item->isSelected() ? static_cast<TEvent*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
 }
 
-const TNoteLine* TPersonRecordPages::selectedNote() const
-{
-    return lineAt(m_noteLines, selectedRow(Notes));
-}
-
-const TCitationLine* TPersonRecordPages::selectedCitation() const
-{
-    return lineAt(m_citationLines, selectedRow(Sources));
-}
-
 const TMediumLine* TPersonRecordPages::selectedMedium() const
 {
     return lineAt(m_mediumLines, selectedRow(Media));
@@ -283,14 +303,10 @@ const TMediumLine* TPersonRecordPages::selectedMedium() const
 void TPersonRecordPages::updateButtons()
 {
     const bool shown = m_record != nullptr;
-    for (QToolButton* add : {AddEvent, AddNote, AddSource, AddMedium})
+    for (QToolButton* add : {AddEvent, AddMedium})
         add->setEnabled(shown);
     EditEvent->setEnabled(selectedEvent() != nullptr);
     DeleteEvent->setEnabled(EditEvent->isEnabled());
-    EditNote->setEnabled(selectedNote() != nullptr);
-    DeleteNote->setEnabled(EditNote->isEnabled());
-    EditSource->setEnabled(selectedCitation() != nullptr);
-    DeleteSource->setEnabled(EditSource->isEnabled());
     EditMedium->setEnabled(selectedMedium() != nullptr);
     DeleteMedium->setEnabled(EditMedium->isEnabled());
 }

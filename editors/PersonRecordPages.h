@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/WexoListBox.h"
+#include "editors/AttachmentPages.h"
 #include "editors/RecordPageLines.h"
 
 #include <QListWidget>
@@ -87,6 +88,7 @@ public:
     QWidget* SourcesPage = nullptr;
     QWidget* NotesPage = nullptr;
     QWidget* MediaPage = nullptr;
+    // The lists and buttons of the pages (those of the sources and notes are their pages').
     TWexoListBox* Events = nullptr;
     TWexoListBox* Sources = nullptr;
     TWexoListBox* Notes = nullptr;
@@ -113,12 +115,6 @@ public:
     void MakeEventPrimaryClick();
     void GotoWitnessedClick();
     void AddTaskClick();
-    void AddNoteClick();
-    void EditNoteClick();
-    void DeleteNoteClick();
-    void AddSourceClick();
-    void EditSourceClick();
-    void DeleteSourceClick();
     void AddMediumClick();
     void EditMediumClick();
     void DeleteMediumClick();
@@ -159,20 +155,21 @@ private:
     // Writes back; false (and the events refilled) when the event went with it.
     bool writeBackKeeps(const TEvent* event);
     void showAgain();
+    void buildAttachmentPages();
+    // Drops a citation of the person, of an event or of a name (a name gives its own back).
+    void removeCitation(const TCitationLine& line);
 
     TEvent* selectedEvent() const;
-    const TNoteLine* selectedNote() const;
-    const TCitationLine* selectedCitation() const;
     const TMediumLine* selectedMedium() const;
     int ownMediaCount() const;
 
+    TRecordCitationsPage* m_citations = nullptr; // SourcesPage
+    TRecordNotesPage* m_notes = nullptr;         // NotesPage
     Side m_side;
     PersonEditorLink& m_editor;
     WindowRegistry& m_windows;
     QTabWidget* m_pager;
     TRecordWithEvents* m_record = nullptr;
-    std::vector<TNoteLine> m_noteLines;
-    std::vector<TCitationLine> m_citationLines;
     std::vector<TMediumLine> m_mediumLines;
 };
 

@@ -28,6 +28,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowFrame.h"
 #include "settings/ui/WindowPlacement.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainForm.h"
@@ -291,6 +292,7 @@ TStatusForm::TStatusForm(TMainForm* owner)
     , m_owner(owner)
 {
     setObjectName(QStringLiteral("StatusForm"));
+    m_frame = new TWindowFrame(this, QStringLiteral("Status"));
     SetTag(this, kTextTitle);
     setModal(false);
     setSizeGripEnabled(true);
@@ -776,7 +778,7 @@ void TStatusForm::FormShow()
     // Over the main window but below its ribbon, also while the main window is still on its
     // way to its maximized size (the start), unless the window has a place of its own.
     PlaceOverOwner(this, screenWorkAreas());
-    GetWindowDimensions(QStringLiteral("Status"), this);
+    m_frame->restorePlace();
 
     if (m_owner) {
         const TProgramImageLists& images = m_owner->images();
@@ -1228,7 +1230,6 @@ bool TStatusForm::eventFilter(QObject* watched, QEvent* event)
 
 void TStatusForm::closeEvent(QCloseEvent* event)
 {
-    SetWindowDimensions(QStringLiteral("Status"), this);
     Timer1->stop();
     // Not QDialog's: that would reject, and a close is no answer here.
     QWidget::closeEvent(event);

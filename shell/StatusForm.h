@@ -25,6 +25,8 @@ class QToolButton;
 // F12 adds a page of memory and live-object figures for developers.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TCustomGlowLabel;
 class TElidingLabel;
 class TIndividual;
@@ -93,6 +95,7 @@ protected:
     void reject() override;
 
 private:
+    TWindowFrame* m_frame = nullptr;
     QWidget* buildStatusTab();
     QWidget* buildSubmitterTab();
     QWidget* buildImportLogTab();

@@ -9,7 +9,7 @@
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
 #include "settings/ui/WindowOwnership.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/LayoutList.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/UiServices.h"
@@ -131,6 +131,7 @@ struct TLayoutsForm::Page {
 TLayoutsForm::TLayoutsForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LayoutsForm"));
+    m_frame = new TWindowFrame(this, QStringLiteral("Layouts"));
     OwnWindow(this);
     setMinimumSize(400, 310);
     resize(600, 460);
@@ -276,12 +277,11 @@ void TLayoutsForm::showEvent(QShowEvent* event)
     m_shown = true;
     SetupLayouts();
     m_tabs->setCurrentIndex(FileExtension == kReportLayoutFamily ? 1 : 0);
-    GetWindowDimensions(QStringLiteral("Layouts"), this);
+    m_frame->placeOnFirstShow();
 }
 
 void TLayoutsForm::done(int result)
 {
-    SetWindowDimensions(QStringLiteral("Layouts"), this);
     QDialog::done(result);
 }
 

@@ -17,6 +17,8 @@ class QTabWidget;
 // main window rebuilds its layout gallery. A link starts the import of old layouts.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TGraphForm;
 class TImageList;
 
@@ -74,6 +76,7 @@ private:
     Page* m_pages[2] = {};
     bool setup = false;
     bool m_shown = false;
+    TWindowFrame* m_frame = nullptr;
 };
 
 } // namespace tuvo

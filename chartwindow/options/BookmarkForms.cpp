@@ -6,7 +6,7 @@
 #include "settings/Language.h"
 #include "settings/ui/ConfirmQuestions.h"
 #include "settings/ui/WindowOwnership.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/MainWindowPort.h"
 
 #include <QEvent>
@@ -118,6 +118,7 @@ TBookmarksForm::TBookmarksForm(TBookmarkCategory category, QWidget* parent)
 {
     setup = true;
     setObjectName(QStringLiteral("Bookmarks"));
+    m_frame = new TWindowFrame(this, objectName());
     setWindowTitle(getLNG(1600));
     OwnWindow(this);
     Tab = new QTabWidget(this);
@@ -257,15 +258,11 @@ bool TBookmarksForm::eventFilter(QObject* watched, QEvent* event)
 void TBookmarksForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        GetWindowDimensions(objectName(), this);
-    }
+    m_frame->placeOnFirstShow();
 }
 
 void TBookmarksForm::done(int result)
 {
-    SetWindowDimensions(objectName(), this);
     if (MainWindowPort* port = mainWindowPort())
         port->EnableMenus(false);
     QDialog::done(result);

@@ -14,6 +14,8 @@ class QTabWidget;
 // has the main window recompute its commands.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TBookmark;
 class TBookmarks;
 class TGraphOutput;
@@ -76,7 +78,7 @@ private:
     Page m_pages[3];
     TBookmarkCategory Category;
     bool setup = false;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
 };
 
 } // namespace tuvo

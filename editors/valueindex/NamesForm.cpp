@@ -13,7 +13,7 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PersonPicker.h"
@@ -177,6 +177,7 @@ TNamesForm::TNamesForm(WindowRegistry* windows, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_windows(windows)
 {
+    m_frame = new TWindowFrame(this, QString());
     setObjectName(QStringLiteral("NamesForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(260, 320);
@@ -337,7 +338,8 @@ void TNamesForm::SetMode(TEditMode editMode)
     translate();
     show();
     Splitter->setSizes({height() / 2, height() / 2});
-    GetWindowDimensions(QString::fromLatin1(info->place), this);
+    m_frame->setPlaceName(QString::fromLatin1(info->place));
+    m_frame->restorePlace();
     Rebuild();
     Listbox->setFocus();
 }
@@ -380,8 +382,6 @@ void TNamesForm::changeEvent(QEvent* event)
 
 void TNamesForm::closeEvent(QCloseEvent* event)
 {
-    if (const TModeInfo* info = modeInfo(mode))
-        SetWindowDimensions(QString::fromLatin1(info->place), this);
     Listbox->clear();
     People->clear();
     QWidget::closeEvent(event);

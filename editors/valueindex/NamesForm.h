@@ -18,6 +18,8 @@ class QToolButton;
 // taken away, renamed (merging into an existing one), deleted and converted tree-wide here.
 namespace tuvo {
 
+class TWindowFrame;
+
 class WindowRegistry;
 
 // The value list: the first seven kinds drag their chosen value onto the person editor.
@@ -106,6 +108,7 @@ private:
 
     WindowRegistry* m_windows;
     bool m_building = false;
+    TWindowFrame* m_frame = nullptr;
 };
 
 } // namespace tuvo

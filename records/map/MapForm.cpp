@@ -14,6 +14,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
+#include "settings/ui/WindowFrame.h"
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/FileDialogStart.h"
 #include "uicore/MainWindowPort.h"
@@ -84,6 +85,7 @@ bool validPosition(double lat, double lng)
 
 TMapForm::TMapForm(WindowRegistry* windows, QWidget* parent) : QWidget(parent, Qt::Window), m_windows(windows)
 {
+    m_frame = new TWindowFrame(this, kGeometryName, [this] { translate(); });
     m_bridge.setHost(this);
     m_bridge.setMarkerRefresh([this] {
         if (WebBrowser1)
@@ -390,19 +392,12 @@ void TMapForm::ExportToFile()
         uiServices().showError(error);
 }
 
-bool TMapForm::event(QEvent* event)
-{
-    if (event->type() == kAfterTranslationEvent)
-        translate();
-    return QWidget::event(event);
-}
-
 void TMapForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (std::exchange(m_placed, true))
+    if (m_frame->placed())
         return;
-    GetWindowDimensions(kGeometryName, this);
+    m_frame->placeOnFirstShow();
     SetMapType(DefaultMapType);
     PaintBox1->setFocus();
 }
@@ -450,7 +445,6 @@ void TMapForm::maximizeBelowRibbon()
 
 void TMapForm::closeEvent(QCloseEvent* event)
 {
-    SetWindowDimensions(kGeometryName, this);
     Timer1->stop();
     QWidget::closeEvent(event);
     releaseLayers();

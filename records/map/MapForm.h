@@ -20,6 +20,8 @@ class QTimer;
 // mirrors. A place name dragged from the places window sets that place's position.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TLocation;
 class TOnlineMapView;
 class WindowRegistry;
@@ -99,7 +101,6 @@ public:
     QAction* ExportToFileAction;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -126,7 +127,7 @@ private:
     TLatLonRect oldzoom;
     TLatLonRect newzoom;
     int zoomstep = 10;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
     QRect m_belowRibbon;      // the geometry maximizing gave; invalid when not maximized
     QRect m_restoredGeometry; // the geometry before, to restore
 };

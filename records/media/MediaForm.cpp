@@ -17,7 +17,7 @@
 #include "settings/ui/ConfirmQuestions.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
@@ -163,6 +163,7 @@ QMimeData* TMediaListWidget::mimeData(const QList<QListWidgetItem*>& items) cons
 
 TMediaForm::TMediaForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    m_frame = new TWindowFrame(this, kGeometryName);
     setObjectName(QStringLiteral("MediaForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     SetTag(this, kTextMedia);
@@ -307,20 +308,13 @@ bool TMediaForm::event(QEvent* event)
 void TMediaForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (std::exchange(m_placed, true))
+    if (m_frame->placed())
         return;
     TWaitCursor busy;
     setFont(DialogFont(font()));
-    GetWindowDimensions(kGeometryName, this);
+    m_frame->placeOnFirstShow();
     Splitter->setSizes({Splitter->height() / 2, Splitter->height() - Splitter->height() / 2});
     translate(); // its after-translation event fills the lists
-}
-
-void TMediaForm::closeEvent(QCloseEvent* event)
-{
-    if (m_placed)
-        SetWindowDimensions(kGeometryName, this);
-    QWidget::closeEvent(event);
 }
 
 void TMediaForm::keyPressEvent(QKeyEvent* event)

@@ -20,6 +20,8 @@ class QToolButton;
 // for the editors' media lists.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TMultimedia;
 class TWexoListBox;
 
@@ -87,7 +89,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -116,7 +117,7 @@ private:
     QSplitter* Splitter = nullptr;
     QMenu* PopupMenu = nullptr;
     QTimer* FillTimer = nullptr;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
 };
 
 } // namespace tuvo

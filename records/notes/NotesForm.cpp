@@ -15,7 +15,7 @@
 #include "settings/ui/ConfirmQuestions.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
@@ -189,6 +189,7 @@ void TNoteListView::paintEvent(QPaintEvent* event)
 TNotesForm::TNotesForm(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
+    m_frame = new TWindowFrame(this, QStringLiteral("Notes"), [this] { translate(); });
     setObjectName(QStringLiteral("NotesForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(275, 320);
@@ -295,32 +296,18 @@ void TNotesForm::translate()
     ButtonGotoPerson->setIcon(images.pixmap(kImageGotoPerson));
 }
 
-bool TNotesForm::event(QEvent* event)
-{
-    if (event->type() == kAfterTranslationEvent)
-        translate();
-    return QWidget::event(event);
-}
-
 void TNotesForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_placed)
+    if (m_frame->placed())
         return;
-    m_placed = true;
     m_setup = true;
     setFont(DialogFont(QApplication::font()));
     SetPanelHeadingFont({LabelNotes, LabelAssocIndis}, font(), true);
     Splitter->setSizes({height() / 2, height() / 2});
-    GetWindowDimensions(QStringLiteral("Notes"), this);
+    m_frame->placeOnFirstShow();
     m_setup = false;
     Rebuild();
-}
-
-void TNotesForm::closeEvent(QCloseEvent* event)
-{
-    SetWindowDimensions(QStringLiteral("Notes"), this);
-    QWidget::closeEvent(event);
 }
 
 void TNotesForm::Rebuild()

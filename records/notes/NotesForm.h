@@ -21,6 +21,8 @@ class QToolButton;
 // records using the selected note, and adding, editing and deleting notes and their links.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TWexoListBox;
 
 // The listed notes for a list view that asks only for the rows it shows; dragged rows carry
@@ -109,9 +111,7 @@ public:
     QSplitter* Splitter;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void translate();
@@ -123,7 +123,7 @@ private:
 
     TNote* m_usersOf = nullptr; // the note whose users People shows; only compared
     bool m_setup = false;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
 };
 
 } // namespace tuvo

@@ -14,11 +14,11 @@
 #include "model/Source.h"
 #include "records/places/LocationsForm.h"
 #include "records/places/PlaceNames.h"
-#include "records/sources/AttachmentPages.h"
+#include "editors/AttachmentPages.h"
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/MapWindowPort.h"
@@ -55,9 +55,6 @@ const QString kGeometryName = QStringLiteral("EditLocation");
 constexpr int kTextLocation = 5101;
 constexpr int kTextData = 5040;
 constexpr int kTextMap = 1135;
-constexpr int kTextSources = 5150;
-constexpr int kTextNotes = 5200;
-constexpr int kTextMedia = 5300;
 constexpr int kTextLongitude = 5110;
 constexpr int kTextLatitude = 5111;
 constexpr int kTextConvertFrom = 5112;
@@ -69,8 +66,6 @@ constexpr int kTextSouth = 5123;
 constexpr int kTextZip = 5124;
 constexpr int kTextConvert = 3318;
 constexpr int kTextOK = 3000;
-constexpr int kTextNoSources = 5159;
-constexpr int kTextNoNotes = 5209;
 constexpr int kTextShowOnMap = 30644;
 constexpr int kTextCoordinateRange = 30645;
 constexpr int kTextBadLocator = 30646;
@@ -80,12 +75,6 @@ enum Page { kPageData, kPageMap, kPageSources, kPageNotes, kPageMedia };
 
 constexpr int kImageMap = 60;
 constexpr int kImageConvert = 129;
-constexpr int kImageSources = 51;
-constexpr int kImageNoSources = 43;
-constexpr int kImageNotes = 49;
-constexpr int kImageNoNotes = 3;
-constexpr int kImageMedia = 50;
-constexpr int kImageNoMedia = 4;
 
 // A zero-width field for a number of a few digits.
 QLineEdit* numberField(QWidget* parent, const char* name, int digits)
@@ -138,6 +127,7 @@ TEditLocationForm::TEditLocationForm(WindowRegistry* windows, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_windows(windows)
 {
+    m_frame = new TWindowFrame(this, kGeometryName, [this] { translate(); });
     setObjectName(QStringLiteral("EditLocationForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
@@ -240,15 +230,9 @@ TEditLocationForm::TEditLocationForm(WindowRegistry* windows, QWidget* parent)
     PageControl->addTab(Sources, QString());
     PageControl->addTab(Notes, QString());
     PageControl->addTab(Media, QString());
-    connect(Sources, &TRecordCitationsPage::filled, this,
-            [this](bool any) { PageControl->setTabIcon(kPageSources, smallImage(any ? kImageSources : kImageNoSources)); });
-    connect(Notes, &TRecordNotesPage::filled, this, [this](bool any) {
-        PageControl->setTabIcon(kPageNotes, smallImage(any ? kImageNotes : kImageNoNotes));
-        if (any && !Notes->List->currentItem())
-            Notes->List->setCurrentRow(0);
-    });
-    connect(Media, &TRecordMediaPage::filled, this,
-            [this](bool any) { PageControl->setTabIcon(kPageMedia, smallImage(any ? kImageMedia : kImageNoMedia)); });
+    Notes->selectFirst = true;
+    for (TAttachmentPage* page : std::initializer_list<TAttachmentPage*>{Sources, Notes, Media})
+        page->showOnTab(PageControl);
 
     ButtonOK = new QPushButton(this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
@@ -301,9 +285,6 @@ void TEditLocationForm::translate()
     LabelLocations->setText(getLNG(kTextLocation));
     PageControl->setTabText(kPageData, getLNG(kTextData));
     PageControl->setTabText(kPageMap, getLNG(kTextMap));
-    PageControl->setTabText(kPageSources, getLNG(kTextSources));
-    PageControl->setTabText(kPageNotes, getLNG(kTextNotes));
-    PageControl->setTabText(kPageMedia, getLNG(kTextMedia));
     m_zipLabel->setText(getLNG(kTextZip));
     m_longLabel->setText(getLNG(kTextLongitude));
     m_latLabel->setText(getLNG(kTextLatitude));
@@ -316,8 +297,8 @@ void TEditLocationForm::translate()
     MapButton->setIcon(largeImage(kImageMap));
     MapButton->setToolTip(getLNG(kTextShowOnMap));
     ButtonOK->setText(getLNG(kTextOK));
-    Sources->List->SetNoItemsText(getLNG(kTextNoSources));
-    Notes->List->SetNoItemsText(getLNG(kTextNoNotes));
+    for (TAttachmentPage* page : std::initializer_list<TAttachmentPage*>{Sources, Notes, Media})
+        page->retranslate();
     for (bool latitude : {false, true}) {
         Axis a = axis(latitude);
         a.hemisphere->menu()->findChild<QAction*>(QStringLiteral("positive"))->setText(getLNG(a.positiveText));
@@ -627,18 +608,10 @@ void TEditLocationForm::treeClosing()
     close();
 }
 
-bool TEditLocationForm::event(QEvent* event)
-{
-    if (event->type() == kAfterTranslationEvent)
-        translate();
-    return QWidget::event(event);
-}
-
 void TEditLocationForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!std::exchange(m_placed, true))
-        GetWindowDimensions(kGeometryName, this);
+    m_frame->placeOnFirstShow();
     Edit1->setFocus();
 }
 
@@ -646,7 +619,6 @@ void TEditLocationForm::closeEvent(QCloseEvent* event)
 {
     if (!m_committed)
         commit(true);
-    SetWindowDimensions(kGeometryName, this);
     QWidget::closeEvent(event);
 }
 

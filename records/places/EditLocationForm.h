@@ -20,6 +20,8 @@ class QToolButton;
 // editor at a time; whoever opens another place closes this one first.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TLocation;
 class TRecordCitationsPage;
 class TRecordMediaPage;
@@ -89,7 +91,6 @@ public:
     QPushButton* ButtonOK;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -126,7 +127,7 @@ private:
     TDegrees m_loadedLat;
     bool m_committed = false;
     bool m_madeForEditing = false;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
     QLabel* m_zipLabel;
     QLabel* m_longLabel;
     QLabel* m_latLabel;

@@ -12,7 +12,7 @@
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PersonPicker.h"
@@ -106,6 +106,7 @@ TLocationsForm::TLocationsForm(WindowRegistry* windows, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_windows(windows)
 {
+    m_frame = new TWindowFrame(this, kGeometryName, [this] { translate(); });
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("LocationsForm"));
     setWindowIcon(numberedIcon(kIconPlaces));
@@ -370,18 +371,10 @@ void TLocationsForm::Notify()
         port->DataChangedForLayout();
 }
 
-bool TLocationsForm::event(QEvent* event)
-{
-    if (event->type() == kAfterTranslationEvent)
-        translate();
-    return QWidget::event(event);
-}
-
 void TLocationsForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!std::exchange(m_placed, true))
-        GetWindowDimensions(kGeometryName, this);
+    m_frame->placeOnFirstShow();
     Listbox->setFocus();
     if (m_dorebuild)
         Rebuild();
@@ -396,7 +389,6 @@ void TLocationsForm::changeEvent(QEvent* event)
 
 void TLocationsForm::closeEvent(QCloseEvent* event)
 {
-    SetWindowDimensions(kGeometryName, this);
     FillTimer->stop();
     QWidget::closeEvent(event);
 }

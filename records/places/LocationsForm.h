@@ -22,6 +22,8 @@ class QToolButton;
 // and lets a place name be dragged onto the map.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TIndividual;
 class TWexoListBox;
 class WindowRegistry;
@@ -60,7 +62,6 @@ public:
     QTimer* FillTimer;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -84,7 +85,7 @@ private:
     std::vector<TIndividual*> m_shownPersons; // the rows of People
     QString m_searchstring;
     bool m_dorebuild = true;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
 };
 
 } // namespace tuvo

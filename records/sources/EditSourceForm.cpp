@@ -10,7 +10,7 @@
 #include "model/Repository.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
-#include "records/sources/AttachmentPages.h"
+#include "editors/AttachmentPages.h"
 #include "records/sources/EditCallNumberForm.h"
 #include "records/sources/EditorControls.h"
 #include "records/sources/NewOrSelectForms.h"
@@ -20,7 +20,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
@@ -145,6 +145,7 @@ TEditSourceForm* TEditSourceForm::DoAddSource()
 
 TEditSourceForm::TEditSourceForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    m_frame = new TWindowFrame(this, kGeometryName, [this] { translate(); Build(); });
     setObjectName(QStringLiteral("EditSourceForm"));
     setMinimumSize(650, 386);
     resize(760, 560);
@@ -237,12 +238,10 @@ TEditSourceForm::TEditSourceForm(QWidget* parent) : QWidget(parent, Qt::Window)
     SourcePages->addTab(publication, QString());
     SourcePages->addTab(SourceNotes, QString());
     SourcePages->addTab(SourceMedia, QString());
-    connect(SourceNotes, &TRecordNotesPage::filled, this, [this](bool any) {
-        SourcePages->setTabIcon(kPageNotes, programImageLists().Images16x16N.pixmap(any ? 49 : 3));
-    });
-    connect(SourceMedia, &TRecordMediaPage::filled, this, [this](bool any) {
-        SourcePages->setTabIcon(kPageMedia, programImageLists().Images16x16N.pixmap(any ? 50 : 4));
-    });
+    for (TAttachmentPage* page : std::initializer_list<TAttachmentPage*>{SourceNotes, SourceMedia}) {
+        page->emptyText = false;
+        page->showOnTab(SourcePages);
+    }
 
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(TaggedLabel(m_sourceHalf, 5152, EditAbbr));
@@ -316,8 +315,8 @@ void TEditSourceForm::translate()
     SourcePages->setTabText(0, getLNG(5155));
     SourcePages->setTabText(1, getLNG(5160));
     SourcePages->setTabText(2, getLNG(5165));
-    SourcePages->setTabText(kPageNotes, getLNG(5200));
-    SourcePages->setTabText(kPageMedia, getLNG(5300));
+    SourceNotes->retranslate();
+    SourceMedia->retranslate();
     const QStringList headers{getLNG(5101), getLNG(5401), getLNG(5163)};
     SourceEvents->setHorizontalHeaderLabels(headers);
     CallNumberButton->setText(getLNG(3343));
@@ -779,13 +778,12 @@ void TEditSourceForm::changeEvent(QEvent* event)
 void TEditSourceForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_placed)
+    if (m_frame->placed())
         return;
-    m_placed = true;
     const QFont dialog = DialogFont(font());
     setFont(dialog);
     SetPanelHeadingFont({LabelSource, Citations->LabelCit}, dialog, useheaderfont.bold);
-    GetWindowDimensions(kGeometryName, this);
+    m_frame->placeOnFirstShow();
     // The source half has the more lines to show.
     Splitter->setSizes({height() * 3 / 5, height() * 2 / 5});
 }
@@ -805,8 +803,6 @@ void TEditSourceForm::closeEvent(QCloseEvent* event)
             src->Touch();
         }
     }
-    if (m_placed)
-        SetWindowDimensions(kGeometryName, this);
     m_eventRows.clear();
     QWidget::closeEvent(event);
 }
@@ -818,15 +814,6 @@ void TEditSourceForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-bool TEditSourceForm::event(QEvent* event)
-{
-    if (event->type() == kAfterTranslationEvent) {
-        translate();
-        Build();
-    }
-    return QWidget::event(event);
 }
 
 void TEditSourceForm::acceptDrops(QWidget* half)

@@ -25,6 +25,8 @@ class QToolButton;
 // and writes only what really changed.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TRecordMediaPage;
 class TRecordNotesPage;
 class TSource;
@@ -111,7 +113,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -138,7 +139,7 @@ private:
     std::vector<TSourceEvent*> m_eventRows; // the recorded event of each grid row, or none
     bool m_filling = false;
     bool m_closingUnsaved = false;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
     bool m_buildScheduled = false;
 };
 

@@ -14,23 +14,6 @@
 
 namespace tuvo {
 
-namespace {
-
-const char* const kHintProperty = "tuvoHint";
-
-} // namespace
-
-QToolButton* IconButton(QWidget* parent, const char* name, int icon, int hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(programImageLists().Images16x16N.pixmap(icon)));
-    button->setProperty(kHintProperty, hint);
-    button->setToolTip(getLNG(hint));
-    button->setAutoRaise(true);
-    return button;
-}
-
 QLabel* TaggedLabel(QWidget* parent, int text, QWidget* buddy)
 {
     auto* label = new QLabel(getLNG(text), parent);
@@ -38,15 +21,6 @@ QLabel* TaggedLabel(QWidget* parent, int text, QWidget* buddy)
     if (buddy)
         label->setBuddy(buddy);
     return label;
-}
-
-QVBoxLayout* ButtonColumn(std::initializer_list<QToolButton*> buttons)
-{
-    auto* column = new QVBoxLayout;
-    for (QToolButton* button : buttons)
-        column->addWidget(button);
-    column->addStretch(1);
-    return column;
 }
 
 void FillSortedByText(QComboBox* box, std::vector<std::pair<QString, int>> entries)
@@ -57,13 +31,6 @@ void FillSortedByText(QComboBox* box, std::vector<std::pair<QString, int>> entri
     box->clear();
     for (const auto& [text, code] : entries)
         box->addItem(text, code);
-}
-
-void TranslateHints(QWidget* window)
-{
-    for (QToolButton* button : window->findChildren<QToolButton*>())
-        if (const int hint = button->property(kHintProperty).toInt(); hint > 0)
-            button->setToolTip(getLNG(hint));
 }
 
 } // namespace tuvo

@@ -9,6 +9,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowFrame.h"
 #include "settings/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ QPushButton* taggedButton(QWidget* parent, const char* name, int text)
 } // namespace
 
 TRecordNewOrSelectForm::TRecordNewOrSelectForm(QWidget* parent, const Texts& texts, QString geometryName)
-    : QDialog(parent), m_geometryName(std::move(geometryName))
+    : QDialog(parent), m_frame(new TWindowFrame(this, std::move(geometryName)))
 {
     setMinimumSize(300, 300);
     resize(360, 420);
@@ -144,7 +145,7 @@ void TRecordNewOrSelectForm::showEvent(QShowEvent* event)
     const QFont dialog = DialogFont(font());
     setFont(dialog);
     SetPanelHeadingFont({LabelSelect, Label1}, dialog, useheaderfont.bold);
-    GetWindowDimensions(m_geometryName, this);
+    m_frame->restorePlace();
     // Wide enough for its caption in the title bar.
     if (const int captionRoom = widthForTitle(this); width() < captionRoom)
         resize(captionRoom, height());
@@ -201,7 +202,6 @@ void TRecordNewOrSelectForm::CreateClick()
 
 void TRecordNewOrSelectForm::done(int result)
 {
-    SetWindowDimensions(m_geometryName, this);
     if (result != QDialog::Accepted)
         setResult(nullptr);
     QDialog::done(result);

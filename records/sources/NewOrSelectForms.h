@@ -12,6 +12,8 @@ class QPushButton;
 // closed) and frees it; a created record already belongs to the tree then.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TRecord;
 class TRepository;
 class TSource;
@@ -54,7 +56,7 @@ private:
     void SelectClick();
     void CreateClick();
 
-    QString m_geometryName;
+    TWindowFrame* m_frame;
 };
 
 class TSourceNewOrSelectForm final : public TRecordNewOrSelectForm {

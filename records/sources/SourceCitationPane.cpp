@@ -8,7 +8,7 @@
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "records/ChosenRecords.h"
-#include "records/sources/AttachmentPages.h"
+#include "editors/AttachmentPages.h"
 #include "records/sources/EditSourceForm.h"
 #include "records/sources/EditorControls.h"
 #include "settings/Language.h"
@@ -146,12 +146,10 @@ TSourceCitationPane::TSourceCitationPane(TEditSourceForm& editor, QWidget* paren
     CitMedia->beforeChange = [this] { m_editor.GetData(); };
     for (QWidget* page : std::initializer_list<QWidget*>{data, entry, quality, CitNotes, CitMedia})
         CitPages->addTab(page, QString());
-    connect(CitNotes, &TRecordNotesPage::filled, this, [this](bool any) {
-        CitPages->setTabIcon(3, programImageLists().Images16x16N.pixmap(any ? 49 : 3));
-    });
-    connect(CitMedia, &TRecordMediaPage::filled, this, [this](bool any) {
-        CitPages->setTabIcon(4, programImageLists().Images16x16N.pixmap(any ? 50 : 4));
-    });
+    for (TAttachmentPage* page : std::initializer_list<TAttachmentPage*>{CitNotes, CitMedia}) {
+        page->emptyText = false;
+        page->showOnTab(CitPages);
+    }
 
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(ListSourceCits, 1);

@@ -18,7 +18,7 @@
 #include "settings/ui/ConfirmQuestions.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
@@ -201,6 +201,7 @@ void TSourceTreeView::dropEvent(QDropEvent* event)
 TSourcesForm::TSourcesForm(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
+    m_frame = new TWindowFrame(this, QStringLiteral("Sources"), [this] { translate(); BuildSources(); });
     setObjectName(QStringLiteral("SourcesForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(275, 320);
@@ -314,31 +315,15 @@ void TSourcesForm::translate()
     ButtonGotoPerson->setIcon(images.pixmap(kImageGotoPerson));
 }
 
-bool TSourcesForm::event(QEvent* event)
-{
-    if (event->type() == kAfterTranslationEvent) {
-        translate();
-        BuildSources();
-    }
-    return QWidget::event(event);
-}
-
 void TSourcesForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_placed)
+    if (m_frame->placed())
         return;
-    m_placed = true;
     setFont(DialogFont(QApplication::font()));
     SetPanelHeadingFont({LabelAssocIndis}, font(), true);
     Splitter->setSizes({height() / 2, height() / 2});
-    GetWindowDimensions(QStringLiteral("Sources"), this);
-}
-
-void TSourcesForm::closeEvent(QCloseEvent* event)
-{
-    SetWindowDimensions(QStringLiteral("Sources"), this);
-    QWidget::closeEvent(event);
+    m_frame->placeOnFirstShow();
 }
 
 // ---- building ----------------------------------------------------------------------------

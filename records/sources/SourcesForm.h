@@ -22,6 +22,8 @@ class QToolButton;
 // sorted tree, and below it the persons and places citing the selected sources.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TRecord;
 class TSource;
 class TWexoListBox;
@@ -112,9 +114,7 @@ public:
     QSplitter* Splitter;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void translate();
@@ -129,7 +129,7 @@ private:
     const TRecord* m_lastentry = nullptr;
     bool m_setup = false;
     bool m_rebuildQueued = false;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
 };
 
 } // namespace tuvo

@@ -15,7 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/HtmlLite.h"
 #include "records/RecordWindowRegistration.h"
-#include "records/sources/AttachmentPages.h"
+#include "editors/AttachmentPages.h"
 #include "records/sources/NewOrSelectForms.h"
 #include "records/tasks/TaskList.h"
 #include "settings/DisplayFunctions.h"
@@ -23,7 +23,7 @@
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/SetupForm.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PersonPicker.h"
@@ -77,7 +77,6 @@ constexpr int kTextRepository = 5131;
 constexpr int kTextNoRepository = 5132;
 constexpr int kTextExpenses = 5367;
 constexpr int kTextDone = 5369;
-constexpr int kTextNotes = 5200;
 constexpr int kTextNoTitle = 8110;
 constexpr int kTextManual = 5372;
 constexpr int kTextWillBe = 5373;
@@ -97,8 +96,6 @@ constexpr int kImageTaskCommand = 54;
 constexpr int kImageChangeRules = 6;
 constexpr int kImageAddRepository = 84;
 constexpr int kImageDeleteRepository = 233;
-constexpr int kImageNotes = 49;
-constexpr int kImageNoNotes = 3;
 constexpr int kNotesPage = 2;
 
 const QString kAutoDelete = QStringLiteral("AUTODELETE");
@@ -153,6 +150,7 @@ QString link(const QString& href, const QString& text)
 
 TEditTaskForm::TEditTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    m_frame = new TWindowFrame(this, QStringLiteral("EditTask"), [this] { translate(); });
     setObjectName(QStringLiteral("EditTaskForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
@@ -278,10 +276,9 @@ TEditTaskForm::TEditTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
         }
     };
     NotesPage->addCaption = NotesPage->editCaption = [this] { return windowTitle(); };
+    NotesPage->emptyText = false;
     Pages->addTab(NotesPage, QString());
-    connect(NotesPage, &TRecordNotesPage::filled, this, [this](bool any) {
-        Pages->setTabIcon(kNotesPage, programImageLists().Images16x16N.pixmap(any ? kImageNotes : kImageNoNotes));
-    });
+    NotesPage->showOnTab(Pages);
 
     OKbutton = new QPushButton(QStringLiteral("OK"), this);
     OKbutton->setObjectName(QStringLiteral("OKbutton"));
@@ -336,7 +333,7 @@ void TEditTaskForm::translate()
     setWindowTitle(getLNG(kTextTask));
     Pages->setTabText(0, getLNG(kTextDescription));
     Pages->setTabText(1, getLNG(kTextDetails));
-    Pages->setTabText(kNotesPage, getLNG(kTextNotes));
+    NotesPage->retranslate();
     HelpPanel1->TitleEditor()->setPlaceholderText(getLNG(kTextTitle));
     HelpPanel1->Body()->setPlaceholderText(getLNG(kTextText));
     SpeedButton1->setText(getLNG(kTextAddPersonLink));
@@ -365,21 +362,13 @@ void TEditTaskForm::translate()
     Build();
 }
 
-bool TEditTaskForm::event(QEvent* event)
-{
-    if (event->type() == kAfterTranslationEvent)
-        translate();
-    return QWidget::event(event);
-}
-
 void TEditTaskForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_placed)
+    if (m_frame->placed())
         return;
-    m_placed = true;
     setFont(DialogFont(QApplication::font()));
-    GetWindowDimensions(QStringLiteral("EditTask"), this);
+    m_frame->placeOnFirstShow();
 }
 
 void TEditTaskForm::closeEvent(QCloseEvent* event)
@@ -394,7 +383,6 @@ void TEditTaskForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    SetWindowDimensions(QStringLiteral("EditTask"), this);
     SaveData();
     dropUntouchedNewTask();
     m_task = nullptr;

@@ -26,6 +26,8 @@ class QToolButton;
 // the values that changed, when it closes and before actions that need them.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TTask;
 class TRepository;
 class TRecordNotesPage;
@@ -93,7 +95,6 @@ public:
     QPushButton* OKbutton;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -120,7 +121,7 @@ private:
     int m_loadedProgress = 0; // the slider's position after loading
     QPoint m_lastMouse;       // where the status text's menus drop down
     bool m_loading = false;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
     bool m_newTask = false; // made by DoAddTask and not yet stamped by an entry
 };
 

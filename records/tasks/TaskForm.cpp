@@ -12,7 +12,7 @@
 #include "settings/ui/ConfirmQuestions.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
-#include "settings/ui/WindowPlacement.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
@@ -262,6 +262,7 @@ void TTaskListView::updateRowHeight()
 
 TTaskForm::TTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    m_frame = new TWindowFrame(this, QStringLiteral("Tasks"), [this] { translate(); });
     setObjectName(QStringLiteral("TaskForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(400, 350);
@@ -401,29 +402,20 @@ void TTaskForm::translate()
     fillOrderMenu(OrderSubMenu);
 }
 
-bool TTaskForm::event(QEvent* event)
-{
-    if (event->type() == kAfterTranslationEvent)
-        translate();
-    return QWidget::event(event);
-}
-
 void TTaskForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (FAMtree)
         FAMtree->hasnewtasks = false;
-    if (m_placed)
+    if (m_frame->placed())
         return;
-    m_placed = true;
     setFont(DialogFont(QApplication::font()));
     SetPanelHeadingFont({Label1}, font(), true);
-    GetWindowDimensions(QStringLiteral("Tasks"), this);
+    m_frame->placeOnFirstShow();
 }
 
 void TTaskForm::closeEvent(QCloseEvent* event)
 {
-    SetWindowDimensions(QStringLiteral("Tasks"), this);
     TasksShowDone = ShowDoneItem->isChecked();
     TasksSortOrder = m_sortby;
     QWidget::closeEvent(event);

@@ -25,6 +25,8 @@ class QToolButton;
 // links open the linked person or source. Tasks are added, edited, deleted and ignored here.
 namespace tuvo {
 
+class TWindowFrame;
+
 class TTaskListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -122,7 +124,6 @@ public:
     QMenu* OrderSubMenu;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -136,7 +137,7 @@ private:
 
     TTaskListModel* m_model;
     int m_sortby = toPriority;
-    bool m_placed = false;
+    TWindowFrame* m_frame = nullptr;
     bool m_building = false;
 };
 

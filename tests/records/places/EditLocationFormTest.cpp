@@ -5,7 +5,7 @@
 #include "model/TreeDump.h"
 #include "records/RecordWindowRegistration.h"
 #include "records/places/PlaceCoordinates.h"
-#include "records/sources/AttachmentPages.h"
+#include "editors/AttachmentPages.h"
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "tests/editors/FakePersonEditor.h"

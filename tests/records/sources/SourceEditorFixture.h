@@ -9,7 +9,7 @@
 #include "model/Repository.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
-#include "records/sources/AttachmentPages.h"
+#include "editors/AttachmentPages.h"
 #include "records/sources/EditSourceForm.h"
 #include "records/sources/SourceCitationPane.h"
 #include "settings/Language.h"

@@ -3,7 +3,7 @@
 #include "controls/HelpPanel.h"
 #include "controls/HtmlRows.h"
 #include "model/Note.h"
-#include "records/sources/AttachmentPages.h"
+#include "editors/AttachmentPages.h"
 #include "settings/DateFormat.h"
 
 #include <QCheckBox>
