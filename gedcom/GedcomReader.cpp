@@ -7,6 +7,7 @@
 #include "gedcom/UserPrompt.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
+#include "model/FamilyDocument.h"
 #include "model/Individual.h"
 #include "model/Location.h"
 #include "model/Multimedia.h"
@@ -28,6 +29,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,59 +52,26 @@ void ResetRecordReaders()
     GedcomRecordReaders = TRecordReaderTable{};
 }
 
-// ---- Progress ---------------------------------------------------------------------------
-
-namespace {
-
-ProgressSink* g_progress = nullptr;
-QElapsedTimer g_progressStart;
-
-} // namespace
-
-void SetProgressTarget(ProgressSink* sink)
-{
-    g_progress = sink;
-    g_progressStart.start();
-}
-
-void SetProgressbarPosition(float position)
-{
-    if (!g_progress)
-        return;
-    const double seconds = g_progressStart.isValid() ? double(g_progressStart.elapsed()) / 1000.0 : 0.0;
-    g_progress->setPosition(position, seconds);
-}
-
 // ---- The lock ---------------------------------------------------------------------------
-
-namespace {
-
-FileLock& theLock()
-{
-    static FileLock lock;
-    return lock;
-}
-
-} // namespace
 
 bool HaveLock()
 {
-    return theLock().isLocked();
+    return OpenDocument().haveLock();
 }
 
 void ClearLock()
 {
-    theLock().release();
+    OpenDocument().clearLock();
 }
 
 QString LockedName()
 {
-    return theLock().isLocked() ? theLock().path() : QString();
+    return OpenDocument().lockedName();
 }
 
 bool TakeLock(const QString& filename)
 {
-    return theLock().tryLock(filename) == FileLock::Result::Locked;
+    return OpenDocument().takeLock(filename);
 }
 
 // ---- The import log ---------------------------------------------------------------------
@@ -151,8 +120,6 @@ void TGedcomImportLog::close()
 
 namespace {
 
-bool g_reading = false; // the reader is not re-entrant
-
 // The records lists with an id table while a file is read.
 template <typename Fn> void forEachIdList(TFamTree& tree, Fn fn)
 {
@@ -185,12 +152,15 @@ void reportRecordIds(TFamTree& tree, const std::function<void(const void*, QStri
 } // namespace
 
 struct TGedcomReader::Impl {
+    explicit Impl(ProgressSink* sink) : progress(sink) {}
+    TOperationProgress progress;
     TLineInput input;
     int fd = -1;
     bool ownsFd = false;
     std::unique_ptr<TGedcomImportLog> log;
     ImportLog* previousLog = nullptr;
     bool logInstalled = false;
+    FileLock* lock = nullptr; // where a locking read keeps its lock
     QString previousLockName;
     bool tookLock = false;
     bool trailerMet = false;
@@ -212,7 +182,10 @@ struct TGedcomReader::Impl {
     std::unordered_map<const TStringHashTable*, std::unordered_map<std::string, int>> duplicateNumbers;
 };
 
-TGedcomReader::TGedcomReader(TGedcomReadOptions& options) : m_options(options), d(std::make_unique<Impl>()) {}
+TGedcomReader::TGedcomReader(TFamTree& tree, TGedcomReadOptions& options)
+    : m_tree(tree), m_options(options), d(std::make_unique<Impl>(options.progress))
+{
+}
 
 TGedcomReader::~TGedcomReader()
 {
@@ -222,19 +195,17 @@ TGedcomReader::~TGedcomReader()
 
 const QString& TGedcomReader::producerId() const
 {
-    static const QString none;
-    return FAMtree ? FAMtree->GEDSource.internal : none;
+    return m_tree.GEDSource.internal;
 }
 
 const QString& TGedcomReader::producerName() const
 {
-    static const QString none;
-    return FAMtree ? FAMtree->GEDSource.Software : none;
+    return m_tree.GEDSource.Software;
 }
 
 void TGedcomReader::SetProgress(float position)
 {
-    SetProgressbarPosition(position);
+    d->progress.setPosition(position);
 }
 
 // ---- Lines ------------------------------------------------------------------------------
@@ -261,7 +232,7 @@ void TGedcomReader::readPhysicalLine()
     }
     ++m_TotalNumberOfLines;
     if ((m_TotalNumberOfLines & 8191) == 0)
-        SetProgressbarPosition(float(d->input.perc()) * 0.9f);
+        d->progress.setPosition(float(d->input.perc()) * 0.9f);
     // A NUL character ends a text for nearly every program that reads it again.
     const bool droppedNul = d->input.lineHasNul();
     if (droppedNul) {
@@ -686,7 +657,7 @@ void TGedcomReader::dispatchLevel0Record()
     auto table = [](const auto& list) { return list ? list->IDhashTable.get() : nullptr; };
     switch (m_tag) {
     case tagFAM:
-        renameDuplicateId(table(FAMtree->FAMilies));
+        renameDuplicateId(table(m_tree.FAMilies));
         recordKind(readers.READfam);
         return;
     case tagHEAD:
@@ -694,7 +665,7 @@ void TGedcomReader::dispatchLevel0Record()
         runReader(&ReadHead);
         return;
     case tagINDI:
-        renameDuplicateId(table(FAMtree->INDIviduals));
+        renameDuplicateId(table(m_tree.INDIviduals));
         recordKind(readers.READindi);
         return;
     case tanLOC:
@@ -703,25 +674,25 @@ void TGedcomReader::dispatchLevel0Record()
         // A _PLAC_DEFN record (one producer's place list with its own fields) is no place
         // record of ours: it follows the setting for unknown lines like any unknown record.
         if (m_tag != tanPLAC) // a _PLAC record is named by its place, not by an id
-            renameDuplicateId(table(FAMtree->Locations));
+            renameDuplicateId(table(m_tree.Locations));
         recordKind(readers.ReadLocation);
         return;
     case tagNOTE:
         ++d->recognised;
-        renameDuplicateId(table(FAMtree->Notes));
+        renameDuplicateId(table(m_tree.Notes));
         runReader([](TGedcomReader& f) { ReadNote(f, TNoteOwner{}); });
         return;
     case tagOBJE:
         ++d->recognised;
-        renameDuplicateId(table(FAMtree->Multimedias));
+        renameDuplicateId(table(m_tree.Multimedias));
         runReader([](TGedcomReader& f) { ReadMultimedia(f); });
         return;
     case tagREPO:
-        renameDuplicateId(table(FAMtree->REPOsitories));
+        renameDuplicateId(table(m_tree.REPOsitories));
         recordKind(readers.ReadRepository);
         return;
     case tagSOUR:
-        renameDuplicateId(table(FAMtree->SOURces));
+        renameDuplicateId(table(m_tree.SOURces));
         recordKind(readers.ReadSource);
         return;
     case tagSUBM:
@@ -832,34 +803,29 @@ void TGedcomReader::restoreAfterFailure()
         setImportLog(d->previousLog);
         d->logInstalled = false;
     }
-    if (FAMtree) {
-        if (d->triesMade)
-            forEachIdList(*FAMtree, [](auto& list) { list.IDhashTable.reset(); });
-        if (d->loadingSet)
-            FAMtree->EndLoading();
-    }
+    if (d->triesMade)
+        forEachIdList(m_tree, [](auto& list) { list.IDhashTable.reset(); });
+    if (d->loadingSet)
+        m_tree.EndLoading();
     d->triesMade = false;
     d->loadingSet = false;
-    if (d->tookLock) {
-        ClearLock();
-        d->tookLock = false;
+    if (d->lock) {
+        if (d->tookLock) {
+            d->lock->release();
+            d->tookLock = false;
+        }
+        if (!d->previousLockName.isEmpty() && !d->lock->isLocked())
+            d->lock->tryLock(d->previousLockName);
     }
-    if (!d->previousLockName.isEmpty() && !HaveLock())
-        TakeLock(d->previousLockName);
-    if (g_progress)
-        g_progress->finish();
-    SetProgressTarget(nullptr);
+    d->progress.finish();
 }
 
 TGedcomReadResult TGedcomReader::run()
 {
     TGedcomReadResult result;
     // 1. Reset.
-    SetProgressTarget(m_options.progress);
-    SetProgressbarPosition(0);
-    if (!FAMtree)
-        NewFamTree();
-    TFamTree& tree = *FAMtree;
+    d->progress.setPosition(0);
+    TFamTree& tree = m_tree;
     tree.GEDSource.internal.clear();
     tree.GEDSource.CorpInfo.clear();
     tree.GEDSource.Corpaddr.reset();
@@ -908,11 +874,12 @@ TGedcomReadResult TGedcomReader::run()
         // without a lock.
         int readFd = d->fd;
         if (m_options.TryToLock) {
-            d->previousLockName = LockedName();
-            ClearLock();
-            if (TakeLock(m_options.filename)) {
+            d->lock = &(m_options.document ? *m_options.document : OpenDocument()).lock();
+            d->previousLockName = d->lock->isLocked() ? d->lock->path() : QString();
+            d->lock->release();
+            if (d->lock->tryLock(m_options.filename) == FileLock::Result::Locked) {
                 d->tookLock = true;
-                readFd = theLock().fd();
+                readFd = d->lock->fd();
             } else {
                 m_options.TryToLock = false;
             }
@@ -962,12 +929,10 @@ TGedcomReadResult TGedcomReader::run()
         d->triesMade = false;
         if (m_TotalNumberOfSkipped > 0)
             LogPlain(QStringLiteral("done.  "));
-        SetProgressbarPosition(100);
-        if (g_progress)
-            g_progress->finish();
+        d->progress.setPosition(100);
+        d->progress.finish();
         tree.EndLoading();
         d->loadingSet = false;
-        SetProgressTarget(nullptr);
         setImportLog(d->previousLog);
         d->logInstalled = false;
         d->log->close();
@@ -1007,19 +972,52 @@ QString CutShortMessage(const QString& filename, const TGedcomReadResult& result
         .arg(result.lastRecord);
 }
 
-TGedcomReadResult READgedcomFile(TGedcomReadOptions& options)
+TGedcomReadResult READgedcomFile(TFamTree& tree, TGedcomReadOptions& options)
 {
-    if (g_reading) {
+    // A reading runs the event loop (questions, progress), where a second reading or a save
+    // may be asked for: the tree being read and the busy document refuse it.
+    if (tree.isloading || (options.document && options.document->busy())) {
         TGedcomReadResult busy;
-        busy.error = QStringLiteral("another file is being read");
+        busy.status = TGedcomReadStatus::Failed;
+        busy.error = DocumentBusyText();
         return busy;
     }
-    g_reading = true;
-    struct Guard {
-        ~Guard() { g_reading = false; }
-    } guard;
-    TGedcomReader reader(options);
+    std::optional<TFamilyDocument::Work> work;
+    if (options.document)
+        work.emplace(*options.document, TDocumentActivity::reading);
+    const TTreeInUse inUse(&tree);
+    TGedcomReader reader(tree, options);
     return reader.run();
+}
+
+TGedcomReadResult READgedcomFile(TGedcomReadOptions& options)
+{
+    TFamTree* tree = OpenDocument().tree();
+    return READgedcomFile(tree ? *tree : OpenDocument().newTree(), options);
+}
+
+TGedcomTreeRead::TGedcomTreeRead() = default;
+TGedcomTreeRead::~TGedcomTreeRead() = default;
+TGedcomTreeRead::TGedcomTreeRead(TGedcomTreeRead&&) noexcept = default;
+TGedcomTreeRead& TGedcomTreeRead::operator=(TGedcomTreeRead&&) noexcept = default;
+
+TGedcomTreeRead ReadGedcomTree(TGedcomReadOptions& options)
+{
+    TGedcomTreeRead read;
+    read.tree = std::make_unique<TFamTree>();
+    read.result = READgedcomFile(*read.tree, options);
+    return read;
+}
+
+TGedcomReadResult ReadAsOpenDocument(TGedcomReadOptions& options)
+{
+    TFamilyDocument& document = OpenDocument();
+    TGedcomTreeRead read = ReadGedcomTree(options);
+    if (read.result.ok()) {
+        document.freeTree();
+        document.exchangeTree(std::move(read.tree));
+    }
+    return read.result;
 }
 
 } // namespace tuvo

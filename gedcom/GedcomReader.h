@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-// Reading a GEDCOM file into the open family tree: the state of one reading (the current
+// Reading a GEDCOM file into a family tree: the state of one reading (the current
 // line with its one line of push-back, the import log, the stores the record readers
 // share) and READgedcomFile, which opens the file, hands every level-0 record to its
 // reader and runs the passes that link the records afterwards.
@@ -44,6 +44,8 @@ namespace tuvo {
 
 class ProgressSink;
 class UserPrompt;
+class TFamTree;
+class TFamilyDocument;
 class TNameTextPool;
 class TNote;
 class TSource;
@@ -89,6 +91,11 @@ struct TGedcomReadOptions {
     UserPrompt* prompt = nullptr;     // nullptr: the question is answered no
     // Keep the file locked after reading (opening a file; not when merging).
     bool TryToLock = false;
+    // The document the file is read for (opened for it, or merged into its tree): while the
+    // reading runs the document counts as being read, and a document that is being read or
+    // written already refuses (the result says so). A locking read keeps its lock in it, in
+    // the open document when this is nullptr.
+    TFamilyDocument* document = nullptr;
     // In: the source every individual and family read cites (a merge), or nullptr.
     // Out: that source, or the one the header made from its DATA line.
     TSource* filesrc = nullptr;
@@ -154,7 +161,9 @@ QString MakeLogFilename(const QString& gedcomPath);
 // The state of one reading; every record reader receives it.
 class TGedcomReader {
 public:
-    explicit TGedcomReader(TGedcomReadOptions& options);
+    // Reads into `tree`, which the records read join (FAMtree names it while the reading
+    // runs).
+    TGedcomReader(TFamTree& tree, TGedcomReadOptions& options);
     ~TGedcomReader();
     TGedcomReader(const TGedcomReader&) = delete;
     TGedcomReader& operator=(const TGedcomReader&) = delete;
@@ -273,6 +282,8 @@ public:
     // ---- The reading itself ------------------------------------------------------------
 
     TGedcomReadResult run();
+    // The tree the file is read into.
+    TFamTree& tree() const { return m_tree; }
 
 private:
     struct Impl;
@@ -290,6 +301,7 @@ private:
     // The log entry of GEDCOMerror alone: never a note, never a question.
     void logProblem(int severity, const QString& message, const QString& key, const QString& value);
 
+    TFamTree& m_tree;
     TGedcomReadOptions& m_options;
     std::unique_ptr<Impl> d;
 
@@ -327,22 +339,40 @@ private:
     std::string m_freshRecordId;
 };
 
-// Reads the file into the open family tree (a new one is created when there is none).
+// Reads the file into `tree`, which need not be the open document's: the records read join
+// it, and the open document is left as it was (unless options.document names it). A tree
+// that is being read into already refuses a second reading, and so does a busy document.
+TGedcomReadResult READgedcomFile(TFamTree& tree, TGedcomReadOptions& options);
+// Reads the file into the open document's tree (a new one is made when there is none).
 TGedcomReadResult READgedcomFile(TGedcomReadOptions& options);
+
+// A tree of its own read from a file, with the result of the reading. The tree is there
+// whatever the result: empty when the file could not be read, holding what was read of a
+// file that failed on the way.
+struct TGedcomTreeRead {
+    std::unique_ptr<TFamTree> tree;
+    TGedcomReadResult result;
+    TGedcomTreeRead();
+    ~TGedcomTreeRead();
+    TGedcomTreeRead(TGedcomTreeRead&&) noexcept;
+    TGedcomTreeRead& operator=(TGedcomTreeRead&&) noexcept;
+};
+TGedcomTreeRead ReadGedcomTree(TGedcomReadOptions& options);
+// Reads the file into a tree of its own that becomes the open document's tree when the
+// reading succeeded (the tree it replaces is freed); otherwise the open document stays as
+// it was. For tools, which need no window told and no replaced tree freed aside.
+TGedcomReadResult ReadAsOpenDocument(TGedcomReadOptions& options);
 
 // What to tell the user about a file that seems cut short (result.cutShort), in the user's
 // language: where it stops and the record it stops in.
 QString CutShortMessage(const QString& filename, const TGedcomReadResult& result);
 
-// The lock a locking read leaves on its file.
+// The lock of the open document (model/FamilyDocument.h), which a locking read leaves on
+// its file.
 bool HaveLock();
 void ClearLock();
 QString LockedName();
 // Takes the lock on a file (the writer, after replacing the file); false when it cannot.
 bool TakeLock(const QString& filename);
-
-// Progress of reading and writing: the target stays set for one operation.
-void SetProgressTarget(ProgressSink* sink);
-void SetProgressbarPosition(float position);
 
 } // namespace tuvo

@@ -8,6 +8,7 @@
 #include "model/Date.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
+#include "model/FamilyDocument.h"
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/Location.h"
@@ -56,6 +57,8 @@ class TreeWrite {
 public:
     // What the file holds that the tree does not; see TGedcomWriteResult.
     QStringList notices;
+    // Where the count of written records goes (a file write), or nullptr.
+    const TOperationProgress* progress = nullptr;
 
     TreeWrite(const TGedcomWriteOptions& options, TGedcomOutput& out) : o(options), ctx(out)
     {
@@ -257,7 +260,8 @@ private:
     {
         ++recordcount;
         if (recordcount % 1000 == 0 && totalrecords > 0)
-            SetProgressbarPosition(float(recordcount * 100 / totalrecords));
+            if (progress)
+                progress->setPosition(float(recordcount * 100 / totalrecords));
     }
 
     void writeRecords()
@@ -323,20 +327,17 @@ private:
     std::int64_t recordcount = 1;
 };
 
-// Progress for one operation, switched off at its end whatever happens.
+// Progress for one write, at its end and switched off whatever happens.
 class ProgressScope {
 public:
-    explicit ProgressScope(ProgressSink* sink) : sink_(sink) { SetProgressTarget(sink); }
+    explicit ProgressScope(ProgressSink* sink) : progress(sink) {}
     ~ProgressScope()
     {
-        SetProgressbarPosition(100);
-        if (sink_)
-            sink_->finish();
-        SetProgressTarget(nullptr);
+        progress.setPosition(100);
+        progress.finish();
     }
 
-private:
-    ProgressSink* sink_;
+    TOperationProgress progress;
 };
 
 QString charsetErrorText(const TUnencodableTexts& texts, TCharacterSet code)
@@ -369,6 +370,12 @@ TCharacterSet WriteCharacterCodeFor(TCharacterSet characterset)
 
 TGedcomWriteResult WRITEgedcomFile(const TGedcomWriteOptions& options)
 {
+    // The open tree may be half read (the event loop runs during a reading, a timed save
+    // too), or a save under way already.
+    TFamilyDocument& document = OpenDocument();
+    if (document.busy())
+        throw EGedcomWriteError(DocumentBusyText());
+    const TFamilyDocument::Work writing(document, TDocumentActivity::writing);
     ProgressScope progress(options.progress);
     const TCharacterSet code = WriteCharacterCodeFor(options.characterset);
     SafeReplace target(options.filename,
@@ -381,6 +388,7 @@ TGedcomWriteResult WRITEgedcomFile(const TGedcomWriteOptions& options)
     TGedcomOutput out(
         code, [&](QByteArrayView bytes) { return target.write(bytes); }, [&] { return target.errorText(); });
     TreeWrite write(options, out);
+    write.progress = &progress.progress;
     write.run(); // a failure throws; the SafeReplace removes its temporary file
     if (!out.unencodable().empty())
         throw EGedcomCharsetError(charsetErrorText(out.unencodable(), code), out.unencodable());

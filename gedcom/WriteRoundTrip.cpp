@@ -118,11 +118,10 @@ void sortReferenceNumberRuns(QStringList& lines)
 
 bool readInto(const QString& path, QString* error)
 {
-    NewFamTree();
     TGedcomReadOptions options;
     options.filename = path;
     options.ExceptionsToNotesSetting = etnNoNotes;
-    const TGedcomReadResult result = READgedcomFile(options);
+    const TGedcomReadResult result = ReadAsOpenDocument(options);
     if (!result.ok()) {
         *error = result.error.isEmpty() ? QStringLiteral("cannot read ") + path : result.error;
         FreeFamTree();

@@ -1,4 +1,5 @@
 #include "model/FamTree.h"
+#include "model/FamilyDocument.h"
 
 #include "model/CitationWalk.h"
 #include "model/FamTreeDisposal.h"
@@ -527,17 +528,12 @@ void TFamTree::PrepareForExport(bool WithLivingEvents, bool WithSources, bool Wi
 
 TFamTree* NewFamTree()
 {
-    FreeFamTree();
-    FAMtree = new TFamTree();
-    return FAMtree;
+    return &OpenDocument().newTree();
 }
 
 void FreeFamTree()
 {
-    // The trees replaced before go first: afterwards no tree is left.
-    FinishFamTreeDisposal();
-    delete FAMtree;
-    FAMtree = nullptr;
+    OpenDocument().freeTree();
 }
 
 void TreeTouch()

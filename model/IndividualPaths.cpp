@@ -7,6 +7,7 @@
 #include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
+#include "model/WitnessTexts.h"
 #include "model/LifeSpan.h"
 #include "model/Location.h"
 #include "model/Note.h"
@@ -26,9 +27,6 @@ using L = QLatin1String;
 constexpr int txtStatusBase = 8120;
 constexpr int txtFatherRelBase = 8130;
 constexpr int txtMotherRelBase = 8140;
-constexpr int txtGodfather = 9201;
-constexpr int txtGodmother = 9202;
-constexpr int txtMarriageWitness = 9203;
 
 // Codes whose type text is part of their name: user-defined events, attributes, marriage.
 bool typeIsName(TEventCode code)

@@ -1,4 +1,5 @@
 #include "model/IndividualTexts.h"
+#include "model/WitnessTexts.h"
 
 #include "model/Event.h"
 #include "model/Family.h"
@@ -14,9 +15,6 @@ namespace {
 constexpr int txtUnknown = 8100;
 constexpr int txtParents = 9006;
 constexpr int txtIn = 5049;
-constexpr int txtGodfather = 9201;
-constexpr int txtGodmother = 9202;
-constexpr int txtMarriageWitness = 9203;
 constexpr int txtWitnessOf = 8204;
 constexpr int txtNameKindBase = 9210;
 const QString crlf = QStringLiteral("\r\n");

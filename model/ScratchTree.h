@@ -11,6 +11,7 @@
 namespace tuvo {
 
 class TFamTree;
+class TTreeInUse;
 
 class TScratchTree {
 public:
@@ -22,8 +23,8 @@ public:
     TFamTree& tree() { return *m_scratch; }
 
 private:
-    TFamTree* m_previous;
     std::unique_ptr<TFamTree> m_scratch;
+    std::unique_ptr<TTreeInUse> m_inUse;
 };
 
 } // namespace tuvo

@@ -4,6 +4,7 @@
 #include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
 #include "model/FamTreeDisposal.h"
+#include "model/FamilyDocument.h"
 #include "model/RecordRemoval.h"
 #include "model/TaskCheck.h"
 #include "settings/Language.h"
@@ -51,30 +52,32 @@ QString TitleOfFamilyFile(const QString& gedfilename)
 TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading& how)
 {
     TFamilyFileResult result;
-    TFamTree* previous = FAMtree;
-    FAMtree = new TFamTree();
-    FAMtree->FormNotification = how.observer;
+    TFamilyDocument& document = OpenDocument();
+    // The file is read into a tree of its own, which replaces the document's only when the
+    // reading succeeded.
+    auto fresh = std::make_unique<TFamTree>();
+    fresh->FormNotification = how.observer;
 
     TGedcomReadOptions options;
     options.filename = fname;
     options.progress = how.progress;
     options.prompt = how.prompt;
     options.TryToLock = true;
+    options.document = &document;
     options.ExceptionsToNotesSetting = std::uint8_t(ExceptionsToNotesSetting);
     TGedcomReadResult read;
     try {
-        read = READgedcomFile(options);
+        read = READgedcomFile(*fresh, options);
     } catch (const std::exception& e) {
         read.status = TGedcomReadStatus::Failed;
         read.error = QString::fromUtf8(e.what());
     }
     if (!read.ok()) {
-        delete FAMtree;
-        FAMtree = previous;
         result.error = read.error;
         return result;
     }
-    TFamTree* fresh = FAMtree;
+    TFamTree* previous = document.exchangeTree(std::move(fresh)).release();
+    TFamTree* opened = document.tree();
     // The replaced tree is freed on a worker thread once the new tree is set up, so the user
     // does not wait for it; its tasks go now, so that the task checks below make theirs in
     // the room they leave.
@@ -84,7 +87,7 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
     }
     const ReplacedTree replaced(previous);
     // The full name: a bare name would later be saved wherever the program happens to run.
-    fresh->GEDfilename = IsBackupFileName(fname) ? TFamTree::UnnamedFileName : QFileInfo(fname).absoluteFilePath();
+    opened->GEDfilename = IsBackupFileName(fname) ? TFamTree::UnnamedFileName : QFileInfo(fname).absoluteFilePath();
     if (how.afterReading)
         how.afterReading();
     if (how.savedOutputs && how.savedOutputs->loadBeside)

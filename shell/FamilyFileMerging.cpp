@@ -5,6 +5,7 @@
 #include "charts/output/Bookmarks.h"
 #include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
+#include "model/FamilyDocument.h"
 #include "model/IDMergeList.h"
 #include "model/Source.h"
 #include "model/Submitter.h"
@@ -96,11 +97,12 @@ bool TMainForm::mergeFamilyFile(const QString& fname)
         options.progress = &progress;
         options.prompt = &prompt;
         options.TryToLock = false;
+        options.document = &OpenDocument();
         options.filesrc = source;
         options.ExceptionsToNotesSetting = std::uint8_t(ExceptionsToNotesSetting);
         TGedcomReadResult read;
         try {
-            read = READgedcomFile(options);
+            read = READgedcomFile(tree, options);
         } catch (const std::exception& e) {
             read.status = TGedcomReadStatus::Failed;
             read.error = QString::fromUtf8(e.what());

@@ -12,6 +12,7 @@
 #include "layout/template/BuiltInFrames.h"
 #include "layout/template/FramePicture.h"
 #include "model/FamTree.h"
+#include "model/FamilyDocument.h"
 #include "model/RecordRemoval.h"
 #include "model/TaskCheck.h"
 #include "model/TempleFile.h"
@@ -494,6 +495,12 @@ void TMainForm::taskChecksDone()
 
 bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)
 {
+    // Asked for while a file is read or saved (from a question or progress display that runs
+    // the event loop): the windows must not close into the tree being read.
+    if (OpenDocument().busy()) {
+        reportUnreadable(fname, DocumentBusyText());
+        return false;
+    }
     TWaitCursor wait;
     finishTaskChecks(); // the open tree is complete before it is replaced
     FreeForms();

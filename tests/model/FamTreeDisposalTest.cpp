@@ -1,4 +1,5 @@
 #include "model/FamTreeDisposal.h"
+#include "model/FamilyDocument.h"
 #include "tests/model/TreeFixtures.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +68,7 @@ TEST_F(TreeTest, TreesReplacedInQuickSuccessionAreAllFreedBeforeTheLastGoes)
     const LiveRecordCounts empty = liveRecordCounts();
     // Each tree replaces the last at once, while the one before may still be freed.
     for (int i = 0; i < 3; ++i) {
-        TFamTree* replaced = FAMtree;
-        FAMtree = new TFamTree();
+        TFamTree* replaced = OpenDocument().exchangeTree(std::make_unique<TFamTree>()).release();
         test::buildEveryKindOfRecord();
         replaced->FreeTasksOfReplacedTree();
         DisposeFamTree(replaced);

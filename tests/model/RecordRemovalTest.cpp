@@ -1,5 +1,6 @@
 #include "model/RecordRemoval.h"
 #include "model/FamTreeDisposal.h"
+#include "model/FamilyDocument.h"
 #include "tests/model/TreeFixtures.h"
 
 #include <gtest/gtest.h>
@@ -81,8 +82,7 @@ TEST_F(TreeTest, TreesFreedWholeSendNothingButTheClosingNotice)
     RecordingListener listener;
 
     // A replaced tree, freed on the worker.
-    TFamTree* replaced = FAMtree;
-    FAMtree = new TFamTree();
+    TFamTree* replaced = OpenDocument().exchangeTree(std::make_unique<TFamTree>()).release();
     test::buildEveryKindOfRecord();
     DisposeFamTree(replaced);
     FinishFamTreeDisposal();

@@ -4,8 +4,10 @@
 #include "gedcom/LineInput.h"
 #include "gedcom/ReaderDispatch.h"
 #include "model/Event.h"
+#include "model/FamilyDocument.h"
 #include "model/Family.h"
 #include "model/Individual.h"
+#include "model/IndividualTexts.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "model/Submitter.h"
@@ -104,6 +106,75 @@ TEST_F(FileMergingTest, TheMergedRecordsCiteASourceNamingTheFileAndItsSubmitters
     EXPECT_EQ(ui->boxes[0].caption, QStringLiteral("Done."));
     EXPECT_TRUE(FAMtree->Touched());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("own* \u2014 Tuvo!"));
+}
+
+TEST_F(FileMergingTest, TheOpenTreesOwnRecordsStayAsTheyWere)
+{
+    startWithOwnFile();
+    form->windows().setFactory(TWindowKind::MergeAutoForm, [] { return new QWidget(); });
+    TIndividual* john = FAMtree->INDIviduals->Items(0);
+    TIndividual* mary = FAMtree->INDIviduals->Items(1);
+    const TSubmitter* submitter = FAMtree->FileSubmitter;
+    const TDateTime johnChanged = john->Modification();
+    const TDateTime maryChanged = mary->Modification();
+    const QByteArray johnUid = john->UIDHex(0);
+
+    // The merged file uses the open file's ids for records of its own, and links them.
+    mergeByDialog(writeGedcom(QStringLiteral("reused-ids.ged"),
+                              "0 HEAD\n1 SOUR OTHER\n1 CHAR UTF-8\n1 SUBM @U1@\n"
+                              "0 @U1@ SUBM\n1 NAME Bob Miller\n"
+                              "0 @I1@ INDI\n1 NAME Peter /Miller/\n1 BIRT\n2 DATE 1900\n1 FAMS @F1@\n1 NOTE @N1@\n"
+                              "0 @I2@ INDI\n1 NAME Susan /Miller/\n1 FAMS @F1@\n"
+                              "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+                              "0 @N1@ NOTE about Peter\n"
+                              "0 TRLR\n"));
+
+    ASSERT_EQ(FAMtree->INDIviduals->count(), 4);
+    ASSERT_EQ(FAMtree->FAMilies->count(), 1);
+    const TFamily* family = FAMtree->FAMilies->Items(0);
+    EXPECT_EQ(family->Husband, FAMtree->INDIviduals->Items(2));
+    EXPECT_EQ(family->Wife, FAMtree->INDIviduals->Items(3));
+    EXPECT_EQ(FAMtree->INDIviduals->Items(2)->NotesCount(), 1);
+    for (const TIndividual* own : {john, mary}) {
+        SCOPED_TRACE(getname(own).toStdString());
+        EXPECT_EQ(own->MarriageCount(), 0);
+        EXPECT_EQ(own->EventCount(), 0);
+        EXPECT_EQ(own->NotesCount(), 0);
+        EXPECT_EQ(own->SourceCitsCount(), 0);
+    }
+    EXPECT_EQ(FAMtree->INDIviduals->Items(0), john);
+    EXPECT_EQ(FAMtree->INDIviduals->Items(1), mary);
+    EXPECT_EQ(getname(john), QStringLiteral("Smith, John"));
+    EXPECT_EQ(getname(mary), QStringLiteral("Smith, Mary"));
+    EXPECT_EQ(john->Modification(), johnChanged);
+    EXPECT_EQ(mary->Modification(), maryChanged);
+    EXPECT_EQ(john->UIDHex(0), johnUid);
+    EXPECT_EQ(FAMtree->FileSubmitter, submitter);
+    EXPECT_EQ(submitter->Name, QStringLiteral("Ann Smith"));
+}
+
+TEST_F(FileMergingTest, AMergeWhileTheFamilyFileIsBusyIsRefusedAndAddsNothing)
+{
+    startWithOwnFile();
+    const QString second = writeGedcom(QStringLiteral("second.ged"),
+                                       "0 HEAD\n0 @I1@ INDI\n1 NAME Peter /Miller/\n0 TRLR\n");
+    const int persons = FAMtree->INDIviduals->count();
+    const int sources = FAMtree->SOURces->count();
+    {
+        // As while a timed save or another reading runs the event loop.
+        const TFamilyDocument::Work saving(OpenDocument(), TDocumentActivity::writing);
+        mergeByDialog(second);
+    }
+    EXPECT_EQ(FAMtree->INDIviduals->count(), persons);
+    EXPECT_EQ(FAMtree->SOURces->count(), sources);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, QStringLiteral("Could not open ") + QFileInfo(second).absoluteFilePath() + QStringLiteral(": ") + DocumentBusyText());
+    EXPECT_FALSE(OpenDocument().busy());
+
+    // Afterwards the same file merges.
+    ui->boxes.clear();
+    mergeByDialog(second);
+    EXPECT_EQ(FAMtree->INDIviduals->count(), persons + 1);
 }
 
 TEST_F(FileMergingTest, PersonsArrivingTwiceGoToTheDuplicateSearch)

@@ -1,5 +1,6 @@
 #include "tests/shell/MainFormFixture.h"
 
+#include "model/FamilyDocument.h"
 #include "settings/ui/Confirm.h"
 
 #include <QDir>
@@ -67,6 +68,25 @@ TEST_F(FileOpeningTest, AFailedOpenKeepsTheTree)
     EXPECT_EQ(FAMtree->GEDfilename, family);
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_TRUE(ui->boxes[0].text.contains(QStringLiteral("missing.ged")));
+    EXPECT_EQ(MRUfiles, QStringList{family});
+}
+
+TEST_F(FileOpeningTest, AnOpenAskedForWhileTheFileIsReadOrSavedKeepsTheTreeAndItsWindows)
+{
+    start(withFile(family));
+    const TFamTree* before = FAMtree;
+    QWidget* status = form->windows().open(TWindowKind::StatusForm);
+    ASSERT_NE(status, nullptr);
+    for (const TDocumentActivity activity : {TDocumentActivity::reading, TDocumentActivity::writing}) {
+        ui->boxes.clear();
+        const TFamilyDocument::Work busy(OpenDocument(), activity);
+        EXPECT_FALSE(form->LoadFile(copyOfFamily(QStringLiteral("other.ged"))));
+        EXPECT_EQ(FAMtree, before);
+        EXPECT_EQ(FAMtree->GEDfilename, family);
+        EXPECT_EQ(form->windows().window(TWindowKind::StatusForm), status);
+        ASSERT_EQ(ui->boxes.size(), 1u);
+        EXPECT_TRUE(ui->boxes[0].text.endsWith(DocumentBusyText()));
+    }
     EXPECT_EQ(MRUfiles, QStringList{family});
 }
 

@@ -65,12 +65,11 @@ bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* err
         *error = QStringLiteral("cannot read ") + path + QStringLiteral(": ") + reason;
         return false;
     }
-    NewFamTree();
     TGedcomReadOptions defaults;
     defaults.ExceptionsToNotesSetting = etnNoNotes;
     TGedcomReadOptions& o = options ? *options : defaults;
     o.filename = path;
-    *result = READgedcomFile(o);
+    *result = ReadAsOpenDocument(o);
     if (!result->ok()) {
         switch (result->status) {
         case TGedcomReadStatus::CannotOpen:
