@@ -1,5 +1,7 @@
 // The source, note and media pages of the event editor.
 #include "editors/EditEventForm.h"
+#include "model/RecordChanges.h"
+#include "model/Source.h"
 
 #include "controls/ImageList.h"
 #include "controls/WexoListBox.h"
@@ -300,8 +302,7 @@ void TEditEventForm::DeleteSourceClick()
         return;
     TSource* source = cit->source();
     currentEvent->DropSourceCit(cit);
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
     BuildSourceCits();
 }
 
@@ -359,10 +360,8 @@ void TEditEventForm::MoveMedium(int from, int to)
 void TEditEventForm::SetMediaView(bool icons)
 {
     ShowMediaIcons = icons;
-    if (MainWindowPort* port = mainWindowPort())
-        port->MediaChanged(nullptr);
-    else
-        BuildMedia();
+    // Every media list refills, this one too.
+    AnnounceMediumChanged(nullptr);
 }
 
 } // namespace tuvo

@@ -1,5 +1,7 @@
 // The commands of the person editor's Facts/Events, Sources, Notes and Media pages.
 #include "editors/PersonRecordPages.h"
+#include "model/RecordChanges.h"
+#include "model/Source.h"
 
 #include "controls/WexoListBox.h"
 #include "editors/EditEventForm.h"
@@ -257,8 +259,7 @@ void TPersonRecordPages::DeleteSourceClick()
         editor->BuildSourceCits();
     showAgain();
     RebuildSources();
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
 }
 
 // ---- media ----
@@ -335,8 +336,7 @@ void TPersonRecordPages::SetMediaView(bool icons)
     if (icons)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     ShowMediaIcons = icons;
-    if (MainWindowPort* port = mainWindowPort())
-        port->MediaChanged(nullptr);
+    AnnounceMediumChanged(nullptr);
     RebuildMedia();
     if (icons)
         QApplication::restoreOverrideCursor();

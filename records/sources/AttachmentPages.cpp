@@ -1,4 +1,6 @@
 #include "records/sources/AttachmentPages.h"
+#include "model/RecordChanges.h"
+#include "model/Source.h"
 
 #include "records/sources/EditorControls.h"
 
@@ -38,8 +40,7 @@ template <typename T> T* itemRecord(const QListWidgetItem* item)
 
 void notifyMedia(TMultimedia* medium)
 {
-    if (MainWindowPort* port = mainWindowPort())
-        port->MediaChanged(medium);
+    AnnounceMediumChanged(medium);
 }
 
 } // namespace
@@ -226,8 +227,7 @@ void TRecordCitationsPage::DeleteClick()
         beforeChange();
     TSource* source = cit->source();
     holder->DropSourceCit(cit);
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
     refill();
 }
 
@@ -239,8 +239,7 @@ void TRecordCitationsPage::attach(TSource* source)
     auto* cit = new TSourceCit();
     cit->SetSource(source);
     holder->AddSourceCit(cit);
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
     refill();
 }
 

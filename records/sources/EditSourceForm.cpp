@@ -1,4 +1,5 @@
 #include "records/sources/EditSourceForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/ProgramImages.h"
 #include "editors/EditDateForm.h"
@@ -91,8 +92,7 @@ template <typename T> bool assignChanged(T& field, const T& value)
 
 void notifySource(TSource* source)
 {
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
 }
 
 TEditSourceForm* openForm()

@@ -1,4 +1,5 @@
 #include "records/sources/SourceCitationPane.h"
+#include "model/RecordChanges.h"
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
@@ -489,8 +490,7 @@ void TSourceCitationPane::DeleteSourceCitClick()
         DropCitationFromHolder(row);
     }
     m_editor.Build();
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(m_editor.src);
+    AnnounceChanged(m_editor.src);
 }
 
 void TSourceCitationPane::ChangeSourceClick()
@@ -504,10 +504,8 @@ void TSourceCitationPane::ChangeSourceClick()
     touchCitation();
     scit = nullptr;
     m_editor.Build();
-    if (MainWindowPort* port = mainWindowPort()) {
-        port->SourceChanged(m_editor.src);
-        port->SourceChanged(other);
-    }
+    AnnounceChanged(m_editor.src);
+    AnnounceChanged(other);
 }
 
 void TSourceCitationPane::GotoHolderClick()

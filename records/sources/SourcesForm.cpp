@@ -1,4 +1,5 @@
 #include "records/sources/SourcesForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
@@ -266,8 +267,7 @@ TSourcesForm::TSourcesForm(QWidget* parent)
         source->Repository = static_cast<TRepository*>(repository);
         TreeTouch();
         BuildSources();
-        if (MainWindowPort* port = mainWindowPort())
-            port->SourceChanged(source);
+        AnnounceChanged(source);
     });
     connect(People, &QListWidget::itemSelectionChanged, this, &TSourcesForm::updatePeopleButtons);
     connect(People, &QListWidget::itemDoubleClicked, this, &TSourcesForm::GotoPersonClick);
@@ -611,8 +611,7 @@ void TSourcesForm::AddPeopleClick()
     if (chosen == 0)
         return;
     BuildSources();
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
 }
 
 void TSourcesForm::DeletePeopleClick()
@@ -623,8 +622,7 @@ void TSourcesForm::DeletePeopleClick()
     if (!source || !record)
         return;
     RemoveCitationsOf(record, source);
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
     BuildSources();
 }
 
