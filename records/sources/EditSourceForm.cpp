@@ -27,6 +27,7 @@
 #include "uicore/ProgramImages.h"
 #include "uicore/WindowRegistry.h"
 
+#include <QScopedValueRollback>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -445,6 +446,7 @@ void TEditSourceForm::GetData()
     if (SrcChanged) {
         SrcChanged = false;
         TreeTouch();
+        const QScopedValueRollback announcing(m_announcing, true);
         notifySource(src);
     }
 }
@@ -704,7 +706,8 @@ void TEditSourceForm::mediaChanged(TMultimedia*)
 
 void TEditSourceForm::sourceChanged(TSource*)
 {
-    Build();
+    if (!m_announcing)
+        Build();
 }
 
 void TEditSourceForm::repositoryChanged(TRepository*)

@@ -140,6 +140,8 @@ private:
     bool m_closingUnsaved = false;
     bool m_placed = false;
     bool m_buildScheduled = false;
+    // Announcing its own write-back: the editor already shows what it announces.
+    bool m_announcing = false;
 };
 
 } // namespace tuvo

@@ -5,18 +5,21 @@
 #include "controls/WexoSmartEdit.h"
 #include "editors/valueindex/NamesForm.h"
 #include "layout/contents/RecordReps.h"
+#include "layout/draw/RecordingCanvas.h"
 #include "layout/template/BuiltInFrames.h"
 #include "model/RecordChanges.h"
 #include "tests/chartwindow/ChartWindowFakes.h"
 #include "tests/editors/PersonEditorFixture.h"
 #include "uicore/PrinterBackend.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QListWidget>
 #include <QToolButton>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 // The windows keep each other current through the model's change announcements alone: no
 // main window is installed here. An edit in one window shows at once in every other open
@@ -59,14 +62,24 @@ protected:
         QCoreApplication::processEvents();
         return *chart;
     }
-    // What the chart shows, as text.
+    // The texts the chart draws on its first page.
     QString chartText()
     {
-        chart->PrepareAllPages();
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        chart->GraphOutput()->RenderTXT(buffer);
-        return QString::fromUtf8(buffer.data());
+        TGraphOutput& output = *chart->GraphOutput();
+        RecordingCanvas canvas;
+        Canvas* const shown = std::exchange(output.destcanvas, &canvas);
+        const std::int32_t page = std::exchange(output.destpage, 1);
+        const double box[] = {output.minx, output.maxx, output.miny, output.maxy};
+        output.minx = output.miny = -100000;
+        output.maxx = output.maxy = 100000;
+        output.Render(1, false, true);
+        output.destcanvas = shown;
+        output.destpage = page;
+        output.minx = box[0];
+        output.maxx = box[1];
+        output.miny = box[2];
+        output.maxy = box[3];
+        return canvas.calls.filter(QStringLiteral("text ")).join(u'\n');
     }
     TNamesForm* lastNames()
     {
@@ -102,14 +115,19 @@ TEST_F(ChangeObserversTest, AnEditInThePersonEditorShowsAtOnceInTheIndexAndTheCh
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
 
     // Typed into the editor and left for another window: the index and the chart show it.
-    replaceText(form->Lastname, QStringLiteral("Bergmann"));
+    replaceText(form->Lastname, QStringLiteral("Lindqvist"));
+    ASSERT_EQ(form->Lastname->text(), QStringLiteral("Lindqvist"));
     QWidget other;
     other.show();
     other.activateWindow();
     QTRY_VERIFY(!form->isActiveWindow());
-    EXPECT_EQ(karl->GetLastName(), QStringLiteral("Bergmann"));
-    EXPECT_EQ(rows(names->Listbox), (QStringList{"Berger", "Bergmann"}));
-    EXPECT_TRUE(chartText().contains(QStringLiteral("Bergmann")));
+    // The offscreen platform may have moved the activation away before: the editor hears
+    // that it lost it, as on a screen.
+    QEvent deactivated(QEvent::ActivationChange);
+    QApplication::sendEvent(form, &deactivated);
+    EXPECT_EQ(karl->GetLastName(), QStringLiteral("Lindqvist"));
+    EXPECT_EQ(rows(names->Listbox), (QStringList{"Berger", "Lindqvist"}));
+    EXPECT_TRUE(chartText().contains(QStringLiteral("Lindqvist")));
 }
 
 TEST_F(ChangeObserversTest, ARenameInTheIndexShowsAtOnceInThePersonEditorAndTheChart)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "charts/output/Bookmarks.h"
+#include "model/Individual.h"
+#include "model/Note.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordWindow.h"
