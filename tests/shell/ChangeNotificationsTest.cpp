@@ -205,7 +205,8 @@ TEST_F(ChangeHubTest, AMediumAnnouncedClosesEveryViewerOfTheMedium)
     AnnounceMediumChanged(medium);
     EXPECT_EQ(windows.multi(TMultiWindowKind::MediaViewer).size(), 1);
     const QStringList calls = take();
-    EXPECT_EQ(calls.filter(QStringLiteral(".deleted")), (QStringList{"View1.deleted", "View2.deleted"}));
+    // The second closes within the first's announcement, before the first is gone.
+    EXPECT_EQ(calls.filter(QStringLiteral(".deleted")), (QStringList{"View2.deleted", "View1.deleted"}));
     EXPECT_EQ(calls.count(QStringLiteral("Media.mediaChanged")), 3); // each announcement refreshes once
     EXPECT_EQ(calls.count(QStringLiteral("View3.mediaChanged")), 3);
 }

@@ -7,6 +7,7 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
+#include "uicore/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QStringList>
@@ -160,12 +161,19 @@ public:
         shown = record;
     }
     void writeBack() override { note(QStringLiteral("writeBack")); }
+    // Standing in for the person editor: closes when the person it shows is about to go.
+    void personRemoving(TRecord* record, TIndividual*) override
+    {
+        if (closesOnRemoving && record && record == shown)
+            closeAndFree(this);
+    }
 
     TRecord* shown = nullptr;
     TMultimedia* medium = nullptr;
     std::function<void(TMultimedia*)> onMediaChanged;
     std::function<void()> onClose;
     std::function<void()> onNote;
+    bool closesOnRemoving = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override
