@@ -10,10 +10,11 @@
 #include "model/Multimedia.h"
 #include "model/Note.h"
 #include "model/Record.h"
+#include "model/RecordChanges.h"
+#include "model/Source.h"
 #include "model/SourceCit.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
-#include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
 
@@ -38,8 +39,7 @@ constexpr int kTextNoNotes = 5209;
 
 void notifyMedia(TMultimedia* medium)
 {
-    if (MainWindowPort* port = mainWindowPort())
-        port->MediaChanged(medium);
+    AnnounceMediumChanged(medium);
 }
 
 // The lines in the alphabetical order of their texts.
@@ -334,8 +334,7 @@ void TRecordCitationsPage::DeleteClick()
     runChanging();
     TSource* source = removed.ref.SourceCit->source();
     removed.ref.rec->DropSourceCit(removed.ref.SourceCit);
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
     run(afterChange);
     refill();
 }
@@ -348,8 +347,7 @@ void TRecordCitationsPage::attach(TSource* source)
     auto* cit = new TSourceCit();
     cit->SetSource(source);
     holder->AddSourceCit(cit);
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
     refill();
 }
 
@@ -474,10 +472,9 @@ void TRecordMediaPage::moveMedium(int from, int to)
 void TRecordMediaPage::setMediaView(bool icons)
 {
     ShowMediaIcons = icons;
-    if (mainWindowPort())
-        notifyMedia(nullptr);
-    else
-        refill();
+    // Every media list refills, this one at once.
+    notifyMedia(nullptr);
+    refill();
 }
 
 void TRecordMediaPage::showMenu(const QPoint& pos)

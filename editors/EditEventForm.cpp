@@ -880,6 +880,20 @@ TRecord* TEditEventForm::shownRecord() const
     return addto;
 }
 
+// A person about to be deleted: this editor closes when it shows the person or one of the
+// person's families.
+void TEditEventForm::personRemoving(TRecord* record, TIndividual* /*replacement*/)
+{
+    auto* person = dynamic_cast<TIndividual*>(record);
+    if (!person || !addto)
+        return;
+    bool shown = addto == person;
+    for (int i = 0; i < person->MarriageCount() && !shown; ++i)
+        shown = addto == person->GetMarriage(i);
+    if (shown)
+        closeAndFree(this);
+}
+
 void TEditEventForm::writeBack()
 {
     SaveData(false);

@@ -69,6 +69,7 @@ public:
     void sourceChanged(TSource* source) override;
     TRecord* shownRecord() const override;
     void writeBack() override;
+    void personRemoving(TRecord* record, TIndividual* replacement) override;
 
     TEvent* currentEvent = nullptr;
     TEventCode evcode = evNONE;

@@ -1,4 +1,5 @@
 #include "editors/EditNameForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/FontScaling.h"
 #include "controls/IconSet.h"
@@ -230,8 +231,7 @@ TEditNameForm::TEditNameForm(WindowRegistry* windows, QWidget* parent)
         TSource* source = cit->source();
         currentName->DropSourceCit(cit);
         indi->Touch();
-        if (MainWindowPort* port = mainWindowPort())
-            port->SourceChanged(source);
+        AnnounceChanged(source);
         BuildSources();
         BuildNames();
     };

@@ -1,4 +1,5 @@
 #include "editors/EditNoteForm.h"
+#include "model/RecordChanges.h"
 
 #include "model/FamTree.h"
 #include "model/Note.h"
@@ -108,8 +109,7 @@ void TEditNoteForm::OKClick()
         linkto.attach(currentnote);
     // The note belongs to the tree now: closing must not treat it as this editor's.
     isnewnote = false;
-    if (MainWindowPort* port = mainWindowPort())
-        port->NoteChanged(currentnote);
+    AnnounceChanged(currentnote);
     close();
 }
 

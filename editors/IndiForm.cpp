@@ -1,4 +1,5 @@
 #include "editors/IndiForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/IconSet.h"
 #include "controls/ProgramImages.h"
@@ -159,6 +160,8 @@ TIndiForm::TIndiForm(WindowRegistry& windows, QWidget* parent)
     m_frame = new TWindowFrame(this, kGeometryName);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("IndiForm"));
+    // The other editors may write through this one: it hears every announcement first.
+    observeChanges(0);
 
     Parents = new TParentsStrip(*this, this);
     PersonBox = makePersonBox();
@@ -443,8 +446,7 @@ void TIndiForm::SetIndividual(TIndividual* indi, TFamily* selectfamily)
         indi->ChildOfFamilies.Items(i)->Check();
     Parents->setPerson(indi);
     SetMarriages(selectfamily);
-    if (MainWindowPort* main = mainWindowPort())
-        main->CurrentIndiChanged();
+    AnnounceCurrentPerson(m_indi);
     showChangeDate();
     CheckTasks();
     DateCheck(false);
@@ -1003,8 +1005,8 @@ void TIndiForm::changeEvent(QEvent* event)
         return;
     if (!closing)
         GetIndividual();
-    if (MainWindowPort* main = mainWindowPort())
-        main->DataChangedForLayout();
+    if (m_indi)
+        AnnounceChanged(m_indi, caFields);
 }
 
 void TIndiForm::keyPressEvent(QKeyEvent* event)
@@ -1069,6 +1071,13 @@ void TIndiForm::personDeleted()
 {
     if (m_indi)
         SetIndividual(m_indi, m_marr);
+}
+
+void TIndiForm::personRemoving(TRecord* record, TIndividual* /*replacement*/)
+{
+    GetIndividual();
+    if (record && record == m_indi)
+        closeAndFree(this);
 }
 
 void TIndiForm::forgetTask(TTask* task)

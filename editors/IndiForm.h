@@ -73,6 +73,7 @@ public:
     void mediaChanged(TMultimedia* medium) override;
     void sourceChanged(TSource* source) override;
     void personDeleted() override;
+    void personRemoving(TRecord* record, TIndividual* replacement) override;
     void forgetTask(TTask* task) override;
     TRecord* shownRecord() const override;
     void showRecord(TRecord* record) override;

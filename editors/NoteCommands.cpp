@@ -1,4 +1,5 @@
 #include "editors/NoteCommands.h"
+#include "model/RecordChanges.h"
 
 #include "editors/EditNoteForm.h"
 #include "model/FamTree.h"
@@ -70,19 +71,16 @@ TNoteRemoval DeleteNoteOf(TNoteLink holder, TNote* note)
 {
     if (!note || !FAMtree)
         return TNoteRemoval::Kept;
-    MainWindowPort* port = mainWindowPort();
     if (NoteHolderCount(*FAMtree, note) > (holder.holds(note) ? 1 : 0)) {
         holder.detach(note);
-        if (port)
-            port->NoteChanged(note);
+        AnnounceChanged(note);
         return TNoteRemoval::Detached;
     }
     if (!uiServices().confirm(8506))
         return TNoteRemoval::Kept;
     // Names and citations hold the note as well: every pointer goes before the memory does.
     FAMtree->DropNote(note);
-    if (port)
-        port->NoteChanged(note);
+    AnnounceRemoving(note);
     delete note;
     return TNoteRemoval::Deleted;
 }

@@ -1,5 +1,7 @@
 // The commands of the person editor's Facts/Events, Sources, Notes and Media pages.
 #include "editors/PersonRecordPages.h"
+#include "model/RecordChanges.h"
+#include "model/Source.h"
 
 #include "controls/WexoListBox.h"
 #include "editors/EditEventForm.h"
@@ -195,8 +197,7 @@ void TPersonRecordPages::removeCitation(const TCitationLine& removed)
         editor->BuildSourceCits();
     showAgain();
     RebuildSources();
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
 }
 
 // ---- media ----
@@ -273,8 +274,7 @@ void TPersonRecordPages::SetMediaView(bool icons)
     if (icons)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     ShowMediaIcons = icons;
-    if (MainWindowPort* port = mainWindowPort())
-        port->MediaChanged(nullptr);
+    AnnounceMediumChanged(nullptr);
     RebuildMedia();
     if (icons)
         QApplication::restoreOverrideCursor();

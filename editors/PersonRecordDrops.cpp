@@ -1,6 +1,8 @@
 // What the person editor takes when a note, medium, source or value of another window is
 // dropped on the person's or the partnership's side, and the moves within a media list.
 #include "editors/PersonRecordPages.h"
+#include "model/RecordChanges.h"
+#include "model/Source.h"
 
 #include "editors/PersonEditorLink.h"
 #include "model/Event.h"
@@ -229,8 +231,7 @@ void TPersonRecordPages::drop(const QMimeData* data)
         cit->SetSource(source);
         m_record->AddSourceCit(cit);
         RebuildSources();
-        if (MainWindowPort* port = mainWindowPort())
-            port->SourceChanged(source);
+        AnnounceChanged(source);
         break;
     }
     case TDragTag::NameValue: {

@@ -9,8 +9,6 @@
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "model/Task.h"
-#include "uicore/ChartWindowPort.h"
-#include "uicore/IdleScheduler.h"
 #include "uicore/RecordServices.h"
 #include "uicore/RecordWindow.h"
 #include "uicore/SavedOutputs.h"
@@ -36,11 +34,6 @@ bool listHolds(const List* list, const TRecord* record)
 
 } // namespace
 
-RecordWindow* TChangeHub::shownWindow(TWindowKind kind) const
-{
-    return m_windows.shown(kind) ? m_windows.recordWindow(kind) : nullptr;
-}
-
 bool OpenTreeHolds(const TRecord* record)
 {
     const TFamTree* tree = FAMtree;
@@ -57,6 +50,7 @@ TChangeHub::TChangeHub(WindowRegistry& windows, SavedOutputs& savedOutputs, QObj
     , m_windows(windows)
     , m_savedOutputs(savedOutputs)
 {
+    observeChanges();
 }
 
 void FillEditorOpeners(TEditorOpeners& openers)
@@ -153,126 +147,19 @@ void TChangeHub::PostShowObject(TRecord* record)
         Qt::QueuedConnection);
 }
 
-void TChangeHub::NoteChanged(TNote* note)
+void TChangeHub::recordChanged(const TRecordChange& change)
 {
-    if (!note)
+    auto* person = dynamic_cast<TIndividual*>(change.record);
+    if (change.change != TChange::Removing || change.kind != TRecordKind::Person || !person)
         return;
-    for (K kind : {K::NotesForm, K::IndiForm, K::EditEventForm, K::EditLocationForm, K::EditTaskForm,
-                   K::EditNameForm, K::EditSourceForm})
-        if (RecordWindow* window = shownWindow(kind))
-            window->noteChanged(note);
-    for (QWidget* editor : m_windows.multi(TMultiWindowKind::RepositoryEditor))
-        if (auto* window = dynamic_cast<RecordWindow*>(editor))
-            window->noteChanged(note);
-}
-
-void TChangeHub::MediaChanged(TMultimedia* medium)
-{
-    if (medium) {
-        // A viewer reports MediaChanged itself while it closes; it has let go of its
-        // medium by then, so the nested call only refreshes.
-        // The nested call may close other viewers of the medium: each is looked at only
-        // while it still exists.
-        QList<QPointer<QWidget>> viewers;
-        for (QWidget* viewer : m_windows.multi(TMultiWindowKind::MediaViewer))
-            viewers.append(viewer);
-        for (const QPointer<QWidget>& viewer : viewers) {
-            auto* window = dynamic_cast<RecordWindow*>(viewer.data());
-            if (window && window->shownMedium() == medium)
-                closeAndFree(viewer);
-        }
-    }
-    for (K kind : {K::MediaForm, K::IndiForm, K::EditEventForm, K::EditLocationForm, K::EditSourceForm})
-        if (RecordWindow* window = shownWindow(kind))
-            window->mediaChanged(medium);
-    if (RecordWindow* window = shownWindow(K::MapForm))
-        window->mediaChanged(medium);
-}
-
-void TChangeHub::SourceChanged(TSource* source)
-{
-    if (!source)
-        return;
-    for (K kind : {K::IndiForm, K::EditSourceForm, K::EditEventForm, K::EditLocationForm})
-        if (RecordWindow* window = shownWindow(kind))
-            window->sourceChanged(source);
-    // These two rebuild also while hidden.
-    for (K kind : {K::SourcesForm, K::EditNameForm})
-        if (RecordWindow* window = m_windows.recordWindow(kind))
-            window->sourceChanged(source);
-}
-
-void TChangeHub::RepositoryChanged(TRepository* repository)
-{
-    if (!repository)
-        return;
-    for (K kind : {K::EditSourceForm, K::EditTaskForm})
-        if (RecordWindow* window = shownWindow(kind))
-            window->repositoryChanged(repository);
-}
-
-void TChangeHub::CurrentIndiChanged()
-{
-    RecordWindow* editor = m_windows.recordWindow(K::IndiForm);
-    auto* person = editor ? dynamic_cast<TIndividual*>(editor->shownRecord()) : nullptr;
-    for (ChartWindowPort* graph : m_windows.graphs())
-        graph->SelectIndi(person);
-    if (RecordWindow* status = m_windows.recordWindow(K::StatusForm))
-        status->dataUpdate();
-    wakeIdleScheduler();
-}
-
-void TChangeHub::DataChangedForLayout()
-{
-    for (ChartWindowPort* graph : m_windows.graphs())
-        graph->ApplyChanges();
-    wakeIdleScheduler();
-}
-
-void TChangeHub::BeforeIndiDelete(TIndividual* person, TIndividual* replacement)
-{
-    if (!person)
-        return;
-    if (RecordWindow* editor = m_windows.recordWindow(K::IndiForm)) {
-        editor->writeBack();
-        if (editor->shownRecord() == person)
-            m_windows.close(K::IndiForm);
-    }
-    if (RecordWindow* events = m_windows.recordWindow(K::EditEventForm)) {
-        if (events->shownRecord() == person) {
-            m_windows.close(K::EditEventForm);
-        } else {
-            for (int i = 0; i < person->MarriageCount(); ++i) {
-                RecordWindow* still = m_windows.recordWindow(K::EditEventForm);
-                if (still && still->shownRecord() == person->GetMarriage(i))
-                    m_windows.close(K::EditEventForm);
-            }
-        }
-    }
-    m_windows.closeGraphs();
-    if (replacement) {
+    if (change.replacement) {
         if (m_savedOutputs.replacePerson)
-            m_savedOutputs.replacePerson(person, replacement);
+            m_savedOutputs.replacePerson(person, change.replacement);
     } else if (m_savedOutputs.removePerson) {
         m_savedOutputs.removePerson(person);
     }
     if (FAMtree && FAMtree->HomeIndividual == person)
-        FAMtree->SetHomeIndividual(replacement);
-}
-
-void TChangeHub::AfterIndiDelete()
-{
-    for (K kind : {K::LocationsForm, K::NotesForm, K::MediaForm, K::TaskForm, K::IndiForm})
-        if (RecordWindow* window = m_windows.recordWindow(kind))
-            window->personDeleted();
-    // The value indexes list persons too.
-    for (int kind = int(K::LastNamesForm); kind <= int(K::MarriageTypesForm); ++kind)
-        if (RecordWindow* window = m_windows.recordWindow(K(kind)))
-            window->personDeleted();
-    const QList<ChartWindowPort*> graphs = m_windows.graphs();
-    for (auto it = graphs.crbegin(); it != graphs.crend(); ++it)
-        (*it)->ApplyChanges();
-    wakeIdleScheduler();
+        FAMtree->SetHomeIndividual(change.replacement);
 }
 
 } // namespace tuvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/RecordChanges.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QObject>
@@ -9,10 +10,11 @@
 
 class QWidget;
 
-// The hub through which the windows tell each other that data changed, and which opens a
-// record's editor. Every notification refreshes a fixed list of windows in a fixed order
-// (the main window forwards its notifications here); a window that is not open is
-// skipped, and most steps also skip a window that is hidden.
+// The hub that opens a record's editor for the windows (the main window forwards its
+// ShowObject calls here). The windows hear record changes from the model themselves; the
+// hub listens too, for what belongs to the open tree rather than to a window: a person
+// about to be deleted leaves the saved outputs and the home person (to the person a merge
+// keeps in its place, if any).
 namespace tuvo {
 
 class ChartWindowPort;
@@ -39,7 +41,7 @@ struct TEditorOpeners {
     std::function<void()> newPerson;
 };
 
-class TChangeHub : public QObject {
+class TChangeHub : public QObject, private TChangeObserver {
     Q_OBJECT
 public:
     TChangeHub(WindowRegistry& windows, SavedOutputs& savedOutputs, QObject* parent = nullptr);
@@ -55,17 +57,8 @@ public:
     // record has left the open tree by then.
     void PostShowObject(TRecord* record);
 
-    void NoteChanged(TNote* note);
-    void MediaChanged(TMultimedia* medium);
-    void SourceChanged(TSource* source);
-    void RepositoryChanged(TRepository* repository);
-    void CurrentIndiChanged();
-    void DataChangedForLayout();
-    void BeforeIndiDelete(TIndividual* person, TIndividual* replacement);
-    void AfterIndiDelete();
-
 private:
-    RecordWindow* shownWindow(TWindowKind kind) const;
+    void recordChanged(const TRecordChange& change) override;
 
     WindowRegistry& m_windows;
     SavedOutputs& m_savedOutputs;

@@ -3,6 +3,7 @@
 
 #include "model/FamTree.h"
 #include "model/Multimedia.h"
+#include "model/RecordChanges.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -78,7 +79,7 @@ void TMainForm::DropFiles(const QStringList& names)
         } else {
             TMultimedia* medium = FAMtree->Multimedias->AddFromFile(name);
             medium->xref_id = QByteArrayLiteral("@ADDED@");
-            MediaChanged(medium);
+            AnnounceMediumChanged(medium);
             EditMediaExecute();
         }
     }

@@ -51,19 +51,11 @@ QString unencodableQuestion(const TUnencodableTexts& texts)
 
 // What the open editors hold goes into the tree before it is saved, asked about or replaced:
 // an editor that writes only when it loses the focus or closes would otherwise write after
-// the question, into a tree about to go. The person editor goes first, as the others may
-// write through it.
+// the question, into a tree about to go. Every open editor hands its text back (the person
+// editor first, as the others may write through it).
 void TMainForm::writeBackEditors()
 {
-    if (RecordWindow* editor = m_windows.recordWindow(TWindowKind::IndiForm))
-        editor->writeBack();
-    for (int kind = 0; kind < int(TWindowKind::Count); ++kind)
-        if (RecordWindow* window = m_windows.recordWindow(TWindowKind(kind));
-            window && TWindowKind(kind) != TWindowKind::IndiForm)
-            window->writeBack();
-    for (QWidget* editor : m_windows.multi(TMultiWindowKind::RepositoryEditor))
-        if (auto* window = dynamic_cast<RecordWindow*>(editor))
-            window->writeBack();
+    HandBackEdits();
 }
 
 // ANSEL and ANSI cannot hold every text: the user sees the texts and may write UTF-8

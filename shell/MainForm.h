@@ -78,17 +78,6 @@ public:
     void ShowObjectByUID(const QString& uidhex) override { m_hub.ShowObjectByUID(uidhex); }
     void PostShowObject(TRecord* record) override { m_hub.PostShowObject(record); }
     void PostMessageBringToFront(QWidget* window) override { m_hub.PostMessageBringToFront(window); }
-    void CurrentIndiChanged() override { m_hub.CurrentIndiChanged(); }
-    void DataChangedForLayout() override { m_hub.DataChangedForLayout(); }
-    void SourceChanged(TSource* source) override { m_hub.SourceChanged(source); }
-    void NoteChanged(TNote* note) override { m_hub.NoteChanged(note); }
-    void MediaChanged(TMultimedia* medium) override { m_hub.MediaChanged(medium); }
-    void RepositoryChanged(TRepository* repository) override { m_hub.RepositoryChanged(repository); }
-    void BeforeIndiDelete(TIndividual* person, TIndividual* replacement = nullptr) override
-    {
-        m_hub.BeforeIndiDelete(person, replacement);
-    }
-    void AfterIndiDelete() override { m_hub.AfterIndiDelete(); }
     void SetTitle() override;
     // Recomputes the command states once the current event has been handled: the calls of
     // one turn of the event loop make one pass.

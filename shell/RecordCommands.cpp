@@ -155,17 +155,19 @@ void TMainForm::EditDeleteIndiExecute()
         const bool yes =
             chosen.size() == 1 ? ConfirmDeleteIndividual(names.front()) : ConfirmDeleteIndiMulti(names);
         if (yes) {
-            // Each person once, and only persons the tree still holds.
+            // Each person once, and only persons the tree still holds. The windows rebuild
+            // once, after the last.
             std::unordered_set<const TIndividual*> inTree(FAMtree->INDIviduals->begin(),
                                                           FAMtree->INDIviduals->end());
+            const TChangeBatch batch;
             for (TIndividual* person : chosen) {
                 if (inTree.erase(person) == 0)
                     continue;
-                BeforeIndiDelete(person);
+                AnnounceRemoving(person);
                 delete person;
                 // Leaving the tree marks no record: the tree itself is changed.
                 TreeTouch();
-                AfterIndiDelete();
+                AnnounceRemoved(person, TRecordKind::Person);
             }
         }
     }

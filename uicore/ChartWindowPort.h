@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/RecordChanges.h"
 #include "platform/Color.h"
 #include "uicore/SelectionValues.h"
 
@@ -32,9 +33,17 @@ struct TFrameStylePreset {
     float shadowalpha = 0;                           // 0 to 1
 };
 
-class ChartWindowPort {
+// A chart window hears the model's announcements while it exists: it builds again when
+// persons, families or places change, selects the current person, and closes before a
+// person is deleted (its output may hold the person).
+class ChartWindowPort : public TChangeObserver {
 public:
-    virtual ~ChartWindowPort() = default;
+    ChartWindowPort() { observeChanges(); }
+    ~ChartWindowPort() override = default;
+
+    void recordChanged(const TRecordChange& change) override;
+    void manyRecordsChanged() override;
+    void currentPersonChanged(TIndividual* person) override;
 
     // The window itself (for closing, activating and bringing to the front).
     virtual QWidget* widget() = 0;

@@ -10,20 +10,17 @@
 
 class QWidget;
 
-// What every window asks of the main window: the change notifications that keep the other
-// windows current, opening a record's editor, the title and the command states. The shell
-// implements it and installs it at start-up; window tests install a recording fake.
+// What every window asks of the main window: opening a record's editor, the title and the
+// command states. (Record changes are announced to the windows by the model, see
+// model/RecordChanges.h.) The shell implements it and installs it at start-up; window tests
+// install a recording fake.
 namespace tuvo {
 
 class ChartWindowPort;
 class TBookmarks;
 class TGraphOutput;
 class TIndividual;
-class TMultimedia;
-class TNote;
 class TRecord;
-class TRepository;
-class TSource;
 
 class MainWindowPort {
 public:
@@ -38,18 +35,6 @@ public:
     virtual void PostShowObject(TRecord* record) = 0;
     // Brings the window to the front once the current event has been handled.
     virtual void PostMessageBringToFront(QWidget* window) = 0;
-
-    virtual void CurrentIndiChanged() = 0;
-    virtual void DataChangedForLayout() = 0;
-    virtual void SourceChanged(TSource* source) = 0;
-    virtual void NoteChanged(TNote* note) = 0;
-    virtual void MediaChanged(TMultimedia* medium) = 0;
-    virtual void RepositoryChanged(TRepository* repository) = 0;
-    // Around the destruction of a person. The replacement, when given, is the person that
-    // takes the deleted one's place (a merge keeps it): it inherits the favourites and the
-    // home person instead of their being cleared.
-    virtual void BeforeIndiDelete(TIndividual* person, TIndividual* replacement = nullptr) = 0;
-    virtual void AfterIndiDelete() = 0;
 
     virtual void SetTitle() = 0;
     // Recomputes the state of every command; true also rebuilds the layout galleries.

@@ -362,7 +362,7 @@ bool TMergeAutoForm::mergeCouple(int row)
         if (entry.couple.mergeindi == merge)
             entry.couple.mergeindi = keep;
     }
-    ProcessMerge(tasks, keep, merge, MainWindowMergeHooks());
+    ProcessMerge(tasks, keep, merge, AnnouncingMergeHooks());
     return true;
 }
 

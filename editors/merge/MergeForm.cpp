@@ -1,4 +1,5 @@
 #include "editors/merge/MergeForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
@@ -65,17 +66,11 @@ QGroupBox* personPanel(int title, QLabel*& label, QToolButton*& choose)
 
 } // namespace
 
-TMergeRemovalHooks MainWindowMergeHooks()
+TMergeRemovalHooks AnnouncingMergeHooks()
 {
     TMergeRemovalHooks hooks;
-    hooks.before = [](TIndividual* merged, TIndividual* kept) {
-        if (MainWindowPort* port = mainWindowPort())
-            port->BeforeIndiDelete(merged, kept);
-    };
-    hooks.after = [] {
-        if (MainWindowPort* port = mainWindowPort())
-            port->AfterIndiDelete();
-    };
+    hooks.before = [](TIndividual* merged, TIndividual* kept) { AnnounceRemoving(merged, kept); };
+    hooks.after = [] { AnnounceRemoved(nullptr, TRecordKind::Person); };
     return hooks;
 }
 
@@ -213,7 +208,7 @@ void TMergeForm::mergeClicked()
     // The plan leaves the window first: the records the merge frees are forgotten here.
     TMergeTasks tasks = std::move(m_tasks);
     m_tasks.clear();
-    const QStringList report = ProcessMerge(tasks, m_keep, merged, MainWindowMergeHooks());
+    const QStringList report = ProcessMerge(tasks, m_keep, merged, AnnouncingMergeHooks());
     Prepare();
     if (!report.isEmpty())
         uiServices().messageBox(getLNG(kTextStayedBehind) + QStringLiteral("\n\n") + report.join(u'\n'),

@@ -20,9 +20,9 @@ namespace tuvo {
 class TWexoCheckListBox;
 class WindowRegistry;
 
-// The hooks of a merge done by a window: the main window (when installed) hears that the
-// merged person goes and that it has gone.
-TMergeRemovalHooks MainWindowMergeHooks();
+// The hooks of a merge done by a window: the open windows hear that the merged person goes
+// (the kept one taking its place) and that it has gone.
+TMergeRemovalHooks AnnouncingMergeHooks();
 
 class TMergeForm final : public QWidget, public MergeWindowPort, private RecordRemovalListener {
     Q_OBJECT

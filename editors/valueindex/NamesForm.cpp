@@ -1,4 +1,5 @@
 #include "editors/valueindex/NamesForm.h"
+#include "model/RecordChanges.h"
 
 #include "editors/EditEventTypeForm.h"
 #include "editors/ListButtons.h"
@@ -532,8 +533,9 @@ void TNamesForm::Notify()
 {
     if (PersonEditorLink* editor = m_windows ? OpenPersonEditor(*m_windows) : nullptr)
         editor->showPersonAgain();
-    if (MainWindowPort* port = mainWindowPort())
-        port->DataChangedForLayout();
+    // Many persons may have changed: the windows that show persons build again.
+    const TChangeBatch batch;
+    AnnounceKindChanged(TRecordKind::Person);
 }
 
 void TNamesForm::AddValueClick()

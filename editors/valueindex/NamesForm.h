@@ -71,6 +71,13 @@ public:
     void ConvertAll(valueindex::TConvertMode how);
 
     void personDeleted() override { Rebuild(); }
+    // A person's fields were written (the person editor, say): the values may have changed.
+    // A hidden index builds when it is shown.
+    void personChanged(TRecord* /*record*/) override
+    {
+        if (isVisible())
+            Rebuild();
+    }
 
     QLabel* TitleLabel;
     TValueListBox* Listbox;

@@ -1,4 +1,5 @@
 #include "records/media/EditMultimediaForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/IconSet.h"
 #include "controls/ProgramImages.h"
@@ -1145,11 +1146,11 @@ void TEditMultimediaForm::release(bool notify)
     // the media lists show it from now on.
     if (medium && medium->xref_id == QByteArrayLiteral("@TEMPORARY@"))
         medium->xref_id.clear();
-    if (medium && notify)
-        if (MainWindowPort* port = mainWindowPort()) {
-            port->MediaChanged(medium);
+    if (medium && notify) {
+        AnnounceMediumChanged(medium);
+        if (MainWindowPort* port = mainWindowPort())
             port->EnableMenus(false);
-        }
+    }
 }
 
 void TEditMultimediaForm::recordRemoved(const void* record)

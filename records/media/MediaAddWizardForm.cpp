@@ -1,4 +1,5 @@
 #include "records/media/MediaAddWizardForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/AeroWizardButton.h"
 #include "controls/ProgramImages.h"
@@ -316,8 +317,7 @@ void TMediaAddWizardForm::newMediumAdded(TMultimedia* medium)
 {
     if (linkto)
         linkto->AddMedium(medium);
-    if (MainWindowPort* main = mainWindowPort())
-        main->MediaChanged(medium);
+    AnnounceMediumChanged(medium);
 }
 
 // ---- link a medium the tree has
@@ -351,8 +351,7 @@ void TMediaAddWizardForm::LinkDoneClick()
         return;
     auto* medium = static_cast<TMultimedia*>(item->data(kMediumRole).value<void*>());
     linkto->AddMedium(medium);
-    if (MainWindowPort* main = mainWindowPort())
-        main->MediaChanged(medium);
+    AnnounceMediumChanged(medium);
     accept();
 }
 

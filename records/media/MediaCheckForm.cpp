@@ -1,4 +1,5 @@
 #include "records/media/MediaCheckForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/AeroWizardButton.h"
 #include "controls/WexoWizardLink.h"
@@ -512,8 +513,7 @@ void TMediaCheckForm::RemoveClick()
     m_removed = true;
     m_missing.clear();
     ListBox1->clear();
-    if (MainWindowPort* main = mainWindowPort())
-        main->MediaChanged(nullptr);
+    AnnounceMediumChanged(nullptr);
     // "Operation done."
     uiServices().messageBox(getLNG(8521), getLNG(8522), MB_OK);
     accept();

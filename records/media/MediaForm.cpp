@@ -1,4 +1,5 @@
 #include "records/media/MediaForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
@@ -504,8 +505,7 @@ void TMediaForm::DeleteMediaClick()
     FAMtree->DropMedium(medium);
     TreeTouch();
     // The main window's notice refills every media list, this one too.
-    if (MainWindowPort* port = mainWindowPort())
-        port->MediaChanged(nullptr);
+    AnnounceMediumChanged(nullptr);
     if (next)
         selectMedium(next);
     else if (MediaList->count() > 0)
@@ -528,8 +528,7 @@ void TMediaForm::AddPeopleClick()
     });
     if (chosen == 0)
         return;
-    if (MainWindowPort* port = mainWindowPort())
-        port->MediaChanged(medium);
+    AnnounceMediumChanged(medium);
 }
 
 void TMediaForm::DeletePeopleClick()
@@ -539,8 +538,7 @@ void TMediaForm::DeletePeopleClick()
     if (!medium || !line || !line->isSelected())
         return;
     UnlinkMediumFromUser(medium, static_cast<TRecord*>(line->data(Qt::UserRole).value<void*>()));
-    if (MainWindowPort* port = mainWindowPort())
-        port->MediaChanged(medium);
+    AnnounceMediumChanged(medium);
 }
 
 void TMediaForm::GotoPersonClick()
@@ -556,8 +554,7 @@ void TMediaForm::SetShowIcons(bool icons)
 {
     TWaitCursor busy;
     ShowMediaIcons = icons;
-    if (MainWindowPort* port = mainWindowPort())
-        port->MediaChanged(nullptr);
+    AnnounceMediumChanged(nullptr);
 }
 
 void TMediaForm::mediaChanged(TMultimedia*)

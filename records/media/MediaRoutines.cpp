@@ -1,4 +1,5 @@
 #include "records/media/MediaRoutines.h"
+#include "model/RecordChanges.h"
 
 #include "model/FamTree.h"
 #include "model/Multimedia.h"
@@ -25,8 +26,7 @@ constexpr int kTextAddMedium = 4280;
 
 void mediaChanged(TMultimedia* medium)
 {
-    if (MainWindowPort* port = mainWindowPort())
-        port->MediaChanged(medium);
+    AnnounceMediumChanged(medium);
 }
 
 // The open viewer of the medium, or nullptr.

@@ -1,4 +1,5 @@
 #include "records/notes/NotesForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
@@ -427,8 +428,7 @@ void TNotesForm::DeleteNoteClick()
             editor->writeBack();
     FAMtree->DropNote(note);
     m_setup = true;
-    if (MainWindowPort* port = mainWindowPort())
-        port->NoteChanged(note);
+    AnnounceRemoving(note);
     m_setup = false;
     delete note;
     TreeTouch();
@@ -454,8 +454,7 @@ void TNotesForm::AddPeopleClick()
     if (chosen == 0)
         return;
     Rebuild();
-    if (MainWindowPort* port = mainWindowPort())
-        port->NoteChanged(note);
+    AnnounceChanged(note);
 }
 
 void TNotesForm::DeletePeopleClick()
@@ -465,8 +464,7 @@ void TNotesForm::DeletePeopleClick()
     if (!note || !user || !FAMtree)
         return;
     UnlinkNote(*FAMtree, user, note);
-    if (MainWindowPort* port = mainWindowPort())
-        port->NoteChanged(note);
+    AnnounceChanged(note);
     Rebuild();
 }
 

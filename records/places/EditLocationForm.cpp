@@ -1,4 +1,5 @@
 #include "records/places/EditLocationForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
@@ -531,8 +532,7 @@ void TEditLocationForm::commit(bool notify)
     if (m_windows)
         if (QWidget* map = m_windows->window(TWindowKind::MapForm))
             map->update();
-    if (MainWindowPort* port = mainWindowPort())
-        port->DataChangedForLayout();
+    AnnounceChanged(m_location, caFields);
 }
 
 void TEditLocationForm::dropUnusedPlace()

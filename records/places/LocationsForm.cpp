@@ -1,4 +1,5 @@
 #include "records/places/LocationsForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/IconSet.h"
 #include "controls/WexoListBox.h"
@@ -367,8 +368,7 @@ void TLocationsForm::Notify()
     if (m_windows)
         if (RecordWindow* editor = m_windows->recordWindow(TWindowKind::IndiForm))
             editor->showRecord(editor->shownRecord());
-    if (MainWindowPort* port = mainWindowPort())
-        port->DataChangedForLayout();
+    AnnounceKindChanged(TRecordKind::Place);
 }
 
 void TLocationsForm::showEvent(QShowEvent* event)

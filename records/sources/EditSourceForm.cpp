@@ -1,4 +1,5 @@
 #include "records/sources/EditSourceForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/ProgramImages.h"
 #include "editors/EditDateForm.h"
@@ -26,6 +27,7 @@
 #include "uicore/ProgramImages.h"
 #include "uicore/WindowRegistry.h"
 
+#include <QScopedValueRollback>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -91,8 +93,7 @@ template <typename T> bool assignChanged(T& field, const T& value)
 
 void notifySource(TSource* source)
 {
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
 }
 
 TEditSourceForm* openForm()
@@ -444,6 +445,7 @@ void TEditSourceForm::GetData()
     if (SrcChanged) {
         SrcChanged = false;
         TreeTouch();
+        const QScopedValueRollback announcing(m_announcing, true);
         notifySource(src);
     }
 }
@@ -703,7 +705,8 @@ void TEditSourceForm::mediaChanged(TMultimedia*)
 
 void TEditSourceForm::sourceChanged(TSource*)
 {
-    Build();
+    if (!m_announcing)
+        Build();
 }
 
 void TEditSourceForm::repositoryChanged(TRepository*)

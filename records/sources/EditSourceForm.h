@@ -141,6 +141,8 @@ private:
     bool m_closingUnsaved = false;
     TWindowFrame* m_frame = nullptr;
     bool m_buildScheduled = false;
+    // Announcing its own write-back: the editor already shows what it announces.
+    bool m_announcing = false;
 };
 
 } // namespace tuvo

@@ -1,4 +1,5 @@
 #include "records/sources/RepositoryCommands.h"
+#include "model/RecordChanges.h"
 
 #include "model/FamTree.h"
 #include "model/Repository.h"
@@ -16,8 +17,7 @@ namespace {
 void freeRepository(TFamTree& tree, TRepository* repo)
 {
     tree.REPOsitories->Remove(repo);
-    if (MainWindowPort* port = mainWindowPort())
-        port->RepositoryChanged(repo);
+    AnnounceRemoving(repo);
     delete repo;
     TreeTouch();
 }

@@ -1,4 +1,5 @@
 #include "records/sources/SourceCitationPane.h"
+#include "model/RecordChanges.h"
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
@@ -487,8 +488,7 @@ void TSourceCitationPane::DeleteSourceCitClick()
         DropCitationFromHolder(row);
     }
     m_editor.Build();
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(m_editor.src);
+    AnnounceChanged(m_editor.src);
 }
 
 void TSourceCitationPane::ChangeSourceClick()
@@ -502,10 +502,8 @@ void TSourceCitationPane::ChangeSourceClick()
     touchCitation();
     scit = nullptr;
     m_editor.Build();
-    if (MainWindowPort* port = mainWindowPort()) {
-        port->SourceChanged(m_editor.src);
-        port->SourceChanged(other);
-    }
+    AnnounceChanged(m_editor.src);
+    AnnounceChanged(other);
 }
 
 void TSourceCitationPane::GotoHolderClick()

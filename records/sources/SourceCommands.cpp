@@ -1,4 +1,5 @@
 #include "records/sources/SourceCommands.h"
+#include "model/RecordChanges.h"
 
 #include "model/CitationWalk.h"
 #include "model/FamTree.h"
@@ -30,8 +31,7 @@ constexpr int kTextSourceText = 5156;
 
 void reportSourceChanged(TSource* source)
 {
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
 }
 
 // What a merged source held that the kept one has no room for, as lines of a note.

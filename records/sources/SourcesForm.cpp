@@ -1,4 +1,5 @@
 #include "records/sources/SourcesForm.h"
+#include "model/RecordChanges.h"
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
@@ -267,8 +268,7 @@ TSourcesForm::TSourcesForm(QWidget* parent)
         source->Repository = static_cast<TRepository*>(repository);
         TreeTouch();
         BuildSources();
-        if (MainWindowPort* port = mainWindowPort())
-            port->SourceChanged(source);
+        AnnounceChanged(source);
     });
     connect(People, &QListWidget::itemSelectionChanged, this, &TSourcesForm::updatePeopleButtons);
     connect(People, &QListWidget::itemDoubleClicked, this, &TSourcesForm::GotoPersonClick);
@@ -596,8 +596,7 @@ void TSourcesForm::AddPeopleClick()
     if (chosen == 0)
         return;
     BuildSources();
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
 }
 
 void TSourcesForm::DeletePeopleClick()
@@ -608,8 +607,7 @@ void TSourcesForm::DeletePeopleClick()
     if (!source || !record)
         return;
     RemoveCitationsOf(record, source);
-    if (MainWindowPort* port = mainWindowPort())
-        port->SourceChanged(source);
+    AnnounceChanged(source);
     BuildSources();
 }
 

@@ -6,6 +6,7 @@
 #include "model/Location.h"
 #include "model/Multimedia.h"
 #include "model/Note.h"
+#include "model/RecordChanges.h"
 #include "model/Repository.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tuvo {
 namespace {
@@ -90,39 +93,99 @@ protected:
     TChangeHub hub{windows, saved};
 };
 
-TEST_F(ChangeHubTest, EachNotificationRefreshesItsWindowsInOrder)
+// Every record window hears every announcement, shown or hidden, and takes from it what
+// it shows: a window not on any list no longer goes stale.
+TEST_F(ChangeHubTest, EachAnnouncementReachesEveryOpenRecordWindow)
 {
-    openAll();
-    // Hidden windows are skipped, except where a step says "exists".
-    open(K::EditTaskForm, false);
+    open(K::NotesForm);
     open(K::SourcesForm, false);
-    open(K::EditNameForm, false);
-    addMulti(TMultiWindowKind::RepositoryEditor, "Repo1")->hide();
-    addMulti(TMultiWindowKind::RepositoryEditor, "Repo2");
+    addMulti(TMultiWindowKind::RepositoryEditor, "Repo");
     auto* note = new TNote();
     auto* source = new TSource();
     auto* repository = new TRepository();
-
-    hub.NoteChanged(note);
-    EXPECT_EQ(take(), (QStringList{"Notes.noteChanged", "Indi.noteChanged", "Event.noteChanged",
-                                   "Place.noteChanged", "Source.noteChanged", "Repo2.noteChanged",
-                                   "Repo1.noteChanged"}));
-    hub.SourceChanged(source);
-    EXPECT_EQ(take(), (QStringList{"Indi.sourceChanged", "Source.sourceChanged", "Event.sourceChanged",
-                                   "Place.sourceChanged", "Sources.sourceChanged", "Name.sourceChanged"}));
-    hub.RepositoryChanged(repository);
-    EXPECT_EQ(take(), (QStringList{"Source.repositoryChanged"}));
-    hub.MediaChanged(nullptr);
-    EXPECT_EQ(take(), (QStringList{"Media.mediaChanged", "Indi.mediaChanged", "Event.mediaChanged",
-                                   "Place.mediaChanged", "Source.mediaChanged", "Map.mediaChanged"}));
-    // Nothing named, nothing done.
-    hub.NoteChanged(nullptr);
-    hub.SourceChanged(nullptr);
-    hub.RepositoryChanged(nullptr);
-    EXPECT_TRUE(take().isEmpty());
+    auto* person = new TIndividual();
+    auto* medium = new TMultimedia();
+    const auto all = [](const char* call) {
+        return QStringList{QStringLiteral("Notes.") + QLatin1String(call),
+                           QStringLiteral("Sources.") + QLatin1String(call),
+                           QStringLiteral("Repo.") + QLatin1String(call)};
+    };
+    struct Case {
+        std::function<void()> announce;
+        QStringList heard;
+    } cases[] = {
+        {[&] { AnnounceChanged(note); }, all("noteChanged")},
+        {[&] { AnnounceRemoving(note); }, all("noteChanged")},
+        {[&] { AnnounceChanged(source); }, all("sourceChanged")},
+        {[&] { AnnounceChanged(repository); }, all("repositoryChanged")},
+        {[&] { AnnounceMediumChanged(medium); }, all("mediaChanged")},
+        {[&] { AnnounceMediumChanged(nullptr); }, all("mediaChanged")},
+        {[&] { AnnounceRemoved(person, TRecordKind::Person); }, all("personDeleted")},
+        {[&] { AnnounceCurrentPerson(person); }, all("dataUpdate")},
+        {[&] { HandBackEdits(); }, all("writeBack")},
+        // What is gone is not handed on as a note, and nothing named is nothing done.
+        {[&] { AnnounceRemoved(note, TRecordKind::Note); }, {}},
+        {[&] { AnnounceChanged(nullptr); }, {}},
+    };
+    for (const Case& c : cases) {
+        c.announce();
+        EXPECT_EQ(take(), c.heard);
+    }
 }
 
-TEST_F(ChangeHubTest, MediaChangedClosesEveryViewerOfTheMedium)
+// Bulk work announces once, when the outermost batch closes; a person about to go is
+// announced at once even inside a batch, as whoever holds it must let go first.
+TEST_F(ChangeHubTest, ABatchAnnouncesOnceAtItsEnd)
+{
+    open(K::NotesForm);
+    auto* chart = new FakeChartWindow(QStringLiteral("Chart"), log);
+    windows.addGraph(chart);
+    auto* note = new TNote();
+    std::vector<TIndividual*> people;
+    {
+        const TChangeBatch outer;
+        {
+            const TChangeBatch inner;
+            for (int i = 0; i < 1000; ++i) {
+                people.push_back(new TIndividual());
+                AnnounceAdded(people.back());
+                AnnounceChanged(note);
+            }
+        }
+        EXPECT_TRUE(take().isEmpty());
+        EXPECT_TRUE(TChangeBatch::active());
+    }
+    EXPECT_FALSE(TChangeBatch::active());
+    EXPECT_EQ(take(), (QStringList{"Notes.personDeleted", "Notes.mediaChanged", "Chart.ApplyChanges"}));
+    {
+        const TChangeBatch quiet;
+    }
+    EXPECT_TRUE(take().isEmpty()); // nothing announced, nothing heard
+    {
+        const TChangeBatch batch;
+        AnnounceRemoving(people.front());
+        EXPECT_EQ(take().filter(QStringLiteral(".close")), QStringList{"Chart.close"});
+    }
+}
+
+// An observer that goes while an announcement is on its way is skipped; one that comes
+// hears from the next announcement on.
+TEST_F(ChangeHubTest, ObserversMayComeAndGoWhileTheyHear)
+{
+    FakeRecordWindow* first = open(K::NotesForm);
+    open(K::MediaForm);
+    auto* note = new TNote();
+    first->onNote = [this] { windows.close(K::MediaForm); };
+    const int before = ChangeObserverCount();
+    AnnounceChanged(note);
+    EXPECT_EQ(take(), (QStringList{"Notes.noteChanged", "Media.close", "Media.deleted"}));
+    EXPECT_EQ(ChangeObserverCount(), before - 1);
+    first->onNote = {};
+    AnnounceChanged(note);
+    EXPECT_EQ(take(), QStringList{"Notes.noteChanged"});
+}
+
+TEST_F(ChangeHubTest, AMediumAnnouncedClosesEveryViewerOfTheMedium)
 {
     open(K::MediaForm);
     auto* medium = new TMultimedia();
@@ -133,18 +196,19 @@ TEST_F(ChangeHubTest, MediaChangedClosesEveryViewerOfTheMedium)
     viewers[0]->medium = medium;
     viewers[1]->medium = medium;
     viewers[2]->medium = other;
-    // A closing viewer lets go of its medium and reports the change itself.
+    // A closing viewer lets go of its medium and announces the change itself.
     for (FakeRecordWindow* viewer : {viewers[0], viewers[1]})
-        viewer->onClose = [this, viewer, medium] {
+        viewer->onClose = [viewer, medium] {
             viewer->medium = nullptr;
-            hub.MediaChanged(medium);
+            AnnounceMediumChanged(medium);
         };
-    hub.MediaChanged(medium);
+    AnnounceMediumChanged(medium);
     EXPECT_EQ(windows.multi(TMultiWindowKind::MediaViewer).size(), 1);
     const QStringList calls = take();
-    EXPECT_EQ(calls.filter(QStringLiteral(".deleted")), (QStringList{"View1.deleted", "View2.deleted"}));
-    EXPECT_EQ(calls.count(QStringLiteral("Media.mediaChanged")), 3); // each call refreshes once
-    EXPECT_EQ(calls.first(), QStringLiteral("View2.close")); // the last opened first
+    // The second closes within the first's announcement, before the first is gone.
+    EXPECT_EQ(calls.filter(QStringLiteral(".deleted")), (QStringList{"View2.deleted", "View1.deleted"}));
+    EXPECT_EQ(calls.count(QStringLiteral("Media.mediaChanged")), 3); // each announcement refreshes once
+    EXPECT_EQ(calls.count(QStringLiteral("View3.mediaChanged")), 3);
 }
 
 TEST_F(ChangeHubTest, ShowObjectOpensTheEditorOfEachKind)
@@ -219,61 +283,65 @@ TEST_F(ChangeHubTest, ShowObjectByUidPrefersThePerson)
     EXPECT_EQ(opened, QStringList{"source"});
 }
 
-TEST_F(ChangeHubTest, DeletingAPersonClosesItsEditorsAndChartsAndLeavesTheSavedOutputs)
+TEST_F(ChangeHubTest, APersonAboutToGoClosesTheChartsAndLeavesTheSavedOutputs)
 {
     auto* person = new TIndividual();
     auto* partner = new TIndividual();
-    auto* family = new TFamily();
-    family->Husband = person;
-    family->Wife = partner;
-    person->Marriages().Add(family);
-    partner->Marriages().Add(family);
     FAMtree->SetHomeIndividual(person);
-    open(K::IndiForm)->shown = person;
-    open(K::EditEventForm)->shown = family;
     auto* first = new FakeChartWindow(QStringLiteral("Chart1"), log);
     auto* second = new FakeChartWindow(QStringLiteral("Chart2"), log);
     windows.addGraph(first);
     windows.addGraph(second);
     take();
 
-    hub.BeforeIndiDelete(person, nullptr);
-    EXPECT_EQ(take(), (QStringList{"Indi.writeBack", "Indi.close", "Indi.deleted", "Event.close", "Event.deleted",
-                                   "Chart2.close", "Chart2.deleted", "Chart1.close", "Chart1.deleted",
-                                   "Saved.removePerson"}));
+    AnnounceRemoving(person);
+    // The hub came first, the charts in the order they were opened.
+    EXPECT_EQ(take(), (QStringList{"Saved.removePerson", "Chart1.close", "Chart1.deleted", "Chart2.close",
+                                   "Chart2.deleted"}));
+    EXPECT_TRUE(windows.graphs().isEmpty());
     EXPECT_EQ(FAMtree->HomeIndividual, nullptr);
 
-    // Another person: the editor stays and shows its person again afterwards.
-    open(K::IndiForm)->shown = partner;
-    for (K kind : {K::LocationsForm, K::NotesForm, K::MediaForm, K::TaskForm})
-        open(kind, false); // rebuilt also while hidden
-    auto* chart = new FakeChartWindow(QStringLiteral("Chart3"), log);
+    // A merge keeps the partner in the person's place.
     FAMtree->SetHomeIndividual(person);
-    take();
-    hub.BeforeIndiDelete(person, partner); // a merge keeps the partner
-    EXPECT_EQ(take(), (QStringList{"Indi.writeBack", "Saved.replacePerson"}));
+    AnnounceRemoving(person, partner);
+    EXPECT_EQ(take(), QStringList{"Saved.replacePerson"});
     EXPECT_EQ(FAMtree->HomeIndividual, partner);
+    // Another person is not the home person; a family is not a person.
+    auto* family = new TFamily();
+    AnnounceRemoving(family);
+    EXPECT_TRUE(take().isEmpty());
+    EXPECT_EQ(FAMtree->HomeIndividual, partner);
+
+    // Afterwards the lists rebuild and the charts build again.
+    open(K::LocationsForm, false);
+    auto* chart = new FakeChartWindow(QStringLiteral("Chart3"), log);
     windows.addGraph(chart);
-    hub.AfterIndiDelete();
-    EXPECT_EQ(take(), (QStringList{"Places.personDeleted", "Notes.personDeleted", "Media.personDeleted",
-                                   "Tasks.personDeleted", "Indi.personDeleted", "Chart3.ApplyChanges"}));
+    take();
+    AnnounceRemoved(person, TRecordKind::Person);
+    EXPECT_EQ(take(), (QStringList{"Places.personDeleted", "Chart3.ApplyChanges"}));
 }
 
 TEST_F(ChangeHubTest, CurrentPersonReachesEveryChartAndTheStatusWindow)
 {
     auto* person = new TIndividual();
-    open(K::IndiForm)->shown = person;
     open(K::StatusForm, false);
     FakeChartWindow one(QStringLiteral("One"), log);
     FakeChartWindow two(QStringLiteral("Two"), log);
     windows.addGraph(&one);
     windows.addGraph(&two);
     take();
-    hub.CurrentIndiChanged();
-    EXPECT_EQ(take(), (QStringList{"One.SelectIndi", "Two.SelectIndi", "Status.dataUpdate"}));
+    AnnounceCurrentPerson(person);
+    EXPECT_EQ(take(), (QStringList{"Status.dataUpdate", "One.SelectIndi", "Two.SelectIndi"}));
     EXPECT_EQ(two.selected, person);
-    hub.DataChangedForLayout();
+    AnnounceChanged(person, caFields);
     EXPECT_EQ(take(), (QStringList{"One.ApplyChanges", "Two.ApplyChanges"}));
+    auto* place = new TLocation(QStringLiteral("Linz"));
+    AnnounceChanged(place);
+    EXPECT_EQ(take(), (QStringList{"One.ApplyChanges", "Two.ApplyChanges"}));
+    AnnounceKindChanged(TRecordKind::Place);
+    EXPECT_EQ(take(), (QStringList{"One.ApplyChanges", "Two.ApplyChanges"}));
+    AnnounceChanged(new TNote()); // not shown in a chart
+    EXPECT_TRUE(take().filter(QStringLiteral("ApplyChanges")).isEmpty());
 }
 
 TEST_F(ChangeHubTest, PostedCallsActOnlyOnWhatStillExists)

@@ -2,9 +2,8 @@
 #include "editors/EditEventForm.h"
 #include "editors/EditorRegistration.h"
 #include "editors/NoteCommands.h"
-#include "shell/ChangeNotifications.h"
+#include "model/RecordChanges.h"
 #include "tests/model/TreeFixtures.h"
-#include "uicore/SavedOutputs.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QCoreApplication>
@@ -15,8 +14,8 @@
 namespace tuvo {
 namespace {
 
-// Deleting a person goes through the hub before the person is freed: the event editor on
-// that person, or on one of its partnerships, closes first and keeps no pointer into it.
+// Deleting a person is announced before the person is freed: the event editor on that
+// person, or on one of its partnerships, closes first and keeps no pointer into it.
 class EventEditorClosingTest : public test::TuvoTest {
 protected:
     void SetUp() override
@@ -35,18 +34,16 @@ protected:
         FreeFamTree();
         TuvoTest::TearDown();
     }
-    // Deletes the person as the delete command does: the hub hears of it first.
+    // Deletes the person as the delete command does: announced first.
     void deletePerson(TIndividual* p)
     {
-        hub.BeforeIndiDelete(p, nullptr);
+        AnnounceRemoving(p);
         delete p;
-        hub.AfterIndiDelete();
+        AnnounceRemoved(p, TRecordKind::Person);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     WindowRegistry windows;
-    SavedOutputs saved;
-    TChangeHub hub{windows, saved};
     TIndividual* anna = nullptr;
     TIndividual* karl = nullptr;
     TFamily* family = nullptr;

@@ -43,10 +43,10 @@ TEST_F(MediaWindowWiringTest, TheMediaCommandAndTheStatusWindowsLinkOpenTheMedia
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->mediaList()->count(), FAMtree->Multimedias->count());
 
-    // The main window's media notice reaches it.
+    // The model's media announcement reaches it.
     TMultimedia* added = FAMtree->Multimedias->AddFromFile(QStringLiteral("/p/new.jpg"));
     added->xref_id = "@ADDED@";
-    mainWindowPort()->MediaChanged(nullptr);
+    AnnounceMediumChanged(nullptr);
     EXPECT_FALSE(window->mediaList()->findItems(QStringLiteral("new"), Qt::MatchExactly).isEmpty());
 }
 

@@ -173,6 +173,7 @@ TEST_F(RecordCommandsTest, DeletingThePersonTheEditorShowsWritesBackAsksAndClose
     form->windows().setFactory(TWindowKind::IndiForm, [&] {
         auto* editor = new FakeRecordWindow(QStringLiteral("Indi"), log);
         editor->shown = doomed;
+        editor->closesOnRemoving = true;
         return editor;
     });
     form->windows().open(TWindowKind::IndiForm);

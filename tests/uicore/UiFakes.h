@@ -1,10 +1,13 @@
 #pragma once
 
 #include "charts/output/Bookmarks.h"
+#include "model/Individual.h"
+#include "model/Note.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
+#include "uicore/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QStringList>
@@ -134,7 +137,12 @@ public:
     }
     ~FakeRecordWindow() override { m_log.append(m_name + QStringLiteral(".deleted")); }
 
-    void noteChanged(TNote*) override { note(QStringLiteral("noteChanged")); }
+    void noteChanged(TNote*) override
+    {
+        note(QStringLiteral("noteChanged"));
+        if (onNote)
+            onNote();
+    }
     void mediaChanged(TMultimedia* medium) override
     {
         note(QStringLiteral("mediaChanged"));
@@ -153,11 +161,19 @@ public:
         shown = record;
     }
     void writeBack() override { note(QStringLiteral("writeBack")); }
+    // Standing in for the person editor: closes when the person it shows is about to go.
+    void personRemoving(TRecord* record, TIndividual*) override
+    {
+        if (closesOnRemoving && record && record == shown)
+            closeAndFree(this);
+    }
 
     TRecord* shown = nullptr;
     TMultimedia* medium = nullptr;
     std::function<void(TMultimedia*)> onMediaChanged;
     std::function<void()> onClose;
+    std::function<void()> onNote;
+    bool closesOnRemoving = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -214,17 +230,20 @@ private:
     QStringList& m_log;
 };
 
-// A main window that records what the windows ask of it.
-class RecordingMainWindow final : public MainWindowPort {
+// A main window that records what the windows ask of it. It also listens to the model's
+// change announcements, as the main window's windows do, and records what it hears.
+class RecordingMainWindow final : public MainWindowPort, public TChangeObserver {
 public:
+    RecordingMainWindow() { observeChanges(); }
+
     std::vector<TRecord*> shown;
     std::vector<QString> shownUIDs; // ShowObjectByUID
     std::vector<TRecord*> posted;
-    int layoutChanges = 0; // DataChangedForLayout calls
+    int layoutChanges = 0; // persons, families or places changed (one for a batch)
     std::vector<bool> selectionPages; // true: "Format", false: "Layout"
     std::vector<TNote*> notesChanged;
     std::vector<TMultimedia*> mediaChanged;
-    // Runs after a media change was recorded, as the main window tells the media lists.
+    // Runs after a media announcement was recorded.
     std::function<void(TMultimedia*)> onMediaChanged;
     std::vector<QWidget*> broughtToFront;
     int enableMenus = 0;
@@ -240,25 +259,39 @@ public:
     void ShowObjectByUID(const QString& uidhex) override { shownUIDs.push_back(uidhex); }
     void PostShowObject(TRecord* record) override { posted.push_back(record); }
     void PostMessageBringToFront(QWidget* window) override { broughtToFront.push_back(window); }
-    void CurrentIndiChanged() override {}
-    void DataChangedForLayout() override { ++layoutChanges; }
-    void SourceChanged(TSource*) override {}
-    void NoteChanged(TNote* note) override { notesChanged.push_back(note); }
-    void MediaChanged(TMultimedia* medium) override
-    {
-        mediaChanged.push_back(medium);
-        if (onMediaChanged)
-            onMediaChanged(medium);
-    }
-    void RepositoryChanged(TRepository*) override {}
-    // BeforeIndiDelete calls: the person deleted and its replacement.
+    // Persons about to be deleted, with their replacements; persons deleted.
     std::vector<std::pair<TIndividual*, TIndividual*>> deletions;
     int afterDeletes = 0;
-    void BeforeIndiDelete(TIndividual* person, TIndividual* replacement) override
+    void recordChanged(const TRecordChange& change) override
     {
-        deletions.emplace_back(person, replacement);
+        switch (change.kind) {
+        case TRecordKind::Note:
+            if (change.change != TChange::Removed)
+                notesChanged.push_back(static_cast<TNote*>(change.record));
+            break;
+        case TRecordKind::Medium:
+            mediaChanged.push_back(change.medium);
+            if (onMediaChanged)
+                onMediaChanged(change.medium);
+            break;
+        case TRecordKind::Person:
+            if (change.change == TChange::Removing)
+                deletions.emplace_back(static_cast<TIndividual*>(change.record), change.replacement);
+            else if (change.change == TChange::Removed)
+                ++afterDeletes;
+            else
+                ++layoutChanges;
+            break;
+        case TRecordKind::Family:
+        case TRecordKind::Place:
+            if (change.change == TChange::Changed)
+                ++layoutChanges;
+            break;
+        default:
+            break;
+        }
     }
-    void AfterIndiDelete() override { ++afterDeletes; }
+    void manyRecordsChanged() override { ++layoutChanges; }
     void SetTitle() override {}
     void EnableMenus(bool rebuildGalleries) override
     {

@@ -5,6 +5,7 @@
 #include "model/FamTree.h"
 #include "model/Location.h"
 #include "model/Multimedia.h"
+#include "model/RecordChanges.h"
 #include "records/RecordWindowRegistration.h"
 #include "records/media/MediaRoutines.h"
 #include "settings/Language.h"
@@ -82,11 +83,6 @@ protected:
                     static_cast<TMultimedia*>(list->model()->index(row, 0).data(kMediumRole).value<void*>()));
         };
         recordServices().viewNewMedium = [this](TMultimedia* medium) { viewed.push_back(medium); };
-        // As the main window does: every media change refills the open media window.
-        mainWindow.onMediaChanged = [this](TMultimedia* medium) {
-            if (RecordWindow* media = windows.recordWindow(TWindowKind::MediaForm))
-                media->mediaChanged(medium);
-        };
     }
     void TearDown() override
     {
@@ -449,7 +445,7 @@ TEST_F(MediaFormTest, OneFileOpensItsViewerAndIsListedOnceTheViewerAcceptedIt)
     EXPECT_EQ(form->mediaList()->count(), 0);
     // What the viewer does as it closes.
     single->xref_id.clear();
-    mainWindow.MediaChanged(single);
+    AnnounceMediumChanged(single);
     EXPECT_EQ(captions(form->mediaList()), QStringList{QStringLiteral("portrait")});
 }
 
