@@ -71,6 +71,11 @@ public:
     // RecordWindow: media links changed (or a person went): list again.
     void mediaChanged(TMultimedia* medium) override;
     void personDeleted() override;
+    // The users of a medium are listed by name (refilled once the change is done).
+    void personChanged(TRecord* /*record*/) override
+    {
+        QMetaObject::invokeMethod(this, &TMediaForm::Rebuild, Qt::QueuedConnection);
+    }
 
     // The parts tests and the main window look at.
     QLineEdit* searchBox() const { return Edit1; }

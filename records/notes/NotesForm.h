@@ -85,6 +85,11 @@ public:
 
     void noteChanged(TNote* note) override;
     void personDeleted() override;
+    // The users of a note are listed by name (refilled once the change is done).
+    void personChanged(TRecord* /*record*/) override
+    {
+        QMetaObject::invokeMethod(this, &TNotesForm::Rebuild, Qt::QueuedConnection);
+    }
     void recordRemoved(const void* record) override;
     void treeClosing() override;
 

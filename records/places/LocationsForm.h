@@ -38,6 +38,12 @@ public:
     // Refills the lists when the window is shown, else at its next activation.
     void Rebuild();
     void personDeleted() override { Rebuild(); }
+    // The persons of a place are listed by name, and an edit may add or take places
+    // (refilled once the change is done).
+    void personChanged(TRecord* /*record*/) override
+    {
+        QMetaObject::invokeMethod(this, &TLocationsForm::Rebuild, Qt::QueuedConnection);
+    }
 
     // The event picker for one of the chosen persons (pos of count): the chosen records, or
     // nothing when the user cancelled. Tests put a scripted one in.

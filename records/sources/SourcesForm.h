@@ -75,6 +75,11 @@ public:
     void sourceChanged(TSource* source) override;
     void repositoryChanged(TRepository* repository) override;
     void personDeleted() override;
+    // The citing persons are listed by name (refilled once the change is done).
+    void personChanged(TRecord* /*record*/) override
+    {
+        QMetaObject::invokeMethod(this, &TSourcesForm::BuildIndis, Qt::QueuedConnection);
+    }
     void recordRemoved(const void* record) override;
     void treeClosing() override;
 

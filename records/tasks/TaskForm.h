@@ -95,6 +95,11 @@ public:
     TTask* focusedTask() const;
 
     void personDeleted() override { BuildList(); }
+    // A task's line names its person (refilled once the change is done).
+    void personChanged(TRecord* /*record*/) override
+    {
+        QMetaObject::invokeMethod(this, &TTaskForm::BuildList, Qt::QueuedConnection);
+    }
     void recordRemoved(const void* record) override;
     void treeClosing() override;
 

@@ -4,6 +4,7 @@
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
+#include "model/RecordChanges.h"
 #include "model/Repository.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
@@ -148,6 +149,18 @@ TEST_F(SourcesFormTest, ShowsTheTreeAndTheCitingPersonsOfTheClickedNode)
     QTest::mouseDClick(form->TreeView->viewport(), Qt::LeftButton, {},
                        form->TreeView->visualRect(indexOf(census)).center());
     EXPECT_EQ(mainWindow.shown.back(), census);
+}
+
+// A person renamed elsewhere (an editor, a value index) shows renamed in the list of citing
+// persons once the change is announced, without the main window.
+TEST_F(SourcesFormTest, TheCitingPersonsFollowARename)
+{
+    installMainWindowPort(nullptr);
+    clickNode(census);
+    ASSERT_EQ(people(), QStringList{QStringLiteral("Berger, Anna")});
+    anna->SetLastName(QStringLiteral("Bergmann"));
+    AnnounceChanged(anna);
+    QTRY_COMPARE(people(), QStringList{QStringLiteral("Bergmann, Anna")});
 }
 
 // The add button cites the source for persons the user chooses: the person picker, then one
