@@ -148,11 +148,46 @@ function(tuvo_library name)
     endif()
 endfunction()
 
+# tuvo_suite_tests(<target> [PREFIX text] [TIMEOUT seconds]): registers the test program's
+# tests with CTest, one CTest test per GoogleTest suite, named <PREFIX><suite>
+# (`ctest -R <suite>` runs one). The program is listed when CTest runs, after every build
+# that changed it (see cmake/TuvoSuiteDiscovery.cmake). TIMEOUT is for one test; a suite
+# gets more. The tests of a suite share one process: each leaves behind what it found
+# (tests/support/TestSupport.h resets the program-wide settings before every test).
+function(tuvo_suite_tests target)
+    cmake_parse_arguments(ARG "" "PREFIX;TIMEOUT" "" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 600)
+    endif()
+    set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+    set(script ${PROJECT_SOURCE_DIR}/cmake/TuvoSuiteDiscovery.cmake)
+    file(GENERATE OUTPUT ${base}_include.cmake CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${target}>]==])
+  if(NOT EXISTS [==[${base}_suites.cmake]==] OR
+     NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR
+     NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN [==[${script}]==] OR
+     NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    set(TUVO_PROGRAM [==[$<TARGET_FILE:${target}>]==])
+    set(TUVO_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    set(TUVO_PREFIX [==[${ARG_PREFIX}]==])
+    set(TUVO_TEST_TIMEOUT ${ARG_TIMEOUT})
+    set(TUVO_LIST_TIMEOUT 60)
+    set(TUVO_CTEST_FILE [==[${base}_suites.cmake]==])
+    include([==[${script}]==])
+  endif()
+  include([==[${base}_suites.cmake]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
+endfunction()
+
 option(TUVO_UNITY_TESTS "Compile each test program's files in batches" ON)
 
 # tuvo_tests(<folder> [APP core|gui|widgets] [PARTS subfolders...] [DEPS targets...])
 # One test program, tuvo_tests_<folder>, from tests/<folder>/*.cpp and the PARTS subfolders;
-# every test in it is registered with CTest at test time (discovery runs the program, not the build).
+# its tests are registered with CTest at test time, a CTest test per suite (tuvo_suite_tests).
 function(tuvo_tests folder)
     cmake_parse_arguments(ARG "" "APP" "PARTS;DEPS" ${ARGN})
     if(NOT ARG_APP)
@@ -174,14 +209,16 @@ function(tuvo_tests folder)
     endif()
     tuvo_common_settings(${target} tuvo_pch_tests)
     tuvo_sanitizer_options(${target})
+    # Every test process loads only the shared libraries its tests call (see tuvo_program):
+    # each library loaded costs start-up time in each of the many test processes.
+    target_link_options(${target} PRIVATE "LINKER:--as-needed")
     if(TUVO_UNITY_TESTS)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
         # A file included into a batch counts as a header to g++, which then warns about
         # test fixtures in anonymous namespaces that are fine in a file of their own.
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 600)
+    tuvo_suite_tests(${target} TIMEOUT 600)
 endfunction()
 
 # tuvo_checked_tests(<name> SOURCES files...): tuvo_checked_<name>, a test program built with
@@ -207,8 +244,7 @@ function(tuvo_checked_tests name)
     target_link_libraries(${target} PRIVATE tuvo_gtest_checked Qt6::Core)
     target_compile_options(${target} PRIVATE ${TUVO_WARNINGS})
     tuvo_sanitizer_options(${target})
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         TEST_PREFIX "checked." PROPERTIES TIMEOUT 600)
+    tuvo_suite_tests(${target} PREFIX "checked." TIMEOUT 600)
 endfunction()
 
 # tuvo_benchmark(<name> [DEPS targets...]): bench_<name> from bench/<name>.cpp.
