@@ -4,6 +4,9 @@
 TEST_BUILD := build/test
 RELEASE_BUILD := build/release
 JOBS ?= $(shell nproc)
+# Also the limit of the builds that a build starts (the online map's build beside the test
+# build), which otherwise run as many compilers as the machine has cores, plus two.
+export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 
 # ccache hits across clones in other folders (CI builds in a fresh clone).
 export CCACHE_BASEDIR := $(CURDIR)
