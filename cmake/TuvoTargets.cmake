@@ -152,8 +152,8 @@ endfunction()
 # tests with CTest, one CTest test per GoogleTest suite, named <PREFIX><suite>
 # (`ctest -R <suite>` runs one). The program is listed when CTest runs, after every build
 # that changed it (see cmake/TuvoSuiteDiscovery.cmake). TIMEOUT is for one test; a suite
-# gets more. The tests of a suite share one process: each leaves behind what it found
-# (tests/support/TestSupport.h resets the program-wide settings before every test).
+# gets more. The tests of a suite share one process, so each test puts back what it changes
+# (TuvoTest and addGlobalReset in tests/support/TestSupport.h).
 function(tuvo_suite_tests target)
     cmake_parse_arguments(ARG "" "PREFIX;TIMEOUT" "" ${ARGN})
     if(NOT ARG_TIMEOUT)
