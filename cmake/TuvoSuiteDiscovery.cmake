@@ -14,7 +14,6 @@
 # one program's suites from being taken for another's.
 
 function(tuvo_discover_suites)
-
     execute_process(
         COMMAND "${TUVO_PROGRAM}" --gtest_list_tests
         WORKING_DIRECTORY "${TUVO_WORKING_DIR}"
@@ -28,8 +27,8 @@ function(tuvo_discover_suites)
 
     # The listing: a line per suite ("Suite." or "Prefix/Suite/0.  # TypeParam = ..."), then a
     # line per test indented by two blanks ("  Test" or "  Test/1  # GetParam() = ...").
-    # Parameter values may hold any character, so only the names before " #" are kept, and the
-    # lines are split by hand rather than turned into a CMake list.
+    # Parameter values may hold any character: only the names before " #" are kept, and
+    # semicolons are replaced before the text is split into a list of lines.
     set(suites "")
     set(suite "")
     string(REPLACE ";" "<semicolon>" listing "${listing}")
