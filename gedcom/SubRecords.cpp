@@ -517,21 +517,21 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
                 else
                     ReadNote(f, TNoteOwner{inlineSource, nullptr, &inlineSource->xrec->HASHnotes});
             } else {
-                ReadNote(f, TNoteOwner{cit.get(), nullptr, &cit->xrec->HASHnotes});
+                ReadNote(f, TNoteOwner{cit.get(), nullptr, &cit->xrec->HASHnotes()});
             }
             continue;
         case tagOBJE: {
             TMediaLink link;
             link.record = inlineSource ? static_cast<TRecordWithNotes*>(inlineSource) : cit.get();
             const QByteArray id = ReadMultimedia(f, &link);
-            auto& media = inlineSource ? inlineSource->xrec->HASHmultimedias : cit->xrec->HASHmultimedias;
+            auto& media = inlineSource ? inlineSource->xrec->HASHmultimedias : cit->xrec->HASHmultimedias();
             const pStringHashTableEntry entry =
                 MultimediaIdEntry(std::string_view(id.constData(), std::size_t(id.size())));
             if (link.primary)
                 media.insert(media.begin(), entry);
             else
                 media.push_back(entry);
-            auto& notes = inlineSource ? inlineSource->xrec->HASHnotes : cit->xrec->HASHnotes;
+            auto& notes = inlineSource ? inlineSource->xrec->HASHnotes : cit->xrec->HASHnotes();
             notes.insert(notes.end(), link.noteIds.begin(), link.noteIds.end());
             continue;
         }

@@ -59,6 +59,8 @@ TGender sexFromFirstChar(char16_t c)
 
 static_assert(sizeof(TIndividual) <= 128,
               "a tree holds a million persons: one more field here costs a size class");
+static_assert(sizeof(TIndividualTempImport) <= 32,
+              "every person of a file being read has one: keep it small");
 
 TIndividual::TIndividual()
 {

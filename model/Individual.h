@@ -58,6 +58,54 @@ struct TIndividualLinks {
     std::vector<TIndividual*> associatedBy;
 };
 
+// Id entries in the order they were named, the first held in place and the others behind
+// one pointer: most persons of a file name one partnership or none, and all their scratch
+// blocks live at once while it is read.
+class TFirstInPlaceEntries {
+public:
+    void append(pStringHashTableEntry entry)
+    {
+        // A list whose first entry is null keeps every entry in the vector, so that the
+        // order stays as named and no entry is lost.
+        if (!m_first && !m_more && entry)
+            m_first = entry;
+        else
+            allocateOnUse(m_more).push_back(entry);
+    }
+    TFirstInPlaceEntries& operator<<(pStringHashTableEntry entry)
+    {
+        append(entry);
+        return *this;
+    }
+    std::size_t size() const { return (m_first ? 1 : 0) + (m_more ? m_more->size() : 0); }
+    pStringHashTableEntry at(std::size_t i) const
+    {
+        return m_first ? (i == 0 ? m_first : (*m_more)[i - 1]) : (*m_more)[i];
+    }
+
+    class const_iterator {
+    public:
+        const_iterator(const TFirstInPlaceEntries* list, std::size_t i) : m_list(list), m_i(i) {}
+        pStringHashTableEntry operator*() const { return m_list->at(m_i); }
+        const_iterator& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return m_i == other.m_i; }
+
+    private:
+        const TFirstInPlaceEntries* m_list;
+        std::size_t m_i;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    pStringHashTableEntry m_first = nullptr;
+    std::unique_ptr<std::vector<pStringHashTableEntry>> m_more;
+};
+
 // The scratch block of a person while a file is read: the cross-reference ids it named.
 // Every person of a file has one, so what few persons name waits behind one pointer.
 struct TIndividualTempImport {
@@ -68,8 +116,7 @@ struct TIndividualTempImport {
         std::vector<TAssoTemp> Asso;
     };
     pStringHashTableEntry HASHfirstparents = nullptr; // the first FAMC
-    // FAMS. Most persons have none or one partnership: one is held in place.
-    QVarLengthArray<pStringHashTableEntry, 1> HASHmarriages;
+    TFirstInPlaceEntries HASHmarriages;               // FAMS
     std::unique_ptr<TRare> rare;
 
     TRare& Rare() { return allocateOnUse(rare); }

@@ -38,6 +38,7 @@ TSourceCit::~TSourceCit()
 
 static_assert(sizeof(TSourceCit) <= 112,
               "a large file holds hundreds of thousands of citations: keep them small");
+static_assert(sizeof(TSourceCitXREF) <= 16, "every citation of a file being read has one: keep it small");
 
 TSourceCit::TRare& TSourceCit::rare()
 {
@@ -175,8 +176,10 @@ void TSourceCit::XRef(TRecord*)
     if (!FSource)
         FSource = new TSource();
     const auto holder = [this] { return QStringLiteral("citation of ") + FSource->Name(); };
-    AttachNoteEntries(*this, done->HASHnotes, holder);
-    AttachMediumEntries(*this, done->HASHmultimedias, holder);
+    if (done->links) {
+        AttachNoteEntries(*this, done->links->HASHnotes, holder);
+        AttachMediumEntries(*this, done->links->HASHmultimedias, holder);
+    }
 }
 
 void TSourceCit::SetInfo(const QString& path, const QString& value)

@@ -4,6 +4,7 @@
 #include "model/EventCodes.h"
 #include "model/Record.h"
 #include "model/StringHashTable.h"
+#include "platform/AllocateOnUse.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,10 +21,18 @@ class TextMeasurer;
 struct FontSpec;
 
 // What a citation names by id while a file is read; XRef makes the links and frees it.
+// Every citation of a file has one at once, and nearly all name only their source: the
+// notes and media wait behind one pointer.
 struct TSourceCitXREF {
-    std::vector<pStringHashTableEntry> HASHnotes;
-    std::vector<pStringHashTableEntry> HASHmultimedias;
+    struct TLinks {
+        std::vector<pStringHashTableEntry> HASHnotes;
+        std::vector<pStringHashTableEntry> HASHmultimedias;
+    };
     pStringHashTableEntry HASHsource = nullptr;
+    std::unique_ptr<TLinks> links; // nullptr while the citation named no note or medium
+
+    std::vector<pStringHashTableEntry>& HASHnotes() { return allocateOnUse(links).HASHnotes; }
+    std::vector<pStringHashTableEntry>& HASHmultimedias() { return allocateOnUse(links).HASHmultimedias; }
 };
 
 // Live citations (the status window's diagnostics).

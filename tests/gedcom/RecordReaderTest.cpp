@@ -211,6 +211,16 @@ const ReaderCase kReaderCases[] = {
     {"a person who is his own ancestor", nullptr,
      "0 @I1@ INDI\n1 FAMC @F1@\n1 FAMS @F1@\n1 SEX M\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I1@\n",
      {"FAM#1 HUSB: INDI#1", "FAM#1 CHIL: INDI#1 frel 0 mrel 0"}, {}, {}},
+    {"every partnership of a person becomes a link, the dangling one logged", nullptr,
+     "0 @I1@ INDI\n1 SEX M\n1 FAMS @F2@\n1 FAMS @F9@\n1 FAMS @F1@\n1 FAMS @F3@\n0 @F1@ FAM\n0 @F2@ FAM\n0 @F3@ FAM\n",
+     {"FAM#1 HUSB: INDI#1", "FAM#2 HUSB: INDI#1", "FAM#3 HUSB: INDI#1"}, {"FAM#4"}, {"partnership @F9@"}},
+    {"a citation keeps its notes and media in the order given", nullptr,
+     "0 @I1@ INDI\n1 BIRT\n2 SOUR @S1@\n3 OBJE @M2@\n3 NOTE @N2@\n3 OBJE @M1@\n3 NOTE @N1@\n2 SOUR @S1@\n3 PAGE 5\n"
+     "0 @S1@ SOUR\n1 TITL Book\n0 @N1@ NOTE One\n0 @N2@ NOTE Two\n0 @M1@ OBJE\n1 FILE a.jpg\n0 @M2@ OBJE\n1 FILE b.jpg\n",
+     {"INDI#1.EVEN#1.SOUR#1.NOTE#1 TEXT: Two", "INDI#1.EVEN#1.SOUR#1.NOTE#2 TEXT: One",
+      "INDI#1.EVEN#1.SOUR#1.OBJE#1 FILE: b.jpg", "INDI#1.EVEN#1.SOUR#1.OBJE#2 FILE: a.jpg",
+      "INDI#1.EVEN#1.SOUR#2 PAGE: 5"},
+     {"INDI#1.EVEN#1.SOUR#2.NOTE", "INDI#1.EVEN#1.SOUR#2.OBJE"}, {}},
 
     // ---- Tasks, places, custom tags
     {"task priority and progress words", nullptr,

@@ -548,5 +548,28 @@ TEST_F(ImportXrefTest, KeyOfAnEntry)
     EXPECT_EQ(XrefKeyOfEntry(table, &stranger), "");
 }
 
+// A person's partnership ids come back in the order named, whatever of them is null (an id
+// table may answer none for an id it cannot hold).
+TEST(FirstInPlaceEntries, KeepEveryEntryInOrder)
+{
+    TStringHashTable ids;
+    const pStringHashTableEntry a = ids.Add(std::string_view("F1"), 0);
+    const pStringHashTableEntry b = ids.Add(std::string_view("F2"), 0);
+    const pStringHashTableEntry c = ids.Add(std::string_view("F3"), 0);
+    const std::vector<std::vector<pStringHashTableEntry>> cases = {
+        {}, {a}, {nullptr}, {a, b, c}, {nullptr, a, b}, {a, nullptr, b}, {a, b, nullptr}, {nullptr, nullptr},
+    };
+    for (const auto& named : cases) {
+        TFirstInPlaceEntries list;
+        for (pStringHashTableEntry entry : named)
+            list << entry;
+        std::vector<pStringHashTableEntry> back;
+        for (pStringHashTableEntry entry : list)
+            back.push_back(entry);
+        EXPECT_EQ(back, named) << "entries named: " << named.size();
+        EXPECT_EQ(list.size(), named.size());
+    }
+}
+
 } // namespace
 } // namespace tuvo::test
