@@ -305,6 +305,7 @@ void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, doub
     const int right = px(dx * dpmm * zoom);
     const int bottom = px(dy * dpmm * zoom);
     if (!picture || picture->isEmpty() || !px.ok()) {
+        mask.fill(0xFFFFFF);
         QImage device = mask.paintDevice();
         QPainter painter(&device);
         QPainterCanvas canvas(&painter, QRect(0, 0, mask.width(), mask.height()));
@@ -313,8 +314,13 @@ void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, doub
     }
     // As the canvas drawing does, without keeping the picture's pixels or blending them: the
     // grey of an opaque mask replaces what lies under it.
-    const QRect part = edgesRect(0, 0, right, bottom) & QRect(0, 0, mask.width(), mask.height());
-    if (part.isEmpty() || qint64(part.width()) * part.height() > kMaxPicturePartPixels)
+    const QRect whole(0, 0, mask.width(), mask.height());
+    const QRect part = edgesRect(0, 0, right, bottom) & whole;
+    const bool drawn = !part.isEmpty() && qint64(part.width()) * part.height() <= kMaxPicturePartPixels;
+    // Every pixel of a drawn part is written below: white goes only where it does not reach.
+    if (!drawn || part != whole)
+        mask.fill(0xFFFFFF);
+    if (!drawn)
         return;
     memory.assign(std::size_t(part.width()) * std::size_t(part.height()), 0);
     QImage image(reinterpret_cast<uchar*>(memory.data()), part.width(), part.height(),

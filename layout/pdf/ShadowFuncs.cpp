@@ -123,7 +123,24 @@ void blurLine(const std::uint8_t* in, std::uint8_t* out, int count, int r)
     for (int j = 0; j <= std::min(r, count - 1); ++j)
         sum += in[j];
     const MeanDivisor full(std::uint32_t(2 * r + 1));
-    for (int j = 0; j < count; ++j) {
+    // Near the ends the window is cut short; in between it is whole, and a value enters on
+    // the right and one leaves on the left at every step.
+    const int wholeFrom = std::min(r, count);
+    const int wholeTo = std::max(wholeFrom, count - r - 1); // last whole window that moves on
+    int j = 0;
+    for (; j < wholeFrom; ++j) {
+        const int last = std::min(count - 1, j + r);
+        const std::uint32_t n = std::uint32_t(last + 1);
+        out[j] = std::uint8_t(n == std::uint32_t(2 * r + 1) ? full(sum) : sum / n);
+        if (j + r + 1 < count)
+            sum += in[j + r + 1];
+    }
+    for (; j < wholeTo; ++j) {
+        out[j] = std::uint8_t(full(sum));
+        sum += in[j + r + 1];
+        sum -= in[j - r];
+    }
+    for (; j < count; ++j) {
         const int first = std::max(0, j - r);
         const int last = std::min(count - 1, j + r);
         const std::uint32_t n = std::uint32_t(last - first + 1);
@@ -236,25 +253,36 @@ void stretchMaskAlphaInto(TGrayBitmap8& target, int left, int top, int dx, int d
     if (columns.isEmpty())
         return;
     const std::size_t count = columns.sourceOffset.size();
-    int lastSource = -1;
+    // Unstretched columns (a file's shadow: the mask has the target's size) are read in order.
+    const bool unstretched = dx == mask.width();
+    const std::size_t sourceBytes = std::size_t(mask.width()) * 4;
+    const std::uint8_t* lastSource = nullptr;
     std::uint8_t* lastRow = nullptr;
     for (int y = 0; y < dy; ++y) {
         const int ty = top + y;
         if (ty < 0 || ty >= target.height())
             continue;
         const int sy = int(std::int64_t(y) * mask.height() / dy);
+        const std::uint8_t* srcRow = mask.row(sy);
         std::uint8_t* d = target.row(ty) + (left + columns.first);
-        if (sy == lastSource && lastRow) {
+        // A mask row taken again, or alike the last one taken (the inside of a frame), gives
+        // the same target row.
+        if (lastRow && (srcRow == lastSource || sameRow(srcRow, lastSource, sourceBytes))) {
             std::memcpy(d, lastRow, count);
             continue;
         }
-        const std::uint8_t* srcRow = mask.row(sy);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint8_t* s = srcRow + columns.sourceOffset[i];
-            // 255 - min(blue + 255 - alpha, 255)
-            d[i] = std::uint8_t(std::max(0, int(s[kAlpha]) - int(s[kBlue])));
+        // 255 - min(blue + 255 - alpha, 255)
+        if (unstretched) {
+            const std::uint8_t* s = srcRow + std::size_t(columns.first) * 4;
+            for (std::size_t i = 0; i < count; ++i, s += 4)
+                d[i] = std::uint8_t(std::max(0, int(s[kAlpha]) - int(s[kBlue])));
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint8_t* s = srcRow + columns.sourceOffset[i];
+                d[i] = std::uint8_t(std::max(0, int(s[kAlpha]) - int(s[kBlue])));
+            }
         }
-        lastSource = sy;
+        lastSource = srcRow;
         lastRow = d;
     }
 }
