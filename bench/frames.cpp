@@ -100,8 +100,8 @@ void BM_GlowFileShadowPixels(benchmark::State& state)
         for (int width = 40; width < 80; ++width) {
             mask.reshape(int(std::lround(width * scale)), int(std::lround(22 * scale)));
             RenderFrameMask(frame, mask, width, 22, dpmm, zoom, memory);
-            const TGrayBitmap8 shadow =
-                CreateShadowAlpha(mask.width(), mask.height(), margin, mask, float(frame.shadowgaussmm * scale));
+            const TGrayBitmap8 shadow = CreateShadowAlpha(mask.width(), mask.height(), margin, mask,
+                                                          float(frame.shadowgaussmm * scale));
             benchmark::DoNotOptimize(shadow.row(0));
             pixels += std::int64_t(shadow.width()) * shadow.height();
         }

@@ -37,9 +37,9 @@ void RenderFrame(const TRenderFrame& frame, Canvas& canvas, const FramePlacement
 void RenderFrameMask(const TRenderFrame& frame, Canvas& canvas, double dx, double dy, double horzdpmm,
                      double vertdpmm, double zoom);
 // The same on a bitmap of the mask's size, whatever it held (every pixel is written, white
-// where there is no silhouette), at dpmm dots per unit both ways: a picture's coverage is drawn in the caller's memory, kept from call to call, and
-// written straight into the mask (a file's shadows come in boxes of many sizes, each drawn
-// once).
+// where there is no silhouette), at dpmm dots per unit both ways: a picture's coverage is
+// drawn in the caller's memory, kept from call to call, and written straight into the mask
+// (a file's shadows come in boxes of many sizes, each drawn once).
 void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, double dy, double dpmm,
                      double zoom, std::vector<std::uint32_t>& memory);
 // A linear gradient over the rectangle (right and bottom outside it) from the first

@@ -130,9 +130,8 @@ QStringList fontFaces(const QString& pdf)
 QByteArrayList sortedWords(const QString& pdf)
 {
     QByteArrayList words;
-    for (const QByteArray& word : runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
-                                      .out.simplified()
-                                      .split(' '))
+    for (const QByteArray& word :
+         runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).out.simplified().split(' '))
         if (!word.isEmpty())
             words << word;
     std::sort(words.begin(), words.end());
@@ -143,14 +142,15 @@ QByteArrayList sortedWords(const QString& pdf)
 std::vector<QSizeF> softMaskSizes(const QString& pdf)
 {
     std::vector<QSizeF> sizes;
-    const QList<QByteArray> lines = runProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
-                                        .out.split('\n');
+    const QList<QByteArray> lines =
+        runProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).out.split('\n');
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QList<QByteArray> f = lines[i].simplified().split(' ');
         // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
         if (f.size() < 14 || f[2] != "smask")
             continue;
-        sizes.emplace_back(f[3].toDouble() / f[12].toDouble() * 25.4, f[4].toDouble() / f[13].toDouble() * 25.4);
+        sizes.emplace_back(f[3].toDouble() / f[12].toDouble() * 25.4,
+                           f[4].toDouble() / f[13].toDouble() * 25.4);
     }
     return sizes;
 }
@@ -164,16 +164,18 @@ TEST(PrintCli, ExportAndPdfPrinterShowTheSameTextsFacesAndShadows)
 {
     const QString folder = tuvo::test::freshFolder(QStringLiteral("two-pdfs-cli"));
     const QString family = tuvo::test::dataPath(QStringLiteral("gedcom/rec-bronte.ged"));
-    const QStringList chart = {QStringLiteral("output"), QStringLiteral("AncestorsTree"), family,
-                               QStringLiteral("--person"),  QStringLiteral("@I0005@"),    QStringLiteral("--layout"),
-                               QStringLiteral("Glow")};
+    const QStringList chart = {
+        QStringLiteral("output"),   QStringLiteral("AncestorsTree"), family,
+        QStringLiteral("--person"), QStringLiteral("@I0005@"),       QStringLiteral("--layout"),
+        QStringLiteral("Glow")};
     const QString exported = QDir(folder).filePath(QStringLiteral("exported.pdf"));
     const QString printed = QDir(folder).filePath(QStringLiteral("printed.pdf"));
     ProgramRun run = runCli(chart + QStringList{QStringLiteral("--out"), exported});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     // On one sheet, so that every box is printed once.
-    run = runCli(chart + QStringList{QStringLiteral("--paper"), QStringLiteral("A3"), QStringLiteral("--landscape"),
-                                     QStringLiteral("--print-to"), printed});
+    run = runCli(chart
+                 + QStringList{QStringLiteral("--paper"), QStringLiteral("A3"), QStringLiteral("--landscape"),
+                               QStringLiteral("--print-to"), printed});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_EQ(pageCount(printed), 1);
 
