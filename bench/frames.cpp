@@ -22,6 +22,7 @@
 #include "layout/draw/PictureRaster.h"
 #include "layout/draw/QPainterCanvas.h"
 #include "layout/fonts/FontService.h"
+#include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/BuiltInFrames.h"
 #include "layout/template/RenderSettings.h"
 #include "model/FamTree.h"
@@ -34,6 +35,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -74,6 +76,39 @@ void BM_FrameBoxesRepaint(benchmark::State& state)
     state.counters["boxes"] = kBoxes;
 }
 BENCHMARK(BM_FrameBoxesRepaint)->Unit(benchmark::kMillisecond);
+
+// The shadows of Glow boxes of 40 widths (40 to 79 mm by 22 mm) as a file gets them: the
+// frame's silhouette at three pixels per measuring pixel, then the blurred alpha. Every
+// width is drawn anew each time, as boxes of real trees rarely share a size.
+void BM_GlowFileShadowPixels(benchmark::State& state)
+{
+    RegisterBuiltInFrames();
+    TRenderFrame frame;
+    frame.fill = true;
+    frame.picture = true;
+    frame.colorize = true;
+    frame.fillcolor = 0xFFFFFF;
+    frame.linecolor = 0x909090;
+    frame.SetPicFile(QStringLiteral("*CFRAME05"));
+    frame.shadowgaussmm = 0.5f;
+    const double dpmm = TMeasureCanvas::kMeasuringDpi / 25.4, zoom = 3, scale = dpmm * zoom;
+    const int margin = 2 * int(std::trunc(frame.shadowgaussmm * scale));
+    TBitmap32 mask;
+    std::vector<std::uint32_t> memory;
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        for (int width = 40; width < 80; ++width) {
+            mask.reshape(int(std::lround(width * scale)), int(std::lround(22 * scale)));
+            RenderFrameMask(frame, mask, width, 22, dpmm, zoom, memory);
+            const TGrayBitmap8 shadow = CreateShadowAlpha(mask.width(), mask.height(), margin, mask,
+                                                          float(frame.shadowgaussmm * scale));
+            benchmark::DoNotOptimize(shadow.row(0));
+            pixels += std::int64_t(shadow.width()) * shadow.height();
+        }
+    }
+    state.counters["shadow_pixels"] = benchmark::Counter(double(pixels), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GlowFileShadowPixels)->Unit(benchmark::kMillisecond);
 
 constexpr double kLimitSecondsPer1000 = 5;
 constexpr double kLimitSvgKbPerBox = 10;

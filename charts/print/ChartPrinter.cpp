@@ -112,6 +112,14 @@ TPrintResult PrintToPdf(const TWexoPrintDocument& document, const TRenderSetting
     buffer.open(QIODevice::WriteOnly);
     bool completed = false;
     {
+        // The PDF printer stands in for a paper printer, so it draws through Qt's paged
+        // device (QPdfWriter) by the very painting a system printer and the preview get:
+        // sheets of the chosen paper, margins, poster tiling with overlap, copies and
+        // collation, and shadows made for the device's resolution. The export ("save as
+        // PDF") is the file format instead: one page of the chart's own size, written by the
+        // program's own PDF writer with its document information, fonts and shadow images.
+        // Two engines thus draw one chart; the command-line test of both PDFs keeps their
+        // texts, faces and shadows alike.
         QPdfWriter writer(&buffer);
         writer.setResolution(kPdfResolution);
         writer.setPageLayout(PaperLayoutOf(document));

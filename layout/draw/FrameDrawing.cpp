@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -305,6 +306,7 @@ void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, doub
     const int right = px(dx * dpmm * zoom);
     const int bottom = px(dy * dpmm * zoom);
     if (!picture || picture->isEmpty() || !px.ok()) {
+        mask.fill(0xFFFFFF);
         QImage device = mask.paintDevice();
         QPainter painter(&device);
         QPainterCanvas canvas(&painter, QRect(0, 0, mask.width(), mask.height()));
@@ -313,22 +315,28 @@ void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, doub
     }
     // As the canvas drawing does, without keeping the picture's pixels or blending them: the
     // grey of an opaque mask replaces what lies under it.
-    const QRect part = edgesRect(0, 0, right, bottom) & QRect(0, 0, mask.width(), mask.height());
-    if (part.isEmpty() || qint64(part.width()) * part.height() > kMaxPicturePartPixels)
+    const QRect whole(0, 0, mask.width(), mask.height());
+    const QRect part = edgesRect(0, 0, right, bottom) & whole;
+    const bool drawn = !part.isEmpty() && qint64(part.width()) * part.height() <= kMaxPicturePartPixels;
+    // Every pixel of a drawn part is written below: white goes only where it does not reach.
+    if (!drawn || part != whole)
+        mask.fill(0xFFFFFF);
+    if (!drawn)
         return;
     memory.assign(std::size_t(part.width()) * std::size_t(part.height()), 0);
     QImage image(reinterpret_cast<uchar*>(memory.data()), part.width(), part.height(),
                  qsizetype(part.width()) * 4, QImage::Format_ARGB32_Premultiplied);
     DrawPicturePart(*picture, edgesRect(0, 0, right, bottom).size(), part, image);
-    for (int row = 0; row < part.height(); ++row) {
-        const std::uint32_t* source = memory.data() + std::size_t(row) * std::size_t(part.width());
-        std::uint8_t* target = mask.row(part.top() + row) + std::size_t(part.left()) * 4;
-        for (int column = 0; column < part.width(); ++column) {
-            const auto grey = std::uint8_t(255 - qAlpha(source[column]));
-            target[4 * column] = target[4 * column + 1] = target[4 * column + 2] = grey;
-            target[4 * column + 3] = 255;
-        }
+    // Each pixel becomes the grey of its transparency in blue, green and red, alpha 255 (the
+    // words in the bitmap's byte order), in place and then row by row into the mask.
+    for (std::uint32_t& pixel : memory) {
+        const std::uint32_t grey = 255u - (pixel >> 24);
+        pixel = 0xFF000000u | grey | grey << 8 | grey << 16;
     }
+    for (int row = 0; row < part.height(); ++row)
+        std::memcpy(mask.row(part.top() + row) + std::size_t(part.left()) * 4,
+                    memory.data() + std::size_t(row) * std::size_t(part.width()),
+                    std::size_t(part.width()) * 4);
 }
 
 void SelectionDots(Canvas& canvas, const QString& caption, TCaptionOrientation captionorientation, double x,

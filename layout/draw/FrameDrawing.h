@@ -36,10 +36,10 @@ void RenderFrame(const TRenderFrame& frame, Canvas& canvas, const FramePlacement
 // transparent parts stay white, so a decorative frame casts a shadow of its own shape.
 void RenderFrameMask(const TRenderFrame& frame, Canvas& canvas, double dx, double dy, double horzdpmm,
                      double vertdpmm, double zoom);
-// The same on a bitmap of the mask's size that starts white, at dpmm dots per unit both
-// ways: a picture's coverage is drawn in the caller's memory, kept from call to call, and
-// written straight into the mask (a file's shadows come in boxes of many sizes, each drawn
-// once).
+// The same on a bitmap of the mask's size, whatever it held (every pixel is written, white
+// where there is no silhouette), at dpmm dots per unit both ways: a picture's coverage is
+// drawn in the caller's memory, kept from call to call, and written straight into the mask
+// (a file's shadows come in boxes of many sizes, each drawn once).
 void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, double dy, double dpmm,
                      double zoom, std::vector<std::uint32_t>& memory);
 // A linear gradient over the rectangle (right and bottom outside it) from the first

@@ -113,7 +113,6 @@ std::optional<MaskPlan> maskPlan(const TRep& Rep, TMeasureCanvas* measure)
 void drawFrame(MaskMemory& memory, const MaskPlan& plan, const TRep& Rep, const TRenderFrame& frame)
 {
     memory.bitmap.reshape(plan.width, plan.height);
-    memory.bitmap.fill(0xFFFFFF);
     RenderFrameMask(frame, memory.bitmap, Rep.dx, Rep.dy, plan.dpmm, plan.zoom, memory.picture);
 }
 

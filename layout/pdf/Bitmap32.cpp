@@ -34,6 +34,11 @@ void TBitmap32::fill(TColor color, std::uint8_t alpha)
     };
     const std::uint8_t pixel[4] = {premultiply((color >> 16) & 0xFF), premultiply((color >> 8) & 0xFF),
                                    premultiply(color & 0xFF), alpha};
+    // White and black are one byte repeated (masks start white).
+    if (pixel[0] == pixel[1] && pixel[1] == pixel[2] && pixel[2] == pixel[3]) {
+        std::memset(pixels_.data(), pixel[0], pixels_.size());
+        return;
+    }
     for (std::size_t i = 0; i < pixels_.size(); i += 4)
         std::memcpy(pixels_.data() + i, pixel, 4);
 }

@@ -38,33 +38,53 @@ template <typename Fn> void forEachPixel(TBitmap32& bitmap, Fn fn)
     }
 }
 
+// The columns of a mask stretched (nearest pixel) over dx target columns from left on, as
+// far as they fall inside a target width wide: the first and one past the last of them,
+// counted from left, and for each the byte offset of its source pixel in a mask row.
+struct StretchColumns {
+    int first = 0, end = 0;
+    std::vector<int> sourceOffset; // end - first entries
+    bool isEmpty() const { return first >= end; }
+};
+
+StretchColumns stretchColumns(int left, int dx, int width, const TBitmap32& mask)
+{
+    StretchColumns columns;
+    if (mask.isEmpty() || dx <= 0)
+        return columns;
+    columns.first = std::max(0, -left);
+    columns.end = std::min(dx, width - left);
+    if (columns.isEmpty())
+        return columns;
+    columns.sourceOffset.resize(std::size_t(columns.end - columns.first));
+    for (int x = columns.first; x < columns.end; ++x)
+        columns.sourceOffset[std::size_t(x - columns.first)] = int(std::int64_t(x) * mask.width() / dx * 4);
+    return columns;
+}
+
 // Draws the mask stretched (nearest pixel) over the rectangle, composited over white so
 // that transparent parts of the mask cast no shadow.
 void stretchMaskInto(TBitmap32& target, int left, int top, int dx, int dy, const TBitmap32& mask)
 {
-    if (mask.isEmpty() || dx <= 0 || dy <= 0)
+    if (dy <= 0)
         return;
-    // The source column of each target column, once for all rows.
-    const int x0 = std::max(0, -left);
-    const int x1 = std::min(dx, target.width() - left);
-    if (x0 >= x1)
+    const StretchColumns columns = stretchColumns(left, dx, target.width(), mask);
+    if (columns.isEmpty())
         return;
-    std::vector<int> sourceOffset(std::size_t(x1 - x0));
-    for (int x = x0; x < x1; ++x)
-        sourceOffset[std::size_t(x - x0)] = int(std::int64_t(x) * mask.width() / dx * 4);
     for (int y = 0; y < dy; ++y) {
         const int ty = top + y;
         if (ty < 0 || ty >= target.height())
             continue;
         const int sy = int(std::int64_t(y) * mask.height() / dy);
         const std::uint8_t* srcRow = mask.row(sy);
-        std::uint8_t* d = target.row(ty) + std::ptrdiff_t(left + x0) * 4;
-        for (int x = x0; x < x1; ++x, d += 4) {
-            const std::uint8_t* s = srcRow + sourceOffset[std::size_t(x - x0)];
+        std::uint8_t* d = target.row(ty) + std::ptrdiff_t(left + columns.first) * 4;
+        for (const int offset : columns.sourceOffset) {
+            const std::uint8_t* s = srcRow + offset;
             const int clear = 255 - s[kAlpha];
             for (int c = 0; c < 3; ++c)
                 d[c] = std::uint8_t(std::min(s[c] + clear, 255));
             d[kAlpha] = 255;
+            d += 4;
         }
     }
 }
@@ -103,7 +123,24 @@ void blurLine(const std::uint8_t* in, std::uint8_t* out, int count, int r)
     for (int j = 0; j <= std::min(r, count - 1); ++j)
         sum += in[j];
     const MeanDivisor full(std::uint32_t(2 * r + 1));
-    for (int j = 0; j < count; ++j) {
+    // Near the ends the window is cut short; in between it is whole, and a value enters on
+    // the right and one leaves on the left at every step.
+    const int wholeFrom = std::min(r, count);
+    const int wholeTo = std::max(wholeFrom, count - r - 1); // last whole window that moves on
+    int j = 0;
+    for (; j < wholeFrom; ++j) {
+        const int last = std::min(count - 1, j + r);
+        const std::uint32_t n = std::uint32_t(last + 1);
+        out[j] = std::uint8_t(n == std::uint32_t(2 * r + 1) ? full(sum) : sum / n);
+        if (j + r + 1 < count)
+            sum += in[j + r + 1];
+    }
+    for (; j < wholeTo; ++j) {
+        out[j] = std::uint8_t(full(sum));
+        sum += in[j + r + 1];
+        sum -= in[j - r];
+    }
+    for (; j < count; ++j) {
         const int first = std::max(0, j - r);
         const int last = std::min(count - 1, j + r);
         const std::uint32_t n = std::uint32_t(last - first + 1);
@@ -210,34 +247,42 @@ int blurRadius(double radius)
 // mask row are copied.
 void stretchMaskAlphaInto(TGrayBitmap8& target, int left, int top, int dx, int dy, const TBitmap32& mask)
 {
-    if (mask.isEmpty() || dx <= 0 || dy <= 0)
+    if (dy <= 0)
         return;
-    const int x0 = std::max(0, -left);
-    const int x1 = std::min(dx, target.width() - left);
-    if (x0 >= x1)
+    const StretchColumns columns = stretchColumns(left, dx, target.width(), mask);
+    if (columns.isEmpty())
         return;
-    std::vector<int> sourceOffset(std::size_t(x1 - x0));
-    for (int x = x0; x < x1; ++x)
-        sourceOffset[std::size_t(x - x0)] = int(std::int64_t(x) * mask.width() / dx * 4);
-    int lastSource = -1;
+    const std::size_t count = columns.sourceOffset.size();
+    // Unstretched columns (a file's shadow: the mask has the target's size) are read in order.
+    const bool unstretched = dx == mask.width();
+    const std::size_t sourceBytes = std::size_t(mask.width()) * 4;
+    const std::uint8_t* lastSource = nullptr;
     std::uint8_t* lastRow = nullptr;
     for (int y = 0; y < dy; ++y) {
         const int ty = top + y;
         if (ty < 0 || ty >= target.height())
             continue;
         const int sy = int(std::int64_t(y) * mask.height() / dy);
-        std::uint8_t* d = target.row(ty) + (left + x0);
-        if (sy == lastSource && lastRow) {
-            std::memcpy(d, lastRow, std::size_t(x1 - x0));
+        const std::uint8_t* srcRow = mask.row(sy);
+        std::uint8_t* d = target.row(ty) + (left + columns.first);
+        // A mask row taken again, or alike the last one taken (the inside of a frame), gives
+        // the same target row.
+        if (lastRow && (srcRow == lastSource || sameRow(srcRow, lastSource, sourceBytes))) {
+            std::memcpy(d, lastRow, count);
             continue;
         }
-        const std::uint8_t* srcRow = mask.row(sy);
-        for (int x = x0; x < x1; ++x) {
-            const std::uint8_t* s = srcRow + sourceOffset[std::size_t(x - x0)];
-            // 255 - min(blue + 255 - alpha, 255)
-            d[x - x0] = std::uint8_t(std::max(0, int(s[kAlpha]) - int(s[kBlue])));
+        // 255 - min(blue + 255 - alpha, 255)
+        if (unstretched) {
+            const std::uint8_t* s = srcRow + std::size_t(columns.first) * 4;
+            for (std::size_t i = 0; i < count; ++i, s += 4)
+                d[i] = std::uint8_t(std::max(0, int(s[kAlpha]) - int(s[kBlue])));
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint8_t* s = srcRow + columns.sourceOffset[i];
+                d[i] = std::uint8_t(std::max(0, int(s[kAlpha]) - int(s[kBlue])));
+            }
         }
-        lastSource = sy;
+        lastSource = srcRow;
         lastRow = d;
     }
 }

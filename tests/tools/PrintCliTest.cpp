@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 // Printing to the PDF printer and pictures from the command line, by the chart window's own
 // print plan and writers.
 namespace {
@@ -105,6 +109,102 @@ TEST(PrintCli, ATreePrintsAsAPosterOfSheets)
     EXPECT_FALSE(namesOf(sheets[0]).isEmpty());
     EXPECT_FALSE(namesOf(sheets[1]).isEmpty());
     EXPECT_NE(namesOf(sheets[0]), namesOf(sheets[1]));
+}
+
+// The faces a document embeds, without their subset prefixes.
+QStringList fontFaces(const QString& pdf)
+{
+    QStringList faces;
+    const QList<QByteArray> lines = runProgram(QStringLiteral("pdffonts"), {pdf}).out.split('\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        QString name = QString::fromUtf8(lines[i].split(' ').value(0));
+        name.remove(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+")));
+        if (!name.isEmpty() && !faces.contains(name))
+            faces << name;
+    }
+    faces.sort();
+    return faces;
+}
+
+// Every word of the document, sorted: the same texts wherever they stand on the page.
+QByteArrayList sortedWords(const QString& pdf)
+{
+    QByteArrayList words;
+    for (const QByteArray& word :
+         runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).out.simplified().split(' '))
+        if (!word.isEmpty())
+            words << word;
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// The soft-masked images of a document as their size on the page, in mm.
+std::vector<QSizeF> softMaskSizes(const QString& pdf)
+{
+    std::vector<QSizeF> sizes;
+    const QList<QByteArray> lines =
+        runProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).out.split('\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].simplified().split(' ');
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+        if (f.size() < 14 || f[2] != "smask")
+            continue;
+        sizes.emplace_back(f[3].toDouble() / f[12].toDouble() * 25.4,
+                           f[4].toDouble() / f[13].toDouble() * 25.4);
+    }
+    return sizes;
+}
+
+// A chart goes to PDF two ways: exported by the program's own writer (one page of the
+// chart's size) and printed to the PDF printer (sheets of paper, as any printer gets them).
+// Both show the same texts in the same faces and a soft shadow of the same size under each
+// box: the export's shadows are soft masks (one per shadow that differs), and the printer
+// has one of each size among its soft masks (beside the frame pictures, which are smaller).
+TEST(PrintCli, ExportAndPdfPrinterShowTheSameTextsFacesAndShadows)
+{
+    const QString folder = tuvo::test::freshFolder(QStringLiteral("two-pdfs-cli"));
+    const QString family = tuvo::test::dataPath(QStringLiteral("gedcom/rec-bronte.ged"));
+    const QStringList chart = {
+        QStringLiteral("output"),   QStringLiteral("AncestorsTree"), family,
+        QStringLiteral("--person"), QStringLiteral("@I0005@"),       QStringLiteral("--layout"),
+        QStringLiteral("Glow")};
+    const QString exported = QDir(folder).filePath(QStringLiteral("exported.pdf"));
+    const QString printed = QDir(folder).filePath(QStringLiteral("printed.pdf"));
+    ProgramRun run = runCli(chart + QStringList{QStringLiteral("--out"), exported});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // On one sheet, so that every box is printed once.
+    run = runCli(chart
+                 + QStringList{QStringLiteral("--paper"), QStringLiteral("A3"), QStringLiteral("--landscape"),
+                               QStringLiteral("--print-to"), printed});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(pageCount(printed), 1);
+
+    const QByteArrayList words = sortedWords(exported);
+    EXPECT_TRUE(words.contains("Patrick"));
+    EXPECT_EQ(sortedWords(printed), words);
+
+    const QStringList faces = fontFaces(exported);
+    EXPECT_FALSE(faces.isEmpty());
+    EXPECT_EQ(fontFaces(printed), faces);
+
+    const std::vector<QSizeF> shadows = softMaskSizes(exported);
+    const std::vector<QSizeF> printedMasks = softMaskSizes(printed);
+    ASSERT_FALSE(shadows.empty());
+    // The two blur their shadows at different resolutions: their margins differ by a few
+    // tenths of a millimetre.
+    const auto alike = [](QSizeF a, QSizeF b) {
+        return std::abs(a.width() - b.width()) < 0.5 && std::abs(a.height() - b.height()) < 0.5;
+    };
+    const auto anyAlike = [&](const std::vector<QSizeF>& sizes, QSizeF size) {
+        return std::any_of(sizes.begin(), sizes.end(), [&](QSizeF s) { return alike(s, size); });
+    };
+    for (const QSizeF& shadow : shadows)
+        EXPECT_TRUE(anyAlike(printedMasks, shadow)) << shadow.width() << " x " << shadow.height() << " mm";
+    const auto printedShadows = std::count_if(printedMasks.begin(), printedMasks.end(),
+                                              [&](QSizeF m) { return anyAlike(shadows, m); });
+    EXPECT_GE(printedShadows, qsizetype(shadows.size()));
+    // The rest are the frame pictures, as large as their boxes: smaller than any shadow.
+    EXPECT_LE(printedShadows, qsizetype(printedMasks.size()) - printedShadows);
 }
 
 TEST(PrintCli, PicturesAndWrongOptions)

@@ -2,6 +2,7 @@
 #include "layout/draw/PictureRaster.h"
 #include "layout/draw/QPainterCanvas.h"
 #include "layout/draw/RecordingCanvas.h"
+#include "layout/pdf/Bitmap32.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/LayoutLog.h"
 #include "layout/template/RenderSettings.h"
@@ -9,6 +10,9 @@
 #include "tests/support/Screenshots.h"
 
 #include <QPdfWriter>
+
+#include <cstring>
+#include <vector>
 
 using namespace tuvo;
 using namespace tuvo::test;
@@ -206,6 +210,51 @@ TEST_F(FrameDrawing, MasksOfBorderFillAndPicture)
     }
     EXPECT_EQ(mask.pixel(5, 0), qRgb(0, 0, 0));
     EXPECT_EQ(mask.pixel(5, 5), qRgb(255, 255, 255));
+}
+
+// The mask on a bitmap writes every pixel: what the bitmap held before never shows, be the
+// box as large as the bitmap or smaller, with a picture or a plain fill. A ring picture of
+// 10 x 10 pixels, half transparent along its edge.
+TEST_F(FrameDrawing, BitmapMaskIsTheSameWhateverTheBitmapHeld)
+{
+    QImage ring(10, 10, QImage::Format_ARGB32);
+    ring.fill(Qt::transparent);
+    for (int i = 0; i < 10; ++i) {
+        ring.setPixel(i, 0, qRgba(0, 0, 255, 255));
+        ring.setPixel(0, i, qRgba(0, 0, 255, 128));
+    }
+    struct Case {
+        const char* name;
+        bool picture;
+        int width, height; // the bitmap; the box is 10 x 10 pixels
+    } const cases[] = {
+        {"picture, bitmap of the box's size", true, 10, 10},
+        {"picture, bitmap larger than the box", true, 13, 12},
+        {"fill only", false, 12, 10},
+    };
+    for (const Case& c : cases) {
+        TRenderFrame frame;
+        frame.fill = true;
+        frame.picture = c.picture;
+        if (c.picture)
+            frame.Apicmeta = MakeRasterPicture(ring);
+        std::vector<std::uint32_t> memory;
+        TBitmap32 white(c.width, c.height);
+        white.fill(0xFFFFFF);
+        RenderFrameMask(frame, white, 10, 10, 1, 1, memory);
+        TBitmap32 dirty(c.width, c.height);
+        dirty.fill(0x123456, 77);
+        RenderFrameMask(frame, dirty, 10, 10, 1, 1, memory);
+        ASSERT_EQ(std::memcmp(white.bits(), dirty.bits(), std::size_t(c.width) * c.height * 4), 0) << c.name;
+        // Black under the box's opaque parts, white where nothing covers (the ring's corner,
+        // or beyond the box).
+        EXPECT_EQ(white.row(0)[4 * 5], 0) << c.name;
+        EXPECT_EQ(white.row(c.height - 1)[4 * (c.width - 1)], 255) << c.name;
+        if (c.picture) {
+            EXPECT_EQ(white.row(5)[4 * 5], 255) << c.name << ": the ring's transparent middle";
+            EXPECT_EQ(white.row(5)[0], 127) << c.name << ": half covered";
+        }
+    }
 }
 
 TEST_F(FrameDrawing, SelectionMarkerPerOrientation)

@@ -375,6 +375,63 @@ TEST_F(PositionedExportTest, AHugeBoxGetsACoarserShadow)
     EXPECT_NEAR(shadow->width / shadow->height, 5000.0 / 3000, 0.01);
 }
 
+// A file's shadow is drawn at three pixels per measuring pixel (at 96 dpi, three per 1/96
+// inch, about 11.3 per mm), blurred by the blur in mm at that scale and framed by twice the
+// whole blur pixels; its half-dense edge lies on the box's edge, so it covers the same
+// millimetres at every measuring resolution. A filled 40 x 20 mm box.
+TEST_F(PositionedExportTest, AFileShadowHasThreePixelsPerMeasuringPixel)
+{
+    struct Case {
+        double dpi;
+        float blurmm;
+        int maskWidth, maskHeight; // the box at three times the measuring resolution
+        int margin;                // twice trunc(blur in mm * pixels per mm)
+    };
+    const Case cases[] = {
+        {96, 0.5f, 454, 227, 10}, // 11.34 px/mm: R(453.5) x R(226.8); 2 * T(5.67)
+        {96, 2.0f, 454, 227, 44}, // 2 * T(22.68)
+        {254, 0.5f, 1200, 600, 30},
+    };
+    placeRun("abc", "Arial");
+    rep->dx = 40;
+    rep->dy = 20;
+    TRenderFrame& frame = block.basicframe;
+    frame.shadow = true;
+    frame.fill = true;
+    frame.shadowxmm = 2;
+    frame.shadowymm = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, blur " << c.blurmm << " mm");
+        frame.shadowgaussmm = c.blurmm;
+        TMeasureCanvas measure(linear.measurer, c.dpi);
+        const auto mask = MakeFileShadowMask(*rep, frame, &measure, false);
+        ASSERT_TRUE(mask.has_value());
+        const double perMm = 3 * c.dpi / 25.4;
+        EXPECT_DOUBLE_EQ(mask->scale, perMm);
+        const TBitmap32& pixels = FileShadowMaskPixels(*mask);
+        EXPECT_EQ(pixels.width(), c.maskWidth);
+        EXPECT_EQ(pixels.height(), c.maskHeight);
+        const TFileShadow shadow = BlurFileShadow(*mask, frame);
+        ASSERT_EQ(shadow.shadow.width(), c.maskWidth + 2 * c.margin);
+        ASSERT_EQ(shadow.shadow.height(), c.maskHeight + 2 * c.margin);
+        // The picture's millimetres are the box's and the frame's, to a pixel.
+        const double marginMm = c.margin / perMm;
+        EXPECT_NEAR(shadow.x, 10 + 2 - marginMm, 1e-5);
+        EXPECT_NEAR(shadow.y, 5 + 2 - marginMm, 1e-5);
+        EXPECT_NEAR(shadow.width, 40 + 2 * marginMm, 1e-5);
+        EXPECT_NEAR(shadow.width * perMm, shadow.shadow.width(), 1.0);
+        EXPECT_NEAR(shadow.height * perMm, shadow.shadow.height(), 1.0);
+        // Across the middle row: nothing at the picture's edge, the half-dense edge on the
+        // box's first pixel, full density inside.
+        const std::uint8_t* row = shadow.shadow.row(shadow.shadow.height() / 2);
+        EXPECT_EQ(row[0], 0);
+        EXPECT_EQ(row[shadow.shadow.width() - 1], 0);
+        EXPECT_LT(row[c.margin - 1], 128);
+        EXPECT_GE(row[c.margin], 128);
+        EXPECT_EQ(row[shadow.shadow.width() / 2], 255);
+    }
+}
+
 // A shadow is the box's shape and the text that shows through it: boxes of one size whose
 // texts fall inside an opaque fill cast the same shadow wherever they stand; where the text
 // shows (a box with a border only), it makes the shadow its own.
