@@ -1005,8 +1005,14 @@ void TEditMultimediaForm::updatePlayActions()
 
 void TEditMultimediaForm::Panel1Resize()
 {
-    FileLabel->setText(
-        ShortenedFileName(m_fileName, FileLabel->fontMetrics(), FileLabel->contentsRect().width()));
+    const QFontMetrics metrics = FileLabel->fontMetrics();
+    const int room = FileLabel->contentsRect().width();
+    QString shown = ShortenedFileName(m_fileName, metrics, room);
+    // In a narrow viewer even the bare name may not fit: it then loses its middle instead of
+    // being cut off mid-letter (the tooltip holds the whole name).
+    if (metrics.horizontalAdvance(shown) > room)
+        shown = metrics.elidedText(shown, Qt::ElideMiddle, room);
+    FileLabel->setText(shown);
 }
 
 void TEditMultimediaForm::resizeEvent(QResizeEvent* event)
