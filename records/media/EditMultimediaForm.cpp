@@ -1008,10 +1008,15 @@ void TEditMultimediaForm::Panel1Resize()
     const QFontMetrics metrics = FileLabel->fontMetrics();
     const int room = FileLabel->contentsRect().width();
     QString shown = ShortenedFileName(m_fileName, metrics, room);
-    // In a narrow viewer even the bare name may not fit: it then loses its middle instead of
-    // being cut off mid-letter (the tooltip holds the whole name).
-    if (metrics.horizontalAdvance(shown) > room)
-        shown = metrics.elidedText(shown, Qt::ElideMiddle, room);
+    // In a narrow viewer even ".../name" may not fit: the bare name then loses its middle,
+    // keeping its start and extension, instead of being cut off mid-letter (the tooltip
+    // holds the whole name).
+    if (metrics.horizontalAdvance(shown) > room) {
+        qsizetype split = -1;
+        for (QChar separator : {QChar(u'\\'), QChar(u'/'), QChar(u':')})
+            split = std::max(split, m_fileName.lastIndexOf(separator));
+        shown = metrics.elidedText(m_fileName.mid(split + 1), Qt::ElideMiddle, room);
+    }
     FileLabel->setText(shown);
 }
 

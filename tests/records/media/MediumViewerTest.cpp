@@ -426,6 +426,7 @@ TEST_F(MediumViewerTest, TheFileNameInTheStatusBarIsShortenedNeverCut)
         EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width())
             << shown.toStdString();
         EXPECT_EQ(shown == file, c.whole) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("png"))) << shown.toStdString();
         EXPECT_EQ(label->toolTip(), file);
     }
     closeAndFree(viewer);
