@@ -1005,8 +1005,19 @@ void TEditMultimediaForm::updatePlayActions()
 
 void TEditMultimediaForm::Panel1Resize()
 {
-    FileLabel->setText(
-        ShortenedFileName(m_fileName, FileLabel->fontMetrics(), FileLabel->contentsRect().width()));
+    const QFontMetrics metrics = FileLabel->fontMetrics();
+    const int room = FileLabel->contentsRect().width();
+    QString shown = ShortenedFileName(m_fileName, metrics, room);
+    // In a narrow viewer even ".../name" may not fit: the bare name then loses its middle,
+    // keeping its start and extension, instead of being cut off mid-letter (the tooltip
+    // holds the whole name).
+    if (metrics.horizontalAdvance(shown) > room) {
+        qsizetype split = -1;
+        for (QChar separator : {QChar(u'\\'), QChar(u'/'), QChar(u':')})
+            split = std::max(split, m_fileName.lastIndexOf(separator));
+        shown = metrics.elidedText(m_fileName.mid(split + 1), Qt::ElideMiddle, room);
+    }
+    FileLabel->setText(shown);
 }
 
 void TEditMultimediaForm::resizeEvent(QResizeEvent* event)

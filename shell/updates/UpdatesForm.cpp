@@ -25,6 +25,8 @@ namespace tuvo {
 
 namespace {
 
+constexpr int kTextFeedNotFetched = 30880;
+
 const char* const kBlue = "QFrame#UpdatePanel { background: #eef4fc; border: 1px solid #9dbbe3; border-radius: 4px; }";
 const char* const kGreen = "QFrame#UpdatePanel { background: #eefaf0; border: 1px solid #8fcf9c; border-radius: 4px; }";
 
@@ -126,6 +128,7 @@ TUpdatesForm::TUpdatesForm(Hooks hooks, QWidget* parent) : QDialog(parent), m_ho
     m_groupLayout = new QVBoxLayout(m_group);
     m_empty = new QLabel(m_group);
     m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
     m_groupLayout->addWidget(m_empty);
     m_groupLayout->addStretch();
     m_scroll->setWidget(m_group);
@@ -196,7 +199,9 @@ void TUpdatesForm::BuildList()
             shown.push_back(i);
     for (int index : shown)
         addPanel(index, *list.GetItem(index));
-    m_empty->setText(shown.empty() ? getLNG(5793) : QString());
+    // Before any feed arrived a failed fetch is said as such: "no updates" would be a guess.
+    const bool unfetched = !UpdaterDataAvailable && Updaterdatafailed;
+    m_empty->setText(shown.empty() ? getLNG(unfetched ? kTextFeedNotFetched : 5793) : QString());
     m_empty->setVisible(shown.empty());
 }
 

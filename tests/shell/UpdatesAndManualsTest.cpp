@@ -10,6 +10,7 @@
 #include "shell/manuals/Manuals.h"
 #include "shell/updates/Updater.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -148,6 +149,39 @@ TEST_F(UpdatesAndManualsTest, AFetchWithAnUpdateShowsTheStartPagesUpdateButton)
     EXPECT_EQ(ui->opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.org/0.2"))});
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(UpdatesAndManualsTest, AFeedThatCouldNotBeFetchedIsNotCalledNoUpdates)
+{
+    startForm();
+    const auto expectText = [this](int number) {
+        inspect = [number](QDialog& dialog) {
+            QLabel* text = static_cast<TUpdatesForm&>(dialog).emptyText();
+            EXPECT_TRUE(text->isVisible());
+            EXPECT_EQ(text->text(), getLNG(number));
+            // The whole text shows, wrapped within the window.
+            const QRect room = text->contentsRect();
+            const QRect needed =
+                text->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text->text());
+            EXPECT_TRUE(room.contains(needed)) << needed.width() << "x" << needed.height();
+        };
+    };
+    for (const char* path : {"/en/updateinfo", "/de/updateinfo"})
+        server.answer(QString::fromLatin1(path), {503, "busy", {}, false, false});
+    for (const TLanguages lng : {lngENGLISH, lngGERMAN}) {
+        PreLanguage();
+        PostLanguage(lng);
+        expectText(30880);
+        form->HelpUpdateExecute();
+        EXPECT_EQ(shown, QStringLiteral("UpdatesForm"));
+    }
+    // Once a feed arrives, an empty one says there is nothing to install.
+    server.answer(QStringLiteral("/en/updateinfo"), {200, "<rss><channel></channel></rss>", {}, false, false});
+    PreLanguage();
+    PostLanguage(lngENGLISH);
+    expectText(5793);
+    form->HelpUpdateExecute();
+    EXPECT_TRUE(UpdaterDataAvailable);
 }
 
 // Where an anchor of the text view is, for a click on it.

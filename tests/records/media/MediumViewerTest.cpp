@@ -406,6 +406,32 @@ TEST_F(MediumViewerTest, TheCaptionShowsWholeAfterASmallPicture)
     closeAndFree(viewer);
 }
 
+TEST_F(MediumViewerTest, TheFileNameInTheStatusBarIsShortenedNeverCut)
+{
+    const QString file = writePicture("a-garden-photo-with-a-long-name.png", {1200, 900});
+    TEditMultimediaForm* viewer = open(medium(file, "PNG", QStringLiteral("Garden")));
+    QLabel* label = viewer->FileLabel;
+    // Wide: the whole name. Narrower: the folders go first, then the name loses its middle;
+    // the text never runs past the label, and the tooltip keeps the whole name.
+    struct Case {
+        int width;
+        bool whole;
+    };
+    for (const Case& c : {Case{1000, true}, Case{520, false}, Case{320, false}, Case{240, false}}) {
+        viewer->resize(c.width, viewer->height());
+        QApplication::processEvents();
+        const QString shown = label->text();
+        SCOPED_TRACE(c.width);
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width())
+            << shown.toStdString();
+        EXPECT_EQ(shown == file, c.whole) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("png"))) << shown.toStdString();
+        EXPECT_EQ(label->toolTip(), file);
+    }
+    closeAndFree(viewer);
+}
+
 TEST_F(MediumViewerTest, BareNameOpensFromTheFamilyFolderAndUnknownFormatByExtension)
 {
     writePicture("bare.jpg", {120, 90});
