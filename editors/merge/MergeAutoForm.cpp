@@ -223,7 +223,7 @@ TMergeAutoForm::TMergeAutoForm(WindowRegistry& windows, EngineHost* host, QWidge
     setButtons();
     // Wide enough that a usual pair, two names with their dates of birth and death, shows
     // whole; only longer names are elided.
-    resize(720, 460);
+    resize(720, 440);
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
