@@ -74,16 +74,21 @@ QSize TJulianCalendar::sizeHint() const
     return {7 * w + 6 * m_gridLineWidth, 7 * h + 6 * m_gridLineWidth};
 }
 
+QLocale CalendarLocale()
+{
+    // An external language file has no day or month names, so it takes the machine's.
+    if (LNG == lngGERMAN)
+        return QLocale(QLocale::German, QLocale::Germany);
+    if (LNG == lngENGLISH)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return QLocale();
+}
+
 QString TJulianCalendar::weekdayCaption(int column) const
 {
-    // The names follow the program's language, not the machine's locale; an external
-    // language file has no day names, so it takes the machine's.
-    const QLocale locale = LNG == lngGERMAN    ? QLocale(QLocale::German, QLocale::Germany)
-                           : LNG == lngENGLISH ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                               : QLocale();
     // Qt counts weekdays from 1 Monday to 7 Sunday.
     const int weekday = m_model.WeekdayOfColumn(column);
-    return locale.dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat);
+    return CalendarLocale().dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat);
 }
 
 void TJulianCalendar::paintEvent(QPaintEvent*)

@@ -2,10 +2,15 @@
 
 #include "model/JulianCalendar.h"
 
+#include <QLocale>
 #include <QWidget>
 #include <functional>
 
 namespace tuvo {
+
+// The locale whose day and month names the calendars show: the program's language, not
+// the machine's locale.
+QLocale CalendarLocale();
 
 // A month grid that counts by the Julian calendar: a row of short weekday names, then the
 // days of the shown month in six rows. The user moves the day with a click or the arrow

@@ -203,6 +203,7 @@ QWidget* TEditDateForm::buildFrenchPage()
 void TEditDateForm::translate()
 {
     setWindowTitle(getLNG(5940));
+    GregorianCalendar->setLocale(CalendarLocale());
     Pager->setTabText(0, getLNG(5930));
     Pager->setTabText(1, getLNG(5932));
     Pager->setTabText(2, getLNG(5934));

@@ -157,7 +157,9 @@ TEditEventForm::TEditEventForm(WindowRegistry& windows, QWidget* parent)
     m_frame = new TWindowFrame(this, kGeometryName);
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
-    setMinimumSize(420, 420);
+    // Only the height has a floor of its own: the least width is the layout's, so that the
+    // window is never narrower than its tab bar in any language.
+    setMinimumHeight(420);
     resize(520, 560);
     auto* layout = new QVBoxLayout(this);
     buildHeader();
@@ -168,6 +170,9 @@ TEditEventForm::TEditEventForm(WindowRegistry& windows, QWidget* parent)
     layout->addLayout(header);
 
     PageControl = new QTabWidget(this);
+    // Every tab stays in sight: the tabs never scroll away or shorten their captions.
+    PageControl->setUsesScrollButtons(false);
+    PageControl->setElideMode(Qt::ElideNone);
     SheetDates = buildDataPage();
     PhoneAndWeb = buildPhonePage();
     SheetWitnesses = buildAttendeePage();

@@ -222,7 +222,8 @@ void TListWizardForm::createControls()
     SelectLayout->setMovement(QListView::Static);
     SelectLayout->setResizeMode(QListView::Adjust);
     SelectLayout->setWrapping(true);
-    SelectLayout->setUniformItemSizes(true);
+    // Each name as tall as its lines: a two-line name ("Hamburg by Night") was cut to the
+    // height of the first one-line name. The grid keeps the columns in line.
     SelectLayout->setWordWrap(true);
     connect(SelectLayout, &QListWidget::itemDoubleClicked, this, [this] { ContinueClick(); });
     page2->addWidget(SelectLayout, 1);

@@ -221,7 +221,9 @@ TMergeAutoForm::TMergeAutoForm(WindowRegistry& windows, EngineHost* host, QWidge
 
     translate(5087);
     setButtons();
-    resize(560, 440);
+    // Wide enough that a usual pair, two names with their dates of birth and death, shows
+    // whole; only longer names are elided.
+    resize(720, 440);
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -232,6 +232,34 @@ TEST_F(ListWizardTest, AKindThatMakesNoOutputShowsTheErrorBox)
     EXPECT_EQ(wizard->result(), QDialog::Rejected);
 }
 
+// A layout name that wraps onto two lines shows both whole, at the opening size, in either
+// language.
+TEST_F(ListWizardTest, ALongLayoutNameShowsWhole)
+{
+    FAMtree->SetHomeIndividual(start);
+    for (TLanguages language : {lngENGLISH, lngGERMAN}) {
+        SCOPED_TRACE(language == lngGERMAN ? "German" : "English");
+        setLanguage(language);
+        wizard = std::make_unique<TListWizardForm>(&windows);
+        openAt(0, 0);
+        wizard->show();
+        wizard->ContinueClick();
+        ASSERT_TRUE(wizard->onPageTwo());
+        QCoreApplication::processEvents();
+        QListWidget* list = wizard->layoutList();
+        QListWidgetItem* item = layoutItem(QStringLiteral("Hamburg by Night"));
+        ASSERT_TRUE(item);
+        const QModelIndex index = list->indexFromItem(item);
+        const QRect shown = list->visualRect(index);
+        const QSize whole = list->sizeHintForIndex(index);
+        EXPECT_GE(shown.height(), whole.height());
+        EXPECT_GE(shown.width(), whole.width());
+        EXPECT_GT(whole.height(), list->iconSize().height() + list->fontMetrics().height());
+        wizard->hide();
+    }
+    setLanguage(lngENGLISH);
+}
+
 TEST_F(ListWizardTest, LayoutNamesAsListed)
 {
     struct Case {

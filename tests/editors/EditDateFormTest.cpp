@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -279,6 +280,41 @@ TEST_F(EditDateFormTest, FrenchDateWritesTheFirstField)
         QTest::mouseClick(form.OKbutton, Qt::LeftButton);
     });
     EXPECT_EQ(DoEditDateStr, QStringLiteral("22.9.1792"));
+}
+
+// The calendar names months and days in the program's language, whatever the machine's
+// locale is.
+TEST_F(EditDateFormTest, CalendarNamesDaysAndMonthsInTheProgramsLanguage)
+{
+    const QLocale machine;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct {
+        TLanguages language;
+        QLocale::Language names;
+    } cases[] = {{lngENGLISH, QLocale::English}, {lngGERMAN, QLocale::German}};
+    for (const auto& c : cases) {
+        setLanguage(c.language);
+        const QLocale expected(c.names);
+        QString monthShown;
+        QStringList daysShown;
+        editDate(QStringLiteral("3.3.1850"), [&](TEditDateForm& form) {
+            QCalendarWidget* calendar = form.GregorianCalendar;
+            if (auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")))
+                monthShown = month->text();
+            const QAbstractItemModel* days = calendar->findChild<QTableView*>()->model();
+            for (int column = 0; column < days->columnCount(); ++column)
+                daysShown << days->index(0, column).data().toString();
+        });
+        EXPECT_EQ(monthShown, expected.standaloneMonthName(3)) << monthShown.toStdString();
+        QStringList expectedDays;
+        for (int day = 1; day <= 7; ++day)
+            expectedDays << expected.dayName(day, QLocale::ShortFormat);
+        EXPECT_EQ(daysShown.size(), 7);
+        for (const QString& day : daysShown)
+            EXPECT_TRUE(expectedDays.contains(day)) << day.toStdString();
+    }
+    setLanguage(lngENGLISH);
+    QLocale::setDefault(machine);
 }
 
 TEST_F(EditDateFormTest, Screenshots)

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -583,6 +584,32 @@ TEST_F(EditEventFormTest, FollowsALanguageChange)
     EXPECT_EQ(e->FDate.GetGEDstr(), QStringLiteral("3 APR 1851"));
     PreLanguage();
     PostLanguage(lngENGLISH);
+}
+
+// The window opens wide enough for its whole tab bar: no tab hides behind scroll arrows or
+// shows a shortened caption, in either language.
+TEST_F(EditEventFormTest, EveryTabShowsWholeAtTheOpeningSize)
+{
+    TEvent* e = test::addEvent(anna, evRESI, QStringLiteral("12 MAR 1850"));
+    for (TLanguages language : {lngENGLISH, lngGERMAN}) {
+        SCOPED_TRACE(language == lngENGLISH ? "English" : "German");
+        setLanguage(language);
+        TEditEventForm* form = edit(e, anna);
+        QTabBar* bar = form->PageControl->tabBar();
+        ASSERT_EQ(bar->count(), 6);
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible());
+        const QRect barInWindow(bar->mapTo(form, QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(form->rect().contains(barInWindow)) << barInWindow.right() << " " << form->width();
+        // Its natural width: no tab squeezed or its caption shortened.
+        EXPECT_GE(bar->width(), bar->sizeHint().width());
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            EXPECT_TRUE(bar->rect().contains(tab)) << bar->tabText(i).toStdString() << " " << tab.right();
+        }
+        windows.close(TWindowKind::EditEventForm);
+    }
+    setLanguage(lngENGLISH);
 }
 
 TEST_F(EditEventFormTest, NoteAndMediumListsRemoveAsTheirHoldersAllow)

@@ -173,6 +173,29 @@ TEST_F(MergeAutoFormTest, ARowCutByTheWindowShowsBothNamesInFullAsItsHint)
     }
 }
 
+TEST_F(MergeAutoFormTest, AUsualPairShowsWholeAtTheOpeningSize)
+{
+    TIndividual* first = addPerson(QStringLiteral("Christine Theresia"), QStringLiteral("Bernard"), female);
+    addEvent(first, evBIRT, QStringLiteral("ABT 1590"));
+    addEvent(first, evDEAT, QStringLiteral("9 JUL 1603"));
+    TIndividual* second = addPerson(QStringLiteral("Christine Helene"), QStringLiteral("Bernard"), female);
+    addEvent(second, evBIRT, QStringLiteral("AFT 1598"));
+    addEvent(second, evDEAT, QStringLiteral("12 SEP 1619"));
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TMergeAutoForm* form = openSearch();
+        ASSERT_TRUE(form);
+        ASSERT_EQ(form->mergelist().size(), 1u);
+        // The names start right of the pair's picture.
+        const int room = rowRect(form, 0).width() - 45;
+        for (const TIndividual* person : {form->mergelist()[0].couple.keepindi, form->mergelist()[0].couple.mergeindi})
+            EXPECT_LE(form->MergeList->fontMetrics().horizontalAdvance(getnameanddates(person)), room)
+                << getnameanddates(person).toStdString();
+        windows.close(TWindowKind::MergeAutoForm);
+    }
+    setLanguage(lngENGLISH);
+}
+
 TEST_F(MergeAutoFormTest, PersonsSharingAUidAreFoundAndTheSimilarSearchDoesNotRun)
 {
     similarPersons();
