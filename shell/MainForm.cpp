@@ -82,6 +82,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     , m_hub(m_windows, m_savedOutputs)
     , m_idle([this] { return m_windows.graphs(); })
     , m_commands([this] { EnableMenus(false); })
+    , m_records(*this, m_windows, *this)
 {
     g_mainForm = this;
     m_commands.setBeforeEachCommand([this] { finishTaskChecks(); });
@@ -146,7 +147,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     setTaskWindows(m_taskWindows.get());
     FillEditorOpeners(m_hub.openers());
     // File New ends in the New Person command.
-    m_hub.openers().newPerson = [this] { EditNewIndiExecute(); };
+    m_hub.openers().newPerson = [this] { m_records.EditNewIndiExecute(); };
     bindCommands();
     EnableMenusNow(false);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -275,7 +276,7 @@ bool TMainForm::FormCreate()
     installUpdateServices();
     LoadProgramSettings();
     LoadUpdaterSettings();
-    SetDefaultMapType(DefaultMapType);
+    m_records.SetDefaultMapType(DefaultMapType);
     LoadWindowDimensions();
     CreateLDSTempleTable();
     splashLine(30981);

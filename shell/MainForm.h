@@ -11,6 +11,8 @@
 #include "shell/ActionContext.h"
 #include "shell/ChangeNotifications.h"
 #include "shell/CommandLine.h"
+#include "shell/ProgramCaption.h"
+#include "shell/RecordCommands.h"
 #include "uicore/CommandRunner.h"
 #include "uicore/IdleScheduler.h"
 #include "uicore/MainWindowPort.h"
@@ -41,9 +43,6 @@ class QSessionManager;
 // and closes in a fixed order (child windows, the save question, the settings, then the
 // data).
 namespace tuvo {
-
-// The caption of the program's own message boxes.
-inline const QString kProgramCaption = QStringLiteral("Tuvo!");
 
 struct TActionStates;
 class TMainRibbon;
@@ -113,34 +112,12 @@ public:
     // 1 reports, 2 books).
     void OutputWizardExecute(int category);
     void OutputBookmarksExecute(int category);
-    // The medium viewer the Medium commands act on: the active one, else the focused one,
-    // else the last active one; nullptr for none.
-    QWidget* CurrentMedium();
     // The person the person editor shows, or nullptr.
     TIndividual* CurrentPerson() const;
 
-    // ---- Record, media and map commands (RecordCommands.cpp) ---------------------------
-    // Opens the shared window of the kind or brings it to the front.
-    void OpenRecordWindow(TWindowKind kind);
-    void EditNewIndiExecute();
-    void EditEditIndiExecute();
-    void EditDeleteIndiExecute();
-    // Runs every research-task check over the tree and says how many tasks were added;
-    // that count, or -1 without a tree (nothing is shown then).
-    int EditTaskCheckNowExecute();
-    void EditTaskSettingsExecute();
-    void MediaSlideSetupExecute();
-    // Runs the current medium viewer's own command of that name.
-    void MediaCommandExecute(const QString& viewerAction);
-    void MediatoMapExecute();
-    // The map window's map type (0 to 5) and zoom commands; nothing without a map window.
-    void MapTypeExecute(int maptype);
-    void MapZoomExecute(int direction); // 1 in, -1 out, 0 fit
-    void MapExportToFileExecute();
-    // The map gallery's context menu on an item (from 0): that map type becomes the default.
-    void MapSetStandardExecute(int galleryIndex);
-    // Stores the default map type and checks its map type command only.
-    void SetDefaultMapType(int maptype);
+    // ---- Record, media and map commands (their own object, RecordCommands.cpp) --------
+    TRecordCommands& records() { return m_records; }
+    void OpenRecordWindow(TWindowKind kind) { m_records.OpenRecordWindow(kind); }
 
     // ---- TreeObserver: the open tree's first change shows the modified mark. ----------
     void treeFirstModified() override;
@@ -350,6 +327,7 @@ private:
     TChangeHub m_hub;
     TIdleScheduler m_idle;
     TCommandRunner m_commands;
+    TRecordCommands m_records;
     TProgramImageLists m_images;
     TMainRibbon* m_ribbon = nullptr;
     QMdiArea* m_mdi = nullptr;
@@ -360,7 +338,6 @@ private:
     std::unique_ptr<TSplashScreen> m_splash;
     QStringList m_splashLines;
     QPointer<QWidget> m_lastActiveGraph;
-    QPointer<QWidget> m_lastActiveMedium;
     QPointer<QWidget> m_focusReturnsFrom; // the window whose closing gives the focus back
     QPointer<QWidget> m_focusBefore;
     std::unique_ptr<TShellEngineHost> m_engineHost;

@@ -218,7 +218,7 @@ TEST_F(ProgressAndPickerTest, TheMainWindowAsksThroughThePersonPicker)
         saveScreenshot(picker->grab().toImage(), QStringLiteral("main-window-picker-en"));
         QTest::mouseClick(picker->SelectButton, Qt::LeftButton);
     });
-    form->EditEditIndiExecute();
+    form->records().EditEditIndiExecute();
     auto* editor = dynamic_cast<FakeRecordWindow*>(form->windows().window(TWindowKind::IndiForm));
     ASSERT_TRUE(editor);
     ASSERT_TRUE(chosen);
