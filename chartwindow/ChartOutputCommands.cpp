@@ -64,8 +64,9 @@ void TChartOutputCommands::PrintExecute()
     if (backend.isPdfPrinter(backend.currentPrinter())) {
         const QString filter = QStringLiteral("PDF (*.pdf)|*.pdf|");
         int filterIndex = 1;
-        pdfFile = uiServices().getSaveFileName(m_window.outputWindow(), getLNG(kTextPrintToPdf),
-                                               outputDialogStart(*m_window.shownOutput()), filter, &filterIndex);
+        pdfFile =
+            uiServices().getSaveFileName(m_window.outputWindow(), getLNG(kTextPrintToPdf),
+                                         outputDialogStart(*m_window.shownOutput()), filter, &filterIndex);
         if (pdfFile.isEmpty())
             return;
         pdfFile = WithFilterExtension(pdfFile, filter, 1);

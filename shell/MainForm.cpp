@@ -137,7 +137,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     statusBar()->addPermanentWidget(LabelCurrentFile);
 
     setAcceptDrops(true);
-    AskToSaveGEDCOM = [this] { return askToSaveTree(); };
+    AskToSaveGEDCOM = [this] { return m_saving.askToSaveTree(); };
     m_windows.setFactory(TWindowKind::StatusForm, [this] { return new TStatusForm(this); });
     m_engineHost = std::make_unique<TShellEngineHost>(this);
     RegisterChartWindow(m_windows, m_engineHost.get());
@@ -208,10 +208,12 @@ void TMainForm::bindCommands()
     };
     add(QStringLiteral("FileNew"), 1001, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { FileNewExecute(); });
     add(QStringLiteral("FileOpen"), 1002, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileOpenExecute(); });
-    add(QStringLiteral("FileSave"), 1003, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { FileSaveExecute(); });
+    add(QStringLiteral("FileSave"), 1003, QKeySequence(Qt::CTRL | Qt::Key_S),
+        [this] { m_saving.FileSaveExecute(); });
     QMenu* saveAs = submenu(QStringLiteral("FileSaveAsMenu"), 1004);
     heading(saveAs, 1023);
-    add(QStringLiteral("FileSaveAs"), 1004, QKeySequence(Qt::Key_F12), [this] { FileSaveAsExecute(); }, saveAs);
+    add(QStringLiteral("FileSaveAs"), 1004, QKeySequence(Qt::Key_F12), [this] { m_saving.FileSaveAsExecute(); },
+        saveAs);
     add(QStringLiteral("FileExportGedcom"), 1021, {}, exportWizard(exportToFile), saveAs);
     add(QStringLiteral("FileExportToGo"), 1022, {}, exportWizard(exportToGo), saveAs);
     heading(saveAs, 1024);
@@ -543,7 +545,7 @@ bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)
         if (result.ok)
             FAMtree->GEDfilename = TFamTree::UnnamedFileName;
     } else if (result.ok && shadd) {
-        AddFileToMRU(QFileInfo(fname).absoluteFilePath());
+        m_saving.AddFileToMRU(QFileInfo(fname).absoluteFilePath());
     }
     if (!result.ok)
         reportUnreadable(fname, result.error);
