@@ -96,7 +96,7 @@ void BM_PrintReport(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         const double cpu0 = cpuSeconds();
-        const TPrintResult result = window.PrintPages(choice, pdf);
+        const TPrintResult result = window.outputCommands().PrintPages(choice, pdf);
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         const double cpu = cpuSeconds() - cpu0;
         std::printf("chartprint: %d of %d pages printed to the PDF printer (%s, %.1f MB) in %.2f s (%.2f s "
@@ -155,7 +155,7 @@ void BM_PrintShadowedList(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         const double cpu0 = cpuSeconds();
-        const TPrintResult result = window.PrintPages(choice, pdf);
+        const TPrintResult result = window.outputCommands().PrintPages(choice, pdf);
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         const double cpu = cpuSeconds() - cpu0;
         const double peakMb = double(bench::peakMemoryKb()) / 1024.0;
@@ -198,7 +198,7 @@ void BM_CappedPictureExport(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         const double cpu0 = cpuSeconds();
-        const TExportResult result = window.SaveToFile(bmp, size.dpi);
+        const TExportResult result = window.outputCommands().SaveToFile(bmp, size.dpi);
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         const double cpu = cpuSeconds() - cpu0;
         std::printf("chartprint: tree of %.0f x %.0f mm as a %d x %d BMP at %.3f dpi (%s) in %.2f s (%.2f s "

@@ -231,7 +231,7 @@ void BM_SaveAndMergeGenerated100k(benchmark::State& state)
             person->NeedUIDHex();
         auto start = Clock::now();
         std::clock_t cpuStart = std::clock();
-        form->FileSaveExecute();
+        form->saving().FileSaveExecute();
         saveSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         saveCpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         if (tuvo::FAMtree->Touched()) {

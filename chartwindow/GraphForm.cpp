@@ -111,7 +111,6 @@ TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, Q
     : QWidget(parent), m_output(std::move(output)), m_measure(TMeasureCanvas::forFontService(fontService()))
 {
     setup = true;
-    printing = false;
     showborders = false;
     m_host.inner = host;
     m_document.Width = 210.0;
@@ -248,8 +247,8 @@ void TGraphForm::createActions()
         {"SaveToPDF", 3168, {}, nullptr, false},
         {"mark1", 3400, {}, &TGraphForm::mark1Execute, false},
         {"mark2", 3401, {}, &TGraphForm::mark2Execute, false},
-        {"Print", 3141, QKeySequence(Qt::CTRL | Qt::Key_P), &TGraphForm::PrintExecute, false},
-        {"SavePrintout", 3160, {}, &TGraphForm::SavePrintoutExecute, false},
+        {"Print", 3141, QKeySequence(Qt::CTRL | Qt::Key_P), nullptr, false},
+        {"SavePrintout", 3160, {}, nullptr, false},
         {"PreviewToolHand", 0, {}, nullptr, true},
         {"SaveLayout", 3161, {}, &TGraphForm::SaveLayoutExecute, false},
         {"ManageLayouts", 3170, {}, &TGraphForm::ManageLayoutsExecute, false},
@@ -275,6 +274,10 @@ void TGraphForm::createActions()
     }
     connect(action(QStringLiteral("PreviewToolHand")), &QAction::toggled, this,
             [this](bool on) { SetHandMode(on); });
+    connect(action(QStringLiteral("Print")), &QAction::triggered, this,
+            [this] { m_outputCommands.PrintExecute(); });
+    connect(action(QStringLiteral("SavePrintout")), &QAction::triggered, this,
+            [this] { m_outputCommands.SavePrintoutExecute(); });
 }
 
 void TGraphForm::createStatusBar()
@@ -927,13 +930,39 @@ void TGraphForm::RenderTree(QPainter& painter, int render_page, const QRect& vis
                      hideshadows);
 }
 
+void TGraphForm::renderPrintedPage(QPainter& painter, int page, const QRect& visible, QPoint offset,
+                                   double horzdpmm, double vertdpmm)
+{
+    RenderTree(painter, page, visible, offset, horzdpmm, vertdpmm, 1, false, false);
+}
+
+bool TGraphForm::askPrintChoice(TPrintChoice& choice)
+{
+    TPrintLayoutForm dialog(this);
+    if (dialog.exec() != TPrintLayoutForm::kPrintNow)
+        return false;
+    choice = dialog.choice();
+    return true;
+}
+
+void TGraphForm::workDone()
+{
+    m_host.cancelled = false;
+    afterWork();
+}
+
+void TGraphForm::repaintPageView()
+{
+    WexoPrintPreview1->viewport()->update();
+}
+
 void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page, QPoint offset,
                             double horzdpmm, double vertdpmm, double zoom)
 {
     auto* preview = qobject_cast<TWexoPrintPreview*>(sender);
     // While the engine works for this window (and yields), the placement may be half
     // built or thrown away: the views paint their pages without contents meanwhile.
-    if (!printing && !setup && m_output && !busy()) {
+    if (!m_outputCommands.printing() && !setup && m_output && !busy()) {
         QRect visible(-offset.x(), -offset.y(), INT_MAX / 2, INT_MAX / 2);
         if (preview)
             visible.setSize(preview->viewport()->size());

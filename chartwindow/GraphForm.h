@@ -6,6 +6,7 @@
 #include "charts/print/WexoPrintDocument.h"
 #include "charts/selection/Selection.h"
 #include "charts/trees/GraphTree.h"
+#include "chartwindow/ChartOutputCommands.h"
 #include "layout/template/LayoutTypes.h"
 #include "uicore/ChartWindowPort.h"
 
@@ -41,7 +42,7 @@ class WindowRegistry;
 class TWexoOfficeZoom;
 class TWexoPrintPreview;
 
-class TGraphForm : public QWidget, public ChartWindowPort {
+class TGraphForm : public QWidget, public ChartWindowPort, private ChartOutputHost {
     Q_OBJECT
 public:
     // host: where builds and layout passes report and yield (nullptr: a silent one).
@@ -116,17 +117,9 @@ public:
     // Hand tool (expand and collapse) instead of the arrow tool.
     void SetHandMode(bool on);
 
-    // ---- printing and export (GraphFormOutput.cpp)
-    // The print dialog, then the pages it asks for on the current printer.
-    void PrintExecute();
-    // The save dialog, then the writer of the chosen file's extension.
-    void SavePrintoutExecute();
-    // The output as a PDF file; true when written to the end.
-    bool SaveAsPDF(const QString& fileName) override;
-    // Prints what the dialog chose; the PDF printer writes pdfFile.
-    TPrintResult PrintPages(const TPrintChoice& choice, const QString& pdfFile);
-    // Writes the output by the file's extension; pictures at the resolution.
-    TExportResult SaveToFile(const QString& fileName, double dpi);
+    // ---- printing and export (their own object, ChartOutputCommands.cpp)
+    TChartOutputCommands& outputCommands() { return m_outputCommands; }
+    bool SaveAsPDF(const QString& fileName) override { return m_outputCommands.SaveAsPDF(fileName); }
 
     // The window's actions by name (the ribbon shows them), or nullptr.
     QAction* action(const QString& name) const;
@@ -279,7 +272,6 @@ public:
     bool hotlinkpushed = false;
     bool hotlinkxrefstart = false;
     bool setup = true;
-    bool printing = false;
     // The output stays with its owner when the window closes.
     bool keepoutput = false;
     THintList graphhints;
@@ -311,7 +303,23 @@ private:
 
     // Runs work of the engine for this window: idle turns wait, and nothing changes or frees
     // the output meanwhile.
-    void runEngineWork(const std::function<void()>& work);
+    void runEngineWork(const std::function<void()>& work) override;
+    // ---- ChartOutputHost: what the print and export commands use of the window.
+    QWidget* outputWindow() override { return this; }
+    TGraphOutput* shownOutput() const override { return m_output.get(); }
+    bool engineBusy() const override { return busy(); }
+    TWexoPrintDocument& pageDocument() override { return m_document; }
+    bool askPrintChoice(TPrintChoice& choice) override;
+    int shownPage() const override { return curpage; }
+    bool showsTree() const override { return IsTreeGraph(); }
+    void clearSelection() override { ClearSelection(); }
+    void prepareAllPages() override { PrepareAllPages(); }
+    void prepareDisplayLists(int first, int last) override { PrepareAllDisplayLists(first, last); }
+    void renderPrintedPage(QPainter& painter, int page, const QRect& visible, QPoint offset, double horzdpmm,
+                           double vertdpmm) override;
+    EngineHost& workHost() override { return m_host; }
+    void workDone() override;
+    void repaintPageView() override;
     void createControls();
     void createActions();
     void createStatusBar();
@@ -340,7 +348,7 @@ private:
     void setPanel(int index, const QString& text);
     // Says in the status bar that a file was written (printed to PDF, exported); the note
     // gives way to selected fields and goes by itself after a while.
-    void noteWritten(const QString& file);
+    void noteWritten(const QString& file) override;
     void log(const QString& line);
     void loadLayout(const QString& name, bool fromFile);
     // Selection and mouse.
@@ -373,6 +381,7 @@ private:
     std::unique_ptr<TMeasureCanvas> m_measure;
     WindowHost m_host;
     TWexoPrintDocument m_document;
+    TChartOutputCommands m_outputCommands{*this};
     int m_busy = 0;
     bool m_pendingBuild = false;
     bool m_pendingLayout = false;

@@ -674,18 +674,18 @@ void TExportWizardForm::back()
 void TExportWizardForm::exportToFileRoad()
 {
     int filterIndex = 1;
-    const QString file = m_owner->AskSaveFamilyFile(this, &filterIndex, ExportFileName());
+    const QString file = m_owner->saving().AskSaveFamilyFile(this, &filterIndex, ExportFileName());
     if (file.isEmpty())
         return; // back on the options page
     // A part of the tree written over the tree's own file would be all the user has left,
     // while the program still shows the whole tree as saved.
-    if (TMainForm::IsOpenFamilyFile(file)) {
+    if (TFamilyFileSaving::IsOpenFamilyFile(file)) {
         uiServices().showError(getLNG(kTextExportOverOpenFile).arg(QDir::toNativeSeparators(file)));
         return;
     }
     TBarProgress progress(m_owner->progressBar());
     try {
-        CreateGedcom(file, options, m_owner->writeFamilyFile, &progress);
+        CreateGedcom(file, options, m_owner->saving().writeFamilyFile, &progress);
     } catch (const EGedcomWriteError& e) {
         m_owner->progressBar()->hide();
         uiServices().showError(e.text());
@@ -745,7 +745,7 @@ void TExportWizardForm::sendMail()
     folder.setAutoRemove(false);
     const QString file = folder.filePath(QStringLiteral("send.ged"));
     try {
-        CreateGedcom(file, options, m_owner->writeFamilyFile);
+        CreateGedcom(file, options, m_owner->saving().writeFamilyFile);
     } catch (const EGedcomWriteError& e) {
         progressLine(e.text());
         uiServices().showError(e.text());
@@ -834,9 +834,9 @@ void TExportWizardForm::startCopy(const QString& folder)
     TPortableCopyPlan plan;
     try {
         TBarProgress progress(ProgressBar1);
-        plan =
-            PreparePortableCopy(folder, options, RunningProgramSources(), m_owner->writeFamilyFile, &progress,
-                                [](const QStringList& files) { return ConfirmList(31080, files); });
+        plan = PreparePortableCopy(folder, options, RunningProgramSources(),
+                                   m_owner->saving().writeFamilyFile, &progress,
+                                   [](const QStringList& files) { return ConfirmList(31080, files); });
     } catch (const EGedcomWriteError& e) {
         const QString text = getLNG(30789).arg(e.text());
         progressLine(text);

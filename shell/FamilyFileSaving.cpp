@@ -1,18 +1,21 @@
 // The main window's saving roads: Save, Save As and the save question asked before the
 // open tree is given up.
-#include "shell/MainForm.h"
+#include "shell/FamilyFileSaving.h"
 
 #include "charts/output/Bookmarks.h"
 #include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
+#include "model/RecordChanges.h"
 #include "settings/FileFilters.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/TranslationTexts.h"
 #include "shell/BarProgress.h"
+#include "shell/ProgramCaption.h"
 #include "uicore/FileDialogStart.h"
 #include "uicore/RecordWindow.h"
+#include "uicore/SavedOutputs.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 
@@ -53,14 +56,14 @@ QString unencodableQuestion(const TUnencodableTexts& texts)
 // an editor that writes only when it loses the focus or closes would otherwise write after
 // the question, into a tree about to go. Every open editor hands its text back (the person
 // editor first, as the others may write through it).
-void TMainForm::writeBackEditors()
+void TFamilyFileSaving::writeBackEditors()
 {
     HandBackEdits();
 }
 
 // ANSEL and ANSI cannot hold every text: the user sees the texts and may write UTF-8
 // instead (the tree then keeps UTF-8); No writes nothing and rethrows.
-TGedcomWriteResult TMainForm::writeOfferingUtf8(TGedcomWriteOptions& options)
+TGedcomWriteResult TFamilyFileSaving::writeOfferingUtf8(TGedcomWriteOptions& options)
 {
     try {
         return writeFamilyFile(options);
@@ -79,9 +82,10 @@ TGedcomWriteResult TMainForm::writeOfferingUtf8(TGedcomWriteOptions& options)
 // Writes the tree, then the bookmarks beside the file, marks the tree saved and warns when
 // the file could not be locked again. A failure shows the error box and leaves the tree
 // modified and the bookmarks unwritten.
-bool TMainForm::saveTreeTo(const QString& file, TCharacterSet characterset, bool keepfirstnameandsex)
+bool TFamilyFileSaving::saveTreeTo(const QString& file, TCharacterSet characterset, bool keepfirstnameandsex)
 {
-    finishTaskChecks(); // the file holds the tasks they make
+    m_window.finishPendingChecks(); // the file holds the tasks they make
+    QProgressBar* ProgressBar = m_window.savingProgressBar();
     TBarProgress progress(ProgressBar);
     // The defaults write every record with all its data, each medium under its own file name.
     TGedcomWriteOptions options;
@@ -104,18 +108,19 @@ bool TMainForm::saveTreeTo(const QString& file, TCharacterSet characterset, bool
         if (written) {
             TreeUntouch();
             QString error;
-            if (m_savedOutputs.store && !m_savedOutputs.store(BookmarksFileFor(file), &error))
+            const SavedOutputs& saved = m_window.savingOutputs();
+            if (saved.store && !saved.store(BookmarksFileFor(file), &error))
                 uiServices().showError(getLNG(kTextFavoritesNotSaved).arg(error));
         }
         ProgressBar->hide();
-        SetTitle();
+        m_window.titleChanged();
     }
     if (written)
-        warnWithoutLock();
+        m_window.warnIfUnlocked();
     return written;
 }
 
-void TMainForm::FileSaveExecute()
+void TFamilyFileSaving::FileSaveExecute()
 {
     if (!FAMtree)
         return;
@@ -130,10 +135,10 @@ void TMainForm::FileSaveExecute()
         FAMtree->GEDSource.code = UTF8;
     if (saveTreeTo(file, FAMtree->GEDSource.code, true))
         AddFileToMRU(FAMtree->GEDfilename);
-    EnableMenus(false);
+    m_window.statesChanged();
 }
 
-QString TMainForm::AskSaveFamilyFile(QWidget* parent, int* filterIndex, const QString& name)
+QString TFamilyFileSaving::AskSaveFamilyFile(QWidget* parent, int* filterIndex, const QString& name)
 {
     const QString filter = BuildGEDCOMsavefilter();
     // A bare name gets ".ged": the title and the open dialog know the file by it.
@@ -142,7 +147,7 @@ QString TMainForm::AskSaveFamilyFile(QWidget* parent, int* filterIndex, const QS
         *filterIndex);
 }
 
-bool TMainForm::IsOpenFamilyFile(const QString& file)
+bool TFamilyFileSaving::IsOpenFamilyFile(const QString& file)
 {
     if (!FAMtree || !FAMtree->hasFileName())
         return false;
@@ -155,13 +160,13 @@ bool TMainForm::IsOpenFamilyFile(const QString& file)
     return !canonical.isEmpty() && canonical == other.canonicalFilePath();
 }
 
-void TMainForm::FileSaveAsExecute()
+void TFamilyFileSaving::FileSaveAsExecute()
 {
     if (!FAMtree)
         return;
     writeBackEditors();
     int filterIndex = 1;
-    const QString file = AskSaveFamilyFile(this, &filterIndex, FamilyFileName());
+    const QString file = AskSaveFamilyFile(m_window.savingWindow(), &filterIndex, FamilyFileName());
     if (file.isEmpty())
         return;
     // The tree takes the name before writing: a failed write keeps it, so that the next
@@ -170,10 +175,10 @@ void TMainForm::FileSaveAsExecute()
     FAMtree->GEDfilename = file;
     if (saveTreeTo(file, charsetOfSaveFilter(filterIndex), false))
         AddFileToMRU(file);
-    EnableMenus(false);
+    m_window.statesChanged();
 }
 
-bool TMainForm::askToSaveTree()
+bool TFamilyFileSaving::askToSaveTree()
 {
     writeBackEditors();
     if (!FAMtree || FAMtree->GEDfilename.isEmpty() || !FAMtree->Touched())
@@ -188,10 +193,10 @@ bool TMainForm::askToSaveTree()
     if (!FAMtree->hasFileName() || !HaveLock()) {
         int filterIndex = 1;
         const QString filter = BuildGEDCOMfilter();
-        const QString file =
-            WithFilterExtension(uiServices().getSaveFileName(
-                                    this, QString(), FileDialogStart(FamilyFileName()), filter, &filterIndex),
-                                filter, filterIndex);
+        const QString file = WithFilterExtension(
+            uiServices().getSaveFileName(m_window.savingWindow(), QString(),
+                                         FileDialogStart(FamilyFileName()), filter, &filterIndex),
+            filter, filterIndex);
         if (file.isEmpty())
             goOn = false;
         else
@@ -200,17 +205,17 @@ bool TMainForm::askToSaveTree()
     // A failed write ends the road that asked: opening, creating or closing does not go on.
     if (goOn)
         goOn = saveTreeTo(FAMtree->GEDfilename, UTF8, false);
-    SetTitle();
+    m_window.titleChanged();
     return goOn;
 }
 
-void TMainForm::AddFileToMRU(const QString& filename)
+void TFamilyFileSaving::AddFileToMRU(const QString& filename)
 {
     if (!MRUfiles.isEmpty() && MRUfiles.first().compare(filename, Qt::CaseInsensitive) == 0)
         return;
     MRUfiles.removeIf([&](const QString& entry) { return entry.compare(filename, Qt::CaseInsensitive) == 0; });
     MRUfiles.prepend(filename);
-    EnableMenus(false);
+    m_window.statesChanged();
 }
 
 } // namespace tuvo

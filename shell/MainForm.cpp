@@ -82,6 +82,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     , m_hub(m_windows, m_savedOutputs)
     , m_idle([this] { return m_windows.graphs(); })
     , m_commands([this] { EnableMenus(false); })
+    , m_records(*this, m_windows, *this)
 {
     g_mainForm = this;
     m_commands.setBeforeEachCommand([this] { finishTaskChecks(); });
@@ -136,7 +137,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     statusBar()->addPermanentWidget(LabelCurrentFile);
 
     setAcceptDrops(true);
-    AskToSaveGEDCOM = [this] { return askToSaveTree(); };
+    AskToSaveGEDCOM = [this] { return m_saving.askToSaveTree(); };
     m_windows.setFactory(TWindowKind::StatusForm, [this] { return new TStatusForm(this); });
     m_engineHost = std::make_unique<TShellEngineHost>(this);
     RegisterChartWindow(m_windows, m_engineHost.get());
@@ -146,7 +147,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     setTaskWindows(m_taskWindows.get());
     FillEditorOpeners(m_hub.openers());
     // File New ends in the New Person command.
-    m_hub.openers().newPerson = [this] { EditNewIndiExecute(); };
+    m_hub.openers().newPerson = [this] { m_records.EditNewIndiExecute(); };
     bindCommands();
     EnableMenusNow(false);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -207,10 +208,12 @@ void TMainForm::bindCommands()
     };
     add(QStringLiteral("FileNew"), 1001, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { FileNewExecute(); });
     add(QStringLiteral("FileOpen"), 1002, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileOpenExecute(); });
-    add(QStringLiteral("FileSave"), 1003, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { FileSaveExecute(); });
+    add(QStringLiteral("FileSave"), 1003, QKeySequence(Qt::CTRL | Qt::Key_S),
+        [this] { m_saving.FileSaveExecute(); });
     QMenu* saveAs = submenu(QStringLiteral("FileSaveAsMenu"), 1004);
     heading(saveAs, 1023);
-    add(QStringLiteral("FileSaveAs"), 1004, QKeySequence(Qt::Key_F12), [this] { FileSaveAsExecute(); }, saveAs);
+    add(QStringLiteral("FileSaveAs"), 1004, QKeySequence(Qt::Key_F12), [this] { m_saving.FileSaveAsExecute(); },
+        saveAs);
     add(QStringLiteral("FileExportGedcom"), 1021, {}, exportWizard(exportToFile), saveAs);
     add(QStringLiteral("FileExportToGo"), 1022, {}, exportWizard(exportToGo), saveAs);
     heading(saveAs, 1024);
@@ -275,7 +278,7 @@ bool TMainForm::FormCreate()
     installUpdateServices();
     LoadProgramSettings();
     LoadUpdaterSettings();
-    SetDefaultMapType(DefaultMapType);
+    m_records.SetDefaultMapType(DefaultMapType);
     LoadWindowDimensions();
     CreateLDSTempleTable();
     splashLine(30981);
@@ -542,7 +545,7 @@ bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)
         if (result.ok)
             FAMtree->GEDfilename = TFamTree::UnnamedFileName;
     } else if (result.ok && shadd) {
-        AddFileToMRU(QFileInfo(fname).absoluteFilePath());
+        m_saving.AddFileToMRU(QFileInfo(fname).absoluteFilePath());
     }
     if (!result.ok)
         reportUnreadable(fname, result.error);

@@ -11,6 +11,9 @@
 #include "shell/ActionContext.h"
 #include "shell/ChangeNotifications.h"
 #include "shell/CommandLine.h"
+#include "shell/FamilyFileSaving.h"
+#include "shell/ProgramCaption.h"
+#include "shell/RecordCommands.h"
 #include "uicore/CommandRunner.h"
 #include "uicore/IdleScheduler.h"
 #include "uicore/MainWindowPort.h"
@@ -42,9 +45,6 @@ class QSessionManager;
 // data).
 namespace tuvo {
 
-// The caption of the program's own message boxes.
-inline const QString kProgramCaption = QStringLiteral("Tuvo!");
-
 struct TActionStates;
 class TMainRibbon;
 class TRibbonGroup;
@@ -63,7 +63,10 @@ struct TMainFormOptions {
     std::function<void()> unloadPlugins;
 };
 
-class TMainForm : public QMainWindow, public MainWindowPort, public TreeObserver {
+class TMainForm : public QMainWindow,
+                  public MainWindowPort,
+                  public TreeObserver,
+                  private FamilyFileSavingHost {
     Q_OBJECT
 public:
     explicit TMainForm(TMainFormOptions options, QWidget* parent = nullptr);
@@ -113,34 +116,12 @@ public:
     // 1 reports, 2 books).
     void OutputWizardExecute(int category);
     void OutputBookmarksExecute(int category);
-    // The medium viewer the Medium commands act on: the active one, else the focused one,
-    // else the last active one; nullptr for none.
-    QWidget* CurrentMedium();
     // The person the person editor shows, or nullptr.
     TIndividual* CurrentPerson() const;
 
-    // ---- Record, media and map commands (RecordCommands.cpp) ---------------------------
-    // Opens the shared window of the kind or brings it to the front.
-    void OpenRecordWindow(TWindowKind kind);
-    void EditNewIndiExecute();
-    void EditEditIndiExecute();
-    void EditDeleteIndiExecute();
-    // Runs every research-task check over the tree and says how many tasks were added;
-    // that count, or -1 without a tree (nothing is shown then).
-    int EditTaskCheckNowExecute();
-    void EditTaskSettingsExecute();
-    void MediaSlideSetupExecute();
-    // Runs the current medium viewer's own command of that name.
-    void MediaCommandExecute(const QString& viewerAction);
-    void MediatoMapExecute();
-    // The map window's map type (0 to 5) and zoom commands; nothing without a map window.
-    void MapTypeExecute(int maptype);
-    void MapZoomExecute(int direction); // 1 in, -1 out, 0 fit
-    void MapExportToFileExecute();
-    // The map gallery's context menu on an item (from 0): that map type becomes the default.
-    void MapSetStandardExecute(int galleryIndex);
-    // Stores the default map type and checks its map type command only.
-    void SetDefaultMapType(int maptype);
+    // ---- Record, media and map commands (their own object, RecordCommands.cpp) --------
+    TRecordCommands& records() { return m_records; }
+    void OpenRecordWindow(TWindowKind kind) { m_records.OpenRecordWindow(kind); }
 
     // ---- TreeObserver: the open tree's first change shows the modified mark. ----------
     void treeFirstModified() override;
@@ -189,19 +170,9 @@ public:
     // The save question before the tree is given up; true to go on (nothing to save,
     // saved, or not to be saved), false when the user cancelled.
     std::function<bool()> AskToSaveGEDCOM;
-    // Save writes the tree to its own file (Save As when it has none or holds no lock);
-    // Save As asks for a name and a character set.
-    void FileSaveExecute();
-    void FileSaveAsExecute();
-    // The save dialog of family files over parent, offering name in the open file's folder;
-    // empty when cancelled. filterIndex (in and out) is the filter entry.
-    QString AskSaveFamilyFile(QWidget* parent, int* filterIndex, const QString& name);
-    // The file is the open family file, also by another name (a link to it).
-    static bool IsOpenFamilyFile(const QString& file);
-    // Moves or inserts the file at the head of the recent files.
-    void AddFileToMRU(const QString& filename);
-    // The writer every saving road calls (tests put a failing one here).
-    std::function<TGedcomWriteResult(const TGedcomWriteOptions&)> writeFamilyFile = WRITEgedcomFile;
+    // Save, Save As, the save question and the recent files (their own object,
+    // FamilyFileSaving.cpp).
+    TFamilyFileSaving& saving() { return m_saving; }
 
     // ---- Plug-ins (MainFormPlugins.cpp) -------------------------------------------------
     // Loads the plug-ins (through the options' loader) and makes the action plug-ins'
@@ -325,10 +296,6 @@ private:
     // The services that call this window go with it.
     void removeUpdateServices();
     void showUpdatesForm(const QString& category);
-    bool askToSaveTree();
-    bool saveTreeTo(const QString& file, TCharacterSet characterset, bool keepfirstnameandsex);
-    TGedcomWriteResult writeOfferingUtf8(TGedcomWriteOptions& options);
-    void writeBackEditors();
     bool convertForImport(const QString& fname, const TImportConverter& convert, QString* converted);
     void afterOpening();
     void reportUnreadable(const QString& fname, const QString& error);
@@ -336,6 +303,14 @@ private:
     bool mergeFamilyFile(const QString& fname);
     // The warning that the file open could not be locked, so only Save As can write it.
     void warnWithoutLock();
+    // ---- FamilyFileSavingHost: what the saving roads use of the window.
+    QWidget* savingWindow() override { return this; }
+    void finishPendingChecks() override { finishTaskChecks(); }
+    QProgressBar* savingProgressBar() override { return ProgressBar; }
+    SavedOutputs& savingOutputs() override { return m_savedOutputs; }
+    void titleChanged() override { SetTitle(); }
+    void statesChanged() override { EnableMenus(false); }
+    void warnIfUnlocked() override { warnWithoutLock(); }
     // The focus goes back where it was in this window when the window shown over it
     // closes (else no command button takes it by chance).
     void rememberFocusWhile(QWidget* window);
@@ -350,6 +325,8 @@ private:
     TChangeHub m_hub;
     TIdleScheduler m_idle;
     TCommandRunner m_commands;
+    TRecordCommands m_records;
+    TFamilyFileSaving m_saving{*this};
     TProgramImageLists m_images;
     TMainRibbon* m_ribbon = nullptr;
     QMdiArea* m_mdi = nullptr;
@@ -360,7 +337,6 @@ private:
     std::unique_ptr<TSplashScreen> m_splash;
     QStringList m_splashLines;
     QPointer<QWidget> m_lastActiveGraph;
-    QPointer<QWidget> m_lastActiveMedium;
     QPointer<QWidget> m_focusReturnsFrom; // the window whose closing gives the focus back
     QPointer<QWidget> m_focusBefore;
     std::unique_ptr<TShellEngineHost> m_engineHost;

@@ -4,6 +4,7 @@
 #include "model/FamTree.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ShellServices.h"
+#include "settings/ui/WindowPlacement.h"
 #include "shell/ActionStates.h"
 #include "shell/LayoutPanels.h"
 #include "shell/MainRibbon.h"
@@ -13,6 +14,7 @@
 #include "uicore/MediumViewerPort.h"
 
 #include <QAction>
+#include <QScreen>
 
 // The main window's command states: gathered from the program, computed, and applied.
 namespace tuvo {
@@ -45,7 +47,7 @@ TActionContext TMainForm::actionContext()
     TActionContext context;
     context.tree = FAMtree;
     context.chart = CurrentGraph();
-    context.viewer = dynamic_cast<MediumViewerPort*>(CurrentMedium());
+    context.viewer = dynamic_cast<MediumViewerPort*>(m_records.CurrentMedium());
     context.map = dynamic_cast<MapWindowPort*>(m_windows.window(TWindowKind::MapForm));
     context.mapShown = context.map && m_windows.shown(TWindowKind::MapForm);
     context.recentFiles = MRUfiles;
@@ -118,6 +120,39 @@ void TMainForm::ShowSelectionPage(bool anySelected)
     if (wanted && ribbon->isPageShown(wanted))
         ribbon->setActivePage(wanted);
     m_ribbon->ForceRefit();
+}
+
+void TMainForm::ShowMapPage()
+{
+    ShowRibbonPage(QStringLiteral("RibbonPageMap"));
+}
+
+void TMainForm::ShowRibbonPage(const QString& name)
+{
+    // The page comes with the window whose commands it holds, so the states are set at once.
+    EnableMenusNow(false);
+    TRibbon* ribbon = m_ribbon->ribbon();
+    if (TRibbonPage* page = ribbon->page(name); page && ribbon->isPageShown(page))
+        ribbon->setActivePage(page);
+    m_ribbon->ForceRefit();
+}
+
+QRect TMainForm::AreaBelowRibbon() const
+{
+    const int ribbonHeight = m_ribbon->isVisible() ? m_ribbon->height() : 0;
+    if (!isVisible())
+        return {};
+    QRect inside(mapToGlobal(QPoint(0, 0)), size());
+    // At the start the window manager maximizes the window a moment after it is shown: the
+    // area is where the window will be, not where it still is.
+    if ((windowState() & Qt::WindowMaximized) && screen()) {
+        const QRect workArea = screen()->availableGeometry();
+        if (frameGeometry().size() != workArea.size())
+            inside = workArea.marginsRemoved(frameMargins(this));
+    }
+    if (inside.height() <= ribbonHeight)
+        return {};
+    return inside.adjusted(0, ribbonHeight, 0, 0);
 }
 
 } // namespace tuvo

@@ -61,11 +61,11 @@ void TMainForm::bindRibbonCommands()
     add("EditMedia", [this] { EditMediaExecute(); });
     add("EditFindDuplicates", [this] { EditFindDuplicatesExecute(); });
     add("EditmoreData", [] {});
-    add("EditNewIndi", [this] { EditNewIndiExecute(); });
-    add("EditEditIndi", [this] { EditEditIndiExecute(); });
-    add("EditDeleteIndi", [this] { EditDeleteIndiExecute(); });
-    add("EditTaskCheckNow", [this] { EditTaskCheckNowExecute(); });
-    add("EditTaskSettings", [this] { EditTaskSettingsExecute(); });
+    add("EditNewIndi", [this] { m_records.EditNewIndiExecute(); });
+    add("EditEditIndi", [this] { m_records.EditEditIndiExecute(); });
+    add("EditDeleteIndi", [this] { m_records.EditDeleteIndiExecute(); });
+    add("EditTaskCheckNow", [this] { m_records.EditTaskCheckNowExecute(); });
+    add("EditTaskSettings", [this] { m_records.EditTaskSettingsExecute(); });
     add("HelpUpdate2", [this] { HelpUpdateExecute(); });
 
     const std::pair<const char*, const char*> media[] = {
@@ -82,21 +82,21 @@ void TMainForm::bindRibbonCommands()
     };
     for (const auto& [name, viewerAction] : media) {
         const QString action = QLatin1String(viewerAction);
-        add(name, [this, action] { MediaCommandExecute(action); });
+        add(name, [this, action] { m_records.MediaCommandExecute(action); });
     }
-    add("MediaSlideSetup", [this] { MediaSlideSetupExecute(); });
-    add("MediatoMap", [this] { MediatoMapExecute(); });
+    add("MediaSlideSetup", [this] { m_records.MediaSlideSetupExecute(); });
+    add("MediatoMap", [this] { m_records.MediatoMapExecute(); });
 
     const std::vector<const char*>& mapTypes = mapTypeCommands();
     for (int maptype = 0; maptype < int(mapTypes.size()); ++maptype)
-        add(mapTypes[std::size_t(maptype)], [this, maptype] { MapTypeExecute(maptype); });
-    add("MapZoomIn", [this] { MapZoomExecute(1); });
-    add("MapZoomOut", [this] { MapZoomExecute(-1); });
-    add("MapZoomFit", [this] { MapZoomExecute(0); });
-    add("MapExportToFile", [this] { MapExportToFileExecute(); });
+        add(mapTypes[std::size_t(maptype)], [this, maptype] { m_records.MapTypeExecute(maptype); });
+    add("MapZoomIn", [this] { m_records.MapZoomExecute(1); });
+    add("MapZoomOut", [this] { m_records.MapZoomExecute(-1); });
+    add("MapZoomFit", [this] { m_records.MapZoomExecute(0); });
+    add("MapExportToFile", [this] { m_records.MapExportToFileExecute(); });
     add("MapSetStandard", [this] {
         const TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("MapGallery"));
-        MapSetStandardExecute(gallery ? gallery->PopupMenuItemIndex() : -1);
+        m_records.MapSetStandardExecute(gallery ? gallery->PopupMenuItemIndex() : -1);
     });
 
     for (auto& [name, handler] : commands)
@@ -115,7 +115,7 @@ void TMainForm::bindRibbonCommands()
             [this](int index) { m_commands.runHandler([this, index] { BookmarkExecute(index); }, true); });
     // The settings dialog runs the task checks from its Tasks page, with or without a tree.
     setupFormHooks().checkTasksNow = [this] {
-        m_commands.runHandler([this] { EditTaskCheckNowExecute(); }, true);
+        m_commands.runHandler([this] { m_records.EditTaskCheckNowExecute(); }, true);
     };
     // The medium viewer last used stays the Medium commands' target while the ribbon has
     // the focus. A viewer or the map window, when activated, brings forward the ribbon page
@@ -125,7 +125,7 @@ void TMainForm::bindRibbonCommands()
             return;
         for (QWidget* viewer : m_windows.multi(TMultiWindowKind::MediaViewer))
             if (viewer->windowHandle() == now) {
-                m_lastActiveMedium = viewer;
+                m_records.mediumActivated(viewer);
                 ShowRibbonPage(QStringLiteral("RibbonPageMedium"));
             }
         if (QWidget* map = m_windows.window(TWindowKind::MapForm); map && map->windowHandle() == now)

@@ -306,15 +306,4 @@ ChartWindowPort* TMainForm::CurrentGraph()
     return nullptr;
 }
 
-QWidget* TMainForm::CurrentMedium()
-{
-    const QList<QWidget*> viewers = m_windows.multi(TMultiWindowKind::MediaViewer);
-    QWidget* focused = QApplication::focusWidget();
-    for (QWidget* candidate :
-         {QApplication::activeWindow(), focused ? focused->window() : nullptr, m_lastActiveMedium.data()})
-        if (candidate && viewers.contains(candidate))
-            return candidate;
-    return nullptr;
-}
-
 } // namespace tuvo

@@ -1,6 +1,5 @@
 // The main window's commands that open record windows, create, edit and delete persons,
 // run the research-task checks, and drive the current medium viewer and the map window.
-#include "controls/ribbon/Ribbon.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
@@ -13,10 +12,9 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/ConfirmQuestions.h"
 #include "settings/ui/SetupForm.h"
-#include "settings/ui/WindowPlacement.h"
-#include "shell/MainForm.h"
-#include "shell/MainRibbon.h"
 #include "shell/MainRibbonTables.h"
+#include "shell/ProgramCaption.h"
+#include "shell/RecordCommands.h"
 #include "uicore/MapWindowPort.h"
 #include "uicore/MediumViewerPort.h"
 #include "uicore/WindowActions.h"
@@ -26,7 +24,7 @@
 #include "uicore/WaitCursor.h"
 
 #include <QAction>
-#include <QScreen>
+#include <QApplication>
 
 #include <iterator>
 #include <unordered_set>
@@ -49,7 +47,12 @@ bool isValueIndex(K kind)
 
 } // namespace
 
-void TMainForm::OpenRecordWindow(TWindowKind kind)
+TRecordCommands::TRecordCommands(MainWindowPort& port, WindowRegistry& windows, QObject& actionRoot)
+    : m_port(port), m_windows(windows), m_actionRoot(actionRoot)
+{
+}
+
+void TRecordCommands::OpenRecordWindow(TWindowKind kind)
 {
     const bool existed = m_windows.window(kind) != nullptr;
     QWidget* window = m_windows.open(kind);
@@ -74,40 +77,7 @@ void TMainForm::OpenRecordWindow(TWindowKind kind)
         ShowMapPage();
 }
 
-void TMainForm::ShowMapPage()
-{
-    ShowRibbonPage(QStringLiteral("RibbonPageMap"));
-}
-
-void TMainForm::ShowRibbonPage(const QString& name)
-{
-    // The page comes with the window whose commands it holds, so the states are set at once.
-    EnableMenusNow(false);
-    TRibbon* ribbon = m_ribbon->ribbon();
-    if (TRibbonPage* page = ribbon->page(name); page && ribbon->isPageShown(page))
-        ribbon->setActivePage(page);
-    m_ribbon->ForceRefit();
-}
-
-QRect TMainForm::AreaBelowRibbon() const
-{
-    const int ribbonHeight = m_ribbon->isVisible() ? m_ribbon->height() : 0;
-    if (!isVisible())
-        return {};
-    QRect inside(mapToGlobal(QPoint(0, 0)), size());
-    // At the start the window manager maximizes the window a moment after it is shown: the
-    // area is where the window will be, not where it still is.
-    if ((windowState() & Qt::WindowMaximized) && screen()) {
-        const QRect workArea = screen()->availableGeometry();
-        if (frameGeometry().size() != workArea.size())
-            inside = workArea.marginsRemoved(frameMargins(this));
-    }
-    if (inside.height() <= ribbonHeight)
-        return {};
-    return inside.adjusted(0, ribbonHeight, 0, 0);
-}
-
-void TMainForm::EditNewIndiExecute()
+void TRecordCommands::EditNewIndiExecute()
 {
     PersonPicker* picker = personPicker();
     if (!FAMtree || !picker)
@@ -120,7 +90,7 @@ void TMainForm::EditNewIndiExecute()
     ShowObject(person);
 }
 
-void TMainForm::EditEditIndiExecute()
+void TRecordCommands::EditEditIndiExecute()
 {
     PersonPicker* picker = personPicker();
     if (!FAMtree || !picker)
@@ -135,7 +105,7 @@ void TMainForm::EditEditIndiExecute()
         ShowObject(person);
 }
 
-void TMainForm::EditDeleteIndiExecute()
+void TRecordCommands::EditDeleteIndiExecute()
 {
     PersonPicker* picker = personPicker();
     if (!FAMtree || !FAMtree->INDIviduals || !picker)
@@ -174,7 +144,7 @@ void TMainForm::EditDeleteIndiExecute()
     EnableMenus(false);
 }
 
-int TMainForm::EditTaskCheckNowExecute()
+int TRecordCommands::EditTaskCheckNowExecute()
 {
     if (!FAMtree)
         return -1;
@@ -193,17 +163,17 @@ int TMainForm::EditTaskCheckNowExecute()
     return added;
 }
 
-void TMainForm::EditTaskSettingsExecute()
+void TRecordCommands::EditTaskSettingsExecute()
 {
     TasksSetup(0);
 }
 
-void TMainForm::MediaSlideSetupExecute()
+void TRecordCommands::MediaSlideSetupExecute()
 {
     SlideShowSetup();
 }
 
-void TMainForm::MediaCommandExecute(const QString& viewerAction)
+void TRecordCommands::MediaCommandExecute(const QString& viewerAction)
 {
     QWidget* viewer = CurrentMedium();
     if (!dynamic_cast<MediumViewerPort*>(viewer))
@@ -214,7 +184,7 @@ void TMainForm::MediaCommandExecute(const QString& viewerAction)
         EnableMenus(false);
 }
 
-void TMainForm::MediatoMapExecute()
+void TRecordCommands::MediatoMapExecute()
 {
     QWidget* current = CurrentMedium();
     auto* viewer = dynamic_cast<MediumViewerPort*>(current);
@@ -245,13 +215,13 @@ void TMainForm::MediatoMapExecute()
     map->zoomto(longitude - 3, latitude - 3, longitude + 3, latitude + 3);
 }
 
-void TMainForm::MapTypeExecute(int maptype)
+void TRecordCommands::MapTypeExecute(int maptype)
 {
     if (auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(K::MapForm)))
         map->SetMapType(maptype);
 }
 
-void TMainForm::MapZoomExecute(int direction)
+void TRecordCommands::MapZoomExecute(int direction)
 {
     auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(K::MapForm));
     if (!map)
@@ -264,7 +234,7 @@ void TMainForm::MapZoomExecute(int direction)
         map->ZoomFit();
 }
 
-void TMainForm::MapExportToFileExecute()
+void TRecordCommands::MapExportToFileExecute()
 {
     auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(K::MapForm));
     if (!map)
@@ -273,21 +243,32 @@ void TMainForm::MapExportToFileExecute()
     EnableMenus(false);
 }
 
-void TMainForm::MapSetStandardExecute(int galleryIndex)
+void TRecordCommands::MapSetStandardExecute(int galleryIndex)
 {
     if (galleryIndex >= 0)
         SetDefaultMapType(galleryIndex);
 }
 
-void TMainForm::SetDefaultMapType(int maptype)
+void TRecordCommands::SetDefaultMapType(int maptype)
 {
     DefaultMapType = maptype;
     const std::vector<const char*>& types = mapTypeCommands();
     for (int position = 0; position < int(types.size()); ++position)
-        if (auto* action = findChild<QAction*>(QLatin1String(types[std::size_t(position)]))) {
+        if (auto* action = m_actionRoot.findChild<QAction*>(QLatin1String(types[std::size_t(position)]))) {
             action->setCheckable(true);
             action->setChecked(position == maptype);
         }
+}
+
+QWidget* TRecordCommands::CurrentMedium()
+{
+    const QList<QWidget*> viewers = m_windows.multi(TMultiWindowKind::MediaViewer);
+    QWidget* focused = QApplication::focusWidget();
+    for (QWidget* candidate :
+         {QApplication::activeWindow(), focused ? focused->window() : nullptr, m_lastActiveMedium.data()})
+        if (candidate && viewers.contains(candidate))
+            return candidate;
+    return nullptr;
 }
 
 } // namespace tuvo

@@ -243,7 +243,7 @@ TEST_F(PrintDialogsTest, CloseprintsNothingAndPrintNowPrintsTheRangeToThePdfFile
         QDir(test::freshFolder(QStringLiteral("print-dialog"))).filePath(QStringLiteral("out"));
     ui->files.push_back(pdf);
     answerPrintDialog([](TPrintLayoutForm& dialog) { dialog.ButtonOK->click(); });
-    form.PrintExecute();
+    form.outputCommands().PrintExecute();
     // No file asked for, none written.
     EXPECT_EQ(ui->files.size(), 1u);
     EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".pdf")));
@@ -259,7 +259,7 @@ TEST_F(PrintDialogsTest, CloseprintsNothingAndPrintNowPrintsTheRangeToThePdfFile
         dialog.PrintButton->click();
     });
     output->rendered.clear();
-    form.PrintExecute();
+    form.outputCommands().PrintExecute();
     ASSERT_GE(output->rendered.size(), 6u);
     EXPECT_EQ(std::vector<int>(output->rendered.end() - 6, output->rendered.end()),
               (std::vector<int>{3, 4, 5, 3, 4, 5}));
@@ -311,17 +311,17 @@ TEST_F(PrintDialogsTest, ACancelledPrintoutLeavesTheEarlierFile)
     earlier.close();
     int sheets = 0;
     host.probe = [&sheets] { return ++sheets < 3; }; // Cancel while the third sheet is due
-    const TPrintResult result = form.PrintPages(TPrintChoice{}, pdf);
+    const TPrintResult result = form.outputCommands().PrintPages(TPrintChoice{}, pdf);
     EXPECT_TRUE(result.cancelled);
     EXPECT_FALSE(result.printed);
     QFile kept(pdf);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
     EXPECT_EQ(QDir(QFileInfo(pdf).path()).entryList(QDir::Files), QStringList{QStringLiteral("a.pdf")});
-    EXPECT_FALSE(form.printing);
+    EXPECT_FALSE(form.outputCommands().printing());
 
     host.probe = nullptr;
-    const TPrintResult done = form.PrintPages(TPrintChoice{}, pdf);
+    const TPrintResult done = form.outputCommands().PrintPages(TPrintChoice{}, pdf);
     EXPECT_TRUE(done.printed);
     EXPECT_EQ(done.sheets, 4);
 }
@@ -339,13 +339,13 @@ TEST_F(PrintDialogsTest, ToDiskAddsTheChosenExtensionAndAsksThePictureSize)
         size->ComboDPI->setEditText(QStringLiteral("48"));
         size->Button1->click();
     });
-    form.SavePrintoutExecute();
+    form.outputCommands().SavePrintoutExecute();
     const QImage picture(folder.filePath(QStringLiteral("poster.bmp")));
     EXPECT_EQ(picture.size(), QSize(qRound(500 * 48 / 25.4), qRound(400 * 48 / 25.4)));
 
     // A metafile name says why nothing is written.
     ui->files.push_back(folder.filePath(QStringLiteral("poster.emf")));
-    form.SavePrintoutExecute();
+    form.outputCommands().SavePrintoutExecute();
     ASSERT_FALSE(ui->boxes.empty());
     EXPECT_TRUE(ui->boxes.back().text.contains(QStringLiteral("SVG or PDF")));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("poster.emf"))));

@@ -89,7 +89,7 @@ TEST_F(BookRoadTest, AWizardsReportBecomesABookThatAFavouriteKeeps)
     ASSERT_EQ(form->bookmarks().items.size(), favouritesBefore + 1);
     EXPECT_EQ(form->bookmarks().items.back()->caption, QStringLiteral("Persons & <book>"));
     EXPECT_TRUE(FAMtree->Touched());
-    form->FileSaveExecute();
+    form->saving().FileSaveExecute();
     EXPECT_TRUE(ui->boxes.empty());
 
     form->windows().closeGraphs();

@@ -68,7 +68,7 @@ TEST_F(EndToEndTest, AnAncestorChartFromTheRibbonBecomesAReadablePdf)
     place->setFocus(Qt::MouseFocusReason);
     place->selectAll();
     QTest::keyClicks(place, QStringLiteral("Neuenhausen"));
-    form->FileSaveExecute();
+    form->saving().FileSaveExecute();
     EXPECT_FALSE(FAMtree->Touched());
     QFile saved(family);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

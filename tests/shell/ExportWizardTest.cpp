@@ -134,7 +134,7 @@ TEST_F(ExportWizardTest, CancellingTheFileDialogOrAFailingWriterReturnsToTheOpti
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(page(), QStringLiteral("PanelOptions"));
 
-    form->writeFamilyFile = [](const TGedcomWriteOptions&) -> TGedcomWriteResult {
+    form->saving().writeFamilyFile = [](const TGedcomWriteOptions&) -> TGedcomWriteResult {
         throw EGedcomWriteError(QStringLiteral("disk full"));
     };
     ui->files.push_back(folder + QStringLiteral("/out.ged"));

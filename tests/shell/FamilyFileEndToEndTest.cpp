@@ -68,7 +68,7 @@ TEST_F(MainFormTest, OpenEditSaveAndReopenTheSampleFile)
     QApplication::processEvents();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("family* \u2014 Tuvo!"));
 
-    form->FileSaveExecute();
+    form->saving().FileSaveExecute();
     EXPECT_FALSE(FAMtree->Touched());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));
     EXPECT_EQ(endToEndBytes(family + QStringLiteral(".backup")), original);

@@ -99,7 +99,7 @@ TEST_F(FileOpeningTest, ABackupOpensWithoutAName)
     // Save then asks for a name.
     const QString named = folder + QStringLiteral("/named.ged");
     ui->files.push_back(named);
-    form->FileSaveExecute();
+    form->saving().FileSaveExecute();
     EXPECT_EQ(FAMtree->GEDfilename, named);
     EXPECT_TRUE(QFile::exists(named));
 }

@@ -106,9 +106,9 @@ TEST_F(FileSavingTest, TheSavingRoads)
         openSmall(c.charset);
         if (!c.lock)
             ClearLock();
-        form->writeFamilyFile = WRITEgedcomFile;
+        form->saving().writeFamilyFile = WRITEgedcomFile;
         if (c.failingWriter)
-            form->writeFamilyFile = [](const TGedcomWriteOptions&) -> TGedcomWriteResult {
+            form->saving().writeFamilyFile = [](const TGedcomWriteOptions&) -> TGedcomWriteResult {
                 throw EGedcomWriteError(QStringLiteral("disk full"));
             };
         editSubmitter(c.submitter);
@@ -122,10 +122,10 @@ TEST_F(FileSavingTest, TheSavingRoads)
         bool goOn = true;
         switch (c.road) {
         case SaveRoad::Save:
-            form->FileSaveExecute();
+            form->saving().FileSaveExecute();
             break;
         case SaveRoad::SaveAs:
-            form->FileSaveAsExecute();
+            form->saving().FileSaveAsExecute();
             break;
         case SaveRoad::Question:
             goOn = form->AskToSaveGEDCOM();
@@ -169,11 +169,11 @@ TEST_F(FileSavingTest, AfterSaveAsInUtf8ASaveWritesAnselAgain)
     const QString copy = place + QStringLiteral("/copy.ged");
     ui->files = {copy};
     ui->filterIndexes = {1};
-    form->FileSaveAsExecute();
+    form->saving().FileSaveAsExecute();
     EXPECT_TRUE(savingFileBytes(copy).contains("1 CHAR UTF-8"));
     EXPECT_EQ(MRUfiles.value(0), copy);
     editSubmitter(QStringLiteral("Ann Brown"));
-    form->FileSaveExecute();
+    form->saving().FileSaveExecute();
     const QByteArray again = savingFileBytes(copy);
     EXPECT_TRUE(again.contains("1 CHAR ANSEL"));
     EXPECT_TRUE(again.contains("Ann Brown"));
@@ -234,7 +234,7 @@ TEST_F(FileSavingTest, AWriteProtectedFileIsRefusedAndSaveAsStillWorks)
     openSmall("UTF-8");
     ASSERT_TRUE(HaveLock());
     ASSERT_TRUE(QFile::setPermissions(small, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    form->writeFamilyFile = WRITEgedcomFile;
+    form->saving().writeFamilyFile = WRITEgedcomFile;
     editSubmitter(QStringLiteral("Ann Jones"));
     form->show();
     form->activateWindow();
@@ -267,13 +267,13 @@ TEST_F(FileSavingTest, AWriteProtectedFileIsRefusedAndSaveAsStillWorks)
 TEST_F(FileSavingTest, FavoritesThatCannotBeWrittenAreReported)
 {
     openSmall("UTF-8");
-    form->writeFamilyFile = WRITEgedcomFile;
+    form->saving().writeFamilyFile = WRITEgedcomFile;
     const QString favorites = BookmarksFileFor(small);
     ASSERT_TRUE(QDir().mkpath(favorites)); // a folder where the file should go
     editSubmitter(QStringLiteral("Ann Jones"));
     ui->boxes.clear();
 
-    form->FileSaveExecute();
+    form->saving().FileSaveExecute();
     EXPECT_TRUE(savingFileBytes(small).contains("Ann Jones"));
     EXPECT_FALSE(FAMtree->Touched());
     ASSERT_EQ(ui->boxes.size(), 1u);
@@ -287,12 +287,12 @@ TEST_F(FileSavingTest, RecentFiles)
 {
     start();
     MRUfiles = {QStringLiteral("/a.ged"), QStringLiteral("/b.ged"), QStringLiteral("/c.ged")};
-    form->AddFileToMRU(QStringLiteral("/A.ged"));
+    form->saving().AddFileToMRU(QStringLiteral("/A.ged"));
     EXPECT_EQ(MRUfiles, (QStringList{"/a.ged", "/b.ged", "/c.ged"}));
-    form->AddFileToMRU(QStringLiteral("/c.ged"));
+    form->saving().AddFileToMRU(QStringLiteral("/c.ged"));
     EXPECT_EQ(MRUfiles, (QStringList{"/c.ged", "/a.ged", "/b.ged"}));
     for (int i = 0; i < 25; ++i)
-        form->AddFileToMRU(QStringLiteral("/f%1.ged").arg(i));
+        form->saving().AddFileToMRU(QStringLiteral("/f%1.ged").arg(i));
     EXPECT_EQ(MRUfiles.size(), 28);
     EXPECT_EQ(MRUfiles.first(), QStringLiteral("/f24.ged"));
 }

@@ -117,7 +117,7 @@ TEST_F(ProgressAndPickerTest, APrintoutShowsItsProgressAndCancelStopsIt)
         }
     });
     watch.start(0);
-    const TPrintResult result = chart.PrintPages(TPrintChoice{}, pdf);
+    const TPrintResult result = chart.outputCommands().PrintPages(TPrintChoice{}, pdf);
     watch.stop();
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(result.cancelled);
@@ -125,7 +125,7 @@ TEST_F(ProgressAndPickerTest, APrintoutShowsItsProgressAndCancelStopsIt)
     EXPECT_FALSE(QFile::exists(pdf));
     host.endWork();
     // Not cancelled, the same printout is written.
-    const TPrintResult done = chart.PrintPages(TPrintChoice{}, pdf);
+    const TPrintResult done = chart.outputCommands().PrintPages(TPrintChoice{}, pdf);
     EXPECT_TRUE(done.printed);
     EXPECT_TRUE(QFile::exists(pdf));
     installPrinterBackend(nullptr);
@@ -170,7 +170,7 @@ TEST_F(ProgressAndPickerTest, CancelInTheProgressWindowStopsATreeExportAndKeepsT
     const QString folder = freshFolder(QStringLiteral("tree-export-cancel"));
     for (const char* name : {"tree.pdf", "tree.svg"}) {
         const QString file = QDir(folder).filePath(QString::fromLatin1(name));
-        ASSERT_TRUE(chart.SaveToFile(file, 96).written) << name;
+        ASSERT_TRUE(chart.outputCommands().SaveToFile(file, 96).written) << name;
         host.endWork();
         const QByteArray before = readAll(file);
         ASSERT_FALSE(before.isEmpty());
@@ -187,7 +187,7 @@ TEST_F(ProgressAndPickerTest, CancelInTheProgressWindowStopsATreeExportAndKeepsT
             }
         });
         watch.start(0);
-        const TExportResult result = chart.SaveToFile(file, 96);
+        const TExportResult result = chart.outputCommands().SaveToFile(file, 96);
         watch.stop();
         host.endWork();
         EXPECT_TRUE(clicked) << name;
@@ -218,7 +218,7 @@ TEST_F(ProgressAndPickerTest, TheMainWindowAsksThroughThePersonPicker)
         saveScreenshot(picker->grab().toImage(), QStringLiteral("main-window-picker-en"));
         QTest::mouseClick(picker->SelectButton, Qt::LeftButton);
     });
-    form->EditEditIndiExecute();
+    form->records().EditEditIndiExecute();
     auto* editor = dynamic_cast<FakeRecordWindow*>(form->windows().window(TWindowKind::IndiForm));
     ASSERT_TRUE(editor);
     ASSERT_TRUE(chosen);

@@ -155,13 +155,13 @@ TEST_F(RecordCommandsTest, EditingAPersonStartsThePickerAtTheEditorsPersonAndSho
     EXPECT_EQ(log, (QStringList{"Indi.writeBack", "Indi.showRecord"}));
 
     // Cancelled: nothing changes.
-    form->EditEditIndiExecute();
+    form->records().EditEditIndiExecute();
     EXPECT_EQ(editor->shown, person(6));
     EXPECT_EQ(picker.calls.back().preset, TPickedPersons{person(6)});
 
     // A new person goes to the editor.
     picker.singles = {person(8)};
-    form->EditNewIndiExecute();
+    form->records().EditNewIndiExecute();
     EXPECT_EQ(picker.calls.back().mode, modeNew);
     EXPECT_EQ(editor->shown, person(8));
 }
@@ -210,7 +210,7 @@ TEST_F(RecordCommandsTest, SeveralPersonsAreAskedForOnceAndNoKeepsThemAll)
         picker.multiples = {{first, second, first}};
         TreeUntouch();
         QuestionAnswerer answers(yes);
-        form->EditDeleteIndiExecute();
+        form->records().EditDeleteIndiExecute();
         EXPECT_EQ(answers.questions.size(), 1);
         EXPECT_TRUE(answers.questions.value(0).contains(getLNG(8511)));
         EXPECT_EQ(FAMtree->INDIviduals->count(), yes ? before - 2 : before);
@@ -253,10 +253,10 @@ TEST_F(RecordCommandsTest, SetAsDefaultViewChecksOnlyThatMapType)
         if (!form->findChild<QAction*>(name))
             (new QAction(form.get()))->setObjectName(name);
     // Another default checks its own command.
-    form->SetDefaultMapType(4);
+    form->records().SetDefaultMapType(4);
     EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("MapGoogleSat"))->isChecked());
     for (int index : {2, -1}) {
-        form->MapSetStandardExecute(index);
+        form->records().MapSetStandardExecute(index);
         EXPECT_EQ(DefaultMapType, 2);
         QStringList checked;
         for (const QString& name : names)
@@ -282,23 +282,23 @@ TEST_F(RecordCommandsTest, MediumToMapOnlyWhileTheViewerCanShowTheMap)
     viewer->show();
     viewer->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([viewer] { return QApplication::activeWindow() == viewer; }));
-    ASSERT_EQ(form->CurrentMedium(), viewer);
+    ASSERT_EQ(form->records().CurrentMedium(), viewer);
 
     viewer->showMap.setEnabled(false);
-    form->MediatoMapExecute();
+    form->records().MediatoMapExecute();
     EXPECT_EQ(form->windows().window(TWindowKind::MapForm), nullptr);
     EXPECT_EQ(medium->title, QStringLiteral("Old"));
     EXPECT_FALSE(FAMtree->Touched());
 
     viewer->showMap.setEnabled(true);
-    form->MediatoMapExecute();
+    form->records().MediatoMapExecute();
     EXPECT_NE(form->windows().window(TWindowKind::MapForm), nullptr);
     EXPECT_EQ(log, (QStringList{"ShowMediumLocation 50.5 8.25", "zoomto 5.25 47.5 11.25 53.5"}));
     EXPECT_EQ(medium->title, QStringLiteral("Harbour"));
     EXPECT_TRUE(FAMtree->Touched());
 
     // The viewer's own commands run on it.
-    form->MediaCommandExecute(QStringLiteral("ShowPersons"));
+    form->records().MediaCommandExecute(QStringLiteral("ShowPersons"));
     EXPECT_EQ(viewer->personsShown, 1);
     viewer->close();
 }
@@ -318,7 +318,7 @@ TEST_F(RecordCommandsTest, MediumToMapMarksTheMediumOnTheMapWindowAndItsMarkerOp
     ASSERT_TRUE(QTest::qWaitFor([viewer] { return QApplication::activeWindow() == viewer; }));
     viewer->showMap.setEnabled(true);
 
-    form->MediatoMapExecute();
+    form->records().MediatoMapExecute();
     auto* map = dynamic_cast<TMapForm*>(form->windows().window(TWindowKind::MapForm));
     ASSERT_TRUE(map);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(map));

@@ -187,7 +187,7 @@ TEST_F(StatusFormTest, TheSubmitterKeepsWhatThePageDoesNotShow)
     EXPECT_EQ(FAMtree->FileSubmitter->address->phones, phones);
 
     // Saved and read again, all five are there.
-    form->FileSaveExecute();
+    form->saving().FileSaveExecute();
     ASSERT_TRUE(form->LoadFile(file));
     ASSERT_NE(FAMtree->FileSubmitter, nullptr);
     EXPECT_EQ(FAMtree->FileSubmitter->address->phones, phones);

@@ -202,7 +202,7 @@ protected:
     // Saves the tree as the user does (Ctrl+S) and returns the file written.
     QByteArray savedFile()
     {
-        form->FileSaveExecute();
+        form->saving().FileSaveExecute();
         QFile file(FAMtree->GEDfilename);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

@@ -1,11 +1,10 @@
-// The chart window's printing and file export.
+// The chart window's print and export commands.
 #include "charts/export/ChartExport.h"
 #include "charts/output/GraphOutput.h"
-#include "chartwindow/GraphForm.h"
+#include "charts/print/WexoPrintDocument.h"
+#include "chartwindow/ChartOutputCommands.h"
 #include "chartwindow/export/GraphExportForm.h"
-#include "chartwindow/preview/WexoPrintPreview.h"
 #include "chartwindow/print/PrintDocument.h"
-#include "chartwindow/print/PrintLayoutForm.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/RenderSettings.h"
 #include "model/NameTexts.h"
@@ -44,65 +43,66 @@ QString outputDialogStart(const TGraphOutput& output)
 
 } // namespace
 
-void TGraphForm::PrintExecute()
+void TChartOutputCommands::PrintExecute()
 {
-    if (!m_output || busy())
+    if (!m_window.shownOutput() || m_window.engineBusy())
         return;
-    TRenderSettings& layout = *m_output->rendersettings;
+    TRenderSettings& layout = *m_window.shownOutput()->rendersettings;
     // Margins dragged in the page view print as shown.
-    layout.LeftMargin = m_document.LeftMargin();
-    layout.RightMargin = m_document.RightMargin();
-    layout.TopMargin = m_document.TopMargin();
-    layout.BottomMargin = m_document.BottomMargin();
+    const TWexoPrintDocument& document = m_window.pageDocument();
+    layout.LeftMargin = document.LeftMargin();
+    layout.RightMargin = document.RightMargin();
+    layout.TopMargin = document.TopMargin();
+    layout.BottomMargin = document.BottomMargin();
     TPrintChoice choice;
-    {
-        TPrintLayoutForm dialog(this);
-        if (dialog.exec() != TPrintLayoutForm::kPrintNow)
-            return;
-        choice = dialog.choice();
-    }
-    if (choice.copies < 1 || !m_output)
+    if (!m_window.askPrintChoice(choice))
+        return;
+    if (choice.copies < 1 || !m_window.shownOutput())
         return;
     QString pdfFile;
     IPrinterBackend& backend = printerBackend();
     if (backend.isPdfPrinter(backend.currentPrinter())) {
         const QString filter = QStringLiteral("PDF (*.pdf)|*.pdf|");
         int filterIndex = 1;
-        pdfFile = uiServices().getSaveFileName(this, getLNG(kTextPrintToPdf), outputDialogStart(*m_output),
-                                               filter, &filterIndex);
+        pdfFile =
+            uiServices().getSaveFileName(m_window.outputWindow(), getLNG(kTextPrintToPdf),
+                                         outputDialogStart(*m_window.shownOutput()), filter, &filterIndex);
         if (pdfFile.isEmpty())
             return;
         pdfFile = WithFilterExtension(pdfFile, filter, 1);
     }
     const TPrintResult result = PrintPages(choice, pdfFile);
     if (result.cancelled)
-        uiServices().messageBox(getLNG(kTextCancelled), windowTitle(), MB_OK | MB_ICONASTERISK);
+        uiServices().messageBox(getLNG(kTextCancelled), m_window.outputWindow()->windowTitle(),
+                                MB_OK | MB_ICONASTERISK);
     else if (!result.error.isEmpty())
         uiServices().showError(getLNG(kTextPrintFailed).arg(result.error));
     else if (result.printed && !pdfFile.isEmpty())
-        noteWritten(pdfFile);
+        m_window.noteWritten(pdfFile);
 }
 
-TPrintResult TGraphForm::PrintPages(const TPrintChoice& choice, const QString& pdfFile)
+TPrintResult TChartOutputCommands::PrintPages(const TPrintChoice& choice, const QString& pdfFile)
 {
     TPrintResult result;
-    if (!m_output || busy())
+    if (!m_window.shownOutput() || m_window.engineBusy())
         return result;
-    ClearSelection();
+    m_window.clearSelection();
     Clearcache();
-    PrepareAllPages();
-    if (!m_output || m_output->numpages < 0)
+    m_window.prepareAllPages();
+    TGraphOutput* output = m_window.shownOutput();
+    if (!output || output->numpages < 0)
         return result;
-    const bool tree = IsTreeGraph();
-    const int last = tree ? m_document.PagesWide() * m_document.PagesHigh() : int(m_output->numpages);
+    TWexoPrintDocument& document = m_window.pageDocument();
+    const bool tree = m_window.showsTree();
+    const int last = tree ? document.PagesWide() * document.PagesHigh() : int(output->numpages);
     TPrintRequest request;
     request.range = RangeOf(choice, last);
     // Everything the job draws is computed before the first sheet; a tree is one page.
     if (tree)
-        PrepareAllDisplayLists();
+        m_window.prepareDisplayLists(1, -1);
     else
-        PrepareAllDisplayLists(request.range.first, request.range.last);
-    request.title = m_output->caption(1);
+        m_window.prepareDisplayLists(request.range.first, request.range.last);
+    request.title = output->caption(1);
     request.creator = creatorText();
     IPrinterBackend& backend = printerBackend();
     if (!backend.isPdfPrinter(backend.currentPrinter()))
@@ -110,39 +110,38 @@ TPrintResult TGraphForm::PrintPages(const TPrintChoice& choice, const QString& p
     request.pdfFile = pdfFile;
     {
         TWaitCursor wait;
-        printing = true;
-        const auto done = qScopeGuard([this] { printing = false; });
-        runEngineWork([&] {
+        m_printing = true;
+        const auto done = qScopeGuard([this] { m_printing = false; });
+        m_window.runEngineWork([&] {
             result = PrintDocument(
-                m_document, *m_output->rendersettings, tree, request,
+                document, *output->rendersettings, tree, request,
                 [this](QPainter& painter, int page, const QRect& visible, QPoint offset, double h, double v) {
-                    RenderTree(painter, page, visible, offset, h, v, 1, false, false);
+                    m_window.renderPrintedPage(painter, page, visible, offset, h, v);
                 },
-                m_host);
+                m_window.workHost());
         });
     }
-    m_host.cancelled = false;
     Clearcache();
-    WexoPrintPreview1->viewport()->update();
-    afterWork();
+    m_window.repaintPageView();
+    m_window.workDone();
     return result;
 }
 
-TExportResult TGraphForm::SaveToFile(const QString& fileName, double dpi)
+TExportResult TChartOutputCommands::SaveToFile(const QString& fileName, double dpi)
 {
     TExportResult result;
-    if (!m_output || busy())
+    TGraphOutput* output = m_window.shownOutput();
+    if (!output || m_window.engineBusy())
         return result;
     TWaitCursor wait;
-    printing = true;
-    const auto done = qScopeGuard([this] { printing = false; });
-    runEngineWork([&] { result = ExportToFile(*m_output, curpage, fileName, dpi); });
-    m_host.cancelled = false;
-    afterWork();
+    m_printing = true;
+    const auto done = qScopeGuard([this] { m_printing = false; });
+    m_window.runEngineWork([&] { result = ExportToFile(*output, m_window.shownPage(), fileName, dpi); });
+    m_window.workDone();
     return result;
 }
 
-bool TGraphForm::SaveAsPDF(const QString& fileName)
+bool TChartOutputCommands::SaveAsPDF(const QString& fileName)
 {
     const TExportResult result = SaveToFile(fileName, kDefaultDpi);
     // What the writer found goes into one message; the file was written all the same.
@@ -151,22 +150,23 @@ bool TGraphForm::SaveAsPDF(const QString& fileName)
     if (!result.written && !result.cancelled && !result.error.isEmpty())
         uiServices().showError(getLNG(kTextSaveFailed).arg(result.error));
     if (result.written)
-        noteWritten(fileName);
+        m_window.noteWritten(fileName);
     return result.written;
 }
 
-void TGraphForm::SavePrintoutExecute()
+void TChartOutputCommands::SavePrintoutExecute()
 {
-    if (!m_output || busy())
+    if (!m_window.shownOutput() || m_window.engineBusy())
         return;
-    ClearSelection();
-    PrepareAllPages();
-    if (!m_output)
+    m_window.clearSelection();
+    m_window.prepareAllPages();
+    TGraphOutput* output = m_window.shownOutput();
+    if (!output)
         return;
-    const QString filter = ExportFilter(*m_output);
+    const QString filter = ExportFilter(*output);
     int filterIndex = 1;
-    QString fileName =
-        uiServices().getSaveFileName(this, getLNG(3160), outputDialogStart(*m_output), filter, &filterIndex);
+    QString fileName = uiServices().getSaveFileName(m_window.outputWindow(), getLNG(3160),
+                                                    outputDialogStart(*output), filter, &filterIndex);
     if (fileName.isEmpty())
         return;
     fileName = WithFilterExtension(fileName, filter, filterIndex);
@@ -174,14 +174,14 @@ void TGraphForm::SavePrintoutExecute()
     const TExportWriter writer = ExportWriterOf(fileName);
     if (writer == TExportWriter::Metafile || writer == TExportWriter::Unknown) {
         // Says why nothing is written.
-        uiServices().messageBox(ExportToFile(*m_output, curpage, fileName, dpi).error, windowTitle(),
-                                MB_OK | MB_ICONASTERISK);
+        uiServices().messageBox(ExportToFile(*output, m_window.shownPage(), fileName, dpi).error,
+                                m_window.outputWindow()->windowTitle(), MB_OK | MB_ICONASTERISK);
         return;
     }
     if (writer == TExportWriter::Picture) {
-        TGraphExportForm size(this);
-        size.widthmm = m_output->width;
-        size.heightmm = m_output->height;
+        TGraphExportForm size(m_window.outputWindow());
+        size.widthmm = output->width;
+        size.heightmm = output->height;
         size.filename = fileName;
         if (size.exec() != QDialog::Accepted)
             return;
@@ -195,7 +195,7 @@ void TGraphForm::SavePrintoutExecute()
     if (!result.written && !result.cancelled && !result.error.isEmpty())
         uiServices().showError(getLNG(kTextSaveFailed).arg(result.error));
     else if (result.written)
-        noteWritten(fileName);
+        m_window.noteWritten(fileName);
 }
 
 } // namespace tuvo
