@@ -2,7 +2,7 @@
 
 #include "model/Age.h"
 #include "model/EventCodes.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "uicore/RecordWindow.h"
 
 #include <QString>
@@ -41,7 +41,7 @@ class TWexoListBox;
 class TWexoSmartEdit;
 class WindowRegistry;
 
-class TEditEventForm : public QWidget, public RecordWindow, private RecordRemovalListener {
+class TEditEventForm : public QWidget, public RecordWindow {
     Q_OBJECT
 public:
     explicit TEditEventForm(WindowRegistry& windows, QWidget* parent = nullptr);

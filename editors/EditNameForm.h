@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "uicore/RecordWindow.h"
 
 #include <QByteArrayList>
@@ -32,7 +32,7 @@ class TWexoListBox;
 class TWexoSmartEdit;
 class WindowRegistry;
 
-class TEditNameForm : public QWidget, public RecordWindow, private RecordRemovalListener {
+class TEditNameForm : public QWidget, public RecordWindow {
     Q_OBJECT
 public:
     explicit TEditNameForm(WindowRegistry* windows, QWidget* parent = nullptr);

@@ -28,6 +28,7 @@ const QString kGeometryName = QStringLiteral("EditNote");
 
 TEditNoteForm::TEditNoteForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    observeChanges();
     m_frame = new TWindowFrame(this, kGeometryName);
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(260, 180);

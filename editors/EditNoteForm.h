@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/NoteCommands.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,7 +17,7 @@ namespace tuvo {
 
 class TWindowFrame;
 
-class TEditNoteForm : public QWidget, private RecordRemovalListener {
+class TEditNoteForm : public QWidget, private TChangeObserver {
     Q_OBJECT
 public:
     explicit TEditNoteForm(QWidget* parent = nullptr);

@@ -2,7 +2,7 @@
 
 #include "editors/IndiFormSlots.h"
 #include "editors/PersonEditorLink.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "uicore/RecordWindow.h"
 
 #include <QWidget>
@@ -42,8 +42,7 @@ class WindowRegistry;
 
 class TIndiForm : public QWidget,
                   public RecordWindow,
-                  public PersonEditorLink,
-                  private RecordRemovalListener {
+                  public PersonEditorLink {
     Q_OBJECT
 public:
     explicit TIndiForm(WindowRegistry& windows, QWidget* parent = nullptr);

@@ -3,7 +3,7 @@
 #include "controls/HtmlRows.h"
 #include "controls/ProgramImages.h"
 #include "editors/ListButtons.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
 #include "uicore/MergeWindowPort.h"
@@ -64,11 +64,12 @@ private:
     QListWidget* m_list;
 };
 
-class TRemovalForwarder : public QObject, public RecordRemovalListener {
+class TRemovalForwarder : public QObject, public TChangeObserver {
 public:
     TRemovalForwarder(QObject* owner, std::function<void(const void*)> forget)
         : QObject(owner), m_forget(std::move(forget))
     {
+        observeChanges();
     }
     void recordRemoved(const void* record) override { m_forget(record); }
 

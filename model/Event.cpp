@@ -7,7 +7,7 @@
 #include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/RecordJoin.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 
 namespace tuvo {
 
@@ -50,7 +50,7 @@ void TEvent::SetFamily(TFamily* family)
 
 TEvent::~TEvent()
 {
-    NotifyRecordRemoved(this);
+    AnnounceRecordFreed(this);
     detail::countDown(debugEVENTcounter);
     if (Family())
         detail::countDown(g_eventFamilyLinks);

@@ -4,7 +4,7 @@
 #include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/RecordJoin.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/Task.h"
 
 #include <utility>
@@ -20,7 +20,7 @@ TFamily::TFamily()
 
 TFamily::~TFamily()
 {
-    NotifyRecordRemoved(this);
+    AnnounceRecordFreed(this);
     if (detail::treeGoingAway())
         return;
     DeleteTasksOfRecord(this);

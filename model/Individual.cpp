@@ -5,7 +5,7 @@
 #include "model/Family.h"
 #include "model/NameTexts.h"
 #include "model/RecordJoin.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/SourceCit.h"
 #include "model/Task.h"
 
@@ -69,7 +69,7 @@ TIndividual::TIndividual()
 
 TIndividual::~TIndividual()
 {
-    NotifyRecordRemoved(this);
+    AnnounceRecordFreed(this);
     if (detail::treeGoingAway()) {
         releaseTemp();
         return;

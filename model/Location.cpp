@@ -9,7 +9,7 @@
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/SourceCit.h"
 #include "settings/Language.h"
 
@@ -65,7 +65,7 @@ TLocation::TLocation()
 
 TLocation::~TLocation()
 {
-    NotifyRecordRemoved(this);
+    AnnounceRecordFreed(this);
     detail::countDown(debugLOCATIONcounter);
     detail::leaveTree(&TFamTree::Locations, this);
 }

@@ -8,7 +8,7 @@
 #include "formula/ParserTree.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 
 #include <array>
 
@@ -22,7 +22,7 @@ TMultimedia::TMultimedia(const QByteArray& id) : xref_id(id)
 
 TMultimedia::~TMultimedia()
 {
-    NotifyRecordRemoved(this);
+    AnnounceRecordFreed(this);
     if (detail::treeGoingAway())
         return;
     if (extra)

@@ -3,7 +3,7 @@
 #include "formula/ParserObjects.h"
 #include "model/FamTreeDisposal.h"
 #include "model/RecordJoin.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/RecordSort.h"
 #include "model/SourceCit.h"
 #include "platform/TextMeasurer.h"
@@ -20,7 +20,7 @@ TNote::TNote(const QByteArray& id)
 
 TNote::~TNote()
 {
-    NotifyRecordRemoved(this);
+    AnnounceRecordFreed(this);
     detail::countDown(debugNOTEcounter);
     if (Citations)
         for (TSourceCit* cit : Citations->list)

@@ -4,6 +4,7 @@
 #include "model/Individual.h"
 #include "model/Location.h"
 #include "model/Note.h"
+#include "model/RecordJoin.h"
 #include "model/Repository.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
@@ -158,6 +159,19 @@ void AnnounceCurrentPerson(TIndividual* person)
 void HandBackEdits()
 {
     tellObservers([](TChangeObserver& observer) { observer.handBackEdits(); });
+}
+
+void AnnounceRecordFreed(const void* record)
+{
+    // A tree freeing its records in bulk (perhaps on a worker thread) says nothing.
+    if (detail::treeGoingAway() || observers().empty())
+        return;
+    tellObservers([record](TChangeObserver& observer) { observer.recordRemoved(record); });
+}
+
+void AnnounceTreeClosing()
+{
+    tellObservers([](TChangeObserver& observer) { observer.treeClosing(); });
 }
 
 TChangeBatch::TChangeBatch()

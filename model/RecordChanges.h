@@ -12,6 +12,13 @@
 // Bulk work (reading or merging a file, renaming a value in many persons) opens a
 // TChangeBatch: what is announced meanwhile is collected, and the observers hear a single
 // manyRecordsChanged() when the outermost batch closes.
+//
+// Windows and lists keep raw pointers to records. A record freed on its own (the user
+// deletes a person, a note, a place...) is announced to recordRemoved() first, while it is
+// still whole, so that whoever holds it can close or forget it; so are a person's events
+// and a medium. Records freed together with their tree send nothing: whoever frees the open
+// tree announces treeClosing() once before (a replaced tree freed on a worker thread sends
+// nothing either).
 namespace tuvo {
 
 class TIndividual;
@@ -69,6 +76,12 @@ public:
     // The tree is about to be saved, asked about or replaced: write the text being edited
     // into the records now.
     virtual void handBackEdits() {}
+    // The record (a person, an event, a medium...) at that address is about to be freed. It
+    // is still whole, but observers only compare the address with the records they hold.
+    // Heard inside batches too. An observer may free itself or other observers here.
+    virtual void recordRemoved(const void* record) { (void)record; }
+    // The open tree and every record in it are about to go.
+    virtual void treeClosing() {}
 
 protected:
     // Lower ranks hear first: the person editor writes back before the editors that may
@@ -88,6 +101,11 @@ void AnnounceMediumRemoved(TMultimedia* medium);
 void AnnounceCurrentPerson(TIndividual* person);
 // Asks every observer to write back what it edits (before a save).
 void HandBackEdits();
+// Called at the start of the destructors of persons, families, events, notes, sources,
+// repositories, places, tasks and media. Nothing while a tree frees its records in bulk.
+void AnnounceRecordFreed(const void* record);
+// Called by whoever frees or replaces the open tree, before it does.
+void AnnounceTreeClosing();
 
 // The kind of a live record.
 TRecordKind RecordKindOf(const TRecord* record);

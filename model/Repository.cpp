@@ -5,7 +5,7 @@
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 
 #include <string_view>
 
@@ -18,7 +18,7 @@ TRepository::TRepository()
 
 TRepository::~TRepository()
 {
-    NotifyRecordRemoved(this);
+    AnnounceRecordFreed(this);
 }
 
 void TRepository::XREFprepare(const QByteArray& id)

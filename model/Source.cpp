@@ -6,7 +6,7 @@
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/RecordSort.h"
 #include "model/Repository.h"
 #include "platform/AllocateOnUse.h"
@@ -132,7 +132,7 @@ TSource::TSource()
 
 TSource::~TSource()
 {
-    NotifyRecordRemoved(this);
+    AnnounceRecordFreed(this);
     detail::leaveTree(&TFamTree::SOURces, this);
 }
 

@@ -10,7 +10,7 @@
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/RecordJoin.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/Repository.h"
 #include "platform/HtmlLite.h"
 #include "settings/Language.h"
@@ -32,7 +32,7 @@ TTask::TTask()
 
 TTask::~TTask()
 {
-    NotifyRecordRemoved(this);
+    AnnounceRecordFreed(this);
     detail::countDown(debugTASKcounter);
 }
 

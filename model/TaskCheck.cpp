@@ -650,6 +650,7 @@ bool TTaskCheckList::RunForTree() const
 TTaskCheckTreeRun::TTaskCheckTreeRun(const TTaskCheckList& checks, bool keepModifiedMark)
     : m_checks(checks), m_tree(FAMtree), m_createdBefore(tasksCreated), m_keepModifiedMark(keepModifiedMark)
 {
+    observeChanges();
     if (!m_tree) {
         m_phase = Phase::Done;
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 
 #include <QString>
 
@@ -193,7 +193,7 @@ public:
 // with the program answering in between: opening a large file shows the window first.
 // Persons and tasks freed between pieces are left out; the run ends early when the tree
 // closes.
-class TTaskCheckTreeRun : private RecordRemovalListener {
+class TTaskCheckTreeRun : private TChangeObserver {
 public:
     // keepModifiedMark: the tasks follow from the data (the run after opening), so each
     // piece leaves the tree's modified mark as it found it.

@@ -6,6 +6,7 @@
 #include "model/Location.h"
 #include "model/Multimedia.h"
 #include "model/Note.h"
+#include "model/RecordChanges.h"
 #include "model/Repository.h"
 #include "model/Source.h"
 #include "model/Submitter.h"
@@ -36,6 +37,12 @@ template <typename List> void dropNotesBeyond(List& list, const std::vector<int>
         while (record->NotesCount() > counts[size_t(i)])
             record->DropNote(record->Note(record->NotesCount() - 1));
     }
+}
+
+template <typename List> void announceBeyond(const List& list, int known)
+{
+    for (int i = known; i < list.count(); ++i)
+        AnnounceAdded(list.Items(i));
 }
 
 } // namespace
@@ -95,6 +102,21 @@ void TTreeAdditions::TakeBack()
     tree.IDSubmitter = m_submitterId;
     tree.IDMergeSubmitter = m_mergeSubmitterId;
     tree.LOGfilename = m_logFilename;
+}
+
+void TTreeAdditions::Announce() const
+{
+    const TChangeBatch batch;
+    const TFamTree& tree = m_tree;
+    announceBeyond(*tree.INDIviduals, m_persons);
+    announceBeyond(*tree.FAMilies, m_families);
+    announceBeyond(*tree.Locations, m_places);
+    announceBeyond(*tree.SOURces, m_sources);
+    announceBeyond(*tree.REPOsitories, m_repositories);
+    announceBeyond(*tree.TASKs, m_tasks);
+    announceBeyond(*tree.Notes, m_notes);
+    for (int i = m_media; i < tree.Multimedias->count(); ++i)
+        AnnounceMediumChanged(tree.Multimedias->Items(i));
 }
 
 } // namespace tuvo

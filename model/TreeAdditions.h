@@ -26,6 +26,9 @@ public:
     // were there.
     // The file's facts (character set, size, dates) are the caller's.
     void TakeBack();
+    // Announces every record added since as added, in one batch: the open windows hear a
+    // single change however many records came.
+    void Announce() const;
 
 private:
     TFamTree& m_tree;

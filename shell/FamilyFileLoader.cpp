@@ -5,7 +5,7 @@
 #include "model/FamTree.h"
 #include "model/FamTreeDisposal.h"
 #include "model/FamilyDocument.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/TaskCheck.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
@@ -82,7 +82,7 @@ TFamilyFileResult ReadFamilyFile(const QString& fname, const TFamilyFileReading&
     // does not wait for it; its tasks go now, so that the task checks below make theirs in
     // the room they leave.
     if (previous) {
-        NotifyTreeClosing();
+        AnnounceTreeClosing();
         previous->FreeTasksOfReplacedTree();
     }
     const ReplacedTree replaced(previous);

@@ -7,6 +7,7 @@
 #include "model/FamTree.h"
 #include "model/FamilyDocument.h"
 #include "model/IDMergeList.h"
+#include "model/RecordChanges.h"
 #include "model/Source.h"
 #include "model/Submitter.h"
 #include "model/TreeAdditions.h"
@@ -73,9 +74,14 @@ void TMainForm::FileMergeExecute()
 
 bool TMainForm::mergeFamilyFile(const QString& fname)
 {
+    // The open editors show their records again after the merge: what they edit goes into
+    // the records first.
+    HandBackEdits();
     bool couples = false;
     {
         TWaitCursor wait;
+        // The open windows hear of the merge once, when it is done.
+        const TChangeBatch batch;
         TFamTree& tree = *FAMtree;
         // A reading that fails takes back everything it added, the source below too.
         TTreeAdditions additions(tree);
@@ -111,6 +117,7 @@ bool TMainForm::mergeFamilyFile(const QString& fname)
             if (m_savedOutputs.addBeside)
                 m_savedOutputs.addBeside(BookmarksFileFor(fname));
             source->Author = authorOfSubmitters(*tree.SUBMitters, submittersBefore);
+            additions.Announce();
         } else {
             additions.TakeBack();
         }

@@ -4,7 +4,7 @@
 
 #include "gedcom/GedcomReader.h"
 #include "model/FamTree.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/StringTools.h"
 #include "settings/FileFilters.h"
 #include "settings/Language.h"
@@ -82,7 +82,7 @@ void TMainForm::FileNewExecute()
         AnimationOff();
         ClearLock();
         FreeForms();
-        NotifyTreeClosing();
+        AnnounceTreeClosing();
         FreeFamTree();
         if (m_savedOutputs.clear)
             m_savedOutputs.clear();

@@ -13,7 +13,7 @@
 #include "layout/template/FramePicture.h"
 #include "model/FamTree.h"
 #include "model/FamilyDocument.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/TaskCheck.h"
 #include "model/TempleFile.h"
 #include "records/RecordWindowRegistration.h"
@@ -642,7 +642,7 @@ void TMainForm::ShutDown()
     // Editors write back into the tree while they close: they go before the tree does.
     FreeForms();
     ClearLock();
-    NotifyTreeClosing();
+    AnnounceTreeClosing();
     FreeFamTree();
     FreeTaskChecks();
     if (m_savedOutputs.clear)

@@ -1,6 +1,6 @@
 #include "uicore/DragTags.h"
 
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -19,8 +19,9 @@ constexpr TDragTag kTags[] = {TDragTag::Place,     TDragTag::Note,       TDragTa
 
 // The records being dragged, by key. A record's key goes when the record is freed, and
 // every key when the tree closes.
-class DragKeys final : public RecordRemovalListener {
+class DragKeys final : public TChangeObserver {
 public:
+    DragKeys() { observeChanges(); }
     quint64 keyOf(void* record)
     {
         for (const auto& [key, held] : m_records)

@@ -5,7 +5,10 @@
 #include "model/Source.h"
 #include "uicore/WindowRegistry.h"
 
+#include <QMetaObject>
 #include <QWidget>
+
+#include <utility>
 
 namespace tuvo {
 
@@ -60,6 +63,22 @@ void RecordWindow::manyRecordsChanged()
 void RecordWindow::currentPersonChanged(TIndividual* /*person*/)
 {
     dataUpdate();
+}
+
+void RecordWindow::refillOnceChangeIsDone(std::function<void()> refill)
+{
+    auto* window = dynamic_cast<QObject*>(this);
+    if (!window || m_refillQueued)
+        return;
+    m_refillQueued = true;
+    // Queued on the window itself: a window closed meanwhile takes the call with it.
+    QMetaObject::invokeMethod(
+        window,
+        [this, refill = std::move(refill)] {
+            m_refillQueued = false;
+            refill();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace tuvo

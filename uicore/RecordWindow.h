@@ -2,6 +2,8 @@
 
 #include "model/RecordChanges.h"
 
+#include <functional>
+
 // A window that shows records (an editor, a list window, the map or the status window).
 // It registers itself for the model's change announcements while it exists and hears them
 // in the terms below; each window implements only the changes it shows. The person editor
@@ -58,6 +60,15 @@ public:
     virtual void showRecord(TRecord* /*record*/) {}
     // Writes the fields being edited back into the record.
     virtual void writeBack() {}
+
+protected:
+    // Runs the window's refill once the change being announced is done (a list that names
+    // persons reads them after the editor has written all its fields). Asked again before
+    // it has run, it still runs once.
+    void refillOnceChangeIsDone(std::function<void()> refill);
+
+private:
+    bool m_refillQueued = false;
 };
 
 } // namespace tuvo

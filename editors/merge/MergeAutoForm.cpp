@@ -169,6 +169,7 @@ private:
 TMergeAutoForm::TMergeAutoForm(WindowRegistry& windows, EngineHost* host, QWidget* parent)
     : QWidget(parent, Qt::Window), m_windows(windows), m_host(host)
 {
+    observeChanges();
     setObjectName(QStringLiteral("MergeAutoForm"));
     OwnWindow(this);
     m_model = new TMergeListModel(m_mergelist, this);

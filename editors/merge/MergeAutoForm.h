@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/IDMergeList.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 
 #include <QWidget>
 
@@ -20,7 +20,7 @@ class EngineHost;
 class TMergeListModel;
 class WindowRegistry;
 
-class TMergeAutoForm : public QWidget, private RecordRemovalListener {
+class TMergeAutoForm : public QWidget, private TChangeObserver {
     Q_OBJECT
 public:
     // host: where the similar search shows its progress and may be cancelled (nullptr:

@@ -77,6 +77,7 @@ TMergeRemovalHooks AnnouncingMergeHooks()
 TMergeForm::TMergeForm(WindowRegistry* windows, QWidget* parent)
     : QWidget(parent, Qt::Window), m_windows(windows)
 {
+    observeChanges();
     setObjectName(QStringLiteral("MergeForm"));
     QGroupBox* keep = personPanel(kTextKeepPerson, LabelKeep, ButtonChooseKeep);
     QGroupBox* merge = personPanel(kTextMergePerson, LabelMerge, ButtonChooseMerge);

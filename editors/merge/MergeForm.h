@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/merge/MergePlan.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "uicore/MergeWindowPort.h"
 
 #include <QWidget>
@@ -24,7 +24,7 @@ class WindowRegistry;
 // (the kept one taking its place) and that it has gone.
 TMergeRemovalHooks AnnouncingMergeHooks();
 
-class TMergeForm final : public QWidget, public MergeWindowPort, private RecordRemovalListener {
+class TMergeForm final : public QWidget, public MergeWindowPort, private TChangeObserver {
     Q_OBJECT
 public:
     explicit TMergeForm(WindowRegistry* windows = nullptr, QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/EventCodes.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/media/Metadata.h"
 #include "uicore/MediumViewerPort.h"
 #include "uicore/RecordWindow.h"
@@ -36,8 +36,7 @@ class TWexoOfficeZoom;
 
 class TEditMultimediaForm : public QWidget,
                             public RecordWindow,
-                            public MediumViewerPort,
-                            private RecordRemovalListener {
+                            public MediumViewerPort {
     Q_OBJECT
 public:
     // Loads the medium; the opener shows the window. slideShowList: the list the medium was chosen

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "uicore/RecordWindow.h"
 
 #include <QListWidget>
@@ -44,7 +44,7 @@ private:
     QString m_noItemsText;
 };
 
-class TMediaForm : public QWidget, public RecordWindow, private RecordRemovalListener {
+class TMediaForm : public QWidget, public RecordWindow {
     Q_OBJECT
 public:
     explicit TMediaForm(QWidget* parent = nullptr);
@@ -74,7 +74,7 @@ public:
     // The users of a medium are listed by name (refilled once the change is done).
     void personChanged(TRecord* /*record*/) override
     {
-        QMetaObject::invokeMethod(this, &TMediaForm::Rebuild, Qt::QueuedConnection);
+        refillOnceChangeIsDone([this] { Rebuild(); });
     }
 
     // The parts tests and the main window look at.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "records/RecordListParts.h"
 #include "records/notes/NoteUsers.h"
 #include "uicore/RecordWindow.h"
@@ -72,7 +72,7 @@ private:
 // Whether text begins with typed, ignoring the case of A to Z only.
 bool NoteTypeAheadMatches(const QString& typed, const QString& text);
 
-class TNotesForm : public QWidget, public RecordWindow, public RecordRemovalListener {
+class TNotesForm : public QWidget, public RecordWindow {
     Q_OBJECT
 public:
     explicit TNotesForm(QWidget* parent = nullptr);
@@ -88,7 +88,7 @@ public:
     // The users of a note are listed by name (refilled once the change is done).
     void personChanged(TRecord* /*record*/) override
     {
-        QMetaObject::invokeMethod(this, &TNotesForm::Rebuild, Qt::QueuedConnection);
+        refillOnceChangeIsDone([this] { Rebuild(); });
     }
     void recordRemoved(const void* record) override;
     void treeClosing() override;

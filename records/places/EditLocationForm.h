@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "records/places/PlaceCoordinates.h"
 #include "uicore/PlaceEditorPort.h"
 #include "uicore/RecordWindow.h"
@@ -30,8 +30,7 @@ class WindowRegistry;
 
 class TEditLocationForm : public QWidget,
                           public RecordWindow,
-                          public PlaceEditorPort,
-                          public RecordRemovalListener {
+                          public PlaceEditorPort {
     Q_OBJECT
 public:
     // windows: where the person, event, places and map windows are found.
@@ -60,7 +59,6 @@ public:
     void noteChanged(TNote* note) override;
     void mediaChanged(TMultimedia* medium) override;
     void sourceChanged(TSource* source) override;
-    // RecordRemovalListener
     void recordRemoved(const void* record) override;
     void treeClosing() override;
 

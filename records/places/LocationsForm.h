@@ -42,7 +42,7 @@ public:
     // (refilled once the change is done).
     void personChanged(TRecord* /*record*/) override
     {
-        QMetaObject::invokeMethod(this, &TLocationsForm::Rebuild, Qt::QueuedConnection);
+        refillOnceChangeIsDone([this] { Rebuild(); });
     }
 
     // The event picker for one of the chosen persons (pos of count): the chosen records, or

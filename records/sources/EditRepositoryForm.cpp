@@ -2,7 +2,7 @@
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
-#include "editors/NoteCommands.h"
+#include "editors/AttachmentPages.h"
 #include "editors/PanelHeading.h"
 #include "model/FamTree.h"
 #include "model/Note.h"
@@ -39,23 +39,13 @@ namespace {
 constexpr int kTextRepository = 5131;
 constexpr int kTextName = 5134;
 constexpr int kTextAddress = 5440;
-constexpr int kTextNotes = 5200;
 constexpr int kTextPhoneAndWeb = 30567;
 constexpr int kTextWeb = 30568;
 constexpr int kTextMail = 30569;
 constexpr int kTextPhone = 30572;
 constexpr int kHintRunBrowser = 30573;
 constexpr int kHintRunMail = 30574;
-constexpr int kHintAddNote = 4270;
-constexpr int kHintEditNote = 4271;
-constexpr int kHintDeleteNote = 4272;
-constexpr int kImageAdd = 16;
-constexpr int kImageEdit = 20;
-constexpr int kImageDelete = 17;
-constexpr int kImageNotes = 49;
-constexpr int kImageNoNotes = 3;
 constexpr int kImageWeb = 153;
-constexpr int kNoteRole = Qt::UserRole + 1;
 
 QToolButton* textButton(QWidget* parent, const char* name)
 {
@@ -135,14 +125,21 @@ TEditRepositoryForm::TEditRepositoryForm(TRepository* repository, QWidget* paren
     }
     Pages->addTab(contact, QString());
 
-    auto* notesPage = new QWidget;
-    Notes = new TWexoListBox(notesPage);
-    Notes->setObjectName(QStringLiteral("Notes"));
-    ButtonAddNote = MakeListButton(notesPage, "ButtonAddNote");
-    ButtonEditNote = MakeListButton(notesPage, "ButtonEditNote");
-    ButtonDeleteNote = MakeListButton(notesPage, "ButtonDeleteNote");
-    notesPage->setLayout(ListWithButtons(Notes, ButtonAddNote, ButtonEditNote, ButtonDeleteNote));
-    Pages->addTab(notesPage, QString());
+    NotesPage = new TRecordNotesPage;
+    NotesPage->record = [this] { return m_repo; };
+    NotesPage->addNeedsRecord = true;
+    NotesPage->emptyText = false;
+    // What was typed goes into the repository before a note is added, opened or removed.
+    NotesPage->beforeChange = [this] { Save(); };
+    NotesPage->beforeOpen = [this] { Save(); };
+    NotesPage->addCaption = [this] { return windowTitle(); };
+    NotesPage->editCaption = [this] { return windowTitle(); };
+    Notes = NotesPage->List;
+    ButtonAddNote = NotesPage->ButtonAddNote;
+    ButtonEditNote = NotesPage->ButtonEditNote;
+    ButtonDeleteNote = NotesPage->ButtonDeleteNote;
+    Pages->addTab(NotesPage, QString());
+    NotesPage->showOnTab(Pages);
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(m_nameLabel);
@@ -152,14 +149,6 @@ TEditRepositoryForm::TEditRepositoryForm(TRepository* repository, QWidget* paren
     layout->addLayout(nameRow);
     layout->addWidget(Pages, 1);
 
-    connect(ButtonAddNote, &QToolButton::clicked, this, &TEditRepositoryForm::AddNoteClick);
-    connect(ButtonEditNote, &QToolButton::clicked, this, &TEditRepositoryForm::EditNoteClick);
-    connect(ButtonDeleteNote, &QToolButton::clicked, this, &TEditRepositoryForm::DeleteNoteClick);
-    connect(Notes, &QListWidget::itemDoubleClicked, this, &TEditRepositoryForm::EditNoteClick);
-    connect(Notes, &TWexoListBox::OnHotkeyAdd, this, &TEditRepositoryForm::AddNoteClick);
-    connect(Notes, &TWexoListBox::OnHotkeyDelete, this, &TEditRepositoryForm::DeleteNoteClick);
-    connect(Notes, &TWexoListBox::OnHotkeyEdit, this, &TEditRepositoryForm::EditNoteClick);
-    connect(Notes, &QListWidget::itemSelectionChanged, this, &TEditRepositoryForm::updateButtons);
     connect(ButtonRunBrowser, &QToolButton::clicked, this, &TEditRepositoryForm::RunBrowserClick);
     connect(ButtonRunEMail, &QToolButton::clicked, this, &TEditRepositoryForm::RunEMailClick);
     connect(WebURL, &QLineEdit::textChanged, this, &TEditRepositoryForm::updateButtons);
@@ -189,20 +178,14 @@ void TEditRepositoryForm::translate()
     m_nameLabel->setText(getLNG(kTextName));
     Pages->setTabText(0, getLNG(kTextAddress));
     Pages->setTabText(1, getLNG(kTextPhoneAndWeb));
-    Pages->setTabText(2, getLNG(kTextNotes));
+    NotesPage->retranslate();
     m_webLabel->setText(getLNG(kTextWeb));
     m_mailLabel->setText(getLNG(kTextMail));
     for (QLabel* label : m_phoneLabels)
         label->setText(getLNG(kTextPhone));
     ButtonRunBrowser->setToolTip(getLNG(kHintRunBrowser));
     ButtonRunEMail->setToolTip(getLNG(kHintRunMail));
-    ButtonAddNote->setToolTip(getLNG(kHintAddNote));
-    ButtonEditNote->setToolTip(getLNG(kHintEditNote));
-    ButtonDeleteNote->setToolTip(getLNG(kHintDeleteNote));
     const TImageList& images = programImageLists().Images16x16N;
-    ButtonAddNote->setIcon(images.pixmap(kImageAdd));
-    ButtonEditNote->setIcon(images.pixmap(kImageEdit));
-    ButtonDeleteNote->setIcon(images.pixmap(kImageDelete));
     ButtonRunBrowser->setIcon(images.pixmap(kImageWeb));
     ButtonRunBrowser->setText(getLNG(kHintRunBrowser));
     ButtonRunEMail->setText(getLNG(kHintRunMail));
@@ -268,33 +251,11 @@ void TEditRepositoryForm::rebuildSourcesWindow()
 
 void TEditRepositoryForm::BuildNotes()
 {
-    const TNote* selected = selectedNote();
-    Notes->clear();
-    if (m_repo)
-        for (int i = 0; i < m_repo->NotesCount(); ++i) {
-            TNote* note = m_repo->Note(i);
-            auto* item = new QListWidgetItem(note->shorttext(), Notes);
-            item->setData(kNoteRole, QVariant::fromValue(static_cast<void*>(note)));
-            if (note == selected)
-                Notes->setCurrentItem(item);
-        }
-    const bool any = Notes->count() > 0;
-    Pages->setTabIcon(2, programImageLists().Images16x16N.pixmap(any ? kImageNotes : kImageNoNotes));
-    updateButtons();
-}
-
-TNote* TEditRepositoryForm::selectedNote() const
-{
-    const QListWidgetItem* item = Notes->currentItem();
-    return item && item->isSelected() ? static_cast<TNote*>(item->data(kNoteRole).value<void*>()) : nullptr;
+    NotesPage->refill();
 }
 
 void TEditRepositoryForm::updateButtons()
 {
-    const bool note = selectedNote() != nullptr;
-    ButtonEditNote->setEnabled(note);
-    ButtonDeleteNote->setEnabled(note);
-    ButtonAddNote->setEnabled(m_repo != nullptr);
     ButtonRunBrowser->setEnabled(!WebURL->text().trimmed().isEmpty());
     ButtonRunEMail->setEnabled(!eMail->text().trimmed().isEmpty());
 }
@@ -311,42 +272,19 @@ void TEditRepositoryForm::recordRemoved(const void* record)
         close();
         return;
     }
-    for (int i = Notes->count(); i-- > 0;)
-        if (Notes->item(i)->data(kNoteRole).value<void*>() == record)
-            delete Notes->takeItem(i);
+    // A note it lists going away is refilled once it has gone.
+    for (int i = 0; i < Notes->count(); ++i)
+        if (Notes->item(i)->data(Qt::UserRole).value<void*>() == record) {
+            QMetaObject::invokeMethod(this, [this] { BuildNotes(); }, Qt::QueuedConnection);
+            break;
+        }
 }
 
 void TEditRepositoryForm::treeClosing()
 {
     m_repo = nullptr;
-    Notes->clear();
-    close();
-}
-
-void TEditRepositoryForm::AddNoteClick()
-{
-    Save();
-    if (m_repo)
-        DoAddNote(TNoteLink(m_repo), windowTitle());
-}
-
-void TEditRepositoryForm::EditNoteClick()
-{
-    Save();
-    if (TNote* note = selectedNote())
-        DoEditNote(note, windowTitle());
-}
-
-void TEditRepositoryForm::DeleteNoteClick()
-{
-    Save();
-    TNote* note = selectedNote();
-    if (!note || !m_repo)
-        return;
-    DeleteNoteOf(TNoteLink(m_repo), note);
-    if (recordServices().rebuildNotes)
-        recordServices().rebuildNotes();
     BuildNotes();
+    close();
 }
 
 void TEditRepositoryForm::RunBrowserClick()
@@ -412,10 +350,7 @@ void TEditRepositoryForm::dropEvent(QDropEvent* event)
     if (m_repo->HasNote(note))
         return;
     Pages->setCurrentIndex(2);
-    m_repo->AddNote(note);
-    BuildNotes();
-    if (recordServices().rebuildNotes)
-        recordServices().rebuildNotes();
+    NotesPage->attach(note);
 }
 
 TEditRepositoryForm* DoEditRepository(TRepository* repo)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "uicore/RecordWindow.h"
 
 #include <QWidget>
@@ -17,9 +17,10 @@ class QToolButton;
 namespace tuvo {
 
 class TRepository;
+class TRecordNotesPage;
 class TWexoListBox;
 
-class TEditRepositoryForm : public QWidget, public RecordWindow, public RecordRemovalListener {
+class TEditRepositoryForm : public QWidget, public RecordWindow {
     Q_OBJECT
 public:
     explicit TEditRepositoryForm(TRepository* repository, QWidget* parent = nullptr);
@@ -30,6 +31,7 @@ public:
     void Build();
     // Writes what the user changed back into the repository; true when anything changed.
     bool Save();
+    // The notes page from the repository.
     void BuildNotes();
 
     void noteChanged(TNote* note) override;
@@ -37,9 +39,6 @@ public:
     void recordRemoved(const void* record) override;
     void treeClosing() override;
 
-    void AddNoteClick();
-    void EditNoteClick();
-    void DeleteNoteClick();
     void RunBrowserClick();
     void RunEMailClick();
 
@@ -54,6 +53,8 @@ public:
     QLineEdit* Phone1;
     QLineEdit* Phone2;
     QLineEdit* Phone3;
+    // The shared notes page and its list and buttons.
+    TRecordNotesPage* NotesPage;
     TWexoListBox* Notes;
     QToolButton* ButtonAddNote;
     QToolButton* ButtonEditNote;
@@ -69,7 +70,6 @@ protected:
 private:
     void translate();
     void updateButtons();
-    TNote* selectedNote() const;
     void rebuildSourcesWindow();
 
     TRepository* m_repo;

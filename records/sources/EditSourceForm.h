@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/EventCodes.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "uicore/RecordWindow.h"
 
 #include <QWidget>
@@ -35,7 +35,7 @@ class TSourceCitationPane;
 class TSourceEvent;
 class WindowRegistry;
 
-class TEditSourceForm final : public QWidget, public RecordWindow, private RecordRemovalListener {
+class TEditSourceForm final : public QWidget, public RecordWindow {
     Q_OBJECT
 public:
     explicit TEditSourceForm(QWidget* parent = nullptr);

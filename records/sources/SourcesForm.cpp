@@ -482,6 +482,12 @@ void TSourcesForm::personDeleted()
     BuildIndis();
 }
 
+void TSourcesForm::manyRecordsChanged()
+{
+    BuildSources();
+    RecordWindow::manyRecordsChanged();
+}
+
 void TSourcesForm::recordRemoved(const void* record)
 {
     QStandardItem* item = m_items.take(record);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "records/RecordListParts.h"
 #include "uicore/RecordWindow.h"
 
@@ -60,7 +60,7 @@ private:
 // of a to z only.
 bool SourceSearchMatches(const QString& typed, const QString& text);
 
-class TSourcesForm : public QWidget, public RecordWindow, public RecordRemovalListener {
+class TSourcesForm : public QWidget, public RecordWindow {
     Q_OBJECT
 public:
     explicit TSourcesForm(QWidget* parent = nullptr);
@@ -75,10 +75,12 @@ public:
     void sourceChanged(TSource* source) override;
     void repositoryChanged(TRepository* repository) override;
     void personDeleted() override;
+    // A merged file brings sources and repositories of its own.
+    void manyRecordsChanged() override;
     // The citing persons are listed by name (refilled once the change is done).
     void personChanged(TRecord* /*record*/) override
     {
-        QMetaObject::invokeMethod(this, &TSourcesForm::BuildIndis, Qt::QueuedConnection);
+        refillOnceChangeIsDone([this] { BuildIndis(); });
     }
     void recordRemoved(const void* record) override;
     void treeClosing() override;

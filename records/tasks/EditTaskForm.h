@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "uicore/RecordWindow.h"
 
 #include <QWidget>
@@ -34,7 +34,7 @@ class TRecordNotesPage;
 class THelpPanel;
 class THtmlRowLabel;
 
-class TEditTaskForm : public QWidget, public RecordWindow, public RecordRemovalListener {
+class TEditTaskForm : public QWidget, public RecordWindow {
     Q_OBJECT
 public:
     explicit TEditTaskForm(QWidget* parent = nullptr);

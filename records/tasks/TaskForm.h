@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/HTMLdisplay.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "records/tasks/TaskList.h"
 #include "uicore/RecordWindow.h"
 
@@ -81,7 +81,7 @@ private:
     mutable std::unordered_map<const TTask*, HTMLdisplay::TLinkList> m_links;
 };
 
-class TTaskForm : public QWidget, public RecordWindow, public RecordRemovalListener {
+class TTaskForm : public QWidget, public RecordWindow {
     Q_OBJECT
 public:
     explicit TTaskForm(QWidget* parent = nullptr);
@@ -98,7 +98,7 @@ public:
     // A task's line names its person (refilled once the change is done).
     void personChanged(TRecord* /*record*/) override
     {
-        QMetaObject::invokeMethod(this, &TTaskForm::BuildList, Qt::QueuedConnection);
+        refillOnceChangeIsDone([this] { BuildList(); });
     }
     void recordRemoved(const void* record) override;
     void treeClosing() override;

@@ -258,7 +258,7 @@ TEST_F(EditNoteFormTest, ClosesUnsavedWhenItsNoteOrTargetGoes)
     EXPECT_TRUE(open(onOther) && open(forAnna));
     EXPECT_EQ(FAMtree->Notes->count(), notesBefore - 1);
 
-    NotifyTreeClosing();
+    AnnounceTreeClosing();
     EXPECT_FALSE(open(onOther) || open(forAnna));
     EXPECT_TRUE(mainWindow.notesChanged.empty());
 }

@@ -1,4 +1,4 @@
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/FamTreeDisposal.h"
 #include "model/FamilyDocument.h"
 #include "tests/model/TreeFixtures.h"
@@ -15,7 +15,8 @@ namespace {
 using test::TreeTest;
 
 // Writes down every notice it gets.
-struct RecordingListener final : RecordRemovalListener {
+struct RecordingListener final : TChangeObserver {
+    RecordingListener() { observeChanges(); }
     std::vector<const void*> removed;
     int treeClosings = 0;
     std::function<void(const void*)> onRemoved;
@@ -26,6 +27,8 @@ struct RecordingListener final : RecordRemovalListener {
             onRemoved(record);
     }
     void treeClosing() override { ++treeClosings; }
+    void manyRecordsChanged() override { ++batches; }
+    int batches = 0;
 };
 
 struct LoneRecord {
@@ -89,7 +92,7 @@ TEST_F(TreeTest, TreesFreedWholeSendNothingButTheClosingNotice)
     EXPECT_TRUE(listener.removed.empty());
 
     // The open tree freed by its owner, who announces it.
-    NotifyTreeClosing();
+    AnnounceTreeClosing();
     FreeFamTree();
     EXPECT_TRUE(listener.removed.empty());
     EXPECT_EQ(listener.treeClosings, 1);
@@ -115,6 +118,20 @@ TEST_F(TreeTest, AListenerMayStopListeningDuringANotice)
     delete new TNote();
     EXPECT_EQ(second.removed.size(), 2u);
     EXPECT_FALSE(first);
+}
+
+TEST_F(TreeTest, AFreedRecordIsAnnouncedAtOnceEvenInsideABatch)
+{
+    RecordingListener listener;
+    auto* note = new TNote();
+    {
+        const TChangeBatch batch;
+        delete note;
+        // Whoever holds it must let go before it is gone, not when the batch closes.
+        EXPECT_EQ(listener.removed, std::vector<const void*>{note});
+    }
+    // The freeing is not collected into the batch's announcement.
+    EXPECT_EQ(listener.batches, 0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Research tasks: making them by hand, their texts and field paths, reading them back, and
 // the life of an automatic task as the checks make, refresh, complete and delete it.
 
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "model/Repository.h"
 #include "model/StringHashTable.h"
 #include "platform/Clock.h"
@@ -281,7 +281,7 @@ TEST_F(TaskLifeCycle, ARunInPiecesKeepsTheUsersChangeAndEndsWithTheTree)
     ASSERT_FALSE(run.runUntil(std::chrono::steady_clock::time_point::min()));
     EXPECT_TRUE(FAMtree->Touched());
 
-    NotifyTreeClosing();
+    AnnounceTreeClosing();
     EXPECT_TRUE(run.runUntil(std::chrono::steady_clock::time_point::max()));
     EXPECT_LT(taskCount(), 200) << "nothing more after the tree closed";
 }

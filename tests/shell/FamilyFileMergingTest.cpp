@@ -1,6 +1,8 @@
 #include "tests/shell/MainFormFixture.h"
 
+#include "editors/IndiForm.h"
 #include "editors/merge/MergeAutoForm.h"
+#include "editors/valueindex/NamesForm.h"
 #include "gedcom/LineInput.h"
 #include "gedcom/ReaderDispatch.h"
 #include "model/Event.h"
@@ -12,10 +14,14 @@
 #include "model/SourceCit.h"
 #include "model/Submitter.h"
 #include "model/TreeDump.h"
+#include "records/sources/SourcesForm.h"
 #include "settings/ui/Confirm.h"
+#include "shell/MainRibbon.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
 
 namespace tuvo {
 namespace {
@@ -334,6 +340,57 @@ TEST_F(FileMergingTest, VersionOneFilesAreConvertedAsTheyOpen)
         EXPECT_EQ(events.count(QStringLiteral("%1 ").arg(int(evMARC))), 1) << events.join(u'|').toStdString();
         EXPECT_FALSE(FAMtree->Touched());
     }
+}
+
+// The open windows show what a merge brought at once, each rebuilt once.
+TEST_F(FileMergingTest, TheOpenWindowsShowTheMergedRecordsAtOnce)
+{
+    startWithOwnFile();
+    form->windows().setFactory(TWindowKind::MergeAutoForm, [] { return new QWidget(); });
+    form->EnableMenusNow(false);
+    form->ribbon()->action(QStringLiteral("EditLastNames"))->trigger();
+    auto* surnames = qobject_cast<TNamesForm*>(form->windows().window(TWindowKind::LastNamesForm));
+    ASSERT_NE(surnames, nullptr);
+    auto* sources = qobject_cast<TSourcesForm*>(form->windows().open(TWindowKind::SourcesForm));
+    ASSERT_NE(sources, nullptr);
+    QStringList log;
+    auto* chart = new test::FakeChartWindow(QStringLiteral("chart"), log);
+    form->AddGraphForm(chart);
+    // The person editor on John, a new surname typed and not yet written.
+    TIndividual* john = FAMtree->INDIviduals->Items(0);
+    form->ShowObject(john);
+    auto* editor = qobject_cast<TIndiForm*>(form->windows().window(TWindowKind::IndiForm));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->currentindi(), john);
+    QApplication::processEvents();
+    editor->Lastname->setText(QStringLiteral("Smyth"));
+    const auto listsSurname = [surnames](const QString& surname) {
+        return !surnames->Listbox->findItems(surname, Qt::MatchExactly).isEmpty();
+    };
+    ASSERT_TRUE(listsSurname(QStringLiteral("Smith")));
+    ASSERT_FALSE(listsSurname(QStringLiteral("Miller")));
+    log.clear();
+
+    ui->files.push_back(writeGedcom(QStringLiteral("millers.ged"),
+                                    "0 HEAD\n1 SOUR OTHER\n1 CHAR UTF-8\n"
+                                    "0 @I1@ INDI\n1 NAME Peter /Miller/\n1 SOUR @S1@\n"
+                                    "0 @I2@ INDI\n1 NAME Susan /Miller/\n"
+                                    "0 @S1@ SOUR\n1 TITL Parish book\n"
+                                    "0 TRLR\n"));
+    form->FileMergeExecute();
+
+    // Without waiting for the event loop.
+    EXPECT_TRUE(listsSurname(QStringLiteral("Miller")));
+    ASSERT_GE(FAMtree->SOURces->count(), 2);
+    for (const TSource* source : *FAMtree->SOURces) {
+        SCOPED_TRACE(source->Abbr.toStdString());
+        EXPECT_TRUE(sources->nodeIndex(source).isValid());
+    }
+    EXPECT_EQ(log.count(QStringLiteral("chart.ApplyChanges")), 1) << log.join(u' ').toStdString();
+    // The editor wrote what was typed before it showed its person again.
+    EXPECT_EQ(john->GetLastName(), QStringLiteral("Smyth"));
+    EXPECT_EQ(editor->Lastname->text(), QStringLiteral("Smyth"));
+    form->windows().closeGraphs();
 }
 
 } // namespace

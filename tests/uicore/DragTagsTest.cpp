@@ -1,7 +1,7 @@
 #include "uicore/DragTags.h"
 #include "model/FamTree.h"
 #include "model/Note.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDataStream>
@@ -53,7 +53,7 @@ TEST_F(DragTagsTest, ADropFindsTheDraggedRecordOnlyWhileItLives)
     auto* later = new TNote();
     EXPECT_EQ(DroppedItem(freedDrag.get())->record, nullptr);
 
-    NotifyTreeClosing();
+    AnnounceTreeClosing();
     EXPECT_EQ(DroppedItem(keptDrag.get())->record, nullptr);
     delete later;
 }

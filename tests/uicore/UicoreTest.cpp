@@ -137,6 +137,36 @@ TEST_F(UicoreTest, AFailingCommandShowsTheErrorBoxAndTheProgramGoesOn)
     EXPECT_FALSE(runner.run(QStringLiteral("Unbound")));
 }
 
+// A window that lists persons by name refills once the change is done, however many
+// persons the change announced, and not at all when it closed meanwhile.
+class RefillingWindow final : public FakeRecordWindow {
+public:
+    using FakeRecordWindow::FakeRecordWindow;
+    void personChanged(TRecord* /*record*/) override { refillOnceChangeIsDone([this] { ++refills; }); }
+    int refills = 0;
+};
+
+TEST_F(UicoreTest, AWindowRefillsOnceAfterTheChangesItHeard)
+{
+    RefillingWindow window(QStringLiteral("list"), log);
+    for (int person = 0; person < 3; ++person)
+        window.personChanged(nullptr);
+    EXPECT_EQ(window.refills, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.refills, 1);
+    window.personChanged(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.refills, 2);
+
+    // A window closed before its refill ran takes the refill with it (a refill of the freed
+    // window would fail under the address sanitizer).
+    auto* closing = new RefillingWindow(QStringLiteral("closing"), log);
+    closing->personChanged(nullptr);
+    delete closing;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.refills, 2);
+}
+
 TEST_F(UicoreTest, SavedOutputsAreReadFromBesideTheFamilyFileWithoutDoubling)
 {
     const QString family =

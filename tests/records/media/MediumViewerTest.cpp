@@ -5,7 +5,7 @@
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/Multimedia.h"
-#include "model/RecordRemoval.h"
+#include "model/RecordChanges.h"
 #include "records/RecordWindowRegistration.h"
 #include "records/media/MediaCheckForm.h"
 #include "records/media/MediaPlayback.h"
@@ -657,7 +657,7 @@ TEST_F(MediumViewerTest, ClosesWhenItsMediumOrTheTreeGoes)
     QTRY_VERIFY(!first);
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->isVisible());
-    NotifyTreeClosing();
+    AnnounceTreeClosing();
     QTRY_VERIFY(!second);
 }
 

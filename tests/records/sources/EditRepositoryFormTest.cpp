@@ -229,6 +229,31 @@ TEST_F(EditRepositoryFormTest, RemovingTheOnlyLinkToANoteAsks)
     EXPECT_EQ(editor->Notes->count(), 0);
 }
 
+// A note deleted elsewhere (the Notes window) leaves the editor's list, and nothing points
+// at it any more.
+TEST_F(EditRepositoryFormTest, ANoteDeletedElsewhereLeavesTheList)
+{
+    auto* kept = new TNote();
+    kept->Text = QStringList{QStringLiteral("Closed on Mondays")};
+    auto* deleted = new TNote();
+    deleted->Text = QStringList{QStringLiteral("Moved in 1990")};
+    repo->AddNote(kept);
+    repo->AddNote(deleted);
+    QPointer<TEditRepositoryForm> editor = DoEditRepository(repo);
+    ASSERT_EQ(editor->Notes->count(), 2);
+    editor->Notes->setCurrentRow(1);
+    EXPECT_TRUE(editor->ButtonEditNote->isEnabled());
+
+    FAMtree->DropNote(deleted);
+    delete deleted;
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(editor->Notes->count(), 1);
+    EXPECT_EQ(editor->Notes->item(0)->text(), kept->shorttext());
+    EXPECT_FALSE(editor->ButtonEditNote->isEnabled());
+    EXPECT_TRUE(editor->ButtonAddNote->isEnabled());
+}
+
 TEST_F(EditRepositoryFormTest, Screenshots)
 {
     repo->address->phones = QStringList{QStringLiteral("0421 12345")};
