@@ -181,10 +181,7 @@ private:
         return true;
     }
 
-    void eventLineADDR(TAGs)
-    {
-        ReadAddressInto(f, e->NeedAddress());
-    }
+    void eventLineADDR(TAGs) { ReadAddressInto(f, e->NeedAddress()); }
 
     void eventLineAGE(TAGs parent)
     {
@@ -198,15 +195,9 @@ private:
             e->NeedAge().SetGEDstr(f.value());
     }
 
-    void eventLineAGNC(TAGs)
-    {
-        e->SetAgency(f.valueWithConc());
-    }
+    void eventLineAGNC(TAGs) { e->SetAgency(f.valueWithConc()); }
 
-    void eventLineASSO(TAGs)
-    {
-        xr().AddWitness(IndividualIdEntry(PointerId(f.rawValue())));
-    }
+    void eventLineASSO(TAGs) { xr().AddWitness(IndividualIdEntry(PointerId(f.rawValue()))); }
 
     void eventLineCAUS(TAGs)
     {
@@ -219,15 +210,9 @@ private:
             e->SetCause(f.sharedValue());
     }
 
-    void eventLineCHAN(TAGs)
-    {
-        e->SetModification(READchange(f));
-    }
+    void eventLineCHAN(TAGs) { e->SetModification(READchange(f)); }
 
-    void eventLineCREA(TAGs)
-    {
-        e->SetCreation(READchange(f));
-    }
+    void eventLineCREA(TAGs) { e->SetCreation(READchange(f)); }
 
     void eventLineCHUR(TAGs)
     {
@@ -261,10 +246,7 @@ private:
         church.number = f.value();
     }
 
-    void eventLineCOMM(TAGs parent)
-    {
-        noteLine(parent);
-    }
+    void eventLineCOMM(TAGs parent) { noteLine(parent); }
 
     void eventLineCONFIDENTIAL(TAGs)
     {
@@ -277,10 +259,7 @@ private:
     // Lines the event takes no value from.
     void ignoredTag(TAGs) {}
 
-    void eventLineCOU(TAGs)
-    {
-        e->place.name += QLatin1String(", ") + f.value();
-    }
+    void eventLineCOU(TAGs) { e->place.name += QLatin1String(", ") + f.value(); }
 
     void eventLineDATE(TAGs)
     {
@@ -303,25 +282,13 @@ private:
             unknown();
     }
 
-    void eventLineEMA(TAGs)
-    {
-        address().eMail << f.valueWithConc().trimmed();
-    }
+    void eventLineEMA(TAGs) { address().eMail << f.valueWithConc().trimmed(); }
 
-    void eventLineFAMC(TAGs)
-    {
-        parentFamily();
-    }
+    void eventLineFAMC(TAGs) { parentFamily(); }
 
-    void eventLineADOP(TAGs parent)
-    {
-        adoptedBy(parent);
-    }
+    void eventLineADOP(TAGs parent) { adoptedBy(parent); }
 
-    void eventLineFAX(TAGs)
-    {
-        address().fax << f.value().trimmed();
-    }
+    void eventLineFAX(TAGs) { address().fax << f.value().trimmed(); }
 
     void eventLineGODP(TAGs)
     {
@@ -329,50 +296,23 @@ private:
                                                + QLatin1String(": ") + f.value());
     }
 
-    void eventLineLABL(TAGs)
-    {
-        ReadNoteFor(f, e, xr().HASHnotes);
-    }
+    void eventLineLABL(TAGs) { ReadNoteFor(f, e, xr().HASHnotes); }
 
-    void eventLineLAD(TAGs)
-    {
-        xr().GEDlongitude = IntOr(f.value(), 0);
-    }
+    void eventLineLAD(TAGs) { xr().GEDlongitude = IntOr(f.value(), 0); }
 
-    void eventLineLAM(TAGs)
-    {
-        xr().GEDlongitude += IntOr(f.value(), 0) / 60.0;
-    }
+    void eventLineLAM(TAGs) { xr().GEDlongitude += IntOr(f.value(), 0) / 60.0; }
 
-    void eventLineLAS(TAGs)
-    {
-        xr().GEDlongitude += IntOr(f.value(), 0) / 3600.0;
-    }
+    void eventLineLAS(TAGs) { xr().GEDlongitude += IntOr(f.value(), 0) / 3600.0; }
 
-    void eventLineLOD(TAGs)
-    {
-        xr().GEDlatitude = IntOr(f.value(), 0);
-    }
+    void eventLineLOD(TAGs) { xr().GEDlatitude = IntOr(f.value(), 0); }
 
-    void eventLineLOM(TAGs)
-    {
-        xr().GEDlatitude += IntOr(f.value(), 0) / 60.0;
-    }
+    void eventLineLOM(TAGs) { xr().GEDlatitude += IntOr(f.value(), 0) / 60.0; }
 
-    void eventLineLOS(TAGs)
-    {
-        xr().GEDlatitude += IntOr(f.value(), 0) / 3600.0;
-    }
+    void eventLineLOS(TAGs) { xr().GEDlatitude += IntOr(f.value(), 0) / 3600.0; }
 
-    void eventLineLATI(TAGs)
-    {
-        xr().GEDlatitude = gedtodeg(f.value());
-    }
+    void eventLineLATI(TAGs) { xr().GEDlatitude = gedtodeg(f.value()); }
 
-    void eventLineLONG(TAGs)
-    {
-        xr().GEDlongitude = gedtodeg(f.value());
-    }
+    void eventLineLONG(TAGs) { xr().GEDlongitude = gedtodeg(f.value()); }
 
     void eventLineLOC(TAGs)
     {
@@ -380,15 +320,9 @@ private:
         xr().IDlocation = QByteArray(id.data(), qsizetype(id.size()));
     }
 
-    void eventLineOBJE(TAGs)
-    {
-        ReadMediumFor(f, e, xr().HASHmultimedias, xr().HASHnotes);
-    }
+    void eventLineOBJE(TAGs) { ReadMediumFor(f, e, xr().HASHmultimedias, xr().HASHnotes); }
 
-    void eventLinePHON(TAGs)
-    {
-        address().phones << f.value();
-    }
+    void eventLinePHON(TAGs) { address().phones << f.value(); }
 
     void eventLinePLAC(TAGs)
     {
@@ -402,20 +336,11 @@ private:
         }
     }
 
-    void eventLinePOST(TAGs)
-    {
-        xr().GEDpostcode = f.value();
-    }
+    void eventLinePOST(TAGs) { xr().GEDpostcode = f.value(); }
 
-    void eventLinePRI(TAGs)
-    {
-        e->isprimary = true;
-    }
+    void eventLinePRI(TAGs) { e->isprimary = true; }
 
-    void eventLineQUAY(TAGs)
-    {
-        quality(f.value());
-    }
+    void eventLineQUAY(TAGs) { quality(f.value()); }
 
     void eventLineRELA(TAGs parent)
     {
@@ -425,10 +350,7 @@ private:
             f.GEDCOMerror(2, QStringLiteral("tag not supported in this context "), true, e);
     }
 
-    void eventLineRELI(TAGs)
-    {
-        religion(f.value());
-    }
+    void eventLineRELI(TAGs) { religion(f.value()); }
 
     void eventLineRESN(TAGs)
     {
@@ -444,10 +366,7 @@ private:
             unknown();
     }
 
-    void eventLineSOUR(TAGs parent)
-    {
-        citation(parent);
-    }
+    void eventLineSOUR(TAGs parent) { citation(parent); }
 
     void eventLineSTAT(TAGs parent)
     {
@@ -458,10 +377,7 @@ private:
             unknown();
     }
 
-    void eventLineTEMP(TAGs)
-    {
-        e->SetTemple(f.rawValueBytes());
-    }
+    void eventLineTEMP(TAGs) { e->SetTemple(f.rawValueBytes()); }
 
     void eventLineTYPE(TAGs parent)
     {
@@ -473,20 +389,11 @@ private:
             typeLine(f.valueWithConc());
     }
 
-    void eventLineUID(TAGs)
-    {
-        ReadUid(f, e, f.rawValue());
-    }
+    void eventLineUID(TAGs) { ReadUid(f, e, f.rawValue()); }
 
-    void eventLineURL(TAGs)
-    {
-        address().WebURL << f.valueWithConc().trimmed();
-    }
+    void eventLineURL(TAGs) { address().WebURL << f.valueWithConc().trimmed(); }
 
-    void otherTag(TAGs parent)
-    {
-        byKey(parent, f.value());
-    }
+    void otherTag(TAGs parent) { byKey(parent, f.value()); }
 
     // A date the date reader cannot make anything of must not cost the event: it still
     // says that the event happened.

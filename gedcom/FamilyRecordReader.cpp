@@ -123,45 +123,44 @@ private:
     {
         using Self = FamilyReader;
         static constexpr TTagHandlers<Self, void(TAGs, TAGs)> handlers(
-            &Self::other,
-            {
-                {{tagHUSB}, &Self::husband},
-                {{tagWIFE}, &Self::wife},
-                {{tagCHIL}, &Self::childLine},
-                {{tanFREL}, &Self::fatherRelation},
-                {{tanMREL}, &Self::motherRelation},
-                {{tagPEDI}, &Self::pedigree},
-                {{tanCSTA}, &Self::childStatusLine},
-                {{tanMSTAT, tanSTAT}, &Self::marriageStatus},
-                {{tanUMAR}, &Self::unmarried},
-                {{tanMARR}, &Self::marriedFlag},
-                {{tanVWMAST}, &Self::marriageStatusNumber},
-                {{tanUTYP}, &Self::unionType},
-                {{tagADDR}, &Self::address},
-                {{tanEMAL}, &Self::eMail},
-                {{tagPHON}, &Self::phone},
-                {{tanCLAW}, &Self::civilMarriage},
-                {{tanLIV}, &Self::livingTogether},
-                {{tanRMARR}, &Self::religiousMarriageLine},
-                {{tanORDI}, &Self::ordinance},
-                {{tanWITN}, &Self::marriageWitness},
-                {{tanMWITN}, &Self::civilMarriageWitness},
-                {{tanRWITN}, &Self::religiousMarriageWitness},
-                {{tagCOMM, tanCOMM, tagCONT, tanLABL, tagNOTE}, &Self::note},
-                {{tagSOUR}, &Self::citation},
-                {{tagOBJE}, &Self::medium},
-                {{tanNAME}, &Self::marriedName},
-                {{tagRIN}, &Self::recordId},
-                {{tagREFN}, &Self::referenceNumber},
-                {{tagRFN}, &Self::rfn},
-                {{tagTYPE}, &Self::type},
-                {{tagCHAN}, &Self::changed},
-                {{tanCREA}, &Self::created},
-                {{tanCREAT}, &Self::createdDate},
-                {{tanUID}, &Self::uid},
-                {{tagRESN}, &Self::restriction},
-                {{tagSLGC}, &Self::childSealing},
-            });
+            &Self::other, {
+                              {{tagHUSB}, &Self::husband},
+                              {{tagWIFE}, &Self::wife},
+                              {{tagCHIL}, &Self::childLine},
+                              {{tanFREL}, &Self::fatherRelation},
+                              {{tanMREL}, &Self::motherRelation},
+                              {{tagPEDI}, &Self::pedigree},
+                              {{tanCSTA}, &Self::childStatusLine},
+                              {{tanMSTAT, tanSTAT}, &Self::marriageStatus},
+                              {{tanUMAR}, &Self::unmarried},
+                              {{tanMARR}, &Self::marriedFlag},
+                              {{tanVWMAST}, &Self::marriageStatusNumber},
+                              {{tanUTYP}, &Self::unionType},
+                              {{tagADDR}, &Self::address},
+                              {{tanEMAL}, &Self::eMail},
+                              {{tagPHON}, &Self::phone},
+                              {{tanCLAW}, &Self::civilMarriage},
+                              {{tanLIV}, &Self::livingTogether},
+                              {{tanRMARR}, &Self::religiousMarriageLine},
+                              {{tanORDI}, &Self::ordinance},
+                              {{tanWITN}, &Self::marriageWitness},
+                              {{tanMWITN}, &Self::civilMarriageWitness},
+                              {{tanRWITN}, &Self::religiousMarriageWitness},
+                              {{tagCOMM, tanCOMM, tagCONT, tanLABL, tagNOTE}, &Self::note},
+                              {{tagSOUR}, &Self::citation},
+                              {{tagOBJE}, &Self::medium},
+                              {{tanNAME}, &Self::marriedName},
+                              {{tagRIN}, &Self::recordId},
+                              {{tagREFN}, &Self::referenceNumber},
+                              {{tagRFN}, &Self::rfn},
+                              {{tagTYPE}, &Self::type},
+                              {{tagCHAN}, &Self::changed},
+                              {{tanCREA}, &Self::created},
+                              {{tanCREAT}, &Self::createdDate},
+                              {{tanUID}, &Self::uid},
+                              {{tagRESN}, &Self::restriction},
+                              {{tagSLGC}, &Self::childSealing},
+                          });
         handlers(*this, tag, tag, parent);
     }
 
@@ -195,7 +194,8 @@ private:
 
     void pedigree(TAGs, TAGs)
     {
-        if (TFamilyChildXref* child = currentChild(); child && f.value().toUpper() == QLatin1String("BIOLOGICAL"))
+        if (TFamilyChildXref* child = currentChild();
+            child && f.value().toUpper() == QLatin1String("BIOLOGICAL"))
             child->frel = child->mrel = csGenetic;
     }
 
@@ -288,7 +288,8 @@ private:
     void rfn(TAGs, TAGs)
     {
         fam->AddUserReferenceNumber(f.value().trimmed(), QStringLiteral("RFN"));
-        f.GEDCOMerror(1, QStringLiteral("RFN tag not supported in in FAMily. Converting to REFN:"), true, fam);
+        f.GEDCOMerror(1, QStringLiteral("RFN tag not supported in in FAMily. Converting to REFN:"), true,
+                      fam);
     }
 
     void type(TAGs, TAGs)
