@@ -87,6 +87,26 @@ private:
 
     // Name lines (IndividualNameRecordReader.cpp). True when the line was a name line.
     bool nameLine(TAGs tag, TAGs parent, int depth);
+    bool notANameLine(TAGs tag, TAGs parent, int depth);
+    QStringView nameValue();
+    void nameFailed(const char* message);
+    bool nameLineNAME(TAGs tag, TAGs parent, int depth);
+    bool nameLineCONC(TAGs tag, TAGs parent, int depth);
+    bool nameLineVariant(TAGs tag, TAGs parent, int depth);
+    bool nameLineGIVN(TAGs tag, TAGs parent, int depth);
+    bool nameLineSURN(TAGs tag, TAGs parent, int depth);
+    bool nameLinePiece(TAGs tag, TAGs parent, int depth);
+    bool nameLineTYPE(TAGs tag, TAGs parent, int depth);
+    bool nameLineSECG(TAGs tag, TAGs parent, int depth);
+    bool nameLineNAMS(TAGs tag, TAGs parent, int depth);
+    bool nameLineNICK(TAGs tag, TAGs parent, int depth);
+    bool nameLineRUFNAME(TAGs tag, TAGs parent, int depth);
+    bool nameLineMARNM(TAGs tag, TAGs parent, int depth);
+    bool nameLineALIA(TAGs tag, TAGs parent, int depth);
+    bool nameLineAKA(TAGs tag, TAGs parent, int depth);
+    bool nameLineAKAN(TAGs tag, TAGs parent, int depth);
+    bool nameLineSURB(TAGs tag, TAGs parent, int depth);
+    bool nameLineSOUR(TAGs tag, TAGs parent, int depth);
     bool nameInNote(const QString& value);
     TName* selectedByParent(TAGs parent) const;
     void nameLineNAME(QStringView value);
