@@ -1,6 +1,7 @@
 #include "gedcom/EventRecordReader.h"
 
 #include "gedcom/RecordReaderSupport.h"
+#include "gedcom/TagHandlers.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
@@ -119,238 +120,280 @@ private:
     // Handles one line below the event; false when the line ends the event.
     bool line(TAGs tag, TAGs parent, bool direct)
     {
-        switch (tag) {
-        case tagADDR:
-            ReadAddressInto(f, e->NeedAddress());
-            break;
-        case tagAGE:
-            if (parent == tagHUSB)
-                e->NeedHusbAge().SetGEDstr(f.value());
-            else if (parent == tagWIFE)
-                e->NeedWifeAge().SetGEDstr(f.value());
-            else if (parent == tagASSO)
-                f.GEDCOMerror(2, QStringLiteral("AGE not supported in ASSO context"), true, e);
-            else
-                e->NeedAge().SetGEDstr(f.value());
-            break;
-        case tagAGNC:
-            e->SetAgency(f.valueWithConc());
-            break;
-        case tagASSO:
-        case tanASSO:
-        case tanSHAR:
-        case tanWTN:
-            xr().AddWitness(IndividualIdEntry(PointerId(f.rawValue())));
-            break;
-        case tagCAUS:
-            if (isLdsOrdinance(e->code))
-                f.GEDCOMerror(2,
-                              QStringLiteral("CAUSe not supported in ") + QLatin1String(EventCodeStr[e->code])
-                                  + QLatin1String(" EVENT: "),
-                              getLNG(5430), true, e, f.value());
-            else
-                e->SetCause(f.sharedValue());
-            break;
-        case tagCHAN:
-            e->SetModification(READchange(f));
-            break;
-        case tanCREA:
-            e->SetCreation(READchange(f));
-            break;
-        case tanCHUR:
-            if (!church.church.isEmpty()) {
-                e->AddSourceCit(createDummySource(church.church, church.number));
-                church.church.clear();
-                church.number.clear();
-            }
-            if (ProducerStarts(f, "PRO-GEN"))
-                e->SetAgency(f.value());
-            else
-                church.church = f.value();
-            break;
-        case tanSTAM:
-            if (!church.reg.isEmpty()) {
-                e->AddSourceCit(createDummySource(church.reg, church.number));
-                church.reg.clear();
-                church.number.clear();
-            }
-            church.reg = f.value();
-            break;
-        case tanREGNR:
-            if (!church.number.isEmpty()) {
-                e->AddSourceCit(createDummySource(church.churchAndRegister(), church.number));
-                church = ChurchBook();
-            }
-            church.number = f.value();
-            break;
-        case tagCOMM:
-        case tanCOM:
-        case tagNOTE:
-            noteLine(parent);
-            break;
-        case tagCONC:
+        if (tag == tagCONC)
             return concLine(parent, direct, f.value());
-        case tagCONT:
+        if (tag == tagCONT)
             return contLine(parent, direct, f.value());
-        case tanCONFIDENTIAL:
-            if (f.value().trimmed() == QLatin1String("Y"))
-                e->restriction = resConfidential;
-            else
-                unknown();
-            break;
-        case tanCOR:
-        case tagHUSB:
-        case tagMAP:
-        case tagWIFE:
-            break;
-        case tanCOU:
-            e->place.name += QLatin1String(", ") + f.value();
-            break;
-        case tagDATE:
-            if (f.valueView() == u"NOT MARRIED")
-                e->eventtype = f.value();
-            else
-                readDate(f.valueView());
-            break;
-        case tanDEP:
-            witnessNote = NewNoteWithLine(e, getLNG(9203) + QLatin1String(": ") + f.value());
-            break;
-        case tagDIV:
-            if (f.value().trimmed() == QLatin1String("Y") && family)
-                family->MarriageStatus = msDivorced;
-            else
-                unknown();
-            break;
-        case tanEMA:
-        case tanEMAI:
-        case tagEMAIL:
-        case tanEMAIL:
-        case tanEMAL:
-        case tanEML:
-            address().eMail << f.valueWithConc().trimmed();
-            break;
-        case tagFAMC:
-            parentFamily();
-            break;
-        case tagADOP:
-            adoptedBy(parent);
-            break;
-        case tagFAX:
-            address().fax << f.value().trimmed();
-            break;
-        case tanGODP:
-            godparentNote = NewNoteWithLine(e, getLNG(9201) + QLatin1Char('/') + getLNG(9202)
-                                                   + QLatin1String(": ") + f.value());
-            break;
-        case tanLABL:
-            ReadNoteFor(f, e, xr().HASHnotes);
-            break;
-        case tanLAD:
-            xr().GEDlongitude = IntOr(f.value(), 0);
-            break;
-        case tanLAM:
-            xr().GEDlongitude += IntOr(f.value(), 0) / 60.0;
-            break;
-        case tanLAS:
-            xr().GEDlongitude += IntOr(f.value(), 0) / 3600.0;
-            break;
-        case tanLOD:
-            xr().GEDlatitude = IntOr(f.value(), 0);
-            break;
-        case tanLOM:
-            xr().GEDlatitude += IntOr(f.value(), 0) / 60.0;
-            break;
-        case tanLOS:
-            xr().GEDlatitude += IntOr(f.value(), 0) / 3600.0;
-            break;
-        case tagLATI:
-            xr().GEDlatitude = gedtodeg(f.value());
-            break;
-        case tagLONG:
-            xr().GEDlongitude = gedtodeg(f.value());
-            break;
-        case tanLOC: {
-            const std::string_view id = PointerId(f.rawValue());
-            xr().IDlocation = QByteArray(id.data(), qsizetype(id.size()));
-            break;
-        }
-        case tagOBJE:
-            ReadMediumFor(f, e, xr().HASHmultimedias, xr().HASHnotes);
-            break;
-        case tagPHON:
-            address().phones << f.value();
-            break;
-        case tagPLAC:
-            if (isAttribute(e->code) && ProducerIs(f, "FTW")) {
-                e->eventtype = f.value().trimmed();
-            } else if (f.valueView().trimmed().startsWith(u"@P")) {
-                const std::string_view id = PointerId(f.rawValue());
-                xr().IDlocation = QByteArray(id.data(), qsizetype(id.size()));
-            } else {
-                e->place.name = f.sharedTrimmedValue();
-            }
-            break;
-        case tagPOST:
-            xr().GEDpostcode = f.value();
-            break;
-        case tanPRI:
-            e->isprimary = true;
-            break;
-        case tagQUAY:
-            quality(f.value());
-            break;
-        case tagRELA:
-            if (parent == tagASSO || parent == tanASSO)
-                setLastRole(f.value());
-            else
-                f.GEDCOMerror(2, QStringLiteral("tag not supported in this context "), true, e);
-            break;
-        case tagRELI:
-            religion(f.value());
-            break;
-        case tagRESN:
-            if (!RestrictionFromText(f.valueView(), e->restriction))
-                unknown();
-            break;
-        case tanSIC:
-            if (!f.value().isEmpty() && parent == tagPLAC)
-                e->place.name += QLatin1Char(' ') + f.value();
-            else
-                unknown();
-            break;
-        case tagSOUR:
-            citation(parent);
-            break;
-        case tagSTAT:
-            // An ordinance's status has no place in an event: it is kept as a note.
-            if (parent == tagDATE)
-                dateStatus(f.value());
-            else
-                unknown();
-            break;
-        case tagTEMP:
-            e->SetTemple(f.rawValueBytes());
-            break;
-        case tagTYPE:
-            if (parent == tanWTN)
-                setLastRole(f.value());
-            else if (parent == tagASSO)
-                ;
-            else
-                typeLine(f.valueWithConc());
-            break;
-        case tanUID:
-            ReadUid(f, e, f.rawValue());
-            break;
-        case tanURL:
-        case tagWWW:
-            address().WebURL << f.valueWithConc().trimmed();
-            break;
-        default:
-            byKey(parent, f.value());
-        }
+        using Self = EventReader;
+        static constexpr TTagHandlers<Self, void(TAGs)> handlers(
+            &Self::otherTag,
+            {
+                {{tagADDR}, &Self::eventLineADDR},
+                {{tagAGE}, &Self::eventLineAGE},
+                {{tagAGNC}, &Self::eventLineAGNC},
+                {{tagASSO, tanASSO, tanSHAR, tanWTN}, &Self::eventLineASSO},
+                {{tagCAUS}, &Self::eventLineCAUS},
+                {{tagCHAN}, &Self::eventLineCHAN},
+                {{tanCREA}, &Self::eventLineCREA},
+                {{tanCHUR}, &Self::eventLineCHUR},
+                {{tanSTAM}, &Self::eventLineSTAM},
+                {{tanREGNR}, &Self::eventLineREGNR},
+                {{tagCOMM, tanCOM, tagNOTE}, &Self::eventLineCOMM},
+                {{tanCONFIDENTIAL}, &Self::eventLineCONFIDENTIAL},
+                {{tanCOR, tagHUSB, tagMAP, tagWIFE}, &Self::ignoredTag},
+                {{tanCOU}, &Self::eventLineCOU},
+                {{tagDATE}, &Self::eventLineDATE},
+                {{tanDEP}, &Self::eventLineDEP},
+                {{tagDIV}, &Self::eventLineDIV},
+                {{tanEMA, tanEMAI, tagEMAIL, tanEMAIL, tanEMAL, tanEML}, &Self::eventLineEMA},
+                {{tagFAMC}, &Self::eventLineFAMC},
+                {{tagADOP}, &Self::eventLineADOP},
+                {{tagFAX}, &Self::eventLineFAX},
+                {{tanGODP}, &Self::eventLineGODP},
+                {{tanLABL}, &Self::eventLineLABL},
+                {{tanLAD}, &Self::eventLineLAD},
+                {{tanLAM}, &Self::eventLineLAM},
+                {{tanLAS}, &Self::eventLineLAS},
+                {{tanLOD}, &Self::eventLineLOD},
+                {{tanLOM}, &Self::eventLineLOM},
+                {{tanLOS}, &Self::eventLineLOS},
+                {{tagLATI}, &Self::eventLineLATI},
+                {{tagLONG}, &Self::eventLineLONG},
+                {{tanLOC}, &Self::eventLineLOC},
+                {{tagOBJE}, &Self::eventLineOBJE},
+                {{tagPHON}, &Self::eventLinePHON},
+                {{tagPLAC}, &Self::eventLinePLAC},
+                {{tagPOST}, &Self::eventLinePOST},
+                {{tanPRI}, &Self::eventLinePRI},
+                {{tagQUAY}, &Self::eventLineQUAY},
+                {{tagRELA}, &Self::eventLineRELA},
+                {{tagRELI}, &Self::eventLineRELI},
+                {{tagRESN}, &Self::eventLineRESN},
+                {{tanSIC}, &Self::eventLineSIC},
+                {{tagSOUR}, &Self::eventLineSOUR},
+                {{tagSTAT}, &Self::eventLineSTAT},
+                {{tagTEMP}, &Self::eventLineTEMP},
+                {{tagTYPE}, &Self::eventLineTYPE},
+                {{tanUID}, &Self::eventLineUID},
+                {{tanURL, tagWWW}, &Self::eventLineURL},
+            });
+        handlers(*this, tag, parent);
         return true;
     }
+
+    void eventLineADDR(TAGs) { ReadAddressInto(f, e->NeedAddress()); }
+
+    void eventLineAGE(TAGs parent)
+    {
+        if (parent == tagHUSB)
+            e->NeedHusbAge().SetGEDstr(f.value());
+        else if (parent == tagWIFE)
+            e->NeedWifeAge().SetGEDstr(f.value());
+        else if (parent == tagASSO)
+            f.GEDCOMerror(2, QStringLiteral("AGE not supported in ASSO context"), true, e);
+        else
+            e->NeedAge().SetGEDstr(f.value());
+    }
+
+    void eventLineAGNC(TAGs) { e->SetAgency(f.valueWithConc()); }
+
+    void eventLineASSO(TAGs) { xr().AddWitness(IndividualIdEntry(PointerId(f.rawValue()))); }
+
+    void eventLineCAUS(TAGs)
+    {
+        if (isLdsOrdinance(e->code))
+            f.GEDCOMerror(2,
+                          QStringLiteral("CAUSe not supported in ") + QLatin1String(EventCodeStr[e->code])
+                              + QLatin1String(" EVENT: "),
+                          getLNG(5430), true, e, f.value());
+        else
+            e->SetCause(f.sharedValue());
+    }
+
+    void eventLineCHAN(TAGs) { e->SetModification(READchange(f)); }
+
+    void eventLineCREA(TAGs) { e->SetCreation(READchange(f)); }
+
+    void eventLineCHUR(TAGs)
+    {
+        if (!church.church.isEmpty()) {
+            e->AddSourceCit(createDummySource(church.church, church.number));
+            church.church.clear();
+            church.number.clear();
+        }
+        if (ProducerStarts(f, "PRO-GEN"))
+            e->SetAgency(f.value());
+        else
+            church.church = f.value();
+    }
+
+    void eventLineSTAM(TAGs)
+    {
+        if (!church.reg.isEmpty()) {
+            e->AddSourceCit(createDummySource(church.reg, church.number));
+            church.reg.clear();
+            church.number.clear();
+        }
+        church.reg = f.value();
+    }
+
+    void eventLineREGNR(TAGs)
+    {
+        if (!church.number.isEmpty()) {
+            e->AddSourceCit(createDummySource(church.churchAndRegister(), church.number));
+            church = ChurchBook();
+        }
+        church.number = f.value();
+    }
+
+    void eventLineCOMM(TAGs parent) { noteLine(parent); }
+
+    void eventLineCONFIDENTIAL(TAGs)
+    {
+        if (f.value().trimmed() == QLatin1String("Y"))
+            e->restriction = resConfidential;
+        else
+            unknown();
+    }
+
+    // Lines the event takes no value from.
+    void ignoredTag(TAGs) {}
+
+    void eventLineCOU(TAGs) { e->place.name += QLatin1String(", ") + f.value(); }
+
+    void eventLineDATE(TAGs)
+    {
+        if (f.valueView() == u"NOT MARRIED")
+            e->eventtype = f.value();
+        else
+            readDate(f.valueView());
+    }
+
+    void eventLineDEP(TAGs)
+    {
+        witnessNote = NewNoteWithLine(e, getLNG(9203) + QLatin1String(": ") + f.value());
+    }
+
+    void eventLineDIV(TAGs)
+    {
+        if (f.value().trimmed() == QLatin1String("Y") && family)
+            family->MarriageStatus = msDivorced;
+        else
+            unknown();
+    }
+
+    void eventLineEMA(TAGs) { address().eMail << f.valueWithConc().trimmed(); }
+
+    void eventLineFAMC(TAGs) { parentFamily(); }
+
+    void eventLineADOP(TAGs parent) { adoptedBy(parent); }
+
+    void eventLineFAX(TAGs) { address().fax << f.value().trimmed(); }
+
+    void eventLineGODP(TAGs)
+    {
+        godparentNote = NewNoteWithLine(e, getLNG(9201) + QLatin1Char('/') + getLNG(9202)
+                                               + QLatin1String(": ") + f.value());
+    }
+
+    void eventLineLABL(TAGs) { ReadNoteFor(f, e, xr().HASHnotes); }
+
+    void eventLineLAD(TAGs) { xr().GEDlongitude = IntOr(f.value(), 0); }
+
+    void eventLineLAM(TAGs) { xr().GEDlongitude += IntOr(f.value(), 0) / 60.0; }
+
+    void eventLineLAS(TAGs) { xr().GEDlongitude += IntOr(f.value(), 0) / 3600.0; }
+
+    void eventLineLOD(TAGs) { xr().GEDlatitude = IntOr(f.value(), 0); }
+
+    void eventLineLOM(TAGs) { xr().GEDlatitude += IntOr(f.value(), 0) / 60.0; }
+
+    void eventLineLOS(TAGs) { xr().GEDlatitude += IntOr(f.value(), 0) / 3600.0; }
+
+    void eventLineLATI(TAGs) { xr().GEDlatitude = gedtodeg(f.value()); }
+
+    void eventLineLONG(TAGs) { xr().GEDlongitude = gedtodeg(f.value()); }
+
+    void eventLineLOC(TAGs)
+    {
+        const std::string_view id = PointerId(f.rawValue());
+        xr().IDlocation = QByteArray(id.data(), qsizetype(id.size()));
+    }
+
+    void eventLineOBJE(TAGs) { ReadMediumFor(f, e, xr().HASHmultimedias, xr().HASHnotes); }
+
+    void eventLinePHON(TAGs) { address().phones << f.value(); }
+
+    void eventLinePLAC(TAGs)
+    {
+        if (isAttribute(e->code) && ProducerIs(f, "FTW")) {
+            e->eventtype = f.value().trimmed();
+        } else if (f.valueView().trimmed().startsWith(u"@P")) {
+            const std::string_view id = PointerId(f.rawValue());
+            xr().IDlocation = QByteArray(id.data(), qsizetype(id.size()));
+        } else {
+            e->place.name = f.sharedTrimmedValue();
+        }
+    }
+
+    void eventLinePOST(TAGs) { xr().GEDpostcode = f.value(); }
+
+    void eventLinePRI(TAGs) { e->isprimary = true; }
+
+    void eventLineQUAY(TAGs) { quality(f.value()); }
+
+    void eventLineRELA(TAGs parent)
+    {
+        if (parent == tagASSO || parent == tanASSO)
+            setLastRole(f.value());
+        else
+            f.GEDCOMerror(2, QStringLiteral("tag not supported in this context "), true, e);
+    }
+
+    void eventLineRELI(TAGs) { religion(f.value()); }
+
+    void eventLineRESN(TAGs)
+    {
+        if (!RestrictionFromText(f.valueView(), e->restriction))
+            unknown();
+    }
+
+    void eventLineSIC(TAGs parent)
+    {
+        if (!f.value().isEmpty() && parent == tagPLAC)
+            e->place.name += QLatin1Char(' ') + f.value();
+        else
+            unknown();
+    }
+
+    void eventLineSOUR(TAGs parent) { citation(parent); }
+
+    void eventLineSTAT(TAGs parent)
+    {
+        // An ordinance's status has no place in an event: it is kept as a note.
+        if (parent == tagDATE)
+            dateStatus(f.value());
+        else
+            unknown();
+    }
+
+    void eventLineTEMP(TAGs) { e->SetTemple(f.rawValueBytes()); }
+
+    void eventLineTYPE(TAGs parent)
+    {
+        if (parent == tanWTN)
+            setLastRole(f.value());
+        else if (parent == tagASSO)
+            ;
+        else
+            typeLine(f.valueWithConc());
+    }
+
+    void eventLineUID(TAGs) { ReadUid(f, e, f.rawValue()); }
+
+    void eventLineURL(TAGs) { address().WebURL << f.valueWithConc().trimmed(); }
+
+    void otherTag(TAGs parent) { byKey(parent, f.value()); }
 
     // A date the date reader cannot make anything of must not cost the event: it still
     // says that the event happened.

@@ -3,6 +3,7 @@
 #include "gedcom/EventRecordReader.h"
 #include "gedcom/IndividualRecordReader.h"
 #include "gedcom/RecordReaderSupport.h"
+#include "gedcom/TagHandlers.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
@@ -120,172 +121,207 @@ private:
 
     void line(TAGs tag, TAGs parent)
     {
-        switch (tag) {
-        case tagHUSB:
-            x->HASHhusband = IndividualIdEntry(PointerId(f.rawValue()));
-            break;
-        case tagWIFE:
-            x->HASHwife = IndividualIdEntry(PointerId(f.rawValue()));
-            break;
-        case tagCHIL: {
-            // A CHIL line alone does not tell how the child is related; PEDI and the
-            // relation lines say it where the file knows it.
-            TFamilyChildXref child;
-            child.frel = csUnknown;
-            child.mrel = csUnknown;
-            child.hashchild = IndividualIdEntry(PointerId(f.rawValue()));
-            x->HASHchildren.push_back(std::move(child));
-            childIndex = int(x->HASHchildren.size()) - 1;
-            break;
-        }
-        case tanFREL:
-            if (TFamilyChildXref* child = currentChild())
-                child->frel = ChildRelationFromText(f.value());
-            break;
-        case tanMREL:
-            if (TFamilyChildXref* child = currentChild())
-                child->mrel = ChildRelationFromText(f.value());
-            break;
-        case tagPEDI:
-            if (TFamilyChildXref* child = currentChild();
-                child && f.value().toUpper() == QLatin1String("BIOLOGICAL"))
-                child->frel = child->mrel = csGenetic;
-            break;
-        case tanCSTA:
-            childStatus(f.value());
-            break;
-        case tanMSTAT:
-        case tanSTAT:
-            fam->MarriageStatus = MarriageStatusFromText(f.value());
-            break;
-        case tanUMAR:
+        using Self = FamilyReader;
+        static constexpr TTagHandlers<Self, void(TAGs, TAGs)> handlers(
+            &Self::other, {
+                              {{tagHUSB}, &Self::husband},
+                              {{tagWIFE}, &Self::wife},
+                              {{tagCHIL}, &Self::childLine},
+                              {{tanFREL}, &Self::fatherRelation},
+                              {{tanMREL}, &Self::motherRelation},
+                              {{tagPEDI}, &Self::pedigree},
+                              {{tanCSTA}, &Self::childStatusLine},
+                              {{tanMSTAT, tanSTAT}, &Self::marriageStatus},
+                              {{tanUMAR}, &Self::unmarried},
+                              {{tanMARR}, &Self::marriedFlag},
+                              {{tanVWMAST}, &Self::marriageStatusNumber},
+                              {{tanUTYP}, &Self::unionType},
+                              {{tagADDR}, &Self::address},
+                              {{tanEMAL}, &Self::eMail},
+                              {{tagPHON}, &Self::phone},
+                              {{tanCLAW}, &Self::civilMarriage},
+                              {{tanLIV}, &Self::livingTogether},
+                              {{tanRMARR}, &Self::religiousMarriageLine},
+                              {{tanORDI}, &Self::ordinance},
+                              {{tanWITN}, &Self::marriageWitness},
+                              {{tanMWITN}, &Self::civilMarriageWitness},
+                              {{tanRWITN}, &Self::religiousMarriageWitness},
+                              {{tagCOMM, tanCOMM, tagCONT, tanLABL, tagNOTE}, &Self::note},
+                              {{tagSOUR}, &Self::citation},
+                              {{tagOBJE}, &Self::medium},
+                              {{tanNAME}, &Self::marriedName},
+                              {{tagRIN}, &Self::recordId},
+                              {{tagREFN}, &Self::referenceNumber},
+                              {{tagRFN}, &Self::rfn},
+                              {{tagTYPE}, &Self::type},
+                              {{tagCHAN}, &Self::changed},
+                              {{tanCREA}, &Self::created},
+                              {{tanCREAT}, &Self::createdDate},
+                              {{tanUID}, &Self::uid},
+                              {{tagRESN}, &Self::restriction},
+                              {{tagSLGC}, &Self::childSealing},
+                          });
+        handlers(*this, tag, tag, parent);
+    }
+
+    void husband(TAGs, TAGs) { x->HASHhusband = IndividualIdEntry(PointerId(f.rawValue())); }
+
+    void wife(TAGs, TAGs) { x->HASHwife = IndividualIdEntry(PointerId(f.rawValue())); }
+
+    void childLine(TAGs, TAGs)
+    {
+        // A CHIL line alone does not tell how the child is related; PEDI and the
+        // relation lines say it where the file knows it.
+        TFamilyChildXref child;
+        child.frel = csUnknown;
+        child.mrel = csUnknown;
+        child.hashchild = IndividualIdEntry(PointerId(f.rawValue()));
+        x->HASHchildren.push_back(std::move(child));
+        childIndex = int(x->HASHchildren.size()) - 1;
+    }
+
+    void fatherRelation(TAGs, TAGs)
+    {
+        if (TFamilyChildXref* child = currentChild())
+            child->frel = ChildRelationFromText(f.value());
+    }
+
+    void motherRelation(TAGs, TAGs)
+    {
+        if (TFamilyChildXref* child = currentChild())
+            child->mrel = ChildRelationFromText(f.value());
+    }
+
+    void pedigree(TAGs, TAGs)
+    {
+        if (TFamilyChildXref* child = currentChild();
+            child && f.value().toUpper() == QLatin1String("BIOLOGICAL"))
+            child->frel = child->mrel = csGenetic;
+    }
+
+    void childStatusLine(TAGs, TAGs) { childStatus(f.value()); }
+
+    void marriageStatus(TAGs, TAGs) { fam->MarriageStatus = MarriageStatusFromText(f.value()); }
+
+    void unmarried(TAGs, TAGs) { fam->MarriageStatus = msUnmarried; }
+
+    void marriedFlag(TAGs, TAGs)
+    {
+        if (f.value() == QLatin1String("N"))
             fam->MarriageStatus = msUnmarried;
-            break;
-        case tanMARR:
-            if (f.value() == QLatin1String("N"))
-                fam->MarriageStatus = msUnmarried;
-            break;
-        case tanVWMAST:
-            if (f.value() == QLatin1String("1"))
-                fam->MarriageStatus = msMarried;
-            else if (f.value() == QLatin1String("2") || f.value() == QLatin1String("5")
-                     || f.value() == QLatin1String("7") || f.value() == QLatin1String("8"))
-                fam->MarriageStatus = msUnmarried;
-            else if (f.value() == QLatin1String("4"))
-                fam->MarriageStatus = msDivorced;
-            else
-                unknown();
-            break;
-        case tanUTYP:
-            if (f.value() == QLatin1String("1") || f.value() == QLatin1String("2"))
-                fam->MarriageStatus = msMarried;
-            else if (f.value() == QLatin1String("3"))
-                fam->MarriageStatus = msDivorced;
-            else if (f.value() == QLatin1String("4") || f.value() == QLatin1String("5"))
-                fam->MarriageStatus = msUnmarried;
-            else
-                f.GEDCOMerror(2, QStringLiteral("FAM UTYP f.value() unknown:"), true, fam);
-            break;
-        case tagADDR: {
-            auto* e = new TEvent(evRESI);
-            ReadAddressInto(f, e->NeedAddress());
-            add(e);
-            break;
-        }
-        case tanEMAL:
-            residence()->NeedAddress().eMail << f.value().trimmed();
-            break;
-        case tagPHON:
-            residence()->NeedAddress().phones << f.value();
-            break;
-        case tanCLAW:
-            readAs(evEVEN, QStringLiteral("Standesamtliche Eheschließung"), true);
-            break;
-        case tanLIV:
-            readAs(evEVEN, QStringLiteral("Lebensgemeinschaft"), true);
-            break;
-        case tanRMARR:
-            religiousMarriage = readAs(evMARR);
-            break;
-        case tanORDI:
-            if (ProducerStarts(f, "PRO-GEN"))
-                readAs(evMARR);
-            else
-                unknown();
-            break;
-        case tanWITN:
-            witness(fam->FindPrimary(evMARR), false);
-            break;
-        case tanMWITN: {
-            TEvent* marriage = fam->FindPrimary(evMARR);
-            if (marriage && marriage == religiousMarriage)
-                marriage = fam->FindNth(evMARR, 2);
-            witness(marriage, false);
-            break;
-        }
-        case tanRWITN:
-            witness(religiousMarriage, true);
-            break;
-        case tagCOMM:
-        case tanCOMM:
-        case tagCONT:
-        case tanLABL:
-        case tagNOTE:
-            ReadNoteFor(f, fam, x->Rare().HASHnotes);
-            break;
-        case tagSOUR:
-            fam->AddSourceCit(ReadSourceCit(f).release());
-            break;
-        case tagOBJE:
-            ReadMediumFor(f, fam, x->Rare().HASHmultimedias, x->Rare().HASHnotes);
-            break;
-        case tanNAME:
-            x->Rare().MarriedName = f.value().trimmed();
-            break;
-        case tagRIN:
-            fam->SetAutomatedRecordID(f.value().trimmed());
-            break;
-        case tagREFN:
-            fam->AddUserReferenceNumber(f.value().trimmed(), QString());
-            break;
-        case tagRFN:
-            fam->AddUserReferenceNumber(f.value().trimmed(), QStringLiteral("RFN"));
-            f.GEDCOMerror(1, QStringLiteral("RFN tag not supported in in FAMily. Converting to REFN:"), true,
-                          fam);
-            break;
-        case tagTYPE:
-            if (level1Tag == tagREFN)
-                fam->SetLastUserReferenceNumberType(f.value().trimmed());
-            else
-                f.GEDCOMerror(2, QStringLiteral("TYPE tag not supported in this context:"), true, fam);
-            break;
-        case tagCHAN:
-            fam->SetModification(READchange(f));
-            break;
-        case tanCREA:
-            fam->SetCreation(READchange(f));
-            break;
-        case tanCREAT:
-            fam->SetCreation(dateOnly(f.value()));
-            break;
-        case tanUID:
-            ReadUid(f, fam, f.rawValue());
-            break;
-        case tagRESN:
-            if (currentDepth != 1 || !RestrictionFromText(f.valueView(), fam->restriction))
-                unknown();
-            break;
-        case tagSLGC:
-            if (currentDepth == 2 && parent == tagCHIL && currentChild()) {
-                // Some producers write a child's sealing under its CHIL line.
-                TEvent* sealing = ReadEvent(f, static_cast<TRecordWithEvents*>(nullptr));
-                sealing->code = evSLGC;
-                currentChild()->Rare().sealings.push_back(sealing);
-            } else {
-                other(tag, parent);
-            }
-            break;
-        default:
+    }
+
+    void marriageStatusNumber(TAGs, TAGs)
+    {
+        if (f.value() == QLatin1String("1"))
+            fam->MarriageStatus = msMarried;
+        else if (f.value() == QLatin1String("2") || f.value() == QLatin1String("5")
+                 || f.value() == QLatin1String("7") || f.value() == QLatin1String("8"))
+            fam->MarriageStatus = msUnmarried;
+        else if (f.value() == QLatin1String("4"))
+            fam->MarriageStatus = msDivorced;
+        else
+            unknown();
+    }
+
+    void unionType(TAGs, TAGs)
+    {
+        if (f.value() == QLatin1String("1") || f.value() == QLatin1String("2"))
+            fam->MarriageStatus = msMarried;
+        else if (f.value() == QLatin1String("3"))
+            fam->MarriageStatus = msDivorced;
+        else if (f.value() == QLatin1String("4") || f.value() == QLatin1String("5"))
+            fam->MarriageStatus = msUnmarried;
+        else
+            f.GEDCOMerror(2, QStringLiteral("FAM UTYP f.value() unknown:"), true, fam);
+    }
+
+    void address(TAGs, TAGs)
+    {
+        auto* e = new TEvent(evRESI);
+        ReadAddressInto(f, e->NeedAddress());
+        add(e);
+    }
+
+    void eMail(TAGs, TAGs) { residence()->NeedAddress().eMail << f.value().trimmed(); }
+
+    void phone(TAGs, TAGs) { residence()->NeedAddress().phones << f.value(); }
+
+    void civilMarriage(TAGs, TAGs) { readAs(evEVEN, QStringLiteral("Standesamtliche Eheschließung"), true); }
+
+    void livingTogether(TAGs, TAGs) { readAs(evEVEN, QStringLiteral("Lebensgemeinschaft"), true); }
+
+    void religiousMarriageLine(TAGs, TAGs) { religiousMarriage = readAs(evMARR); }
+
+    void ordinance(TAGs, TAGs)
+    {
+        if (ProducerStarts(f, "PRO-GEN"))
+            readAs(evMARR);
+        else
+            unknown();
+    }
+
+    void marriageWitness(TAGs, TAGs) { witness(fam->FindPrimary(evMARR), false); }
+
+    void civilMarriageWitness(TAGs, TAGs)
+    {
+        TEvent* marriage = fam->FindPrimary(evMARR);
+        if (marriage && marriage == religiousMarriage)
+            marriage = fam->FindNth(evMARR, 2);
+        witness(marriage, false);
+    }
+
+    void religiousMarriageWitness(TAGs, TAGs) { witness(religiousMarriage, true); }
+
+    void note(TAGs, TAGs) { ReadNoteFor(f, fam, x->Rare().HASHnotes); }
+
+    void citation(TAGs, TAGs) { fam->AddSourceCit(ReadSourceCit(f).release()); }
+
+    void medium(TAGs, TAGs) { ReadMediumFor(f, fam, x->Rare().HASHmultimedias, x->Rare().HASHnotes); }
+
+    void marriedName(TAGs, TAGs) { x->Rare().MarriedName = f.value().trimmed(); }
+
+    void recordId(TAGs, TAGs) { fam->SetAutomatedRecordID(f.value().trimmed()); }
+
+    void referenceNumber(TAGs, TAGs) { fam->AddUserReferenceNumber(f.value().trimmed(), QString()); }
+
+    void rfn(TAGs, TAGs)
+    {
+        fam->AddUserReferenceNumber(f.value().trimmed(), QStringLiteral("RFN"));
+        f.GEDCOMerror(1, QStringLiteral("RFN tag not supported in in FAMily. Converting to REFN:"), true,
+                      fam);
+    }
+
+    void type(TAGs, TAGs)
+    {
+        if (level1Tag == tagREFN)
+            fam->SetLastUserReferenceNumberType(f.value().trimmed());
+        else
+            f.GEDCOMerror(2, QStringLiteral("TYPE tag not supported in this context:"), true, fam);
+    }
+
+    void changed(TAGs, TAGs) { fam->SetModification(READchange(f)); }
+
+    void created(TAGs, TAGs) { fam->SetCreation(READchange(f)); }
+
+    void createdDate(TAGs, TAGs) { fam->SetCreation(dateOnly(f.value())); }
+
+    void uid(TAGs, TAGs) { ReadUid(f, fam, f.rawValue()); }
+
+    void restriction(TAGs, TAGs)
+    {
+        if (currentDepth != 1 || !RestrictionFromText(f.valueView(), fam->restriction))
+            unknown();
+    }
+
+    void childSealing(TAGs tag, TAGs parent)
+    {
+        if (currentDepth == 2 && parent == tagCHIL && currentChild()) {
+            // Some producers write a child's sealing under its CHIL line.
+            TEvent* sealing = ReadEvent(f, static_cast<TRecordWithEvents*>(nullptr));
+            sealing->code = evSLGC;
+            currentChild()->Rare().sealings.push_back(sealing);
+        } else {
             other(tag, parent);
         }
     }

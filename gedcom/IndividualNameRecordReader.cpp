@@ -3,6 +3,7 @@
 #include "gedcom/IndividualRecordReader.h"
 
 #include "gedcom/RecordReaderSupport.h"
+#include "gedcom/TagHandlers.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/Name.h"
@@ -78,145 +79,200 @@ TName* IndividualReader::selectedByParent(TAGs parent) const
 
 bool IndividualReader::nameLine(TAGs tag, TAGs parent, int depth)
 {
-    switch (tag) {
-    case tagNAME:
-    case tagCONC:
-    case tagROMN:
-    case tagFONE:
-    case tagGIVN:
-    case tagSURN:
-    case tanSURN:
-    case tagNPFX:
-    case tagNSFX:
-    case tagSPFX:
-    case tagTYPE:
-    case tanSECG:
-    case tanNAMS:
-    case tagNICK:
-    case tanRUFNAME:
-    case tanMARNM:
-    case tagALIA:
-    case tanAKA:
-    case tanALIA2:
-    case tanAKAN:
-    case tagSURB:
-    case tagSOUR:
-        break;
-    default:
-        return false;
-    }
-    // Only GIVN takes its continuation lines; the other values are looked at where the
-    // reader decoded them and copied only into what is kept.
-    const QStringView value = tag == tagGIVN ? f.valueWithConcView() : f.valueView();
-    auto failed = [&](const char* message) { f.GEDCOMerror(2, QLatin1String(message), true, p); };
-    switch (tag) {
-    case tagNAME:
-        nameLineNAME(value);
-        return true;
-    case tagCONC:
-        if (parent == tagNAME) {
-            if (!mainName) {
-                failed("Concatenation of Name failed");
-                return true;
-            }
-            nameText() += value;
-            mainName->SetGEDName(QStringView(nameText()));
-            keepTextIfAmbiguous(mainName, nameText());
+    using Self = IndividualReader;
+    static constexpr TTagHandlers<Self, bool(TAGs, TAGs, int)> handlers(
+        &Self::notANameLine, {
+                                 {{tagNAME}, &Self::nameLineNAME},
+                                 {{tagCONC}, &Self::nameLineCONC},
+                                 {{tagROMN, tagFONE}, &Self::nameLineVariant},
+                                 {{tagGIVN}, &Self::nameLineGIVN},
+                                 {{tagSURN, tanSURN}, &Self::nameLineSURN},
+                                 {{tagNPFX, tagNSFX, tagSPFX}, &Self::nameLinePiece},
+                                 {{tagTYPE}, &Self::nameLineTYPE},
+                                 {{tanSECG}, &Self::nameLineSECG},
+                                 {{tanNAMS}, &Self::nameLineNAMS},
+                                 {{tagNICK}, &Self::nameLineNICK},
+                                 {{tanRUFNAME}, &Self::nameLineRUFNAME},
+                                 {{tanMARNM}, &Self::nameLineMARNM},
+                                 {{tagALIA}, &Self::nameLineALIA},
+                                 {{tanAKA, tanALIA2}, &Self::nameLineAKA},
+                                 {{tanAKAN}, &Self::nameLineAKAN},
+                                 {{tagSURB}, &Self::nameLineSURB},
+                                 {{tagSOUR}, &Self::nameLineSOUR},
+                             });
+    return handlers(*this, tag, tag, parent, depth);
+}
+
+bool IndividualReader::notANameLine(TAGs, TAGs, int)
+{
+    return false;
+}
+
+// Only GIVN takes its continuation lines; the other values are looked at where the reader
+// decoded them and copied only into what is kept.
+QStringView IndividualReader::nameValue()
+{
+    return f.valueView();
+}
+
+void IndividualReader::nameFailed(const char* message)
+{
+    f.GEDCOMerror(2, QLatin1String(message), true, p);
+}
+
+bool IndividualReader::nameLineNAME(TAGs, TAGs, int)
+{
+    nameLineNAME(nameValue());
+    return true;
+}
+
+bool IndividualReader::nameLineCONC(TAGs, TAGs parent, int)
+{
+    const QStringView value = nameValue();
+    if (parent == tagNAME) {
+        if (!mainName) {
+            nameFailed("Concatenation of Name failed");
             return true;
         }
-        if (parent == tagSURN) {
-            if (!selectedByParent(parent))
-                failed("Concatenation of Name failed");
-            return true;
-        }
-        return false;
-    case tagROMN:
-    case tagFONE: {
-        const bool roman = tag == tagROMN;
-        if (depth != 2 || parent != tagNAME || !mainName) {
-            failed(roman ? "ROMN Tag out of context:" : "FONE Tag out of context:");
-            return true;
-        }
-        auto variant = std::make_unique<TName>();
-        variant->FCode = roman ? romanOther : phonOther;
-        variant->SetGEDName(value);
-        TName* made = variant.get();
-        (roman ? mainName->GetRomanized() : mainName->GetPhonetic()).push_back(std::move(variant));
-        (roman ? romanName : phoneticName) = made;
+        nameText() += value;
+        mainName->SetGEDName(QStringView(nameText()));
+        keepTextIfAmbiguous(mainName, nameText());
         return true;
     }
-    case tagGIVN:
-        nameLineGIVN(parent, value);
+    if (parent == tagSURN) {
+        if (!selectedByParent(parent))
+            nameFailed("Concatenation of Name failed");
         return true;
-    case tagSURN:
-    case tanSURN:
-        nameLineSURN(parent, value);
+    }
+    return false;
+}
+
+bool IndividualReader::nameLineVariant(TAGs tag, TAGs parent, int depth)
+{
+    const QStringView value = nameValue();
+    const bool roman = tag == tagROMN;
+    if (depth != 2 || parent != tagNAME || !mainName) {
+        nameFailed(roman ? "ROMN Tag out of context:" : "FONE Tag out of context:");
         return true;
-    case tagNPFX:
-    case tagNSFX:
-    case tagSPFX:
-        nameLinePiece(tag, parent, value.trimmed());
-        return true;
-    case tagTYPE:
-        nameLineTYPE(parent, value);
-        return true;
-    case tanSECG:
-        nameLineSECG(value);
-        return true;
-    case tanNAMS:
-        if (!p->LastNameIs(value))
-            p->NameAdd(namUnspecified, surnameOnly(value.trimmed()));
-        return true;
-    case tagNICK:
-        // Below a name it is that name's nickname; a NICK of its own is a called name.
-        if (TName* name = selectedByParent(parent))
-            name->SetNickname(utf8(value.trimmed()));
-        else if (!value.isEmpty())
-            p->NameAdd(namCalled, value);
-        return true;
-    case tanRUFNAME:
-        if (selectedByParent(parent) && mainName)
-            mainName->SetRufname(utf8(value));
-        return true;
-    case tanMARNM:
-        p->NameAdd(namMarried, surnameOnly(value));
-        return true;
-    case tagALIA:
-        if (value.trimmed().startsWith(QLatin1Char('@'))) {
-            // A pointer to the person's alias record: kept as a link between the two.
-            p->TempImport()->Rare().Asso.push_back(
-                TAssoTemp{IndividualIdEntry(PointerId(f.rawValue())), QString(), true});
-        } else if (value.contains(QLatin1Char('@')))
-            f.GEDCOMerror(2, QStringLiteral("INDI Tag unknown:"), true, p);
-        else
-            p->NameAdd(namAlias, value);
-        return true;
-    case tanAKA:
-    case tanALIA2:
+    }
+    auto variant = std::make_unique<TName>();
+    variant->FCode = roman ? romanOther : phonOther;
+    variant->SetGEDName(value);
+    TName* made = variant.get();
+    (roman ? mainName->GetRomanized() : mainName->GetPhonetic()).push_back(std::move(variant));
+    (roman ? romanName : phoneticName) = made;
+    return true;
+}
+
+bool IndividualReader::nameLineGIVN(TAGs, TAGs parent, int)
+{
+    nameLineGIVN(parent, f.valueWithConcView());
+    return true;
+}
+
+bool IndividualReader::nameLineSURN(TAGs, TAGs parent, int)
+{
+    nameLineSURN(parent, nameValue());
+    return true;
+}
+
+bool IndividualReader::nameLinePiece(TAGs tag, TAGs parent, int)
+{
+    nameLinePiece(tag, parent, nameValue().trimmed());
+    return true;
+}
+
+bool IndividualReader::nameLineTYPE(TAGs, TAGs parent, int)
+{
+    nameLineTYPE(parent, nameValue());
+    return true;
+}
+
+bool IndividualReader::nameLineSECG(TAGs, TAGs, int)
+{
+    nameLineSECG(nameValue());
+    return true;
+}
+
+bool IndividualReader::nameLineNAMS(TAGs, TAGs, int)
+{
+    const QStringView value = nameValue();
+    if (!p->LastNameIs(value))
+        p->NameAdd(namUnspecified, surnameOnly(value.trimmed()));
+    return true;
+}
+
+bool IndividualReader::nameLineNICK(TAGs, TAGs parent, int)
+{
+    const QStringView value = nameValue();
+    // Below a name it is that name's nickname; a NICK of its own is a called name.
+    if (TName* name = selectedByParent(parent))
+        name->SetNickname(utf8(value.trimmed()));
+    else if (!value.isEmpty())
+        p->NameAdd(namCalled, value);
+    return true;
+}
+
+bool IndividualReader::nameLineRUFNAME(TAGs, TAGs parent, int)
+{
+    if (selectedByParent(parent) && mainName)
+        mainName->SetRufname(utf8(nameValue()));
+    return true;
+}
+
+bool IndividualReader::nameLineMARNM(TAGs, TAGs, int)
+{
+    p->NameAdd(namMarried, surnameOnly(nameValue()));
+    return true;
+}
+
+bool IndividualReader::nameLineALIA(TAGs, TAGs, int)
+{
+    const QStringView value = nameValue();
+    if (value.trimmed().startsWith(QLatin1Char('@'))) {
+        // A pointer to the person's alias record: kept as a link between the two.
+        p->TempImport()->Rare().Asso.push_back(
+            TAssoTemp{IndividualIdEntry(PointerId(f.rawValue())), QString(), true});
+    } else if (value.contains(QLatin1Char('@')))
+        f.GEDCOMerror(2, QStringLiteral("INDI Tag unknown:"), true, p);
+    else
         p->NameAdd(namAlias, value);
-        return true;
-    case tanAKAN:
-        p->NameAdd(namWrittenVersion, surnameOnly(value));
-        return true;
-    case tagSURB:
-        if (!p->LastNameIs(value)) {
-            p->NameAdd(namMarried, surnameOnly(p->GetLastName()));
-            p->SetLastName(value.toString());
-        }
-        return true;
-    case tagSOUR:
-        if (depth != 2 || parent != tagNAME)
-            return false;
-        if (f.producerName() == QLatin1String("EasyTree"))
-            p->AddSourceCit(ReadSourceCit(f).release());
-        else if (p->NameCount() > 0)
-            p->NameAddSourceCit(p->NameCount() - 1, ReadSourceCit(f).release());
-        else
-            p->AddSourceCit(ReadSourceCit(f).release());
-        return true;
-    default:
-        return false;
+    return true;
+}
+
+bool IndividualReader::nameLineAKA(TAGs, TAGs, int)
+{
+    p->NameAdd(namAlias, nameValue());
+    return true;
+}
+
+bool IndividualReader::nameLineAKAN(TAGs, TAGs, int)
+{
+    p->NameAdd(namWrittenVersion, surnameOnly(nameValue()));
+    return true;
+}
+
+bool IndividualReader::nameLineSURB(TAGs, TAGs, int)
+{
+    const QStringView value = nameValue();
+    if (!p->LastNameIs(value)) {
+        p->NameAdd(namMarried, surnameOnly(p->GetLastName()));
+        p->SetLastName(value.toString());
     }
+    return true;
+}
+
+bool IndividualReader::nameLineSOUR(TAGs, TAGs parent, int depth)
+{
+    if (depth != 2 || parent != tagNAME)
+        return false;
+    if (f.producerName() == QLatin1String("EasyTree"))
+        p->AddSourceCit(ReadSourceCit(f).release());
+    else if (p->NameCount() > 0)
+        p->NameAddSourceCit(p->NameCount() - 1, ReadSourceCit(f).release());
+    else
+        p->AddSourceCit(ReadSourceCit(f).release());
+    return true;
 }
 
 void IndividualReader::nameLineNAME(QStringView value)

@@ -4,6 +4,7 @@
 #include "gedcom/EventRecordReader.h"
 #include "gedcom/OtherRecordReaders.h"
 #include "gedcom/RecordReaderSupport.h"
+#include "gedcom/TagHandlers.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/ImportXref.h"
@@ -119,223 +120,298 @@ void IndividualReader::line(TAGs tag, TAGs parent, int depth)
 {
     if (nameLine(tag, parent, depth))
         return;
-    switch (tag) {
-    case tagADDR:
-        if (depth == 2 && level1Tag == tanEMAI) {
-            primaryEvent(evRESI, nullptr)->NeedAddress().eMail << f.value().trimmed();
-        } else {
-            ReadAddressInto(f, addNewEvent(evRESI, QString())->NeedAddress());
-        }
-        break;
-    case tagADR1:
-    case tagADR2:
-    case tagADR3:
-    case tanADR4:
-    case tanEMA:
-    case tanEMAI:
-    case tagEMAIL:
-    case tanEMAIL:
-    case tanEMAL:
-    case tanEML:
-    case tagFAX:
-    case tagPHON:
-    case tagPLAC:
-        residenceLine(tag);
-        break;
-    case tagAFN:
-        if (!seenAFN)
-            p->SetAncestralFileNumber(f.value().trimmed());
-        else
-            f.GEDCOMerror(2, QStringLiteral("only one AFN per individual allowed."), false, nullptr);
-        seenAFN = true;
-        break;
-    case tagAGE:
-        ageText(f.value());
-        break;
-    case tagASSO:
-        p->TempImport()->Rare().Asso.push_back(TAssoTemp{IndividualIdEntry(PointerId(f.rawValue())), QString()});
-        break;
-    case tagRELA:
-        if ((parent == tagASSO || parent == tanASSO) && p->TempImport()->LastAsso())
-            p->TempImport()->LastAsso()->relation = f.value();
-        else
-            f.GEDCOMerror(1, QStringLiteral("Tag RELA not inside ASSO structure. ") + getname(p), false, p);
-        break;
-    case tanAUDIO:
-    case tanDOC:
-    case tanPHOTO:
-        inlineMedium();
-        break;
-    case tanTITRE:
-        if (lastPhoto)
-            lastPhoto->title = f.value();
-        break;
-    case tagCAUS:
-    case tanDCAUSE:
-        if (TEvent* death = p->FindPrimary(evDEAT)) {
-            death->SetCause(f.value());
-        } else {
-            pendingCause = f.value();
-            hasPendingCause = true;
-        }
-        break;
-    case tagCHAN:
-        p->SetModification(READchange(f));
-        break;
-    case tanMODIF:
-        p->SetModification(dateOnly(f.value()));
-        break;
-    case tanCREA:
-        p->SetCreation(READchange(f));
-        break;
-    case tanCREAT:
-        p->SetCreation(dateOnly(f.value()));
-        break;
-    case tagCOMM:
-    case tanCOMM:
-    case tagCONT:
-    case tanLABL:
-    case tagMEDI:
-    case tagNOTE:
-    case tanNOTP:
-        noteLine(tag, parent, depth);
-        break;
-    case tagCONC:
-        if (parent == tagCAUS || parent == tanDCAUSE) {
-            if (TEvent* death = p->FindPrimary(evDEAT))
-                death->SetCause(death->Cause() + f.value());
-            else
-                pendingCause += f.value();
-        } else if (parent == tanTITL2 && title2) {
-            title2->eventtype += f.value();
-        } else if (parent == tanTITL3 && title3) {
-            title3->eventtype += f.value();
-        } else {
-            f.GEDCOMerror(2, QStringLiteral("INDI Tag not supported in this context:"), true, p);
-        }
-        break;
-    case tanCWITN:
-    case tanGODF: {
-        TEvent* christening = primaryEvent(evCHR, "implicit declaration of CHR");
-        if (!christening->xrec())
-            christening->XREFprepare();
-        christening->xrec()->AddWitness(IndividualIdEntry(PointerId(f.rawValue())),
-                                      QStringLiteral("GODPARENT"));
-        break;
+    using Self = IndividualReader;
+    static constexpr TTagHandlers<Self, void(TAGs, TAGs, int)> handlers(
+        &Self::otherLine,
+        {
+            {{tagADDR}, &Self::indiLineADDR},
+            {{tagADR1, tagADR2, tagADR3, tanADR4, tanEMA, tanEMAI, tagEMAIL, tanEMAIL, tanEMAL, tanEML,
+              tagFAX, tagPHON, tagPLAC},
+             &Self::indiLineResidence},
+            {{tagAFN}, &Self::indiLineAFN},
+            {{tagAGE}, &Self::indiLineAGE},
+            {{tagASSO}, &Self::indiLineASSO},
+            {{tagRELA}, &Self::indiLineRELA},
+            {{tanAUDIO, tanDOC, tanPHOTO}, &Self::indiLineInlineMedium},
+            {{tanTITRE}, &Self::indiLineTITRE},
+            {{tagCAUS, tanDCAUSE}, &Self::indiLineDeathCause},
+            {{tagCHAN}, &Self::indiLineCHAN},
+            {{tanMODIF}, &Self::indiLineMODIF},
+            {{tanCREA}, &Self::indiLineCREA},
+            {{tanCREAT}, &Self::indiLineCREAT},
+            {{tagCOMM, tanCOMM, tagCONT, tanLABL, tagMEDI, tagNOTE, tanNOTP}, &Self::noteLine},
+            {{tagCONC}, &Self::indiLineCONC},
+            {{tanCWITN, tanGODF}, &Self::indiLineGodfather},
+            {{tanGODP}, &Self::indiLineGODP},
+            {{tagFACT}, &Self::indiLineFACT},
+            {{tanHEIM}, &Self::indiLineHEIM},
+            {{tagFAMC}, &Self::indiLineFAMC},
+            {{tagFAMS}, &Self::indiLineFAMS},
+            {{tanFREL}, &Self::indiLineFREL},
+            {{tanMREL}, &Self::indiLineMREL},
+            {{tagPEDI}, &Self::indiLinePEDI},
+            {{tagSTAT}, &Self::indiLineSTAT},
+            {{tagOBJE}, &Self::indiLineOBJE},
+            {{tanxPHOTO}, &Self::indiLinexPHOTO},
+            {{tagREFN}, &Self::indiLineREFN},
+            {{tagRIN}, &Self::indiLineRIN},
+            {{tagRFN}, &Self::indiLineRFN},
+            {{tanROOT, tanSTP}, &Self::indiLineHomePerson},
+            {{tagRESN}, &Self::indiLineRESN},
+            {{tagSEX}, &Self::indiLineSEX},
+            {{tagSOUR}, &Self::indiLineSOUR},
+            {{tanTODO}, &Self::indiLineTODO},
+            {{tanUID}, &Self::indiLineUID},
+        });
+    handlers(*this, tag, tag, parent, depth);
+}
+
+void IndividualReader::indiLineADDR(TAGs, TAGs, int depth)
+{
+    if (depth == 2 && level1Tag == tanEMAI) {
+        primaryEvent(evRESI, nullptr)->NeedAddress().eMail << f.value().trimmed();
+    } else {
+        ReadAddressInto(f, addNewEvent(evRESI, QString())->NeedAddress());
     }
-    case tanGODP: {
-        TEvent* christening = primaryEvent(evCHR, "implicit declaration of CHR");
-        if (!christening->xrec())
-            christening->XREFprepare();
-        ReadNoteFor(f, christening, christening->xrec()->HASHnotes);
-        break;
+}
+
+void IndividualReader::indiLineResidence(TAGs tag, TAGs, int)
+{
+    residenceLine(tag);
+}
+
+void IndividualReader::indiLineAFN(TAGs, TAGs, int)
+{
+    if (!seenAFN)
+        p->SetAncestralFileNumber(f.value().trimmed());
+    else
+        f.GEDCOMerror(2, QStringLiteral("only one AFN per individual allowed."), false, nullptr);
+    seenAFN = true;
+}
+
+void IndividualReader::indiLineAGE(TAGs, TAGs, int)
+{
+    ageText(f.value());
+}
+
+void IndividualReader::indiLineASSO(TAGs, TAGs, int)
+{
+    p->TempImport()->Rare().Asso.push_back(TAssoTemp{IndividualIdEntry(PointerId(f.rawValue())), QString()});
+}
+
+void IndividualReader::indiLineRELA(TAGs, TAGs parent, int)
+{
+    if ((parent == tagASSO || parent == tanASSO) && p->TempImport()->LastAsso())
+        p->TempImport()->LastAsso()->relation = f.value();
+    else
+        f.GEDCOMerror(1, QStringLiteral("Tag RELA not inside ASSO structure. ") + getname(p), false, p);
+}
+
+void IndividualReader::indiLineInlineMedium(TAGs, TAGs, int)
+{
+    inlineMedium();
+}
+
+void IndividualReader::indiLineTITRE(TAGs, TAGs, int)
+{
+    if (lastPhoto)
+        lastPhoto->title = f.value();
+}
+
+void IndividualReader::indiLineDeathCause(TAGs, TAGs, int)
+{
+    if (TEvent* death = p->FindPrimary(evDEAT)) {
+        death->SetCause(f.value());
+    } else {
+        pendingCause = f.value();
+        hasPendingCause = true;
     }
-    case tagFACT:
-        addEvent(ReadEvent(f, p));
-        break;
-    case tanHEIM: {
-        TEvent* e = ReadEvent(f, p);
-        e->code = evEVEN;
-        e->eventtype = QStringLiteral("Bürgerort");
-        addEvent(e);
-        break;
+}
+
+void IndividualReader::indiLineCHAN(TAGs, TAGs, int)
+{
+    p->SetModification(READchange(f));
+}
+
+void IndividualReader::indiLineMODIF(TAGs, TAGs, int)
+{
+    p->SetModification(dateOnly(f.value()));
+}
+
+void IndividualReader::indiLineCREA(TAGs, TAGs, int)
+{
+    p->SetCreation(READchange(f));
+}
+
+void IndividualReader::indiLineCREAT(TAGs, TAGs, int)
+{
+    p->SetCreation(dateOnly(f.value()));
+}
+
+void IndividualReader::indiLineCONC(TAGs, TAGs parent, int)
+{
+    if (parent == tagCAUS || parent == tanDCAUSE) {
+        if (TEvent* death = p->FindPrimary(evDEAT))
+            death->SetCause(death->Cause() + f.value());
+        else
+            pendingCause += f.value();
+    } else if (parent == tanTITL2 && title2) {
+        title2->eventtype += f.value();
+    } else if (parent == tanTITL3 && title3) {
+        title3->eventtype += f.value();
+    } else {
+        f.GEDCOMerror(2, QStringLiteral("INDI Tag not supported in this context:"), true, p);
     }
-    case tagFAMC: {
-        TIndividualTempImport* block = p->TempImport();
-        lastFamc = FamilyIdEntry(PointerId(f.rawValue()));
-        if (!block->HASHfirstparents)
-            block->HASHfirstparents = lastFamc;
-        else
-            block->Rare().HASHmoreparents.append(lastFamc);
-        break;
+}
+
+void IndividualReader::indiLineGodfather(TAGs, TAGs, int)
+{
+    TEvent* christening = primaryEvent(evCHR, "implicit declaration of CHR");
+    if (!christening->xrec())
+        christening->XREFprepare();
+    christening->xrec()->AddWitness(IndividualIdEntry(PointerId(f.rawValue())), QStringLiteral("GODPARENT"));
+}
+
+void IndividualReader::indiLineGODP(TAGs, TAGs, int)
+{
+    TEvent* christening = primaryEvent(evCHR, "implicit declaration of CHR");
+    if (!christening->xrec())
+        christening->XREFprepare();
+    ReadNoteFor(f, christening, christening->xrec()->HASHnotes);
+}
+
+void IndividualReader::indiLineFACT(TAGs, TAGs, int)
+{
+    addEvent(ReadEvent(f, p));
+}
+
+void IndividualReader::indiLineHEIM(TAGs, TAGs, int)
+{
+    TEvent* e = ReadEvent(f, p);
+    e->code = evEVEN;
+    e->eventtype = QStringLiteral("Bürgerort");
+    addEvent(e);
+}
+
+void IndividualReader::indiLineFAMC(TAGs, TAGs, int)
+{
+    TIndividualTempImport* block = p->TempImport();
+    lastFamc = FamilyIdEntry(PointerId(f.rawValue()));
+    if (!block->HASHfirstparents)
+        block->HASHfirstparents = lastFamc;
+    else
+        block->Rare().HASHmoreparents.append(lastFamc);
+}
+
+void IndividualReader::indiLineFAMS(TAGs, TAGs, int)
+{
+    if (!PointerId(f.rawValue()).empty())
+        p->TempImport()->HASHmarriages.append(FamilyIdEntry(PointerId(f.rawValue())));
+    else
+        f.GEDCOMerror(1, QStringLiteral("empty marriage pointer"), false, nullptr);
+}
+
+void IndividualReader::indiLineFREL(TAGs, TAGs parent, int depth)
+{
+    parentRelation("FATHER-", depth, parent, "_FREL not supported in this context.");
+}
+
+void IndividualReader::indiLineMREL(TAGs, TAGs parent, int depth)
+{
+    parentRelation("MOTHER-", depth, parent, "_MREL not supported in this context.");
+}
+
+void IndividualReader::indiLinePEDI(TAGs, TAGs parent, int depth)
+{
+    if (depth != 2 || parent != tagFAMC) {
+        f.GEDCOMerror(2, QStringLiteral("PEDI not supported in this context."), false, nullptr);
+        return;
     }
-    case tagFAMS:
-        if (!PointerId(f.rawValue()).empty())
-            p->TempImport()->HASHmarriages.append(FamilyIdEntry(PointerId(f.rawValue())));
-        else
-            f.GEDCOMerror(1, QStringLiteral("empty marriage pointer"), false, nullptr);
-        break;
-    case tanFREL:
-        parentRelation("FATHER-", depth, parent, "_FREL not supported in this context.");
-        break;
-    case tanMREL:
-        parentRelation("MOTHER-", depth, parent, "_MREL not supported in this context.");
-        break;
-    case tagPEDI: {
-        if (depth != 2 || parent != tagFAMC) {
-            f.GEDCOMerror(2, QStringLiteral("PEDI not supported in this context."), false, nullptr);
-            break;
-        }
-        const QString word = f.value().toUpper();
-        if (word == QLatin1String("ADOPTED") || word == QLatin1String("BIRTH")
-            || word == QLatin1String("FOSTER"))
-            p->TempImport()->Rare().Asso.push_back(TAssoTemp{lastFamc, word});
-        else
-            f.GEDCOMerror(2, QStringLiteral("PEDI type not supported."), false, nullptr);
-        break;
-    }
-    case tagSTAT:
-        if (depth != 2 || parent != tagFAMC)
-            f.GEDCOMerror(2, QStringLiteral("STAT not supported in this context."), false, nullptr);
-        else if (f.value().toUpper() == QLatin1String("CHALLENGED"))
-            p->TempImport()->Rare().Asso.push_back(TAssoTemp{lastFamc, QStringLiteral("UNCERTAIN")});
-        else
-            f.GEDCOMerror(2, QStringLiteral("STAT type not supported."), false, nullptr);
-        break;
-    case tagOBJE: {
-        auto& rare = p->TempImport()->Rare();
-        // A medium the link calls primary is the person's picture, written back as one.
-        if (ReadMediumFor(f, p, rare.HASHmultimedias, rare.HASHnotes)
-            && p->photoLine == TIndividual::photoNone)
-            p->photoLine = TIndividual::photoAndLink;
-        break;
-    }
-    case tanxPHOTO:
-        pendingPhoto = f.value().trimmed();
-        break;
-    case tagREFN:
-        p->AddUserReferenceNumber(f.value().trimmed(), QString());
-        break;
-    case tagRIN:
-        if (!seenRIN)
-            p->SetAutomatedRecordID(f.value().trimmed());
-        else
-            f.GEDCOMerror(2, QStringLiteral("only one RIN per individual allowed."), false, nullptr);
-        seenRIN = true;
-        break;
-    case tagRFN:
-        if (!seenRFN)
-            p->SetRecordFileNumber(f.value().trimmed());
-        else
-            f.GEDCOMerror(2, QStringLiteral("only one RFN per individual allowed."), false, nullptr);
-        seenRFN = true;
-        break;
-    case tanROOT:
-    case tanSTP:
-        FAMtree->HomeIndividual = p;
-        break;
-    case tagRESN:
-        restrictionLine(parent, depth);
-        break;
-    case tagSEX:
-        p->SetSexFast(reinterpret_cast<const char16_t*>(f.value().utf16()));
-        break;
-    case tagSOUR:
-        // A citation of an association backs the link, not the person.
-        if (parent == tagASSO && depth == 2 && p->TempImport()->LastAsso())
-            p->TempImport()->LastAsso()->citations.push_back(ReadSourceCit(f));
-        else
-            p->AddSourceCit(ReadSourceCit(f).release());
-        break;
-    case tanTODO:
-        ReadTask(f, p);
-        break;
-    case tanUID:
-        ReadUid(f, p, f.rawValue());
-        break;
-    default:
-        otherLine(tag, parent, depth);
-    }
+    const QString word = f.value().toUpper();
+    if (word == QLatin1String("ADOPTED") || word == QLatin1String("BIRTH") || word == QLatin1String("FOSTER"))
+        p->TempImport()->Rare().Asso.push_back(TAssoTemp{lastFamc, word});
+    else
+        f.GEDCOMerror(2, QStringLiteral("PEDI type not supported."), false, nullptr);
+}
+
+void IndividualReader::indiLineSTAT(TAGs, TAGs parent, int depth)
+{
+    if (depth != 2 || parent != tagFAMC)
+        f.GEDCOMerror(2, QStringLiteral("STAT not supported in this context."), false, nullptr);
+    else if (f.value().toUpper() == QLatin1String("CHALLENGED"))
+        p->TempImport()->Rare().Asso.push_back(TAssoTemp{lastFamc, QStringLiteral("UNCERTAIN")});
+    else
+        f.GEDCOMerror(2, QStringLiteral("STAT type not supported."), false, nullptr);
+}
+
+void IndividualReader::indiLineOBJE(TAGs, TAGs, int)
+{
+    auto& rare = p->TempImport()->Rare();
+    // A medium the link calls primary is the person's picture, written back as one.
+    if (ReadMediumFor(f, p, rare.HASHmultimedias, rare.HASHnotes) && p->photoLine == TIndividual::photoNone)
+        p->photoLine = TIndividual::photoAndLink;
+}
+
+void IndividualReader::indiLinexPHOTO(TAGs, TAGs, int)
+{
+    pendingPhoto = f.value().trimmed();
+}
+
+void IndividualReader::indiLineREFN(TAGs, TAGs, int)
+{
+    p->AddUserReferenceNumber(f.value().trimmed(), QString());
+}
+
+void IndividualReader::indiLineRIN(TAGs, TAGs, int)
+{
+    if (!seenRIN)
+        p->SetAutomatedRecordID(f.value().trimmed());
+    else
+        f.GEDCOMerror(2, QStringLiteral("only one RIN per individual allowed."), false, nullptr);
+    seenRIN = true;
+}
+
+void IndividualReader::indiLineRFN(TAGs, TAGs, int)
+{
+    if (!seenRFN)
+        p->SetRecordFileNumber(f.value().trimmed());
+    else
+        f.GEDCOMerror(2, QStringLiteral("only one RFN per individual allowed."), false, nullptr);
+    seenRFN = true;
+}
+
+void IndividualReader::indiLineHomePerson(TAGs, TAGs, int)
+{
+    FAMtree->HomeIndividual = p;
+}
+
+void IndividualReader::indiLineRESN(TAGs, TAGs parent, int depth)
+{
+    restrictionLine(parent, depth);
+}
+
+void IndividualReader::indiLineSEX(TAGs, TAGs, int)
+{
+    p->SetSexFast(reinterpret_cast<const char16_t*>(f.value().utf16()));
+}
+
+void IndividualReader::indiLineSOUR(TAGs, TAGs parent, int depth)
+{
+    // A citation of an association backs the link, not the person.
+    if (parent == tagASSO && depth == 2 && p->TempImport()->LastAsso())
+        p->TempImport()->LastAsso()->citations.push_back(ReadSourceCit(f));
+    else
+        p->AddSourceCit(ReadSourceCit(f).release());
+}
+
+void IndividualReader::indiLineTODO(TAGs, TAGs, int)
+{
+    ReadTask(f, p);
+}
+
+void IndividualReader::indiLineUID(TAGs, TAGs, int)
+{
+    ReadUid(f, p, f.rawValue());
 }
 
 // Residence lines written straight into the record: they go to the primary residence.
