@@ -4,7 +4,7 @@
 // 20 ms.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedTree.h"
-#include "editors/IndiForm.h"
+#include "editors/person/IndiForm.h"
 #include "model/Event.h"
 #include "model/Family.h"
 #include "model/Individual.h"

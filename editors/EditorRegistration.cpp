@@ -1,9 +1,9 @@
 #include "editors/EditorRegistration.h"
 
-#include "editors/EditEventForm.h"
-#include "editors/EditNameForm.h"
-#include "editors/IndiForm.h"
-#include "editors/IndiNewOrSelectForm.h"
+#include "editors/event/EditEventForm.h"
+#include "editors/person/EditNameForm.h"
+#include "editors/person/IndiForm.h"
+#include "editors/pickers/IndiNewOrSelectForm.h"
 #include "editors/NoteCommands.h"
 #include "editors/merge/MergeAutoForm.h"
 #include "editors/merge/MergeForm.h"

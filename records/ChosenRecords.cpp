@@ -1,6 +1,6 @@
 #include "records/ChosenRecords.h"
 
-#include "editors/EventNewOrSelectForm.h"
+#include "editors/pickers/EventNewOrSelectForm.h"
 #include "uicore/PersonPicker.h"
 
 namespace tuvo {

@@ -1,7 +1,7 @@
 #include "editors/valueindex/NamesForm.h"
 #include "model/RecordChanges.h"
 
-#include "editors/EditEventTypeForm.h"
+#include "editors/event/EditEventTypeForm.h"
 #include "editors/ListButtons.h"
 #include "editors/PanelHeading.h"
 #include "editors/PersonEditorLink.h"

@@ -4,7 +4,7 @@
 #include "controls/ProgramImages.h"
 #include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"
-#include "editors/EditEventForm.h"
+#include "editors/event/EditEventForm.h"
 #include "editors/PanelHeading.h"
 #include "editors/PersonEditorLink.h"
 #include "model/FamTree.h"

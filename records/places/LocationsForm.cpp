@@ -3,7 +3,7 @@
 
 #include "controls/IconSet.h"
 #include "controls/WexoListBox.h"
-#include "editors/EventNewOrSelectForm.h"
+#include "editors/pickers/EventNewOrSelectForm.h"
 #include "editors/PanelHeading.h"
 #include "model/Event.h"
 #include "model/FamTree.h"

@@ -1,4 +1,4 @@
-#include "editors/EditEventForm.h"
+#include "editors/event/EditEventForm.h"
 
 #include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"

@@ -1,10 +1,10 @@
-#include "editors/EditNameForm.h"
+#include "editors/person/EditNameForm.h"
 
 #include "controls/RichEditLine.h"
 #include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"
 #include "editors/EditorRegistration.h"
-#include "editors/NameEditorTexts.h"
+#include "editors/person/NameEditorTexts.h"
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "tests/model/TreeFixtures.h"

@@ -1,8 +1,8 @@
-#include "editors/EventAttendeesPage.h"
+#include "editors/event/EventAttendeesPage.h"
 
 #include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"
-#include "editors/EditWitnessForm.h"
+#include "editors/event/EditWitnessForm.h"
 #include "editors/PersonEditorLink.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"

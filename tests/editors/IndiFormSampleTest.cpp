@@ -1,4 +1,4 @@
-#include "editors/IndiForm.h"
+#include "editors/person/IndiForm.h"
 
 #include "controls/WexoSmartEdit.h"
 #include "gedcom/GedcomReader.h"

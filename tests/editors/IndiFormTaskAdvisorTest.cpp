@@ -1,10 +1,10 @@
 // The person editor's task advisor shows what the research-task rules find for the shown
 // person and changes nothing: no task, no UID, no changed mark until the user acts on the
 // advice.
-#include "editors/IndiForm.h"
+#include "editors/person/IndiForm.h"
 
 #include "controls/RichEditLine.h"
-#include "editors/TaskAdvisorBar.h"
+#include "editors/person/TaskAdvisorBar.h"
 
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ReaderDispatch.h"

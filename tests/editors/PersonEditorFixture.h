@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/EditorRegistration.h"
-#include "editors/IndiForm.h"
+#include "editors/person/IndiForm.h"
 #include "editors/NoteCommands.h"
 #include "model/FamTree.h"
 #include "settings/DateFormat.h"

@@ -1,7 +1,7 @@
-#include "editors/PersonRecordPages.h"
+#include "editors/person/PersonRecordPages.h"
 
 #include "controls/WexoListBox.h"
-#include "editors/EditEventForm.h"
+#include "editors/event/EditEventForm.h"
 #include "editors/EditorRegistration.h"
 #include "editors/NoteCommands.h"
 #include "model/IndividualTexts.h"

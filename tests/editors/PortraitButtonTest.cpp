@@ -1,4 +1,4 @@
-#include "editors/PortraitButton.h"
+#include "editors/person/PortraitButton.h"
 
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"

@@ -1,10 +1,10 @@
-#include "editors/RelativesPanels.h"
+#include "editors/person/RelativesPanels.h"
 
 #include "controls/HtmlRows.h"
 #include "controls/WexoListBox.h"
-#include "editors/CoSelectForm.h"
+#include "editors/pickers/CoSelectForm.h"
 #include "editors/PersonEditorLink.h"
-#include "editors/RelativeLines.h"
+#include "editors/person/RelativeLines.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"

@@ -1,4 +1,4 @@
-#include "editors/TaskAdvisorBar.h"
+#include "editors/person/TaskAdvisorBar.h"
 
 #include "model/Family.h"
 #include "model/Individual.h"

@@ -5,7 +5,7 @@
 #include "editors/AttachmentPages.h"
 
 #include "controls/WexoListBox.h"
-#include "editors/EditEventForm.h"
+#include "editors/event/EditEventForm.h"
 #include "editors/EditNoteForm.h"
 #include "editors/EditorRegistration.h"
 #include "editors/NoteCommands.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/WexoListBox.h"
-#include "editors/EventNewOrSelectForm.h"
+#include "editors/pickers/EventNewOrSelectForm.h"
 
 #include <QApplication>
 #include <QListWidgetItem>

@@ -1,6 +1,6 @@
 #include "chartwindow/GraphForm.h"
 #include "controls/WexoSmartEdit.h"
-#include "editors/IndiForm.h"
+#include "editors/person/IndiForm.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "shell/MainRibbon.h"

@@ -1,5 +1,5 @@
 #include "controls/WexoSmartEdit.h"
-#include "editors/EditEventForm.h"
+#include "editors/event/EditEventForm.h"
 #include "editors/EditorRegistration.h"
 #include "editors/NoteCommands.h"
 #include "model/RecordChanges.h"

@@ -1,6 +1,6 @@
 #include "tests/shell/MainFormFixture.h"
 
-#include "editors/IndiForm.h"
+#include "editors/person/IndiForm.h"
 #include "editors/merge/MergeAutoForm.h"
 #include "editors/valueindex/NamesForm.h"
 #include "gedcom/LineInput.h"

@@ -1,4 +1,4 @@
-#include "editors/IndiForm.h"
+#include "editors/person/IndiForm.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "shell/MainRibbon.h"

@@ -3,7 +3,7 @@
 #include "charts/trees/GraphTree.h"
 #include "chartwindow/GraphForm.h"
 #include "model/FamTree.h"
-#include "editors/IndiNewOrSelectForm.h"
+#include "editors/pickers/IndiNewOrSelectForm.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"

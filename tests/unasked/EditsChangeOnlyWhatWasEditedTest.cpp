@@ -3,8 +3,8 @@
 #include "tests/unasked/UnaskedFixture.h"
 
 #include "controls/WexoSmartEdit.h"
-#include "editors/EditEventForm.h"
-#include "editors/EditNameForm.h"
+#include "editors/event/EditEventForm.h"
+#include "editors/person/EditNameForm.h"
 #include "editors/EditNoteForm.h"
 #include "editors/NoteCommands.h"
 #include "model/Note.h"

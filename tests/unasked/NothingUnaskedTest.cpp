@@ -4,9 +4,9 @@
 // and no question comes up. An edit changes what was edited and nothing else.
 #include "tests/unasked/UnaskedFixture.h"
 
-#include "editors/EditEventForm.h"
-#include "editors/EditNameForm.h"
-#include "editors/IndiForm.h"
+#include "editors/event/EditEventForm.h"
+#include "editors/person/EditNameForm.h"
+#include "editors/person/IndiForm.h"
 #include "editors/NoteCommands.h"
 #include "model/Event.h"
 #include "model/Family.h"

@@ -1,8 +1,8 @@
 #include "editors/merge/MergeForm.h"
 
 #include "controls/WexoListBox.h"
-#include "editors/EventAttendeesPage.h"
-#include "editors/RelativesPanels.h"
+#include "editors/event/EventAttendeesPage.h"
+#include "editors/person/RelativesPanels.h"
 #include "tests/editors/PersonEditorFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/uicore/ScriptedPicker.h"

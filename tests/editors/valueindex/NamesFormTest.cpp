@@ -1,8 +1,8 @@
 #include "editors/valueindex/NamesForm.h"
 #include "model/valueindex/Islands.h"
 
-#include "editors/EditEventTypeForm.h"
-#include "editors/PersonRecordPages.h"
+#include "editors/event/EditEventTypeForm.h"
+#include "editors/person/PersonRecordPages.h"
 #include "model/Event.h"
 #include "model/IndividualTexts.h"
 #include "settings/ui/Confirm.h"

@@ -1,7 +1,7 @@
 #include "records/media/MediaForm.h"
 
 #include "controls/WexoListBox.h"
-#include "editors/EventNewOrSelectForm.h"
+#include "editors/pickers/EventNewOrSelectForm.h"
 #include "model/FamTree.h"
 #include "model/Location.h"
 #include "model/Multimedia.h"

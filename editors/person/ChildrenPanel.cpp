@@ -1,7 +1,7 @@
-#include "editors/RelativesPanels.h"
+#include "editors/person/RelativesPanels.h"
 
 #include "editors/PersonEditorLink.h"
-#include "editors/RelativeLines.h"
+#include "editors/person/RelativeLines.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"

@@ -3,7 +3,7 @@
 // The relatives of the person editor: the parents strip, the partner list and the child list,
 // and the partnership's status button. Each calls the window (PersonEditorLink) to write its
 // fields back before a command and to show the person again after it.
-#include "editors/RelativeLines.h"
+#include "editors/person/RelativeLines.h"
 #include "model/EventCodes.h"
 
 #include <QToolButton>

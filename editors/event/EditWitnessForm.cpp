@@ -1,4 +1,4 @@
-#include "editors/EditWitnessForm.h"
+#include "editors/event/EditWitnessForm.h"
 
 #include "controls/ProgramImages.h"
 #include "controls/WexoSmartEdit.h"

@@ -1,4 +1,4 @@
-#include "editors/EditEventTypeForm.h"
+#include "editors/event/EditEventTypeForm.h"
 
 #include "controls/WexoSmartEdit.h"
 #include "settings/Language.h"

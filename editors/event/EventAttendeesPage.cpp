@@ -1,8 +1,8 @@
-#include "editors/EventAttendeesPage.h"
+#include "editors/event/EventAttendeesPage.h"
 
 #include "controls/HtmlRows.h"
 #include "controls/WexoListBox.h"
-#include "editors/EditWitnessForm.h"
+#include "editors/event/EditWitnessForm.h"
 #include "editors/ListButtons.h"
 #include "editors/PersonEditorLink.h"
 #include "model/Date.h"

@@ -1,4 +1,4 @@
-#include "editors/EditEventForm.h"
+#include "editors/event/EditEventForm.h"
 
 #include "controls/IconSet.h"
 #include "controls/ProgramImages.h"
@@ -6,8 +6,8 @@
 #include "controls/WexoSmartEdit.h"
 #include "editors/AttachmentPages.h"
 #include "editors/EditDateForm.h"
-#include "editors/EventAttendeesPage.h"
-#include "editors/EventEditorRules.h"
+#include "editors/event/EventAttendeesPage.h"
+#include "editors/event/EventEditorRules.h"
 #include "editors/PanelHeading.h"
 #include "editors/PersonEditorLink.h"
 #include "model/Event.h"

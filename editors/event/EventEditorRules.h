@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/EventChoices.h"
+#include "editors/event/EventChoices.h"
 #include "model/Age.h"
 #include "model/EventCodes.h"
 

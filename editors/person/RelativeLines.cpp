@@ -1,4 +1,4 @@
-#include "editors/RelativeLines.h"
+#include "editors/person/RelativeLines.h"
 
 #include "controls/HtmlRows.h"
 #include "controls/ProgramImages.h"

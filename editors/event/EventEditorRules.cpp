@@ -1,4 +1,4 @@
-#include "editors/EventEditorRules.h"
+#include "editors/event/EventEditorRules.h"
 
 #include "model/Date.h"
 #include "model/Family.h"

@@ -1,4 +1,4 @@
-#include "editors/EventNewOrSelectForm.h"
+#include "editors/pickers/EventNewOrSelectForm.h"
 
 #include "controls/WexoListBox.h"
 #include "editors/PanelHeading.h"

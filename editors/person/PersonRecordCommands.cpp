@@ -1,13 +1,13 @@
 // The commands of the person editor's Facts/Events, Sources, Notes and Media pages.
-#include "editors/PersonRecordPages.h"
+#include "editors/person/PersonRecordPages.h"
 #include "model/RecordChanges.h"
 #include "model/Source.h"
 
 #include "controls/WexoListBox.h"
-#include "editors/EditEventForm.h"
+#include "editors/event/EditEventForm.h"
 #include "editors/NoteCommands.h"
 #include "editors/PersonEditorLink.h"
-#include "editors/TaskAdvisorBar.h"
+#include "editors/person/TaskAdvisorBar.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Family.h"

@@ -1,4 +1,4 @@
-#include "editors/PortraitButton.h"
+#include "editors/person/PortraitButton.h"
 
 #include "controls/IconSet.h"
 #include "model/MediaFiles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/IndiFormSlots.h"
+#include "editors/person/IndiFormSlots.h"
 #include "editors/PersonEditorLink.h"
 #include "model/RecordChanges.h"
 #include "uicore/RecordWindow.h"

@@ -1,9 +1,9 @@
-#include "editors/RelativesPanels.h"
+#include "editors/person/RelativesPanels.h"
 
 #include "controls/ProgramImages.h"
-#include "editors/CoSelectForm.h"
+#include "editors/pickers/CoSelectForm.h"
 #include "editors/PersonEditorLink.h"
-#include "editors/RelativeLines.h"
+#include "editors/person/RelativeLines.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"

@@ -1,4 +1,4 @@
-#include "editors/CoSelectForm.h"
+#include "editors/pickers/CoSelectForm.h"
 
 #include "controls/WexoListBox.h"
 #include "model/IndividualTexts.h"

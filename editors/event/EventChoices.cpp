@@ -1,4 +1,4 @@
-#include "editors/EventChoices.h"
+#include "editors/event/EventChoices.h"
 
 #include "model/Event.h"
 #include "model/Family.h"

@@ -1,5 +1,5 @@
 // The source, note and media pages of the event editor.
-#include "editors/EditEventForm.h"
+#include "editors/event/EditEventForm.h"
 
 #include "editors/AttachmentPages.h"
 #include "editors/ListButtons.h"

@@ -1,6 +1,6 @@
 // The Facts/Events, Sources, Notes and Media pages of the person editor: building the
 // pages, filling their lists and the menus on them.
-#include "editors/PersonRecordPages.h"
+#include "editors/person/PersonRecordPages.h"
 
 #include "controls/WexoListBox.h"
 #include "editors/AttachmentPages.h"

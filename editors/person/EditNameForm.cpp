@@ -1,4 +1,4 @@
-#include "editors/EditNameForm.h"
+#include "editors/person/EditNameForm.h"
 #include "model/RecordChanges.h"
 
 #include "controls/FontScaling.h"
@@ -8,7 +8,7 @@
 #include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"
 #include "editors/ListButtons.h"
-#include "editors/NameEditorTexts.h"
+#include "editors/person/NameEditorTexts.h"
 #include "editors/NoteCommands.h"
 #include "editors/PersonEditorLink.h"
 #include "model/Completion.h"

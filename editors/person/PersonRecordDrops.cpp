@@ -1,6 +1,6 @@
 // What the person editor takes when a note, medium, source or value of another window is
 // dropped on the person's or the partnership's side, and the moves within a media list.
-#include "editors/PersonRecordPages.h"
+#include "editors/person/PersonRecordPages.h"
 #include "model/RecordChanges.h"
 #include "model/Source.h"
 

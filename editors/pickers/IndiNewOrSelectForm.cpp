@@ -1,4 +1,4 @@
-#include "editors/IndiNewOrSelectForm.h"
+#include "editors/pickers/IndiNewOrSelectForm.h"
 
 #include "chartwindow/condition/ConditionCodeEdit.h"
 #include "chartwindow/condition/ConditionEditorFrame.h"

@@ -1,4 +1,4 @@
-#include "editors/IndiFormSlots.h"
+#include "editors/person/IndiFormSlots.h"
 
 #include "controls/WexoSmartEdit.h"
 #include "model/EventCodes.h"

@@ -1,4 +1,4 @@
-#include "editors/TaskAdvisorBar.h"
+#include "editors/person/TaskAdvisorBar.h"
 
 #include "controls/ProgramImages.h"
 #include "model/EventCodes.h"

@@ -1,4 +1,4 @@
-#include "editors/NameEditorTexts.h"
+#include "editors/person/NameEditorTexts.h"
 
 #include "model/Completion.h"
 #include "model/FamTree.h"

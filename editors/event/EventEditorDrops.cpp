@@ -1,6 +1,6 @@
 // What the event editor takes when a place, note, medium or source of another window is
 // dropped on it.
-#include "editors/EditEventForm.h"
+#include "editors/event/EditEventForm.h"
 
 #include "controls/WexoSmartEdit.h"
 #include "editors/PersonEditorLink.h"
