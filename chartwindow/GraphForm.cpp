@@ -18,7 +18,7 @@
 #include "layout/fonts/FontService.h"
 #include "layout/template/RenderSettings.h"
 #include "model/NameTexts.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
@@ -57,7 +57,7 @@ namespace {
 
 int round(double value)
 {
-    return int(delphi::Round(static_cast<long double>(value)));
+    return int(RoundHalfEven(static_cast<long double>(value)));
 }
 
 double seconds(const QElapsedTimer& clock)

@@ -9,7 +9,7 @@
 #include "chartwindow/selection/SelectionSummary.h"
 #include "controls/IconSet.h"
 #include "layout/template/RenderSettings.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 #include "uicore/MainWindowPort.h"
 
 #include <QAction>
@@ -456,7 +456,7 @@ void TGraphForm::SetFrameGradient(TColor color, double angle)
             return;
         }
         f.gradientcolor = color;
-        f.gradientangle = std::int32_t(delphi::Round(static_cast<long double>(angle)));
+        f.gradientangle = std::int32_t(RoundHalfEven(static_cast<long double>(angle)));
         f.gradient = true;
         f.colorize = false;
         f.picture = false;

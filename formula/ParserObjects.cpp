@@ -1,6 +1,6 @@
 #include "formula/ParserObjects.h"
 
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 #include "settings/Language.h"
 
 #include <algorithm>
@@ -189,7 +189,7 @@ QString TParserObjects::LocalizedFunctionHint(const QString& AName) const
 
 QString TParserObjects::Localize(const QString& identifier, const QString& symbol) const
 {
-    const QString upper = delphi::AnsiUpperCase(identifier);
+    const QString upper = UpperPerCharacter(identifier);
     Split split = splitAtFirstDot(identifier);
     QString indexText;
     int index = -1;
@@ -201,7 +201,7 @@ QString TParserObjects::Localize(const QString& identifier, const QString& symbo
         index = indexText.toInt(&ok);
         if (!ok || index < 0)
             index = -1;
-        split.head = delphi::AnsiUpperCase(split.head.left(open));
+        split.head = UpperPerCharacter(split.head.left(open));
     }
     for (const auto& item : items_) {
         if (!item)
@@ -231,8 +231,8 @@ QString TParserObjects::Localize(const QString& identifier, const QString& symbo
 void TParserObjects::Sort()
 {
     std::stable_sort(items_.begin(), items_.end(), [](const auto& a, const auto& b) {
-        const QString left = a ? delphi::UpperCase(getLNG(int(a->lngid))) : QString();
-        const QString right = b ? delphi::UpperCase(getLNG(int(b->lngid))) : QString();
+        const QString left = a ? AsciiUpper(getLNG(int(a->lngid))) : QString();
+        const QString right = b ? AsciiUpper(getLNG(int(b->lngid))) : QString();
         return left.compare(right, Qt::CaseSensitive) < 0;
     });
 }

@@ -8,8 +8,8 @@
 #include "model/Date.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
-#include "model/FamilyDocument.h"
 #include "model/Family.h"
+#include "model/FamilyDocument.h"
 #include "model/Individual.h"
 #include "model/Location.h"
 #include "model/Multimedia.h"
@@ -19,8 +19,8 @@
 #include "model/Submitter.h"
 #include "model/Task.h"
 #include "platform/Clock.h"
-#include "platform/Delphi.h"
 #include "platform/SafeReplace.h"
+#include "platform/TextRoutines.h"
 #include "settings/Language.h"
 
 #include <QDir>
@@ -84,7 +84,7 @@ public:
         if (!submitter)
             notices << QStringLiteral("The family tree has no submitter: the file names one called "
                                       "\"unknown\", as a GEDCOM file needs one.");
-        else if (delphi::Trim(submitter->Name).isEmpty())
+        else if (TrimBlanksAndControls(submitter->Name).isEmpty())
             notices << QStringLiteral("The submitter has no name: the file calls it \"unknown\".");
         WriteSubmitterRecord(ctx, submitter);
         writeRecords();

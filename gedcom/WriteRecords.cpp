@@ -18,7 +18,7 @@
 #include "model/Submitter.h"
 #include "model/Task.h"
 #include "model/WallClock.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <QVarLengthArray>
 
@@ -506,14 +506,14 @@ void WriteSourceRecord(TGedcomWriteContext& ctx, const TSource& source)
                     f.WriteLines(2, u"NOTE", &note);
             }
             f.WriteLines(1, u"PUBL", &source.PublicationFacts);
-            const bool titleBlank = delphi::Trim(source.title.join(QString())).isEmpty();
+            const bool titleBlank = TrimBlanksAndControls(source.title.join(QString())).isEmpty();
             if (!titleBlank)
                 f.WriteLines(1, u"TITL", &source.title);
             else if (!source.Abbr.isEmpty())
                 f.WriteLines(1, L1("TITL"), source.Abbr);
             else
                 writeBlankLines(ctx, L1("TITL"), source.title);
-            if (delphi::Trim(source.Text.join(QString())).isEmpty())
+            if (TrimBlanksAndControls(source.Text.join(QString())).isEmpty())
                 writeBlankLines(ctx, L1("TEXT"), source.Text);
             else
                 f.WriteLines(1, u"TEXT", &source.Text);
@@ -617,7 +617,7 @@ void WriteSubmitterRecord(TGedcomWriteContext& ctx, const TSubmitter* submitter)
 {
     TGedcomOutput& f = ctx.f;
     f.WriteLine(0, L1("@SUBM@ SUBM"));
-    if (!submitter || delphi::Trim(submitter->Name).isEmpty())
+    if (!submitter || TrimBlanksAndControls(submitter->Name).isEmpty())
         f.WriteLine(1, L1("NAME unknown"));
     else
         f.WriteLine(1, L1("NAME"), submitter->Name);

@@ -13,7 +13,7 @@
 #include "model/Note.h"
 #include "model/Source.h"
 #include "model/SourceCit.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 namespace tuvo {
 
@@ -140,7 +140,7 @@ void WriteAddress(TGedcomWriteContext& ctx, int startindent, const TAddress* add
         return;
     TGedcomOutput& f = ctx.f;
     const TAddressParts* parts = addr->parts.get();
-    if ((parts || !addr->postal.isEmpty()) && delphi::Trim(addr->postal.join(QString())).isEmpty()) {
+    if ((parts || !addr->postal.isEmpty()) && TrimBlanksAndControls(addr->postal.join(QString())).isEmpty()) {
         // Structured lines without free text still need the ADDR line they stand under, and
         // an address of empty lines is written as read, so that it reads back the same.
         f.WriteWhole(startindent, L1("ADDR"), addr->postal.value(0));
@@ -212,7 +212,6 @@ void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit&
 void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView maintag, const TName& name,
                bool ExportAlldata)
 {
-    using delphi::Trim;
     TGedcomOutput& f = ctx.f;
     const bool reduced = !ExportAlldata && !ctx.keepfirstnameandsex;
     if (isPlainName(name)) {
@@ -234,12 +233,12 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
         }
         return;
     }
-    const QString prefix = Trim(utf8(name.GetNamePrefix()));
-    const QString given = Trim(name.FirstNamePlain());
-    const QString surnamePrefix = Trim(utf8(name.GetSurnamePrefix()));
-    const QString surname = Trim(utf8(name.FLastName));
-    const QString suffix = Trim(utf8(name.GetNameSuffix()));
-    const QString surnamePart = Trim(surnamePrefix + u' ' + surname);
+    const QString prefix = TrimBlanksAndControls(utf8(name.GetNamePrefix()));
+    const QString given = TrimBlanksAndControls(name.FirstNamePlain());
+    const QString surnamePrefix = TrimBlanksAndControls(utf8(name.GetSurnamePrefix()));
+    const QString surname = TrimBlanksAndControls(utf8(name.FLastName));
+    const QString suffix = TrimBlanksAndControls(utf8(name.GetNameSuffix()));
+    const QString surnamePart = TrimBlanksAndControls(surnamePrefix + u' ' + surname);
 
     // A name text that could not tell its parts apart goes out as it came in, with GIVN and
     // SURN lines that carry the parts even when empty, so that it reads back to itself.
@@ -256,14 +255,15 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     } else if (reduced) {
         text = u'/' + surnamePart + u'/';
     } else if (name.FCulturalOrder == namLastFirst) {
-        const QString rest = Trim(given + u' ' + suffix);
+        const QString rest = TrimBlanksAndControls(given + u' ' + suffix);
         if (!prefix.isEmpty())
-            text = Trim(prefix + QStringLiteral(" /") + surnamePart + QStringLiteral("/ ") + rest);
+            text = TrimBlanksAndControls(prefix + QStringLiteral(" /") + surnamePart + QStringLiteral("/ ")
+                                         + rest);
         else
             text = u'/' + surnamePart + u'/' + (rest.isEmpty() ? QString() : u' ' + rest);
     } else {
-        text = Trim(Trim(prefix + u' ' + given) + QStringLiteral(" /") + surnamePart + QStringLiteral("/ ")
-                    + suffix);
+        text = TrimBlanksAndControls(TrimBlanksAndControls(prefix + u' ' + given) + QStringLiteral(" /")
+                                     + surnamePart + QStringLiteral("/ ") + suffix);
     }
     if (maintag == L1("NAME"))
         f.WriteLines(startindent, maintag, text);
@@ -274,13 +274,14 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     if (!reduced && !prefix.isEmpty())
         f.WriteWhole(sub, L1("NPFX"), prefix);
     if (!reduced && givenLine)
-        f.WriteLines(sub, L1("GIVN"), partsFromLines ? given : Trim(name.GivenLineText()));
+        f.WriteLines(sub, L1("GIVN"), partsFromLines ? given : TrimBlanksAndControls(name.GivenLineText()));
     if (const QByteArray nick = name.GetNickname(); !reduced && !nick.isEmpty())
         f.WriteWhole(sub, L1("NICK"), utf8(nick));
     if (!surnamePrefix.isEmpty())
         f.WriteWhole(sub, L1("SPFX"), surnamePrefix);
     if (surnameLine)
-        f.WriteWhole(sub, L1("SURN"), partsFromLines ? surname : Trim(name.SurnameLineText()));
+        f.WriteWhole(sub, L1("SURN"),
+                     partsFromLines ? surname : TrimBlanksAndControls(name.SurnameLineText()));
     if (!reduced && !suffix.isEmpty())
         f.WriteWhole(sub, L1("NSFX"), suffix);
     if (ExportAlldata) {
@@ -427,7 +428,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
                 role = QStringLiteral("GODPARENT");
             else if (w->code == wiMarriageWitness)
                 role = QStringLiteral("WITNESS_OF_MARRIAGE");
-            if (!delphi::Trim(role).isEmpty())
+            if (!TrimBlanksAndControls(role).isEmpty())
                 f.WriteWhole(sub + 1, L1("RELA"), role);
         }
     }

@@ -2,7 +2,7 @@
 
 #include "model/FamTree.h"
 #include "model/Individual.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ char upperAscii(char c)
 
 } // namespace
 
-TCompletionCollector::TCompletionCollector(QStringView typed) : m_prefix(delphi::AnsiUpperCase(typed))
+TCompletionCollector::TCompletionCollector(QStringView typed) : m_prefix(UpperPerCharacter(typed))
 {
     for (const char32_t point : m_prefix.toUcs4())
         m_prefixPoints.push_back(point);
@@ -93,7 +93,7 @@ bool TCompletionCollector::matchesDecoded(QByteArrayView value) const
     const QString head =
         QString::fromUtf8(value.first(std::min<qsizetype>(value.size(), m_prefix.size() * 4)));
     return head.size() >= m_prefix.size()
-           && delphi::AnsiUpperCase(QStringView(head).left(m_prefix.size())) == m_prefix;
+           && UpperPerCharacter(QStringView(head).left(m_prefix.size())) == m_prefix;
 }
 
 void TCompletionCollector::offerUtf8(QByteArrayView value)

@@ -1,6 +1,6 @@
 #include "model/ImportXref.h"
 
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include "model/Event.h"
 #include "model/FamTree.h"
@@ -339,7 +339,7 @@ TWitnessCode witnessRole(const QString& role, QString* roleText)
 {
     if (role == u"GODPARENT")
         return wiGodParent;
-    const QString upper = delphi::AnsiUpperCase(role);
+    const QString upper = UpperPerCharacter(role);
     if (upper == u"TAUFPATE" || upper == u"TAUFPATIN")
         return wiGodParent;
     if (role == u"WITNESS_OF_MARRIAGE")
@@ -388,7 +388,7 @@ QString RewritePhysicalDescription(const QString& type)
             values += QString::fromLatin1(part.prefix) + value;
     }
     // Elements that hold nothing are kept as written: they are all the file says.
-    const QString rewritten = delphi::Trim(rest + u' ' + description + values);
+    const QString rewritten = TrimBlanksAndControls(rest + u' ' + description + values);
     return rewritten.isEmpty() ? type : rewritten;
 }
 
@@ -644,7 +644,7 @@ bool applyRelation(const QString& rel, TChildRelation& frel, TChildRelation& mre
 
 bool isGodparentWord(const QString& rel)
 {
-    const QString upper = delphi::AnsiUpperCase(rel);
+    const QString upper = UpperPerCharacter(rel);
     return upper == u"GODFATHER" || upper == u"PATE" || upper == u"TAUFPATE" || upper == u"TAUFPATIN";
 }
 

@@ -9,7 +9,7 @@
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/SourceCit.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 #include "settings/Language.h"
 
 #include <QAnyStringView>
@@ -17,7 +17,6 @@
 
 namespace tuvo {
 
-using delphi::Trim;
 
 namespace {
 
@@ -33,7 +32,7 @@ void appendPart(QString& text, const QString& part)
         text += part + u' ';
 }
 
-// delphi::Trim without making a string: blanks and control characters off both ends.
+// TrimBlanksAndControls without making a string: blanks and control characters off both ends.
 QStringView trimBlanks(QStringView text)
 {
     while (!text.isEmpty() && text.front() <= u' ')
@@ -343,7 +342,7 @@ QByteArray TName::GetRufname() const
     const TCallNameMarks marks = CallNameMarks(text);
     QString result;
     for (qsizetype k = 0; k + 1 < marks.size(); k += 2)
-        result = Trim(result + u' ' + text.mid(marks[k] + 1, marks[k + 1] - marks[k] - 1));
+        result = TrimBlanksAndControls(result + u' ' + text.mid(marks[k] + 1, marks[k + 1] - marks[k] - 1));
     return result.toUtf8();
 }
 
@@ -371,22 +370,22 @@ void TName::SetRufname(const QByteArray& value)
         result = given.left(c) + u'_' + call + u'_' + given.mid(c + call.size());
     else
         result = u'_' + call + QStringLiteral("_ ") + given;
-    FFirstName = Trim(result).toUtf8();
+    FFirstName = TrimBlanksAndControls(result).toUtf8();
 }
 
 QByteArray TName::GetGedName() const
 {
     const QString given = FirstNamePlain();
-    const QString surname = Trim(utf8(GetSurnamePrefix()) + u' ' + utf8(FLastName));
+    const QString surname = TrimBlanksAndControls(utf8(GetSurnamePrefix()) + u' ' + utf8(FLastName));
     const QString prefix = utf8(GetNamePrefix());
     const QString suffix = utf8(GetNameSuffix());
     QString text;
     if (FCulturalOrder == namFirstLast)
-        text = Trim(prefix + u' ' + given) + QStringLiteral(" /") + surname + QStringLiteral("/ ")
-               + Trim(suffix);
+        text = TrimBlanksAndControls(prefix + u' ' + given) + QStringLiteral(" /") + surname
+               + QStringLiteral("/ ") + TrimBlanksAndControls(suffix);
     else
-        text = (prefix.isEmpty() ? QString() : Trim(prefix) + u' ') + u'/' + surname + QStringLiteral("/ ")
-               + Trim(given + u' ' + suffix);
+        text = (prefix.isEmpty() ? QString() : TrimBlanksAndControls(prefix) + u' ') + u'/' + surname
+               + QStringLiteral("/ ") + TrimBlanksAndControls(given + u' ' + suffix);
     return text.toUtf8();
 }
 
@@ -451,7 +450,7 @@ QString TName::Fullname() const
     if (FCulturalOrder == namLastFirst)
         appendPart(text, given);
     text += utf8(GetNameSuffix());
-    return Trim(text);
+    return TrimBlanksAndControls(text);
 }
 
 QString TName::FullnamePlain() const
@@ -466,7 +465,7 @@ QString TName::FullnamePlain() const
     if (FCulturalOrder == namLastFirst)
         appendPart(text, given);
     text += utf8(GetNameSuffix());
-    return Trim(text);
+    return TrimBlanksAndControls(text);
 }
 
 QString TName::FullnameHTML() const
@@ -486,7 +485,7 @@ QString TName::FullnameHTML() const
     if (FCulturalOrder == namLastFirst)
         appendPart(text, given);
     text += utf8(GetNameSuffix()).toHtmlEscaped();
-    return Trim(text);
+    return TrimBlanksAndControls(text);
 }
 
 QString TName::Description() const

@@ -1,7 +1,7 @@
 #include "platform/IniFile.h"
 
-#include "platform/Delphi.h"
 #include "platform/SafeReplace.h"
+#include "platform/TextRoutines.h"
 
 #include <QFile>
 #include <QSet>
@@ -351,7 +351,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
 {
-    return delphi::StrToIntDef(readString(section, key), def);
+    return ParseIntOr(readString(section, key), def);
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool def) const

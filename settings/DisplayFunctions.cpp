@@ -1,6 +1,6 @@
 #include "settings/DisplayFunctions.h"
 
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 namespace tuvo {
 
@@ -62,7 +62,7 @@ int ScaleToScreen(int value, int pixelsPerInch)
 {
     if (pixelsPerInch == 96 || pixelsPerInch <= 0)
         return value;
-    return int(delphi::Round((long double)value / 96.0L * pixelsPerInch));
+    return int(RoundHalfEven((long double)value / 96.0L * pixelsPerInch));
 }
 
 SizeConstraints ScaleConstraints(const SizeConstraints& c, int pixelsPerInch)

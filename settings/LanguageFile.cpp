@@ -1,7 +1,7 @@
 #include "settings/LanguageFile.h"
 
-#include "platform/Delphi.h"
 #include "platform/IniFile.h"
+#include "platform/TextRoutines.h"
 
 #include <QFile>
 
@@ -79,7 +79,7 @@ LanguageFileTexts readLanguageFile(QByteArrayView bytes)
 
     LanguageFileTexts texts;
     for (const auto& [key, value] : file.entries(kSection))
-        texts.entries.push_back({quint32(delphi::StrToIntDef(key, 0)), value});
+        texts.entries.push_back({quint32(ParseIntOr(key, 0)), value});
     texts.flagPixels = file.readString(QStringLiteral("Flag"), QStringLiteral("Pixels"));
     texts.buildIndex();
     return texts;

@@ -1,6 +1,6 @@
 #include "settings/RegistryFuncs.h"
 
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 #include "settings/ProgramFiles.h"
 
 #include <QDir>
@@ -69,7 +69,7 @@ QString RegGetStringDef(const QString& subkey, const QString& key, const QString
 int RegGetDWORDDef(const QString& subkey, const QString& key, int def)
 {
     const std::optional<QString> text = readValue(subkey, key);
-    return text ? delphi::StrToIntDef(*text, def) : def;
+    return text ? ParseIntOr(*text, def) : def;
 }
 
 void RegSetString(const QString& subkey, const QString& key, const QString& value)

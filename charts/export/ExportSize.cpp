@@ -1,6 +1,6 @@
 #include "charts/export/ExportSize.h"
 
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 #include "settings/DisplayFunctions.h"
 #include "settings/Language.h"
 
@@ -34,8 +34,8 @@ TExportSize Calc(double widthmm, double heightmm, double dpi)
         dpi = thousandthsDown(std::sqrt(kMaxExportBytes / (heightmm * widthmm * 4)) * 25.4);
     TExportSize size;
     size.dpi = dpi;
-    size.w = int(delphi::Round(widthmm * dpi / 25.4));
-    size.h = int(delphi::Round(heightmm * dpi / 25.4));
+    size.w = int(RoundHalfEven(widthmm * dpi / 25.4));
+    size.h = int(RoundHalfEven(heightmm * dpi / 25.4));
     size.bytes = std::int64_t(size.w) * size.h * 4;
     return size;
 }

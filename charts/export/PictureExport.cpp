@@ -2,8 +2,8 @@
 
 #include "charts/output/GraphOutput.h"
 #include "charts/print/OutputRendering.h"
-#include "platform/Delphi.h"
 #include "platform/SafeReplace.h"
+#include "platform/TextRoutines.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -58,7 +58,7 @@ QSize PicturePixelSize(double widthmm, double heightmm, double dpi)
 {
     const auto side = [dpi](double mm) {
         const long double pixels = (long double)mm * dpi / 25.4;
-        return pixels > kMaxPictureSide ? kMaxPictureSide + 1 : int(delphi::Round(pixels));
+        return pixels > kMaxPictureSide ? kMaxPictureSide + 1 : int(RoundHalfEven(pixels));
     };
     return {side(widthmm), side(heightmm)};
 }

@@ -10,7 +10,7 @@
 #include "model/Individual.h"
 #include "model/SampleRecords.h"
 #include "model/ScratchTree.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -28,7 +28,7 @@ constexpr double kSampleZoom = 0.5;
 
 int roundInt(long double value)
 {
-    return int(delphi::Round(value));
+    return int(RoundHalfEven(value));
 }
 
 // The sample family of a chart preview: a child and its parents with births and deaths.

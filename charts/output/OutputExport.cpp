@@ -8,8 +8,8 @@
 #include "layout/template/RenderSettings.h"
 #include "model/FamTree.h"
 #include "model/Submitter.h"
-#include "platform/Delphi.h"
 #include "platform/SafeReplace.h"
+#include "platform/TextRoutines.h"
 #include "settings/Language.h"
 
 #include <QBuffer>
@@ -122,7 +122,7 @@ QString FormatRefusal(TGraphOutput& output, const QString& filename)
 
 int MmToTwips(double mm)
 {
-    return int(delphi::Round(mm * (1440.0 / 25.4)));
+    return int(RoundHalfEven(mm * (1440.0 / 25.4)));
 }
 
 void PrepareAllPages(TGraphOutput& output)

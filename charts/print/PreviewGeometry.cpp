@@ -1,7 +1,7 @@
 #include "charts/print/PreviewGeometry.h"
 
 #include "charts/print/WexoPrintDocument.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@ namespace tuvo {
 namespace {
 int round(double value)
 {
-    return int(delphi::Round(static_cast<long double>(value)));
+    return int(RoundHalfEven(static_cast<long double>(value)));
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "charts/print/PrintPlan.h"
 
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ namespace {
 
 int round(double value)
 {
-    return int(delphi::Round(value));
+    return int(RoundHalfEven(value));
 }
 
 } // namespace

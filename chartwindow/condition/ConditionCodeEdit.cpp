@@ -3,7 +3,7 @@
 #include "controls/ImageList.h"
 #include "controls/ProgramImages.h"
 #include "formula/ParserObjects.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 #include "uicore/ProgramImages.h"
 
 #include <QAbstractItemView>
@@ -123,10 +123,10 @@ TCompletionList formulaCompletions(const QString& token, const TParserObjects* o
     const qsizetype dot = token.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || !objects)
         return list;
-    const TParserObjects* entry = objects->Find(delphi::AnsiUpperCase(token.left(dot)));
+    const TParserObjects* entry = objects->Find(UpperPerCharacter(token.left(dot)));
     if (!entry)
         return list;
-    list.prefix = delphi::AnsiUpperCase(token.mid(dot + 1));
+    list.prefix = UpperPerCharacter(token.mid(dot + 1));
     std::vector<std::pair<QString, bool>> entries;
     // A nameless group lends its entries to the level it stands in.
     const std::function<void(const TParserObjects&)> collect = [&](const TParserObjects& level) {
@@ -156,7 +156,7 @@ TCompletionList formulaCompletions(const QString& token, const TParserObjects* o
 
 QString formulaCallHint(const QString& name, const TParserObjects* objects)
 {
-    const QString upper = delphi::AnsiUpperCase(name);
+    const QString upper = UpperPerCharacter(name);
     QString hint = IntegratedFunctions ? IntegratedFunctions->LocalizedFunctionHint(upper) : QString();
     if (hint.isEmpty() && objects)
         hint = objects->LocalizedFunctionHint(upper);

@@ -1,8 +1,8 @@
 #include "chartwindow/condition/ConditionTree.h"
 
 #include "formula/ParserObjects.h"
-#include "platform/Delphi.h"
 #include "platform/HtmlLite.h"
+#include "platform/TextRoutines.h"
 #include "settings/Language.h"
 
 #include <QStringList>
@@ -170,7 +170,7 @@ void SetNumericValueText(TParserTree& node, const QString& text)
 
 QString localizeIdentifier(const QString& identifier, const TParserObjects* objects)
 {
-    QString name = delphi::AnsiUpperCase(identifier);
+    QString name = UpperPerCharacter(identifier);
     int index = -1;
     const qsizetype open = name.indexOf(QLatin1Char('['));
     if (open >= 0) {

@@ -2,7 +2,7 @@
 
 #include "charts/print/WexoPrintDocument.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,7 +19,7 @@ namespace {
 
 int round(double value)
 {
-    return int(delphi::Round(static_cast<long double>(value)));
+    return int(RoundHalfEven(static_cast<long double>(value)));
 }
 
 // The margin markers: a white double arrow with a dark outline, across or down.

@@ -5,7 +5,7 @@
 #include "layout/draw/Canvas.h"
 #include "layout/draw/FrameDrawing.h"
 #include "layout/template/RenderSettings.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <cmath>
 #include <limits>
@@ -14,7 +14,6 @@
 
 namespace tuvo {
 
-using delphi::Round;
 
 namespace {
 
@@ -85,8 +84,8 @@ public:
         if (!centre)
             return;
         if (!hidecircle_) {
-            const int rx = int(Round(kCircleRadiusMm * place_.horzdpmm * place_.zoom));
-            const int ry = int(Round(kCircleRadiusMm * place_.vertdpmm * place_.zoom));
+            const int rx = int(RoundHalfEven(kCircleRadiusMm * place_.horzdpmm * place_.zoom));
+            const int ry = int(RoundHalfEven(kCircleRadiusMm * place_.vertdpmm * place_.zoom));
             canvas_.ellipse(QRect(QPoint(centre->x() - rx, centre->y() - ry),
                                   QPoint(centre->x() + rx, centre->y() + ry)));
         }
@@ -103,7 +102,7 @@ private:
     // the text's height below the centre.
     void number(QPoint centre)
     {
-        const int points = int(Round(9 * place_.zoom));
+        const int points = int(RoundHalfEven(9 * place_.zoom));
         if (points == 0 || rep_.infostr.isEmpty())
             return;
         const QString family = QStringLiteral("Arial");
@@ -115,7 +114,7 @@ private:
             width = measure_->TextWidth(rep_.infostr);
             height = measure_->TextHeight(rep_.infostr);
         }
-        const int pixels = int(Round(points * place_.vertdpmm * 25.4 / 72));
+        const int pixels = int(RoundHalfEven(points * place_.vertdpmm * 25.4 / 72));
         canvas_.text(
             QPointF(centre.x() - width / 2, centre.y() + 0.35 * height), rep_.infostr,
             ScreenFont(family, pixels, 0, measure_ ? measure_->MeasuredFace() : TextMeasurer::MeasuredFace{}),
@@ -138,7 +137,8 @@ void RenderConnector(const TRenderConnector& style, Canvas& canvas, TMeasureCanv
 {
     if (Rep.pointlist.empty())
         return;
-    const int penWidth = std::max(1, int(Round(style.linewidth / 10.0 * place.zoom * place.vertdpmm)));
+    const int penWidth =
+        std::max(1, int(RoundHalfEven(style.linewidth / 10.0 * place.zoom * place.vertdpmm)));
     ScreenConnectorSink sink(canvas, measure, place, Rep, penWidth, hidecircle);
     if (!sink.pixel(Rep.pointlist.front()))
         return;

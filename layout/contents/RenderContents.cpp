@@ -14,7 +14,7 @@
 #include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/CSS.h"
 #include "layout/template/RenderSettings.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -27,7 +27,6 @@
 
 namespace tuvo {
 
-using delphi::Round;
 
 namespace {
 
@@ -40,7 +39,7 @@ std::optional<int> pixel(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
-    const std::int64_t rounded = Round(value);
+    const std::int64_t rounded = RoundHalfEven(value);
     if (rounded < std::numeric_limits<std::int32_t>::min()
         || rounded > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
@@ -85,7 +84,7 @@ public:
     void textOut(int x, int y, const QString& s, int baseline, int w)
     {
         select();
-        const int pixels = int(Round(size_ * devicedpmm_ * 25.4 / 72));
+        const int pixels = int(RoundHalfEven(size_ * devicedpmm_ * 25.4 / 72));
         XTextOut(canvas_, measure_, ScreenFont(name_, pixels, style_, measure_.MeasuredFace()), color_, x, y,
                  s, baseline, w);
     }
@@ -157,11 +156,11 @@ void drawRunText(RunFont& font, const TRenderListEntry& run, int x, int y, int b
         font.textOut(x, y, run.s, baseline, w);
         return;
     }
-    const int w1 = int(Round(w * t1 / total));
-    const int w2 = int(Round(w * t2 / total));
-    const int w3 = int(Round(w * t3 / total));
+    const int w1 = int(RoundHalfEven(w * t1 / total));
+    const int w2 = int(RoundHalfEven(w * t2 / total));
+    const int w3 = int(RoundHalfEven(w * t3 / total));
     const int x2 = x + w1;
-    const int x3 = x + int(Round(w * (t1 + t2) / total));
+    const int x3 = x + int(RoundHalfEven(w * (t1 + t2) / total));
     font.textOut(x, y, parts[0], baseline, w1);
     const std::uint8_t style = font.style();
     font.setStyle(style | fsUnderline);
@@ -187,10 +186,10 @@ void RenderPicture(Canvas& canvas, const QString& s, int x, int y, int w, int h,
     // loaded pictures and its drawn copy from the cache of scaled ones.
     picture.SetPicFile(s.mid(1, s.size() - 2));
     const double zh = place.horzdpmm * place.zoom, zv = place.vertdpmm * place.zoom;
-    const double left = double(Round(x + frame->FPaddingLeft * zh));
-    const double top = double(Round(y + frame->FPaddingTop * zv));
-    const double width = double(Round(w - (frame->FPaddingLeft + frame->FPaddingRight) * zh));
-    const double height = double(Round(h - (frame->FPaddingTop + frame->FPaddingBottom) * zv));
+    const double left = double(RoundHalfEven(x + frame->FPaddingLeft * zh));
+    const double top = double(RoundHalfEven(y + frame->FPaddingTop * zv));
+    const double width = double(RoundHalfEven(w - (frame->FPaddingLeft + frame->FPaddingRight) * zh));
+    const double height = double(RoundHalfEven(h - (frame->FPaddingTop + frame->FPaddingBottom) * zv));
     RenderFrame(picture, canvas, {0, 0, left, top, width, height, 1, 1, 1}, false, {}, coTop);
     canvas.setNoBrush();
 }
@@ -247,8 +246,8 @@ const TRepShadow* shadowOf(Canvas& canvas, TMeasureCanvas* measure, const TDevic
         QPainterCanvas maskCanvas(&painter, QRect(part));
         RenderFrameMask(frame, maskCanvas, rep.dx, rep.dy, place.horzdpmm, place.vertdpmm, place.zoom);
         TDevicePlace inMask = place;
-        inMask.offx = int(Round(-rep.posx * zh));
-        inMask.offy = int(Round(-rep.posy * zv));
+        inMask.offx = int(RoundHalfEven(-rep.posx * zh));
+        inMask.offy = int(RoundHalfEven(-rep.posy * zv));
         RenderDisplayList(maskCanvas, measure, inMask, rep, RemoveEmptyLines, false, true);
     }
     int margin = 0;
@@ -366,7 +365,7 @@ std::vector<double> FittedAdvances(TMeasureCanvas& measure, const QString& s, in
             sum += each * count;
         } else {
             for (std::int64_t k = 0; k < n; ++k)
-                advances[std::size_t(Round((long double)(count)*k / n))] += step;
+                advances[std::size_t(RoundHalfEven((long double)(count)*k / n))] += step;
             sum += step * n;
         }
     }

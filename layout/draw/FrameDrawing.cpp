@@ -7,7 +7,7 @@
 #include "layout/template/FramePicture.h"
 #include "layout/template/LayoutLog.h"
 #include "layout/template/RenderSettings.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -22,7 +22,6 @@ namespace tuvo {
 
 namespace {
 
-using delphi::Round;
 
 // Whole pixels of a drawing: every value must fit a 32-bit number, else the drawing is
 // dropped (a box far outside any page at a huge zoom).
@@ -31,7 +30,7 @@ public:
     int operator()(double value)
     {
         const std::int64_t rounded =
-            std::isfinite(value) ? Round(value) : std::numeric_limits<std::int64_t>::max();
+            std::isfinite(value) ? RoundHalfEven(value) : std::numeric_limits<std::int64_t>::max();
         if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max()) {
             ok_ = false;
             return 0;
@@ -56,7 +55,7 @@ TColor mix(TColor first, TColor second, double f)
     for (int shift = 0; shift <= 16; shift += 8) {
         const double c1 = (first >> shift) & 0xFF;
         const double c2 = (second >> shift) & 0xFF;
-        result |= TColor(Round(c1 * (1 - f) + c2 * f) & 0xFF) << shift;
+        result |= TColor(RoundHalfEven(c1 * (1 - f) + c2 * f) & 0xFF) << shift;
     }
     return result;
 }

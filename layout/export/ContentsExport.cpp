@@ -14,8 +14,8 @@
 #include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/CSS.h"
 #include "layout/template/RenderSettings.h"
-#include "platform/Delphi.h"
 #include "platform/NumberText.h"
+#include "platform/TextRoutines.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -25,7 +25,6 @@ namespace tuvo {
 
 namespace {
 
-using delphi::Round;
 
 const QString kPageNumberPath = QStringLiteral("PAGENO");
 
@@ -276,10 +275,11 @@ void writePicture(const QString& reference, const TRenderFrame& itemframe, const
     picture.fill = true;
     picture.KeepAspectRatio = true;
     picture.SetPicFile(reference.mid(1, reference.size() - 2));
-    write(picture, PictureBox{double(Round(box.x + itemframe.FPaddingLeft)),
-                              double(Round(box.y + itemframe.FPaddingTop)),
-                              double(Round(box.w - itemframe.FPaddingLeft - itemframe.FPaddingRight)),
-                              double(Round(box.h - itemframe.FPaddingTop - itemframe.FPaddingBottom))});
+    write(picture,
+          PictureBox{double(RoundHalfEven(box.x + itemframe.FPaddingLeft)),
+                     double(RoundHalfEven(box.y + itemframe.FPaddingTop)),
+                     double(RoundHalfEven(box.w - itemframe.FPaddingLeft - itemframe.FPaddingRight)),
+                     double(RoundHalfEven(box.h - itemframe.FPaddingTop - itemframe.FPaddingBottom))});
 }
 
 QImage greyImage(const TGrayBitmap8& grey)
@@ -483,7 +483,8 @@ void RenderTXT(QIODevice& out, const TRep& Rep, double leftmargin)
     const TRenderFrame* frame = Frame(block, &Rep);
     if (frame && frame->FPaddingTop > 0)
         out.write("\r\n");
-    const QByteArray indent(qsizetype(std::max<std::int64_t>(0, Round(Rep.posx - leftmargin) / 4)), ' ');
+    const QByteArray indent(qsizetype(std::max<std::int64_t>(0, RoundHalfEven(Rep.posx - leftmargin) / 4)),
+                            ' ');
     bool fresh = true;
     const auto write = [&](const QString& text) {
         if (fresh)

@@ -8,7 +8,7 @@
 #include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/RenderSettings.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <QHashFunctions>
 #include <QPainter>
@@ -20,7 +20,6 @@
 
 namespace tuvo {
 
-using delphi::Round;
 
 namespace {
 
@@ -100,13 +99,13 @@ std::optional<MaskPlan> maskPlan(const TRep& Rep, TMeasureCanvas* measure)
     if (Rep.dx * s * Rep.dy * s > kMaxFileShadowPixels)
         s = std::sqrt(kMaxFileShadowPixels / (Rep.dx * Rep.dy));
     plan.scale = s;
-    plan.width = int(Round(Rep.dx * s));
-    plan.height = int(Round(Rep.dy * s));
+    plan.width = int(RoundHalfEven(Rep.dx * s));
+    plan.height = int(RoundHalfEven(Rep.dy * s));
     if (plan.width <= 0 || plan.height <= 0)
         return std::nullopt;
     plan.zoom = s / plan.dpmm;
-    plan.place =
-        TDevicePlace{plan.dpmm, plan.dpmm, plan.zoom, int(Round(-Rep.posx * s)), int(Round(-Rep.posy * s))};
+    plan.place = TDevicePlace{plan.dpmm, plan.dpmm, plan.zoom, int(RoundHalfEven(-Rep.posx * s)),
+                              int(RoundHalfEven(-Rep.posy * s))};
     return plan;
 }
 
@@ -239,8 +238,8 @@ std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame&
     if (std::abs(right) < 1e9 && std::abs(bottom) < 1e9 && (!picture || picture->id != 0)) {
         const FrameMaskKey key{plan->width,
                                plan->height,
-                               int(Round(right)),
-                               int(Round(bottom)),
+                               int(RoundHalfEven(right)),
+                               int(RoundHalfEven(bottom)),
                                frame.line,
                                frame.fill,
                                picture != nullptr,
@@ -288,8 +287,9 @@ TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& fram
 {
     TFileShadow result;
     const TBitmap32& pixels = FileShadowMaskPixels(mask);
-    result.shadow = CreateShadowAlpha(pixels.width(), pixels.height(), int(Round(mask.scale * mask.margin)),
-                                      pixels, float(mask.scale * frame.shadowgaussmm));
+    result.shadow =
+        CreateShadowAlpha(pixels.width(), pixels.height(), int(RoundHalfEven(mask.scale * mask.margin)),
+                          pixels, float(mask.scale * frame.shadowgaussmm));
     result.x = mask.x;
     result.y = mask.y;
     result.width = mask.width;

@@ -9,8 +9,8 @@
 #include "layout/template/CSS.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/RenderSettings.h"
-#include "platform/Delphi.h"
 #include "platform/NumberText.h"
+#include "platform/TextRoutines.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -24,7 +24,6 @@ namespace tuvo {
 
 namespace {
 
-using delphi::Round;
 
 constexpr double kTwipsPerMm = 1440 / 25.4;
 constexpr double kSvgUnitsPerMm = 96 / 25.4;
@@ -36,7 +35,7 @@ QByteArray number(double value)
 
 QByteArray twips(double mm)
 {
-    return QByteArray::number(qlonglong(Round(mm * kTwipsPerMm)));
+    return QByteArray::number(qlonglong(RoundHalfEven(mm * kTwipsPerMm)));
 }
 
 QByteArray html(TColor color)
@@ -57,12 +56,12 @@ Box fitToPicture(const TRenderFrame& frame, Box box)
     const double ph = picture->ownSize().height();
     if (box.dx / box.dy > pw / ph) {
         const double width = pw * (box.dy / ph);
-        box.x = double(Round(box.x + box.dx / 2 - width / 2));
-        box.dx = double(Round(width));
+        box.x = double(RoundHalfEven(box.x + box.dx / 2 - width / 2));
+        box.dx = double(RoundHalfEven(width));
     } else {
         const double height = ph * (box.dx / pw);
-        box.y = double(Round(box.y + box.dy / 2 - height / 2));
-        box.dy = double(Round(height));
+        box.y = double(RoundHalfEven(box.y + box.dy / 2 - height / 2));
+        box.dy = double(RoundHalfEven(height));
     }
     return box;
 }

@@ -4,8 +4,8 @@
 #include "layout/pdf/PdfStrings.h"
 #include "layout/pdf/ShadowFuncs.h"
 #include "platform/Clock.h"
-#include "platform/Delphi.h"
 #include "platform/SafeReplace.h"
+#include "platform/TextRoutines.h"
 
 #include <zlib.h>
 
@@ -569,7 +569,7 @@ QSize rasterSize(const PdfGraphic& graphic, float dx, float dy)
         const QSize own = graphic.pixelSize();
         return own.isEmpty() ? QSize(1, 1) : own;
     }
-    const auto round = [](double value) { return double(delphi::Round(value)); };
+    const auto round = [](double value) { return double(RoundHalfEven(value)); };
     double width = round(double(dx) / 72 * 300);
     double height = round(double(dy) / 72 * 300);
     if (width * height > 8'000'000) {
@@ -695,7 +695,7 @@ void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const 
     std::uint8_t opacity[256];
     for (int grey = 0; grey < 256; ++grey)
         opacity[grey] =
-            std::uint8_t(std::clamp<std::int64_t>(delphi::Round((255 - grey) * (long double)Alpha), 0, 255));
+            std::uint8_t(std::clamp<std::int64_t>(RoundHalfEven((255 - grey) * (long double)Alpha), 0, 255));
     ImageData mask{AGraphic.width(), AGraphic.height(), ImageData::Gray, {}};
     mask.bytes.resize(qsizetype(mask.width) * mask.height);
     char* out = mask.bytes.data();

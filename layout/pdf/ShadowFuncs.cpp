@@ -1,6 +1,6 @@
 #include "layout/pdf/ShadowFuncs.h"
 
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <QPainter>
 
@@ -239,7 +239,7 @@ void blurAlphaPlane(TBitmap32& bitmap, int r)
 // The blur radius in whole pixels, halves to the even neighbour.
 int blurRadius(double radius)
 {
-    return int(std::clamp<std::int64_t>(delphi::Round(radius), 0, 1 << 30));
+    return int(std::clamp<std::int64_t>(RoundHalfEven(radius), 0, 1 << 30));
 }
 
 // The mask stretched (nearest pixel) over the rectangle as the shadow's alpha before the
@@ -333,7 +333,7 @@ TBitmap32 CreateColoredShadow(int targetdx, int targetdy, const TBitmap32& mask,
     // Each pixel follows from its alpha alone: the colour premultiplied, then every byte
     // scaled by the opacity; made once for the 256 values.
     const auto faded = [opacity](int value) {
-        return opacity < 1 ? std::uint8_t(delphi::Round(value * opacity)) : std::uint8_t(value);
+        return opacity < 1 ? std::uint8_t(RoundHalfEven(value * opacity)) : std::uint8_t(value);
     };
     std::uint8_t pixels[256][4];
     for (int a = 0; a < 256; ++a) {
@@ -355,7 +355,7 @@ namespace {
 
 int constantAlphaOf(float alpha)
 {
-    return int(std::clamp<std::int64_t>(delphi::Round(static_cast<long double>(alpha) * 255), 0, 255));
+    return int(std::clamp<std::int64_t>(RoundHalfEven(static_cast<long double>(alpha) * 255), 0, 255));
 }
 
 } // namespace

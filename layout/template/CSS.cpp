@@ -1,8 +1,8 @@
 #include "layout/template/CSS.h"
 
-#include "platform/Delphi.h"
 #include "platform/HtmlLite.h"
 #include "platform/NumberText.h"
+#include "platform/TextRoutines.h"
 #include "platform/XmlEscape.h"
 
 #include <algorithm>
@@ -103,7 +103,7 @@ NumberWithUnit splitNumber(const QString& token)
     const auto number = NumberText::parseNumber(run);
     if (!number)
         throw TCSSConversionError(QStringLiteral("\"%1\" is not a number").arg(token).toStdString());
-    return {*number, delphi::Trim(QStringView(token).mid(end))};
+    return {*number, TrimBlanksAndControls(QStringView(token).mid(end))};
 }
 
 QString withoutTrailingComma(const QString& token)
@@ -118,13 +118,13 @@ QStringList functionItems(const QString& token, qsizetype openLength)
     const QString inner = token.mid(openLength, token.size() - openLength - 1);
     QStringList items = inner.split(u',');
     for (QString& item : items)
-        item = delphi::Trim(item);
+        item = TrimBlanksAndControls(item);
     return items;
 }
 
 int colorComponent(const QString& item)
 {
-    const int value = delphi::StrToIntDef(item, 0);
+    const int value = ParseIntOr(item, 0);
     return value < 0 ? 0 : value > 255 ? 255 : value;
 }
 
@@ -325,8 +325,8 @@ void TCSSdeclarations::ParseFromString(const QString& input)
         if (colon < 0)
             continue;
         TCSSdeclaration item;
-        item.FpropertyName = delphi::Trim(declaration.left(colon));
-        item.FValueText = delphi::Trim(declaration.mid(colon + 1));
+        item.FpropertyName = TrimBlanksAndControls(declaration.left(colon));
+        item.FValueText = TrimBlanksAndControls(declaration.mid(colon + 1));
         item.SetValues(item.FValueText);
         items.push_back(std::move(item));
     }
@@ -361,7 +361,7 @@ void TCSSstylesheet::ParseFromString(const QString& text)
         if (close < 0)
             return;
         TCSSruleset rule;
-        rule.selector = delphi::Trim(linefeedsToBlanks(sheet.mid(start, open - start)));
+        rule.selector = TrimBlanksAndControls(linefeedsToBlanks(sheet.mid(start, open - start)));
         rule.selectorparts = ParseSelector(rule.selector);
         rule.declarations = std::make_unique<TCSSdeclarations>();
         rule.declarations->ParseFromString(sheet.mid(open + 1, close - open - 1));

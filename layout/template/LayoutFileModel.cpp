@@ -3,8 +3,8 @@
 
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/CSS.h"
-#include "platform/Delphi.h"
 #include "platform/NumberText.h"
+#include "platform/TextRoutines.h"
 #include "platform/XmlEscape.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ long double viaText(long double value, int exponentDigits)
 
 std::int32_t roundInt(long double value)
 {
-    return std::int32_t(delphi::Round(value));
+    return std::int32_t(RoundHalfEven(value));
 }
 
 QString xml(const QString& text)
@@ -317,8 +317,8 @@ void KeepOnlyWhatLayoutFilesHold(TRenderSettings& s)
 
     TRenderConnector& c = s.ConnectorStyle;
     c.linkstyle = t == gtAncestorsPage ? clPerpendicularHFirst : clHintedY;
-    c.linewidth = float(delphi::Round(viaText(c.linewidth / 10.0L, 1) * 10));
-    c.lineradius = float(delphi::Round(viaText(c.lineradius, 0)));
+    c.linewidth = float(RoundHalfEven(viaText(c.linewidth / 10.0L, 1) * 10));
+    c.lineradius = float(RoundHalfEven(viaText(c.lineradius, 0)));
     for (TColor* color :
          {&c.linecolorMarried, &c.linecolorUnmarried, &c.linecolorDivorced, &c.linecolorMarriageUnknown,
           &c.linecolorMarriageUnsecured, &c.linecolorChild, &c.linecolorAdopted, &c.linecolorChildUnsecured})

@@ -4,8 +4,8 @@
 #include "layout/template/CSS.h"
 #include "layout/template/FramePicture.h"
 #include "platform/AppFolders.h"
-#include "platform/Delphi.h"
 #include "platform/IniFile.h"
+#include "platform/TextRoutines.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -28,8 +28,8 @@ const QStringList kBuiltInDesigns = {QStringLiteral("Standard"),         QString
 // A whole number, or a conversion error (the old reader stopped there).
 std::int32_t strictInteger(const QString& value, const QString& key)
 {
-    const int a = delphi::StrToIntDef(value, 0);
-    if (a == 0 && delphi::StrToIntDef(value, 1) == 1)
+    const int a = ParseIntOr(value, 0);
+    if (a == 0 && ParseIntOr(value, 1) == 1)
         throw TCSSConversionError(
             QStringLiteral("%1: \"%2\" is not a whole number").arg(key, value).toStdString());
     return a;

@@ -4,7 +4,7 @@
 #include "layout/template/CSS.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/LayoutNames.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 #include "settings/Language.h"
 
 #include <QDir>
@@ -64,7 +64,7 @@ bool otherLanguage(const pugi::xml_node& node)
 
 std::int32_t roundToInt(long double value)
 {
-    const std::int64_t rounded = delphi::Round(value);
+    const std::int64_t rounded = RoundHalfEven(value);
     if (rounded > std::numeric_limits<std::int32_t>::max())
         return std::numeric_limits<std::int32_t>::max();
     if (rounded < std::numeric_limits<std::int32_t>::min())
@@ -577,11 +577,11 @@ void readOption(TRenderSettings& s, const pugi::xml_node& child, const QString& 
     else if (cls == QLatin1String("sort2"))
         s.SortList2.LoadFromXMLnode(child);
     else if (cls == QLatin1String("GenerationLimitPerPage"))
-        s.GenerationLimitPerPage = delphi::StrToIntDef(value, 5);
+        s.GenerationLimitPerPage = ParseIntOr(value, 5);
     else if (cls == QLatin1String("GenerationLimitAncestors"))
-        s.GenerationLimitAncestors = delphi::StrToIntDef(value, 99);
+        s.GenerationLimitAncestors = ParseIntOr(value, 99);
     else if (cls == QLatin1String("GenerationLimitDescendants"))
-        s.GenerationLimitDescendants = delphi::StrToIntDef(value, 99);
+        s.GenerationLimitDescendants = ParseIntOr(value, 99);
     else if (cls == QLatin1String("CreateGenerationHeaders"))
         s.CreateGenerationHeaders = value == QLatin1String("true");
     else if (cls == QLatin1String("IncludeGeneration0Siblings"))

@@ -2,8 +2,8 @@
 
 #include "model/media/Metadata.h"
 
-#include "platform/Delphi.h"
 #include "platform/NumberText.h"
+#include "platform/TextRoutines.h"
 #include "settings/DateFormat.h"
 #include "settings/DisplayFunctions.h"
 #include "settings/Language.h"
@@ -130,9 +130,9 @@ QString MetadataShownText(const QString& value)
 QString ExifDateToStr(const QString& date)
 {
     // Positions in the text count from 1: year 1-4, month 6-7, day 9-10.
-    const int year = delphi::StrToIntDef(delphi::Copy(date, 1, 4), 0);
-    const int month = delphi::StrToIntDef(delphi::Copy(date, 6, 2), 0);
-    const int day = delphi::StrToIntDef(delphi::Copy(date, 9, 2), 0);
+    const int year = ParseIntOr(OneBasedMid(date, 1, 4), 0);
+    const int month = ParseIntOr(OneBasedMid(date, 6, 2), 0);
+    const int day = ParseIntOr(OneBasedMid(date, 9, 2), 0);
     if (year == 0 && month == 0 && day == 0)
         return {};
     const QString d = day == 0                ? QStringLiteral("?")
@@ -173,7 +173,7 @@ QString GpsPositionText(const QString& degrees, const QString& reference)
 {
     const double read = double(NumberText::parseNumber(degrees.trimmed()).value_or(0));
     // To whole seconds; half a second away from zero so that the cuts below round.
-    double v = double(delphi::Round((long double)read * 3600)) / 3600;
+    double v = double(RoundHalfEven((long double)read * 3600)) / 3600;
     const double sign = v > 0 ? 1 : v < 0 ? -1 : 0;
     v += sign / 7200;
     const double whole = std::fabs(v);

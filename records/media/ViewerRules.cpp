@@ -2,7 +2,7 @@
 
 #include "model/MediaFiles.h"
 #include "model/Multimedia.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -14,7 +14,7 @@ namespace tuvo {
 
 double ViewerScale(double wanted)
 {
-    const std::int64_t percent = delphi::Round(static_cast<long double>(wanted) * 100);
+    const std::int64_t percent = RoundHalfEven(static_cast<long double>(wanted) * 100);
     return percent == 0 ? 1.0 : double(percent) / 100;
 }
 
@@ -113,7 +113,7 @@ TMultimedia* SlideShowStep(const std::vector<TMultimedia*>& items, int position,
 QRect TagRectangle(double x, double y, double dx, double dy, QSize natural, double scale)
 {
     const auto scaled = [scale](double fraction, int extent) {
-        return int(delphi::Round(static_cast<long double>(extent) * fraction * scale));
+        return int(RoundHalfEven(static_cast<long double>(extent) * fraction * scale));
     };
     return {scaled(x, natural.width()), scaled(y, natural.height()), scaled(dx, natural.width()),
             scaled(dy, natural.height())};

@@ -8,7 +8,7 @@
 #include "layout/draw/RecordingCanvas.h"
 #include "layout/export/FileShadow.h"
 #include "layout/template/BuiltInFrames.h"
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 #include "tests/charts/trees/TreeTestSupport.h"
 #include "tests/support/Screenshots.h"
 
@@ -163,15 +163,15 @@ TEST_F(RenderTreeTest, SvgOfGlowBoxesEmbedsEachDistinctPictureOnce)
 TBitmap32 ownShadowMask(TRep& rep, const TRenderFrame& frame, TMeasureCanvas* measure, double scale)
 {
     const double dpmm = measure->dpmm();
-    const int width = int(delphi::Round(rep.dx * scale)), height = int(delphi::Round(rep.dy * scale));
+    const int width = int(RoundHalfEven(rep.dx * scale)), height = int(RoundHalfEven(rep.dy * scale));
     TBitmap32 mask(width, height);
     mask.fill(0xFFFFFF);
     QImage device = mask.paintDevice();
     QPainter painter(&device);
     QPainterCanvas canvas(&painter, QRect(0, 0, width, height));
     RenderFrameMask(frame, canvas, rep.dx, rep.dy, dpmm, dpmm, scale / dpmm);
-    const TDevicePlace place{dpmm, dpmm, scale / dpmm, int(delphi::Round(-rep.posx * scale)),
-                             int(delphi::Round(-rep.posy * scale))};
+    const TDevicePlace place{dpmm, dpmm, scale / dpmm, int(RoundHalfEven(-rep.posx * scale)),
+                             int(RoundHalfEven(-rep.posy * scale))};
     RenderDisplayList(canvas, measure, place, rep, false, false, true);
     return mask;
 }

@@ -1,11 +1,11 @@
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <cmath>
 #include <limits>
 
-namespace tuvo::delphi {
+namespace tuvo {
 
-std::int64_t Round(long double value)
+std::int64_t RoundHalfEven(long double value)
 {
     if (std::isnan(value))
         return 0;
@@ -20,12 +20,12 @@ std::int64_t Round(long double value)
     return static_cast<std::int64_t>(rounded);
 }
 
-int Pos(QStringView sub, QStringView s)
+int OneBasedIndexOf(QStringView sub, QStringView s)
 {
-    return PosEx(sub, s, 1);
+    return OneBasedIndexOfFrom(sub, s, 1);
 }
 
-int PosEx(QStringView sub, QStringView s, int offset)
+int OneBasedIndexOfFrom(QStringView sub, QStringView s, int offset)
 {
     if (sub.isEmpty() || offset < 1 || offset > s.size())
         return 0;
@@ -33,7 +33,7 @@ int PosEx(QStringView sub, QStringView s, int offset)
     return found < 0 ? 0 : int(found) + 1;
 }
 
-QString Copy(QStringView s, int index, int count)
+QString OneBasedMid(QStringView s, int index, int count)
 {
     if (index < 1)
         index = 1;
@@ -44,14 +44,14 @@ QString Copy(QStringView s, int index, int count)
     return s.mid(start, count < available ? count : available).toString();
 }
 
-void Delete(QString& s, int index, int count)
+void OneBasedRemove(QString& s, int index, int count)
 {
     if (index < 1 || index > s.size() || count <= 0)
         return;
     s.remove(index - 1, count);
 }
 
-void Insert(QStringView sub, QString& s, int index)
+void OneBasedInsert(QStringView sub, QString& s, int index)
 {
     if (index < 1)
         index = 1;
@@ -103,27 +103,27 @@ bool isBlankOrControl(QChar ch)
 
 } // namespace
 
-QString UpperCase(QStringView s)
+QString AsciiUpper(QStringView s)
 {
     return mapLetters(s, [](QChar ch) { return ch >= u'a' && ch <= u'z' ? QChar(ch.unicode() - 32) : ch; });
 }
 
-QString LowerCase(QStringView s)
+QString AsciiLower(QStringView s)
 {
     return mapLetters(s, [](QChar ch) { return ch >= u'A' && ch <= u'Z' ? QChar(ch.unicode() + 32) : ch; });
 }
 
-QString AnsiUpperCase(QStringView s)
+QString UpperPerCharacter(QStringView s)
 {
     return mapCodePoints(s, [](char32_t c) { return QChar::toUpper(c); });
 }
 
-QString AnsiLowerCase(QStringView s)
+QString LowerPerCharacter(QStringView s)
 {
     return mapCodePoints(s, [](char32_t c) { return QChar::toLower(c); });
 }
 
-QString TrimLeft(QStringView s)
+QString TrimBlanksAndControlsLeft(QStringView s)
 {
     qsizetype start = 0;
     while (start < s.size() && isBlankOrControl(s[start]))
@@ -131,7 +131,7 @@ QString TrimLeft(QStringView s)
     return s.mid(start).toString();
 }
 
-QString TrimRight(QStringView s)
+QString TrimBlanksAndControlsRight(QStringView s)
 {
     qsizetype end = s.size();
     while (end > 0 && isBlankOrControl(s[end - 1]))
@@ -139,12 +139,12 @@ QString TrimRight(QStringView s)
     return s.left(end).toString();
 }
 
-QString Trim(QStringView s)
+QString TrimBlanksAndControls(QStringView s)
 {
-    return TrimLeft(QStringView(TrimRight(s)));
+    return TrimBlanksAndControlsLeft(QStringView(TrimBlanksAndControlsRight(s)));
 }
 
-int StrToIntDef(QStringView s, int def)
+int ParseIntOr(QStringView s, int def)
 {
     qsizetype i = 0;
     while (i < s.size() && s[i] == u' ')
@@ -183,4 +183,4 @@ int StrToIntDef(QStringView s, int def)
     return static_cast<int>(signedBits);
 }
 
-} // namespace tuvo::delphi
+} // namespace tuvo

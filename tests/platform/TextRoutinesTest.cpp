@@ -1,10 +1,10 @@
-#include "platform/Delphi.h"
+#include "platform/TextRoutines.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace tuvo::delphi {
+namespace tuvo {
 namespace {
 
 TEST(Delphi, RoundTakesHalvesToTheEvenNeighbour)
@@ -27,8 +27,8 @@ TEST(Delphi, RoundTakesHalvesToTheEvenNeighbour)
         {-1e30L, std::numeric_limits<std::int64_t>::min()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Round(c.value), c.expected) << double(c.value);
-    EXPECT_EQ(Round(std::numeric_limits<long double>::quiet_NaN()), 0);
+        EXPECT_EQ(RoundHalfEven(c.value), c.expected) << double(c.value);
+    EXPECT_EQ(RoundHalfEven(std::numeric_limits<long double>::quiet_NaN()), 0);
 }
 
 TEST(Delphi, PositionsCountFromOne)
@@ -43,9 +43,10 @@ TEST(Delphi, PositionsCountFromOne)
         {u"", u"abc", 1, 0},   {u"x", u"abc", 1, 0},  {u"abc", u"abc", 1, 1}, {u"abcd", u"abc", 1, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PosEx(c.sub, c.s, c.offset), c.expected) << QString::fromUtf16(c.sub).toStdString();
+        EXPECT_EQ(OneBasedIndexOfFrom(c.sub, c.s, c.offset), c.expected)
+            << QString::fromUtf16(c.sub).toStdString();
         if (c.offset == 1) {
-            EXPECT_EQ(Pos(c.sub, c.s), c.expected);
+            EXPECT_EQ(OneBasedIndexOf(c.sub, c.s), c.expected);
         }
     }
 }
@@ -61,7 +62,8 @@ TEST(Delphi, CopyDeleteInsertKeepToTheText)
         {6, 1, ""},   {2, 0, ""},   {2, -1, ""},   {1, 1 << 30, "Hello"},
     };
     for (const auto& c : copies)
-        EXPECT_EQ(Copy(u"Hello", c.index, c.count), QLatin1String(c.expected)) << c.index << "," << c.count;
+        EXPECT_EQ(OneBasedMid(u"Hello", c.index, c.count), QLatin1String(c.expected))
+            << c.index << "," << c.count;
 
     const struct {
         int index;
@@ -71,7 +73,7 @@ TEST(Delphi, CopyDeleteInsertKeepToTheText)
                    {4, 99, "Hel"}, {1, 0, "Hello"}, {1, -1, "Hello"}};
     for (const auto& c : deletes) {
         QString s = QStringLiteral("Hello");
-        Delete(s, c.index, c.count);
+        OneBasedRemove(s, c.index, c.count);
         EXPECT_EQ(s, QLatin1String(c.expected)) << c.index << "," << c.count;
     }
 
@@ -81,28 +83,29 @@ TEST(Delphi, CopyDeleteInsertKeepToTheText)
     } inserts[] = {{1, "xyHello"}, {0, "xyHello"}, {3, "Hexyllo"}, {6, "Helloxy"}, {99, "Helloxy"}};
     for (const auto& c : inserts) {
         QString s = QStringLiteral("Hello");
-        Insert(u"xy", s, c.index);
+        OneBasedInsert(u"xy", s, c.index);
         EXPECT_EQ(s, QLatin1String(c.expected)) << c.index;
     }
 }
 
 TEST(Delphi, CaseConversions)
 {
-    EXPECT_EQ(UpperCase(u"straße äbc"), QStringLiteral(u"STRAßE äBC"));
-    EXPECT_EQ(LowerCase(u"STRAßE ÄBC"), QStringLiteral(u"straße Äbc"));
-    EXPECT_EQ(AnsiUpperCase(u"straße äbc ÿ"), QStringLiteral(u"STRAßE ÄBC Ÿ"));
-    EXPECT_EQ(AnsiLowerCase(u"STRAẞE ÀÛ"), QStringLiteral(u"straße àû"));
+    EXPECT_EQ(AsciiUpper(u"straße äbc"), QStringLiteral(u"STRAßE äBC"));
+    EXPECT_EQ(AsciiLower(u"STRAßE ÄBC"), QStringLiteral(u"straße Äbc"));
+    EXPECT_EQ(UpperPerCharacter(u"straße äbc ÿ"), QStringLiteral(u"STRAßE ÄBC Ÿ"));
+    EXPECT_EQ(LowerPerCharacter(u"STRAẞE ÀÛ"), QStringLiteral(u"straße àû"));
     // Outside the basic plane: Deseret small letter long i -> capital.
-    EXPECT_EQ(AnsiUpperCase(QString::fromUcs4(U"\U00010428")), QString::fromUcs4(U"\U00010400"));
+    EXPECT_EQ(UpperPerCharacter(QString::fromUcs4(U"\U00010428")), QString::fromUcs4(U"\U00010400"));
 }
 
 TEST(Delphi, TrimRemovesBlanksAndControlCharacters)
 {
-    EXPECT_EQ(Trim(u" \t\r\n a b \x01 "), QStringLiteral("a b"));
-    EXPECT_EQ(TrimLeft(u"  a "), QStringLiteral("a "));
-    EXPECT_EQ(TrimRight(u"  a \t"), QStringLiteral("  a"));
-    EXPECT_EQ(Trim(u"\u00A0a\u00A0"), QStringLiteral(u"\u00A0a\u00A0")); // no-break space is text
-    EXPECT_EQ(Trim(u"   "), QString());
+    EXPECT_EQ(TrimBlanksAndControls(u" \t\r\n a b \x01 "), QStringLiteral("a b"));
+    EXPECT_EQ(TrimBlanksAndControlsLeft(u"  a "), QStringLiteral("a "));
+    EXPECT_EQ(TrimBlanksAndControlsRight(u"  a \t"), QStringLiteral("  a"));
+    EXPECT_EQ(TrimBlanksAndControls(u"\u00A0a\u00A0"),
+              QStringLiteral(u"\u00A0a\u00A0")); // no-break space is text
+    EXPECT_EQ(TrimBlanksAndControls(u"   "), QString());
 }
 
 TEST(Delphi, StrToIntDefReadsWhatDelphiReads)
@@ -133,9 +136,9 @@ TEST(Delphi, StrToIntDefReadsWhatDelphiReads)
         {u"\uFF11", -1}, // a full-width digit is no digit here
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StrToIntDef(c.text, -1), c.expected) << QString::fromUtf16(c.text).toStdString();
-    EXPECT_EQ(StrToIntDef(u"$FFFFFFFF", 0), -1); // wraps, as Delphi's hexadecimal values do
+        EXPECT_EQ(ParseIntOr(c.text, -1), c.expected) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(ParseIntOr(u"$FFFFFFFF", 0), -1); // wraps, as Delphi's hexadecimal values do
 }
 
 } // namespace
-} // namespace tuvo::delphi
+} // namespace tuvo
