@@ -7,7 +7,7 @@
 namespace tuvo {
 namespace {
 
-TEST(Delphi, RoundTakesHalvesToTheEvenNeighbour)
+TEST(TextRoutines, RoundTakesHalvesToTheEvenNeighbour)
 {
     const struct {
         long double value;
@@ -31,7 +31,7 @@ TEST(Delphi, RoundTakesHalvesToTheEvenNeighbour)
     EXPECT_EQ(RoundHalfEven(std::numeric_limits<long double>::quiet_NaN()), 0);
 }
 
-TEST(Delphi, PositionsCountFromOne)
+TEST(TextRoutines, PositionsCountFromOne)
 {
     const struct {
         const char16_t* sub;
@@ -51,7 +51,7 @@ TEST(Delphi, PositionsCountFromOne)
     }
 }
 
-TEST(Delphi, CopyDeleteInsertKeepToTheText)
+TEST(TextRoutines, CopyDeleteInsertKeepToTheText)
 {
     const struct {
         int index;
@@ -88,7 +88,7 @@ TEST(Delphi, CopyDeleteInsertKeepToTheText)
     }
 }
 
-TEST(Delphi, CaseConversions)
+TEST(TextRoutines, CaseConversions)
 {
     EXPECT_EQ(AsciiUpper(u"straße äbc"), QStringLiteral(u"STRAßE äBC"));
     EXPECT_EQ(AsciiLower(u"STRAßE ÄBC"), QStringLiteral(u"straße Äbc"));
@@ -98,7 +98,7 @@ TEST(Delphi, CaseConversions)
     EXPECT_EQ(UpperPerCharacter(QString::fromUcs4(U"\U00010428")), QString::fromUcs4(U"\U00010400"));
 }
 
-TEST(Delphi, TrimRemovesBlanksAndControlCharacters)
+TEST(TextRoutines, TrimRemovesBlanksAndControlCharacters)
 {
     EXPECT_EQ(TrimBlanksAndControls(u" \t\r\n a b \x01 "), QStringLiteral("a b"));
     EXPECT_EQ(TrimBlanksAndControlsLeft(u"  a "), QStringLiteral("a "));
@@ -108,7 +108,7 @@ TEST(Delphi, TrimRemovesBlanksAndControlCharacters)
     EXPECT_EQ(TrimBlanksAndControls(u"   "), QString());
 }
 
-TEST(Delphi, StrToIntDefReadsWhatDelphiReads)
+TEST(TextRoutines, ParseIntOrReadsDecimalAndHexadecimal)
 {
     const struct {
         const char16_t* text;
@@ -137,7 +137,7 @@ TEST(Delphi, StrToIntDefReadsWhatDelphiReads)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseIntOr(c.text, -1), c.expected) << QString::fromUtf16(c.text).toStdString();
-    EXPECT_EQ(ParseIntOr(u"$FFFFFFFF", 0), -1); // wraps, as Delphi's hexadecimal values do
+    EXPECT_EQ(ParseIntOr(u"$FFFFFFFF", 0), -1); // a hexadecimal value wraps to 32 bits
 }
 
 } // namespace
