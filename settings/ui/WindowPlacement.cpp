@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace tuvo {
 
@@ -72,8 +73,9 @@ const QWidget* shownOwner(const QWidget* window)
 }
 
 // Whether another shown window sits at that place: its frame's corner or its centre where
-// the place has them. The main window does not count, nor the owner a window opens centred
-// over, unless the owner is a window of the same kind (a viewer opened from a viewer).
+// the place has them, or its title bar where the place's would lie over it and hide its
+// caption. The main window does not count, nor the owner a window opens centred over,
+// unless the owner is a window of the same kind (a viewer opened from a viewer).
 bool placeTaken(const QWidget* window, const QWidget* owner, const QRect& place)
 {
     const QWidget* main = OwningMainWindow();
@@ -88,6 +90,9 @@ bool placeTaken(const QWidget* window, const QWidget* owner, const QRect& place)
         const bool framed = top->frameGeometry() != top->geometry();
         const QRect other = framed ? top->frameGeometry() : top->geometry().marginsAdded(frameMargins(top));
         if (other.topLeft() == place.topLeft() || (other.center() - place.center()).manhattanLength() <= 8)
+            return true;
+        const bool sideBySide = other.right() < place.left() || place.right() < other.left();
+        if (!sideBySide && std::abs(other.top() - place.top()) < kCascadeStep / 2)
             return true;
     }
     return false;
@@ -130,10 +135,13 @@ void PlaceOverOwner(QWidget* window, const QList<QRect>& screens)
     if (!free.isEmpty())
         corner.setY(std::max(corner.y(), free.top()));
     TWindowRect place;
-    for (int step = 0; step < 10; ++step, corner += QPoint(kCascadeStep, kCascadeStep)) {
+    for (int step = 0; step < 10; ++step) {
         place = clampToScreens({corner.x(), corner.y(), outer.width(), outer.height()}, screens);
         if (!placeTaken(window, owner, QRect(place.left, place.top, place.width, place.height)))
             break;
+        // On from where the screen let it be, or a window kept at the screen's edge would
+        // be pulled back to the same place at every step.
+        corner = QPoint(place.left, place.top) + QPoint(kCascadeStep, kCascadeStep);
     }
     // A window's position is its frame's, once it has one. Before the window manager has
     // framed it, the position given is taken for its inside: the frame it will get, as far as

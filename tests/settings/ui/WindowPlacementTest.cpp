@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 namespace tuvo {
 namespace {
 
@@ -290,6 +292,31 @@ TEST_F(WindowPlacementTest, ANewWindowOpensOverTheMainWindow)
     owned.resize(200, 100);
     EXPECT_FALSE(GetWindowDimensions(QStringLiteral("NeverStored"), &owned, kOneScreen));
     EXPECT_LE((owned.frameGeometry().center() - first.frameGeometry().center()).manhattanLength(), 10);
+}
+
+// Two windows too tall to be centred over the main window both begin at the screen's top;
+// the second must not lay its title bar over the first one's caption.
+TEST_F(WindowPlacementTest, ATitleBarNeverCoversAnotherWindowsCaption)
+{
+    QMainWindow main;
+    main.setGeometry(0, 0, 800, 500);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const auto opened = [](QWidget& window, QSize size) {
+        window.resize(size);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_FALSE(GetWindowDimensions(QStringLiteral("NeverStored"), &window, kOneScreen));
+        return window.frameGeometry();
+    };
+    QWidget notes;
+    const QRect notesPlace = opened(notes, {500, 900});
+    QWidget media;
+    const QRect mediaPlace = opened(media, {650, 1000});
+    ASSERT_TRUE(notesPlace.intersects(mediaPlace));
+    EXPECT_GE(std::abs(mediaPlace.top() - notesPlace.top()), 12) << "Notes at " << notesPlace.top()
+                                                                  << ", media at " << mediaPlace.top();
+
 }
 
 } // namespace
