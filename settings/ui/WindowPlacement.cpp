@@ -16,7 +16,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
+#include <limits>
 
 namespace tuvo {
 
@@ -72,13 +72,17 @@ const QWidget* shownOwner(const QWidget* window)
     return shownMainWindow(window);
 }
 
-// Whether another shown window sits at that place: its frame's corner or its centre where
-// the place has them, or its title bar where the place's would lie over it and hide its
-// caption. The main window does not count, nor the owner a window opens centred over,
-// unless the owner is a window of the same kind (a viewer opened from a viewer).
-bool placeTaken(const QWidget* window, const QWidget* owner, const QRect& place)
+// How much a window at that place would hide of the other shown windows: none where it is
+// free. A window sitting at the place (its frame's corner or its centre where the place has
+// them) hides all; a title bar the place reaches over, from above it or from less than half
+// a step below its top, hides as much of the caption as the two overlap. The main window
+// does not count, nor the owner a window opens centred over, unless the owner is a window
+// of the same kind (a viewer opened from a viewer).
+qint64 hiddenAt(const QWidget* window, const QWidget* owner, const QRect& place)
 {
+    constexpr qint64 kSitsThere = qint64(1) << 40;
     const QWidget* main = OwningMainWindow();
+    qint64 hidden = 0;
     for (const QWidget* top : QApplication::topLevelWidgets()) {
         // Windows of one kind share their class and their name.
         const bool sameKind = top->metaObject() == window->metaObject() && !top->objectName().isEmpty()
@@ -90,12 +94,40 @@ bool placeTaken(const QWidget* window, const QWidget* owner, const QRect& place)
         const bool framed = top->frameGeometry() != top->geometry();
         const QRect other = framed ? top->frameGeometry() : top->geometry().marginsAdded(frameMargins(top));
         if (other.topLeft() == place.topLeft() || (other.center() - place.center()).manhattanLength() <= 8)
-            return true;
-        const bool sideBySide = other.right() < place.left() || place.right() < other.left();
-        if (!sideBySide && std::abs(other.top() - place.top()) < kCascadeStep / 2)
-            return true;
+            hidden += kSitsThere;
+        else if (place.top() < other.top() + kCascadeStep / 2 && place.bottom() > other.top())
+            hidden += std::max(0, std::min(other.right(), place.right()) - std::max(other.left(), place.left()) + 1);
     }
-    return false;
+    return hidden;
+}
+
+QRect rectOf(const TWindowRect& r)
+{
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
+// The first place of a cascade from `start` that hides no other window, each step a little
+// further on from where the screens let the window be. Where the screens leave no such
+// place, the one of the cascade that hides least.
+TWindowRect freestPlace(const QWidget* window, const QWidget* owner, const TWindowRect& start,
+                        const QList<QRect>& screens)
+{
+    TWindowRect place = clampToScreens(start, screens);
+    TWindowRect best = place;
+    qint64 leastHidden = std::numeric_limits<qint64>::max();
+    for (int step = 0; step < 10; ++step) {
+        const qint64 hidden = hiddenAt(window, owner, rectOf(place));
+        if (hidden < leastHidden) {
+            best = place;
+            leastHidden = hidden;
+        }
+        if (hidden == 0)
+            break;
+        place.left += kCascadeStep;
+        place.top += kCascadeStep;
+        place = clampToScreens(place, screens);
+    }
+    return best;
 }
 
 } // namespace
@@ -134,15 +166,8 @@ void PlaceOverOwner(QWidget* window, const QList<QRect>& screens)
     // Never over the ribbon, where the commands are.
     if (!free.isEmpty())
         corner.setY(std::max(corner.y(), free.top()));
-    TWindowRect place;
-    for (int step = 0; step < 10; ++step) {
-        place = clampToScreens({corner.x(), corner.y(), outer.width(), outer.height()}, screens);
-        if (!placeTaken(window, owner, QRect(place.left, place.top, place.width, place.height)))
-            break;
-        // On from where the screen let it be, or a window kept at the screen's edge would
-        // be pulled back to the same place at every step.
-        corner = QPoint(place.left, place.top) + QPoint(kCascadeStep, kCascadeStep);
-    }
+    const TWindowRect place =
+        freestPlace(window, owner, {corner.x(), corner.y(), outer.width(), outer.height()}, screens);
     // A window's position is its frame's, once it has one. Before the window manager has
     // framed it, the position given is taken for its inside: the frame it will get, as far as
     // the owner's tells, is added so that the title bar lands where the place begins.
@@ -185,7 +210,6 @@ TWindowRect keptClearOfOthers(const QWidget* window, TWindowRect place, const QL
     // The main window takes its own place, whatever else shows (the start picture).
     if (window == OwningMainWindow() || qobject_cast<const QMainWindow*>(window))
         return place;
-    const auto rectOf = [](const TWindowRect& r) { return QRect(r.left, r.top, r.width, r.height); };
     const QRect commands = commandBand(window);
     QList<QRect> room = screens;
     if (!commands.isEmpty() && rectOf(place).intersects(commands)) {
@@ -194,13 +218,7 @@ TWindowRect keptClearOfOthers(const QWidget* window, TWindowRect place, const QL
                 screen.setTop(std::min(std::max(screen.top(), commands.bottom() + 1), screen.bottom()));
         place = clampToScreens(place, room);
     }
-    const QWidget* owner = shownOwner(window);
-    for (int step = 0; step < 10 && placeTaken(window, owner, rectOf(place)); ++step) {
-        place.left += kCascadeStep;
-        place.top += kCascadeStep;
-        place = clampToScreens(place, room);
-    }
-    return place;
+    return freestPlace(window, shownOwner(window), place, room);
 }
 
 QSize sizeOnScreen(const QWidget* window, const QSize& wanted, const QRect& workArea)

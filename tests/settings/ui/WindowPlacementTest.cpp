@@ -12,8 +12,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <cstdlib>
-
 namespace tuvo {
 namespace {
 
@@ -294,9 +292,10 @@ TEST_F(WindowPlacementTest, ANewWindowOpensOverTheMainWindow)
     EXPECT_LE((owned.frameGeometry().center() - first.frameGeometry().center()).manhattanLength(), 10);
 }
 
-// Two windows too tall to be centred over the main window both begin at the screen's top;
-// the second must not lay its title bar over the first one's caption.
-TEST_F(WindowPlacementTest, ATitleBarNeverCoversAnotherWindowsCaption)
+// A window opened while another shows never lays itself over the other's title bar: not
+// when both are too tall to be centred and begin at the screen's top, nor when the new one
+// is taller and would begin above the other.
+TEST_F(WindowPlacementTest, ANewWindowNeverCoversAnotherWindowsCaption)
 {
     QMainWindow main;
     main.setGeometry(0, 0, 800, 500);
@@ -309,14 +308,19 @@ TEST_F(WindowPlacementTest, ATitleBarNeverCoversAnotherWindowsCaption)
         EXPECT_FALSE(GetWindowDimensions(QStringLiteral("NeverStored"), &window, kOneScreen));
         return window.frameGeometry();
     };
-    QWidget notes;
-    const QRect notesPlace = opened(notes, {500, 900});
-    QWidget media;
-    const QRect mediaPlace = opened(media, {650, 1000});
-    ASSERT_TRUE(notesPlace.intersects(mediaPlace));
-    EXPECT_GE(std::abs(mediaPlace.top() - notesPlace.top()), 12) << "Notes at " << notesPlace.top()
-                                                                  << ", media at " << mediaPlace.top();
-
+    const struct {
+        QSize first, second;
+    } cases[] = {{{500, 900}, {650, 1000}}, {{400, 300}, {600, 500}}, {{300, 200}, {700, 800}}};
+    for (const auto& sizes : cases) {
+        QWidget first;
+        const QRect firstPlace = opened(first, sizes.first);
+        QWidget second;
+        const QRect secondPlace = opened(second, sizes.second);
+        ASSERT_TRUE(firstPlace.intersects(secondPlace));
+        EXPECT_GE(secondPlace.top(), firstPlace.top() + 12)
+            << sizes.second.width() << "x" << sizes.second.height() << " opened at " << secondPlace.top()
+            << " over the caption of a window at " << firstPlace.top();
+    }
 }
 
 } // namespace
