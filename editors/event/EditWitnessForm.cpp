@@ -9,6 +9,7 @@
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
+#include "settings/ui/WindowPlacement.h"
 #include "uicore/ProgramImages.h"
 
 #include <QComboBox>
@@ -88,6 +89,7 @@ TEditWitnessForm::TEditWitnessForm(QWidget* parent) : QDialog(parent)
 void TEditWitnessForm::setWitness(const TWitnessRecord& w, TEventCode evcode, const QString& cap)
 {
     setWindowTitle(cap);
+    setMinimumWidth(std::max(360, widthForTitle(this))); // the caption whole in the title bar
     m_witnessindi = w.indi;
     m_witnesscode = w.code;
     m_evcode = evcode;

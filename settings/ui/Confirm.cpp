@@ -294,6 +294,11 @@ void keepTitleWhole(QMessageBox& box)
 // A line that names a file or an address (an absolute path, or a line without spaces) is
 // read whole: the box would break it after any "/" or "-". The text is given the room of the
 // widest such line, as far as the screen allows.
+//
+// The box decides whether to wrap from the text's least width, which a set width replaces:
+// a sentence wider than the path would then stand unwrapped in the path's width and be cut.
+// Such a sentence gets its own width while that keeps the box within the width where the box
+// starts wrapping; a longer one gets that width, which makes the box wrap it.
 void keepPathsWhole(QMessageBox& box, const QString& text)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -301,18 +306,31 @@ void keepPathsWhole(QMessageBox& box, const QString& text)
     if (!label || !screen)
         return;
     const QFontMetrics metrics(label->font());
+    const int slack = 2 * metrics.averageCharWidth();
     int widest = 0;
+    int widestSentence = 0;
     for (const QString& line : text.split(u'\n')) {
         const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty() && (trimmed.startsWith(u'/') || !trimmed.contains(u' ')))
-            widest = std::max(widest, metrics.horizontalAdvance(trimmed) + 2 * metrics.averageCharWidth());
+        if (trimmed.isEmpty())
+            continue;
+        const int width = metrics.horizontalAdvance(trimmed) + slack;
+        if (trimmed.startsWith(u'/') || !trimmed.contains(u' '))
+            widest = std::max(widest, width);
+        else
+            widestSentence = std::max(widestSentence, width);
     }
+    if (widest == 0)
+        return;
     // No wider than a box gets (all of a small screen, else at most 1000 pixels and 480 less
     // than the screen), less its icon and margins beside the text.
     const int screenWidth = screen->availableGeometry().width();
     const int most = (screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000)) - 120;
-    if (widest > 0)
-        label->setMinimumWidth(std::min(widest, most));
+    // Where the box starts wrapping: half the screen, at most 500 pixels.
+    const int wrapsFrom = std::min(screenWidth / 2, 500);
+    int wanted = widest;
+    if (widestSentence > widest)
+        wanted = std::max(widest, std::min(widestSentence, wrapsFrom));
+    label->setMinimumWidth(std::min(wanted, most));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "editors/PersonEditorLink.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
+#include "settings/ui/WindowPlacement.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
@@ -251,6 +252,30 @@ TEST_F(EventAttendeesPageTest, RolesFollowTheEventCode)
         form.show();
         test::saveScreenshot(form.grab().toImage(),
                              language == lngENGLISH ? "attendee-dialog-en" : "attendee-dialog-de");
+    }
+}
+
+// The caption names the event and its person: the window is wide enough for the title bar
+// to show it whole, in either language.
+TEST_F(EventAttendeesPageTest, TheAttendeeDialogShowsItsCaptionWhole)
+{
+    TWitnessRecord w;
+    w.indi = aunt;
+    const struct {
+        TLanguages language;
+        const char* caption;
+    } kCases[] = {
+        {lngENGLISH, "Christening of Maximilian Alexander Friedrich Bernard-Hohenberg"},
+        {lngGERMAN, "Taufe von Maximilian Alexander Friedrich Bernard-Hohenberg"},
+        {lngENGLISH, "Birth of Ernst Anton Andreas Bernard"},
+    };
+    for (const auto& c : kCases) {
+        setLanguage(c.language);
+        TEditWitnessForm form;
+        form.setWitness(w, evCHR, QString::fromUtf8(c.caption));
+        form.show();
+        EXPECT_GE(form.width(), widthForTitle(&form)) << c.caption;
+        EXPECT_GE(form.width(), 360) << c.caption;
     }
 }
 

@@ -420,6 +420,48 @@ TEST_F(ConfirmTest, AMessageKeepsAPathOnOneLine)
     }
 }
 
+// A path shorter than the sentence above it leaves the sentence whole too, in both languages:
+// the box wraps it or gives it its width, but never cuts it at the right.
+TEST_F(ConfirmTest, ASentenceWiderThanThePathBelowItIsNotCut)
+{
+    const QString shortPath = QStringLiteral("/srv/tuvo/tuvo-English-0-1.pdf");
+    const QString longPath = QStringLiteral("/home/anna/.local/share/tuvo/manuals/Tuvo-Handbuch-Deutsch-2.0.pdf");
+    const struct {
+        const char* what;
+        QString sentence;
+        QString path;
+    } kCases[] = {
+        {"English", QStringLiteral("No program for PDF files is set up on this computer. The manual is here:"),
+         shortPath},
+        {"German",
+         QStringLiteral("Auf diesem Computer ist kein Programm f\u00fcr PDF-Dateien eingerichtet. Das Handbuch "
+                        "liegt hier:"),
+         shortPath},
+        {"short sentence", QStringLiteral("The manual is here:"), longPath},
+        {"long sentence", QString(QStringLiteral("A long message that goes on. ")).repeated(12).trimmed(), shortPath},
+    };
+    for (const auto& c : kCases) {
+        bool whole = false;
+        int labelWidth = 0;
+        test::ModalDriver driver([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            labelWidth = label->contentsRect().width();
+            // Inside the box, and tall or wide enough for all its lines.
+            whole = box->rect().contains(label->geometry())
+                    && (label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                          : labelWidth >= label->sizeHint().width());
+            box->button(QMessageBox::Ok)->click();
+        });
+        MessageBox2(c.sentence + QStringLiteral("\n\n") + c.path, QStringLiteral("Tuvo"), MB_OK | MB_ICONASTERISK);
+        ASSERT_TRUE(driver.ran()) << c.what;
+        EXPECT_TRUE(whole) << c.what;
+        EXPECT_GE(labelWidth, QFontMetrics(QApplication::font()).horizontalAdvance(c.path)) << c.what;
+    }
+}
+
 // The shipped wording of the delete questions, whose German check box text is the longest.
 const char kDeleteTexts[] = "# number\tenglish\tgerman\n"
                             "3003\t&Yes\t&Ja\n"
