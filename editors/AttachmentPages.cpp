@@ -8,6 +8,7 @@
 #include "editors/RecordPageLines.h"
 #include "model/FamTree.h"
 #include "model/Multimedia.h"
+#include "model/Name.h"
 #include "model/Note.h"
 #include "model/Record.h"
 #include "model/RecordChanges.h"
@@ -18,6 +19,7 @@
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -37,11 +39,6 @@ constexpr int kTextMedia = 5300;
 constexpr int kTextNoSources = 5159;
 constexpr int kTextNoNotes = 5209;
 
-void notifyMedia(TMultimedia* medium)
-{
-    AnnounceMediumChanged(medium);
-}
-
 // The lines in the alphabetical order of their texts.
 template <class Line> void sortByText(std::vector<Line>& lines)
 {
@@ -58,11 +55,17 @@ void run(const std::function<void()>& hook)
 // Wires the list's double click, selection and hot keys (Insert adds, Delete deletes, Enter
 // edits) to the page's commands.
 template <class Page> void wireHotkeys(Page* page, TWexoListBox* list, void (Page::*add)(), void (Page::*edit)(),
-                                       void (Page::*remove)())
+                                       void (Page::*remove)(), const bool* on = nullptr)
 {
-    QObject::connect(list, &TWexoListBox::OnHotkeyAdd, page, add);
-    QObject::connect(list, &TWexoListBox::OnHotkeyDelete, page, remove);
-    QObject::connect(list, &TWexoListBox::OnHotkeyEdit, page, edit);
+    const auto when = [page, on](void (Page::*command)()) {
+        return [page, on, command] {
+            if (!on || *on)
+                (page->*command)();
+        };
+    };
+    QObject::connect(list, &TWexoListBox::OnHotkeyAdd, page, when(add));
+    QObject::connect(list, &TWexoListBox::OnHotkeyDelete, page, when(remove));
+    QObject::connect(list, &TWexoListBox::OnHotkeyEdit, page, when(edit));
 }
 
 template <class Page> void wireButtons(Page* page, QListWidget* list, QToolButton* addButton, QToolButton* editButton,
@@ -148,23 +151,36 @@ TRecordNotesPage::TRecordNotesPage(QWidget* parent)
     updateButtons();
 }
 
+TNoteLink TRecordNotesPage::link() const
+{
+    if (holder)
+        return holder();
+    return record ? TNoteLink(record()) : TNoteLink();
+}
+
 void TRecordNotesPage::refill()
 {
     std::vector<TNoteLine> rows;
+    std::vector<Row> holders;
     if (lines) {
         rows = lines();
-    } else if (TRecordWithNotes* holder = record ? record() : nullptr) {
-        for (int i = 0; i < holder->NotesCount(); ++i)
-            rows.push_back({holder->Note(i)->shorttext(), {holder, holder->Note(i)}});
+        for (const TNoteLine& line : rows)
+            holders.push_back({TNoteLink(line.ref.rec), line.ref.Note});
+    } else if (const TNoteLink notes = link()) {
+        for (int i = 0; i < notes.count(); ++i) {
+            TNote* note = notes.note(i);
+            rows.push_back({wholeText ? note->Text.join(u' ') : note->shorttext(), {nullptr, note}});
+        }
         if (sortedByText)
             sortByText(rows);
+        for (const TNoteLine& line : rows)
+            holders.push_back({notes, line.ref.Note});
     }
     List->clear();
-    m_rows.clear();
+    m_rows = std::move(holders);
     for (const TNoteLine& line : rows) {
         auto* item = new QListWidgetItem(line.text, List);
         item->setData(Qt::UserRole, QVariant::fromValue<void*>(line.ref.Note));
-        m_rows.push_back(line.ref);
     }
     if (selectFirst && List->count() > 0 && !List->currentItem())
         List->setCurrentRow(0);
@@ -172,7 +188,7 @@ void TRecordNotesPage::refill()
     showFilled(List->count() > 0);
 }
 
-const TRecordNoteRef* TRecordNotesPage::selectedRow() const
+const TRecordNotesPage::Row* TRecordNotesPage::selectedRow() const
 {
     const int row = selectedLine();
     return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
@@ -181,29 +197,29 @@ const TRecordNoteRef* TRecordNotesPage::selectedRow() const
 void TRecordNotesPage::updateButtons()
 {
     const bool selected = selectedRow() != nullptr;
-    ButtonAddNote->setEnabled(!addNeedsRecord || (record && record()));
+    ButtonAddNote->setEnabled(!addNeedsRecord || bool(link()));
     ButtonEditNote->setEnabled(selected);
     ButtonDeleteNote->setEnabled(selected);
 }
 
 void TRecordNotesPage::AddClick()
 {
-    if (!record || (addNeedsRecord && !record()))
+    if ((!record && !holder) || (addNeedsRecord && !link()))
         return;
     // The window may make its record only now (a new source).
     runAdding();
-    if (TRecordWithNotes* holder = record()) {
-        DoAddNote(TNoteLink(holder), addCaption ? addCaption() : QString());
+    if (const TNoteLink notes = link()) {
+        DoAddNote(notes, addCaption ? addCaption() : QString());
         run(added);
     }
 }
 
 void TRecordNotesPage::EditClick()
 {
-    const TRecordNoteRef* row = selectedRow();
+    const Row* row = selectedRow();
     if (!row)
         return;
-    TNote* note = row->Note;
+    TNote* note = row->note;
     run(beforeOpen);
     DoEditNote(note, editCaption ? editCaption() : QString());
     run(afterOpen);
@@ -211,14 +227,15 @@ void TRecordNotesPage::EditClick()
 
 void TRecordNotesPage::DeleteClick()
 {
-    const TRecordNoteRef* row = selectedRow();
+    const Row* row = selectedRow();
     if (!row)
         return;
-    const TRecordNoteRef removed = *row;
+    const Row removed = *row;
     runChanging();
-    if (!removed.rec)
+    if (!removed.holder)
         return;
-    DeleteNoteOf(TNoteLink(removed.rec), removed.Note);
+    if (DeleteNoteOf(removed.holder, removed.note) == TNoteRemoval::Kept)
+        return;
     run(afterChange);
     run(recordServices().rebuildNotes);
     refill();
@@ -226,13 +243,39 @@ void TRecordNotesPage::DeleteClick()
 
 void TRecordNotesPage::attach(TNote* note)
 {
-    TRecordWithNotes* holder = record ? record() : nullptr;
-    if (!holder || !note || holder->HasNote(note))
+    const TNoteLink notes = link();
+    if (!notes || !note || notes.holds(note))
         return;
-    holder->AddNote(note);
+    notes.attach(note);
     run(added);
     run(recordServices().rebuildNotes);
     refill();
+}
+
+int TCitationLink::count() const
+{
+    return record ? record->SourceCitsCount() : name ? name->SourceCitsCount() : 0;
+}
+
+TSourceCit* TCitationLink::citation(int index) const
+{
+    return record ? record->SourceCit(index) : name ? name->SourceCit(index) : nullptr;
+}
+
+void TCitationLink::add(TSourceCit* citation) const
+{
+    if (record)
+        record->AddSourceCit(citation);
+    else if (name)
+        name->AddSourceCit(citation);
+}
+
+void TCitationLink::drop(TSourceCit* citation) const
+{
+    if (record)
+        record->DropSourceCit(citation);
+    else if (name)
+        name->DropSourceCit(citation);
 }
 
 TRecordCitationsPage::TRecordCitationsPage(QWidget* parent)
@@ -252,18 +295,30 @@ TRecordCitationsPage::TRecordCitationsPage(QWidget* parent)
     updateButtons();
 }
 
+TCitationLink TRecordCitationsPage::link() const
+{
+    if (holder)
+        return holder();
+    return record ? TCitationLink(record()) : TCitationLink();
+}
+
 void TRecordCitationsPage::refill()
 {
     std::vector<TCitationLine> rows;
+    std::vector<TCitationLink> holders;
     if (lines) {
         rows = lines();
-    } else if (TRecordWithMMandNotesAndSources* holder = record ? record() : nullptr) {
-        for (int i = 0; i < holder->SourceCitsCount(); ++i)
-            rows.push_back({holder->SourceCit(i)->shorttext(), {holder, holder->SourceCit(i)}});
+        for (const TCitationLine& line : rows)
+            holders.emplace_back(line.ref.rec);
+    } else if (const TCitationLink citations = link()) {
+        for (int i = 0; i < citations.count(); ++i)
+            rows.push_back({citations.citation(i)->shorttext(), {citations.record, citations.citation(i)}});
         sortByText(rows);
+        holders.assign(rows.size(), citations);
     }
     List->clear();
     m_rows = std::move(rows);
+    m_holders = std::move(holders);
     for (const TCitationLine& line : m_rows) {
         auto* item = new QListWidgetItem(line.text, List);
         item->setData(Qt::UserRole, QVariant::fromValue<void*>(line.ref.SourceCit));
@@ -283,23 +338,24 @@ void TRecordCitationsPage::updateButtons()
     const bool selected = selectedRow() != nullptr;
     EditSource->setEnabled(selected);
     DeleteSource->setEnabled(selected);
-    AddSource->setEnabled(recordServices().chooseSource && (!addNeedsRecord || (record && record())));
+    AddSource->setEnabled(recordServices().chooseSource && (!addNeedsRecord || bool(link())));
 }
 
 void TRecordCitationsPage::AddClick()
 {
-    if (!recordServices().chooseSource || !record || !record())
+    if (!recordServices().chooseSource || !link())
         return;
     TSource* source = recordServices().chooseSource(window());
     if (!source)
         return;
     runAdding();
-    TRecordWithMMandNotesAndSources* holder = record();
-    if (!holder)
+    const TCitationLink citations = link();
+    if (!citations)
         return;
     auto* cit = new TSourceCit();
     cit->SetSource(source);
-    holder->AddSourceCit(cit);
+    citations.add(cit);
+    run(added);
     if (recordServices().editSource)
         recordServices().editSource(source, cit);
     refill();
@@ -324,16 +380,20 @@ void TRecordCitationsPage::EditClick()
 void TRecordCitationsPage::DeleteClick()
 {
     const TCitationLine* row = selectedRow();
-    if (!row || !row->ref.rec)
+    if (!row)
         return;
+    const size_t at = size_t(row - m_rows.data());
     const TCitationLine removed = *row;
+    const TCitationLink from = at < m_holders.size() ? m_holders[at] : TCitationLink();
+    if (!from)
+        return;
     if (remove) {
         remove(removed);
         return;
     }
     runChanging();
     TSource* source = removed.ref.SourceCit->source();
-    removed.ref.rec->DropSourceCit(removed.ref.SourceCit);
+    from.drop(removed.ref.SourceCit);
     AnnounceChanged(source);
     run(afterChange);
     refill();
@@ -341,12 +401,13 @@ void TRecordCitationsPage::DeleteClick()
 
 void TRecordCitationsPage::attach(TSource* source)
 {
-    TRecordWithMMandNotesAndSources* holder = record ? record() : nullptr;
-    if (!holder || !source)
+    const TCitationLink citations = link();
+    if (!citations || !source)
         return;
     auto* cit = new TSourceCit();
     cit->SetSource(source);
-    holder->AddSourceCit(cit);
+    citations.add(cit);
+    run(added);
     AnnounceChanged(source);
     refill();
 }
@@ -354,67 +415,116 @@ void TRecordCitationsPage::attach(TSource* source)
 TRecordMediaPage::TRecordMediaPage(QWidget* parent)
     : TAttachmentPage(parent, kTextMedia, 0, ppMediaNone, ppMedia)
 {
-    List = new QListWidget(this);
+    List = new TRecordMediaList(this);
     List->setObjectName(QStringLiteral("Media"));
-    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    new TMediaListReorder(List, [this](int from, int to) { moveMedium(from, to); });
+    connect(List, &TRecordMediaList::rowMoved, this, [this](int from, int to) { moveMedium(from, to); });
     List->setContextMenuPolicy(Qt::CustomContextMenu);
     Menu = new QMenu(this);
     SourceMediaAdd = IconButton(this, "SourceMediaAdd", lpAdd, 4280);
     SourceMediaEdit = IconButton(this, "SourceMediaEdit", lpEdit, 4281);
     SourceMediaDelete = IconButton(this, "SourceMediaDelete", lpDelete, 4282);
     lay(List, SourceMediaAdd, SourceMediaEdit, SourceMediaDelete);
-    wireButtons(this, List, SourceMediaAdd, SourceMediaEdit, SourceMediaDelete, &TRecordMediaPage::AddClick,
-                &TRecordMediaPage::OpenClick, &TRecordMediaPage::RemoveClick, &TRecordMediaPage::updateButtons);
+    wireButtons(this, static_cast<QListWidget*>(List), SourceMediaAdd, SourceMediaEdit, SourceMediaDelete,
+                &TRecordMediaPage::AddClick, &TRecordMediaPage::OpenClick, &TRecordMediaPage::RemoveClick,
+                &TRecordMediaPage::updateButtons);
+    wireHotkeys(this, List, &TRecordMediaPage::AddClick, &TRecordMediaPage::OpenClick,
+                &TRecordMediaPage::RemoveClick, &hotkeys);
     connect(List, &QListWidget::customContextMenuRequested, this, &TRecordMediaPage::showMenu);
     updateButtons();
 }
 
-void TRecordMediaPage::refill()
+void TRecordMediaPage::takeDrops(std::function<bool(const QMimeData*)> canDrop,
+                                 std::function<void(const QMimeData*)> drop)
 {
-    const TRecordWithMMandNotes* holder = record ? record() : nullptr;
+    List->setCanDrop(std::move(canDrop));
+    connect(List, &TRecordMediaList::externalDrop, this, std::move(drop));
+}
+
+void TRecordMediaPage::carryMedia(bool on)
+{
+    List->setCarriesMedia(on);
+}
+
+TRecordWithMMandNotes* TRecordMediaPage::holder() const
+{
+    return record ? record() : nullptr;
+}
+
+int TRecordMediaPage::ownCount() const
+{
+    const TRecordWithMMandNotes* own = holder();
+    return own ? own->MediaCount() : 0;
+}
+
+void TRecordMediaPage::refill(TMultimedia* select)
+{
+    if (!select)
+        select = selectedMedium();
+    TRecordWithMMandNotes* own = holder();
+    std::vector<TMediumLine> rows;
+    if (lines) {
+        rows = lines();
+    } else {
+        for (int i = 0; own && i < own->MediaCount(); ++i)
+            rows.push_back({MediumCaption(own->Medium(i)), {own, own->Medium(i)}, own, true});
+    }
     List->clear();
+    m_rows = std::move(rows);
     List->setViewMode(ShowMediaIcons ? QListView::IconMode : QListView::ListMode);
-    List->setMovement(QListView::Snap);
-    for (int i = 0; holder && i < holder->MediaCount(); ++i) {
-        TMultimedia* medium = holder->Medium(i);
-        auto* item = new QListWidgetItem(MediumCaption(medium), List);
+    // Items move in the record, not on the screen; a static view drags and takes drops only
+    // when told again.
+    List->setMovement(QListView::Static);
+    List->setDragEnabled(true);
+    List->viewport()->setAcceptDrops(true);
+    for (const TMediumLine& line : m_rows) {
+        TMultimedia* medium = line.ref.Medium;
+        auto* item = new QListWidgetItem(line.text, List);
         if (kindPictures)
             item->setIcon(MediumKindPicture(List, medium));
-        // As a number, so that the list can put its items into drag data.
         item->setData(Qt::UserRole, QVariant::fromValue(quintptr(medium)));
         // The previews and the viewer's slide show find the medium here.
         item->setData(kMediumRole, QVariant::fromValue<void*>(medium));
+        if (medium == select)
+            List->setCurrentItem(item);
     }
     if (ShowMediaIcons && recordServices().BuildMediaThumbs)
         recordServices().BuildMediaThumbs(List);
     updateButtons();
     showFilled(List->count() > 0);
+    emit firstOwnMedium(own && own->MediaCount() > 0 ? own->Medium(0)->filename : QString());
+}
+
+const TMediumLine* TRecordMediaPage::selectedRow() const
+{
+    const int row = selectedLine();
+    return row >= 0 && row < int(m_rows.size()) ? &m_rows[size_t(row)] : nullptr;
 }
 
 TMultimedia* TRecordMediaPage::selectedMedium() const
 {
-    QListWidgetItem* item = List->currentItem();
-    return item && item->isSelected()
-               ? reinterpret_cast<TMultimedia*>(item->data(Qt::UserRole).value<quintptr>())
-               : nullptr;
+    const TMediumLine* row = selectedRow();
+    return row ? row->ref.Medium : nullptr;
 }
 
 void TRecordMediaPage::updateButtons()
 {
     const bool selected = selectedMedium() != nullptr;
+    SourceMediaAdd->setEnabled(!addNeedsRecord || holder());
     SourceMediaEdit->setEnabled(selected);
     SourceMediaDelete->setEnabled(selected);
 }
 
 void TRecordMediaPage::AddClick()
 {
-    if (!record)
+    if (!record || (addNeedsRecord && !holder()))
         return;
     runAdding();
-    TRecordWithMMandNotes* holder = record();
-    if (holder && recordServices().AddMedia)
-        recordServices().AddMedia(holder);
+    TRecordWithMMandNotes* own = holder();
+    QWidget* viewer = own && recordServices().AddMedia ? recordServices().AddMedia(own) : nullptr;
+    if (viewer && raiseViewer) {
+        viewer->raise();
+        viewer->activateWindow();
+    }
     refill();
 }
 
@@ -428,20 +538,35 @@ void TRecordMediaPage::OpenClick()
     run(afterOpen);
 }
 
+void TRecordMediaPage::openFirstOrAdd()
+{
+    TRecordWithMMandNotes* own = holder();
+    if (!own)
+        return;
+    if (own->MediaCount() > 0 && recordServices().EditMedium) {
+        List->setCurrentRow(0);
+        recordServices().EditMedium(own->Medium(0), List);
+    } else {
+        AddClick();
+    }
+}
+
 void TRecordMediaPage::RemoveClick()
 {
-    TMultimedia* medium = selectedMedium();
-    if (!medium)
+    const TMediumLine* row = selectedRow();
+    if (!row)
         return;
+    TMultimedia* medium = row->ref.Medium;
+    // The line's holder: the record, or on a person's page one of its events.
+    TRecordWithMMandNotes* from = row->holder;
     runChanging();
-    TRecordWithMMandNotes* holder = record ? record() : nullptr;
-    if (!holder)
+    if (!from)
         return;
-    holder->DropMedium(medium);
+    from->DropMedium(medium);
     // A medium nothing links to any more goes with its last link.
     if (medium->usage == 0)
         medium->usage = -1;
-    notifyMedia(medium);
+    AnnounceMediumChanged(medium);
     if (medium->usage <= 0 && FAMtree)
         FAMtree->DropMedium(medium);
     run(recordServices().rebuildMedia);
@@ -451,50 +576,68 @@ void TRecordMediaPage::RemoveClick()
 
 void TRecordMediaPage::attach(TMultimedia* medium)
 {
-    TRecordWithMMandNotes* holder = record ? record() : nullptr;
-    if (!holder || !medium || holder->HasMedium(medium))
+    TRecordWithMMandNotes* own = holder();
+    if (!own || !medium || own->HasMedium(medium))
         return;
-    holder->AddMedium(medium);
+    own->AddMedium(medium);
     refill();
+}
+
+bool TRecordMediaPage::canMove(int row, int step) const
+{
+    const int own = ownCount();
+    return row >= 0 && row < own && row + step >= 0 && row + step < own;
 }
 
 void TRecordMediaPage::moveMedium(int from, int to)
 {
-    TRecordWithMMandNotes* holder = record ? record() : nullptr;
-    const int moved = holder ? MoveMediumTo(*holder, from, to) : -1;
+    TRecordWithMMandNotes* own = holder();
+    const int count = ownCount();
+    if (to < 0)
+        to = count - 1;
+    // Only the holder's own media (the first lines) move, and only among themselves.
+    if (!own || from < 0 || from >= count || to >= count || from == to)
+        return;
+    run(beforeMove);
+    const int moved = MoveMediumTo(*own, from, to);
     if (moved < 0)
         return;
-    refill();
-    List->setCurrentRow(moved);
+    refill(own->Medium(moved));
     run(recordServices().rebuildMedia);
 }
 
 void TRecordMediaPage::setMediaView(bool icons)
 {
+    if (icons)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     ShowMediaIcons = icons;
     // Every media list refills, this one at once.
-    notifyMedia(nullptr);
+    AnnounceMediumChanged(nullptr);
     refill();
+    if (icons)
+        QApplication::restoreOverrideCursor();
 }
 
 void TRecordMediaPage::showMenu(const QPoint& pos)
 {
-    const int row = List->currentRow();
+    // A right click selects the line under the pointer first.
+    if (QListWidgetItem* item = List->itemAt(pos))
+        List->setCurrentItem(item);
+    const int row = selectedLine();
     const bool selected = selectedMedium() != nullptr;
     Menu->clear();
-    Menu->addAction(getLNG(4280), this, &TRecordMediaPage::AddClick);
+    Menu->addAction(getLNG(4280), this, &TRecordMediaPage::AddClick)->setEnabled(!addNeedsRecord || holder());
     Menu->addAction(getLNG(4281), this, &TRecordMediaPage::OpenClick)->setEnabled(selected);
     Menu->addAction(getLNG(4282), this, &TRecordMediaPage::RemoveClick)->setEnabled(selected);
     Menu->addSeparator();
-    Menu->addAction(getLNG(1926), this, [this, row] { moveMedium(row, row - 1); })->setEnabled(selected && row > 0);
-    Menu->addAction(getLNG(1927), this, [this, row] { moveMedium(row, row + 1); })
-        ->setEnabled(selected && row < List->count() - 1);
+    Menu->addAction(getLNG(1926), this, [this, row] { moveMedium(row, row - 1); })->setEnabled(canMove(row, -1));
+    Menu->addAction(getLNG(1927), this, [this, row] { moveMedium(row, row + 1); })->setEnabled(canMove(row, 1));
     Menu->addSeparator();
     QAction* list = Menu->addAction(getLNG(1928), this, [this] { setMediaView(false); });
     QAction* icons = Menu->addAction(getLNG(1929), this, [this] { setMediaView(true); });
     list->setCheckable(true);
     icons->setCheckable(true);
-    (ShowMediaIcons ? icons : list)->setChecked(true);
+    (List->viewMode() == QListView::IconMode ? icons : list)->setChecked(true);
     Menu->popup(List->viewport()->mapToGlobal(pos));
 }
 

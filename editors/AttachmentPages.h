@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editors/MediaListOrder.h"
+#include "editors/NoteCommands.h"
 #include "editors/RecordPageLines.h"
 
 #include <QWidget>
@@ -11,17 +13,21 @@
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QMimeData;
 class QTabWidget;
 class QToolButton;
 
 // The note list, the citation list and the media list of one record with their add, edit
 // and delete buttons, as every record editor shows them: the event editor for its event,
 // the source editor for the source and for the current citation, the place editor for its
-// place, the task editor for its task. A window sets the holder and says, through the hooks,
-// what it writes back around a change; where the editors differ (the order of the notes,
-// the media's kind pictures), an option says so.
+// place, the task editor for its task, the person editor for the person and a partnership,
+// the name editor for a name. A window sets the holder and says, through the hooks, what it
+// writes back around a change; where the editors differ (the order of the notes, the media's
+// kind pictures, the lines of a person's events), an option says so.
 namespace tuvo {
 
+class TName;
+class TRecord;
 class TRecordWithMMandNotes;
 class TRecordWithMMandNotesAndSources;
 class TRecordWithNotes;
@@ -45,7 +51,7 @@ public:
     // Before the page opens an item's editor or viewer, and after that returned.
     std::function<void()> beforeOpen;
     std::function<void()> afterOpen;
-    // After the page removed an item.
+    // After the page removed an item (not when the user kept it).
     std::function<void()> afterChange;
 
     // Puts the page's caption and the picture for a filled or empty list on its tab of the
@@ -86,6 +92,8 @@ public:
 
     // The holder, asked at each action (nullptr: the buttons do nothing).
     std::function<TRecordWithNotes*()> record;
+    // Instead of record, where the notes are not a record's: those of a person's name.
+    std::function<TNoteLink()> holder;
     // After a note was added or attached (may be empty).
     std::function<void()> added;
     std::function<QString()> addCaption;
@@ -95,6 +103,8 @@ public:
     bool sortedByText = false;
     bool selectFirst = false;
     bool addNeedsRecord = false;
+    // Option: each line shows the note's whole text, not its first line.
+    bool wholeText = false;
     // Option: the list's lines where they are more than the holder's own notes (the person
     // editor's own notes and those of its events, each led by its event); each line's note is
     // removed from the holder of that line.
@@ -114,10 +124,32 @@ public:
     void DeleteClick();
 
 private:
-    const TRecordNoteRef* selectedRow() const;
+    struct Row {
+        TNoteLink holder;
+        TNote* note = nullptr;
+    };
+    TNoteLink link() const;
+    const Row* selectedRow() const;
     void updateButtons();
 
-    std::vector<TRecordNoteRef> m_rows; // the note of each line and its holder
+    std::vector<Row> m_rows; // the note of each line and its holder
+};
+
+// The citations a citations page edits: those of a record, or of a person's name.
+struct TCitationLink {
+    TRecordWithMMandNotesAndSources* record = nullptr;
+    TName* name = nullptr;
+
+    TCitationLink() = default;
+    TCitationLink(TRecordWithMMandNotesAndSources* holder) : record(holder) {}
+    TCitationLink(TName* holder) : name(holder) {}
+
+    explicit operator bool() const { return record || name; }
+    int count() const;
+    TSourceCit* citation(int index) const;
+    void add(TSourceCit* citation) const;
+    // Takes the citation out and frees it.
+    void drop(TSourceCit* citation) const;
 };
 
 class TRecordCitationsPage final : public TAttachmentPage {
@@ -126,6 +158,10 @@ public:
     explicit TRecordCitationsPage(QWidget* parent = nullptr);
 
     std::function<TRecordWithMMandNotesAndSources*()> record;
+    // Instead of record, where the citations are not a record's: those of a person's name.
+    std::function<TCitationLink()> holder;
+    // After a citation was added or attached (may be empty).
+    std::function<void()> added;
     // Options as for the notes.
     bool addNeedsRecord = false;
     std::function<std::vector<TCitationLine>()> lines;
@@ -152,10 +188,12 @@ public:
     void DeleteClick();
 
 private:
+    TCitationLink link() const;
     const TCitationLine* selectedRow() const;
     void updateButtons();
 
     std::vector<TCitationLine> m_rows;
+    std::vector<TCitationLink> m_holders; // the holder of each line
 };
 
 class TRecordMediaPage final : public TAttachmentPage {
@@ -164,17 +202,35 @@ public:
     explicit TRecordMediaPage(QWidget* parent = nullptr);
 
     std::function<TRecordWithMMandNotes*()> record;
+    // Before a medium moves within the holder.
+    std::function<void()> beforeMove;
     // Option: each medium led by the picture of its kind (picture, sound, document, video).
     bool kindPictures = false;
+    // Options as for the notes.
+    bool addNeedsRecord = false;
+    std::function<std::vector<TMediumLine>()> lines;
+    // Option: the list's add, delete and edit keys run the buttons' commands.
+    bool hotkeys = false;
+    // Option: the viewer of a medium just added comes to the front.
+    bool raiseViewer = false;
+    // Option: drops of other windows on the list, handed to the window (the list's own
+    // items always move); and whether a dragged item carries its medium to other windows.
+    void takeDrops(std::function<bool(const QMimeData*)> canDrop, std::function<void(const QMimeData*)> drop);
+    void carryMedia(bool on);
 
-    void refill();
+    // Refills the list, the medium given or else the one selected before selected again.
+    void refill(TMultimedia* select = nullptr);
     void attach(TMultimedia* medium);
-    // Moves the medium at index from to to (MoveMediumTo) and shows it selected there.
+    // Moves the holder's own medium at index from to to (-1: the last of them) and shows it
+    // selected there; nothing when either is no own medium.
     void moveMedium(int from, int to);
     // The list as a list or as pictures, in every window that shows media.
     void setMediaView(bool icons);
+    // The holder's first own medium in the viewer, else the adding wizard (the portrait's
+    // click).
+    void openFirstOrAdd();
 
-    QListWidget* List = nullptr;
+    TRecordMediaList* List = nullptr;
     QToolButton* SourceMediaAdd = nullptr;
     QToolButton* SourceMediaEdit = nullptr;
     QToolButton* SourceMediaDelete = nullptr;
@@ -184,10 +240,20 @@ public:
     void OpenClick();
     void RemoveClick();
 
+signals:
+    // After each refill: the file of the holder's first own medium, or empty (the portrait).
+    void firstOwnMedium(const QString& fileName);
+
 private:
+    TRecordWithMMandNotes* holder() const;
+    const TMediumLine* selectedRow() const;
     TMultimedia* selectedMedium() const;
+    int ownCount() const;
+    bool canMove(int row, int step) const;
     void updateButtons();
     void showMenu(const QPoint& pos);
+
+    std::vector<TMediumLine> m_rows;
 };
 
 } // namespace tuvo

@@ -16,6 +16,12 @@ namespace {
 
 const char* const kHintProperty = "tuvoHint";
 
+// A hint is one line: the break some texts end with would show as an empty second line.
+QString hintText(int hint)
+{
+    return getLNG(hint).remove(QStringLiteral("<br>"));
+}
+
 } // namespace
 
 QToolButton* ListPictureButton(QWidget* parent, int picture)
@@ -32,7 +38,7 @@ QToolButton* IconButton(QWidget* parent, const char* name, int icon, int hint)
     QToolButton* button = ListPictureButton(parent, icon);
     button->setObjectName(QLatin1String(name));
     button->setProperty(kHintProperty, hint);
-    button->setToolTip(getLNG(hint));
+    button->setToolTip(hintText(hint));
     return button;
 }
 
@@ -49,7 +55,7 @@ void TranslateHints(QWidget* window)
 {
     for (QToolButton* button : window->findChildren<QToolButton*>())
         if (const int hint = button->property(kHintProperty).toInt(); hint > 0)
-            button->setToolTip(getLNG(hint));
+            button->setToolTip(hintText(hint));
 }
 
 QIcon MediumKindPicture(const QWidget* list, const TMultimedia* medium)

@@ -1,12 +1,24 @@
 #include "editors/MediaListOrder.h"
 
+#include "model/Multimedia.h"
 #include "model/Record.h"
+#include "uicore/DragTags.h"
+#include "uicore/RecordServices.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
 #include <QDropEvent>
-#include <QListWidget>
+#include <QIODevice>
 #include <QMimeData>
 
 namespace tuvo {
+
+namespace {
+
+// The row of an item dragged within a media list, with the program and the list it came from.
+const QString kMediaRowMimeType = QStringLiteral("application/x-tuvo-media-row");
+
+} // namespace
 
 int MoveMediumTo(TRecordWithMMandNotes& holder, int from, int to)
 {
@@ -20,41 +32,89 @@ int MoveMediumTo(TRecordWithMMandNotes& holder, int from, int to)
     return to;
 }
 
-TMediaListReorder::TMediaListReorder(QListWidget* list, std::function<void(int from, int to)> move)
-    : QObject(list), m_list(list), m_move(std::move(move))
+TRecordMediaList::TRecordMediaList(QWidget* parent) : TWexoListBox(parent)
 {
-    list->setDragEnabled(true);
-    list->setDragDropMode(QAbstractItemView::DragDrop);
-    list->setDefaultDropAction(Qt::MoveAction);
-    m_viewport = list->viewport();
-    m_viewport->installEventFilter(this);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
 }
 
-bool TMediaListReorder::eventFilter(QObject* watched, QEvent* event)
+QMimeData* TRecordMediaList::rowDragData(int row) const
 {
-    // Only the type and the watched object are looked at before a drag: the filter also
-    // sees the viewport's last events while the list is being destroyed.
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        || watched != m_viewport)
-        return false;
-    auto* drop = static_cast<QDropEvent*>(event);
-    // Only the list's own items: the first of its model's formats is the item data.
-    if (drop->source() != m_list && drop->source() != nullptr)
-        return false;
-    if (!drop->mimeData()->hasFormat(m_list->model()->mimeTypes().value(0)))
-        return false;
-    if (type != QEvent::Drop) {
-        drop->acceptProposedAction();
-        return true;
+    QListWidgetItem* dragged = item(row);
+    if (!dragged)
+        return nullptr;
+    auto* medium = static_cast<TMultimedia*>(dragged->data(kMediumRole).value<void*>());
+    QMimeData* data = m_carriesMedia ? MakeDragData({TDragTag::Medium, medium, QString(), 0}) : new QMimeData();
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out << qint64(QCoreApplication::applicationPid()) << quint64(quintptr(this)) << qint32(row);
+    data->setData(kMediaRowMimeType, payload);
+    return data;
+}
+
+QMimeData* TRecordMediaList::mimeData(const QList<QListWidgetItem*>& items) const
+{
+    return items.isEmpty() ? nullptr : rowDragData(row(items.front()));
+}
+
+int TRecordMediaList::draggedRow(const QMimeData* data) const
+{
+    if (!data || !data->hasFormat(kMediaRowMimeType))
+        return -1;
+    QDataStream in(data->data(kMediaRowMimeType));
+    qint64 process = 0;
+    quint64 list = 0;
+    qint32 row = -1;
+    in >> process >> list >> row;
+    const bool mine = process == QCoreApplication::applicationPid() && list == quint64(quintptr(this));
+    return in.status() == QDataStream::Ok && mine && row < count() ? row : -1;
+}
+
+bool TRecordMediaList::takes(const QMimeData* data) const
+{
+    return draggedRow(data) >= 0 || (m_canDrop && m_canDrop(data));
+}
+
+void TRecordMediaList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (takes(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TRecordMediaList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (takes(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TRecordMediaList::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    const int from = draggedRow(data);
+    // The list refills itself on the move, and the dragging window keeps what it lent: Qt
+    // must take nothing out.
+    if (from >= 0) {
+        const QListWidgetItem* target = itemAt(event->position().toPoint());
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit rowMoved(from, target ? row(target) : -1);
+        return;
     }
-    const QModelIndex target = m_list->indexAt(drop->position().toPoint());
-    const int from = m_list->currentRow();
-    drop->setDropAction(Qt::CopyAction); // the items are rebuilt, none is taken away
-    drop->accept();
-    if (from >= 0)
-        m_move(from, target.isValid() ? target.row() : m_list->count() - 1);
-    return true;
+    if (m_canDrop && m_canDrop(data)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit externalDrop(data);
+        return;
+    }
+    event->ignore();
 }
 
 } // namespace tuvo

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QObject>
+#include "controls/WexoListBox.h"
+
+#include <QString>
 
 #include <functional>
 
-class QListWidget;
+class QMimeData;
 
 namespace tuvo {
 
@@ -15,21 +17,37 @@ class TRecordWithMMandNotes;
 // Move Up and Move Down do. Returns where the medium ended, or -1 when from is no medium.
 int MoveMediumTo(TRecordWithMMandNotes& holder, int from, int to);
 
-// Lets the user drag a medium within a media list to put it elsewhere in its holder's order.
-// A drop calls move with the dragged row and the row under the mouse (the last row when
-// there is none); the list is expected to be rebuilt by it. Drags from other windows pass
-// through untouched. Owned by the list.
-class TMediaListReorder final : public QObject {
+// The media list of a record page: its items carry their media (kMediumRole), and an item
+// dragged within the list moves to the item it is dropped on. Drops from elsewhere pass on
+// to the widgets below unless the list was told to take them.
+class TRecordMediaList : public TWexoListBox {
+    Q_OBJECT
 public:
-    TMediaListReorder(QListWidget* list, std::function<void(int from, int to)> move);
+    explicit TRecordMediaList(QWidget* parent = nullptr);
+    // What dragging the item of that row carries: the row, which only this list takes as a
+    // move, and, when the list carries media, the medium, as the other windows' media drags do.
+    QMimeData* rowDragData(int row) const;
+    void setCarriesMedia(bool on) { m_carriesMedia = on; }
+    // Which drops from elsewhere the list takes; they are handed on by externalDrop.
+    void setCanDrop(std::function<bool(const QMimeData*)> canDrop) { m_canDrop = std::move(canDrop); }
+
+signals:
+    // An item of this list was dropped at `to` (-1: below the last item).
+    void rowMoved(int from, int to);
+    void externalDrop(const QMimeData* data);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
-    QListWidget* m_list;
-    QObject* m_viewport;
-    std::function<void(int, int)> m_move;
+    int draggedRow(const QMimeData* data) const; // -1: no drag of this list
+    bool takes(const QMimeData* data) const;
+
+    std::function<bool(const QMimeData*)> m_canDrop;
+    bool m_carriesMedia = false;
 };
 
 } // namespace tuvo

@@ -31,6 +31,16 @@ TEditNoteForm* openNoteEditor(TNote* n, const QString& caption, TNoteLink linkto
 
 TNoteLink::TNoteLink(TRecordWithNotes* holder) : record(holder), owner(holder) {}
 
+int TNoteLink::count() const
+{
+    return record ? record->NotesCount() : name ? name->NoteCount() : 0;
+}
+
+TNote* TNoteLink::note(int index) const
+{
+    return record ? record->Note(index) : name ? name->Note(index) : nullptr;
+}
+
 bool TNoteLink::holds(const TNote* note) const
 {
     return record ? record->HasNote(note) : name && name->HasNote(note);

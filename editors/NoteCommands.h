@@ -26,6 +26,9 @@ struct TNoteLink {
     TNoteLink(TName* holder, const TRecord* person = nullptr) : name(holder), owner(person) {}
 
     explicit operator bool() const { return record || name; }
+    // The holder's notes in their stored order.
+    int count() const;
+    TNote* note(int index) const;
     bool holds(const TNote* note) const;
     // A record counts the attachment and is stamped; a name only lists the note.
     void attach(TNote* note) const;

@@ -9,6 +9,7 @@
 #include "controls/WexoSmartEdit.h"
 #include "editors/ListButtons.h"
 #include "editors/person/NameEditorTexts.h"
+#include "editors/AttachmentPages.h"
 #include "editors/NoteCommands.h"
 #include "editors/PersonEditorLink.h"
 #include "model/Completion.h"
@@ -64,16 +65,10 @@ constexpr int kNameRole = Qt::UserRole;
 constexpr int kInfoRole = Qt::UserRole + 1;
 constexpr int kVariantRole = Qt::UserRole + 2;
 constexpr int kMarksRole = Qt::UserRole + 3; // has citations, has notes
-constexpr int kObjectRole = Qt::UserRole;
 
 TName* nameOf(const QListWidgetItem* item)
 {
     return item ? static_cast<TName*>(item->data(kNameRole).value<void*>()) : nullptr;
-}
-
-template <typename T> T* objectOf(const QListWidgetItem* item)
-{
-    return item ? static_cast<T*>(item->data(kObjectRole).value<void*>()) : nullptr;
 }
 
 QPixmap picture(int number)
@@ -166,8 +161,7 @@ TEditNameForm::TEditNameForm(WindowRegistry* windows, QWidget* parent)
     PageControl1 = new QTabWidget(this);
     PageData = makeDataPage();
     PageControl1->addTab(PageData, QString());
-    PageControl1->addTab(makeListPage(NameSources, AddSource, EditSource, DeleteSource), QString());
-    PageControl1->addTab(makeListPage(NameNotes, AddNote, EditNote, DeleteNote), QString());
+    makeAttachmentPages();
     for (QWidget* target : {static_cast<QWidget*>(PageData), static_cast<QWidget*>(NameSources),
                             static_cast<QWidget*>(NameNotes)}) {
         target->setAcceptDrops(true);
@@ -206,68 +200,6 @@ TEditNameForm::TEditNameForm(WindowRegistry* windows, QWidget* parent)
     });
     connect(OKbutton, &QPushButton::clicked, this, [this] { OKClick(); });
 
-    connect(AddSource, &QToolButton::clicked, this, [this] {
-        if (!currentName || !recordServices().chooseSource)
-            return;
-        if (TSource* source = recordServices().chooseSource(this)) {
-            addCitation(source);
-            if (recordServices().editSource)
-                recordServices().editSource(source,
-                                            currentName->SourceCit(currentName->SourceCitsCount() - 1));
-        }
-    });
-    const auto editCitation = [this] {
-        auto* cit = objectOf<TSourceCit>(NameSources->currentItem());
-        if (cit && recordServices().editSource)
-            recordServices().editSource(cit->source(), cit);
-    };
-    connect(EditSource, &QToolButton::clicked, this, editCitation);
-    connect(NameSources, &QListWidget::itemDoubleClicked, this, editCitation);
-    connect(NameSources, &TWexoListBox::OnHotkeyEdit, this, editCitation);
-    const auto deleteCitation = [this] {
-        auto* cit = objectOf<TSourceCit>(NameSources->currentItem());
-        if (!cit || !currentName)
-            return;
-        TSource* source = cit->source();
-        currentName->DropSourceCit(cit);
-        indi->Touch();
-        AnnounceChanged(source);
-        BuildSources();
-        BuildNames();
-    };
-    connect(DeleteSource, &QToolButton::clicked, this, deleteCitation);
-    connect(NameSources, &TWexoListBox::OnHotkeyDelete, this, deleteCitation);
-    connect(NameSources, &QListWidget::currentRowChanged, this, [this] {
-        EditSource->setEnabled(NameSources->currentItem());
-        DeleteSource->setEnabled(NameSources->currentItem());
-    });
-
-    connect(AddNote, &QToolButton::clicked, this, [this] {
-        if (currentName)
-            DoAddNote(TNoteLink(currentName, indi), currentName->FullnamePlain());
-    });
-    const auto editNote = [this] {
-        if (auto* note = objectOf<TNote>(NameNotes->currentItem()))
-            DoEditNote(note, currentName ? currentName->FullnamePlain() : QString());
-    };
-    connect(EditNote, &QToolButton::clicked, this, editNote);
-    connect(NameNotes, &QListWidget::itemDoubleClicked, this, editNote);
-    connect(NameNotes, &TWexoListBox::OnHotkeyEdit, this, editNote);
-    const auto deleteNote = [this] {
-        auto* note = objectOf<TNote>(NameNotes->currentItem());
-        if (!note || !currentName)
-            return;
-        if (DeleteNoteOf(TNoteLink(currentName, indi), note) != TNoteRemoval::Kept)
-            indi->Touch();
-        BuildNotes();
-        BuildNames();
-    };
-    connect(DeleteNote, &QToolButton::clicked, this, deleteNote);
-    connect(NameNotes, &TWexoListBox::OnHotkeyDelete, this, deleteNote);
-    connect(NameNotes, &QListWidget::currentRowChanged, this, [this] {
-        EditNote->setEnabled(NameNotes->currentItem());
-        DeleteNote->setEnabled(NameNotes->currentItem());
-    });
     translate();
 }
 
@@ -384,26 +316,39 @@ QWidget* TEditNameForm::makeDataPage()
     return page;
 }
 
-QWidget* TEditNameForm::makeListPage(TWexoListBox*& list, QToolButton*& add, QToolButton*& edit,
-                                     QToolButton*& remove)
+void TEditNameForm::makeAttachmentPages()
 {
-    auto* page = new QWidget(this);
-    list = new TWexoListBox(page);
-    add = ListPictureButton(page, lpAdd);
-    edit = ListPictureButton(page, lpEdit);
-    remove = ListPictureButton(page, lpDelete);
-    edit->setEnabled(false);
-    remove->setEnabled(false);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(edit);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(page);
-    layout->addWidget(list, 1);
-    layout->addLayout(buttons);
-    connect(list, &TWexoListBox::OnHotkeyAdd, add, &QToolButton::click);
-    return page;
+    // The citations and notes of the selected name; a change stamps the person and renews the
+    // name list's marks.
+    SourcesPage = new TRecordCitationsPage(PageControl1);
+    NotesPage = new TRecordNotesPage(PageControl1);
+    SourcesPage->holder = [this] { return currentName ? TCitationLink(currentName) : TCitationLink(); };
+    NotesPage->holder = [this] { return currentName ? TNoteLink(currentName, indi) : TNoteLink(); };
+    NotesPage->sortedByText = true;
+    NotesPage->wholeText = true;
+    NotesPage->addCaption = NotesPage->editCaption = [this] {
+        return currentName ? currentName->FullnamePlain() : QString();
+    };
+    const auto changed = [this] {
+        if (indi)
+            indi->Touch();
+        BuildNames();
+    };
+    SourcesPage->added = SourcesPage->afterChange = NotesPage->afterChange = changed;
+    NameSources = SourcesPage->List;
+    NameSources->setObjectName(QStringLiteral("NameSources"));
+    AddSource = SourcesPage->AddSource;
+    EditSource = SourcesPage->EditSource;
+    DeleteSource = SourcesPage->DeleteSource;
+    NameNotes = NotesPage->List;
+    NameNotes->setObjectName(QStringLiteral("NameNotes"));
+    AddNote = NotesPage->ButtonAddNote;
+    EditNote = NotesPage->ButtonEditNote;
+    DeleteNote = NotesPage->ButtonDeleteNote;
+    for (TAttachmentPage* page : std::initializer_list<TAttachmentPage*>{SourcesPage, NotesPage}) {
+        PageControl1->addTab(page, QString());
+        page->showOnTab(PageControl1);
+    }
 }
 
 void TEditNameForm::translate()
@@ -413,8 +358,8 @@ void TEditNameForm::translate()
     ButtonAddName->setText(getLNG(3204));
     ButtonAddName->setToolTip(getLNG(4204));
     PageControl1->setTabText(0, getLNG(5040));
-    PageControl1->setTabText(1, getLNG(5150));
-    PageControl1->setTabText(2, getLNG(5200));
+    SourcesPage->retranslate();
+    NotesPage->retranslate();
     const int captions[] = {5013, 5012, 5061, 5062, 5063, 6061, 6062, 6063, 5060, 5064};
     for (int i = 0; i < 10; ++i)
         m_captions[i]->setText(getLNG(captions[i]));
@@ -427,14 +372,6 @@ void TEditNameForm::translate()
     SurnameFirstOrder->setText(getLNG(5066));
     AddPhoneticName->setText(QStringLiteral("<a href=\"#\">") + getLNG(5067) + QStringLiteral("</a>"));
     AddRomanizedName->setText(QStringLiteral("<a href=\"#\">") + getLNG(5068) + QStringLiteral("</a>"));
-    NameSources->SetNoItemsText(getLNG(5159));
-    NameNotes->SetNoItemsText(getLNG(5209));
-    AddSource->setToolTip(getLNG(4320));
-    EditSource->setToolTip(getLNG(4321));
-    DeleteSource->setToolTip(getLNG(4322).remove(QStringLiteral("<br>")));
-    AddNote->setToolTip(getLNG(4270));
-    EditNote->setToolTip(getLNG(4271));
-    DeleteNote->setToolTip(getLNG(4272));
     OKbutton->setText(getLNG(3000));
     fillKinds();
     if (indi)
@@ -664,42 +601,12 @@ void TEditNameForm::removeRow(int row)
 
 void TEditNameForm::BuildSources()
 {
-    NameSources->clear();
-    for (int i = 0; currentName && i < currentName->SourceCitsCount(); ++i) {
-        TSourceCit* cit = currentName->SourceCit(i);
-        auto* item = new QListWidgetItem(cit->shorttext(), NameSources);
-        item->setData(kObjectRole, QVariant::fromValue<void*>(cit));
-    }
-    NameSources->sortItems();
-    PageControl1->setTabIcon(1, QIcon(picture(currentName && currentName->HasSources() ? 51 : 43)));
-    EditSource->setEnabled(false);
-    DeleteSource->setEnabled(false);
+    SourcesPage->refill();
 }
 
 void TEditNameForm::BuildNotes()
 {
-    NameNotes->clear();
-    for (int i = 0; currentName && i < currentName->NoteCount(); ++i) {
-        TNote* note = currentName->Note(i);
-        auto* item = new QListWidgetItem(note->Text.join(u' '), NameNotes);
-        item->setData(kObjectRole, QVariant::fromValue<void*>(note));
-    }
-    NameNotes->sortItems();
-    PageControl1->setTabIcon(2, QIcon(picture(currentName && currentName->HasNotes() ? 49 : 3)));
-    EditNote->setEnabled(false);
-    DeleteNote->setEnabled(false);
-}
-
-void TEditNameForm::addCitation(TSource* source)
-{
-    if (!currentName || !source)
-        return;
-    auto* cit = new TSourceCit();
-    cit->SetSource(source);
-    currentName->AddSourceCit(cit);
-    indi->Touch();
-    BuildSources();
-    BuildNames();
+    NotesPage->refill();
 }
 
 bool TEditNameForm::acceptsDrop(QObject* target, const QMimeData* data) const
@@ -718,16 +625,15 @@ void TEditNameForm::drop(QObject* target, const QMimeData* data)
         return;
     const TDragItem item = *DroppedItem(data);
     if (item.tag == TDragTag::Source) {
-        PageControl1->setCurrentIndex(1);
-        addCitation(static_cast<TSource*>(item.record));
+        PageControl1->setCurrentIndex(PageControl1->indexOf(SourcesPage));
+        SourcesPage->attach(static_cast<TSource*>(item.record));
     } else {
-        PageControl1->setCurrentIndex(2);
+        PageControl1->setCurrentIndex(PageControl1->indexOf(NotesPage));
         auto* note = static_cast<TNote*>(item.record);
         if (!currentName->HasNote(note)) {
-            currentName->AddNote(note);
+            NotesPage->attach(note);
             indi->Touch();
         }
-        BuildNotes();
         BuildNames();
     }
 }

@@ -27,6 +27,8 @@ class TWindowFrame;
 
 class TIndividual;
 class TName;
+class TRecordCitationsPage;
+class TRecordNotesPage;
 class TRichEditLine;
 class TWexoListBox;
 class TWexoSmartEdit;
@@ -75,6 +77,9 @@ public:
     QLabel* SurnameFirstDisplay = nullptr;
     QLabel* AddPhoneticName = nullptr;
     QLabel* AddRomanizedName = nullptr;
+    // The pages of the selected name's citations and notes, and their lists and buttons.
+    TRecordCitationsPage* SourcesPage = nullptr;
+    TRecordNotesPage* NotesPage = nullptr;
     TWexoListBox* NameSources = nullptr;
     TWexoListBox* NameNotes = nullptr;
     QToolButton* AddSource = nullptr;
@@ -97,7 +102,7 @@ private:
     void treeClosing() override;
 
     QWidget* makeDataPage();
-    QWidget* makeListPage(TWexoListBox*& list, QToolButton*& add, QToolButton*& edit, QToolButton*& remove);
+    void makeAttachmentPages();
     void translate();
     void fillKinds();
     void selectRow();
@@ -112,7 +117,6 @@ private:
     // The given-names field's edit menu.
     void showEditMenu(const QPoint& at);
     void OKClick();
-    void addCitation(TSource* source);
     bool acceptsDrop(QObject* target, const QMimeData* data) const;
     void drop(QObject* target, const QMimeData* data);
 

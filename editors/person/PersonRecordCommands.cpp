@@ -1,4 +1,5 @@
-// The commands of the person editor's Facts/Events, Sources, Notes and Media pages.
+// The commands of the person editor's Facts/Events, Sources and Notes pages (the Media page's
+// are the shared page's).
 #include "editors/person/PersonRecordPages.h"
 #include "model/RecordChanges.h"
 #include "model/Source.h"
@@ -12,15 +13,12 @@
 #include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"
-#include "model/Multimedia.h"
 #include "model/SourceCit.h"
 #include "settings/ProgramSettings.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordServices.h"
 #include "uicore/WindowRegistry.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QTabWidget>
 
 namespace tuvo {
@@ -198,86 +196,6 @@ void TPersonRecordPages::removeCitation(const TCitationLine& removed)
     showAgain();
     RebuildSources();
     AnnounceChanged(source);
-}
-
-// ---- media ----
-
-void TPersonRecordPages::AddMediumClick()
-{
-    if (!m_record || !recordServices().AddMedia)
-        return;
-    writeBack();
-    QWidget* viewer = recordServices().AddMedia(m_record);
-    if (viewer && personSide()) {
-        viewer->raise();
-        viewer->activateWindow();
-    }
-    RebuildMedia();
-}
-
-void TPersonRecordPages::EditMediumClick()
-{
-    const TMediumLine* line = selectedMedium();
-    if (!line || !recordServices().EditMedium)
-        return;
-    recordServices().EditMedium(line->ref.Medium, Media);
-}
-
-void TPersonRecordPages::openFirstMediumOrAdd()
-{
-    if (!m_record)
-        return;
-    if (m_record->MediaCount() > 0 && recordServices().EditMedium) {
-        Media->setCurrentRow(0);
-        recordServices().EditMedium(m_record->Medium(0), Media);
-    } else {
-        AddMediumClick();
-    }
-}
-
-void TPersonRecordPages::DeleteMediumClick()
-{
-    const TMediumLine* line = selectedMedium();
-    if (!line)
-        return;
-    TMultimedia* medium = line->ref.Medium;
-    TRecordWithMMandNotes* holder = line->holder;
-    writeBack();
-    holder->DropMedium(medium);
-    if (TEditEventForm* editor = openEventEditor(m_windows))
-        editor->BuildMedia();
-    showAgain();
-    if (medium->usage <= 0)
-        delete medium;
-    RebuildMedia();
-    if (recordServices().rebuildMedia)
-        recordServices().rebuildMedia();
-}
-
-void TPersonRecordPages::MoveMedium(int from, int to)
-{
-    const int own = ownMediaCount();
-    if (!m_record || from < 0 || to < 0 || from >= own || to >= own || from == to)
-        return;
-    writeBack();
-    TMultimedia* moved = m_record->Medium(from);
-    const int step = to > from ? 1 : -1;
-    for (int at = from; at != to; at += step)
-        m_record->ExchangeMedia(at, at + step);
-    RebuildMedia(moved);
-    if (recordServices().rebuildMedia)
-        recordServices().rebuildMedia();
-}
-
-void TPersonRecordPages::SetMediaView(bool icons)
-{
-    if (icons)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    ShowMediaIcons = icons;
-    AnnounceMediumChanged(nullptr);
-    RebuildMedia();
-    if (icons)
-        QApplication::restoreOverrideCursor();
 }
 
 } // namespace tuvo

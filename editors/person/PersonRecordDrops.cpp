@@ -1,5 +1,5 @@
 // What the person editor takes when a note, medium, source or value of another window is
-// dropped on the person's or the partnership's side, and the moves within a media list.
+// dropped on the person's or the partnership's side.
 #include "editors/person/PersonRecordPages.h"
 #include "model/RecordChanges.h"
 #include "model/Source.h"
@@ -14,19 +14,13 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordServices.h"
 
-#include <QCoreApplication>
-#include <QDataStream>
 #include <QDropEvent>
-#include <QIODevice>
 #include <QMimeData>
 #include <QTabWidget>
 
 namespace tuvo {
 
 namespace {
-
-// The row of an item dragged within a media list, with the program and the list it came from.
-const QString kMediaRowMimeType = QStringLiteral("application/x-tuvo-media-row");
 
 // Whether a value index holds values of events of that code.
 bool isValueIndexEvent(int code)
@@ -51,91 +45,6 @@ void takeAsCopy(QDropEvent* event)
 }
 
 } // namespace
-
-// ---- the media list ----
-
-TRecordMediaList::TRecordMediaList(QWidget* parent) : TWexoListBox(parent)
-{
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
-    setDefaultDropAction(Qt::MoveAction);
-}
-
-QMimeData* TRecordMediaList::rowDragData(int row) const
-{
-    QListWidgetItem* dragged = item(row);
-    if (!dragged)
-        return nullptr;
-    auto* medium = static_cast<TMultimedia*>(dragged->data(kMediumRole).value<void*>());
-    QMimeData* data = MakeDragData({TDragTag::Medium, medium, QString(), 0});
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out << qint64(QCoreApplication::applicationPid()) << quint64(quintptr(this)) << qint32(row);
-    data->setData(kMediaRowMimeType, payload);
-    return data;
-}
-
-QMimeData* TRecordMediaList::mimeData(const QList<QListWidgetItem*>& items) const
-{
-    return items.isEmpty() ? nullptr : rowDragData(row(items.front()));
-}
-
-int TRecordMediaList::draggedRow(const QMimeData* data) const
-{
-    if (!data || !data->hasFormat(kMediaRowMimeType))
-        return -1;
-    QDataStream in(data->data(kMediaRowMimeType));
-    qint64 process = 0;
-    quint64 list = 0;
-    qint32 row = -1;
-    in >> process >> list >> row;
-    const bool mine = process == QCoreApplication::applicationPid() && list == quint64(quintptr(this));
-    return in.status() == QDataStream::Ok && mine && row < count() ? row : -1;
-}
-
-bool TRecordMediaList::takes(const QMimeData* data) const
-{
-    return draggedRow(data) >= 0 || (m_canDrop && m_canDrop(data));
-}
-
-void TRecordMediaList::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (takes(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void TRecordMediaList::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (takes(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void TRecordMediaList::dropEvent(QDropEvent* event)
-{
-    const QMimeData* data = event->mimeData();
-    const int from = draggedRow(data);
-    if (from >= 0) {
-        const QListWidgetItem* target = itemAt(event->position().toPoint());
-        // The list refills itself on the move; Qt must not take the item out as well.
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        emit rowMoved(from, target ? row(target) : -1);
-        return;
-    }
-    if (m_canDrop && m_canDrop(data)) {
-        takeAsCopy(event);
-        emit externalDrop(data);
-        return;
-    }
-    event->ignore();
-}
 
 // ---- the drops of the other windows ----
 
@@ -202,11 +111,8 @@ void TPersonRecordPages::drop(const QMimeData* data)
         m_pager->setCurrentWidget(NotesPage);
         auto* note = static_cast<TNote*>(item.record);
         if (!m_record->HasNote(note)) {
-            m_record->AddNote(note);
+            m_notes->attach(note);
             showAgain();
-            RebuildNotes();
-            if (services.rebuildNotes)
-                services.rebuildNotes();
         }
         break;
     }
@@ -224,16 +130,10 @@ void TPersonRecordPages::drop(const QMimeData* data)
         }
         break;
     }
-    case TDragTag::Source: {
+    case TDragTag::Source:
         m_pager->setCurrentWidget(SourcesPage);
-        auto* source = static_cast<TSource*>(item.record);
-        auto* cit = new TSourceCit();
-        cit->SetSource(source);
-        m_record->AddSourceCit(cit);
-        RebuildSources();
-        AnnounceChanged(source);
+        m_citations->attach(static_cast<TSource*>(item.record));
         break;
-    }
     case TDragTag::NameValue: {
         auto* shown = static_cast<TIndividual*>(m_record);
         if (item.code == kGivenNamesValue)

@@ -5,6 +5,7 @@
 #include "controls/WexoListBox.h"
 #include "editors/AttachmentPages.h"
 #include "editors/ListButtons.h"
+#include "editors/event/EditEventForm.h"
 #include "editors/PersonEditorLink.h"
 #include "model/Event.h"
 #include "model/Family.h"
@@ -18,6 +19,7 @@
 #include "uicore/ProgramImages.h"
 #include "controls/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/WindowRegistry.h"
 
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -27,23 +29,6 @@
 #include <QVBoxLayout>
 
 namespace tuvo {
-
-namespace {
-
-// The line number of the current item when it is selected, else -1.
-int selectedRow(const QListWidget* list)
-{
-    const QListWidgetItem* item = list->currentItem();
-    return item && item->isSelected() ? list->row(item) : -1;
-}
-
-template <class Line>
-const Line* lineAt(const std::vector<Line>& lines, int row)
-{
-    return row >= 0 && row < int(lines.size()) ? &lines[size_t(row)] : nullptr;
-}
-
-} // namespace
 
 TPersonRecordPages::TPersonRecordPages(Side side, PersonEditorLink& editor, WindowRegistry& windows,
                                        QTabWidget* pager)
@@ -55,10 +40,7 @@ TPersonRecordPages::TPersonRecordPages(Side side, PersonEditorLink& editor, Wind
                           EditEvent, DeleteEvent, &TPersonRecordPages::AddEventClick,
                           &TPersonRecordPages::EditEventClick, &TPersonRecordPages::DeleteEventClick);
     buildAttachmentPages();
-    Media = new TRecordMediaList();
-    MediaPage = listPage(QStringLiteral("Media"), Media, person ? "IndiDocuments" : "MarriageDocuments", AddMedium,
-                         EditMedium, DeleteMedium, &TPersonRecordPages::AddMediumClick,
-                         &TPersonRecordPages::EditMediumClick, &TPersonRecordPages::DeleteMediumClick);
+    buildMediaPage();
 
     // Lines cut at the list's edge show in full as a hint under the pointer.
     for (TWexoListBox* list : {Events, Sources, Notes})
@@ -66,18 +48,6 @@ TPersonRecordPages::TPersonRecordPages(Side side, PersonEditorLink& editor, Wind
     Events->setContextMenuPolicy(Qt::CustomContextMenu);
     EventMenu = new QMenu(Events);
     connect(Events, &QWidget::customContextMenuRequested, this, &TPersonRecordPages::showEventMenu);
-
-    Media->setContextMenuPolicy(Qt::CustomContextMenu);
-    MediaMenu = new QMenu(Media);
-    connect(Media, &QWidget::customContextMenuRequested, this, &TPersonRecordPages::showMediaMenu);
-    // The list takes its own items' moves itself and hands every other drop to this side.
-    Media->removeEventFilter(this);
-    Media->viewport()->removeEventFilter(this);
-    Media->setCanDrop([this](const QMimeData* data) { return canDrop(data); });
-    connect(Media, &TRecordMediaList::externalDrop, this, [this](const QMimeData* data) { drop(data); });
-    connect(Media, &TRecordMediaList::rowMoved, this, [this](int from, int to) {
-        MoveMedium(from, to < 0 ? ownMediaCount() - 1 : to);
-    });
 
     retranslate();
 }
@@ -132,6 +102,45 @@ void TPersonRecordPages::buildAttachmentPages()
     acceptDropsOn(Notes);
 }
 
+void TPersonRecordPages::buildMediaPage()
+{
+    const bool person = personSide();
+    m_media = new TRecordMediaPage(m_pager);
+    MediaPage = m_media;
+    m_media->setObjectName(QStringLiteral("Media"));
+    m_media->record = [this] { return m_record; };
+    // The own media first, then those of the events, each led by its event; a dragged medium
+    // can be dropped on the other side or in another window.
+    m_media->lines = [this] { return MediumLines(m_record, getLNG(personSide() ? 8202 : 8201)); };
+    m_media->kindPictures = true;
+    m_media->addNeedsRecord = true;
+    m_media->hotkeys = true;
+    m_media->raiseViewer = person;
+    m_media->carryMedia(true);
+    m_media->beforeChange = m_media->beforeMove = [this] { writeBack(); };
+    m_media->afterChange = [this] {
+        if (TEditEventForm* editor = qobject_cast<TEditEventForm*>(m_windows.window(TWindowKind::EditEventForm)))
+            editor->BuildMedia();
+        showAgain();
+    };
+    // The list takes its own items' moves itself and hands every other drop to this side.
+    m_media->takeDrops([this](const QMimeData* data) { return canDrop(data); },
+                       [this](const QMimeData* data) { drop(data); });
+    connect(m_media, &TRecordMediaPage::firstOwnMedium, this, [this](const QString& fileName) {
+        if (personSide())
+            emit firstMediumChanged(fileName);
+    });
+    Media = m_media->List;
+    Media->setObjectName(QString::fromLatin1(person ? "IndiDocuments" : "MarriageDocuments"));
+    AddMedium = m_media->SourceMediaAdd;
+    EditMedium = m_media->SourceMediaEdit;
+    DeleteMedium = m_media->SourceMediaDelete;
+    MediaMenu = m_media->Menu;
+    m_pager->addTab(m_media, QString());
+    m_media->showOnTab(m_pager);
+    acceptDropsOn(m_media);
+}
+
 QWidget* TPersonRecordPages::listPage(const QString& name, QListWidget* list, const char* listName,
                                       QToolButton*& add, QToolButton*& edit, QToolButton*& remove, Command onAdd,
                                       Command onEdit, Command onRemove)
@@ -179,13 +188,14 @@ void TPersonRecordPages::acceptDropsOn(QWidget* widget)
 void TPersonRecordPages::retranslate()
 {
     m_pager->setTabText(m_pager->indexOf(EventsPage), getLNG(5050));
-    m_pager->setTabText(m_pager->indexOf(MediaPage), getLNG(5300));
     Events->SetNoItemsText(getLNG(5409));
     m_citations->retranslate();
     m_notes->retranslate();
+    m_media->retranslate();
     const std::pair<QToolButton*, int> hints[] = {
-        {AddEvent, 4260},  {EditEvent, 4261},  {DeleteEvent, 4262},
-        {AddMedium, 4280}, {EditMedium, 4281}, {DeleteMedium, 4282},
+        {AddEvent, 4260},
+        {EditEvent, 4261},
+        {DeleteEvent, 4262},
     };
     for (const auto& [button, id] : hints)
         button->setToolTip(getLNG(id));
@@ -223,12 +233,6 @@ QString TPersonRecordPages::ownerCaption(const TRecordWithEvents* owner) const
     return {};
 }
 
-void TPersonRecordPages::setPageIcon(QWidget* page, bool filled, int emptyPicture, int filledPicture)
-{
-    m_pager->setTabIcon(m_pager->indexOf(page),
-                        QIcon(programImageLists().Images16x16N.pixmap(filled ? filledPicture : emptyPicture)));
-}
-
 void TPersonRecordPages::RebuildEvents()
 {
     Events->clear();
@@ -256,37 +260,12 @@ void TPersonRecordPages::RebuildSources()
 
 void TPersonRecordPages::RebuildMedia(TMultimedia* select)
 {
-    if (!select)
-        if (const TMediumLine* line = selectedMedium())
-            select = line->ref.Medium;
-    m_mediumLines = MediumLines(m_record, getLNG(personSide() ? 8202 : 8201));
-    Media->clear();
-    Media->setViewMode(ShowMediaIcons ? QListView::IconMode : QListView::ListMode);
-    // Items move in the record, not on the screen; a static view drags and takes drops
-    // only when told again.
-    Media->setMovement(QListView::Static);
-    Media->setDragEnabled(true);
-    Media->viewport()->setAcceptDrops(true);
-    for (const TMediumLine& line : m_mediumLines) {
-        auto* item = new QListWidgetItem(MediumKindPicture(Media, line.ref.Medium), line.text, Media);
-        // The previews and the viewer's slide show find the medium here.
-        item->setData(kMediumRole, QVariant::fromValue<void*>(line.ref.Medium));
-        if (line.ref.Medium == select)
-            Media->setCurrentItem(item);
-    }
-    if (ShowMediaIcons && recordServices().BuildMediaThumbs)
-        recordServices().BuildMediaThumbs(Media);
-    setPageIcon(MediaPage, !m_mediumLines.empty(), ppMediaNone, ppMedia);
-    updateButtons();
-    if (personSide()) {
-        const int own = ownMediaCount();
-        emit firstMediumChanged(own > 0 ? m_mediumLines.front().ref.Medium->filename : QString());
-    }
+    m_media->refill(select);
 }
 
-int TPersonRecordPages::ownMediaCount() const
+void TPersonRecordPages::openFirstMediumOrAdd()
 {
-    return m_record ? m_record->MediaCount() : 0;
+    m_media->openFirstOrAdd();
 }
 
 TEvent* TPersonRecordPages::selectedEvent() const
@@ -295,20 +274,11 @@ TEvent* TPersonRecordPages::selectedEvent() const
     return item && item->isSelected() ? static_cast<TEvent*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
 }
 
-const TMediumLine* TPersonRecordPages::selectedMedium() const
-{
-    return lineAt(m_mediumLines, selectedRow(Media));
-}
-
 void TPersonRecordPages::updateButtons()
 {
-    const bool shown = m_record != nullptr;
-    for (QToolButton* add : {AddEvent, AddMedium})
-        add->setEnabled(shown);
+    AddEvent->setEnabled(m_record != nullptr);
     EditEvent->setEnabled(selectedEvent() != nullptr);
     DeleteEvent->setEnabled(EditEvent->isEnabled());
-    EditMedium->setEnabled(selectedMedium() != nullptr);
-    DeleteMedium->setEnabled(EditMedium->isEnabled());
 }
 
 bool TPersonRecordPages::selectedIsWitnessLine() const
@@ -320,13 +290,6 @@ bool TPersonRecordPages::selectedIsWitnessLine() const
 bool TPersonRecordPages::canMakeSelectedPrimary() const
 {
     return CanMakePrimary(m_record, selectedEvent());
-}
-
-bool TPersonRecordPages::canMoveSelectedMedium(int step) const
-{
-    const int row = selectedRow(Media);
-    const int own = ownMediaCount();
-    return row >= 0 && row < own && row + step >= 0 && row + step < own;
 }
 
 void TPersonRecordPages::showEventMenu(const QPoint& at)
@@ -347,30 +310,6 @@ void TPersonRecordPages::showEventMenu(const QPoint& at)
         EventMenu->addAction(getLNG(4200), this, &TPersonRecordPages::GotoWitnessedClick)
             ->setEnabled(selectedIsWitnessLine());
     EventMenu->popup(Events->viewport()->mapToGlobal(at));
-}
-
-void TPersonRecordPages::showMediaMenu(const QPoint& at)
-{
-    if (QListWidgetItem* item = Media->itemAt(at))
-        Media->setCurrentItem(item);
-    const bool selected = selectedMedium() != nullptr;
-    const int row = selectedRow(Media);
-    MediaMenu->clear();
-    MediaMenu->addAction(getLNG(4280), this, &TPersonRecordPages::AddMediumClick)->setEnabled(m_record != nullptr);
-    MediaMenu->addAction(getLNG(4281), this, &TPersonRecordPages::EditMediumClick)->setEnabled(selected);
-    MediaMenu->addAction(getLNG(4282), this, &TPersonRecordPages::DeleteMediumClick)->setEnabled(selected);
-    MediaMenu->addSeparator();
-    MediaMenu->addAction(getLNG(1926), this, [this, row] { MoveMedium(row, row - 1); })
-        ->setEnabled(canMoveSelectedMedium(-1));
-    MediaMenu->addAction(getLNG(1927), this, [this, row] { MoveMedium(row, row + 1); })
-        ->setEnabled(canMoveSelectedMedium(1));
-    MediaMenu->addSeparator();
-    QAction* list = MediaMenu->addAction(getLNG(1928), this, [this] { SetMediaView(false); });
-    QAction* icons = MediaMenu->addAction(getLNG(1929), this, [this] { SetMediaView(true); });
-    list->setCheckable(true);
-    icons->setCheckable(true);
-    (Media->viewMode() == QListView::IconMode ? icons : list)->setChecked(true);
-    MediaMenu->popup(Media->viewport()->mapToGlobal(at));
 }
 
 } // namespace tuvo

@@ -2,6 +2,7 @@
 
 #include "controls/WexoListBox.h"
 #include "editors/AttachmentPages.h"
+#include "editors/MediaListOrder.h"
 #include "editors/RecordPageLines.h"
 
 #include <QListWidget>
@@ -25,36 +26,6 @@ class TIndividual;
 class TMultimedia;
 class TRecordWithEvents;
 class WindowRegistry;
-
-// The media list of a record page: its items carry their media (kMediumRole), and an item
-// dragged within the list moves to the item it is dropped on.
-class TRecordMediaList : public TWexoListBox {
-    Q_OBJECT
-public:
-    explicit TRecordMediaList(QWidget* parent = nullptr);
-    // What dragging the item of that row carries: the medium, as the other windows' media
-    // drags do, and the row, which only this list takes as a move.
-    QMimeData* rowDragData(int row) const;
-    // Which drops from elsewhere the list takes; they are handed on by externalDrop.
-    void setCanDrop(std::function<bool(const QMimeData*)> canDrop) { m_canDrop = std::move(canDrop); }
-
-signals:
-    // An item of this list was dropped at `to` (-1: below the last item).
-    void rowMoved(int from, int to);
-    void externalDrop(const QMimeData* data);
-
-protected:
-    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    int draggedRow(const QMimeData* data) const; // -1: no drag of this list
-    bool takes(const QMimeData* data) const;
-
-    std::function<bool(const QMimeData*)> m_canDrop;
-};
 
 // The Facts/Events, Sources, Notes and Media pages of the person or of a partnership.
 class TPersonRecordPages : public QObject {
@@ -88,7 +59,8 @@ public:
     QWidget* SourcesPage = nullptr;
     QWidget* NotesPage = nullptr;
     QWidget* MediaPage = nullptr;
-    // The lists and buttons of the pages (those of the sources and notes are their pages').
+    // The lists and buttons of the pages (those of the sources, notes and media are their
+    // pages').
     TWexoListBox* Events = nullptr;
     TWexoListBox* Sources = nullptr;
     TWexoListBox* Notes = nullptr;
@@ -115,17 +87,10 @@ public:
     void MakeEventPrimaryClick();
     void GotoWitnessedClick();
     void AddTaskClick();
-    void AddMediumClick();
-    void EditMediumClick();
-    void DeleteMediumClick();
-    void MoveMedium(int from, int to);
-    void SetMediaView(bool icons);
 
     // The enabled state of the event menu's items for the selected line.
     bool canMakeSelectedPrimary() const;
     bool selectedIsWitnessLine() const;
-    // The enabled state of the media menu's moves.
-    bool canMoveSelectedMedium(int step) const;
 
 signals:
     // After each media refill (person side): the file of the first own medium, or empty.
@@ -140,9 +105,7 @@ private:
     QWidget* listPage(const QString& name, QListWidget* list, const char* listName, QToolButton*& add,
                       QToolButton*& edit, QToolButton*& remove, Command onAdd, Command onEdit, Command onRemove);
     void showEventMenu(const QPoint& at);
-    void showMediaMenu(const QPoint& at);
     void updateButtons();
-    void setPageIcon(QWidget* page, bool filled, int emptyPicture, int filledPicture);
     void acceptDropsOn(QWidget* widget);
 
     bool personSide() const { return m_side == Side::Person; }
@@ -156,21 +119,20 @@ private:
     bool writeBackKeeps(const TEvent* event);
     void showAgain();
     void buildAttachmentPages();
+    void buildMediaPage();
     // Drops a citation of the person, of an event or of a name (a name gives its own back).
     void removeCitation(const TCitationLine& line);
 
     TEvent* selectedEvent() const;
-    const TMediumLine* selectedMedium() const;
-    int ownMediaCount() const;
 
     TRecordCitationsPage* m_citations = nullptr; // SourcesPage
     TRecordNotesPage* m_notes = nullptr;         // NotesPage
+    TRecordMediaPage* m_media = nullptr;         // MediaPage
     Side m_side;
     PersonEditorLink& m_editor;
     WindowRegistry& m_windows;
     QTabWidget* m_pager;
     TRecordWithEvents* m_record = nullptr;
-    std::vector<TMediumLine> m_mediumLines;
 };
 
 } // namespace tuvo

@@ -3,9 +3,14 @@
 #include "controls/RichEditLine.h"
 #include "controls/WexoListBox.h"
 #include "controls/WexoSmartEdit.h"
+#include "editors/AttachmentPages.h"
+#include "editors/EditNoteForm.h"
 #include "editors/EditorRegistration.h"
 #include "editors/person/NameEditorTexts.h"
 #include "settings/Language.h"
+#include "model/Note.h"
+#include "model/Source.h"
+#include "model/SourceCit.h"
 #include "settings/ui/FormLanguage.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/Screenshots.h"
@@ -13,12 +18,14 @@
 #include "tests/uicore/UiFakes.h"
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
+#include "uicore/RecordServices.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -348,6 +355,93 @@ TEST_F(EditNameFormTest, DroppedSourceAndNoteAttachToTheSelectedName)
     EXPECT_EQ(form->PageControl1->currentIndex(), 2);
     EXPECT_EQ(form->NameNotes->count(), 1);
     EXPECT_EQ(primary->SourceCitsCount() + primary->NoteCount(), 0);
+}
+
+// The citations and notes of a name are the shared pages: clicks add and remove them on the
+// selected name, each change stamps the person and marks its row.
+TEST_F(EditNameFormTest, ClicksAddAndRemoveACitationAndANoteOfTheSelectedName)
+{
+    auto* source = new TSource();
+    source->title = QStringList{QStringLiteral("Port register")};
+    std::vector<TSourceCit*> opened;
+    recordServices().chooseSource = [source](QWidget*) { return source; };
+    recordServices().editSource = [&](TSource*, TSourceCit* cit) { opened.push_back(cit); };
+    auto fake = std::make_unique<test::ScriptedUiServices>();
+    test::ScriptedUiServices* ui = fake.get();
+    installUiServices(std::move(fake));
+    form->show();
+    select(alias);
+    TreeUntouch();
+    person->SetModification(0);
+
+    form->PageControl1->setCurrentWidget(form->SourcesPage);
+    QTest::mouseClick(form->AddSource, Qt::LeftButton);
+    ASSERT_EQ(alias->SourceCitsCount(), 1);
+    EXPECT_EQ(alias->SourceCit(0)->source(), source);
+    EXPECT_EQ(opened, std::vector<TSourceCit*>{alias->SourceCit(0)});
+    EXPECT_EQ(form->NameSources->count(), 1);
+    EXPECT_NE(person->Modification(), 0);
+    EXPECT_EQ(form->NameList->item(form->rowOf(alias))->data(Qt::UserRole + 3).toInt() & 1, 1);
+    EXPECT_EQ(primary->SourceCitsCount(), 0);
+
+    form->PageControl1->setCurrentWidget(form->NotesPage);
+    QTest::mouseClick(form->AddNote, Qt::LeftButton);
+    const QList<QWidget*> noteEditors = windows.multi(TMultiWindowKind::NoteEditor);
+    ASSERT_EQ(noteEditors.size(), 1);
+    auto* noteEditor = qobject_cast<TEditNoteForm*>(noteEditors.front());
+    ASSERT_NE(noteEditor, nullptr);
+    QTest::keyClicks(noteEditor->Memo, QStringLiteral("Known as Lee in the port records"));
+    QTest::mouseClick(noteEditor->OK, Qt::LeftButton);
+    ASSERT_EQ(alias->NoteCount(), 1);
+    ASSERT_EQ(form->NameNotes->count(), 1);
+    EXPECT_EQ(form->NameNotes->item(0)->text(), QStringLiteral("Known as Lee in the port records"));
+
+    TreeUntouch();
+    person->SetModification(0);
+    const int notes = FAMtree->Notes->count();
+    form->NameNotes->setCurrentRow(0);
+    ui->answers = {IDYES};
+    QTest::mouseClick(form->DeleteNote, Qt::LeftButton);
+    EXPECT_EQ(ui->boxes.size(), 1u); // the note had no other holder
+    EXPECT_EQ(alias->NoteCount(), 0);
+    EXPECT_EQ(form->NameNotes->count(), 0);
+    EXPECT_NE(person->Modification(), 0);
+    EXPECT_EQ(FAMtree->Notes->count(), notes - 1); // and it is gone
+
+    form->PageControl1->setCurrentWidget(form->SourcesPage);
+    form->NameSources->setCurrentRow(0);
+    QTest::mouseClick(form->DeleteSource, Qt::LeftButton);
+    EXPECT_EQ(alias->SourceCitsCount(), 0);
+    EXPECT_EQ(form->NameSources->count(), 0);
+    EXPECT_EQ(form->NameList->item(form->rowOf(alias))->data(Qt::UserRole + 3).toInt(), 0);
+    resetRecordServices();
+    installUiServices(nullptr);
+}
+
+// Looking at a name's citations and notes and closing the window writes nothing.
+TEST_F(EditNameFormTest, LookingAtCitationsAndNotesAndClosingWritesNothing)
+{
+    auto* note = new TNote();
+    note->Text = QStringList{QStringLiteral("Known as Lee"), QStringLiteral("in the port records")};
+    alias->AddNote(note);
+    auto* cit = new TSourceCit();
+    cit->SetSource(new TSource());
+    alias->AddSourceCit(cit);
+    TreeUntouch();
+    person->SetModification(0);
+    form->show();
+    select(alias);
+    form->PageControl1->setCurrentWidget(form->SourcesPage);
+    form->NameSources->setCurrentRow(0);
+    form->PageControl1->setCurrentWidget(form->NotesPage);
+    form->NameNotes->setCurrentRow(0);
+    // A name's note shows its whole text.
+    EXPECT_EQ(form->NameNotes->item(0)->text(), QStringLiteral("Known as Lee in the port records"));
+    EXPECT_TRUE(form->DeleteNote->isEnabled());
+    form->close();
+    EXPECT_TRUE(untouched());
+    EXPECT_EQ(alias->NoteCount(), 1);
+    EXPECT_EQ(alias->SourceCitsCount(), 1);
 }
 
 TEST_F(EditNameFormTest, EscapeClosesAndAnEmptyNameCannotBeConfirmed)

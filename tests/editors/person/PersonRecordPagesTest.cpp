@@ -2,6 +2,7 @@
 
 #include "controls/WexoListBox.h"
 #include "editors/event/EditEventForm.h"
+#include "editors/EditNoteForm.h"
 #include "editors/EditorRegistration.h"
 #include "editors/NoteCommands.h"
 #include "model/IndividualTexts.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -542,6 +544,105 @@ TEST_F(PersonRecordPagesTest, RemovingAMediumFreesItOnlyWhenNothingElseUsesIt)
     EXPECT_EQ(anna->MediaCount(), 0);
     EXPECT_EQ(FAMtree->Multimedias->count(), 1);
     EXPECT_TRUE(ui->boxes.empty());
+}
+
+// The media and notes pages are the shared pages, with the person's own ways: clicks add,
+// move and remove a medium and a note, and the medium of an event shows under the own ones.
+TEST_F(PersonRecordPagesTest, ClicksAddMoveAndRemoveAMediumAndANote)
+{
+    TMultimedia* first = newMedium(QStringLiteral("first.jpg"));
+    anna->AddMedium(first);
+    TMultimedia* ofBirth = newMedium(QStringLiteral("baptism.jpg"));
+    birth->AddMedium(ofBirth);
+    TreeUntouch();
+    std::vector<TRecordWithMMandNotes*> linkedTo;
+    recordServices().AddMedia = [&](TRecordWithMMandNotes* record) -> QWidget* {
+        linkedTo.push_back(record);
+        record->AddMedium(newMedium(QStringLiteral("added.jpg")));
+        return nullptr;
+    };
+    personPages->setRecord(anna);
+    pager->setCurrentWidget(personPages->MediaPage);
+    TRecordMediaList* media = personPages->Media;
+    const QString ofBirthLine = QStringLiteral("of ") + GetDescription(birth) + QStringLiteral(": baptism.jpg");
+    EXPECT_EQ(lines(media), QStringList({QStringLiteral("first.jpg"), ofBirthLine}));
+
+    QTest::mouseClick(personPages->AddMedium, Qt::LeftButton);
+    EXPECT_EQ(linkedTo, std::vector<TRecordWithMMandNotes*>{anna});
+    ASSERT_EQ(anna->MediaCount(), 2);
+    TMultimedia* added = anna->Medium(1);
+    EXPECT_EQ(lines(media), QStringList({QStringLiteral("first.jpg"), QStringLiteral("added.jpg"), ofBirthLine}));
+    EXPECT_TRUE(log.contains(QStringLiteral("writeBack")));
+
+    menuOn(media, personPages->MediaMenu, 1).value(getLNG(1926))->trigger(); // Move Up
+    EXPECT_EQ(anna->Medium(0), added);
+    EXPECT_EQ(anna->Medium(1), first);
+    EXPECT_EQ(media->currentRow(), 0);
+    EXPECT_EQ(lines(media).value(0), QStringLiteral("added.jpg"));
+
+    clickRow(media, 0);
+    QTest::mouseClick(personPages->DeleteMedium, Qt::LeftButton);
+    EXPECT_EQ(anna->MediaCount(), 1);
+    EXPECT_EQ(anna->Medium(0), first);
+    // The event's medium goes from the event, not from the person.
+    clickRow(media, 1);
+    QTest::mouseClick(personPages->DeleteMedium, Qt::LeftButton);
+    EXPECT_EQ(birth->MediaCount(), 0);
+    EXPECT_EQ(anna->MediaCount(), 1);
+    EXPECT_EQ(lines(media), QStringList{QStringLiteral("first.jpg")});
+
+    pager->setCurrentWidget(personPages->NotesPage);
+    QTest::mouseClick(personPages->AddNote, Qt::LeftButton);
+    const QList<QWidget*> noteEditors = windows.multi(TMultiWindowKind::NoteEditor);
+    ASSERT_EQ(noteEditors.size(), 1);
+    auto* noteEditor = qobject_cast<TEditNoteForm*>(noteEditors.front());
+    ASSERT_NE(noteEditor, nullptr);
+    QTest::keyClicks(noteEditor->Memo, QStringLiteral("Sang in the choir"));
+    QTest::mouseClick(noteEditor->OK, Qt::LeftButton);
+    ASSERT_EQ(anna->NotesCount(), 1);
+    // The new note is announced; the person editor refills its pages then (these pages stand
+    // alone here).
+    ASSERT_FALSE(mainWindow.notesChanged.empty());
+    EXPECT_EQ(mainWindow.notesChanged.back(), anna->Note(0));
+    personPages->RebuildNotes();
+    EXPECT_EQ(lines(personPages->Notes), QStringList{QStringLiteral("Sang in the choir")});
+    clickRow(personPages->Notes, 0);
+    ui->answers = {IDYES};
+    QTest::mouseClick(personPages->DeleteNote, Qt::LeftButton);
+    EXPECT_EQ(anna->NotesCount(), 0);
+    EXPECT_EQ(personPages->Notes->count(), 0);
+}
+
+// Showing a person, paging through the lists, selecting lines and opening their menus
+// changes nothing.
+TEST_F(PersonRecordPagesTest, LookingAtThePagesChangesNothing)
+{
+    anna->AddMedium(newMedium(QStringLiteral("first.jpg")));
+    anna->AddMedium(newMedium(QStringLiteral("second.jpg")));
+    birth->AddMedium(newMedium(QStringLiteral("baptism.jpg")));
+    anna->AddNote(newNote(QStringLiteral("Zither player")));
+    birth->AddNote(newNote(QStringLiteral("Midwife present")));
+    TreeUntouch();
+    anna->SetModification(0);
+    birth->SetModification(0);
+    personPages->setRecord(anna);
+    familyPages->setRecord(family);
+    for (QWidget* page : {personPages->EventsPage, personPages->SourcesPage, personPages->NotesPage,
+                          personPages->MediaPage}) {
+        pager->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+    }
+    for (int row = 0; row < personPages->Media->count(); ++row) {
+        clickRow(personPages->Media, row);
+        menuOn(personPages->Media, personPages->MediaMenu, row);
+    }
+    for (int row = 0; row < personPages->Notes->count(); ++row)
+        clickRow(personPages->Notes, row);
+    EXPECT_FALSE(FAMtree->Touched());
+    EXPECT_EQ(anna->Modification(), 0);
+    EXPECT_EQ(birth->Modification(), 0);
+    EXPECT_EQ(anna->Medium(0)->filename, QStringLiteral("first.jpg"));
+    EXPECT_FALSE(log.contains(QStringLiteral("writeBack")));
 }
 
 TEST_F(PersonRecordPagesTest, CitationsOfThePersonItsEventsAndItsNamesAreListedAndRemoved)
