@@ -17,8 +17,10 @@ struct GeneratedGedcom {
     std::int64_t bytes = 0;
 };
 
-// False when the file could not be written; its name is set once it exists.
-inline bool generateTempGedcom(std::int64_t persons, GeneratedGedcom& generated)
+// False when the file could not be written; its name is set once it exists. With
+// ancestorGenerations, the first person's ancestors over that many generations instead of a
+// population grown from founders.
+inline bool generateTempGedcom(std::int64_t persons, GeneratedGedcom& generated, int ancestorGenerations = 0)
 {
     generated.name = tuvo::CreateTempFile();
     QFile file(generated.name);
@@ -26,6 +28,7 @@ inline bool generateTempGedcom(std::int64_t persons, GeneratedGedcom& generated)
         return false;
     tuvo::tools::GeneratorOptions options;
     options.persons = persons;
+    options.ancestorGenerations = ancestorGenerations;
     tuvo::tools::GeneratorCounts counts;
     const bool ok = tuvo::tools::generateGedcomInto(options, file, &counts);
     generated.bytes = counts.bytes;

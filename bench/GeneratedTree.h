@@ -18,15 +18,16 @@
 namespace tuvo::bench {
 
 // Generates a family file of the given size and reads it into a new tree; false when it
-// could not be written or read. The caller removes the file.
-inline bool readGeneratedTree(std::int64_t persons, GeneratedGedcom& file)
+// could not be written or read. The caller removes the file. ancestorGenerations as for
+// generateTempGedcom.
+inline bool readGeneratedTree(std::int64_t persons, GeneratedGedcom& file, int ancestorGenerations = 0)
 {
     setLanguage(lngENGLISH);
     InstallRepFactory();
     InitEventCodeTables();
     InitGEDCOMtags();
     InstallRecordReaders();
-    if (!generateTempGedcom(persons, file))
+    if (!generateTempGedcom(persons, file, ancestorGenerations))
         return false;
     NewFamTree();
     TGedcomReadOptions options;
@@ -37,15 +38,17 @@ inline bool readGeneratedTree(std::int64_t persons, GeneratedGedcom& file)
 
 // The generated tree of that size as the open tree, read once while the size stays the same;
 // false when it could not be made.
-inline bool generatedTreeOf(std::int64_t persons)
+inline bool generatedTreeOf(std::int64_t persons, int ancestorGenerations = 0)
 {
     static std::int64_t loaded = 0;
-    if (loaded == persons && FAMtree)
+    static int loadedGenerations = 0;
+    if (loaded == persons && loadedGenerations == ancestorGenerations && FAMtree)
         return true;
     GeneratedGedcom file;
-    const bool ok = readGeneratedTree(persons, file);
+    const bool ok = readGeneratedTree(persons, file, ancestorGenerations);
     QFile::remove(file.name);
     loaded = ok ? persons : 0;
+    loadedGenerations = ancestorGenerations;
     return ok;
 }
 

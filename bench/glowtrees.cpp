@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -34,6 +35,11 @@ namespace {
 using namespace tuvo;
 
 constexpr std::int64_t kPersons = 20'000;
+// The ancestor trees come from a family of many generations back from its first person, each
+// parent known with a chance of 9 in 10: some hundred ancestors, with gaps as real research
+// leaves them, in the same varied names, dates and places.
+constexpr int kAncestorGenerations = 10;
+constexpr std::int64_t kPedigreePersons = 5'000;
 constexpr double kLimitSecondsPer1000 = 5;
 constexpr double kLimitGlowToStandard = 3;
 // The tree looked for: as near this many boxes as the family gives, no more.
@@ -76,15 +82,15 @@ int boxCount(TGraphOutput& output)
 }
 
 // The person of the generated family whose tree of that kind comes nearest the wanted size
-// without passing it, among every 20th person (the youngest have the most ancestors, the
-// oldest the most descendants).
+// without passing it: among every 20th person for descendants (the oldest have the most), the
+// first persons for ancestors (the family of many generations has them).
 TIndividual* pickPerson(TGraphType kind, TMeasureCanvas& measure)
 {
     TIndividual* best = nullptr;
     int bestBoxes = 0;
     const TIndividuals& persons = *FAMtree->INDIviduals;
-    for (int i = kind == gtAncestors ? persons.count() - 1 : 0; i >= 0 && i < persons.count();
-         i += kind == gtAncestors ? -7 : 20) {
+    const int end = kind == gtAncestors ? std::min(persons.count(), 10) : persons.count();
+    for (int i = 0; i < end; i += kind == gtAncestors ? 1 : 20) {
         auto output = builtTree(kind, persons[i], standardLayout, measure);
         const int boxes = output ? boxCount(*output) : 0;
         if (boxes <= kWantedBoxes && boxes > bestBoxes) {
@@ -143,7 +149,9 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
     RegisterBuiltInFrames();
     InstallOutputPageReader();
     RegisterTreeKinds();
-    if (!bench::generatedTreeOf(kPersons)) {
+    const bool ancestors = kind == gtAncestors;
+    if (!bench::generatedTreeOf(ancestors ? kPedigreePersons : kPersons,
+                                ancestors ? kAncestorGenerations : 0)) {
         state.SkipWithError("the family file could not be generated or read");
         return;
     }

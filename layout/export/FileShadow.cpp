@@ -127,23 +127,30 @@ void drawTexts(TBitmap32& bitmap, const MaskPlan& plan, TRep& Rep, TMeasureCanva
 std::vector<std::pair<int, int>> blackRuns(const TBitmap32& mask)
 {
     std::vector<std::pair<int, int>> runs(std::size_t(mask.height()), {0, 0});
+    const int width = mask.width();
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    // Opaque black: blue, green, red 0 and alpha 255.
+    const auto black = [](const std::uint8_t* pixel) {
+        std::uint32_t value;
+        std::memcpy(&value, pixel, 4);
+        return value == 0xFF000000u;
+    };
     for (int y = 0; y < mask.height(); ++y) {
         const std::uint8_t* row = mask.row(y);
         auto& widest = runs[std::size_t(y)];
-        int start = -1;
-        for (int x = 0; x <= mask.width(); ++x) {
-            std::uint32_t pixel = 0;
-            if (x < mask.width())
-                std::memcpy(&pixel, row + 4 * std::size_t(x), 4);
-            // Opaque black: blue, green, red 0 and alpha 255.
-            const bool black = x < mask.width() && pixel == 0xFF000000u;
-            if (black && start < 0)
-                start = x;
-            if (!black && start >= 0) {
-                if (x - start > widest.second - widest.first)
-                    widest = {start, x};
-                start = -1;
-            }
+        // The inside of a frame repeats its rows.
+        if (y > 0 && std::memcmp(row, mask.row(y - 1), rowBytes) == 0) {
+            widest = runs[std::size_t(y) - 1];
+            continue;
+        }
+        for (int x = 0; x < width;) {
+            while (x < width && !black(row + 4 * std::size_t(x)))
+                ++x;
+            const int start = x;
+            while (x < width && black(row + 4 * std::size_t(x)))
+                ++x;
+            if (x - start > widest.second - widest.first)
+                widest = {start, x};
         }
     }
     return runs;

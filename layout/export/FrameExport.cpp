@@ -1,6 +1,7 @@
 #include "layout/export/FrameExport.h"
 
 #include "layout/export/ExportText.h"
+#include "layout/export/PngWriter.h"
 #include "layout/export/SvgPictures.h"
 
 #include "layout/draw/PictureRaster.h"
@@ -100,11 +101,16 @@ QByteArray encodedPicture(const TLayoutPicture& picture, QSize size,
     if (image.isNull())
         return {};
     QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!(png ? image.save(&buffer, "PNG")
-              : image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG")))
-        return {};
+    if (png) {
+        data = FastPng(image);
+        if (data.isEmpty())
+            return {};
+    } else {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG"))
+            return {};
+    }
     if (cacheable && data.size() <= kKeptBytes) {
         kept.push_front({picture.id, size, colours, data});
         qsizetype bytes = 0;

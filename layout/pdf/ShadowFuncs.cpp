@@ -215,6 +215,69 @@ void blurPlane(std::uint8_t* plane, int width, int height, int r)
     }
 }
 
+// The longest run of columns alike in every row of the plane: its first column and one past
+// its last (equal when there is none).
+std::pair<int, int> longestAlikeColumns(const std::uint8_t* plane, int width, int height)
+{
+    const std::size_t stride = std::size_t(width);
+    // alike[x]: column x is like column x - 1 in every row seen so far.
+    std::vector<std::uint8_t> alike(stride, 1);
+    alike[0] = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = plane + std::size_t(y) * stride;
+        for (std::size_t x = 1; x < stride; ++x)
+            alike[x] &= std::uint8_t(row[x] == row[x - 1]);
+    }
+    int bestFirst = 0, bestEnd = 0;
+    for (int x = 0; x < width;) {
+        int end = x + 1;
+        while (end < width && alike[std::size_t(end)])
+            ++end;
+        if (end - x > bestEnd - bestFirst) {
+            bestFirst = x;
+            bestEnd = end;
+        }
+        x = end;
+    }
+    return {bestFirst, bestEnd};
+}
+
+// blurPlane for a plane whose middle columns are all alike (the straight part of a box's
+// shadow): a column whose window lies in such a run blurs to the same column as every other
+// such column, and a column near the run sees within its window only values the run keeps
+// at any length from 2 * r + 2 on. So the run is shortened to that length, the narrow plane
+// blurred, and the run's blurred column repeated over the columns left out: the same bytes
+// as the whole plane blurred, at the cost of its curved ends.
+void blurPlaneAlikeColumns(std::uint8_t* plane, int width, int height, int r)
+{
+    const auto [first, end] = longestAlikeColumns(plane, width, height);
+    const int keep = r + 1; // of the run's columns at each of its ends
+    if (r <= 0 || end - first < 4 * keep || end - first < width / 4) {
+        blurPlane(plane, width, height, r);
+        return;
+    }
+    const int cut = first + keep;            // the first column left out
+    const int dropped = end - first - 2 * keep; // columns left out
+    const int narrow = width - dropped;
+    const std::size_t stride = std::size_t(width), narrowStride = std::size_t(narrow);
+    const std::size_t tail = std::size_t(width - cut - dropped);
+    std::vector<std::uint8_t> small(narrowStride * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = plane + std::size_t(y) * stride;
+        std::uint8_t* to = small.data() + std::size_t(y) * narrowStride;
+        std::memcpy(to, row, std::size_t(cut));
+        std::memcpy(to + cut, row + cut + dropped, tail);
+    }
+    blurPlane(small.data(), narrow, height, r);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = plane + std::size_t(y) * stride;
+        const std::uint8_t* from = small.data() + std::size_t(y) * narrowStride;
+        std::memcpy(row, from, std::size_t(cut));
+        std::memset(row + cut, from[cut - 1], std::size_t(dropped));
+        std::memcpy(row + cut + dropped, from + cut, tail);
+    }
+}
+
 // The blur on the alpha bytes of a 32-bit bitmap, taken out into a plane of their own.
 void blurAlphaPlane(TBitmap32& bitmap, int r)
 {
@@ -300,7 +363,7 @@ TGrayBitmap8 CreateShadowAlpha(int targetdx, int targetdy, int whiteframewidth, 
     if (radius > 0) {
         const int r = blurRadius(radius);
         if (r > 0)
-            blurPlane(plane.row(0), plane.width(), plane.height(), r);
+            blurPlaneAlikeColumns(plane.row(0), plane.width(), plane.height(), r);
     }
     return plane;
 }

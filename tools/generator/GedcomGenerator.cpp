@@ -160,7 +160,10 @@ public:
 
     bool run(GeneratorCounts* counts)
     {
-        buildPopulation();
+        if (m_options.ancestorGenerations > 0)
+            buildPedigree();
+        else
+            buildPopulation();
         m_sources = std::max<std::int64_t>(1, m_options.persons / 200);
         m_notes = std::max<std::int64_t>(1, m_options.persons / 100);
         m_repositories = std::min<std::int64_t>(m_sources, 10);
@@ -251,6 +254,42 @@ private:
                 next.emplace_back(h, w);
             }
             couples = std::move(next);
+        }
+    }
+
+    // The first person's ancestors, generation by generation back in time, so that a cap on
+    // the persons leaves every generation before the last one whole.
+    void buildPedigree()
+    {
+        const std::int64_t target = std::max<std::int64_t>(1, m_options.persons);
+        auto full = [&] { return static_cast<std::int64_t>(m_persons.size()) >= target; };
+        std::vector<std::int64_t> generation{newPerson(m_rng.chance(50), randomSurname(), 1990)};
+        for (int g = 0; g < m_options.ancestorGenerations && !full() && !generation.empty(); ++g) {
+            std::vector<std::int64_t> parents;
+            for (const std::int64_t child : generation) {
+                if (full() || !m_rng.chance(90))
+                    continue;
+                Family fam;
+                fam.year = person(child).birthYear - m_rng.between(1, 15);
+                fam.husband = newPerson(true, person(child).surname, fam.year - m_rng.between(20, 35));
+                fam.wife = newPerson(false, randomSurname(), fam.year - m_rng.between(18, 30));
+                fam.children.push_back(child);
+                m_families.push_back(fam);
+                const auto famId = static_cast<std::int64_t>(m_families.size());
+                person(child).childOf = famId;
+                person(fam.husband).partnerIn.push_back(famId);
+                person(fam.wife).partnerIn.push_back(famId);
+                const int siblings = static_cast<int>(m_rng.below(4));
+                for (int k = 0; k < siblings && !full(); ++k) {
+                    const auto c = newPerson(m_rng.chance(50), person(fam.husband).surname,
+                                             fam.year + m_rng.between(1, 20));
+                    person(c).childOf = famId;
+                    m_families.back().children.push_back(c);
+                }
+                parents.push_back(fam.husband);
+                parents.push_back(fam.wife);
+            }
+            generation = std::move(parents);
         }
     }
 

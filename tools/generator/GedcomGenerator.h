@@ -16,6 +16,10 @@ struct GeneratorOptions {
     std::int64_t persons = 1000;
     std::uint64_t seed = 1;
     bool crlf = true; // the line ends most producers write
+    // 0: the population grows from founders, generation by generation. More: the first person's
+    // ancestors over that many generations instead (each parent known with a chance of 9 in 10,
+    // brothers and sisters beside them), up to `persons` persons: a tree of many ancestors.
+    int ancestorGenerations = 0;
 };
 
 struct GeneratorCounts {
