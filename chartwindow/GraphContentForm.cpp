@@ -44,6 +44,17 @@ constexpr int kTextAdd = 30363;
 constexpr int kTextAddHint = 30364;
 constexpr int kTextEditHint = 30365;
 constexpr int kTextEnterText = 8573;
+constexpr int kTextLinefeed = 8217;
+
+// A line break is stored as "<NEWLINE>", alone or at the end of a group's path; the list
+// names it as the field tree does ("Linefeed"), never by the stored token.
+QString shownBreak(const QString& caption)
+{
+    static const QString token = QStringLiteral("<NEWLINE>");
+    if (!caption.endsWith(token))
+        return caption;
+    return caption.left(caption.size() - token.size()) + getLNG(kTextLinefeed);
+}
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kGroupRole = Qt::UserRole + 1;    // the catalogue entry of an unopened group
@@ -569,7 +580,7 @@ TGraphContentForm::RowLook TGraphContentForm::rowLook(int row) const
         look.literal = caption.mid(quote + 1, std::max<qsizetype>(0, caption.size() - quote - 2));
         look.literalFont = item.basicfont.name;
     } else {
-        look.caption = caption;
+        look.caption = shownBreak(caption);
         look.prefix = item.prefix;
         look.suffix = item.postfix;
     }
@@ -581,7 +592,7 @@ QString TGraphContentForm::rowText(int row) const
     const RowLook look = rowLook(row);
     switch (look.kind) {
     case RowLook::Rule:
-        return getLNG(5625) + QLatin1Char(' ') + look.caption.mid(1);
+        return shownBreak(look.caption);
     case RowLook::Text:
         return look.caption + QLatin1Char(' ') + shownSymbol(look.literalFont, look.literal);
     case RowLook::Framed:

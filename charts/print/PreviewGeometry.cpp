@@ -136,14 +136,17 @@ int TPreviewGeometry::TotalPixelHeight() const
         return 1;
     const double H = PreviewPageHeight();
     const int n = document->NumPages;
-    if (tileHorizontal && tileVertical) {
-        const int tiles = std::max(horizontalTiles, 1);
-        const int rows = (n - 1) / tiles + 1;
-        return round(zoom * (H * vertdpmm * rows + kPreviewGapY * vertdpmm * (rows - 1) + 50));
-    }
-    if (tileVertical)
-        return round(zoom * (H * vertdpmm * n + kPreviewGapY * vertdpmm * (n - 1) + 50));
-    return round((H * vertdpmm + 50) * zoom);
+    int rows = 1;
+    if (tileHorizontal && tileVertical)
+        rows = (n - 1) / std::max(horizontalTiles, 1) + 1;
+    else if (tileVertical)
+        rows = n;
+    const int total = round(zoom * (H * vertdpmm * rows + kPreviewGapY * vertdpmm * (rows - 1) + 50));
+    // The 50 pixels below the pages shrink with the zoom, while the pages start a fixed border
+    // down: in a strip of small pages the last one could not be scrolled into sight whole.
+    // The same border below as above at least.
+    const int pages = round(zoom * (H * vertdpmm * rows + kPreviewGapY * vertdpmm * (rows - 1)));
+    return std::max(total, pages + 2 * kPreviewBorder);
 }
 
 int TPreviewGeometry::HorizontalTilesFor(int controlWidth, int scrollBar) const

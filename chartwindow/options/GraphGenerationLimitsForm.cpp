@@ -222,7 +222,11 @@ void TGraphGenerationLimitsForm::createControls()
     buttons->addStretch(1);
     buttons->addWidget(OKButton);
     rows->addLayout(buttons);
-    setMinimumWidth(380);
+    // The layout fixes the dialog to its contents: a list's two short rows alone left it so
+    // narrow that the title bar cut its caption and the condition field had no room. The
+    // strut keeps the dialog at least 380 pixels wide.
+    const QMargins margins = rows->contentsMargins();
+    rows->addStrut(380 - margins.left() - margins.right());
 
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(StartIndividual, &THtmlRowLabel::linkClicked, this, [this] { StartIndividualClick(); });

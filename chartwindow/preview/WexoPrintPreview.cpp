@@ -291,7 +291,9 @@ void TWexoPrintPreview::ScrollToViewFullPage(int page)
         return;
     const QPoint o = PageOffset(page - 1);
     const int wp = m_geometry.PagePixelWidth();
-    const int hp = m_geometry.PagePixelHeight();
+    // The number under a thumbnail belongs to it: a page in view with its number cut off
+    // leaves the user guessing which page is current.
+    const int hp = m_geometry.PagePixelHeight() + (m_showBottomPageNumbers ? bottomBand() : 0);
     const int vw = viewWidth();
     const int vh = viewHeight();
     if (o.x() < 0)
@@ -428,6 +430,11 @@ void TWexoPrintPreview::drawPage(QPainter& painter, int p, QPoint o)
     painter.restore();
 }
 
+int TWexoPrintPreview::bottomBand() const
+{
+    return round(kPreviewGapY * m_geometry.vertdpmm * m_geometry.zoom * 2 / 3);
+}
+
 void TWexoPrintPreview::drawBottomNumber(QPainter& painter, int p, QPoint o)
 {
     if (font().pointSizeF() <= 2 && font().pixelSize() <= 2)
@@ -439,7 +446,7 @@ void TWexoPrintPreview::drawBottomNumber(QPainter& painter, int p, QPoint o)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
-    const int band = round(kPreviewGapY * m_geometry.vertdpmm * m_geometry.zoom * 2 / 3);
+    const int band = bottomBand();
     const int x = o.x() + round((m_geometry.PagePixelWidth() - metrics.horizontalAdvance(text)) / 2.0);
     const int y = o.y() + round((band - metrics.height()) / 2.0 + m_geometry.PagePixelHeight());
     painter.drawText(QPoint(x, y + metrics.ascent()), text);

@@ -84,7 +84,11 @@ public:
     QPoint ContentOffset(int pageno) const { return m_geometry.ContentOffset(pageno); }
     int PageAt(int x, int y) const { return m_geometry.PageAt(x, y); }
     int TotalPixelWidth() const { return m_geometry.TotalPixelWidth(); }
-    int TotalPixelHeight() const { return m_geometry.TotalPixelHeight(); }
+    // With the bottom page numbers, the last page's number is part of the extent.
+    int TotalPixelHeight() const
+    {
+        return m_geometry.TotalPixelHeight() + (m_showBottomPageNumbers && m_document ? bottomBand() : 0);
+    }
     double horzdpmm() const { return m_geometry.horzdpmm; }
     double vertdpmm() const { return m_geometry.vertdpmm; }
 
@@ -128,6 +132,8 @@ private:
     void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
     void hitTest(QPoint pos, Qt::MouseButtons buttons);
     void drawPage(QPainter& painter, int p, QPoint o);
+    // The band under a page that holds its bottom number, in pixels at the zoom.
+    int bottomBand() const;
     void drawBottomNumber(QPainter& painter, int p, QPoint o);
     void drawBackgroundNumbers(QPainter& painter, int p, QPoint o);
     void drawMargins(QPainter& painter);

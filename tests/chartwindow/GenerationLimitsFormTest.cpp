@@ -147,6 +147,33 @@ TEST_F(GenerationLimitsFormTest, TheKindDecidesTheRowsAndTheHeightFollows)
     EXPECT_GT(heightOfTwo, heightOfOutline);
 }
 
+// A kind with few rows (a list: the start and the condition) keeps the dialog wide enough
+// for its caption and the condition, in both languages.
+TEST_F(GenerationLimitsFormTest, FewRowsKeepTheDialogWide)
+{
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        for (const TGraphType kind : {gtIndiList, gtLocations, gtAncestors}) {
+            SCOPED_TRACE(int(kind));
+            open(kind);
+            TGraphGenerationLimitsForm form(window.get());
+            form.show();
+            QCoreApplication::processEvents();
+            EXPECT_GE(form.width(), 380);
+            EXPECT_GE(form.EditCondition->width(), 250);
+            const QFontMetrics metrics(form.font());
+            EXPECT_LT(metrics.horizontalAdvance(form.windowTitle() + QStringLiteral(" — Tuvo!")) + 120,
+                      form.width())
+                << form.windowTitle().toStdString();
+        }
+        // The question before a list of events has two rows only.
+        TGraphGenerationLimitsForm events(gtEvents, TEventCodeSet{evOCCU}, nullptr);
+        events.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(events.width(), 380);
+    }
+}
+
 TEST_F(GenerationLimitsFormTest, SpinBoxesKeepTheirRangeAndAnEmptyTextChangesNothing)
 {
     FakeOutput& output = open(gtAncestorsPage);

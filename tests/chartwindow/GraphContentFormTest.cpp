@@ -304,6 +304,39 @@ TEST_F(GraphContentFormTest, AddingIntoAnEmptyAreaAddsWhatWasChosen)
     EXPECT_TRUE(area.items.front()->basicfont.name.isEmpty());
 }
 
+// Line breaks are listed by the name the field tree gives them, in the program's language,
+// never by the stored "<NEWLINE>" token; also the break of a group.
+TEST_F(GraphContentFormTest, LineBreaksReadInWordsInBothLanguages)
+{
+    open(gtIndiList);
+    TRenderContents& area = emptied("indi");
+    area.Add(std::make_unique<TRenderContent>(QStringLiteral("LASTNAME"), raLeft));
+    area.Add(std::make_unique<TRenderContent>(QStringLiteral("<NEWLINE>"), raLeft));
+    area.Add(std::make_unique<TRenderContent>(QStringLiteral("EVENTS[ALL].<NEWLINE>"), raLeft));
+    area.Add(TRenderContent::CreateNewline());
+    const struct {
+        TLanguages language;
+        QString linefeed;
+    } cases[] = {{lngENGLISH, QStringLiteral("Linefeed")}, {lngGERMAN, QStringLiteral("Zeilenumbruch")}};
+    for (const auto& c : cases) {
+        setLanguage(c.language);
+        whileOpen([&] { window->EditContentsByName(QStringLiteral("indi")); },
+                  [&](TGraphContentForm& dialog) {
+                      const QStringList shown = rows(dialog);
+                      ASSERT_EQ(shown.size(), 4);
+                      for (const QString& row : shown)
+                          EXPECT_FALSE(row.contains(QStringLiteral("NEWLINE"))) << row.toStdString();
+                      EXPECT_EQ(shown[1], c.linefeed);
+                      EXPECT_TRUE(shown[2].endsWith(QStringLiteral("->") + c.linefeed)) << shown[2].toStdString();
+                      EXPECT_GT(shown[2].size(), c.linefeed.size() + 2);
+                      EXPECT_EQ(shown[3], c.linefeed);
+                      // What is painted is what the row says.
+                      EXPECT_EQ(dialog.ContentList->item(1)->text(), c.linefeed);
+                  });
+    }
+    setLanguage(lngENGLISH);
+}
+
 TEST_F(GraphContentFormTest, APictureFieldIsListedWithItsSize)
 {
     open(gtIndiList);

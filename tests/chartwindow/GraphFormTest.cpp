@@ -377,6 +377,42 @@ TEST_F(GraphFormTest, NavigationByActionsAndPanels)
     EXPECT_EQ(window.pageView()->CurrentPage(), 5);
 }
 
+// The current page's thumbnail is in sight with the page number printed under it, however
+// the user got there: the next-page button, the last-page button, a click on a thumbnail
+// or a jump into a book section whose pages are not counted yet.
+TEST_F(GraphFormTest, TheCurrentThumbnailShowsWholeWithItsNumber)
+{
+    auto wholeInSight = [](TGraphForm& window) {
+        TWexoPrintPreview& strip = *window.thumbnails();
+        const QPoint o = strip.PageOffset(window.curpage - 1);
+        const int band = qRound(80.0 * strip.vertdpmm() * strip.Zoom() * 2 / 3);
+        const int bottom = o.y() + strip.geometry().PagePixelHeight() + band;
+        return o.y() >= 0 && bottom <= strip.viewport()->height();
+    };
+    TGraphForm& window = open(std::make_unique<FakeOutput>(30));
+    window.resize(1000, 520);
+    QCoreApplication::processEvents();
+    for (int step = 0; step < 4; ++step) {
+        window.AdvOfficeStatusBar1PanelClick(3);
+        EXPECT_TRUE(wholeInSight(window)) << "next to page " << window.curpage;
+    }
+    window.AdvOfficeStatusBar1PanelClick(4);
+    EXPECT_EQ(window.curpage, 30);
+    EXPECT_TRUE(wholeInSight(window)) << "last page";
+    window.AdvOfficeStatusBar1PanelClick(0);
+    EXPECT_TRUE(wholeInSight(window)) << "first page";
+
+    auto made = std::make_unique<test::FakeBook>(std::initializer_list<int>{4, 25, 6});
+    TGraphForm& book = open(std::move(made));
+    book.resize(1000, 520);
+    QCoreApplication::processEvents();
+    book.JumpToSection(2);
+    EXPECT_EQ(book.curpage, 30);
+    EXPECT_TRUE(wholeInSight(book)) << "jump to the last section";
+    book.JumpToSection(1);
+    EXPECT_TRUE(wholeInSight(book)) << "jump back";
+}
+
 TEST_F(GraphFormTest, AJumpToASectionCountsTheSectionsBeforeIt)
 {
     auto made = std::make_unique<test::FakeBook>(std::initializer_list<int>{4, 25, 6});

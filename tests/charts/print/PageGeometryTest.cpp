@@ -132,6 +132,14 @@ TEST_F(PageGeometryTest, TheFourArrangementsPlaceAndFindPages)
     // The grid never puts a point right of its last column into a column that is not there.
     g.tileHorizontal = g.tileVertical = true;
     EXPECT_EQ(g.PageAt(100000, 10), 2);
+    // Small pages (a strip of thumbnails): the last page scrolls into sight with the same
+    // border below it as above the first.
+    g.tileHorizontal = false;
+    g.tileVertical = true;
+    g.zoom = 0.05;
+    g.scrollV = g.TotalPixelHeight();
+    const int lastBottom = g.PageOffset(6).y() + g.PagePixelHeight() + g.scrollV;
+    EXPECT_EQ(g.TotalPixelHeight(), lastBottom + kPreviewBorder);
     // Without a document.
     TPreviewGeometry none;
     EXPECT_EQ(none.PageAt(300, 300), 0);
