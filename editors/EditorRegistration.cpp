@@ -8,6 +8,7 @@
 #include "editors/merge/MergeAutoForm.h"
 #include "editors/merge/MergeForm.h"
 #include "editors/valueindex/NamesForm.h"
+#include "settings/ui/WindowOwnership.h"
 #include "uicore/WindowRegistry.h"
 
 namespace tuvo {
@@ -22,6 +23,9 @@ void RegisterEditors(WindowRegistry& windows, EngineHost* host)
     for (int mode = valueindex::emLastnames; mode <= valueindex::emMarriageTypes; ++mode)
         windows.setFactory(TWindowKind(int(TWindowKind::LastNamesForm) + mode - 1), [&windows, mode] {
             auto* form = new TNamesForm(&windows);
+            // Owned before it first shows: owning a shown window hides and maps it again, and
+            // a window manager can miss the second mapping, leaving the index never shown.
+            OwnWindow(form);
             form->SetMode(valueindex::TEditMode(mode));
             return form;
         });

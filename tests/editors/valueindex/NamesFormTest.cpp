@@ -7,6 +7,7 @@
 #include "model/IndividualTexts.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
+#include "settings/ui/WindowOwnership.h"
 #include "tests/editors/PersonEditorFixture.h"
 #include "tests/uicore/ScriptedPicker.h"
 #include "uicore/DragTags.h"
@@ -117,6 +118,40 @@ TEST_F(NamesFormTest, EachKindOpensOnceWithItsTitleAndButtons)
         EXPECT_FALSE(form->Listbox->NoItemsText().startsWith(QLatin1Char('<')));
     }
     EXPECT_EQ(rows(index(TWindowKind::DeathCausesForm)->Listbox), QStringList());
+}
+
+// An index opens above the main window in one showing: owning it after it was shown would hide
+// it and map it again, which a window manager can miss, so that the index never appears.
+TEST_F(NamesFormTest, AnIndexIsOwnedByTheMainWindowBeforeItFirstShows)
+{
+    QWidget main;
+    SetOwningMainWindow(&main);
+    main.show();
+    struct Counter : QObject {
+        int shows = 0;
+        int hides = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (qobject_cast<TNamesForm*>(watched)) {
+                shows += event->type() == QEvent::Show ? 1 : 0;
+                hides += event->type() == QEvent::Hide ? 1 : 0;
+            }
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    for (const TWindowKind kind :
+         {TWindowKind::LastNamesForm, TWindowKind::OccupationsForm, TWindowKind::IslandsForm}) {
+        counter.shows = counter.hides = 0;
+        TNamesForm* form = index(kind);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->parentWidget(), &main) << int(kind);
+        EXPECT_EQ(counter.shows, 1) << int(kind);
+        EXPECT_EQ(counter.hides, 0) << int(kind);
+        windows.close(kind);
+    }
+    qApp->removeEventFilter(&counter);
+    SetOwningMainWindow(nullptr);
 }
 
 TEST_F(NamesFormTest, RenamingASurnameByTheEditButtonMergesIt)
