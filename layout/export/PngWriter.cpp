@@ -63,7 +63,8 @@ QByteArray FastPng(const QImage& image)
         }
         stream.next_in = row.data();
         stream.avail_in = uInt(row.size());
-        ok = deflate(&stream, y + 1 == height ? Z_FINISH : Z_NO_FLUSH) == (y + 1 == height ? Z_STREAM_END : Z_OK);
+        ok = deflate(&stream, y + 1 == height ? Z_FINISH : Z_NO_FLUSH)
+             == (y + 1 == height ? Z_STREAM_END : Z_OK);
     }
     idat.truncate(qsizetype(stream.total_out));
     deflateEnd(&stream);

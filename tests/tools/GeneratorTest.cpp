@@ -114,7 +114,13 @@ TEST(Generator, AncestorGenerationsGiveTheFirstPersonADeepPedigree)
     options.ancestorGenerations = 10;
     std::string text;
     GeneratorCounts counts;
-    ASSERT_TRUE(generateGedcom(options, [&](std::string_view s) { text += s; return true; }, &counts));
+    ASSERT_TRUE(generateGedcom(
+        options,
+        [&](std::string_view s) {
+            text += s;
+            return true;
+        },
+        &counts));
     EXPECT_LE(counts.individuals, options.persons + 2);
 
     // Parents of each family and the family each person is a child of.
@@ -167,7 +173,10 @@ TEST(Generator, AncestorGenerationsGiveTheFirstPersonADeepPedigree)
         pedigree.persons = 300;
         pedigree.ancestorGenerations = 4;
         std::string out;
-        generateGedcom(pedigree, [&](std::string_view s) { out += s; return true; });
+        generateGedcom(pedigree, [&](std::string_view s) {
+            out += s;
+            return true;
+        });
         return out;
     }());
 }

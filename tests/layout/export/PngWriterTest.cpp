@@ -3,8 +3,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QLinearGradient>
+#include <QPainter>
 
 using namespace tuvo;
 
@@ -36,8 +36,10 @@ TEST(PngWriter, DecodesToThePicturesPixels)
         QImage::Format format;
     };
     const Case cases[] = {
-        {1, 1, QImage::Format_ARGB32_Premultiplied}, {53, 17, QImage::Format_ARGB32_Premultiplied},
-        {200, 90, QImage::Format_ARGB32},            {31, 40, QImage::Format_RGB32},
+        {1, 1, QImage::Format_ARGB32_Premultiplied},
+        {53, 17, QImage::Format_ARGB32_Premultiplied},
+        {200, 90, QImage::Format_ARGB32},
+        {31, 40, QImage::Format_RGB32},
         {7, 300, QImage::Format_RGB888},
     };
     for (const Case& c : cases) {
@@ -47,7 +49,8 @@ TEST(PngWriter, DecodesToThePicturesPixels)
         QImage decoded;
         ASSERT_TRUE(decoded.loadFromData(png, "PNG")) << c.width << "x" << c.height;
         EXPECT_EQ(decoded.hasAlphaChannel(), picture.hasAlphaChannel());
-        const QImage::Format compare = picture.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
+        const QImage::Format compare =
+            picture.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
         EXPECT_TRUE(decoded.convertToFormat(compare) == picture.convertToFormat(compare))
             << c.width << "x" << c.height << " format " << int(c.format);
     }

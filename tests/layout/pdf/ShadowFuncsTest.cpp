@@ -441,23 +441,31 @@ TEST(ShadowFuncs, ShadowAlphaAndColouredShadowGiveThePlainBytes)
         int ends = 0; // of a straight box, the columns at each end that are not alike
     };
     const Case cases[] = {
-        {13, 9, 40, 30, 5, 2.6f, Noise},   {40, 30, 40, 30, 6, 2.3f, Box},
-        {40, 30, 40, 30, 0, 0, Box},       {120, 45, 120, 45, 12, 5.67f, Box},
-        {120, 45, 60, 90, 3, 11.0f, Box},  {7, 5, 90, 70, 40, 20.0f, Box},
-        {31, 19, 31, 19, 2, 0.5f, Noise},  {64, 64, 16, 16, 4, 1.5f, Box},
+        {13, 9, 40, 30, 5, 2.6f, Noise},
+        {40, 30, 40, 30, 6, 2.3f, Box},
+        {40, 30, 40, 30, 0, 0, Box},
+        {120, 45, 120, 45, 12, 5.67f, Box},
+        {120, 45, 60, 90, 3, 11.0f, Box},
+        {7, 5, 90, 70, 40, 20.0f, Box},
+        {31, 19, 31, 19, 2, 0.5f, Noise},
+        {64, 64, 16, 16, 4, 1.5f, Box},
         {5, 200, 50, 20, 9, 40.0f, Box},
         // Straight middles, as a frame picture stretched over boxes of many widths casts:
         // long and just long enough for the short cut, at the plane's edge (no margin),
         // stretched, alike over the whole width, and too short for the cut.
-        {300, 40, 300, 40, 10, 5.0f, Straight, 25}, {300, 40, 300, 40, 12, 5.67f, Straight, 3},
-        {60, 30, 60, 30, 0, 3.0f, Straight, 0},     {100, 30, 240, 50, 8, 4.4f, Straight, 10},
-        {80, 20, 80, 20, 6, 2.0f, Straight, 0},     {50, 20, 50, 20, 4, 9.0f, Straight, 12},
+        {300, 40, 300, 40, 10, 5.0f, Straight, 25},
+        {300, 40, 300, 40, 12, 5.67f, Straight, 3},
+        {60, 30, 60, 30, 0, 3.0f, Straight, 0},
+        {100, 30, 240, 50, 8, 4.4f, Straight, 10},
+        {80, 20, 80, 20, 6, 2.0f, Straight, 0},
+        {50, 20, 50, 20, 4, 9.0f, Straight, 12},
         {200, 40, 200, 40, 5, 0.4f, Straight, 20},
     };
     for (const Case& c : cases) {
-        const TBitmap32 mask = c.shape == Straight ? straightBoxMask(c.maskW, c.maskH, c.ends, std::uint32_t(c.dx))
-                               : c.shape == Box    ? boxMask(c.maskW, c.maskH, std::uint32_t(c.dx))
-                                                   : noise(c.maskW, c.maskH, std::uint32_t(c.dy), true);
+        const TBitmap32 mask = c.shape == Straight
+                                   ? straightBoxMask(c.maskW, c.maskH, c.ends, std::uint32_t(c.dx))
+                               : c.shape == Box ? boxMask(c.maskW, c.maskH, std::uint32_t(c.dx))
+                                                : noise(c.maskW, c.maskH, std::uint32_t(c.dy), true);
         const TBitmap32 expected = plainShadow(c.dx, c.dy, c.margin, mask, c.radius);
         const std::string label =
             std::to_string(c.dx) + "x" + std::to_string(c.dy) + " r " + std::to_string(c.radius);
