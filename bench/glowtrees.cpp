@@ -166,10 +166,15 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
     const QString path = folder.filePath(QStringLiteral("tree.") + QLatin1String(suffix));
     double glow = 0, standard = 0, glowCpu = 0, standardCpu = 0;
     int boxes = 0;
+    // With TUVO_GLOWTREES_ONLY naming one design ("Glow" or "Standard"), only that one is
+    // written, so that an instruction count (callgrind) covers one design alone.
+    const QString only = qEnvironmentVariable("TUVO_GLOWTREES_ONLY");
     for (auto _ : state) {
-        standard = writeSeconds(kind, person, standardLayout, path, *measure, &boxes, &standardCpu);
-        glow = writeSeconds(kind, person, glowLayout, path, *measure, &boxes, &glowCpu);
-        if (glow < 0 || standard < 0)
+        if (only != QLatin1String("Glow"))
+            standard = writeSeconds(kind, person, standardLayout, path, *measure, &boxes, &standardCpu);
+        if (only != QLatin1String("Standard"))
+            glow = writeSeconds(kind, person, glowLayout, path, *measure, &boxes, &glowCpu);
+        if ((only.isEmpty() && standard < 0) || glow < 0)
             state.SkipWithError("the tree could not be written");
     }
     const double per1000 = boxes ? glow * 1000 / boxes : 0;

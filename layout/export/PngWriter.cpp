@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <vector>
 
 namespace tuvo {
@@ -50,14 +51,20 @@ QByteArray FastPng(const QImage& image)
     std::vector<std::uint8_t> row(rowBytes + 1);
     bool ok = true;
     for (int y = 0; y < height && ok; ++y) {
-        const auto* current = pixels.constScanLine(y);
-        const auto* above = y > 0 ? pixels.constScanLine(y - 1) : nullptr;
+        const std::uint8_t* current = pixels.constScanLine(y);
+        std::uint8_t* out = row.data() + 1;
         row[0] = 2;
-        for (std::size_t i = 0; i < rowBytes; ++i)
-            row[i + 1] = std::uint8_t(current[i] - (above ? above[i] : 0));
+        if (y == 0) {
+            std::memcpy(out, current, rowBytes);
+        } else {
+            const std::uint8_t* above = pixels.constScanLine(y - 1);
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                out[i] = std::uint8_t(current[i] - above[i]);
+        }
         stream.next_in = row.data();
         stream.avail_in = uInt(row.size());
-        ok = deflate(&stream, y + 1 == height ? Z_FINISH : Z_NO_FLUSH) == (y + 1 == height ? Z_STREAM_END : Z_OK);
+        ok = deflate(&stream, y + 1 == height ? Z_FINISH : Z_NO_FLUSH)
+             == (y + 1 == height ? Z_STREAM_END : Z_OK);
     }
     idat.truncate(qsizetype(stream.total_out));
     deflateEnd(&stream);

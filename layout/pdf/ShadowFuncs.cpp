@@ -256,7 +256,7 @@ void blurPlaneAlikeColumns(std::uint8_t* plane, int width, int height, int r)
         blurPlane(plane, width, height, r);
         return;
     }
-    const int cut = first + keep;            // the first column left out
+    const int cut = first + keep;               // the first column left out
     const int dropped = end - first - 2 * keep; // columns left out
     const int narrow = width - dropped;
     const std::size_t stride = std::size_t(width), narrowStride = std::size_t(narrow);

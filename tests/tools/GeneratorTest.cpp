@@ -104,6 +104,83 @@ TEST(Generator, CoversEveryDateForm)
         EXPECT_NE(text.find(form), std::string::npos) << form;
 }
 
+// With ancestor generations, the first person's parents, their parents and so on go back as
+// many generations (a parent known 9 times in 10, no ancestor twice), and the cap on the
+// persons holds; without them the population is the one grown from founders.
+TEST(Generator, AncestorGenerationsGiveTheFirstPersonADeepPedigree)
+{
+    GeneratorOptions options;
+    options.persons = 5000;
+    options.ancestorGenerations = 10;
+    std::string text;
+    GeneratorCounts counts;
+    ASSERT_TRUE(generateGedcom(
+        options,
+        [&](std::string_view s) {
+            text += s;
+            return true;
+        },
+        &counts));
+    EXPECT_LE(counts.individuals, options.persons + 2);
+
+    // Parents of each family and the family each person is a child of.
+    std::map<std::string, std::pair<std::string, std::string>> parents;
+    std::map<std::string, std::string> childOf;
+    std::string record;
+    const std::regex head(R"(^0 @([A-Z]+\d+)@ \w+$)");
+    for (const auto& line : lines(text)) {
+        std::smatch m;
+        if (std::regex_match(line, m, head)) {
+            record = m[1];
+            continue;
+        }
+        if (line.rfind("1 FAMC @", 0) == 0)
+            childOf[record] = line.substr(8, line.size() - 9);
+        else if (line.rfind("1 HUSB @", 0) == 0)
+            parents[record].first = line.substr(8, line.size() - 9);
+        else if (line.rfind("1 WIFE @", 0) == 0)
+            parents[record].second = line.substr(8, line.size() - 9);
+    }
+    std::vector<std::string> generation{"I1"};
+    int depth = 0;
+    std::size_t ancestors = 0;
+    std::set<std::string> distinct;
+    while (!generation.empty()) {
+        std::vector<std::string> older;
+        for (const auto& person : generation) {
+            if (!childOf.count(person))
+                continue;
+            const auto& [father, mother] = parents[childOf[person]];
+            for (const auto& parent : {father, mother}) {
+                ASSERT_FALSE(parent.empty());
+                older.push_back(parent);
+            }
+        }
+        if (older.empty())
+            break;
+        ++depth;
+        ancestors += older.size();
+        distinct.insert(older.begin(), older.end());
+        generation = std::move(older);
+    }
+    EXPECT_EQ(depth, 10);
+    EXPECT_GT(ancestors, 200u);
+    EXPECT_LT(ancestors, 2046u); // gaps, as research leaves them
+    EXPECT_EQ(distinct.size(), ancestors);
+
+    EXPECT_NE(generate(300, 1), [] {
+        GeneratorOptions pedigree;
+        pedigree.persons = 300;
+        pedigree.ancestorGenerations = 4;
+        std::string out;
+        generateGedcom(pedigree, [&](std::string_view s) {
+            out += s;
+            return true;
+        });
+        return out;
+    }());
+}
+
 TEST(Generator, StopsWhenTheSinkFails)
 {
     GeneratorOptions options;

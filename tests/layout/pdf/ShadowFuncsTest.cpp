@@ -391,6 +391,24 @@ TBitmap32 boxMask(int width, int height, std::uint32_t seed)
     return mask;
 }
 
+// A stretched frame picture's silhouette: ends whose grey changes along the row and down the
+// column (the frame's sides, a little noise), and a middle whose grey changes only down the
+// column (its top and bottom), so that the middle columns are all alike.
+TBitmap32 straightBoxMask(int width, int height, int ends, std::uint32_t seed)
+{
+    TBitmap32 mask = noise(width, height, seed, false);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = mask.row(y);
+        for (int x = 0; x < width; ++x, p += 4) {
+            const bool end = x < ends || x >= width - ends;
+            const int grey = end ? (p[0] % 7) * 30 : (y * 255) / std::max(1, height - 1) / 3;
+            std::fill_n(p, 3, std::uint8_t(grey));
+            p[3] = 255;
+        }
+    }
+    return mask;
+}
+
 // The whole shadow as plainly made: the mask stretched (nearest pixel) over white inside the
 // margin, alpha := 255 - blue, the plain blur.
 TBitmap32 plainShadow(int targetdx, int targetdy, int w, const TBitmap32& mask, double radius)
@@ -415,21 +433,39 @@ TBitmap32 plainShadow(int targetdx, int targetdy, int w, const TBitmap32& mask, 
 // plain shadow: masks of noise and of boxes, stretched up and down, small and large radii.
 TEST(ShadowFuncs, ShadowAlphaAndColouredShadowGiveThePlainBytes)
 {
+    enum Shape { Noise, Box, Straight };
     struct Case {
         int maskW, maskH, dx, dy, margin;
         float radius;
-        bool box;
+        Shape shape;
+        int ends = 0; // of a straight box, the columns at each end that are not alike
     };
     const Case cases[] = {
-        {13, 9, 40, 30, 5, 2.6f, false},   {40, 30, 40, 30, 6, 2.3f, true},
-        {40, 30, 40, 30, 0, 0, true},      {120, 45, 120, 45, 12, 5.67f, true},
-        {120, 45, 60, 90, 3, 11.0f, true}, {7, 5, 90, 70, 40, 20.0f, true},
-        {31, 19, 31, 19, 2, 0.5f, false},  {64, 64, 16, 16, 4, 1.5f, true},
-        {5, 200, 50, 20, 9, 40.0f, true},
+        {13, 9, 40, 30, 5, 2.6f, Noise},
+        {40, 30, 40, 30, 6, 2.3f, Box},
+        {40, 30, 40, 30, 0, 0, Box},
+        {120, 45, 120, 45, 12, 5.67f, Box},
+        {120, 45, 60, 90, 3, 11.0f, Box},
+        {7, 5, 90, 70, 40, 20.0f, Box},
+        {31, 19, 31, 19, 2, 0.5f, Noise},
+        {64, 64, 16, 16, 4, 1.5f, Box},
+        {5, 200, 50, 20, 9, 40.0f, Box},
+        // Straight middles, as a frame picture stretched over boxes of many widths casts:
+        // long and just long enough for the short cut, at the plane's edge (no margin),
+        // stretched, alike over the whole width, and too short for the cut.
+        {300, 40, 300, 40, 10, 5.0f, Straight, 25},
+        {300, 40, 300, 40, 12, 5.67f, Straight, 3},
+        {60, 30, 60, 30, 0, 3.0f, Straight, 0},
+        {100, 30, 240, 50, 8, 4.4f, Straight, 10},
+        {80, 20, 80, 20, 6, 2.0f, Straight, 0},
+        {50, 20, 50, 20, 4, 9.0f, Straight, 12},
+        {200, 40, 200, 40, 5, 0.4f, Straight, 20},
     };
     for (const Case& c : cases) {
-        const TBitmap32 mask = c.box ? boxMask(c.maskW, c.maskH, std::uint32_t(c.dx))
-                                     : noise(c.maskW, c.maskH, std::uint32_t(c.dy), true);
+        const TBitmap32 mask = c.shape == Straight
+                                   ? straightBoxMask(c.maskW, c.maskH, c.ends, std::uint32_t(c.dx))
+                               : c.shape == Box ? boxMask(c.maskW, c.maskH, std::uint32_t(c.dx))
+                                                : noise(c.maskW, c.maskH, std::uint32_t(c.dy), true);
         const TBitmap32 expected = plainShadow(c.dx, c.dy, c.margin, mask, c.radius);
         const std::string label =
             std::to_string(c.dx) + "x" + std::to_string(c.dy) + " r " + std::to_string(c.radius);
