@@ -27,7 +27,6 @@ class QToolButton;
 namespace tuvo {
 
 class TName;
-class TRecord;
 class TRecordWithMMandNotes;
 class TRecordWithMMandNotesAndSources;
 class TRecordWithNotes;
