@@ -55,17 +55,11 @@ void run(const std::function<void()>& hook)
 // Wires the list's double click, selection and hot keys (Insert adds, Delete deletes, Enter
 // edits) to the page's commands.
 template <class Page> void wireHotkeys(Page* page, TWexoListBox* list, void (Page::*add)(), void (Page::*edit)(),
-                                       void (Page::*remove)(), const bool* on = nullptr)
+                                       void (Page::*remove)())
 {
-    const auto when = [page, on](void (Page::*command)()) {
-        return [page, on, command] {
-            if (!on || *on)
-                (page->*command)();
-        };
-    };
-    QObject::connect(list, &TWexoListBox::OnHotkeyAdd, page, when(add));
-    QObject::connect(list, &TWexoListBox::OnHotkeyDelete, page, when(remove));
-    QObject::connect(list, &TWexoListBox::OnHotkeyEdit, page, when(edit));
+    QObject::connect(list, &TWexoListBox::OnHotkeyAdd, page, add);
+    QObject::connect(list, &TWexoListBox::OnHotkeyDelete, page, remove);
+    QObject::connect(list, &TWexoListBox::OnHotkeyEdit, page, edit);
 }
 
 template <class Page> void wireButtons(Page* page, QListWidget* list, QToolButton* addButton, QToolButton* editButton,
@@ -427,8 +421,6 @@ TRecordMediaPage::TRecordMediaPage(QWidget* parent)
     wireButtons(this, static_cast<QListWidget*>(List), SourceMediaAdd, SourceMediaEdit, SourceMediaDelete,
                 &TRecordMediaPage::AddClick, &TRecordMediaPage::OpenClick, &TRecordMediaPage::RemoveClick,
                 &TRecordMediaPage::updateButtons);
-    wireHotkeys(this, List, &TRecordMediaPage::AddClick, &TRecordMediaPage::OpenClick,
-                &TRecordMediaPage::RemoveClick, &hotkeys);
     connect(List, &QListWidget::customContextMenuRequested, this, &TRecordMediaPage::showMenu);
     updateButtons();
 }
@@ -443,6 +435,12 @@ void TRecordMediaPage::takeDrops(std::function<bool(const QMimeData*)> canDrop,
 void TRecordMediaPage::carryMedia(bool on)
 {
     List->setCarriesMedia(on);
+}
+
+void TRecordMediaPage::takeListKeys()
+{
+    wireHotkeys(this, List, &TRecordMediaPage::AddClick, &TRecordMediaPage::OpenClick,
+                &TRecordMediaPage::RemoveClick);
 }
 
 TRecordWithMMandNotes* TRecordMediaPage::holder() const
@@ -559,6 +557,8 @@ void TRecordMediaPage::RemoveClick()
     TMultimedia* medium = row->ref.Medium;
     // The line's holder: the record, or on a person's page one of its events.
     TRecordWithMMandNotes* from = row->holder;
+    // The lines forget the medium, which may be freed below.
+    m_rows.clear();
     runChanging();
     if (!from)
         return;

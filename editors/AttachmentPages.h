@@ -27,7 +27,6 @@ class QToolButton;
 namespace tuvo {
 
 class TName;
-class TRecord;
 class TRecordWithMMandNotes;
 class TRecordWithMMandNotesAndSources;
 class TRecordWithNotes;
@@ -209,14 +208,14 @@ public:
     // Options as for the notes.
     bool addNeedsRecord = false;
     std::function<std::vector<TMediumLine>()> lines;
-    // Option: the list's add, delete and edit keys run the buttons' commands.
-    bool hotkeys = false;
     // Option: the viewer of a medium just added comes to the front.
     bool raiseViewer = false;
     // Option: drops of other windows on the list, handed to the window (the list's own
     // items always move); and whether a dragged item carries its medium to other windows.
     void takeDrops(std::function<bool(const QMimeData*)> canDrop, std::function<void(const QMimeData*)> drop);
     void carryMedia(bool on);
+    // Option: the list's add, delete and edit keys run the buttons' commands.
+    void takeListKeys();
 
     // Refills the list, the medium given or else the one selected before selected again.
     void refill(TMultimedia* select = nullptr);

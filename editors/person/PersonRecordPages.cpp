@@ -114,7 +114,7 @@ void TPersonRecordPages::buildMediaPage()
     m_media->lines = [this] { return MediumLines(m_record, getLNG(personSide() ? 8202 : 8201)); };
     m_media->kindPictures = true;
     m_media->addNeedsRecord = true;
-    m_media->hotkeys = true;
+    m_media->takeListKeys();
     m_media->raiseViewer = person;
     m_media->carryMedia(true);
     m_media->beforeChange = m_media->beforeMove = [this] { writeBack(); };

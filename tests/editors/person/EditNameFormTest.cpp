@@ -395,6 +395,8 @@ TEST_F(EditNameFormTest, ClicksAddAndRemoveACitationAndANoteOfTheSelectedName)
     ASSERT_EQ(alias->NoteCount(), 1);
     ASSERT_EQ(form->NameNotes->count(), 1);
     EXPECT_EQ(form->NameNotes->item(0)->text(), QStringLiteral("Known as Lee in the port records"));
+    EXPECT_EQ(form->PageControl1->tabText(form->PageControl1->indexOf(form->NotesPage)), getLNG(5200));
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("names-notes-en"));
 
     TreeUntouch();
     person->SetModification(0);

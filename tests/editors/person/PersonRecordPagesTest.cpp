@@ -716,9 +716,11 @@ TEST_F(PersonRecordPagesTest, PagesInBothLanguages)
         personPages->retranslate();
         familyPages->retranslate();
         EXPECT_EQ(pager->tabText(pager->indexOf(personPages->NotesPage)), getLNG(5200));
+        EXPECT_EQ(pager->tabText(pager->indexOf(personPages->MediaPage)), getLNG(5300));
+        EXPECT_EQ(personPages->DeleteMedium->toolTip(), getLNG(4282));
         EXPECT_EQ(familyPages->Events->NoItemsText(), getLNG(5409));
         const QString suffix = language == lngENGLISH ? QStringLiteral("-en") : QStringLiteral("-de");
-        for (QWidget* page : {personPages->EventsPage, personPages->NotesPage}) {
+        for (QWidget* page : {personPages->EventsPage, personPages->NotesPage, personPages->MediaPage}) {
             pager->setCurrentWidget(page);
             test::saveScreenshot(editor->grab().toImage(),
                                  QStringLiteral("person-record-pages-") + page->objectName() + suffix);
