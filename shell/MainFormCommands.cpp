@@ -58,8 +58,8 @@ void TMainForm::bindRibbonCommands()
         const K windowKind = valueIndexWindowKind(command.mode);
         add(command.action, [this, windowKind] { OpenRecordWindow(windowKind); });
     }
-    add("EditMedia", [this] { EditMediaExecute(); });
-    add("EditFindDuplicates", [this] { EditFindDuplicatesExecute(); });
+    add("EditMedia", [this] { m_records.EditMediaExecute(); });
+    add("EditFindDuplicates", [this] { m_records.EditFindDuplicatesExecute(); });
     add("EditmoreData", [] {});
     add("EditNewIndi", [this] { m_records.EditNewIndiExecute(); });
     add("EditEditIndi", [this] { m_records.EditEditIndiExecute(); });

@@ -93,7 +93,7 @@ TEST_F(BookRoadTest, AWizardsReportBecomesABookThatAFavouriteKeeps)
     EXPECT_TRUE(ui->boxes.empty());
 
     form->windows().closeGraphs();
-    ASSERT_TRUE(form->LoadFile(family));
+    ASSERT_TRUE(form->files().LoadFile(family));
     ASSERT_TRUE(FAMtree);
     int index = -1;
     for (std::size_t i = 0; i < form->bookmarks().items.size(); ++i)
