@@ -34,6 +34,7 @@
 #include "shell/ExportWizardForm.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
+#include "shell/OutputCommands.h"
 #include "shell/ShellEngineHost.h"
 #include "shell/SplashScreen.h"
 #include "shell/StatusForm.h"
@@ -45,6 +46,7 @@
 #include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
+#include "uicore/WindowActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -548,6 +550,84 @@ void TMainForm::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     m_files.DropFiles(files);
+}
+
+void TMainForm::showGraphWindow(ChartWindowPort* window)
+{
+    m_windows.addGraph(window);
+    // Ctrl+P is the main window's print command, which prints the current chart: two live
+    // shortcuts would make Qt ignore the keys.
+    if (QAction* print = windowAction(window->widget(), QStringLiteral("Print")))
+        print->setShortcut({});
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window->widget());
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A chart window that closes itself leaves no empty frame behind, and the ribbon its
+    // chart pages only while a chart window is left.
+    connect(window->widget(), &QObject::destroyed, sub, &QObject::deleteLater);
+    connect(window->widget(), &QObject::destroyed, this, [this] {
+        if (!m_shutDown)
+            EnableMenus(false);
+    });
+    sub->show();
+    followTitleOnTab(sub);
+    m_lastActiveGraph = window->widget();
+}
+
+void TMainForm::AddGraphForm(ChartWindowPort* window)
+{
+    if (!window || !window->widget())
+        return;
+    QElapsedTimer total;
+    total.start();
+    window->AppendLog(QStringLiteral("AddGraphForm"));
+    showGraphWindow(window);
+    window->AppendLog(QStringLiteral("AddGraphForm - Show done. ") + LogSeconds(total));
+    window->EndSetup();
+    if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window->widget()->parentWidget()))
+        m_mdi->setActiveSubWindow(sub);
+    window->widget()->raise();
+    window->AppendLog(QStringLiteral("AddGraphForm - BringToFront done.") + LogSeconds(total));
+    // At once: the Layout page it shows is made the active one right below.
+    EnableMenusNow(false);
+    window->AppendLog(QStringLiteral("AddGraphForm - EnableMenus done.") + LogSeconds(total));
+    showLayoutPage();
+    window->PageCheck();
+    window->widget()->setFocus();
+    window->AppendLog(QStringLiteral("AddGraphForm - SetFocus") + LogSeconds(total));
+    window->AppendLog(QStringLiteral("AddGraphForm done. Total=") + LogSeconds(total));
+    m_idle.wake();
+}
+
+void TMainForm::showLayoutPage()
+{
+    TRibbon* ribbon = m_ribbon->ribbon();
+    if (TRibbonPage* layout = ribbon->page(QStringLiteral("RibbonPageLayout"));
+        layout && ribbon->isPageShown(layout))
+        ribbon->setActivePage(layout);
+    m_ribbon->ForceRefit();
+}
+
+void TMainForm::showBuiltChartWindow(ChartWindowPort* window)
+{
+    showGraphWindow(window);
+    window->EndSetup();
+    EnableMenusNow(false);
+    showLayoutPage();
+    m_idle.wake();
+}
+
+ChartWindowPort* TMainForm::CurrentGraph()
+{
+    const QList<ChartWindowPort*> graphs = m_windows.graphs();
+    const QMdiSubWindow* active = m_mdi->activeSubWindow();
+    for (QWidget* wanted : {active ? active->widget() : nullptr, m_lastActiveGraph.data()}) {
+        if (!wanted)
+            continue;
+        for (ChartWindowPort* graph : graphs)
+            if (graph->widget() == wanted)
+                return graph;
+    }
+    return nullptr;
 }
 
 void TMainForm::FreeForms()

@@ -13,6 +13,7 @@
 #include "shell/CommandLine.h"
 #include "shell/FamilyFileCommands.h"
 #include "shell/FamilyFileSaving.h"
+#include "shell/OutputCommands.h"
 #include "shell/ProgramCaption.h"
 #include "shell/RecordCommands.h"
 #include "uicore/CommandRunner.h"
@@ -68,7 +69,8 @@ class TMainForm : public QMainWindow,
                   public MainWindowPort,
                   public TreeObserver,
                   private FamilyFileSavingHost,
-                  private FamilyFileCommandsHost {
+                  private FamilyFileCommandsHost,
+                  private OutputCommandsHost {
     Q_OBJECT
 public:
     explicit TMainForm(TMainFormOptions options, QWidget* parent = nullptr);
@@ -100,26 +102,14 @@ public:
     int actionStatePasses() const { return m_actionStatePasses; }
     void AddGraphForm(ChartWindowPort* window) override;
     ChartWindowPort* CurrentGraph() override;
-    // Opens the output (its layout loaded) in a new chart window, which builds it; nullptr
-    // when no chart window can be made.
-    ChartWindowPort* OpenGraphOutput(std::unique_ptr<TGraphOutput> output);
 
-    // ---- Charts, reports and books (OutputCommands.cpp) --------------------------------
+    // ---- Charts, reports and books (their own object, OutputCommands.cpp) --------------
+    TOutputCommands& outputs() { return m_outputs; }
     bool SelectOutputParameters(TGraphType kind, TPersonList& persons, TEventCodeSet& events,
-                                TGraphOutput* book) override;
-    // Starts a new output of the kind (0 to 35) with the default layouts in a new chart window.
-    void AddGraph(int kind);
-    // Rebuilds a saved output in a new chart window; false (after a message) when it cannot
-    // be made any more.
-    bool AddGraphFromBookmark(const TBookmark& bookmark);
-    // The saved output at the index of the bookmarks list.
-    void BookmarkExecute(int index);
-    // The output wizard and the editor of the saved outputs of a category (0 charts,
-    // 1 reports, 2 books).
-    void OutputWizardExecute(int category);
-    void OutputBookmarksExecute(int category);
-    // The person the person editor shows, or nullptr.
-    TIndividual* CurrentPerson() const;
+                                TGraphOutput* book) override
+    {
+        return m_outputs.SelectOutputParameters(kind, persons, events, book);
+    }
 
     // ---- Record, media and map commands (their own object, RecordCommands.cpp) --------
     TRecordCommands& records() { return m_records; }
@@ -264,6 +254,13 @@ private:
     // The caption of the layout gallery's item, empty for none.
     QString layoutGalleryItem(int index) const;
     void showGraphWindow(ChartWindowPort* window);
+    // The Layout page made the active one, when it is shown, and the ribbon fitted again.
+    void showLayoutPage();
+    // ---- OutputCommandsHost: the chart windows the output commands open are shown here.
+    QWidget* outputsWindow() override { return this; }
+    void showNewChartWindow(ChartWindowPort* window) override { AddGraphForm(window); }
+    void showBuiltChartWindow(ChartWindowPort* window) override;
+    void bringToFront(QWidget* window) override { PostMessageBringToFront(window); }
     // The sub-window's tab shows its title as it stands, also after it changed.
     void followTitleOnTab(QMdiSubWindow* sub);
     void showTitleOnTab(QMdiSubWindow* sub);
@@ -315,6 +312,7 @@ private:
     TRecordCommands m_records;
     TFamilyFileSaving m_saving{*this};
     TFamilyFileCommands m_files{*this, m_saving, m_hub.openers()};
+    TOutputCommands m_outputs{*this, m_windows, m_bookmarks};
     TProgramImageLists m_images;
     TMainRibbon* m_ribbon = nullptr;
     QMdiArea* m_mdi = nullptr;

@@ -100,7 +100,7 @@ TEST_F(BookRoadTest, AWizardsReportBecomesABookThatAFavouriteKeeps)
         if (form->bookmarks().items[i]->caption == QStringLiteral("Persons & <book>"))
             index = int(i);
     ASSERT_GE(index, 0);
-    form->BookmarkExecute(index);
+    form->outputs().BookmarkExecute(index);
     auto* again = dynamic_cast<TGraphForm*>(form->CurrentGraph());
     ASSERT_TRUE(again);
     EXPECT_EQ(kindsOf(again->GraphOutput()), composed);
