@@ -75,7 +75,7 @@ Program& program()
             made.form->FormCreate();
             made.form->show();
             QApplication::processEvents();
-            made.ok = made.form->LoadFile(g_tree.name);
+            made.ok = made.form->files().LoadFile(g_tree.name);
             auto* chart = new BenchChart;
             tuvo::TIndividual* first = tuvo::FAMtree ? tuvo::FAMtree->INDIviduals->Items(0) : nullptr;
             if (first) {

@@ -131,7 +131,7 @@ void BM_OpenGenerated100k(benchmark::State& state)
             const long faultsBefore = tuvo::bench::minorFaults();
             const auto start = Clock::now();
             const std::clock_t cpuStart = std::clock();
-            if (!form->LoadFile(i == 1 ? g_second.name : g_first.name)) {
+            if (!form->files().LoadFile(i == 1 ? g_second.name : g_first.name)) {
                 state.SkipWithError("the generated file could not be read");
                 return;
             }
@@ -222,7 +222,7 @@ void BM_SaveAndMergeGenerated100k(benchmark::State& state)
     std::size_t pairs = 0;
     int persons = 0;
     for (auto _ : state) {
-        if (!form->LoadFile(g_first.name)) {
+        if (!form->files().LoadFile(g_first.name)) {
             state.SkipWithError("the generated file could not be read");
             return;
         }
@@ -241,7 +241,7 @@ void BM_SaveAndMergeGenerated100k(benchmark::State& state)
         tuvo::installUiServices(std::make_unique<AnsweringUiServices>(g_first.name));
         start = Clock::now();
         cpuStart = std::clock();
-        form->FileMergeExecute();
+        form->files().FileMergeExecute();
         mergeSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         mergeCpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         tuvo::installUiServices(nullptr);
@@ -250,7 +250,7 @@ void BM_SaveAndMergeGenerated100k(benchmark::State& state)
         tuvo::CreateIDMergeList(*tuvo::FAMtree, list);
         pairs = list.size();
         // The reading's share: the same file read into the same tree as the merge reads it.
-        if (!form->LoadFile(g_first.name)) {
+        if (!form->files().LoadFile(g_first.name)) {
             state.SkipWithError("the saved file could not be read");
             return;
         }

@@ -1,23 +1,20 @@
 // Files dropped on the main window: media for the open tree, or a family file to open.
-#include "shell/MainForm.h"
+#include "shell/FamilyFileCommands.h"
 
 #include "model/FamTree.h"
 #include "model/Multimedia.h"
 #include "model/RecordChanges.h"
+#include "shell/ChangeNotifications.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 
 namespace tuvo {
 
-namespace {
-
-// The local files among the dropped addresses, in their order; other addresses are left out.
-QStringList localFiles(const QMimeData* data)
+QStringList TFamilyFileCommands::DroppedFiles(const QMimeData* data)
 {
     QStringList files;
     if (!data || !data->hasUrls())
@@ -28,28 +25,11 @@ QStringList localFiles(const QMimeData* data)
     return files;
 }
 
-} // namespace
-
-void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+void TFamilyFileCommands::DropFiles(const QStringList& names)
 {
-    if (!localFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TMainForm::dropEvent(QDropEvent* event)
-{
-    const QStringList files = localFiles(event->mimeData());
-    if (files.isEmpty())
-        return;
-    event->acceptProposedAction();
-    DropFiles(files);
-}
-
-void TMainForm::DropFiles(const QStringList& names)
-{
-    m_windows.close(TWindowKind::StatusForm);
+    m_window.closeStatusWindow();
     QApplication::processEvents();
-    repaint();
+    m_window.filesWindow()->repaint();
     bool loaded = false;
     for (const QString& name : names) {
         const bool gedcomName =
@@ -57,8 +37,8 @@ void TMainForm::DropFiles(const QStringList& names)
         const bool familyFile = gedcomName || (FindImportPlugin && FindImportPlugin(name));
         if (familyFile) {
             // The first family file ends the scan, also when the user keeps the open tree.
-            if (AskToSaveGEDCOM()) {
-                AnimationOff();
+            if (m_window.askToSaveBeforeReplacing()) {
+                m_window.welcomeOff();
                 loaded = LoadFile(name, -1, true);
             }
             break;
@@ -67,7 +47,7 @@ void TMainForm::DropFiles(const QStringList& names)
         if (!FAMtree)
             continue;
         if (names.size() == 1) {
-            const auto& view = m_hub.openers().viewNewMedium;
+            const auto& view = m_openers.viewNewMedium;
             if (!view)
                 continue;
             TMultimedia* medium = FAMtree->Multimedias->AddFromFile(name);
@@ -80,17 +60,11 @@ void TMainForm::DropFiles(const QStringList& names)
             TMultimedia* medium = FAMtree->Multimedias->AddFromFile(name);
             medium->xref_id = QByteArrayLiteral("@ADDED@");
             AnnounceMediumChanged(medium);
-            EditMediaExecute();
+            m_window.openRecordWindow(TWindowKind::MediaForm);
         }
     }
     if (loaded)
-        FileStatusExecute();
-}
-
-void TMainForm::EditMediaExecute()
-{
-    if (FAMtree)
-        OpenRecordWindow(TWindowKind::MediaForm);
+        m_window.showFileStatus();
 }
 
 } // namespace tuvo

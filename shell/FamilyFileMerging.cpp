@@ -1,6 +1,6 @@
-// The main window's merge road, which adds a second family file to the open tree, and the
-// conversion of data written by version 1 of the program.
-#include "shell/MainForm.h"
+// The merge road, which adds a second family file to the open tree, and the conversion of
+// data written by version 1 of the program.
+#include "shell/FamilyFileCommands.h"
 
 #include "charts/output/Bookmarks.h"
 #include "gedcom/GedcomReader.h"
@@ -18,12 +18,15 @@
 #include "settings/ui/Confirm.h"
 #include "shell/BarProgress.h"
 #include "shell/DialogPrompt.h"
+#include "shell/ProgramCaption.h"
 #include "uicore/FileDialogStart.h"
+#include "uicore/SavedOutputs.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QWidget>
 
 namespace tuvo {
 
@@ -47,7 +50,7 @@ QStringList authorOfSubmitters(const TSubmitters& submitters, int first)
 
 } // namespace
 
-void TMainForm::convertVersion1Data()
+void TFamilyFileCommands::convertVersion1Data()
 {
     if (!FAMtree || !IsTuvo1xdata(FAMtree->GEDSource))
         return;
@@ -58,21 +61,21 @@ void TMainForm::convertVersion1Data()
     ConvertTuvo1xdata(*FAMtree, marriageType);
 }
 
-void TMainForm::FileMergeExecute()
+void TFamilyFileCommands::FileMergeExecute()
 {
     if (!FAMtree)
         return;
     int filterIndex = 1;
-    const QString file = uiServices().getOpenFileName(this, QString(), FileDialogStart(),
+    const QString file = uiServices().getOpenFileName(m_window.filesWindow(), QString(), FileDialogStart(),
                                                       BuildGEDCOMopenfilter(), &filterIndex);
     if (!file.isEmpty())
         mergeFamilyFile(QFileInfo(file).absoluteFilePath());
     // However the command ended, a cancelled dialog too, the tree counts as modified.
     TreeTouch();
-    EnableMenus(false);
+    m_window.statesChanged();
 }
 
-bool TMainForm::mergeFamilyFile(const QString& fname)
+bool TFamilyFileCommands::mergeFamilyFile(const QString& fname)
 {
     // The open editors show their records again after the merge: what they edit goes into
     // the records first.
@@ -96,7 +99,8 @@ bool TMainForm::mergeFamilyFile(const QString& fname)
         const std::int32_t ownSize = tree.GEDfilesize;
         const TDateTime ownCreation = tree.FileCreationDate;
 
-        TBarProgress progress(ProgressBar);
+        QProgressBar* bar = m_window.filesProgressBar();
+        TBarProgress progress(bar);
         TDialogPrompt prompt(kProgramCaption);
         TGedcomReadOptions options;
         options.filename = fname;
@@ -114,8 +118,9 @@ bool TMainForm::mergeFamilyFile(const QString& fname)
             read.error = QString::fromUtf8(e.what());
         }
         if (read.ok()) {
-            if (m_savedOutputs.addBeside)
-                m_savedOutputs.addBeside(BookmarksFileFor(fname));
+            SavedOutputs& outputs = m_window.filesOutputs();
+            if (outputs.addBeside)
+                outputs.addBeside(BookmarksFileFor(fname));
             source->Author = authorOfSubmitters(*tree.SUBMitters, submittersBefore);
             additions.Announce();
         } else {
@@ -124,8 +129,8 @@ bool TMainForm::mergeFamilyFile(const QString& fname)
         tree.GEDSource = std::move(ownFacts);
         tree.GEDfilesize = ownSize;
         tree.FileCreationDate = ownCreation;
-        ProgressBar->hide();
-        EnableMenus(false);
+        bar->hide();
+        m_window.statesChanged();
         if (!read.ok()) {
             reportUnreadable(fname, read.error);
             return false;
@@ -134,15 +139,10 @@ bool TMainForm::mergeFamilyFile(const QString& fname)
         couples = HasIDMergeCouple(tree);
     }
     if (couples)
-        EditFindDuplicatesExecute();
+        m_window.openRecordWindow(TWindowKind::MergeAutoForm);
     else
         uiServices().messageBox(getLNG(8521), getLNG(8522), MB_OK);
     return true;
-}
-
-void TMainForm::EditFindDuplicatesExecute()
-{
-    OpenRecordWindow(TWindowKind::MergeAutoForm);
 }
 
 } // namespace tuvo

@@ -34,6 +34,7 @@
 #include "shell/ExportWizardForm.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
+#include "shell/OutputCommands.h"
 #include "shell/ShellEngineHost.h"
 #include "shell/SplashScreen.h"
 #include "shell/StatusForm.h"
@@ -42,18 +43,23 @@
 #include "shell/updates/Updater.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/ProgramImages.h"
+#include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
+#include "uicore/WindowActions.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QSessionManager>
@@ -206,8 +212,10 @@ void TMainForm::bindCommands()
             wizard.exec();
         };
     };
-    add(QStringLiteral("FileNew"), 1001, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { FileNewExecute(); });
-    add(QStringLiteral("FileOpen"), 1002, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileOpenExecute(); });
+    add(QStringLiteral("FileNew"), 1001, QKeySequence(Qt::CTRL | Qt::Key_N),
+        [this] { m_files.FileNewExecute(); });
+    add(QStringLiteral("FileOpen"), 1002, QKeySequence(Qt::CTRL | Qt::Key_O),
+        [this] { m_files.FileOpenExecute(); });
     add(QStringLiteral("FileSave"), 1003, QKeySequence(Qt::CTRL | Qt::Key_S),
         [this] { m_saving.FileSaveExecute(); });
     QMenu* saveAs = submenu(QStringLiteral("FileSaveAsMenu"), 1004);
@@ -219,7 +227,7 @@ void TMainForm::bindCommands()
     heading(saveAs, 1024);
     heading(saveAs, 1025);
     saveAs->addAction(m_ribbon->action(QStringLiteral("MapExportToFile")));
-    add(QStringLiteral("FileMerge"), 1011, {}, [this] { FileMergeExecute(); });
+    add(QStringLiteral("FileMerge"), 1011, {}, [this] { m_files.FileMergeExecute(); });
     add(QStringLiteral("FileStatus"), 1006, {}, [this] { FileStatusExecute(); });
     QMenu* send = submenu(QStringLiteral("FileSendMenu"), 1030);
     add(QStringLiteral("FileExportToMail"), 20111, {}, exportWizard(exportToMail), send);
@@ -233,7 +241,7 @@ void TMainForm::bindCommands()
     menu->addAction(recentHeading);
     for (int position = 0; position < 10; ++position)
         m_recentActions.append(add(QStringLiteral("FileOpenMRU%1").arg(position + 1, 2, 10, QChar(u'0')), 0,
-                                   {}, [this, position] { FileOpenMRUExecute(position); }));
+                                   {}, [this, position] { m_files.FileOpenMRUExecute(position); }));
     menu->addSeparator();
     add(QStringLiteral("FileExit"), 1099, {}, [this] { close(); });
     bindRibbonCommands();
@@ -297,7 +305,7 @@ bool TMainForm::FormCreate()
     const QString startFile = !cmd.ParamGedCom.isEmpty() ? cmd.ParamGedCom : LastGedcomFile;
     if (!startFile.isEmpty()) {
         splashLine(30985);
-        LoadFile(startFile);
+        m_files.LoadFile(startFile);
     }
     MobileMode->setVisible(IsMobile);
     // The remembered place is applied first, so that leaving the maximized state later
@@ -329,7 +337,7 @@ void TMainForm::AfterLaunch()
         m_splash->finish(this);
         m_splash.reset();
     }
-    warnWithoutLock();
+    m_files.warnWithoutLock();
     raise();
     activateWindow();
     if (FAMtree) {
@@ -496,71 +504,130 @@ void TMainForm::taskChecksDone()
     EnableMenus(false);
 }
 
-bool TMainForm::LoadFile(const QString& fname, int filterindex, bool shadd)
+void TMainForm::continueTaskChecksLater(std::unique_ptr<TTaskCheckTreeRun> run)
 {
-    // Asked for while a file is read or saved (from a question or progress display that runs
-    // the event loop): the windows must not close into the tree being read.
-    if (OpenDocument().busy()) {
-        reportUnreadable(fname, DocumentBusyText());
-        return false;
-    }
-    TWaitCursor wait;
-    finishTaskChecks(); // the open tree is complete before it is replaced
-    FreeForms();
-    // A ".ged" file chosen as GEDCOM never goes to a plug-in; any file no plug-in takes is
-    // read as GEDCOM.
-    TImportConverter importer;
-    const bool gedcomName = QFileInfo(fname).suffix().compare(QStringLiteral("GED"), Qt::CaseInsensitive) == 0;
-    if ((!gedcomName || filterindex > 3) && FindImportPlugin)
-        importer = FindImportPlugin(fname);
-    QString readName = fname;
-    if (importer) {
-        if (!convertForImport(fname, importer, &readName)) {
-            SetTitle();
-            return false;
-        }
-        shadd = false;
-    }
-    TBarProgress barProgress(ProgressBar);
-    TDialogPrompt prompt(kProgramCaption);
-    TFamilyFileReading how;
-    how.progress = m_splash && m_splash->isVisible() ? m_splash->progress() : &barProgress;
-    how.prompt = &prompt;
-    how.observer = this;
-    how.savedOutputs = &m_savedOutputs;
-    how.afterReading = [this] { convertVersion1Data(); };
-    how.beforeTaskChecks = [this] {
-        LabelCurrentFile->setText(getLNG(30986));
-        LabelCurrentFile->repaint();
-    };
-    how.taskCheckTime = taskChecksWhileOpening;
-    TFamilyFileResult result = ReadFamilyFile(readName, how);
-    if (result.pendingTaskChecks) {
-        m_taskCheckRun = std::move(result.pendingTaskChecks);
-        m_taskCheckTimer->start();
-    }
-    ProgressBar->hide();
-    if (importer) {
-        QFile::remove(readName);
-        if (result.ok)
-            FAMtree->GEDfilename = TFamTree::UnnamedFileName;
-    } else if (result.ok && shadd) {
-        m_saving.AddFileToMRU(QFileInfo(fname).absoluteFilePath());
-    }
-    if (!result.ok)
-        reportUnreadable(fname, result.error);
-    update();
-    EnableMenus(false);
-    SetTitle();
-    return result.ok;
+    m_taskCheckRun = std::move(run);
+    m_taskCheckTimer->start();
 }
 
-void TMainForm::reportUnreadable(const QString& fname, const QString& error)
+void TMainForm::showCheckingTasks()
 {
-    QString text = getLNG(30987) + fname;
-    if (!error.isEmpty())
-        text += QStringLiteral(": ") + error;
-    uiServices().messageBox(text, getLNG(30988), MB_OK | MB_ICONHAND);
+    LabelCurrentFile->setText(getLNG(30986));
+    LabelCurrentFile->repaint();
+}
+
+ProgressSink* TMainForm::splashProgress()
+{
+    return m_splash && m_splash->isVisible() ? m_splash->progress() : nullptr;
+}
+
+void TMainForm::FileStatusExecute()
+{
+    if (!FAMtree)
+        return;
+    AnimationOff();
+    if (RecordWindow* shown = m_windows.recordWindow(TWindowKind::StatusForm))
+        shown->dataUpdate();
+    if (QWidget* status = m_windows.open(TWindowKind::StatusForm)) {
+        if (!status->isVisible())
+            rememberFocusWhile(status);
+        status->show();
+        status->activateWindow();
+        PostMessageBringToFront(status);
+    }
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!TFamilyFileCommands::DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const QStringList files = TFamilyFileCommands::DroppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_files.DropFiles(files);
+}
+
+void TMainForm::showGraphWindow(ChartWindowPort* window)
+{
+    m_windows.addGraph(window);
+    // Ctrl+P is the main window's print command, which prints the current chart: two live
+    // shortcuts would make Qt ignore the keys.
+    if (QAction* print = windowAction(window->widget(), QStringLiteral("Print")))
+        print->setShortcut({});
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window->widget());
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A chart window that closes itself leaves no empty frame behind, and the ribbon its
+    // chart pages only while a chart window is left.
+    connect(window->widget(), &QObject::destroyed, sub, &QObject::deleteLater);
+    connect(window->widget(), &QObject::destroyed, this, [this] {
+        if (!m_shutDown)
+            EnableMenus(false);
+    });
+    sub->show();
+    followTitleOnTab(sub);
+    m_lastActiveGraph = window->widget();
+}
+
+void TMainForm::AddGraphForm(ChartWindowPort* window)
+{
+    if (!window || !window->widget())
+        return;
+    QElapsedTimer total;
+    total.start();
+    window->AppendLog(QStringLiteral("AddGraphForm"));
+    showGraphWindow(window);
+    window->AppendLog(QStringLiteral("AddGraphForm - Show done. ") + LogSeconds(total));
+    window->EndSetup();
+    if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window->widget()->parentWidget()))
+        m_mdi->setActiveSubWindow(sub);
+    window->widget()->raise();
+    window->AppendLog(QStringLiteral("AddGraphForm - BringToFront done.") + LogSeconds(total));
+    // At once: the Layout page it shows is made the active one right below.
+    EnableMenusNow(false);
+    window->AppendLog(QStringLiteral("AddGraphForm - EnableMenus done.") + LogSeconds(total));
+    showLayoutPage();
+    window->PageCheck();
+    window->widget()->setFocus();
+    window->AppendLog(QStringLiteral("AddGraphForm - SetFocus") + LogSeconds(total));
+    window->AppendLog(QStringLiteral("AddGraphForm done. Total=") + LogSeconds(total));
+    m_idle.wake();
+}
+
+void TMainForm::showLayoutPage()
+{
+    TRibbon* ribbon = m_ribbon->ribbon();
+    if (TRibbonPage* layout = ribbon->page(QStringLiteral("RibbonPageLayout"));
+        layout && ribbon->isPageShown(layout))
+        ribbon->setActivePage(layout);
+    m_ribbon->ForceRefit();
+}
+
+void TMainForm::showBuiltChartWindow(ChartWindowPort* window)
+{
+    showGraphWindow(window);
+    window->EndSetup();
+    EnableMenusNow(false);
+    showLayoutPage();
+    m_idle.wake();
+}
+
+ChartWindowPort* TMainForm::CurrentGraph()
+{
+    const QList<ChartWindowPort*> graphs = m_windows.graphs();
+    const QMdiSubWindow* active = m_mdi->activeSubWindow();
+    for (QWidget* wanted : {active ? active->widget() : nullptr, m_lastActiveGraph.data()}) {
+        if (!wanted)
+            continue;
+        for (ChartWindowPort* graph : graphs)
+            if (graph->widget() == wanted)
+                return graph;
+    }
+    return nullptr;
 }
 
 void TMainForm::FreeForms()

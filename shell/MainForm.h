@@ -11,7 +11,9 @@
 #include "shell/ActionContext.h"
 #include "shell/ChangeNotifications.h"
 #include "shell/CommandLine.h"
+#include "shell/FamilyFileCommands.h"
 #include "shell/FamilyFileSaving.h"
+#include "shell/OutputCommands.h"
 #include "shell/ProgramCaption.h"
 #include "shell/RecordCommands.h"
 #include "uicore/CommandRunner.h"
@@ -66,7 +68,9 @@ struct TMainFormOptions {
 class TMainForm : public QMainWindow,
                   public MainWindowPort,
                   public TreeObserver,
-                  private FamilyFileSavingHost {
+                  private FamilyFileSavingHost,
+                  private FamilyFileCommandsHost,
+                  private OutputCommandsHost {
     Q_OBJECT
 public:
     explicit TMainForm(TMainFormOptions options, QWidget* parent = nullptr);
@@ -98,26 +102,14 @@ public:
     int actionStatePasses() const { return m_actionStatePasses; }
     void AddGraphForm(ChartWindowPort* window) override;
     ChartWindowPort* CurrentGraph() override;
-    // Opens the output (its layout loaded) in a new chart window, which builds it; nullptr
-    // when no chart window can be made.
-    ChartWindowPort* OpenGraphOutput(std::unique_ptr<TGraphOutput> output);
 
-    // ---- Charts, reports and books (OutputCommands.cpp) --------------------------------
+    // ---- Charts, reports and books (their own object, OutputCommands.cpp) --------------
+    TOutputCommands& outputs() { return m_outputs; }
     bool SelectOutputParameters(TGraphType kind, TPersonList& persons, TEventCodeSet& events,
-                                TGraphOutput* book) override;
-    // Starts a new output of the kind (0 to 35) with the default layouts in a new chart window.
-    void AddGraph(int kind);
-    // Rebuilds a saved output in a new chart window; false (after a message) when it cannot
-    // be made any more.
-    bool AddGraphFromBookmark(const TBookmark& bookmark);
-    // The saved output at the index of the bookmarks list.
-    void BookmarkExecute(int index);
-    // The output wizard and the editor of the saved outputs of a category (0 charts,
-    // 1 reports, 2 books).
-    void OutputWizardExecute(int category);
-    void OutputBookmarksExecute(int category);
-    // The person the person editor shows, or nullptr.
-    TIndividual* CurrentPerson() const;
+                                TGraphOutput* book) override
+    {
+        return m_outputs.SelectOutputParameters(kind, persons, events, book);
+    }
 
     // ---- Record, media and map commands (their own object, RecordCommands.cpp) --------
     TRecordCommands& records() { return m_records; }
@@ -127,37 +119,14 @@ public:
     void treeFirstModified() override;
 
     // ---- Files ------------------------------------------------------------------------
-    // Replaces the open tree by the file's contents; false (after the error box) when it
-    // could not be read, the open tree then staying as it was.
-    // filterindex is the open dialog's filter entry (0 or -1 for other roads); shadd puts
-    // the file on the recent list. A foreign file goes through an import plug-in.
-    bool LoadFile(const QString& fname, int filterindex = 0, bool shadd = true);
+    // New, Open, the recent files, the import plug-ins, dropped files and the merge (their
+    // own object, FamilyFileOpening.cpp, FamilyFileDropping.cpp, FamilyFileMerging.cpp).
+    TFamilyFileCommands& files() { return m_files; }
     // The task checks of a large tree go on in pieces once the window shows it ("Checking..."
     // where the file name stands); every command, saving and closing finish them first.
     bool taskChecksPending() const { return m_taskCheckRun != nullptr; }
     void finishTaskChecks();
-    // How long the task checks may hold up the opening before the window shows the tree.
-    std::chrono::milliseconds taskChecksWhileOpening{50};
-    // Converts a foreign file into a GEDCOM file (source, target); throws on failure.
-    using TImportConverter = std::function<void(const QString& source, const QString& target)>;
-    // The import plug-in that takes the file, or none (the plug-in host installs it).
-    std::function<TImportConverter(const QString& fname)> FindImportPlugin;
-    void FileOpenExecute();
-    // The recent file at the position (from 0).
-    void FileOpenMRUExecute(int position);
     void FileStatusExecute();
-    // A new empty tree once the open one may go; then the new-person command.
-    void FileNewExecute();
-    // Adds the records of a second family file to the open tree, each citing a new source
-    // that names the file; persons that then share a UID go to the duplicate search.
-    void FileMergeExecute();
-    // Files dropped on the window, in their order: other files become media of the open
-    // tree (one alone opens in the viewer), and the first family file replaces the tree
-    // and ends the scan.
-    void DropFiles(const QStringList& names);
-    // The duplicate search and the media window, opened and brought to the front.
-    void EditFindDuplicatesExecute();
-    void EditMediaExecute();
     // The person picker that offers choosing or creating a person (the person editors
     // install it); none until then.
     std::function<TIndividual*(QWidget* parent, const QString& title)> SelectIndi;
@@ -285,6 +254,13 @@ private:
     // The caption of the layout gallery's item, empty for none.
     QString layoutGalleryItem(int index) const;
     void showGraphWindow(ChartWindowPort* window);
+    // The Layout page made the active one, when it is shown, and the ribbon fitted again.
+    void showLayoutPage();
+    // ---- OutputCommandsHost: the chart windows the output commands open are shown here.
+    QWidget* outputsWindow() override { return this; }
+    void showNewChartWindow(ChartWindowPort* window) override { AddGraphForm(window); }
+    void showBuiltChartWindow(ChartWindowPort* window) override;
+    void bringToFront(QWidget* window) override { PostMessageBringToFront(window); }
     // The sub-window's tab shows its title as it stands, also after it changed.
     void followTitleOnTab(QMdiSubWindow* sub);
     void showTitleOnTab(QMdiSubWindow* sub);
@@ -296,13 +272,6 @@ private:
     // The services that call this window go with it.
     void removeUpdateServices();
     void showUpdatesForm(const QString& category);
-    bool convertForImport(const QString& fname, const TImportConverter& convert, QString* converted);
-    void afterOpening();
-    void reportUnreadable(const QString& fname, const QString& error);
-    void convertVersion1Data();
-    bool mergeFamilyFile(const QString& fname);
-    // The warning that the file open could not be locked, so only Save As can write it.
-    void warnWithoutLock();
     // ---- FamilyFileSavingHost: what the saving roads use of the window.
     QWidget* savingWindow() override { return this; }
     void finishPendingChecks() override { finishTaskChecks(); }
@@ -310,7 +279,22 @@ private:
     SavedOutputs& savingOutputs() override { return m_savedOutputs; }
     void titleChanged() override { SetTitle(); }
     void statesChanged() override { EnableMenus(false); }
-    void warnIfUnlocked() override { warnWithoutLock(); }
+    void warnIfUnlocked() override { m_files.warnWithoutLock(); }
+    // ---- FamilyFileCommandsHost: what the opening roads use of the window (the task checks,
+    // the title and the command states are the saving roads' too).
+    QWidget* filesWindow() override { return this; }
+    bool askToSaveBeforeReplacing() override { return AskToSaveGEDCOM(); }
+    void welcomeOff() override { AnimationOff(); }
+    void closeTreeWindows() override { FreeForms(); }
+    void closeStatusWindow() override { m_windows.close(TWindowKind::StatusForm); }
+    void showFileStatus() override { FileStatusExecute(); }
+    void openRecordWindow(TWindowKind kind) override { OpenRecordWindow(kind); }
+    TreeObserver* treeObserver() override { return this; }
+    ProgressSink* splashProgress() override;
+    QProgressBar* filesProgressBar() override { return ProgressBar; }
+    SavedOutputs& filesOutputs() override { return m_savedOutputs; }
+    void showCheckingTasks() override;
+    void continueTaskChecksLater(std::unique_ptr<TTaskCheckTreeRun> run) override;
     // The focus goes back where it was in this window when the window shown over it
     // closes (else no command button takes it by chance).
     void rememberFocusWhile(QWidget* window);
@@ -327,6 +311,8 @@ private:
     TCommandRunner m_commands;
     TRecordCommands m_records;
     TFamilyFileSaving m_saving{*this};
+    TFamilyFileCommands m_files{*this, m_saving, m_hub.openers()};
+    TOutputCommands m_outputs{*this, m_windows, m_bookmarks};
     TProgramImageLists m_images;
     TMainRibbon* m_ribbon = nullptr;
     QMdiArea* m_mdi = nullptr;

@@ -31,15 +31,15 @@ void TMainForm::bindRibbonCommands()
 
     for (const TOutputKindCommandDef& command : outputKindCommands()) {
         const int kind = command.kind;
-        add(command.action, [this, kind] { AddGraph(kind); });
+        add(command.action, [this, kind] { m_outputs.AddGraph(kind); });
     }
     const char* const wizards[][3] = {{"OutputChart", "OutputChartWizard", "OutputChartBookmarks"},
                                       {"OutputList", "OutputListWizard", "OutputListBookmarks"},
                                       {"OutputBook", "OutputBookWizard", "OutputBookBookmarks"}};
     for (int category = 0; category < 3; ++category) {
-        add(wizards[category][0], [this, category] { OutputWizardExecute(category); });
-        add(wizards[category][1], [this, category] { OutputWizardExecute(category); });
-        add(wizards[category][2], [this, category] { OutputBookmarksExecute(category); });
+        add(wizards[category][0], [this, category] { m_outputs.OutputWizardExecute(category); });
+        add(wizards[category][1], [this, category] { m_outputs.OutputWizardExecute(category); });
+        add(wizards[category][2], [this, category] { m_outputs.OutputBookmarksExecute(category); });
     }
 
     const std::pair<const char*, K> recordWindows[] = {
@@ -58,8 +58,8 @@ void TMainForm::bindRibbonCommands()
         const K windowKind = valueIndexWindowKind(command.mode);
         add(command.action, [this, windowKind] { OpenRecordWindow(windowKind); });
     }
-    add("EditMedia", [this] { EditMediaExecute(); });
-    add("EditFindDuplicates", [this] { EditFindDuplicatesExecute(); });
+    add("EditMedia", [this] { m_records.EditMediaExecute(); });
+    add("EditFindDuplicates", [this] { m_records.EditFindDuplicatesExecute(); });
     add("EditmoreData", [] {});
     add("EditNewIndi", [this] { m_records.EditNewIndiExecute(); });
     add("EditEditIndi", [this] { m_records.EditEditIndiExecute(); });
@@ -111,8 +111,9 @@ void TMainForm::bindRibbonCommands()
     connect(m_ribbon->ribbon()->helpButton(), &QToolButton::clicked, this,
             [this] { m_commands.runHandler([this] { AppHelp(3); }, true); });
     // The saved outputs' entries are made with the menus, one per saved output.
-    connect(m_ribbon, &TMainRibbon::bookmarkChosen, this,
-            [this](int index) { m_commands.runHandler([this, index] { BookmarkExecute(index); }, true); });
+    connect(m_ribbon, &TMainRibbon::bookmarkChosen, this, [this](int index) {
+        m_commands.runHandler([this, index] { m_outputs.BookmarkExecute(index); }, true);
+    });
     // The settings dialog runs the task checks from its Tasks page, with or without a tree.
     setupFormHooks().checkTasksNow = [this] {
         m_commands.runHandler([this] { m_records.EditTaskCheckNowExecute(); }, true);

@@ -20,8 +20,8 @@ void TMainForm::LoadPlugins()
 {
     if (m_options.loadPlugins)
         m_options.loadPlugins();
-    if (!FindImportPlugin) {
-        FindImportPlugin = [this](const QString& fname) -> TImportConverter {
+    if (!m_files.FindImportPlugin) {
+        m_files.FindImportPlugin = [this](const QString& fname) -> TFamilyFileCommands::TImportConverter {
             TTuvoImportPlugin* plugin = Plugins().FindImportPlugin(fname);
             if (!plugin)
                 return {};

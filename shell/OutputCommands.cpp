@@ -3,25 +3,21 @@
 #include "charts/output/Bookmarks.h"
 #include "charts/output/GraphOutput.h"
 #include "charts/output/OutputFactory.h"
-#include "controls/ribbon/Ribbon.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
-#include "shell/MainForm.h"
-#include "shell/MainRibbon.h"
+#include "shell/ProgramCaption.h"
 #include "uicore/ChartWindowPort.h"
 #include "uicore/PersonPicker.h"
 #include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
-#include "uicore/WindowActions.h"
+#include "uicore/WindowRegistry.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QWidget>
 
 namespace tuvo {
 
@@ -73,14 +69,19 @@ QString LogSeconds(const QElapsedTimer& clock)
     return QString::number(double(clock.nsecsElapsed()) / 1e9, 'f', 3) + u's';
 }
 
-TIndividual* TMainForm::CurrentPerson() const
+TOutputCommands::TOutputCommands(OutputCommandsHost& window, WindowRegistry& windows, TBookmarks& bookmarks)
+    : m_window(window), m_windows(windows), m_bookmarks(bookmarks)
+{
+}
+
+TIndividual* TOutputCommands::CurrentPerson() const
 {
     RecordWindow* editor = m_windows.recordWindow(TWindowKind::IndiForm);
     return editor ? dynamic_cast<TIndividual*>(editor->shownRecord()) : nullptr;
 }
 
-bool TMainForm::SelectOutputParameters(TGraphType kind, TPersonList& persons, TEventCodeSet& events,
-                                       TGraphOutput* book)
+bool TOutputCommands::SelectOutputParameters(TGraphType kind, std::vector<TIndividual*>& persons,
+                                             TEventCodeSet& events, TGraphOutput* book)
 {
     events = {};
     persons.clear();
@@ -126,7 +127,7 @@ bool TMainForm::SelectOutputParameters(TGraphType kind, TPersonList& persons, TE
             return false;
         events = TEventCodeSet{evOCCU};
         std::optional<TPersonList> chosen;
-        if (!limits(this, kind, events, chosen, book)) {
+        if (!limits(m_window.outputsWindow(), kind, events, chosen, book)) {
             events = {};
             return false;
         }
@@ -136,7 +137,7 @@ bool TMainForm::SelectOutputParameters(TGraphType kind, TPersonList& persons, TE
     return true;
 }
 
-void TMainForm::AddGraph(int kind)
+void TOutputCommands::AddGraph(int kind)
 {
     if (kind <= gtNone || kind >= kGraphTypeCount)
         return;
@@ -169,64 +170,14 @@ void TMainForm::AddGraph(int kind)
     for (const QString& line : log)
         window->AppendLog(line);
     window->SetContentCaptions();
-    AddGraphForm(window);
+    m_window.showNewChartWindow(window);
     window->AppendLog(QStringLiteral("AddGraph done. Total=") + LogSeconds(total));
     window->RunBuilder();
     window->widget()->setFocus();
-    PostMessageBringToFront(window->widget());
+    m_window.bringToFront(window->widget());
 }
 
-void TMainForm::showGraphWindow(ChartWindowPort* window)
-{
-    m_windows.addGraph(window);
-    // Ctrl+P is the main window's print command, which prints the current chart: two live
-    // shortcuts would make Qt ignore the keys.
-    if (QAction* print = windowAction(window->widget(), QStringLiteral("Print")))
-        print->setShortcut({});
-    QMdiSubWindow* sub = m_mdi->addSubWindow(window->widget());
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    // A chart window that closes itself leaves no empty frame behind, and the ribbon its
-    // chart pages only while a chart window is left.
-    connect(window->widget(), &QObject::destroyed, sub, &QObject::deleteLater);
-    connect(window->widget(), &QObject::destroyed, this, [this] {
-        if (!m_shutDown)
-            EnableMenus(false);
-    });
-    sub->show();
-    followTitleOnTab(sub);
-    m_lastActiveGraph = window->widget();
-}
-
-void TMainForm::AddGraphForm(ChartWindowPort* window)
-{
-    if (!window || !window->widget())
-        return;
-    QElapsedTimer total;
-    total.start();
-    window->AppendLog(QStringLiteral("AddGraphForm"));
-    showGraphWindow(window);
-    window->AppendLog(QStringLiteral("AddGraphForm - Show done. ") + LogSeconds(total));
-    window->EndSetup();
-    if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window->widget()->parentWidget()))
-        m_mdi->setActiveSubWindow(sub);
-    window->widget()->raise();
-    window->AppendLog(QStringLiteral("AddGraphForm - BringToFront done.") + LogSeconds(total));
-    // At once: the Layout page it shows is made the active one right below.
-    EnableMenusNow(false);
-    window->AppendLog(QStringLiteral("AddGraphForm - EnableMenus done.") + LogSeconds(total));
-    TRibbon* ribbon = m_ribbon->ribbon();
-    if (TRibbonPage* layout = ribbon->page(QStringLiteral("RibbonPageLayout"));
-        layout && ribbon->isPageShown(layout))
-        ribbon->setActivePage(layout);
-    m_ribbon->ForceRefit();
-    window->PageCheck();
-    window->widget()->setFocus();
-    window->AppendLog(QStringLiteral("AddGraphForm - SetFocus") + LogSeconds(total));
-    window->AppendLog(QStringLiteral("AddGraphForm done. Total=") + LogSeconds(total));
-    m_idle.wake();
-}
-
-bool TMainForm::AddGraphFromBookmark(const TBookmark& bookmark)
+bool TOutputCommands::AddGraphFromBookmark(const TBookmark& bookmark)
 {
     QString diagnostic;
     std::unique_ptr<TGraphOutput> output;
@@ -246,64 +197,42 @@ bool TMainForm::AddGraphFromBookmark(const TBookmark& bookmark)
     {
         TWaitCursor wait;
         window->Build();
-        showGraphWindow(window);
-        window->EndSetup();
-        EnableMenusNow(false);
+        m_window.showBuiltChartWindow(window);
     }
-    TRibbon* ribbon = m_ribbon->ribbon();
-    if (TRibbonPage* layout = ribbon->page(QStringLiteral("RibbonPageLayout"));
-        layout && ribbon->isPageShown(layout))
-        ribbon->setActivePage(layout);
-    PostMessageBringToFront(window->widget());
-    m_ribbon->ForceRefit();
-    m_idle.wake();
+    m_window.bringToFront(window->widget());
     return true;
 }
 
-void TMainForm::BookmarkExecute(int index)
+void TOutputCommands::BookmarkExecute(int index)
 {
     if (index < 0 || std::size_t(index) >= m_bookmarks.items.size())
         return;
     AddGraphFromBookmark(*m_bookmarks.items[std::size_t(index)]);
 }
 
-void TMainForm::OutputWizardExecute(int category)
+void TOutputCommands::OutputWizardExecute(int category)
 {
     const auto& wizard = m_windows.chartDialogs().listWizard;
     if (!wizard)
         return;
-    if (ChartWindowPort* window = wizard(this, category))
-        AddGraphForm(window);
+    if (ChartWindowPort* window = wizard(m_window.outputsWindow(), category))
+        m_window.showNewChartWindow(window);
 }
 
-void TMainForm::OutputBookmarksExecute(int category)
+void TOutputCommands::OutputBookmarksExecute(int category)
 {
     if (const auto& editor = m_windows.chartDialogs().editBookmarks)
-        editor(this, category);
+        editor(m_window.outputsWindow(), category);
 }
 
-ChartWindowPort* TMainForm::OpenGraphOutput(std::unique_ptr<TGraphOutput> output)
+ChartWindowPort* TOutputCommands::OpenGraphOutput(std::unique_ptr<TGraphOutput> output)
 {
     ChartWindowPort* window = m_windows.makeGraph(std::move(output));
     if (!window)
         return nullptr;
-    AddGraphForm(window);
+    m_window.showNewChartWindow(window);
     window->RunBuilder();
     return window;
-}
-
-ChartWindowPort* TMainForm::CurrentGraph()
-{
-    const QList<ChartWindowPort*> graphs = m_windows.graphs();
-    const QMdiSubWindow* active = m_mdi->activeSubWindow();
-    for (QWidget* wanted : {active ? active->widget() : nullptr, m_lastActiveGraph.data()}) {
-        if (!wanted)
-            continue;
-        for (ChartWindowPort* graph : graphs)
-            if (graph->widget() == wanted)
-                return graph;
-    }
-    return nullptr;
 }
 
 } // namespace tuvo

@@ -77,6 +77,17 @@ void TRecordCommands::OpenRecordWindow(TWindowKind kind)
         ShowMapPage();
 }
 
+void TRecordCommands::EditMediaExecute()
+{
+    if (FAMtree)
+        OpenRecordWindow(K::MediaForm);
+}
+
+void TRecordCommands::EditFindDuplicatesExecute()
+{
+    OpenRecordWindow(K::MergeAutoForm);
+}
+
 void TRecordCommands::EditNewIndiExecute()
 {
     PersonPicker* picker = personPicker();

@@ -25,6 +25,9 @@ public:
 
     // Opens the shared window of the kind or brings it to the front.
     void OpenRecordWindow(TWindowKind kind);
+    // The media window (with an open tree) and the duplicate search.
+    void EditMediaExecute();
+    void EditFindDuplicatesExecute();
     void EditNewIndiExecute();
     void EditEditIndiExecute();
     void EditDeleteIndiExecute();

@@ -93,14 +93,14 @@ TEST_F(BookRoadTest, AWizardsReportBecomesABookThatAFavouriteKeeps)
     EXPECT_TRUE(ui->boxes.empty());
 
     form->windows().closeGraphs();
-    ASSERT_TRUE(form->LoadFile(family));
+    ASSERT_TRUE(form->files().LoadFile(family));
     ASSERT_TRUE(FAMtree);
     int index = -1;
     for (std::size_t i = 0; i < form->bookmarks().items.size(); ++i)
         if (form->bookmarks().items[i]->caption == QStringLiteral("Persons & <book>"))
             index = int(i);
     ASSERT_GE(index, 0);
-    form->BookmarkExecute(index);
+    form->outputs().BookmarkExecute(index);
     auto* again = dynamic_cast<TGraphForm*>(form->CurrentGraph());
     ASSERT_TRUE(again);
     EXPECT_EQ(kindsOf(again->GraphOutput()), composed);

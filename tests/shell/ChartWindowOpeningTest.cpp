@@ -9,7 +9,7 @@ TEST_F(MainFormTest, AnOutputOpensInAChartWindowOfTheMainWindow)
     start(withFile(family));
     auto made = std::make_unique<FakeOutput>(3);
     FakeOutput* output = made.get();
-    ChartWindowPort* window = form->OpenGraphOutput(std::move(made));
+    ChartWindowPort* window = form->outputs().OpenGraphOutput(std::move(made));
     ASSERT_TRUE(window);
     EXPECT_EQ(form->windows().graphs(), QList<ChartWindowPort*>{window});
     EXPECT_EQ(form->CurrentGraph(), window);

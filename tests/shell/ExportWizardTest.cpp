@@ -388,7 +388,7 @@ TEST_F(ExportWizardTest, TheApplicationMenuOpensEachExportAndThePreferences)
     // Without persons there is nothing to export. (File New ends in the new-person picker,
     // which waits for a user here; it has a test of its own.)
     form->hub().openers().newPerson = [] {};
-    form->FileNewExecute();
+    form->files().FileNewExecute();
     QApplication::processEvents();
     for (const auto& c : commands)
         EXPECT_FALSE(form->findChild<QAction*>(QLatin1String(c.action))->isEnabled()) << c.action;

@@ -56,8 +56,8 @@ TEST_F(FileDroppingTest, SeveralFilesBecomeAddedMediaShownInTheMediaWindow)
 {
     startWithFamily();
     const int before = FAMtree->Multimedias->count();
-    form->DropFiles({picture(QStringLiteral("a.jpg")), picture(QStringLiteral("b.png")),
-                     picture(QStringLiteral("c.tif"))});
+    form->files().DropFiles({picture(QStringLiteral("a.jpg")), picture(QStringLiteral("b.png")),
+                             picture(QStringLiteral("c.tif"))});
     const QList<TMultimedia*> media = addedMedia();
     ASSERT_EQ(media.size(), 3);
     EXPECT_EQ(FAMtree->Multimedias->count(), before + 3);
@@ -75,7 +75,7 @@ TEST_F(FileDroppingTest, OneFileOpensInTheViewer)
 {
     startWithFamily();
     const int before = FAMtree->Multimedias->count();
-    form->DropFiles({picture(QStringLiteral("portrait.jpg"))});
+    form->files().DropFiles({picture(QStringLiteral("portrait.jpg"))});
     ASSERT_EQ(viewed.size(), 1);
     EXPECT_EQ(viewed[0]->filename, folder + QStringLiteral("/portrait.jpg"));
     EXPECT_EQ(viewed[0]->xref_id, QByteArray("@TEMPORARY@"));
@@ -94,7 +94,7 @@ TEST_F(FileDroppingTest, AFamilyFileAfterPicturesEndsTheScan)
                               picture(QStringLiteral("c.jpg"))};
 
     ui->answers.push_back(IDCANCEL);
-    form->DropFiles(drop);
+    form->files().DropFiles(drop);
     EXPECT_EQ(FAMtree->GEDfilename, family);
     QStringList files;
     for (const TMultimedia* medium : addedMedia())
@@ -104,7 +104,7 @@ TEST_F(FileDroppingTest, AFamilyFileAfterPicturesEndsTheScan)
     EXPECT_EQ(ui->boxes[0].text, getLNG(8520));
 
     ui->answers.push_back(IDNO);
-    form->DropFiles(drop);
+    form->files().DropFiles(drop);
     EXPECT_EQ(FAMtree->GEDfilename, other);
     EXPECT_TRUE(addedMedia().isEmpty());
     EXPECT_FALSE(FAMtree->Touched());
@@ -115,7 +115,7 @@ TEST_F(FileDroppingTest, WithoutATreeMediaArePassedOver)
 {
     start();
     ASSERT_EQ(FAMtree, nullptr);
-    form->DropFiles({picture(QStringLiteral("a.jpg")), picture(QStringLiteral("b.jpg"))});
+    form->files().DropFiles({picture(QStringLiteral("a.jpg")), picture(QStringLiteral("b.jpg"))});
     EXPECT_EQ(FAMtree, nullptr);
     EXPECT_TRUE(ui->boxes.empty());
 }
@@ -159,12 +159,12 @@ TEST_F(FileDroppingTest, FileNewStartsAnUnnamedTreeAndTheNewPersonCommand)
     TreeTouch();
 
     ui->answers.push_back(IDCANCEL);
-    form->FileNewExecute();
+    form->files().FileNewExecute();
     EXPECT_EQ(FAMtree->GEDfilename, family);
     EXPECT_EQ(newPersonCalls, 0);
 
     ui->answers.push_back(IDNO);
-    form->FileNewExecute();
+    form->files().FileNewExecute();
     ASSERT_NE(FAMtree, nullptr);
     EXPECT_EQ(FAMtree->GEDfilename, QStringLiteral("\\unnamed"));
     EXPECT_EQ(FAMtree->INDIviduals->count(), 0);

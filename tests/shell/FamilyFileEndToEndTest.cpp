@@ -57,7 +57,7 @@ TEST_F(MainFormTest, OpenEditSaveAndReopenTheSampleFile)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("family \u2014 Tuvo!"));
 
     ui->files.push_back(family);
-    form->FileOpenExecute();
+    form->files().FileOpenExecute();
     ASSERT_NE(FAMtree, nullptr);
     ASSERT_NE(FAMtree->FileSubmitter, nullptr);
     EXPECT_EQ(FAMtree->GEDfilename, family);
@@ -77,7 +77,7 @@ TEST_F(MainFormTest, OpenEditSaveAndReopenTheSampleFile)
     const QStringList edited = withoutFileFacts(DumpTree(*FAMtree));
 
     ui->files.push_back(family);
-    form->FileOpenExecute();
+    form->files().FileOpenExecute();
     ASSERT_NE(FAMtree, nullptr);
     EXPECT_EQ(FAMtree->FileSubmitter->Name, QStringLiteral("Edited Submitter"));
     const QStringList reopened = withoutFileFacts(DumpTree(*FAMtree));

@@ -61,7 +61,7 @@ protected:
     void mergeByDialog(const QString& file)
     {
         ui->files.push_back(file);
-        form->FileMergeExecute();
+        form->files().FileMergeExecute();
         QApplication::processEvents();
     }
     bool duplicateSearchOpened() const { return form->windows().window(TWindowKind::MergeAutoForm) != nullptr; }
@@ -232,13 +232,13 @@ TEST_F(FileMergingTest, ACancelledOrFailedMergeKeepsTheRecordsAndMarksTheTree)
     writeGedcom(QStringLiteral("picture.jpg"), QByteArrayLiteral("\xff\xd8\xff\xe0 no GEDCOM at all"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(form->LoadFile(own));
+        ASSERT_TRUE(form->files().LoadFile(own));
         ASSERT_FALSE(FAMtree->Touched());
         const int persons = FAMtree->INDIviduals->count();
         const int sources = FAMtree->SOURces->count();
         ui->boxes.clear();
         if (c.file.isEmpty())
-            form->FileMergeExecute();
+            form->files().FileMergeExecute();
         else
             mergeByDialog(folder + u'/' + c.file);
         EXPECT_EQ(FAMtree->INDIviduals->count(), persons);
@@ -326,7 +326,7 @@ TEST_F(FileMergingTest, VersionOneFilesAreConvertedAsTheyOpen)
         setLanguage(c.language);
         ui->inputsAsked.clear();
         ui->inputs = {c.entered};
-        ASSERT_TRUE(form->LoadFile(old));
+        ASSERT_TRUE(form->files().LoadFile(old));
         EXPECT_EQ(ui->inputsAsked, c.asked);
         const TIndividual* person = FAMtree->INDIviduals->Items(0);
         ASSERT_EQ(person->SourceCitsCount(), 1);
@@ -377,7 +377,7 @@ TEST_F(FileMergingTest, TheOpenWindowsShowTheMergedRecordsAtOnce)
                                     "0 @I2@ INDI\n1 NAME Susan /Miller/\n"
                                     "0 @S1@ SOUR\n1 TITL Parish book\n"
                                     "0 TRLR\n"));
-    form->FileMergeExecute();
+    form->files().FileMergeExecute();
 
     // Without waiting for the event loop.
     EXPECT_TRUE(listsSurname(QStringLiteral("Miller")));

@@ -30,7 +30,7 @@ protected:
     {
         ui->files.push_back(file);
         ui->filterIndexes.push_back(filterIndex);
-        form->FileOpenExecute();
+        form->files().FileOpenExecute();
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(FileOpeningTest, AnOpenAskedForWhileTheFileIsReadOrSavedKeepsTheTreeAndIt
     for (const TDocumentActivity activity : {TDocumentActivity::reading, TDocumentActivity::writing}) {
         ui->boxes.clear();
         const TFamilyDocument::Work busy(OpenDocument(), activity);
-        EXPECT_FALSE(form->LoadFile(copyOfFamily(QStringLiteral("other.ged"))));
+        EXPECT_FALSE(form->files().LoadFile(copyOfFamily(QStringLiteral("other.ged"))));
         EXPECT_EQ(FAMtree, before);
         EXPECT_EQ(FAMtree->GEDfilename, family);
         EXPECT_EQ(form->windows().window(TWindowKind::StatusForm), status);
@@ -111,10 +111,10 @@ TEST_F(FileOpeningTest, TheRecentFilesReorderOnlyWhenNeeded)
     const QString c = copyOfFamily(QStringLiteral("c.ged"));
     start();
     MRUfiles = {a, b, c};
-    form->FileOpenMRUExecute(0);
+    form->files().FileOpenMRUExecute(0);
     EXPECT_EQ(FAMtree->GEDfilename, a);
     EXPECT_EQ(MRUfiles, (QStringList{a, b, c}));
-    form->FileOpenMRUExecute(2);
+    form->files().FileOpenMRUExecute(2);
     EXPECT_EQ(FAMtree->GEDfilename, c);
     EXPECT_EQ(MRUfiles, (QStringList{c, a, b}));
     // The menu shows the list by the files' names.
@@ -130,7 +130,7 @@ TEST_F(FileOpeningTest, AnImportedFileIsUnnamedAndLeavesNoTemporaryFile)
 {
     start();
     QString converted;
-    form->FindImportPlugin = [&](const QString& fname) -> TMainForm::TImportConverter {
+    form->files().FindImportPlugin = [&](const QString& fname) -> TFamilyFileCommands::TImportConverter {
         if (!fname.endsWith(QStringLiteral(".foreign")))
             return {};
         return [&](const QString&, const QString& target) {
@@ -154,7 +154,7 @@ TEST_F(FileOpeningTest, AnImportThatRemovesItsOutputKeepsTheOldTreeWithoutAName)
 {
     start(withFile(family));
     const TFamTree* before = FAMtree;
-    form->FindImportPlugin = [](const QString&) -> TMainForm::TImportConverter {
+    form->files().FindImportPlugin = [](const QString&) -> TFamilyFileCommands::TImportConverter {
         return [](const QString&, const QString& target) { QFile::remove(target); };
     };
     openByDialog(copyOfFamily(QStringLiteral("tree.foreign")), 4);

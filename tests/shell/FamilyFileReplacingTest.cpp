@@ -34,7 +34,7 @@ TEST_F(MainFormTest, FilesOpenedInQuickSuccessionEachReplaceTheLastWhole)
     for (const QString& name : {QStringLiteral("second.ged"), QStringLiteral("third.ged")}) {
         const QString file = folder + u'/' + name;
         ASSERT_TRUE(QFile::copy(family, file));
-        ASSERT_TRUE(form->LoadFile(file));
+        ASSERT_TRUE(form->files().LoadFile(file));
         EXPECT_EQ(FAMtree->GEDfilename, file);
         EXPECT_EQ(FAMtree->INDIviduals->count(), persons);
         EXPECT_EQ(FAMtree->TASKs->count(), taskCount);
@@ -72,7 +72,7 @@ TEST_F(MainFormTest, OpeningAnotherFileKeepsWhatTheSourceEditorHeld)
     ASSERT_TRUE(QFile::copy(family, second));
     ui->answers = {IDYES}; // save the changes first
     ui->files = {second};
-    form->FileOpenExecute();
+    form->files().FileOpenExecute();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(FAMtree->GEDfilename, second);

@@ -41,7 +41,7 @@ protected:
             writeSettings("[Tuvo]\nTasksCheckOnOpen=0\n");
             start(withFile(small));
         } else {
-            ASSERT_TRUE(form->LoadFile(small));
+            ASSERT_TRUE(form->files().LoadFile(small));
         }
         ASSERT_NE(FAMtree, nullptr);
         ASSERT_NE(FAMtree->FileSubmitter, nullptr);

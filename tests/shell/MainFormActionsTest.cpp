@@ -211,7 +211,7 @@ TEST_F(MainFormTest, RibbonScreenshots)
         form->EnableMenusNow(false);
         QApplication::processEvents();
         saveScreenshot(form->ribbon()->grab().toImage(), QStringLiteral("mainform-ribbon-notree") + suffix);
-        ASSERT_TRUE(form->LoadFile(family));
+        ASSERT_TRUE(form->files().LoadFile(family));
         addSavedOutput(form->bookmarks(), gtAncestors, "Ancestors of Ann");
         shellServices().importantUpdates = [] { return 1; };
         shellServices().updaterDataAvailable = [] { return true; };

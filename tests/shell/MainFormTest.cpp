@@ -96,7 +96,7 @@ TEST_F(MainFormTest, AFailedReadKeepsTheOpenTree)
     start(withFile(family));
     TFamTree* open = FAMtree;
     const QString missing = folder + QStringLiteral("/missing.ged");
-    EXPECT_FALSE(form->LoadFile(missing));
+    EXPECT_FALSE(form->files().LoadFile(missing));
     EXPECT_EQ(FAMtree, open);
     EXPECT_EQ(FAMtree->GEDfilename, family);
     EXPECT_TRUE(HaveLock());
@@ -107,7 +107,7 @@ TEST_F(MainFormTest, AFailedReadKeepsTheOpenTree)
     // A backup copy opens without its name.
     const QString backup = family + QStringLiteral(".backup");
     QFile::copy(family, backup);
-    EXPECT_TRUE(form->LoadFile(backup));
+    EXPECT_TRUE(form->files().LoadFile(backup));
     EXPECT_EQ(FAMtree->GEDfilename, QStringLiteral("\\unnamed"));
     EXPECT_EQ(form->currentFileLabel()->text(), getLNG(5090));
 }
@@ -159,8 +159,8 @@ TEST_F(MainFormTest, TheTaskChecksOfALargeTreeGoOnOnceTheWindowShowsIt)
     file.close();
 
     start();
-    form->taskChecksWhileOpening = std::chrono::milliseconds(0);
-    ASSERT_TRUE(form->LoadFile(large));
+    form->files().taskChecksWhileOpening = std::chrono::milliseconds(0);
+    ASSERT_TRUE(form->files().LoadFile(large));
     EXPECT_EQ(FAMtree->INDIviduals->count(), 300);
     ASSERT_TRUE(form->taskChecksPending());
     EXPECT_LT(FAMtree->TASKs->count(), 100);
@@ -175,7 +175,7 @@ TEST_F(MainFormTest, TheTaskChecksOfALargeTreeGoOnOnceTheWindowShowsIt)
 
     // Opened again and saved at once: the save command finds the checks done, and the file
     // holds every task.
-    ASSERT_TRUE(form->LoadFile(large));
+    ASSERT_TRUE(form->files().LoadFile(large));
     ASSERT_TRUE(form->taskChecksPending());
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(form->taskChecksPending());

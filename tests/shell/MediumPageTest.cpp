@@ -74,7 +74,7 @@ TEST_F(MediumPageTest, DroppedPictureOpensTheViewerAndIsAcceptedWhenItCloses)
     picture.fill(Qt::darkYellow);
     const QString file = folder + QStringLiteral("/harbour.png");
     ASSERT_TRUE(picture.save(file));
-    form->DropFiles({file});
+    form->files().DropFiles({file});
     const QList<QWidget*> viewers = form->windows().multi(TMultiWindowKind::MediaViewer);
     ASSERT_EQ(viewers.size(), 1);
     auto* viewer = dynamic_cast<TEditMultimediaForm*>(viewers[0]);

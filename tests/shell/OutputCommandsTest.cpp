@@ -155,7 +155,7 @@ TEST_F(ChartCommandsTest, CancellingAnyQuestionCreatesNothing)
         EXPECT_TRUE(persons.empty());
         picker.singles = c.singles;
         picker.multiples = c.multiples;
-        form->AddGraph(c.kind);
+        form->outputs().AddGraph(c.kind);
         EXPECT_TRUE(made.isEmpty());
         EXPECT_TRUE(form->windows().graphs().isEmpty());
     }
@@ -205,7 +205,7 @@ TEST_F(ChartCommandsTest, NewOutputsStartWithTheDefaultLayouts)
         picker.singles = {person(0)};
         picker.multiples = {{person(0)}};
         const qsizetype before = made.size();
-        form->AddGraph(c.kind);
+        form->outputs().AddGraph(c.kind);
         ASSERT_EQ(made.size(), before + 1);
         TGraphOutput& output = lastMade()->output();
         EXPECT_EQ(output.graphtype, c.kind);
@@ -243,7 +243,7 @@ TEST_F(ChartCommandsTest, AddGraphOpensTheWindowAndLogsEachStepWithItsTime)
 {
     startOnFamily();
     picker.singles = {person(0)};
-    form->AddGraph(gtDescendants);
+    form->outputs().AddGraph(gtDescendants);
     ASSERT_EQ(made.size(), 1);
     TestChartWindow* window = lastMade();
     EXPECT_EQ(form->windows().graphs(), QList<ChartWindowPort*>{window});
@@ -273,8 +273,8 @@ TEST_F(ChartCommandsTest, CurrentGraphIsNoneOnceTheLastActiveWindowClosed)
     startOnFamily();
     EXPECT_EQ(form->CurrentGraph(), nullptr);
     picker.singles = {person(0), person(1)};
-    form->AddGraph(gtAncestors);
-    form->AddGraph(gtDescendants);
+    form->outputs().AddGraph(gtAncestors);
+    form->outputs().AddGraph(gtDescendants);
     ASSERT_EQ(made.size(), 2);
     EXPECT_EQ(form->CurrentGraph(), made[1]);
     closeChartWindow(made[1]);
@@ -295,14 +295,14 @@ TEST_F(ChartCommandsTest, ASavedOutputOpensAsSavedOrSaysWhyItCannot)
     form->bookmarks().items.push_back(std::move(list));
     form->bookmarks().items.push_back(std::move(broken));
 
-    form->BookmarkExecute(1);
+    form->outputs().BookmarkExecute(1);
     EXPECT_TRUE(made.isEmpty());
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_TRUE(ui->boxes[0].text.contains(QStringLiteral("\"Broken\""))) << ui->boxes[0].text.toStdString();
     EXPECT_EQ(ui->boxes[0].caption, kProgramCaption);
 
-    form->BookmarkExecute(0);
-    form->BookmarkExecute(7); // no such saved output
+    form->outputs().BookmarkExecute(0);
+    form->outputs().BookmarkExecute(7); // no such saved output
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(lastMade()->calls, (QStringList{"Build", "EndSetup"}));
     EXPECT_EQ(form->windows().graphs(), QList<ChartWindowPort*>{lastMade()});

@@ -87,7 +87,7 @@ TEST_F(PersonEditorOpeningTest, NewAndEditPersonOpenTheEditor)
 TEST_F(PersonEditorOpeningTest, FileNewEndsInTheNewPersonCommand)
 {
     start(withFile(family));
-    form->FileNewExecute();
+    form->files().FileNewExecute();
     QApplication::processEvents();
     ASSERT_TRUE(FAMtree);
     ASSERT_FALSE(picker.modes.empty());

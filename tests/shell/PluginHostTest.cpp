@@ -254,7 +254,7 @@ TEST_F(PluginHostTest, ForeignFilesOpenThroughEitherInterfaceVersion)
         out.close();
         ui->files.push_back(file);
         ui->filterIndexes.push_back(5);
-        form->FileOpenExecute();
+        form->files().FileOpenExecute();
         ASSERT_NE(FAMtree, nullptr);
         ASSERT_EQ(FAMtree->INDIviduals->count(), 1);
         const TIndividual* person = FAMtree->INDIviduals->Items(0);

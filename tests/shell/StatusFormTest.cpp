@@ -142,7 +142,7 @@ TEST_F(StatusFormTest, EveryOpenShowsTheStatusOfTheNewFile)
     for (const QString& file : {family, other}) {
         ui->files.push_back(file);
         ui->filterIndexes.push_back(1);
-        form->FileOpenExecute();
+        form->files().FileOpenExecute();
         settle();
         ASSERT_NE(status(), nullptr) << file.toStdString();
         EXPECT_TRUE(status()->isVisible());
@@ -188,7 +188,7 @@ TEST_F(StatusFormTest, TheSubmitterKeepsWhatThePageDoesNotShow)
 
     // Saved and read again, all five are there.
     form->saving().FileSaveExecute();
-    ASSERT_TRUE(form->LoadFile(file));
+    ASSERT_TRUE(form->files().LoadFile(file));
     ASSERT_NE(FAMtree->FileSubmitter, nullptr);
     EXPECT_EQ(FAMtree->FileSubmitter->address->phones, phones);
     EXPECT_EQ(FAMtree->FileSubmitter->address->fax, (QStringList{QStringLiteral("900"), QStringLiteral("901")}));

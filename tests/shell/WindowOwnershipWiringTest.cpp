@@ -47,7 +47,7 @@ protected:
         image.fill(Qt::darkCyan);
         const QString file = folder + u'/' + name;
         EXPECT_TRUE(image.save(file));
-        form->DropFiles({file});
+        form->files().DropFiles({file});
     }
 };
 
