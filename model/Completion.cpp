@@ -101,7 +101,8 @@ void TCompletionCollector::offerUtf8(QByteArrayView value)
     // Many persons share a surname: one already collected is recognised by its bytes
     // before it is decoded and sorted in again.
     if (!matchesUtf8(value)
-        || std::any_of(m_foundUtf8.cbegin(), m_foundUtf8.cend(), [value](const QByteArray& found) { return found == value; }))
+        || std::any_of(m_foundUtf8.cbegin(), m_foundUtf8.cend(),
+                       [value](const QByteArray& found) { return found == value; }))
         return;
     m_foundUtf8.emplace_back(value.toByteArray());
     collect(QString::fromUtf8(value));
@@ -139,10 +140,10 @@ void BuildLastnameLookup(QStringList& items, const QString& SearchString)
         if (i + 3 * kAhead < count)
             __builtin_prefetch(persons.Items(i + 3 * kAhead));
         if (i + 2 * kAhead < count)
-            __builtin_prefetch(persons.Items(i + 2 * kAhead)->FNames.get());
+            if (const auto& names = persons.Items(i + 2 * kAhead)->FNames; !names.empty())
+                __builtin_prefetch(names.begin());
         if (i + kAhead < count)
-            if (const auto& names = persons.Items(i + kAhead)->FNames; names && !names->isEmpty())
-                __builtin_prefetch(names->front().get());
+            __builtin_prefetch(persons.Items(i + kAhead)->NameGet(0));
         if (const TName* name = persons.Items(i)->NameGet(0))
             suggestions.offerUtf8(name->Lastname());
         if (!suggestions.wantsMore())

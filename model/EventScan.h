@@ -8,9 +8,9 @@ namespace tuvo {
 // Visits each event of each record in order; keepGoing is asked after each record and ends the
 // walk when it says no. Returns whether the walk reached the end.
 //
-// A record, its event list, the list's array and the events are four loads in a row, each
-// mostly a cache miss in a large tree. Asking for each some records ahead lets the loads of
-// several records overlap instead of waiting for one after the other.
+// A record, its event list's block and the events are three loads in a row, each mostly a
+// cache miss in a large tree. Asking for each some records ahead lets the loads of several
+// records overlap instead of waiting for one after the other.
 template <typename Records, typename Visit, typename KeepGoing>
 bool ForEachEventAhead(const Records& records, Visit&& visit, KeepGoing&& keepGoing)
 {
@@ -19,11 +19,9 @@ bool ForEachEventAhead(const Records& records, Visit&& visit, KeepGoing&& keepGo
     for (int i = 0; i < count; ++i) {
         if (i + 4 * kAhead < count)
             __builtin_prefetch(records.Items(i + 4 * kAhead));
-        if (i + 3 * kAhead < count)
-            __builtin_prefetch(records.Items(i + 3 * kAhead)->EventList());
         if (i + 2 * kAhead < count)
-            if (const TEvents* ahead = records.Items(i + 2 * kAhead)->EventList(); ahead && !ahead->empty())
-                __builtin_prefetch(ahead->list.data());
+            if (const TEvents* ahead = records.Items(i + 2 * kAhead)->EventList())
+                __builtin_prefetch(ahead->begin());
         if (i + kAhead < count)
             if (const TEvents* ahead = records.Items(i + kAhead)->EventList())
                 for (const TEvent* event : *ahead)

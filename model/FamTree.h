@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CharacterSet.h"
+#include "model/CompactList.h"
 #include "model/Record.h"
 #include "model/RecordList.h"
 
@@ -47,6 +48,8 @@ public:
     TIndividual* GetHexUID(QByteArrayView text) const;
 };
 using TFamilies = TRecordList<TFamily>;
+// A person's partnerships or parents' families: a few each, held by every person.
+using TPersonFamilies = TCompactList<TFamily>;
 using TTasks = TRecordList<TTask>;
 
 class TSubmitters final : public TRecordList<TSubmitter> {

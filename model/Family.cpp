@@ -3,8 +3,8 @@
 #include "model/Event.h"
 #include "model/ImportXref.h"
 #include "model/Individual.h"
-#include "model/RecordJoin.h"
 #include "model/RecordChanges.h"
+#include "model/RecordJoin.h"
 #include "model/Task.h"
 
 #include <utility>
@@ -33,10 +33,10 @@ TFamily::~TFamily()
         if (TIndividual* child = Children.Items(i))
             child->ChildOfFamilies.Remove(this);
     Children.Clear();
-    if (Husband && Husband->FMarriages)
-        Husband->FMarriages->Remove(this);
-    if (Wife && Wife->FMarriages)
-        Wife->FMarriages->Remove(this);
+    if (Husband)
+        Husband->FMarriages.Remove(this);
+    if (Wife)
+        Wife->FMarriages.Remove(this);
     detail::leaveTree(&TFamTree::FAMilies, this);
 }
 
@@ -89,7 +89,7 @@ bool DatesOrderPartnerships(const TFamily* a, const TFamily* b)
     return a && b && a != b && compareByDate(a, b) != 0;
 }
 
-void SortFamiliesByDate(TFamilies& families)
+void SortFamiliesByDate(std::span<TFamily*> families)
 {
     // Tree positions are looked up once: the tree's list may be long.
     std::vector<std::pair<TFamily*, int>> keyed;
@@ -106,7 +106,7 @@ void SortFamiliesByDate(TFamilies& families)
         for (size_t j = i; j > 0 && before(keyed[j], keyed[j - 1]); --j)
             std::swap(keyed[j], keyed[j - 1]);
     for (size_t i = 0; i < keyed.size(); ++i)
-        families.list[i] = keyed[i].first;
+        families[i] = keyed[i].first;
 }
 
 } // namespace tuvo

@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <span>
 
 namespace tuvo {
 
@@ -67,6 +68,10 @@ int MarriageSort(const TFamily* a, const TFamily* b);
 // dates): moving one past the other cannot change the order shown.
 bool DatesOrderPartnerships(const TFamily* a, const TFamily* b);
 // Sorts a person's partnerships by MarriageSort; stable.
-void SortFamiliesByDate(TFamilies& families);
+void SortFamiliesByDate(std::span<TFamily*> families);
+inline void SortFamiliesByDate(TFamilies& families)
+{
+    SortFamiliesByDate(std::span<TFamily*>(families.list));
+}
 
 } // namespace tuvo

@@ -443,10 +443,11 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
     // An event whose only lines point to records the file lacks still happened: the
     // pointers are logged and dropped, the event stays.
     const auto namesNothing = [](pStringHashTableEntry entry) { return entry && !entry->ptr; };
-    const bool missingRecords = std::any_of(x->HASHnotes.begin(), x->HASHnotes.end(), namesNothing)
-                                || std::any_of(x->HASHmultimedias.begin(), x->HASHmultimedias.end(), namesNothing)
-                                || std::any_of(x->HASHwitnesses.begin(), x->HASHwitnesses.end(), namesNothing)
-                                || namesNothing(x->HASHfamily);
+    const bool missingRecords =
+        std::any_of(x->HASHnotes.begin(), x->HASHnotes.end(), namesNothing)
+        || std::any_of(x->HASHmultimedias.begin(), x->HASHmultimedias.end(), namesNothing)
+        || std::any_of(x->HASHwitnesses.begin(), x->HASHwitnesses.end(), namesNothing)
+        || namesNothing(x->HASHfamily);
 
     attachNotesAndMedia(*this, x->HASHnotes, x->HASHmultimedias, holder);
     if (x->HASHfamily)
@@ -806,29 +807,27 @@ void TIndividual::XREFpostfamily()
     for (TFamily* f : ChildOfFamilies)
         if (f->Children.IndexOf(this) < 0)
             f->Children.Add(this, csUnknown, csUnknown);
-    if (FMarriages) {
-        for (int i = 0; i < FMarriages->count();) {
-            TFamily* f = FMarriages->Items(i);
-            if (!f || f->Husband == this || f->Wife == this) {
-                ++i;
-                continue;
-            }
-            // The slot that fits the person's sex first, so that a woman named only by
-            // her own partnership does not become its husband.
-            TIndividual** first = Fsex == female ? &f->Wife : &f->Husband;
-            TIndividual** second = Fsex == female ? &f->Husband : &f->Wife;
-            if (!*first) {
-                *first = this;
-                ++i;
-            } else if (!*second) {
-                *second = this;
-                ++i;
-            } else {
-                LogImportProblem(QStringLiteral("Could not add ") + personLabel(this)
-                                 + QStringLiteral(" as a partner of ") + familyLabel(f)
-                                 + QStringLiteral(": both partners are given"));
-                FMarriages->Delete(i);
-            }
+    for (int i = 0; i < FMarriages.count();) {
+        TFamily* f = FMarriages.Items(i);
+        if (!f || f->Husband == this || f->Wife == this) {
+            ++i;
+            continue;
+        }
+        // The slot that fits the person's sex first, so that a woman named only by
+        // her own partnership does not become its husband.
+        TIndividual** first = Fsex == female ? &f->Wife : &f->Husband;
+        TIndividual** second = Fsex == female ? &f->Husband : &f->Wife;
+        if (!*first) {
+            *first = this;
+            ++i;
+        } else if (!*second) {
+            *second = this;
+            ++i;
+        } else {
+            LogImportProblem(QStringLiteral("Could not add ") + personLabel(this)
+                             + QStringLiteral(" as a partner of ") + familyLabel(f)
+                             + QStringLiteral(": both partners are given"));
+            FMarriages.Delete(i);
         }
     }
     if (MarriageCount() > 1)

@@ -4,8 +4,8 @@
 
 #include "model/Family.h"
 #include "model/NameTexts.h"
-#include "model/RecordJoin.h"
 #include "model/RecordChanges.h"
+#include "model/RecordJoin.h"
 #include "model/SourceCit.h"
 #include "model/Task.h"
 
@@ -57,7 +57,7 @@ TGender sexFromFirstChar(char16_t c)
 
 } // namespace
 
-static_assert(sizeof(TIndividual) <= 128,
+static_assert(sizeof(TIndividual) <= 112,
               "a tree holds a million persons: one more field here costs a size class");
 static_assert(sizeof(TIndividualTempImport) <= 32,
               "every person of a file being read has one: keep it small");
@@ -75,26 +75,24 @@ TIndividual::~TIndividual()
         return;
     }
     releaseTemp();
-    if (FMarriages) {
-        for (int i = FMarriages->count() - 1; i >= 0; --i) {
-            TFamily* family = FMarriages->Items(i);
-            FMarriages->Delete(i);
-            if (!family)
-                continue;
-            if (family->Husband == this)
-                family->Husband = nullptr;
-            if (family->Wife == this)
-                family->Wife = nullptr;
-            // A family that still has children keeps them together as siblings.
-            if (!family->Husband && !family->Wife && family->Children.count() == 0)
-                delete family;
-        }
-        FMarriages.reset();
+    for (int i = FMarriages.count() - 1; i >= 0; --i) {
+        TFamily* family = FMarriages.Items(i);
+        FMarriages.Delete(i);
+        if (!family)
+            continue;
+        if (family->Husband == this)
+            family->Husband = nullptr;
+        if (family->Wife == this)
+            family->Wife = nullptr;
+        // A family that still has children keeps them together as siblings.
+        if (!family->Husband && !family->Wife && family->Children.count() == 0)
+            delete family;
     }
+    FMarriages.clear();
     for (int i = ChildOfFamilies.count() - 1; i >= 0; --i)
         ChildOfFamilies.Items(i)->Children.Remove(this);
     ChildOfFamilies.clear();
-    FNames.reset();
+    FNames.DeleteAll();
     if (FDistinctFrom) {
         for (TIndividual* other : *FDistinctFrom)
             if (other != this && other->FDistinctFrom)
@@ -124,7 +122,7 @@ void TIndividual::NameAdd(TName* name)
 {
     if (!name)
         return;
-    allocateOnUse(FNames).emplace_back(name);
+    FNames.Add(name);
     Touch();
 }
 
@@ -219,7 +217,7 @@ void TIndividual::NameDropSourceCit(int nameno, TSourceCit* cit)
 int TIndividual::IndexOfName(const TName* name) const
 {
     for (int i = 0; i < NameCount(); ++i)
-        if ((*FNames)[i].get() == name)
+        if (FNames.Items(i) == name)
             return i;
     return -1;
 }
@@ -227,15 +225,17 @@ int TIndividual::IndexOfName(const TName* name) const
 void TIndividual::ExchangeNames(int index1, int index2)
 {
     if (NameGet(index1) && NameGet(index2))
-        std::swap((*FNames)[index1], (*FNames)[index2]);
+        FNames.Exchange(index1, index2);
 }
 
 void TIndividual::NameRemove(TName* name)
 {
     Touch();
     const int i = IndexOfName(name);
-    if (i >= 0)
-        FNames->erase(FNames->begin() + i);
+    if (i >= 0) {
+        FNames.Delete(i);
+        delete name;
+    }
 }
 
 QString TIndividual::GetLastName() const
@@ -264,10 +264,9 @@ bool TIndividual::FirstNameIs(QStringView text) const
 
 TName& TIndividual::primaryName()
 {
-    allocateOnUse(FNames);
-    if (FNames->empty())
-        FNames->push_back(std::make_unique<TName>());
-    return *FNames->front();
+    if (FNames.empty())
+        FNames.Add(new TName);
+    return *FNames.Items(0);
 }
 
 void TIndividual::setPrimaryPart(QByteArray TName::*part, QStringView text, TNameTextPool* pool)
@@ -398,29 +397,21 @@ void TIndividual::AddMarriage(TFamily* family)
 
 void TIndividual::RemoveMarriage(TFamily* family)
 {
-    if (FMarriages)
-        FMarriages->Remove(family);
+    FMarriages.Remove(family);
     Touch();
 }
 
 void TIndividual::SortMarriages()
 {
-    if (FMarriages)
-        SortFamiliesByDate(*FMarriages);
+    SortFamiliesByDate(FMarriages.items());
 }
 
 bool TIndividual::HasChildren() const
 {
-    if (FMarriages)
-        for (const TFamily* f : *FMarriages)
-            if (f && f->Children.count() > 0)
-                return true;
+    for (const TFamily* f : FMarriages)
+        if (f && f->Children.count() > 0)
+            return true;
     return false;
-}
-
-TFamilies& TIndividual::Marriages()
-{
-    return allocateOnUse(FMarriages);
 }
 
 // ---- parents
@@ -506,8 +497,8 @@ void TIndividual::removeFromParent(int familyindex, bool fatherSide)
     f->Children.Remove(this);
     ChildOfFamilies.Delete(familyindex);
     if (!kept && f->Children.count() == 0) {
-        if (removed && removed->FMarriages)
-            removed->FMarriages->Remove(f);
+        if (removed)
+            removed->FMarriages.Remove(f);
         f->Husband = nullptr;
         f->Wife = nullptr;
         delete f;

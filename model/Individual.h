@@ -148,12 +148,9 @@ public:
     ~TIndividual() override;
 
     // Names; name 0 is the primary name.
-    int NameCount() const { return FNames ? int(FNames->size()) : 0; }
+    int NameCount() const { return FNames.count(); }
     // nullptr out of range.
-    TName* NameGet(int index) const
-    {
-        return index >= 0 && index < NameCount() ? (*FNames)[index].get() : nullptr;
-    }
+    TName* NameGet(int index) const { return FNames.Items(index); }
     // The person takes the name over.
     void NameAdd(TName* name);
     // A new name of that kind from a GEDCOM name text ("Given /Last/ Suffix"), appended.
@@ -204,8 +201,8 @@ public:
     // The reader's form: never touches.
     void SetSexFast(const char16_t* text);
 
-    int MarriageCount() const { return FMarriages ? FMarriages->count() : 0; }
-    TFamily* GetMarriage(int index) const { return FMarriages ? FMarriages->Items(index) : nullptr; }
+    int MarriageCount() const { return FMarriages.count(); }
+    TFamily* GetMarriage(int index) const { return FMarriages.Items(index); }
     // The partner in the partnership at that position, or nullptr.
     TIndividual* married_to(int marrnum) const;
     // The caller sets the family's Husband or Wife.
@@ -214,7 +211,7 @@ public:
     void SortMarriages();
     bool HasChildren() const;
     // The partnership list, created on first use.
-    TFamilies& Marriages();
+    TPersonFamilies& Marriages() { return FMarriages; }
 
     // Makes the family the main parent family; the caller adds the person to its children.
     void AddParents(TFamily* family);
@@ -303,11 +300,11 @@ public:
     // and a free partner slot of every partnership that does not name the person yet.
     void XREFpostfamily();
 
-    // Made with the first name. Nearly every person has just one, which the list holds in
-    // place: a list and a name are two allocations, not three.
-    std::unique_ptr<QVarLengthArray<std::unique_ptr<TName>, 1>> FNames;
-    std::unique_ptr<TFamilies> FMarriages;
-    TFamilies ChildOfFamilies;
+    // The person owns the names. Nearly every person has just one: the list's block and
+    // the name are two small allocations.
+    TOwningCompactList<TName> FNames;
+    TPersonFamilies FMarriages;
+    TPersonFamilies ChildOfFamilies;
     std::unique_ptr<TIndividuals> FDistinctFrom;
     std::unique_ptr<TRepList> Freps; // nullptr without nodes
     void* tempptr = nullptr;

@@ -7,13 +7,13 @@
 #include "model/ImportXref.h"
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
-#include "model/WitnessTexts.h"
 #include "model/LifeSpan.h"
 #include "model/Location.h"
 #include "model/Note.h"
 #include "model/PropertyPaths.h"
 #include "model/Source.h"
 #include "model/StringSimplify.h"
+#include "model/WitnessTexts.h"
 #include "settings/Language.h"
 
 #include <optional>
@@ -388,10 +388,10 @@ QString FamilyGetInfoX(const TFamily* fam, const QString& path, const TIndividua
         return *common;
     const QString& f = step.field;
     const int n = InfoIndexNumber(step.index);
-    if (f == L("HUSB_PARTNER_NO") && fam->Husband && fam->Husband->FMarriages)
-        return number(fam->Husband->FMarriages->IndexOf(fam) + 1);
-    if (f == L("WIFE_PARTNER_NO") && fam->Wife && fam->Wife->FMarriages)
-        return number(fam->Wife->FMarriages->IndexOf(fam) + 1);
+    if (f == L("HUSB_PARTNER_NO") && fam->Husband && !fam->Husband->FMarriages.empty())
+        return number(fam->Husband->FMarriages.IndexOf(fam) + 1);
+    if (f == L("WIFE_PARTNER_NO") && fam->Wife && !fam->Wife->FMarriages.empty())
+        return number(fam->Wife->FMarriages.IndexOf(fam) + 1);
     if (f == L("NUMBER_OF_CHILDREN"))
         return number(fam->Children.count());
     if (f == L("HUSB"))
@@ -438,9 +438,9 @@ int FamilyGetInfoCount(const TFamily* fam, const QString& path)
     if (f == kNewLineStep || f == L("STATUS"))
         return 1;
     if (f == L("HUSB_PARTNER_NO"))
-        return fam->Husband && fam->Husband->FMarriages && fam->Husband->FMarriages->contains(fam) ? 1 : 0;
+        return fam->Husband && fam->Husband->FMarriages.contains(fam) ? 1 : 0;
     if (f == L("WIFE_PARTNER_NO"))
-        return fam->Wife && fam->Wife->FMarriages && fam->Wife->FMarriages->contains(fam) ? 1 : 0;
+        return fam->Wife && fam->Wife->FMarriages.contains(fam) ? 1 : 0;
     if (f == L("HUSB"))
         return fam->Husband ? IndividualGetInfoCount(fam->Husband, step.rest) : 0;
     if (f == L("WIFE"))

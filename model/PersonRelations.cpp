@@ -271,7 +271,7 @@ void MoveKidsToPartnership(TFamily* family, const std::vector<TIndividual*>& kid
         }
         // The new partnership takes the old family's place, so the main parents stay main.
         TFamily* old = kid->ChildOfFamilies.Items(oldAt);
-        kid->ChildOfFamilies.list[size_t(oldAt)] = family;
+        kid->ChildOfFamilies.items()[size_t(oldAt)] = family;
         old->Children.Remove(kid);
         deleteIfLeftOver(old);
     }
@@ -293,7 +293,7 @@ void MovePartnership(TIndividual* person, int from, int to)
 {
     if (!person || !FAMtree || from == to || !person->GetMarriage(from) || !person->GetMarriage(to))
         return;
-    TFamilies& own = person->Marriages();
+    TPersonFamilies& own = person->Marriages();
     TFamilies& all = *FAMtree->FAMilies;
     const int step = to > from ? 1 : -1;
     for (int i = from; i != to; i += step) {

@@ -37,7 +37,7 @@ const QDateTime& dateTimeEpoch()
 }
 
 // The room an event list gets with its first event.
-constexpr size_t kFirstEventRoom = 4;
+constexpr int kFirstEventRoom = 3;
 
 } // namespace
 
@@ -304,8 +304,8 @@ QString TRecord::UserReferenceNumber(int index) const
 
 QString TRecord::UserReferenceType(int index) const
 {
-    const auto* r = dynamic_cast<const TUserReferenceNumber*>(
-        refList() ? refList()->Nth(rnREFN, index) : nullptr);
+    const auto* r =
+        dynamic_cast<const TUserReferenceNumber*>(refList() ? refList()->Nth(rnREFN, index) : nullptr);
     return r ? r->reftype : QString();
 }
 
@@ -317,8 +317,8 @@ void TRecord::RemoveDuplicateUserReferenceNumbers()
 
 TGedUID TRecord::UID(int index) const
 {
-    const auto* r = static_cast<const TUIDReferenceNumber*>(
-        refList() ? refList()->Nth(rnUID, index) : nullptr);
+    const auto* r =
+        static_cast<const TUIDReferenceNumber*>(refList() ? refList()->Nth(rnUID, index) : nullptr);
     return r ? r->UID : TGedUID{};
 }
 
@@ -575,6 +575,8 @@ bool TRecordWithMMandNotesAndSources::HasAnySource(const std::vector<TSource*>& 
 
 // ---- TRecordWithEvents -----------------------------------------------------------------
 
+static_assert(sizeof(TEvents) == sizeof(void*), "every person and family holds an event list: one pointer");
+
 TRecordWithEvents::TRecordWithEvents()
 {
     ++debugRecordWithEventscounter;
@@ -583,82 +585,72 @@ TRecordWithEvents::TRecordWithEvents()
 TRecordWithEvents::~TRecordWithEvents()
 {
     detail::countDown(debugRecordWithEventscounter);
-    if (!FEvents)
-        return;
-    while (!FEvents->empty()) {
-        TEvent* event = FEvents->list.back();
-        FEvents->list.pop_back();
+    while (TEvent* event = FEvents.TakeLast())
         delete event;
-    }
 }
 
 void TRecordWithEvents::AddEvent(TEvent* event)
 {
     if (!event)
         return;
-    if (!FEvents) {
-        FEvents = std::make_unique<TEvents>();
-        // A person has a few events; room for them at once saves the growth steps 1, 2, 4.
-        FEvents->list.reserve(kFirstEventRoom);
-    }
-    FEvents->Add(event);
+    // A person has a few events; room for them at once saves the growth steps.
+    if (FEvents.empty())
+        FEvents.reserve(kFirstEventRoom);
+    FEvents.Add(event);
     Touch();
 }
 
 void TRecordWithEvents::RemoveEvent(TEvent* event)
 {
-    if (FEvents && FEvents->Remove(event))
+    if (FEvents.Remove(event))
         Touch();
 }
 
 TEvent* TRecordWithEvents::FindPrimary(TEventCode code) const
 {
     TEvent* first = nullptr;
-    if (FEvents)
-        for (TEvent* e : *FEvents) {
-            if (e->code != code)
-                continue;
-            if (e->isprimary)
-                return e;
-            if (!first)
-                first = e;
-        }
+    for (TEvent* e : FEvents) {
+        if (e->code != code)
+            continue;
+        if (e->isprimary)
+            return e;
+        if (!first)
+            first = e;
+    }
     return first;
 }
 
 TEvent* TRecordWithEvents::FindPrimaryUserDefined(const QString& type) const
 {
     TEvent* first = nullptr;
-    if (FEvents)
-        for (TEvent* e : *FEvents) {
-            if (e->code != evEVEN || e->eventtype != type)
-                continue;
-            if (e->isprimary)
-                return e;
-            if (!first)
-                first = e;
-        }
+    for (TEvent* e : FEvents) {
+        if (e->code != evEVEN || e->eventtype != type)
+            continue;
+        if (e->isprimary)
+            return e;
+        if (!first)
+            first = e;
+    }
     return first;
 }
 
 TEvent* TRecordWithEvents::FindNth(TEventCode code, int n) const
 {
-    if (FEvents)
-        for (TEvent* e : *FEvents)
-            if (e->code == code && --n <= 0)
-                return e;
+    for (TEvent* e : FEvents)
+        if (e->code == code && --n <= 0)
+            return e;
     return nullptr;
 }
 
 void TRecordWithEvents::Primarycheck()
 {
-    if (!FEvents)
+    if (FEvents.empty())
         return;
     // One bit per code: the passes after reading check every record, and sets of bits need
     // no clearing of a table per record.
     static_assert(kEventCodeCount <= 64);
     std::uint64_t seen = 0, seenTwice = 0, primary = 0;
-    for (TEvent* e : *FEvents) {
+    for (TEvent* e : FEvents) {
         if (e->code >= kEventCodeCount)
             continue;
         const std::uint64_t bit = std::uint64_t(1) << e->code;
@@ -671,7 +663,7 @@ void TRecordWithEvents::Primarycheck()
         else
             primary |= bit;
     }
-    for (TEvent* e : *FEvents)
+    for (TEvent* e : FEvents)
         if (e->code < kEventCodeCount && !(seenTwice & (std::uint64_t(1) << e->code)))
             e->isprimary = false;
 }
@@ -749,7 +741,7 @@ void TRecordWithEvents::setPrimary(TEventCode code, const QString& text, Primary
     if (!value(e).isEmpty())
         set(e, QString());
     if (e->Empty()) {
-        FEvents->Remove(e);
+        FEvents.Remove(e);
         delete e;
         Touch();
     }
@@ -772,10 +764,9 @@ void TRecordWithEvents::SetPrimaryEventType(TEventCode code, const QString& text
 
 void TRecordWithEvents::AddTypedEvent(TEventCode code, const QString& type)
 {
-    if (FEvents)
-        for (const TEvent* e : *FEvents)
-            if (e->code == code && e->eventtype == type)
-                return;
+    for (const TEvent* e : FEvents)
+        if (e->code == code && e->eventtype == type)
+            return;
     auto* e = new TEvent(code);
     e->eventtype = type;
     AddEvent(e);
@@ -783,12 +774,10 @@ void TRecordWithEvents::AddTypedEvent(TEventCode code, const QString& type)
 
 void TRecordWithEvents::RemoveTypedEvent(TEventCode code, const QString& type)
 {
-    if (!FEvents)
-        return;
-    for (int i = FEvents->count() - 1; i >= 0; --i) {
-        TEvent* e = FEvents->Items(i);
+    for (int i = FEvents.count() - 1; i >= 0; --i) {
+        TEvent* e = FEvents.Items(i);
         if (e->code == code && e->eventtype == type) {
-            FEvents->Delete(i);
+            FEvents.Delete(i);
             delete e;
         }
     }
@@ -796,16 +785,14 @@ void TRecordWithEvents::RemoveTypedEvent(TEventCode code, const QString& type)
 
 void TRecordWithEvents::SortEventsByDate()
 {
-    if (FEvents)
-        SortByDateOrder(FEvents->list,
-                        [](const TEvent* e, TDateOrderKey& key) { return EventOrderKey(e, key); });
+    std::span<TEvent*> events = FEvents.items();
+    SortByDateOrder(events, [](const TEvent* e, TDateOrderKey& key) { return EventOrderKey(e, key); });
 }
 
 void TRecordWithEvents::SortEventsByDateFromEntryOrder()
 {
-    if (!FEvents)
-        return;
-    std::stable_sort(FEvents->list.begin(), FEvents->list.end(),
+    const std::span<TEvent*> events = FEvents.items();
+    std::stable_sort(events.begin(), events.end(),
                      [](const TEvent* a, const TEvent* b) { return a->entrynum < b->entrynum; });
     SortEventsByDate();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CompactList.h"
 #include "model/EventCodes.h"
 #include "model/RecordList.h"
 #include "platform/UidSource.h"
@@ -205,7 +206,7 @@ public:
     void CleanUp();
 };
 
-using TEvents = TRecordList<TEvent>;
+using TEvents = TCompactList<TEvent>;
 
 struct TRecordLists {
     TRecordLists();
@@ -215,9 +216,9 @@ struct TRecordLists {
     bool Unused() const { return !refs && !notes && !media && !cits && !details; }
 
     std::unique_ptr<TReferenceNumbers> refs;
-    std::unique_ptr<TNotes> notes;       // shared notes, counted in their usage
-    std::unique_ptr<TMultimedias> media; // shared media, counted in their usage
-    std::unique_ptr<TSourceCits> cits;   // owned citations, of a record that has sources
+    std::unique_ptr<TNotes> notes;          // shared notes, counted in their usage
+    std::unique_ptr<TMultimedias> media;    // shared media, counted in their usage
+    std::unique_ptr<TSourceCits> cits;      // owned citations, of a record that has sources
     std::unique_ptr<TEventDetails> details; // the fields few events have; events only
 };
 
@@ -298,9 +299,9 @@ public:
     TRecordWithEvents();
     ~TRecordWithEvents() override;
 
-    int EventCount() const { return FEvents ? FEvents->count() : 0; }
+    int EventCount() const { return FEvents.count(); }
     // nullptr for an index out of range.
-    TEvent* GetEvent(int index) const { return FEvents ? FEvents->Items(index) : nullptr; }
+    TEvent* GetEvent(int index) const { return FEvents.Items(index); }
     TEvent* Events(int index) const { return GetEvent(index); }
     // The record takes the event over.
     void AddEvent(TEvent* event);
@@ -324,10 +325,11 @@ public:
     // written from the tree gives the events back. An event added to a sorted list then
     // stands where it will stand after the file is read again, also beside undated ones.
     void SortEventsByDateFromEntryOrder();
-    const TEvents* EventList() const { return FEvents.get(); }
+    // nullptr while the record has no event.
+    const TEvents* EventList() const { return FEvents.empty() ? nullptr : &FEvents; }
 
 protected:
-    std::unique_ptr<TEvents> FEvents; // owns the events
+    TEvents FEvents; // owns the events
 
 private:
     enum class PrimaryField { Place, Date, Type };

@@ -36,7 +36,7 @@ inline QStringList relationLinkProblems(const TFamTree& tree)
     for (const TIndividual* p : *tree.INDIviduals) {
         if (twice(p->ChildOfFamilies))
             problems << "a parent family is listed twice";
-        if (p->FMarriages && twice(*p->FMarriages))
+        if (twice(p->FMarriages))
             problems << "a partnership is listed twice";
         if (IsAncestorOf(p, p))
             problems << "a person is their own ancestor";

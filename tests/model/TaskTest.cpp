@@ -153,7 +153,7 @@ TEST_F(TaskLifeCycle, MadeRefreshedCompletedAndDeleted)
               QStringList{linkTo(p, "Anna Meyer") + ": " + getLNG(5043) + " must be after " + getLNG(5041)});
 
     // Running again refreshes the same task.
-    p->FNames->at(0)->FFirstName = "Anne";
+    p->NameGet(0)->FFirstName = "Anne";
     EXPECT_EQ(TaskChecks.RunForIndividual(p), task);
     EXPECT_EQ(taskCount(), 1);
     EXPECT_TRUE(task->Description[0].contains("Anne Meyer"));

@@ -153,7 +153,7 @@ inline QStringList treeLinkProblems(const TFamTree& tree)
                 continue;
             if (!persons.contains(partner))
                 problems << "a family's partner is not in the tree";
-            else if (!partner->FMarriages || !partner->FMarriages->contains(f))
+            else if (!partner->FMarriages.contains(f))
                 problems << "a partner does not list the family";
         }
         for (int i = 0; i < f->Children.count(); ++i) {
@@ -165,10 +165,9 @@ inline QStringList treeLinkProblems(const TFamTree& tree)
         }
     }
     for (const TIndividual* p : *tree.INDIviduals) {
-        if (p->FMarriages)
-            for (const TFamily* f : *p->FMarriages)
-                if (!families.contains(f) || (f->Husband != p && f->Wife != p))
-                    problems << "a partnership does not name the person";
+        for (const TFamily* f : p->FMarriages)
+            if (!families.contains(f) || (f->Husband != p && f->Wife != p))
+                problems << "a partnership does not name the person";
         for (const TFamily* f : p->ChildOfFamilies)
             if (!families.contains(f) || f->Children.IndexOf(p) < 0)
                 problems << "a parent family does not list the child";
