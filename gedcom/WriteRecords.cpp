@@ -186,8 +186,19 @@ void writeChangeStamp(TGedcomWriteContext& ctx, TDateTime modification)
 {
     if (modification == 0)
         return;
-    const QDateTime when = wallClockFields(modification);
+    const TWallClock clock = TDateTimeToWallClock(modification);
     ctx.f.WriteLine(1, L1("CHAN"));
+    if (clock.date.isValid() && clock.time.isValid()) {
+        // Most records carry a stamp: its texts are made without a date-time object.
+        int year = 0, month = 0, day = 0;
+        clock.date.getDate(&year, &month, &day);
+        char text[kGEDdateChars];
+        ctx.f.WriteLineAscii(2, L1("DATE"),
+                             QByteArrayView(text, FormatSimpleDate(text, day, month, year, calGregorian, false, false)));
+        ctx.f.WriteLineAscii(3, L1("TIME"), QByteArrayView(text, FormatGEDtime(text, clock.time)));
+        return;
+    }
+    const QDateTime when(clock.date, clock.time, Qt::UTC);
     ctx.f.WriteLine(2, L1("DATE"), DateTimeToGEDdate(when));
     ctx.f.WriteLine(3, L1("TIME"), DateTimeToGEDtime(when));
 }
