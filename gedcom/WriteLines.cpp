@@ -194,6 +194,21 @@ char* TGedcomOutput::putUtf8Text(char* out, QStringView s)
     const char16_t* p = s.utf16();
     const char16_t* const end = p + s.size();
     while (p < end) {
+        // Four ASCII units at a time: most texts are nothing else.
+        while (end - p >= 4) {
+            std::uint64_t units;
+            std::memcpy(&units, p, sizeof units);
+            if (units & 0xFF80FF80FF80FF80ULL)
+                break;
+            out[0] = char(p[0]);
+            out[1] = char(p[1]);
+            out[2] = char(p[2]);
+            out[3] = char(p[3]);
+            out += 4;
+            p += 4;
+        }
+        if (p == end)
+            break;
         const char16_t c = *p;
         if (c < 0x80) {
             *out++ = char(c);

@@ -602,25 +602,50 @@ bool writable(const TGedDateValue& v, TDateCalendar calendar)
            && (gregorianLike || (!v.isdouble && !v.isbc));
 }
 
+constexpr const char* kRelationWords[] = {"", "BEF", "AFT", "BET", "ABT", "EST", "CAL", "FROM", "TO", "FROM"};
+
 QString relationWord(TDateRelation relation)
 {
-    static constexpr const char* kWords[] = {"",    "BEF", "AFT",  "BET", "ABT",
-                                             "EST", "CAL", "FROM", "TO",  "FROM"};
-    return relation <= rel_from_to ? QString::fromLatin1(kWords[relation]) : QString();
+    return relation <= rel_from_to ? QString::fromLatin1(kRelationWords[relation]) : QString();
 }
 
 } // namespace
 
 int TDate::PlainGEDstr(char* out) const
 {
-    if (relation != rel_none || m_phrase || calendar != calGregorian)
+    if (m_phrase || calendar != calGregorian || relation > rel_from_to)
         return -1;
-    const TGedDateValue v{day, month, year, calendar, isbc, isdouble};
-    if (isEmptyValue(v))
-        return 0;
-    if (!writable(v, calendar))
+    // The forms of GetGEDstr below, for the dates it answers without a phrase.
+    TGedDateValue v1{day, month, year, calendar, isbc, isdouble};
+    TGedDateValue v2{day2, month2, year2, calendar, isbc2, isdouble2};
+    TDateRelation rel = relation;
+    const bool twoValues = rel == rel_between || rel == rel_from_to;
+    if (twoValues && isEmptyValue(v1) && !isEmptyValue(v2)) {
+        rel = rel == rel_between ? rel_before : rel_to;
+        v1 = v2;
+    } else if (twoValues && !isEmptyValue(v1) && isEmptyValue(v2)) {
+        rel = rel == rel_between ? rel_after : rel_from;
+    }
+    if (isEmptyValue(v1))
+        return rel == rel_none ? 0 : -1;
+    const bool ranged = rel == rel_between || rel == rel_from_to;
+    if (!writable(v1, calendar) || (ranged && !writable(v2, calendar)))
         return -1;
-    return FormatSimpleDate(out, day, month, year, calendar, isdouble, isbc);
+    char* p = out;
+    const auto putWord = [&p](const char* word) {
+        while (*word)
+            *p++ = *word++;
+    };
+    if (rel != rel_none) {
+        putWord(kRelationWords[rel]);
+        *p++ = ' ';
+    }
+    p += FormatSimpleDate(p, v1.day, v1.month, v1.year, calendar, v1.isdouble, v1.isbc);
+    if (ranged) {
+        putWord(rel == rel_between ? " AND " : " TO ");
+        p += FormatSimpleDate(p, v2.day, v2.month, v2.year, calendar, v2.isdouble, v2.isbc);
+    }
+    return int(p - out);
 }
 
 QString TDate::GetGEDstr() const
@@ -628,6 +653,11 @@ QString TDate::GetGEDstr() const
     char plain[kGEDdateChars];
     if (const int length = PlainGEDstr(plain); length >= 0)
         return QString::fromLatin1(plain, length);
+    return GEDstrFull();
+}
+
+QString TDate::GEDstrFull() const
+{
     auto value = [this](const TGedDateValue& v) {
         QString s = SimpleDateToGED(v.day, v.month, v.year, calendar, v.isdouble, v.isbc);
         if (!s.isEmpty() && calendar != calGregorian)
