@@ -153,7 +153,8 @@ private:
     }
     static char* put(char* out, const char* data, qsizetype size)
     {
-        std::memcpy(out, data, size_t(size));
+        if (size > 0) // an empty view may have no data at all
+            std::memcpy(out, data, size_t(size));
         return out + size;
     }
     static char* putUtf8Text(char* out, QStringView s);

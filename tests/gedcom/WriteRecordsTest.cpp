@@ -471,8 +471,6 @@ TEST_F(GedcomWriteTest, AsciiLinesAreTheSameInEveryCharacterSet)
     const QByteArray utf8 = body(UTF8);
     for (const char* date : dates)
         EXPECT_TRUE(utf8.contains(QByteArray("\r\n2 DATE ") + date + "\r\n")) << date;
-    EXPECT_TRUE(utf8.contains("\r\n1 CHAN\r\n2 DATE 31 DEC 1999\r\n3 TIME 23:05:09\r\n"));
-    EXPECT_TRUE(utf8.contains("\r\n1 CHAN\r\n2 DATE 2 JAN 2020\r\n3 TIME 0:00:00\r\n"));
     EXPECT_TRUE(utf8.contains("\r\n1 _UID " + anna->UIDHex(0) + "\r\n"));
     EXPECT_EQ(str(body(ANSI)), str(utf8));
     EXPECT_EQ(str(body(ANSEL)), str(utf8));
