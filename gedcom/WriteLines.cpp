@@ -194,6 +194,21 @@ char* TGedcomOutput::putUtf8Text(char* out, QStringView s)
     const char16_t* p = s.utf16();
     const char16_t* const end = p + s.size();
     while (p < end) {
+        // Four ASCII units at a time: most texts are nothing else.
+        while (end - p >= 4) {
+            std::uint64_t units;
+            std::memcpy(&units, p, sizeof units);
+            if (units & 0xFF80FF80FF80FF80ULL)
+                break;
+            out[0] = char(p[0]);
+            out[1] = char(p[1]);
+            out[2] = char(p[2]);
+            out[3] = char(p[3]);
+            out += 4;
+            p += 4;
+        }
+        if (p == end)
+            break;
         const char16_t c = *p;
         if (c < 0x80) {
             *out++ = char(c);
@@ -252,6 +267,10 @@ void TGedcomOutput::WriteLine(int indent, QStringView s)
 
 void TGedcomOutput::WriteLine(int indent, QLatin1StringView s)
 {
+    if (char* out = beginPlainLine(indent, s.size())) {
+        endPlainLine(put(out, s.data(), s.size()));
+        return;
+    }
     beginLine(indent);
     putLatin1(s);
     endLine();
@@ -259,19 +278,10 @@ void TGedcomOutput::WriteLine(int indent, QLatin1StringView s)
 
 void TGedcomOutput::WriteLine(int indent, QLatin1StringView tag, QStringView value)
 {
-    if (code_ == UTF8 && indent >= 0 && indent < 10) {
-        // The common line in one piece: level, tag, value, line end.
-        reserve(tag.size() + 3 * value.size() + 5);
-        char* out = buf_.get() + used_;
-        *out++ = char('0' + indent);
+    if (char* out = beginPlainLine(indent, tag.size() + 1 + 3 * value.size())) {
+        out = put(out, tag.data(), tag.size());
         *out++ = ' ';
-        std::memcpy(out, tag.data(), size_t(tag.size()));
-        out += tag.size();
-        *out++ = ' ';
-        out = putUtf8Text(out, value);
-        *out++ = '\r';
-        *out++ = '\n';
-        used_ = size_t(out - buf_.get());
+        endPlainLine(putUtf8Text(out, value));
         return;
     }
     beginLine(indent);
@@ -283,6 +293,12 @@ void TGedcomOutput::WriteLine(int indent, QLatin1StringView tag, QStringView val
 
 void TGedcomOutput::WriteLineUtf8(int indent, QLatin1StringView tag, QByteArrayView value)
 {
+    if (char* out = beginPlainLine(indent, tag.size() + 1 + value.size())) {
+        out = put(out, tag.data(), tag.size());
+        *out++ = ' ';
+        endPlainLine(put(out, value.data(), value.size()));
+        return;
+    }
     beginLine(indent);
     putLatin1(tag);
     putLatin1(QLatin1StringView(" "));
@@ -292,19 +308,10 @@ void TGedcomOutput::WriteLineUtf8(int indent, QLatin1StringView tag, QByteArrayV
 
 void TGedcomOutput::WriteLineAscii(int indent, QLatin1StringView tag, QByteArrayView value)
 {
-    if (code_ == UTF8 && indent >= 0 && indent < 10) {
-        reserve(tag.size() + value.size() + 5);
-        char* out = buf_.get() + used_;
-        *out++ = char('0' + indent);
+    if (char* out = beginPlainLine(indent, tag.size() + 1 + value.size())) {
+        out = put(out, tag.data(), tag.size());
         *out++ = ' ';
-        std::memcpy(out, tag.data(), size_t(tag.size()));
-        out += tag.size();
-        *out++ = ' ';
-        std::memcpy(out, value.data(), size_t(value.size()));
-        out += value.size();
-        *out++ = '\r';
-        *out++ = '\n';
-        used_ = size_t(out - buf_.get());
+        endPlainLine(put(out, value.data(), value.size()));
         return;
     }
     beginLine(indent);
@@ -326,6 +333,12 @@ void TGedcomOutput::WriteRecordLine(QByteArrayView id, QLatin1StringView tag)
 void TGedcomOutput::WriteRecordLine(char prefix, std::uint32_t number, QLatin1StringView tag)
 {
     char id[16];
+    if (char* out = beginPlainLine(0, 16 + 1 + tag.size())) {
+        out = put(out, id, FormatRecordId(id, prefix, number));
+        *out++ = ' ';
+        endPlainLine(put(out, tag.data(), tag.size()));
+        return;
+    }
     beginLine(0);
     putLatin1(QLatin1StringView(id, FormatRecordId(id, prefix, number)));
     putLatin1(QLatin1StringView(" "));
@@ -336,6 +349,12 @@ void TGedcomOutput::WriteRecordLine(char prefix, std::uint32_t number, QLatin1St
 void TGedcomOutput::WriteLinePointer(int indent, QLatin1StringView tag, char prefix, std::uint32_t number)
 {
     char id[16];
+    if (char* out = beginPlainLine(indent, tag.size() + 1 + 16)) {
+        out = put(out, tag.data(), tag.size());
+        *out++ = ' ';
+        endPlainLine(put(out, id, FormatRecordId(id, prefix, number)));
+        return;
+    }
     beginLine(indent);
     putLatin1(tag);
     putLatin1(QLatin1StringView(" "));
@@ -346,13 +365,21 @@ void TGedcomOutput::WriteLinePointer(int indent, QLatin1StringView tag, char pre
 void TGedcomOutput::WriteLineUtf8Pieces(int indent, QLatin1StringView tag,
                                         std::initializer_list<QByteArrayView> pieces)
 {
+    qsizetype bytes = tag.size() + 1;
+    for (const QByteArrayView piece : pieces)
+        bytes += piece.size();
+    if (char* out = beginPlainLine(indent, bytes)) {
+        out = put(out, tag.data(), tag.size());
+        *out++ = ' ';
+        for (const QByteArrayView piece : pieces)
+            out = put(out, piece.data(), piece.size());
+        endPlainLine(out);
+        return;
+    }
     beginLine(indent);
     putLatin1(tag);
     putLatin1(QLatin1StringView(" "));
-    if (code_ == UTF8) {
-        for (const QByteArrayView piece : pieces)
-            putUtf8(piece);
-    } else {
+    {
         QByteArray joined;
         for (const QByteArrayView piece : pieces)
             joined.append(piece);

@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -132,6 +133,30 @@ private:
             makeRoom(size_t(bytes));
     }
     void makeRoom(size_t bytes);
+    // The common line of a UTF-8 file in one piece: room for `bytes` more bytes beside the
+    // level and the line end, and the level written; nullptr where the general way is needed.
+    char* beginPlainLine(int indent, qsizetype bytes)
+    {
+        if (code_ != UTF8 || indent < 0 || indent > 9)
+            return nullptr;
+        reserve(bytes + 4);
+        char* out = buf_.get() + used_;
+        *out++ = char('0' + indent);
+        *out++ = ' ';
+        return out;
+    }
+    void endPlainLine(char* out)
+    {
+        *out++ = '\r';
+        *out++ = '\n';
+        used_ = size_t(out - buf_.get());
+    }
+    static char* put(char* out, const char* data, qsizetype size)
+    {
+        if (size > 0) // an empty view may have no data at all
+            std::memcpy(out, data, size_t(size));
+        return out + size;
+    }
     static char* putUtf8Text(char* out, QStringView s);
     void noteUnencodable(QStringView text);
 

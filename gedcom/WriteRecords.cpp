@@ -56,11 +56,16 @@ template <typename Fn> void guarded(const char* startText, const std::function<Q
 // The record's numbers are walked once per kind, not once per number.
 void writeUIDs(TGedcomWriteContext& ctx, const TRecord& record)
 {
-    if (const TReferenceNumbers* numbers = record.ReferenceNumbers())
-        for (const auto& number : numbers->items)
-            if (number->refclass == rnUID)
-                ctx.f.WriteLineAscii(1, L1("_UID"),
-                                     UIDToHex(static_cast<const TUIDReferenceNumber*>(number.get())->UID));
+    const TReferenceNumbers* numbers = record.ReferenceNumbers();
+    if (!numbers)
+        return;
+    char hex[kUIDHexChars];
+    for (const auto& number : numbers->items) {
+        if (number->refclass == rnUID) {
+            FormatUIDHex(hex, static_cast<const TUIDReferenceNumber*>(number.get())->UID);
+            ctx.f.WriteLineAscii(1, L1("_UID"), QByteArrayView(hex, kUIDHexChars));
+        }
+    }
 }
 
 void writeNumber(TGedcomWriteContext& ctx, const TRecord& record, TReferenceNumberClass cls, L1 tag)
@@ -169,8 +174,10 @@ void writeEvents(TGedcomWriteContext& ctx, const TRecordWithEvents& record)
         if (event->code != evWITN && ctx.isWritten(event))
             events.append(event);
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TEvent* a, const TEvent* b) { return a->entrynum < b->entrynum; });
+    const auto byEntry = [](const TEvent* a, const TEvent* b) { return a->entrynum < b->entrynum; };
+    // Events read from a file are in order already: no sorting buffer for them.
+    if (!std::is_sorted(events.begin(), events.end(), byEntry))
+        std::stable_sort(events.begin(), events.end(), byEntry);
     for (TEvent* event : events)
         WriteEvent(ctx, 1, *event);
 }
@@ -186,8 +193,19 @@ void writeChangeStamp(TGedcomWriteContext& ctx, TDateTime modification)
 {
     if (modification == 0)
         return;
-    const QDateTime when = wallClockFields(modification);
+    const TWallClock clock = TDateTimeToWallClock(modification);
     ctx.f.WriteLine(1, L1("CHAN"));
+    if (clock.date.isValid() && clock.time.isValid()) {
+        // Most records carry a stamp: its texts are made without a date-time object.
+        int year = 0, month = 0, day = 0;
+        clock.date.getDate(&year, &month, &day);
+        char text[kGEDdateChars];
+        ctx.f.WriteLineAscii(2, L1("DATE"),
+                             QByteArrayView(text, FormatSimpleDate(text, day, month, year, calGregorian, false, false)));
+        ctx.f.WriteLineAscii(3, L1("TIME"), QByteArrayView(text, FormatGEDtime(text, clock.time)));
+        return;
+    }
+    const QDateTime when(clock.date, clock.time, Qt::UTC);
     ctx.f.WriteLine(2, L1("DATE"), DateTimeToGEDdate(when));
     ctx.f.WriteLine(3, L1("TIME"), DateTimeToGEDtime(when));
 }

@@ -122,6 +122,20 @@ bool isPlainName(const TName& name)
            && plainPart(name.FLastName);
 }
 
+// A DATE line, nothing for a date that is not set. The common date is written without a
+// string in between.
+void writeDate(TGedcomOutput& f, int indent, const TDate& date)
+{
+    char plain[kGEDdateChars];
+    if (const int length = date.PlainGEDstr(plain); length >= 0) {
+        if (length > 0)
+            f.WriteLineAscii(indent, L1("DATE"), QByteArrayView(plain, length));
+        return;
+    }
+    if (const QString text = date.GetGEDstr(); !text.isEmpty())
+        f.WriteLine(indent, L1("DATE"), text);
+}
+
 bool coordinateSet(double value)
 {
     return value != -1000.0;
@@ -199,11 +213,10 @@ void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit&
             f.WriteLine(startindent + 2, L1("ROLE"), QString(roleWord(s.role)));
         }
     }
-    const QString recorded = s.recordingdate().GetGEDstr();
-    if (!s.Text.isEmpty() || !recorded.isEmpty()) {
+    const TDate& recorded = s.recordingdate();
+    if (!s.Text.isEmpty() || !recorded.GetGEDstr().isEmpty()) {
         f.WriteLine(startindent + 1, L1("DATA"));
-        if (!recorded.isEmpty())
-            f.WriteLine(startindent + 2, L1("DATE"), recorded);
+        writeDate(f, startindent + 2, recorded);
         f.WriteLines(startindent + 2, u"TEXT", &s.Text);
     }
     writeNotePointers(ctx, startindent + 1, s.Notes());
@@ -347,9 +360,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     WriteRestriction(ctx, sub, e.restriction);
     for (int i = 0; i < e.UIDCount(); ++i)
         f.WriteLineAscii(sub, L1("_UID"), e.UIDHex(i));
-    const QString date = e.FDate.GetGEDstr();
-    if (!date.isEmpty())
-        f.WriteLine(sub, L1("DATE"), date);
+    writeDate(f, sub, e.FDate);
     if (!e.place.name.isEmpty() || e.PlaceSourceCitsCount() > 0) {
         // A place known only by its citations.
         if (e.place.name.isEmpty())

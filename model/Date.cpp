@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 namespace tuvo {
@@ -479,19 +480,14 @@ TGedDateValue geddate_to_dmy(QStringView text)
     return readValue(text, nullptr);
 }
 
-// Written into one string: a file holds a date for most of its events.
-QString SimpleDateToGED(int day, int month, int year, TDateCalendar calendar, bool isdouble, bool isbc)
+// Written as characters into one buffer: a file holds a date for most of its events.
+int FormatSimpleDate(char* out, int day, int month, int year, TDateCalendar calendar, bool isdouble, bool isbc)
 {
-    QString s;
-    s.reserve(24);
-    const auto appendNumber = [&s](int n) {
-        char digits[12];
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        s.append(QLatin1StringView(digits, end - digits));
-    };
+    char* const start = out;
+    const auto putNumber = [&out](int n) { out = std::to_chars(out, out + 12, n).ptr; };
     if (day != 0) {
-        appendNumber(day);
-        s += u' ';
+        putNumber(day);
+        *out++ = ' ';
     }
     const char* monthText = nullptr;
     if ((calendar == calGregorian || calendar == calJulian) && month >= 1 && month <= 12)
@@ -501,19 +497,34 @@ QString SimpleDateToGED(int day, int month, int year, TDateCalendar calendar, bo
     else if (calendar == calHebrew && month >= 1 && month <= 13)
         monthText = GEDCOMmonthhebrew[month - 1];
     if (monthText) {
-        s += QLatin1StringView(monthText);
-        s += u' ';
+        while (*monthText)
+            *out++ = *monthText++;
+        *out++ = ' ';
     }
     if (year != 0) {
-        appendNumber(year);
-        if (isdouble)
-            s += u'/' + QString::number((year + 1) % 100).rightJustified(2, u'0');
-        if (isbc)
-            s += u" B.C.";
-    } else if (s.endsWith(u' ')) {
-        s.chop(1);
+        putNumber(year);
+        if (isdouble) {
+            // The following year's last two digits, at least two characters ("1700/01").
+            *out++ = '/';
+            const int next = (year + 1) % 100;
+            if (next >= 0 && next < 10)
+                *out++ = '0';
+            putNumber(next);
+        }
+        if (isbc) {
+            std::memcpy(out, " B.C.", 5);
+            out += 5;
+        }
+    } else if (out > start && out[-1] == ' ') {
+        --out;
     }
-    return s;
+    return int(out - start);
+}
+
+QString SimpleDateToGED(int day, int month, int year, TDateCalendar calendar, bool isdouble, bool isbc)
+{
+    char text[kGEDdateChars];
+    return QString::fromLatin1(text, FormatSimpleDate(text, day, month, year, calendar, isdouble, isbc));
 }
 
 QString CalendarEscape(TDateCalendar calendar)
@@ -591,16 +602,61 @@ bool writable(const TGedDateValue& v, TDateCalendar calendar)
            && (gregorianLike || (!v.isdouble && !v.isbc));
 }
 
+constexpr const char* kRelationWords[] = {"", "BEF", "AFT", "BET", "ABT", "EST", "CAL", "FROM", "TO", "FROM"};
+
 QString relationWord(TDateRelation relation)
 {
-    static constexpr const char* kWords[] = {"",    "BEF", "AFT",  "BET", "ABT",
-                                             "EST", "CAL", "FROM", "TO",  "FROM"};
-    return relation <= rel_from_to ? QString::fromLatin1(kWords[relation]) : QString();
+    return relation <= rel_from_to ? QString::fromLatin1(kRelationWords[relation]) : QString();
 }
 
 } // namespace
 
+int TDate::PlainGEDstr(char* out) const
+{
+    if (m_phrase || calendar != calGregorian || relation > rel_from_to)
+        return -1;
+    // The forms of GetGEDstr below, for the dates it answers without a phrase.
+    TGedDateValue v1{day, month, year, calendar, isbc, isdouble};
+    TGedDateValue v2{day2, month2, year2, calendar, isbc2, isdouble2};
+    TDateRelation rel = relation;
+    const bool twoValues = rel == rel_between || rel == rel_from_to;
+    if (twoValues && isEmptyValue(v1) && !isEmptyValue(v2)) {
+        rel = rel == rel_between ? rel_before : rel_to;
+        v1 = v2;
+    } else if (twoValues && !isEmptyValue(v1) && isEmptyValue(v2)) {
+        rel = rel == rel_between ? rel_after : rel_from;
+    }
+    if (isEmptyValue(v1))
+        return rel == rel_none ? 0 : -1;
+    const bool ranged = rel == rel_between || rel == rel_from_to;
+    if (!writable(v1, calendar) || (ranged && !writable(v2, calendar)))
+        return -1;
+    char* p = out;
+    const auto putWord = [&p](const char* word) {
+        while (*word)
+            *p++ = *word++;
+    };
+    if (rel != rel_none) {
+        putWord(kRelationWords[rel]);
+        *p++ = ' ';
+    }
+    p += FormatSimpleDate(p, v1.day, v1.month, v1.year, calendar, v1.isdouble, v1.isbc);
+    if (ranged) {
+        putWord(rel == rel_between ? " AND " : " TO ");
+        p += FormatSimpleDate(p, v2.day, v2.month, v2.year, calendar, v2.isdouble, v2.isbc);
+    }
+    return int(p - out);
+}
+
 QString TDate::GetGEDstr() const
+{
+    char plain[kGEDdateChars];
+    if (const int length = PlainGEDstr(plain); length >= 0)
+        return QString::fromLatin1(plain, length);
+    return GEDstrFull();
+}
+
+QString TDate::GEDstrFull() const
 {
     auto value = [this](const TGedDateValue& v) {
         QString s = SimpleDateToGED(v.day, v.month, v.year, calendar, v.isdouble, v.isbc);
@@ -1541,6 +1597,20 @@ QString DateTimeToGEDdate(const QDateTime& dt)
 {
     const QDate d = dt.date();
     return SimpleDateToGED(d.day(), d.month(), d.year(), calGregorian, false, false);
+}
+
+int FormatGEDtime(char* out, const QTime& t)
+{
+    char* const start = out;
+    out = std::to_chars(out, out + 12, t.hour()).ptr;
+    const auto putTwo = [&out](int n) {
+        *out++ = ':';
+        *out++ = char('0' + n / 10);
+        *out++ = char('0' + n % 10);
+    };
+    putTwo(t.minute());
+    putTwo(t.second());
+    return int(out - start);
 }
 
 QString DateTimeToGEDtime(const QDateTime& dt)

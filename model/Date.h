@@ -85,6 +85,14 @@ public:
     // GEDCOM text ("ABT 3 MAR 1850", "BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710"); always a
     // valid GEDCOM date, or empty.
     QString GetGEDstr() const;
+    // The same text for the common dates (Gregorian, without a phrase, a valid GEDCOM date
+    // as they stand: "3 MAR 1850", "ABT 1850", "BET 1850 AND 1860") as ASCII at `out`,
+    // which has room for kGEDdateChars: the count of characters (0 for a date that is not
+    // set), or -1 for every other date, whose text GetGEDstr makes.
+    int PlainGEDstr(char* out) const;
+    // The general writer behind GetGEDstr, without its shortcut for the common forms (for
+    // tests that compare the two).
+    QString GEDstrFull() const;
     // Reads a GEDCOM DATE value (also the forms other programs and German users write).
     // Never fails: a text it cannot take whole is kept as the phrase, after the date it
     // starts with. Answers whether the date changed.
@@ -143,6 +151,10 @@ TGedDateValue geddate_to_dmy(QStringView text);
 
 // One value as GEDCOM text, without a calendar escape.
 QString SimpleDateToGED(int day, int month, int year, TDateCalendar calendar, bool isdouble, bool isbc);
+// Room for the longest text of FormatSimpleDate and FormatGEDtime.
+inline constexpr int kGEDdateChars = 96;
+// The text of SimpleDateToGED as ASCII at `out`; answers the count of characters.
+int FormatSimpleDate(char* out, int day, int month, int year, TDateCalendar calendar, bool isdouble, bool isbc);
 
 // The GEDCOM calendar escape of a calendar ("@#DJULIAN@"...); empty for Gregorian.
 QString CalendarEscape(TDateCalendar calendar);
@@ -150,6 +162,8 @@ QString CalendarEscape(TDateCalendar calendar);
 // Change stamps and file headers.
 QString DateTimeToGEDdate(const QDateTime& dt); // 3 MAR 1850
 QString DateTimeToGEDtime(const QDateTime& dt); // 9:05:07
+// The text of DateTimeToGEDtime for a valid time as ASCII at `out`; answers its count.
+int FormatGEDtime(char* out, const QTime& time);
 // An invalid QDate/QTime stands for "no date"/"no time".
 QDate GEDdatetoDateTime(QStringView text);
 QTime GEDTimetoDateTime(QStringView text);

@@ -91,9 +91,14 @@ TSharedStamp::~TSharedStamp()
 
 QByteArray UIDToHex(const TGedUID& uid)
 {
+    QByteArray hex(qsizetype(kUIDHexChars), Qt::Uninitialized);
+    FormatUIDHex(hex.data(), uid);
+    return hex;
+}
+
+void FormatUIDHex(char* out, const TGedUID& uid)
+{
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    QByteArray hex(qsizetype(2 * (uid.size() + 2)), Qt::Uninitialized);
-    char* out = hex.data();
     const auto put = [&out](std::uint8_t byte) {
         *out++ = kDigits[byte >> 4];
         *out++ = kDigits[byte & 15];
@@ -107,7 +112,6 @@ QByteArray UIDToHex(const TGedUID& uid)
     }
     put(a);
     put(b);
-    return hex;
 }
 
 TGedUID HexToUID(QByteArrayView text)

@@ -43,6 +43,9 @@ TDateTime NowDateTime();
 
 // 36 upper-case hex digits: the 16 bytes, then the two check bytes.
 QByteArray UIDToHex(const TGedUID& uid);
+// The same text at `out`, which has room for kUIDHexChars.
+inline constexpr int kUIDHexChars = 2 * (int(std::tuple_size_v<TGedUID>) + 2);
+void FormatUIDHex(char* out, const TGedUID& uid);
 // Every non-hex character is skipped; the first 32 digits give the bytes (missing bytes
 // stay 0, an odd last digit is dropped); check bytes are neither needed nor verified.
 TGedUID HexToUID(QByteArrayView text);

@@ -443,6 +443,39 @@ TEST_F(GedcomWriteTest, CharacterSetsAskedForAndWritten)
     }
 }
 
+// Lines of plain ASCII text are the same bytes in every character set, however they are
+// made: the UTF-8 file writes the common ones straight into its buffer.
+TEST_F(GedcomWriteTest, AsciiLinesAreTheSameInEveryCharacterSet)
+{
+    TIndividual* anna = addPerson(QStringLiteral("Anna Maria"), QStringLiteral("Berg"), female);
+    anna->NameGet(0)->SetRufname("Maria");
+    anna->SetModification(DateTimeToTDateTime(QDateTime(QDate(1999, 12, 31), QTime(23, 5, 9))));
+    TIndividual* karl = addPerson(QStringLiteral("Karl"), QStringLiteral("Berg"), male);
+    karl->SetModification(DateTimeToTDateTime(QDateTime(QDate(2020, 1, 2), QTime(0, 0, 0))));
+    const char* const dates[] = {"3 MAR 1850", "ABT MAR 1850", "BET 1850 AND 11 FEB 1860/61", "FROM 1850 TO 1860",
+                                 "AFT 44 B.C.", "INT 1850 (as stated)", "@#DJULIAN@ 1700", "(winter)"};
+    for (const char* date : dates)
+        addEvent(anna, evRESI, QString::fromLatin1(date), QStringLiteral("Kiel"));
+    addEvent(karl, evBIRT);
+    addFamily(karl, anna);
+    const auto body = [](TCharacterSet set) {
+        TGedcomWriteOptions options;
+        options.characterset = set;
+        QByteArray file = write(options);
+        if (file.startsWith("\xEF\xBB\xBF"))
+            file.remove(0, 3);
+        const qsizetype charLine = file.indexOf("\r\n1 CHAR ");
+        file.remove(charLine, file.indexOf("\r\n", charLine + 2) - charLine);
+        return file;
+    };
+    const QByteArray utf8 = body(UTF8);
+    for (const char* date : dates)
+        EXPECT_TRUE(utf8.contains(QByteArray("\r\n2 DATE ") + date + "\r\n")) << date;
+    EXPECT_TRUE(utf8.contains("\r\n1 _UID " + anna->UIDHex(0) + "\r\n"));
+    EXPECT_EQ(str(body(ANSI)), str(utf8));
+    EXPECT_EQ(str(body(ANSEL)), str(utf8));
+}
+
 TEST_F(GedcomWriteTest, TextsAnAnselOrAnsiFileCannotHoldAreReportedNotWritten)
 {
     addPerson(QStringLiteral(u"\u0418\u0432\u0430\u043D"), QStringLiteral("Petrov"), male);

@@ -699,6 +699,71 @@ TEST(DateGedcomTest, AnyFieldsWriteValidStableText)
     }
 }
 
+// The writer's shortcut for the common forms gives the text of the general writer, and
+// leaves every other date (phrases, other calendars, fields that make no GEDCOM date) to it.
+TEST(DateGedcomTest, WritingShortcutAgreesWithFullWriter)
+{
+    int shortcuts = 0;
+    int cases = 0;
+    for (int relation = rel_none; relation <= rel_from_to + 1; ++relation)
+        for (const TDateCalendar calendar : {calGregorian, calJulian})
+            for (const int day : {0, 1, 31, 32})
+                for (const int month : {0, 3, 12, 13})
+                    for (const int year : {0, 9, 1799, 1850})
+                        for (int flags = 0; flags < 4; ++flags)
+                            for (int second = 0; second < 16; ++second)
+                                for (const bool phrase : {false, true}) {
+                                    TDate d = value(day, month, year, TDateRelation(relation));
+                                    d.calendar = calendar;
+                                    d.isbc = (flags & 1) != 0;
+                                    d.isdouble = (flags & 2) != 0;
+                                    d.day2 = second & 1 ? 5 : 0;
+                                    d.month2 = second & 2 ? 6 : 0;
+                                    d.year2 = second & 4 ? 1860 : 0;
+                                    d.isbc2 = d.isdouble2 = (second & 8) != 0;
+                                    if (phrase)
+                                        d.setPhrase(QStringLiteral("as stated"));
+                                    const QString full = d.GEDstrFull();
+                                    char plain[kGEDdateChars];
+                                    const int length = d.PlainGEDstr(plain);
+                                    ++cases;
+                                    if (length >= 0) {
+                                        ++shortcuts;
+                                        ASSERT_EQ(QString::fromLatin1(plain, length), full) << cases;
+                                    }
+                                    ASSERT_EQ(d.GetGEDstr(), full) << cases;
+                                    if (phrase || calendar != calGregorian || relation > rel_from_to)
+                                        ASSERT_LT(length, 0) << full.toStdString();
+                                }
+    // Both ways were taken often.
+    EXPECT_GT(shortcuts, 1000);
+    EXPECT_GT(cases - shortcuts, 1000);
+}
+
+TEST(DateGedcomTest, SimpleDateTexts)
+{
+    struct Case {
+        int day, month, year;
+        bool isdouble, isbc;
+        const char* text;
+    } const cases[] = {
+        {3, 3, 1850, false, false, "3 MAR 1850"}, {0, 12, 1850, false, false, "DEC 1850"},
+        {0, 0, 1799, true, false, "1799/00"},     {11, 2, 1808, true, false, "11 FEB 1808/09"},
+        {0, 0, 9, true, true, "9/10 B.C."},       {0, 0, -6, true, false, "-6/-5"},
+        {0, 0, -1, true, false, "-1/00"},         {5, 3, 0, false, false, "5 MAR"},
+        {0, 0, 0, false, true, ""},               {0, 13, 1850, false, false, "1850"},
+    };
+    for (const Case& c : cases) {
+        char text[kGEDdateChars];
+        const int length = FormatSimpleDate(text, c.day, c.month, c.year, calGregorian, c.isdouble, c.isbc);
+        EXPECT_EQ(std::string(text, size_t(length)), c.text);
+        EXPECT_EQ(SimpleDateToGED(c.day, c.month, c.year, calGregorian, c.isdouble, c.isbc), c.text);
+    }
+    char text[kGEDdateChars];
+    EXPECT_EQ(std::string(text, size_t(FormatGEDtime(text, QTime(23, 59, 58)))), "23:59:58");
+    EXPECT_EQ(std::string(text, size_t(FormatGEDtime(text, QTime(0, 0, 0)))), "0:00:00");
+}
+
 TEST(DateGedcomTest, GrammarChecker)
 {
     const char* const valid[] = {"1850",
