@@ -258,7 +258,7 @@ endfunction()
 # tuvo_quick_moc(): runs moc of every target through cmake/moc-wrapper.sh.in, which leaves
 # out the compiler's own header folders (the standard library's and the system's). moc follows
 # every include for the macros it might need, and ours need only Qt's; following the rest took
-# about two thirds of moc's time, while the code it writes stays the same. Called once, at the
+# about half of moc's time, while the code it writes stays the same. Called once, at the
 # end of the top CMakeLists.txt, when every target exists.
 option(TUVO_QUICK_MOC "Run moc without the compiler's own header folders" ON)
 function(tuvo_quick_moc)
