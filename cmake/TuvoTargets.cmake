@@ -254,3 +254,41 @@ function(tuvo_benchmark name)
     target_link_libraries(bench_${name} PUBLIC benchmark::benchmark ${ARG_DEPS})
     tuvo_program(bench_${name})
 endfunction()
+
+# tuvo_quick_moc(): runs moc of every target through cmake/moc-wrapper.sh.in, which leaves
+# out the compiler's own header folders (the standard library's and the system's). moc follows
+# every include for the macros it might need, and ours need only Qt's; following the rest took
+# about half of moc's time, while the code it writes stays the same. Called once, at the
+# end of the top CMakeLists.txt, when every target exists.
+option(TUVO_QUICK_MOC "Run moc without the compiler's own header folders" ON)
+function(tuvo_quick_moc)
+    if(NOT TUVO_QUICK_MOC OR NOT TARGET Qt6::moc OR CMAKE_HOST_WIN32)
+        return()
+    endif()
+    get_target_property(TUVO_REAL_MOC Qt6::moc LOCATION)
+    set(cases)
+    foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+        list(APPEND cases "-I${dir}")
+    endforeach()
+    if(NOT TUVO_REAL_MOC OR NOT cases)
+        return()
+    endif()
+    list(JOIN cases "|" TUVO_MOC_DROPPED_CASES)
+    set(wrapper ${PROJECT_BINARY_DIR}/moc-wrapper.sh)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-wrapper.sh.in ${wrapper} @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                    WORLD_READ WORLD_EXECUTE)
+    set(folders ${PROJECT_SOURCE_DIR})
+    while(folders)
+        list(POP_FRONT folders folder)
+        get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(automoc ${target} AUTOMOC)
+            if(automoc)
+                set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+            endif()
+        endforeach()
+        get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+        list(APPEND folders ${subfolders})
+    endwhile()
+endfunction()
