@@ -791,7 +791,7 @@ void TGraphForm::PageCheck(QObject* initiator)
     if (!m_output)
         return;
     const bool tree = IsTreeGraph();
-    const int count = NavigablePages(*m_output, m_document, tree);
+    const int count = NavigablePages(*m_output);
     curpage = ClampCurrentPage(curpage, count);
     const QString caption = WindowCaption(*m_output, curpage);
     if (windowTitle() != caption)
@@ -808,8 +808,8 @@ void TGraphForm::PageCheck(QObject* initiator)
     m_panelButtons[1]->setEnabled(back);
     m_panelButtons[3]->setEnabled(forward);
     m_panelButtons[4]->setEnabled(forward);
-    setPanel(2, PageStatusText(curpage, m_output->numpages));
-    m_panelButtons[2]->setAttribute(Qt::WA_TransparentForMouseEvents, m_output->numpages == 1);
+    setPanel(2, PageStatusText(curpage, count));
+    m_panelButtons[2]->setAttribute(Qt::WA_TransparentForMouseEvents, count == 1);
     EditPage->setVisible(!tree);
     EditPage->setText(QString::number(curpage));
     action(QStringLiteral("SaveToWord"))->setVisible(!tree);

@@ -54,9 +54,9 @@ double PageStartY(const TWexoPrintDocument& document, const TRenderSettings& lay
     return document.TopMargin() + document.StepY() * ((pageno - 1) / wide);
 }
 
-int NavigablePages(const TGraphOutput& output, const TWexoPrintDocument& document, bool tree)
+int NavigablePages(const TGraphOutput& output)
 {
-    return tree ? document.PagesWide() * document.PagesHigh() : output.numpages;
+    return output.numpages;
 }
 
 int ClampCurrentPage(int curpage, int count)

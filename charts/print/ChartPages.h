@@ -27,9 +27,11 @@ bool IsTreeGraph(const TGraphOutput& output);
 double PageStartX(const TWexoPrintDocument& document, const TRenderSettings& layout, bool tree, int pageno);
 double PageStartY(const TWexoPrintDocument& document, const TRenderSettings& layout, bool tree, int pageno);
 
-// The pages the window navigates: a tree's sheets, else the output's page count (-1 while
-// it is unknown).
-int NavigablePages(const TGraphOutput& output, const TWexoPrintDocument& document, bool tree);
+// The pages the window navigates, counts in its status bar and shows in both previews: the
+// output's page count (-1 while it is unknown). A tree is one page, its poster, however many
+// printer sheets it takes: the previews show the sheets on that one page and the print dialog
+// counts them, but there is no second page to go to.
+int NavigablePages(const TGraphOutput& output);
 // The current page clamped to the known count and to at least 1.
 int ClampCurrentPage(int curpage, int count);
 

@@ -377,6 +377,59 @@ TEST_F(GraphFormTest, NavigationByActionsAndPanels)
     EXPECT_EQ(window.pageView()->CurrentPage(), 5);
 }
 
+// The page buttons, the status text, the page box and both previews count the same pages.
+// A tree printed on several sheets is still one page (its poster): every page button is off
+// and a click on one changes nothing; a report's buttons page through its pages.
+TEST_F(GraphFormTest, PageButtonsStatusAndPreviewsCountTheSamePages)
+{
+    struct Case {
+        const char* what;
+        bool tree;
+        int pages;           // what the status bar and both previews count
+        int afterNext;       // the page after a click on the next-page button
+        const char* statusAfterLast;
+    } const cases[] = {
+        {"tree on six sheets", true, 1, 1, "Page 1 of 1"},
+        {"report of three pages", false, 3, 2, "Page 3 of 3"},
+    };
+    for (const Case& c : cases) {
+        printer->present = true;
+        printer->orient = 1;
+        TGraphForm& window = c.tree ? open(tree([](double, double) { return QSizeF(500, 700); }))
+                                    : open(std::make_unique<FakeOutput>(3));
+        while (!window.IdleHandler()) {
+        }
+        if (c.tree)
+            ASSERT_GT(window.printDocument().PagesWide() * window.printDocument().PagesHigh(), 1) << c.what;
+        EXPECT_EQ(window.panelText(2), QStringLiteral("Page 1 of %1").arg(c.pages)) << c.what;
+        EXPECT_EQ(window.printDocument().NumPages, c.pages) << c.what;
+        const bool more = c.pages > 1;
+        for (int panel : {3, 4})
+            EXPECT_EQ(window.panelButton(panel)->isEnabled(), more) << c.what << " panel " << panel;
+        for (int panel : {0, 1})
+            EXPECT_FALSE(window.panelButton(panel)->isEnabled()) << c.what << " panel " << panel;
+        EXPECT_EQ(window.action(QStringLiteral("PreviewPageNext"))->isEnabled(), more) << c.what;
+        EXPECT_EQ(window.panelIsButton(2), more) << c.what;
+
+        QTest::mouseClick(window.panelButton(3), Qt::LeftButton);
+        EXPECT_EQ(window.curpage, c.afterNext) << c.what;
+        EXPECT_EQ(window.panelText(2), QStringLiteral("Page %1 of %2").arg(c.afterNext).arg(c.pages)) << c.what;
+        EXPECT_EQ(window.pageView()->CurrentPage(), c.afterNext) << c.what;
+        EXPECT_EQ(window.thumbnails()->CurrentPage(), c.afterNext) << c.what;
+
+        QTest::mouseClick(window.panelButton(4), Qt::LeftButton);
+        EXPECT_EQ(window.panelText(2), QLatin1String(c.statusAfterLast)) << c.what;
+        EXPECT_EQ(window.thumbnails()->CurrentPage(), window.curpage) << c.what;
+        for (int panel : {3, 4})
+            EXPECT_FALSE(window.panelButton(panel)->isEnabled()) << c.what << " panel " << panel;
+        for (int panel : {0, 1})
+            EXPECT_EQ(window.panelButton(panel)->isEnabled(), more) << c.what << " panel " << panel;
+
+        QTest::mouseClick(window.panelButton(0), Qt::LeftButton);
+        EXPECT_EQ(window.curpage, 1) << c.what;
+    }
+}
+
 // The current page's thumbnail is in sight with the page number printed under it, however
 // the user got there: the next-page button, the last-page button, a click on a thumbnail
 // or a jump into a book section whose pages are not counted yet.
