@@ -1,5 +1,6 @@
 // The chart window's print and export commands.
 #include "charts/export/ChartExport.h"
+#include "charts/output/EngineHost.h"
 #include "charts/output/GraphOutput.h"
 #include "charts/print/WexoPrintDocument.h"
 #include "chartwindow/ChartOutputCommands.h"
@@ -18,6 +19,8 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace tuvo {
 
@@ -40,6 +43,22 @@ QString outputDialogStart(const TGraphOutput& output)
 {
     return FileDialogStart(FileNameFromTitle(NameToPlain(output.caption(1))));
 }
+
+// Passes on the progress of one stage of a piece of work as its share of the whole bar.
+class StageProgress final : public EngineHost {
+public:
+    StageProgress(EngineHost& whole, int from, int to) : m_whole(whole), m_from(from), m_to(to) {}
+    void message(const QString& text) override { m_whole.message(text); }
+    void status(const QString& text) override { m_whole.status(text); }
+    void progress(int percent) override { m_whole.progress(m_from + (m_to - m_from) * percent / 100); }
+    void showProgressNow() override { m_whole.showProgressNow(); }
+    bool yield() override { return m_whole.yield(); }
+
+private:
+    EngineHost& m_whole;
+    int m_from;
+    int m_to;
+};
 
 } // namespace
 
@@ -88,43 +107,69 @@ TPrintResult TChartOutputCommands::PrintPages(const TPrintChoice& choice, const 
         return result;
     m_window.clearSelection();
     Clearcache();
+    TWaitCursor wait;
+    m_printing = true;
+    const auto done = qScopeGuard([this] { m_printing = false; });
+    // Counting the pages, computing what each draws and drawing it all take long on a big
+    // output: the progress window with its Cancel shows before any of it starts, and the
+    // work lets the windows repaint and the user cancel between pages.
+    EngineHost& host = m_window.workHost();
+    host.progress(0);
+    host.showProgressNow();
+    const auto finish = [&] {
+        Clearcache();
+        m_window.repaintPageView();
+        m_window.workDone();
+        return result;
+    };
+    if (!host.yield()) {
+        result.cancelled = true;
+        return finish();
+    }
     m_window.prepareAllPages();
     TGraphOutput* output = m_window.shownOutput();
+    if (!host.yield()) {
+        result.cancelled = true;
+        return finish();
+    }
     if (!output || output->numpages < 0)
-        return result;
+        return finish();
     TWexoPrintDocument& document = m_window.pageDocument();
     const bool tree = m_window.showsTree();
     const int last = tree ? document.PagesWide() * document.PagesHigh() : int(output->numpages);
     TPrintRequest request;
     request.range = RangeOf(choice, last);
     // Everything the job draws is computed before the first sheet; a tree is one page.
-    if (tree)
-        m_window.prepareDisplayLists(1, -1);
-    else
-        m_window.prepareDisplayLists(request.range.first, request.range.last);
+    const int firstPrepared = tree ? 1 : request.range.first;
+    const int lastPrepared = tree ? int(output->numpages) : std::min(request.range.last, int(output->numpages));
+    const int prepared = std::max(lastPrepared - firstPrepared + 1, 0);
+    const int sheets = int(PrintPageOrder(request.range).size());
+    // The bar runs once over both: its share for the display lists by their page count.
+    const int preparedShare = prepared * 100 / std::max(prepared + sheets, 1);
+    for (int page = firstPrepared; page <= lastPrepared; ++page) {
+        host.progress((page - firstPrepared) * preparedShare / std::max(prepared, 1));
+        if (!host.yield()) {
+            result.cancelled = true;
+            return finish();
+        }
+        m_window.prepareDisplayLists(page, page);
+    }
     request.title = output->caption(1);
     request.creator = creatorText();
     IPrinterBackend& backend = printerBackend();
     if (!backend.isPdfPrinter(backend.currentPrinter()))
         request.printer = backend.currentPrinter();
     request.pdfFile = pdfFile;
-    {
-        TWaitCursor wait;
-        m_printing = true;
-        const auto done = qScopeGuard([this] { m_printing = false; });
-        m_window.runEngineWork([&] {
-            result = PrintDocument(
-                document, *output->rendersettings, tree, request,
-                [this](QPainter& painter, int page, const QRect& visible, QPoint offset, double h, double v) {
-                    m_window.renderPrintedPage(painter, page, visible, offset, h, v);
-                },
-                m_window.workHost());
-        });
-    }
-    Clearcache();
-    m_window.repaintPageView();
-    m_window.workDone();
-    return result;
+    StageProgress printingStage(host, preparedShare, 100);
+    m_window.runEngineWork([&] {
+        result = PrintDocument(
+            document, *output->rendersettings, tree, request,
+            [this](QPainter& painter, int page, const QRect& visible, QPoint offset, double h, double v) {
+                m_window.renderPrintedPage(painter, page, visible, offset, h, v);
+            },
+            printingStage);
+    });
+    return finish();
 }
 
 TExportResult TChartOutputCommands::SaveToFile(const QString& fileName, double dpi)

@@ -295,6 +295,7 @@ private:
         void message(const QString& text) override { target().message(text); }
         void status(const QString& text) override { target().status(text); }
         void progress(int percent) override { target().progress(percent); }
+        void showProgressNow() override { target().showProgressNow(); }
         bool yield() override;
 
     private:

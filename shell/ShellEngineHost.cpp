@@ -83,6 +83,12 @@ void TShellEngineHost::progress(int percent)
         showProgress();
 }
 
+void TShellEngineHost::showProgressNow()
+{
+    beginWork();
+    showProgress();
+}
+
 bool TShellEngineHost::yield()
 {
     beginWork();

@@ -27,6 +27,7 @@ public:
     void message(const QString& text) override;
     void status(const QString& text) override;
     void progress(int percent) override;
+    void showProgressNow() override;
     bool yield() override;
 
     // The work is over: the progress window goes and a cancel is forgotten. Runs by itself

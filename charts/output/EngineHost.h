@@ -17,6 +17,9 @@ public:
     virtual void message(const QString& text) = 0;
     // The line that says what the work is doing now ("Pages: 3"), shown with the progress.
     virtual void status(const QString& /*text*/) {}
+    // Work the user waits on from its first step (printing): its progress, with Cancel,
+    // shows at once instead of after a moment.
+    virtual void showProgressNow() {}
 };
 
 // Shows nothing and never cancels.

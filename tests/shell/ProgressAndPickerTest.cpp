@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 namespace tuvo::test {
 namespace {
 
@@ -128,6 +130,52 @@ TEST_F(ProgressAndPickerTest, APrintoutShowsItsProgressAndCancelStopsIt)
     const TPrintResult done = chart.outputCommands().PrintPages(TPrintChoice{}, pdf);
     EXPECT_TRUE(done.printed);
     EXPECT_TRUE(QFile::exists(pdf));
+    installPrinterBackend(nullptr);
+}
+
+// A long printout shows its progress window, with Cancel, before the first page is drawn,
+// also at the usual delay: the probe is the output's first drawing of a page. A click on
+// Cancel then stops the printout before a second page is drawn and nothing is written.
+TEST_F(ProgressAndPickerTest, APrintoutShowsItsProgressBeforeTheFirstPageIsDrawn)
+{
+    start();
+    installPrinterBackend(std::make_unique<PdfPrinterOnly>());
+    TShellEngineHost host(form.get());
+    host.setRepaintInterval(0);
+    class ProbedOutput final : public FakeOutput {
+    public:
+        using FakeOutput::FakeOutput;
+        std::function<void()> onFirstRender;
+        void Render(double zoom, bool selection, bool shadows) override
+        {
+            if (onFirstRender)
+                std::exchange(onFirstRender, nullptr)();
+            FakeOutput::Render(zoom, selection, shadows);
+        }
+    };
+    auto made = std::make_unique<ProbedOutput>(43);
+    ProbedOutput* output = made.get();
+    TGraphForm chart(std::move(made), &host);
+    chart.resize(700, 500);
+    chart.show();
+    chart.RunBuilder();
+    chart.PrepareAllPages();
+    host.endWork();
+    const QString pdf = QDir(freshFolder(QStringLiteral("print-early"))).filePath(QStringLiteral("a.pdf"));
+    bool shownBeforeFirstPage = false;
+    std::size_t renderedBefore = 0;
+    output->onFirstRender = [&] {
+        TProgressForm* progress = host.progressForm();
+        shownBeforeFirstPage = progress->isVisible() && progress->cancelButton()->isVisible();
+        renderedBefore = output->rendered.size();
+        QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+    };
+    const TPrintResult result = chart.outputCommands().PrintPages(TPrintChoice{}, pdf);
+    EXPECT_TRUE(shownBeforeFirstPage);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(output->rendered.size(), renderedBefore + 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+    host.endWork();
     installPrinterBackend(nullptr);
 }
 
