@@ -11,7 +11,11 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tuvo {
 
@@ -49,7 +53,9 @@ TCoSelectForm::TCoSelectForm(const QString& caption, int questionId, QWidget* pa
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(WexoListBox1, &QListWidget::currentRowChanged, this, [this] { enableOK(); });
+    // A line only has the focus frame once the list gets the focus: OK waits for a line the
+    // user selected.
+    connect(WexoListBox1, &QListWidget::itemSelectionChanged, this, [this] { enableOK(); });
     connect(WexoListBox1, &QListWidget::itemDoubleClicked, this, [this] {
         if (ButtonOK->isEnabled())
             accept();
@@ -61,7 +67,7 @@ TCoSelectForm::TCoSelectForm(const QString& caption, int questionId, QWidget* pa
 void TCoSelectForm::enableOK()
 {
     if (WexoListBox1->isVisibleTo(this)) {
-        ButtonOK->setEnabled(WexoListBox1->currentItem() != nullptr);
+        ButtonOK->setEnabled(selectedPerson() != nullptr);
         return;
     }
     bool ticked = false;
@@ -70,14 +76,37 @@ void TCoSelectForm::enableOK()
     ButtonOK->setEnabled(ticked);
 }
 
+TIndividual* TCoSelectForm::selectedPerson() const
+{
+    const QList<QListWidgetItem*> selected = WexoListBox1->selectedItems();
+    return selected.isEmpty() ? nullptr : personOf(selected.front());
+}
+
+void TCoSelectForm::fitLines(QListWidget* list)
+{
+    // Every line carries its whole text as a tooltip, for a name longer than the screen.
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setToolTip(list->item(i)->text());
+    // Wide enough for the longest line, as far as the screen allows.
+    const int lines = list->sizeHintForColumn(0) + 2 * list->frameWidth()
+                      + list->verticalScrollBar()->sizeHint().width() + 8;
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = std::max(width(), lines + margins.left() + margins.right());
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    if (QScreen* screen = over ? over->screen() : this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    resize(wanted, height());
+}
+
 TIndividual* TCoSelectForm::chooseOne(const std::vector<TIndividual*>& persons)
 {
     WexoListBox1->show();
     for (TIndividual* p : persons)
         (new QListWidgetItem(PersonRowText(p), WexoListBox1))
             ->setData(kPersonRole, QVariant::fromValue<void*>(p));
+    fitLines(WexoListBox1);
     enableOK();
-    return exec() == QDialog::Accepted ? personOf(WexoListBox1->currentItem()) : nullptr;
+    return exec() == QDialog::Accepted ? selectedPerson() : nullptr;
 }
 
 std::vector<TIndividual*> TCoSelectForm::chooseSeveral(const std::vector<TIndividual*>& persons)
@@ -86,6 +115,7 @@ std::vector<TIndividual*> TCoSelectForm::chooseSeveral(const std::vector<TIndivi
     for (TIndividual* p : persons)
         WexoCheckListBox1->addCheckItem(PersonRowText(p))
             ->setData(kPersonRole, QVariant::fromValue<void*>(p));
+    fitLines(WexoCheckListBox1);
     enableOK();
     std::vector<TIndividual*> chosen;
     if (exec() != QDialog::Accepted)

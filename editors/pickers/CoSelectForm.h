@@ -5,6 +5,7 @@
 #include <vector>
 
 class QLabel;
+class QListWidget;
 class QPushButton;
 
 // The small question window of the person editor's relation commands: proposes one person
@@ -34,6 +35,8 @@ public:
 
 private:
     void enableOK();
+    TIndividual* selectedPerson() const;
+    void fitLines(QListWidget* list);
 };
 
 } // namespace tuvo

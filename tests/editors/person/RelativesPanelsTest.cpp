@@ -236,6 +236,53 @@ TEST_F(RelativesPanelsTest, SeveralPartnersOfTheFatherAreOfferedInTheChooser)
     EXPECT_EQ(paul->ChildOfFamilies.Items(0), second);
 }
 
+// The chooser of the other parent, in both languages: OK waits for a line the user selects,
+// even when the list has the focus (and so a current line) already; a long name shows whole
+// with the window as wide as it needs, and every line has its text as a tooltip.
+TEST_F(RelativesPanelsTest, TheParentChooserShowsLongNamesWholeAndWaitsForAClickedLine)
+{
+    TIndividual* john = addPerson("John", "Smith", male);
+    TIndividual* mary = addPerson("Mary", "Brown", female);
+    TIndividual* maria =
+        addPerson("Maria Theresia Josephine Walburga", "Hoffmann-Großmann von Hohenstein-Ernstthal", female);
+    addFamily(john, mary);
+    TFamily* second = addFamily(john, maria);
+    for (TLanguages lng : {lngENGLISH, lngGERMAN}) {
+        setLanguage(lng);
+        const QString language = lng == lngGERMAN ? QStringLiteral("de") : QStringLiteral("en");
+        TIndividual* child = addPerson(lng == lngGERMAN ? "Peter" : "Paul", "Smith", male);
+        host->showPerson(child, nullptr);
+        picker.singles = {john};
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<TCoSelectForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            asked = true;
+            QListWidget* list = chooser->WexoListBox1;
+            // The list taking the focus gives it a current line, selected or not.
+            list->setFocus();
+            list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+            EXPECT_FALSE(chooser->ButtonOK->isEnabled()) << qPrintable(language);
+            for (int i = 0; i < list->count(); ++i) {
+                QListWidgetItem* line = list->item(i);
+                EXPECT_LE(list->visualItemRect(line).left() + list->fontMetrics().horizontalAdvance(line->text()),
+                          list->viewport()->width())
+                    << qPrintable(line->text());
+                EXPECT_EQ(line->toolTip(), line->text());
+            }
+            EXPECT_LE(chooser->Label1->heightForWidth(chooser->Label1->width()), chooser->Label1->height())
+                << qPrintable(chooser->Label1->text());
+            saveScreenshot(chooser->grab().toImage(), QStringLiteral("co-select-long-name-") + language);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+            EXPECT_TRUE(chooser->ButtonOK->isEnabled()) << qPrintable(language);
+            QTest::mouseClick(chooser->ButtonOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(host->strip->ButtonSelectFather, Qt::LeftButton);
+        EXPECT_TRUE(asked) << qPrintable(language);
+        EXPECT_EQ(child->ChildOfFamilies.Items(0), second) << qPrintable(language);
+    }
+}
+
 TEST_F(RelativesPanelsTest, TwoParentSetsShowTheSelectedOneAndMoveUpMakesItTheMain)
 {
     SmithFamily s = buildSmithFamily();
