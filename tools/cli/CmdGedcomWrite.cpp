@@ -6,6 +6,8 @@
 #include "gedcom/WriteRoundTrip.h"
 #include "model/FamTree.h"
 #include "model/Submitter.h"
+#include "platform/Clock.h"
+#include "platform/UidSource.h"
 #include "tools/cli/Cli.h"
 #include "tools/cli/CmdGedcom.h"
 
@@ -25,10 +27,11 @@ struct WriteArguments {
     TCharacterSet charset = UTF8;
     QString idMap;                         // gedcom write only: where the id map goes
     std::uint8_t unknownTags = etnToNotes; // gedcom write only: the reader's setting
+    bool repeatable = false;               // gedcom write only: fixed clock and UID sequence
 };
 
 // Splits FILE arguments from "--charset NAME" and, for gedcom write, "--id-map FILE" and
-// "--unknown-tags notes|drop"; false (with a usage error) for anything else.
+// "--unknown-tags notes|drop" and "--repeatable"; false (with a usage error) for anything else.
 bool parseArguments(const char* name, const QStringList& arguments, int fileCount, WriteArguments* parsed,
                     int* exitCode)
 {
@@ -63,6 +66,8 @@ bool parseArguments(const char* name, const QStringList& arguments, int fileCoun
                 *exitCode = usageError(command(name), QStringLiteral("--unknown-tags takes notes or drop"));
                 return false;
             }
+        } else if (writing && argument == QLatin1String("--repeatable")) {
+            parsed->repeatable = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
             *exitCode = usageError(command(name), QStringLiteral("unknown option ") + argument);
             return false;
@@ -133,6 +138,12 @@ int runGedcomWrite(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!parseArguments("gedcom write", arguments, 2, &parsed, &exitCode))
         return exitCode;
+    if (parsed.repeatable) {
+        // Two writes of one file give the same bytes: the header's date and time and the UIDs
+        // the write adds come from a fixed clock and a counter instead of the system.
+        setClock(std::make_unique<FixedClock>(QDateTime(QDate(2000, 1, 1), QTime(12, 0))));
+        setUidSource(std::make_unique<SequenceUidSource>());
+    }
     IdMapRecorder ids;
     TGedcomReadOptions readOptions;
     readOptions.ExceptionsToNotesSetting = parsed.unknownTags;
