@@ -78,7 +78,8 @@ struct TRecordChunk {
 
 // Formats the pieces of one record list on worker threads, at most a bounded number ahead of
 // the piece the writer takes next. The threads only read the records: what a write changes
-// in the tree (missing UIDs, places marked as used) is done before or by the writer.
+// in the tree (missing UIDs, places marked as used) the writer does, before a piece is
+// released to the threads (ready()) or after it is formatted (take()).
 class ChunkFormatter {
 public:
     using Format = std::function<void(TGedcomWriteContext&, TRecordChunk&)>;
@@ -103,6 +104,18 @@ public:
     ChunkFormatter(const ChunkFormatter&) = delete;
     ChunkFormatter& operator=(const ChunkFormatter&) = delete;
 
+    // Pieces before n may be formatted.
+    void ready(size_t n)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ready_to_format_ = n;
+        }
+        room_.notify_all();
+    }
+    // Pieces that may be released now without running further ahead of the writer than the
+    // threads may.
+    size_t releasable(size_t i) const { return std::min(chunks_.size(), i + ahead_); }
     // Waits for piece i, formatted.
     TRecordChunk& take(size_t i)
     {
@@ -133,7 +146,9 @@ private:
             size_t i = 0;
             {
                 std::unique_lock lock(mutex_);
-                room_.wait(lock, [&] { return stop_ || next_ >= chunks_.size() || next_ < taken_ + ahead_; });
+                room_.wait(lock, [&] {
+                    return stop_ || next_ >= chunks_.size() || (next_ < taken_ + ahead_ && next_ < ready_to_format_);
+                });
                 if (stop_ || next_ >= chunks_.size())
                     return;
                 i = next_++;
@@ -166,6 +181,7 @@ private:
     std::condition_variable room_;
     size_t next_ = 0;  // the next piece a thread takes
     size_t taken_ = 0; // pieces the writer has written
+    size_t ready_to_format_ = 0; // pieces the writer has released
     bool stop_ = false;
 };
 
@@ -396,12 +412,20 @@ private:
     // in pieces formatted on threads.
     template <typename T, typename Write> void writeList(const TRecordList<T>& list, Write write)
     {
+        writeList(list, write, [](T&) {});
+    }
+    // The same, with prepare(record) called for every written record before it is formatted,
+    // in list order, by this thread (for what formatting would change in the tree).
+    template <typename T, typename Write, typename Prepare>
+    void writeList(const TRecordList<T>& list, Write write, Prepare prepare)
+    {
         const int threads = threadsFor(list.count());
         if (threads == 0) {
             for (T* record : list) {
                 if (!ctx.isWritten(record))
                     continue;
                 countRecord();
+                prepare(*record);
                 write(ctx, *record);
             }
             return;
@@ -421,7 +445,14 @@ private:
                 write(c, *record);
             }
         });
+        size_t prepared = 0;
         for (size_t i = 0; i < chunks.size(); ++i) {
+            // The threads get pieces as fast as they are prepared here; meanwhile they format.
+            for (const size_t until = formatter.releasable(i); prepared < until; formatter.ready(++prepared)) {
+                for (int k = chunks[prepared].begin; k < chunks[prepared].end; ++k)
+                    if (T* record = list.Items(k); ctx.isWritten(record))
+                        prepare(*record);
+            }
             TRecordChunk& chunk = formatter.take(i);
             if (chunk.error)
                 std::rethrow_exception(chunk.error); // the formatter stops its threads
@@ -437,26 +468,21 @@ private:
         }
     }
 
-    // What formatting a person would change in the tree, done before the threads start: the
-    // persons without a UID get one, in list order as a serial write gives them; families
-    // make their lookup of children on first use, which the pedigree lines ask.
-    void prepareThreadedPersons()
-    {
-        TFamTree& tree = *FAMtree;
-        for (TIndividual* person : *tree.INDIviduals)
-            if (ctx.isWritten(person) && person->UIDCount() == 0)
-                person->CreateUID();
-        for (const TFamily* family : *tree.FAMilies)
-            family->Children.IndexOf(nullptr);
-    }
-
     void writeRecords()
     {
         TFamTree& tree = *FAMtree;
+        // Families make their lookup of children on first use, which the persons' pedigree
+        // lines ask: made here, before threads ask at once.
         if (threadsFor(tree.INDIviduals->count()) > 0)
-            prepareThreadedPersons();
-        writeList(*tree.INDIviduals,
-                  [](TGedcomWriteContext& c, TIndividual& person) { WriteIndividualRecord(c, person); });
+            for (const TFamily* family : *tree.FAMilies)
+                family->Children.IndexOf(nullptr);
+        // A person without a UID gets one as it is written, in list order.
+        writeList(
+            *tree.INDIviduals, [](TGedcomWriteContext& c, TIndividual& person) { WriteIndividualRecord(c, person); },
+            [](TIndividual& person) {
+                if (person.UIDCount() == 0)
+                    person.CreateUID();
+            });
         writeList(*tree.FAMilies, [](TGedcomWriteContext& c, TFamily& family) { WriteFamilyRecord(c, family); });
         for (TNote* note : *tree.Notes) {
             if (!ctx.isWritten(note))

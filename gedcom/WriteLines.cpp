@@ -179,7 +179,7 @@ void TGedcomOutput::WriteRaw(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return;
-    if (used_ + size_t(bytes.size()) <= capacity_) {
+    if (bytes.size() < 65536 && used_ + size_t(bytes.size()) <= capacity_) {
         std::memcpy(buf_.get() + used_, bytes.data(), size_t(bytes.size()));
         used_ += size_t(bytes.size());
         return;

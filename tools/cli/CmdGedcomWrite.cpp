@@ -28,10 +28,11 @@ struct WriteArguments {
     QString idMap;                         // gedcom write only: where the id map goes
     std::uint8_t unknownTags = etnToNotes; // gedcom write only: the reader's setting
     bool repeatable = false;               // gedcom write only: fixed clock and UID sequence
+    int threads = 0;                       // gedcom write only: the writer's threads (0: its choice)
 };
 
 // Splits FILE arguments from "--charset NAME" and, for gedcom write, "--id-map FILE" and
-// "--unknown-tags notes|drop" and "--repeatable"; false (with a usage error) for anything else.
+// "--unknown-tags notes|drop", "--repeatable" and "--threads N"; false (with a usage error) for anything else.
 bool parseArguments(const char* name, const QStringList& arguments, int fileCount, WriteArguments* parsed,
                     int* exitCode)
 {
@@ -68,6 +69,13 @@ bool parseArguments(const char* name, const QStringList& arguments, int fileCoun
             }
         } else if (writing && argument == QLatin1String("--repeatable")) {
             parsed->repeatable = true;
+        } else if (writing && argument == QLatin1String("--threads")) {
+            bool ok = false;
+            parsed->threads = arguments.value(++i).toInt(&ok);
+            if (!ok || parsed->threads < 1) {
+                *exitCode = usageError(command(name), QStringLiteral("--threads takes a number from 1"));
+                return false;
+            }
         } else if (argument.startsWith(QLatin1String("--"))) {
             *exitCode = usageError(command(name), QStringLiteral("unknown option ") + argument);
             return false;
@@ -161,6 +169,7 @@ int runGedcomWrite(const QStringList& arguments)
     TGedcomWriteOptions options;
     options.filename = parsed.files[1];
     options.characterset = parsed.charset;
+    options.workerThreads = parsed.threads;
     if (!parsed.idMap.isEmpty())
         options.onNumbered = [&](const void* record, const QByteArray& id) { ids.written(record, id); };
     exitCode = ExitOk;
