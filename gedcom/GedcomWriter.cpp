@@ -72,6 +72,7 @@ struct TRecordChunk {
     TUnencodableTexts unencodable;
     std::vector<TLocation*> usedPlaces; // the places its events name, for the writer to mark
     int records = 0;                    // records written
+    int first = -1;                     // the list position of its first record written
     std::exception_ptr error;           // why formatting stopped; nothing after it counts
     bool done = false;
 };
@@ -441,7 +442,8 @@ private:
                 T* record = list.Items(k);
                 if (!c.isWritten(record))
                     continue;
-                ++chunk.records;
+                if (chunk.records++ == 0)
+                    chunk.first = k;
                 write(c, *record);
             }
         });
@@ -458,7 +460,14 @@ private:
                 std::rethrow_exception(chunk.error); // the formatter stops its threads
             for (int k = 0; k < chunk.records; ++k)
                 countRecord();
-            ctx.f.WriteRaw(chunk.bytes);
+            try {
+                ctx.f.WriteRaw(chunk.bytes);
+            } catch (const EGedcomWriteError& e) {
+                // The file failed while the piece was written: named after its first record.
+                if (chunk.first >= 0)
+                    throw EGedcomWriteError(RecordWriteErrorText(*list.Items(chunk.first), e.text()));
+                throw;
+            }
             ctx.f.addUnencodable(chunk.unencodable);
             for (TLocation* place : chunk.usedPlaces)
                 place->usageflag = true;
