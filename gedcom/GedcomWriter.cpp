@@ -25,8 +25,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -52,6 +58,134 @@ QByteArray makeId(char prefix, int number)
     return MakeRecordId(prefix, std::uint32_t(number));
 }
 
+// Persons and families per piece formatted on a thread; a list of one piece is written
+// without threads.
+constexpr int kRecordsPerChunk = 1000;
+// Pieces a thread may have formatted ahead of the one written last: bounds the memory.
+constexpr size_t kChunksAheadPerThread = 4;
+
+// One piece of a record list: the records at [begin, end), formatted into bytes of its own.
+struct TRecordChunk {
+    int begin = 0;
+    int end = 0;
+    QByteArray bytes;
+    TUnencodableTexts unencodable;
+    std::vector<TLocation*> usedPlaces; // the places its events name, for the writer to mark
+    int records = 0;                    // records written
+    int first = -1;                     // the list position of its first record written
+    std::exception_ptr error;           // why formatting stopped; nothing after it counts
+    bool done = false;
+};
+
+// Formats the pieces of one record list on worker threads, at most a bounded number ahead of
+// the piece the writer takes next. The threads only read the records: what a write changes
+// in the tree (missing UIDs, places marked as used) the writer does, before a piece is
+// released to the threads (ready()) or after it is formatted (take()).
+class ChunkFormatter {
+public:
+    using Format = std::function<void(TGedcomWriteContext&, TRecordChunk&)>;
+
+    ChunkFormatter(const TGedcomWriteContext& ctx, std::vector<TRecordChunk>& chunks, int threads, Format format)
+        : ctx_(ctx), chunks_(chunks), ahead_(size_t(threads) * kChunksAheadPerThread), format_(std::move(format))
+    {
+        threads_.reserve(size_t(threads));
+        for (int i = 0; i < threads; ++i)
+            threads_.emplace_back([this] { work(); });
+    }
+    ~ChunkFormatter()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        room_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    ChunkFormatter(const ChunkFormatter&) = delete;
+    ChunkFormatter& operator=(const ChunkFormatter&) = delete;
+
+    // Pieces before n may be formatted.
+    void ready(size_t n)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ready_to_format_ = n;
+        }
+        room_.notify_all();
+    }
+    // Pieces that may be released now without running further ahead of the writer than the
+    // threads may.
+    size_t releasable(size_t i) const { return std::min(chunks_.size(), i + ahead_); }
+    // Waits for piece i, formatted.
+    TRecordChunk& take(size_t i)
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return chunks_[i].done; });
+        return chunks_[i];
+    }
+    // Piece i is written: its room goes to a further one.
+    void written(size_t i)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            taken_ = i + 1;
+        }
+        room_.notify_all();
+    }
+
+private:
+    void work()
+    {
+        TRecordChunk* current = nullptr;
+        TGedcomOutput out(ctx_.f.WriteCharacterCode(), [&current](QByteArrayView bytes) {
+            current->bytes.append(bytes);
+            return true;
+        });
+        TGedcomWriteContext ctx(out, ctx_);
+        for (;;) {
+            size_t i = 0;
+            {
+                std::unique_lock lock(mutex_);
+                room_.wait(lock, [&] {
+                    return stop_ || next_ >= chunks_.size() || (next_ < taken_ + ahead_ && next_ < ready_to_format_);
+                });
+                if (stop_ || next_ >= chunks_.size())
+                    return;
+                i = next_++;
+            }
+            TRecordChunk& chunk = chunks_[i];
+            current = &chunk;
+            ctx.usedPlaces = &chunk.usedPlaces;
+            try {
+                format_(ctx, chunk);
+                out.flush();
+            } catch (...) {
+                chunk.error = std::current_exception();
+            }
+            chunk.unencodable = out.takeUnencodable();
+            {
+                const std::lock_guard lock(mutex_);
+                chunk.done = true;
+            }
+            ready_.notify_all();
+        }
+    }
+
+    const TGedcomWriteContext& ctx_;
+    std::vector<TRecordChunk>& chunks_;
+    const size_t ahead_;
+    Format format_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::condition_variable room_;
+    size_t next_ = 0;  // the next piece a thread takes
+    size_t taken_ = 0; // pieces the writer has written
+    size_t ready_to_format_ = 0; // pieces the writer has released
+    bool stop_ = false;
+};
+
 // One write of the tree: the numbering, the header, the records and the trailer.
 class TreeWrite {
 public:
@@ -60,7 +194,7 @@ public:
     // Where the count of written records goes (a file write), or nullptr.
     const TOperationProgress* progress = nullptr;
 
-    TreeWrite(const TGedcomWriteOptions& options, TGedcomOutput& out) : o(options), ctx(out)
+    TreeWrite(const TGedcomWriteOptions& options, TGedcomOutput& out) : o(options), ctx(out, ids)
     {
         ctx.full = o.full;
         ctx.reduceliving = o.reduceliving;
@@ -264,21 +398,101 @@ private:
                 progress->setPosition(float(recordcount * 100 / totalrecords));
     }
 
+    // Threads for formatting a list of `count` records in pieces; 0 for none.
+    int threadsFor(int count) const
+    {
+        if (o.workerThreads == 1 || count <= chunkSize())
+            return 0;
+        const int pieces = (count + chunkSize() - 1) / chunkSize();
+        const int threads = o.workerThreads > 0 ? o.workerThreads : std::min(QThread::idealThreadCount(), 8);
+        return std::clamp(threads, 1, pieces);
+    }
+    int chunkSize() const { return o.recordsPerChunk > 0 ? o.recordsPerChunk : kRecordsPerChunk; }
+
+    // The written records of a list in list order, through write(ctx, record); large lists
+    // in pieces formatted on threads.
+    template <typename T, typename Write> void writeList(const TRecordList<T>& list, Write write)
+    {
+        writeList(list, write, [](T&) {});
+    }
+    // The same, with prepare(record) called for every written record before it is formatted,
+    // in list order, by this thread (for what formatting would change in the tree).
+    template <typename T, typename Write, typename Prepare>
+    void writeList(const TRecordList<T>& list, Write write, Prepare prepare)
+    {
+        const int threads = threadsFor(list.count());
+        if (threads == 0) {
+            for (T* record : list) {
+                if (!ctx.isWritten(record))
+                    continue;
+                countRecord();
+                prepare(*record);
+                write(ctx, *record);
+            }
+            return;
+        }
+        const int size = chunkSize();
+        std::vector<TRecordChunk> chunks(size_t((list.count() + size - 1) / size));
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            chunks[i].begin = int(i) * size;
+            chunks[i].end = std::min(list.count(), chunks[i].begin + size);
+        }
+        ChunkFormatter formatter(ctx, chunks, threads, [&list, write](TGedcomWriteContext& c, TRecordChunk& chunk) {
+            for (int k = chunk.begin; k < chunk.end; ++k) {
+                T* record = list.Items(k);
+                if (!c.isWritten(record))
+                    continue;
+                if (chunk.records++ == 0)
+                    chunk.first = k;
+                write(c, *record);
+            }
+        });
+        size_t prepared = 0;
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            // The threads get pieces as fast as they are prepared here; meanwhile they format.
+            for (const size_t until = formatter.releasable(i); prepared < until; formatter.ready(++prepared)) {
+                for (int k = chunks[prepared].begin; k < chunks[prepared].end; ++k)
+                    if (T* record = list.Items(k); ctx.isWritten(record))
+                        prepare(*record);
+            }
+            TRecordChunk& chunk = formatter.take(i);
+            if (chunk.error)
+                std::rethrow_exception(chunk.error); // the formatter stops its threads
+            for (int k = 0; k < chunk.records; ++k)
+                countRecord();
+            try {
+                ctx.f.WriteRaw(chunk.bytes);
+            } catch (const EGedcomWriteError& e) {
+                // The file failed while the piece was written: named after its first record.
+                if (chunk.first >= 0)
+                    throw EGedcomWriteError(RecordWriteErrorText(*list.Items(chunk.first), e.text()));
+                throw;
+            }
+            ctx.f.addUnencodable(chunk.unencodable);
+            for (TLocation* place : chunk.usedPlaces)
+                place->usageflag = true;
+            chunk.bytes = QByteArray();
+            chunk.usedPlaces = std::vector<TLocation*>();
+            formatter.written(i);
+        }
+    }
+
     void writeRecords()
     {
         TFamTree& tree = *FAMtree;
-        for (TIndividual* person : *tree.INDIviduals) {
-            if (!ctx.isWritten(person))
-                continue;
-            countRecord();
-            WriteIndividualRecord(ctx, *person);
-        }
-        for (TFamily* family : *tree.FAMilies) {
-            if (!ctx.isWritten(family))
-                continue;
-            countRecord();
-            WriteFamilyRecord(ctx, *family);
-        }
+        // Families make their lookup of children on first use, which the persons' pedigree
+        // lines ask: made here, before threads ask at once.
+        if (threadsFor(tree.INDIviduals->count()) > 0)
+            for (const TFamily* family : *tree.FAMilies)
+                family->Children.IndexOf(nullptr);
+        // A person without a UID gets one as it is written, in list order.
+        writeList(
+            *tree.INDIviduals, [](TGedcomWriteContext& c, TIndividual& person) { WriteIndividualRecord(c, person); },
+            [](TIndividual& person) {
+                if (person.UIDCount() == 0)
+                    person.CreateUID();
+            });
+        writeList(*tree.FAMilies, [](TGedcomWriteContext& c, TFamily& family) { WriteFamilyRecord(c, family); });
         for (TNote* note : *tree.Notes) {
             if (!ctx.isWritten(note))
                 continue;
@@ -321,6 +535,7 @@ private:
     }
 
     const TGedcomWriteOptions& o;
+    TGedcomWriteIds ids;
     TGedcomWriteContext ctx;
     std::vector<TIndividual*> preparedHere;
     std::int64_t totalrecords = 1;

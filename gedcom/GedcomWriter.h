@@ -39,6 +39,12 @@ struct TGedcomWriteOptions {
     // (at-signs included), the submitter with "@SUBM@". Tools use it to match the records
     // of the file read with those of the file written.
     std::function<void(const void* record, const QByteArray& id)> onNumbered;
+    // Large trees have their persons and families formatted in pieces of recordsPerChunk
+    // records on up to workerThreads threads and written in order; the file is the same
+    // bytes whatever they are. 0 leaves each to the writer (a thread per processor); tests
+    // and measurements set them.
+    int workerThreads = 0;
+    int recordsPerChunk = 0;
 };
 
 // ANSEL stays ANSEL; the other 8-bit sets become ANSI; UTF-16 and UTF-8 become UTF-8. No other encoding is written.

@@ -175,6 +175,43 @@ void TGedcomOutput::noteUnencodable(QStringView text)
     }
 }
 
+void TGedcomOutput::WriteRaw(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    if (bytes.size() < 65536 && used_ + size_t(bytes.size()) <= capacity_) {
+        std::memcpy(buf_.get() + used_, bytes.data(), size_t(bytes.size()));
+        used_ += size_t(bytes.size());
+        return;
+    }
+    // A large piece goes to the sink as it is, after what waits in the buffer.
+    flush();
+    if (!sink_(bytes))
+        throw EGedcomWriteError(failureText_ ? failureText_() : QStringLiteral("Cannot write the file."));
+    written_ += std::int64_t(bytes.size());
+}
+
+TUnencodableTexts TGedcomOutput::takeUnencodable()
+{
+    TUnencodableTexts texts = std::move(unencodable_);
+    unencodable_ = TUnencodableTexts();
+    seenUnencodable_.clear();
+    return texts;
+}
+
+void TGedcomOutput::addUnencodable(const TUnencodableTexts& texts)
+{
+    unencodable_.count += texts.count;
+    for (const QString& text : texts.texts) {
+        if (unencodable_.texts.size() >= TUnencodableTexts::kKeep)
+            break;
+        if (!seenUnencodable_.contains(text)) {
+            seenUnencodable_.insert(text);
+            unencodable_.texts.append(text);
+        }
+    }
+}
+
 void TGedcomOutput::putLatin1(QLatin1StringView s)
 {
     if (s.isEmpty())

@@ -112,6 +112,13 @@ public:
     // tag + " " + the number with two decimals and "." ("12.50").
     void WriteFloat(int indent, QLatin1StringView starttag, float val);
 
+    // Bytes another output made (a piece formatted on a thread of its own), as they are.
+    void WriteRaw(QByteArrayView bytes);
+    // The texts the character set could not hold, handed over and forgotten here, and
+    // those of another output taken on as if written here after everything so far.
+    TUnencodableTexts takeUnencodable();
+    void addUnencodable(const TUnencodableTexts& texts);
+
     // Hands the buffered bytes to the sink.
     void flush();
     // Bytes written so far, buffered ones included.

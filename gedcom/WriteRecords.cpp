@@ -36,6 +36,14 @@ QString latin1(const QByteArray& id)
     return QString::fromLatin1(id);
 }
 
+constexpr const char* kIndividualError = "Error writing individual record for ";
+constexpr const char* kFamilyError = "Error writing family record for ";
+
+QString errorText(const char* startText, const QString& name, const QString& reason)
+{
+    return QLatin1String(startText) + u'"' + name + QStringLiteral("\" :") + reason;
+}
+
 // Runs one record's writer; a failure becomes the record's error message.
 template <typename Fn> void guarded(const char* startText, const std::function<QString()>& name, Fn&& write)
 {
@@ -50,7 +58,7 @@ template <typename Fn> void guarded(const char* startText, const std::function<Q
     } catch (...) {
         reason = QStringLiteral("unknown error");
     }
-    throw EGedcomWriteError(QLatin1String(startText) + u'"' + name() + QStringLiteral("\" :") + reason);
+    throw EGedcomWriteError(errorText(startText, name(), reason));
 }
 
 // The record's numbers are walked once per kind, not once per number.
@@ -313,6 +321,16 @@ void writeBlankLines(TGedcomWriteContext& ctx, QLatin1StringView tag, const QStr
 
 } // namespace
 
+QString RecordWriteErrorText(const TIndividual& person, const QString& reason)
+{
+    return errorText(kIndividualError, getnamefirstlast(&person), reason);
+}
+
+QString RecordWriteErrorText(const TFamily& family, const QString& reason)
+{
+    return errorText(kFamilyError, FamilyNames(&family), reason);
+}
+
 QLatin1StringView ChildRelStr(TChildRelation relation)
 {
     switch (relation) {
@@ -334,7 +352,7 @@ QLatin1StringView ChildRelStr(TChildRelation relation)
 void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
 {
     guarded(
-        "Error writing individual record for ", [&] { return getnamefirstlast(&person); },
+        kIndividualError, [&] { return getnamefirstlast(&person); },
         [&] {
             TGedcomOutput& f = ctx.f;
             if (person.UIDCount() == 0)
@@ -389,7 +407,7 @@ void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
 void WriteFamilyRecord(TGedcomWriteContext& ctx, TFamily& family)
 {
     guarded(
-        "Error writing family record for ", [&] { return FamilyNames(&family); },
+        kFamilyError, [&] { return FamilyNames(&family); },
         [&] {
             TGedcomOutput& f = ctx.f;
             f.WriteRecordLine(ctx.familyNumbers.prefix(), ctx.familyNumbers.number(&family), L1("FAM"));

@@ -23,6 +23,10 @@ QLatin1StringView ChildRelStr(TChildRelation relation);
 
 void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person);
 void WriteFamilyRecord(TGedcomWriteContext& ctx, TFamily& family);
+// The error of a failure while the record was written, as the record writers give it; for
+// failures found after the record was formatted (its bytes could not go to the file).
+QString RecordWriteErrorText(const TIndividual& person, const QString& reason);
+QString RecordWriteErrorText(const TFamily& family, const QString& reason);
 void WriteNoteRecord(TGedcomWriteContext& ctx, const TNote& note);
 void WriteMediaRecord(TGedcomWriteContext& ctx, const TMultimedia& medium);
 void WriteSourceRecord(TGedcomWriteContext& ctx, const TSource& source);

@@ -369,7 +369,10 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
             f.WriteLine(sub, L1("PLAC"), e.place.name);
         TLocation* place = FAMtree && FAMtree->Locations ? FAMtree->Locations->Find(e.place.name) : nullptr;
         if (place && !place->Empty()) {
-            place->usageflag = true;
+            if (ctx.usedPlaces)
+                ctx.usedPlaces->push_back(place);
+            else
+                place->usageflag = true;
             // The event's own coordinates, where it has them, before its place's.
             const double ownLatitude = e.latitude(), ownLongitude = e.longitude();
             const bool hasLatitude = coordinateSet(ownLatitude) || coordinateSet(place->latitude);

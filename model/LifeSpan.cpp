@@ -19,7 +19,7 @@ namespace tuvo {
 namespace {
 
 // How deeply estimates of relatives nest; relatives beyond this depth add nothing.
-int recursecount = 0;
+thread_local int recursecount = 0; // per thread: the writer asks from several at once
 constexpr int maxNesting = 5;
 
 // The Gregorian year in which the primary event's date begins (B.C. years negative, a

@@ -6,6 +6,8 @@
 #include "gedcom/WriteRoundTrip.h"
 #include "model/FamTree.h"
 #include "model/Submitter.h"
+#include "platform/Clock.h"
+#include "platform/UidSource.h"
 #include "tools/cli/Cli.h"
 #include "tools/cli/CmdGedcom.h"
 
@@ -25,10 +27,12 @@ struct WriteArguments {
     TCharacterSet charset = UTF8;
     QString idMap;                         // gedcom write only: where the id map goes
     std::uint8_t unknownTags = etnToNotes; // gedcom write only: the reader's setting
+    bool repeatable = false;               // gedcom write only: fixed clock and UID sequence
+    int threads = 0;                       // gedcom write only: the writer's threads (0: its choice)
 };
 
 // Splits FILE arguments from "--charset NAME" and, for gedcom write, "--id-map FILE" and
-// "--unknown-tags notes|drop"; false (with a usage error) for anything else.
+// "--unknown-tags notes|drop", "--repeatable" and "--threads N"; false (with a usage error) for anything else.
 bool parseArguments(const char* name, const QStringList& arguments, int fileCount, WriteArguments* parsed,
                     int* exitCode)
 {
@@ -61,6 +65,15 @@ bool parseArguments(const char* name, const QStringList& arguments, int fileCoun
                 parsed->unknownTags = etnNoNotes;
             else {
                 *exitCode = usageError(command(name), QStringLiteral("--unknown-tags takes notes or drop"));
+                return false;
+            }
+        } else if (writing && argument == QLatin1String("--repeatable")) {
+            parsed->repeatable = true;
+        } else if (writing && argument == QLatin1String("--threads")) {
+            bool ok = false;
+            parsed->threads = arguments.value(++i).toInt(&ok);
+            if (!ok || parsed->threads < 1) {
+                *exitCode = usageError(command(name), QStringLiteral("--threads takes a number from 1"));
                 return false;
             }
         } else if (argument.startsWith(QLatin1String("--"))) {
@@ -133,6 +146,12 @@ int runGedcomWrite(const QStringList& arguments)
     int exitCode = ExitOk;
     if (!parseArguments("gedcom write", arguments, 2, &parsed, &exitCode))
         return exitCode;
+    if (parsed.repeatable) {
+        // Two writes of one file give the same bytes: the header's date and time and the UIDs
+        // the write adds come from a fixed clock and a counter instead of the system.
+        setClock(std::make_unique<FixedClock>(QDateTime(QDate(2000, 1, 1), QTime(12, 0))));
+        setUidSource(std::make_unique<SequenceUidSource>());
+    }
     IdMapRecorder ids;
     TGedcomReadOptions readOptions;
     readOptions.ExceptionsToNotesSetting = parsed.unknownTags;
@@ -150,6 +169,7 @@ int runGedcomWrite(const QStringList& arguments)
     TGedcomWriteOptions options;
     options.filename = parsed.files[1];
     options.characterset = parsed.charset;
+    options.workerThreads = parsed.threads;
     if (!parsed.idMap.isEmpty())
         options.onNumbered = [&](const void* record, const QByteArray& id) { ids.written(record, id); };
     exitCode = ExitOk;

@@ -41,10 +41,14 @@ std::span<const Command> commands()
          "Reads a GEDCOM file and prints its canonical dump: one fact per line, records in list "
          "order, links named by kind and position (INDI#3); lines about the file start with 'file'.",
          runGedcomDump},
-        {"gedcom write", "FILE OUT [--charset utf8|ansi|ansel] [--id-map MAP] [--unknown-tags notes|drop]",
+        {"gedcom write", "FILE OUT [--charset utf8|ansi|ansel] [--id-map MAP] [--unknown-tags notes|drop] "
+         "[--repeatable] [--threads N]",
          "Reads a GEDCOM file and writes the tree again as OUT (UTF-8 unless --charset names "
          "another character set). --id-map writes each record's old and new id, one line per record; "
-         "--unknown-tags says whether the reader keeps unknown lines as notes (the default) or drops them.",
+         "--unknown-tags says whether the reader keeps unknown lines as notes (the default) or drops them; "
+         "--repeatable takes the header's time from a fixed clock and new UIDs from a counter, so that "
+         "two writes of one file are the same bytes; --threads sets how many threads format large trees "
+         "(1: none), for measurements.",
          runGedcomWrite},
         {"gedcom roundtrip", "FILE [--charset utf8|ansi|ansel]",
          "Reads a GEDCOM file, writes it, reads the result and compares the canonical dumps of "
