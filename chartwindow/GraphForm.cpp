@@ -101,7 +101,7 @@ constexpr int kWrittenNoteMs = 20000;
 
 bool TGraphForm::WindowHost::yield()
 {
-    const bool goOn = target().yield();
+    const bool goOn = forwardHost().yield();
     if (!goOn)
         cancelled = true;
     return goOn;

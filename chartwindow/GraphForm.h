@@ -7,6 +7,7 @@
 #include "charts/selection/Selection.h"
 #include "charts/trees/GraphTree.h"
 #include "chartwindow/ChartOutputCommands.h"
+#include "chartwindow/ContentDialogHost.h"
 #include "layout/template/LayoutTypes.h"
 #include "uicore/ChartWindowPort.h"
 
@@ -42,7 +43,10 @@ class WindowRegistry;
 class TWexoOfficeZoom;
 class TWexoPrintPreview;
 
-class TGraphForm : public QWidget, public ChartWindowPort, private ChartOutputHost {
+class TGraphForm : public QWidget,
+                   public ChartWindowPort,
+                   private ChartOutputHost,
+                   private ContentDialogHost {
     Q_OBJECT
 public:
     // host: where builds and layout passes report and yield (nullptr: a silent one).
@@ -147,7 +151,7 @@ public:
     void EditSortAndGroupExecute();
     // Code that frees a content line calls this first: the placed boxes go (they point at
     // the layout's lines) and the selection forgets the line's fonts and its own box.
-    void ForgetContentLine(const TRenderContent* line);
+    void ForgetContentLine(const TRenderContent* line) override;
     void EditCreateFamilyFramesExecute();
     void EditSortHeadersExecute();
     void EditGenerationHeadersExecute();
@@ -193,8 +197,8 @@ public:
 
     // ---- selection and editing by mouse (GraphFormSelection.cpp, GraphFormMouse.cpp)
     void ClearSelection() override;
-    void SelectFrame(TRenderFrame* f, TRenderContents* c, TToggleMode mode);
-    void SelectFont(TRenderFont* f, TRenderContent* c, TToggleMode mode);
+    void SelectFrame(TRenderFrame* f, TRenderContents* c, TToggleMode mode) override;
+    void SelectFont(TRenderFont* f, TRenderContent* c, TToggleMode mode) override;
     void SelectContents(TRenderContents* rc, bool togglemode);
     // A click on a record and the line under the pointer in it; the ribbon then shows its
     // "Format" page when anything is selected, else its "Layout" page.
@@ -292,13 +296,13 @@ private:
     public:
         EngineHost* inner = nullptr;
         bool cancelled = false;
-        void message(const QString& text) override { target().message(text); }
-        void status(const QString& text) override { target().status(text); }
-        void progress(int percent) override { target().progress(percent); }
+        void message(const QString& text) override { forwardHost().message(text); }
+        void status(const QString& text) override { forwardHost().status(text); }
+        void progress(int percent) override { forwardHost().progress(percent); }
         bool yield() override;
 
     private:
-        EngineHost& target() { return inner ? *inner : silentEngineHost(); }
+        EngineHost& forwardHost() { return inner ? *inner : silentEngineHost(); }
     };
 
     // Runs work of the engine for this window: idle turns wait, and nothing changes or frees
@@ -320,6 +324,8 @@ private:
     EngineHost& workHost() override { return m_host; }
     void workDone() override;
     void repaintPageView() override;
+    // ---- ContentDialogHost: what the content dialog uses of the window.
+    const TChartSelection& chartSelection() const override { return m_selection; }
     void createControls();
     void createActions();
     void createStatusBar();
