@@ -8,6 +8,7 @@
 #include "charts/trees/GraphTree.h"
 #include "chartwindow/ChartOutputCommands.h"
 #include "chartwindow/ContentDialogHost.h"
+#include "chartwindow/layouts/ChartLayoutCommands.h"
 #include "layout/template/LayoutTypes.h"
 #include "uicore/ChartWindowPort.h"
 
@@ -46,7 +47,8 @@ class TWexoPrintPreview;
 class TGraphForm : public QWidget,
                    public ChartWindowPort,
                    private ChartOutputHost,
-                   private ContentDialogHost {
+                   private ContentDialogHost,
+                   private ChartLayoutHost {
     Q_OBJECT
 public:
     // host: where builds and layout passes report and yield (nullptr: a silent one).
@@ -64,8 +66,8 @@ public:
     void RunLayouter() override;
     void PrepareAllPages() override;
     void JumpToSection(int sectionno) override;
-    void LoadLayoutFromFile(const QString& name) override;
-    void LoadLayoutFromResource(const QString& name) override;
+    void LoadLayoutFromFile(const QString& name) override { m_layoutCommands.LoadLayoutFromFile(name); }
+    void LoadLayoutFromResource(const QString& name) override { m_layoutCommands.LoadLayoutFromResource(name); }
     void AppendLog(const QString& line) override { log(line); }
     void SetContentCaptions() override;
     void EndSetup() override
@@ -119,7 +121,7 @@ public:
     // The wheel on the page view: a tree zooms, anything else scrolls.
     void FormMouseWheel(int wheelDelta);
     // Hand tool (expand and collapse) instead of the arrow tool.
-    void SetHandMode(bool on);
+    void SetHandMode(bool on) override;
 
     // ---- printing and export (their own object, ChartOutputCommands.cpp)
     TChartOutputCommands& outputCommands() { return m_outputCommands; }
@@ -164,10 +166,9 @@ public:
     void mark2Execute();
     // Writes the output as a Word (RTF) file into the personal folder.
     void SaveToWordExecute();
-    // The layout of the output (of a book: of the section shown) saved under a name, and
-    // the layout gallery (chartwindow/layouts/GraphFormLayouts.cpp).
-    void SaveLayoutExecute();
-    void ManageLayoutsExecute();
+    // Loading and saving layouts, and the layout gallery (their own object,
+    // layouts/ChartLayoutCommands.cpp).
+    TChartLayoutCommands& layoutCommands() { return m_layoutCommands; }
     // Where the single shared windows are (the merge window); set by the registration.
     WindowRegistry* windows = nullptr;
 
@@ -326,6 +327,10 @@ private:
     void repaintPageView() override;
     // ---- ContentDialogHost: what the content dialog uses of the window.
     const TChartSelection& chartSelection() const override { return m_selection; }
+    // ---- ChartLayoutHost: what the layout commands use of the window.
+    QWidget* layoutWindow() override { return this; }
+    void setSettingUp(bool on) override { setup = on; }
+    void focusPageView() override;
     void createControls();
     void createActions();
     void createStatusBar();
@@ -334,7 +339,7 @@ private:
     void languageSwitched();
     void runLayoutPasses();
     void afterWork();
-    bool deferWhileBusy(bool rebuild);
+    bool deferWhileBusy(bool rebuild) override;
     void zoomThumbnails();
     // Every zoom of the page view goes through here, so that the zoom box shows it.
     void setPageZoom(double zoom);
@@ -356,7 +361,6 @@ private:
     // gives way to selected fields and goes by itself after a while.
     void noteWritten(const QString& file) override;
     void log(const QString& line);
-    void loadLayout(const QString& name, bool fromFile);
     // Selection and mouse.
     void createSelectionActions();
     void createStyleActions();
@@ -388,6 +392,7 @@ private:
     WindowHost m_host;
     TWexoPrintDocument m_document;
     TChartOutputCommands m_outputCommands{*this};
+    TChartLayoutCommands m_layoutCommands{*this};
     int m_busy = 0;
     bool m_pendingBuild = false;
     bool m_pendingLayout = false;
