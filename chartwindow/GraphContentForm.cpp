@@ -2,7 +2,6 @@
 
 #include "charts/output/GraphOutput.h"
 #include "chartwindow/ContentListEdits.h"
-#include "chartwindow/GraphForm.h"
 #include "chartwindow/GraphSymbol.h"
 #include "chartwindow/condition/CodeEditorDlg.h"
 #include "controls/FontScaling.h"
@@ -609,7 +608,7 @@ QString TGraphContentForm::rowText(int row) const
     return look.caption;
 }
 
-std::vector<bool> TGraphContentForm::selectedRows() const
+std::vector<bool> TGraphContentForm::selectedLines() const
 {
     std::vector<bool> rows(std::size_t(ContentList->count()), false);
     for (int i = 0; i < ContentList->count(); ++i)
@@ -634,7 +633,7 @@ const void* TGraphContentForm::objectAt(int row) const
 std::set<const void*> TGraphContentForm::selectedObjects() const
 {
     std::set<const void*> objects;
-    const std::vector<bool> rows = selectedRows();
+    const std::vector<bool> rows = selectedLines();
     for (int i = 0; i < int(rows.size()) && i < rowCount(); ++i)
         if (rows[std::size_t(i)])
             objects.insert(objectAt(i));
@@ -651,7 +650,7 @@ void TGraphContentForm::BuildContents(const std::set<const void*>& remembered)
     // The selection is remembered by object, so that it follows moved lines.
     setup = true;
     ContentList->clear();
-    const TChartSelection* chosen = graphform ? &graphform->selection() : nullptr;
+    const TChartSelection* chosen = chart ? &chart->chartSelection() : nullptr;
     for (int row = 0; row < rowCount(); ++row) {
         auto* line = new QListWidgetItem(rowText(row), ContentList);
         bool selected = remembered.count(objectAt(row)) > 0;
@@ -671,7 +670,7 @@ void TGraphContentForm::ContentListClick()
     bool anySelected = false, plain = false, text = false, framed = false, keySelected = false;
     bool descending = false;
     int width = -1, height = -1;
-    const std::vector<bool> rows = selectedRows();
+    const std::vector<bool> rows = selectedLines();
     for (int row = 0; row < int(rows.size()) && row < rowCount(); ++row) {
         const bool selected = rows[std::size_t(row)];
         anySelected = anySelected || selected;
@@ -687,10 +686,10 @@ void TGraphContentForm::ContentListClick()
         if (item->conditionalfonts)
             for (const auto& conditional : item->conditionalfonts->items)
                 fonts.push_back(conditional->renderfont.get());
-        if (graphform)
+        if (chart)
             for (TRenderFont* font : fonts)
-                if (graphform->selection().hasFont(font) != selected)
-                    graphform->SelectFont(font, item, selected ? tmOn : tmOff);
+                if (chart->chartSelection().hasFont(font) != selected)
+                    chart->SelectFont(font, item, selected ? tmOn : tmOff);
         if (!selected)
             continue;
         if (!item->newline && !item->frame)
@@ -726,11 +725,11 @@ void TGraphContentForm::ContentListClick()
 
 void TGraphContentForm::changed()
 {
-    if (!graphform)
+    if (!chart)
         return;
-    if (TGraphOutput* target = graphform->TargetOutput())
+    if (TGraphOutput* target = chart->TargetOutput())
         target->LayoutModified = true;
-    graphform->ApplyChanges();
+    chart->ApplyChanges();
 }
 
 // ---- commands -----------------------------------------------------------------------------
@@ -744,7 +743,7 @@ void TGraphContentForm::AddButtonClick()
     if (path.isEmpty())
         return;
     // Before the first selected line, else at the top.
-    const std::vector<bool> rows = selectedRows();
+    const std::vector<bool> rows = selectedLines();
     const auto first = std::find(rows.begin(), rows.end(), true);
     const int insertAt = first == rows.end() ? 0 : int(first - rows.begin());
     const std::set<const void*> remembered = selectedObjects();
@@ -772,7 +771,7 @@ void TGraphContentForm::AddButtonClick()
         KeepSubheaderOnFirst(*sortlist, former);
     }
     BuildContents(remembered);
-    if (selectedRows() == std::vector<bool>(std::size_t(ContentList->count()), false)
+    if (selectedLines() == std::vector<bool>(std::size_t(ContentList->count()), false)
         && ContentList->count() > 1)
         ContentList->item(1)->setSelected(true);
     changed();
@@ -784,7 +783,7 @@ void TGraphContentForm::ContentEditButtonClick()
     if (!isContentEditing() || !contents)
         return;
     bool any = false;
-    const std::vector<bool> rows = selectedRows();
+    const std::vector<bool> rows = selectedLines();
     for (int row = 0; row < int(rows.size()) && row < rowCount(); ++row) {
         if (!rows[std::size_t(row)])
             continue;
@@ -811,7 +810,7 @@ void TGraphContentForm::ContentEditButtonClick()
 
 void TGraphContentForm::MoveClick(bool up)
 {
-    std::vector<bool> rows = selectedRows();
+    std::vector<bool> rows = selectedLines();
     if (int(rows.size()) != rowCount())
         return;
     const std::set<const void*> remembered = selectedObjects();
@@ -831,7 +830,7 @@ void TGraphContentForm::MoveClick(bool up)
 
 void TGraphContentForm::RemoveButtonClick()
 {
-    const std::vector<bool> rows = selectedRows();
+    const std::vector<bool> rows = selectedLines();
     if (int(rows.size()) != rowCount() || std::find(rows.begin(), rows.end(), true) == rows.end())
         return;
     if (isContentEditing()) {
@@ -840,15 +839,15 @@ void TGraphContentForm::RemoveButtonClick()
                 continue;
             // Nothing may point at the item once it is freed: not the chart's placed boxes,
             // not the selection (its fonts and its own picture box).
-            if (graphform)
-                graphform->ForgetContentLine(contents->GetItem(row));
+            if (chart)
+                chart->ForgetContentLine(contents->GetItem(row));
             contents->items.erase(contents->items.begin() + row);
         }
-        if (graphform && graphform->selection().empty()) {
-            graphform->SelectFrame(&contents->basicframe, contents, tmOn);
+        if (chart && chart->chartSelection().empty()) {
+            chart->SelectFrame(&contents->basicframe, contents, tmOn);
             if (contents->conditionalframes)
                 for (const auto& conditional : contents->conditionalframes->items)
-                    graphform->SelectFrame(conditional->renderframe.get(), contents, tmOn);
+                    chart->SelectFrame(conditional->renderframe.get(), contents, tmOn);
         }
     } else {
         for (int row = int(rows.size()) - 1; row >= 0; --row)
@@ -881,7 +880,7 @@ void TGraphContentForm::PrefixClick(bool suffix, int entry)
     } else if (entry >= 0 && entry < int(symbols().size())) {
         chosen = {true, symbols()[std::size_t(entry)].text, symbols()[std::size_t(entry)].font};
     }
-    const std::vector<bool> rows = selectedRows();
+    const std::vector<bool> rows = selectedLines();
     for (int row = 0; row < int(rows.size()) && row < rowCount(); ++row) {
         if (!rows[std::size_t(row)])
             continue;
@@ -902,7 +901,7 @@ void TGraphContentForm::SizeChange(bool width)
     QSpinBox* box = width ? WidthSetup : HeightSetup;
     if (setup || box->text().isEmpty() || !isContentEditing() || !contents)
         return;
-    const std::vector<bool> rows = selectedRows();
+    const std::vector<bool> rows = selectedLines();
     for (int row = 0; row < int(rows.size()) && row < rowCount(); ++row) {
         TRenderContent& item = *contents->GetItem(row);
         if (!rows[std::size_t(row)] || !item.frame)
@@ -917,16 +916,16 @@ void TGraphContentForm::DescendingClick()
 {
     if (setup || isContentEditing() || !sortlist)
         return;
-    const std::vector<bool> rows = selectedRows();
+    const std::vector<bool> rows = selectedLines();
     for (int row = 0; row < int(rows.size()) && row < rowCount(); ++row)
         if (rows[std::size_t(row)])
             sortlist->GetItem(row)->ascending = !CheckBoxDescending->isChecked();
-    if (graphform)
-        if (TGraphOutput* target = graphform->TargetOutput())
+    if (chart)
+        if (TGraphOutput* target = chart->TargetOutput())
             target->LayoutModified = true;
     BuildContents();
-    if (graphform)
-        graphform->ApplyChanges();
+    if (chart)
+        chart->ApplyChanges();
 }
 
 } // namespace tuvo

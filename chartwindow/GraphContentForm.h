@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartwindow/ContentDialogHost.h"
 #include "chartwindow/ContentFields.h"
 #include "layout/template/LayoutTypes.h"
 #include "layout/template/RenderSettings.h"
@@ -29,7 +30,6 @@ namespace tuvo {
 
 class TWindowFrame;
 
-class TGraphForm;
 class TWexoListBox;
 
 class TGraphContentForm : public QDialog {
@@ -47,7 +47,8 @@ public:
     bool allowallevents = true;          // groups offer linefeed, text and formula
     TOptionalFields optionalfields;
     TEventCodeSet eventcodes{evOCCU}; // the kinds of the event catalogues
-    TGraphForm* graphform = nullptr;
+    // The chart window the changes go to (none: the dialog edits the layout alone).
+    ContentDialogHost* chart = nullptr;
 
     // Asks for a formula (true on OK): the code editor, unless a caller puts another here.
     std::function<bool(QString& formula)> editFormula;
@@ -118,7 +119,7 @@ private:
     void expandGroup(QTreeWidgetItem* node);
     QString itemCaption(int index) const;
     RowLook rowLook(int row) const;
-    std::vector<bool> selectedRows() const;
+    std::vector<bool> selectedLines() const;
     // The objects of the selected lines, taken before the list changes.
     std::set<const void*> selectedObjects() const;
     const void* objectAt(int row) const;

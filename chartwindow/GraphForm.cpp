@@ -101,7 +101,7 @@ constexpr int kWrittenNoteMs = 20000;
 
 bool TGraphForm::WindowHost::yield()
 {
-    const bool goOn = target().yield();
+    const bool goOn = forwardHost().yield();
     if (!goOn)
         cancelled = true;
     return goOn;
@@ -250,8 +250,8 @@ void TGraphForm::createActions()
         {"Print", 3141, QKeySequence(Qt::CTRL | Qt::Key_P), nullptr, false},
         {"SavePrintout", 3160, {}, nullptr, false},
         {"PreviewToolHand", 0, {}, nullptr, true},
-        {"SaveLayout", 3161, {}, &TGraphForm::SaveLayoutExecute, false},
-        {"ManageLayouts", 3170, {}, &TGraphForm::ManageLayoutsExecute, false},
+        {"SaveLayout", 3161, {}, nullptr, false},
+        {"ManageLayouts", 3170, {}, nullptr, false},
     };
     for (const Row& row : rows) {
         auto* act = new QAction(this);
@@ -278,6 +278,10 @@ void TGraphForm::createActions()
             [this] { m_outputCommands.PrintExecute(); });
     connect(action(QStringLiteral("SavePrintout")), &QAction::triggered, this,
             [this] { m_outputCommands.SavePrintoutExecute(); });
+    connect(action(QStringLiteral("SaveLayout")), &QAction::triggered, this,
+            [this] { m_layoutCommands.SaveLayoutExecute(); });
+    connect(action(QStringLiteral("ManageLayouts")), &QAction::triggered, this,
+            [this] { m_layoutCommands.ManageLayoutsExecute(); });
 }
 
 void TGraphForm::createStatusBar()
@@ -1252,42 +1256,8 @@ void TGraphForm::SelectIndi(TIndividual* person)
     WexoPrintPreview1->viewport()->update();
 }
 
-void TGraphForm::LoadLayoutFromFile(const QString& name)
+void TGraphForm::focusPageView()
 {
-    loadLayout(name, true);
-}
-
-void TGraphForm::LoadLayoutFromResource(const QString& name)
-{
-    loadLayout(name, false);
-}
-
-void TGraphForm::loadLayout(const QString& name, bool fromFile)
-{
-    if (!m_output || deferWhileBusy(true))
-        return;
-    TWaitCursor wait;
-    setup = true;
-    // The selected elements belong to the layout that goes.
-    ClearSelection();
-    TGraphOutput* target = TargetOutput();
-    if (!target) {
-        setup = false;
-        return; // a book itself loads no layout
-    }
-    if (fromFile) {
-        const QString file = LayoutFileName(LayoutFolder(), name, target->graphtype);
-        if (!target->LoadLayoutFromXMLFile(file))
-            uiServices().messageBox(getLNG(30302).arg(QDir::toNativeSeparators(file)), windowTitle(),
-                                    MB_OK | MB_ICONEXCLAMATION);
-    } else if (!target->LoadLayoutFromXMLResource(LayoutResourceName(name, target->graphtype))) {
-        uiServices().messageBox(getLNG(30302).arg(name), windowTitle(), MB_OK | MB_ICONEXCLAMATION);
-    }
-    target->LayoutName = name;
-    target->LayoutModified = false;
-    SetHandMode(false);
-    RunBuilder();
-    setup = false;
     WexoPrintPreview1->setFocus();
 }
 
@@ -1300,7 +1270,7 @@ void TGraphForm::closeEvent(QCloseEvent* event)
         return;
     }
     if (m_output && m_output->LayoutModified && uiServices().confirm(8527))
-        SaveLayoutExecute();
+        m_layoutCommands.SaveLayoutExecute();
     event->accept();
     QWidget::closeEvent(event);
 }

@@ -7,6 +7,8 @@
 #include "charts/selection/Selection.h"
 #include "charts/trees/GraphTree.h"
 #include "chartwindow/ChartOutputCommands.h"
+#include "chartwindow/ContentDialogHost.h"
+#include "chartwindow/layouts/ChartLayoutCommands.h"
 #include "layout/template/LayoutTypes.h"
 #include "uicore/ChartWindowPort.h"
 
@@ -42,7 +44,11 @@ class WindowRegistry;
 class TWexoOfficeZoom;
 class TWexoPrintPreview;
 
-class TGraphForm : public QWidget, public ChartWindowPort, private ChartOutputHost {
+class TGraphForm : public QWidget,
+                   public ChartWindowPort,
+                   private ChartOutputHost,
+                   private ContentDialogHost,
+                   private ChartLayoutHost {
     Q_OBJECT
 public:
     // host: where builds and layout passes report and yield (nullptr: a silent one).
@@ -60,8 +66,8 @@ public:
     void RunLayouter() override;
     void PrepareAllPages() override;
     void JumpToSection(int sectionno) override;
-    void LoadLayoutFromFile(const QString& name) override;
-    void LoadLayoutFromResource(const QString& name) override;
+    void LoadLayoutFromFile(const QString& name) override { m_layoutCommands.LoadLayoutFromFile(name); }
+    void LoadLayoutFromResource(const QString& name) override { m_layoutCommands.LoadLayoutFromResource(name); }
     void AppendLog(const QString& line) override { log(line); }
     void SetContentCaptions() override;
     void EndSetup() override
@@ -115,7 +121,7 @@ public:
     // The wheel on the page view: a tree zooms, anything else scrolls.
     void FormMouseWheel(int wheelDelta);
     // Hand tool (expand and collapse) instead of the arrow tool.
-    void SetHandMode(bool on);
+    void SetHandMode(bool on) override;
 
     // ---- printing and export (their own object, ChartOutputCommands.cpp)
     TChartOutputCommands& outputCommands() { return m_outputCommands; }
@@ -147,7 +153,7 @@ public:
     void EditSortAndGroupExecute();
     // Code that frees a content line calls this first: the placed boxes go (they point at
     // the layout's lines) and the selection forgets the line's fonts and its own box.
-    void ForgetContentLine(const TRenderContent* line);
+    void ForgetContentLine(const TRenderContent* line) override;
     void EditCreateFamilyFramesExecute();
     void EditSortHeadersExecute();
     void EditGenerationHeadersExecute();
@@ -160,10 +166,9 @@ public:
     void mark2Execute();
     // Writes the output as a Word (RTF) file into the personal folder.
     void SaveToWordExecute();
-    // The layout of the output (of a book: of the section shown) saved under a name, and
-    // the layout gallery (chartwindow/layouts/GraphFormLayouts.cpp).
-    void SaveLayoutExecute();
-    void ManageLayoutsExecute();
+    // Loading and saving layouts, and the layout gallery (their own object,
+    // layouts/ChartLayoutCommands.cpp).
+    TChartLayoutCommands& layoutCommands() { return m_layoutCommands; }
     // Where the single shared windows are (the merge window); set by the registration.
     WindowRegistry* windows = nullptr;
 
@@ -193,8 +198,8 @@ public:
 
     // ---- selection and editing by mouse (GraphFormSelection.cpp, GraphFormMouse.cpp)
     void ClearSelection() override;
-    void SelectFrame(TRenderFrame* f, TRenderContents* c, TToggleMode mode);
-    void SelectFont(TRenderFont* f, TRenderContent* c, TToggleMode mode);
+    void SelectFrame(TRenderFrame* f, TRenderContents* c, TToggleMode mode) override;
+    void SelectFont(TRenderFont* f, TRenderContent* c, TToggleMode mode) override;
     void SelectContents(TRenderContents* rc, bool togglemode);
     // A click on a record and the line under the pointer in it; the ribbon then shows its
     // "Format" page when anything is selected, else its "Layout" page.
@@ -292,14 +297,14 @@ private:
     public:
         EngineHost* inner = nullptr;
         bool cancelled = false;
-        void message(const QString& text) override { target().message(text); }
-        void status(const QString& text) override { target().status(text); }
-        void progress(int percent) override { target().progress(percent); }
-        void showProgressNow() override { target().showProgressNow(); }
+        void message(const QString& text) override { forwardHost().message(text); }
+        void status(const QString& text) override { forwardHost().status(text); }
+        void progress(int percent) override { forwardHost().progress(percent); }
+        void showProgressNow() override { forwardHost().showProgressNow(); }
         bool yield() override;
 
     private:
-        EngineHost& target() { return inner ? *inner : silentEngineHost(); }
+        EngineHost& forwardHost() { return inner ? *inner : silentEngineHost(); }
     };
 
     // Runs work of the engine for this window: idle turns wait, and nothing changes or frees
@@ -321,6 +326,12 @@ private:
     EngineHost& workHost() override { return m_host; }
     void workDone() override;
     void repaintPageView() override;
+    // ---- ContentDialogHost: what the content dialog uses of the window.
+    const TChartSelection& chartSelection() const override { return m_selection; }
+    // ---- ChartLayoutHost: what the layout commands use of the window.
+    QWidget* layoutWindow() override { return this; }
+    void setSettingUp(bool on) override { setup = on; }
+    void focusPageView() override;
     void createControls();
     void createActions();
     void createStatusBar();
@@ -329,7 +340,7 @@ private:
     void languageSwitched();
     void runLayoutPasses();
     void afterWork();
-    bool deferWhileBusy(bool rebuild);
+    bool deferWhileBusy(bool rebuild) override;
     void zoomThumbnails();
     // Every zoom of the page view goes through here, so that the zoom box shows it.
     void setPageZoom(double zoom);
@@ -351,7 +362,6 @@ private:
     // gives way to selected fields and goes by itself after a while.
     void noteWritten(const QString& file) override;
     void log(const QString& line);
-    void loadLayout(const QString& name, bool fromFile);
     // Selection and mouse.
     void createSelectionActions();
     void createStyleActions();
@@ -383,6 +393,7 @@ private:
     WindowHost m_host;
     TWexoPrintDocument m_document;
     TChartOutputCommands m_outputCommands{*this};
+    TChartLayoutCommands m_layoutCommands{*this};
     int m_busy = 0;
     bool m_pendingBuild = false;
     bool m_pendingLayout = false;

@@ -139,7 +139,7 @@ void TGraphForm::ChangeContents(TRenderContents* contents)
     dialog.mode = contents->datamode;
     dialog.optionalfields = target->optionalfields;
     dialog.eventcodes = CatalogueEventCodes(*target);
-    dialog.graphform = this;
+    dialog.chart = this;
     dialog.exec();
 }
 
@@ -158,7 +158,7 @@ void TGraphForm::EditSortAndGroupExecute()
     dialog.mode = SortListMode(target->graphtype);
     dialog.eventcodes = CatalogueEventCodes(*target);
     dialog.optionalfields = target->optionalfields;
-    dialog.graphform = this;
+    dialog.chart = this;
     dialog.exec();
 }
 

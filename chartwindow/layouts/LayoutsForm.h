@@ -19,7 +19,6 @@ namespace tuvo {
 
 class TWindowFrame;
 
-class TGraphForm;
 class TImageList;
 
 class TLayoutsForm : public QDialog {
@@ -32,7 +31,7 @@ public:
     QString FileExtension;
     // Set by the caller; the gallery does not use them.
     QString Section;
-    TGraphForm* GraphForm = nullptr;
+    QWidget* GraphForm = nullptr; // the chart window that opened the gallery
 
     void SetupLayouts();
 

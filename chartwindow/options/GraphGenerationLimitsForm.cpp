@@ -244,23 +244,23 @@ void TGraphGenerationLimitsForm::createControls()
         {GenerationHeaders, &TRenderSettings::CreateGenerationHeaders}};
     for (const auto& [box, setting] : boxes)
         connect(box, &QCheckBox::toggled, this, [this, setting](bool on) {
-            if (setup || !layout())
+            if (setup || !limitsLayout())
                 return;
-            layout()->*setting = on;
+            limitsLayout()->*setting = on;
             applyChanges();
         });
     connect(Implexhandling, &QComboBox::activated, this, [this](int index) {
-        if (setup || !layout() || index < 0)
+        if (setup || !limitsLayout() || index < 0)
             return;
-        layout()->ImplexHandling = TImplexHandling(index);
+        limitsLayout()->ImplexHandling = TImplexHandling(index);
         applyChanges();
     });
     connect(CreateAssociatedElementsSelect, &QComboBox::activated, this, [this](int index) {
-        if (!layout())
+        if (!limitsLayout())
             return;
         static constexpr TCreateAssociatedElements byEntry[] = {caeIndividuals, caeEvents, caeNone};
         if (index >= 0 && index < 3)
-            layout()->CreateAssociatedElements = byEntry[index];
+            limitsLayout()->CreateAssociatedElements = byEntry[index];
         applyChanges();
     });
     connect(SelectEvent, &QComboBox::activated, this, [this] { eventChanged(); });
@@ -358,7 +358,7 @@ void TGraphGenerationLimitsForm::Build()
     setup = true;
     StartIndividual->setHtml(startText());
     if (graphoutput && !graphindexto) {
-        if (const TRenderSettings* rs = layout())
+        if (const TRenderSettings* rs = limitsLayout())
             Generation0Siblings->setChecked(rs->IncludeGeneration0Siblings);
         Generation0Kekule->setText(QString::number(graphoutput->startkekule));
     }
@@ -398,7 +398,7 @@ void TGraphGenerationLimitsForm::Build()
     CreateAssociatedElementsSelect->addItems({getLNG(20371), getLNG(20372), getLNG(20373)});
     if (t == gtEvents)
         fillEvents();
-    if (const TRenderSettings* rs = layout()) {
+    if (const TRenderSettings* rs = limitsLayout()) {
         CreateAssociatedElementsSelect->setCurrentIndex(rs->CreateAssociatedElements == caeNone          ? 2
                                                         : rs->CreateAssociatedElements == caeIndividuals ? 0
                                                                                                          : 1);
@@ -438,9 +438,9 @@ void TGraphGenerationLimitsForm::done(int result)
 
 void TGraphGenerationLimitsForm::spinChanged(QSpinBox* spin, std::int32_t TRenderSettings::*setting)
 {
-    if (setup || !layout() || spin->text().isEmpty())
+    if (setup || !limitsLayout() || spin->text().isEmpty())
         return;
-    layout()->*setting = std::clamp(spin->value(), spin->minimum(), spin->maximum());
+    limitsLayout()->*setting = std::clamp(spin->value(), spin->minimum(), spin->maximum());
     applyChanges();
 }
 
@@ -470,7 +470,7 @@ void TGraphGenerationLimitsForm::eventChanged()
 
 void TGraphGenerationLimitsForm::conditionChanged()
 {
-    if (setup || !layout())
+    if (setup || !limitsLayout())
         return;
     const QString text = EditCondition->text();
     if (const std::optional<TParserLogLine> error = FirstParseError(text)) {
@@ -485,7 +485,7 @@ void TGraphGenerationLimitsForm::conditionChanged()
     m_conditionFaulty = false;
     EditCondition->setPalette(QPalette());
     EditCondition->setToolTip(QString());
-    layout()->Condition = text;
+    limitsLayout()->Condition = text;
     applyChanges();
 }
 

@@ -100,7 +100,7 @@ private:
     void fillEvents();
     void fillSections();
     // The settings the controls edit.
-    TRenderSettings* layout() const { return graphoutput ? graphoutput->rendersettings.get() : nullptr; }
+    TRenderSettings* limitsLayout() const { return graphoutput ? graphoutput->rendersettings.get() : nullptr; }
     void spinChanged(QSpinBox* spin, std::int32_t TRenderSettings::*setting);
     void kekuleChanged();
     void eventChanged();

@@ -366,7 +366,7 @@ void TListWizardForm::MakeCaption()
     setWindowTitle(GlowLabel1->text());
 }
 
-const TWizardItem* TListWizardForm::currentItem() const
+const TWizardItem* TListWizardForm::chosenItem() const
 {
     const auto items = wizardItems(category);
     const int index = WexoCarousel1->ItemIndex();
@@ -382,7 +382,7 @@ void TListWizardForm::WexoCarousel1Change()
 {
     if (onPageTwo())
         return;
-    const TWizardItem* item = currentItem();
+    const TWizardItem* item = chosenItem();
     gtype = item ? item->kind : gtNone;
     if (!item || WexoCarousel1->IsMoving()) {
         m_options->setVisible(false);

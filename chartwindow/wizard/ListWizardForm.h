@@ -78,7 +78,7 @@ private:
     void Finish();
     bool startKnown() const;
     TIndividual* homePerson() const;
-    const TWizardItem* currentItem() const;
+    const TWizardItem* chosenItem() const;
 
     WindowRegistry* m_windows = nullptr;
     bool m_created = false;

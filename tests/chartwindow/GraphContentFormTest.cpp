@@ -381,6 +381,54 @@ TEST_F(GraphContentFormTest, RemovingTheLastSelectedItemSelectsTheAreasFrames)
     EXPECT_TRUE(window->selection().hasFrame(&area.basicframe));
 }
 
+// The dialog asks only its host: any chart window, or this recording one.
+class RecordingContentHost final : public ContentDialogHost {
+public:
+    TChartSelection selection;
+    std::vector<const TRenderContent*> forgotten;
+    int builds = 0;
+    const TChartSelection& chartSelection() const override { return selection; }
+    void SelectFont(TRenderFont* f, TRenderContent* c, TToggleMode mode) override { selection.SelectFont(f, c, mode); }
+    void SelectFrame(TRenderFrame* f, TRenderContents* c, TToggleMode mode) override
+    {
+        selection.SelectFrame(f, c, mode);
+    }
+    void ForgetContentLine(const TRenderContent* line) override
+    {
+        // The line is still in the area when the host hears of it.
+        forgotten.push_back(line);
+        selection.forget(line);
+    }
+    TGraphOutput* TargetOutput() const override { return nullptr; }
+    void ApplyChanges() override { ++builds; }
+};
+
+TEST_F(GraphContentFormTest, TheHostHearsOfClicksRemovalsAndChanges)
+{
+    RecordingContentHost host;
+    TRenderContents area(cmIndi);
+    TRenderContent* name = area.Add(std::make_unique<TRenderContent>(QStringLiteral("NAME"), raLeft));
+    TRenderContent* born = area.Add(std::make_unique<TRenderContent>(QStringLiteral("BIRT.DATE"), raLeft));
+    TGraphContentForm dialog;
+    dialog.contents = &area;
+    dialog.chart = &host;
+    dialog.show();
+    ASSERT_EQ(dialog.ContentList->count(), 2);
+
+    clickRow(dialog, 1);
+    EXPECT_TRUE(host.selection.hasFont(&born->basicfont));
+    EXPECT_FALSE(host.selection.hasFont(&name->basicfont));
+    EXPECT_EQ(host.builds, 0); // choosing a line changes no layout
+
+    QTest::mouseClick(dialog.RemoveButton, Qt::LeftButton);
+    EXPECT_EQ(host.forgotten, std::vector<const TRenderContent*>{born});
+    EXPECT_EQ(area.Count(), 1);
+    EXPECT_EQ(host.builds, 1);
+    // With no line left selected, the chart shows the area's box as chosen.
+    EXPECT_TRUE(host.selection.sel_fonts().empty());
+    EXPECT_TRUE(host.selection.hasFrame(&area.basicframe));
+}
+
 TEST_F(GraphContentFormTest, RemovingASelectedPictureLeavesNothingPointingAtIt)
 {
     open(gtAncestors);

@@ -117,7 +117,7 @@ TEST_F(SaveLayoutFormTest, AnExistingUserLayoutIsReplacedWithoutAQuestion)
     TGraphForm& form = open(gtIndiList, QStringLiteral("Mine"), true);
     const auto watch = whenDialogOpens<TSaveLayoutForm>(
         [](TSaveLayoutForm& dialog) { QTest::keyClick(dialog.nameEdit(), Qt::Key_Return); });
-    form.SaveLayoutExecute();
+    form.layoutCommands().SaveLayoutExecute();
     EXPECT_TRUE(ui->boxes.empty());
     EXPECT_TRUE(read(QStringLiteral("Mine.TuvoReportLayout")).contains("<html")) << read(QStringLiteral("Mine.TuvoReportLayout")).left(200).toStdString();
     EXPECT_FALSE(output->LayoutModified);
@@ -134,7 +134,7 @@ TEST_F(SaveLayoutFormTest, TheTitleBarAndCancelSaveNothingAndKeepTheChange)
             else
                 QTest::keyClick(dialog.nameEdit(), Qt::Key_Escape);
         });
-        form.SaveLayoutExecute();
+        form.layoutCommands().SaveLayoutExecute();
         EXPECT_EQ(output->LayoutName, QStringLiteral("Family 1900"));
         EXPECT_TRUE(output->LayoutModified);
         EXPECT_FALSE(exists(QStringLiteral("Other.TuvoReportLayout")));
@@ -150,7 +150,7 @@ TEST_F(SaveLayoutFormTest, ANameThatLeavesTheFolderIsRefused)
         EXPECT_TRUE(dialog.isVisible()); // another name, or Cancel
         dialog.reject();
     });
-    form.SaveLayoutExecute();
+    form.layoutCommands().SaveLayoutExecute();
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_TRUE(ui->boxes[0].text.contains(QStringLiteral("../x")));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("../x.TuvoReportLayout"))));
@@ -170,7 +170,7 @@ TEST_F(SaveLayoutFormTest, AFailingWriteKeepsTheOldFile)
         EXPECT_TRUE(dialog.isVisible());
         dialog.reject();
     });
-    form.SaveLayoutExecute();
+    form.layoutCommands().SaveLayoutExecute();
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_EQ(read(QStringLiteral("Mine.TuvoReportLayout")), old);
     EXPECT_TRUE(output->LayoutModified);
