@@ -153,7 +153,7 @@ void BM_ActionStatePassFullRebuild(benchmark::State& state)
     tuvo::LayoutDir = folder.path();
     for (auto _ : state)
         p.form->EnableMenusNow(true);
-    state.counters["templates"] = double(p.form->layoutActions().size());
+    state.counters["templates"] = double(p.form->layout().layoutActions().size());
     tuvo::LayoutDir.clear();
 }
 BENCHMARK(BM_ActionStatePassFullRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();

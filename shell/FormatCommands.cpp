@@ -1,12 +1,11 @@
-// The Format page's commands: each looks its preset up in the tables and hands it to the
-// current chart window; without a chart window they change nothing.
+#include "shell/FormatCommands.h"
 
 #include "chartwindow/GraphForm.h"
 #include "chartwindow/format/FormatDialogs.h"
 #include "controls/WexoColorSwatch.h"
-#include "shell/MainForm.h"
-#include "shell/MainRibbon.h"
+#include "shell/ChartPagesHost.h"
 #include "uicore/ChartWindowPort.h"
+#include "uicore/CommandRunner.h"
 #include "uicore/FormatPresets.h"
 #include "uicore/UiServices.h"
 #include "uicore/WindowActions.h"
@@ -22,24 +21,26 @@ constexpr TColor kWhite = htmlColor(0xFFFFFF);
 constexpr TColor kBlack = htmlColor(0x000000);
 constexpr TColor kPresetFill = htmlColor(0x4F81BD);
 
-// The colour the shared colour dialog showed last.
-TColor lastDialogColor = kBlack;
+} // namespace
 
-std::optional<TColor> chooseColor(QWidget* parent, TColor initial)
+TFormatCommands::TFormatCommands(ChartPagesHost& host, TCommandRunner& commands)
+    : m_host(host), m_commands(commands), m_lastDialogColor(kBlack)
 {
-    const std::optional<TColor> chosen = uiServices().chooseColor(parent, initial);
+}
+
+std::optional<TColor> TFormatCommands::chooseColor(TColor initial)
+{
+    const std::optional<TColor> chosen = uiServices().chooseColor(m_host.pagesWindow(), initial);
     if (chosen)
-        lastDialogColor = *chosen;
+        m_lastDialogColor = *chosen;
     return chosen;
 }
 
-} // namespace
-
-void TMainForm::bindFormatCommands()
+void TFormatCommands::bind()
 {
     // A command bound here runs as a command (errors shown, states after when pass is set).
     const auto bind = [this](const QString& name, std::function<void()> handler, bool pass) {
-        if (QAction* action = m_ribbon->action(name))
+        if (QAction* action = ribbon().action(name))
             m_commands.bind(action, std::move(handler), pass);
     };
     // A command that acts on the chart window; without one it does nothing at all.
@@ -48,10 +49,10 @@ void TMainForm::bindFormatCommands()
         bind(
             name,
             [this, act, pass] {
-                if (ChartWindowPort* chart = CurrentGraph()) {
+                if (ChartWindowPort* chart = m_host.currentChart()) {
                     act(*chart);
                     if (pass)
-                        EnableMenus(false);
+                        m_host.statesChanged();
                 }
             },
             false);
@@ -64,7 +65,7 @@ void TMainForm::bindFormatCommands()
         bind(
             name,
             [this, act] {
-                if (ChartWindowPort* chart = CurrentGraph())
+                if (ChartWindowPort* chart = m_host.currentChart())
                     act(*chart);
             },
             pass);
@@ -90,7 +91,7 @@ void TMainForm::bindFormatCommands()
     onChart(
         QStringLiteral("BoxFillColor"),
         [this](ChartWindowPort& chart) {
-            if (const auto color = chooseColor(this, chart.selectionValues().FillColor))
+            if (const auto color = chooseColor(chart.selectionValues().FillColor))
                 chart.SetFrameFillColor(*color);
         },
         true);
@@ -117,7 +118,7 @@ void TMainForm::bindFormatCommands()
             if (!withCentre && keypadDirection(item) == 5)
                 continue;
             const QString name = directionCommand(def, item);
-            QAction* action = m_ribbon->action(name);
+            QAction* action = ribbon().action(name);
             onChart(
                 name,
                 [action, letter, act](ChartWindowPort& chart) {
@@ -142,7 +143,7 @@ void TMainForm::bindFormatCommands()
     onChart(
         QStringLiteral("BoxBorderColor"),
         [this](ChartWindowPort& chart) {
-            if (const auto color = chooseColor(this, chart.selectionValues().BorderColor))
+            if (const auto color = chooseColor(chart.selectionValues().BorderColor))
                 chart.SetFrameBorderColor(*color);
         },
         true);
@@ -165,7 +166,7 @@ void TMainForm::bindFormatCommands()
     onChart(
         QStringLiteral("BoxShadowColor"),
         [this](ChartWindowPort& chart) {
-            if (const auto color = chooseColor(this, lastDialogColor))
+            if (const auto color = chooseColor(m_lastDialogColor))
                 chart.SetFrameShadowColor(*color);
         },
         true);
@@ -180,14 +181,14 @@ void TMainForm::bindFormatCommands()
     for (const auto& [prefix, set] : palettes)
         for (const char* suffix : {"Design", "Standard"}) {
             auto* swatches = qobject_cast<TWexoColorSwatches*>(
-                m_ribbon->control(QLatin1String(prefix) + QLatin1String(suffix)));
+                ribbon().control(QLatin1String(prefix) + QLatin1String(suffix)));
             if (!swatches)
                 continue;
             const auto setter = set;
-            connect(swatches, &TWexoColorSwatches::OnSelectColor, this, [this, setter](TColor color) {
+            QObject::connect(swatches, &TWexoColorSwatches::OnSelectColor, swatches, [this, setter](TColor color) {
                 m_commands.runHandler(
                     [this, setter, color] {
-                        if (ChartWindowPort* chart = CurrentGraph())
+                        if (ChartWindowPort* chart = m_host.currentChart())
                             (chart->*setter)(color);
                     },
                     true);
@@ -195,20 +196,20 @@ void TMainForm::bindFormatCommands()
         }
 
     // Font.
-    if (auto* face = qobject_cast<QComboBox*>(m_ribbon->control(QStringLiteral("FormatFontFace"))))
-        connect(face, &QComboBox::textActivated, this, [this](const QString& name) {
+    if (auto* face = qobject_cast<QComboBox*>(ribbon().control(QStringLiteral("FormatFontFace"))))
+        QObject::connect(face, &QComboBox::textActivated, face, [this](const QString& name) {
             m_commands.runHandler(
                 [this, name] {
-                    if (ChartWindowPort* chart = CurrentGraph(); chart && !name.isEmpty())
+                    if (ChartWindowPort* chart = m_host.currentChart(); chart && !name.isEmpty())
                         chart->SetFontName(name);
                 },
                 true);
         });
-    if (auto* size = qobject_cast<QComboBox*>(m_ribbon->control(QStringLiteral("FormatFontSize"))))
-        connect(size, &QComboBox::textActivated, this, [this](const QString& text) {
+    if (auto* size = qobject_cast<QComboBox*>(ribbon().control(QStringLiteral("FormatFontSize"))))
+        QObject::connect(size, &QComboBox::textActivated, size, [this](const QString& text) {
             m_commands.runHandler(
                 [this, text] {
-                    if (ChartWindowPort* chart = CurrentGraph())
+                    if (ChartWindowPort* chart = m_host.currentChart())
                         chart->SetFontSize(text.toInt());
                 },
                 true);
@@ -216,7 +217,7 @@ void TMainForm::bindFormatCommands()
     onChart(
         QStringLiteral("FormatFontColorX"),
         [this](ChartWindowPort& chart) {
-            if (const auto color = chooseColor(this, chart.selectionValues().FontColor))
+            if (const auto color = chooseColor(chart.selectionValues().FontColor))
                 chart.SetFontColor(*color);
         },
         true);
@@ -275,7 +276,7 @@ void TMainForm::bindFormatCommands()
             QLatin1String(name),
             [this, open = show](ChartWindowPort& chart) {
                 if (auto* window = dynamic_cast<TGraphForm*>(&chart))
-                    open(*window, this);
+                    open(*window, m_host.pagesWindow());
             },
             true);
 

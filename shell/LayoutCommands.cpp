@@ -1,8 +1,7 @@
-// The Layout page's commands: the layout gallery with its context menu, the commands that
-// run the chart window's own, the PDF export, the paper sizes and the orientation.
+#include "shell/LayoutCommands.h"
+
 #include "charts/layouts/LayoutFiles.h"
 #include "charts/output/GraphOutput.h"
-#include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/WexoRibbonGallery.h"
 #include "layout/template/RenderSettings.h"
 #include "settings/FileFilters.h"
@@ -11,9 +10,12 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/SetupForm.h"
-#include "shell/MainForm.h"
-#include "shell/MainRibbon.h"
+#include "shell/ActionStates.h"
+#include "shell/ChartPagesHost.h"
+#include "shell/LayoutPanelCommands.h"
+#include "shell/ProgramCaption.h"
 #include "uicore/ChartWindowPort.h"
+#include "uicore/CommandRunner.h"
 #include "uicore/FileDialogStart.h"
 #include "uicore/LayoutList.h"
 #include "uicore/PrinterBackend.h"
@@ -22,6 +24,7 @@
 #include "uicore/WindowActions.h"
 
 #include <QActionGroup>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QMenu>
 
@@ -64,28 +67,33 @@ const TForwardDef kForwards[] = {
 
 } // namespace
 
-void TMainForm::bindLayoutCommands()
+TLayoutCommands::TLayoutCommands(ChartPagesHost& host, TCommandRunner& commands, TLayoutPanelCommands& panels)
+    : m_host(host), m_commands(commands), m_panels(panels)
+{
+}
+
+void TLayoutCommands::bind()
 {
     FillLayoutFixedPictures(LayoutImages);
     for (const TForwardDef& def : kForwards)
-        if (QAction* action = m_ribbon->action(QLatin1String(def.command))) {
+        if (QAction* action = ribbon().action(QLatin1String(def.command))) {
             const QString own = QLatin1String(def.own);
             m_commands.bind(action, [this, own] { LayoutForwardExecute(own, false); }, def.pass);
         }
     const auto bind = [this](const char* name, std::function<void()> handler) {
-        if (QAction* action = m_ribbon->action(QLatin1String(name)))
+        if (QAction* action = ribbon().action(QLatin1String(name)))
             m_commands.bind(action, std::move(handler), false);
     };
     bind("LayoutExportToPDF", [this] { LayoutExportToPDFExecute(); });
     bind("LayoutPageOrientationAuto", [this] {
-        ChartWindowPort* chart = CurrentGraph();
+        ChartWindowPort* chart = m_host.currentChart();
         TGraphOutput* output = chart ? chart->GraphOutput() : nullptr;
         if (output && output->rendersettings) {
             output->rendersettings->AutoOrientation =
-                m_ribbon->action(QStringLiteral("LayoutPageOrientationAuto"))->isChecked();
+                ribbon().action(QStringLiteral("LayoutPageOrientationAuto"))->isChecked();
             chart->ApplyChanges();
         }
-        EnableMenus(false);
+        m_host.statesChanged();
     });
     // Drop-down parents and the siblings option keep an empty handler, which keeps them enabled.
     for (const char* name : {"LayoutBorders", "LayoutPageOrientation", "LayoutPageSize", "LayoutManageMenu",
@@ -94,11 +102,14 @@ void TMainForm::bindLayoutCommands()
 
     // Print and the exports belong to the application menu: print beside saving, the exports
     // under the "Save as" menu's "Output" heading.
-    QMenu* menu = m_ribbon->ribbon()->applicationMenu();
-    if (QAction* print = m_ribbon->action(QStringLiteral("LayoutPrint"))) {
-        // The one live Ctrl+P: chart windows give theirs up (see showGraphWindow).
+    QMenu* menu = ribbon().applicationMenu();
+    if (QAction* print = ribbon().action(QStringLiteral("LayoutPrint"))) {
+        // The one live Ctrl+P: chart windows give theirs up when the main window shows them.
         print->setShortcutContext(Qt::ApplicationShortcut);
-        menu->insertAction(m_menuActions.value(QStringLiteral("FileMerge")), print);
+        const QList<QAction*> entries = menu->actions();
+        const auto merge = std::find_if(entries.begin(), entries.end(),
+                                        [](const QAction* a) { return a->objectName() == u"FileMerge"; });
+        menu->insertAction(merge != entries.end() ? *merge : nullptr, print);
     }
     if (auto* saveAs = menu->findChild<QMenu*>(QStringLiteral("FileSaveAsMenu"))) {
         QAction* before = nullptr;
@@ -106,25 +117,25 @@ void TMainForm::bindLayoutCommands()
             if (entry->isSeparator() && GetTag(entry) == 1025)
                 before = entry;
         for (const char* name : {"LayoutExportToPDF", "LayoutExportToWord", "LayoutExportToFile"})
-            if (QAction* action = m_ribbon->action(QLatin1String(name)))
+            if (QAction* action = ribbon().action(QLatin1String(name)))
                 saveAs->insertAction(before, action);
     }
 
     // The gallery's context menu works on the item under the mouse; none on empty space.
-    if (TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery"))) {
+    if (TWexoRibbonGallery* gallery = ribbon().gallery(QStringLiteral("RibbonLayoutGallery"))) {
         gallery->setImages(&LayoutImages);
         gallery->ImageIndexChecked = 1;
         // A preview stands over the middle of its name, as wide as the name makes the cell.
         gallery->ImagesCentered = true;
         gallery->setShowCaptions(true);
-        auto* contextMenu = new QMenu(this);
+        auto* contextMenu = new QMenu(m_host.pagesWindow());
         contextMenu->setObjectName(QStringLiteral("LayoutContextMenu"));
         contextMenu->addSeparator();
         for (const char* name :
              {"LayoutRename", "LayoutDelete", "-", "LayoutSetChartDefault", "LayoutSetReportDefault"}) {
             if (qstrcmp(name, "-") == 0)
                 contextMenu->addSeparator();
-            else if (QAction* action = m_ribbon->action(QLatin1String(name)))
+            else if (QAction* action = ribbon().action(QLatin1String(name)))
                 contextMenu->addAction(action);
         }
         gallery->PopupMenu = contextMenu;
@@ -141,15 +152,15 @@ void TMainForm::bindLayoutCommands()
             } defaults[] = {{"LayoutSetChartDefault", kChartLayoutFamily, DefaultChartLayout},
                             {"LayoutSetReportDefault", kReportLayoutFamily, DefaultReportLayout}};
             for (const auto& d : defaults) {
-                QAction* action = m_ribbon->action(QLatin1String(d.action));
+                QAction* action = ribbon().action(QLatin1String(d.action));
                 action->setVisible(LayoutGallerySection == d.family);
                 action->setEnabled(name != d.current);
                 action->setChecked(name == d.current);
             }
             QAction* item = g->Items()[std::size_t(index)].Action;
             const bool fromFile = item && item->property("LayoutFromFile").toBool();
-            m_ribbon->action(QStringLiteral("LayoutRename"))->setEnabled(fromFile);
-            m_ribbon->action(QStringLiteral("LayoutDelete"))->setEnabled(fromFile);
+            ribbon().action(QStringLiteral("LayoutRename"))->setEnabled(fromFile);
+            ribbon().action(QStringLiteral("LayoutDelete"))->setEnabled(fromFile);
         };
         const auto popupIndex = [gallery] { return gallery->PopupMenuItemIndex(); };
         bind("LayoutRename", [this, popupIndex] { LayoutRenameExecute(popupIndex()); });
@@ -159,19 +170,19 @@ void TMainForm::bindLayoutCommands()
     }
 }
 
-void TMainForm::LayoutForwardExecute(const QString& windowActionName, bool withPass)
+void TLayoutCommands::LayoutForwardExecute(const QString& windowActionName, bool withPass)
 {
-    if (ChartWindowPort* chart = CurrentGraph())
+    if (ChartWindowPort* chart = m_host.currentChart())
         if (QAction* own = windowAction(chart->widget(), windowActionName); own && own->isEnabled())
             own->trigger();
     if (withPass)
-        EnableMenus(false);
+        m_host.statesChanged();
 }
 
-void TMainForm::RebuildLayoutGallery(const QString& FileExtension)
+void TLayoutCommands::RebuildLayoutGallery(const QString& FileExtension)
 {
-    ChartWindowPort* chart = CurrentGraph();
-    TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery"));
+    ChartWindowPort* chart = m_host.currentChart();
+    TWexoRibbonGallery* gallery = ribbon().gallery(QStringLiteral("RibbonLayoutGallery"));
     if (!chart || !chart->GraphOutput() || !gallery)
         return;
     QElapsedTimer timer;
@@ -188,17 +199,17 @@ void TMainForm::RebuildLayoutGallery(const QString& FileExtension)
     for (const TLayoutListEntry& entry : list) {
         bool builtIn = false;
         const QString name = LayoutNameWithoutStars(entry.name, &builtIn);
-        auto* action = new QAction(name, this);
+        auto* action = new QAction(name, m_host.pagesWindow());
         action->setProperty(kImageIndexProperty, entry.picture);
         action->setProperty("LayoutFromFile", !builtIn);
         action->setCheckable(true);
         action->setChecked(name == defaultName);
-        connect(action, &QAction::triggered, this, [this, action, name, builtIn, FileExtension] {
+        QObject::connect(action, &QAction::triggered, action, [this, action, name, builtIn, FileExtension] {
             // The check mark is the default's, whichever item is clicked.
             action->setChecked(name == DefaultLayoutOf(FileExtension));
             m_commands.runHandler(
                 [this, name, builtIn] {
-                    if (ChartWindowPort* current = CurrentGraph())
+                    if (ChartWindowPort* current = m_host.currentChart())
                         builtIn ? current->LoadLayoutFromResource(name) : current->LoadLayoutFromFile(name);
                 },
                 false);
@@ -211,18 +222,18 @@ void TMainForm::RebuildLayoutGallery(const QString& FileExtension)
     // The names show whole up to twice the width of a picture's cell.
     gallery->fitItemWidthToCaptions(kLayoutItemWidth, 2 * kLayoutItemWidth);
     gallery->setItemIndex(selected);
-    m_ribbon->appendDiagnostic(QStringLiteral("RebuildLayoutGallery %1s").arg(timer.elapsed() / 1000.0));
+    ribbon().appendDiagnostic(QStringLiteral("RebuildLayoutGallery %1s").arg(timer.elapsed() / 1000.0));
 }
 
-QString TMainForm::layoutGalleryItem(int index) const
+QString TLayoutCommands::layoutGalleryItem(int index) const
 {
-    const TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery"));
+    const TWexoRibbonGallery* gallery = ribbon().gallery(QStringLiteral("RibbonLayoutGallery"));
     if (!gallery || index < 0 || index >= int(gallery->Items().size()))
         return {};
     return gallery->Items()[std::size_t(index)].Caption;
 }
 
-void TMainForm::LayoutRenameExecute(int index)
+void TLayoutCommands::LayoutRenameExecute(int index)
 {
     const QString family = LayoutGallerySection;
     const QString old = layoutGalleryItem(index);
@@ -235,10 +246,10 @@ void TMainForm::LayoutRenameExecute(int index)
     if (!fault.isEmpty())
         uiServices().messageBox(fault, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
     LayoutGallerySection = kRefreshNeeded;
-    EnableMenus(false);
+    m_host.statesChanged();
 }
 
-void TMainForm::LayoutDeleteExecute(int index)
+void TLayoutCommands::LayoutDeleteExecute(int index)
 {
     const QString family = LayoutGallerySection;
     const QString name = layoutGalleryItem(index);
@@ -248,27 +259,27 @@ void TMainForm::LayoutDeleteExecute(int index)
     if (!fault.isEmpty())
         uiServices().messageBox(fault, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
     LayoutGallerySection = kRefreshNeeded;
-    EnableMenus(false);
+    m_host.statesChanged();
 }
 
-void TMainForm::LayoutSetDefaultExecute(int index, bool report)
+void TLayoutCommands::LayoutSetDefaultExecute(int index, bool report)
 {
     const QString name = layoutGalleryItem(index);
     if (name.isEmpty())
         return;
     (report ? DefaultReportLayout : DefaultChartLayout) = name;
     LayoutGallerySection = kRefreshNeeded;
-    EnableMenus(false);
+    m_host.statesChanged();
 }
 
-void TMainForm::LayoutExportToPDFExecute()
+void TLayoutCommands::LayoutExportToPDFExecute()
 {
-    if (ChartWindowPort* chart = CurrentGraph()) {
+    if (ChartWindowPort* chart = m_host.currentChart()) {
         // The dialog proposes the chart's title; a bare name gets ".pdf".
         const QString filter = QStringLiteral("PDF (*.pdf)|*.pdf|");
         const QString proposed = FileNameFromTitle(chart->widget()->windowTitle()) + QStringLiteral(".pdf");
         const QString fileName = WithFilterExtension(
-            uiServices().getSaveFileName(this, getLNG(3168), FileDialogStart(proposed), filter), filter, 1);
+            uiServices().getSaveFileName(m_host.pagesWindow(), getLNG(3168), FileDialogStart(proposed), filter), filter, 1);
         if (!fileName.isEmpty()) {
             TWaitCursor wait;
             chart->ClearSelection();
@@ -277,73 +288,79 @@ void TMainForm::LayoutExportToPDFExecute()
             chart->SaveAsPDF(fileName);
         }
     }
-    EnableMenus(false);
+    m_host.statesChanged();
 }
 
-void TMainForm::LayoutPageSizeExecute(int pageSizeId)
+void TLayoutCommands::LayoutPageSizeExecute(int pageSizeId)
 {
-    ChartWindowPort* chart = CurrentGraph();
+    ChartWindowPort* chart = m_host.currentChart();
     IPrinterBackend& backend = printerBackend();
     if (!chart || !backend.currentPaper())
         return; // no printer: nothing to change
     backend.setPageSize(QPageSize(QPageSize::PageSizeId(pageSizeId)));
     backend.setOrientation(1);
     chart->ApplyChanges();
-    EnableMenus(false);
+    m_host.statesChanged();
 }
 
-void TMainForm::applyLayoutPage(const TActionStates& states, bool panelCommandsChanged)
+void TLayoutCommands::applyPaperMenu(const TActionStates& states)
 {
-    if (states.paperMenu) {
-        qDeleteAll(PageSizeActions);
-        PageSizeActions.clear();
-        QAction* parent = m_ribbon->action(QStringLiteral("LayoutPageSize"));
-        QMenu* menu = parent ? parent->menu() : nullptr;
-        if (parent && !menu) {
-            menu = m_ribbon->createMenu();
-            parent->setMenu(menu);
-        }
-        qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
-        auto* group = new QActionGroup(menu);
-        for (const TActionStates::TPaperEntry& paper : *states.paperMenu) {
-            auto* action = new QAction(paper.caption, menu);
-            action->setCheckable(true);
-            action->setChecked(paper.checked);
-            action->setActionGroup(group);
-            const int id = paper.pageSizeId;
-            // Made anew with each printer, so run directly rather than bound by name.
-            connect(action, &QAction::triggered, this,
-                    [this, id] { m_commands.runHandler([this, id] { LayoutPageSizeExecute(id); }, false); });
-            menu->addAction(action);
-            PageSizeActions.append(action);
-        }
-        LastPrinterDevice = states.printerDevice;
+    if (!states.paperMenu)
+        return;
+    qDeleteAll(PageSizeActions);
+    PageSizeActions.clear();
+    QAction* parent = ribbon().action(QStringLiteral("LayoutPageSize"));
+    QMenu* menu = parent ? parent->menu() : nullptr;
+    if (parent && !menu) {
+        menu = ribbon().createMenu();
+        parent->setMenu(menu);
     }
+    if (!menu)
+        return;
+    qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+    auto* group = new QActionGroup(menu);
+    for (const TActionStates::TPaperEntry& paper : *states.paperMenu) {
+        auto* action = new QAction(paper.caption, menu);
+        action->setCheckable(true);
+        action->setChecked(paper.checked);
+        action->setActionGroup(group);
+        const int id = paper.pageSizeId;
+        // Made anew with each printer, so run directly rather than bound by name.
+        QObject::connect(action, &QAction::triggered, action,
+                         [this, id] { m_commands.runHandler([this, id] { LayoutPageSizeExecute(id); }, false); });
+        menu->addAction(action);
+        PageSizeActions.append(action);
+    }
+    LastPrinterDevice = states.printerDevice;
+}
+
+void TLayoutCommands::selectGalleryItem(const TActionStates& states)
+{
+    if (states.layoutGallerySelection)
+        if (TWexoRibbonGallery* gallery = ribbon().gallery(QStringLiteral("RibbonLayoutGallery")))
+            gallery->setItemIndex(gallery->IndexOf(*states.layoutGallerySelection));
+}
+
+void TLayoutCommands::applyStates(const TActionStates& states, bool panelCommandsChanged)
+{
+    applyPaperMenu(states);
     const bool panels = states.rebuildPanels || panelCommandsChanged;
     if (!panels && !states.rebuildGallery) {
-        if (states.layoutGallerySelection)
-            if (TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery")))
-                gallery->setItemIndex(gallery->IndexOf(*states.layoutGallerySelection));
+        selectGalleryItem(states);
         return;
     }
     QElapsedTimer timer;
     timer.start();
-    TRibbon* ribbon = m_ribbon->ribbon();
-    ribbon->beginUpdate();
+    ribbon().beginChange();
     if (panels) {
-        RebuildLayoutOptionPanel();
-        RebuildFrameSelectPanel();
+        m_panels.RebuildLayoutOptionPanel();
+        m_panels.RebuildFrameSelectPanel();
     }
     if (states.rebuildGallery)
         RebuildLayoutGallery(states.layoutGalleryFamily);
-    if (states.layoutGallerySelection)
-        if (TWexoRibbonGallery* gallery = m_ribbon->gallery(QStringLiteral("RibbonLayoutGallery")))
-            gallery->setItemIndex(gallery->IndexOf(*states.layoutGallerySelection));
-    ribbon->endUpdate();
-    m_ribbon->appendDiagnostic(QStringLiteral("Rebuild total %1s").arg(timer.elapsed() / 1000.0));
-    m_ribbon->ForceRefit();
-    if (isVisible())
-        m_ribbon->CheckResize(m_ribbon->width());
+    selectGalleryItem(states);
+    ribbon().appendDiagnostic(QStringLiteral("Rebuild total %1s").arg(timer.elapsed() / 1000.0));
+    ribbon().endChange();
 }
 
 } // namespace tuvo

@@ -1,15 +1,16 @@
-// The Layout page's panels that follow the current output ("Format Frame" and "Options")
-// and their commands: selecting a content area for the Format page, and a book's chapters.
+#include "shell/LayoutPanelCommands.h"
+
 #include "charts/output/GraphOutput.h"
-#include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/RibbonGroup.h"
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
+#include "shell/ChartPagesHost.h"
 #include "shell/LayoutPanels.h"
-#include "shell/MainForm.h"
-#include "shell/MainRibbon.h"
 #include "uicore/ChartWindowPort.h"
+#include "uicore/CommandRunner.h"
 #include "uicore/WaitCursor.h"
+
+#include <QAction>
 
 #include <QElapsedTimer>
 #include <QMenu>
@@ -58,10 +59,15 @@ void addHeading(QMenu* menu, int tag)
 
 } // namespace
 
-void TMainForm::bindPanelCommands()
+TLayoutPanelCommands::TLayoutPanelCommands(ChartPagesHost& host, TCommandRunner& commands)
+    : m_host(host), m_commands(commands)
+{
+}
+
+void TLayoutPanelCommands::bind()
 {
     const auto bind = [this](const QString& name, std::function<void()> handler) {
-        if (QAction* action = m_ribbon->action(name))
+        if (QAction* action = ribbon().action(name))
             m_commands.bind(action, std::move(handler), false);
     };
     for (const TFrameSelectDef& def : frameSelectCommands()) {
@@ -82,70 +88,61 @@ void TMainForm::bindPanelCommands()
     bind(QStringLiteral("FrameContents"), [] {});
 }
 
-void TMainForm::FrameSelectExecute(const QStringList& areas)
+void TLayoutPanelCommands::FrameSelectExecute(const QStringList& areas)
 {
-    ChartWindowPort* chart = CurrentGraph();
+    ChartWindowPort* chart = m_host.currentChart();
     if (!chart)
         return;
     // The first area replaces the selection, the others join it; one state pass follows.
     for (qsizetype i = 0; i < areas.size(); ++i)
         chart->SelectFrameByName(areas[i], i > 0);
-    EnableMenusNow(false);
-    TRibbon* ribbon = m_ribbon->ribbon();
-    TRibbonPage* format = ribbon->page(QStringLiteral("RibbonPageFormat"));
     // The page has a tab only while something is selected.
-    if (format && ribbon->isPageShown(format))
-        ribbon->setActivePage(format);
-    m_ribbon->ForceRefit();
+    m_host.activatePage(QStringLiteral("RibbonPageFormat"));
 }
 
-void TMainForm::FrameSelectNoneExecute()
+void TLayoutPanelCommands::FrameSelectNoneExecute()
 {
-    if (ChartWindowPort* chart = CurrentGraph())
+    if (ChartWindowPort* chart = m_host.currentChart())
         chart->ClearSelection();
-    TRibbon* ribbon = m_ribbon->ribbon();
-    EnableMenusNow(false);
-    if (TRibbonPage* layout = ribbon->page(QStringLiteral("RibbonPageLayout")); layout && ribbon->isPageShown(layout))
-        ribbon->setActivePage(layout);
-    m_ribbon->ForceRefit();
+    m_host.activatePage(QStringLiteral("RibbonPageLayout"));
 }
 
-void TMainForm::LayoutBookJumpToSectionExecute(int section)
+void TLayoutPanelCommands::LayoutBookJumpToSectionExecute(int section)
 {
-    if (ChartWindowPort* chart = CurrentGraph())
+    if (ChartWindowPort* chart = m_host.currentChart())
         chart->JumpToSection(section);
-    EnableMenus(false);
+    m_host.statesChanged();
 }
 
-void TMainForm::finishPanel(TRibbonGroup* group, const QString& what, const QElapsedTimer& timer)
+void TLayoutPanelCommands::finishPanel(TRibbonGroup* group, const QString& what, const QElapsedTimer& timer)
 {
-    if (m_ribbon->RibbonResizeInfo())
-        m_ribbon->SetGroupWidths(group);
-    m_ribbon->appendDiagnostic(what + QStringLiteral(" %1s").arg(timer.elapsed() / 1000.0));
+    ribbon().groupRebuilt(group);
+    ribbon().appendDiagnostic(what + QStringLiteral(" %1s").arg(timer.elapsed() / 1000.0));
 }
 
-void TMainForm::RebuildFrameSelectPanel()
+void TLayoutPanelCommands::RebuildFrameSelectPanel()
 {
-    TRibbonGroup* group = m_ribbon->group(QStringLiteral("RibbonGroupLayoutSelectFrame"));
+    TRibbonGroup* group = ribbon().group(QStringLiteral("RibbonGroupLayoutSelectFrame"));
     if (!group)
         return;
     QElapsedTimer timer;
     timer.start();
     TWaitCursor wait;
-    restartPanel(*group, m_framePanelItems, this);
+    QWidget* window = m_host.pagesWindow();
+    restartPanel(*group, m_framePanelItems, window);
     for (const TFrameSelectDef& def : frameSelectCommands()) {
         if (qstrcmp(def.action, "-") == 0) {
             // The small buttons stand apart from the large ones.
             group->addSeparator();
             continue;
         }
-        QAction* command = m_ribbon->action(QLatin1String(def.action));
+        QAction* command = ribbon().action(QLatin1String(def.action));
         if (!command || !command->isVisible())
             continue;
-        QMenu* menu = m_ribbon->createMenu();
-        connect(m_framePanelItems, &QObject::destroyed, menu, &QObject::deleteLater);
+        QMenu* menu = ribbon().createMenu();
+        QObject::connect(m_framePanelItems, &QObject::destroyed, menu, &QObject::deleteLater);
         const auto entry = [&](const char* name) {
-            if (QAction* action = m_ribbon->action(QLatin1String(name)))
+            if (QAction* action = ribbon().action(QLatin1String(name)))
                 menu->addAction(action);
         };
         if (def.first)
@@ -161,9 +158,9 @@ void TMainForm::RebuildFrameSelectPanel()
     finishPanel(group, QStringLiteral("RebuildFrameSelectPanel"), timer);
 }
 
-void TMainForm::RebuildLayoutOptionPanel()
+void TLayoutPanelCommands::RebuildLayoutOptionPanel()
 {
-    TRibbonGroup* group = m_ribbon->group(QStringLiteral("RibbonGroupLayoutOptions"));
+    TRibbonGroup* group = ribbon().group(QStringLiteral("RibbonGroupLayoutOptions"));
     if (!group)
         return;
     QElapsedTimer timer;
@@ -171,24 +168,25 @@ void TMainForm::RebuildLayoutOptionPanel()
     TWaitCursor wait;
     qDeleteAll(ChapterActions);
     ChapterActions.clear();
-    restartPanel(*group, m_optionPanelItems, this);
+    QWidget* window = m_host.pagesWindow();
+    restartPanel(*group, m_optionPanelItems, window);
     const auto visible = [this](const char* name) {
-        QAction* action = m_ribbon->action(QLatin1String(name));
+        QAction* action = ribbon().action(QLatin1String(name));
         return action && action->isVisible() ? action : nullptr;
     };
     if (QAction* convert = visible("LayoutBookConvert"))
         group->addButton(convert, true);
     if (QAction* chapters = visible("LayoutBookChapters")) {
-        QMenu* menu = m_ribbon->createMenu();
-        connect(m_optionPanelItems, &QObject::destroyed, menu, &QObject::deleteLater);
+        QMenu* menu = ribbon().createMenu();
+        QObject::connect(m_optionPanelItems, &QObject::destroyed, menu, &QObject::deleteLater);
         addHeading(menu, kTextMoreOptions);
+        // The composer entry runs the book command itself.
         auto* composer = new QAction(chapters->icon(), chapters->text(), menu);
-        connect(composer, &QAction::triggered, this, [this] {
-            m_commands.runHandler([this] { LayoutForwardExecute(QStringLiteral("LayoutBookChapters")); }, false);
-        });
+        QObject::connect(composer, &QAction::triggered, window,
+                         [this] { m_commands.run(QStringLiteral("LayoutBookChapters")); });
         menu->addAction(composer);
         // The chapters are those of the book shown when the menu opens.
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillChapterMenu(menu); });
+        QObject::connect(menu, &QMenu::aboutToShow, window, [this, menu] { fillChapterMenu(menu); });
         group->addButton(dropDownFor(chapters, menu, m_optionPanelItems), true);
     }
     // The dialogs' buttons, after the two book commands.
@@ -200,11 +198,11 @@ void TMainForm::RebuildLayoutOptionPanel()
     finishPanel(group, QStringLiteral("RebuildLayoutOptionPanel"), timer);
 }
 
-void TMainForm::fillChapterMenu(QMenu* menu)
+void TLayoutPanelCommands::fillChapterMenu(QMenu* menu)
 {
     qDeleteAll(ChapterActions);
     ChapterActions.clear();
-    ChartWindowPort* chart = CurrentGraph();
+    ChartWindowPort* chart = m_host.currentChart();
     TGraphOutput* book = chart ? chart->GraphOutput() : nullptr;
     if (!book || !book->BookSections())
         return;
@@ -220,11 +218,11 @@ void TMainForm::fillChapterMenu(QMenu* menu)
     const QStringList pages = chapterPageTexts(counts);
     QAction* heading = menu->actions().value(0);
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        auto* action = new QAction(sections[i]->caption(0) + u' ', this);
-        action->setIcon(QIcon(images().Images16x16N.pixmap(GetGraphoutputIcon(sections[i]->graphtype))));
+        auto* action = new QAction(sections[i]->caption(0) + u' ', m_host.pagesWindow());
+        action->setIcon(m_host.outputIcon(sections[i]->graphtype));
         action->setStatusTip(pages[qsizetype(i)]);
         const int index = int(i);
-        connect(action, &QAction::triggered, this, [this, index] {
+        QObject::connect(action, &QAction::triggered, action, [this, index] {
             m_commands.runHandler([this, index] { LayoutBookJumpToSectionExecute(index); }, false);
         });
         menu->insertAction(heading, action);

@@ -10,9 +10,13 @@
 #include "settings/ShellServices.h"
 #include "shell/ActionContext.h"
 #include "shell/ChangeNotifications.h"
+#include "shell/ChartPagesHost.h"
 #include "shell/CommandLine.h"
 #include "shell/FamilyFileCommands.h"
 #include "shell/FamilyFileSaving.h"
+#include "shell/FormatCommands.h"
+#include "shell/LayoutCommands.h"
+#include "shell/LayoutPanelCommands.h"
 #include "shell/OutputCommands.h"
 #include "shell/ProgramCaption.h"
 #include "shell/RecordCommands.h"
@@ -70,7 +74,8 @@ class TMainForm : public QMainWindow,
                   public TreeObserver,
                   private FamilyFileSavingHost,
                   private FamilyFileCommandsHost,
-                  private OutputCommandsHost {
+                  private OutputCommandsHost,
+                  private ChartPagesHost {
     Q_OBJECT
 public:
     explicit TMainForm(TMainFormOptions options, QWidget* parent = nullptr);
@@ -174,37 +179,11 @@ public:
     std::function<int(QDialog&)> execDialog;
     int runDialog(QDialog& dialog);
 
-    // ---- The Layout page (LayoutCommands.cpp, LayoutPanelCommands.cpp) -----------------
-    // The family the layout gallery lists; "-refresh needed-" lists it again at the next pass.
-    QString LayoutGallerySection;
-    // Lists the templates of the family in the gallery, the default one checked.
-    void RebuildLayoutGallery(const QString& FileExtension);
-    // The gallery's context menu on the item (from 0). Rename refuses a name that is no plain
-    // file name or that a template has already; rename and delete say when the file system
-    // refused, and only a template really renamed or gone changes the defaults.
-    void LayoutRenameExecute(int index);
-    void LayoutDeleteExecute(int index);
-    void LayoutSetDefaultExecute(int index, bool report);
-    // Writes the current chart as a PDF file the user names.
-    void LayoutExportToPDFExecute();
-    // Runs the current chart window's own command of that name; then the command states,
-    // unless withPass is false.
-    void LayoutForwardExecute(const QString& windowActionName, bool withPass = true);
-    // The printer's paper of that size, turned to portrait.
-    void LayoutPageSizeExecute(int pageSizeId);
-    // The frame-select commands: the area (with add, joined to the selection) and the Format page.
-    void FrameSelectExecute(const QStringList& areas);
-    void FrameSelectNoneExecute();
-    void LayoutBookJumpToSectionExecute(int section);
-    // The two panels of the Layout page built anew from the command states.
-    void RebuildFrameSelectPanel();
-    void RebuildLayoutOptionPanel();
-    void fillChapterMenu(QMenu* menu);
-    TImageList& layoutImages() { return LayoutImages; }
-    const QList<QAction*>& layoutActions() const { return LayoutActions; }
-    // The chapter entries of the book's chapter menu, filled when it opens.
-    const QList<QAction*>& chapterActions() const { return ChapterActions; }
-    const QList<QAction*>& pageSizeActions() const { return PageSizeActions; }
+    // ---- The Layout and Format pages (their own objects: LayoutCommands.cpp,
+    // LayoutPanelCommands.cpp, FormatCommands.cpp, through ChartPagesHost) ----------------
+    TLayoutCommands& layout() { return m_layout; }
+    TLayoutPanelCommands& layoutPanels() { return m_layoutPanels; }
+    TFormatCommands& format() { return m_format; }
 
     WindowRegistry& windows() { return m_windows; }
     TChangeHub& hub() { return m_hub; }
@@ -243,16 +222,6 @@ private:
     void splashLine(int textId);
     void bindCommands();
     void bindRibbonCommands();
-    // The Format page's commands (FormatCommands.cpp).
-    void bindFormatCommands();
-    void bindLayoutCommands();
-    void bindPanelCommands();
-    // The group measured again after a rebuild, and the rebuild's time noted.
-    void finishPanel(TRibbonGroup* group, const QString& what, const QElapsedTimer& timer);
-    // Applies the Layout page's generated parts of a pass (paper menu, panels, gallery).
-    void applyLayoutPage(const TActionStates& states, bool panelCommandsChanged);
-    // The caption of the layout gallery's item, empty for none.
-    QString layoutGalleryItem(int index) const;
     void showGraphWindow(ChartWindowPort* window);
     // The Layout page made the active one, when it is shown, and the ribbon fitted again.
     void showLayoutPage();
@@ -301,6 +270,13 @@ private:
     void continueTaskChecks();
     void taskChecksDone();
     void restoreFocus();
+    // ---- ChartPagesHost: what the Layout and Format pages' commands use of the window (the
+    // command states are the saving roads' too); the ribbon is theirs as ChartPagesRibbon.
+    QWidget* pagesWindow() override { return this; }
+    ChartPagesRibbon& pagesRibbon() override;
+    ChartWindowPort* currentChart() override { return CurrentGraph(); }
+    void activatePage(const QString& name) override { ShowRibbonPage(name); }
+    QIcon outputIcon(TGraphType kind) override;
 
     TMainFormOptions m_options;
     WindowRegistry m_windows;
@@ -313,6 +289,9 @@ private:
     TFamilyFileSaving m_saving{*this};
     TFamilyFileCommands m_files{*this, m_saving, m_hub.openers()};
     TOutputCommands m_outputs{*this, m_windows, m_bookmarks};
+    TLayoutPanelCommands m_layoutPanels{*this, m_commands};
+    TLayoutCommands m_layout{*this, m_commands, m_layoutPanels};
+    TFormatCommands m_format{*this, m_commands};
     TProgramImageLists m_images;
     TMainRibbon* m_ribbon = nullptr;
     QMdiArea* m_mdi = nullptr;
@@ -335,14 +314,6 @@ private:
     bool m_fullRebuildPending = false;
     int m_actionStatePasses = 0;
 
-    TImageList LayoutImages{QSize(48, 48)};
-    QList<QAction*> LayoutActions;
-    QList<QAction*> ChapterActions;
-    QList<QAction*> PageSizeActions;
-    QString LastPrinterDevice;
-    // The panels' drop-down buttons and menus, freed by the next rebuild.
-    QObject* m_framePanelItems = nullptr;
-    QObject* m_optionPanelItems = nullptr;
     bool m_firstrun = false;
     bool m_launchPosted = false;
     bool m_shutDown = false;

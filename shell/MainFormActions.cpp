@@ -1,5 +1,6 @@
 #include "shell/MainForm.h"
 
+#include "charts/output/GraphOutput.h"
 #include "controls/ribbon/Ribbon.h"
 #include "model/FamTree.h"
 #include "settings/ProgramSettings.h"
@@ -64,12 +65,12 @@ TActionContext TMainForm::actionContext()
     if (context.chart) {
         context.output = context.chart->GraphOutput();
         context.section = context.chart->TargetOutput();
-        context.layoutGallerySection = LayoutGallerySection;
+        context.layoutGallerySection = m_layout.LayoutGallerySection;
         // The printer is read only for the chart pages; its papers only when it changed.
         IPrinterBackend& printer = printerBackend();
         context.printerName = printer.currentPrinter();
-        context.lastPrinterDevice = LastPrinterDevice;
-        if (context.printerName != LastPrinterDevice) {
+        context.lastPrinterDevice = m_layout.lastPrinterDevice();
+        if (context.printerName != context.lastPrinterDevice) {
             context.printerPapers = printer.pageSizes(context.printerName);
             context.printerPaper = printer.pageSize();
         }
@@ -107,7 +108,7 @@ void TMainForm::EnableMenusNow(bool rebuildGalleries)
     // or goes.
     const bool panelCommandsChanged = panelCommandsChange(states, *m_ribbon);
     m_ribbon->applyStates(states, [this](const QString& name) { return m_menuActions.value(name); });
-    applyLayoutPage(states, panelCommandsChanged);
+    m_layout.applyStates(states, panelCommandsChanged);
 }
 
 void TMainForm::ShowSelectionPage(bool anySelected)
@@ -135,6 +136,16 @@ void TMainForm::ShowRibbonPage(const QString& name)
     if (TRibbonPage* page = ribbon->page(name); page && ribbon->isPageShown(page))
         ribbon->setActivePage(page);
     m_ribbon->ForceRefit();
+}
+
+ChartPagesRibbon& TMainForm::pagesRibbon()
+{
+    return *m_ribbon;
+}
+
+QIcon TMainForm::outputIcon(TGraphType kind)
+{
+    return QIcon(m_images.Images16x16N.pixmap(GetGraphoutputIcon(kind)));
 }
 
 QRect TMainForm::AreaBelowRibbon() const

@@ -102,10 +102,9 @@ void TMainForm::bindRibbonCommands()
     for (auto& [name, handler] : commands)
         if (QAction* action = m_ribbon->action(name))
             m_commands.bind(action, std::move(handler), true);
-    bindFormatCommands();
-
-    bindLayoutCommands();
-    bindPanelCommands();
+    m_format.bind();
+    m_layout.bind();
+    m_layoutPanels.bind();
 
     // The ribbon's help button opens the manual, as F1 does.
     connect(m_ribbon->ribbon()->helpButton(), &QToolButton::clicked, this,

@@ -307,6 +307,30 @@ QWidget* TMainRibbon::control(const QString& name) const
     return m_controls.value(name);
 }
 
+QMenu* TMainRibbon::applicationMenu() const
+{
+    return m_ribbon->applicationMenu();
+}
+
+void TMainRibbon::groupRebuilt(TRibbonGroup* group)
+{
+    if (m_resizeInfo)
+        SetGroupWidths(group);
+}
+
+void TMainRibbon::beginChange()
+{
+    m_ribbon->beginUpdate();
+}
+
+void TMainRibbon::endChange()
+{
+    m_ribbon->endUpdate();
+    ForceRefit();
+    if (window()->isVisible())
+        CheckResize(width());
+}
+
 QMenu* TMainRibbon::menuOf(const QString& action) const
 {
     return m_menus.value(action);

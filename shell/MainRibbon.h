@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ActionStates.h"
+#include "shell/ChartPagesHost.h"
 #include "shell/RibbonResize.h"
 
 #include <QHash>
@@ -26,19 +27,20 @@ class TWexoRibbonGallery;
 // The main window's ribbon with its commands: built from the tables in MainRibbonTables,
 // re-captioned after every language change, and fitted to the window's width from widths
 // measured once per language change.
-class TMainRibbon : public QWidget {
+class TMainRibbon : public QWidget, public ChartPagesRibbon {
     Q_OBJECT
 public:
     explicit TMainRibbon(QWidget* parent = nullptr);
     ~TMainRibbon() override;
 
     TRibbon* ribbon() const { return m_ribbon; }
-    QAction* action(const QString& name) const { return m_actions.value(name); }
+    QAction* action(const QString& name) const override { return m_actions.value(name); }
     const QHash<QString, QAction*>& actions() const { return m_actions; }
-    TRibbonGroup* group(const QString& name) const;
+    TRibbonGroup* group(const QString& name) const override;
     TRibbonPage* pageOf(const TRibbonGroup* group) const;
-    TWexoRibbonGallery* gallery(const QString& name) const;
-    QWidget* control(const QString& name) const;
+    TWexoRibbonGallery* gallery(const QString& name) const override;
+    QWidget* control(const QString& name) const override;
+    QMenu* applicationMenu() const override;
     // The galleries draw their pictures from the program's lists (the output commands'
     // thumbnails, the map kinds); without them they show the commands' icons.
     void setImageLists(TProgramImageLists* lists);
@@ -79,9 +81,15 @@ public:
 
     // The hidden diagnostics the developer window shows.
     const QStringList& diagnostics() const { return m_diagnostics; }
-    void appendDiagnostic(const QString& line) { m_diagnostics.append(line); }
+    void appendDiagnostic(const QString& line) override { m_diagnostics.append(line); }
     // A drop-down menu in the ribbon's look (hints below the captions, headings).
-    QMenu* createMenu() { return newMenu(); }
+    QMenu* createMenu() override { return newMenu(); }
+    // A panel made anew: its group measured again once the ribbon has been measured.
+    void groupRebuilt(TRibbonGroup* group) override;
+    // Generated parts made anew together: laid out once at the end, and every page fitted
+    // again while the window is shown.
+    void beginChange() override;
+    void endChange() override;
     QStringList DumpResizeInfo() const;
     // How often a command ran since the ribbon was made.
     int usageCount(const QString& action) const { return m_usage.value(action); }

@@ -15,6 +15,7 @@
 #include "tests/shell/CommandFakes.h"
 #include "uicore/PrinterBackend.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -226,16 +227,16 @@ TEST_F(LayoutPageTest, TheGalleryListsTheChartTemplatesAndLoadsTheOneClicked)
     writeTemplate(QStringLiteral("Family"));
     TGraphForm* window = openChart();
     ASSERT_TRUE(window);
-    EXPECT_EQ(form->LayoutGallerySection, QStringLiteral("TuvoChartLayout"));
+    EXPECT_EQ(form->layout().LayoutGallerySection, QStringLiteral("TuvoChartLayout"));
     EXPECT_EQ(galleryNames(), QStringList({"Standard", "Color", "Condensed", "Glow", "Hamburg by Night", "Pinned",
                                            "Standard V1.0", "Tahiti", "Family", "Standard"}));
     // Both "Standard" entries carry the default's mark; the output's layout is selected.
-    EXPECT_TRUE(form->layoutActions().at(0)->isChecked());
-    EXPECT_TRUE(form->layoutActions().at(9)->isChecked());
-    EXPECT_FALSE(form->layoutActions().at(8)->isChecked());
+    EXPECT_TRUE(form->layout().layoutActions().at(0)->isChecked());
+    EXPECT_TRUE(form->layout().layoutActions().at(9)->isChecked());
+    EXPECT_FALSE(form->layout().layoutActions().at(8)->isChecked());
     EXPECT_EQ(gallery()->ItemIndex(), 0);
 
-    form->layoutActions().at(8)->trigger(); // "Family", a file
+    form->layout().layoutActions().at(8)->trigger(); // "Family", a file
     QApplication::processEvents();
     EXPECT_EQ(window->GraphOutput()->LayoutName, QStringLiteral("Family"));
     form->EnableMenusNow(false);
@@ -294,7 +295,7 @@ TEST_F(LayoutPageTest, RenamingRefusesUnusableAndTakenNamesAndMovesTheDefault)
     const auto renameAt = [&](const QString& from, const QString& to) {
         ui->inputs = {to};
         ui->boxes.clear();
-        form->LayoutRenameExecute(gallery()->IndexOf(from));
+        form->layout().LayoutRenameExecute(gallery()->IndexOf(from));
         QApplication::processEvents();
     };
     struct Case {
@@ -328,10 +329,10 @@ TEST_F(LayoutPageTest, DeletingTheDefaultReportLayoutResetsIt)
     writeTemplate(QStringLiteral("Mine"), QStringLiteral("TuvoReportLayout"));
     DefaultReportLayout = QStringLiteral("Mine");
     ASSERT_TRUE(openChart("ReportListOfPersons"));
-    EXPECT_EQ(form->LayoutGallerySection, QStringLiteral("TuvoReportLayout"));
+    EXPECT_EQ(form->layout().LayoutGallerySection, QStringLiteral("TuvoReportLayout"));
     ASSERT_GE(gallery()->IndexOf(QStringLiteral("Mine")), 0);
     ui->answers = {IDYES};
-    form->LayoutDeleteExecute(gallery()->IndexOf(QStringLiteral("Mine")));
+    form->layout().LayoutDeleteExecute(gallery()->IndexOf(QStringLiteral("Mine")));
     QApplication::processEvents();
     EXPECT_FALSE(QFile::exists(layouts + QStringLiteral("/Mine.TuvoReportLayout")));
     EXPECT_EQ(DefaultReportLayout, QStringLiteral("Standard"));
@@ -499,14 +500,14 @@ TEST_F(LayoutPageTest, ABooksChapterMenuJumpsToEachSection)
         QApplication::processEvents();
         menu->close();
     }
-    ASSERT_EQ(form->chapterActions().size(), qsizetype(sections->size()));
+    ASSERT_EQ(form->layoutPanels().chapterActions().size(), qsizetype(sections->size()));
     EXPECT_EQ(menu->actions().size(), qsizetype(sections->size() + 2)); // heading, composer
     std::vector<int> counts;
     for (const auto& section : *sections)
         counts.push_back(section->numpages);
     const QStringList pages = chapterPageTexts(counts);
     for (std::size_t i = 0; i < sections->size(); ++i)
-        EXPECT_EQ(form->chapterActions().at(qsizetype(i))->statusTip(), pages[qsizetype(i)]);
+        EXPECT_EQ(form->layoutPanels().chapterActions().at(qsizetype(i))->statusTip(), pages[qsizetype(i)]);
     EXPECT_EQ(pages.first(), counts.front() == 1 ? QStringLiteral("Page 1")
                                                  : QStringLiteral("Pages 1- %1").arg(counts.front()));
 
@@ -516,12 +517,66 @@ TEST_F(LayoutPageTest, ABooksChapterMenuJumpsToEachSection)
         if (target < 0 && (*sections)[i]->numpages > 0)
             target = qsizetype(i);
     ASSERT_GT(target, 0) << pages.join(u'|').toStdString();
-    form->chapterActions().at(target)->trigger();
+    form->layoutPanels().chapterActions().at(target)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(window->TargetOutput(), (*sections)[std::size_t(target)].get()) << pages.join(u'|').toStdString();
 
     shootPanelMenu("BookOfAncestors", "RibbonGroupLayoutOptions", "LayoutBookChapters",
                    QStringLiteral("layoutpage-chapter-menu"));
+}
+
+// The Layout page, its frame panel and the Format page driven by mouse clicks on the ribbon's
+// own buttons: each reaches the chart window in front.
+TEST_F(LayoutPageTest, TheLayoutAndFormatPagesWorkByMouse)
+{
+    startWithLayouts();
+    TGraphForm* window = openChart("ChartHourglassSingleFamily");
+    ASSERT_TRUE(window);
+    form->show();
+    QApplication::processEvents();
+    TRibbon* ribbon = form->ribbon()->ribbon();
+    ASSERT_EQ(ribbon->activePage(), ribbon->page(QStringLiteral("RibbonPageLayout")));
+    const auto click = [&](QAbstractButton* button, const char* name) {
+        ASSERT_TRUE(button) << name;
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 4));
+        QApplication::processEvents();
+    };
+
+    // Layout: the favourite button runs the window's own command, which asks for a name.
+    const std::size_t before = form->bookmarks().items.size();
+    whenModal<TBookmarkAddForm>(
+        [](TBookmarkAddForm& naming) { QTest::mouseClick(naming.Button1, Qt::LeftButton); });
+    click(ribbonButton(*form, "LayoutAddBookmark"), "LayoutAddBookmark");
+    EXPECT_EQ(form->bookmarks().items.size(), before + 1);
+
+    // The frame panel: the persons' drop-down, its entry that selects the persons' boxes.
+    QToolButton* persons = panelButton("RibbonGroupLayoutSelectFrame", "FrameSelectIndi");
+    ASSERT_TRUE(persons);
+    QMenu* menu = persons->defaultAction()->menu();
+    ASSERT_TRUE(menu);
+    QTimer::singleShot(0, menu, [menu] {
+        QAction* entry = menu->actions().last();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    });
+    click(persons, "FrameSelectIndi");
+    EXPECT_TRUE(window->IsContentSelected(QStringLiteral("indi")));
+    ASSERT_EQ(ribbon->activePage(), ribbon->page(QStringLiteral("RibbonPageFormat")));
+    QApplication::processEvents();
+    saveScreenshot(form->grab().toImage(), QStringLiteral("layoutpage-format-by-mouse"));
+
+    // Format: bold is the window's own font command, and the Format page's button runs it.
+    QAction* bold = window->action(QStringLiteral("FontBold"));
+    ASSERT_TRUE(bold);
+    int boldRuns = 0;
+    QObject::connect(bold, &QAction::triggered, bold, [&boldRuns] { ++boldRuns; });
+    click(ribbonButton(*form, "FormatFontBold"), "FormatFontBold");
+    EXPECT_EQ(boldRuns, 1);
+
+    // The Format page's close button: nothing selected, back on the Layout page.
+    click(ribbonButton(*form, "FrameSelectNone"), "FrameSelectNone");
+    EXPECT_FALSE(window->IsContentSelected(QStringLiteral("indi")));
+    EXPECT_EQ(ribbon->activePage(), ribbon->page(QStringLiteral("RibbonPageLayout")));
 }
 
 } // namespace
@@ -563,15 +618,15 @@ TEST_F(LayoutPageTest, ThePaperMenuIsMadeAgainOnlyForAnotherPrinter)
     form->EnableMenusNow(false);
     form->EnableMenusNow(false);
     EXPECT_EQ(printer->paperReads, 1);
-    ASSERT_EQ(form->pageSizeActions().size(), 3);
-    EXPECT_TRUE(form->pageSizeActions().at(1)->isChecked()); // Letter
+    ASSERT_EQ(form->layout().pageSizeActions().size(), 3);
+    EXPECT_TRUE(form->layout().pageSizeActions().at(1)->isChecked()); // Letter
     printer->name = QStringLiteral("Hall");
     form->EnableMenusNow(false);
     form->EnableMenusNow(false);
     EXPECT_EQ(printer->paperReads, 2);
-    ASSERT_EQ(form->pageSizeActions().size(), 3);
+    ASSERT_EQ(form->layout().pageSizeActions().size(), 3);
     // A paper chosen from the menu turns the printer to portrait.
-    form->pageSizeActions().at(2)->trigger();
+    form->layout().pageSizeActions().at(2)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(printer->paper.id(), QPageSize::A5);
     EXPECT_EQ(printer->orient, 1);

@@ -31,14 +31,6 @@ namespace {
 
 using MainFormByHandTest = PickingMainFormTest;
 
-TRibbonButton* ribbonButton(TMainForm& form, const char* action)
-{
-    for (TRibbonButton* button : form.ribbon()->findChildren<TRibbonButton*>())
-        if (button->defaultAction() && button->defaultAction()->objectName() == QLatin1String(action))
-            return button;
-    return nullptr;
-}
-
 // Clicks the widget at the point and answers which popup opened (it is closed again).
 QWidget* popupOfClick(QWidget* widget, QPoint at)
 {

@@ -2,6 +2,7 @@
 
 #include "shell/MainForm.h"
 
+#include "controls/ribbon/RibbonButton.h"
 #include "gedcom/GedcomReader.h"
 #include "layout/fonts/FontService.h"
 #include "layout/template/FramePicture.h"
@@ -16,6 +17,7 @@
 #include "settings/WindowGeometry.h"
 #include "settings/ui/TranslationTexts.h"
 #include "shell/FamilyFileLoader.h"
+#include "shell/MainRibbon.h"
 #include "shell/ProgramStart.h"
 #include "shell/WelcomePanel.h"
 #include "tests/support/Screenshots.h"
@@ -114,5 +116,14 @@ protected:
     ScriptedUiServices* ui = nullptr;
     std::unique_ptr<TMainForm> form;
 };
+
+// The ribbon's button of the command, as a user clicks it; nullptr when it has none.
+inline TRibbonButton* ribbonButton(TMainForm& form, const char* action)
+{
+    for (TRibbonButton* button : form.ribbon()->findChildren<TRibbonButton*>())
+        if (button->defaultAction() && button->defaultAction()->objectName() == QLatin1String(action))
+            return button;
+    return nullptr;
+}
 
 } // namespace tuvo::test
