@@ -1,4 +1,5 @@
 #include "controls/WexoSpeedButton.h"
+#include "controls/WidgetShortcut.h"
 
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -308,12 +309,7 @@ void TWexoSpeedButton::changeEvent(QEvent* event)
 
 void TWexoSpeedButton::updateShortcut()
 {
-    if (m_shortcutId != 0)
-        releaseShortcut(m_shortcutId);
-    m_shortcutId = 0;
-    const QKeySequence mnemonic = QKeySequence::mnemonic(m_caption);
-    if (!mnemonic.isEmpty())
-        m_shortcutId = grabShortcut(mnemonic);
+    RegrabShortcut(*this, m_shortcutId, QKeySequence::mnemonic(m_caption));
 }
 
 bool TWexoSpeedButton::event(QEvent* event)

@@ -1,6 +1,7 @@
 #include "controls/WexoWizardLink.h"
 
 #include "controls/ControlColors.h"
+#include "controls/WidgetShortcut.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -349,28 +350,19 @@ void TWexoWizardLink::keyPressEvent(QKeyEvent* event)
 
 void TWexoWizardLink::updateShortcut()
 {
-    if (m_shortcutId != 0)
-        releaseShortcut(m_shortcutId);
-    m_shortcutId = 0;
-    const QKeySequence mnemonic = QKeySequence::mnemonic(m_caption);
-    if (!mnemonic.isEmpty())
-        m_shortcutId = grabShortcut(mnemonic);
+    RegrabShortcut(*this, m_shortcutId, QKeySequence::mnemonic(m_caption));
 }
 
 void TWexoWizardLink::SetDefault(bool on)
 {
     m_default = on;
-    if (m_defaultShortcutId != 0)
-        releaseShortcut(m_defaultShortcutId);
-    m_defaultShortcutId = on ? grabShortcut(QKeySequence(Qt::Key_Return)) : 0;
+    RegrabShortcut(*this, m_defaultShortcutId, on ? QKeySequence(Qt::Key_Return) : QKeySequence());
 }
 
 void TWexoWizardLink::SetCancel(bool on)
 {
     m_cancel = on;
-    if (m_cancelShortcutId != 0)
-        releaseShortcut(m_cancelShortcutId);
-    m_cancelShortcutId = on ? grabShortcut(QKeySequence(Qt::Key_Escape)) : 0;
+    RegrabShortcut(*this, m_cancelShortcutId, on ? QKeySequence(Qt::Key_Escape) : QKeySequence());
 }
 
 bool TWexoWizardLink::event(QEvent* event)

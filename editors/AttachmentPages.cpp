@@ -244,6 +244,8 @@ void TRecordNotesPage::attach(TNote* note)
     notes.attach(note);
     run(added);
     run(recordServices().rebuildNotes);
+    // Every window that lists the holder's notes (or the note's users) follows.
+    AnnounceChanged(note);
     refill();
 }
 
@@ -351,6 +353,9 @@ void TRecordCitationsPage::AddClick()
     cit->SetSource(source);
     citations.add(cit);
     run(added);
+    // The other lists of the holder's citations (and of the source's citers) follow at once,
+    // not only once the source editor writes.
+    AnnounceChanged(source);
     if (recordServices().editSource)
         recordServices().editSource(source, cit);
     refill();
@@ -581,6 +586,8 @@ void TRecordMediaPage::attach(TMultimedia* medium)
     if (!own || !medium || own->HasMedium(medium))
         return;
     own->AddMedium(medium);
+    // Every list of the holder's media, and of the medium's users, follows.
+    AnnounceMediumChanged(medium);
     refill();
 }
 

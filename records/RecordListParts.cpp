@@ -1,5 +1,9 @@
 #include "records/RecordListParts.h"
 
+#include "controls/ProgramImages.h"
+#include "settings/Language.h"
+#include "uicore/ProgramImages.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDateTime>
@@ -7,6 +11,23 @@
 #include <QToolButton>
 
 namespace tuvo {
+
+namespace {
+
+constexpr int kTextUsersHeading = 5900;
+constexpr int kHintGotoUser = 4200;
+constexpr int kListPictureAdd = 16;
+constexpr int kListPictureEdit = 20;
+constexpr int kListPictureDelete = 17;
+constexpr int kListPictureGoto = 11;
+
+void showListButton(QToolButton* button, int image, const QString& hint)
+{
+    button->setIcon(programImageLists().Images16x16N.pixmap(image));
+    button->setToolTip(hint);
+}
+
+} // namespace
 
 QToolButton* MakeListButton(QWidget* parent, const char* name)
 {
@@ -50,6 +71,22 @@ TUsersPanel MakeUsersPanel(QWidget* panel)
     layout->addWidget(users.heading);
     layout->addLayout(ListWithButtons(users.list, users.add, users.gotoPerson, users.remove), 1);
     return users;
+}
+
+void TranslateUsersPanel(const TUsersPanel& users, int addHint, int removeHint)
+{
+    users.heading->setText(getLNG(kTextUsersHeading));
+    showListButton(users.add, kListPictureAdd, getLNG(addHint));
+    showListButton(users.remove, kListPictureDelete, getLNG(removeHint));
+    showListButton(users.gotoPerson, kListPictureGoto, getLNG(kHintGotoUser));
+}
+
+void ShowListButtons(QToolButton* add, QToolButton* edit, QToolButton* remove, const QString& addHint,
+                     const QString& editHint, const QString& removeHint)
+{
+    showListButton(add, kListPictureAdd, addHint);
+    showListButton(edit, kListPictureEdit, editHint);
+    showListButton(remove, kListPictureDelete, removeHint);
 }
 
 const QString& TTypedSearch::add(const QString& typed)

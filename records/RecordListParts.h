@@ -53,6 +53,13 @@ struct TUsersPanel {
     QToolButton* gotoPerson;
 };
 TUsersPanel MakeUsersPanel(QWidget* panel);
+// The users panel's heading, pictures and hints in the current language; the hints of the
+// add and remove buttons are the window's own.
+void TranslateUsersPanel(const TUsersPanel& users, int addHint, int removeHint);
+
+// The pictures and hints of a record list's add, edit and delete buttons.
+void ShowListButtons(QToolButton* add, QToolButton* edit, QToolButton* remove, const QString& addHint,
+                     const QString& editHint, const QString& removeHint);
 
 // Keys typed in quick succession make one search text; a pause starts a new one.
 class TTypedSearch {

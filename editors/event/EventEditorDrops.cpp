@@ -3,6 +3,7 @@
 #include "editors/event/EditEventForm.h"
 
 #include "controls/WexoSmartEdit.h"
+#include "editors/AttachmentPages.h"
 #include "editors/PersonEditorLink.h"
 #include "model/Event.h"
 #include "model/Multimedia.h"
@@ -10,7 +11,6 @@
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "uicore/DragTags.h"
-#include "uicore/RecordServices.h"
 
 #include <QDropEvent>
 #include <QTabWidget>
@@ -90,7 +90,6 @@ bool TEditEventForm::Drop(const QMimeData* data)
     PersonEditorLink* editor = personEditor();
     if (editor)
         editor->writeBack();
-    const RecordServices& services = recordServices();
     switch (item.tag) {
     case TDragTag::Place:
         PageControl->setCurrentWidget(SheetDates);
@@ -101,10 +100,7 @@ bool TEditEventForm::Drop(const QMimeData* data)
         auto* note = static_cast<TNote*>(item.record);
         if (!currentEvent->HasNote(note)) {
             PageControl->setCurrentWidget(SheetNotes);
-            currentEvent->AddNote(note);
-            BuildNotes();
-            if (services.rebuildNotes)
-                services.rebuildNotes();
+            NotesPage->attach(note);
         }
         break;
     }
@@ -114,20 +110,14 @@ bool TEditEventForm::Drop(const QMimeData* data)
             // A new event holding a medium belongs to its owner at once.
             SaveData(true);
             PageControl->setCurrentWidget(SheetMedia);
-            currentEvent->AddMedium(medium);
-            BuildMedia();
-            if (services.rebuildMedia)
-                services.rebuildMedia();
+            MediaPage->attach(medium);
         }
         break;
     }
     case TDragTag::Source: {
         SaveData(true);
         PageControl->setCurrentWidget(SheetSources);
-        auto* cit = new TSourceCit();
-        cit->SetSource(static_cast<TSource*>(item.record));
-        currentEvent->AddSourceCit(cit);
-        BuildSourceCits();
+        SourcesPage->attach(static_cast<TSource*>(item.record));
         break;
     }
     case TDragTag::Repository:

@@ -66,6 +66,12 @@ constexpr int kInfoRole = Qt::UserRole + 1;
 constexpr int kVariantRole = Qt::UserRole + 2;
 constexpr int kMarksRole = Qt::UserRole + 3; // has citations, has notes
 
+// The row's marks: whether the name has citations (1) and notes (2).
+int marksOf(const TName& name)
+{
+    return (name.HasSources() ? 1 : 0) | (name.HasNotes() ? 2 : 0);
+}
+
 TName* nameOf(const QListWidgetItem* item)
 {
     return item ? static_cast<TName*>(item->data(kNameRole).value<void*>()) : nullptr;
@@ -395,7 +401,7 @@ void TEditNameForm::BuildNames()
         item->setData(kNameRole, QVariant::fromValue<void*>(name));
         item->setData(kInfoRole, GetNameInfo(*name));
         item->setData(kVariantRole, variant);
-        item->setData(kMarksRole, (name->HasSources() ? 1 : 0) | (name->HasNotes() ? 2 : 0));
+        item->setData(kMarksRole, marksOf(*name));
         if (name == currentName)
             current = NameList->count() - 1;
     };
@@ -599,6 +605,13 @@ void TEditNameForm::removeRow(int row)
     BuildNames();
 }
 
+void TEditNameForm::renewMarks()
+{
+    for (int row = 0; row < NameList->count(); ++row)
+        if (const TName* name = nameOf(NameList->item(row)))
+            NameList->item(row)->setData(kMarksRole, marksOf(*name));
+}
+
 void TEditNameForm::BuildSources()
 {
     SourcesPage->refill();
@@ -714,14 +727,18 @@ void TEditNameForm::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+// A note or a citation may have come to a name or left it in another window (the note
+// editor, the person editor's pages, the sources window): the lists and the marks follow.
 void TEditNameForm::noteChanged(TNote*)
 {
     BuildNotes();
+    renewMarks();
 }
 
 void TEditNameForm::sourceChanged(TSource*)
 {
     BuildSources();
+    renewMarks();
 }
 
 TRecord* TEditNameForm::shownRecord() const

@@ -48,6 +48,8 @@ public:
     void BuildNames();
     void BuildSources();
     void BuildNotes();
+    // Renews the name list's marks of citations and notes, keeping the rows and the selection.
+    void renewMarks();
 
     // The name list's row of a name, or -1.
     int rowOf(const TName* name) const;

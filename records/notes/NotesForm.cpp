@@ -45,17 +45,11 @@ namespace {
 constexpr int kTextNotes = 5200;
 constexpr int kTextSearch = 5599;
 constexpr int kTextNoNotes = 5209;
-constexpr int kTextAssocIndis = 5900;
 constexpr int kHintAddNote = 4270;
 constexpr int kHintEditNote = 4271;
 constexpr int kHintDeleteNote = 4272;
-constexpr int kHintGotoPerson = 4200;
 constexpr int kHintAddPeople = 30575;
 constexpr int kHintDeletePeople = 30576;
-constexpr int kImageAdd = 16;
-constexpr int kImageEdit = 20;
-constexpr int kImageDelete = 17;
-constexpr int kImageGotoPerson = 11;
 constexpr int kImageSearch = 85;
 constexpr int kRecordRole = Qt::UserRole + 1;
 constexpr int kFillDelayMs = 300;
@@ -220,22 +214,12 @@ void TNotesForm::translate()
 {
     setWindowTitle(getLNG(kTextNotes));
     LabelNotes->setText(getLNG(kTextNotes));
-    LabelAssocIndis->setText(getLNG(kTextAssocIndis));
     Edit1->setPlaceholderText(getLNG(kTextSearch));
     Listbox->SetNoItemsText(getLNG(kTextNoNotes));
-    ButtonAddNote->setToolTip(getLNG(kHintAddNote));
-    ButtonEditNote->setToolTip(getLNG(kHintEditNote));
-    ButtonDeleteNote->setToolTip(getLNG(kHintDeleteNote));
-    ButtonAddPeople->setToolTip(getLNG(kHintAddPeople));
-    ButtonDeletePeople->setToolTip(getLNG(kHintDeletePeople));
-    ButtonGotoPerson->setToolTip(getLNG(kHintGotoPerson));
-    const TImageList& images = programImageLists().Images16x16N;
-    ButtonAddNote->setIcon(images.pixmap(kImageAdd));
-    ButtonEditNote->setIcon(images.pixmap(kImageEdit));
-    ButtonDeleteNote->setIcon(images.pixmap(kImageDelete));
-    ButtonAddPeople->setIcon(images.pixmap(kImageAdd));
-    ButtonDeletePeople->setIcon(images.pixmap(kImageDelete));
-    ButtonGotoPerson->setIcon(images.pixmap(kImageGotoPerson));
+    ShowListButtons(ButtonAddNote, ButtonEditNote, ButtonDeleteNote, getLNG(kHintAddNote), getLNG(kHintEditNote),
+                    getLNG(kHintDeleteNote));
+    TranslateUsersPanel({LabelAssocIndis, People, ButtonAddPeople, ButtonDeletePeople, ButtonGotoPerson},
+                        kHintAddPeople, kHintDeletePeople);
 }
 
 void TNotesForm::showEvent(QShowEvent* event)

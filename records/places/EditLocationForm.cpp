@@ -655,10 +655,6 @@ void TEditLocationForm::dropItem(QDropEvent* event, bool perform)
     case TDragTag::Medium:
         PageControl->setCurrentIndex(kPageMedia);
         Media->attach(static_cast<TMultimedia*>(item->record));
-        if (recordServices().mediaListChange)
-            recordServices().mediaListChange();
-        if (recordServices().rebuildMedia)
-            recordServices().rebuildMedia();
         break;
     default:
         PageControl->setCurrentIndex(kPageSources);

@@ -53,11 +53,9 @@ namespace tuvo {
 namespace {
 
 constexpr int kTextCaption = 5150;
-constexpr int kTextAssocIndis = 5900;
 constexpr int kHintAddSource = 4320;
 constexpr int kHintEditSource = 4321;
 constexpr int kHintDeleteSource = 4322;
-constexpr int kHintGotoPerson = 4200;
 constexpr int kTextMerge = 30560;
 constexpr int kTextMergeAll = 30561;
 constexpr int kTextDeleteUnused = 30562;
@@ -67,10 +65,6 @@ constexpr int kHintAddPeople = 30570;
 constexpr int kHintDeletePeople = 30571;
 constexpr int kImageRepository = 84;
 constexpr int kImageSource = 43;
-constexpr int kImageAdd = 16;
-constexpr int kImageEdit = 20;
-constexpr int kImageDelete = 17;
-constexpr int kImageGotoPerson = 11;
 constexpr int kRecordRole = Qt::UserRole + 1;
 
 TRecord* recordOf(const QModelIndex& index)
@@ -296,23 +290,13 @@ TSourcesForm::~TSourcesForm() = default;
 void TSourcesForm::translate()
 {
     setWindowTitle(getLNG(kTextCaption));
-    LabelAssocIndis->setText(getLNG(kTextAssocIndis));
-    ButtonAddSource->setToolTip(getLNG(kHintAddSource));
-    ButtonEditSource->setToolTip(getLNG(kHintEditSource));
-    ButtonDeleteSource->setToolTip(getLNG(kHintDeleteSource).remove(QStringLiteral("<br>")));
-    ButtonAddPeople->setToolTip(getLNG(kHintAddPeople));
-    ButtonDeletePeople->setToolTip(getLNG(kHintDeletePeople));
-    ButtonGotoPerson->setToolTip(getLNG(kHintGotoPerson));
+    ShowListButtons(ButtonAddSource, ButtonEditSource, ButtonDeleteSource, getLNG(kHintAddSource),
+                    getLNG(kHintEditSource), getLNG(kHintDeleteSource).remove(QStringLiteral("<br>")));
+    TranslateUsersPanel({LabelAssocIndis, People, ButtonAddPeople, ButtonDeletePeople, ButtonGotoPerson},
+                        kHintAddPeople, kHintDeletePeople);
     MergeSources->setText(getLNG(kTextMerge));
     Mergeallwithsamename1->setText(getLNG(kTextMergeAll));
     DeleteunUsedRepositories->setText(getLNG(kTextDeleteUnused));
-    const TImageList& images = programImageLists().Images16x16N;
-    ButtonAddSource->setIcon(images.pixmap(kImageAdd));
-    ButtonEditSource->setIcon(images.pixmap(kImageEdit));
-    ButtonDeleteSource->setIcon(images.pixmap(kImageDelete));
-    ButtonAddPeople->setIcon(images.pixmap(kImageAdd));
-    ButtonDeletePeople->setIcon(images.pixmap(kImageDelete));
-    ButtonGotoPerson->setIcon(images.pixmap(kImageGotoPerson));
 }
 
 void TSourcesForm::showEvent(QShowEvent* event)

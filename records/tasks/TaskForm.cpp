@@ -382,13 +382,8 @@ void TTaskForm::translate()
     OrderbyLabel->setText(getLNG(kTextOrderBy));
     OrderBy->setText(getLNG(kOrderTexts[m_sortby]));
     IncludeDoneCheckbox->setText(getLNG(kTextShowDone));
-    AddTask->setToolTip(getLNG(kHintAdd));
-    EditTask->setToolTip(getLNG(kHintEdit));
-    DeleteTask->setToolTip(getLNG(kHintDelete));
+    ShowListButtons(AddTask, EditTask, DeleteTask, getLNG(kHintAdd), getLNG(kHintEdit), getLNG(kHintDelete));
     const TImageList& images = programImageLists().Images16x16N;
-    AddTask->setIcon(images.pixmap(kImageAdd));
-    EditTask->setIcon(images.pixmap(kImageEdit));
-    DeleteTask->setIcon(images.pixmap(kImageDelete));
     AddTaskItem->setText(getLNG(kHintAdd));
     AddTaskItem->setIcon(images.pixmap(kImageAdd));
     EditTaskItem->setText(getLNG(kHintEdit));

@@ -1,6 +1,8 @@
 #include "records/sources/SourcesForm.h"
 
 #include "controls/WexoListBox.h"
+#include "editors/EditorRegistration.h"
+#include "editors/event/EditEventForm.h"
 #include "model/Event.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
@@ -26,6 +28,7 @@
 #include "uicore/WindowRegistry.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <map>
 #include <QMimeData>
 #include <QPointer>
@@ -361,6 +364,45 @@ TEST_F(SourcesFormTest, RemovingCitationsOfTheSelectedPerson)
     EXPECT_FALSE(anna->HasSource(census));
     EXPECT_TRUE(people().isEmpty());
     EXPECT_TRUE(FAMtree->Touched());
+}
+
+// A citation added in the event editor, by a drop or by its add button, lists its person
+// under the source at once.
+TEST_F(SourcesFormTest, CitersFollowACitationAddedInTheEventEditor)
+{
+    TEvent* birth = test::addEvent(anna, evBIRT, QStringLiteral("1 JAN 1800"));
+    recordServices().chooseSource = [this](QWidget*) { return church; };
+    recordServices().editSource = [](TSource*, TSourceCit*) {};
+    WindowRegistry windows;
+    RegisterEditors(windows);
+    TEditEventForm* editor = DoEditEvent(windows, birth, true, true, QString(), anna, false);
+    ASSERT_NE(editor, nullptr);
+    const auto dropSource = [editor](TSource* source) {
+        std::unique_ptr<QMimeData> data(MakeDragData({TDragTag::Source, source, QString(), 0}));
+        const QPoint at = editor->Date->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->Date, &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->Date, &dropped);
+    };
+    const std::function<void()> adds[] = {
+        [&] { dropSource(church); },
+        [&] {
+            editor->PageControl->setCurrentWidget(editor->SheetSources);
+            QTest::mouseClick(editor->AddSource, Qt::LeftButton);
+        },
+    };
+    for (const auto& add : adds) {
+        for (int i = birth->SourceCitsCount(); i-- > 0;)
+            birth->DropSourceCit(birth->SourceCit(i));
+        AnnounceChanged(church);
+        clickNode(church);
+        ASSERT_TRUE(people().isEmpty());
+        add();
+        ASSERT_EQ(birth->SourceCitsCount(), 1);
+        EXPECT_EQ(people(), QStringList{QStringLiteral("Berger, Anna")});
+    }
+    windows.close(TWindowKind::EditEventForm);
 }
 
 TEST_F(SourcesFormTest, ADeletedRecordLeavesTheTreeAtOnce)
