@@ -7,6 +7,12 @@ if(TUVO_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${TUVO_CCACHE})
 endif()
 
+# moc of a target's headers needs nothing that another target generates (the project has no
+# generated headers), so it need not wait, as it does by default, until every library the target
+# links is built. Waiting made the build a chain of its layers, each starting only when the one
+# beneath was complete, and left a core idle at every layer's last batch.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
+
 if(TUVO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
@@ -117,6 +123,20 @@ function(tuvo_program target)
 endfunction()
 
 option(TUVO_UNITY_LIBRARIES "Compile each library's files in batches" OFF)
+# tuvo_unity_batches(<target> <files per batch>): compiles the target's files in batches.
+# Every batch parses the headers its files share and generates code again for every inline
+# function they use (the test build, unoptimised and instrumented, spends about half its
+# compile time generating code): a test batch of sixteen files compiles in about a fifth less
+# processor time than two batches of eight. The libraries keep batches of eight, which their
+# file-local names allow.
+set(TUVO_LIBRARY_BATCH_SIZE 8 CACHE STRING "Files per batch of a library (TUVO_UNITY_LIBRARIES)")
+set(TUVO_TEST_BATCH_SIZE 16 CACHE STRING "Files per batch of a test program or tool (TUVO_UNITY_TESTS)")
+function(tuvo_unity_batches target size)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+    # A file included into a batch counts as a header to g++, which then warns about types
+    # in anonymous namespaces (test fixtures among them) that are fine in a file of their own.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
 
 # tuvo_library(<name> [SOURCES_DIR dir] [PARTS subfolders...] [DEPS targets...] [ALONE files...])
 # Builds tuvo_<name> from the .cpp/.h files of the current folder (not its subfolders) and
@@ -139,9 +159,7 @@ function(tuvo_library name)
     target_link_libraries(tuvo_${name} PUBLIC ${ARG_DEPS})
     tuvo_common_settings(tuvo_${name})
     if(TUVO_UNITY_LIBRARIES)
-        set_target_properties(tuvo_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-        # (See tuvo_tests: a file in a batch counts as a header to g++.)
-        target_compile_options(tuvo_${name} PRIVATE -Wno-subobject-linkage)
+        tuvo_unity_batches(tuvo_${name} ${TUVO_LIBRARY_BATCH_SIZE})
         foreach(file ${ARG_ALONE})
             set_source_files_properties(${ARG_SOURCES_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         endforeach()
@@ -213,10 +231,7 @@ function(tuvo_tests folder)
     # each library loaded costs start-up time in each of the many test processes.
     target_link_options(${target} PRIVATE "LINKER:--as-needed")
     if(TUVO_UNITY_TESTS)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-        # A file included into a batch counts as a header to g++, which then warns about
-        # test fixtures in anonymous namespaces that are fine in a file of their own.
-        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        tuvo_unity_batches(${target} ${TUVO_TEST_BATCH_SIZE})
     endif()
     tuvo_suite_tests(${target} TIMEOUT 600)
 endfunction()

@@ -8,7 +8,7 @@ namespace {
 
 using test::TreeTest;
 
-QStringList numbered(const QString& stem, int count)
+QStringList numberedTexts(const QString& stem, int count)
 {
     QStringList texts;
     for (int i = 0; i < count; ++i)
@@ -30,9 +30,9 @@ TEST_F(TreeTest, TypeAndCauseSuggestionsComeFromEventsOfTheCodeAndOwnerKind)
 {
     TIndividual* owner = test::addPerson("Tom", "Smith", male);
     addPersonEvents(evOCCU, {"Farmer", "FARMER", "farmhand", "Fisher", ""});
-    addPersonEvents(evOCCU, numbered("Nineteen", 19));
-    addPersonEvents(evOCCU, numbered("Twenty", 20));
-    addPersonEvents(evOCCU, numbered("Many", 200));
+    addPersonEvents(evOCCU, numberedTexts("Nineteen", 19));
+    addPersonEvents(evOCCU, numberedTexts("Twenty", 20));
+    addPersonEvents(evOCCU, numberedTexts("Many", 200));
     addPersonEvents(evEDUC, {"Farming school"});
     // A family event of the same code: its texts are not a person's.
     TFamily* family = test::addFamily(owner, nullptr);
@@ -51,7 +51,7 @@ TEST_F(TreeTest, TypeAndCauseSuggestionsComeFromEventsOfTheCodeAndOwnerKind)
         {evOCCU, owner, "Fa", {}},
         {evOCCU, owner, "far", {"Farmer", "farmhand"}},
         {evOCCU, owner, "FARMH", {"farmhand"}},
-        {evOCCU, owner, "Nin", numbered("Nineteen", 19)},
+        {evOCCU, owner, "Nin", numberedTexts("Nineteen", 19)},
         {evOCCU, owner, "Twe", {}},
         {evOCCU, owner, "Man", {}},
         {evOCCU, owner, "xyz", {}},
