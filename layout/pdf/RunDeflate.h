@@ -8,8 +8,8 @@
 // byte 2 ("up") and its differences to the row above, as a PDF FlateDecode stream with
 // /Predictor 12 decodes them. Made for soft pictures such as shadows, whose rows mostly
 // repeat the row above (a row of zeros) or change by one step across most of their width:
-// every run of equal bytes is one literal and copies of distance 1, in the fixed codes, so
-// that the work follows the runs and not the pixels. Any inflater reads it.
+// every run of equal bytes is one literal and copies of distance 1, in one block with codes
+// made for it, so that the work follows the runs and not the pixels. Any inflater reads it.
 namespace tuvo {
 
 // bytes holds height rows of width bytes each, without padding.
