@@ -415,11 +415,7 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
             if (!pdf.DrawImageAgain(x, y, width, height, name)) {
                 TFileShadow shadow = BlurFileShadow(*mask, *frame);
                 // Dark where the shadow is dense, as the masked rectangle expects.
-                for (int row = 0; row < shadow.shadow.height(); ++row) {
-                    std::uint8_t* grey = shadow.shadow.row(row);
-                    for (int column = 0; column < shadow.shadow.width(); ++column)
-                        grey[column] = std::uint8_t(255 - grey[column]);
-                }
+                InvertGrey(shadow.shadow);
                 pdf.DrawMaskedRectangle(x, y, width, height, shadow.shadow, name, frame->shadowcolor,
                                         frame->shadowalpha);
             }

@@ -30,15 +30,25 @@ double blurPixels(const TRenderFrame& frame, double scale)
 }
 
 // The pixels' part of a mask's key: its size and two digests of different seeds, 128 bits,
-// so that two different masks of one file never meet under one key.
+// so that two different masks of one file never meet under one key. A row like the one
+// above (the inside of a frame) enters by its number alone, which tells the same.
 QByteArray pixelDigest(const TBitmap32& mask)
 {
-    const std::size_t bytes = std::size_t(mask.width()) * std::size_t(mask.height()) * 4;
-    const auto digest = [&](std::size_t seed) {
-        return QByteArray::number(quint64(qHashBits(mask.bits(), bytes, seed)), 16);
-    };
-    return QByteArray::number(mask.width()) + 'x' + QByteArray::number(mask.height()) + ' ' + digest(1) + '-'
-           + digest(2);
+    const std::size_t rowBytes = std::size_t(mask.width()) * 4;
+    std::size_t first = 1, second = 2;
+    for (int y = 0; y < mask.height(); ++y) {
+        const std::uint8_t* row = mask.row(y);
+        if (y > 0 && std::memcmp(row, mask.row(y - 1), rowBytes) == 0) {
+            const qint64 repeated = -1 - qint64(y);
+            first = qHashBits(&repeated, sizeof repeated, first);
+            second = qHashBits(&repeated, sizeof repeated, second);
+            continue;
+        }
+        first = qHashBits(row, rowBytes, first);
+        second = qHashBits(row, rowBytes, second);
+    }
+    return QByteArray::number(mask.width()) + 'x' + QByteArray::number(mask.height()) + ' '
+           + QByteArray::number(quint64(first), 16) + '-' + QByteArray::number(quint64(second), 16);
 }
 
 QByteArray maskKey(const QByteArray& digest, const TRenderFrame& frame, double scale)

@@ -2,6 +2,7 @@
 
 #include "layout/pdf/PdfOp.h"
 #include "layout/pdf/PdfStrings.h"
+#include "layout/pdf/RunDeflate.h"
 #include "layout/pdf/ShadowFuncs.h"
 #include "platform/Clock.h"
 #include "platform/SafeReplace.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace tuvo {
@@ -93,6 +95,11 @@ QByteArray TPrintPDF::compressed(const QByteArray& data)
     if (!FDeflater)
         FDeflater = std::make_unique<Deflater>();
     return FDeflater->compress(data);
+}
+
+QByteArray TPrintPDF::compressedRows(const QByteArray& data, int width, int height)
+{
+    return DeflateUpRows(reinterpret_cast<const std::uint8_t*>(data.constData()), width, height);
 }
 
 void TPrintPDF::appendToFile(const QByteArray& bytes)
@@ -476,7 +483,10 @@ void TPrintPDF::DrawGradient(float x1, float y1, float x2, float y2, TColor fill
 int TPrintPDF::OutputBitmap(const ImageData& image, TMaskType maskType, int maskObject, int softMaskObject)
 {
     ++NumberofImages;
-    const QByteArray payload = Compress ? compressed(image.bytes) : image.bytes;
+    const bool predicted = Compress && image.predictRows && image.format == ImageData::Gray;
+    const QByteArray payload = !Compress ? image.bytes
+                               : predicted ? compressedRows(image.bytes, image.width, image.height)
+                                           : compressed(image.bytes);
     const int number = ++CurrentObjectNum;
     QByteArray text = QByteArray::number(number) + " 0 obj\r\n";
     text.append(line("<< /Type /XObject"));
@@ -508,6 +518,9 @@ int TPrintPDF::OutputBitmap(const ImageData& image, TMaskType maskType, int mask
     }
     if (Compress)
         text.append(line("/Filter [/FlateDecode]"));
+    if (predicted)
+        text.append(line("/DecodeParms [<< /Predictor 12 /Colors 1 /BitsPerComponent 8 /Columns "
+                         + QByteArray::number(image.width) + " >>]"));
     text.append(line(">>"));
     text.append(line("stream"));
     text.append(payload);
@@ -696,13 +709,19 @@ void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const 
     for (int grey = 0; grey < 256; ++grey)
         opacity[grey] =
             std::uint8_t(std::clamp<std::int64_t>(RoundHalfEven((255 - grey) * (long double)Alpha), 0, 255));
-    ImageData mask{AGraphic.width(), AGraphic.height(), ImageData::Gray, {}};
+    ImageData mask{AGraphic.width(), AGraphic.height(), ImageData::Gray, {}, true};
     mask.bytes.resize(qsizetype(mask.width) * mask.height);
+    const std::size_t rowBytes = std::size_t(mask.width);
     char* out = mask.bytes.data();
-    for (int y = 0; y < mask.height; ++y) {
+    for (int y = 0; y < mask.height; ++y, out += rowBytes) {
         const std::uint8_t* row = AGraphic.row(y);
-        for (int x = 0; x < mask.width; ++x)
-            *out++ = char(opacity[row[x]]);
+        // A shadow is mostly rows alike.
+        if (y > 0 && std::memcmp(row, AGraphic.row(y - 1), rowBytes) == 0) {
+            std::memcpy(out, out - rowBytes, rowBytes);
+            continue;
+        }
+        for (std::size_t x = 0; x < rowBytes; ++x)
+            out[x] = char(opacity[row[x]]);
     }
     TPDFImage maskImage;
     maskImage.objreferenceid = OutputBitmap(mask, TMaskType::mtSoftMask, 0, 0);

@@ -174,6 +174,9 @@ private:
         int height = 0;
         enum Format { Rgb, Gray, OneBit } format = Rgb;
         QByteArray bytes; // rows top-down without padding
+        // Compressed with each row as its difference to the row above (grey only): for soft
+        // pictures of many rows alike.
+        bool predictRows = false;
     };
     int OutputBitmap(const ImageData& image, TMaskType maskType, int maskObject, int softMaskObject);
     int outputPicture(const PdfGraphic& graphic, float dx, float dy, bool colorize, std::uint32_t red,
@@ -217,6 +220,7 @@ private:
     std::vector<std::pair<const FontFace*, FaceObjects>> FaceObjectList;
 
     QByteArray compressed(const QByteArray& data);
+    QByteArray compressedRows(const QByteArray& data, int width, int height);
 
     struct Deflater; // one zlib stream reused for every stream of the document
     std::unique_ptr<Deflater> FDeflater;

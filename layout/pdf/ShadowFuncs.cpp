@@ -562,4 +562,21 @@ TGrayBitmap8 ChannelCopyAlphaToGrayscale8bit(const TBitmap32& bitmap)
     return grey;
 }
 
+void InvertGrey(TGrayBitmap8& bitmap)
+{
+    const std::size_t width = std::size_t(std::max(bitmap.width(), 0));
+    // A shadow is mostly rows alike: a row like the last one inverted takes its result.
+    std::vector<std::uint8_t> last(width);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        std::uint8_t* row = bitmap.row(y);
+        if (y > 0 && std::memcmp(row, last.data(), width) == 0) {
+            std::memcpy(row, bitmap.row(y - 1), width);
+            continue;
+        }
+        std::memcpy(last.data(), row, width);
+        for (std::size_t x = 0; x < width; ++x)
+            row[x] = std::uint8_t(255 - row[x]);
+    }
+}
+
 } // namespace tuvo

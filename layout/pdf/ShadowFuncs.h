@@ -66,5 +66,7 @@ void ChannelCopyInvertBlueToAlpha(TBitmap32& bitmap); // alpha := 255 - blue
 void ChannelInvertAlpha(TBitmap32& bitmap);           // alpha := 255 - alpha
 // A grey bitmap of the same size holding each pixel's alpha.
 TGrayBitmap8 ChannelCopyAlphaToGrayscale8bit(const TBitmap32& bitmap);
+// Every grey value v becomes 255 - v.
+void InvertGrey(TGrayBitmap8& bitmap);
 
 } // namespace tuvo
