@@ -11,6 +11,9 @@
 // every run of equal bytes (of pixels alike, for more bytes per pixel) is a literal and
 // copies of the bytes before, in one block with codes made for it, so that the work follows
 // the runs. Any inflater reads it; a photograph compresses better with zlib.
+// zlib itself cannot be handed runs: with its run-length strategy it still visits and
+// checksums every byte, which made a Glow ancestor chart of 615 boxes cost 7.4 G instructions
+// to write as PDF against 5.2 G with this encoder.
 namespace tuvo {
 
 // bytes holds height rows of width pixels of pixelBytes (1 to 4) bytes each, without padding.
