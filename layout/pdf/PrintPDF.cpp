@@ -97,9 +97,9 @@ QByteArray TPrintPDF::compressed(const QByteArray& data)
     return FDeflater->compress(data);
 }
 
-QByteArray TPrintPDF::compressedRows(const QByteArray& data, int width, int height)
+QByteArray TPrintPDF::compressedRows(const QByteArray& data, int width, int height, int colours)
 {
-    return DeflateUpRows(reinterpret_cast<const std::uint8_t*>(data.constData()), width, height);
+    return DeflateUpRows(reinterpret_cast<const std::uint8_t*>(data.constData()), width, height, colours);
 }
 
 void TPrintPDF::appendToFile(const QByteArray& bytes)
@@ -483,9 +483,10 @@ void TPrintPDF::DrawGradient(float x1, float y1, float x2, float y2, TColor fill
 int TPrintPDF::OutputBitmap(const ImageData& image, TMaskType maskType, int maskObject, int softMaskObject)
 {
     ++NumberofImages;
-    const bool predicted = Compress && image.predictRows && image.format == ImageData::Gray;
+    const bool predicted = Compress && image.predictRows && image.format != ImageData::OneBit;
+    const int colours = image.format == ImageData::Rgb ? 3 : 1;
     const QByteArray payload = !Compress ? image.bytes
-                               : predicted ? compressedRows(image.bytes, image.width, image.height)
+                               : predicted ? compressedRows(image.bytes, image.width, image.height, colours)
                                            : compressed(image.bytes);
     const int number = ++CurrentObjectNum;
     QByteArray text = QByteArray::number(number) + " 0 obj\r\n";
@@ -519,8 +520,8 @@ int TPrintPDF::OutputBitmap(const ImageData& image, TMaskType maskType, int mask
     if (Compress)
         text.append(line("/Filter [/FlateDecode]"));
     if (predicted)
-        text.append(line("/DecodeParms [<< /Predictor 12 /Colors 1 /BitsPerComponent 8 /Columns "
-                         + QByteArray::number(image.width) + " >>]"));
+        text.append(line("/DecodeParms [<< /Predictor 12 /Colors " + QByteArray::number(colours)
+                         + " /BitsPerComponent 8 /Columns " + QByteArray::number(image.width) + " >>]"));
     text.append(line(">>"));
     text.append(line("stream"));
     text.append(payload);
@@ -627,8 +628,9 @@ int TPrintPDF::outputPicture(const PdfGraphic& graphic, float dx, float dy, bool
                      TMaskType::mtHardMask, 0, 0);
     if (colorize)
         Colorize(overBlack, red, green, blue);
-    return OutputBitmap({size.width(), size.height(), ImageData::Rgb, rgbBytes(overBlack)}, TMaskType::mtNone,
-                        mask, 0);
+    // A drawn picture (a frame) is flat colours and rows alike: predicted rows in runs.
+    return OutputBitmap({size.width(), size.height(), ImageData::Rgb, rgbBytes(overBlack), true},
+                        TMaskType::mtNone, mask, 0);
 }
 
 TPrintPDF::Op TPrintPDF::imagePlacement(float X, float Y, float dx, float dy) const

@@ -174,8 +174,8 @@ private:
         int height = 0;
         enum Format { Rgb, Gray, OneBit } format = Rgb;
         QByteArray bytes; // rows top-down without padding
-        // Compressed with each row as its difference to the row above (grey only): for soft
-        // pictures of many rows alike.
+        // Compressed with each row as its difference to the row above (grey and colour): for
+        // soft and flat pictures of many rows alike.
         bool predictRows = false;
     };
     int OutputBitmap(const ImageData& image, TMaskType maskType, int maskObject, int softMaskObject);
@@ -220,7 +220,7 @@ private:
     std::vector<std::pair<const FontFace*, FaceObjects>> FaceObjectList;
 
     QByteArray compressed(const QByteArray& data);
-    QByteArray compressedRows(const QByteArray& data, int width, int height);
+    QByteArray compressedRows(const QByteArray& data, int width, int height, int colours);
 
     struct Deflater; // one zlib stream reused for every stream of the document
     std::unique_ptr<Deflater> FDeflater;

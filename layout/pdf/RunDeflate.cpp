@@ -1,5 +1,7 @@
 #include "layout/pdf/RunDeflate.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -153,14 +155,48 @@ public:
         }
     }
 
+    // Bytes of pixels of period bytes each (2 to 4): a run of pixels like the pixel before
+    // them is copied from that pixel.
+    void pixels(const std::uint8_t* data, std::size_t count, std::size_t period)
+    {
+        if (count == 0)
+            return;
+        flushRun();
+        const std::uint32_t adler = std::uint32_t(adler32(b_ << 16 | a_, data, uInt(count)));
+        a_ = adler & 0xFFFF;
+        b_ = adler >> 16;
+        std::size_t j = 0;
+        for (; j < std::min(period, count); ++j)
+            literal(data[j]);
+        while (j < count) {
+            std::size_t end = j;
+            while (end < count && data[end] == data[end - period])
+                ++end;
+            if (end - j < 3) {
+                literal(data[j++]);
+                continue;
+            }
+            while (end - j >= 3) {
+                const std::size_t length = std::min<std::size_t>(end - j, 258);
+                copy(int(length), int(period));
+                j += length;
+            }
+            for (; j < end; ++j)
+                literal(data[j]);
+        }
+        last_ = data[count - 1];
+    }
+
     // One block in codes made for what it holds, the end of the stream and the checksum.
     void finish()
     {
         flushRun();
         ++symbolCounts_[256];
         std::vector<int> literalLengths = codeLengths(symbolCounts_, 15);
-        // One distance (1) at most: one code of one bit, or none when nothing is copied.
-        const std::vector<int> distanceLengths{copies_ ? 1 : 0};
+        // Distances 1 to 4 only (codes 0 to 3); none at all when nothing is copied.
+        std::vector<int> distanceLengths = codeLengths(distanceCounts_, 15);
+        while (distanceLengths.size() > 1 && distanceLengths.back() == 0)
+            distanceLengths.pop_back();
         int literalCount = 286;
         while (literalCount > 257 && literalLengths[std::size_t(literalCount - 1)] == 0)
             --literalCount;
@@ -232,12 +268,12 @@ public:
                 putCode(literalCodes[token]);
                 continue;
             }
-            const int length = int(token >> 8);
+            const int length = int((token >> 8) & 0x1FF);
             const int index = lengthIndex(length);
             putCode(literalCodes[std::size_t(257 + index)]);
             if (kLengthExtra[index])
                 put(std::uint32_t(length - kLengthBase[index]), kLengthExtra[index]);
-            putCode(distanceCodes[0]);
+            putCode(distanceCodes[token >> 20]);
         }
         putCode(literalCodes[256]);
         if (count_ > 0)
@@ -266,15 +302,22 @@ private:
         ++symbolCounts_[value];
     }
 
+    // A copy of length 3 to 258 bytes from distance 1 to 4 back (the distance codes 0 to 3,
+    // without extra bits).
+    void copy(int length, int distance)
+    {
+        tokens_.push_back(std::uint32_t(length) << 8 | std::uint32_t(distance - 1) << 20);
+        ++symbolCounts_[std::size_t(257 + lengthIndex(length))];
+        ++distanceCounts_[std::size_t(distance - 1)];
+    }
+
     // The bytes of the run not yet taken: copies of the byte before them (distance 1), what
     // is too short for a copy as literals.
     void flushRun()
     {
         while (pending_ >= 3) {
             const int length = int(std::min<std::size_t>(pending_, 258));
-            tokens_.push_back(std::uint32_t(length) << 8);
-            ++symbolCounts_[std::size_t(257 + lengthIndex(length))];
-            ++copies_;
+            copy(length, 1);
             pending_ -= std::size_t(length);
         }
         for (; pending_ > 0; --pending_)
@@ -295,11 +338,11 @@ private:
     }
 
     QByteArray& out_;
-    // Literals (below 256) and copies (length << 8) in order, and how often each symbol
-    // of the literal/length code occurs.
+    // Literals (below 256) and copies (length << 8 | distance code << 20) in order, and how
+    // often each symbol of the two codes occurs.
     std::vector<std::uint32_t> tokens_;
     std::vector<std::uint64_t> symbolCounts_ = std::vector<std::uint64_t>(286, 0);
-    std::size_t copies_ = 0;
+    std::vector<std::uint64_t> distanceCounts_ = std::vector<std::uint64_t>(30, 0);
     std::uint64_t buffer_ = 0;
     int count_ = 0;
     int last_ = -1; // the byte taken last, -1 before the first
@@ -309,24 +352,31 @@ private:
 
 } // namespace
 
-QByteArray DeflateUpRows(const std::uint8_t* bytes, int width, int height)
+QByteArray DeflateUpRows(const std::uint8_t* bytes, int width, int height, int pixelBytes)
 {
     QByteArray out;
     Encoder encoder(out);
-    const std::size_t rowBytes = std::size_t(std::max(width, 0));
+    const std::size_t period = std::size_t(std::clamp(pixelBytes, 1, 4));
+    const std::size_t rowBytes = std::size_t(std::max(width, 0)) * period;
+    const auto take = [&](const std::uint8_t* data) {
+        if (period == 1)
+            encoder.bytes(data, rowBytes);
+        else
+            encoder.pixels(data, rowBytes, period);
+    };
     std::vector<std::uint8_t> difference(rowBytes);
     for (int y = 0; y < std::max(height, 0); ++y) {
         const std::uint8_t* row = bytes + std::size_t(y) * rowBytes;
         encoder.run(2, 1);
         if (y == 0) {
-            encoder.bytes(row, rowBytes);
+            take(row);
         } else if (std::memcmp(row, row - rowBytes, rowBytes) == 0) {
             encoder.run(0, rowBytes);
         } else {
             const std::uint8_t* above = row - rowBytes;
             for (std::size_t i = 0; i < rowBytes; ++i)
                 difference[i] = std::uint8_t(row[i] - above[i]);
-            encoder.bytes(difference.data(), rowBytes);
+            take(difference.data());
         }
     }
     encoder.finish();

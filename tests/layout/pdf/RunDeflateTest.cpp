@@ -12,14 +12,14 @@ namespace {
 
 // What a PDF reader inflates: each row as the filter byte 2 and its differences to the row
 // above (zeros above the first).
-QByteArray upFiltered(const std::vector<std::uint8_t>& pixels, int width, int height)
+QByteArray upFiltered(const std::vector<std::uint8_t>& pixels, int rowBytes, int height)
 {
     QByteArray rows;
     for (int y = 0; y < height; ++y) {
         rows.append(char(2));
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t above = y > 0 ? pixels[std::size_t((y - 1) * width + x)] : 0;
-            rows.append(char(std::uint8_t(pixels[std::size_t(y * width + x)] - above)));
+        for (int x = 0; x < rowBytes; ++x) {
+            const std::uint8_t above = y > 0 ? pixels[std::size_t((y - 1) * rowBytes + x)] : 0;
+            rows.append(char(std::uint8_t(pixels[std::size_t(y * rowBytes + x)] - above)));
         }
     }
     return rows;
@@ -41,6 +41,7 @@ struct Picture {
     const char* name;
     int width, height;
     std::vector<std::uint8_t> pixels;
+    int pixelBytes = 1;
 };
 
 // A soft shadow's shape: ramps at the ends of each row and of each column, flat between.
@@ -65,6 +66,20 @@ std::vector<std::uint8_t> noise(int count)
     return pixels;
 }
 
+// Rows of colour pixels in runs of one colour, each row another mix.
+std::vector<std::uint8_t> colourRuns(int width, int height)
+{
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int colour = (x / 17 + y) % 5;
+            pixels.push_back(std::uint8_t(40 * colour));
+            pixels.push_back(std::uint8_t(x < 30 ? 9 : 40 * colour + 1));
+            pixels.push_back(std::uint8_t(200 - colour));
+        }
+    return pixels;
+}
+
 TEST(RunDeflate, InflatesToTheUpFilteredRows)
 {
     const Picture pictures[] = {
@@ -76,10 +91,20 @@ TEST(RunDeflate, InflatesToTheUpFilteredRows)
         {"flat beyond the checksum's step", 70'001, 2, std::vector<std::uint8_t>(140'002, 128)},
         {"a shadow", 333, 150, shadowLike(333, 150)},
         {"noise", 97, 31, noise(97 * 31)},
+        // Colour pixels: runs of pixels alike, of bytes alike, and nothing alike.
+        {"colour runs", 200, 3, colourRuns(200, 3), 3},
+        {"a grey shadow in colour", 111, 50, shadowLike(333, 50), 3},
+        {"colour noise", 41, 7, noise(41 * 7 * 3), 3},
+        {"one colour pixel", 1, 1, {1, 2, 3}, 3},
+        {"four bytes a pixel", 64, 4, colourRuns(64 * 4 / 3 + 1, 4), 4},
     };
     for (const Picture& picture : pictures) {
-        const QByteArray expected = upFiltered(picture.pixels, picture.width, picture.height);
-        const QByteArray stream = DeflateUpRows(picture.pixels.data(), picture.width, picture.height);
+        const int rowBytes = picture.width * picture.pixelBytes;
+        std::vector<std::uint8_t> pixels = picture.pixels;
+        pixels.resize(std::size_t(rowBytes * picture.height));
+        const QByteArray expected = upFiltered(pixels, rowBytes, picture.height);
+        const QByteArray stream =
+            DeflateUpRows(pixels.data(), picture.width, picture.height, picture.pixelBytes);
         EXPECT_EQ(inflated(stream, expected.size()), expected) << picture.name;
     }
 }
@@ -90,6 +115,12 @@ TEST(RunDeflate, RowsAlikeCostLittle)
     const std::vector<std::uint8_t> pixels = shadowLike(800, 400);
     const QByteArray stream = DeflateUpRows(pixels.data(), 800, 400);
     EXPECT_LT(stream.size(), 800 * 400 / 50);
+    // In colour, a row of one colour after another is copies of its first pixel.
+    std::vector<std::uint8_t> colour;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 300; ++x)
+            colour.insert(colour.end(), {std::uint8_t(y), std::uint8_t(2 * y), std::uint8_t(255 - y)});
+    EXPECT_LT(DeflateUpRows(colour.data(), 300, 100, 3).size(), 300 * 3 * 100 / 50);
 }
 
 } // namespace
