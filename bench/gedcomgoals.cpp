@@ -175,11 +175,12 @@ void BM_Read1MWholeProcess(benchmark::State& state)
 }
 BENCHMARK(BM_Read1MWholeProcess)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-void BM_Write1M(benchmark::State& state)
+// Seconds to write the 1M file (read before the clock starts) with `threads` formatting
+// threads (0: the writer's choice), and the bytes written; a negative time after a failure.
+double write1M(benchmark::State& state, int threads, std::int64_t& bytes)
 {
     const QString target = tuvo::CreateTempFile();
     double seconds = 0;
-    std::int64_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tuvo::NewFamTree();
@@ -188,17 +189,19 @@ void BM_Write1M(benchmark::State& state)
         read.ExceptionsToNotesSetting = tuvo::etnNoNotes;
         if (!tuvo::READgedcomFile(read).ok()) {
             state.SkipWithError("the generated file could not be read");
-            return;
+            return -1;
         }
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
         tuvo::TGedcomWriteOptions options;
         options.filename = target;
+        options.workerThreads = threads;
         try {
             bytes = tuvo::WRITEgedcomFile(options).bytes;
         } catch (const tuvo::EGedcomWriteError& e) {
             state.SkipWithError(e.what());
+            seconds = -1;
             break;
         }
         seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -208,6 +211,15 @@ void BM_Write1M(benchmark::State& state)
     }
     QFile::remove(target);
     QFile::remove(target + QStringLiteral(".backup"));
+    return seconds;
+}
+
+void BM_Write1M(benchmark::State& state)
+{
+    std::int64_t bytes = 0;
+    const double seconds = write1M(state, 0, bytes);
+    if (seconds < 0)
+        return;
     char text[256];
     std::snprintf(text, sizeof text, "goal write 1,000,000 persons: %.2f s, %.0f MB (goal <= 3 s: %s)",
                   seconds, double(bytes) / 1e6, verdict(seconds <= 3));
@@ -215,6 +227,21 @@ void BM_Write1M(benchmark::State& state)
     state.counters["write_s"] = seconds;
 }
 BENCHMARK(BM_Write1M)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same write on one thread, for how much the formatting threads gain (no goal).
+void BM_Write1MOneThread(benchmark::State& state)
+{
+    std::int64_t bytes = 0;
+    const double seconds = write1M(state, 1, bytes);
+    if (seconds < 0)
+        return;
+    char text[256];
+    std::snprintf(text, sizeof text, "write 1,000,000 persons on one thread: %.2f s, %.0f MB", seconds,
+                  double(bytes) / 1e6);
+    line(text);
+    state.counters["write_s"] = seconds;
+}
+BENCHMARK(BM_Write1MOneThread)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 constexpr std::int64_t kLongLineBytes = 500'000'000;
 

@@ -78,30 +78,27 @@ struct TRecordChunk {
 };
 
 // Formats the pieces of one record list on worker threads, at most a bounded number ahead of
-// the piece the writer takes next. The threads only read the records: what a write changes
-// in the tree (missing UIDs, places marked as used) the writer does, before a piece is
-// released to the threads (ready()) or after it is formatted (take()).
+// the piece written last, and writes them in order on a thread of its own, so that the file
+// is written while further pieces are formatted. The formatting threads only read the
+// records: what a write changes in the tree (missing UIDs, places marked as used) the caller
+// does, before a piece is released (ready()) or after it is formatted (take()). The output
+// is the writing thread's from the start to finish(): the caller leaves it alone meanwhile.
 class ChunkFormatter {
 public:
     using Format = std::function<void(TGedcomWriteContext&, TRecordChunk&)>;
+    using WriteOut = std::function<void(TRecordChunk&)>;
 
-    ChunkFormatter(const TGedcomWriteContext& ctx, std::vector<TRecordChunk>& chunks, int threads, Format format)
-        : ctx_(ctx), chunks_(chunks), ahead_(size_t(threads) * kChunksAheadPerThread), format_(std::move(format))
+    ChunkFormatter(const TGedcomWriteContext& ctx, std::vector<TRecordChunk>& chunks, int threads, Format format,
+                   WriteOut writeOut)
+        : ctx_(ctx), chunks_(chunks), ahead_(size_t(threads) * kChunksAheadPerThread), format_(std::move(format)),
+          writeOut_(std::move(writeOut))
     {
-        threads_.reserve(size_t(threads));
+        threads_.reserve(size_t(threads) + 1);
         for (int i = 0; i < threads; ++i)
             threads_.emplace_back([this] { work(); });
+        threads_.emplace_back([this] { writeAll(); });
     }
-    ~ChunkFormatter()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        room_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
-    }
+    ~ChunkFormatter() { stopAndJoin(); }
     ChunkFormatter(const ChunkFormatter&) = delete;
     ChunkFormatter& operator=(const ChunkFormatter&) = delete;
 
@@ -110,31 +107,58 @@ public:
     {
         {
             const std::lock_guard lock(mutex_);
-            ready_to_format_ = n;
+            released_ = n;
         }
         room_.notify_all();
     }
-    // Pieces that may be released now without running further ahead of the writer than the
+    // Pieces that may be released now without running further ahead of the file than the
     // threads may.
     size_t releasable(size_t i) const { return std::min(chunks_.size(), i + ahead_); }
-    // Waits for piece i, formatted.
-    TRecordChunk& take(size_t i)
+    // Waits for piece i, formatted; nullptr when the file failed (finish() tells why).
+    TRecordChunk* take(size_t i)
     {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return chunks_[i].done; });
-        return chunks_[i];
+        formatted_.wait(lock, [&] { return chunks_[i].done || stop_; });
+        return chunks_[i].done ? &chunks_[i] : nullptr;
     }
-    // Piece i is written: its room goes to a further one.
-    void written(size_t i)
+    // Piece i may go to the file; the caller is done with it.
+    void handOver(size_t i)
     {
         {
             const std::lock_guard lock(mutex_);
-            taken_ = i + 1;
+            handedOver_ = i + 1;
         }
-        room_.notify_all();
+        handed_.notify_all();
+    }
+    // No further piece is handed over: waits until every piece handed over is in the file,
+    // and throws the failure of the file.
+    void finish()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        handed_.notify_all();
+        threads_.back().join();
+        if (writeError_)
+            std::rethrow_exception(writeError_);
     }
 
 private:
+    void stopAndJoin()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        room_.notify_all();
+        handed_.notify_all();
+        formatted_.notify_all();
+        for (std::thread& thread : threads_)
+            if (thread.joinable())
+                thread.join();
+    }
+
     void work()
     {
         TRecordChunk* current = nullptr;
@@ -148,7 +172,7 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 room_.wait(lock, [&] {
-                    return stop_ || next_ >= chunks_.size() || (next_ < taken_ + ahead_ && next_ < ready_to_format_);
+                    return stop_ || next_ >= chunks_.size() || (next_ < written_ + ahead_ && next_ < released_);
                 });
                 if (stop_ || next_ >= chunks_.size())
                     return;
@@ -168,7 +192,37 @@ private:
                 const std::lock_guard lock(mutex_);
                 chunk.done = true;
             }
-            ready_.notify_all();
+            formatted_.notify_all();
+        }
+    }
+
+    // The pieces in order to the file, as they are handed over.
+    void writeAll()
+    {
+        for (size_t i = 0; i < chunks_.size(); ++i) {
+            {
+                std::unique_lock lock(mutex_);
+                handed_.wait(lock, [&] { return stop_ || closed_ || i < handedOver_; });
+                if (i >= handedOver_)
+                    return;
+            }
+            try {
+                writeOut_(chunks_[i]);
+            } catch (...) {
+                writeError_ = std::current_exception();
+                {
+                    const std::lock_guard lock(mutex_);
+                    stop_ = true;
+                }
+                room_.notify_all();
+                formatted_.notify_all();
+                return;
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                written_ = i + 1;
+            }
+            room_.notify_all();
         }
     }
 
@@ -176,14 +230,19 @@ private:
     std::vector<TRecordChunk>& chunks_;
     const size_t ahead_;
     Format format_;
-    std::vector<std::thread> threads_;
+    WriteOut writeOut_;
+    std::vector<std::thread> threads_; // the formatting threads, then the writing thread
     std::mutex mutex_;
-    std::condition_variable ready_;
-    std::condition_variable room_;
-    size_t next_ = 0;  // the next piece a thread takes
-    size_t taken_ = 0; // pieces the writer has written
-    size_t ready_to_format_ = 0; // pieces the writer has released
+    std::condition_variable room_;      // for the formatting threads
+    std::condition_variable formatted_; // for the caller
+    std::condition_variable handed_;    // for the writing thread
+    size_t next_ = 0;                   // the next piece a formatting thread takes
+    size_t released_ = 0;               // pieces the caller has prepared
+    size_t handedOver_ = 0;             // pieces the caller is done with
+    size_t written_ = 0;                // pieces in the file
     bool stop_ = false;
+    bool closed_ = false; // no further piece is handed over
+    std::exception_ptr writeError_;
 };
 
 // One write of the tree: the numbering, the header, the records and the trailer.
@@ -437,7 +496,9 @@ private:
             chunks[i].begin = int(i) * size;
             chunks[i].end = std::min(list.count(), chunks[i].begin + size);
         }
-        ChunkFormatter formatter(ctx, chunks, threads, [&list, write](TGedcomWriteContext& c, TRecordChunk& chunk) {
+        // The output is the writing thread's while the pieces are written; what waits in its
+        // buffer goes first.
+        const auto format = [&list, write](TGedcomWriteContext& c, TRecordChunk& chunk) {
             for (int k = chunk.begin; k < chunk.end; ++k) {
                 T* record = list.Items(k);
                 if (!c.isWritten(record))
@@ -446,7 +507,21 @@ private:
                     chunk.first = k;
                 write(c, *record);
             }
-        });
+        };
+        TGedcomOutput& out = ctx.f;
+        const auto writeOut = [&list, &out](TRecordChunk& chunk) {
+            try {
+                out.WriteRaw(chunk.bytes);
+            } catch (const EGedcomWriteError& e) {
+                // The file failed while the piece was written: named after its first record.
+                if (chunk.first >= 0)
+                    throw EGedcomWriteError(RecordWriteErrorText(*list.Items(chunk.first), e.text()));
+                throw;
+            }
+            out.addUnencodable(chunk.unencodable);
+            chunk.bytes = QByteArray();
+        };
+        ChunkFormatter formatter(ctx, chunks, threads, format, writeOut);
         size_t prepared = 0;
         for (size_t i = 0; i < chunks.size(); ++i) {
             // The threads get pieces as fast as they are prepared here; meanwhile they format.
@@ -455,26 +530,21 @@ private:
                     if (T* record = list.Items(k); ctx.isWritten(record))
                         prepare(*record);
             }
-            TRecordChunk& chunk = formatter.take(i);
-            if (chunk.error)
-                std::rethrow_exception(chunk.error); // the formatter stops its threads
-            for (int k = 0; k < chunk.records; ++k)
-                countRecord();
-            try {
-                ctx.f.WriteRaw(chunk.bytes);
-            } catch (const EGedcomWriteError& e) {
-                // The file failed while the piece was written: named after its first record.
-                if (chunk.first >= 0)
-                    throw EGedcomWriteError(RecordWriteErrorText(*list.Items(chunk.first), e.text()));
-                throw;
+            TRecordChunk* chunk = formatter.take(i);
+            if (!chunk)
+                break; // the file failed
+            if (chunk->error) {
+                formatter.finish(); // a failure of the file before this piece comes first
+                std::rethrow_exception(chunk->error);
             }
-            ctx.f.addUnencodable(chunk.unencodable);
-            for (TLocation* place : chunk.usedPlaces)
+            for (int k = 0; k < chunk->records; ++k)
+                countRecord();
+            for (TLocation* place : chunk->usedPlaces)
                 place->usageflag = true;
-            chunk.bytes = QByteArray();
-            chunk.usedPlaces = std::vector<TLocation*>();
-            formatter.written(i);
+            chunk->usedPlaces = std::vector<TLocation*>();
+            formatter.handOver(i);
         }
+        formatter.finish();
     }
 
     void writeRecords()
