@@ -106,7 +106,8 @@ int widthIn(const TGroupResizeInfo& e, TRibbonGroupVariant variant)
 
 } // namespace
 
-TPageFit AdjustPage(const TRibbonResizeInfo& info, const QString& page, int newwidth, const QStringList& hidden)
+TPageFit AdjustPage(const TRibbonResizeInfo& info, const QString& page, int newwidth,
+                    const QStringList& hidden)
 {
     TPageFit fit;
     struct Keyed {
@@ -158,7 +159,8 @@ TPageFit AdjustPage(const TRibbonResizeInfo& info, const QString& page, int neww
         if (!losesCaptions(list[i].entry->group, V::rgvLarge, V::rgvMedium))
             take(i, V::rgvMedium);
     for (std::size_t i = list.size(); i-- > 0 && w > newwidth;)
-        if (list[i].variant == V::rgvMedium && !losesCaptions(list[i].entry->group, V::rgvMedium, V::rgvSmall))
+        if (list[i].variant == V::rgvMedium
+            && !losesCaptions(list[i].entry->group, V::rgvMedium, V::rgvSmall))
             take(i, V::rgvSmall);
     for (std::size_t i = list.size(); i-- > 0 && w > newwidth;) {
         if (list[i].variant == V::rgvLarge)

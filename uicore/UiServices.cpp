@@ -26,9 +26,9 @@ std::unique_ptr<UiServices>& installed()
 }
 
 // The chosen files (several only when asked for), none when cancelled.
-QStringList runFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
-                          int* filterIndex, QFileDialog::AcceptMode mode, bool several = false,
-                          bool folders = false)
+QStringList runFileDialog(QWidget* parent, const QString& caption, const QString& start,
+                          const QString& filter, int* filterIndex, QFileDialog::AcceptMode mode,
+                          bool several = false, bool folders = false)
 {
     // Shown above the window that asks.
     // The kinds of the listed files in the program's language, as the rest of the dialog;
@@ -37,10 +37,10 @@ QStringList runFileDialog(QWidget* parent, const QString& caption, const QString
     QFileDialog dialog(parent ? parent : AskingWindow(), caption, start);
     dialog.setIconProvider(&typeNames);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(folders                        ? QFileDialog::Directory
+    dialog.setFileMode(folders                           ? QFileDialog::Directory
                        : mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                       : several                      ? QFileDialog::ExistingFiles
-                                                      : QFileDialog::ExistingFile);
+                       : several                         ? QFileDialog::ExistingFiles
+                                                         : QFileDialog::ExistingFile);
     if (folders)
         dialog.setOption(QFileDialog::ShowDirsOnly);
     const QStringList filters = toQtFilters(filter);
@@ -129,7 +129,8 @@ QString UiServices::getExistingDirectory(QWidget* parent, const QString& caption
     }
     if (start.isEmpty())
         start = QDir::homePath();
-    return runFileDialog(parent, caption, start, QString(), nullptr, QFileDialog::AcceptOpen, false, true).value(0);
+    return runFileDialog(parent, caption, start, QString(), nullptr, QFileDialog::AcceptOpen, false, true)
+        .value(0);
 }
 
 std::optional<TColor> UiServices::chooseColor(QWidget* parent, TColor initial)

@@ -102,8 +102,8 @@ TRibbonResizeInfo measuredLayoutPage(bool german)
         info.SetGroupWidth(name, page, V::rgvSmall, w[2]);
         info.SetCollapseOrder(name, page, g.order);
     }
-    info.AddResizableControl(QStringLiteral("RibbonGroupLayoutLayout"), page, QStringLiteral("RibbonLayoutGallery"),
-                             200, 0);
+    info.AddResizableControl(QStringLiteral("RibbonGroupLayoutLayout"), page,
+                             QStringLiteral("RibbonLayoutGallery"), 200, 0);
     return info;
 }
 
@@ -121,8 +121,8 @@ TEST(AdjustPage, CaptionsGoLastAndComeBackFirstInBothLanguages)
         int galleryWidth;
     } const cases[] = {
         {true, 1600, "LLLLL", 530},  {true, 1280, "LLLLL", 210},
-        {true, 1024, "LSMMS", 238}, // 9 pixels short with every caption kept
-        {true, 900, "LSSMS", 204},  {true, 800, "LSMSS", 216}, // the options get theirs back
+        {true, 1024, "LSMMS", 238},                             // 9 pixels short with every caption kept
+        {true, 900, "LSSMS", 204},   {true, 800, "LSMSS", 216}, // the options get theirs back
         {false, 1600, "LLLLL", 758}, {false, 1280, "LLLLL", 438},
         {false, 1024, "LMLLL", 253},
     };
@@ -131,7 +131,8 @@ TEST(AdjustPage, CaptionsGoLastAndComeBackFirstInBothLanguages)
                                QStringLiteral("RibbonGroupLayoutSelectFrame"),
                                QStringLiteral("RibbonGroupLayoutLayout")};
     for (const Case& c : cases) {
-        const TPageFit fit = AdjustPage(measuredLayoutPage(c.german), QStringLiteral("RibbonPageLayout"), c.width);
+        const TPageFit fit =
+            AdjustPage(measuredLayoutPage(c.german), QStringLiteral("RibbonPageLayout"), c.width);
         QString letters;
         for (const QString& name : names)
             for (const auto& change : fit.variants)
@@ -173,7 +174,7 @@ TEST(AdjustPage, AHiddenGroupTakesNoRoom)
     const TPageFit hidden = AdjustPage(info, page, 1024, {QStringLiteral("RibbonGroupStartHelp")});
     EXPECT_EQ(outputIn(hidden), V::rgvLarge);
     for (const auto& change : hidden.variants)
-        EXPECT_NE(change.group, u"RibbonGroupStartHelp"); // left as it is
+        EXPECT_NE(change.group, u"RibbonGroupStartHelp");            // left as it is
     EXPECT_EQ(outputIn(AdjustPage(info, page, 1024)), V::rgvMedium); // 16 + 1028 needed
 }
 

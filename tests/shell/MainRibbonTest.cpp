@@ -281,7 +281,8 @@ TEST_F(MainRibbonTest, GroupsGiveUpTheirCaptionsLastInBothLanguages)
                 std::vector<std::pair<TRibbonGroup*, const TGroupResizeInfo*>> groups;
                 int used = 16;
                 for (const TGroupResizeInfo& e : ribbon.RibbonResizeInfo()->entries())
-                    if (e.page == page->objectName() && e.largewidth >= 0 && !ribbon.group(e.group)->isHidden()) {
+                    if (e.page == page->objectName() && e.largewidth >= 0
+                        && !ribbon.group(e.group)->isHidden()) {
                         groups.emplace_back(ribbon.group(e.group), &e);
                         used += widthIn(e, ribbon.group(e.group)->variant()) + 2;
                     }
@@ -307,7 +308,8 @@ TEST_F(MainRibbonTest, GroupsGiveUpTheirCaptionsLastInBothLanguages)
                     }
                 }
             }
-            test::saveScreenshot(ribbon.grab().toImage(), QStringLiteral("ribbon-fit-") + QString(where).replace(u' ', u'-'));
+            test::saveScreenshot(ribbon.grab().toImage(),
+                                 QStringLiteral("ribbon-fit-") + QString(where).replace(u' ', u'-'));
         }
     }
 }

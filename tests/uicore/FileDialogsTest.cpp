@@ -225,7 +225,8 @@ TEST_F(FileDialogsTest, TheFolderPickerStartsAboveAFolderNotMadeYetAndShowsItsCo
                 }
             }
             test::saveScreenshot(dialog->grab().toImage(),
-                                 QStringLiteral("folder-picker-") + QLatin1String(lng == lngGERMAN ? "de" : "en"));
+                                 QStringLiteral("folder-picker-")
+                                     + QLatin1String(lng == lngGERMAN ? "de" : "en"));
             dialog->reject();
         });
         uiServices().getExistingDirectory(nullptr, QStringLiteral("Folder"), proposed);
