@@ -1,9 +1,9 @@
 // The chart window's print and export commands.
+#include "chartwindow/ChartOutputCommands.h"
 #include "charts/export/ChartExport.h"
 #include "charts/output/EngineHost.h"
 #include "charts/output/GraphOutput.h"
 #include "charts/print/WexoPrintDocument.h"
-#include "chartwindow/ChartOutputCommands.h"
 #include "chartwindow/export/GraphExportForm.h"
 #include "chartwindow/print/PrintDocument.h"
 #include "layout/template/FramePicture.h"
@@ -141,7 +141,8 @@ TPrintResult TChartOutputCommands::PrintPages(const TPrintChoice& choice, const 
     request.range = RangeOf(choice, last);
     // Everything the job draws is computed before the first sheet; a tree is one page.
     const int firstPrepared = tree ? 1 : request.range.first;
-    const int lastPrepared = tree ? int(output->numpages) : std::min(request.range.last, int(output->numpages));
+    const int lastPrepared =
+        tree ? int(output->numpages) : std::min(request.range.last, int(output->numpages));
     const int prepared = std::max(lastPrepared - firstPrepared + 1, 0);
     const int sheets = int(PrintPageOrder(request.range).size());
     // The bar runs once over both: its share for the display lists by their page count.

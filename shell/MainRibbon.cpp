@@ -440,7 +440,11 @@ void TMainRibbon::MakeRoom(TRibbonPage* page)
 
 void TMainRibbon::AdjustPage(TRibbonPage* page, int newwidth)
 {
-    const TPageFit fit = tuvo::AdjustPage(*m_resizeInfo, page->objectName(), newwidth);
+    QStringList hidden;
+    for (TRibbonGroup* g : page->groups())
+        if (g->isHidden())
+            hidden << g->objectName();
+    const TPageFit fit = tuvo::AdjustPage(*m_resizeInfo, page->objectName(), newwidth, hidden);
     for (const TPageFit::Change& change : fit.variants)
         if (TRibbonGroup* g = group(change.group))
             SetRibbonGroupVariant(g, change.variant);

@@ -84,18 +84,43 @@ int TRibbonResizeInfo::GetRequiredPageWidth(const QString& page, TRibbonGroupVar
     return width;
 }
 
-TPageFit AdjustPage(const TRibbonResizeInfo& info, const QString& page, int newwidth)
+namespace {
+
+// True when the group's buttons show fewer captions in the narrower variant: its variant
+// rules take the captions away (groups without rules keep theirs in every variant).
+bool losesCaptions(const QString& group, TRibbonGroupVariant from, TRibbonGroupVariant to)
+{
+    for (const TGroupVariantRule& rule : groupVariantRules())
+        if (rule.group == group && variantConditionHolds(rule.caption, from)
+            && !variantConditionHolds(rule.caption, to))
+            return true;
+    return false;
+}
+
+int widthIn(const TGroupResizeInfo& e, TRibbonGroupVariant variant)
+{
+    return variant == TRibbonGroupVariant::rgvSmall    ? e.smallwidth
+           : variant == TRibbonGroupVariant::rgvMedium ? e.mediumwidth
+                                                       : e.largewidth;
+}
+
+} // namespace
+
+TPageFit AdjustPage(const TRibbonResizeInfo& info, const QString& page, int newwidth,
+                    const QStringList& hidden)
 {
     TPageFit fit;
     struct Keyed {
         QString key;
         const TGroupResizeInfo* entry;
+        TRibbonGroupVariant variant = TRibbonGroupVariant::rgvLarge;
     };
     std::vector<Keyed> list;
     int w = 16;
     const TGroupResizeInfo* resizable = nullptr;
     for (const TGroupResizeInfo& e : info.entries()) {
-        if (e.page != page)
+        // A hidden group (the help group while no update waits) takes no room.
+        if (e.page != page || hidden.contains(e.group))
             continue;
         list.push_back({QString::number(100 - e.collapseorder), &e});
         w += e.largewidth + 2;
@@ -105,32 +130,52 @@ TPageFit AdjustPage(const TRibbonResizeInfo& info, const QString& page, int neww
     if (list.empty())
         return fit;
     // Keys compare as text, so "10" sorts before "9"; equal keys keep the measuring order.
+    // The entry at the end shrinks first.
     std::stable_sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) {
         return QString::compare(a.key, b.key, Qt::CaseInsensitive) < 0;
     });
-    auto setAll = [&](TRibbonGroupVariant visited, std::size_t firstVisited, TRibbonGroupVariant others) {
-        for (std::size_t i = 0; i < list.size(); ++i)
-            fit.variants.push_back({list[i].entry->group, i >= firstVisited ? visited : others});
+    using V = TRibbonGroupVariant;
+    struct Step {
+        std::size_t at;
+        V from;
+        V to;
+        int saving;
+        bool captions; // the step takes captions away
     };
+    std::vector<Step> taken;
+    auto take = [&](std::size_t i, V to) {
+        Keyed& k = list[i];
+        const int saving = widthIn(*k.entry, k.variant) - widthIn(*k.entry, to);
+        taken.push_back({i, k.variant, to, saving, losesCaptions(k.entry->group, k.variant, to)});
+        w -= saving;
+        k.variant = to;
+    };
+    // The groups step down in collapse order, first to medium one by one, then to small one
+    // by one. A step that takes a group's captions away waits until no step that keeps them
+    // is left, so that no group shows bare pictures while another could still have given
+    // the width; and once the page fits, the room left over goes back to captions before
+    // the gallery gets it.
+    for (std::size_t i = list.size(); i-- > 0 && w > newwidth;)
+        if (!losesCaptions(list[i].entry->group, V::rgvLarge, V::rgvMedium))
+            take(i, V::rgvMedium);
+    for (std::size_t i = list.size(); i-- > 0 && w > newwidth;)
+        if (list[i].variant == V::rgvMedium
+            && !losesCaptions(list[i].entry->group, V::rgvMedium, V::rgvSmall))
+            take(i, V::rgvSmall);
+    for (std::size_t i = list.size(); i-- > 0 && w > newwidth;) {
+        if (list[i].variant == V::rgvLarge)
+            take(i, V::rgvMedium);
+        if (w > newwidth && list[i].variant == V::rgvMedium)
+            take(i, V::rgvSmall);
+    }
     if (w <= newwidth) {
-        setAll(TRibbonGroupVariant::rgvLarge, 0, TRibbonGroupVariant::rgvLarge);
-    } else {
-        std::size_t i = list.size();
-        while (i > 0 && w > newwidth) {
-            --i;
-            w += list[i].entry->mediumwidth - list[i].entry->largewidth;
-        }
-        if (w <= newwidth) {
-            setAll(TRibbonGroupVariant::rgvMedium, i, TRibbonGroupVariant::rgvLarge);
-        } else {
-            i = list.size();
-            while (i > 0 && w > newwidth) {
-                --i;
-                w += list[i].entry->smallwidth - list[i].entry->mediumwidth;
+        for (auto step = taken.rbegin(); step != taken.rend(); ++step)
+            if (step->captions && list[step->at].variant == step->to && newwidth - w >= step->saving) {
+                list[step->at].variant = step->from;
+                w += step->saving;
             }
-            if (w <= newwidth)
-                setAll(TRibbonGroupVariant::rgvSmall, i, TRibbonGroupVariant::rgvMedium);
-        }
+        for (const Keyed& k : list)
+            fit.variants.push_back({k.entry->group, k.variant});
     }
     if (resizable) {
         fit.resizableGroup = resizable->group;

@@ -3,6 +3,7 @@
 #include "controls/ribbon/RibbonGroup.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // How the main window's ribbon fits its width: every group's width in its large, medium
@@ -60,10 +61,14 @@ struct TPageFit {
 };
 
 // Steps the page's groups down, in collapse order, until the page fits newwidth: first to
-// medium one by one, then to small one by one. The order keys are the texts of
+// medium one by one, then to small one by one. A step that takes captions away (by the
+// variant rules below) comes only after every step that keeps them, and is taken back when
+// the page has room for it once it fits. The order keys are the texts of
 // 100 - collapse order, compared as text, so an order of 90 ("10") shrinks before one of
-// 91 ("9"). The gallery gets the width left over, within its limits.
-TPageFit AdjustPage(const TRibbonResizeInfo& info, const QString& page, int newwidth);
+// 91 ("9"). The gallery gets the width left over, within its limits. Hidden groups take no
+// room and keep their variant.
+TPageFit AdjustPage(const TRibbonResizeInfo& info, const QString& page, int newwidth,
+                    const QStringList& hidden = {});
 
 // The buttons of a group in a variant: which items are large and which show a caption.
 enum class TVariantCondition { Never, Large, MediumOrLarge, Always };

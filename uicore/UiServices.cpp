@@ -8,7 +8,9 @@
 
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTreeView>
@@ -24,8 +26,9 @@ std::unique_ptr<UiServices>& installed()
 }
 
 // The chosen files (several only when asked for), none when cancelled.
-QStringList runFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
-                          int* filterIndex, QFileDialog::AcceptMode mode, bool several = false)
+QStringList runFileDialog(QWidget* parent, const QString& caption, const QString& start,
+                          const QString& filter, int* filterIndex, QFileDialog::AcceptMode mode,
+                          bool several = false, bool folders = false)
 {
     // Shown above the window that asks.
     // The kinds of the listed files in the program's language, as the rest of the dialog;
@@ -34,9 +37,12 @@ QStringList runFileDialog(QWidget* parent, const QString& caption, const QString
     QFileDialog dialog(parent ? parent : AskingWindow(), caption, start);
     dialog.setIconProvider(&typeNames);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                       : several                      ? QFileDialog::ExistingFiles
-                                                      : QFileDialog::ExistingFile);
+    dialog.setFileMode(folders                           ? QFileDialog::Directory
+                       : mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                       : several                         ? QFileDialog::ExistingFiles
+                                                         : QFileDialog::ExistingFile);
+    if (folders)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
     const QStringList filters = toQtFilters(filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -114,7 +120,17 @@ QString UiServices::getSaveFileName(QWidget* parent, const QString& caption, con
 
 QString UiServices::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(parent ? parent : AskingWindow(), caption, folder);
+    // A proposed folder that is not made yet (an installation's) opens the nearest folder
+    // above it, not the folder the program was started in.
+    QString start = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+    while (!start.isEmpty() && !QFileInfo(start).isDir()) {
+        const QString up = QFileInfo(start).path();
+        start = up == start ? QString() : up;
+    }
+    if (start.isEmpty())
+        start = QDir::homePath();
+    return runFileDialog(parent, caption, start, QString(), nullptr, QFileDialog::AcceptOpen, false, true)
+        .value(0);
 }
 
 std::optional<TColor> UiServices::chooseColor(QWidget* parent, TColor initial)

@@ -385,8 +385,8 @@ TEST_F(GraphFormTest, PageButtonsStatusAndPreviewsCountTheSamePages)
     struct Case {
         const char* what;
         bool tree;
-        int pages;           // what the status bar and both previews count
-        int afterNext;       // the page after a click on the next-page button
+        int pages;     // what the status bar and both previews count
+        int afterNext; // the page after a click on the next-page button
         const char* statusAfterLast;
     } const cases[] = {
         {"tree on six sheets", true, 1, 1, "Page 1 of 1"},
@@ -413,7 +413,8 @@ TEST_F(GraphFormTest, PageButtonsStatusAndPreviewsCountTheSamePages)
 
         QTest::mouseClick(window.panelButton(3), Qt::LeftButton);
         EXPECT_EQ(window.curpage, c.afterNext) << c.what;
-        EXPECT_EQ(window.panelText(2), QStringLiteral("Page %1 of %2").arg(c.afterNext).arg(c.pages)) << c.what;
+        EXPECT_EQ(window.panelText(2), QStringLiteral("Page %1 of %2").arg(c.afterNext).arg(c.pages))
+            << c.what;
         EXPECT_EQ(window.pageView()->CurrentPage(), c.afterNext) << c.what;
         EXPECT_EQ(window.thumbnails()->CurrentPage(), c.afterNext) << c.what;
 

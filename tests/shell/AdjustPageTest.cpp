@@ -74,6 +74,110 @@ INSTANTIATE_TEST_SUITE_P(
                       AdjustCase{225, "-", 200})); // too narrow: kept as they were (the page scrolls) // too
                                                    // narrow: kept as they were (the page scrolls)
 
+// The Layout page of a list as measured in the running program, in German and English
+// (large / medium / small widths). The output group's medium variant shows bare pictures,
+// so does every group's small one; the page-format, options and frame groups keep their
+// captions in medium.
+TRibbonResizeInfo measuredLayoutPage(bool german)
+{
+    struct Widths {
+        const char* group;
+        int de[3];
+        int en[3];
+        int order;
+    } const groups[] = {
+        {"RibbonGroupLayout1", {165, 61, 61}, {133, 51, 51}, 5},
+        {"RibbonGroupLayoutPage", {227, 117, 70}, {184, 113, 44}, 1},
+        {"RibbonGroupLayoutOptions", {246, 154, 64}, {167, 132, 55}, 3},
+        {"RibbonGroupLayoutSelectFrame", {319, 284, 82}, {258, 231, 82}, 4},
+        {"RibbonGroupLayoutLayout", {287, 287, 287}, {274, 274, 274}, 2},
+    };
+    TRibbonResizeInfo info;
+    const QString page = QStringLiteral("RibbonPageLayout");
+    for (const Widths& g : groups) {
+        const int* w = german ? g.de : g.en;
+        const QString name = QString::fromLatin1(g.group);
+        info.SetGroupWidth(name, page, V::rgvLarge, w[0]);
+        info.SetGroupWidth(name, page, V::rgvMedium, w[1]);
+        info.SetGroupWidth(name, page, V::rgvSmall, w[2]);
+        info.SetCollapseOrder(name, page, g.order);
+    }
+    info.AddResizableControl(QStringLiteral("RibbonGroupLayoutLayout"), page,
+                             QStringLiteral("RibbonLayoutGallery"), 200, 0);
+    return info;
+}
+
+// A group gives up its captions only when no other group can step down and keep its own,
+// and gets them back when the page has the room: at 1024 pixels in German the output group
+// keeps "Navigieren" and "Zu Favoriten hinzufügen" (it was the one to lose them, for 9
+// pixels the page lacked, while the gallery took 95), and the page-format group, which
+// shrinks first, shows its pictures alone.
+TEST(AdjustPage, CaptionsGoLastAndComeBackFirstInBothLanguages)
+{
+    struct Case {
+        bool german;
+        int width;
+        const char* variants; // Output, PageFormat, Options, FrameSelect, Layouts
+        int galleryWidth;
+    } const cases[] = {
+        {true, 1600, "LLLLL", 530},  {true, 1280, "LLLLL", 210},
+        {true, 1024, "LSMMS", 238},                             // 9 pixels short with every caption kept
+        {true, 900, "LSSMS", 204},   {true, 800, "LSMSS", 216}, // the options get theirs back
+        {false, 1600, "LLLLL", 758}, {false, 1280, "LLLLL", 438},
+        {false, 1024, "LMLLL", 253},
+    };
+    const QStringList names = {QStringLiteral("RibbonGroupLayout1"), QStringLiteral("RibbonGroupLayoutPage"),
+                               QStringLiteral("RibbonGroupLayoutOptions"),
+                               QStringLiteral("RibbonGroupLayoutSelectFrame"),
+                               QStringLiteral("RibbonGroupLayoutLayout")};
+    for (const Case& c : cases) {
+        const TPageFit fit =
+            AdjustPage(measuredLayoutPage(c.german), QStringLiteral("RibbonPageLayout"), c.width);
+        QString letters;
+        for (const QString& name : names)
+            for (const auto& change : fit.variants)
+                if (change.group == name)
+                    letters += change.variant == V::rgvLarge    ? u'L'
+                               : change.variant == V::rgvMedium ? u'M'
+                                                                : u'S';
+        EXPECT_EQ(letters, QString::fromLatin1(c.variants)) << (c.german ? "de " : "en ") << c.width;
+        EXPECT_EQ(fit.resizableWidth, c.galleryWidth) << (c.german ? "de " : "en ") << c.width;
+    }
+}
+
+// The Start page in German as measured: the help group, hidden while no update waits,
+// takes no room, so at 1024 pixels the output group keeps its large buttons; shown, it
+// makes the output group step down to small buttons that keep their captions.
+TEST(AdjustPage, AHiddenGroupTakesNoRoom)
+{
+    TRibbonResizeInfo info;
+    const QString page = QStringLiteral("RibbonPageStart");
+    struct Widths {
+        const char* group;
+        int l, m, s;
+    } const groups[] = {{"RibbonGroupStartPeople", 326, 156, 64},
+                        {"RibbonGroupStartData", 361, 211, 93},
+                        {"RibbonGroupStartOutput", 198, 116, 61},
+                        {"RibbonGroupStartHelp", 135, 135, 135}};
+    for (const Widths& g : groups) {
+        const QString name = QString::fromLatin1(g.group);
+        info.SetGroupWidth(name, page, V::rgvLarge, g.l);
+        info.SetGroupWidth(name, page, V::rgvMedium, g.m);
+        info.SetGroupWidth(name, page, V::rgvSmall, g.s);
+    }
+    const auto outputIn = [&](const TPageFit& fit) {
+        for (const auto& change : fit.variants)
+            if (change.group == u"RibbonGroupStartOutput")
+                return change.variant;
+        return V::rgvCollapsed;
+    };
+    const TPageFit hidden = AdjustPage(info, page, 1024, {QStringLiteral("RibbonGroupStartHelp")});
+    EXPECT_EQ(outputIn(hidden), V::rgvLarge);
+    for (const auto& change : hidden.variants)
+        EXPECT_NE(change.group, u"RibbonGroupStartHelp");            // left as it is
+    EXPECT_EQ(outputIn(AdjustPage(info, page, 1024)), V::rgvMedium); // 16 + 1028 needed
+}
+
 TEST(AdjustPage, BoxGalleryGrowsToItsLimit)
 {
     TRibbonResizeInfo info;

@@ -1,6 +1,7 @@
 #include "shell/MainRibbon.h"
 #include "shell/MainRibbonTables.h"
 #include "shell/RibbonDiagnostics.h"
+#include "shell/RibbonResize.h"
 
 #include "controls/IconSet.h"
 #include "controls/ProgramImages.h"
@@ -241,6 +242,75 @@ TEST_F(MainRibbonTest, MapTypesShowTheirWholeNamesInBothLanguages)
         }
         test::saveScreenshot(ribbon.grab().toImage(), QStringLiteral("ribbon-map-1024-")
                                                           + QLatin1String(lng == lngGERMAN ? "de" : "en"));
+    }
+}
+
+// Shrinking alike in both languages, on the real ribbon at 1024, 1280 and 1600 pixels: every
+// page fits, and a group shows fewer captions than it could only when no other group of the
+// page can still step down and keep its own, and when the room left over would not give
+// them back.
+TEST_F(MainRibbonTest, GroupsGiveUpTheirCaptionsLastInBothLanguages)
+{
+    using V = TRibbonGroupVariant;
+    const auto losesCaptions = [](const QString& group, V from, V to) {
+        for (const TGroupVariantRule& rule : groupVariantRules())
+            if (rule.group == group && variantConditionHolds(rule.caption, from)
+                && !variantConditionHolds(rule.caption, to))
+                return true;
+        return false;
+    };
+    const auto widthIn = [](const TGroupResizeInfo& e, V v) {
+        return v == V::rgvSmall ? e.smallwidth : v == V::rgvMedium ? e.mediumwidth : e.largewidth;
+    };
+    const auto wider = [](V v) { return v == V::rgvSmall ? V::rgvMedium : V::rgvLarge; };
+    TMainRibbon ribbon;
+    TProgramImageLists lists;
+    LoadIconImages(lists);
+    ribbon.setImageLists(&lists);
+    for (TRibbonPage* page : ribbon.ribbon()->pages())
+        ribbon.ribbon()->setPageShown(page, true);
+    ribbon.show();
+    for (TLanguages lng : {lngGERMAN, lngENGLISH}) {
+        setLanguage(lng);
+        ribbon.PostLanguageChange();
+        for (int width : {1024, 1280, 1600}) {
+            ribbon.resize(width, ribbon.sizeHint().height());
+            QApplication::processEvents();
+            const QString where = QStringLiteral("%1 %2").arg(lng == lngGERMAN ? "de" : "en").arg(width);
+            for (TRibbonPage* page : ribbon.ribbon()->pages()) {
+                std::vector<std::pair<TRibbonGroup*, const TGroupResizeInfo*>> groups;
+                int used = 16;
+                for (const TGroupResizeInfo& e : ribbon.RibbonResizeInfo()->entries())
+                    if (e.page == page->objectName() && e.largewidth >= 0
+                        && !ribbon.group(e.group)->isHidden()) {
+                        groups.emplace_back(ribbon.group(e.group), &e);
+                        used += widthIn(e, ribbon.group(e.group)->variant()) + 2;
+                    }
+                if (groups.empty())
+                    continue;
+                EXPECT_LE(used, width) << qPrintable(where + u' ' + page->objectName());
+                for (const auto& [group, entry] : groups) {
+                    const V now = group->variant();
+                    if (now == V::rgvLarge || !losesCaptions(entry->group, wider(now), now))
+                        continue;
+                    // Bare pictures: giving the captions back does not fit...
+                    EXPECT_GT(used + widthIn(*entry, wider(now)) - widthIn(*entry, now), width)
+                        << qPrintable(where + u' ' + entry->group);
+                    // ...and every other group has given all it can while keeping its captions.
+                    for (const auto& [other, otherEntry] : groups) {
+                        const V o = other->variant();
+                        if (other == group || o == V::rgvSmall)
+                            continue;
+                        const V next = o == V::rgvLarge ? V::rgvMedium : V::rgvSmall;
+                        EXPECT_TRUE(losesCaptions(otherEntry->group, o, next)
+                                    || widthIn(*otherEntry, next) >= widthIn(*otherEntry, o))
+                            << qPrintable(where + u' ' + entry->group + u' ' + otherEntry->group);
+                    }
+                }
+            }
+            test::saveScreenshot(ribbon.grab().toImage(),
+                                 QStringLiteral("ribbon-fit-") + QString(where).replace(u' ', u'-'));
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
@@ -181,6 +182,60 @@ namespace {
 // The file dialogs name the kinds of the listed files in the program's language, whatever
 // the process's locale says: a German program lists a family file as the database's German
 // kind, an English one as its English kind.
+// The folder picker asked for a folder that is not made yet (an installation's) opens the
+// nearest folder above it that exists, lists folders only, and in both languages shows each
+// column of its list whole.
+TEST_F(FileDialogsTest, TheFolderPickerStartsAboveAFolderNotMadeYetAndShowsItsColumnsWhole)
+{
+    ASSERT_TRUE(QDir(place).mkpath(QStringLiteral("share/tuvo")));
+    QFile file(QDir(place).filePath(QStringLiteral("share/notes.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString proposed = QDir(place).filePath(QStringLiteral("share/program/bin"));
+    for (TLanguages lng : {lngGERMAN, lngENGLISH}) {
+        setLanguage(lng);
+        QString opened;
+        QStringList listed;
+        bool whole = true;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            opened = dialog->directory().absolutePath();
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            auto* files = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+            if (files) {
+                const QModelIndex folder = files->index(QDir(place).filePath(QStringLiteral("share")));
+                // The list is filled by a thread of its own.
+                const bool filled = QTest::qWaitFor([&] {
+                    return files->rowCount(folder) > 0
+                           && !files->data(files->index(0, 2, folder)).toString().isEmpty();
+                });
+                EXPECT_TRUE(filled);
+                QTest::qWait(50);
+                QHeaderView* header = view->header();
+                for (int row = 0; row < files->rowCount(folder); ++row) {
+                    listed << files->data(files->index(row, 0, folder)).toString();
+                    for (int column = 1; column < header->count(); ++column) {
+                        const QString text = files->data(files->index(row, column, folder)).toString();
+                        if (!header->isSectionHidden(column)
+                            && header->sectionSize(column) < view->fontMetrics().horizontalAdvance(text))
+                            whole = false;
+                    }
+                }
+            }
+            test::saveScreenshot(dialog->grab().toImage(),
+                                 QStringLiteral("folder-picker-")
+                                     + QLatin1String(lng == lngGERMAN ? "de" : "en"));
+            dialog->reject();
+        });
+        uiServices().getExistingDirectory(nullptr, QStringLiteral("Folder"), proposed);
+        EXPECT_EQ(opened, QDir(place).filePath(QStringLiteral("share"))) << int(lng);
+        EXPECT_EQ(listed, QStringList{QStringLiteral("tuvo")});
+        EXPECT_TRUE(whole) << int(lng);
+    }
+}
+
 TEST_F(FileDialogsTest, FileKindsAreNamedInTheProgramsLanguage)
 {
     if (QStandardPaths::locate(QStandardPaths::GenericDataLocation,

@@ -265,7 +265,8 @@ TEST_F(RelativesPanelsTest, TheParentChooserShowsLongNamesWholeAndWaitsForAClick
             EXPECT_FALSE(chooser->ButtonOK->isEnabled()) << qPrintable(language);
             for (int i = 0; i < list->count(); ++i) {
                 QListWidgetItem* line = list->item(i);
-                EXPECT_LE(list->visualItemRect(line).left() + list->fontMetrics().horizontalAdvance(line->text()),
+                EXPECT_LE(list->visualItemRect(line).left()
+                              + list->fontMetrics().horizontalAdvance(line->text()),
                           list->viewport()->width())
                     << qPrintable(line->text());
                 EXPECT_EQ(line->toolTip(), line->text());
@@ -273,7 +274,8 @@ TEST_F(RelativesPanelsTest, TheParentChooserShowsLongNamesWholeAndWaitsForAClick
             EXPECT_LE(chooser->Label1->heightForWidth(chooser->Label1->width()), chooser->Label1->height())
                 << qPrintable(chooser->Label1->text());
             saveScreenshot(chooser->grab().toImage(), QStringLiteral("co-select-long-name-") + language);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(1)).center());
             EXPECT_TRUE(chooser->ButtonOK->isEnabled()) << qPrintable(language);
             QTest::mouseClick(chooser->ButtonOK, Qt::LeftButton);
         });
