@@ -64,6 +64,17 @@ protected:
             return int(QDialog::Rejected);
         };
     }
+    // The feed offers one program update, "Tuvo 0.2".
+    void serveOneUpdate()
+    {
+        server.answer(QStringLiteral("/en/updateinfo"),
+                      {200,
+                       "<rss><channel><item><category>update</category><title>Tuvo 0.2</title>"
+                       "<link>https://example.org/0.2</link><description>New</description>"
+                       "<enclosure url=\"https://example.org/tuvo-0.2.tar.gz\" length=\"10\"/></item></channel></rss>",
+                       {},
+                       false});
+    }
     static std::unique_ptr<TDownloadableItem> item(const char* category, const char* title, const char* url = "")
     {
         auto result = std::make_unique<TDownloadableItem>();
@@ -123,13 +134,7 @@ TEST_F(UpdatesAndManualsTest, AFetchWithAnUpdateShowsTheStartPagesUpdateButton)
     QAction* button = form->ribbon()->action(QStringLiteral("HelpUpdate2"));
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isVisible());
-    server.answer(QStringLiteral("/en/updateinfo"),
-                  {200,
-                   "<rss><channel><item><category>update</category><title>Tuvo 0.2</title>"
-                   "<link>https://example.org/0.2</link><description>New</description>"
-                   "<enclosure url=\"https://example.org/tuvo-0.2.tar.gz\" length=\"10\"/></item></channel></rss>",
-                   {},
-                   false});
+    serveOneUpdate();
     form->help().HelpDownloadExecute();
     form->EnableMenusNow(false);
     EXPECT_EQ(form->help().ImportantUpdates, 1);
@@ -156,13 +161,7 @@ TEST_F(UpdatesAndManualsTest, TheStartPagesUpdateButtonOpensTheUpdatesWindow)
 {
     startForm();
     form->resize(1280, 800);
-    server.answer(QStringLiteral("/en/updateinfo"),
-                  {200,
-                   "<rss><channel><item><category>update</category><title>Tuvo 0.2</title>"
-                   "<link>https://example.org/0.2</link><description>New</description>"
-                   "<enclosure url=\"https://example.org/tuvo-0.2.tar.gz\" length=\"10\"/></item></channel></rss>",
-                   {},
-                   false});
+    serveOneUpdate();
     form->help().HelpDownloadExecute();
     form->EnableMenusNow(false);
     QApplication::processEvents();
