@@ -14,8 +14,6 @@ class TCommandRunner;
 class TFormatCommands {
 public:
     TFormatCommands(ChartPagesHost& host, TCommandRunner& commands);
-    TFormatCommands(const TFormatCommands&) = delete;
-    TFormatCommands& operator=(const TFormatCommands&) = delete;
 
     // Binds the page's commands, colour palettes and font boxes of the ribbon.
     void bind();

@@ -24,9 +24,10 @@
 #include "uicore/WindowActions.h"
 
 #include <QActionGroup>
-#include <algorithm>
 #include <QElapsedTimer>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace tuvo {
 

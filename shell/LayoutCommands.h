@@ -21,8 +21,6 @@ class TLayoutCommands {
 public:
     // The panels are rebuilt with the page's other generated parts.
     TLayoutCommands(ChartPagesHost& host, TCommandRunner& commands, TLayoutPanelCommands& panels);
-    TLayoutCommands(const TLayoutCommands&) = delete;
-    TLayoutCommands& operator=(const TLayoutCommands&) = delete;
 
     // Binds the page's commands, puts print and the exports into the application menu, and
     // sets the gallery up with its context menu.

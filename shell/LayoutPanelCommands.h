@@ -20,8 +20,6 @@ class TRibbonGroup;
 class TLayoutPanelCommands {
 public:
     TLayoutPanelCommands(ChartPagesHost& host, TCommandRunner& commands);
-    TLayoutPanelCommands(const TLayoutPanelCommands&) = delete;
-    TLayoutPanelCommands& operator=(const TLayoutPanelCommands&) = delete;
 
     // Binds the frame-select commands of the ribbon.
     void bind();

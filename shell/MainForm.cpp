@@ -232,8 +232,8 @@ void TMainForm::bindCommands()
     QMenu* send = submenu(QStringLiteral("FileSendMenu"), 1030);
     add(QStringLiteral("FileExportToMail"), 20111, {}, exportWizard(exportToMail), send);
     add(QStringLiteral("FileSettings"), 1199, {}, [] { PreferencesSetup(); });
-    add(QStringLiteral("HelpUpdate"), 5797, {}, [this] { HelpUpdateExecute(); });
-    add(QStringLiteral("HelpHelp"), 1820, QKeySequence(Qt::Key_F1), [this] { HelpHelpExecute(); })
+    add(QStringLiteral("HelpUpdate"), 5797, {}, [this] { m_help.HelpUpdateExecute(); });
+    add(QStringLiteral("HelpHelp"), 1820, QKeySequence(Qt::Key_F1), [this] { m_help.HelpHelpExecute(); })
         ->setIcon(IconSet::builtIn().actionIcon(QStringLiteral("Help")));
     // The first ten recent files, under their heading; their captions follow the list.
     QAction* recentHeading = m_ribbon->ribbon()->recentDocumentsHeading();
@@ -350,7 +350,7 @@ void TMainForm::AfterLaunch()
         QPointer<TMainForm> self(this);
         UpdaterFetchInfoAsync(getLNG(6), QStringLiteral("tuvo"), TuvoVersion, [self] {
             if (self)
-                self->UpdaterNotify();
+                self->help().UpdaterNotify();
         });
     }
     m_firstrun = false;

@@ -15,6 +15,7 @@
 #include "shell/FamilyFileCommands.h"
 #include "shell/FamilyFileSaving.h"
 #include "shell/FormatCommands.h"
+#include "shell/HelpCommands.h"
 #include "shell/LayoutCommands.h"
 #include "shell/LayoutPanelCommands.h"
 #include "shell/OutputCommands.h"
@@ -75,7 +76,8 @@ class TMainForm : public QMainWindow,
                   private FamilyFileSavingHost,
                   private FamilyFileCommandsHost,
                   private OutputCommandsHost,
-                  private ChartPagesHost {
+                  private ChartPagesHost,
+                  private HelpCommandsHost {
     Q_OBJECT
 public:
     explicit TMainForm(TMainFormOptions options, QWidget* parent = nullptr);
@@ -158,26 +160,8 @@ public:
     // Runs the plug-in command of that name; nothing when no plug-in offers it any more.
     void PluginActionExecute(const QString& name);
 
-    // ---- Updates and manuals (MainFormUpdates.cpp) --------------------------------------
-    // Recounts the important updates of the fetched feed and recomputes the command states.
-    void UpdaterNotify();
-    int ImportantUpdates = 0;
-    // "Check for Update": fetches once when nothing was fetched yet, then the updates window.
-    void HelpUpdateExecute();
-    // Fetches once when nothing was fetched yet (the manual chooser's "+").
-    void HelpDownloadExecute();
-    // A program update or upgrade: its page, which tells how the package manager installs it.
-    void ProgramUpdate(const DownloadableItemFacts& update);
-    // The help contents request (command 3): the manual of the language and version, else
-    // the only one, else the user's choice, else the offer to download one.
-    bool AppHelp(int command);
-    void HelpHelpExecute() { AppHelp(3); }
-    // Opens a manual in the desktop's PDF viewer; without one, says where the manual lies.
-    void openManual(const QString& path);
-    // Shows a modal window of the shell when set (tests answer it without a loop of its
-    // own); exec() otherwise.
-    std::function<int(QDialog&)> execDialog;
-    int runDialog(QDialog& dialog);
+    // ---- Updates and manuals (their own object, HelpCommands.cpp) -----------------------
+    THelpCommands& help() { return m_help; }
 
     // ---- The Layout and Format pages (their own objects: LayoutCommands.cpp,
     // LayoutPanelCommands.cpp, FormatCommands.cpp, through ChartPagesHost) ----------------
@@ -240,7 +224,6 @@ private:
     void installUpdateServices();
     // The services that call this window go with it.
     void removeUpdateServices();
-    void showUpdatesForm(const QString& category);
     // ---- FamilyFileSavingHost: what the saving roads use of the window.
     QWidget* savingWindow() override { return this; }
     void finishPendingChecks() override { finishTaskChecks(); }
@@ -277,6 +260,9 @@ private:
     ChartWindowPort* currentChart() override { return CurrentGraph(); }
     void activatePage(const QString& name) override { ShowRibbonPage(name); }
     QIcon outputIcon(TGraphType kind) override;
+    // ---- HelpCommandsHost: the help windows open over this window.
+    QWidget* helpWindow() override { return this; }
+    const TProgramImageLists* helpImages() override { return &m_images; }
 
     TMainFormOptions m_options;
     WindowRegistry m_windows;
@@ -292,6 +278,7 @@ private:
     TLayoutPanelCommands m_layoutPanels{*this, m_commands};
     TLayoutCommands m_layout{*this, m_commands, m_layoutPanels};
     TFormatCommands m_format{*this, m_commands};
+    THelpCommands m_help{*this};
     TProgramImageLists m_images;
     TMainRibbon* m_ribbon = nullptr;
     QMdiArea* m_mdi = nullptr;

@@ -66,7 +66,7 @@ void TMainForm::bindRibbonCommands()
     add("EditDeleteIndi", [this] { m_records.EditDeleteIndiExecute(); });
     add("EditTaskCheckNow", [this] { m_records.EditTaskCheckNowExecute(); });
     add("EditTaskSettings", [this] { m_records.EditTaskSettingsExecute(); });
-    add("HelpUpdate2", [this] { HelpUpdateExecute(); });
+    add("HelpUpdate2", [this] { m_help.HelpUpdateExecute(); });
 
     const std::pair<const char*, const char*> media[] = {
         {"MediaSlidePrev", "SlideshowPrev"},
@@ -108,7 +108,7 @@ void TMainForm::bindRibbonCommands()
 
     // The ribbon's help button opens the manual, as F1 does.
     connect(m_ribbon->ribbon()->helpButton(), &QToolButton::clicked, this,
-            [this] { m_commands.runHandler([this] { AppHelp(3); }, true); });
+            [this] { m_commands.runHandler([this] { m_help.AppHelp(3); }, true); });
     // The saved outputs' entries are made with the menus, one per saved output.
     connect(m_ribbon, &TMainRibbon::bookmarkChosen, this, [this](int index) {
         m_commands.runHandler([this, index] { m_outputs.BookmarkExecute(index); }, true);

@@ -1,8 +1,10 @@
 #include "shell/MainForm.h"
 
 #include "controls/ribbon/RibbonGroup.h"
+#include "settings/ui/SetupHooks.h"
 #include "shell/MainRibbon.h"
 #include "shell/plugins/PluginHost.h"
+#include "shell/updates/Updater.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,8 +15,29 @@
 #include <stdexcept>
 
 // The main window's side of the plug-ins: the import road for foreign files and the
-// commands of the action plug-ins on the Tools page.
+// commands of the action plug-ins on the Tools page; and the services the update feed and
+// the preferences reach the window by.
 namespace tuvo {
+
+void TMainForm::installUpdateServices()
+{
+    InstallUpdaterServices();
+    ShellServices& services = shellServices();
+    services.importantUpdates = [this] { return m_help.ImportantUpdates; };
+    setupFormHooks().updaterNotify = [this] { m_help.UpdaterNotify(); };
+    setupFormHooks().programUpdate = [this](const DownloadableItemFacts& item) { m_help.ProgramUpdate(item); };
+    pluginsReloaded() = [this] { LoadPlugins(); };
+    setupFormHooks().reloadPlugins = [this] { ReloadPlugins(); };
+}
+
+void TMainForm::removeUpdateServices()
+{
+    shellServices().importantUpdates = nullptr;
+    setupFormHooks().updaterNotify = nullptr;
+    setupFormHooks().programUpdate = nullptr;
+    setupFormHooks().reloadPlugins = nullptr;
+    pluginsReloaded() = nullptr;
+}
 
 void TMainForm::LoadPlugins()
 {

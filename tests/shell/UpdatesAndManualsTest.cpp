@@ -55,7 +55,7 @@ protected:
         start();
         updaterSettings().baseAddress = server.base();
         updaterSettings().timeoutMilliseconds = 2000;
-        form->execDialog = [this](QDialog& dialog) {
+        form->help().execDialog = [this](QDialog& dialog) {
             dialog.show();
             QApplication::processEvents();
             shown = dialog.objectName();
@@ -63,6 +63,17 @@ protected:
                 inspect(dialog);
             return int(QDialog::Rejected);
         };
+    }
+    // The feed offers one program update, "Tuvo 0.2".
+    void serveOneUpdate()
+    {
+        server.answer(QStringLiteral("/en/updateinfo"),
+                      {200,
+                       "<rss><channel><item><category>update</category><title>Tuvo 0.2</title>"
+                       "<link>https://example.org/0.2</link><description>New</description>"
+                       "<enclosure url=\"https://example.org/tuvo-0.2.tar.gz\" length=\"10\"/></item></channel></rss>",
+                       {},
+                       false});
     }
     static std::unique_ptr<TDownloadableItem> item(const char* category, const char* title, const char* url = "")
     {
@@ -112,8 +123,8 @@ TEST_F(UpdatesAndManualsTest, TheImportantUpdatesAreCounted)
     list.add(item("manual", "Manual B"));
     list.add(item("language", "Norsk", "https://x/Norsk.lng")); // not installed: no update
     list.add(item("plugin", "Plug-in", "https://x/p.so"));
-    form->UpdaterNotify();
-    EXPECT_EQ(form->ImportantUpdates, 4);
+    form->help().UpdaterNotify();
+    EXPECT_EQ(form->help().ImportantUpdates, 4);
 }
 
 TEST_F(UpdatesAndManualsTest, AFetchWithAnUpdateShowsTheStartPagesUpdateButton)
@@ -123,16 +134,10 @@ TEST_F(UpdatesAndManualsTest, AFetchWithAnUpdateShowsTheStartPagesUpdateButton)
     QAction* button = form->ribbon()->action(QStringLiteral("HelpUpdate2"));
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isVisible());
-    server.answer(QStringLiteral("/en/updateinfo"),
-                  {200,
-                   "<rss><channel><item><category>update</category><title>Tuvo 0.2</title>"
-                   "<link>https://example.org/0.2</link><description>New</description>"
-                   "<enclosure url=\"https://example.org/tuvo-0.2.tar.gz\" length=\"10\"/></item></channel></rss>",
-                   {},
-                   false});
-    form->HelpDownloadExecute();
+    serveOneUpdate();
+    form->help().HelpDownloadExecute();
     form->EnableMenusNow(false);
-    EXPECT_EQ(form->ImportantUpdates, 1);
+    EXPECT_EQ(form->help().ImportantUpdates, 1);
     EXPECT_TRUE(button->isVisible());
     EXPECT_EQ(button->text(), getLNG(5794));
 
@@ -144,10 +149,33 @@ TEST_F(UpdatesAndManualsTest, AFetchWithAnUpdateShowsTheStartPagesUpdateButton)
         QTest::mouseClick(updates.installButtons().at(0), Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());
     };
-    form->HelpUpdateExecute();
+    form->help().HelpUpdateExecute();
     EXPECT_EQ(shown, QStringLiteral("UpdatesForm"));
     EXPECT_EQ(ui->opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.org/0.2"))});
     EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+// The Start page's update button, clicked, opens the updates window once the feed offers one.
+TEST_F(UpdatesAndManualsTest, TheStartPagesUpdateButtonOpensTheUpdatesWindow)
+{
+    startForm();
+    form->resize(1280, 800);
+    serveOneUpdate();
+    form->help().HelpDownloadExecute();
+    form->EnableMenusNow(false);
+    QApplication::processEvents();
+    TRibbonButton* button = ribbonButton(*form, "HelpUpdate2");
+    ASSERT_TRUE(button);
+    // The ribbon lays the button out once the window shows.
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([button] { return button->isVisible(); }))
+        << form->isVisible() << button->defaultAction()->isVisible();
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 4));
+    QApplication::processEvents();
+    EXPECT_EQ(shown, QStringLiteral("UpdatesForm"));
+    // Fetched once: the button's command fetches only what was not fetched yet.
     EXPECT_EQ(server.requests().size(), 1);
 }
 
@@ -172,7 +200,7 @@ TEST_F(UpdatesAndManualsTest, AFeedThatCouldNotBeFetchedIsNotCalledNoUpdates)
         PreLanguage();
         PostLanguage(lng);
         expectText(30880);
-        form->HelpUpdateExecute();
+        form->help().HelpUpdateExecute();
         EXPECT_EQ(shown, QStringLiteral("UpdatesForm"));
     }
     // Once a feed arrives, an empty one says there is nothing to install.
@@ -180,7 +208,7 @@ TEST_F(UpdatesAndManualsTest, AFeedThatCouldNotBeFetchedIsNotCalledNoUpdates)
     PreLanguage();
     PostLanguage(lngENGLISH);
     expectText(5793);
-    form->HelpUpdateExecute();
+    form->help().HelpUpdateExecute();
     EXPECT_TRUE(UpdaterDataAvailable);
 }
 
@@ -228,7 +256,7 @@ TEST_F(UpdatesAndManualsTest, AHostileFeedOpensAndShowsNothingOfThisComputer)
     QByteArray body = source.readAll();
     body.replace("PRIVATE_PICTURE", privatePicture.toUtf8());
     server.answer(QStringLiteral("/en/updateinfo"), {200, body, {}, false});
-    form->HelpDownloadExecute();
+    form->help().HelpDownloadExecute();
     ASSERT_EQ(UpdaterDownloadableList().count(), 1);
 
     inspect = [&](QDialog& dialog) {
@@ -258,7 +286,7 @@ TEST_F(UpdatesAndManualsTest, AHostileFeedOpensAndShowsNothingOfThisComputer)
         QTest::mouseClick(updates.installButtons().at(0), Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());
     };
-    form->HelpUpdateExecute();
+    form->help().HelpUpdateExecute();
     EXPECT_EQ(shown, QStringLiteral("UpdatesForm"));
     EXPECT_TRUE(ui->opened.empty());
     EXPECT_TRUE(opened.isEmpty());
@@ -277,7 +305,7 @@ TEST_F(UpdatesAndManualsTest, WithoutAnyManualTheDownloadOffersManualsOnly)
         EXPECT_TRUE(updates.emptyText()->isVisible());
         EXPECT_EQ(updates.emptyText()->text(), getLNG(5793));
     };
-    form->AppHelp(3);
+    form->help().AppHelp(3);
     EXPECT_EQ(shown, QStringLiteral("UpdatesForm"));
     ASSERT_EQ(ui->boxes.size(), 1u);
     EXPECT_TRUE(opened.isEmpty());
@@ -310,7 +338,7 @@ TEST_F(UpdatesAndManualsTest, ManualNamesAndTheChooser)
         EXPECT_FALSE(chooser.Button1->isEnabled());
         EXPECT_TRUE(chooser.HelpFileName.isEmpty());
     };
-    form->AppHelp(3);
+    form->help().AppHelp(3);
     EXPECT_EQ(shown, QStringLiteral("HelpSelectFileForm"));
     EXPECT_TRUE(ManualFiles().isEmpty());
     EXPECT_TRUE(opened.isEmpty());
@@ -337,7 +365,7 @@ TEST_F(UpdatesAndManualsTest, F1AndTheHelpButtonOpenTheManualOfTheLanguage)
     QTest::mouseClick(form->ribbon()->ribbon()->helpButton(), Qt::LeftButton);
     const QString url = QUrl::fromLocalFile(programLocations().dataFolder + u'/' + expected).toString();
     EXPECT_EQ(opened, (QStringList{url, url}));
-    EXPECT_TRUE(form->AppHelp(1)); // context help: nothing
+    EXPECT_TRUE(form->help().AppHelp(1)); // context help: nothing
     EXPECT_EQ(opened.size(), 2);
 }
 

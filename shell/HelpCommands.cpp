@@ -1,9 +1,10 @@
-#include "shell/MainForm.h"
+#include "shell/HelpCommands.h"
 
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ShellServices.h"
 #include "settings/ui/Confirm.h"
-#include "settings/ui/SetupHooks.h"
+#include "shell/ProgramCaption.h"
 #include "shell/ShellOpen.h"
 #include "shell/manuals/Manuals.h"
 #include "shell/updates/Updater.h"
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QUrl>
 
-// The main window's side of the update service and of the manuals.
 namespace tuvo {
 
 namespace {
@@ -23,32 +23,14 @@ const QString kProduct = QStringLiteral("tuvo");
 constexpr int kTextNoPdfViewer = 30874;
 } // namespace
 
-void TMainForm::installUpdateServices()
-{
-    InstallUpdaterServices();
-    ShellServices& services = shellServices();
-    services.importantUpdates = [this] { return ImportantUpdates; };
-    setupFormHooks().updaterNotify = [this] { UpdaterNotify(); };
-    setupFormHooks().programUpdate = [this](const DownloadableItemFacts& item) { ProgramUpdate(item); };
-    pluginsReloaded() = [this] { LoadPlugins(); };
-    setupFormHooks().reloadPlugins = [this] { ReloadPlugins(); };
-}
+THelpCommands::THelpCommands(HelpCommandsHost& host) : m_host(host) {}
 
-void TMainForm::removeUpdateServices()
-{
-    shellServices().importantUpdates = nullptr;
-    setupFormHooks().updaterNotify = nullptr;
-    setupFormHooks().programUpdate = nullptr;
-    setupFormHooks().reloadPlugins = nullptr;
-    pluginsReloaded() = nullptr;
-}
-
-int TMainForm::runDialog(QDialog& dialog)
+int THelpCommands::runDialog(QDialog& dialog)
 {
     return execDialog ? execDialog(dialog) : dialog.exec();
 }
 
-void TMainForm::UpdaterNotify()
+void THelpCommands::UpdaterNotify()
 {
     const TDownloadableList& list = UpdaterDownloadableList();
     int count = 0;
@@ -63,22 +45,22 @@ void TMainForm::UpdaterNotify()
             ++count;
     }
     ImportantUpdates = count;
-    EnableMenus(false);
+    m_host.statesChanged();
 }
 
-void TMainForm::showUpdatesForm(const QString& category)
+void THelpCommands::showUpdatesForm(const QString& category)
 {
     TUpdatesForm::Hooks hooks;
     hooks.updaterNotify = [this] { UpdaterNotify(); };
     hooks.openManual = [this] { AppHelp(3); };
     hooks.langcode = getLNG(6);
     hooks.version = TuvoVersion;
-    TUpdatesForm form(hooks, this);
+    TUpdatesForm form(hooks, m_host.helpWindow());
     form.RestrictToCategory = category;
     runDialog(form);
 }
 
-void TMainForm::HelpDownloadExecute()
+void THelpCommands::HelpDownloadExecute()
 {
     if (UpdaterDataAvailable)
         return;
@@ -86,13 +68,13 @@ void TMainForm::HelpDownloadExecute()
     UpdaterNotify();
 }
 
-void TMainForm::HelpUpdateExecute()
+void THelpCommands::HelpUpdateExecute()
 {
     HelpDownloadExecute();
     showUpdatesForm({});
 }
 
-void TMainForm::ProgramUpdate(const DownloadableItemFacts& update)
+void THelpCommands::ProgramUpdate(const DownloadableItemFacts& update)
 {
     const TDownloadableList& list = UpdaterDownloadableList();
     for (int i = 0; i < list.count(); ++i) {
@@ -104,7 +86,7 @@ void TMainForm::ProgramUpdate(const DownloadableItemFacts& update)
     }
 }
 
-void TMainForm::openManual(const QString& path)
+void THelpCommands::openManual(const QString& path)
 {
     // Without a PDF viewer the desktop would show nothing: the user learns where it lies.
     if (desktopProgramCheck() && !desktopProgramCheck()(QStringLiteral("application/pdf"))) {
@@ -115,7 +97,7 @@ void TMainForm::openManual(const QString& path)
     ShellOpen(QUrl::fromLocalFile(path));
 }
 
-bool TMainForm::AppHelp(int command)
+bool THelpCommands::AppHelp(int command)
 {
     // Only the contents request opens anything; no other help system is ever started.
     if (command != 3)
@@ -129,7 +111,7 @@ bool TMainForm::AppHelp(int command)
     if (manuals.size() == 1) {
         openManual(ManualPath(manuals.first()));
     } else if (manuals.size() > 1) {
-        THelpSelectFileForm chooser(&m_images, this);
+        THelpSelectFileForm chooser(m_host.helpImages(), m_host.helpWindow());
         chooser.downloadManuals = [this] { HelpDownloadExecute(); };
         chooser.Build();
         if (runDialog(chooser) == QDialog::Accepted && !chooser.HelpFileName.isEmpty())
