@@ -8,6 +8,7 @@
 #include "charts/trees/GraphTree.h"
 #include "chartwindow/ChartOutputCommands.h"
 #include "chartwindow/ContentDialogHost.h"
+#include "chartwindow/format/ChartFormatCommands.h"
 #include "chartwindow/layouts/ChartLayoutCommands.h"
 #include "layout/template/LayoutTypes.h"
 #include "uicore/ChartWindowPort.h"
@@ -48,7 +49,8 @@ class TGraphForm : public QWidget,
                    public ChartWindowPort,
                    private ChartOutputHost,
                    private ContentDialogHost,
-                   private ChartLayoutHost {
+                   private ChartLayoutHost,
+                   private ChartFormatHost {
     Q_OBJECT
 public:
     // host: where builds and layout passes report and yield (nullptr: a silent one).
@@ -67,7 +69,10 @@ public:
     void PrepareAllPages() override;
     void JumpToSection(int sectionno) override;
     void LoadLayoutFromFile(const QString& name) override { m_layoutCommands.LoadLayoutFromFile(name); }
-    void LoadLayoutFromResource(const QString& name) override { m_layoutCommands.LoadLayoutFromResource(name); }
+    void LoadLayoutFromResource(const QString& name) override
+    {
+        m_layoutCommands.LoadLayoutFromResource(name);
+    }
     void AppendLog(const QString& line) override { log(line); }
     void SetContentCaptions() override;
     void EndSetup() override
@@ -180,17 +185,10 @@ public:
     // Frees the conditional text styles of every selected line (the selection lets go of
     // them first).
     void ClearFontConditionals();
-    // Each padding the selected frames share, -1 where they differ or nothing is selected.
-    void GetBorderState(int& b_top, int& b_bottom, int& b_left, int& b_right) const;
-    // Paddings of 0 and more go to every selected frame; -1 leaves that side.
-    void SetBorders(int b_top, int b_bottom, int b_left, int b_right);
-    TPageBreakBefore GetPageBreakBefore() const;
-    void SetPageBreakBefore(TPageBreakBefore pagebreakbefore);
-    // The indent the selected frames share, -1000 where they differ or nothing is selected.
-    double GetIndent() const;
-    void SetIndent(double indent);
-    // The alignment of every paragraph that holds a selected line.
-    void SetParagraphAlignment(TRenderAlignment ra);
+    // Alignment, paddings, page break and indent of the selected paragraphs and boxes
+    // (their own object, format/ChartFormatCommands.cpp).
+    TChartFormatCommands& formatCommands() { return m_formatCommands; }
+    const TChartFormatCommands& formatCommands() const { return m_formatCommands; }
     // The format dialogs of the window's commands (format/FormatDialogs.cpp).
     void FrameShadowDetailExecute();
     void EditLinesExecute();
@@ -332,6 +330,8 @@ private:
     QWidget* layoutWindow() override { return this; }
     void setSettingUp(bool on) override { setup = on; }
     void focusPageView() override;
+    // ---- ChartFormatHost: what the paragraph formats use of the window.
+    bool settingUp() const override { return setup; }
     void createControls();
     void createActions();
     void createStatusBar();
@@ -394,6 +394,7 @@ private:
     TWexoPrintDocument m_document;
     TChartOutputCommands m_outputCommands{*this};
     TChartLayoutCommands m_layoutCommands{*this};
+    TChartFormatCommands m_formatCommands{*this};
     int m_busy = 0;
     bool m_pendingBuild = false;
     bool m_pendingLayout = false;

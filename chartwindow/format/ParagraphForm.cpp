@@ -179,7 +179,7 @@ TFormatParagraphForm::TFormatParagraphForm(TGraphForm& window, QWidget* parent)
 
     // The values the selected boxes share; a field stays empty where they differ.
     int paddings[4];
-    window.GetBorderState(paddings[0], paddings[1], paddings[2], paddings[3]);
+    window.formatCommands().GetBorderState(paddings[0], paddings[1], paddings[2], paddings[3]);
     QLineEdit* edits[4] = {TopBorder, BottomBorder, LeftBorder, RightBorder};
     for (int i = 0; i < 4; ++i) {
         edits[i]->setText(paddings[i] < 0 ? QString() : QString::number(paddings[i]));
@@ -201,7 +201,7 @@ TFormatParagraphForm::TFormatParagraphForm(TGraphForm& window, QWidget* parent)
     m_align = checked("FontCenterJustify")  ? TParagraphShape::Center
               : checked("FontRightJustify") ? TParagraphShape::Right
                                             : TParagraphShape::Left;
-    const double indent = window.GetIndent();
+    const double indent = window.formatCommands().GetIndent();
     m_indent = indent < -999 ? 0 : int(std::lround(indent));
     m_shownIndent = m_indent;
     {
@@ -245,9 +245,9 @@ void TFormatParagraphForm::accept()
     // The window lays out once, at the end.
     const bool setup = m_window.setup;
     m_window.setup = true;
-    m_window.SetBorders(paddings[0], paddings[1], paddings[2], paddings[3]);
+    m_window.formatCommands().SetBorders(paddings[0], paddings[1], paddings[2], paddings[3]);
     if (m_indent != m_shownIndent)
-        m_window.SetIndent(m_indent);
+        m_window.formatCommands().SetIndent(m_indent);
     m_window.setup = setup;
     // A changed float runs the window's own float command, as its button on the ribbon does.
     const bool floatLeft = AlignFloatLeft->isChecked(), floatRight = AlignFloatRight->isChecked();

@@ -388,7 +388,10 @@ public:
     std::vector<const TRenderContent*> forgotten;
     int builds = 0;
     const TChartSelection& chartSelection() const override { return selection; }
-    void SelectFont(TRenderFont* f, TRenderContent* c, TToggleMode mode) override { selection.SelectFont(f, c, mode); }
+    void SelectFont(TRenderFont* f, TRenderContent* c, TToggleMode mode) override
+    {
+        selection.SelectFont(f, c, mode);
+    }
     void SelectFrame(TRenderFrame* f, TRenderContents* c, TToggleMode mode) override
     {
         selection.SelectFrame(f, c, mode);

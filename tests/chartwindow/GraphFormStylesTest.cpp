@@ -186,7 +186,7 @@ TEST_F(GraphFormStylesTest, ParagraphAlignmentRunsBetweenLineBreaks)
     for (const auto& c : cases) {
         window->ClearSelection();
         window->SelectFont(&line(c.selected).basicfont, &line(c.selected), tmOn);
-        window->SetParagraphAlignment(c.ra);
+        window->formatCommands().SetParagraphAlignment(c.ra);
         EXPECT_EQ(alignments(), QLatin1String(c.after)) << c.selected;
     }
     // The justify actions work the same way; floats only on lines with a box of their own.
@@ -210,8 +210,8 @@ TEST_F(GraphFormStylesTest, WithNothingSelectedCommandsStillMarkAndLayOut)
 {
     window->ClearSelection();
     int passes = window->layoutPasses();
-    window->SetBorders(3, 3, 3, 3);
-    window->SetPageBreakBefore(pbbAlways);
+    window->formatCommands().SetBorders(3, 3, 3, 3);
+    window->formatCommands().SetPageBreakBefore(pbbAlways);
     EXPECT_FALSE(output->LayoutModified);
     EXPECT_EQ(window->layoutPasses(), passes);
     for (const char* name : {"FontCenterJustify", "FontLeftFloat"}) {
@@ -230,11 +230,11 @@ TEST_F(GraphFormStylesTest, TheParagraphGettersShowMixedValues)
 {
     int top, bottom, left, right;
     window->ClearSelection();
-    window->GetBorderState(top, bottom, left, right);
+    window->formatCommands().GetBorderState(top, bottom, left, right);
     EXPECT_EQ(top, -1);
     EXPECT_EQ(right, -1);
-    EXPECT_EQ(window->GetIndent(), -1000.0);
-    EXPECT_EQ(window->GetPageBreakBefore(), pbbUnknown);
+    EXPECT_EQ(window->formatCommands().GetIndent(), -1000.0);
+    EXPECT_EQ(window->formatCommands().GetPageBreakBefore(), pbbUnknown);
 
     TRenderFrame other;
     plain.FPaddingTop = other.FPaddingTop = 4;
@@ -243,27 +243,27 @@ TEST_F(GraphFormStylesTest, TheParagraphGettersShowMixedValues)
     plain.pagebreakbefore = pbbAlways;
     other.pagebreakbefore = pbbAvoid;
     selectFrames({&plain, &other});
-    window->GetBorderState(top, bottom, left, right);
+    window->formatCommands().GetBorderState(top, bottom, left, right);
     EXPECT_EQ(top, 4);
     EXPECT_EQ(bottom, 1);
     EXPECT_EQ(left, -1);
-    EXPECT_EQ(window->GetIndent(), 5.0);
-    EXPECT_EQ(window->GetPageBreakBefore(), pbbUnknown);
+    EXPECT_EQ(window->formatCommands().GetIndent(), 5.0);
+    EXPECT_EQ(window->formatCommands().GetPageBreakBefore(), pbbUnknown);
 
-    window->SetBorders(-1, 7, 0, -1);
+    window->formatCommands().SetBorders(-1, 7, 0, -1);
     EXPECT_EQ(plain.FPaddingTop, 4);
     EXPECT_EQ(other.FPaddingBottom, 7);
     EXPECT_EQ(other.FPaddingLeft, 0);
     EXPECT_TRUE(output->LayoutModified);
-    window->SetPageBreakBefore(pbbLeft);
-    EXPECT_EQ(window->GetPageBreakBefore(), pbbLeft);
+    window->formatCommands().SetPageBreakBefore(pbbLeft);
+    EXPECT_EQ(window->formatCommands().GetPageBreakBefore(), pbbLeft);
     const int passes = window->layoutPasses();
     window->setup = true;
-    window->SetIndent(-3);
+    window->formatCommands().SetIndent(-3);
     window->setup = false;
-    EXPECT_EQ(window->GetIndent(), -3.0);
+    EXPECT_EQ(window->formatCommands().GetIndent(), -3.0);
     EXPECT_EQ(window->layoutPasses(), passes);
-    window->SetIndent(2);
+    window->formatCommands().SetIndent(2);
     EXPECT_GT(window->layoutPasses(), passes);
     window->ClearSelection();
 }

@@ -88,7 +88,9 @@ TEST_F(ChartLayoutCommandsTest, WhatCannotLoadNowChangesNothing)
         // The engine is inside a pass: the output must not change under it.
         {"busy", true, true, {QStringLiteral("rebuild later")}},
         // A book itself loads no layout; the window is not left set up.
-        {"book page in no section", false, false,
+        {"book page in no section",
+         false,
+         false,
          {QStringLiteral("setup on"), QStringLiteral("clear selection"), QStringLiteral("setup off")}},
     };
     for (const Case& c : cases) {
