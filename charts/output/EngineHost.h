@@ -33,4 +33,20 @@ public:
 // The host of outputs that were given none.
 EngineHost& silentEngineHost();
 
+// Passes on the progress of one stage of a piece of work as its share of the whole bar.
+class StageProgress final : public EngineHost {
+public:
+    StageProgress(EngineHost& whole, int from, int to) : m_whole(whole), m_from(from), m_to(to) {}
+    void message(const QString& text) override { m_whole.message(text); }
+    void status(const QString& text) override { m_whole.status(text); }
+    void progress(int percent) override { m_whole.progress(m_from + (m_to - m_from) * percent / 100); }
+    void showProgressNow() override { m_whole.showProgressNow(); }
+    bool yield() override { return m_whole.yield(); }
+
+private:
+    EngineHost& m_whole;
+    int m_from;
+    int m_to;
+};
+
 } // namespace tuvo
