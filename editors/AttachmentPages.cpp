@@ -346,16 +346,9 @@ void TRecordCitationsPage::AddClick()
     if (!source)
         return;
     runAdding();
-    const TCitationLink citations = link();
-    if (!citations)
+    TSourceCit* cit = cite(source);
+    if (!cit)
         return;
-    auto* cit = new TSourceCit();
-    cit->SetSource(source);
-    citations.add(cit);
-    run(added);
-    // The other lists of the holder's citations (and of the source's citers) follow at once,
-    // not only once the source editor writes.
-    AnnounceChanged(source);
     if (recordServices().editSource)
         recordServices().editSource(source, cit);
     refill();
@@ -401,15 +394,22 @@ void TRecordCitationsPage::DeleteClick()
 
 void TRecordCitationsPage::attach(TSource* source)
 {
+    if (cite(source))
+        refill();
+}
+
+TSourceCit* TRecordCitationsPage::cite(TSource* source)
+{
     const TCitationLink citations = link();
     if (!citations || !source)
-        return;
+        return nullptr;
     auto* cit = new TSourceCit();
     cit->SetSource(source);
     citations.add(cit);
     run(added);
+    // The other lists of the holder's citations, and of the source's citers, follow at once.
     AnnounceChanged(source);
-    refill();
+    return cit;
 }
 
 TRecordMediaPage::TRecordMediaPage(QWidget* parent)

@@ -188,6 +188,8 @@ public:
 
 private:
     TCitationLink link() const;
+    // A new citation of the source in the holder, announced; nullptr without a holder.
+    TSourceCit* cite(TSource* source);
     const TCitationLine* selectedRow() const;
     void updateButtons();
 

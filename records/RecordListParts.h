@@ -4,11 +4,11 @@
 
 #include <QKeyEvent>
 #include <QString>
+#include <QToolButton>
 
 class QBoxLayout;
 class QKeyEvent;
 class QLabel;
-class QToolButton;
 class QWidget;
 
 // What the record list windows (sources, notes) build alike: their small picture buttons, a
@@ -53,6 +53,22 @@ struct TUsersPanel {
     QToolButton* gotoPerson;
 };
 TUsersPanel MakeUsersPanel(QWidget* panel);
+// Runs the window's commands from the users panel: add, remove and go to from the buttons and
+// from the list's keys (add, delete, edit), go to from a double click, and selectionChanged
+// whenever the selection moves.
+template <class Window>
+void WireUsersPanel(const TUsersPanel& users, Window* window, void (Window::*add)(), void (Window::*remove)(),
+                    void (Window::*gotoPerson)(), void (Window::*selectionChanged)())
+{
+    QObject::connect(users.add, &QToolButton::clicked, window, add);
+    QObject::connect(users.remove, &QToolButton::clicked, window, remove);
+    QObject::connect(users.gotoPerson, &QToolButton::clicked, window, gotoPerson);
+    QObject::connect(users.list, &QListWidget::itemSelectionChanged, window, selectionChanged);
+    QObject::connect(users.list, &QListWidget::itemDoubleClicked, window, gotoPerson);
+    QObject::connect(users.list, &TWexoListBox::OnHotkeyAdd, window, add);
+    QObject::connect(users.list, &TWexoListBox::OnHotkeyDelete, window, remove);
+    QObject::connect(users.list, &TWexoListBox::OnHotkeyEdit, window, gotoPerson);
+}
 // The users panel's heading, pictures and hints in the current language; the hints of the
 // add and remove buttons are the window's own.
 void TranslateUsersPanel(const TUsersPanel& users, int addHint, int removeHint);

@@ -9,6 +9,7 @@
 #include "settings/ui/Confirm.h"
 #include "settings/ui/ConfirmQuestions.h"
 #include "settings/ui/FormLanguage.h"
+#include "settings/ui/WindowFrame.h"
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PersonPicker.h"
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -124,9 +124,7 @@ TMergeForm::TMergeForm(WindowRegistry* windows, QWidget* parent)
     connect(ButtonMerge, &QPushButton::clicked, this, &TMergeForm::mergeClicked);
     connect(ButtonCancel, &QPushButton::clicked, this, &QWidget::close);
     // Escape closes it, as Cancel does.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(this);
     setAttribute(Qt::WA_DeleteOnClose);
     SetFormLanguage(this);
 }

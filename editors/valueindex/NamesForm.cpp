@@ -31,7 +31,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -284,9 +283,7 @@ TNamesForm::TNamesForm(WindowRegistry* windows, QWidget* parent)
     connect(AddPersonButton, &QToolButton::clicked, this, &TNamesForm::AddPersonsClick);
     connect(RemovePersonButton, &QToolButton::clicked, this, &TNamesForm::RemovePersonClick);
     connect(GotoPersonButton, &QToolButton::clicked, this, &TNamesForm::GotoPersonClick);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(this);
 
     setTabOrder(Listbox, AddButton);
     setTabOrder(AddButton, EditButton);

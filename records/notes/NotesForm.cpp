@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -163,6 +162,8 @@ TNotesForm::TNotesForm(QWidget* parent)
     ButtonAddPeople = users.add;
     ButtonDeletePeople = users.remove;
     ButtonGotoPerson = users.gotoPerson;
+    WireUsersPanel(users, this, &TNotesForm::AddPeopleClick, &TNotesForm::DeletePeopleClick,
+                   &TNotesForm::GotoPersonClick, &TNotesForm::updateButtons);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -183,26 +184,10 @@ TNotesForm::TNotesForm(QWidget* parent)
     connect(ButtonAddNote, &QToolButton::clicked, this, &TNotesForm::AddNoteClick);
     connect(ButtonEditNote, &QToolButton::clicked, this, &TNotesForm::EditNoteClick);
     connect(ButtonDeleteNote, &QToolButton::clicked, this, &TNotesForm::DeleteNoteClick);
-    connect(ButtonAddPeople, &QToolButton::clicked, this, &TNotesForm::AddPeopleClick);
-    connect(ButtonDeletePeople, &QToolButton::clicked, this, &TNotesForm::DeletePeopleClick);
-    connect(ButtonGotoPerson, &QToolButton::clicked, this, &TNotesForm::GotoPersonClick);
-    connect(People, &QListWidget::itemSelectionChanged, this, &TNotesForm::updateButtons);
-    connect(People, &QListWidget::itemDoubleClicked, this, &TNotesForm::GotoPersonClick);
-    connect(People, &TWexoListBox::OnHotkeyAdd, this, &TNotesForm::AddPeopleClick);
-    connect(People, &TWexoListBox::OnHotkeyDelete, this, &TNotesForm::DeletePeopleClick);
-    connect(People, &TWexoListBox::OnHotkeyEdit, this, &TNotesForm::GotoPersonClick);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(this);
 
-    setTabOrder(Edit1, Listbox);
-    setTabOrder(Listbox, ButtonAddNote);
-    setTabOrder(ButtonAddNote, ButtonEditNote);
-    setTabOrder(ButtonEditNote, ButtonDeleteNote);
-    setTabOrder(ButtonDeleteNote, People);
-    setTabOrder(People, ButtonAddPeople);
-    setTabOrder(ButtonAddPeople, ButtonGotoPerson);
-    setTabOrder(ButtonGotoPerson, ButtonDeletePeople);
+    SetTabChain({Edit1, Listbox, ButtonAddNote, ButtonEditNote, ButtonDeleteNote, People, ButtonAddPeople,
+                 ButtonGotoPerson, ButtonDeletePeople});
 
     translate();
     updateButtons();
@@ -216,8 +201,8 @@ void TNotesForm::translate()
     LabelNotes->setText(getLNG(kTextNotes));
     Edit1->setPlaceholderText(getLNG(kTextSearch));
     Listbox->SetNoItemsText(getLNG(kTextNoNotes));
-    ShowListButtons(ButtonAddNote, ButtonEditNote, ButtonDeleteNote, getLNG(kHintAddNote), getLNG(kHintEditNote),
-                    getLNG(kHintDeleteNote));
+    ShowListButtons(ButtonAddNote, ButtonEditNote, ButtonDeleteNote, getLNG(kHintAddNote),
+                    getLNG(kHintEditNote), getLNG(kHintDeleteNote));
     TranslateUsersPanel({LabelAssocIndis, People, ButtonAddPeople, ButtonDeletePeople, ButtonGotoPerson},
                         kHintAddPeople, kHintDeletePeople);
 }

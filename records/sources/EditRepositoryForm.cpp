@@ -13,6 +13,7 @@
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowFrame.h"
 #include "uicore/AddressOpener.h"
 #include "uicore/DragTags.h"
 #include "uicore/ProgramImages.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -153,9 +153,7 @@ TEditRepositoryForm::TEditRepositoryForm(TRepository* repository, QWidget* paren
     connect(ButtonRunEMail, &QToolButton::clicked, this, &TEditRepositoryForm::RunEMailClick);
     connect(WebURL, &QLineEdit::textChanged, this, &TEditRepositoryForm::updateButtons);
     connect(eMail, &QLineEdit::textChanged, this, &TEditRepositoryForm::updateButtons);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(this);
 
     setFont(DialogFont(QApplication::font()));
     SetPanelHeadingFont({Label1}, font(), true);

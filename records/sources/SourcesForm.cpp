@@ -39,7 +39,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -227,6 +226,8 @@ TSourcesForm::TSourcesForm(QWidget* parent)
     ButtonAddPeople = users.add;
     ButtonDeletePeople = users.remove;
     ButtonGotoPerson = users.gotoPerson;
+    WireUsersPanel(users, this, &TSourcesForm::AddPeopleClick, &TSourcesForm::DeletePeopleClick,
+                   &TSourcesForm::GotoPersonClick, &TSourcesForm::updatePeopleButtons);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -247,9 +248,6 @@ TSourcesForm::TSourcesForm(QWidget* parent)
     connect(ButtonAddSource, &QToolButton::clicked, this, &TSourcesForm::AddSourceClick);
     connect(ButtonEditSource, &QToolButton::clicked, this, &TSourcesForm::EditSourceClick);
     connect(ButtonDeleteSource, &QToolButton::clicked, this, &TSourcesForm::DeleteSourceClick);
-    connect(ButtonAddPeople, &QToolButton::clicked, this, &TSourcesForm::AddPeopleClick);
-    connect(ButtonDeletePeople, &QToolButton::clicked, this, &TSourcesForm::DeletePeopleClick);
-    connect(ButtonGotoPerson, &QToolButton::clicked, this, &TSourcesForm::GotoPersonClick);
     connect(TreeView, &QTreeView::doubleClicked, this, &TSourcesForm::EditSourceClick);
     connect(TreeView, &TSourceTreeView::hotkeyAdd, this, &TSourcesForm::AddSourceClick);
     connect(TreeView, &TSourceTreeView::hotkeyDelete, this, &TSourcesForm::DeleteSourceClick);
@@ -264,22 +262,10 @@ TSourcesForm::TSourcesForm(QWidget* parent)
         BuildSources();
         AnnounceChanged(source);
     });
-    connect(People, &QListWidget::itemSelectionChanged, this, &TSourcesForm::updatePeopleButtons);
-    connect(People, &QListWidget::itemDoubleClicked, this, &TSourcesForm::GotoPersonClick);
-    connect(People, &TWexoListBox::OnHotkeyAdd, this, &TSourcesForm::AddPeopleClick);
-    connect(People, &TWexoListBox::OnHotkeyDelete, this, &TSourcesForm::DeletePeopleClick);
-    connect(People, &TWexoListBox::OnHotkeyEdit, this, &TSourcesForm::GotoPersonClick);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(this);
 
-    setTabOrder(TreeView, ButtonAddSource);
-    setTabOrder(ButtonAddSource, ButtonEditSource);
-    setTabOrder(ButtonEditSource, ButtonDeleteSource);
-    setTabOrder(ButtonDeleteSource, People);
-    setTabOrder(People, ButtonAddPeople);
-    setTabOrder(ButtonAddPeople, ButtonGotoPerson);
-    setTabOrder(ButtonGotoPerson, ButtonDeletePeople);
+    SetTabChain({TreeView, ButtonAddSource, ButtonEditSource, ButtonDeleteSource, People, ButtonAddPeople,
+                 ButtonGotoPerson, ButtonDeletePeople});
 
     translate();
     BuildSources();

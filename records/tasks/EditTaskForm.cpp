@@ -45,7 +45,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -319,9 +318,7 @@ TEditTaskForm::TEditTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
             if (MainWindowPort* port = mainWindowPort())
                 port->ShowObject(m_task->Repository);
     });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(this);
 
     translate();
 }

@@ -29,7 +29,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
-#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -344,9 +343,7 @@ TTaskForm::TTaskForm(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { PopupMenu->popup(ListBox1->viewport()->mapToGlobal(at)); });
     connect(PopupMenu, &QMenu::aboutToShow, this, &TTaskForm::popupAboutToShow);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    CloseOnEscape(this);
 
     setTabOrder(EditSearch, ListBox1);
     setTabOrder(ListBox1, AddTask);

@@ -4,6 +4,8 @@
 #include "settings/ui/WindowPlacement.h"
 
 #include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QWidget>
 
 #include <utility>
@@ -45,6 +47,13 @@ bool TWindowFrame::eventFilter(QObject* watched, QEvent* event)
             storePlace(); // closed (a dialog by done() as well) or hidden by the program
     }
     return false;
+}
+
+void CloseOnEscape(QWidget* window)
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 } // namespace tuvo

@@ -44,4 +44,7 @@ private:
     bool m_placed = false;
 };
 
+// Escape anywhere in the window closes it (a record window, a list window).
+void CloseOnEscape(QWidget* window);
+
 } // namespace tuvo

@@ -147,7 +147,8 @@ TEST_F(AttachmentsFollowTest, WhatIsDroppedOnAnEventShowsAtOnceInThePersonEditor
         SCOPED_TRACE(int(c.item.tag));
         EXPECT_TRUE(dropOnEvent(*event, c.item));
         ASSERT_EQ(c.list->count(), 1);
-        EXPECT_TRUE(c.list->item(0)->text().startsWith(QStringLiteral("of "))) << c.list->item(0)->text().toStdString();
+        EXPECT_TRUE(c.list->item(0)->text().startsWith(QStringLiteral("of ")))
+            << c.list->item(0)->text().toStdString();
     }
     EXPECT_TRUE(birth->HasNote(note));
     EXPECT_EQ(birth->SourceCitsCount(), 1);

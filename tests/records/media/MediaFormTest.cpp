@@ -8,6 +8,7 @@
 #include "model/RecordChanges.h"
 #include "records/RecordWindowRegistration.h"
 #include "records/media/MediaRoutines.h"
+#include "records/sources/EditSourceForm.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
@@ -23,10 +24,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -494,6 +497,30 @@ TEST_F(MediaFormTest, Screenshots)
         saveScreenshot(form->grab().toImage(), QStringLiteral("media-window-") + suffix);
         windows.close(TWindowKind::MediaForm);
     }
+}
+
+// A medium dropped on a record in an editor lists that record among its users at once.
+TEST_F(MediaFormTest, TheUsersFollowAMediumDroppedOnTheSourceEditor)
+{
+    TMultimedia* scan = medium(QStringLiteral("Scan"));
+    auto* book = new TSource();
+    book->title = QStringList{QStringLiteral("Parish book")};
+    TMediaForm* form = openForm();
+    selectCaption(form, QStringLiteral("Scan"));
+    ASSERT_EQ(form->usersList()->count(), 0);
+    TEditSourceForm* editor = TEditSourceForm::DoEditSource(book, nullptr);
+    ASSERT_NE(editor, nullptr);
+    std::unique_ptr<QMimeData> data(MakeDragData({TDragTag::Medium, scan, {}, 0}));
+    QWidget* target = editor->SourceText->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    ASSERT_TRUE(book->HasMedium(scan));
+    EXPECT_EQ(selectedCaption(form->mediaList()), QStringLiteral("Scan"));
+    EXPECT_EQ(captions(form->usersList()), QStringList{getLNG(5151) + QStringLiteral(": ") + book->Name()});
+    windows.close(TWindowKind::EditSourceForm);
 }
 
 } // namespace
