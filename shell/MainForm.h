@@ -127,7 +127,7 @@ public:
 
     // ---- Files ------------------------------------------------------------------------
     // New, Open, the recent files, the import plug-ins, dropped files and the merge (their
-    // own object, FamilyFileOpening.cpp, FamilyFileDropping.cpp, FamilyFileMerging.cpp).
+    // own object, FamilyFileCommands.cpp, FamilyFileDropping.cpp, FamilyFileMerging.cpp).
     TFamilyFileCommands& files() { return m_files; }
     // The task checks of a large tree go on in pieces once the window shows it ("Checking..."
     // where the file name stands); every command, saving and closing finish them first.
