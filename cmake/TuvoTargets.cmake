@@ -23,12 +23,16 @@ if(TUVO_SANITIZE)
 endif()
 
 # tuvo_sanitizer_options(<target>): the sanitizers' settings, in every program they check.
+# Compiled once for all of them, and without the precompiled header, whose loading took
+# most of the time of each of some thirty compiles of this small file.
+if(TUVO_SANITIZE)
+    add_library(tuvo_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
+    target_compile_definitions(tuvo_sanitizer_options PRIVATE
+                               TUVO_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+endif()
 function(tuvo_sanitizer_options target)
     if(TUVO_SANITIZE)
-        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
-        set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp
-                                    TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
-                                    COMPILE_DEFINITIONS TUVO_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+        target_link_libraries(${target} PRIVATE tuvo_sanitizer_options)
     endif()
 endfunction()
 
