@@ -29,7 +29,7 @@ namespace {
 constexpr int kTextCancelled = 30317;
 constexpr int kTextPdfError = 30319;
 constexpr int kTextPrintFailed = 30320;
-constexpr int kTextSaveFailed = 30321;
+constexpr int kTextOutputSaveFailed = 30321;
 constexpr int kTextPrintToPdf = 30322;
 constexpr double kDefaultDpi = 96.0;
 
@@ -178,7 +178,7 @@ bool TChartOutputCommands::SaveAsPDF(const QString& fileName)
     if (!result.notices.isEmpty())
         uiServices().messageBox(result.notices.join(QLatin1Char('\n')), getLNG(kTextPdfError), MB_OK);
     if (!result.written && !result.cancelled && !result.error.isEmpty())
-        uiServices().showError(getLNG(kTextSaveFailed).arg(result.error));
+        uiServices().showError(getLNG(kTextOutputSaveFailed).arg(result.error));
     if (result.written)
         m_window.noteWritten(fileName);
     return result.written;
@@ -223,7 +223,7 @@ void TChartOutputCommands::SavePrintoutExecute()
     }
     const TExportResult result = SaveToFile(fileName, dpi);
     if (!result.written && !result.cancelled && !result.error.isEmpty())
-        uiServices().showError(getLNG(kTextSaveFailed).arg(result.error));
+        uiServices().showError(getLNG(kTextOutputSaveFailed).arg(result.error));
     else if (result.written)
         m_window.noteWritten(fileName);
 }

@@ -23,12 +23,16 @@ if(TUVO_SANITIZE)
 endif()
 
 # tuvo_sanitizer_options(<target>): the sanitizers' settings, in every program they check.
+# Compiled once for all of them, and without the precompiled header, whose loading took
+# most of the time of each of some thirty compiles of this small file.
+if(TUVO_SANITIZE)
+    add_library(tuvo_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
+    target_compile_definitions(tuvo_sanitizer_options PRIVATE
+                               TUVO_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+endif()
 function(tuvo_sanitizer_options target)
     if(TUVO_SANITIZE)
-        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
-        set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp
-                                    TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
-                                    COMPILE_DEFINITIONS TUVO_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+        target_link_libraries(${target} PRIVATE tuvo_sanitizer_options)
     endif()
 endfunction()
 
@@ -127,9 +131,9 @@ option(TUVO_UNITY_LIBRARIES "Compile each library's files in batches" OFF)
 # Every batch parses the headers its files share and generates code again for every inline
 # function they use (the test build, unoptimised and instrumented, spends about half its
 # compile time generating code): a test batch of sixteen files compiles in about a fifth less
-# processor time than two batches of eight. The libraries keep batches of eight, which their
-# file-local names allow.
-set(TUVO_LIBRARY_BATCH_SIZE 8 CACHE STRING "Files per batch of a library (TUVO_UNITY_LIBRARIES)")
+# processor time than two batches of eight; the libraries' batches are as large (their
+# file-local names differ: scripts/unity-clashes checks).
+set(TUVO_LIBRARY_BATCH_SIZE 16 CACHE STRING "Files per batch of a library (TUVO_UNITY_LIBRARIES)")
 set(TUVO_TEST_BATCH_SIZE 16 CACHE STRING "Files per batch of a test program or tool (TUVO_UNITY_TESTS)")
 function(tuvo_unity_batches target size)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
@@ -141,9 +145,10 @@ endfunction()
 # tuvo_library(<name> [SOURCES_DIR dir] [PARTS subfolders...] [DEPS targets...] [ALONE files...])
 # Builds tuvo_<name> from the .cpp/.h files of the current folder (not its subfolders) and
 # of the PARTS subfolders, which belong to the same library. With TUVO_UNITY_LIBRARIES the
-# files are compiled in batches of eight; ALONE names the files (relative to the library's
-# folder) whose file-local names clash with those of another file in the library, and which
-# are therefore compiled on their own.
+# files are compiled in batches (TUVO_LIBRARY_BATCH_SIZE); ALONE names files (relative to the
+# library's folder) to compile on their own, should a file-local name clash with another
+# file's and no rename fit. No library needs it now: a file alone costs about as much as
+# the batch it would have joined.
 function(tuvo_library name)
     cmake_parse_arguments(ARG "" "SOURCES_DIR" "PARTS;DEPS;ALONE" ${ARGN})
     if(NOT ARG_SOURCES_DIR)

@@ -18,6 +18,7 @@
 #include "settings/ProgramSettings.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -34,9 +35,6 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kTextSources = 5150;
-constexpr int kTextNotes = 5200;
-constexpr int kTextMedia = 5300;
 constexpr int kTextNoSources = 5159;
 constexpr int kTextNoNotes = 5209;
 

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "settings/Language.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "uicore/SharedNumbers.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -32,8 +33,6 @@ QString DoEditDateStr;
 
 namespace {
 
-// The date fields' background while the range ends before it starts.
-const QColor kReversedRangeColor(255, 110, 110);
 // The note on a typed text that was not read whole.
 const QColor kUnreadTextColor(180, 0, 0);
 constexpr int kTextNotUnderstood = 31281;

@@ -22,14 +22,14 @@ namespace tuvo {
 
 namespace {
 
-const QString kGeometryName = QStringLiteral("EditNote");
+const QString kEditNoteGeometryName = QStringLiteral("EditNote");
 
 } // namespace
 
 TEditNoteForm::TEditNoteForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     observeChanges();
-    m_frame = new TWindowFrame(this, kGeometryName);
+    m_frame = new TWindowFrame(this, kEditNoteGeometryName);
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(260, 180);
     resize(420, 320);

@@ -14,7 +14,7 @@ namespace tuvo {
 namespace {
 
 template <class Line>
-void sortByText(typename std::vector<Line>::iterator first, typename std::vector<Line>::iterator last)
+void sortRangeByText(typename std::vector<Line>::iterator first, typename std::vector<Line>::iterator last)
 {
     std::stable_sort(first, last, [](const Line& a, const Line& b) {
         return QString::localeAwareCompare(a.text, b.text) < 0;
@@ -47,7 +47,7 @@ std::vector<TNoteLine> NoteLines(TRecordWithEvents* record, const QString& of)
         return lines;
     for (int i = 0; i < record->NotesCount(); ++i)
         lines.push_back({record->Note(i)->shorttext(), {record, record->Note(i)}});
-    sortByText<TNoteLine>(lines.begin(), lines.end());
+    sortRangeByText<TNoteLine>(lines.begin(), lines.end());
     forEachEvent(record, [&](TEvent* event) {
         for (int i = 0; i < event->NotesCount(); ++i)
             lines.push_back({EventItemPrefix(of, event) + event->Note(i)->shorttext(), {event, event->Note(i)}});
@@ -62,7 +62,7 @@ std::vector<TCitationLine> CitationLines(TRecordWithEvents* record, const QStrin
         return lines;
     for (int i = 0; i < record->SourceCitsCount(); ++i)
         lines.push_back({record->SourceCit(i)->shorttext(), {record, record->SourceCit(i)}});
-    sortByText<TCitationLine>(lines.begin(), lines.end());
+    sortRangeByText<TCitationLine>(lines.begin(), lines.end());
     forEachEvent(record, [&](TEvent* event) {
         for (int i = 0; i < event->SourceCitsCount(); ++i)
             lines.push_back(

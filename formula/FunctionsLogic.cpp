@@ -160,7 +160,7 @@ void fnInfo(TParserTree& t)
         t.value_type = vtNull;
 }
 
-const TBuiltinFunction table[] = {
+const TBuiltinFunction logicTable[] = {
     {"AND", [](TParserTree& t) { andOr(t, true); }},
     {"OR", [](TParserTree& t) { andOr(t, false); }},
     {"NOT",
@@ -196,7 +196,7 @@ const TBuiltinFunction table[] = {
 
 std::span<const TBuiltinFunction> logicFunctions()
 {
-    return table;
+    return logicTable;
 }
 
 } // namespace tuvo

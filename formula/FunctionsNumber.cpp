@@ -246,7 +246,7 @@ QString outside(long double x, long double low, long double high, const char* me
     return x < low || x > high ? QLatin1String(message) : QString();
 }
 
-const TBuiltinFunction table[] = {
+const TBuiltinFunction numberTable[] = {
     {"ABS", [](TParserTree& t) { oneNumber(t, [](long double x) { return std::fabs(x); }); }},
     {"ACOS",
      [](TParserTree& t) {
@@ -452,7 +452,7 @@ const TBuiltinFunction table[] = {
 
 std::span<const TBuiltinFunction> numberFunctions()
 {
-    return table;
+    return numberTable;
 }
 
 } // namespace tuvo

@@ -305,7 +305,7 @@ void fnRoman(TParserTree& t)
     textResult(t, result);
 }
 
-const TBuiltinFunction table[] = {
+const TBuiltinFunction textTable[] = {
     {"CHAR", fnChar},
     {"CODE", fnCode},
     {"CLEAN",
@@ -365,7 +365,7 @@ const TBuiltinFunction table[] = {
 
 std::span<const TBuiltinFunction> textFunctions()
 {
-    return table;
+    return textTable;
 }
 
 } // namespace tuvo

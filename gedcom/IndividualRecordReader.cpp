@@ -20,7 +20,7 @@ namespace tuvo {
 
 namespace {
 
-TDateTime dateOnly(QStringView text)
+TDateTime dateWithoutTime(QStringView text)
 {
     const QDate date = GEDdatetoDateTime(text);
     return date.isValid() ? DateTimeToTDateTime(QDateTime(date, QTime(0, 0))) : 0;
@@ -235,7 +235,7 @@ void IndividualReader::indiLineCHAN(TAGs, TAGs, int)
 
 void IndividualReader::indiLineMODIF(TAGs, TAGs, int)
 {
-    p->SetModification(dateOnly(f.value()));
+    p->SetModification(dateWithoutTime(f.value()));
 }
 
 void IndividualReader::indiLineCREA(TAGs, TAGs, int)
@@ -245,7 +245,7 @@ void IndividualReader::indiLineCREA(TAGs, TAGs, int)
 
 void IndividualReader::indiLineCREAT(TAGs, TAGs, int)
 {
-    p->SetCreation(dateOnly(f.value()));
+    p->SetCreation(dateWithoutTime(f.value()));
 }
 
 void IndividualReader::indiLineCONC(TAGs, TAGs parent, int)
@@ -550,7 +550,7 @@ void IndividualReader::otherLine(TAGs tag, TAGs parent, int depth)
         return;
     }
     if (tag == tagDATE && parent == tanCREAT) {
-        p->SetCreation(dateOnly(f.value()));
+        p->SetCreation(dateWithoutTime(f.value()));
         return;
     }
     (void)depth;

@@ -18,7 +18,7 @@ namespace tuvo {
 
 namespace {
 
-TDateTime dateOnly(const QDate& date)
+TDateTime dayOf(const QDate& date)
 {
     return date.isValid() ? DateTimeToTDateTime(QDateTime(date, QTime(0, 0))) : 0;
 }
@@ -166,7 +166,7 @@ void ReadTask(TGedcomReader& f, TIndividual* owner)
                 t->Description.last() += value;
             continue;
         case tagDATE:
-            t->date = dateOnly(GEDdatetoDateTime(value));
+            t->date = dayOf(GEDdatetoDateTime(value));
             continue;
         case tanEXP:
             t->expenses = QLocale::c().toDouble(value.trimmed());
@@ -226,7 +226,7 @@ void ReadTask(TGedcomReader& f, TIndividual* owner)
             TDate due;
             due.notreetouch = true;
             if (due.SetStrAndCheck(value) && due.day && due.month && due.year)
-                t->date = dateOnly(QDate(due.year, due.month, due.day));
+                t->date = dayOf(QDate(due.year, due.month, due.day));
             else
                 f.GEDCOMerror(2, QStringLiteral("Task due date not understood:"), true, t);
         } else if (key == "DESC") {

@@ -122,7 +122,7 @@ bool isLeap(int year, bool isbc, TDateCalendar calendar)
 
 // Position of word in s as a whole word (not inside another word: "to" in "October"),
 // or -1.
-qsizetype indexOfWord(const QString& s, const QString& word)
+qsizetype indexOfWordIn(const QString& s, const QString& word)
 {
     if (word.isEmpty())
         return -1;
@@ -899,7 +899,7 @@ bool TDate::SetStrAndCheck(QStringView input, bool* changed)
     // A range with no first value ("zwischen und 1860"): the joining word is not part of
     // the qualifier.
     for (const QString& join : {text(8032), text(8092), kGedcomAnd, kGedcomTo}) {
-        const qsizetype p = indexOfWord(upper(prefix), upper(join));
+        const qsizetype p = indexOfWordIn(upper(prefix), upper(join));
         if (p > 0) {
             t = prefix.mid(p) + t;
             prefix.truncate(p);
@@ -956,8 +956,8 @@ bool TDate::SetStrAndCheck(QStringView input, bool* changed)
     const QString joinAnd = upper(text(8032));
     // The language's joining word or GEDCOM's, whichever comes first.
     const auto joinAt = [&upperText](const QString& word, const QString& gedcom) {
-        const qsizetype own = indexOfWord(upperText, word);
-        const qsizetype other = indexOfWord(upperText, gedcom);
+        const qsizetype own = indexOfWordIn(upperText, word);
+        const qsizetype other = indexOfWordIn(upperText, gedcom);
         return own < 0 ? other : other < 0 ? own : std::min(own, other);
     };
     if (const qsizetype p = joinAt(joinTo, kGedcomTo); p >= 0)

@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kmPerDegree = 6378 * std::numbers::pi / 180;
 
-bool fail(QString* error, const QString& text)
+bool failPreparing(QString* error, const QString& text)
 {
     if (error)
         *error = text;
@@ -40,7 +40,7 @@ template <typename Fn> bool forEachLine(const QString& filename, QString* error,
 {
     QFile file(filename);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Cannot open %1: %2").arg(filename, file.errorString()));
+        return failPreparing(error, QStringLiteral("Cannot open %1: %2").arg(filename, file.errorString()));
     while (!file.atEnd())
         onLine(QString::fromLatin1(file.readLine()).trimmed());
     return true;
@@ -383,7 +383,7 @@ bool TGIS::Load(const QString& filename, const QString& layername, QString* erro
     } else if (ext == QLatin1String("DAT")) {
         QFile file(filename);
         if (!file.open(QIODevice::ReadOnly))
-            return fail(error, QStringLiteral("Cannot open %1: %2").arg(filename, file.errorString()));
+            return failPreparing(error, QStringLiteral("Cannot open %1: %2").arg(filename, file.errorString()));
         const QString firstLine = QString::fromLatin1(file.readLine()).trimmed();
         file.close();
         if (firstLine == QLatin1String("# -b"))
@@ -510,7 +510,7 @@ bool TGIS::LoadGSHHS_B(const QString& filename, const QString& layername, QStrin
 {
     QFile file(filename);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Cannot open %1: %2").arg(filename, file.errorString()));
+        return failPreparing(error, QStringLiteral("Cannot open %1: %2").arg(filename, file.errorString()));
     const QByteArray data = file.readAll();
     TGISLayer* layers[4];
     for (int level = 0; level < 4; ++level)
@@ -527,12 +527,12 @@ bool TGIS::LoadGSHHS_B(const QString& filename, const QString& layername, QStrin
     qsizetype pos = 0;
     while (pos < size) {
         if (size - pos < headerSize)
-            return fail(error, QStringLiteral("%1: polygon header cut short").arg(filename));
+            return failPreparing(error, QStringLiteral("%1: polygon header cut short").arg(filename));
         const int32_t n = bigEndianInt(bytes + pos + 4);
         int level = bigEndianInt(bytes + pos + 8) & 255;
         pos += headerSize;
         if (n < 0 || (size - pos) / 8 < n)
-            return fail(error, QStringLiteral("%1: polygon points cut short").arg(filename));
+            return failPreparing(error, QStringLiteral("%1: polygon points cut short").arg(filename));
         // Antarctica comes twice, as ice front (5) and grounding line (6); the ice front
         // is the shoreline, the grounding line would draw the continent a second time.
         if (level == 5)

@@ -25,7 +25,7 @@ constexpr int maxNesting = 5;
 // The Gregorian year in which the primary event's date begins (B.C. years negative, a
 // Hebrew year by its Tishri), so that relatives dated in other calendars and eras narrow
 // the estimate by the years they really lived in; 0 when it has no date.
-int primaryYear(const TRecordWithEvents* record, TEventCode code)
+int primaryEventYear(const TRecordWithEvents* record, TEventCode code)
 {
     const TEvent* e = record ? record->FindPrimary(code) : nullptr;
     if (!e)
@@ -66,12 +66,12 @@ void narrowByPartnerships(const TIndividual* p, const TIndividual* callfrom, Ran
         const TFamily* f = p->GetMarriage(i);
         if (!f)
             continue;
-        if (const int y = primaryYear(f, evMARR)) {
+        if (const int y = primaryEventYear(f, evMARR)) {
             r.lower(y - MINIMUM_AGE_AT_MARRIAGE);
             r.raise(y - MAXIMUM_AGE);
         }
         if (const TIndividual* partner = p->married_to(i)) {
-            if (const int y = primaryYear(partner, evBIRT)) {
+            if (const int y = primaryEventYear(partner, evBIRT)) {
                 r.lower(y + MAXIMUM_AGE_DIFFERENCE_PARTNER);
                 r.raise(y - MAXIMUM_AGE_DIFFERENCE_PARTNER);
             }
@@ -86,7 +86,7 @@ void narrowByPartnerships(const TIndividual* p, const TIndividual* callfrom, Ran
         for (int c = 0; c < f->Children.count(); ++c) {
             const TIndividual* child = f->Children.Items(c);
             Range cr;
-            if (const int y = primaryYear(child, evBIRT))
+            if (const int y = primaryEventYear(child, evBIRT))
                 cr = {y, y};
             else if (child != callfrom)
                 cr = estimate(child, p);
@@ -159,10 +159,10 @@ void EstimateBirthRange(const TIndividual* person, const TIndividual* callfrom, 
     if (!person || recursecount > maxNesting)
         return;
     ++recursecount;
-    if (int y = primaryYear(person, evBIRT); y || (y = primaryYear(person, evCHR))) {
+    if (int y = primaryEventYear(person, evBIRT); y || (y = primaryEventYear(person, evCHR))) {
         r = {y, y};
     } else {
-        if (const int d = primaryYear(person, evDEAT)) {
+        if (const int d = primaryEventYear(person, evDEAT)) {
             r.lower(d);
             r.raise(d - MAXIMUM_AGE);
         }

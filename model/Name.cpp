@@ -20,7 +20,7 @@ namespace tuvo {
 
 namespace {
 
-QString utf8(const QByteArray& text)
+QString utf8Text(const QByteArray& text)
 {
     return QString::fromUtf8(text);
 }
@@ -338,7 +338,7 @@ QByteArray TName::GetRufname() const
 {
     if (!FFirstName.contains('_'))
         return {};
-    const QString text = utf8(FFirstName);
+    const QString text = utf8Text(FFirstName);
     const TCallNameMarks marks = CallNameMarks(text);
     QString result;
     for (qsizetype k = 0; k + 1 < marks.size(); k += 2)
@@ -351,8 +351,8 @@ void TName::SetRufname(const QByteArray& value)
     // An empty call name would only put a pair of underscores in front of the names.
     if (value.isEmpty() || GetRufname() == value)
         return;
-    const QString given = utf8(FFirstName);
-    const QString call = utf8(value);
+    const QString given = utf8Text(FFirstName);
+    const QString call = utf8Text(value);
     // Only a whole given name is marked: one that starts and ends at the ends of the text
     // or at a character that parts name words ("Anne" in "Annemarie Anne" is the second
     // name, "Paul" in "Jean (Paul)" the word in parentheses), the same characters that
@@ -376,9 +376,9 @@ void TName::SetRufname(const QByteArray& value)
 QByteArray TName::GetGedName() const
 {
     const QString given = FirstNamePlain();
-    const QString surname = TrimBlanksAndControls(utf8(GetSurnamePrefix()) + u' ' + utf8(FLastName));
-    const QString prefix = utf8(GetNamePrefix());
-    const QString suffix = utf8(GetNameSuffix());
+    const QString surname = TrimBlanksAndControls(utf8Text(GetSurnamePrefix()) + u' ' + utf8Text(FLastName));
+    const QString prefix = utf8Text(GetNamePrefix());
+    const QString suffix = utf8Text(GetNameSuffix());
     QString text;
     if (FCulturalOrder == namFirstLast)
         text = TrimBlanksAndControls(prefix + u' ' + given) + QStringLiteral(" /") + surname
@@ -391,7 +391,7 @@ QByteArray TName::GetGedName() const
 
 void TName::SetGEDName(const QByteArray& value)
 {
-    SetGEDName(QStringView(utf8(value)));
+    SetGEDName(QStringView(utf8Text(value)));
 }
 
 void TName::SetGEDName(QStringView text)
@@ -435,21 +435,21 @@ void TName::SetGEDName(QStringView text)
 
 QString TName::FirstNamePlain() const
 {
-    return NameToPlain(utf8(FFirstName));
+    return NameToPlain(utf8Text(FFirstName));
 }
 
 QString TName::Fullname() const
 {
-    const QString given = utf8(FFirstName);
+    const QString given = utf8Text(FFirstName);
     QString text;
-    appendPart(text, utf8(GetNamePrefix()));
+    appendPart(text, utf8Text(GetNamePrefix()));
     if (FCulturalOrder == namFirstLast)
         appendPart(text, given);
-    appendPart(text, utf8(GetSurnamePrefix()));
-    appendPart(text, utf8(FLastName));
+    appendPart(text, utf8Text(GetSurnamePrefix()));
+    appendPart(text, utf8Text(FLastName));
     if (FCulturalOrder == namLastFirst)
         appendPart(text, given);
-    text += utf8(GetNameSuffix());
+    text += utf8Text(GetNameSuffix());
     return TrimBlanksAndControls(text);
 }
 
@@ -457,14 +457,14 @@ QString TName::FullnamePlain() const
 {
     const QString given = FirstNamePlain();
     QString text;
-    appendPart(text, utf8(GetNamePrefix()));
+    appendPart(text, utf8Text(GetNamePrefix()));
     if (FCulturalOrder == namFirstLast)
         appendPart(text, given);
-    appendPart(text, utf8(GetSurnamePrefix()));
-    appendPart(text, utf8(FLastName));
+    appendPart(text, utf8Text(GetSurnamePrefix()));
+    appendPart(text, utf8Text(FLastName));
     if (FCulturalOrder == namLastFirst)
         appendPart(text, given);
-    text += utf8(GetNameSuffix());
+    text += utf8Text(GetNameSuffix());
     return TrimBlanksAndControls(text);
 }
 
@@ -472,11 +472,11 @@ QString TName::FullnameHTML() const
 {
     // Every part is user text; it is escaped like the given names so that a "<" in a
     // surname cannot swallow the rest of the line.
-    const QString given = NameToHtml(utf8(FFirstName));
-    const QString surnamePrefix = utf8(GetSurnamePrefix()).toHtmlEscaped();
-    const QString surname = utf8(FLastName).toHtmlEscaped();
+    const QString given = NameToHtml(utf8Text(FFirstName));
+    const QString surnamePrefix = utf8Text(GetSurnamePrefix()).toHtmlEscaped();
+    const QString surname = utf8Text(FLastName).toHtmlEscaped();
     QString text;
-    appendPart(text, utf8(GetNamePrefix()).toHtmlEscaped());
+    appendPart(text, utf8Text(GetNamePrefix()).toHtmlEscaped());
     if (FCulturalOrder == namFirstLast)
         appendPart(text, given);
     if (!surnamePrefix.isEmpty() || !surname.isEmpty())
@@ -484,14 +484,14 @@ QString TName::FullnameHTML() const
                 + QStringLiteral("</b> ");
     if (FCulturalOrder == namLastFirst)
         appendPart(text, given);
-    text += utf8(GetNameSuffix()).toHtmlEscaped();
+    text += utf8Text(GetNameSuffix()).toHtmlEscaped();
     return TrimBlanksAndControls(text);
 }
 
 QString TName::Description() const
 {
-    const QString surname = utf8(FLastName);
-    const QString given = utf8(FFirstName);
+    const QString surname = utf8Text(FLastName);
+    const QString given = utf8Text(FFirstName);
     const QString base = !surname.isEmpty() && !given.isEmpty() ? surname + QStringLiteral(", ") + given
                          : surname.isEmpty()                    ? given
                                                                 : surname;
@@ -521,15 +521,15 @@ QString TName::GetInfo(const QString& path) const
     if (field == QLatin1String("FULLNAME"))
         return Fullname();
     if (field == QLatin1String("FIRSTNAMES") || field == QLatin1String("FIRSTNAME"))
-        return utf8(FFirstName);
+        return utf8Text(FFirstName);
     if (field == QLatin1String("LASTNAME"))
-        return utf8(FLastName);
+        return utf8Text(FLastName);
     if (field == QLatin1String("SUFFIX"))
-        return utf8(GetNameSuffix());
+        return utf8Text(GetNameSuffix());
     if (field == QLatin1String("PREFIX"))
-        return utf8(GetNamePrefix());
+        return utf8Text(GetNamePrefix());
     if (field == QLatin1String("SPREFIX"))
-        return utf8(GetSurnamePrefix());
+        return utf8Text(GetSurnamePrefix());
     if (field == QLatin1String("TYPE"))
         return FCode == namUnspecified ? QString() : getLNG(9210 + int(FCode));
     if (field == QLatin1String("NOTES")) {

@@ -11,7 +11,7 @@ namespace tuvo {
 
 namespace {
 
-std::unique_ptr<UidSource>& installed()
+std::unique_ptr<UidSource>& installedSource()
 {
     static std::unique_ptr<UidSource> current;
     return current;
@@ -73,18 +73,18 @@ UidBytes SequenceUidSource::next()
 UidSource& uidSource()
 {
     static SystemUidSource system;
-    auto& current = installed();
+    auto& current = installedSource();
     return current ? *current : static_cast<UidSource&>(system);
 }
 
 void setUidSource(std::unique_ptr<UidSource> source)
 {
-    installed() = std::move(source);
+    installedSource() = std::move(source);
 }
 
 void resetUidSource()
 {
-    installed().reset();
+    installedSource().reset();
 }
 
 } // namespace tuvo

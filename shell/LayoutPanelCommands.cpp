@@ -50,7 +50,7 @@ void restartPanel(TRibbonGroup& group, QObject*& items, QObject* parent)
     items = new QObject(parent);
 }
 
-void addHeading(QMenu* menu, int tag)
+void addMenuHeading(QMenu* menu, int tag)
 {
     QAction* heading = menu->addSeparator();
     heading->setText(getLNG(tag));
@@ -147,10 +147,10 @@ void TLayoutPanelCommands::RebuildFrameSelectPanel()
         };
         if (def.first)
             entry(def.first);
-        addHeading(menu, kTextContents);
+        addMenuHeading(menu, kTextContents);
         for (const char* name : frameContentsCommands(def))
             entry(name);
-        addHeading(menu, kTextMoreOptions);
+        addMenuHeading(menu, kTextMoreOptions);
         for (const char* name : def.selecting)
             entry(name);
         group->addButton(dropDownFor(command, menu, m_framePanelItems), def.large);
@@ -179,7 +179,7 @@ void TLayoutPanelCommands::RebuildLayoutOptionPanel()
     if (QAction* chapters = visible("LayoutBookChapters")) {
         QMenu* menu = ribbon().createMenu();
         QObject::connect(m_optionPanelItems, &QObject::destroyed, menu, &QObject::deleteLater);
-        addHeading(menu, kTextMoreOptions);
+        addMenuHeading(menu, kTextMoreOptions);
         // The composer entry runs the book command itself.
         auto* composer = new QAction(chapters->icon(), chapters->text(), menu);
         QObject::connect(composer, &QAction::triggered, window,

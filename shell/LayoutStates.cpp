@@ -70,7 +70,7 @@ void layoutOptions(const TActionContext& x, TActionStates& s)
 
 // Each area's command is offered while the output of the page shown uses the area, and
 // checked while the area is selected.
-void frameSelection(const TActionContext& x, TActionStates& s)
+void layoutFrameSelection(const TActionContext& x, TActionStates& s)
 {
     ChartWindowPort& chart = *x.chart;
     QWidget* window = chart.widget();
@@ -154,7 +154,7 @@ void layoutPageStates(const TActionContext& context, TActionStates& s)
         return;
     paperSizes(context, s);
     layoutOptions(context, s);
-    frameSelection(context, s);
+    layoutFrameSelection(context, s);
     layoutGallery(context, s);
 }
 

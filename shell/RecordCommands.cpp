@@ -33,16 +33,16 @@ namespace tuvo {
 
 namespace {
 
-using K = TWindowKind;
+using Kind = TWindowKind;
 
-constexpr int kTextPerson = 5010;
+constexpr int kTextPersonRecord = 5010;
 constexpr int kTextNoNewTask = 8430;
 constexpr int kTextOneNewTask = 8431;
 constexpr int kTextNewTasks = 8432;
 
-bool isValueIndex(K kind)
+bool isValueIndex(Kind kind)
 {
-    return kind >= K::LastNamesForm && kind <= K::MarriageTypesForm;
+    return kind >= Kind::LastNamesForm && kind <= Kind::MarriageTypesForm;
 }
 
 } // namespace
@@ -62,7 +62,7 @@ void TRecordCommands::OpenRecordWindow(TWindowKind kind)
         // A new value index fills and shows itself; an open one only comes to the front.
         if (!existed) {
             window->show();
-        } else if (kind == K::IslandsForm) {
+        } else if (kind == Kind::IslandsForm) {
             window->show();
             window->raise();
             window->activateWindow();
@@ -73,19 +73,19 @@ void TRecordCommands::OpenRecordWindow(TWindowKind kind)
     }
     window->show();
     PostMessageBringToFront(window);
-    if (kind == K::MapForm)
+    if (kind == Kind::MapForm)
         ShowMapPage();
 }
 
 void TRecordCommands::EditMediaExecute()
 {
     if (FAMtree)
-        OpenRecordWindow(K::MediaForm);
+        OpenRecordWindow(Kind::MediaForm);
 }
 
 void TRecordCommands::EditFindDuplicatesExecute()
 {
-    OpenRecordWindow(K::MergeAutoForm);
+    OpenRecordWindow(Kind::MergeAutoForm);
 }
 
 void TRecordCommands::EditNewIndiExecute()
@@ -93,7 +93,7 @@ void TRecordCommands::EditNewIndiExecute()
     PersonPicker* picker = personPicker();
     if (!FAMtree || !picker)
         return;
-    TIndividual* person = picker->SelectIndi(modeNew, getLNG(kTextPerson), genderDontCare, nullptr, {}, {});
+    TIndividual* person = picker->SelectIndi(modeNew, getLNG(kTextPersonRecord), genderDontCare, nullptr, {}, {});
     if (!person)
         return;
     EnableMenus(false);
@@ -107,12 +107,12 @@ void TRecordCommands::EditEditIndiExecute()
     if (!FAMtree || !picker)
         return;
     TIndividual* preset = nullptr;
-    if (RecordWindow* editor = m_windows.recordWindow(K::IndiForm)) {
+    if (RecordWindow* editor = m_windows.recordWindow(Kind::IndiForm)) {
         editor->writeBack();
         preset = dynamic_cast<TIndividual*>(editor->shownRecord());
     }
     if (TIndividual* person =
-            picker->SelectIndi(modeSelect, getLNG(kTextPerson), genderDontCare, preset, {}, {}))
+            picker->SelectIndi(modeSelect, getLNG(kTextPersonRecord), genderDontCare, preset, {}, {}))
         ShowObject(person);
 }
 
@@ -122,13 +122,13 @@ void TRecordCommands::EditDeleteIndiExecute()
     if (!FAMtree || !FAMtree->INDIviduals || !picker)
         return;
     TPickedPersons preset;
-    if (RecordWindow* editor = m_windows.recordWindow(K::IndiForm)) {
+    if (RecordWindow* editor = m_windows.recordWindow(Kind::IndiForm)) {
         editor->writeBack();
         if (auto* shown = dynamic_cast<TIndividual*>(editor->shownRecord()))
             preset.push_back(shown);
     }
     const TPickedPersons chosen =
-        picker->SelectIndis(modeSelect, getLNG(kTextPerson), genderDontCare, &preset, {});
+        picker->SelectIndis(modeSelect, getLNG(kTextPersonRecord), genderDontCare, &preset, {});
     if (!chosen.empty()) {
         QStringList names;
         for (const TIndividual* person : chosen)
@@ -204,8 +204,8 @@ void TRecordCommands::MediatoMapExecute()
     const QAction* showMap = windowAction(current, QStringLiteral("ShowMap"));
     if (!showMap || !showMap->isEnabled())
         return;
-    OpenRecordWindow(K::MapForm);
-    auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(K::MapForm));
+    OpenRecordWindow(Kind::MapForm);
+    auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(Kind::MapForm));
     if (!map)
         return;
     const double latitude = viewer->MapLatitude();
@@ -228,13 +228,13 @@ void TRecordCommands::MediatoMapExecute()
 
 void TRecordCommands::MapTypeExecute(int maptype)
 {
-    if (auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(K::MapForm)))
+    if (auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(Kind::MapForm)))
         map->SetMapType(maptype);
 }
 
 void TRecordCommands::MapZoomExecute(int direction)
 {
-    auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(K::MapForm));
+    auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(Kind::MapForm));
     if (!map)
         return;
     if (direction > 0)
@@ -247,7 +247,7 @@ void TRecordCommands::MapZoomExecute(int direction)
 
 void TRecordCommands::MapExportToFileExecute()
 {
-    auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(K::MapForm));
+    auto* map = dynamic_cast<MapWindowPort*>(m_windows.window(Kind::MapForm));
     if (!map)
         return;
     map->ExportToFile();

@@ -19,7 +19,7 @@ namespace tuvo {
 
 namespace {
 
-std::unique_ptr<UiServices>& installed()
+std::unique_ptr<UiServices>& installedServices()
 {
     static std::unique_ptr<UiServices> services;
     return services;
@@ -160,7 +160,7 @@ void UiServices::showError(const QString& text)
 
 UiServices& uiServices()
 {
-    auto& services = installed();
+    auto& services = installedServices();
     if (!services)
         services = std::make_unique<UiServices>();
     return *services;
@@ -168,7 +168,7 @@ UiServices& uiServices()
 
 void installUiServices(std::unique_ptr<UiServices> services)
 {
-    installed() = std::move(services);
+    installedServices() = std::move(services);
 }
 
 } // namespace tuvo

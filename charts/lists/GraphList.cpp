@@ -24,8 +24,8 @@ namespace tuvo {
 
 namespace {
 
-constexpr double kDefaultPaperWidth = 210;
-constexpr double kDefaultPaperHeight = 297;
+constexpr double kListPaperWidth = 210;
+constexpr double kListPaperHeight = 297;
 
 TRenderContents& subHeaderBlock(TRenderSettings& layout, int number)
 {
@@ -348,8 +348,8 @@ void TGraphList::TakePaper()
         paperheight = layout.PaperHeight;
         printwidth = layout.PrintWidth;
     } else if (paperwidth <= 0 || paperheight <= 0) {
-        paperwidth = kDefaultPaperWidth;
-        paperheight = kDefaultPaperHeight;
+        paperwidth = kListPaperWidth;
+        paperheight = kListPaperHeight;
         printwidth = 0;
     }
     if (printwidth <= 0)

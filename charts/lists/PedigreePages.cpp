@@ -21,7 +21,7 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kTextTitle = 10000; // "Ancestors of", then 10001 after the name
+constexpr int kTextAncestorsTitle = 10000; // "Ancestors of", then 10001 after the name
 constexpr int kTextEntryCap = 31140;
 constexpr double kIndentStep = 10;
 constexpr double kColumnGap = 2;
@@ -412,7 +412,7 @@ std::unique_ptr<TBookmark> TAncPage::CreateBookmark()
 
 QString TAncPage::caption(int) const
 {
-    return TitleWithName(kTextTitle, startindi);
+    return TitleWithName(kTextAncestorsTitle, startindi);
 }
 
 std::vector<TRenderContents*> TAncPage::UsedContentsList()

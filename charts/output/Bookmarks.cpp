@@ -3,6 +3,7 @@
 #include "layout/export/ExportText.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
+#include "platform/Latin1.h"
 #include "platform/SafeReplace.h"
 
 #include <QDir>
@@ -21,11 +22,6 @@ namespace {
 constexpr qint64 kMaxBookmarksFileBytes = 64 * 1024 * 1024;
 
 const QByteArray kEol = QByteArrayLiteral("\r\n");
-
-QLatin1StringView L(const char* text)
-{
-    return QLatin1StringView(text);
-}
 
 QString nodeText(const pugi::xml_node& node)
 {

@@ -9,6 +9,7 @@
 #include "model/Submitter.h"
 #include "model/TuvoObject.h"
 #include "platform/Clock.h"
+#include "platform/Latin1.h"
 #include "settings/Language.h"
 
 #include <QFileInfo>
@@ -16,11 +17,6 @@
 namespace tuvo {
 
 namespace {
-
-QLatin1StringView L(const char* text)
-{
-    return QLatin1StringView(text);
-}
 
 TSubmitter* firstSubmitter()
 {

@@ -8,7 +8,7 @@ namespace tuvo {
 
 namespace {
 
-int round(double value)
+int roundToInt(double value)
 {
     return int(RoundHalfEven(value));
 }
@@ -43,14 +43,14 @@ std::vector<int> PrintPageOrder(const TPrintRange& range)
 TSheetPlacement PlaceSheet(const TSheetGeometry& g, double x, double y, double x1, double y1)
 {
     TSheetPlacement sheet;
-    const int left = round(g.leftMargin * g.horzdpmm - g.physicalOffsetX);
-    const int top = round(g.topMargin * g.vertdpmm - g.physicalOffsetY);
-    const int right = round((g.leftMargin + g.printWidth) * g.horzdpmm - g.physicalOffsetX);
-    const int bottom = round((g.topMargin + g.printHeight) * g.vertdpmm - g.physicalOffsetY);
+    const int left = roundToInt(g.leftMargin * g.horzdpmm - g.physicalOffsetX);
+    const int top = roundToInt(g.topMargin * g.vertdpmm - g.physicalOffsetY);
+    const int right = roundToInt((g.leftMargin + g.printWidth) * g.horzdpmm - g.physicalOffsetX);
+    const int bottom = roundToInt((g.topMargin + g.printHeight) * g.vertdpmm - g.physicalOffsetY);
     sheet.clip = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    sheet.visible = QRect(round(x * g.horzdpmm), round(y * g.vertdpmm), g.pageWidth, g.pageHeight);
-    sheet.offset = QPoint(round(-g.physicalOffsetX) - round((x - x1) * g.horzdpmm),
-                          round(-g.physicalOffsetY) - round((y - y1) * g.vertdpmm));
+    sheet.visible = QRect(roundToInt(x * g.horzdpmm), roundToInt(y * g.vertdpmm), g.pageWidth, g.pageHeight);
+    sheet.offset = QPoint(roundToInt(-g.physicalOffsetX) - roundToInt((x - x1) * g.horzdpmm),
+                          roundToInt(-g.physicalOffsetY) - roundToInt((y - y1) * g.vertdpmm));
     return sheet;
 }
 

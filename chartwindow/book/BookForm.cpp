@@ -38,7 +38,7 @@ constexpr int kBookRowHeight = 50;
 // Room for a kind's 32-pixel picture.
 constexpr int kKindRowHeight = 36;
 constexpr int kTextLoadLayout = 30376;
-constexpr int kTextAdd = 30377;
+constexpr int kTextAddToBook = 30377;
 constexpr int kTextRemove = 30378;
 const QString kStandard = QStringLiteral("Standard");
 const QString kStandardReport = QStringLiteral("Standard_TuvoReportLayout");
@@ -304,7 +304,7 @@ void TBookForm::translate()
         const char* name;
         QString text;
     } captions[] = {
-        {"AddSection", getLNG(kTextAdd)},
+        {"AddSection", getLNG(kTextAddToBook)},
         {"RemoveSection", getLNG(kTextRemove)},
         {"MoveUp", getLNG(1926)},
         {"MoveDown", getLNG(1927)},
@@ -314,7 +314,7 @@ void TBookForm::translate()
     };
     for (const auto& c : captions)
         action(c.name)->setText(c.text);
-    AddButton->setToolTip(getLNG(kTextAdd));
+    AddButton->setToolTip(getLNG(kTextAddToBook));
     RemoveButton->setToolTip(getLNG(kTextRemove));
     MoveUpButton->setToolTip(getLNG(1926));
     MoveDownButton->setToolTip(getLNG(1927));

@@ -17,7 +17,7 @@ namespace tuvo {
 
 namespace {
 
-int round(double value)
+int roundToInt(double value)
 {
     return int(RoundHalfEven(static_cast<long double>(value)));
 }
@@ -156,9 +156,9 @@ void TWexoPrintPreview::checkScrollbars()
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
     h->setRange(0, std::max(TotalPixelWidth() - viewWidth(), 0));
-    h->setPageStep(std::max(round(viewWidth() * 0.9), 1));
+    h->setPageStep(std::max(roundToInt(viewWidth() * 0.9), 1));
     v->setRange(0, std::max(TotalPixelHeight() - viewHeight(), 0));
-    v->setPageStep(std::max(round(viewHeight() * 0.9), 1));
+    v->setPageStep(std::max(roundToInt(viewHeight() * 0.9), 1));
     h->setValue(std::max(m_geometry.scrollH, 0));
     v->setValue(std::max(m_geometry.scrollV, 0));
     m_syncingBars = false;
@@ -277,8 +277,8 @@ void TWexoPrintPreview::MoveTo(int page, double mmx, double mmy)
 {
     // Where the point lies in the view now, then the scroll that brings it to the centre.
     const QPoint o = ContentOffset(std::max(page, 1) - 1);
-    const int x = o.x() + round(mmx * m_geometry.horzdpmm * m_geometry.zoom);
-    const int y = o.y() + round(mmy * m_geometry.vertdpmm * m_geometry.zoom);
+    const int x = o.x() + roundToInt(mmx * m_geometry.horzdpmm * m_geometry.zoom);
+    const int y = o.y() + roundToInt(mmy * m_geometry.vertdpmm * m_geometry.zoom);
     const int scrollH = ScrollHPosition() + x - viewWidth() / 2;
     const int scrollV = ScrollVPosition() + y - viewHeight() / 2;
     SetScrollHPosition(scrollH);
@@ -378,7 +378,7 @@ void TWexoPrintPreview::drawPage(QPainter& painter, int p, QPoint o)
         const bool hover = m_hoverPage == p + 1;
         const bool current = m_geometry.currentPage == p + 1;
         if (RibbonStyle) {
-            const int band = round(kPreviewGapY * vdpmm * zoom * 2 / 3);
+            const int band = roundToInt(kPreviewGapY * vdpmm * zoom * 2 / 3);
             const QRect frame(QPoint(o.x() - 5, o.y() - 5), QPoint(o.x() + wp + 6, o.y() + hp + band + 1));
             std::optional<TGalleryElement> element;
             if (hover && m_trackDown)
@@ -400,7 +400,7 @@ void TWexoPrintPreview::drawPage(QPainter& painter, int p, QPoint o)
     }
     if (m_showBottomPageNumbers)
         drawBottomNumber(painter, p, o);
-    const int shadow = round(20 * zoom);
+    const int shadow = roundToInt(20 * zoom);
     if (m_showShadow && shadow >= 1)
         painter.fillRect(
             QRect(QPoint(o.x() + shadow, o.y() + shadow), QPoint(o.x() + wp + shadow, o.y() + hp + shadow)),
@@ -417,7 +417,7 @@ void TWexoPrintPreview::drawPage(QPainter& painter, int p, QPoint o)
     const QPoint c = ContentOffset(p);
     const QRect white(
         QPoint(c.x() + inset, c.y() + inset),
-        QPoint(c.x() + round(d.Width * hdpmm * zoom), c.y() + round(d.Height * vdpmm * zoom) - 1));
+        QPoint(c.x() + roundToInt(d.Width * hdpmm * zoom), c.y() + roundToInt(d.Height * vdpmm * zoom) - 1));
     if (outline) {
         painter.setBrush(Qt::white);
         painter.drawRect(white);
@@ -432,7 +432,7 @@ void TWexoPrintPreview::drawPage(QPainter& painter, int p, QPoint o)
 
 int TWexoPrintPreview::bottomBand() const
 {
-    return round(kPreviewGapY * m_geometry.vertdpmm * m_geometry.zoom * 2 / 3);
+    return roundToInt(kPreviewGapY * m_geometry.vertdpmm * m_geometry.zoom * 2 / 3);
 }
 
 void TWexoPrintPreview::drawBottomNumber(QPainter& painter, int p, QPoint o)
@@ -447,8 +447,8 @@ void TWexoPrintPreview::drawBottomNumber(QPainter& painter, int p, QPoint o)
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
     const int band = bottomBand();
-    const int x = o.x() + round((m_geometry.PagePixelWidth() - metrics.horizontalAdvance(text)) / 2.0);
-    const int y = o.y() + round((band - metrics.height()) / 2.0 + m_geometry.PagePixelHeight());
+    const int x = o.x() + roundToInt((m_geometry.PagePixelWidth() - metrics.horizontalAdvance(text)) / 2.0);
+    const int y = o.y() + roundToInt((band - metrics.height()) / 2.0 + m_geometry.PagePixelHeight());
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
     painter.setPen(QPen(Qt::black, 1));
 }
@@ -473,7 +473,7 @@ void TWexoPrintPreview::drawBackgroundNumbers(QPainter& painter, int p, QPoint o
             const double boxw = std::min(d.PrintWidth(), W - x0) * m_geometry.horzdpmm * zoom;
             const double boxh = std::min(d.PrintHeight(), H - y0) * m_geometry.vertdpmm * zoom;
             QFont measured = font();
-            measured.setPixelSize(std::max(round(size * zoom), 1));
+            measured.setPixelSize(std::max(roundToInt(size * zoom), 1));
             const QFontMetrics m1(measured);
             double f = 1;
             if (m1.horizontalAdvance(text) > boxw)
@@ -488,8 +488,8 @@ void TWexoPrintPreview::drawBackgroundNumbers(QPainter& painter, int p, QPoint o
             painter.setFont(drawn);
             painter.setPen(palette().color(QPalette::Mid));
             const int x =
-                o.x() + round(x0 * m_geometry.horzdpmm * zoom + (boxw - m2.horizontalAdvance(text)) / 2);
-            const int y = o.y() + round(y0 * m_geometry.vertdpmm * zoom + (boxh - m2.height()) / 2);
+                o.x() + roundToInt(x0 * m_geometry.horzdpmm * zoom + (boxw - m2.horizontalAdvance(text)) / 2);
+            const int y = o.y() + roundToInt(y0 * m_geometry.vertdpmm * zoom + (boxh - m2.height()) / 2);
             painter.drawText(QPoint(x, y + m2.ascent()), text);
         }
     painter.setPen(QPen(Qt::black, 1));
@@ -511,8 +511,8 @@ void TWexoPrintPreview::drawMargins(QPainter& painter)
         const int bottom = o.y() + m_geometry.PagePixelHeight();
         for (int c = 0; c < d.PagesWide(); ++c) {
             const double start = m_geometry.SubPageStartX(c + 1);
-            const int L = o.x() + round(start * hd * zoom);
-            const int R = o.x() + round((start + d.PrintWidth()) * hd * zoom);
+            const int L = o.x() + roundToInt(start * hd * zoom);
+            const int R = o.x() + roundToInt((start + d.PrintWidth()) * hd * zoom);
             if (m_showMarginArrows) {
                 drawMarginArrow(painter, QPoint(L, o.y() - kArrowSize / 2 - 3), true);
                 drawMarginArrow(painter, QPoint(R, o.y() - kArrowSize / 2 - 3), true);
@@ -525,8 +525,8 @@ void TWexoPrintPreview::drawMargins(QPainter& painter)
             }
         }
         for (int r = 0; r < d.PagesHigh(); ++r) {
-            const int T = o.y() + round((d.StepY() * r + d.TopMargin()) * vd * zoom);
-            const int Bt = o.y() + round((r * d.StepY() + d.PaperHeight - d.BottomMargin()) * vd * zoom);
+            const int T = o.y() + roundToInt((d.StepY() * r + d.TopMargin()) * vd * zoom);
+            const int Bt = o.y() + roundToInt((r * d.StepY() + d.PaperHeight - d.BottomMargin()) * vd * zoom);
             if (m_showMarginArrows) {
                 drawMarginArrow(painter, QPoint(o.x() - kArrowSize / 2 - 3, T), false);
                 drawMarginArrow(painter, QPoint(o.x() - kArrowSize / 2 - 3, Bt), false);
@@ -654,12 +654,12 @@ void TWexoPrintPreview::hitTest(QPoint pos, Qt::MouseButtons buttons)
         const double zoom = m_geometry.zoom;
         const double startX = m_geometry.SubPageStartX(p + 1);
         const double startY = m_geometry.SubPageStartY(p + 1);
-        const int L = o.x() + round(startX * m_geometry.horzdpmm * zoom);
-        const int R = o.x() + round((startX + d.PrintWidth()) * m_geometry.horzdpmm * zoom);
-        const int T = o.y() + round(startY * m_geometry.vertdpmm * zoom);
+        const int L = o.x() + roundToInt(startX * m_geometry.horzdpmm * zoom);
+        const int R = o.x() + roundToInt((startX + d.PrintWidth()) * m_geometry.horzdpmm * zoom);
+        const int T = o.y() + roundToInt(startY * m_geometry.vertdpmm * zoom);
         const int Bt =
             o.y()
-            + round((startY - d.TopMargin() + d.PaperHeight - d.BottomMargin()) * m_geometry.vertdpmm * zoom);
+            + roundToInt((startY - d.TopMargin() + d.PaperHeight - d.BottomMargin()) * m_geometry.vertdpmm * zoom);
         auto near = [](int a, int b) { return b - 5 < a && a < b + 5; };
         const bool across = m_showMargins || y < o.y();
         const bool down = m_showMargins || x < o.x();

@@ -23,6 +23,7 @@
 #include "uicore/AddressOpener.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/WaitCursor.h"
 #include "uicore/WindowRegistry.h"
 
@@ -49,24 +50,18 @@ namespace tuvo {
 
 namespace {
 
-const QString kGeometryName = QStringLiteral("Event");
+const QString kEventGeometryName = QStringLiteral("Event");
 constexpr int kMaxFieldLength = 240;
 constexpr int kTempleAbbrRole = Qt::UserRole;
 
 constexpr int kTextEvent = 5401;
 constexpr int kTextData = 5040;
 constexpr int kTextAttendants = 5500;
-constexpr int kTextSources = 5150;
-constexpr int kTextNotes = 5200;
-constexpr int kTextMedia = 5300;
 constexpr int kTextDate = 5410;
-constexpr int kTextLocation = 5101;
 constexpr int kTextAgency = 5420;
 constexpr int kTextCause = 5430;
 constexpr int kTextAddress = 5440;
 constexpr int kTextConfidential = 5450;
-constexpr int kTextOK = 3000;
-constexpr int kTextGoToPerson = 4200;
 constexpr int kTextYears = 8099, kTextMonths = 8098, kTextDays = 8097;
 constexpr int kTextTemple = 30480;
 constexpr int kTextPhonePage = 30481;
@@ -82,13 +77,10 @@ constexpr int kTextDateFromAge = 30490;
 constexpr int kTextChooseRelation = 30491;
 
 constexpr int kPictureGoTo = 11;
-constexpr int kPictureEdit = 20;
 constexpr int kPictureDateFromAge = 129;
 constexpr int kPictureAgeFromDate = 130;
 constexpr int kPictureWeb = 153;
 constexpr int kPicturePlace = 5;
-
-const QColor kReversedRangeColor(255, 110, 110);
 
 QToolButton* pictureButton(QWidget* parent, int picture)
 {
@@ -154,7 +146,7 @@ QString rowText(const TAge* age, int TAge::*part, std::uint8_t zeroBit)
 TEditEventForm::TEditEventForm(WindowRegistry& windows, QWidget* parent)
     : QWidget(parent, Qt::Window), m_windows(windows)
 {
-    m_frame = new TWindowFrame(this, kGeometryName);
+    m_frame = new TWindowFrame(this, kEventGeometryName);
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     // Only the height has a floor of its own: the least width is the layout's, so that the

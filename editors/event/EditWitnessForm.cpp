@@ -11,6 +11,7 @@
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/ProgramImages.h"
+#include "uicore/SharedNumbers.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -27,12 +28,7 @@ namespace tuvo {
 namespace {
 
 constexpr int kTextHeading = 5501;
-constexpr int kTextUnknown = 8100;
-constexpr int kTextGoToPerson = 4200;
 constexpr int kTextOtherFunction = 9200;
-constexpr int kTextGodfather = 9201;
-constexpr int kTextGodmother = 9202;
-constexpr int kTextMarriageWitness = 9203;
 constexpr int kPictureGoToPerson = 11;
 constexpr int kRoleLength = 240;
 

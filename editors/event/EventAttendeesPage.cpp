@@ -14,6 +14,7 @@
 #include "settings/ui/Confirm.h"
 #include "uicore/MergeWindowPort.h"
 #include "uicore/PersonPicker.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/UiServices.h"
 #include "uicore/WindowRegistry.h"
 
@@ -37,15 +38,10 @@ constexpr int kTextNoAttendants = 5509;
 constexpr int kTextAddHint = 4300;
 constexpr int kTextEditHint = 4301;
 constexpr int kTextDeleteHint = 4302;
-constexpr int kTextGoToPerson = 4200;
 constexpr int kTextMergeLeft = 3400;
 constexpr int kTextMergeRight = 3401;
 constexpr int kTextWitnessOf = 8204;
 constexpr int kTextOwnerRefused = 5089;
-constexpr int kTextUnknown = 8100;
-constexpr int kTextGodfather = 9201;
-constexpr int kTextGodmother = 9202;
-constexpr int kTextMarriageWitness = 9203;
 
 constexpr int kRecordRole = Qt::UserRole;
 constexpr int kHtmlRole = Qt::UserRole + 1;

@@ -5,6 +5,7 @@
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
+#include "uicore/SharedNumbers.h"
 
 #include <algorithm>
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kTextLinkToPerson = 5406;
 constexpr int kTextLinkToPartnership = 5407;
-constexpr int kTextEventKinds = 9100; // + the code
 
 void addEvents(std::vector<TEventChoiceRow>& rows, const TRecordWithEvents* owner)
 {
@@ -89,7 +89,7 @@ std::vector<TEventKind> SortedEventKinds(const std::vector<TEventCode>& codes)
     std::vector<TEventKind> kinds;
     kinds.reserve(codes.size());
     for (TEventCode code : codes)
-        kinds.push_back({getLNG(kTextEventKinds + code), code});
+        kinds.push_back({getLNG(kTextFirstEvent + code), code});
     std::stable_sort(kinds.begin(), kinds.end(), [](const TEventKind& a, const TEventKind& b) {
         return QString::localeAwareCompare(a.text, b.text) < 0;
     });

@@ -4,12 +4,12 @@
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "settings/Language.h"
+#include "uicore/SharedNumbers.h"
 
 namespace tuvo {
 
 namespace {
 
-constexpr int kTextEventKinds = 9100; // + the code
 constexpr int kTextOf = 8200;
 constexpr int kMostYearsOffered = 200;
 
@@ -69,7 +69,7 @@ QString EventEditorTitle(TEventCode code, const QString& type, const QString& ow
 {
     // A generic event is named by its type; without one, by its kind ("other Event").
     const QString what =
-        code == evEVEN && !type.trimmed().isEmpty() ? type.trimmed() : getLNG(kTextEventKinds + code);
+        code == evEVEN && !type.trimmed().isEmpty() ? type.trimmed() : getLNG(kTextFirstEvent + code);
     return what + u' ' + getLNG(kTextOf) + u' ' + ownerName;
 }
 

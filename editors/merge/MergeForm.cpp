@@ -15,6 +15,7 @@
 #include "uicore/PersonPicker.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordWindow.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/UiServices.h"
 #include "uicore/WindowRegistry.h"
 
@@ -40,7 +41,6 @@ constexpr int kTextKeepPerson = 5081;
 constexpr int kTextMergePerson = 5082;
 constexpr int kTextChanges = 5083;
 constexpr int kTextMerge = 3480;
-constexpr int kTextCancel = 3001;
 constexpr int kTextPerson = 5010;
 constexpr int kTextStayedBehind = 30530;
 constexpr int kTextChoosePerson = 30542;

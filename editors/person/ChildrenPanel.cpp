@@ -10,6 +10,7 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "uicore/PersonPicker.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/UiServices.h"
 
 #include <QHBoxLayout>
@@ -25,11 +26,9 @@ constexpr int kTextChildren = 5030;
 constexpr int kTextNoChildren = 5039; // the empty list's text
 constexpr int kTextChild = 5031;
 constexpr int kTextChildOf = 8203;
-constexpr int kTextUnknown = 8100;
 constexpr int kTextRemoveChild = 8504;
-constexpr int kMenuAdd = 4250; // then go to, remove, ..., the merge marks
+constexpr int kChildMenuAdd = 4250; // then go to, remove, ..., the merge marks
 constexpr int kPictureGotoChild = 15;
-constexpr int kPictureHome = 234;
 constexpr int kPictureHasChildren = 235;
 constexpr int kPictureHomeDescends = 236;
 
@@ -85,7 +84,7 @@ TChildrenPanel::~TChildrenPanel() = default;
 
 void TChildrenPanel::retranslate()
 {
-    TranslateRelativeList(m_block, kMenuAdd);
+    TranslateRelativeList(m_block, kChildMenuAdd);
     Children->SetNoItemsText(getLNG(kTextNoChildren));
     if (m_person)
         fill(currentChild());

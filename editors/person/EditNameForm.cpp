@@ -25,6 +25,7 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QComboBox>
@@ -52,8 +53,7 @@ namespace tuvo {
 
 namespace {
 
-const QString kGeometryName = QStringLiteral("EditName");
-constexpr int kNameLength = 120;
+const QString kEditNameGeometryName = QStringLiteral("EditName");
 constexpr int kVariantIndent = 25;
 constexpr int kPictureSize = 16;
 
@@ -152,7 +152,7 @@ public:
 TEditNameForm::TEditNameForm(WindowRegistry* windows, QWidget* parent)
     : QWidget(parent, Qt::Window), m_windows(windows)
 {
-    m_frame = new TWindowFrame(this, kGeometryName, [this] { translate(); });
+    m_frame = new TWindowFrame(this, kEditNameGeometryName, [this] { translate(); });
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 500);
 

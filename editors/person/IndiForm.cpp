@@ -30,6 +30,7 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QApplication>
@@ -63,12 +64,10 @@ namespace tuvo {
 namespace {
 
 const QString kGeometryName = QStringLiteral("Indi");
-constexpr int kNameLength = 120;
 constexpr int kTypeCompletionMin = 3;
 
 // Text numbers.
 constexpr int kTextPersonHeading = 5010;
-constexpr int kTextSurname = 5011;
 constexpr int kTextFirstNames = 5012;
 constexpr int kTextPartnersHeading = 5020;
 constexpr int kTextChildrenHeading = 5030;
@@ -79,10 +78,6 @@ constexpr int kTextUnderlineHint = 4202;
 constexpr int kTextSurnameHint = 6011;
 constexpr int kTextFirstNamesHint = 6012;
 constexpr int kTextMoreNames = 3203;
-constexpr int kTextMale = 3207;
-constexpr int kTextFemale = 3208;
-constexpr int kTextUnknownSex = 3209;
-constexpr int kTextSetHome = 1925;
 constexpr int kMenuDateEditor = 1921;
 constexpr int kMenuDetails = 1922;
 constexpr int kMenuPlaceDetails = 1924;
@@ -100,8 +95,6 @@ constexpr int kPictureNames = 21;
 constexpr int kPictureMale = 141;
 constexpr int kPictureFemale = 142;
 constexpr int kPictureUnknownSex = 143;
-constexpr int kPictureHome = 234;
-constexpr int kPictureEdit = 20;
 
 // A slot date that does not fit the others.
 const QColor kSuspiciousDate(0xFF, 0x80, 0x80);

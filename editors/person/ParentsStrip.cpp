@@ -18,6 +18,7 @@
 #include "settings/ui/Confirm.h"
 #include "uicore/PersonPicker.h"
 #include "uicore/ProgramImages.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/UiServices.h"
 
 #include <QEvent>
@@ -35,7 +36,6 @@ namespace {
 constexpr int kTextFather = 5000;
 constexpr int kTextMother = 5001;
 constexpr int kTextMoreParents = 3233;
-constexpr int kTextUnknown = 8100;
 constexpr int kTextFatherRelation = 8130; // + relation
 constexpr int kTextMotherRelation = 8140;
 constexpr int kTextSelectFatherOf = 3310;
@@ -55,9 +55,9 @@ constexpr int kMenuAddParents = 4230;
 constexpr int kMenuRemoveParents = 4232;
 constexpr int kMenuMoveUp = 1926;
 constexpr int kMenuMoveDown = 1927;
-constexpr int kPictureMale = 9;
-constexpr int kPictureFemale = 10;
-constexpr int kPictureHome = 238;
+constexpr int kStripPictureMale = 9;
+constexpr int kStripPictureFemale = 10;
+constexpr int kStripPictureHome = 238;
 // The relation items in menu order.
 constexpr TChildRelation kRelationOrder[] = {csGenetic, csAdoptive, csStep, csFoster, csUnknown, csUnsecured};
 
@@ -77,7 +77,7 @@ TParentsStrip::TParentsStrip(PersonEditorLink& editor, QWidget* parent) : QWidge
         name = new THtmlRowLabel(images, this);
         relation = new THtmlRowLabel(images, this);
         home = new QLabel(this);
-        home->setPixmap(programImageLists().Images16x16N.pixmap(kPictureHome));
+        home->setPixmap(programImageLists().Images16x16N.pixmap(kStripPictureHome));
         home->setCursor(Qt::PointingHandCursor);
         home->installEventFilter(this);
         button = new QToolButton(this);
@@ -261,7 +261,7 @@ void TParentsStrip::showParent(bool father, TIndividual* parent, TChildRelation 
     button->setMenu(parent ? (father ? FatherMenu : MotherMenu) : nullptr);
     button->setPopupMode(parent ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
     const bool woman = father ? parent && parent->getsex() == u"F" : !(parent && parent->getsex() == u"M");
-    button->setIcon(QIcon(programImageLists().Images16x16N.pixmap(woman ? kPictureFemale : kPictureMale)));
+    button->setIcon(QIcon(programImageLists().Images16x16N.pixmap(woman ? kStripPictureFemale : kStripPictureMale)));
 }
 
 void TParentsStrip::enableSetCommands()

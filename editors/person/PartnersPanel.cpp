@@ -30,7 +30,7 @@ constexpr int kTextRemovePartner = 8505;
 constexpr int kMenuAdd = 4240; // then go to, remove, ..., the merge marks
 constexpr int kTextNoPartners = 5029; // the empty list's text
 constexpr int kPictureGotoPartner = 14;
-constexpr int kTextStatus = 8120; // + status
+constexpr int kTextFirstStatus = 8120; // + status
 // The status items in menu order; the separator stands before the last.
 constexpr TMarriageStatus kStatusOrder[] = {msMarried, msDivorced, msUnmarried, msUnknown, msUnsecured};
 } // namespace
@@ -243,7 +243,7 @@ void TMarriageStatusButton::retranslate()
     int i = 0;
     for (QAction* item : StatusMenu->actions())
         if (!item->isSeparator())
-            item->setText(getLNG(kTextStatus + kStatusOrder[i++]));
+            item->setText(getLNG(kTextFirstStatus + kStatusOrder[i++]));
     showStatus();
 }
 
@@ -257,7 +257,7 @@ void TMarriageStatusButton::setFamily(TFamily* family)
 void TMarriageStatusButton::showStatus()
 {
     const TMarriageStatus status = m_family ? m_family->MarriageStatus : msUnknown;
-    setText(getLNG(kTextStatus + status));
+    setText(getLNG(kTextFirstStatus + status));
     QPalette colours = palette();
     colours.setColor(QPalette::ButtonText, status == msUnsecured ? QColor(Qt::red)
                                            : parentWidget()

@@ -12,6 +12,7 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kTextEditTask = 4351;
 constexpr int kTextHide = 3354;
-constexpr int kTextIgnore = 3353;
 constexpr int kTextChangeRules = 1161;
 constexpr int kTextTaskButton = 30470;
 constexpr int kTextTaskButtonHint = 30471;

@@ -6,6 +6,7 @@
 #include "settings/Language.h"
 #include "settings/ui/WidgetHelpers.h"
 #include "settings/ui/WindowOwnership.h"
+#include "uicore/SharedNumbers.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -20,13 +21,12 @@
 namespace tuvo {
 
 namespace {
-constexpr int kTextOK = 3000;
 constexpr int kTextNo = 3004;
-constexpr int kPersonRole = Qt::UserRole;
+constexpr int kChosenPersonRole = Qt::UserRole;
 
 TIndividual* personOf(const QListWidgetItem* item)
 {
-    return item ? static_cast<TIndividual*>(item->data(kPersonRole).value<void*>()) : nullptr;
+    return item ? static_cast<TIndividual*>(item->data(kChosenPersonRole).value<void*>()) : nullptr;
 }
 } // namespace
 
@@ -103,7 +103,7 @@ TIndividual* TCoSelectForm::chooseOne(const std::vector<TIndividual*>& persons)
     WexoListBox1->show();
     for (TIndividual* p : persons)
         (new QListWidgetItem(PersonRowText(p), WexoListBox1))
-            ->setData(kPersonRole, QVariant::fromValue<void*>(p));
+            ->setData(kChosenPersonRole, QVariant::fromValue<void*>(p));
     fitLines(WexoListBox1);
     enableOK();
     return exec() == QDialog::Accepted ? selectedPerson() : nullptr;
@@ -114,7 +114,7 @@ std::vector<TIndividual*> TCoSelectForm::chooseSeveral(const std::vector<TIndivi
     WexoCheckListBox1->show();
     for (TIndividual* p : persons)
         WexoCheckListBox1->addCheckItem(PersonRowText(p))
-            ->setData(kPersonRole, QVariant::fromValue<void*>(p));
+            ->setData(kChosenPersonRole, QVariant::fromValue<void*>(p));
     fitLines(WexoCheckListBox1);
     enableOK();
     std::vector<TIndividual*> chosen;

@@ -10,6 +10,7 @@
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
 #include "settings/ui/WindowFrame.h"
+#include "uicore/SharedNumbers.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -24,14 +25,11 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kTextCaption = 5403;
+constexpr int kTextEventSelectCaption = 5403;
 constexpr int kTextSelectEvent = 5404;
 constexpr int kTextCreateEvent = 5405;
 constexpr int kTextNothingSelectable = 5408;
-constexpr int kTextSelect = 3011;
-constexpr int kTextCreate = 3010;
-constexpr int kTextCancel = 3001;
-const QString kGeometryName = QStringLiteral("EventSelect");
+const QString kEventSelectGeometryName = QStringLiteral("EventSelect");
 
 QLabel* panelTitle(QWidget* parent, const QString& name, int text)
 {
@@ -45,11 +43,11 @@ QLabel* panelTitle(QWidget* parent, const QString& name, int text)
 
 TEventNewOrSelectForm::TEventNewOrSelectForm(QWidget* parent) : QDialog(parent)
 {
-    m_frame = new TWindowFrame(this, kGeometryName);
+    m_frame = new TWindowFrame(this, kEventSelectGeometryName);
     setObjectName(QStringLiteral("EventNewOrSelectForm"));
     setMinimumSize(300, 280);
     resize(380, 420);
-    SetTag(this, kTextCaption);
+    SetTag(this, kTextEventSelectCaption);
 
     Counter = new QLabel(this);
     Counter->setObjectName(QStringLiteral("Counter"));

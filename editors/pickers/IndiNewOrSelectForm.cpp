@@ -19,6 +19,7 @@
 #include "settings/ui/WindowOwnership.h"
 #include "settings/ui/WindowPlacement.h"
 #include "uicore/ProgramImages.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 
@@ -57,16 +58,8 @@ constexpr int kTextPersons = 5800;
 constexpr int kTextNewPerson = 5810;
 constexpr int kTextSelectPerson = 5820;
 constexpr int kTextCount = 5821;
-constexpr int kTextSurname = 5011;
 constexpr int kTextGivenNames = 5012;
-constexpr int kTextMale = 3207;
-constexpr int kTextFemale = 3208;
-constexpr int kTextUnknownSex = 3209;
-constexpr int kTextCreate = 3010;
-constexpr int kTextSelect = 3011;
 constexpr int kTextMark = 3014;
-constexpr int kTextCancel = 3001;
-constexpr int kTextSetHome = 1925;
 constexpr int kTextLocationName = 1937;
 constexpr int kTextAskUnknownSex = 8512;
 constexpr int kHomeIcon = 234;
@@ -75,7 +68,7 @@ constexpr int kConditionDelayMs = 500;
 constexpr int kSlicePersons = 20000;
 constexpr int kProgressAbove = 1000;
 const QString kEverybody = QStringLiteral("NAMEMATCH(\"\")");
-const QString kGeometryName = QStringLiteral("IndiSelect");
+const QString kIndiSelectGeometryName = QStringLiteral("IndiSelect");
 
 // The marking menu in its order, by text number.
 constexpr int kMarkTexts[] = {1930, 1931, 1932, 1933, 1935, 1936, 1934};
@@ -427,7 +420,7 @@ void TIndiNewOrSelectForm::showEvent(QShowEvent* event)
     }
     translate();
     if (m_mode != modeNew) {
-        GetWindowDimensions(kGeometryName, this);
+        GetWindowDimensions(kIndiSelectGeometryName, this);
         startFill();
     }
     if (NewPanel->isVisible())
@@ -702,7 +695,7 @@ void TIndiNewOrSelectForm::storeGeometry()
     if (m_geometryStored || m_mode == modeNew || !m_shownOnce)
         return;
     m_geometryStored = true;
-    SetWindowDimensions(kGeometryName, this);
+    SetWindowDimensions(kIndiSelectGeometryName, this);
 }
 
 void TIndiNewOrSelectForm::closeEvent(QCloseEvent* event)

@@ -8,15 +8,11 @@
 #include "model/Individual.h"
 #include "model/IndividualPaths.h"
 #include "model/PropertyPaths.h"
+#include "platform/Latin1.h"
 
 namespace tuvo {
 
 namespace {
-
-QLatin1String L(const char* s)
-{
-    return QLatin1String(s);
-}
 
 // A family that is married or divorced without a marriage event still prints the
 // marriage sign a layout writes as MARR[1]."oo"; a divorced one without a divorce event

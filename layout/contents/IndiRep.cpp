@@ -6,17 +6,13 @@
 #include "model/IndividualPaths.h"
 #include "model/LifeSpan.h"
 #include "model/PropertyPaths.h"
+#include "platform/Latin1.h"
 
 namespace tuvo {
 
 namespace {
 
-QLatin1String L(const char* s)
-{
-    return QLatin1String(s);
-}
-
-QString number(qint64 n)
+QString numberText(qint64 n)
 {
     return QString::number(n);
 }
@@ -106,7 +102,7 @@ QString TIndiRep::GetInfo(const QString& Info) const
     const int n = InfoIndexNumber(step.index);
     const TOutputPageInfo output = outputPageInfo(parentoutput);
     if (field == L("PAGENO"))
-        return number(qint64(output.bookpageoffset) + page);
+        return numberText(qint64(output.bookpageoffset) + page);
     if (const TRep* linked = linkedBox(field))
         return linked->GetInfo(rest);
     if (field == L("PARENTS")) {
@@ -130,7 +126,7 @@ QString TIndiRep::GetInfo(const QString& Info) const
     if (field == L("PAGE_NO")) {
         if (page <= 0)
             return {};
-        return number(output.inBook ? qint64(page) + output.bookpageoffset : qint64(page));
+        return numberText(output.inBook ? qint64(page) + output.bookpageoffset : qint64(page));
     }
     if (field == L("INDI_NO")) {
         if (!indi_nr.isEmpty())
@@ -162,7 +158,7 @@ QString TIndiRep::GetInfo(const QString& Info) const
             for (int c = 0; c < children.count(); ++c) {
                 ++position;
                 if (children.Items(c) == indi)
-                    return number(position);
+                    return numberText(position);
             }
         }
         return {};

@@ -11,15 +11,11 @@
 #include "model/RepFactory.h"
 #include "model/Source.h"
 #include "model/Task.h"
+#include "platform/Latin1.h"
 
 namespace tuvo {
 
 namespace {
-
-QLatin1String L(const char* s)
-{
-    return QLatin1String(s);
-}
 
 // The person boxes of a person that stand in the output an index refers to.
 TIndiRep* indexedBox(const TIndividual* person, const TGraphOutput* indexed, int n, int* count)

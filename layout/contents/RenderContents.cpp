@@ -51,7 +51,7 @@ bool fits(double value)
     return pixel(value).has_value();
 }
 
-const TRep& recordRep(const TRep& rep)
+const TRep& recordRepOf(const TRep& rep)
 {
     const TRep* record = rep.RecordRep();
     return record ? *record : rep;
@@ -293,7 +293,7 @@ QString styledName(const TRenderFont& font, bool seperateStyles)
     return font.name;
 }
 
-template <typename Apply> void forAllFonts(TRenderContent& item, Apply apply)
+template <typename Apply> void forEachFontOf(TRenderContent& item, Apply apply)
 {
     apply(item.basicfont);
     if (item.conditionalfonts)
@@ -443,7 +443,7 @@ void RenderDisplayList(Canvas& canvas, TMeasureCanvas* measure, const TDevicePla
     if (!Rep.contents || !measure)
         return;
     const TRenderContents& block = *Rep.contents;
-    const TRep& record = recordRep(Rep);
+    const TRep& record = recordRepOf(Rep);
     canvas.setNoBrush();
     bool allSelected = true;
     for (const auto& run : Rep.displaylist->items)
@@ -548,7 +548,7 @@ void Render(Canvas& canvas, TMeasureCanvas* measure, const TDevicePlace& place, 
     const double zh = place.zoom * place.horzdpmm, zv = place.zoom * place.vertdpmm;
     if (!fits(Rep->posx * zh + place.offx) || !fits(Rep->posy * zv + place.offy))
         return;
-    const TRenderFrame* frame = Frame(*Rep->contents, &recordRep(*Rep));
+    const TRenderFrame* frame = Frame(*Rep->contents, &recordRepOf(*Rep));
     if (frame && frame->shadow && !hideshadows) {
         std::unique_ptr<TRepShadow> made;
         if (const TRepShadow* shadow = shadowOf(canvas, measure, place, *Rep, *frame, RemoveEmptyLines, made)) {
@@ -637,24 +637,24 @@ void EnumColors(const TRenderSettings& settings, QStringList& colorlist)
 
 void SetAllFontNames(TRenderContent& item, const QString& AFontName)
 {
-    forAllFonts(item, [&](TRenderFont& font) { font.name = AFontName; });
+    forEachFontOf(item, [&](TRenderFont& font) { font.name = AFontName; });
 }
 
 void SetAllFontSizes(TRenderContent& item, int ASize)
 {
     if (ASize != 0)
-        forAllFonts(item, [&](TRenderFont& font) { font.size = ASize; });
+        forEachFontOf(item, [&](TRenderFont& font) { font.size = ASize; });
 }
 
 void SetAllFontColors(TRenderContent& item, TColor Acolor)
 {
     if (Acolor != kNoColor)
-        forAllFonts(item, [&](TRenderFont& font) { font.color = Acolor; });
+        forEachFontOf(item, [&](TRenderFont& font) { font.color = Acolor; });
 }
 
 void SetAllFontStyles(TRenderContent& item, std::uint8_t Astyles, TCaseConversion ACaseConversion)
 {
-    forAllFonts(item, [&](TRenderFont& font) {
+    forEachFontOf(item, [&](TRenderFont& font) {
         font.style = Astyles;
         font.caseconversion = ACaseConversion;
     });

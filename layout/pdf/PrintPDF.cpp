@@ -24,14 +24,14 @@ constexpr char kEol[] = "\r\n";
 // The largest offset a cross-reference entry of ten digits can hold.
 constexpr std::int64_t kMaxXrefOffset = 9'999'999'999LL;
 
-QByteArray line(QByteArrayView text)
+QByteArray pdfLine(QByteArrayView text)
 {
     QByteArray result(text.data(), text.size());
     result.append(kEol);
     return result;
 }
 
-QByteArray ref(int object)
+QByteArray objectRef(int object)
 {
     return QByteArray::number(object) + " 0 R";
 }
@@ -141,22 +141,22 @@ int TPrintPDF::writeStreamObject(const QByteArray& data, const QByteArray& entri
     const QByteArray payload = Compress ? compressed(data) : data;
     const int number = ++CurrentObjectNum;
     QByteArray text = QByteArray::number(number) + " 0 obj\r\n";
-    text.append(line("<<"));
-    text.append(line("/Length " + ref(number + 1)));
+    text.append(pdfLine("<<"));
+    text.append(pdfLine("/Length " + objectRef(number + 1)));
     text.append(entries);
     if (Compress)
-        text.append(line("/Filter [/FlateDecode]"));
-    text.append(line(">>"));
-    text.append(line("stream"));
+        text.append(pdfLine("/Filter [/FlateDecode]"));
+    text.append(pdfLine(">>"));
+    text.append(pdfLine("stream"));
     text.append(payload);
-    text.append(line("endstream"));
-    text.append(line("endobj"));
+    text.append(pdfLine("endstream"));
+    text.append(pdfLine("endobj"));
     appendToFile(text);
 
     const int lengthNumber = ++CurrentObjectNum;
     QByteArray length = QByteArray::number(lengthNumber) + " 0 obj\r\n";
-    length.append(line(QByteArray::number(payload.size())));
-    length.append(line("endobj"));
+    length.append(pdfLine(QByteArray::number(payload.size())));
+    length.append(pdfLine("endobj"));
     appendToFile(length);
     return number;
 }
@@ -178,7 +178,7 @@ bool TPrintPDF::BeginDoc()
         FOutput.reset();
         return false;
     }
-    const QByteArray header = line("%PDF-1.6");
+    const QByteArray header = pdfLine("%PDF-1.6");
     FOutput->write(header);
     ObjectOffset = header.size();
     ObjectOffsetList.push_back(ObjectOffset);
@@ -195,15 +195,15 @@ void TPrintPDF::OutputDocumentInfo()
 {
     const TPDFDocumentInformation& info = DocumentInformation;
     QByteArray body;
-    body.append(line("/Producer (" + UTF16PDF(info.Producer) + ")"));
-    body.append(line("/Author (" + UTF16PDF(info.Author) + ")"));
+    body.append(pdfLine("/Producer (" + UTF16PDF(info.Producer) + ")"));
+    body.append(pdfLine("/Author (" + UTF16PDF(info.Author) + ")"));
     const QByteArray created = clock().now().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
-    body.append(line("/CreationDate (D:" + created + ")"));
-    body.append(line("/Creator (" + UTF16PDF(info.Creator) + ")"));
-    body.append(line("/Keywords (" + UTF16PDF(info.Keywords) + ")"));
-    body.append(line("/Subject (" + UTF16PDF(info.Subject) + ")"));
-    body.append(line("/Title (" + UTF16PDF(info.Title) + ")"));
-    body.append(line("/ModDate ()"));
+    body.append(pdfLine("/CreationDate (D:" + created + ")"));
+    body.append(pdfLine("/Creator (" + UTF16PDF(info.Creator) + ")"));
+    body.append(pdfLine("/Keywords (" + UTF16PDF(info.Keywords) + ")"));
+    body.append(pdfLine("/Subject (" + UTF16PDF(info.Subject) + ")"));
+    body.append(pdfLine("/Title (" + UTF16PDF(info.Title) + ")"));
+    body.append(pdfLine("/ModDate ()"));
     writeDictionary(body);
 }
 
@@ -247,7 +247,7 @@ bool TPrintPDF::EndDoc()
 
 void TPrintPDF::OutputOutLine()
 {
-    OutLinesNum = writeDictionary(line("/Type /Outlines") + line("/Count 0"));
+    OutLinesNum = writeDictionary(pdfLine("/Type /Outlines") + pdfLine("/Count 0"));
 }
 
 void TPrintPDF::OutputAllShadings()
@@ -255,18 +255,18 @@ void TPrintPDF::OutputAllShadings()
     for (const QByteArray& key : FShadingList) {
         const qsizetype dash = key.indexOf('-');
         QByteArray function;
-        function.append(line("/FunctionType 2"));
-        function.append(line("/Domain [0.0 1.0]"));
-        function.append(line("/C0 [" + key.left(dash) + "]"));
-        function.append(line("/C1 [" + key.mid(dash + 1) + "]"));
-        function.append(line("/N 1.0"));
+        function.append(pdfLine("/FunctionType 2"));
+        function.append(pdfLine("/Domain [0.0 1.0]"));
+        function.append(pdfLine("/C0 [" + key.left(dash) + "]"));
+        function.append(pdfLine("/C1 [" + key.mid(dash + 1) + "]"));
+        function.append(pdfLine("/N 1.0"));
         const int functionNum = writeDictionary(function);
         QByteArray shading;
-        shading.append(line("/Extend[false false]"));
-        shading.append(line("/ColorSpace/DeviceRGB"));
-        shading.append(line("/Function " + ref(functionNum)));
-        shading.append(line("/Coords[0 0 1 0]"));
-        shading.append(line("/ShadingType 2"));
+        shading.append(pdfLine("/Extend[false false]"));
+        shading.append(pdfLine("/ColorSpace/DeviceRGB"));
+        shading.append(pdfLine("/Function " + objectRef(functionNum)));
+        shading.append(pdfLine("/Coords[0 0 1 0]"));
+        shading.append(pdfLine("/ShadingType 2"));
         ShadingObjectList.push_back(writeDictionary(shading));
     }
 }
@@ -274,21 +274,21 @@ void TPrintPDF::OutputAllShadings()
 void TPrintPDF::OutputListOfResources()
 {
     QByteArray body;
-    body.append(line("/ProcSet [ /PDF /Text /ImageC]"));
-    body.append(line("/XObject << "));
+    body.append(pdfLine("/ProcSet [ /PDF /Text /ImageC]"));
+    body.append(pdfLine("/XObject << "));
     for (const TPDFImage& image : ImageObjectList)
-        body.append(line("/Im" + QByteArray::number(image.ImageListID) + " " + ref(image.objreferenceid)));
-    body.append(line(">>"));
-    body.append(line("/Font << "));
+        body.append(pdfLine("/Im" + QByteArray::number(image.ImageListID) + " " + objectRef(image.objreferenceid)));
+    body.append(pdfLine(">>"));
+    body.append(pdfLine("/Font << "));
     for (std::size_t i = 0; i < FontObjectList.size(); ++i)
         body.append(
-            line("/F" + QByteArray::number(qsizetype(i + 1)) + " " + ref(FontObjectList[i].FontObj) + " "));
-    body.append(line(">>"));
-    body.append(line("/Shading << "));
+            pdfLine("/F" + QByteArray::number(qsizetype(i + 1)) + " " + objectRef(FontObjectList[i].FontObj) + " "));
+    body.append(pdfLine(">>"));
+    body.append(pdfLine("/Shading << "));
     for (std::size_t i = 0; i < ShadingObjectList.size(); ++i)
         body.append(
-            line("/Sh" + QByteArray::number(qsizetype(i + 1)) + " " + ref(ShadingObjectList[i]) + " "));
-    body.append(line(">>"));
+            pdfLine("/Sh" + QByteArray::number(qsizetype(i + 1)) + " " + objectRef(ShadingObjectList[i]) + " "));
+    body.append(pdfLine(">>"));
     ResourceNum = writeDictionary(body);
 }
 
@@ -296,33 +296,33 @@ void TPrintPDF::OutputListOfPages()
 {
     const int treeNumber = CurrentObjectNum + 1;
     QByteArray tree;
-    tree.append(line("/Type /Pages"));
-    tree.append(line("/Kids ["));
+    tree.append(pdfLine("/Type /Pages"));
+    tree.append(pdfLine("/Kids ["));
     for (std::size_t i = 0; i < PageStreams.size(); ++i)
-        tree.append(line(ref(treeNumber + 1 + int(i))));
-    tree.append(line("]"));
-    tree.append(line("/Count " + QByteArray::number(qsizetype(PageStreams.size()))));
+        tree.append(pdfLine(objectRef(treeNumber + 1 + int(i))));
+    tree.append(pdfLine("]"));
+    tree.append(pdfLine("/Count " + QByteArray::number(qsizetype(PageStreams.size()))));
     ParentNum = writeDictionary(tree);
 
     const double unit = PageUserUnit;
     for (const int stream : PageStreams) {
         QByteArray page;
-        page.append(line("/Type /Page"));
-        page.append(line("/Parent " + ref(ParentNum)));
+        page.append(pdfLine("/Type /Page"));
+        page.append(pdfLine("/Parent " + objectRef(ParentNum)));
         if (PageUserUnit != 1)
-            page.append(line("/UserUnit " + FloatToPDF(PageUserUnit)));
-        page.append(line("/MediaBox [ 0 0 " + FloatToPDF(PageWidth / unit) + " "
+            page.append(pdfLine("/UserUnit " + FloatToPDF(PageUserUnit)));
+        page.append(pdfLine("/MediaBox [ 0 0 " + FloatToPDF(PageWidth / unit) + " "
                          + FloatToPDF(PageHeight / unit) + "]"));
-        page.append(line("/Contents " + ref(stream)));
-        page.append(line("/Resources " + ref(ResourceNum)));
+        page.append(pdfLine("/Contents " + objectRef(stream)));
+        page.append(pdfLine("/Resources " + objectRef(ResourceNum)));
         writeDictionary(page);
     }
 }
 
 void TPrintPDF::OutputCatalog()
 {
-    CatalogNum = writeDictionary(line("/Type /Catalog") + line("/Pages " + ref(ParentNum))
-                                 + line("/Outlines " + ref(OutLinesNum)));
+    CatalogNum = writeDictionary(pdfLine("/Type /Catalog") + pdfLine("/Pages " + objectRef(ParentNum))
+                                 + pdfLine("/Outlines " + objectRef(OutLinesNum)));
 }
 
 bool TPrintPDF::SetXref()
@@ -335,22 +335,22 @@ bool TPrintPDF::SetXref()
     const int count = CurrentObjectNum;
     QByteArray text;
     text.reserve(64 + qsizetype(count) * 20);
-    text.append(line("xref"));
-    text.append(line("0 " + QByteArray::number(count + 1)));
-    text.append(line("0000000000 65535 f"));
+    text.append(pdfLine("xref"));
+    text.append(pdfLine("0 " + QByteArray::number(count + 1)));
+    text.append(pdfLine("0000000000 65535 f"));
     for (int k = 1; k <= count; ++k) {
         text.append(
             QByteArray::number(qlonglong(ObjectOffsetList[std::size_t(k - 1)])).rightJustified(10, '0'));
         text.append(" 00000 n\r\n");
     }
-    text.append(line("trailer"));
-    text.append(line("<< /Size " + QByteArray::number(count + 1)));
-    text.append(line("/Root " + ref(CatalogNum)));
-    text.append(line("/Info 1 0 R"));
-    text.append(line(">>"));
-    text.append(line("startxref"));
-    text.append(line(QByteArray::number(qlonglong(xrefOffset))));
-    text.append(line("%%EOF"));
+    text.append(pdfLine("trailer"));
+    text.append(pdfLine("<< /Size " + QByteArray::number(count + 1)));
+    text.append(pdfLine("/Root " + objectRef(CatalogNum)));
+    text.append(pdfLine("/Info 1 0 R"));
+    text.append(pdfLine(">>"));
+    text.append(pdfLine("startxref"));
+    text.append(pdfLine(QByteArray::number(qlonglong(xrefOffset))));
+    text.append(pdfLine("%%EOF"));
     if (FOutput)
         FOutput->write(text);
     ObjectOffset += text.size();
@@ -490,44 +490,44 @@ int TPrintPDF::OutputBitmap(const ImageData& image, TMaskType maskType, int mask
                                            : compressed(image.bytes);
     const int number = ++CurrentObjectNum;
     QByteArray text = QByteArray::number(number) + " 0 obj\r\n";
-    text.append(line("<< /Type /XObject"));
-    text.append(line("/Subtype /Image"));
-    text.append(line("/Width " + QByteArray::number(image.width)));
-    text.append(line("/Height " + QByteArray::number(image.height)));
-    text.append(line("/Length " + QByteArray::number(payload.size())));
-    text.append(line("/Name /Im" + QByteArray::number(NumberofImages)));
+    text.append(pdfLine("<< /Type /XObject"));
+    text.append(pdfLine("/Subtype /Image"));
+    text.append(pdfLine("/Width " + QByteArray::number(image.width)));
+    text.append(pdfLine("/Height " + QByteArray::number(image.height)));
+    text.append(pdfLine("/Length " + QByteArray::number(payload.size())));
+    text.append(pdfLine("/Name /Im" + QByteArray::number(NumberofImages)));
     if (maskType == TMaskType::mtHardMask)
-        text.append(line("/ImageMask true"));
+        text.append(pdfLine("/ImageMask true"));
     if (maskObject > 0)
-        text.append(line("/Mask " + ref(maskObject)));
+        text.append(pdfLine("/Mask " + objectRef(maskObject)));
     if (softMaskObject > 0)
-        text.append(line("/SMask " + ref(softMaskObject)));
+        text.append(pdfLine("/SMask " + objectRef(softMaskObject)));
     switch (image.format) {
     case ImageData::OneBit:
-        text.append(line("/BitsPerComponent 1"));
+        text.append(pdfLine("/BitsPerComponent 1"));
         if (maskType != TMaskType::mtHardMask)
-            text.append(line("/ColorSpace /DeviceGray"));
+            text.append(pdfLine("/ColorSpace /DeviceGray"));
         break;
     case ImageData::Gray:
-        text.append(line("/BitsPerComponent 8"));
-        text.append(line("/ColorSpace /DeviceGray"));
+        text.append(pdfLine("/BitsPerComponent 8"));
+        text.append(pdfLine("/ColorSpace /DeviceGray"));
         break;
     case ImageData::Rgb:
-        text.append(line("/BitsPerComponent 8"));
-        text.append(line("/ColorSpace /DeviceRGB"));
+        text.append(pdfLine("/BitsPerComponent 8"));
+        text.append(pdfLine("/ColorSpace /DeviceRGB"));
         break;
     }
     if (Compress)
-        text.append(line("/Filter [/FlateDecode]"));
+        text.append(pdfLine("/Filter [/FlateDecode]"));
     if (predicted)
-        text.append(line("/DecodeParms [<< /Predictor 12 /Colors " + QByteArray::number(colours)
+        text.append(pdfLine("/DecodeParms [<< /Predictor 12 /Colors " + QByteArray::number(colours)
                          + " /BitsPerComponent 8 /Columns " + QByteArray::number(image.width) + " >>]"));
-    text.append(line(">>"));
-    text.append(line("stream"));
+    text.append(pdfLine(">>"));
+    text.append(pdfLine("stream"));
     text.append(payload);
     text.append(kEol);
-    text.append(line("endstream"));
-    text.append(line("endobj"));
+    text.append(pdfLine("endstream"));
+    text.append(pdfLine("endobj"));
     appendToFile(text);
     return number;
 }

@@ -21,7 +21,7 @@ constexpr int kTextNotCarriedOut = 30534;
 constexpr int kTextSexesDiffer = 30535;
 constexpr int kTextPartnershipStays = 30536;
 constexpr int kTextLinkToItself = 30541;
-constexpr int kTextSex = 3201;
+constexpr int kTextSexOfPerson = 3201;
 
 // The kept person's partnerships with that partner (nullptr: those without a partner).
 std::vector<TFamily*> partnershipsWith(const TIndividual* keep, const TIndividual* partner)
@@ -367,7 +367,7 @@ QStringList ProcessMerge(TMergeTasks& tasks, TIndividual* keepindi, TIndividual*
         processor.run(task);
     processor.redirectIncomingLinks();
     if (mergeindi->Fsex != sexunknown && keepindi->Fsex != mergeindi->Fsex)
-        report.append(getLNG(kTextSexesDiffer).arg(getLNG(kTextSex), keepindi->getsex(), mergeindi->getsex()));
+        report.append(getLNG(kTextSexesDiffer).arg(getLNG(kTextSexOfPerson), keepindi->getsex(), mergeindi->getsex()));
 
     std::vector<TNote*> notes;
     std::vector<TMultimedia*> media;

@@ -20,6 +20,7 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/PlaceEditorPort.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/UiServices.h"
 #include "uicore/WindowRegistry.h"
 
@@ -45,7 +46,6 @@ namespace {
 
 const QString kGeometryName = QStringLiteral("Map");
 
-constexpr int kTextMap = 1135;
 constexpr int kTextSaveMap = 1026;
 constexpr int kTextNoLocations = 5114;
 constexpr int kTextZoomIn = 3120;

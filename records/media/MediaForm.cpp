@@ -23,6 +23,7 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/WaitCursor.h"
 
 #include <QAction>
@@ -47,15 +48,11 @@ namespace tuvo {
 
 namespace {
 
-const QString kGeometryName = QStringLiteral("Media");
+const QString kMediaGeometryName = QStringLiteral("Media");
 
-constexpr int kTextMedia = 5300;
-constexpr int kTextSearch = 5599;
 constexpr int kTextCheckMedia = 20200;
-constexpr int kTextAddMedium = 4280;
 constexpr int kTextEditMedium = 4281;
 constexpr int kTextRemoveMedium = 4282;
-constexpr int kTextAssociated = 5900;
 constexpr int kTextGotoPerson = 4200;
 constexpr int kTextLinkPersons = 30620;
 constexpr int kTextUnlinkUser = 30621;
@@ -74,7 +71,6 @@ constexpr int kGlyphGoto = 11;
 constexpr const char* kHintProperty = "HintText";
 
 constexpr int kMinimumPaneHeight = 129;
-constexpr int kSearchDelayMs = 300;
 
 QToolButton* glyphButton(QWidget* parent, const char* name, int glyph, int hint)
 {
@@ -164,7 +160,7 @@ QMimeData* TMediaListWidget::mimeData(const QList<QListWidgetItem*>& items) cons
 
 TMediaForm::TMediaForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    m_frame = new TWindowFrame(this, kGeometryName);
+    m_frame = new TWindowFrame(this, kMediaGeometryName);
     setObjectName(QStringLiteral("MediaForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     SetTag(this, kTextMedia);

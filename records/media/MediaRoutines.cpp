@@ -11,6 +11,7 @@
 #include "uicore/FileDialogStart.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/UiServices.h"
 #include "uicore/WindowRegistry.h"
 
@@ -22,15 +23,13 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kTextAddMedium = 4280;
-
 void mediaChanged(TMultimedia* medium)
 {
     AnnounceMediumChanged(medium);
 }
 
 // The open viewer of the medium, or nullptr.
-QWidget* viewerOf(const TMultimedia* medium)
+QWidget* recordWindowShowing(const TMultimedia* medium)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* record = dynamic_cast<RecordWindow*>(window);
@@ -65,7 +64,7 @@ QWidget* AddMediaFromFiles(TRecordWithMMandNotes* linkto, QWidget* parent)
             qWarning("tuvo: the viewer did not open %s: %s", qPrintable(files.constFirst()), e.what());
             return nullptr;
         }
-        return viewerOf(medium);
+        return recordWindowShowing(medium);
     }
     for (const QString& file : files) {
         TMultimedia* medium = FAMtree->Multimedias->AddFromFile(file);

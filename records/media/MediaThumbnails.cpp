@@ -24,7 +24,7 @@ namespace {
 constexpr int kOversampling = 4;
 // A picture whose decoded pixels would need more is not read (a preview of a damaged or
 // hostile file must not exhaust the memory).
-constexpr int kAllocationLimitMB = 256;
+constexpr int kThumbnailAllocationLimitMB = 256;
 
 // The cache holds the pixels as a bottom-up bitmap of blue, green and red bytes, each row
 // padded to a multiple of four bytes.
@@ -98,7 +98,7 @@ QImage drawnPicture(const QString& file, QSize box)
 {
     QImageReader reader(file);
     reader.setAutoTransform(false);
-    reader.setAllocationLimit(kAllocationLimitMB);
+    reader.setAllocationLimit(kThumbnailAllocationLimitMB);
     QImage picture;
     QSize size = reader.size();
     if (!size.isValid()) {

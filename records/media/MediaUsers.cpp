@@ -11,16 +11,13 @@
 #include "model/SourceCit.h"
 #include "model/StringTools.h"
 #include "settings/Language.h"
+#include "uicore/SharedNumbers.h"
 
 #include <algorithm>
 
 namespace tuvo {
 
 namespace {
-
-constexpr int kTextNoTitle = 8110;
-constexpr int kTextSource = 5151;
-constexpr int kTextLocation = 5101;
 
 // Collects users in the order found, each record once.
 class UserList {

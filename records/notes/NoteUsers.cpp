@@ -15,6 +15,7 @@
 #include "model/StringTools.h"
 #include "model/Task.h"
 #include "settings/Language.h"
+#include "uicore/SharedNumbers.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -22,11 +23,6 @@
 namespace tuvo {
 
 namespace {
-
-constexpr int kTextSource = 5151;
-constexpr int kTextLocation = 5101;
-constexpr int kTextRepository = 5131;
-constexpr int kTextTask = 5351;
 
 QString labelled(int label, const QString& text)
 {

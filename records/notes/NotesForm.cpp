@@ -20,6 +20,7 @@
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/WaitCursor.h"
 #include "uicore/WindowRegistry.h"
 
@@ -41,16 +42,13 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kTextNotes = 5200;
-constexpr int kTextSearch = 5599;
 constexpr int kTextNoNotes = 5209;
 constexpr int kHintAddNote = 4270;
 constexpr int kHintEditNote = 4271;
 constexpr int kHintDeleteNote = 4272;
-constexpr int kHintAddPeople = 30575;
-constexpr int kHintDeletePeople = 30576;
-constexpr int kImageSearch = 85;
-constexpr int kRecordRole = Qt::UserRole + 1;
+constexpr int kHintAddNotePeople = 30575;
+constexpr int kHintDeleteNotePeople = 30576;
+constexpr int kListedRecordRole = Qt::UserRole + 1;
 constexpr int kFillDelayMs = 300;
 
 } // namespace
@@ -204,7 +202,7 @@ void TNotesForm::translate()
     ShowListButtons(ButtonAddNote, ButtonEditNote, ButtonDeleteNote, getLNG(kHintAddNote),
                     getLNG(kHintEditNote), getLNG(kHintDeleteNote));
     TranslateUsersPanel({LabelAssocIndis, People, ButtonAddPeople, ButtonDeletePeople, ButtonGotoPerson},
-                        kHintAddPeople, kHintDeletePeople);
+                        kHintAddNotePeople, kHintDeleteNotePeople);
 }
 
 void TNotesForm::showEvent(QShowEvent* event)
@@ -252,7 +250,7 @@ TNote* TNotesForm::selectedNote() const
 TRecord* TNotesForm::selectedUser() const
 {
     const QListWidgetItem* item = People->currentItem();
-    return item && item->isSelected() ? static_cast<TRecord*>(item->data(kRecordRole).value<void*>()) : nullptr;
+    return item && item->isSelected() ? static_cast<TRecord*>(item->data(kListedRecordRole).value<void*>()) : nullptr;
 }
 
 void TNotesForm::selectionMoved()
@@ -272,7 +270,7 @@ void TNotesForm::BuildUsers()
         return;
     for (const TNoteUserRow& row : NoteUsers(*FAMtree, note)) {
         auto* item = new QListWidgetItem(row.text, People);
-        item->setData(kRecordRole, QVariant::fromValue(static_cast<void*>(row.record)));
+        item->setData(kListedRecordRole, QVariant::fromValue(static_cast<void*>(row.record)));
         if (const auto* person = dynamic_cast<const TIndividual*>(row.record))
             item->setToolTip(InfoTip(person));
     }
@@ -305,7 +303,7 @@ void TNotesForm::recordRemoved(const void* record)
 {
     NotesList->forget(record);
     for (int i = People->count(); i-- > 0;)
-        if (People->item(i)->data(kRecordRole).value<void*>() == record)
+        if (People->item(i)->data(kListedRecordRole).value<void*>() == record)
             delete People->takeItem(i);
 }
 

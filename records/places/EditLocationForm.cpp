@@ -25,6 +25,7 @@
 #include "uicore/MapWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QAction>
@@ -51,11 +52,9 @@ namespace tuvo {
 
 namespace {
 
-const QString kGeometryName = QStringLiteral("EditLocation");
+const QString kEditLocationGeometryName = QStringLiteral("EditLocation");
 
-constexpr int kTextLocation = 5101;
 constexpr int kTextData = 5040;
-constexpr int kTextMap = 1135;
 constexpr int kTextLongitude = 5110;
 constexpr int kTextLatitude = 5111;
 constexpr int kTextConvertFrom = 5112;
@@ -66,7 +65,6 @@ constexpr int kTextNorth = 5122;
 constexpr int kTextSouth = 5123;
 constexpr int kTextZip = 5124;
 constexpr int kTextConvert = 3318;
-constexpr int kTextOK = 3000;
 constexpr int kTextShowOnMap = 30644;
 constexpr int kTextCoordinateRange = 30645;
 constexpr int kTextBadLocator = 30646;
@@ -128,7 +126,7 @@ TEditLocationForm::TEditLocationForm(WindowRegistry* windows, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_windows(windows)
 {
-    m_frame = new TWindowFrame(this, kGeometryName, [this] { translate(); });
+    m_frame = new TWindowFrame(this, kEditLocationGeometryName, [this] { translate(); });
     setObjectName(QStringLiteral("EditLocationForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);

@@ -18,6 +18,7 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/PersonPicker.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/WaitCursor.h"
 #include "uicore/WindowRegistry.h"
 
@@ -42,12 +43,11 @@ namespace tuvo {
 
 namespace {
 
-const QString kGeometryName = QStringLiteral("Locations");
+const QString kLocationsGeometryName = QStringLiteral("Locations");
 
 constexpr int kTextLocations = 5100;
-constexpr int kTextNoLocations = 31428; // says where places come from: the window adds none
+constexpr int kTextWhereLocationsComeFrom = 31428; // says where places come from: the window adds none
 constexpr int kTextSearchFor = 5599;
-constexpr int kTextAssociated = 5900;
 constexpr int kTextSelectPersons = 3311;
 constexpr int kTextEditPlaceHint = 30640;
 constexpr int kTextGotoPersonHint = 30641;
@@ -107,7 +107,7 @@ TLocationsForm::TLocationsForm(WindowRegistry* windows, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_windows(windows)
 {
-    m_frame = new TWindowFrame(this, kGeometryName, [this] { translate(); });
+    m_frame = new TWindowFrame(this, kLocationsGeometryName, [this] { translate(); });
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("LocationsForm"));
     setWindowIcon(numberedIcon(kIconPlaces));
@@ -221,7 +221,7 @@ TLocationsForm::~TLocationsForm() = default;
 void TLocationsForm::translate()
 {
     Edit1->setPlaceholderText(getLNG(kTextSearchFor));
-    Listbox->SetNoItemsText(getLNG(kTextNoLocations));
+    Listbox->SetNoItemsText(getLNG(kTextWhereLocationsComeFrom));
     ButtonEditLocation->setToolTip(getLNG(kTextEditPlaceHint));
     ButtonGotoPerson->setToolTip(getLNG(kTextGotoPersonHint));
     ButtonAddPeople->setToolTip(getLNG(kTextAddPeopleHint));

@@ -4,6 +4,7 @@
 #include "settings/Language.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "uicore/SharedNumbers.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -21,10 +22,7 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kTextCallNumber = 5153;
 constexpr int kTextMediaType = 5154;
-constexpr int kTextOK = 3000;
-constexpr int kTextFirstMediaType = 9300;
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "uicore/DragTags.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QApplication>
@@ -36,7 +37,6 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kTextRepository = 5131;
 constexpr int kTextName = 5134;
 constexpr int kTextAddress = 5440;
 constexpr int kTextPhoneAndWeb = 30567;

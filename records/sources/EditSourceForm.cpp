@@ -25,6 +25,7 @@
 #include "uicore/DragTags.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QScopedValueRollback>
@@ -53,17 +54,12 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kTextSource = 5151;
-constexpr int kTextNoRepository = 5132;
-constexpr int kTextUntitledRepository = 5133;
-constexpr int kTextFirstEvent = 9100;
-constexpr int kTextFirstMediaType = 9300;
 constexpr int kPageNotes = 3;
 constexpr int kPageMedia = 4;
 constexpr int kColumnPlace = 0;
 constexpr int kColumnEvent = 1;
 constexpr int kColumnTimeRange = 2;
-const QString kGeometryName = QStringLiteral("EditSource");
+const QString kEditSourceGeometryName = QStringLiteral("EditSource");
 
 KeptRegistry s_windows;
 QPointer<TEditSourceForm> s_form; // without a registry (tests)
@@ -146,7 +142,7 @@ TEditSourceForm* TEditSourceForm::DoAddSource()
 
 TEditSourceForm::TEditSourceForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    m_frame = new TWindowFrame(this, kGeometryName, [this] { translate(); Build(); });
+    m_frame = new TWindowFrame(this, kEditSourceGeometryName, [this] { translate(); Build(); });
     setObjectName(QStringLiteral("EditSourceForm"));
     setMinimumSize(650, 386);
     resize(760, 560);

@@ -11,6 +11,7 @@
 #include "settings/ui/WidgetHelpers.h"
 #include "settings/ui/WindowFrame.h"
 #include "settings/ui/WindowPlacement.h"
+#include "uicore/SharedNumbers.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -25,11 +26,6 @@
 namespace tuvo {
 
 namespace {
-
-constexpr int kTextSelect = 3011;
-constexpr int kTextCreate = 3010;
-constexpr int kTextCancel = 3001;
-constexpr int kTextUntitledRepository = 5133;
 
 TRecord* rowRecord(const QListWidgetItem* item)
 {

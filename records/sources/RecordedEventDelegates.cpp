@@ -2,6 +2,7 @@
 
 #include "records/sources/EditorControls.h"
 #include "settings/Language.h"
+#include "uicore/SharedNumbers.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -16,9 +17,6 @@
 namespace tuvo {
 
 namespace {
-
-constexpr int kTextFirstEvent = 9100;
-constexpr int kLastListedEvent = 45;
 
 class ButtonCell final : public QWidget {
 public:

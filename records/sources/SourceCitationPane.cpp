@@ -18,6 +18,7 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/UiServices.h"
 
 #include <QButtonGroup>
@@ -39,8 +40,6 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kTextFirstEvent = 9100;
-constexpr int kLastListedEvent = 45;
 constexpr int kLastKnownEvent = 55;
 constexpr int kRoleBlank = -1;
 constexpr int kRoleOtherFunction = 100; // scrOther with a text of its own

@@ -9,6 +9,7 @@
 #include "model/Name.h"
 #include "model/SourceCit.h"
 #include "settings/Language.h"
+#include "uicore/SharedNumbers.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -21,7 +22,6 @@ namespace tuvo {
 namespace {
 
 constexpr int kTextAdditionalName = 5520;
-constexpr int kTextFirstEvent = 9100;
 
 QString withPart(const QString& holder, const QString& part)
 {
@@ -81,7 +81,7 @@ bool dropFromRecord(TRecordWithMMandNotesAndSources* record, TSourceCit* cit)
     return true;
 }
 
-bool dropFromEvents(TRecordWithEvents* record, TSourceCit* cit)
+bool dropCitationFromEvents(TRecordWithEvents* record, TSourceCit* cit)
 {
     for (int i = 0; i < record->EventCount(); ++i)
         if (dropFromRecord(record->GetEvent(i), cit))
@@ -163,7 +163,7 @@ bool DropCitationFromHolder(const TSourceCitRef& row)
 {
     TSourceCit* cit = row.scit;
     if (auto* person = dynamic_cast<TIndividual*>(row.obj)) {
-        if (dropFromRecord(person, cit) || dropFromEvents(person, cit))
+        if (dropFromRecord(person, cit) || dropCitationFromEvents(person, cit))
             return true;
         for (int n = 0; n < person->NameCount(); ++n)
             if (dropFromName(person->NameGet(n), cit)) {
@@ -173,7 +173,7 @@ bool DropCitationFromHolder(const TSourceCitRef& row)
         return false;
     }
     if (auto* family = dynamic_cast<TFamily*>(row.obj))
-        return dropFromRecord(family, cit) || dropFromEvents(family, cit);
+        return dropFromRecord(family, cit) || dropCitationFromEvents(family, cit);
     if (auto* place = dynamic_cast<TLocation*>(row.obj))
         return dropFromRecord(place, cit);
     return false;

@@ -10,6 +10,7 @@
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "settings/Language.h"
+#include "uicore/SharedNumbers.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -17,8 +18,6 @@
 namespace tuvo {
 
 namespace {
-
-constexpr int kTextLocation = 5101;
 
 bool citesAny(const TSourceCits* cits, const std::unordered_set<const TSource*>& sources)
 {

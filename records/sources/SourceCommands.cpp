@@ -10,6 +10,7 @@
 #include "model/SourceCit.h"
 #include "settings/Language.h"
 #include "uicore/MainWindowPort.h"
+#include "uicore/SharedNumbers.h"
 
 #include <QHash>
 
@@ -22,8 +23,6 @@ namespace {
 constexpr int kTextMergedFrom = 30564;
 constexpr int kTextAbbreviation = 30565;
 constexpr int kTextAgency = 30566;
-constexpr int kTextRepository = 5131;
-constexpr int kTextCallNumber = 5153;
 constexpr int kTextFullTitle = 5166;
 constexpr int kTextAuthor = 5167;
 constexpr int kTextPublication = 5165;

@@ -5,6 +5,7 @@
 #include "model/Source.h"
 #include "model/StringTools.h"
 #include "settings/Language.h"
+#include "uicore/SharedNumbers.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -12,9 +13,6 @@
 namespace tuvo {
 
 namespace {
-
-constexpr int kTextUntitledRepository = 5133;
-constexpr int kTextNoTitle = 8110;
 
 // Sorting compares every key many times: each node's key is made once. The sort is stable:
 // records without a name (empty key) come first, in their order in the file.

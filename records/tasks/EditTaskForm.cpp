@@ -29,6 +29,7 @@
 #include "uicore/PersonPicker.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/WindowRegistry.h"
 
 #include <QAction>
@@ -59,7 +60,6 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kTextTask = 5351;
 constexpr int kTextDescription = 5355;
 constexpr int kTextDetails = 5356;
 constexpr int kTextTitle = 5152;
@@ -72,11 +72,8 @@ constexpr int kTextNormal = 5365;
 constexpr int kTextLow = 5366;
 constexpr int kTextDueDate = 5362;
 constexpr int kTextProgress = 5363;
-constexpr int kTextRepository = 5131;
-constexpr int kTextNoRepository = 5132;
 constexpr int kTextExpenses = 5367;
 constexpr int kTextDone = 5369;
-constexpr int kTextNoTitle = 8110;
 constexpr int kTextManual = 5372;
 constexpr int kTextWillBe = 5373;
 constexpr int kTextDeleted = 5374;
@@ -86,7 +83,6 @@ constexpr int kTextWasArchived = 5377;
 constexpr int kTextRuleGone = 5378;
 constexpr int kTextProtected = 5379;
 constexpr int kTextRemoveProtection = 5380;
-constexpr int kTextIgnore = 3353;
 constexpr int kTextDoNotIgnore = 30650;
 constexpr int kTextChangeRules = 1161;
 constexpr int kHintAddRepository = 4330;

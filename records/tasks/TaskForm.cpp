@@ -16,6 +16,7 @@
 #include "uicore/MainWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
+#include "uicore/SharedNumbers.h"
 #include "uicore/WaitCursor.h"
 
 #include <QAction>
@@ -41,18 +42,14 @@ namespace tuvo {
 namespace {
 
 constexpr int kTextTasks = 5350;
-constexpr int kTextSearch = 5599;
 constexpr int kTextOrderBy = 5360;
 constexpr int kTextShowDone = 5368;
-constexpr int kTextIgnore = 3353;
 constexpr int kHintAdd = 4350;
 constexpr int kHintEdit = 4351;
 constexpr int kHintDelete = 4352;
 constexpr int kImageAdd = 16;
 constexpr int kImageEdit = 20;
 constexpr int kImageDelete = 17;
-constexpr int kImageSearch = 85;
-constexpr int kSearchDelayMs = 300;
 constexpr int kIdleIntervalMs = 3000;
 
 // The text of each order, by order number.

@@ -41,7 +41,7 @@ TSetupForm* SetupForm = nullptr;
 namespace {
 
 constexpr int kTextTitle = 5700;
-constexpr int kTextOK = 3000;
+constexpr int kTextOkButton = 3000;
 constexpr int kTextNotAssociated = 5702;
 constexpr int kTextAssociatedHere = 5703;
 constexpr int kTextAssociatedElsewhere = 5704;
@@ -134,7 +134,7 @@ TSetupForm::TSetupForm(QWidget* parent) : QDialog(parent)
 
     OKButton = new QPushButton(QStringLiteral("-"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    SetTag(OKButton, kTextOK);
+    SetTag(OKButton, kTextOkButton);
     OKButton->setDefault(true);
     OKButton->setMinimumWidth(96);
     auto* layout = new QVBoxLayout(this);

@@ -26,8 +26,8 @@ namespace tuvo {
 
 namespace {
 
-constexpr int kGlyphAdd = 16;
-constexpr int kGlyphDelete = 17;
+constexpr int kGlyphAddRow = 16;
+constexpr int kGlyphDeleteRow = 17;
 constexpr int kPageMargin = 14;
 constexpr int kSectionGap = 14;
 constexpr int kHeadingLineGap = 6;
@@ -273,8 +273,8 @@ void TSetupForm::BuildTasksPage()
     layout->addSpacing(8);
 
     TaskChecksListbox = new TTaskCheckListBox(TabTasks);
-    AddTaskCheckButton = iconButton(TabTasks, kGlyphAdd, "AddTaskCheckButton");
-    DeleteTaskCheckButton = iconButton(TabTasks, kGlyphDelete, "DeleteTaskCheckButton");
+    AddTaskCheckButton = iconButton(TabTasks, kGlyphAddRow, "AddTaskCheckButton");
+    DeleteTaskCheckButton = iconButton(TabTasks, kGlyphDeleteRow, "DeleteTaskCheckButton");
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(TaskChecksListbox, 1);
     auto* listButtons = new QVBoxLayout;

@@ -65,6 +65,12 @@ public:
         m_old = qgetenv(name);
         qputenv(name, value.toUtf8());
     }
+    // Unset for the object's lifetime.
+    explicit ScopedEnv(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
+    {
+        m_old = qgetenv(name);
+        qunsetenv(name);
+    }
     ~ScopedEnv()
     {
         if (m_had)
@@ -101,6 +107,9 @@ TEST(DesktopIntegration, AssociatesThroughTheRealXdgMime)
     const QString root = test::freshFolder(QStringLiteral("xdg-system"));
     const ScopedEnv configDirs("XDG_CONFIG_DIRS", root + QStringLiteral("/config"));
     const ScopedEnv dataDirs("XDG_DATA_DIRS", root + QStringLiteral("/data"));
+    // Outside a desktop session xdg-mime reads those folders itself; in a KDE session it would
+    // ask the session's own service cache instead.
+    const ScopedEnv desktop("XDG_CURRENT_DESKTOP"), session("DESKTOP_SESSION"), kde("KDE_FULL_SESSION");
     writeText(root + QStringLiteral("/data/applications/other-genealogy.desktop"),
               "[Desktop Entry]\nType=Application\nName=Other Genealogy\nExec=/bin/true %f\n"
               "MimeType=application/x-gedcom;\n");

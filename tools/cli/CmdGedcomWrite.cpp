@@ -33,7 +33,7 @@ struct WriteArguments {
 
 // Splits FILE arguments from "--charset NAME" and, for gedcom write, "--id-map FILE" and
 // "--unknown-tags notes|drop", "--repeatable" and "--threads N"; false (with a usage error) for anything else.
-bool parseArguments(const char* name, const QStringList& arguments, int fileCount, WriteArguments* parsed,
+bool parseWriteArguments(const char* name, const QStringList& arguments, int fileCount, WriteArguments* parsed,
                     int* exitCode)
 {
     const bool writing = fileCount == 2;
@@ -144,7 +144,7 @@ int runGedcomWrite(const QStringList& arguments)
 {
     WriteArguments parsed;
     int exitCode = ExitOk;
-    if (!parseArguments("gedcom write", arguments, 2, &parsed, &exitCode))
+    if (!parseWriteArguments("gedcom write", arguments, 2, &parsed, &exitCode))
         return exitCode;
     if (parsed.repeatable) {
         // Two writes of one file give the same bytes: the header's date and time and the UIDs
@@ -206,7 +206,7 @@ int runGedcomRoundtrip(const QStringList& arguments)
 {
     WriteArguments parsed;
     int exitCode = ExitOk;
-    if (!parseArguments("gedcom roundtrip", arguments, 1, &parsed, &exitCode))
+    if (!parseWriteArguments("gedcom roundtrip", arguments, 1, &parsed, &exitCode))
         return exitCode;
     const QStringList& files = parsed.files;
     const TCharacterSet charset = parsed.charset;

@@ -17,7 +17,7 @@ namespace tuvo::cli {
 
 namespace {
 
-int fail(const char* name, int code, const QString& message)
+int failLayout(const char* name, int code, const QString& message)
 {
     err() << "tuvo-cli " << name << ": " << message << Qt::endl;
     return code;
@@ -61,17 +61,17 @@ int runLayoutPreview(const QStringList& arguments)
         return usageError(self, QStringLiteral("FILE must be a .TuvoChartLayout or .TuvoReportLayout file"));
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        return fail("layout preview", ExitBadInput, QStringLiteral("cannot read ") + file);
+        return failLayout("layout preview", ExitBadInput, QStringLiteral("cannot read ") + file);
     const QByteArray bytes = in.read(kMaxLayoutFileBytes + 1);
     if (bytes.size() > kMaxLayoutFileBytes)
-        return fail("layout preview", ExitBadInput, file + QStringLiteral(" is too large for a layout"));
+        return failLayout("layout preview", ExitBadInput, file + QStringLiteral(" is too large for a layout"));
     setLanguage(lngENGLISH);
     InitEventCodeTables();
     prepareEngine();
     TRenderSettings layout;
     layout.graphtype = layoutKind(bytes, suffix);
     if (!layout.LoadFromXML(bytes))
-        return fail("layout preview", ExitBadInput, QStringLiteral("cannot read the layout ") + file);
+        return failLayout("layout preview", ExitBadInput, QStringLiteral("cannot read the layout ") + file);
     // A template names no paper of its own; the chart window gives it the printer's. Here it
     // is A4, as for tuvo-cli output.
     if (layout.PaperWidth <= 0 || layout.PaperHeight <= 0) {
@@ -81,7 +81,7 @@ int runLayoutPreview(const QStringList& arguments)
     const TLayoutPreviews previews = MakePreviews(layout);
     const QImage& picture = size == 96 ? previews.preview96 : previews.preview48;
     if (!picture.save(positional[1], "PNG"))
-        return fail("layout preview", ExitBadInput, QStringLiteral("cannot write ") + positional[1]);
+        return failLayout("layout preview", ExitBadInput, QStringLiteral("cannot write ") + positional[1]);
     return ExitOk;
 }
 
@@ -92,7 +92,7 @@ int runLayoutImport(const QStringList& arguments)
         return positionalError(self, arguments, 1, QStringLiteral("needs FOLDER"));
     const QString& folder = arguments[0];
     if (!QFileInfo(folder).isDir())
-        return fail("layout import", ExitBadInput, folder + QStringLiteral(" is no folder"));
+        return failLayout("layout import", ExitBadInput, folder + QStringLiteral(" is no folder"));
     setLanguage(lngENGLISH);
     int exitCode = ExitOk;
     for (const QString& name : OldLayoutNames(folder)) {
