@@ -2,8 +2,12 @@
 
 // A generated GEDCOM file in the program's private temp folder, for the benchmarks that
 // read one. The benchmark removes it when it ends.
+#include "gedcom/ReaderDispatch.h"
 #include "model/StringTools.h"
+#include "settings/Language.h"
 #include "tools/generator/GedcomGenerator.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QString>
@@ -33,6 +37,18 @@ inline bool generateTempGedcom(std::int64_t persons, GeneratedGedcom& generated,
     const bool ok = tuvo::tools::generateGedcomInto(options, file, &counts);
     generated.bytes = counts.bytes;
     return ok && file.flush();
+}
+
+// The start of a main that reads GEDCOM: the command line read (false when it holds words no
+// benchmark takes), the record readers installed and the import log's texts in English.
+inline bool startGedcomBenchmarks(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    tuvo::InstallGedcomReading();
+    tuvo::setLanguage(tuvo::lngENGLISH);
+    return true;
 }
 
 } // namespace tuvo::bench

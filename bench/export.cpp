@@ -7,12 +7,8 @@
 #include "bench/GeneratedTree.h"
 #include "gedcom/ExportWriting.h"
 #include "gedcom/GedcomReader.h"
-#include "gedcom/ReaderDispatch.h"
-#include "gedcom/TagTable.h"
-#include "model/EventCodes.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
-#include "settings/Language.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,13 +62,8 @@ BENCHMARK(BM_ExportAncestorsOfYoungest)->Iterations(3)->Unit(benchmark::kMillise
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // the private temp folder is found through Qt
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::startGedcomBenchmarks(argc, argv))
         return 1;
-    InitEventCodeTables();
-    InitGEDCOMtags();
-    InstallRecordReaders();
-    setLanguage(lngENGLISH);
     bool ready = bench::generateTempGedcom(100000, g_file);
     if (ready) {
         NewFamTree();

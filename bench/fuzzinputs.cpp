@@ -6,10 +6,8 @@
 #include "formula/ParserTree.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ReaderDispatch.h"
-#include "gedcom/TagTable.h"
 #include "layout/template/CSS.h"
 #include "layout/template/RenderSettings.h"
-#include "model/EventCodes.h"
 #include "model/FamTree.h"
 #include "model/StringTools.h"
 #include "settings/Language.h"
@@ -156,9 +154,7 @@ int main(int argc, char** argv)
 {
     tuvo::bench::offscreenUnlessSet();
     QGuiApplication app(argc, argv);
-    tuvo::InitEventCodeTables();
-    tuvo::InitGEDCOMtags();
-    tuvo::InstallRecordReaders();
+    tuvo::InstallGedcomReading();
     tuvo::setLanguage(tuvo::lngENGLISH);
     return tuvo::bench::runBenchmarks(argc, argv);
 }

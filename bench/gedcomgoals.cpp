@@ -16,12 +16,8 @@
 #include "bench/GeneratedGedcom.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/GedcomWriter.h"
-#include "gedcom/ReaderDispatch.h"
-#include "gedcom/TagTable.h"
-#include "model/EventCodes.h"
 #include "model/FamTree.h"
 #include "model/StringTools.h"
-#include "settings/Language.h"
 
 #include <benchmark/benchmark.h>
 
@@ -283,13 +279,8 @@ bool writeLongLineFile(const QString& name)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // the private temp folder is found through Qt
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!tuvo::bench::startGedcomBenchmarks(argc, argv))
         return 1;
-    tuvo::InitEventCodeTables();
-    tuvo::InitGEDCOMtags();
-    tuvo::InstallRecordReaders();
-    tuvo::setLanguage(tuvo::lngENGLISH);
     bool generated = false;
     try {
         g_longLine = tuvo::CreateTempFile();

@@ -5,11 +5,7 @@
 #include "bench/PeakMemory.h"
 #include "gedcom/AfterReading.h"
 #include "gedcom/GedcomReader.h"
-#include "gedcom/ReaderDispatch.h"
-#include "gedcom/TagTable.h"
-#include "model/EventCodes.h"
 #include "model/FamTree.h"
-#include "settings/Language.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,13 +65,8 @@ BENCHMARK(BM_ReadGedcom)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond)-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // the private temp folder is found through Qt
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!tuvo::bench::startGedcomBenchmarks(argc, argv))
         return 1;
-    tuvo::InitEventCodeTables();
-    tuvo::InitGEDCOMtags();
-    tuvo::InstallRecordReaders();
-    tuvo::setLanguage(tuvo::lngENGLISH);
     bool generated = false;
     try {
         generated = tuvo::bench::generateTempGedcom(100000, g_files[100000])

@@ -7,8 +7,6 @@
 #include "bench/Scaling.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ReaderDispatch.h"
-#include "gedcom/TagTable.h"
-#include "model/EventCodes.h"
 #include "model/FamTree.h"
 #include "model/StringTools.h"
 #include "settings/Language.h"
@@ -118,9 +116,7 @@ TUVO_SCALING("gedcom/one-source-cited-many-times", 2000, 3, [](std::int64_t n) {
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // the private temp folder is found through Qt
-    tuvo::InitEventCodeTables();
-    tuvo::InitGEDCOMtags();
-    tuvo::InstallRecordReaders();
+    tuvo::InstallGedcomReading();
     tuvo::setLanguage(tuvo::lngENGLISH);
     const int status = tuvo::bench::runBenchmarks(argc, argv);
     for (const QString& name : g_tempFiles)

@@ -608,8 +608,10 @@ void TRecordMediaPage::moveMedium(int from, int to)
     const int moved = MoveMediumTo(*own, from, to);
     if (moved < 0)
         return;
+    // Every list of the holder's media follows (the person editor lists its events' media);
+    // no medium is named, as none changed, so that an open viewer stays.
+    AnnounceMediumChanged(nullptr);
     refill(own->Medium(moved));
-    run(recordServices().rebuildMedia);
 }
 
 void TRecordMediaPage::setMediaView(bool icons)

@@ -48,18 +48,24 @@ bool TNoteLink::holds(const TNote* note) const
 
 void TNoteLink::attach(TNote* note) const
 {
-    if (record)
+    if (record) {
         record->AddNote(note);
-    else if (name)
+    } else if (name && note && !name->HasNote(note)) {
         name->AddNote(note);
+        if (owner)
+            owner->Touch();
+    }
 }
 
 void TNoteLink::detach(TNote* note) const
 {
-    if (record)
+    if (record) {
         record->DropNote(note);
-    else if (name)
+    } else if (name && name->HasNote(note)) {
         name->DropNote(note);
+        if (owner)
+            owner->Touch();
+    }
 }
 
 void SetNoteEditorWindows(WindowRegistry* windows)
@@ -88,7 +94,9 @@ TNoteRemoval DeleteNoteOf(TNoteLink holder, TNote* note)
     }
     if (!uiServices().confirm(8506))
         return TNoteRemoval::Kept;
-    // Names and citations hold the note as well: every pointer goes before the memory does.
+    // Names and citations hold the note as well: every pointer goes before the memory does,
+    // the holder's first, so that it is stamped as for a detached note.
+    holder.detach(note);
     FAMtree->DropNote(note);
     AnnounceRemoving(note);
     delete note;

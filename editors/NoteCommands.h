@@ -15,22 +15,24 @@ class WindowRegistry;
 
 // What a note is attached to: a record that holds notes, or a name (or nothing). A name
 // is freed with its person, which is named as its owner so that windows holding the name
-// hear when it goes.
+// hear when it goes, and so that the person is stamped when the name's notes change.
 struct TNoteLink {
     TRecordWithNotes* record = nullptr;
     TName* name = nullptr;
-    const TRecord* owner = nullptr; // the record the holder goes away with
+    TRecord* owner = nullptr; // the record the holder goes away with
 
     TNoteLink() = default;
     TNoteLink(TRecordWithNotes* holder);
-    TNoteLink(TName* holder, const TRecord* person = nullptr) : name(holder), owner(person) {}
+    TNoteLink(TName* holder, TRecord* person = nullptr) : name(holder), owner(person) {}
 
     explicit operator bool() const { return record || name; }
     // The holder's notes in their stored order.
     int count() const;
     TNote* note(int index) const;
     bool holds(const TNote* note) const;
-    // A record counts the attachment and is stamped; a name only lists the note.
+    // A record counts the attachment and is stamped; a name lists the note and its owner is
+    // stamped. Every road that attaches or detaches a note (the note editor, a drop, the
+    // delete button) goes through these two.
     void attach(TNote* note) const;
     void detach(TNote* note) const;
 };

@@ -42,6 +42,10 @@ extern TRecordReaderTable GedcomRecordReaders;
 // Defined by the record readers' files: fills GedcomRecordReaders.
 void InstallRecordReaders();
 
+// The event codes and the tag table built and the record readers installed: what reading
+// needs where the program's start-up does not run (the command-line tool, benches, tests).
+void InstallGedcomReading();
+
 // Every entry back to nullptr (tests).
 void ResetRecordReaders();
 

@@ -6,6 +6,8 @@
 #include "gedcom/OtherRecordReaders.h"
 #include "gedcom/ReaderDispatch.h"
 #include "gedcom/SourceRecordReader.h"
+#include "gedcom/TagTable.h"
+#include "model/EventCodes.h"
 
 namespace tuvo {
 
@@ -29,6 +31,13 @@ void InstallRecordReaders()
     GedcomRecordReaders.ReadTask = &readTaskRecord;
     GedcomRecordReaders.READschema = &READschema;
     GedcomRecordReaders.PassesAfterReading = &PassesAfterReading;
+}
+
+void InstallGedcomReading()
+{
+    InitEventCodeTables();
+    InitGEDCOMtags();
+    InstallRecordReaders();
 }
 
 } // namespace tuvo

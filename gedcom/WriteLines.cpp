@@ -166,6 +166,11 @@ void TGedcomOutput::endLine()
 void TGedcomOutput::noteUnencodable(QStringView text)
 {
     ++unencodable_.count;
+    keepUnencodable(text);
+}
+
+void TGedcomOutput::keepUnencodable(QStringView text)
+{
     if (unencodable_.texts.size() >= TUnencodableTexts::kKeep)
         return;
     const QString kept = text.toString();
@@ -202,14 +207,8 @@ TUnencodableTexts TGedcomOutput::takeUnencodable()
 void TGedcomOutput::addUnencodable(const TUnencodableTexts& texts)
 {
     unencodable_.count += texts.count;
-    for (const QString& text : texts.texts) {
-        if (unencodable_.texts.size() >= TUnencodableTexts::kKeep)
-            break;
-        if (!seenUnencodable_.contains(text)) {
-            seenUnencodable_.insert(text);
-            unencodable_.texts.append(text);
-        }
-    }
+    for (const QString& text : texts.texts)
+        keepUnencodable(text);
 }
 
 void TGedcomOutput::putLatin1(QLatin1StringView s)
@@ -315,46 +314,37 @@ void TGedcomOutput::WriteLine(int indent, QLatin1StringView s)
 
 void TGedcomOutput::WriteLine(int indent, QLatin1StringView tag, QStringView value)
 {
-    if (char* out = beginPlainLine(indent, tag.size() + 1 + 3 * value.size())) {
-        out = put(out, tag.data(), tag.size());
-        *out++ = ' ';
+    if (char* out = beginPlainLine(indent, tag, 3 * value.size())) {
         endPlainLine(putUtf8Text(out, value));
         return;
     }
-    beginLine(indent);
-    putLatin1(tag);
-    putLatin1(QLatin1StringView(" "));
+    beginLine(indent, tag);
     putText(value);
     endLine();
 }
 
 void TGedcomOutput::WriteLineUtf8(int indent, QLatin1StringView tag, QByteArrayView value)
 {
-    if (char* out = beginPlainLine(indent, tag.size() + 1 + value.size())) {
-        out = put(out, tag.data(), tag.size());
-        *out++ = ' ';
-        endPlainLine(put(out, value.data(), value.size()));
-        return;
-    }
-    beginLine(indent);
-    putLatin1(tag);
-    putLatin1(QLatin1StringView(" "));
-    putUtf8(value);
-    endLine();
+    bytesLine(indent, tag, value, false);
 }
 
 void TGedcomOutput::WriteLineAscii(int indent, QLatin1StringView tag, QByteArrayView value)
 {
-    if (char* out = beginPlainLine(indent, tag.size() + 1 + value.size())) {
-        out = put(out, tag.data(), tag.size());
-        *out++ = ' ';
+    bytesLine(indent, tag, value, true);
+}
+
+void TGedcomOutput::bytesLine(int indent, QLatin1StringView tag, QByteArrayView value, bool ascii)
+{
+    if (char* out = beginPlainLine(indent, tag, value.size())) {
         endPlainLine(put(out, value.data(), value.size()));
         return;
     }
-    beginLine(indent);
-    putLatin1(tag);
-    putLatin1(QLatin1StringView(" "));
-    putLatin1(QLatin1StringView(value.data(), value.size()));
+    beginLine(indent, tag);
+    // ASCII is the same bytes in every character set; UTF-8 is encoded for the file's.
+    if (ascii)
+        putLatin1(QLatin1StringView(value.data(), value.size()));
+    else
+        putUtf8(value);
     endLine();
 }
 
@@ -386,15 +376,11 @@ void TGedcomOutput::WriteRecordLine(char prefix, std::uint32_t number, QLatin1St
 void TGedcomOutput::WriteLinePointer(int indent, QLatin1StringView tag, char prefix, std::uint32_t number)
 {
     char id[16];
-    if (char* out = beginPlainLine(indent, tag.size() + 1 + 16)) {
-        out = put(out, tag.data(), tag.size());
-        *out++ = ' ';
+    if (char* out = beginPlainLine(indent, tag, 16)) {
         endPlainLine(put(out, id, FormatRecordId(id, prefix, number)));
         return;
     }
-    beginLine(indent);
-    putLatin1(tag);
-    putLatin1(QLatin1StringView(" "));
+    beginLine(indent, tag);
     putLatin1(QLatin1StringView(id, FormatRecordId(id, prefix, number)));
     endLine();
 }
@@ -402,20 +388,16 @@ void TGedcomOutput::WriteLinePointer(int indent, QLatin1StringView tag, char pre
 void TGedcomOutput::WriteLineUtf8Pieces(int indent, QLatin1StringView tag,
                                         std::initializer_list<QByteArrayView> pieces)
 {
-    qsizetype bytes = tag.size() + 1;
+    qsizetype bytes = 0;
     for (const QByteArrayView piece : pieces)
         bytes += piece.size();
-    if (char* out = beginPlainLine(indent, bytes)) {
-        out = put(out, tag.data(), tag.size());
-        *out++ = ' ';
+    if (char* out = beginPlainLine(indent, tag, bytes)) {
         for (const QByteArrayView piece : pieces)
             out = put(out, piece.data(), piece.size());
         endPlainLine(out);
         return;
     }
-    beginLine(indent);
-    putLatin1(tag);
-    putLatin1(QLatin1StringView(" "));
+    beginLine(indent, tag);
     {
         QByteArray joined;
         for (const QByteArrayView piece : pieces)

@@ -128,6 +128,8 @@ public:
 private:
     void OutputLine(int indent, int concindent, QStringView starttag, QStringView line);
     void valueLine(int indent, int concindent, QStringView starttag, QStringView s);
+    // tag + " " + value held as bytes: ASCII copied as it is, else UTF-8.
+    void bytesLine(int indent, QLatin1StringView tag, QByteArrayView value, bool ascii);
     void beginLine(int indent);
     void endLine();
     void putLatin1(QLatin1StringView s);
@@ -152,6 +154,24 @@ private:
         *out++ = ' ';
         return out;
     }
+    // The same for a line of a tag and a value of at most `valueBytes` bytes: the level, the
+    // tag and the blank written.
+    char* beginPlainLine(int indent, QLatin1StringView tag, qsizetype valueBytes)
+    {
+        char* out = beginPlainLine(indent, tag.size() + 1 + valueBytes);
+        if (out) {
+            out = put(out, tag.data(), tag.size());
+            *out++ = ' ';
+        }
+        return out;
+    }
+    // The general way's start of a line of a tag and a value: the level, the tag, the blank.
+    void beginLine(int indent, QLatin1StringView tag)
+    {
+        beginLine(indent);
+        putLatin1(tag);
+        putLatin1(QLatin1StringView(" "));
+    }
     void endPlainLine(char* out)
     {
         *out++ = '\r';
@@ -166,6 +186,8 @@ private:
     }
     static char* putUtf8Text(char* out, QStringView s);
     void noteUnencodable(QStringView text);
+    // Keeps the text among the first TUnencodableTexts::kKeep different ones.
+    void keepUnencodable(QStringView text);
 
     TCharacterSet code_;
     Sink sink_;

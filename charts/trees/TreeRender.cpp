@@ -43,6 +43,34 @@ int generationPercent(int g, int genmin, int genmax)
     return int(std::lround(double(g - genmin) / double(genmax - genmin + 1) * 100));
 }
 
+// The file writers' walk over the page: its bands, then generation by generation the lines
+// and the boxes, with the progress and a chance for the user to stop before each generation
+// and each box (a box with a soft shadow takes a while). False when the user stopped.
+template <class Band, class Line, class Box>
+bool drawPageForFile(TGraphTree& tree, Band band, Line line, Box box)
+{
+    for (TOutputRep* rep : {tree.backgroundrep.get(), tree.headerrep.get(), tree.footerrep.get()})
+        if (rep)
+            band(*rep);
+    EngineHost& host = tree.host();
+    for (int g = tree.genmin; g <= tree.genmax; ++g) {
+        host.progress(generationPercent(g, tree.genmin, tree.genmax));
+        if (!host.yield())
+            return false;
+        const TRepOwnerList& lines = tree.connectorrow(g);
+        for (int i = 0; i < lines.Count(); ++i)
+            if (const TConnectorRep* c = lineAt(lines, i); c->style)
+                line(*c);
+        for (const TRepOwnerList* list : {&tree.row(g), &tree.famrow(g)})
+            for (int i = 0; i < list->Count(); ++i) {
+                if (!host.yield())
+                    return false;
+                box(*list->GetItem(i));
+            }
+    }
+    return true;
+}
+
 // The shortest general form, always with a full stop.
 QByteArray svgLength(double value)
 {
@@ -104,26 +132,11 @@ void TGraphTree::RenderSVG(QIODevice& out)
               + svgLength(userUnits(width)) + ' ' + svgLength(userUnits(height)) + "\">");
     // Boxes alike share their frame pictures and shadows.
     TSvgPictures pictures;
-    for (TOutputRep* band : {backgroundrep.get(), headerrep.get(), footerrep.get()})
-        if (band)
-            tuvo::RenderSVG(out, *band, measurecanvas, &pictures);
-    for (int g = genmin; g <= genmax; ++g) {
-        host().progress(generationPercent(g, genmin, genmax));
-        if (!host().yield())
-            return;
-        const TRepOwnerList& lines = connectorrow(g);
-        for (int i = 0; i < lines.Count(); ++i)
-            if (const TConnectorRep* c = lineAt(lines, i); c->style)
-                RenderConnectorSVG(*c->style, out, *c);
-        for (const TRepOwnerList* list : {&row(g), &famrow(g)})
-            for (int i = 0; i < list->Count(); ++i) {
-                // A box with a soft shadow takes a while: the user may stop between two.
-                if (!host().yield())
-                    return;
-                tuvo::RenderSVG(out, *list->GetItem(i), measurecanvas, &pictures);
-            }
-    }
-    out.write("</svg>");
+    const auto rep = [&](TRep& r) { tuvo::RenderSVG(out, r, measurecanvas, &pictures); };
+    const bool whole = drawPageForFile(
+        *this, rep, [&](const TConnectorRep& c) { RenderConnectorSVG(*c.style, out, c); }, rep);
+    if (whole)
+        out.write("</svg>");
 }
 
 void TGraphTree::RenderHTML(QIODevice& out)
@@ -147,24 +160,10 @@ void TGraphTree::RenderHTML(QIODevice& out)
 void TGraphTree::RenderPDF(TPrintPDF& pdf, const QStringList&)
 {
     PreparePage(destpage);
-    for (TOutputRep* band : {backgroundrep.get(), headerrep.get(), footerrep.get()})
-        if (band)
-            tuvo::RenderPDF(pdf, *band, measurecanvas, true);
-    for (int g = genmin; g <= genmax; ++g) {
-        host().progress(generationPercent(g, genmin, genmax));
-        if (!host().yield())
-            return;
-        const TRepOwnerList& lines = connectorrow(g);
-        for (int i = 0; i < lines.Count(); ++i)
-            if (const TConnectorRep* c = lineAt(lines, i); c->style)
-                RenderConnectorPDF(*c->style, pdf, *c);
-        for (const TRepOwnerList* list : {&row(g), &famrow(g)})
-            for (int i = 0; i < list->Count(); ++i) {
-                if (!host().yield())
-                    return;
-                tuvo::RenderPDF(pdf, *list->GetItem(i), measurecanvas, false);
-            }
-    }
+    drawPageForFile(
+        *this, [&](TOutputRep& band) { tuvo::RenderPDF(pdf, band, measurecanvas, true); },
+        [&](const TConnectorRep& c) { RenderConnectorPDF(*c.style, pdf, c); },
+        [&](TRep& box) { tuvo::RenderPDF(pdf, box, measurecanvas, false); });
 }
 
 TRep* TGraphTree::RepAt(int pg, double x, double y)

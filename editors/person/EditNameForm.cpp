@@ -324,8 +324,8 @@ QWidget* TEditNameForm::makeDataPage()
 
 void TEditNameForm::makeAttachmentPages()
 {
-    // The citations and notes of the selected name; a change stamps the person and renews the
-    // name list's marks.
+    // The citations and notes of the selected name; a change stamps the person (the note link
+    // stamps it for the notes, whichever window attaches them) and renews the name list's marks.
     SourcesPage = new TRecordCitationsPage(PageControl1);
     NotesPage = new TRecordNotesPage(PageControl1);
     SourcesPage->holder = [this] { return currentName ? TCitationLink(currentName) : TCitationLink(); };
@@ -340,7 +340,8 @@ void TEditNameForm::makeAttachmentPages()
             indi->Touch();
         BuildNames();
     };
-    SourcesPage->added = SourcesPage->afterChange = NotesPage->afterChange = changed;
+    SourcesPage->added = SourcesPage->afterChange = changed;
+    NotesPage->afterChange = [this] { BuildNames(); };
     NameSources = SourcesPage->List;
     NameSources->setObjectName(QStringLiteral("NameSources"));
     AddSource = SourcesPage->AddSource;
@@ -642,11 +643,7 @@ void TEditNameForm::drop(QObject* target, const QMimeData* data)
         SourcesPage->attach(static_cast<TSource*>(item.record));
     } else {
         PageControl1->setCurrentIndex(PageControl1->indexOf(NotesPage));
-        auto* note = static_cast<TNote*>(item.record);
-        if (!currentName->HasNote(note)) {
-            NotesPage->attach(note);
-            indi->Touch();
-        }
+        NotesPage->attach(static_cast<TNote*>(item.record));
         BuildNames();
     }
 }

@@ -155,5 +155,49 @@ TEST_F(AttachmentsFollowTest, WhatIsDroppedOnAnEventShowsAtOnceInThePersonEditor
     EXPECT_TRUE(birth->HasMedium(medium));
 }
 
+// Media reordered in the event editor, by a drag within its list, move at once in the
+// person editor's list, which shows the person's events' media too.
+TEST_F(AttachmentsFollowTest, MediaReorderedInTheEventEditorMoveInThePersonEditor)
+{
+    TEvent* birth = karl->FindPrimary(evBIRT);
+    ASSERT_NE(birth, nullptr);
+    for (const char* file : {"baptism.jpg", "register.jpg"}) {
+        auto* medium = new TMultimedia();
+        medium->filename = medium->title = QLatin1String(file);
+        birth->AddMedium(medium);
+    }
+    TIndiForm* person = editor(karl);
+    QListWidget* personMedia = person->IndiPages->Media;
+    const auto order = [](const QListWidget* list) {
+        QStringList files;
+        for (int i = 0; i < list->count(); ++i)
+            for (const char* file : {"baptism.jpg", "register.jpg"})
+                if (list->item(i)->text().contains(QLatin1String(file)))
+                    files << QLatin1String(file);
+        return files;
+    };
+    ASSERT_EQ(order(personMedia), (QStringList{"baptism.jpg", "register.jpg"}));
+
+    TEditEventForm* event = DoEditEvent(windows, birth, true, true, QString(), karl, false);
+    ASSERT_NE(event, nullptr);
+    event->PageControl->setCurrentWidget(event->SheetMedia);
+    QListWidget* eventMedia = event->Documents;
+    ASSERT_EQ(order(eventMedia), (QStringList{"baptism.jpg", "register.jpg"}));
+    const QPoint top = eventMedia->visualItemRect(eventMedia->item(0)).center();
+    eventMedia->setCurrentRow(1);
+    std::unique_ptr<QMimeData> data(eventMedia->model()->mimeData({eventMedia->model()->index(1, 0)}));
+    QDragEnterEvent enter(top, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(eventMedia->viewport(), &enter);
+    QDragMoveEvent move(top, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(eventMedia->viewport(), &move);
+    QDropEvent dropped(QPointF(top), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(eventMedia->viewport(), &dropped);
+    ASSERT_TRUE(dropped.isAccepted());
+
+    EXPECT_EQ(birth->Medium(0)->filename, QStringLiteral("register.jpg"));
+    EXPECT_EQ(order(eventMedia), (QStringList{"register.jpg", "baptism.jpg"}));
+    EXPECT_EQ(order(personMedia), (QStringList{"register.jpg", "baptism.jpg"}));
+}
+
 } // namespace
 } // namespace tuvo::test

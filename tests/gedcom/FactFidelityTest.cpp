@@ -10,6 +10,7 @@
 #include "model/Name.h"
 #include "model/TreeDump.h"
 #include "tests/gedcom/GedcomReadFixture.h"
+#include "tests/gedcom/GedcomWriteFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,29 +21,7 @@ constexpr const char* kHead = "0 HEAD\n1 SOUR OTHER\n1 GEDC\n2 VERS 5.5.1\n1 CHA
 
 class FactFidelityTest : public RecordsReadTest {
 protected:
-    void SetUp() override
-    {
-        RecordsReadTest::SetUp();
-        GEDCOMAPPVersion = QStringLiteral("1.0");
-    }
-    void TearDown() override
-    {
-        GEDCOMAPPVersion.clear();
-        RecordsReadTest::TearDown();
-    }
-
-    static QByteArray writeTree()
-    {
-        TGedcomWriteOptions writeOptions;
-        writeOptions.filename = QStringLiteral("/some/folder/family.ged");
-        QByteArray out;
-        WriteGedcomToSink(writeOptions, [&](QByteArrayView bytes) {
-            out.append(bytes);
-            return true;
-        });
-        out.replace("\r\n", "\n");
-        return out;
-    }
+    static QByteArray writeTree() { return gedwrite::WriteToBytes().replace("\r\n", "\n"); }
 
     // Reads the records, writes them, reads the result again and checks that the tree came
     // back as it was; the tree read first stays open.
@@ -82,6 +61,9 @@ protected:
     }
 
     static TIndividual* person(int i) { return FAMtree->INDIviduals->Items(i); }
+
+private:
+    gedwrite::FixedWriterVersion m_version;
 };
 
 TEST_F(FactFidelityTest, CoordinatesKeepTheirDigitsAndStayWithTheirEvents)

@@ -3,15 +3,13 @@
 // and compares the two trees' canonical dumps. The dump lines named by a case must be in
 // both, the written lines in the file.
 #include "tests/gedcom/GedcomReadFixture.h"
+#include "tests/gedcom/GedcomWriteFixture.h"
 
 #include "gedcom/GedcomWriter.h"
-#include "gedcom/TagTable.h"
 #include "gedcom/WriteRoundTrip.h"
-#include "model/EventCodes.h"
 #include "model/Individual.h"
 #include "model/Note.h"
 #include "model/TreeDump.h"
-#include "settings/Language.h"
 
 namespace tuvo::test::gedread {
 namespace {
@@ -183,18 +181,12 @@ protected:
     void SetUp() override
     {
         GedcomReadTest::SetUp();
-        InitEventCodeTables();
-        InitGEDCOMtags();
-        InstallRecordReaders();
-        setLanguage(lngENGLISH);
-        GEDCOMAPPVersion = QStringLiteral("1.0");
+        gedwrite::UseProgramReaders();
         options.ExceptionsToNotesSetting = etnNoNotes;
     }
-    void TearDown() override
-    {
-        GEDCOMAPPVersion.clear();
-        GedcomReadTest::TearDown();
-    }
+
+private:
+    gedwrite::FixedWriterVersion m_version;
 };
 
 QString missingFrom(const QStringList& lines, const std::vector<const char*>& wanted)

@@ -2,6 +2,7 @@
 #include "gedcom/WriteSubstructures.h"
 #include "model/Age.h"
 #include "model/Children.h"
+#include "tests/gedcom/GedcomWriteFixture.h"
 #include "tests/model/DateFixtures.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/TestSupport.h"
@@ -18,31 +19,11 @@ using test::addEvent;
 using test::addFamily;
 using test::addPerson;
 
-class GedcomWriteTest : public test::TuvoTest {
+class GedcomWriteTest : public test::gedwrite::WritingTest {
 protected:
-    void SetUp() override
-    {
-        TuvoTest::SetUp();
-        NewFamTree();
-        GEDCOMAPPVersion = QStringLiteral("1.0");
-    }
-    void TearDown() override
-    {
-        FreeFamTree();
-        GEDCOMAPPVersion.clear();
-        TuvoTest::TearDown();
-    }
-
     static QByteArray write(TGedcomWriteOptions options = {})
     {
-        if (options.filename.isEmpty())
-            options.filename = QStringLiteral("/some/folder/family.ged");
-        QByteArray out;
-        WriteGedcomToSink(options, [&](QByteArrayView bytes) {
-            out.append(bytes);
-            return true;
-        });
-        return out;
+        return test::gedwrite::WriteToBytes(options);
     }
 
     // The lines of the level-0 record whose line is `head`, up to the next level-0 line.
@@ -452,8 +433,9 @@ TEST_F(GedcomWriteTest, AsciiLinesAreTheSameInEveryCharacterSet)
     anna->SetModification(DateTimeToTDateTime(QDateTime(QDate(1999, 12, 31), QTime(23, 5, 9))));
     TIndividual* karl = addPerson(QStringLiteral("Karl"), QStringLiteral("Berg"), male);
     karl->SetModification(DateTimeToTDateTime(QDateTime(QDate(2020, 1, 2), QTime(0, 0, 0))));
-    const char* const dates[] = {"3 MAR 1850", "ABT MAR 1850", "BET 1850 AND 11 FEB 1860/61", "FROM 1850 TO 1860",
-                                 "AFT 44 B.C.", "INT 1850 (as stated)", "@#DJULIAN@ 1700", "(winter)"};
+    const char* const dates[] = {"3 MAR 1850",        "ABT MAR 1850", "BET 1850 AND 11 FEB 1860/61",
+                                 "FROM 1850 TO 1860", "AFT 44 B.C.",  "INT 1850 (as stated)",
+                                 "@#DJULIAN@ 1700",   "(winter)"};
     for (const char* date : dates)
         addEvent(anna, evRESI, QString::fromLatin1(date), QStringLiteral("Kiel"));
     addEvent(karl, evBIRT);

@@ -1,7 +1,5 @@
 #include "gedcom/WriteRoundTrip.h"
 #include "gedcom/GedcomWriter.h"
-#include "gedcom/ReaderDispatch.h"
-#include "gedcom/TagTable.h"
 #include "model/Event.h"
 #include "model/EventCodes.h"
 #include "model/FamTree.h"
@@ -10,7 +8,7 @@
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "model/Submitter.h"
-#include "settings/Language.h"
+#include "tests/gedcom/GedcomWriteFixture.h"
 #include "tests/support/GedcomDateGrammar.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,39 +20,7 @@
 namespace tuvo {
 namespace {
 
-class GedcomRoundTripTest : public test::TuvoTest {
-protected:
-    void SetUp() override
-    {
-        TuvoTest::SetUp();
-        InitEventCodeTables();
-        InitGEDCOMtags();
-        InstallRecordReaders();
-        setLanguage(lngENGLISH);
-        GEDCOMAPPVersion = QStringLiteral("1.0");
-    }
-    void TearDown() override
-    {
-        FreeFamTree();
-        GEDCOMAPPVersion.clear();
-        TuvoTest::TearDown();
-    }
-};
-
-// Every GEDCOM file of the test data, except those made to be malformed.
-QStringList gedcomFiles()
-{
-    QStringList files;
-    QDirIterator it(test::dataPath(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!path.contains(QLatin1String("malformed")))
-            files.append(path);
-    }
-    files.sort();
-    return files;
-}
+class GedcomRoundTripTest : public test::gedwrite::ReadBackTest {};
 
 QString describe(const TRoundTripResult& r)
 {
@@ -68,7 +34,7 @@ QString describe(const TRoundTripResult& r)
 
 TEST_F(GedcomRoundTripTest, EveryTestFileComesBackInUtf8)
 {
-    const QStringList files = gedcomFiles();
+    const QStringList files = test::gedwrite::ReadableTestFiles();
     ASSERT_FALSE(files.isEmpty());
     for (const QString& path : files) {
         SCOPED_TRACE(path.toStdString());
@@ -79,7 +45,7 @@ TEST_F(GedcomRoundTripTest, EveryTestFileComesBackInUtf8)
 
 TEST_F(GedcomRoundTripTest, AnsiAndAnselComeBackOrAreRefusedWithTheTexts)
 {
-    for (const QString& path : gedcomFiles()) {
+    for (const QString& path : test::gedwrite::ReadableTestFiles()) {
         for (const TCharacterSet code : {ANSI, ANSEL}) {
             SCOPED_TRACE((path + QStringLiteral(" code ") + QString::number(int(code))).toStdString());
             const QString folder = test::freshFolder(QStringLiteral("8bit"));

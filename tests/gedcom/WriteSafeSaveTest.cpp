@@ -2,6 +2,7 @@
 #include "gedcom/GedcomWriter.h"
 #include "platform/FileLock.h"
 #include "platform/SafeReplace.h"
+#include "tests/gedcom/GedcomWriteFixture.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -41,24 +42,15 @@ QStringList entries(const QString& folder)
         QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-class GedcomSafeSaveTest : public test::TuvoTest {
+class GedcomSafeSaveTest : public test::gedwrite::WritingTest {
 protected:
     void SetUp() override
     {
-        TuvoTest::SetUp();
-        NewFamTree();
-        GEDCOMAPPVersion = QStringLiteral("1.0");
+        WritingTest::SetUp();
         folder = test::freshFolder(QStringLiteral("save"));
         target = folder + QStringLiteral("/family.ged");
         backup = target + QStringLiteral(".backup");
         addPerson(QStringLiteral("Anna"), QStringLiteral("Berg"), female);
-    }
-    void TearDown() override
-    {
-        ClearLock();
-        FreeFamTree();
-        GEDCOMAPPVersion.clear();
-        TuvoTest::TearDown();
     }
 
     // A previous save and its backup, as the user has them.
@@ -239,9 +231,9 @@ TEST_F(GedcomSafeSaveTest, AProcessKilledMidSaveLeavesTheFiles)
 TEST_F(GedcomSafeSaveTest, LeftoversGoAlsoWhenTheNextSaveFails)
 {
     using Step = SafeReplace::Step;
-    for (const Step step : {Step::CreateTemp, Step::SetPermissions, Step::Write, Step::SyncFile,
-                            Step::CloseFile, Step::KeepPrevious, Step::KeepPreviousBackup, Step::Rename,
-                            Step::MakeBackup, Step::SyncFolder}) {
+    for (const Step step :
+         {Step::CreateTemp, Step::SetPermissions, Step::Write, Step::SyncFile, Step::CloseFile,
+          Step::KeepPrevious, Step::KeepPreviousBackup, Step::Rename, Step::MakeBackup, Step::SyncFolder}) {
         SCOPED_TRACE(int(step));
         userFiles();
         writeFile(folder + QStringLiteral("/.family.ged.Ab3xY9"), "half a file");

@@ -3,19 +3,14 @@
 // of threads, and what a write changes in the tree (new UIDs, places marked as used) the same.
 #include "gedcom/GedcomReader.h"
 #include "gedcom/GedcomWriter.h"
-#include "gedcom/ReaderDispatch.h"
-#include "gedcom/TagTable.h"
 #include "model/Event.h"
-#include "model/EventCodes.h"
 #include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"
 #include "model/Location.h"
 #include "platform/UidSource.h"
-#include "settings/Language.h"
+#include "tests/gedcom/GedcomWriteFixture.h"
 #include "tests/support/TestSupport.h"
-
-#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
@@ -24,24 +19,8 @@
 namespace tuvo {
 namespace {
 
-class GedcomWriteThreadsTest : public test::TuvoTest {
+class GedcomWriteThreadsTest : public test::gedwrite::ReadBackTest {
 protected:
-    void SetUp() override
-    {
-        TuvoTest::SetUp();
-        InitEventCodeTables();
-        InitGEDCOMtags();
-        InstallRecordReaders();
-        setLanguage(lngENGLISH);
-        GEDCOMAPPVersion = QStringLiteral("1.0");
-    }
-    void TearDown() override
-    {
-        FreeFamTree();
-        GEDCOMAPPVersion.clear();
-        TuvoTest::TearDown();
-    }
-
     // The file read afresh, with the UIDs of new records counted from 1 again.
     static void read(const QString& path)
     {
@@ -55,10 +34,10 @@ protected:
 
     struct Written {
         QByteArray bytes;
-        QString error;                // the message of a refused write
-        QStringList unencodable;      // the texts the character set cannot hold
+        QString error;           // the message of a refused write
+        QStringList unencodable; // the texts the character set cannot hold
         std::int64_t unencodableCount = 0;
-        QList<bool> placesUsed;       // each place's mark, in list order
+        QList<bool> placesUsed; // each place's mark, in list order
     };
 
     static Written write(TGedcomWriteOptions options)
@@ -93,21 +72,6 @@ protected:
     }
 };
 
-// Every GEDCOM file of the test data that reads.
-QStringList filesWrittenInPieces()
-{
-    QStringList files;
-    QDirIterator it(test::dataPath(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!path.contains(QLatin1String("malformed")))
-            files.append(path);
-    }
-    files.sort();
-    return files;
-}
-
 TGedcomWriteOptions inPieces(TGedcomWriteOptions options, int threads, int recordsPerChunk)
 {
     options.workerThreads = threads;
@@ -117,7 +81,7 @@ TGedcomWriteOptions inPieces(TGedcomWriteOptions options, int threads, int recor
 
 TEST_F(GedcomWriteThreadsTest, EveryTestFileIsTheSameBytesInEveryCharacterSet)
 {
-    const QStringList files = filesWrittenInPieces();
+    const QStringList files = test::gedwrite::ReadableTestFiles();
     ASSERT_FALSE(files.isEmpty());
     for (const QString& path : files) {
         for (const TCharacterSet code : {UTF8, ANSI, ANSEL}) {

@@ -5,8 +5,6 @@
 #include "gedcom/CharacterSets.h"
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ReaderDispatch.h"
-#include "gedcom/TagTable.h"
-#include "model/EventCodes.h"
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "model/TreeDump.h"
@@ -54,9 +52,7 @@ bool LoadGedcomFile(const QString& path, TGedcomReadResult* result, QString* err
                     TGedcomReadOptions* options)
 {
     static const bool prepared = [] {
-        InitEventCodeTables();
-        InitGEDCOMtags();
-        InstallRecordReaders();
+        InstallGedcomReading();
         setLanguage(lngENGLISH);
         return true;
     }();

@@ -740,8 +740,6 @@ TEST_F(EditEventFormTest, DraggingAMediumWithinTheListReordersTheEventsMedia)
     anna->AddMedium(media[0]);
     TreeUntouch();
     e->SetModification(0);
-    int rebuilds = 0;
-    recordServices().rebuildMedia = [&rebuilds] { ++rebuilds; };
     TEditEventForm* form = edit(e, anna);
     form->PageControl->setCurrentWidget(form->SheetMedia);
     QListWidget* list = form->Documents;
@@ -758,6 +756,7 @@ TEST_F(EditEventFormTest, DraggingAMediumWithinTheListReordersTheEventsMedia)
         QApplication::sendEvent(list->viewport(), &drop);
         EXPECT_TRUE(drop.isAccepted());
     };
+    mainWindow.mediaChanged.clear();
     dragRow(0, list->visualItemRect(list->item(2)).center());
     EXPECT_EQ(e->Medium(0), media[1]);
     EXPECT_EQ(e->Medium(1), media[2]);
@@ -765,7 +764,8 @@ TEST_F(EditEventFormTest, DraggingAMediumWithinTheListReordersTheEventsMedia)
     EXPECT_EQ(list->currentRow(), 2);
     EXPECT_NE(e->Modification(), 0);
     EXPECT_TRUE(FAMtree->Touched());
-    EXPECT_GT(rebuilds, 0);
+    // The other media lists hear of it; no medium is named, so no viewer of one closes.
+    EXPECT_EQ(mainWindow.mediaChanged, std::vector<TMultimedia*>{nullptr});
     // The owner's own media keep their order.
     EXPECT_EQ(anna->Medium(0), media[2]);
     EXPECT_EQ(anna->Medium(1), media[0]);

@@ -350,10 +350,19 @@ TEST_F(EditNameFormTest, DroppedSourceAndNoteAttachToTheSelectedName)
     EXPECT_EQ(alias->SourceCit(0)->source(), source);
     EXPECT_EQ(form->PageControl1->currentIndex(), 1);
     EXPECT_EQ(form->NameSources->count(), 1);
+    TreeUntouch();
+    person->SetModification(0);
     EXPECT_TRUE(dropOn(form->NameNotes, {TDragTag::Note, note, {}, 0}));
     EXPECT_TRUE(alias->HasNote(note));
+    EXPECT_NE(person->Modification(), 0);
     EXPECT_EQ(form->PageControl1->currentIndex(), 2);
     EXPECT_EQ(form->NameNotes->count(), 1);
+    // The same note dropped again is not attached twice and stamps nothing.
+    TreeUntouch();
+    person->SetModification(0);
+    EXPECT_TRUE(dropOn(form->NameNotes, {TDragTag::Note, note, {}, 0}));
+    EXPECT_EQ(alias->NoteCount(), 1);
+    EXPECT_TRUE(untouched());
     EXPECT_EQ(primary->SourceCitsCount() + primary->NoteCount(), 0);
 }
 
@@ -384,8 +393,13 @@ TEST_F(EditNameFormTest, ClicksAddAndRemoveACitationAndANoteOfTheSelectedName)
     EXPECT_EQ(form->NameList->item(form->rowOf(alias))->data(Qt::UserRole + 3).toInt() & 1, 1);
     EXPECT_EQ(primary->SourceCitsCount(), 0);
 
+    // A note made in the note editor stamps the person when it is confirmed, as a drop and
+    // a delete do.
+    TreeUntouch();
+    person->SetModification(0);
     form->PageControl1->setCurrentWidget(form->NotesPage);
     QTest::mouseClick(form->AddNote, Qt::LeftButton);
+    EXPECT_TRUE(untouched());
     const QList<QWidget*> noteEditors = windows.multi(TMultiWindowKind::NoteEditor);
     ASSERT_EQ(noteEditors.size(), 1);
     auto* noteEditor = qobject_cast<TEditNoteForm*>(noteEditors.front());
@@ -393,6 +407,7 @@ TEST_F(EditNameFormTest, ClicksAddAndRemoveACitationAndANoteOfTheSelectedName)
     QTest::keyClicks(noteEditor->Memo, QStringLiteral("Known as Lee in the port records"));
     QTest::mouseClick(noteEditor->OK, Qt::LeftButton);
     ASSERT_EQ(alias->NoteCount(), 1);
+    EXPECT_NE(person->Modification(), 0);
     ASSERT_EQ(form->NameNotes->count(), 1);
     EXPECT_EQ(form->NameNotes->item(0)->text(), QStringLiteral("Known as Lee in the port records"));
     EXPECT_EQ(form->PageControl1->tabText(form->PageControl1->indexOf(form->NotesPage)), getLNG(5200));

@@ -2,9 +2,8 @@
 
 #include "controls/WexoSmartEdit.h"
 #include "gedcom/GedcomReader.h"
-#include "gedcom/ReaderDispatch.h"
-#include "gedcom/TagTable.h"
 #include "gedcom/GedcomWriter.h"
+#include "gedcom/ReaderDispatch.h"
 #include "model/Event.h"
 #include "model/Individual.h"
 #include "model/TreeDump.h"
@@ -24,9 +23,7 @@ protected:
     void SetUp() override
     {
         PersonEditorFixture::SetUp();
-        InitEventCodeTables();
-        InitGEDCOMtags();
-        InstallRecordReaders();
+        InstallGedcomReading();
         FreeFamTree();
         read(test::sourcePath(QStringLiteral("resources/samples/family.ged")));
     }

@@ -8,7 +8,6 @@
 
 #include "gedcom/GedcomReader.h"
 #include "gedcom/ReaderDispatch.h"
-#include "gedcom/TagTable.h"
 #include "model/Individual.h"
 #include "model/Task.h"
 #include "model/TaskCheck.h"
@@ -33,9 +32,7 @@ protected:
     void SetUp() override
     {
         PersonEditorFixture::SetUp();
-        InitEventCodeTables();
-        InitGEDCOMtags();
-        InstallRecordReaders();
+        InstallGedcomReading();
         InitTaskChecks();
         UseTaskAdvisor = true;
         recordServices().editTask = [this](TTask* task) { edited.push_back(task); };

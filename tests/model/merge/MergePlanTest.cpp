@@ -3,7 +3,6 @@
 #include "gedcom/GedcomReader.h"
 #include "gedcom/GedcomWriter.h"
 #include "gedcom/ReaderDispatch.h"
-#include "gedcom/TagTable.h"
 #include "model/IDMergeList.h"
 #include "model/StringTools.h"
 #include "model/TreeDump.h"
@@ -53,9 +52,7 @@ protected:
     {
         TuvoTest::SetUp();
         setLanguage(lngENGLISH);
-        InitEventCodeTables();
-        InitGEDCOMtags();
-        InstallRecordReaders();
+        InstallGedcomReading();
         NewFamTree();
     }
     void TearDown() override
