@@ -164,7 +164,9 @@ TMainForm::~TMainForm()
 {
     if (!m_shutDown)
         ShutDown();
-    removeUpdateServices();
+    // The services that call this window go with it.
+    m_plugins.removeReloadHooks();
+    m_help.removeUpdateServices();
     if (g_mainForm == this)
         g_mainForm = nullptr;
     if (OwningMainWindow() == this)
@@ -283,14 +285,15 @@ bool TMainForm::FormCreate()
     }
     splashLine(30980);
     installSetupHooks();
-    installUpdateServices();
+    m_help.installUpdateServices();
+    m_plugins.installReloadHooks();
     LoadProgramSettings();
     LoadUpdaterSettings();
     m_records.SetDefaultMapType(DefaultMapType);
     LoadWindowDimensions();
     CreateLDSTempleTable();
     splashLine(30981);
-    LoadPlugins();
+    m_plugins.LoadPlugins();
     splashLine(30982);
     LoadIconImages(m_images);
     installProgramImageLists(&m_images);

@@ -19,6 +19,7 @@
 #include "shell/LayoutCommands.h"
 #include "shell/LayoutPanelCommands.h"
 #include "shell/OutputCommands.h"
+#include "shell/PluginCommands.h"
 #include "shell/ProgramCaption.h"
 #include "shell/RecordCommands.h"
 #include "uicore/CommandRunner.h"
@@ -77,7 +78,8 @@ class TMainForm : public QMainWindow,
                   private FamilyFileCommandsHost,
                   private OutputCommandsHost,
                   private ChartPagesHost,
-                  private HelpCommandsHost {
+                  private HelpCommandsHost,
+                  private PluginCommandsHost {
     Q_OBJECT
 public:
     explicit TMainForm(TMainFormOptions options, QWidget* parent = nullptr);
@@ -150,15 +152,9 @@ public:
     // FamilyFileSaving.cpp).
     TFamilyFileSaving& saving() { return m_saving; }
 
-    // ---- Plug-ins (MainFormPlugins.cpp) -------------------------------------------------
-    // Loads the plug-ins (through the options' loader) and makes the action plug-ins'
-    // commands on the Tools page, replacing those of an earlier run.
-    void LoadPlugins();
-    // Unloads every plug-in (through the options' unloader) and loads them again: the
-    // preferences' reload, after plug-ins were added to or removed from their folders.
-    void ReloadPlugins();
-    // Runs the plug-in command of that name; nothing when no plug-in offers it any more.
-    void PluginActionExecute(const QString& name);
+    // ---- Plug-ins: the import road, the Tools page's commands and reloading them (their
+    // own object, PluginCommands.cpp, loading through the options' loader and unloader) ---
+    TPluginCommands& plugins() { return m_plugins; }
 
     // ---- Updates and manuals (their own object, HelpCommands.cpp) -----------------------
     THelpCommands& help() { return m_help; }
@@ -221,9 +217,6 @@ private:
     // and viewers).
     void freeDataWindows();
     void installSetupHooks();
-    void installUpdateServices();
-    // The services that call this window go with it.
-    void removeUpdateServices();
     // ---- FamilyFileSavingHost: what the saving roads use of the window.
     QWidget* savingWindow() override { return this; }
     void finishPendingChecks() override { finishTaskChecks(); }
@@ -263,6 +256,12 @@ private:
     // ---- HelpCommandsHost: the help windows open over this window.
     QWidget* helpWindow() override { return this; }
     const TProgramImageLists* helpImages() override { return &m_images; }
+    // ---- PluginCommandsHost: the plug-in commands go on the ribbon's Tools page.
+    QWidget* pluginsWindow() override { return this; }
+    TRibbonGroup* pluginGroup() override;
+    QList<QAction*>& pluginActions() override;
+    void pluginGroupRebuilt(TRibbonGroup* group) override;
+    TImportFinder& importFinder() override { return m_files.FindImportPlugin; }
 
     TMainFormOptions m_options;
     WindowRegistry m_windows;
@@ -279,6 +278,7 @@ private:
     TLayoutCommands m_layout{*this, m_commands, m_layoutPanels};
     TFormatCommands m_format{*this, m_commands};
     THelpCommands m_help{*this};
+    TPluginCommands m_plugins{*this, m_options.loadPlugins, m_options.unloadPlugins};
     TProgramImageLists m_images;
     TMainRibbon* m_ribbon = nullptr;
     QMdiArea* m_mdi = nullptr;
