@@ -19,6 +19,7 @@
 #include "shell/LayoutCommands.h"
 #include "shell/LayoutPanelCommands.h"
 #include "shell/OutputCommands.h"
+#include "shell/PendingTaskChecks.h"
 #include "shell/PluginCommands.h"
 #include "shell/ProgramCaption.h"
 #include "shell/RecordCommands.h"
@@ -39,7 +40,6 @@ class QAction;
 class QElapsedTimer;
 class QDialog;
 class QLabel;
-class QTimer;
 class QMdiArea;
 class QMdiSubWindow;
 class QProgressBar;
@@ -133,8 +133,7 @@ public:
     TFamilyFileCommands& files() { return m_files; }
     // The task checks of a large tree go on in pieces once the window shows it ("Checking..."
     // where the file name stands); every command, saving and closing finish them first.
-    bool taskChecksPending() const { return m_taskCheckRun != nullptr; }
-    void finishTaskChecks();
+    bool taskChecksPending() const { return m_taskChecks.pending(); }
     void FileStatusExecute();
     // The person picker that offers choosing or creating a person (the person editors
     // install it); none until then.
@@ -219,7 +218,7 @@ private:
     void installSetupHooks();
     // ---- FamilyFileSavingHost: what the saving roads use of the window.
     QWidget* savingWindow() override { return this; }
-    void finishPendingChecks() override { finishTaskChecks(); }
+    void finishPendingChecks() override { m_taskChecks.finish(); }
     QProgressBar* savingProgressBar() override { return ProgressBar; }
     SavedOutputs& savingOutputs() override { return m_savedOutputs; }
     void titleChanged() override { SetTitle(); }
@@ -239,12 +238,13 @@ private:
     QProgressBar* filesProgressBar() override { return ProgressBar; }
     SavedOutputs& filesOutputs() override { return m_savedOutputs; }
     void showCheckingTasks() override;
-    void continueTaskChecksLater(std::unique_ptr<TTaskCheckTreeRun> run) override;
+    void continueTaskChecksLater(std::unique_ptr<TTaskCheckTreeRun> run) override
+    {
+        m_taskChecks.continueLater(std::move(run));
+    }
     // The focus goes back where it was in this window when the window shown over it
     // closes (else no command button takes it by chance).
     void rememberFocusWhile(QWidget* window);
-    void continueTaskChecks();
-    void taskChecksDone();
     void restoreFocus();
     // ---- ChartPagesHost: what the Layout and Format pages' commands use of the window (the
     // command states are the saving roads' too); the ribbon is theirs as ChartPagesRibbon.
@@ -296,8 +296,10 @@ private:
     QList<QAction*> m_recentActions; // FileOpenMRU01 to FileOpenMRU10
     QHash<QString, QAction*> m_menuActions; // the application menu's commands
     bool m_enableMenusPending = false;
-    std::unique_ptr<TTaskCheckTreeRun> m_taskCheckRun; // the checks after opening, while not done
-    QTimer* m_taskCheckTimer = nullptr;
+    TPendingTaskChecks m_taskChecks{[this] {
+        SetTitle();
+        EnableMenus(false);
+    }};
     bool m_fullRebuildPending = false;
     int m_actionStatePasses = 0;
 
