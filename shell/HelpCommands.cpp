@@ -4,6 +4,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ShellServices.h"
 #include "settings/ui/Confirm.h"
+#include "settings/ui/SetupHooks.h"
 #include "shell/ProgramCaption.h"
 #include "shell/ShellOpen.h"
 #include "shell/manuals/Manuals.h"
@@ -24,6 +25,21 @@ constexpr int kTextNoPdfViewer = 30874;
 } // namespace
 
 THelpCommands::THelpCommands(HelpCommandsHost& host) : m_host(host) {}
+
+void THelpCommands::installUpdateServices()
+{
+    InstallUpdaterServices();
+    shellServices().importantUpdates = [this] { return ImportantUpdates; };
+    setupFormHooks().updaterNotify = [this] { UpdaterNotify(); };
+    setupFormHooks().programUpdate = [this](const DownloadableItemFacts& item) { ProgramUpdate(item); };
+}
+
+void THelpCommands::removeUpdateServices()
+{
+    shellServices().importantUpdates = nullptr;
+    setupFormHooks().updaterNotify = nullptr;
+    setupFormHooks().programUpdate = nullptr;
+}
 
 int THelpCommands::runDialog(QDialog& dialog)
 {

@@ -30,6 +30,12 @@ class THelpCommands {
 public:
     explicit THelpCommands(HelpCommandsHost& host);
 
+    // The update feed's services, and the preferences' and the feed's calls into these
+    // commands (the count of important updates, the recount after a fetch, a program
+    // update) while the window lives.
+    void installUpdateServices();
+    void removeUpdateServices();
+
     // Recounts the important updates of the fetched feed and recomputes the command states.
     void UpdaterNotify();
     int ImportantUpdates = 0;

@@ -45,7 +45,6 @@
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordWindow.h"
 #include "uicore/UiServices.h"
-#include "uicore/WaitCursor.h"
 #include "uicore/WindowActions.h"
 
 #include <QAction>
@@ -65,7 +64,6 @@
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTimer>
 
 namespace tuvo {
 
@@ -91,10 +89,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     , m_records(*this, m_windows, *this)
 {
     g_mainForm = this;
-    m_commands.setBeforeEachCommand([this] { finishTaskChecks(); });
-    m_taskCheckTimer = new QTimer(this);
-    m_taskCheckTimer->setInterval(0); // a piece whenever the window has nothing else to do
-    connect(m_taskCheckTimer, &QTimer::timeout, this, &TMainForm::continueTaskChecks);
+    m_commands.setBeforeEachCommand([this] { m_taskChecks.finish(); });
     installMainWindowPort(this);
     SetOwningMainWindow(this, [this] { return AreaBelowRibbon(); });
     setIdleScheduler(&m_idle);
@@ -164,7 +159,9 @@ TMainForm::~TMainForm()
 {
     if (!m_shutDown)
         ShutDown();
-    removeUpdateServices();
+    // The services that call this window go with it.
+    m_plugins.removeReloadHooks();
+    m_help.removeUpdateServices();
     if (g_mainForm == this)
         g_mainForm = nullptr;
     if (OwningMainWindow() == this)
@@ -283,14 +280,15 @@ bool TMainForm::FormCreate()
     }
     splashLine(30980);
     installSetupHooks();
-    installUpdateServices();
+    m_help.installUpdateServices();
+    m_plugins.installReloadHooks();
     LoadProgramSettings();
     LoadUpdaterSettings();
     m_records.SetDefaultMapType(DefaultMapType);
     LoadWindowDimensions();
     CreateLDSTempleTable();
     splashLine(30981);
-    LoadPlugins();
+    m_plugins.LoadPlugins();
     splashLine(30982);
     LoadIconImages(m_images);
     installProgramImageLists(&m_images);
@@ -461,7 +459,7 @@ void TMainForm::SetTitle()
     if (!FAMtree)
         return;
     const QString name = TitleOfFamilyFile(FAMtree->GEDfilename);
-    LabelCurrentFile->setText(m_taskCheckRun ? getLNG(30986) : name);
+    LabelCurrentFile->setText(m_taskChecks.pending() ? getLNG(30986) : name);
     const QString title = FAMtree->Touched() ? name + u'*' : name;
     // The form every window's title takes on the desktop: "title — program".
     const QString caption =
@@ -474,40 +472,6 @@ void TMainForm::treeFirstModified()
 {
     // The change is being made right now: the title follows once it is done.
     QMetaObject::invokeMethod(this, &TMainForm::SetTitle, Qt::QueuedConnection);
-}
-
-// A larger tree's task checks go on in pieces of this length once the window shows it,
-// the window answering in between.
-constexpr std::chrono::milliseconds kTaskCheckPiece{30};
-
-void TMainForm::finishTaskChecks()
-{
-    if (!m_taskCheckRun)
-        return;
-    TWaitCursor wait;
-    m_taskCheckRun->runUntil(std::chrono::steady_clock::time_point::max());
-    taskChecksDone();
-}
-
-void TMainForm::continueTaskChecks()
-{
-    if (m_taskCheckRun && !m_taskCheckRun->runUntil(std::chrono::steady_clock::now() + kTaskCheckPiece))
-        return;
-    taskChecksDone();
-}
-
-void TMainForm::taskChecksDone()
-{
-    m_taskCheckTimer->stop();
-    m_taskCheckRun.reset();
-    SetTitle();
-    EnableMenus(false);
-}
-
-void TMainForm::continueTaskChecksLater(std::unique_ptr<TTaskCheckTreeRun> run)
-{
-    m_taskCheckRun = std::move(run);
-    m_taskCheckTimer->start();
 }
 
 void TMainForm::showCheckingTasks()
@@ -655,7 +619,7 @@ void TMainForm::freeDataWindows()
 
 bool TMainForm::PrepareToClose()
 {
-    finishTaskChecks();
+    m_taskChecks.finish();
     // The editors close before the question, so that what they still hold is in the tree
     // when it is asked about and saved. The chart windows hold nothing of the tree's: they
     // close only once the user goes on, and a Cancel leaves them as they were.

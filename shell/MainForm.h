@@ -19,6 +19,8 @@
 #include "shell/LayoutCommands.h"
 #include "shell/LayoutPanelCommands.h"
 #include "shell/OutputCommands.h"
+#include "shell/PendingTaskChecks.h"
+#include "shell/PluginCommands.h"
 #include "shell/ProgramCaption.h"
 #include "shell/RecordCommands.h"
 #include "uicore/CommandRunner.h"
@@ -38,7 +40,6 @@ class QAction;
 class QElapsedTimer;
 class QDialog;
 class QLabel;
-class QTimer;
 class QMdiArea;
 class QMdiSubWindow;
 class QProgressBar;
@@ -77,7 +78,8 @@ class TMainForm : public QMainWindow,
                   private FamilyFileCommandsHost,
                   private OutputCommandsHost,
                   private ChartPagesHost,
-                  private HelpCommandsHost {
+                  private HelpCommandsHost,
+                  private PluginCommandsHost {
     Q_OBJECT
 public:
     explicit TMainForm(TMainFormOptions options, QWidget* parent = nullptr);
@@ -131,8 +133,7 @@ public:
     TFamilyFileCommands& files() { return m_files; }
     // The task checks of a large tree go on in pieces once the window shows it ("Checking..."
     // where the file name stands); every command, saving and closing finish them first.
-    bool taskChecksPending() const { return m_taskCheckRun != nullptr; }
-    void finishTaskChecks();
+    bool taskChecksPending() const { return m_taskChecks.pending(); }
     void FileStatusExecute();
     // The person picker that offers choosing or creating a person (the person editors
     // install it); none until then.
@@ -150,15 +151,9 @@ public:
     // FamilyFileSaving.cpp).
     TFamilyFileSaving& saving() { return m_saving; }
 
-    // ---- Plug-ins (MainFormPlugins.cpp) -------------------------------------------------
-    // Loads the plug-ins (through the options' loader) and makes the action plug-ins'
-    // commands on the Tools page, replacing those of an earlier run.
-    void LoadPlugins();
-    // Unloads every plug-in (through the options' unloader) and loads them again: the
-    // preferences' reload, after plug-ins were added to or removed from their folders.
-    void ReloadPlugins();
-    // Runs the plug-in command of that name; nothing when no plug-in offers it any more.
-    void PluginActionExecute(const QString& name);
+    // ---- Plug-ins: the import road, the Tools page's commands and reloading them (their
+    // own object, PluginCommands.cpp, loading through the options' loader and unloader) ---
+    TPluginCommands& plugins() { return m_plugins; }
 
     // ---- Updates and manuals (their own object, HelpCommands.cpp) -----------------------
     THelpCommands& help() { return m_help; }
@@ -221,12 +216,9 @@ private:
     // and viewers).
     void freeDataWindows();
     void installSetupHooks();
-    void installUpdateServices();
-    // The services that call this window go with it.
-    void removeUpdateServices();
     // ---- FamilyFileSavingHost: what the saving roads use of the window.
     QWidget* savingWindow() override { return this; }
-    void finishPendingChecks() override { finishTaskChecks(); }
+    void finishPendingChecks() override { m_taskChecks.finish(); }
     QProgressBar* savingProgressBar() override { return ProgressBar; }
     SavedOutputs& savingOutputs() override { return m_savedOutputs; }
     void titleChanged() override { SetTitle(); }
@@ -246,12 +238,13 @@ private:
     QProgressBar* filesProgressBar() override { return ProgressBar; }
     SavedOutputs& filesOutputs() override { return m_savedOutputs; }
     void showCheckingTasks() override;
-    void continueTaskChecksLater(std::unique_ptr<TTaskCheckTreeRun> run) override;
+    void continueTaskChecksLater(std::unique_ptr<TTaskCheckTreeRun> run) override
+    {
+        m_taskChecks.continueLater(std::move(run));
+    }
     // The focus goes back where it was in this window when the window shown over it
     // closes (else no command button takes it by chance).
     void rememberFocusWhile(QWidget* window);
-    void continueTaskChecks();
-    void taskChecksDone();
     void restoreFocus();
     // ---- ChartPagesHost: what the Layout and Format pages' commands use of the window (the
     // command states are the saving roads' too); the ribbon is theirs as ChartPagesRibbon.
@@ -263,6 +256,12 @@ private:
     // ---- HelpCommandsHost: the help windows open over this window.
     QWidget* helpWindow() override { return this; }
     const TProgramImageLists* helpImages() override { return &m_images; }
+    // ---- PluginCommandsHost: the plug-in commands go on the ribbon's Tools page.
+    QWidget* pluginsWindow() override { return this; }
+    TRibbonGroup* pluginGroup() override;
+    QList<QAction*>& pluginActions() override;
+    void pluginGroupRebuilt(TRibbonGroup* group) override;
+    TImportFinder& importFinder() override { return m_files.FindImportPlugin; }
 
     TMainFormOptions m_options;
     WindowRegistry m_windows;
@@ -279,6 +278,7 @@ private:
     TLayoutCommands m_layout{*this, m_commands, m_layoutPanels};
     TFormatCommands m_format{*this, m_commands};
     THelpCommands m_help{*this};
+    TPluginCommands m_plugins{*this, m_options.loadPlugins, m_options.unloadPlugins};
     TProgramImageLists m_images;
     TMainRibbon* m_ribbon = nullptr;
     QMdiArea* m_mdi = nullptr;
@@ -296,8 +296,10 @@ private:
     QList<QAction*> m_recentActions; // FileOpenMRU01 to FileOpenMRU10
     QHash<QString, QAction*> m_menuActions; // the application menu's commands
     bool m_enableMenusPending = false;
-    std::unique_ptr<TTaskCheckTreeRun> m_taskCheckRun; // the checks after opening, while not done
-    QTimer* m_taskCheckTimer = nullptr;
+    TPendingTaskChecks m_taskChecks{[this] {
+        SetTitle();
+        EnableMenus(false);
+    }};
     bool m_fullRebuildPending = false;
     int m_actionStatePasses = 0;
 

@@ -143,6 +143,21 @@ ChartPagesRibbon& TMainForm::pagesRibbon()
     return *m_ribbon;
 }
 
+TRibbonGroup* TMainForm::pluginGroup()
+{
+    return m_ribbon->group(QStringLiteral("RibbonGroupTools1"));
+}
+
+QList<QAction*>& TMainForm::pluginActions()
+{
+    return m_ribbon->pluginActions();
+}
+
+void TMainForm::pluginGroupRebuilt(TRibbonGroup* group)
+{
+    m_ribbon->SetGroupWidths(group);
+}
+
 QIcon TMainForm::outputIcon(TGraphType kind)
 {
     return QIcon(m_images.Images16x16N.pixmap(GetGraphoutputIcon(kind)));

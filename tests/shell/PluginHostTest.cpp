@@ -1,6 +1,8 @@
 #include "shell/plugins/PluginHost.h"
 
 #include "MainFormFixture.h"
+#include "TestPlugins.h"
+#include "controls/ribbon/Ribbon.h"
 #include "controls/ribbon/RibbonGroup.h"
 #include "model/Individual.h"
 #include "settings/FileFilters.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -20,8 +23,7 @@
 namespace tuvo::test {
 namespace {
 
-// The test build's plug-ins copied into a folder of the test's own, so each test chooses
-// which lie there.
+// The test build's plug-ins copied into a folder of the test's own.
 class PluginHostTest : public MainFormTest {
 protected:
     void SetUp() override
@@ -38,15 +40,7 @@ protected:
         qunsetenv("TUVO_TEST_PLUGIN_LOG");
         MainFormTest::TearDown();
     }
-    QString place(const QString& name, QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner
-                                                                          | QFile::ExeOwner | QFile::ReadOther)
-    {
-        const QString target = plugins + u'/' + name + QStringLiteral(".so");
-        QFile::remove(target);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(TUVO_TEST_PLUGIN_DIR "/") + name + QStringLiteral(".so"), target));
-        QFile::setPermissions(target, permissions);
-        return target;
-    }
+    QString place(const QString& name) { return placeTestPlugin(plugins, name); }
     QStringList loadedNames() const
     {
         QStringList names;
@@ -54,11 +48,7 @@ protected:
             names << QFileInfo(Plugins().GetItem(i)->FDLLFileName).completeBaseName();
         return names;
     }
-    QString logged() const
-    {
-        QFile file(log);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString logged() const { return testPluginLog(log); }
 
     QString plugins;
     QString log;
@@ -149,7 +139,7 @@ TEST_F(PluginHostTest, ActionCommandsGoToTheToolsPageAndTheFirstPluginRunsAShare
     place(QStringLiteral("action_a"));
     place(QStringLiteral("action_b"));
     Plugins().Initialize({plugins});
-    form->LoadPlugins();
+    form->plugins().LoadPlugins();
     TRibbonGroup* group = form->ribbon()->group(QStringLiteral("RibbonGroupTools1"));
     ASSERT_NE(group, nullptr);
     // "Say Hello", a line for "-", "Shared A", "Shared B".
@@ -169,14 +159,51 @@ TEST_F(PluginHostTest, ActionCommandsGoToTheToolsPageAndTheFirstPluginRunsAShare
     // A reload leaves none of the earlier items behind.
     QFile::remove(plugins + QStringLiteral("/action_a.so"));
     Plugins().ReLoad();
-    form->LoadPlugins();
+    form->plugins().LoadPlugins();
     ASSERT_EQ(group->itemCount(), 1);
     EXPECT_EQ(form->ribbon()->pluginActions().size(), 1);
     EXPECT_EQ(qobject_cast<QToolButton*>(group->item(0).widget)->text(), QStringLiteral("Shared B"));
-    form->PluginActionExecute(QStringLiteral("Hello")); // gone: nothing runs
-    form->PluginActionExecute(QStringLiteral("SHARED"));
+    form->plugins().PluginActionExecute(QStringLiteral("Hello")); // gone: nothing runs
+    form->plugins().PluginActionExecute(QStringLiteral("SHARED"));
     // The plug-in hears its own spelling of the name.
     EXPECT_EQ(logged(), QStringLiteral("A:Shared\nA:Hello\nB:shared\n"));
+}
+
+TEST_F(PluginHostTest, TheToolsTabComesWithThePluginCommandsAndAClickOnOneRunsIt)
+{
+    adjustOptions = [this](TMainFormOptions& options) {
+        options.loadPlugins = [this] {
+            if (!Plugins().loaded())
+                Plugins().Initialize({plugins});
+        };
+    };
+    place(QStringLiteral("action_b"));
+    start();
+    TRibbon* ribbon = form->ribbon()->ribbon();
+    TRibbonPage* tools = ribbon->page(QStringLiteral("RibbonPageTools"));
+    ASSERT_TRUE(ribbon->isPageShown(tools));
+    QTabBar* tabs = ribbon->tabBar();
+    int tab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == tools->caption())
+            tab = i;
+    ASSERT_GE(tab, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    ASSERT_EQ(ribbon->activePage(), tools);
+
+    auto* button = qobject_cast<QToolButton*>(form->ribbon()->group(QStringLiteral("RibbonGroupTools1"))->item(0).widget);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), QStringLiteral("Shared B"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(logged(), QStringLiteral("B:shared\n"));
+
+    // Without plug-in commands the page has no tab.
+    QFile::remove(plugins + QStringLiteral("/action_b.so"));
+    Plugins().Unload();
+    form->plugins().LoadPlugins();
+    form->EnableMenusNow(false);
+    EXPECT_FALSE(ribbon->isPageShown(tools));
 }
 
 TEST_F(PluginHostTest, ThePreferencesReloadThePluginsAndTheToolsPageShowsThoseNowThere)
@@ -221,7 +248,7 @@ TEST_F(PluginHostTest, ThePreferencesReloadThePluginsAndTheToolsPageShowsThoseNo
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->text(), QStringLiteral("Shared B"));
     QTest::mouseClick(shared, Qt::LeftButton);
-    form->PluginActionExecute(QStringLiteral("Hello")); // went with A
+    form->plugins().PluginActionExecute(QStringLiteral("Hello")); // went with A
     EXPECT_EQ(logged(), QStringLiteral("B:shared\n"));
 
     PreLanguage();
@@ -237,7 +264,7 @@ TEST_F(PluginHostTest, ForeignFilesOpenThroughEitherInterfaceVersion)
     place(QStringLiteral("import_v2"));
     place(QStringLiteral("import_both"));
     Plugins().Initialize({plugins});
-    form->LoadPlugins();
+    form->plugins().LoadPlugins();
     const QString foreignFolder = folder + QStringLiteral("/Vorfahren \u00c4\u00df");
     QDir().mkpath(foreignFolder);
     struct Case {
