@@ -166,10 +166,10 @@ TEST_F(ChartContentCommandsTest, APresetFillsTheAreaAndForgetsItsOldLinesButWait
     for (const TRenderFont* f : host.chosen.sel_fonts())
         EXPECT_NE(f, &old->basicfont);
 
-    // An unknown preset changes nothing and still selects the area.
+    // An unknown area changes nothing; the tool and the toolbar follow all the same.
     host.calls.clear();
-    commands.ContentPresetByName(QStringLiteral("indi"), QStringLiteral("NONSENSE"));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"arrow", "select", "panels"}));
+    commands.ContentPresetByName(QStringLiteral("nonsense"), QStringLiteral("STANDARD"));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"arrow", "panels"}));
 }
 
 TEST_F(ChartContentCommandsTest, AFreedLineLeavesThePlacedBoxesAndTheSelection)

@@ -206,6 +206,7 @@ TEST_F(ChartSelectionCommandsTest, TheToolbarFollowsTheToolTheLayoutAndTheSelect
     EXPECT_TRUE(state("PreviewToolHand").checked);
 
     // Without an output only the tool and the selection's parts follow.
+    commands.ClearSelection();
     host.output.reset();
     host.actions.clear();
     commands.SetPanels();
