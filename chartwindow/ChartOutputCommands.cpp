@@ -1,6 +1,7 @@
 // The chart window's print and export commands.
 #include "chartwindow/ChartOutputCommands.h"
 #include "charts/export/ChartExport.h"
+#include "charts/export/QuickWordExport.h"
 #include "charts/output/EngineHost.h"
 #include "charts/output/GraphOutput.h"
 #include "charts/print/WexoPrintDocument.h"
@@ -12,11 +13,13 @@
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
+#include "uicore/AddressOpener.h"
 #include "uicore/FileDialogStart.h"
 #include "uicore/PrinterBackend.h"
 #include "uicore/UiServices.h"
 #include "uicore/WaitCursor.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -31,6 +34,7 @@ constexpr int kTextPdfError = 30319;
 constexpr int kTextPrintFailed = 30320;
 constexpr int kTextOutputSaveFailed = 30321;
 constexpr int kTextPrintToPdf = 30322;
+constexpr int kTextWordWritten = 30330;
 constexpr double kDefaultDpi = 96.0;
 
 QString creatorText()
@@ -226,6 +230,29 @@ void TChartOutputCommands::SavePrintoutExecute()
         uiServices().showError(getLNG(kTextOutputSaveFailed).arg(result.error));
     else if (result.written)
         m_window.noteWritten(fileName);
+}
+
+void TChartOutputCommands::SaveToWordExecute()
+{
+    TGraphOutput* output = m_window.shownOutput();
+    if (!output || m_window.engineBusy())
+        return;
+    const QString title = m_window.outputWindow()->windowTitle();
+    const QString file = QDir(PersonalFolder()).filePath(QuickWordFileName(title));
+    m_window.prepareAllPages();
+    m_window.prepareDisplayLists(1, -1);
+    const TExportResult result = SaveAsRTF(*output, file);
+    if (!result.written) {
+        uiServices().showError(getLNG(kTextSaveFailed).arg(result.error));
+        return;
+    }
+    // The program's own new file opens without a question; where nothing opens it, the user
+    // learns where it lies. The status bar says where it lies in any case: a viewer that
+    // fails after it started says nothing.
+    m_window.noteWritten(file);
+    if (!OpenOwnNewFile(file))
+        uiServices().messageBox(getLNG(kTextWordWritten).arg(QDir::toNativeSeparators(file)), title,
+                                MB_OK | MB_ICONASTERISK);
 }
 
 } // namespace tuvo

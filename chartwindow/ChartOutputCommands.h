@@ -68,6 +68,8 @@ public:
     TPrintResult PrintPages(const TPrintChoice& choice, const QString& pdfFile);
     // Writes the output by the file's extension; pictures at the resolution.
     TExportResult SaveToFile(const QString& fileName, double dpi);
+    // Writes the output as a Word (RTF) file into the personal folder and opens it.
+    void SaveToWordExecute();
 
     // True while pages are printed or a file is written.
     bool printing() const { return m_printing; }

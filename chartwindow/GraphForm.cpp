@@ -1,5 +1,6 @@
 #include "chartwindow/GraphForm.h"
 
+#include "charts/books/GraphBook.h"
 #include "charts/lists/GraphList.h"
 #include "charts/output/GraphOutput.h"
 #include "charts/print/ChartPages.h"
@@ -146,7 +147,7 @@ TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, Q
 TGraphForm::~TGraphForm()
 {
     // A kept output leaves with no element marked as selected.
-    m_selection.Clear();
+    selection().Clear();
     m_document.OnRender = nullptr;
     m_document.OnMarginChange = nullptr;
     if (keepoutput)
@@ -243,10 +244,10 @@ void TGraphForm::createActions()
          false},
         {"PagePortrait", 0, {}, &TGraphForm::PagePortraitExecute, false},
         {"PageLandscape", 0, {}, &TGraphForm::PageLandscapeExecute, false},
-        {"SaveToWord", 3167, {}, &TGraphForm::SaveToWordExecute, false},
+        {"SaveToWord", 3167, {}, nullptr, false},
         {"SaveToPDF", 3168, {}, nullptr, false},
-        {"mark1", 3400, {}, &TGraphForm::mark1Execute, false},
-        {"mark2", 3401, {}, &TGraphForm::mark2Execute, false},
+        {"mark1", 3400, {}, nullptr, false},
+        {"mark2", 3401, {}, nullptr, false},
         {"Print", 3141, QKeySequence(Qt::CTRL | Qt::Key_P), nullptr, false},
         {"SavePrintout", 3160, {}, nullptr, false},
         {"PreviewToolHand", 0, {}, nullptr, true},
@@ -278,6 +279,12 @@ void TGraphForm::createActions()
             [this] { m_outputCommands.PrintExecute(); });
     connect(action(QStringLiteral("SavePrintout")), &QAction::triggered, this,
             [this] { m_outputCommands.SavePrintoutExecute(); });
+    connect(action(QStringLiteral("SaveToWord")), &QAction::triggered, this,
+            [this] { m_outputCommands.SaveToWordExecute(); });
+    connect(action(QStringLiteral("mark1")), &QAction::triggered, this,
+            [this] { m_contentCommands.mark1Execute(); });
+    connect(action(QStringLiteral("mark2")), &QAction::triggered, this,
+            [this] { m_contentCommands.mark2Execute(); });
     connect(action(QStringLiteral("SaveLayout")), &QAction::triggered, this,
             [this] { m_layoutCommands.SaveLayoutExecute(); });
     connect(action(QStringLiteral("ManageLayouts")), &QAction::triggered, this,
@@ -709,6 +716,23 @@ void TGraphForm::PageLandscapeExecute()
     ApplyChanges();
 }
 
+TGraphOutput* TGraphForm::TargetOutput() const
+{
+    auto* book = dynamic_cast<TGraphBook*>(m_output.get());
+    if (!book)
+        return m_output.get();
+    const int section = book->PageToSection(curpage).first;
+    TGraphOutputList& sections = *book->BookSections();
+    if (section < 0 || section >= int(sections.size()))
+        return nullptr;
+    return sections[std::size_t(section)].get();
+}
+
+bool TGraphForm::HasAncestorNumbers() const
+{
+    return m_output && m_output->optionalfields.contains(ofKekule);
+}
+
 bool TGraphForm::IsTreeGraph() const
 {
     return m_output && tuvo::IsTreeGraph(*m_output);
@@ -971,7 +995,7 @@ void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page,
         if (preview)
             visible.setSize(preview->viewport()->size());
         const bool showselection =
-            preview == WexoPrintPreview1 && !HandMode && !m_selection.sel_frames().empty();
+            preview == WexoPrintPreview1 && !HandMode && !selection().sel_frames().empty();
         RenderTree(painter, render_page, visible, offset, horzdpmm, vertdpmm, zoom, showselection, HandMode);
         if (preview == WexoPrintPreview1) {
             const int before = curpage;
@@ -991,7 +1015,7 @@ void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page,
             renderButtons(painter, render_page, offset, horzdpmm, vertdpmm, zoom,
                           QRect(QPoint(0, 0), preview->viewport()->size()));
     }
-    const auto& fonts = m_selection.sel_fontc();
+    const auto& fonts = selection().sel_fontc();
     const QString fields =
         SelectedFieldsText(int(fonts.size()), fonts.size() == 1 && fonts[0] ? fonts[0]->infostr : QString());
     setPanel(6, fields.isEmpty() && !m_writtenNote.isEmpty() ? m_writtenNote : fields);

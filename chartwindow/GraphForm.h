@@ -6,10 +6,12 @@
 #include "charts/print/WexoPrintDocument.h"
 #include "charts/selection/Selection.h"
 #include "charts/trees/GraphTree.h"
+#include "chartwindow/ChartContentCommands.h"
 #include "chartwindow/ChartOutputCommands.h"
 #include "chartwindow/ContentDialogHost.h"
 #include "chartwindow/format/ChartFormatCommands.h"
 #include "chartwindow/layouts/ChartLayoutCommands.h"
+#include "chartwindow/selection/ChartSelectionCommands.h"
 #include "layout/template/LayoutTypes.h"
 #include "uicore/ChartWindowPort.h"
 
@@ -50,7 +52,9 @@ class TGraphForm : public QWidget,
                    private ChartOutputHost,
                    private ContentDialogHost,
                    private ChartLayoutHost,
-                   private ChartFormatHost {
+                   private ChartFormatHost,
+                   private ChartContentHost,
+                   private ChartSelectionHost {
     Q_OBJECT
 public:
     // host: where builds and layout passes report and yield (nullptr: a silent one).
@@ -139,52 +143,52 @@ public:
     bool panelEnabled(int index) const;
     bool panelIsButton(int index) const;
 
-    // ---- content areas by name, presets and structure (GraphFormContents.cpp)
+    // ---- content areas by name, presets, the content dialog and the structure switches
+    // (their own object, ChartContentCommands.cpp)
+    TChartContentCommands& contentCommands() { return m_contentCommands; }
     // The output the layout commands act on: in a book window the section that holds the
     // current page (nullptr when the page lies in no section), else the window's output.
     TGraphOutput* TargetOutput() const override;
-    bool HasContent(const QString& name) const override;
+    bool HasContent(const QString& name) const override { return m_contentCommands.HasContent(name); }
     bool HasAncestorNumbers() const override;
-    bool IsContentSelected(const QString& name) const override;
-    void SelectFrameByName(const QString& name, bool add) override;
-    void ContentPresetByName(const QString& area, const QString& preset) override;
-    // Selects the named area and opens the content dialog on it, used by the chart or not.
-    void EditContentsByName(const QString& name) override;
-    // The content dialog on the first selected area; nothing when none is selected.
-    void ChangeContents() override { ChangeContents(nullptr); }
-    // The content dialog on the area (nullptr: the first selected one).
-    void ChangeContents(TRenderContents* contents);
-    // The content dialog on the sort keys of the target's layout.
-    void EditSortAndGroupExecute();
-    // Code that frees a content line calls this first: the placed boxes go (they point at
-    // the layout's lines) and the selection forgets the line's fonts and its own box.
-    void ForgetContentLine(const TRenderContent* line) override;
-    void EditCreateFamilyFramesExecute();
-    void EditSortHeadersExecute();
-    void EditGenerationHeadersExecute();
+    bool IsContentSelected(const QString& name) const override
+    {
+        return m_contentCommands.IsContentSelected(name);
+    }
+    void SelectFrameByName(const QString& name, bool add) override
+    {
+        m_contentCommands.SelectFrameByName(name, add);
+    }
+    void ContentPresetByName(const QString& area, const QString& preset) override
+    {
+        m_contentCommands.ContentPresetByName(area, preset);
+    }
+    void EditContentsByName(const QString& name) override { m_contentCommands.EditContentsByName(name); }
+    void ChangeContents() override { m_contentCommands.ChangeContents(nullptr); }
+    void ForgetContentLine(const TRenderContent* line) override { m_contentCommands.ForgetContentLine(line); }
     // The options dialog on the target output, and saving the output as a favourite
     // (options/OptionDialogs.cpp).
     void EditGenerationLimitsExecute();
     void AddBookmarkExecute();
-    // The person under the popup for the merge window's left or right side.
-    void mark1Execute();
-    void mark2Execute();
-    // Writes the output as a Word (RTF) file into the personal folder.
-    void SaveToWordExecute();
     // Loading and saving layouts, and the layout gallery (their own object,
     // layouts/ChartLayoutCommands.cpp).
     TChartLayoutCommands& layoutCommands() { return m_layoutCommands; }
     // Where the single shared windows are (the merge window); set by the registration.
     WindowRegistry* windows = nullptr;
 
-    // ---- text, paragraph and box styles (GraphFormStyles.cpp)
-    void SetFrameStylePreset(const TFrameStylePreset& preset) override;
-    // The one-click conditional formats (GraphFormConditionals.cpp).
-    void SetFrameConditionalPreset(const TFrameConditionalPreset& preset) override;
-    void SetFontConditionalPreset(const TFontConditionalPreset& preset) override;
-    // Frees the conditional text styles of every selected line (the selection lets go of
-    // them first).
-    void ClearFontConditionals();
+    // ---- text, paragraph and box styles
+    void SetFrameStylePreset(const TFrameStylePreset& preset) override
+    {
+        m_selectionCommands.SetFrameStylePreset(preset);
+    }
+    void SetFrameConditionalPreset(const TFrameConditionalPreset& preset) override
+    {
+        m_selectionCommands.SetFrameConditionalPreset(preset);
+    }
+    void SetFontConditionalPreset(const TFontConditionalPreset& preset) override
+    {
+        m_selectionCommands.SetFontConditionalPreset(preset);
+    }
     // Alignment, paddings, page break and indent of the selected paragraphs and boxes
     // (their own object, format/ChartFormatCommands.cpp).
     TChartFormatCommands& formatCommands() { return m_formatCommands; }
@@ -194,37 +198,51 @@ public:
     void EditLinesExecute();
     void EditDistancesExecute();
 
-    // ---- selection and editing by mouse (GraphFormSelection.cpp, GraphFormMouse.cpp)
-    void ClearSelection() override;
-    void SelectFrame(TRenderFrame* f, TRenderContents* c, TToggleMode mode) override;
-    void SelectFont(TRenderFont* f, TRenderContent* c, TToggleMode mode) override;
-    void SelectContents(TRenderContents* rc, bool togglemode);
-    // A click on a record and the line under the pointer in it; the ribbon then shows its
-    // "Format" page when anything is selected, else its "Layout" page.
-    void SelectMouse(TRep* rep, const TRenderContent* content, bool togglemode);
-    // Code that frees a layout element tells the selection first.
-    TChartSelection& selection() { return m_selection; }
-    const TChartSelection& selection() const { return m_selection; }
-    TSelectionValues selectionValues() const override { return m_selectionValues; }
-    bool hasSelectedFrames() const override { return !m_selection.sel_frames().empty(); }
-    QString selectedFramesCaption() const override;
-    // The toolbar state from output, layout and selection, and its font, frame and page parts.
-    void SetPanels();
-    void SetFontDialog();
-    void SetFrameDialog();
-    void SetContentDialog();
-    void SetFontName(const QString& name) override;
-    void SetFontSize(int size) override;
-    void SetFontColor(TColor color) override;
-    void SetFrameFillColor(TColor color) override;
-    void SetFrameGradient(TColor color, double angle) override;
-    void SetFrameBorderColor(TColor color) override;
-    void SetFrameBorderWidth(double width) override;
-    void SetFrameShadowColor(TColor color) override;
-    void SetFrameShadowPreset(TColor color, double xmm, double ymm, double gaussmm, double alpha) override;
-    void SetFrameBackgroundImage(const QString& file) override;
-    void FontSmallcapsExecute();
-    void FontNormalCaseExecute();
+    // ---- the selection, the toolbar state and the setters on the selected elements (their
+    // own object, selection/ChartSelectionCommands.cpp); editing by mouse (GraphFormMouse.cpp)
+    TChartSelectionCommands& selectionCommands() { return m_selectionCommands; }
+    TChartSelection& selection() override { return m_selectionCommands.selection(); }
+    const TChartSelection& selection() const { return m_selectionCommands.selection(); }
+    void ClearSelection() override { m_selectionCommands.ClearSelection(); }
+    void SelectFrame(TRenderFrame* f, TRenderContents* c, TToggleMode mode) override
+    {
+        m_selectionCommands.SelectFrame(f, c, mode);
+    }
+    void SelectFont(TRenderFont* f, TRenderContent* c, TToggleMode mode) override
+    {
+        m_selectionCommands.SelectFont(f, c, mode);
+    }
+    // Selects an area's boxes; add: the area joins the selection, or leaves it when selected.
+    void SelectContents(TRenderContents* area, bool add) override
+    {
+        m_selectionCommands.SelectContents(area, add);
+    }
+    TSelectionValues selectionValues() const override { return m_selectionCommands.values(); }
+    bool hasSelectedFrames() const override { return !selection().sel_frames().empty(); }
+    QString selectedFramesCaption() const override { return m_selectionCommands.selectedFramesCaption(); }
+    // The toolbar state from output, layout and selection.
+    void SetPanels() override { m_selectionCommands.SetPanels(); }
+    void SetFontName(const QString& name) override { m_selectionCommands.SetFontName(name); }
+    void SetFontSize(int size) override { m_selectionCommands.SetFontSize(size); }
+    void SetFontColor(TColor color) override { m_selectionCommands.SetFontColor(color); }
+    void SetFrameFillColor(TColor color) override { m_selectionCommands.SetFrameFillColor(color); }
+    void SetFrameGradient(TColor color, double angle) override
+    {
+        m_selectionCommands.SetFrameGradient(color, angle);
+    }
+    void SetFrameBorderColor(TColor color) override { m_selectionCommands.SetFrameBorderColor(color); }
+    void SetFrameBorderWidth(double width) override { m_selectionCommands.SetFrameBorderWidth(width); }
+    void SetFrameShadowColor(TColor color) override { m_selectionCommands.SetFrameShadowColor(color); }
+    void SetFrameShadowPreset(TColor color, double xmm, double ymm, double gaussmm, double alpha) override
+    {
+        m_selectionCommands.SetFrameShadowPreset(color, xmm, ymm, gaussmm, alpha);
+    }
+    void SetFrameBackgroundImage(const QString& file) override
+    {
+        m_selectionCommands.SetFrameBackgroundImage(file);
+    }
+    // The tools: the hand (expand and collapse) or the arrow (select), and whether a click
+    // on a person selects the boxes of that sex.
     void PreviewToolHandExecute();
     void PreviewToolArrowExecute();
     void PreviewSexSelectExecute();
@@ -325,13 +343,28 @@ private:
     void workDone() override;
     void repaintPageView() override;
     // ---- ContentDialogHost: what the content dialog uses of the window.
-    const TChartSelection& chartSelection() const override { return m_selection; }
+    const TChartSelection& chartSelection() const override { return selection(); }
     // ---- ChartLayoutHost: what the layout commands use of the window.
     QWidget* layoutWindow() override { return this; }
     void setSettingUp(bool on) override { setup = on; }
     void focusPageView() override;
     // ---- ChartFormatHost: what the paragraph formats use of the window.
     bool settingUp() const override { return setup; }
+    // ---- ChartContentHost: what the content commands use of the window.
+    QWidget* contentWindow() override { return this; }
+    ContentDialogHost& contentDialogHost() override { return *this; }
+    TRep* popupRep() const override { return menu_rep; }
+    WindowRegistry* windowRegistry() const override { return windows; }
+    // ---- ChartSelectionHost: what the selection commands use of the window.
+    bool handMode() const override { return HandMode; }
+    int pageOrientation() const override { return GetPageOrientation(); }
+    void pageViewForTool(bool hand) override;
+    bool actionChecked(const char* name) const override;
+    void checkAction(const char* name, bool on) override;
+    void enableAction(const char* name, bool on) override;
+    void showAction(const char* name, bool on) override;
+    void showSelectionPage(bool any) override;
+    void updateMainMenus() override;
     void createControls();
     void createActions();
     void createStatusBar();
@@ -368,23 +401,13 @@ private:
     void createFormatDialogActions();
     void createBookActions();
     // The placed boxes go (they point at layout items): no pointer of the window keeps one.
-    void throwPlacedBoxes();
-    // Runs a style action's change on the selected fonts and lays out again.
-    void fontStyleExecute(const char* name, const std::function<void(TRenderFont&, bool)>& change);
-    void floatExecute(TRenderAlignment ra);
-    // A structure switch: its new state into the target's layout, then a new build.
-    void switchStructure(const char* name, const std::function<void(TRenderSettings&, bool)>& apply);
-    void markForMerging(bool left);
+    void throwPlacedBoxes() override;
     bool pageViewEvent(QObject* watched, QEvent* event);
     void pageMouseMove(QPoint pos, bool leftDown, Qt::KeyboardModifiers modifiers);
     void pageMouseDown(QMouseEvent* event);
     void pageMouseUp(QMouseEvent* event);
     void pageDblClick();
     void selectByRectangle(QPoint corner, bool ctrl);
-    void afterSelectionChange();
-    void forEachSelectedFont(const std::function<void(TRenderFont&)>& change);
-    void forEachSelectedFrame(const std::function<void(TRenderFrame&)>& change);
-    void layoutChanged();
     void showPopup(QPoint globalPos);
     TRep* selectedRepOnPage();
 
@@ -395,6 +418,8 @@ private:
     TChartOutputCommands m_outputCommands{*this};
     TChartLayoutCommands m_layoutCommands{*this};
     TChartFormatCommands m_formatCommands{*this};
+    TChartContentCommands m_contentCommands{*this};
+    TChartSelectionCommands m_selectionCommands{*this};
     int m_busy = 0;
     bool m_pendingBuild = false;
     bool m_pendingLayout = false;
@@ -421,8 +446,6 @@ private:
     QLineEdit* EditPage = nullptr;
     QList<QAction*> m_actions;
 
-    TChartSelection m_selection;
-    TSelectionValues m_selectionValues;
     QMenu* AdvPopupMenu1 = nullptr;
     QRubberBand* m_band = nullptr;
 };

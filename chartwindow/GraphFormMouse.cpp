@@ -61,7 +61,7 @@ bool TGraphForm::pageViewEvent(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
             && !setup) {
             ClearSelection();
-            afterSelectionChange();
+            m_selectionCommands.afterSelectionChange();
             return true;
         }
         if (event->type() == QEvent::ContextMenu
@@ -228,7 +228,7 @@ void TGraphForm::pageMouseUp(QMouseEvent* event)
         if (!ctrl && !tracking)
             ClearSelection();
         if (downmode == 1) {
-            SelectMouse(mouse_rep, mouse_content, ctrl);
+            m_selectionCommands.SelectMouse(mouse_rep, mouse_content, ctrl);
         } else if (downmode == 2 && tracking) {
             WexoPrintPreview1->TrackMargins = true;
         } else if (downmode == 2) {
@@ -257,10 +257,10 @@ void TGraphForm::selectByRectangle(QPoint corner, bool ctrl)
     std::vector<TFontInRect> fonts;
     m_output->RepsAndFontsIn(curpage, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1),
                              std::abs(y2 - y1), reps, fonts);
-    m_selection.SelectRect(reps, fonts, ctrl, action(QStringLiteral("PreviewSexSelect"))->isChecked());
+    selection().SelectRect(reps, fonts, ctrl, action(QStringLiteral("PreviewSexSelect"))->isChecked());
     mouse_content = nullptr;
     WexoPrintPreview1->viewport()->update();
-    afterSelectionChange();
+    m_selectionCommands.afterSelectionChange();
 }
 
 void TGraphForm::pageDblClick()
@@ -288,13 +288,13 @@ void TGraphForm::pageDblClick()
 
 TRep* TGraphForm::selectedRepOnPage()
 {
-    if (!m_output || m_selection.sel_frames().empty())
+    if (!m_output || selection().sel_frames().empty())
         return nullptr;
     std::vector<TRep*> reps;
     const double huge = 1e9;
     m_output->RepsIn(curpage, -huge, -huge, 2 * huge, 2 * huge, reps);
     for (TRep* rep : reps)
-        if (rep->contents && m_selection.hasFrame(Frame(*rep->contents, rep)))
+        if (rep->contents && selection().hasFrame(Frame(*rep->contents, rep)))
             return rep;
     return nullptr;
 }
@@ -314,9 +314,9 @@ QMenu* TGraphForm::PopupMenu1Popup()
     menu_rep = mouse_rep;
     const TRenderFrame* inEffect =
         mouse_rep && mouse_rep->contents ? Frame(*mouse_rep->contents, mouse_rep) : nullptr;
-    if (!mouse_rep || !m_selection.hasFrame(inEffect)) {
+    if (!mouse_rep || !selection().hasFrame(inEffect)) {
         ClearSelection();
-        SelectMouse(mouse_rep, mouse_content, false);
+        m_selectionCommands.SelectMouse(mouse_rep, mouse_content, false);
     }
     downmode = 0;
     const TRep* rep = menu_rep;
@@ -331,7 +331,7 @@ QMenu* TGraphForm::PopupMenu1Popup()
     offer("GotoLocation", dynamic_cast<const TLocationRep*>(rep));
     offer("GotoSource", dynamic_cast<const TSourceRep*>(rep));
     offer("GotoTask", dynamic_cast<const TTaskRep*>(rep));
-    action(QStringLiteral("ChangeContents"))->setEnabled(!m_selection.sel_framec().empty());
+    action(QStringLiteral("ChangeContents"))->setEnabled(!selection().sel_framec().empty());
     // The marks lead to the merge window: hidden while the program has none.
     const bool merging = windows && windows->hasFactory(TWindowKind::MergeForm);
     for (const char* mark : {"mark1", "mark2"}) {

@@ -1,13 +1,10 @@
-// The chart window's text and paragraph style actions and the whole box styles of the style
-// gallery.
+// The wiring of the chart window's text and paragraph style actions and of its structure
+// switches.
 
 #include "chartwindow/GraphForm.h"
 
-#include "charts/output/GraphOutput.h"
-#include "layout/contents/Conditions.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/template/RenderSettings.h"
-#include "uicore/FormatPresets.h"
 
 #include <QAction>
 
@@ -24,26 +21,16 @@ void switchStyle(TRenderFont& font, TFontStyles bit, bool on)
 
 void TGraphForm::createStyleActions()
 {
-    auto style = [this](const char* name, TFontStyles bit) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, [this, name, bit] {
-            fontStyleExecute(name, [bit](TRenderFont& f, bool on) { switchStyle(f, bit, on); });
-        });
+    auto style = [this](const char* name, const std::function<void(TRenderFont&, bool)>& change) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this,
+                [this, name, change] { m_selectionCommands.FontStyleExecute(name, change); });
     };
-    style("FontBold", fsBold);
-    style("FontItalic", fsItalic);
-    style("FontUnderline", fsUnderline);
-    connect(action(QStringLiteral("FontUppercase")), &QAction::triggered, this, [this] {
-        fontStyleExecute("FontUppercase",
-                         [](TRenderFont& f, bool on) { f.caseconversion = on ? ccUpperCase : ccNormal; });
-    });
-    connect(action(QStringLiteral("FontSuperscript")), &QAction::triggered, this, [this] {
-        fontStyleExecute("FontSuperscript",
-                         [](TRenderFont& f, bool on) { f.script = on ? superscript : normalscript; });
-    });
-    connect(action(QStringLiteral("FontSubscript")), &QAction::triggered, this, [this] {
-        fontStyleExecute("FontSubscript",
-                         [](TRenderFont& f, bool on) { f.script = on ? subscript : normalscript; });
-    });
+    style("FontBold", [](TRenderFont& f, bool on) { switchStyle(f, fsBold, on); });
+    style("FontItalic", [](TRenderFont& f, bool on) { switchStyle(f, fsItalic, on); });
+    style("FontUnderline", [](TRenderFont& f, bool on) { switchStyle(f, fsUnderline, on); });
+    style("FontUppercase", [](TRenderFont& f, bool on) { f.caseconversion = on ? ccUpperCase : ccNormal; });
+    style("FontSuperscript", [](TRenderFont& f, bool on) { f.script = on ? superscript : normalscript; });
+    style("FontSubscript", [](TRenderFont& f, bool on) { f.script = on ? subscript : normalscript; });
     const std::pair<const char*, TRenderAlignment> justify[] = {
         {"FontLeftJustify", raLeft}, {"FontCenterJustify", raCenter}, {"FontRightJustify", raRight}};
     for (const auto& [name, ra] : justify)
@@ -51,53 +38,24 @@ void TGraphForm::createStyleActions()
             if (setup)
                 return;
             m_formatCommands.SetParagraphAlignment(ra);
-            layoutChanged();
+            m_selectionCommands.layoutChanged();
         });
     connect(action(QStringLiteral("FontLeftFloat")), &QAction::triggered, this,
-            [this] { floatExecute(raFloatLeft); });
+            [this] { m_selectionCommands.FloatExecute(raFloatLeft); });
     connect(action(QStringLiteral("FontRightFloat")), &QAction::triggered, this,
-            [this] { floatExecute(raFloatRight); });
-    auto bind = [this](const char* name, void (TGraphForm::*run)()) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, [this, run] { (this->*run)(); });
+            [this] { m_selectionCommands.FloatExecute(raFloatRight); });
+    const std::pair<const char*, void (TChartContentCommands::*)()> switches[] = {
+        {"EditCreateFamilyFrames", &TChartContentCommands::EditCreateFamilyFramesExecute},
+        {"EditSortHeaders", &TChartContentCommands::EditSortHeadersExecute},
+        {"EditGenerationHeaders", &TChartContentCommands::EditGenerationHeadersExecute},
     };
-    bind("EditCreateFamilyFrames", &TGraphForm::EditCreateFamilyFramesExecute);
-    bind("EditSortHeaders", &TGraphForm::EditSortHeadersExecute);
-    bind("EditGenerationHeaders", &TGraphForm::EditGenerationHeadersExecute);
-    bind("EditGenerationLimits", &TGraphForm::EditGenerationLimitsExecute);
-    bind("AddBookmark", &TGraphForm::AddBookmarkExecute);
-}
-
-// ---- text styles ---------------------------------------------------------------------------
-
-void TGraphForm::fontStyleExecute(const char* name, const std::function<void(TRenderFont&, bool)>& change)
-{
-    if (setup)
-        return;
-    // The action has flipped its mark already.
-    const bool on = action(QLatin1String(name))->isChecked();
-    forEachSelectedFont([&](TRenderFont& f) { change(f, on); });
-    layoutChanged();
-}
-
-// ---- paragraphs ----------------------------------------------------------------------------
-
-void TGraphForm::floatExecute(TRenderAlignment ra)
-{
-    if (setup)
-        return;
-    // Only a line with a box of its own (a picture) floats.
-    for (TRenderContent* line : m_selection.sel_fontc())
-        if (line && line->frame && Selected(*line, nullptr))
-            line->alignment = ra;
-    layoutChanged();
-}
-
-// ---- box styles --------------------------------------------------------------------------
-
-void TGraphForm::SetFrameStylePreset(const TFrameStylePreset& preset)
-{
-    forEachSelectedFrame([&](TRenderFrame& f) { applyFrameStylePreset(f, preset); });
-    layoutChanged();
+    for (const auto& [name, run] : switches)
+        connect(action(QLatin1String(name)), &QAction::triggered, this,
+                [this, run = run] { (m_contentCommands.*run)(); });
+    connect(action(QStringLiteral("EditGenerationLimits")), &QAction::triggered, this,
+            [this] { EditGenerationLimitsExecute(); });
+    connect(action(QStringLiteral("AddBookmark")), &QAction::triggered, this,
+            [this] { AddBookmarkExecute(); });
 }
 
 } // namespace tuvo

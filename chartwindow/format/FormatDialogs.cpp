@@ -60,7 +60,7 @@ void TGraphForm::createFormatDialogActions()
 
 void TGraphForm::FrameShadowDetailExecute()
 {
-    TGraphShadowForm dialog(*this, m_selection.sel_frames(), false, this);
+    TGraphShadowForm dialog(*this, selection().sel_frames(), false, this);
     dialog.exec();
 }
 

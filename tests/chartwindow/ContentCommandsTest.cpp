@@ -259,7 +259,7 @@ TEST_F(ContentCommandsTest, TheMarksReachTheMergeWindowOnlyWhenThereIsOne)
     EXPECT_TRUE(menu->actions().contains(window->action(QStringLiteral("mark1"))));
     EXPECT_FALSE(window->action(QStringLiteral("mark1"))->isVisible());
     EXPECT_FALSE(window->action(QStringLiteral("mark2"))->isVisible());
-    window->mark1Execute(); // no merge window: nothing happens
+    window->contentCommands().mark1Execute(); // no merge window: nothing happens
 
     FakeMergeWindow* merge = nullptr;
     registry.setFactory(TWindowKind::MergeForm, [&merge] { return merge = new FakeMergeWindow; });
@@ -278,14 +278,14 @@ TEST_F(ContentCommandsTest, TheMarksReachTheMergeWindowOnlyWhenThereIsOne)
     // A person box without a person: the left side stays, the right side is cleared.
     TIndiRep empty(nullptr, box->contents, tree, nullptr, nullptr);
     window->menu_rep = &empty;
-    window->mark1Execute();
+    window->contentCommands().mark1Execute();
     EXPECT_EQ(merge->keep, start);
-    window->mark2Execute();
+    window->contentCommands().mark2Execute();
     EXPECT_EQ(merge->merge, nullptr);
     EXPECT_EQ(merge->prepared, 4);
     // Anything but a person box is no person to merge.
     window->menu_rep = nullptr;
-    window->mark1Execute();
+    window->contentCommands().mark1Execute();
     EXPECT_EQ(merge->prepared, 4);
     window->menu_rep = nullptr;
     registry.close(TWindowKind::MergeForm);
@@ -324,7 +324,7 @@ TEST_F(ContentCommandsTest, TheWordExportWritesIntoThePersonalFolderAndOpensTheF
 
     // An overlong caption is shortened before the extension.
     window->setWindowTitle(QString(400, u'x'));
-    window->SaveToWordExecute();
+    window->outputCommands().SaveToWordExecute();
     EXPECT_TRUE(QFileInfo::exists(QDir(PersonalDir).filePath(QString(251, u'x') + QStringLiteral(".RTF"))));
 }
 

@@ -1,6 +1,9 @@
 #include "tests/shell/MainFormFixture.h"
 
 #include "chartwindow/GraphForm.h"
+#include "chartwindow/preview/WexoPrintPreview.h"
+#include "charts/output/GraphOutput.h"
+#include "layout/contents/RecordReps.h"
 #include "layout/template/RenderSettings.h"
 #include "model/Individual.h"
 #include "tests/shell/CommandFakes.h"
@@ -22,6 +25,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace tuvo::test {
 namespace {
@@ -549,6 +553,59 @@ TEST_F(RealChartFormatTest, TwoColorsTwiceOnAnAncestorChartLeavesTwoRulesAndALiv
         form->ribbon()->ribbon()->page(QStringLiteral("RibbonPageFormat")));
     QApplication::processEvents();
     saveScreenshot(form->grab().toImage(), QStringLiteral("format-page-ancestors-two-colors"));
+    form->windows().closeGraphs();
+}
+
+TEST_F(RealChartFormatTest, AClickedBoxTakesTheRibbonsBoldAndBorderWidth)
+{
+    TGraphForm* window = openAncestorChart();
+    ASSERT_TRUE(window);
+    QApplication::processEvents();
+    // A pixel of a person's box on the page view.
+    TWexoPrintPreview& view = *window->pageView();
+    TGraphOutput& output = *window->GraphOutput();
+    QPoint at;
+    for (int y = 0; y < view.viewport()->height() && at.isNull(); y += 3)
+        for (int x = 0; x < view.viewport()->width() && at.isNull(); x += 3) {
+            int page = 0;
+            double mmx = 0, mmy = 0;
+            bool outside = false;
+            view.ScreenToPageMM(x, y, page, mmx, mmy, outside);
+            if (!outside && dynamic_cast<TIndiRep*>(output.RepAt(page, mmx, mmy)))
+                at = QPoint(x, y);
+        }
+    ASSERT_FALSE(at.isNull());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    const TChartSelection& selection = window->selection();
+    ASSERT_FALSE(selection.sel_fonts().empty());
+    ASSERT_FALSE(selection.sel_frames().empty());
+
+    form->EnableMenusNow(false);
+    form->ribbon()->ribbon()->setActivePage(form->ribbon()->ribbon()->page(QStringLiteral("RibbonPageFormat")));
+    QApplication::processEvents();
+    QAction* bold = form->ribbon()->action(QStringLiteral("FormatFontBold"));
+    ASSERT_TRUE(bold->isEnabled());
+    QToolButton* button = nullptr;
+    for (QToolButton* b : form->ribbon()->findChildren<QToolButton*>())
+        if (b->defaultAction() == bold && b->isVisible())
+            button = b;
+    ASSERT_NE(button, nullptr);
+    // The button flips what the selection shares.
+    const bool wasBold = window->action(QStringLiteral("FontBold"))->isChecked();
+    QTest::mouseClick(button, Qt::LeftButton);
+    for (const TRenderFont* f : selection.sel_fonts())
+        EXPECT_EQ((f->style & fsBold) != 0, !wasBold);
+    EXPECT_EQ(window->action(QStringLiteral("FontBold"))->isChecked(), !wasBold);
+    EXPECT_TRUE(output.LayoutModified);
+
+    // A border width from the ribbon's menu reaches every selected box.
+    form->ribbon()->action(QStringLiteral("BoxBorder6pt"))->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(selection.sel_frames().empty());
+    for (const TRenderFrame* f : selection.sel_frames()) {
+        EXPECT_TRUE(f->line);
+        EXPECT_NEAR(f->linewidth, 21.17, 0.01);
+    }
     form->windows().closeGraphs();
 }
 
