@@ -243,7 +243,7 @@ void TChartOutputCommands::SaveToWordExecute()
     m_window.prepareDisplayLists(1, -1);
     const TExportResult result = SaveAsRTF(*output, file);
     if (!result.written) {
-        uiServices().showError(getLNG(kTextSaveFailed).arg(result.error));
+        uiServices().showError(getLNG(kTextOutputSaveFailed).arg(result.error));
         return;
     }
     // The program's own new file opens without a question; where nothing opens it, the user
