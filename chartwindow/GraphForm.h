@@ -201,6 +201,7 @@ public:
     // ---- the selection, the toolbar state and the setters on the selected elements (their
     // own object, selection/ChartSelectionCommands.cpp); editing by mouse (GraphFormMouse.cpp)
     TChartSelectionCommands& selectionCommands() { return m_selectionCommands; }
+    // Code that frees a layout element tells the selection first.
     TChartSelection& selection() override { return m_selectionCommands.selection(); }
     const TChartSelection& selection() const { return m_selectionCommands.selection(); }
     void ClearSelection() override { m_selectionCommands.ClearSelection(); }

@@ -2,7 +2,6 @@
 
 #include "charts/output/GraphOutput.h"
 #include "charts/trees/GraphTree.h"
-#include "chartwindow/format/StyleCommands.h"
 #include "chartwindow/selection/SelectionSummary.h"
 #include "layout/contents/Conditions.h"
 #include "layout/template/RenderSettings.h"
@@ -402,10 +401,16 @@ void TChartSelectionCommands::SetFrameShadowPreset(TColor color, double xmm, dou
 void TChartSelectionCommands::SetFrameBackgroundImage(const QString& file)
 {
     forEachSelectedFrame([&](TRenderFrame& f) {
-        if (file.isEmpty())
+        if (file.isEmpty()) {
             f.picture = false;
-        else
-            SetBackgroundPicture(f, file);
+            return;
+        }
+        f.line = false;
+        f.fill = true;
+        f.gradient = false;
+        f.picture = true;
+        f.colorize = false;
+        f.SetPicFile(file);
     });
     layoutChanged();
 }

@@ -4,6 +4,7 @@
 #include "chartwindow/preview/WexoPrintPreview.h"
 #include "charts/output/GraphOutput.h"
 #include "layout/contents/RecordReps.h"
+#include "layout/pdf/PrintPDF.h"
 #include "layout/template/RenderSettings.h"
 #include "model/Individual.h"
 #include "tests/shell/CommandFakes.h"
