@@ -9,7 +9,9 @@
 #include "layout/export/ConnectorExport.h"
 #include "layout/export/ContentsExport.h"
 #include "layout/export/ExportText.h"
+#include "layout/export/ShadowsAhead.h"
 #include "layout/export/SvgPictures.h"
+#include "layout/pdf/PrintPDF.h"
 #include "layout/template/RenderSettings.h"
 
 #include <QIODevice>
@@ -35,6 +37,17 @@ TConnectorRep* lineAt(const TRepOwnerList& list, int i)
 double userUnits(double mm)
 {
     return mm * 96.0 / 25.4;
+}
+
+// The boxes of the tree as the file writers write them: row by row, persons before families.
+std::vector<TRep*> boxesInWritingOrder(TGraphTree& tree)
+{
+    std::vector<TRep*> boxes;
+    for (int g = tree.genmin; g <= tree.genmax; ++g)
+        for (const TRepOwnerList* list : {&tree.row(g), &tree.famrow(g)})
+            for (int i = 0; i < list->Count(); ++i)
+                boxes.push_back(list->GetItem(i));
+    return boxes;
 }
 
 // How far a file writer has come when it starts on generation g.
@@ -102,8 +115,11 @@ void TGraphTree::RenderSVG(QIODevice& out)
               + "mm\" xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                 "viewBox=\"0 0 "
               + svgLength(userUnits(width)) + ' ' + svgLength(userUnits(height)) + "\">");
-    // Boxes alike share their frame pictures and shadows.
+    // Boxes alike share their frame pictures and shadows; the shadows are made ahead.
     TSvgPictures pictures;
+    TShadowsAhead ahead(TShadowFormat::Svg, measurecanvas, false,
+                        [&pictures](const QByteArray& name) { return pictures.find(name) != nullptr; });
+    ahead.expect(boxesInWritingOrder(*this), false);
     for (TOutputRep* band : {backgroundrep.get(), headerrep.get(), footerrep.get()})
         if (band)
             tuvo::RenderSVG(out, *band, measurecanvas, &pictures);
@@ -120,7 +136,7 @@ void TGraphTree::RenderSVG(QIODevice& out)
                 // A box with a soft shadow takes a while: the user may stop between two.
                 if (!host().yield())
                     return;
-                tuvo::RenderSVG(out, *list->GetItem(i), measurecanvas, &pictures);
+                tuvo::RenderSVG(out, *list->GetItem(i), measurecanvas, &pictures, &ahead);
             }
     }
     out.write("</svg>");
@@ -147,6 +163,9 @@ void TGraphTree::RenderHTML(QIODevice& out)
 void TGraphTree::RenderPDF(TPrintPDF& pdf, const QStringList&)
 {
     PreparePage(destpage);
+    TShadowsAhead ahead(TShadowFormat::Pdf, measurecanvas, pdf.Compress,
+                        [&pdf](const QByteArray& name) { return pdf.HasImage(QString::fromLatin1(name)); });
+    ahead.expect(boxesInWritingOrder(*this), false);
     for (TOutputRep* band : {backgroundrep.get(), headerrep.get(), footerrep.get()})
         if (band)
             tuvo::RenderPDF(pdf, *band, measurecanvas, true);
@@ -162,7 +181,7 @@ void TGraphTree::RenderPDF(TPrintPDF& pdf, const QStringList&)
             for (int i = 0; i < list->Count(); ++i) {
                 if (!host().yield())
                     return;
-                tuvo::RenderPDF(pdf, *list->GetItem(i), measurecanvas, false);
+                tuvo::RenderPDF(pdf, *list->GetItem(i), measurecanvas, false, &ahead);
             }
     }
 }

@@ -300,13 +300,20 @@ const TBitmap32& FileShadowMaskPixels(const TFileShadowMask& mask)
     return memory.bitmap;
 }
 
+TShadowBlur ShadowBlurOf(const TFileShadowMask& mask, const TRenderFrame& frame)
+{
+    return {int(RoundHalfEven(mask.scale * mask.margin)), float(mask.scale * frame.shadowgaussmm)};
+}
+
+TGrayBitmap8 BlurShadowPixels(const TBitmap32& pixels, TShadowBlur blur)
+{
+    return CreateShadowAlpha(pixels.width(), pixels.height(), blur.margin, pixels, blur.radius);
+}
+
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame)
 {
     TFileShadow result;
-    const TBitmap32& pixels = FileShadowMaskPixels(mask);
-    result.shadow =
-        CreateShadowAlpha(pixels.width(), pixels.height(), int(RoundHalfEven(mask.scale * mask.margin)),
-                          pixels, float(mask.scale * frame.shadowgaussmm));
+    result.shadow = BlurShadowPixels(FileShadowMaskPixels(mask), ShadowBlurOf(mask, frame));
     result.x = mask.x;
     result.y = mask.y;
     result.width = mask.width;
