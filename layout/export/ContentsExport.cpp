@@ -12,15 +12,12 @@
 #include "layout/export/SvgPictures.h"
 #include "layout/fonts/SymbolFontMap.h"
 #include "layout/pdf/PrintPDF.h"
-#include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/CSS.h"
 #include "layout/template/RenderSettings.h"
 #include "platform/NumberText.h"
 #include "platform/TextRoutines.h"
 
-#include <QBuffer>
 #include <QIODevice>
-#include <QImage>
 
 namespace tuvo {
 

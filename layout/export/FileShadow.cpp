@@ -305,15 +305,12 @@ TShadowBlur ShadowBlurOf(const TFileShadowMask& mask, const TRenderFrame& frame)
     return {int(RoundHalfEven(mask.scale * mask.margin)), float(mask.scale * frame.shadowgaussmm)};
 }
 
-TGrayBitmap8 BlurShadowPixels(const TBitmap32& pixels, TShadowBlur blur)
-{
-    return CreateShadowAlpha(pixels.width(), pixels.height(), blur.margin, pixels, blur.radius);
-}
-
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame)
 {
     TFileShadow result;
-    result.shadow = BlurShadowPixels(FileShadowMaskPixels(mask), ShadowBlurOf(mask, frame));
+    const TBitmap32& pixels = FileShadowMaskPixels(mask);
+    const TShadowBlur blur = ShadowBlurOf(mask, frame);
+    result.shadow = CreateShadowAlpha(pixels.width(), pixels.height(), blur.margin, pixels, blur.radius);
     result.x = mask.x;
     result.y = mask.y;
     result.width = mask.width;

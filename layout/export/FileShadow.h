@@ -68,8 +68,6 @@ struct TShadowBlur {
     float radius = 0;
 };
 TShadowBlur ShadowBlurOf(const TFileShadowMask& mask, const TRenderFrame& frame);
-// The blurred shadow's alpha of mask pixels; on any thread.
-TGrayBitmap8 BlurShadowPixels(const TBitmap32& pixels, TShadowBlur blur);
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame);
 std::optional<TFileShadow> MakeFileShadow(TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure,
                                           bool RemoveEmptyLines);

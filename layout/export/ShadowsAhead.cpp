@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
 namespace tuvo {
 
@@ -44,15 +43,6 @@ int picturesAhead()
 
 // Boxes drawn ahead at most (whose shadows are mostly shared and start no picture).
 constexpr std::size_t kBoxesAhead = 256;
-
-// The mask's pixels in memory of their own, for a worker.
-TBitmap32 copyOf(const TBitmap32& pixels)
-{
-    TBitmap32 copy(pixels.width(), pixels.height());
-    if (!pixels.isEmpty())
-        std::memcpy(copy.bits(), pixels.bits(), std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4);
-    return copy;
-}
 
 QImage greyImage(const TGrayBitmap8& grey)
 {
@@ -140,9 +130,13 @@ void TShadowsAhead::start(const TFileShadowMask& mask, const TRenderFrame& frame
         pictures_.emplace(name, made.get_future().share());
         return;
     }
+    // The plane to blur is made here, from the mask in this thread's memory; the worker owns it.
+    const TBitmap32& pixels = FileShadowMaskPixels(mask);
     auto task = std::make_shared<std::packaged_task<TShadowPicture()>>(
-        [format = format_, compress = compress_, pixels = copyOf(FileShadowMaskPixels(mask)), blur, alpha] {
-            return EncodeShadow(format, BlurShadowPixels(pixels, blur), alpha, compress);
+        [format = format_, compress = compress_, radius = blur.radius, alpha,
+         plane = ShadowPlane(pixels.width(), pixels.height(), blur.margin, pixels)]() mutable {
+            BlurShadowPlane(plane, radius);
+            return EncodeShadow(format, std::move(plane), alpha, compress);
         });
     pictures_.emplace(name, task->get_future().share());
     pool->start([task] { (*task)(); });
