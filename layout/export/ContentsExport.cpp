@@ -285,8 +285,7 @@ void writePicture(const QString& reference, const TRenderFrame& itemframe, const
 void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure,
                     TSvgPictures* pictures, TShadowsAhead* ahead)
 {
-    const auto mask =
-        ahead ? ahead->mask(Rep, frame, false) : MakeFileShadowMask(Rep, frame, measure, false);
+    const auto mask = ahead ? ahead->mask(Rep, frame, false) : MakeFileShadowMask(Rep, frame, measure, false);
     if (!mask)
         return;
     const QByteArray paint =
@@ -330,7 +329,8 @@ void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasu
 
 } // namespace
 
-void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure, TSvgPictures* pictures, TShadowsAhead* ahead)
+void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure, TSvgPictures* pictures,
+               TShadowsAhead* ahead)
 {
     const TRenderFrame* frame = Rep.contents ? Frame(*Rep.contents, Rep.RecordRep()) : nullptr;
     if (!frame)
@@ -382,7 +382,8 @@ void RenderHTML(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
     out.write("</div>");
 }
 
-void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEmptyLines, TShadowsAhead* ahead)
+void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEmptyLines,
+               TShadowsAhead* ahead)
 {
     const TRenderFrame* frame = Rep.contents ? Frame(*Rep.contents, Rep.RecordRep()) : nullptr;
     if (!frame)
@@ -400,8 +401,8 @@ void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEm
                     ahead ? ahead->picture(*mask, *frame, name.toLatin1())
                           : MakeShadowPicture(TShadowFormat::Pdf, *mask, *frame, pdf.Compress);
                 pdf.DrawMaskedRectangle(x, y, width, height,
-                                        {picture.width, picture.height, picture.compressed, picture.bytes}, name,
-                                        frame->shadowcolor);
+                                        {picture.width, picture.height, picture.compressed, picture.bytes},
+                                        name, frame->shadowcolor);
             }
         }
     }

@@ -147,7 +147,8 @@ void TShadowsAhead::fill()
     const auto waiting = std::size_t(picturesAhead());
     while (drawn_ < boxes_.size() && drawn_ < kBoxesAhead && pictures_.size() < waiting) {
         Box& box = boxes_[drawn_++];
-        const TRenderFrame* frame = box.rep->contents ? Frame(*box.rep->contents, box.rep->RecordRep()) : nullptr;
+        const TRenderFrame* frame =
+            box.rep->contents ? Frame(*box.rep->contents, box.rep->RecordRep()) : nullptr;
         if (!frame || !frame->shadow)
             continue;
         box.mask = MakeFileShadowMask(*box.rep, *frame, measure_, box.RemoveEmptyLines);
@@ -159,7 +160,8 @@ void TShadowsAhead::fill()
     }
 }
 
-std::optional<TFileShadowMask> TShadowsAhead::mask(TRep& Rep, const TRenderFrame& frame, bool RemoveEmptyLines)
+std::optional<TFileShadowMask> TShadowsAhead::mask(TRep& Rep, const TRenderFrame& frame,
+                                                   bool RemoveEmptyLines)
 {
     const auto expected = std::find_if(boxes_.begin(), boxes_.end(), [&](const Box& box) {
         return box.rep == &Rep && box.RemoveEmptyLines == RemoveEmptyLines;

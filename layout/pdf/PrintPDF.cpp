@@ -484,14 +484,15 @@ int TPrintPDF::OutputBitmap(const ImageData& image, TMaskType maskType, int mask
 {
     const bool predicted = Compress && image.predictRows && image.format != ImageData::OneBit;
     const int colours = image.format == ImageData::Rgb ? 3 : 1;
-    QByteArray payload = !Compress ? image.bytes
+    QByteArray payload = !Compress   ? image.bytes
                          : predicted ? compressedRows(image.bytes, image.width, image.height, colours)
                                      : compressed(image.bytes);
     return OutputEncoded({image.width, image.height, image.format, Compress, predicted, std::move(payload)},
                          maskType, maskObject, softMaskObject);
 }
 
-int TPrintPDF::OutputEncoded(const EncodedImage& image, TMaskType maskType, int maskObject, int softMaskObject)
+int TPrintPDF::OutputEncoded(const EncodedImage& image, TMaskType maskType, int maskObject,
+                             int softMaskObject)
 {
     ++NumberofImages;
     const int colours = image.format == ImageData::Rgb ? 3 : 1;
@@ -694,9 +695,9 @@ void TPrintPDF::DrawGraphic(float X, float Y, float dx, float dy, const PdfGraph
 
 bool TPrintPDF::HasImage(const QString& objectname) const
 {
-    return !objectname.isEmpty() && std::any_of(ImageObjectList.begin(), ImageObjectList.end(), [&](const TPDFImage& image) {
-               return image.Name == objectname;
-           });
+    return !objectname.isEmpty()
+           && std::any_of(ImageObjectList.begin(), ImageObjectList.end(),
+                          [&](const TPDFImage& image) { return image.Name == objectname; });
 }
 
 bool TPrintPDF::DrawImageAgain(float X, float Y, float dx, float dy, const QString& objectname)

@@ -61,8 +61,8 @@ protected:
             row = std::move(parents);
         }
         auto tree = make<TAncDescTree>(ihLink, 99, 99, start, atAncestors);
-        EXPECT_TRUE(
-            tree->LoadLayoutFromXMLFile(sourcePath(QStringLiteral("resources/layouts/Glow_TuvoChartLayout"))));
+        EXPECT_TRUE(tree->LoadLayoutFromXMLFile(
+            sourcePath(QStringLiteral("resources/layouts/Glow_TuvoChartLayout"))));
         tree->measurer = nullptr;
         tree->Build();
         tree->PreparePage(1);
