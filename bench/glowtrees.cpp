@@ -16,6 +16,7 @@
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/draw/PictureRaster.h"
 #include "layout/export/FileShadow.h"
+#include "layout/export/ShadowsAhead.h"
 #include "layout/fonts/FontService.h"
 #include "layout/template/BuiltInFrames.h"
 
@@ -101,11 +102,12 @@ TIndividual* pickPerson(TGraphType kind, TMeasureCanvas& measure)
     return best;
 }
 
-// The processor time of this thread, in seconds: on a busy machine steadier than the clock.
-double threadSeconds()
+// The processor time of the process, in seconds, the export's worker threads with it: on a
+// busy machine steadier than the clock.
+double processSeconds()
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
@@ -121,7 +123,7 @@ double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout,
         return -1;
     QElapsedTimer clock;
     clock.start();
-    const double cpuStart = threadSeconds();
+    const double cpuStart = processSeconds();
     output->Throw();
     output->Build();
     output->StartPagination();
@@ -129,7 +131,7 @@ double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout,
     *boxes = boxCount(*output);
     const TExportResult result = SaveOutput(*output, path);
     const double seconds = clock.nsecsElapsed() / 1e9;
-    *cpu = threadSeconds() - cpuStart;
+    *cpu = processSeconds() - cpuStart;
     // With TUVO_GLOWTREES_KEEP naming a folder, each file written stays there, so that the
     // files of two builds can be compared byte for byte.
     const QString keep = qEnvironmentVariable("TUVO_GLOWTREES_KEEP");
@@ -184,8 +186,10 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
                 kindName, suffix, boxes, glow, per1000,
                 per1000 <= kLimitSecondsPer1000 ? "within" : "MORE THAN", standard, ratio,
                 ratio <= kLimitGlowToStandard ? "within goal" : "MORE THAN goal");
-    std::printf("glowtrees %s %s: processor time Glow %.3f s, Standard %.3f s, Glow x%.1f of Standard\n",
-                kindName, suffix, glowCpu, standardCpu, standardCpu > 0 ? glowCpu / standardCpu : 0);
+    std::printf("glowtrees %s %s: processor time Glow %.3f s, Standard %.3f s, Glow x%.1f of Standard, "
+                "%d export workers\n",
+                kindName, suffix, glowCpu, standardCpu, standardCpu > 0 ? glowCpu / standardCpu : 0,
+                ExportWorkerThreads());
     std::fflush(stdout);
     state.counters["boxes"] = boxes;
     state.counters["glow_s"] = glow;
@@ -214,5 +218,8 @@ int main(int argc, char** argv)
 {
     tuvo::bench::offscreenUnlessSet();
     QGuiApplication app(argc, argv);
+    // TUVO_GLOWTREES_WORKERS sets how many export workers make the shadows (0: the writer alone).
+    if (qEnvironmentVariableIsSet("TUVO_GLOWTREES_WORKERS"))
+        tuvo::SetExportWorkerThreads(qEnvironmentVariableIntValue("TUVO_GLOWTREES_WORKERS"));
     return tuvo::bench::runBenchmarks(argc, argv);
 }

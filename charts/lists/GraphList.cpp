@@ -11,6 +11,8 @@
 #include "layout/contents/RenderContents.h"
 #include "layout/export/ConnectorExport.h"
 #include "layout/export/ContentsExport.h"
+#include "layout/export/ShadowsAhead.h"
+#include "layout/pdf/PrintPDF.h"
 #include "layout/template/CSS.h"
 #include "layout/template/RenderSettings.h"
 #include "model/NameTexts.h"
@@ -541,11 +543,20 @@ void TGraphList::RenderSVG(QIODevice&) {}
 void TGraphList::RenderPDF(TPrintPDF& pdf, const QStringList&)
 {
     PreparedUpTo(destpage);
-    for (TRep* rep : PageEntries(destpage)) {
+    const std::vector<TRep*> entries = PageEntries(destpage);
+    // The page's shadows are made ahead of the writing.
+    TShadowsAhead ahead(TShadowFormat::Pdf, measurecanvas, pdf.Compress,
+                        [&pdf](const QByteArray& name) { return pdf.HasImage(QString::fromLatin1(name)); });
+    std::vector<TRep*> boxes;
+    for (TRep* rep : entries)
+        if (!dynamic_cast<const TConnectorRep*>(rep))
+            boxes.push_back(rep);
+    ahead.expect(boxes, true);
+    for (TRep* rep : entries) {
         if (const auto* line = dynamic_cast<const TConnectorRep*>(rep))
             RenderConnectorPDF(*line->style, pdf, *line);
         else
-            tuvo::RenderPDF(pdf, *rep, measurecanvas, true);
+            tuvo::RenderPDF(pdf, *rep, measurecanvas, true, &ahead);
     }
 }
 

@@ -9,7 +9,9 @@
 #include "layout/export/ConnectorExport.h"
 #include "layout/export/ContentsExport.h"
 #include "layout/export/ExportText.h"
+#include "layout/export/ShadowsAhead.h"
 #include "layout/export/SvgPictures.h"
+#include "layout/pdf/PrintPDF.h"
 #include "layout/template/RenderSettings.h"
 
 #include <QIODevice>
@@ -35,6 +37,17 @@ TConnectorRep* lineAt(const TRepOwnerList& list, int i)
 double userUnits(double mm)
 {
     return mm * 96.0 / 25.4;
+}
+
+// The boxes of the tree as the file writers write them: row by row, persons before families.
+std::vector<TRep*> boxesInWritingOrder(TGraphTree& tree)
+{
+    std::vector<TRep*> boxes;
+    for (int g = tree.genmin; g <= tree.genmax; ++g)
+        for (const TRepOwnerList* list : {&tree.row(g), &tree.famrow(g)})
+            for (int i = 0; i < list->Count(); ++i)
+                boxes.push_back(list->GetItem(i));
+    return boxes;
 }
 
 // How far a file writer has come when it starts on generation g.
@@ -130,11 +143,15 @@ void TGraphTree::RenderSVG(QIODevice& out)
               + "mm\" xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                 "viewBox=\"0 0 "
               + svgLength(userUnits(width)) + ' ' + svgLength(userUnits(height)) + "\">");
-    // Boxes alike share their frame pictures and shadows.
+    // Boxes alike share their frame pictures and shadows; the shadows are made ahead.
     TSvgPictures pictures;
-    const auto rep = [&](TRep& r) { tuvo::RenderSVG(out, r, measurecanvas, &pictures); };
+    TShadowsAhead ahead(TShadowFormat::Svg, measurecanvas, false,
+                        [&pictures](const QByteArray& name) { return pictures.find(name) != nullptr; });
+    ahead.expect(boxesInWritingOrder(*this), false);
     const bool whole = drawPageForFile(
-        *this, rep, [&](const TConnectorRep& c) { RenderConnectorSVG(*c.style, out, c); }, rep);
+        *this, [&](TRep& band) { tuvo::RenderSVG(out, band, measurecanvas, &pictures); },
+        [&](const TConnectorRep& c) { RenderConnectorSVG(*c.style, out, c); },
+        [&](TRep& box) { tuvo::RenderSVG(out, box, measurecanvas, &pictures, &ahead); });
     if (whole)
         out.write("</svg>");
 }
@@ -160,10 +177,13 @@ void TGraphTree::RenderHTML(QIODevice& out)
 void TGraphTree::RenderPDF(TPrintPDF& pdf, const QStringList&)
 {
     PreparePage(destpage);
+    TShadowsAhead ahead(TShadowFormat::Pdf, measurecanvas, pdf.Compress,
+                        [&pdf](const QByteArray& name) { return pdf.HasImage(QString::fromLatin1(name)); });
+    ahead.expect(boxesInWritingOrder(*this), false);
     drawPageForFile(
         *this, [&](TOutputRep& band) { tuvo::RenderPDF(pdf, band, measurecanvas, true); },
         [&](const TConnectorRep& c) { RenderConnectorPDF(*c.style, pdf, c); },
-        [&](TRep& box) { tuvo::RenderPDF(pdf, box, measurecanvas, false); });
+        [&](TRep& box) { tuvo::RenderPDF(pdf, box, measurecanvas, false, &ahead); });
 }
 
 TRep* TGraphTree::RepAt(int pg, double x, double y)

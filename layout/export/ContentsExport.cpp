@@ -8,18 +8,16 @@
 #include "layout/export/ExportText.h"
 #include "layout/export/FileShadow.h"
 #include "layout/export/FrameExport.h"
+#include "layout/export/ShadowsAhead.h"
 #include "layout/export/SvgPictures.h"
 #include "layout/fonts/SymbolFontMap.h"
 #include "layout/pdf/PrintPDF.h"
-#include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/CSS.h"
 #include "layout/template/RenderSettings.h"
 #include "platform/NumberText.h"
 #include "platform/TextRoutines.h"
 
-#include <QBuffer>
 #include <QIODevice>
-#include <QImage>
 
 namespace tuvo {
 
@@ -282,31 +280,12 @@ void writePicture(const QString& reference, const TRenderFrame& itemframe, const
                      double(RoundHalfEven(box.h - itemframe.FPaddingTop - itemframe.FPaddingBottom))});
 }
 
-QImage greyImage(const TGrayBitmap8& grey)
-{
-    QImage image(grey.width(), grey.height(), QImage::Format_Grayscale8);
-    for (int y = 0; y < grey.height(); ++y)
-        std::copy_n(grey.row(y), grey.width(), image.scanLine(y));
-    return image;
-}
-
-// The shadow's grey picture for SVG: white where the shadow is dense.
-QByteArray shadowJpeg(const TFileShadowMask& mask, const TRenderFrame& frame)
-{
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!greyImage(BlurFileShadow(mask, frame).shadow).save(&buffer, "JPEG"))
-        return {};
-    return jpeg;
-}
-
 // The shadow as a luminance mask (white where dense) over a rectangle of its colour. With the
 // document's pictures, one mask serves every box that casts the same shadow.
 void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure,
-                    TSvgPictures* pictures)
+                    TSvgPictures* pictures, TShadowsAhead* ahead)
 {
-    const auto mask = MakeFileShadowMask(Rep, frame, measure, false);
+    const auto mask = ahead ? ahead->mask(Rep, frame, false) : MakeFileShadowMask(Rep, frame, measure, false);
     if (!mask)
         return;
     const QByteArray paint =
@@ -317,28 +296,32 @@ void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasu
         return "<image " + place + " preserveAspectRatio=\"none meet\" xlink:href=\"data:image/jpeg;base64,"
                + MimeBase64(jpeg) + "\" />";
     };
+    const QByteArray name = ShadowName(TShadowFormat::Svg, *mask, frame);
+    const auto jpeg = [&] {
+        return ahead ? ahead->picture(*mask, frame, name).bytes
+                     : MakeShadowPicture(TShadowFormat::Svg, *mask, frame, false).bytes;
+    };
     if (!pictures) {
-        const QByteArray jpeg = shadowJpeg(*mask, frame);
-        if (jpeg.isEmpty())
+        const QByteArray picture = jpeg();
+        if (picture.isEmpty())
             return;
         const QByteArray id = "mask" + QByteArray::number(out.pos());
         const QByteArray place = "x=\"" + SvgNumber(mask->x) + "\" y=\"" + SvgNumber(mask->y) + "\" width=\""
                                  + SvgNumber(mask->width) + "\" height=\"" + SvgNumber(mask->height) + "\"";
-        out.write("<mask id=\"" + id + "\">" + image(place, jpeg) + "</mask>");
+        out.write("<mask id=\"" + id + "\">" + image(place, picture) + "</mask>");
         out.write("<rect " + place + paint + id + opacity + " />");
         return;
     }
-    const QByteArray key = "shadow " + mask->key;
-    const TSvgPictures::Definition* kept = pictures->find(key);
+    const TSvgPictures::Definition* kept = pictures->find(name);
     const QByteArray place =
         "x=\"0\" y=\"0\" width=\"" + SvgNumber(mask->width) + "\" height=\"" + SvgNumber(mask->height) + "\"";
     if (!kept) {
-        const QByteArray jpeg = shadowJpeg(*mask, frame);
-        if (jpeg.isEmpty())
+        const QByteArray picture = jpeg();
+        if (picture.isEmpty())
             return;
-        kept = &pictures->add(key, "shadow", mask->width, mask->height);
+        kept = &pictures->add(name, "shadow", mask->width, mask->height);
         out.write("<defs><mask id=\"" + kept->id + "\" maskUnits=\"userSpaceOnUse\" " + place + ">"
-                  + image(place, jpeg) + "</mask></defs>");
+                  + image(place, picture) + "</mask></defs>");
     }
     out.write("<rect " + place + paint + kept->id + opacity
               + TSvgPictures::placement(*kept, mask->x, mask->y, mask->width, mask->height) + " />");
@@ -346,13 +329,14 @@ void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasu
 
 } // namespace
 
-void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure, TSvgPictures* pictures)
+void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure, TSvgPictures* pictures,
+               TShadowsAhead* ahead)
 {
     const TRenderFrame* frame = Rep.contents ? Frame(*Rep.contents, Rep.RecordRep()) : nullptr;
     if (!frame)
         return;
     if (frame->shadow)
-        writeShadowSVG(out, Rep, *frame, measure, pictures);
+        writeShadowSVG(out, Rep, *frame, measure, pictures, ahead);
     RenderFrameSVG(*frame, out, Rep.posx, Rep.posy, Rep.dx, Rep.dy, pictures);
     forEachRun(Rep, measure, false, [&](const TRenderListEntry& run, const TRenderContent& item) {
         if (isPicture(run.s) && !run.newline) {
@@ -398,26 +382,27 @@ void RenderHTML(QIODevice& out, TRep& Rep, TMeasureCanvas* measure)
     out.write("</div>");
 }
 
-void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEmptyLines)
+void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEmptyLines,
+               TShadowsAhead* ahead)
 {
     const TRenderFrame* frame = Rep.contents ? Frame(*Rep.contents, Rep.RecordRep()) : nullptr;
     if (!frame)
         return;
     constexpr float k = float(72 / 25.4);
     if (frame->shadow) {
-        if (const auto mask = MakeFileShadowMask(Rep, *frame, measure, RemoveEmptyLines)) {
-            // The colour and the opacity are part of the image.
-            const QString name = QStringLiteral("*shadow ") + QString::fromLatin1(mask->key) + u' '
-                                 + ColorToHtml(frame->shadowcolor) + u' '
-                                 + QString::number(double(frame->shadowalpha), 'g', 9);
+        const auto mask = ahead ? ahead->mask(Rep, *frame, RemoveEmptyLines)
+                                : MakeFileShadowMask(Rep, *frame, measure, RemoveEmptyLines);
+        if (mask) {
+            const QString name = QString::fromLatin1(ShadowName(TShadowFormat::Pdf, *mask, *frame));
             const float x = float(mask->x) * k, y = float(mask->y) * k;
             const float width = float(mask->width) * k, height = float(mask->height) * k;
             if (!pdf.DrawImageAgain(x, y, width, height, name)) {
-                TFileShadow shadow = BlurFileShadow(*mask, *frame);
-                // Dark where the shadow is dense, as the masked rectangle expects.
-                InvertGrey(shadow.shadow);
-                pdf.DrawMaskedRectangle(x, y, width, height, shadow.shadow, name, frame->shadowcolor,
-                                        frame->shadowalpha);
+                const TShadowPicture picture =
+                    ahead ? ahead->picture(*mask, *frame, name.toLatin1())
+                          : MakeShadowPicture(TShadowFormat::Pdf, *mask, *frame, pdf.Compress);
+                pdf.DrawMaskedRectangle(x, y, width, height,
+                                        {picture.width, picture.height, picture.compressed, picture.bytes},
+                                        name, frame->shadowcolor);
             }
         }
     }

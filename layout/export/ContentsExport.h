@@ -11,6 +11,7 @@ namespace tuvo {
 class TMeasureCanvas;
 class TPrintPDF;
 class TRep;
+class TShadowsAhead;
 class TSvgPictures;
 
 // Plain text in UTF-8: one line per laid-out line, indented one blank for every 4 mm the
@@ -27,13 +28,17 @@ void RenderRTF(QIODevice& out, const QStringList& fonts, const QStringList& colo
 // list, building it on measure when the rep has none (the rep's size and page stay).
 //
 // SVG elements in user units of 1/96 inch; texts, font names and attributes escaped. With
-// the document's pictures, frame pictures and shadows alike are embedded once.
-void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure, TSvgPictures* pictures = nullptr);
+// the document's pictures, frame pictures and shadows alike are embedded once. A shadow is
+// taken from ahead when given (its pictures made for this document's pictures).
+void RenderSVG(QIODevice& out, TRep& Rep, TMeasureCanvas* measure, TSvgPictures* pictures = nullptr,
+               TShadowsAhead* ahead = nullptr);
 // An absolutely positioned block holding spans placed in mm within it; no shadows and no
 // pictures.
 void RenderHTML(QIODevice& out, TRep& Rep, TMeasureCanvas* measure);
 // Shadow, box and text on the current PDF page; a shadow like one drawn before in the
-// document is drawn from the same image.
-void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEmptyLines);
+// document is drawn from the same image. A shadow is taken from ahead when given (its
+// pictures made for this document).
+void RenderPDF(TPrintPDF& pdf, TRep& Rep, TMeasureCanvas* measure, bool RemoveEmptyLines,
+               TShadowsAhead* ahead = nullptr);
 
 } // namespace tuvo

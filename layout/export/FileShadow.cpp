@@ -300,13 +300,17 @@ const TBitmap32& FileShadowMaskPixels(const TFileShadowMask& mask)
     return memory.bitmap;
 }
 
+TShadowBlur ShadowBlurOf(const TFileShadowMask& mask, const TRenderFrame& frame)
+{
+    return {int(RoundHalfEven(mask.scale * mask.margin)), float(mask.scale * frame.shadowgaussmm)};
+}
+
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame)
 {
     TFileShadow result;
     const TBitmap32& pixels = FileShadowMaskPixels(mask);
-    result.shadow =
-        CreateShadowAlpha(pixels.width(), pixels.height(), int(RoundHalfEven(mask.scale * mask.margin)),
-                          pixels, float(mask.scale * frame.shadowgaussmm));
+    const TShadowBlur blur = ShadowBlurOf(mask, frame);
+    result.shadow = CreateShadowAlpha(pixels.width(), pixels.height(), blur.margin, pixels, blur.radius);
     result.x = mask.x;
     result.y = mask.y;
     result.width = mask.width;

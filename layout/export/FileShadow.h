@@ -62,6 +62,12 @@ int FrameMaskCacheCount();
 // The mask's pixels, the box's shape and its texts in black on white, in memory of this
 // thread: valid until the next call of this or of MakeFileShadowMask.
 const TBitmap32& FileShadowMaskPixels(const TFileShadowMask& mask);
+// How a mask's pixels are blurred: the white frame around them and the radius, in pixels.
+struct TShadowBlur {
+    int margin = 0;
+    float radius = 0;
+};
+TShadowBlur ShadowBlurOf(const TFileShadowMask& mask, const TRenderFrame& frame);
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame);
 std::optional<TFileShadow> MakeFileShadow(TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure,
                                           bool RemoveEmptyLines);

@@ -482,12 +482,21 @@ void TPrintPDF::DrawGradient(float x1, float y1, float x2, float y2, TColor fill
 
 int TPrintPDF::OutputBitmap(const ImageData& image, TMaskType maskType, int maskObject, int softMaskObject)
 {
-    ++NumberofImages;
     const bool predicted = Compress && image.predictRows && image.format != ImageData::OneBit;
     const int colours = image.format == ImageData::Rgb ? 3 : 1;
-    const QByteArray payload = !Compress ? image.bytes
-                               : predicted ? compressedRows(image.bytes, image.width, image.height, colours)
-                                           : compressed(image.bytes);
+    QByteArray payload = !Compress   ? image.bytes
+                         : predicted ? compressedRows(image.bytes, image.width, image.height, colours)
+                                     : compressed(image.bytes);
+    return OutputEncoded({image.width, image.height, image.format, Compress, predicted, std::move(payload)},
+                         maskType, maskObject, softMaskObject);
+}
+
+int TPrintPDF::OutputEncoded(const EncodedImage& image, TMaskType maskType, int maskObject,
+                             int softMaskObject)
+{
+    ++NumberofImages;
+    const int colours = image.format == ImageData::Rgb ? 3 : 1;
+    const QByteArray& payload = image.payload;
     const int number = ++CurrentObjectNum;
     QByteArray text = QByteArray::number(number) + " 0 obj\r\n";
     text.append(pdfLine("<< /Type /XObject"));
@@ -517,9 +526,9 @@ int TPrintPDF::OutputBitmap(const ImageData& image, TMaskType maskType, int mask
         text.append(pdfLine("/ColorSpace /DeviceRGB"));
         break;
     }
-    if (Compress)
+    if (image.compressed)
         text.append(pdfLine("/Filter [/FlateDecode]"));
-    if (predicted)
+    if (image.predicted)
         text.append(pdfLine("/DecodeParms [<< /Predictor 12 /Colors " + QByteArray::number(colours)
                          + " /BitsPerComponent 8 /Columns " + QByteArray::number(image.width) + " >>]"));
     text.append(pdfLine(">>"));
@@ -684,6 +693,13 @@ void TPrintPDF::DrawGraphic(float X, float Y, float dx, float dy, const PdfGraph
     placeImage(placement, imageListId);
 }
 
+bool TPrintPDF::HasImage(const QString& objectname) const
+{
+    return !objectname.isEmpty()
+           && std::any_of(ImageObjectList.begin(), ImageObjectList.end(),
+                          [&](const TPDFImage& image) { return image.Name == objectname; });
+}
+
 bool TPrintPDF::DrawImageAgain(float X, float Y, float dx, float dy, const QString& objectname)
 {
     if (objectname.isEmpty())
@@ -698,23 +714,17 @@ bool TPrintPDF::DrawImageAgain(float X, float Y, float dx, float dy, const QStri
     return true;
 }
 
-void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const TGrayBitmap8& AGraphic,
-                                    const QString& objectname, TColor fillcolor, float Alpha)
+TPrintPDF::SoftMask TPrintPDF::PrepareSoftMask(const TGrayBitmap8& AGraphic, float Alpha, bool compress)
 {
-    if (AGraphic.isEmpty())
-        return;
-    Op placement = imagePlacement(X, Y, dx, dy);
-    if (!placement.finite)
-        return;
     // The soft mask is the inverted grey scaled by the opacity.
     std::uint8_t opacity[256];
     for (int grey = 0; grey < 256; ++grey)
         opacity[grey] =
             std::uint8_t(std::clamp<std::int64_t>(RoundHalfEven((255 - grey) * (long double)Alpha), 0, 255));
-    ImageData mask{AGraphic.width(), AGraphic.height(), ImageData::Gray, {}, true};
-    mask.bytes.resize(qsizetype(mask.width) * mask.height);
+    SoftMask mask{AGraphic.width(), AGraphic.height(), compress, {}};
+    QByteArray bytes(qsizetype(mask.width) * mask.height, Qt::Uninitialized);
     const std::size_t rowBytes = std::size_t(mask.width);
-    char* out = mask.bytes.data();
+    char* out = bytes.data();
     for (int y = 0; y < mask.height; ++y, out += rowBytes) {
         const std::uint8_t* row = AGraphic.row(y);
         // A shadow is mostly rows alike.
@@ -725,8 +735,33 @@ void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const 
         for (std::size_t x = 0; x < rowBytes; ++x)
             out[x] = char(opacity[row[x]]);
     }
+    // Compressed, the rows are predicted, as OutputBitmap writes a soft picture.
+    mask.payload = compress ? DeflateUpRows(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                            mask.width, mask.height, 1)
+                            : bytes;
+    return mask;
+}
+
+void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const TGrayBitmap8& AGraphic,
+                                    const QString& objectname, TColor fillcolor, float Alpha)
+{
+    if (AGraphic.isEmpty() || !imagePlacement(X, Y, dx, dy).finite)
+        return;
+    DrawMaskedRectangle(X, Y, dx, dy, PrepareSoftMask(AGraphic, Alpha, Compress), objectname, fillcolor);
+}
+
+void TPrintPDF::DrawMaskedRectangle(float X, float Y, float dx, float dy, const SoftMask& mask,
+                                    const QString& objectname, TColor fillcolor)
+{
+    if (mask.width <= 0 || mask.height <= 0)
+        return;
+    Op placement = imagePlacement(X, Y, dx, dy);
+    if (!placement.finite)
+        return;
     TPDFImage maskImage;
-    maskImage.objreferenceid = OutputBitmap(mask, TMaskType::mtSoftMask, 0, 0);
+    maskImage.objreferenceid = OutputEncoded(
+        {mask.width, mask.height, ImageData::Gray, mask.compressed, mask.compressed, mask.payload},
+        TMaskType::mtSoftMask, 0, 0);
     maskImage.ImageListID = NumberofImages;
     maskImage.dx = dx;
     maskImage.dy = dy;

@@ -142,9 +142,23 @@ public:
     // scaled by Alpha (0 to 1): soft shadows.
     void DrawMaskedRectangle(float X, float Y, float dx, float dy, const TGrayBitmap8& AGraphic,
                              const QString& objectname, TColor fillcolor, float Alpha);
+    // The opacity of such a rectangle made ready away from the document, on any thread: the
+    // grey picture scaled by Alpha and, with compress (the document's Compress), compressed as
+    // the document writes it. Drawn, it gives the same bytes as the grey picture would.
+    struct SoftMask {
+        int width = 0;
+        int height = 0;
+        bool compressed = false;
+        QByteArray payload;
+    };
+    static SoftMask PrepareSoftMask(const TGrayBitmap8& AGraphic, float Alpha, bool compress);
+    void DrawMaskedRectangle(float X, float Y, float dx, float dy, const SoftMask& mask,
+                             const QString& objectname, TColor fillcolor);
     // Places the image written last under objectname again, stretched over the rectangle;
     // false (nothing drawn) when the document has none of that name.
     bool DrawImageAgain(float X, float Y, float dx, float dy, const QString& objectname);
+    // Whether the document holds an image written under objectname.
+    bool HasImage(const QString& objectname) const;
     // One text run in the current Font, (X, Y) the left end of its baseline.
     void TextOut(float X, float Y, const QString& Text, TColor color);
 
@@ -179,6 +193,16 @@ private:
         bool predictRows = false;
     };
     int OutputBitmap(const ImageData& image, TMaskType maskType, int maskObject, int softMaskObject);
+    // The image's stream as written: compressed when asked, predicted rows where it says so.
+    struct EncodedImage {
+        int width = 0;
+        int height = 0;
+        ImageData::Format format = ImageData::Rgb;
+        bool compressed = false;
+        bool predicted = false;
+        QByteArray payload;
+    };
+    int OutputEncoded(const EncodedImage& image, TMaskType maskType, int maskObject, int softMaskObject);
     int outputPicture(const PdfGraphic& graphic, float dx, float dy, bool colorize, std::uint32_t red,
                       std::uint32_t green, std::uint32_t blue);
     // "q" and the matrix that puts an image's unit square on the rectangle; placeImage adds

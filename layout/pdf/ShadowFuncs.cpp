@@ -352,19 +352,29 @@ void stretchMaskAlphaInto(TGrayBitmap8& target, int left, int top, int dx, int d
 
 } // namespace
 
-TGrayBitmap8 CreateShadowAlpha(int targetdx, int targetdy, int whiteframewidth, const TBitmap32& mask,
-                               float radius)
+TGrayBitmap8 ShadowPlane(int targetdx, int targetdy, int whiteframewidth, const TBitmap32& mask)
 {
     const int w = whiteframewidth;
     TGrayBitmap8 plane(std::max(0, targetdx + 2 * w), std::max(0, targetdy + 2 * w));
-    if (plane.isEmpty())
-        return plane;
-    stretchMaskAlphaInto(plane, w, w, targetdx, targetdy, mask);
-    if (radius > 0) {
-        const int r = blurRadius(radius);
-        if (r > 0)
-            blurPlaneAlikeColumns(plane.row(0), plane.width(), plane.height(), r);
-    }
+    if (!plane.isEmpty())
+        stretchMaskAlphaInto(plane, w, w, targetdx, targetdy, mask);
+    return plane;
+}
+
+void BlurShadowPlane(TGrayBitmap8& plane, float radius)
+{
+    if (plane.isEmpty() || !(radius > 0))
+        return;
+    const int r = blurRadius(radius);
+    if (r > 0)
+        blurPlaneAlikeColumns(plane.row(0), plane.width(), plane.height(), r);
+}
+
+TGrayBitmap8 CreateShadowAlpha(int targetdx, int targetdy, int whiteframewidth, const TBitmap32& mask,
+                               float radius)
+{
+    TGrayBitmap8 plane = ShadowPlane(targetdx, targetdy, whiteframewidth, mask);
+    BlurShadowPlane(plane, radius);
     return plane;
 }
 

@@ -28,6 +28,10 @@ TBitmap32 CreateShadowRGBA(int targetdx, int targetdy, int whiteframewidth, cons
 // what the file writers and the coloured shadow need.
 TGrayBitmap8 CreateShadowAlpha(int targetdx, int targetdy, int whiteframewidth, const TBitmap32& mask,
                                float radius);
+// The two steps of CreateShadowAlpha, for a caller that blurs on another thread: the plane of
+// the mask's alpha within its white frame, and its blur in place.
+TGrayBitmap8 ShadowPlane(int targetdx, int targetdy, int whiteframewidth, const TBitmap32& mask);
+void BlurShadowPlane(TGrayBitmap8& plane, float radius);
 
 // The shadow ready to blend: CreateShadowRGBA with a margin of 2 * trunc(radius + 1) pixels,
 // its colour premultiplied by each pixel's alpha. *margin receives the margin, by which

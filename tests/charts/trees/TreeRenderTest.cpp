@@ -7,6 +7,7 @@
 #include "layout/draw/QPainterCanvas.h"
 #include "layout/draw/RecordingCanvas.h"
 #include "layout/export/FileShadow.h"
+#include "layout/export/ShadowsAhead.h"
 #include "layout/template/BuiltInFrames.h"
 #include "platform/TextRoutines.h"
 #include "tests/charts/trees/TreeTestSupport.h"
@@ -31,6 +32,39 @@ protected:
     std::unique_ptr<TAncDescTree> laidOut(TIndividual* start, TAddType typ)
     {
         auto tree = built(start, typ);
+        tree->PreparePage(1);
+        return tree;
+    }
+    // A Glow ancestor tree of four full generations of persons with names short and long, as
+    // real trees have them, laid out on its page.
+    std::unique_ptr<TAncDescTree> variedGlowTree()
+    {
+        RegisterBuiltInFrames();
+        const QStringList names{
+            "Ann", "Bo", "Maximiliane Theodora Konstanze Wilhelmine", "Eva", "Kurt", "Johann Wolfgang", "Li"};
+        const QStringList surnames{"Lee", "Featherstonehaugh", "Ng", "Lee", "Meier-Oberndorfer"};
+        int count = 0;
+        const auto person = [&](TGender sex) {
+            ++count;
+            return addPerson(names[count % names.size()], surnames[count % surnames.size()], sex);
+        };
+        TIndividual* start = person(female);
+        std::vector<TIndividual*> row{start};
+        for (int gen = 1; gen < 4; ++gen) {
+            std::vector<TIndividual*> parents;
+            for (TIndividual* child : row) {
+                TFamily* family = addFamily(person(male), person(female));
+                addChild(family, child);
+                parents.push_back(family->Husband);
+                parents.push_back(family->Wife);
+            }
+            row = std::move(parents);
+        }
+        auto tree = make<TAncDescTree>(ihLink, 99, 99, start, atAncestors);
+        EXPECT_TRUE(tree->LoadLayoutFromXMLFile(
+            sourcePath(QStringLiteral("resources/layouts/Glow_TuvoChartLayout"))));
+        tree->measurer = nullptr;
+        tree->Build();
         tree->PreparePage(1);
         return tree;
     }
@@ -182,34 +216,8 @@ TBitmap32 ownShadowMask(TRep& rep, const TRenderFrame& frame, TMeasureCanvas* me
 // alike; and an export with the frame masks kept from the one before writes the same bytes.
 TEST_F(RenderTreeTest, GlowShadowMasksAreThoseEachBoxDrawsOnItsOwn)
 {
-    RegisterBuiltInFrames();
     ClearFrameMaskCache();
-    const QStringList names{
-        "Ann", "Bo", "Maximiliane Theodora Konstanze Wilhelmine", "Eva", "Kurt", "Johann Wolfgang", "Li"};
-    const QStringList surnames{"Lee", "Featherstonehaugh", "Ng", "Lee", "Meier-Oberndorfer"};
-    int count = 0;
-    const auto person = [&](TGender sex) {
-        ++count;
-        return addPerson(names[count % names.size()], surnames[count % surnames.size()], sex);
-    };
-    TIndividual* start = person(female);
-    std::vector<TIndividual*> row{start};
-    for (int gen = 1; gen < 4; ++gen) {
-        std::vector<TIndividual*> parents;
-        for (TIndividual* child : row) {
-            TFamily* family = addFamily(person(male), person(female));
-            addChild(family, child);
-            parents.push_back(family->Husband);
-            parents.push_back(family->Wife);
-        }
-        row = std::move(parents);
-    }
-    auto tree = make<TAncDescTree>(ihLink, 99, 99, start, atAncestors);
-    ASSERT_TRUE(
-        tree->LoadLayoutFromXMLFile(sourcePath(QStringLiteral("resources/layouts/Glow_TuvoChartLayout"))));
-    tree->measurer = nullptr;
-    tree->Build();
-    tree->PreparePage(1);
+    auto tree = variedGlowTree();
     const QByteArray first = written(*tree, &TGraphTree::RenderSVG);
 
     std::vector<std::pair<TBitmap32, QByteArray>> seen;
@@ -375,6 +383,30 @@ TEST_F(RenderTreeTest, CancelledTreeExportStopsBetweenBoxesAndWritesNothing)
             EXPECT_EQ(QDir(folder).entryList(QDir::Files), files) << "no temporary file is left";
         }
     }
+}
+
+// The shadows of a Glow tree made on worker threads ahead of the writing give the files the
+// writer alone makes, byte for byte, in PDF and in SVG.
+TEST_F(RenderTreeTest, GlowExportsAreTheSameWithShadowWorkersAndWithout)
+{
+    auto tree = variedGlowTree();
+    const QString folder = freshFolder(QStringLiteral("treeworkers"));
+    for (const char* name : {"tree.pdf", "tree.svg"}) {
+        const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+        QByteArray alone;
+        for (int threads : {0, 1, 4}) {
+            SetExportWorkerThreads(threads);
+            ClearFrameMaskCache();
+            ASSERT_TRUE(SaveOutput(*tree, file).written) << name << " with " << threads;
+            const QByteArray bytes = readFile(file);
+            if (threads == 0)
+                alone = bytes;
+            else
+                EXPECT_TRUE(bytes == alone) << name << " with " << threads << " workers";
+        }
+        EXPECT_GT(alone.size(), 10000) << name;
+    }
+    SetExportWorkerThreads(-1);
 }
 
 // ---- tuvo-cli output for every tree kind

@@ -1,0 +1,195 @@
+#include "layout/export/ShadowsAhead.h"
+
+#include "layout/contents/Conditions.h"
+#include "layout/contents/Rep.h"
+#include "layout/pdf/PrintPDF.h"
+#include "layout/pdf/ShadowFuncs.h"
+#include "layout/template/CSS.h"
+#include "layout/template/RenderSettings.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+
+namespace tuvo {
+
+namespace {
+
+std::atomic<int> g_workerThreads{-1};
+
+// The pool of the export workers, owned by the application; null without one.
+QThreadPool* workerPool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool && QCoreApplication::instance())
+        pool = new QThreadPool(QCoreApplication::instance());
+    if (pool)
+        pool->setMaxThreadCount(std::max(1, ExportWorkerThreads()));
+    return pool;
+}
+
+// Pictures started and not yet taken, at most: enough to keep every worker busy while the
+// writer draws the next silhouettes, few enough that their masks take little memory.
+int picturesAhead()
+{
+    return 2 * ExportWorkerThreads() + 2;
+}
+
+// Boxes drawn ahead at most (whose shadows are mostly shared and start no picture).
+constexpr std::size_t kBoxesAhead = 256;
+
+QImage greyImage(const TGrayBitmap8& grey)
+{
+    QImage image(grey.width(), grey.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        std::copy_n(grey.row(y), grey.width(), image.scanLine(y));
+    return image;
+}
+
+} // namespace
+
+int ExportWorkerThreads()
+{
+    const int fixed = g_workerThreads.load();
+    if (fixed >= 0)
+        return fixed;
+    return std::clamp(QThread::idealThreadCount() - 1, 0, 7);
+}
+
+void SetExportWorkerThreads(int threads)
+{
+    g_workerThreads.store(threads < 0 ? -1 : threads);
+}
+
+QByteArray ShadowName(TShadowFormat format, const TFileShadowMask& mask, const TRenderFrame& frame)
+{
+    if (format == TShadowFormat::Svg)
+        return "shadow " + mask.key;
+    // In PDF the colour and the opacity are part of the picture.
+    return "*shadow " + mask.key + ' ' + ColorToHtml(frame.shadowcolor).toLatin1() + ' '
+           + QByteArray::number(double(frame.shadowalpha), 'g', 9);
+}
+
+TShadowPicture EncodeShadow(TShadowFormat format, TGrayBitmap8 shadow, float alpha, bool compress)
+{
+    if (format == TShadowFormat::Pdf) {
+        // Dark where the shadow is dense, as the masked rectangle expects.
+        InvertGrey(shadow);
+        TPrintPDF::SoftMask mask = TPrintPDF::PrepareSoftMask(shadow, alpha, compress);
+        return {mask.width, mask.height, mask.compressed, std::move(mask.payload)};
+    }
+    // The platform encoder's default settings.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!greyImage(shadow).save(&buffer, "JPEG"))
+        return {};
+    return {shadow.width(), shadow.height(), false, std::move(jpeg)};
+}
+
+TShadowPicture MakeShadowPicture(TShadowFormat format, const TFileShadowMask& mask, const TRenderFrame& frame,
+                                 bool compress)
+{
+    return EncodeShadow(format, BlurFileShadow(mask, frame).shadow, frame.shadowalpha, compress);
+}
+
+TShadowsAhead::TShadowsAhead(TShadowFormat format, TMeasureCanvas* measure, bool compress,
+                             std::function<bool(const QByteArray&)> known)
+    : format_(format), measure_(measure), compress_(compress), known_(std::move(known))
+{
+}
+
+TShadowsAhead::~TShadowsAhead()
+{
+    // The workers own what they work on; they are only not left running past the export.
+    for (auto& [name, picture] : pictures_)
+        picture.wait();
+}
+
+void TShadowsAhead::expect(const std::vector<TRep*>& reps, bool RemoveEmptyLines)
+{
+    for (TRep* rep : reps)
+        if (rep)
+            boxes_.push_back({rep, RemoveEmptyLines, std::nullopt});
+}
+
+void TShadowsAhead::start(const TFileShadowMask& mask, const TRenderFrame& frame, const QByteArray& name)
+{
+    const TShadowBlur blur = ShadowBlurOf(mask, frame);
+    const float alpha = frame.shadowalpha;
+    QThreadPool* pool = ExportWorkerThreads() > 0 ? workerPool() : nullptr;
+    if (!pool) {
+        std::promise<TShadowPicture> made;
+        made.set_value(MakeShadowPicture(format_, mask, frame, compress_));
+        pictures_.emplace(name, made.get_future().share());
+        return;
+    }
+    // The plane to blur is made here, from the mask in this thread's memory; the worker owns it.
+    const TBitmap32& pixels = FileShadowMaskPixels(mask);
+    auto task = std::make_shared<std::packaged_task<TShadowPicture()>>(
+        [format = format_, compress = compress_, radius = blur.radius, alpha,
+         plane = ShadowPlane(pixels.width(), pixels.height(), blur.margin, pixels)]() mutable {
+            BlurShadowPlane(plane, radius);
+            return EncodeShadow(format, std::move(plane), alpha, compress);
+        });
+    pictures_.emplace(name, task->get_future().share());
+    pool->start([task] { (*task)(); });
+}
+
+void TShadowsAhead::fill()
+{
+    const auto waiting = std::size_t(picturesAhead());
+    while (drawn_ < boxes_.size() && drawn_ < kBoxesAhead && pictures_.size() < waiting) {
+        Box& box = boxes_[drawn_++];
+        const TRenderFrame* frame =
+            box.rep->contents ? Frame(*box.rep->contents, box.rep->RecordRep()) : nullptr;
+        if (!frame || !frame->shadow)
+            continue;
+        box.mask = MakeFileShadowMask(*box.rep, *frame, measure_, box.RemoveEmptyLines);
+        if (!box.mask)
+            continue;
+        const QByteArray name = ShadowName(format_, *box.mask, *frame);
+        if (!pictures_.contains(name) && !known_(name))
+            start(*box.mask, *frame, name);
+    }
+}
+
+std::optional<TFileShadowMask> TShadowsAhead::mask(TRep& Rep, const TRenderFrame& frame,
+                                                   bool RemoveEmptyLines)
+{
+    const auto expected = std::find_if(boxes_.begin(), boxes_.end(), [&](const Box& box) {
+        return box.rep == &Rep && box.RemoveEmptyLines == RemoveEmptyLines;
+    });
+    if (expected == boxes_.end())
+        return MakeFileShadowMask(Rep, frame, measure_, RemoveEmptyLines);
+    fill();
+    const auto index = std::size_t(expected - boxes_.begin());
+    std::optional<TFileShadowMask> made;
+    if (index < drawn_)
+        made = std::move(expected->mask);
+    else
+        made = MakeFileShadowMask(Rep, frame, measure_, RemoveEmptyLines);
+    boxes_.erase(boxes_.begin(), expected + 1);
+    drawn_ = index < drawn_ ? drawn_ - index - 1 : 0;
+    return made;
+}
+
+TShadowPicture TShadowsAhead::picture(const TFileShadowMask& mask, const TRenderFrame& frame,
+                                      const QByteArray& name)
+{
+    const auto ahead = pictures_.find(name);
+    if (ahead == pictures_.end())
+        return MakeShadowPicture(format_, mask, frame, compress_);
+    TShadowPicture made = ahead->second.get();
+    pictures_.erase(ahead);
+    fill();
+    return made;
+}
+
+} // namespace tuvo
