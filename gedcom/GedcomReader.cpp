@@ -226,11 +226,12 @@ void TGedcomReader::setTrailerLine()
 
 void TGedcomReader::readPhysicalLine()
 {
-    TSourceLine source;
-    if (m_synthetic || !d->input.next(source)) {
+    const TSourceLine* next = m_synthetic ? nullptr : d->input.next();
+    if (!next) {
         setTrailerLine();
         return;
     }
+    const TSourceLine& source = *next;
     ++m_TotalNumberOfLines;
     if ((m_TotalNumberOfLines & 8191) == 0)
         d->progress.setPosition(float(source.perc) * 0.9f);

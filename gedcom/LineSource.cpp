@@ -6,8 +6,10 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tuvo {
@@ -55,7 +57,7 @@ public:
 
     // The next line of the pieces. end: the file is over; handOver: the line that follows
     // is too long for a piece, it is handOverLine() and the input goes on after it.
-    Next next(TSourceLine& line)
+    Next next(const TSourceLine*& line)
     {
         for (;;) {
             if (!m_haveCurrent) {
@@ -66,12 +68,7 @@ public:
             }
             const Piece& piece = m_pieces[m_current % kPieces];
             if (m_at < piece.lines.size()) {
-                line = piece.lines[m_at];
-                if (line.decodedAhead) {
-                    const TDecodedAt& at = piece.decodedAt[m_at];
-                    line.decoded = std::u16string_view(piece.decoded.data() + at.from, at.length);
-                }
-                ++m_at;
+                line = &piece.lines[m_at++];
                 return Next::line;
             }
             switch (piece.ending) {
@@ -105,18 +102,13 @@ private:
 
     enum class Ending { more, end, handOver, failed };
 
-    // Where a line's value decoded ahead is in the piece's decoded text (which may move
-    // while the piece is filled).
-    struct TDecodedAt {
-        std::uint32_t from = 0;
-        std::uint32_t length = 0;
-    };
-
     struct Piece {
         std::vector<char> bytes; // the lines one after the other; never grows beyond its room
         std::vector<TSourceLine> lines;
-        std::vector<char16_t> decoded; // the values decoded ahead, one after the other
-        std::vector<TDecodedAt> decodedAt; // per line
+        // The values decoded ahead, one after the other. It may move while the piece is
+        // filled: the lines' views into it are set once the piece is full.
+        std::vector<char16_t> decoded;
+        std::vector<std::pair<std::size_t, std::size_t>> decodedAt; // per line: from, length
         Ending ending = Ending::more;
         std::exception_ptr error;      // failed: what the input threw
         std::string_view handOverLine; // handOver: the long line, in the input's buffer
@@ -133,6 +125,12 @@ private:
             }
             Piece& piece = m_pieces[n % kPieces];
             fill(piece);
+            for (std::size_t i = 0; i < piece.lines.size(); ++i) {
+                TSourceLine& line = piece.lines[i];
+                if (line.decodedAhead)
+                    line.decoded = std::u16string_view(piece.decoded.data() + piece.decodedAt[i].first,
+                                                       piece.decodedAt[i].second);
+            }
             {
                 const std::lock_guard lock(m_mutex);
                 m_filledPieces = n + 1;
@@ -170,7 +168,7 @@ private:
                 piece.bytes.insert(piece.bytes.end(), text.begin(), text.end());
                 TSourceLine& line = piece.lines.emplace_back();
                 LexSourceLine(m_input, std::string_view(piece.bytes.data() + at, text.size()), line);
-                TDecodedAt& decodedAt = piece.decodedAt.emplace_back();
+                auto& decodedAt = piece.decodedAt.emplace_back();
                 if (decodeAs >= 0 && !line.hasNul && !line.split.value.empty()
                     && line.split.value.size() <= kDecodeInPlaceBytes) {
                     // The value as the reader will want it (a line whose value takes a cut
@@ -182,7 +180,7 @@ private:
                     const std::size_t n =
                         DecodeBytes(code, line.split.value, piece.decoded.data() + from, &line.malformed);
                     piece.decoded.resize(from + n);
-                    decodedAt = {std::uint32_t(from), std::uint32_t(n)};
+                    decodedAt = {from, n};
                     line.decodedAhead = true;
                     line.decodedAs = code;
                 }
@@ -220,37 +218,41 @@ void TLineSource::start(int fd, const QString& path, std::int64_t offset, std::i
     m_input.start(fd, path, offset, fileSize, code);
     if (pieceBytes <= 0 || fileSize - offset <= 2 * pieceBytes)
         return;
-    // Offsets into a piece's text are 32 bits.
+    // Larger pieces gain nothing and hold memory.
     constexpr std::int64_t kLargestPiece = std::int64_t(64) << 20;
     try {
         m_ahead = std::make_unique<Ahead>(m_input, std::size_t(std::min(pieceBytes, kLargestPiece)));
     } catch (const std::system_error&) {
         m_ahead.reset(); // no thread to be had: the lines are read here
+    } catch (const std::bad_alloc&) {
+        m_ahead.reset(); // no room for the pieces: the same
     }
 }
 
-bool TLineSource::next(TSourceLine& line)
+const TSourceLine* TLineSource::next()
 {
     if (m_ahead) {
+        const TSourceLine* line = nullptr;
         switch (m_ahead->next(line)) {
         case Ahead::Next::line:
-            return true;
+            return line;
         case Ahead::Next::end:
             m_ahead.reset();
-            return false;
+            return nullptr;
         case Ahead::Next::handOver: {
             const std::string_view text = m_ahead->handOverLine();
             m_ahead.reset(); // the thread has ended: the input is this thread's again
-            LexSourceLine(m_input, text, line);
-            return true;
+            m_line = TSourceLine{};
+            LexSourceLine(m_input, text, m_line);
+            return &m_line;
         }
         }
     }
     std::string_view text;
     if (!m_input.next(text))
-        return false;
-    LexSourceLine(m_input, text, line);
-    return true;
+        return nullptr;
+    LexSourceLine(m_input, text, m_line);
+    return &m_line;
 }
 
 void TLineSource::decodeAheadAs(TCharacterSet code)

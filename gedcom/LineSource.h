@@ -57,9 +57,9 @@ public:
     // a thread in pieces of about that size; 0: on the calling thread only.
     void start(int fd, const QString& path, std::int64_t offset, std::int64_t fileSize, TCharacterSet code,
                std::int64_t pieceBytes);
-    // The next line; false when no line is left. The line's views stay valid until the
-    // next call. Throws GedcomIoError when the file cannot be read.
-    bool next(TSourceLine& line);
+    // The next line; nullptr when no line is left. The line and its views stay valid until
+    // the next call. Throws GedcomIoError when the file cannot be read.
+    const TSourceLine* next();
     // The character set the values are decoded ahead from, from the next piece on (until
     // it is said, values are not decoded ahead).
     void decodeAheadAs(TCharacterSet code);
@@ -70,6 +70,7 @@ public:
 private:
     class Ahead;
     TLineInput m_input;
+    TSourceLine m_line;             // a line read on the calling thread
     std::unique_ptr<Ahead> m_ahead; // while lines come from the thread
 };
 

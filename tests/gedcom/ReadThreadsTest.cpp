@@ -37,6 +37,7 @@ protected:
         NewFamTree();
         setUidSource(std::make_unique<SequenceUidSource>(1));
         options.linePieceBytes = pieceBytes;
+        options.filesrc = nullptr; // the source of the last reading went with its tree
         const TGedcomReadResult result = readFile(path);
         Read r;
         r.dump = DumpTree(*FAMtree);
