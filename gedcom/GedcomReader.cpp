@@ -154,7 +154,7 @@ void reportRecordIds(TFamTree& tree, const std::function<void(const void*, QStri
 struct TGedcomReader::Impl {
     explicit Impl(ProgressSink* sink) : progress(sink) {}
     TOperationProgress progress;
-    TLineInput input;
+    TLineSource input;
     int fd = -1;
     bool ownsFd = false;
     std::unique_ptr<TGedcomImportLog> log;
@@ -220,38 +220,52 @@ void TGedcomReader::setTrailerLine()
     m_raw = std::string_view(kTrailer.data(), 0);
     m_value.clear();
     m_decoded = Decoded::inValue;
+    m_hasAhead = false;
     m_synthetic = true;
 }
 
 void TGedcomReader::readPhysicalLine()
 {
-    std::string_view line;
-    if (m_synthetic || !d->input.next(line)) {
+    const TSourceLine* next = m_synthetic ? nullptr : d->input.next();
+    if (!next) {
         setTrailerLine();
         return;
     }
+    const TSourceLine& source = *next;
     ++m_TotalNumberOfLines;
     if ((m_TotalNumberOfLines & 8191) == 0)
-        d->progress.setPosition(float(d->input.perc()) * 0.9f);
+        d->progress.setPosition(float(source.perc) * 0.9f);
+    std::string_view line = source.text;
+    TSplitLine split = source.split;
+    m_tag = source.tag;
     // A NUL character ends a text for nearly every program that reads it again.
-    const bool droppedNul = d->input.lineHasNul();
+    const bool droppedNul = source.hasNul;
     if (droppedNul) {
         m_withoutNul.clear();
         for (const char c : line)
             if (c != '\0')
                 m_withoutNul.push_back(c);
         line = m_withoutNul;
+        split = SplitGedcomLine(line);
+        m_tag = TagCode(split.key);
     }
-    if (droppedNul || d->input.replacements() != m_loggedReplacements)
-        logLineRepairs(droppedNul, line);
+    if (droppedNul || source.replacements != m_loggedReplacements)
+        logLineRepairs(droppedNul, line, source.replacements);
 
-    const TSplitLine split = SplitGedcomLine(line);
     m_level = split.level;
     m_hasLevel = split.hasLevel;
     m_key = split.key;
     m_raw = split.value;
-    m_tag = TagCode(m_key);
     m_decoded = Decoded::no;
+    // The lines still to come are decoded ahead from the character set in force now.
+    if (m_toldCode != int(code)) {
+        m_toldCode = int(code);
+        d->input.decodeAheadAs(code);
+    }
+    m_hasAhead = source.decodedAhead && !droppedNul;
+    m_ahead = source.decoded;
+    m_aheadCode = source.decodedAs;
+    m_aheadMalformed = source.malformed;
 
     // A character cut at the end of the last line continues here.
     if (!m_carry.empty()) {
@@ -259,6 +273,7 @@ void TGedcomReader::readPhysicalLine()
             m_joined.assign(m_carry);
             m_joined.append(m_raw);
             m_raw = m_joined;
+            m_hasAhead = false;
         }
         m_carry.clear();
     }
@@ -270,22 +285,22 @@ void TGedcomReader::readPhysicalLine()
     // Only a line that ends in a byte above ASCII can end in a piece of a character.
     const bool plainEnd = text.empty() || static_cast<unsigned char>(text.back()) < 0x80;
     if (const std::size_t tail = plainEnd ? 0 : IncompleteTailLength(code, text); tail > 0) {
-        const TSplitLine next = SplitGedcomLine(d->input.peekNext());
-        if (next.hasLevel && TagCode(next.key) == tagCONC) {
+        if (source.nextIsConc) {
             m_carry.assign(text.substr(text.size() - tail));
             text.remove_suffix(tail);
+            m_hasAhead = false;
         }
     }
 }
 
-void TGedcomReader::logLineRepairs(bool droppedNul, std::string_view line)
+void TGedcomReader::logLineRepairs(bool droppedNul, std::string_view line, std::uint64_t replacements)
 {
     const QString text = DecodeToString(code, line);
     if (droppedNul)
         logProblem(1, QStringLiteral("NUL character dropped:"), QString(), text);
     // The input converts UTF-16 ahead of the lines; a replacement shows in a later line.
-    if (d->input.replacements() != m_loggedReplacements && text.contains(QChar(0xFFFD))) {
-        m_loggedReplacements = d->input.replacements();
+    if (replacements != m_loggedReplacements && text.contains(QChar(0xFFFD))) {
+        m_loggedReplacements = replacements;
         logProblem(1, QStringLiteral("UTF-16 unit without its pair replaced by U+FFFD:"), QString(), text);
     }
 }
@@ -313,7 +328,16 @@ const QString& TGedcomReader::value()
             return m_value;
         }
         const std::size_t capacity = DecodedCapacity(m_raw.size());
-        if (m_value.isDetached() && std::size_t(m_value.capacity()) >= capacity) {
+        if (aheadUsable()) {
+            if (m_value.isDetached() && std::size_t(m_value.capacity()) >= m_ahead.size()) {
+                // Nobody shares the last value: the text goes into its room.
+                m_value.resize(qsizetype(m_ahead.size()));
+                std::copy(m_ahead.begin(), m_ahead.end(), reinterpret_cast<char16_t*>(m_value.data()));
+                m_decoded = Decoded::inValue;
+                logMalformed(m_aheadMalformed, m_value);
+                return m_value;
+            }
+        } else if (m_value.isDetached() && std::size_t(m_value.capacity()) >= capacity) {
             // Nobody shares the last value: decode into its room again.
             int malformed = 0;
             m_value.resize(qsizetype(capacity));
@@ -326,7 +350,7 @@ const QString& TGedcomReader::value()
         }
         decodeIntoBuffer();
     }
-    m_value = QString(reinterpret_cast<const QChar*>(m_decodeBuffer.data()), qsizetype(m_bufferLength));
+    m_value = QString(reinterpret_cast<const QChar*>(m_bufferText), qsizetype(m_bufferLength));
     m_decoded = Decoded::inValue;
     return m_value;
 }
@@ -339,7 +363,7 @@ QStringView TGedcomReader::valueView()
         return value();
     if (m_decoded == Decoded::no)
         decodeIntoBuffer();
-    return QStringView(m_decodeBuffer.data(), qsizetype(m_bufferLength));
+    return QStringView(m_bufferText, qsizetype(m_bufferLength));
 }
 
 QString TGedcomReader::sharedValue()
@@ -378,13 +402,21 @@ QString TGedcomReader::shared(QStringView text)
 
 void TGedcomReader::decodeIntoBuffer()
 {
+    if (aheadUsable()) {
+        m_bufferText = m_ahead.data();
+        m_bufferLength = m_ahead.size();
+        m_decoded = Decoded::inBuffer;
+        logMalformed(m_aheadMalformed, QStringView(m_bufferText, qsizetype(m_bufferLength)));
+        return;
+    }
     const std::size_t capacity = DecodedCapacity(m_raw.size());
     if (m_decodeBuffer.size() < capacity)
         m_decodeBuffer.resize(capacity);
     int malformed = 0;
     m_bufferLength = DecodeBytes(code, m_raw, m_decodeBuffer.data(), &malformed);
+    m_bufferText = m_decodeBuffer.data();
     m_decoded = Decoded::inBuffer;
-    logMalformed(malformed, QStringView(m_decodeBuffer.data(), qsizetype(m_bufferLength)));
+    logMalformed(malformed, QStringView(m_bufferText, qsizetype(m_bufferLength)));
 }
 
 namespace {
@@ -892,7 +924,7 @@ TGedcomReadResult TGedcomReader::run()
         SUBMisfirst = true;
         SchemaTagsIndi.Clear();
         SchemaTagsFam.Clear();
-        d->input.start(readFd, m_options.filename, bomBytes, info.st_size, code);
+        d->input.start(readFd, m_options.filename, bomBytes, info.st_size, code, m_options.linePieceBytes);
 
         // 7. Records.
         dispatchRecords();

@@ -3,6 +3,7 @@
 #include "gedcom/CharacterSets.h"
 #include "gedcom/LineGrammar.h"
 #include "gedcom/LineInput.h"
+#include "gedcom/LineSource.h"
 #include "gedcom/SchemaTags.h"
 #include "gedcom/TagTable.h"
 #include "model/ImportLog.h"
@@ -101,6 +102,10 @@ struct TGedcomReadOptions {
     TSource* filesrc = nullptr;
     // The setting: 0 ask on the first occasion, 1 always make notes, 2 never.
     std::uint8_t ExceptionsToNotesSetting = etnUndecided;
+    // A large file has its lines read and split ahead on a thread of their own, in pieces
+    // of about this many bytes; 0 reads every line on the calling thread. What is read is
+    // the same either way.
+    std::int64_t linePieceBytes = TLineSource::kDefaultPieceBytes;
     // When set, called at the end of a successful reading with every record that was read
     // under an id and is still in the tree, and that id (without its at-signs). Tools use
     // it to match the records of a file with those of the file written from it.
@@ -315,7 +320,16 @@ private:
     // Values are decoded here first, so that the text a record keeps is exactly as long
     // as the value and the decoding never reallocates a string a record shares.
     std::vector<char16_t> m_decodeBuffer;
+    const char16_t* m_bufferText = nullptr; // Decoded::inBuffer: m_decodeBuffer or m_ahead
     std::size_t m_bufferLength = 0;
+    // The value as the line input decoded it ahead, and from which character set: taken
+    // when that is still the character set in force.
+    std::u16string_view m_ahead;
+    bool m_hasAhead = false;
+    TCharacterSet m_aheadCode = Some8bit;
+    int m_aheadMalformed = 0;
+    int m_toldCode = -1; // the character set the line input was last told to decode from
+    bool aheadUsable() const { return m_hasAhead && m_aheadCode == code; }
     QString m_joinedValue; // valueWithConcView's text
     // Where the current value's text is: not decoded yet, in m_decodeBuffer (valueView), or
     // in m_value.
@@ -334,7 +348,7 @@ private:
     std::string m_joined;
     std::string m_withoutNul; // a line that held NUL characters, without them
     std::uint64_t m_loggedReplacements = 0; // of the line input's
-    void logLineRepairs(bool droppedNul, std::string_view line);
+    void logLineRepairs(bool droppedNul, std::string_view line, std::uint64_t replacements);
     // The fresh id of a level-0 record whose id was taken already; empty otherwise.
     std::string m_freshRecordId;
 };

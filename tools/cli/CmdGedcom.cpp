@@ -96,20 +96,33 @@ void ReportReadProblems(const char* name, const QString& path, const TGedcomRead
 
 namespace {
 
-// The one argument FILE of a gedcom subcommand, or a usage error.
-bool fileArgument(const char* name, const QStringList& arguments, QString* path, int* exitCode)
+// The one argument FILE of a gedcom subcommand and its option "--line-pieces BYTES" (the
+// size of the pieces in which lines are split ahead on a thread; 0 none), or a usage error.
+bool fileArgument(const char* name, const QStringList& arguments, QString* path, TGedcomReadOptions* options,
+                  int* exitCode)
 {
-    for (const QString& argument : arguments) {
-        if (argument.startsWith(QLatin1String("--"))) {
+    QStringList files;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--line-pieces")) {
+            bool ok = false;
+            options->linePieceBytes = arguments.value(++i).toLongLong(&ok);
+            if (!ok || options->linePieceBytes < 0) {
+                *exitCode = usageError(command(name), QStringLiteral("--line-pieces takes a number from 0"));
+                return false;
+            }
+        } else if (argument.startsWith(QLatin1String("--"))) {
             *exitCode = usageError(command(name), QStringLiteral("unknown option ") + argument);
             return false;
+        } else {
+            files.append(argument);
         }
     }
-    if (arguments.size() != 1) {
-        *exitCode = positionalError(command(name), arguments, 1, QStringLiteral("needs FILE"));
+    if (files.size() != 1) {
+        *exitCode = positionalError(command(name), files, 1, QStringLiteral("needs FILE"));
         return false;
     }
-    *path = arguments[0];
+    *path = files[0];
     return true;
 }
 
@@ -119,13 +132,15 @@ int runGedcomStats(const QStringList& arguments)
 {
     QString path;
     int exitCode = ExitOk;
-    if (!fileArgument("gedcom stats", arguments, &path, &exitCode))
+    TGedcomReadOptions options;
+    options.ExceptionsToNotesSetting = etnNoNotes;
+    if (!fileArgument("gedcom stats", arguments, &path, &options, &exitCode))
         return exitCode;
     QElapsedTimer timer;
     timer.start();
     TGedcomReadResult result;
     QString error;
-    if (!LoadGedcomFile(path, &result, &error)) {
+    if (!LoadGedcomFile(path, &result, &error, &options)) {
         err() << "tuvo-cli gedcom stats: " << error << Qt::endl;
         return ExitBadInput;
     }
@@ -161,11 +176,13 @@ int runGedcomDump(const QStringList& arguments)
 {
     QString path;
     int exitCode = ExitOk;
-    if (!fileArgument("gedcom dump", arguments, &path, &exitCode))
+    TGedcomReadOptions options;
+    options.ExceptionsToNotesSetting = etnNoNotes;
+    if (!fileArgument("gedcom dump", arguments, &path, &options, &exitCode))
         return exitCode;
     TGedcomReadResult result;
     QString error;
-    if (!LoadGedcomFile(path, &result, &error)) {
+    if (!LoadGedcomFile(path, &result, &error, &options)) {
         err() << "tuvo-cli gedcom dump: " << error << Qt::endl;
         return ExitBadInput;
     }

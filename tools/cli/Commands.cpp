@@ -33,13 +33,14 @@ std::span<const Command> commands()
          "Evaluates a formula without record values and prints its value as text; with --code prints "
          "its canonical text instead. A formula error goes to standard error (exit 2).",
          runEval},
-        {"gedcom stats", "FILE",
+        {"gedcom stats", "FILE [--line-pieces BYTES]",
          "Reads a GEDCOM file and prints one 'key: value' line per count: charset, producer, every "
-         "record kind, log-problems, seconds, peak-rss-mb.",
+         "record kind, log-problems, seconds, peak-rss-mb. --line-pieces: the size of the pieces in "
+         "which a large file's lines are split ahead on a thread (0: none).",
          runGedcomStats},
-        {"gedcom dump", "FILE",
+        {"gedcom dump", "FILE [--line-pieces BYTES]",
          "Reads a GEDCOM file and prints its canonical dump: one fact per line, records in list "
-         "order, links named by kind and position (INDI#3); lines about the file start with 'file'.",
+         "order, links named by kind and position (INDI#3); lines about the file start with 'file'. --line-pieces as for gedcom stats.",
          runGedcomDump},
         {"gedcom write", "FILE OUT [--charset utf8|ansi|ansel] [--id-map MAP] [--unknown-tags notes|drop] "
          "[--repeatable] [--threads N]",

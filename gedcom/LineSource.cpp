@@ -1,0 +1,270 @@
+#include "gedcom/LineSource.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tuvo {
+
+void LexSourceLine(const TLineInput& input, std::string_view text, TSourceLine& line)
+{
+    line.text = text;
+    line.split = SplitGedcomLine(text);
+    line.tag = TagCode(line.split.key);
+    line.hasNul = input.lineHasNul();
+    line.perc = input.perc();
+    line.replacements = input.replacements();
+    // The reader looks at the following line only where a character may be cut off at the
+    // end of this one (its last byte above ASCII; a NUL byte it drops may hide that byte).
+    line.nextIsConc = false;
+    if (line.hasNul || (!text.empty() && static_cast<unsigned char>(text.back()) >= 0x80)) {
+        const TSplitLine next = SplitGedcomLine(input.peekNext());
+        line.nextIsConc = next.hasLevel && TagCode(next.key) == tagCONC;
+    }
+}
+
+// The thread that reads and splits the lines ahead, and the pieces it hands over. A piece
+// holds copies of its lines, so a line stays where it is while the thread reads on; the
+// pieces go round, and their memory, once grown, serves every later piece.
+class TLineSource::Ahead {
+public:
+    enum class Next { line, end, handOver };
+
+    Ahead(TLineInput& input, std::size_t pieceBytes) : m_input(input), m_pieceBytes(pieceBytes)
+    {
+        for (Piece& piece : m_pieces)
+            piece.bytes.reserve(pieceBytes + kLongestPieceLine);
+        m_thread = std::thread([this] { produce(); });
+    }
+
+    ~Ahead()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_freed.notify_all();
+        m_thread.join();
+    }
+
+    // The next line of the pieces. end: the file is over; handOver: the line that follows
+    // is too long for a piece, it is handOverLine() and the input goes on after it.
+    Next next(const TSourceLine*& line)
+    {
+        for (;;) {
+            if (!m_haveCurrent) {
+                std::unique_lock lock(m_mutex);
+                m_filled.wait(lock, [&] { return m_filledPieces > m_current; });
+                m_haveCurrent = true;
+                m_at = 0;
+            }
+            const Piece& piece = m_pieces[m_current % kPieces];
+            if (m_at < piece.lines.size()) {
+                line = &piece.lines[m_at++];
+                return Next::line;
+            }
+            switch (piece.ending) {
+            case Ending::end:
+                return Next::end;
+            case Ending::handOver:
+                return Next::handOver;
+            case Ending::failed:
+                std::rethrow_exception(piece.error);
+            case Ending::more:
+                break;
+            }
+            // The lines of this piece are all delivered: the thread may fill it anew.
+            {
+                const std::lock_guard lock(m_mutex);
+                m_released = ++m_current;
+            }
+            m_haveCurrent = false;
+            m_freed.notify_one();
+        }
+    }
+
+    void decodeAheadAs(TCharacterSet code) { m_decodeAs.store(int(code), std::memory_order_relaxed); }
+
+    // After next() answered handOver: the long line, which the input delivered last.
+    std::string_view handOverLine() const { return m_pieces[m_current % kPieces].handOverLine; }
+
+private:
+    // Pieces in flight: one being read by the caller, the others filled or being filled.
+    static constexpr std::size_t kPieces = 4;
+
+    enum class Ending { more, end, handOver, failed };
+
+    struct Piece {
+        std::vector<char> bytes; // the lines one after the other; never grows beyond its room
+        std::vector<TSourceLine> lines;
+        // The values decoded ahead, one after the other. It may move while the piece is
+        // filled: the lines' views into it are set once the piece is full.
+        std::vector<char16_t> decoded;
+        std::vector<std::pair<std::size_t, std::size_t>> decodedAt; // per line: from, length
+        Ending ending = Ending::more;
+        std::exception_ptr error;      // failed: what the input threw
+        std::string_view handOverLine; // handOver: the long line, in the input's buffer
+    };
+
+    void produce()
+    {
+        for (std::size_t n = 0;; ++n) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_freed.wait(lock, [&] { return m_stop || n < m_released + kPieces; });
+                if (m_stop)
+                    return;
+            }
+            Piece& piece = m_pieces[n % kPieces];
+            fill(piece);
+            for (std::size_t i = 0; i < piece.lines.size(); ++i) {
+                TSourceLine& line = piece.lines[i];
+                if (line.decodedAhead)
+                    line.decoded = std::u16string_view(piece.decoded.data() + piece.decodedAt[i].first,
+                                                       piece.decodedAt[i].second);
+            }
+            {
+                const std::lock_guard lock(m_mutex);
+                m_filledPieces = n + 1;
+            }
+            m_filled.notify_one();
+            if (piece.ending != Ending::more)
+                return;
+        }
+    }
+
+    void fill(Piece& piece)
+    {
+        piece.bytes.clear();
+        piece.lines.clear();
+        piece.decoded.clear();
+        piece.decodedAt.clear();
+        const int decodeAs = m_decodeAs.load(std::memory_order_relaxed);
+        piece.ending = Ending::more;
+        piece.error = nullptr;
+        piece.handOverLine = {};
+        try {
+            std::string_view text;
+            while (piece.bytes.size() < m_pieceBytes) {
+                if (!m_input.next(text)) {
+                    piece.ending = Ending::end;
+                    return;
+                }
+                if (text.size() > kLongestPieceLine) {
+                    piece.ending = Ending::handOver;
+                    piece.handOverLine = text;
+                    return;
+                }
+                // Within the room reserved: the lines copied before stay where they are.
+                const std::size_t at = piece.bytes.size();
+                piece.bytes.insert(piece.bytes.end(), text.begin(), text.end());
+                TSourceLine& line = piece.lines.emplace_back();
+                LexSourceLine(m_input, std::string_view(piece.bytes.data() + at, text.size()), line);
+                auto& decodedAt = piece.decodedAt.emplace_back();
+                if (decodeAs >= 0 && !line.hasNul && !line.split.value.empty()
+                    && line.split.value.size() <= kDecodeInPlaceBytes) {
+                    // The value as the reader will want it (a line whose value takes a cut
+                    // character from the line before, or gives one to the next, it decodes
+                    // itself).
+                    const std::size_t from = piece.decoded.size();
+                    piece.decoded.resize(from + DecodedCapacity(line.split.value.size()));
+                    const auto code = TCharacterSet(decodeAs);
+                    const std::size_t n =
+                        DecodeBytes(code, line.split.value, piece.decoded.data() + from, &line.malformed);
+                    piece.decoded.resize(from + n);
+                    decodedAt = {from, n};
+                    line.decodedAhead = true;
+                    line.decodedAs = code;
+                }
+            }
+        } catch (...) {
+            piece.ending = Ending::failed;
+            piece.error = std::current_exception();
+        }
+    }
+
+    TLineInput& m_input; // the thread's alone until it ends
+    const std::size_t m_pieceBytes;
+    std::array<Piece, kPieces> m_pieces;
+    std::mutex m_mutex;
+    std::condition_variable m_filled; // for the caller
+    std::condition_variable m_freed;  // for the thread
+    std::size_t m_filledPieces = 0;   // guarded by m_mutex
+    std::size_t m_released = 0;       // guarded by m_mutex
+    bool m_stop = false;              // guarded by m_mutex
+    std::atomic<int> m_decodeAs{-1};  // the character set values are decoded from; -1 none
+    // The caller's place.
+    std::size_t m_current = 0;
+    std::size_t m_at = 0;
+    bool m_haveCurrent = false;
+    std::thread m_thread;
+};
+
+TLineSource::TLineSource() = default;
+TLineSource::~TLineSource() = default;
+
+void TLineSource::start(int fd, const QString& path, std::int64_t offset, std::int64_t fileSize,
+                        TCharacterSet code, std::int64_t pieceBytes)
+{
+    m_ahead.reset();
+    m_input.start(fd, path, offset, fileSize, code);
+    if (pieceBytes <= 0 || fileSize - offset <= 2 * pieceBytes)
+        return;
+    // Larger pieces gain nothing and hold memory.
+    constexpr std::int64_t kLargestPiece = std::int64_t(64) << 20;
+    try {
+        m_ahead = std::make_unique<Ahead>(m_input, std::size_t(std::min(pieceBytes, kLargestPiece)));
+    } catch (const std::system_error&) {
+        m_ahead.reset(); // no thread to be had: the lines are read here
+    } catch (const std::bad_alloc&) {
+        m_ahead.reset(); // no room for the pieces: the same
+    }
+}
+
+const TSourceLine* TLineSource::next()
+{
+    if (m_ahead) {
+        const TSourceLine* line = nullptr;
+        switch (m_ahead->next(line)) {
+        case Ahead::Next::line:
+            return line;
+        case Ahead::Next::end:
+            m_ahead.reset();
+            return nullptr;
+        case Ahead::Next::handOver: {
+            const std::string_view text = m_ahead->handOverLine();
+            m_ahead.reset(); // the thread has ended: the input is this thread's again
+            m_line = TSourceLine{};
+            LexSourceLine(m_input, text, m_line);
+            return &m_line;
+        }
+        }
+    }
+    std::string_view text;
+    if (!m_input.next(text))
+        return nullptr;
+    LexSourceLine(m_input, text, m_line);
+    return &m_line;
+}
+
+void TLineSource::decodeAheadAs(TCharacterSet code)
+{
+    if (m_ahead)
+        m_ahead->decodeAheadAs(code);
+}
+
+void TLineSource::giveBack(std::string_view part)
+{
+    if (!m_ahead)
+        m_input.giveBack(part);
+}
+
+} // namespace tuvo

@@ -1,0 +1,133 @@
+// Large files have their lines read and split ahead on a thread, in pieces. What a reading
+// gives (the records, the import log, the counts) must be exactly what reading every line
+// on the calling thread gives, whatever the piece size.
+#include "model/FamTree.h"
+#include "model/TreeDump.h"
+#include "platform/UidSource.h"
+#include "tests/gedcom/GedcomReadFixture.h"
+
+#include <QDirIterator>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tuvo::test::gedread {
+namespace {
+
+class GedcomReadThreadsTest : public RecordsReadTest {
+protected:
+    struct Read {
+        QStringList dump;
+        QString log;
+        TGedcomReadStatus status = TGedcomReadStatus::Failed;
+        QString error;
+        long lines = 0;
+        long skippedLines = 0;
+        int problems = 0;
+        bool cutShort = false;
+        QString lastRecord;
+    };
+
+    // The file read into a fresh tree with lines split ahead in pieces of pieceBytes (0: no
+    // thread).
+    Read read(const QString& path, std::int64_t pieceBytes)
+    {
+        FreeFamTree();
+        NewFamTree();
+        setUidSource(std::make_unique<SequenceUidSource>(1));
+        options.linePieceBytes = pieceBytes;
+        options.filesrc = nullptr; // the source of the last reading went with its tree
+        const TGedcomReadResult result = readFile(path);
+        Read r;
+        r.dump = DumpTree(*FAMtree);
+        r.log = logText();
+        r.status = result.status;
+        r.error = result.error;
+        r.lines = result.lines;
+        r.skippedLines = result.skippedLines;
+        r.problems = result.problems;
+        r.cutShort = result.cutShort;
+        r.lastRecord = result.lastRecord;
+        return r;
+    }
+
+    static void expectSame(const Read& alone, const Read& ahead)
+    {
+        EXPECT_EQ(alone.dump, ahead.dump);
+        EXPECT_EQ(alone.log, ahead.log);
+        EXPECT_EQ(alone.status, ahead.status);
+        EXPECT_EQ(alone.error, ahead.error);
+        EXPECT_EQ(alone.lines, ahead.lines);
+        EXPECT_EQ(alone.skippedLines, ahead.skippedLines);
+        EXPECT_EQ(alone.problems, ahead.problems);
+        EXPECT_EQ(alone.cutShort, ahead.cutShort);
+        EXPECT_EQ(alone.lastRecord, ahead.lastRecord);
+    }
+
+    // Reads the file without the thread and then in pieces of one line each, of a few lines
+    // and of some kilobytes, with problems logged only and with problems made notes.
+    void expectSameInPieces(const QString& path)
+    {
+        for (const std::uint8_t setting : {etnNoNotes, etnToNotes}) {
+            options.ExceptionsToNotesSetting = setting;
+            const Read alone = read(path, 0);
+            for (const std::int64_t pieceBytes : {1, 97, 4096}) {
+                SCOPED_TRACE(path.toStdString() + " pieces of " + std::to_string(pieceBytes) + " setting "
+                             + std::to_string(setting));
+                expectSame(alone, read(path, pieceBytes));
+            }
+        }
+    }
+};
+
+TEST_F(GedcomReadThreadsTest, EveryTestFileReadsTheSameInPieces)
+{
+    QStringList files;
+    QDirIterator it(dataPath(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& path : files)
+        expectSameInPieces(path);
+}
+
+// A line too long for a piece in the middle of the file: the lines before it come from the
+// thread, it and the rest from the calling thread. Around it, characters cut at the end of
+// a line and continued on the CONC line, NUL bytes, lone carriage returns and blank lines.
+TEST_F(GedcomReadThreadsTest, ALongLineAndCutCharactersReadTheSameInPieces)
+{
+    const QByteArray umlauts = QStringLiteral("äöü").toUtf8();
+    QByteArray text = "0 HEAD\r\n1 CHAR UTF-8\r\n";
+    for (int i = 1; i <= 40; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "0 @I" + n + "@ INDI\r\n1 NAME J" + umlauts + " /M" + umlauts + "ller/\r\n";
+        // The note's "ö" is cut: its first byte ends the line, its second begins the CONC.
+        text += "1 NOTE Gr" + umlauts.left(3) + "\n2 CONC " + umlauts.mid(3) + "ße " + n + "\r";
+        static constexpr char kWithNul[] = "1 OCCU Sch\0mied\r\n\r\n";
+        text += QByteArray(kWithNul, sizeof kWithNul - 1);
+        text += "1 BIRT\r\n2 DATE " + n + " MAR 18" + n.rightJustified(2, '0') + "\r\n";
+        text += "1 XYZ unknown " + n + "\r\n2 DATE 1900\r\n";
+        if (i == 20) {
+            text += "0 @N1@ NOTE " + QByteArray(int(TLineSource::kLongestPieceLine) + 10, 'x') + umlauts.left(1);
+            text += "\r\n1 CONC " + umlauts.mid(1) + " end\r\n";
+        }
+    }
+    text += "0 TRLR\r\n";
+    expectSameInPieces(writeFile(text));
+}
+
+// A file that stops in the middle of a record (no trailer) reads the same in pieces.
+TEST_F(GedcomReadThreadsTest, AFileCutShortReadsTheSameInPieces)
+{
+    QByteArray text = "0 HEAD\n1 CHAR ANSI\n";
+    for (int i = 1; i <= 30; ++i)
+        text += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B\xe4r/\n1 SEX M\n";
+    text += "0 @I31@ INDI\n1 NA";
+    expectSameInPieces(writeFile(text));
+}
+
+} // namespace
+} // namespace tuvo::test::gedread
