@@ -315,7 +315,7 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     }
     if (name.extension) {
         writeNotePointers(ctx, sub, name.extension->FNotes.get());
-        WriteSourceCits(ctx, sub, name.extension->FSourceCits.get());
+        WriteSourceCits(ctx, sub, name.SourceCits());
     }
 }
 
