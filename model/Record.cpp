@@ -674,7 +674,7 @@ void TRecordWithEvents::Primarycheck()
 QString TRecordWithEvents::GetPrimaryLocation(TEventCode code) const
 {
     const TEvent* e = FindPrimary(code);
-    return e ? e->place.name : QString();
+    return e ? e->place.name.text() : QString();
 }
 
 const TDate* TRecordWithEvents::GetPrimaryDate(TEventCode code) const
@@ -701,7 +701,7 @@ void TRecordWithEvents::setPrimary(TEventCode code, const QString& text, Primary
     auto value = [&](const TEvent* ev) {
         switch (field) {
         case PrimaryField::Place:
-            return ev->place.name;
+            return ev->place.name.text();
         case PrimaryField::Date:
             return ev->FDate.GetStr();
         case PrimaryField::Type:
