@@ -260,7 +260,7 @@ void PassesAfterReading(TGedcomReader& f)
         medium->XRef();
     for (TNote* note : *tree.Notes)
         if (note->Citations)
-            for (TSourceCit* cit : note->Citations->list)
+            for (TSourceCit* cit : *note->Citations)
                 cit->XRef(note);
     clock.mark("places and media");
 

@@ -175,7 +175,7 @@ struct TGedcomReader::Impl {
     bool triesMade = false;
     bool loadingSet = false;
     // Keys view the text of their own value, which never moves while the map holds it.
-    std::unordered_map<std::u16string_view, QString> sharedValues;
+    std::unordered_map<std::u16string_view, TSharedText> sharedValues;
     TNameTextPool surnames;
     // The last number given to a duplicate of an id, per id table, so that the next
     // duplicate of that id goes on from there instead of trying "#2" again.
@@ -366,12 +366,12 @@ QStringView TGedcomReader::valueView()
     return QStringView(m_bufferText, qsizetype(m_bufferLength));
 }
 
-QString TGedcomReader::sharedValue()
+TSharedText TGedcomReader::sharedValue()
 {
     return shared(valueView());
 }
 
-QString TGedcomReader::sharedTrimmedValue()
+TSharedText TGedcomReader::sharedTrimmedValue()
 {
     return shared(valueView().trimmed());
 }
@@ -381,22 +381,22 @@ TNameTextPool& TGedcomReader::surnamePool()
     return d->surnames;
 }
 
-QString TGedcomReader::shared(QStringView text)
+TSharedText TGedcomReader::shared(QStringView text)
 {
     // Enough for the places and causes of any real file; beyond it values are kept apart
     // rather than growing a table of texts that do not repeat.
     constexpr std::size_t kMostShared = 1u << 16;
     if (text.isEmpty())
-        return QString();
+        return TSharedText();
     const auto key = [](QStringView t) {
         return std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()), std::size_t(t.size()));
     };
     auto& shared = d->sharedValues;
     if (const auto found = shared.find(key(text)); found != shared.end())
         return found->second;
-    QString kept = text.toString();
+    TSharedText kept = text.toString();
     if (shared.size() < kMostShared)
-        shared.emplace(key(kept), kept);
+        shared.emplace(key(kept.text()), kept);
     return kept;
 }
 

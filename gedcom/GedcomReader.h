@@ -8,6 +8,7 @@
 #include "gedcom/TagTable.h"
 #include "model/ImportLog.h"
 #include "model/Record.h"
+#include "model/SharedText.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -214,8 +215,8 @@ public:
     // The value as one string shared by all equal values of the file: places and causes
     // repeat throughout a file, and a million events then hold a few thousand texts
     // instead of a million.
-    QString sharedValue();
-    QString sharedTrimmedValue();
+    TSharedText sharedValue();
+    TSharedText sharedTrimmedValue();
     // The same for the surnames of the file's persons, which are stored encoded.
     TNameTextPool& surnamePool();
     // Text in the file's character set (a note's text after its tag on a level-0 line).
@@ -336,7 +337,7 @@ private:
     enum class Decoded : std::uint8_t { no, inBuffer, inValue };
     Decoded m_decoded = Decoded::no;
     void decodeIntoBuffer();
-    QString shared(QStringView text);
+    TSharedText shared(QStringView text);
     void logMalformed(int malformed, QStringView text);
     bool m_synthetic = false;
     bool m_pushedBack = false;

@@ -534,7 +534,7 @@ void WriteSourceRecord(TGedcomWriteContext& ctx, const TSource& source)
                     if (!period.isEmpty())
                         f.WriteLine(3, L1("DATE"), period);
                     if (!recorded.place.name.isEmpty())
-                        f.WriteLine(3, L1("PLAC"), recorded.place.name);
+                        f.WriteLine(3, L1("PLAC"), recorded.place.name.text());
                 }
                 if (!source.DataAgency.isEmpty())
                     f.WriteLine(2, L1("AGNC"), source.DataAgency);

@@ -315,7 +315,7 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
     }
     if (name.extension) {
         writeNotePointers(ctx, sub, name.extension->FNotes.get());
-        WriteSourceCits(ctx, sub, name.extension->FSourceCits.get());
+        WriteSourceCits(ctx, sub, name.SourceCits());
     }
 }
 
@@ -366,7 +366,7 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
         if (e.place.name.isEmpty())
             f.WriteLine(sub, L1("PLAC"));
         else
-            f.WriteLine(sub, L1("PLAC"), e.place.name);
+            f.WriteLine(sub, L1("PLAC"), e.place.name.text());
         TLocation* place = FAMtree && FAMtree->Locations ? FAMtree->Locations->Find(e.place.name) : nullptr;
         if (place && !place->Empty()) {
             if (ctx.usedPlaces)

@@ -110,7 +110,7 @@ bool TEvent::Empty() const
 }
 
 // A tree holds several events per person: one more field here costs a size class.
-static_assert(sizeof(TEvent) <= 112, "every person holds several events: keep them small");
+static_assert(sizeof(TEvent) <= 96, "every person holds several events: keep them small");
 
 static_assert(sizeof(TEventDetails) <= 96, "the details of an event with an age or cause: keep them small");
 

@@ -3,6 +3,7 @@
 #include "model/Age.h"
 #include "model/Date.h"
 #include "model/Record.h"
+#include "model/SharedText.h"
 #include "model/SourceCit.h"
 
 #include <QByteArray>
@@ -24,8 +25,9 @@ class TEventRep;
 class TRenderContents;
 class TGraphOutput;
 
+// The place name as entered; a file's events share the texts of their places.
 struct TPlace {
-    QString name;
+    TSharedText name;
 };
 
 // One attendant of an event. The attendant carries a witness pseudo-event in his own event

@@ -197,7 +197,7 @@ void visitName(TName& name, const AttachmentHolders& visit)
     visit.names(name);
     if (!name.extension)
         return;
-    visitCitations(name.extension->FSourceCits.get(), visit);
+    visitCitations(name.SourceCits(), visit);
     for (const TNames* variants : {name.extension->FRomanized.get(), name.extension->FPhonetic.get()})
         if (variants)
             for (const auto& variant : *variants)

@@ -426,7 +426,7 @@ void TEvent::XRef(TRecordWithEvents* parentrec)
     // Citations and the description need no import record of the event, so that a reader
     // may drop the records of the many events that name nothing.
     resolveAndMergeCitations(citList(), this);
-    if (const TEventRareDetails* r = rareIfAny())
+    if (TEventRareDetails* r = rareIfAny())
         resolveAndMergeCitations(r->placeSourceCits.list(), this);
     if (code == evDSCR)
         eventtype = RewritePhysicalDescription(eventtype);

@@ -344,7 +344,7 @@ bool EventSetInfo(TEvent* e, const QString& path, const QString& value)
         else if (step.rest == L("DAYS"))
             changed = store(age.days, number);
     } else if (f == L("LOCATION")) {
-        changed = store(dated->place.name, value);
+        changed = store(dated->place.name, TSharedText(value));
     } else if (f == L("NAME")) {
         changed = store(e->eventtype, value);
     } else if (f == L("AGENCY")) {
@@ -608,7 +608,7 @@ QString IndividualGetInfo(const TIndividual* p, const QString& path)
         int uses = 0;
         auto count = [&](const TRecordWithEvents* r) {
             for (int i = 0; i < r->EventCount(); ++i)
-                uses += r->GetEvent(i)->place.name.toUpper() == step.index ? 1 : 0;
+                uses += r->GetEvent(i)->place.name.text().toUpper() == step.index ? 1 : 0;
         };
         count(p);
         for (int i = 0; i < p->MarriageCount(); ++i)

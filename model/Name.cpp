@@ -96,9 +96,8 @@ TNameExtension::TNameExtension() = default;
 
 TNameExtension::~TNameExtension()
 {
-    if (FSourceCits)
-        for (TSourceCit* cit : FSourceCits->list)
-            delete cit;
+    while (TSourceCit* cit = FSourceCits.TakeLast())
+        delete cit;
 }
 
 TName::TName() = default;
@@ -170,7 +169,7 @@ TNotes& TName::GetNotes()
 
 TSourceCits& TName::GetSourceCits()
 {
-    return allocateOnUse(NeedExtension().FSourceCits);
+    return NeedExtension().FSourceCits;
 }
 
 TNames& TName::GetRomanized()
@@ -200,7 +199,7 @@ int TName::NoteCount() const
 
 int TName::SourceCitsCount() const
 {
-    return extension && extension->FSourceCits ? extension->FSourceCits->count() : 0;
+    return extension ? extension->FSourceCits.count() : 0;
 }
 
 TNote* TName::Note(int index) const
@@ -210,7 +209,12 @@ TNote* TName::Note(int index) const
 
 TSourceCit* TName::SourceCit(int index) const
 {
-    return extension && extension->FSourceCits ? extension->FSourceCits->Items(index) : nullptr;
+    return extension ? extension->FSourceCits.Items(index) : nullptr;
+}
+
+const TSourceCits* TName::SourceCits() const
+{
+    return SourceCitsCount() > 0 ? &extension->FSourceCits : nullptr;
 }
 
 void TName::AddNote(TNote* note)
@@ -223,7 +227,7 @@ void TName::AddNote(TNote* note)
 
 void TName::AddSourceCit(TSourceCit* cit)
 {
-    if (!cit || (extension && extension->FSourceCits && extension->FSourceCits->contains(cit)))
+    if (!cit || (extension && extension->FSourceCits.contains(cit)))
         return;
     GetSourceCits().Add(cit);
     TreeTouch();
@@ -239,10 +243,10 @@ void TName::DropNote(TNote* note)
 
 void TName::DropSourceCit(TSourceCit* cit)
 {
-    if (!cit || !extension || !extension->FSourceCits)
+    if (!cit || !extension)
         return;
     bool attached = false;
-    while (extension->FSourceCits->Remove(cit))
+    while (extension->FSourceCits.Remove(cit))
         attached = true;
     if (attached)
         delete cit;
@@ -252,13 +256,12 @@ void TName::DropSource(const TSource* source)
 {
     if (!extension)
         return;
-    if (TSourceCits* cits = extension->FSourceCits.get()) {
-        for (int i = cits->count(); i-- > 0;) {
-            TSourceCit* cit = cits->Items(i);
-            if (cit && cit->source() == source) {
-                cits->Delete(i);
-                delete cit;
-            }
+    TSourceCits& cits = extension->FSourceCits;
+    for (int i = cits.count(); i-- > 0;) {
+        TSourceCit* cit = cits.Items(i);
+        if (cit && cit->source() == source) {
+            cits.Delete(i);
+            delete cit;
         }
     }
     for (const auto* variants : {extension->FRomanized.get(), extension->FPhonetic.get()})
@@ -276,10 +279,9 @@ bool TName::HasSource(const TSource* source) const
 {
     if (!extension)
         return false;
-    if (const TSourceCits* cits = extension->FSourceCits.get())
-        for (const TSourceCit* cit : *cits)
-            if (cit && cit->source() == source)
-                return true;
+    for (const TSourceCit* cit : extension->FSourceCits)
+        if (cit && cit->source() == source)
+            return true;
     for (const auto* variants : {extension->FRomanized.get(), extension->FPhonetic.get()})
         if (variants)
             for (const auto& variant : *variants)

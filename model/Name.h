@@ -40,7 +40,7 @@ struct TNameExtension {
     // it was.
     QByteArray FGEDText;
     std::unique_ptr<TNotes> FNotes;           // shared notes; not counted in their usage
-    std::unique_ptr<TSourceCits> FSourceCits; // owned citations
+    TSourceCits FSourceCits;                  // owned citations
     std::unique_ptr<TNames> FRomanized;
     std::unique_ptr<TNames> FPhonetic;
     // A name type the codes have no word for ("maiden", "birth", a word of the user's
@@ -144,6 +144,8 @@ public:
     int SourceCitsCount() const;
     TNote* Note(int index) const;
     TSourceCit* SourceCit(int index) const;
+    // The citations, which the name owns; nullptr while there is none.
+    const TSourceCits* SourceCits() const;
     bool IsRomanized() const { return FCode >= romanPinyin && FCode <= romanOther; }
     bool IsPhonetic() const { return FCode >= phonHangul && FCode <= phonOther; }
 

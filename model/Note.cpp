@@ -23,7 +23,7 @@ TNote::~TNote()
     AnnounceRecordFreed(this);
     detail::countDown(debugNOTEcounter);
     if (Citations)
-        for (TSourceCit* cit : Citations->list)
+        for (TSourceCit* cit : *Citations)
             delete cit;
     detail::leaveTree(&TFamTree::Notes, this);
 }

@@ -220,7 +220,7 @@ std::vector<int> RowsByLocation(const TPersonPickerList& list, const QString& pl
         const TIndividual* person = list.person(row);
         for (int e = 0; e < person->EventCount(); ++e) {
             const TEvent* event = person->GetEvent(e);
-            if (event->code != evWITN && event->place.name.compare(wanted, Qt::CaseInsensitive) == 0) {
+            if (event->code != evWITN && event->place.name.text().compare(wanted, Qt::CaseInsensitive) == 0) {
                 rows.push_back(row);
                 break;
             }

@@ -505,14 +505,12 @@ TRecordWithMMandNotesAndSources::~TRecordWithMMandNotesAndSources()
     TSourceCits* cits = citList();
     if (!cits)
         return;
-    while (!cits->empty()) {
-        TSourceCit* cit = cits->list.back();
-        cits->list.pop_back();
+    while (TSourceCit* cit = cits->TakeLast()) {
         if (!detail::treeGoingAway())
             Touch();
         delete cit;
     }
-    listsIfAny()->cits.reset();
+    cits->clear();
 }
 
 bool TRecordWithMMandNotesAndSources::Empty() const
@@ -524,7 +522,7 @@ void TRecordWithMMandNotesAndSources::AddSourceCit(TSourceCit* cit)
 {
     if (!cit)
         return;
-    TSourceCits& cits = allocateOnUse(lists().cits);
+    TSourceCits& cits = lists().cits;
     // Owned once: a second entry would free it twice. While a file is read, the readers
     // hand over each citation they make once, and one record may get tens of thousands of
     // them (a source cited page by page): the list is not searched then.
@@ -538,12 +536,13 @@ void TRecordWithMMandNotesAndSources::AddSourceCit(TSourceCit* cit)
 void TRecordWithMMandNotesAndSources::TakeSourceCits(TRecordWithMMandNotesAndSources& other)
 {
     TSourceCits* given = other.citList();
-    if (!given || given->list.empty() || &other == this)
+    if (!given || &other == this)
         return;
-    TSourceCits& cits = allocateOnUse(lists().cits);
-    for (TSourceCit* cit : given->list)
+    TSourceCits& cits = lists().cits;
+    cits.reserve(cits.count() + given->count());
+    for (TSourceCit* cit : *given)
         cits.Add(cit);
-    given->list.clear();
+    given->clear();
     cits.CleanUp();
     Touch();
 }
@@ -675,7 +674,7 @@ void TRecordWithEvents::Primarycheck()
 QString TRecordWithEvents::GetPrimaryLocation(TEventCode code) const
 {
     const TEvent* e = FindPrimary(code);
-    return e ? e->place.name : QString();
+    return e ? e->place.name.text() : QString();
 }
 
 const TDate* TRecordWithEvents::GetPrimaryDate(TEventCode code) const
@@ -702,7 +701,7 @@ void TRecordWithEvents::setPrimary(TEventCode code, const QString& text, Primary
     auto value = [&](const TEvent* ev) {
         switch (field) {
         case PrimaryField::Place:
-            return ev->place.name;
+            return ev->place.name.text();
         case PrimaryField::Date:
             return ev->FDate.GetStr();
         case PrimaryField::Type:

@@ -163,6 +163,7 @@ protected:
     TReferenceNumbers* refList() const;
     TNotes* noteList() const;
     TMultimedias* mediaList() const;
+    // nullptr while there is none.
     TSourceCits* citList() const;
     TRecordLists& lists();
     // nullptr while nothing was ever added.
@@ -199,8 +200,9 @@ public:
     TMultimedia* AddFromFile(const QString& filename);
 };
 
-// The citations of a record, event or name, which owns them.
-class TSourceCits final : public TRecordList<TSourceCit> {
+// The citations of a record, event or name, which owns them. One pointer for the holder;
+// count and items share one block, made with the first citation.
+class TSourceCits final : public TCompactList<TSourceCit> {
 public:
     // By the citations' short texts, locale-aware and case-sensitive.
     void SortAlpha();
@@ -216,12 +218,12 @@ struct TRecordLists {
     ~TRecordLists();
     TRecordLists(const TRecordLists&) = delete;
     TRecordLists& operator=(const TRecordLists&) = delete;
-    bool Unused() const { return !refs && !notes && !media && !cits && !details; }
+    bool Unused() const { return !refs && !notes && !media && cits.empty() && !details; }
 
     std::unique_ptr<TReferenceNumbers> refs;
     std::unique_ptr<TNotes> notes;          // shared notes, counted in their usage
     std::unique_ptr<TMultimedias> media;    // shared media, counted in their usage
-    std::unique_ptr<TSourceCits> cits;      // owned citations, of a record that has sources
+    TSourceCits cits;                       // owned citations, of a record that has sources
     std::unique_ptr<TEventDetails> details; // the fields few events have; events only
 };
 
@@ -239,7 +241,7 @@ inline TMultimedias* TRecord::mediaList() const
 }
 inline TSourceCits* TRecord::citList() const
 {
-    return FLists ? FLists->cits.get() : nullptr;
+    return FLists && !FLists->cits.empty() ? &FLists->cits : nullptr;
 }
 
 class TRecordWithNotes : public TRecord {

@@ -125,7 +125,7 @@ int SourceEventCompare(const TSourceEvent* a, const TSourceEvent* b)
 int SourceEventCompareLED(const TSourceEvent* a, const TSourceEvent* b)
 {
     if (a->place.name != b->place.name)
-        return a->place.name < b->place.name ? -1 : 1;
+        return a->place.name.text() < b->place.name.text() ? -1 : 1;
     return SourceEventCompare(a, b);
 }
 

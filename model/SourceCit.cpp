@@ -18,6 +18,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -273,7 +274,8 @@ int TSourceCit::GetInfoCount(const QString& path) const
 
 void TSourceCits::SortAlpha()
 {
-    SortList(list, [](const TSourceCit* a, const TSourceCit* b) { return SourceCitSortAlpha(a, b); });
+    std::span<TSourceCit*> cits = items();
+    SortList(cits, [](const TSourceCit* a, const TSourceCit* b) { return SourceCitSortAlpha(a, b); });
 }
 
 namespace {
@@ -325,8 +327,8 @@ void TSourceCits::CleanUp()
     std::unordered_multimap<size_t, TSourceCit*> kept;
     std::vector<TSourceCit*> keptInOrder;
     std::vector<TSourceCit*> removed;
-    keptInOrder.reserve(list.size());
-    for (TSourceCit* cit : list) {
+    keptInOrder.reserve(std::size_t(count()));
+    for (TSourceCit* cit : *this) {
         const size_t hash = contentHash(*cit);
         const auto [first, last] = kept.equal_range(hash);
         const bool duplicate =
@@ -340,9 +342,11 @@ void TSourceCits::CleanUp()
     }
     if (removed.empty())
         return;
-    list = std::move(keptInOrder);
+    std::copy(keptInOrder.begin(), keptInOrder.end(), items().begin());
+    while (count() > int(keptInOrder.size()))
+        TakeLast();
     // A citation that stands in the list twice is freed once, and never while it stays.
-    std::unordered_set<TSourceCit*> freed(list.begin(), list.end());
+    std::unordered_set<TSourceCit*> freed(keptInOrder.begin(), keptInOrder.end());
     for (TSourceCit* cit : removed)
         if (freed.insert(cit).second)
             delete cit;
@@ -366,25 +370,21 @@ TOwnedSourceCits::~TOwnedSourceCits()
 
 void TOwnedSourceCits::freeAll()
 {
-    if (!cits)
-        return;
-    for (TSourceCit* cit : cits->list)
+    while (TSourceCit* cit = cits.TakeLast())
         delete cit;
-    cits.reset();
+    cits.clear();
 }
 
 void TOwnedSourceCits::Add(TSourceCit* cit)
 {
-    if (!cit || (cits && cits->contains(cit)))
+    if (!cit || cits.contains(cit))
         return;
-    if (!cits)
-        cits = std::make_unique<TSourceCits>();
-    cits->Add(cit);
+    cits.Add(cit);
 }
 
 bool TOwnedSourceCits::Drop(TSourceCit* cit)
 {
-    if (!cit || !cits || !cits->Remove(cit))
+    if (!cit || !cits.Remove(cit))
         return false;
     delete cit;
     return true;
@@ -394,9 +394,9 @@ int TOwnedSourceCits::DropSource(const TSource* source)
 {
     int dropped = 0;
     for (int i = count(); i-- > 0;) {
-        TSourceCit* cit = cits->Items(i);
+        TSourceCit* cit = cits.Items(i);
         if (cit->source() == source) {
-            cits->Delete(i);
+            cits.Delete(i);
             delete cit;
             ++dropped;
         }
@@ -407,7 +407,7 @@ int TOwnedSourceCits::DropSource(const TSource* source)
 bool TOwnedSourceCits::HasSource(const TSource* source) const
 {
     for (int i = 0; i < count(); ++i)
-        if (cits->Items(i)->source() == source)
+        if (cits.Items(i)->source() == source)
             return true;
     return false;
 }

@@ -108,7 +108,7 @@ private:
 };
 
 // The citations of something that is no record: a link to an associated person, the place
-// of an event. Owns them; the list is allocated with the first one.
+// of an event. Owns them; the list's block is allocated with the first one.
 class TOwnedSourceCits {
 public:
     TOwnedSourceCits() = default;
@@ -117,10 +117,11 @@ public:
     TOwnedSourceCits& operator=(TOwnedSourceCits&& other) noexcept;
     ~TOwnedSourceCits();
 
-    int count() const { return cits ? cits->count() : 0; }
-    TSourceCit* Items(int index) const { return cits ? cits->Items(index) : nullptr; }
+    int count() const { return cits.count(); }
+    TSourceCit* Items(int index) const { return cits.Items(index); }
     // nullptr while there is none.
-    TSourceCits* list() const { return cits.get(); }
+    const TSourceCits* list() const { return cits.empty() ? nullptr : &cits; }
+    TSourceCits* list() { return cits.empty() ? nullptr : &cits; }
     // Takes the citation over; nullptr and a citation held already are ignored.
     void Add(TSourceCit* cit);
     // Removes and frees the citation; false when it is not held.
@@ -132,7 +133,7 @@ public:
 private:
     void freeAll();
 
-    std::unique_ptr<TSourceCits> cits;
+    TSourceCits cits;
 };
 
 } // namespace tuvo

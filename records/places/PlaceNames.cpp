@@ -160,7 +160,7 @@ void BuildLocationLookup(QStringList& items, const QString& typed)
     TCompletionCollector suggestions(typed);
     if (!FAMtree || !suggestions.wantsMore())
         return;
-    const auto offerPlace = [&](const TEvent& event) { suggestions.offer(event.place.name); };
+    const auto offerPlace = [&](const TEvent& event) { suggestions.offer(event.place.name.text()); };
     const auto wantsMore = [&] { return suggestions.wantsMore(); };
     if (ForEachEventAhead(*FAMtree->INDIviduals, offerPlace, wantsMore))
         ForEachEventAhead(*FAMtree->FAMilies, offerPlace, wantsMore);

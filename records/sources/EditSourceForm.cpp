@@ -506,7 +506,7 @@ void TEditSourceForm::eventCellChanged(int row, int column)
     bool changed = wasNew;
     switch (column) {
     case kColumnPlace:
-        changed |= assignChanged(event->place.name, text);
+        changed |= assignChanged(event->place.name, TSharedText(text));
         break;
     case kColumnTimeRange: {
         // The shown text left as it was keeps the period whole, a phrase it does not show

@@ -174,7 +174,7 @@ inline void scanName(QStringList& found, const QString& kind, const TName& name,
         found << kind;
     if (!name.extension)
         return;
-    scanCitations(found, kind + QStringLiteral(" citation"), name.extension->FSourceCits.get(), item);
+    scanCitations(found, kind + QStringLiteral(" citation"), name.SourceCits(), item);
     for (const TNames* variants : {name.extension->FRomanized.get(), name.extension->FPhonetic.get()})
         if (variants)
             for (const auto& variant : *variants)

@@ -167,6 +167,36 @@ TEST_F(TreeTest, CitationsAreOwnedAndDroppedWithTheirRecord)
     EXPECT_TRUE(p->Empty());
 }
 
+TEST_F(TreeTest, TakenCitationsKeepTheirOrderAndEqualOnesMerge)
+{
+    auto* taker = new TIndividual();
+    auto* giver = new TIndividual();
+    auto* source = new TSource();
+    const auto cite = [&](TIndividual* p, const char* page) {
+        auto* cit = new TSourceCit();
+        cit->SetSource(source);
+        cit->page = QString::fromLatin1(page);
+        p->AddSourceCit(cit);
+        return cit;
+    };
+    TSourceCit* own = cite(taker, "p. 1");
+    TSourceCit* second = cite(giver, "p. 2");
+    cite(giver, "p. 1"); // equal to the taker's own: merged away (the sanitizer watches the free)
+    TSourceCit* third = cite(giver, "p. 3");
+    taker->TakeSourceCits(*giver);
+    ASSERT_EQ(taker->SourceCitsCount(), 3);
+    EXPECT_EQ(taker->SourceCit(0), own);
+    EXPECT_EQ(taker->SourceCit(1), second);
+    EXPECT_EQ(taker->SourceCit(2), third);
+    EXPECT_EQ(giver->SourceCitsCount(), 0);
+    EXPECT_EQ(giver->SourceCits(), nullptr);
+    // Dropping every citation leaves no list behind.
+    for (TSourceCit* cit : {third, own, second})
+        taker->DropSourceCit(cit);
+    EXPECT_EQ(taker->SourceCits(), nullptr);
+    EXPECT_TRUE(taker->Empty());
+}
+
 TEST_F(TreeTest, PrimaryEvents)
 {
     auto* p = new TIndividual();

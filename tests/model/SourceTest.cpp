@@ -134,7 +134,7 @@ TEST_F(TreeTest, SourceXRefLinksWhatTheFileNamed)
     QStringList order;
     for (int i = 0; i < named->DataEvents.count(); ++i) {
         const TSourceEvent* e = named->DataEvents.Items(i);
-        order << e->place.name + " " + e->GetInfo("EVENT") + " " + QString::number(e->dateperiod.year);
+        order << e->place.name.text() + " " + e->GetInfo("EVENT") + " " + QString::number(e->dateperiod.year);
     }
     EXPECT_EQ(order, QStringList({"Berlin Birth 1700", "Berlin Burial 1750", "Berlin Burial 1790",
                                   "Hamburg Burial 1800"}));
