@@ -26,7 +26,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -224,9 +223,8 @@ TMergeAutoForm::TMergeAutoForm(WindowRegistry& windows, EngineHost* host, QWidge
     setButtons();
     // Wide enough that a usual pair, two names with their dates of birth and death, shows
     // whole; only longer names are elided.
+    // Placed when first shown, over the main window below its ribbon (OwnWindow).
     resize(720, 440);
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 TMergeAutoForm::~TMergeAutoForm() = default;

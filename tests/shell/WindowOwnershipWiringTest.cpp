@@ -118,7 +118,7 @@ TEST_F(WindowOwnershipWiringTest, AnEditorOpenedFromAListWindowStaysAboveIt)
     EXPECT_GE(editor->frameGeometry().top(), form->AreaBelowRibbon().top());
 }
 
-// The list windows and the task editor open centred across the main window's work area and
+// The list windows, the duplicate search and the task editor open centred across the main window's work area and
 // below its ribbon, on the screen (the status window, which sits at that centre, is closed
 // first: beside it they open a step further on); a second viewer, opened over the first,
 // opens centred over it a step further on.
@@ -141,7 +141,7 @@ TEST_F(WindowOwnershipWiringTest, WindowsOpenCentredBelowTheRibbonAndNotOverEach
         const char* what;
     } kLists[] = {{TWindowKind::SourcesForm, "sources"}, {TWindowKind::LocationsForm, "places"},
                   {TWindowKind::MediaForm, "media"},     {TWindowKind::NotesForm, "notes"},
-                  {TWindowKind::TaskForm, "tasks"}};
+                  {TWindowKind::TaskForm, "tasks"},      {TWindowKind::MergeAutoForm, "duplicates"}};
     for (const auto& list : kLists) {
         form->OpenRecordWindow(list.kind);
         check(form->windows().window(list.kind), list.what);
