@@ -27,7 +27,7 @@ endif()
 # most of the time of each of some thirty compiles of this small file.
 if(TUVO_SANITIZE)
     add_library(tuvo_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
-    set_target_properties(tuvo_sanitizer_options PROPERTIES AUTOMOC OFF)
+    set_target_properties(tuvo_sanitizer_options PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_compile_definitions(tuvo_sanitizer_options PRIVATE
                                TUVO_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endif()
