@@ -148,8 +148,8 @@ endfunction()
 # of the PARTS subfolders, which belong to the same library. With TUVO_UNITY_LIBRARIES the
 # files are compiled in batches (TUVO_LIBRARY_BATCH_SIZE); ALONE names files (relative to the
 # library's folder) to compile on their own, should a file-local name clash with another
-# file's and no rename fit. No library needs it now: a file alone costs about as much as
-# the batch it would have joined.
+# file's and no rename fit. No library needs it now: a file compiled alone parses again
+# every header its batch shares.
 function(tuvo_library name)
     cmake_parse_arguments(ARG "" "SOURCES_DIR" "PARTS;DEPS;ALONE" ${ARGN})
     if(NOT ARG_SOURCES_DIR)
