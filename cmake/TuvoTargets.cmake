@@ -27,6 +27,7 @@ endif()
 # most of the time of each of some thirty compiles of this small file.
 if(TUVO_SANITIZE)
     add_library(tuvo_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp)
+    set_target_properties(tuvo_sanitizer_options PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_compile_definitions(tuvo_sanitizer_options PRIVATE
                                TUVO_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endif()
@@ -147,8 +148,8 @@ endfunction()
 # of the PARTS subfolders, which belong to the same library. With TUVO_UNITY_LIBRARIES the
 # files are compiled in batches (TUVO_LIBRARY_BATCH_SIZE); ALONE names files (relative to the
 # library's folder) to compile on their own, should a file-local name clash with another
-# file's and no rename fit. No library needs it now: a file alone costs about as much as
-# the batch it would have joined.
+# file's and no rename fit. No library needs it now: a file compiled alone parses again
+# every header its batch shares.
 function(tuvo_library name)
     cmake_parse_arguments(ARG "" "SOURCES_DIR" "PARTS;DEPS;ALONE" ${ARGN})
     if(NOT ARG_SOURCES_DIR)
@@ -278,26 +279,28 @@ endfunction()
 # tuvo_quick_moc(): runs moc of every target through cmake/moc-wrapper.sh.in, which leaves
 # out the compiler's own header folders (the standard library's and the system's). moc follows
 # every include for the macros it might need, and ours need only Qt's; following the rest took
-# about half of moc's time, while the code it writes stays the same. Called once, at the
-# end of the top CMakeLists.txt, when every target exists.
+# about half of moc's time, while the code it writes stays the same. moc's output of a target
+# compiles without the precompiled header: loading it took about 4 s of processor time, more
+# than it saved on the few Qt headers that moc's output shares with it, and most targets' moc
+# output is an empty file. Called once, at the end of the top CMakeLists.txt, when every
+# target exists.
 option(TUVO_QUICK_MOC "Run moc without the compiler's own header folders" ON)
 function(tuvo_quick_moc)
-    if(NOT TUVO_QUICK_MOC OR NOT TARGET Qt6::moc OR CMAKE_HOST_WIN32)
-        return()
+    set(wrapper)
+    if(TUVO_QUICK_MOC AND TARGET Qt6::moc AND NOT CMAKE_HOST_WIN32)
+        get_target_property(TUVO_REAL_MOC Qt6::moc LOCATION)
+        set(cases)
+        foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+            list(APPEND cases "-I${dir}")
+        endforeach()
+        if(TUVO_REAL_MOC AND cases)
+            list(JOIN cases "|" TUVO_MOC_DROPPED_CASES)
+            set(wrapper ${PROJECT_BINARY_DIR}/moc-wrapper.sh)
+            configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-wrapper.sh.in ${wrapper} @ONLY
+                           FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                            WORLD_READ WORLD_EXECUTE)
+        endif()
     endif()
-    get_target_property(TUVO_REAL_MOC Qt6::moc LOCATION)
-    set(cases)
-    foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
-        list(APPEND cases "-I${dir}")
-    endforeach()
-    if(NOT TUVO_REAL_MOC OR NOT cases)
-        return()
-    endif()
-    list(JOIN cases "|" TUVO_MOC_DROPPED_CASES)
-    set(wrapper ${PROJECT_BINARY_DIR}/moc-wrapper.sh)
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-wrapper.sh.in ${wrapper} @ONLY
-                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                                    WORLD_READ WORLD_EXECUTE)
     set(folders ${PROJECT_SOURCE_DIR})
     while(folders)
         list(POP_FRONT folders folder)
@@ -305,7 +308,12 @@ function(tuvo_quick_moc)
         foreach(target IN LISTS targets)
             get_target_property(automoc ${target} AUTOMOC)
             if(automoc)
-                set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+                if(wrapper)
+                    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+                endif()
+                get_target_property(folder_built ${target} BINARY_DIR)
+                set_source_files_properties(${folder_built}/${target}_autogen/mocs_compilation.cpp
+                                            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
             endif()
         endforeach()
         get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)

@@ -292,7 +292,7 @@ void TEditMultimediaForm::buildControls()
     ZoomOut = makeAction("ZoomOut", nullptr, 3121);
     ZoomOut->setShortcut(QKeySequence::ZoomOut);
     ZoomFit = makeAction("ZoomFit", nullptr, 3122);
-    ZoomFit->setShortcut(Qt::CTRL | Qt::Key_0);
+    ZoomFit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     FullScreen = makeAction("FullScreen", "MediaSlideFullscreen", 3123);
     FullScreen->setShortcut(Qt::Key_F11);
     EditMedium = makeAction("EditMedium", "MediaEditMedium", 3124);
