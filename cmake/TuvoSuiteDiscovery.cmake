@@ -10,6 +10,7 @@
 #   TUVO_TEST_TIMEOUT  seconds one test may take; a suite gets more (see below)
 #   TUVO_LIST_TIMEOUT  seconds the listing may take
 #   TUVO_CTEST_FILE    the file of add_test() calls this writes
+#   TUVO_SUITE_COSTS   a file of "suite seconds" lines: the longest suites, started first
 # CTest includes the files of every program in a folder into one scope; the function keeps
 # one program's suites from being taken for another's.
 
@@ -61,6 +62,16 @@ function(tuvo_discover_suites)
         # (Anything else is something the program printed besides its listing.)
     endforeach()
 
+    # Known costs: CTest starts the costliest tests first even in a build folder that has no
+    # timings of its own yet.
+    file(STRINGS "${TUVO_SUITE_COSTS}" cost_lines REGEX "^[^#].* [0-9]+$")
+    foreach(line IN LISTS cost_lines)
+        if(line MATCHES "^(.*) ([0-9]+)$")
+            string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}" cost_key)
+            set(cost_${cost_key} "${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
+
     set(script "")
     foreach(suite IN LISTS suites)
         string(MAKE_C_IDENTIFIER "${suite}" suite_key)
@@ -85,8 +96,13 @@ function(tuvo_discover_suites)
         else()
             set(skipped "\\] ${tests} tests, listed below")
         endif()
+        string(MAKE_C_IDENTIFIER "${name}" name_key)
+        set(cost "")
+        if(DEFINED cost_${name_key})
+            set(cost " COST ${cost_${name_key}}")
+        endif()
         string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES"
-               " WORKING_DIRECTORY [==[${TUVO_WORKING_DIR}]==] TIMEOUT ${timeout}"
+               " WORKING_DIRECTORY [==[${TUVO_WORKING_DIR}]==] TIMEOUT ${timeout}${cost}"
                " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED ${skipped}]==])\n")
     endforeach()
     file(WRITE "${TUVO_CTEST_FILE}" "${script}")

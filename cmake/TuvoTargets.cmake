@@ -185,11 +185,13 @@ function(tuvo_suite_tests target)
     endif()
     set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
     set(script ${PROJECT_SOURCE_DIR}/cmake/TuvoSuiteDiscovery.cmake)
+    set(costs ${PROJECT_SOURCE_DIR}/tests/suite-costs.txt)
     file(GENERATE OUTPUT ${base}_include.cmake CONTENT
 "if(EXISTS [==[$<TARGET_FILE:${target}>]==])
   if(NOT EXISTS [==[${base}_suites.cmake]==] OR
      NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR
      NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN [==[${script}]==] OR
+     NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN [==[${costs}]==] OR
      NOT [==[${base}_suites.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
     set(TUVO_PROGRAM [==[$<TARGET_FILE:${target}>]==])
     set(TUVO_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
@@ -197,6 +199,7 @@ function(tuvo_suite_tests target)
     set(TUVO_TEST_TIMEOUT ${ARG_TIMEOUT})
     set(TUVO_LIST_TIMEOUT 60)
     set(TUVO_CTEST_FILE [==[${base}_suites.cmake]==])
+    set(TUVO_SUITE_COSTS [==[${costs}]==])
     include([==[${script}]==])
   endif()
   include([==[${base}_suites.cmake]==])
