@@ -435,8 +435,9 @@ void TRecordWithNotes::DropNote(TNote* note)
 
 bool TRecordWithNotes::HasIdenticalNote(const TNote* note) const
 {
-    return note && noteList()
-           && std::ranges::any_of(*noteList(), [note](const TNote* mine) { return mine->Text == note->Text; });
+    return note && noteList() && std::ranges::any_of(*noteList(), [note](const TNote* mine) {
+               return mine->Text == note->Text;
+           });
 }
 
 // ---- TRecordWithMMandNotes -------------------------------------------------------------
