@@ -1,6 +1,7 @@
 #include "model/DateConversion.h"
 
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -308,29 +309,19 @@ TCalendarDay SDNtoHebrew(std::int32_t sdn)
             }
             return makeDay(inputDay - start + 178, 8, year);
         }
-        std::int64_t month = 0;
+        // Back from the last Adar (month 7 of a leap year, 6 otherwise) month by month down to
+        // Tevet: the lengths of the months passed, nearest first.
+        static constexpr int kLeapBack[] = {30, 30, 29};
+        static constexpr int kCommonBack[] = {30, 29};
+        const bool leap = HebrewYearHas13Months(std::int32_t(year));
+        std::int64_t month = leap ? 7 : 6;
         std::int64_t day = inputDay - start + 207;
-        if (HebrewYearHas13Months(std::int32_t(year))) {
-            month = 7;
+        for (const int length : leap ? std::span<const int>(kLeapBack) : std::span<const int>(kCommonBack)) {
             if (day > 0)
                 return makeDay(day, month, year);
             --month;
-            day += 30;
-            if (day > 0)
-                return makeDay(day, month, year);
-            --month;
-            day += 30;
-        } else {
-            month = 6;
-            if (day > 0)
-                return makeDay(day, month, year);
-            --month;
-            day += 30;
+            day += length;
         }
-        if (day > 0)
-            return makeDay(day, month, year);
-        --month;
-        day += 29;
         if (day > 0)
             return makeDay(day, month, year);
         // Heshvan or Kislev: the year's length decides, so find this year's Tishri.

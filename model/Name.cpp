@@ -107,6 +107,23 @@ TName::~TName() = default;
 // goes to the extension.
 static_assert(sizeof(TName) <= 2 * sizeof(QByteArray) + sizeof(void*) + 8);
 
+namespace {
+
+// A rare text of the name: empty while the name has no extension.
+QByteArray rareText(const TName& name, QByteArray TNameExtension::*field)
+{
+    return name.extension ? name.extension.get()->*field : QByteArray();
+}
+
+// An empty text allocates no extension; one that exists takes any text.
+void setRareText(TName& name, QByteArray TNameExtension::*field, const QByteArray& value)
+{
+    if (!value.isEmpty() || name.extension)
+        name.NeedExtension().*field = value;
+}
+
+} // namespace
+
 TNameExtension& TName::NeedExtension()
 {
     return allocateOnUse(extension);
@@ -114,52 +131,47 @@ TNameExtension& TName::NeedExtension()
 
 QByteArray TName::GetNamePrefix() const
 {
-    return extension ? extension->FNPFX : QByteArray();
+    return rareText(*this, &TNameExtension::FNPFX);
 }
 
 QByteArray TName::GetNameSuffix() const
 {
-    return extension ? extension->FNSFX : QByteArray();
+    return rareText(*this, &TNameExtension::FNSFX);
 }
 
 QByteArray TName::GetSurnamePrefix() const
 {
-    return extension ? extension->FSPFX : QByteArray();
+    return rareText(*this, &TNameExtension::FSPFX);
 }
 
 QByteArray TName::GetNickname() const
 {
-    return extension ? extension->FNICK : QByteArray();
+    return rareText(*this, &TNameExtension::FNICK);
 }
 
 void TName::SetNickname(const QByteArray& value)
 {
-    if (!value.isEmpty() || extension)
-        NeedExtension().FNICK = value;
+    setRareText(*this, &TNameExtension::FNICK, value);
 }
 
 void TName::SetNamePrefix(const QByteArray& value)
 {
-    if (!value.isEmpty() || extension)
-        NeedExtension().FNPFX = value;
+    setRareText(*this, &TNameExtension::FNPFX, value);
 }
 
 void TName::SetNameSuffix(const QByteArray& value)
 {
-    if (!value.isEmpty() || extension)
-        NeedExtension().FNSFX = value;
+    setRareText(*this, &TNameExtension::FNSFX, value);
 }
 
 void TName::SetGEDTextAsRead(const QByteArray& value)
 {
-    if (!value.isEmpty() || extension)
-        NeedExtension().FGEDText = value;
+    setRareText(*this, &TNameExtension::FGEDText, value);
 }
 
 void TName::SetSurnamePrefix(const QByteArray& value)
 {
-    if (!value.isEmpty() || extension)
-        NeedExtension().FSPFX = value;
+    setRareText(*this, &TNameExtension::FSPFX, value);
 }
 
 TNotes& TName::GetNotes()
@@ -440,34 +452,33 @@ QString TName::FirstNamePlain() const
     return NameToPlain(utf8Text(FFirstName));
 }
 
+namespace {
+
+// The name's parts in its cultural order, blanks between, with the given names as given.
+QString fullnameWith(const TName& name, const QString& given)
+{
+    QString text;
+    appendPart(text, utf8Text(name.GetNamePrefix()));
+    if (name.FCulturalOrder == namFirstLast)
+        appendPart(text, given);
+    appendPart(text, utf8Text(name.GetSurnamePrefix()));
+    appendPart(text, utf8Text(name.FLastName));
+    if (name.FCulturalOrder == namLastFirst)
+        appendPart(text, given);
+    text += utf8Text(name.GetNameSuffix());
+    return TrimBlanksAndControls(text);
+}
+
+} // namespace
+
 QString TName::Fullname() const
 {
-    const QString given = utf8Text(FFirstName);
-    QString text;
-    appendPart(text, utf8Text(GetNamePrefix()));
-    if (FCulturalOrder == namFirstLast)
-        appendPart(text, given);
-    appendPart(text, utf8Text(GetSurnamePrefix()));
-    appendPart(text, utf8Text(FLastName));
-    if (FCulturalOrder == namLastFirst)
-        appendPart(text, given);
-    text += utf8Text(GetNameSuffix());
-    return TrimBlanksAndControls(text);
+    return fullnameWith(*this, utf8Text(FFirstName));
 }
 
 QString TName::FullnamePlain() const
 {
-    const QString given = FirstNamePlain();
-    QString text;
-    appendPart(text, utf8Text(GetNamePrefix()));
-    if (FCulturalOrder == namFirstLast)
-        appendPart(text, given);
-    appendPart(text, utf8Text(GetSurnamePrefix()));
-    appendPart(text, utf8Text(FLastName));
-    if (FCulturalOrder == namLastFirst)
-        appendPart(text, given);
-    text += utf8Text(GetNameSuffix());
-    return TrimBlanksAndControls(text);
+    return fullnameWith(*this, FirstNamePlain());
 }
 
 QString TName::FullnameHTML() const

@@ -372,6 +372,40 @@ QByteArray TRecord::NeedUIDHex()
 
 // ---- TRecordWithNotes ------------------------------------------------------------------
 
+namespace {
+
+// Notes and media belong to the tree; a record shows each at most once and counts it in the
+// item's usage. Attaching counts and touches the record; every occurrence removed uncounts and
+// touches. The record frees neither.
+template <class List, class Item> void attachShared(TRecord& record, std::unique_ptr<List>& list, Item* item)
+{
+    allocateOnUse(list).Add(item);
+    ++item->usage;
+    record.Touch();
+}
+
+template <class List, class Item> void detachShared(TRecord& record, List* list, Item* item)
+{
+    if (!item || !list)
+        return;
+    while (list->Remove(item)) {
+        --item->usage;
+        record.Touch();
+    }
+}
+
+// A record going away gives back every use it counted, the last first; while the whole tree
+// goes away nothing is counted any more.
+template <class List> void detachAll(TRecord& record, List* list)
+{
+    if (!list || detail::treeGoingAway())
+        return;
+    while (!list->empty())
+        detachShared(record, list, list->list.back());
+}
+
+} // namespace
+
 TRecordWithNotes::TRecordWithNotes()
 {
     ++debugRECORDWITHNOTEScounter;
@@ -380,10 +414,7 @@ TRecordWithNotes::TRecordWithNotes()
 TRecordWithNotes::~TRecordWithNotes()
 {
     detail::countDown(debugRECORDWITHNOTEScounter);
-    if (!noteList() || detail::treeGoingAway())
-        return;
-    while (!noteList()->empty())
-        DropNote(noteList()->list.back());
+    detachAll(*this, noteList());
 }
 
 bool TRecordWithNotes::Empty() const
@@ -393,41 +424,27 @@ bool TRecordWithNotes::Empty() const
 
 void TRecordWithNotes::AddNote(TNote* note)
 {
-    if (!note || HasNote(note))
-        return;
-    allocateOnUse(lists().notes).Add(note);
-    ++note->usage;
-    Touch();
+    if (note && !HasNote(note))
+        attachShared(*this, lists().notes, note);
 }
 
 void TRecordWithNotes::DropNote(TNote* note)
 {
-    if (!note || !noteList())
-        return;
-    while (noteList()->Remove(note)) {
-        --note->usage;
-        Touch();
-    }
+    detachShared(*this, noteList(), note);
 }
 
 bool TRecordWithNotes::HasIdenticalNote(const TNote* note) const
 {
-    if (!note || !noteList())
-        return false;
-    for (const TNote* mine : *noteList())
-        if (mine->Text == note->Text)
-            return true;
-    return false;
+    return note && noteList() && std::ranges::any_of(*noteList(), [note](const TNote* mine) {
+               return mine->Text == note->Text;
+           });
 }
 
 // ---- TRecordWithMMandNotes -------------------------------------------------------------
 
 TRecordWithMMandNotes::~TRecordWithMMandNotes()
 {
-    if (!mediaList() || detail::treeGoingAway())
-        return;
-    while (!mediaList()->empty())
-        DropMedium(mediaList()->list.back());
+    detachAll(*this, mediaList());
 }
 
 bool TRecordWithMMandNotes::Empty() const
@@ -437,32 +454,21 @@ bool TRecordWithMMandNotes::Empty() const
 
 void TRecordWithMMandNotes::AddMedium(TMultimedia* medium)
 {
-    if (!medium || HasMedium(medium))
-        return;
-    allocateOnUse(lists().media).Add(medium);
-    ++medium->usage;
-    Touch();
+    if (medium && !HasMedium(medium))
+        attachShared(*this, lists().media, medium);
 }
 
 void TRecordWithMMandNotes::DropMedium(TMultimedia* medium)
 {
-    if (!medium || !mediaList())
-        return;
-    while (mediaList()->Remove(medium)) {
-        --medium->usage;
-        Touch();
-    }
+    detachShared(*this, mediaList(), medium);
 }
 
 bool TRecordWithMMandNotes::HasIdenticalMedium(const TMultimedia* medium) const
 {
-    if (!medium || !mediaList())
-        return false;
-    for (const TMultimedia* mine : *mediaList())
-        if (mine->format == medium->format && mine->title == medium->title
-            && mine->filename == medium->filename)
-            return true;
-    return false;
+    return medium && mediaList() && std::ranges::any_of(*mediaList(), [medium](const TMultimedia* mine) {
+               return mine->format == medium->format && mine->title == medium->title
+                      && mine->filename == medium->filename;
+           });
 }
 
 void TRecordWithMMandNotes::ExchangeMedia(int index1, int index2)

@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QLabel>
+#include <QSplitter>
 #include <QToolButton>
 
 namespace tuvo {
@@ -51,6 +52,16 @@ QBoxLayout* ListWithButtons(QWidget* list, QToolButton* top, QToolButton* middle
     row->addWidget(list, 1);
     row->addLayout(buttons);
     return row;
+}
+
+QSplitter* MakeListSplitter(QWidget* window)
+{
+    auto* splitter = new QSplitter(Qt::Vertical, window);
+    splitter->setChildrenCollapsible(false);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(splitter);
+    return splitter;
 }
 
 TUsersPanel MakeUsersPanel(QWidget* panel)

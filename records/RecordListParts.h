@@ -9,6 +9,7 @@
 class QBoxLayout;
 class QKeyEvent;
 class QLabel;
+class QSplitter;
 class QWidget;
 
 // What the record list windows (sources, notes) build alike: their small picture buttons, a
@@ -42,6 +43,10 @@ template <class View> bool EmitListHotkey(View* view, const QKeyEvent* event)
 // The list with its three buttons in a column beside it: the first at the top, the second in
 // the middle, the third at the bottom.
 QBoxLayout* ListWithButtons(QWidget* list, QToolButton* top, QToolButton* middle, QToolButton* bottom);
+
+// The vertical splitter that fills a list window 6 pixels from its edges: the list above, the
+// users panel below; neither side collapses.
+QSplitter* MakeListSplitter(QWidget* window);
 
 // The lower panel of a list window: the heading "Associated Individuals" and the list of
 // records with its add, go-to and remove buttons.

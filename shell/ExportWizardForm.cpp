@@ -63,8 +63,7 @@ QString ExportFileName()
 
 QLabel* heading(QWidget* parent, int tag)
 {
-    auto* label = new QLabel(getLNG(tag), parent);
-    SetTag(label, tag);
+    QLabel* label = TaggedLabel(parent, tag);
     QFont font = ScaledFont(label->font(), 1.25);
     font.setBold(true);
     if (!usefontname.isEmpty())
@@ -176,10 +175,7 @@ void TExportWizardForm::buildWindow()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     const auto button = [&](const char* name, int tag) {
-        auto* b = new QPushButton(getLNG(tag), this);
-        b->setObjectName(QLatin1String(name));
-        SetTag(b, tag);
-        b->setAutoDefault(false);
+        QPushButton* b = TaggedButton(this, name, tag);
         buttons->addWidget(b);
         return b;
     };
@@ -304,8 +300,7 @@ TExportWizardForm::OptionBlock* TExportWizardForm::addBlock(QWidget* page, const
     auto* layout = new QVBoxLayout(b->block);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* row = new QHBoxLayout;
-    auto* title = new QLabel(getLNG(headingTag), b->block);
-    SetTag(title, headingTag);
+    QLabel* title = TaggedLabel(b->block, headingTag);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -334,8 +329,7 @@ TExportWizardForm::OptionBlock* TExportWizardForm::addBlock(QWidget* page, const
         auto* radio = new QRadioButton(getLNG(tag), b->panel);
         SetTag(radio, tag);
         details->addWidget(radio);
-        auto* explanation = new QLabel(getLNG(tag + 1000), b->panel);
-        SetTag(explanation, tag + 1000);
+        QLabel* explanation = TaggedLabel(b->panel, tag + 1000);
         explanation->setWordWrap(true);
         explanation->setContentsMargins(20, 0, 0, 4);
         details->addWidget(explanation);
@@ -400,21 +394,14 @@ QWidget* TExportWizardForm::buildDiskPage()
     DriveList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DriveList->setIconSize(QSize(16, 16));
     layout->addWidget(DriveList, 1);
-    m_noDrives = new QLabel(getLNG(30792), page);
-    SetTag(m_noDrives, 30792);
+    m_noDrives = TaggedLabel(page, 30792);
     m_noDrives->setWordWrap(true);
     layout->addWidget(m_noDrives);
     auto* row = new QHBoxLayout;
-    auto* refresh = new QPushButton(getLNG(3024), page);
-    refresh->setObjectName(QStringLiteral("Button1"));
-    SetTag(refresh, 3024);
+    QPushButton* refresh = TaggedButton(page, "Button1", 3024);
     refresh->setIcon(QIcon(m_owner->images().Images16x16N.pixmap(150)));
-    refresh->setAutoDefault(false);
-    auto* folder = new QPushButton(getLNG(30785), page);
-    folder->setObjectName(QStringLiteral("ChooseFolder"));
-    SetTag(folder, 30785);
+    QPushButton* folder = TaggedButton(page, "ChooseFolder", 30785);
     folder->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    folder->setAutoDefault(false);
     row->addWidget(refresh);
     row->addWidget(folder);
     row->addStretch();

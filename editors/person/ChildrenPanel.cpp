@@ -106,15 +106,15 @@ void TChildrenPanel::fill(TIndividual* select)
             m_family->Children.SortByDate();
             for (int i = 0; i < m_family->Children.count(); ++i) {
                 TIndividual* child = m_family->Children.Items(i);
-                auto* item = new QListWidgetItem(getnameanddates(child), Children);
-                item->setData(kRelativeRecordRole, QVariant::fromValue<void*>(child));
-                item->setData(kRelativeHtmlRole,
-                              QStringLiteral("<font color=\"#888888\">%1</font> ").arg(i + 1)
-                                  + getnameanddateshtml(child));
-                item->setData(kRelativeRedRole, m_family->Children.frel(i) == csUnsecured
-                                                    || m_family->Children.mrel(i) == csUnsecured);
-                item->setData(kRelativeMarkerRole, childMarker(child));
-                item->setData(kRelativeHintRole, InfoTip(child));
+                QListWidgetItem* item = AddRelativeLine(
+                    Children, {.record = child,
+                               .text = getnameanddates(child),
+                               .html = QStringLiteral("<font color=\"#888888\">%1</font> ").arg(i + 1)
+                                       + getnameanddateshtml(child),
+                               .red = m_family->Children.frel(i) == csUnsecured
+                                      || m_family->Children.mrel(i) == csUnsecured,
+                               .marker = childMarker(child),
+                               .hint = InfoTip(child)});
                 if (child == select)
                     Children->setCurrentItem(item);
             }

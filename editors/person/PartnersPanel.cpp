@@ -99,12 +99,12 @@ void TPartnersPanel::fill(TFamily* select)
                 TFamily* f = m_person->GetMarriage(i);
                 const TIndividual* partner = f->PartnerOf(m_person);
                 const QString text = partner ? getnameanddates(partner) : getLNG(kTextUnknownPartner);
-                auto* item = new QListWidgetItem(text, Marriages);
-                item->setData(kRelativeRecordRole, QVariant::fromValue<void*>(f));
-                item->setData(kRelativeHtmlRole,
-                              partner ? getnameanddateshtml(partner) : escapeHtmlLite(text));
-                item->setData(kRelativeRedRole, f->MarriageStatus == msUnsecured);
-                item->setData(kRelativeHintRole, partner ? InfoTip(partner) : QString());
+                QListWidgetItem* item = AddRelativeLine(
+                    Marriages, {.record = f,
+                                .text = text,
+                                .html = partner ? getnameanddateshtml(partner) : escapeHtmlLite(text),
+                                .red = f->MarriageStatus == msUnsecured,
+                                .hint = partner ? InfoTip(partner) : QString()});
                 if (f == select)
                     Marriages->setCurrentItem(item);
             }

@@ -298,6 +298,17 @@ void SetLongHint(QWidget* widget)
     widget->installEventFilter(new TLongHints(widget, nullptr));
 }
 
+QListWidgetItem* AddRelativeLine(QListWidget* list, const TRelativeLine& line)
+{
+    auto* item = new QListWidgetItem(line.text, list);
+    item->setData(kRelativeRecordRole, QVariant::fromValue(line.record));
+    item->setData(kRelativeHtmlRole, line.html);
+    item->setData(kRelativeRedRole, line.red);
+    item->setData(kRelativeMarkerRole, line.marker);
+    item->setData(kRelativeHintRole, line.hint);
+    return item;
+}
+
 void* RelativeRecord(const QListWidgetItem* item)
 {
     return item ? item->data(kRelativeRecordRole).value<void*>() : nullptr;

@@ -31,6 +31,18 @@ enum TRelativeLineRole : int {
     kRelativeHintRole,                  // the hover hint
 };
 
+// What a relative's line shows and carries.
+struct TRelativeLine {
+    void* record = nullptr;
+    QString text;
+    QString html;
+    bool red = false;
+    int marker = 0;
+    QString hint;
+};
+// Appends the line to the list and returns its item.
+QListWidgetItem* AddRelativeLine(QListWidget* list, const TRelativeLine& line);
+
 // Draws a line's HTML row, red (light red when selected) for an uncertain one, and its
 // marker picture 20 pixels from the right edge.
 class TRelativeLineDelegate : public QStyledItemDelegate {

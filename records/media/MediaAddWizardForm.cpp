@@ -122,11 +122,11 @@ TMediaAddWizardForm::TMediaAddWizardForm(TRecordWithMMandNotes* linkto_, QWidget
                           [this] { BackClick(); });
     m_pages = parts.pages;
     WizardButton = parts.back;
-    LinkDone = taggedButton(this, "LinkDone", 3025);
-    URLdone = taggedButton(this, "URLdone", 3025);
-    TwainNext = taggedButton(this, "TwainNext", 3026);
-    TwainNext2 = taggedButton(this, "TwainNext2", 3026);
-    Cancel = taggedButton(this, "Cancel", 3001);
+    LinkDone = TaggedButton(this, "LinkDone", 3025);
+    URLdone = TaggedButton(this, "URLdone", 3025);
+    TwainNext = TaggedButton(this, "TwainNext", 3026);
+    TwainNext2 = TaggedButton(this, "TwainNext2", 3026);
+    Cancel = TaggedButton(this, "Cancel", 3001);
     for (QPushButton* button : {LinkDone, URLdone, TwainNext, TwainNext2, Cancel})
         parts.buttons->addWidget(button);
     connect(LinkDone, &QPushButton::clicked, this, &TMediaAddWizardForm::LinkDoneClick);
@@ -175,7 +175,7 @@ QWidget* TMediaAddWizardForm::buildLinkPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PanelLinkOnly"));
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(taggedLabel(page, 20020));
+    layout->addWidget(TaggedLabel(page, 20020));
     ListMedia = new QListWidget(page);
     ListMedia->setObjectName(QStringLiteral("ListMedia"));
     layout->addWidget(ListMedia, 1);
@@ -191,7 +191,7 @@ QWidget* TMediaAddWizardForm::buildSourcePage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PanelTwainSource"));
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(taggedLabel(page, 20030));
+    layout->addWidget(TaggedLabel(page, 20030));
     ListTwainSourcesLV = new QListWidget(page);
     ListTwainSourcesLV->setObjectName(QStringLiteral("ListTwainSourcesLV"));
     ListTwainSourcesLV->setIconSize(QSize(40, 40));
@@ -202,7 +202,7 @@ QWidget* TMediaAddWizardForm::buildSourcePage()
     layout->addStretch();
     auto* row = new QHBoxLayout;
     row->addStretch();
-    Button1 = taggedButton(page, "Button1", 3024);
+    Button1 = TaggedButton(page, "Button1", 3024);
     Button1->setIcon(programImageLists().Images16x16N.pixmap(150));
     row->addWidget(Button1);
     layout->addLayout(row);
@@ -218,11 +218,11 @@ QWidget* TMediaAddWizardForm::buildFolderPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PanelTwainFolder"));
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(taggedLabel(page, 20032));
+    layout->addWidget(TaggedLabel(page, 20032));
     EditTwainTitle = new QLineEdit(page);
     EditTwainTitle->setObjectName(QStringLiteral("EditTwainTitle"));
     layout->addWidget(EditTwainTitle);
-    layout->addWidget(taggedLabel(page, 20033));
+    layout->addWidget(TaggedLabel(page, 20033));
     auto* row = new QHBoxLayout;
     EditTwainFolder = new QComboBox(page);
     EditTwainFolder->setObjectName(QStringLiteral("EditTwainFolder"));
@@ -252,7 +252,7 @@ QWidget* TMediaAddWizardForm::buildWebPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PanelHTTPlink"));
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(taggedLabel(page, 20040));
+    layout->addWidget(TaggedLabel(page, 20040));
     TreeView1 = new QTreeWidget(page);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
@@ -262,9 +262,9 @@ QWidget* TMediaAddWizardForm::buildWebPage()
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(page);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    grid->addWidget(taggedLabel(page, 20041), 0, 0);
+    grid->addWidget(TaggedLabel(page, 20041), 0, 0);
     grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(taggedLabel(page, 20042), 1, 0);
+    grid->addWidget(TaggedLabel(page, 20042), 1, 0);
     grid->addWidget(Edit2, 1, 1);
     layout->addLayout(grid);
     connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {

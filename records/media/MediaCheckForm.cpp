@@ -60,9 +60,9 @@ TMediaCheckForm::TMediaCheckForm(QWidget* parent)
                           [this] { BackClick(); });
     m_pages = parts.pages;
     WizardButton = parts.back;
-    RunAutoScan = taggedButton(this, "RunAutoScan", 20241);
-    AllDone = taggedButton(this, "AllDone", 3000);
-    Cancel = taggedButton(this, "Cancel", 3001);
+    RunAutoScan = TaggedButton(this, "RunAutoScan", 20241);
+    AllDone = TaggedButton(this, "AllDone", 3000);
+    Cancel = TaggedButton(this, "Cancel", 3001);
     for (QPushButton* button : {RunAutoScan, AllDone, Cancel})
         parts.buttons->addWidget(button);
     RunAutoScan->hide();
@@ -92,7 +92,7 @@ QWidget* TMediaCheckForm::buildScanPage()
     animation->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48));
     animation->setAlignment(Qt::AlignCenter);
     layout->addWidget(animation);
-    Label1 = taggedLabel(page, 20210);
+    Label1 = TaggedLabel(page, 20210);
     Label1->setAlignment(Qt::AlignCenter);
     layout->addWidget(Label1);
     ProgressBar1 = new QProgressBar(page);
@@ -116,7 +116,7 @@ QWidget* TMediaCheckForm::buildAllOkPage()
     auto* icon = new QLabel(page);
     icon->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(32, 32));
     row->addWidget(icon);
-    auto* message = taggedLabel(page, 20220);
+    auto* message = TaggedLabel(page, 20220);
     QFont bold = message->font();
     bold.setBold(true);
     message->setFont(bold);
@@ -125,7 +125,7 @@ QWidget* TMediaCheckForm::buildAllOkPage()
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addSpacing(40);
     // The total is shown in the unit that suits it (kB, MB...), so the caption names none.
-    sizeRow->addWidget(taggedLabel(page, 31430));
+    sizeRow->addWidget(TaggedLabel(page, 31430));
     LabelTotalSize = new QLabel(page);
     LabelTotalSize->setObjectName(QStringLiteral("LabelTotalSize"));
     sizeRow->addWidget(LabelTotalSize, 1);
@@ -197,21 +197,21 @@ QWidget* TMediaCheckForm::buildManualSeekPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("PanelManualSeek"));
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(taggedLabel(page, 20280));
+    layout->addWidget(TaggedLabel(page, 20280));
     ListBox1 = new QListWidget(page);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     layout->addWidget(ListBox1, 1);
     auto* row = new QHBoxLayout;
-    row->addWidget(taggedLabel(page, 20281));
+    row->addWidget(TaggedLabel(page, 20281));
     Label8 = new QLabel(page);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setMinimumWidth(1);
     row->addWidget(Label8, 1);
     layout->addLayout(row);
     auto* locateRow = new QHBoxLayout;
-    locateRow->addWidget(taggedLabel(page, 20282));
+    locateRow->addWidget(TaggedLabel(page, 20282));
     locateRow->addStretch();
-    LocateFileButton = taggedButton(page, "LocateFileButton", 20283);
+    LocateFileButton = TaggedButton(page, "LocateFileButton", 20283);
     locateRow->addWidget(LocateFileButton);
     layout->addLayout(locateRow);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { showManualEntry(); });

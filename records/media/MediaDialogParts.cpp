@@ -11,8 +11,6 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -34,22 +32,6 @@ PagedDialog layOutPagedDialog(QDialog* dialog, const char* name, int tag, std::i
     parts.buttons->addStretch();
     layout->addLayout(parts.buttons);
     return parts;
-}
-
-QPushButton* taggedButton(QWidget* parent, const char* name, int tag)
-{
-    auto* button = new QPushButton(getLNG(tag), parent);
-    button->setObjectName(QLatin1String(name));
-    SetTag(button, tag);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* taggedLabel(QWidget* parent, int tag)
-{
-    auto* label = new QLabel(getLNG(tag), parent);
-    SetTag(label, tag);
-    return label;
 }
 
 TAeroWizardButton* newBackButton(QWidget* parent, std::function<void()> onBack)

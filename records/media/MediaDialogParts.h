@@ -5,13 +5,11 @@
 
 class QDialog;
 class QHBoxLayout;
-class QLabel;
-class QPushButton;
 class QStackedWidget;
 class QWidget;
 
-// The parts the media dialogs build alike: controls captioned by a text number (so that
-// translating the window renames them), the round back button and the command links.
+// The parts the media dialogs build alike: the paged layout, the round back button and the
+// command links.
 namespace tuvo {
 
 class TAeroWizardButton;
@@ -28,8 +26,6 @@ struct PagedDialog {
 PagedDialog layOutPagedDialog(QDialog* dialog, const char* name, int tag, std::initializer_list<QWidget*> pages,
                               std::function<void()> onBack);
 
-QPushButton* taggedButton(QWidget* parent, const char* name, int tag);
-QLabel* taggedLabel(QWidget* parent, int tag);
 // The back button of a wizard page, disabled at first; onBack runs on a click.
 TAeroWizardButton* newBackButton(QWidget* parent, std::function<void()> onBack);
 // A command link with the text tag as its title and tag + 1000 as its description, and the

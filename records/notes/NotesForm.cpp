@@ -128,8 +128,7 @@ TNotesForm::TNotesForm(QWidget* parent)
     setMinimumSize(275, 320);
     resize(360, 480);
 
-    Splitter = new QSplitter(Qt::Vertical, this);
-    Splitter->setChildrenCollapsible(false);
+    Splitter = MakeListSplitter(this);
     auto* upper = new QWidget(Splitter);
     upper->setMinimumHeight(129);
     LabelNotes = new QLabel(upper);
@@ -162,10 +161,6 @@ TNotesForm::TNotesForm(QWidget* parent)
     ButtonGotoPerson = users.gotoPerson;
     WireUsersPanel(users, this, &TNotesForm::AddPeopleClick, &TNotesForm::DeletePeopleClick,
                    &TNotesForm::GotoPersonClick, &TNotesForm::updateButtons);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(Splitter);
 
     connect(Edit1, &QLineEdit::textChanged, FillTimer, qOverload<>(&QTimer::start));
     connect(FillTimer, &QTimer::timeout, this, &TNotesForm::Rebuild);

@@ -6,22 +6,12 @@
 #include "uicore/ProgramImages.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace tuvo {
-
-QLabel* TaggedLabel(QWidget* parent, int text, QWidget* buddy)
-{
-    auto* label = new QLabel(getLNG(text), parent);
-    SetTag(label, text);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
 
 void FillSortedByText(QComboBox* box, std::vector<std::pair<QString, int>> entries)
 {

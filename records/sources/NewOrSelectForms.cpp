@@ -40,14 +40,6 @@ QLabel* taggedLabel(QWidget* parent, const char* name, int text)
     return label;
 }
 
-QPushButton* taggedButton(QWidget* parent, const char* name, int text)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    SetTag(button, text);
-    return button;
-}
-
 } // namespace
 
 TRecordNewOrSelectForm::TRecordNewOrSelectForm(QWidget* parent, const Texts& texts, QString geometryName)
@@ -60,18 +52,16 @@ TRecordNewOrSelectForm::TRecordNewOrSelectForm(QWidget* parent, const Texts& tex
     LabelSelect = taggedLabel(this, "LabelSelect", texts.selectHeading);
     ListBox = new TWexoListBox(this);
     ListBox->setObjectName(QStringLiteral("ListBox"));
-    SelectButton = taggedButton(this, "SelectButton", kTextSelect);
+    // Enter goes to whichever button the focused part makes the default, not to a button
+    // that merely had the focus: none of the buttons is an automatic default.
+    SelectButton = TaggedButton(this, "SelectButton", kTextSelect);
     Label1 = taggedLabel(this, "Label1", texts.newHeading);
     Label3 = taggedLabel(this, "Label3", texts.titleLabel);
     EditTitle = new QLineEdit(this);
     EditTitle->setObjectName(QStringLiteral("EditTitle"));
     Label3->setBuddy(EditTitle);
-    CreateButton = taggedButton(this, "CreateButton", kTextCreate);
-    CancelButton = taggedButton(this, "CancelButton", kTextCancel);
-    // Enter goes to whichever button the focused part makes the default, not to a button
-    // that merely had the focus.
-    for (QPushButton* button : {SelectButton, CreateButton, CancelButton})
-        button->setAutoDefault(false);
+    CreateButton = TaggedButton(this, "CreateButton", kTextCreate);
+    CancelButton = TaggedButton(this, "CancelButton", kTextCancel);
 
     ListBox->installEventFilter(this);
     EditTitle->installEventFilter(this);

@@ -42,7 +42,6 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -201,9 +200,7 @@ TSourcesForm::TSourcesForm(QWidget* parent)
     setMinimumSize(275, 320);
     resize(360, 480);
 
-    Splitter = new QSplitter(Qt::Vertical, this);
-    Splitter->setChildrenCollapsible(false);
-
+    Splitter = MakeListSplitter(this);
     auto* upper = new QWidget(Splitter);
     upper->setMinimumHeight(100);
     TreeView = new TSourceTreeView(upper);
@@ -228,10 +225,6 @@ TSourcesForm::TSourcesForm(QWidget* parent)
     ButtonGotoPerson = users.gotoPerson;
     WireUsersPanel(users, this, &TSourcesForm::AddPeopleClick, &TSourcesForm::DeletePeopleClick,
                    &TSourcesForm::GotoPersonClick, &TSourcesForm::updatePeopleButtons);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(Splitter);
 
     TreeMenu = new QMenu(this);
     MergeSources = TreeMenu->addAction(QString());

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -174,6 +175,24 @@ int GetTag(const QObject* object)
     bool ok = false;
     const int tag = object->property(kTagProperty).toInt(&ok);
     return ok ? tag : 0;
+}
+
+QPushButton* TaggedButton(QWidget* parent, const char* name, int tag)
+{
+    auto* button = new QPushButton(getLNG(tag), parent);
+    button->setObjectName(QLatin1String(name));
+    SetTag(button, tag);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* TaggedLabel(QWidget* parent, int tag, QWidget* buddy)
+{
+    auto* label = new QLabel(getLNG(tag), parent);
+    SetTag(label, tag);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
 }
 
 void SetComponentLanguage(QObject* component)

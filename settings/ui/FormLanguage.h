@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QString>
 
+class QLabel;
 class QObject;
+class QPushButton;
 class QWidget;
 
 // Translating windows: every widget, action or tab page that carries a text number gets
@@ -25,6 +27,11 @@ inline constexpr QEvent::Type kAfterTranslationEvent = QEvent::Type(2000);
 inline constexpr const char* kTagProperty = "Tag";
 void SetTag(QObject* object, int tag);
 int GetTag(const QObject* object);
+// A push button or label captioned by its text number, so that translating the window renames
+// it. Enter does not press the button (it is no default button); the label's buddy (when
+// given) gets the focus by its mnemonic.
+QPushButton* TaggedButton(QWidget* parent, const char* name, int tag);
+QLabel* TaggedLabel(QWidget* parent, int tag, QWidget* buddy = nullptr);
 
 // A label with this dynamic property set is a heading with a line above it: its text is
 // shown bold.

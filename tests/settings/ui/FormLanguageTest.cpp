@@ -248,6 +248,32 @@ TEST_F(FormLanguageTest, TagsOutsideOneTo65534DoNotCount)
     }
 }
 
+TEST_F(FormLanguageTest, TaggedButtonsAndLabelsAreCaptionedAtOnceAndFollowTheLanguage)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    QPushButton* apply = TaggedButton(&window, "Apply", 3010);
+    QLabel* father = TaggedLabel(&window, 5000, field);
+    QLabel* title = TaggedLabel(&window, 5003);
+
+    EXPECT_EQ(apply->parent(), &window);
+    EXPECT_EQ(apply->objectName(), QStringLiteral("Apply"));
+    EXPECT_EQ(apply->text(), QStringLiteral("&Apply"));
+    EXPECT_EQ(GetTag(apply), 3010);
+    EXPECT_FALSE(apply->autoDefault()); // Enter goes to the window's default button
+    EXPECT_EQ(father->text(), QStringLiteral("Father"));
+    EXPECT_EQ(father->buddy(), field);
+    EXPECT_EQ(title->text(), QStringLiteral("Title"));
+    EXPECT_EQ(title->buddy(), nullptr);
+
+    PreLanguage();
+    PostLanguage(lngGERMAN);
+    SetFormLanguage(&window);
+    EXPECT_EQ(apply->text(), QStringLiteral("&Übernehmen"));
+    EXPECT_EQ(father->text(), QStringLiteral("Vater:"));
+    EXPECT_EQ(title->text(), QStringLiteral("Titel"));
+}
+
 TEST_F(FormLanguageTest, EveryKindOfWidgetIntoGermanAndBack)
 {
     QStringList log;
