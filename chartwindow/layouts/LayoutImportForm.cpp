@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -37,8 +38,16 @@ TLayoutImportForm::TLayoutImportForm(QWidget* parent) : QDialog(parent)
     connect(SelectAll, &QLabel::linkActivated, this, [this] { SelectAllAnchorClick(); });
     connect(ListOldLayouts, &QListWidget::itemClicked, this, [this] { ListOldLayoutsClick(); });
     connect(ListOldLayouts, &QListWidget::itemChanged, this, [this] { ListOldLayoutsClick(); });
+    // Said instead of an empty list, so that a folder without old layouts does not look
+    // like a wizard that failed to read it.
+    NoLayouts = new QLabel(PanelLayouts);
+    NoLayouts->setObjectName(QStringLiteral("NoLayouts"));
+    NoLayouts->setWordWrap(true);
+    NoLayouts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    NoLayouts->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* first = new QVBoxLayout(PanelLayouts);
     first->setContentsMargins(0, 0, 0, 0);
+    first->addWidget(NoLayouts);
     first->addWidget(ListOldLayouts, 1);
     first->addWidget(SelectAll);
 
@@ -107,6 +116,7 @@ bool TLayoutImportForm::event(QEvent* event)
         QString selectAll = getLNG(1914);
         selectAll.remove(u'&');
         SelectAll->setText(QStringLiteral("<a href=\"#\">") + selectAll.toHtmlEscaped() + QStringLiteral("</a>"));
+        NoLayouts->setText(getLNG(30996).arg(QDir::toNativeSeparators(LayoutFolder())));
     }
     return QDialog::event(event);
 }
@@ -120,6 +130,10 @@ void TLayoutImportForm::BuildLayoutsDialog()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    const bool none = ListOldLayouts->count() == 0;
+    NoLayouts->setVisible(none);
+    ListOldLayouts->setVisible(!none);
+    SelectAll->setVisible(!none);
 }
 
 bool TLayoutImportForm::onLayoutsPage() const

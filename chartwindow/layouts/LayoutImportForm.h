@@ -25,6 +25,7 @@ public:
     QListWidget* oldLayouts() const { return ListOldLayouts; }
     QListWidget* copyList() const { return CopyList; }
     QLabel* selectAllLink() const { return SelectAll; }
+    QLabel* noLayoutsNote() const { return NoLayouts; }
     QPushButton* nextButton() const { return Next; }
     QPushButton* cancelButton() const { return Cancel; }
     QPushButton* doneButton() const { return Done; }
@@ -49,6 +50,7 @@ private:
     QWidget* PanelLayouts = nullptr;
     QListWidget* ListOldLayouts = nullptr;
     QLabel* SelectAll = nullptr;
+    QLabel* NoLayouts = nullptr;
     QWidget* PanelProgress = nullptr;
     QLabel* ProgressTitle = nullptr;
     QListWidget* CopyList = nullptr;

@@ -127,6 +127,27 @@ TEST_F(LayoutImportTest, TheWizardConvertsTheTickedLayouts)
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
 }
 
+TEST_F(LayoutImportTest, AFolderWithoutOldLayoutsSaysSoInsteadOfAnEmptyList)
+{
+    {
+        TLayoutImportForm wizard;
+        wizard.show();
+        EXPECT_FALSE(wizard.noLayoutsNote()->isVisible());
+        EXPECT_TRUE(wizard.oldLayouts()->isVisible());
+    }
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.layout")}))
+        ASSERT_TRUE(QFile::remove(path(name)));
+    TLayoutImportForm wizard;
+    wizard.show();
+    EXPECT_TRUE(wizard.noLayoutsNote()->isVisible());
+    EXPECT_TRUE(wizard.noLayoutsNote()->text().contains(QDir::toNativeSeparators(folder)));
+    EXPECT_TRUE(wizard.noLayoutsNote()->text().contains(QStringLiteral(".layout")));
+    EXPECT_FALSE(wizard.oldLayouts()->isVisible());
+    EXPECT_FALSE(wizard.selectAllLink()->isVisible());
+    EXPECT_FALSE(wizard.nextButton()->isVisible());
+    pictures(wizard, QStringLiteral("layout-import-none"));
+}
+
 TEST_F(LayoutImportTest, SelectAllTicksEveryEntry)
 {
     TLayoutImportForm wizard;
