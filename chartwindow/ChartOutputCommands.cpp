@@ -9,7 +9,6 @@
 #include "chartwindow/print/PrintDocument.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/RenderSettings.h"
-#include "model/NameTexts.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
@@ -42,12 +41,6 @@ QString creatorText()
     return QStringLiteral("Wexo Tuvo! ") + TuvoVersion;
 }
 
-// The file dialogs for an output start beside the family file, proposing the output's title.
-QString outputDialogStart(const TGraphOutput& output)
-{
-    return FileDialogStart(FileNameFromTitle(NameToPlain(output.caption(1))));
-}
-
 } // namespace
 
 void TChartOutputCommands::PrintExecute()
@@ -73,7 +66,7 @@ void TChartOutputCommands::PrintExecute()
         int filterIndex = 1;
         pdfFile =
             uiServices().getSaveFileName(m_window.outputWindow(), getLNG(kTextPrintToPdf),
-                                         outputDialogStart(*m_window.shownOutput()), filter, &filterIndex);
+                                         OutputFileStart(*m_window.shownOutput()), filter, &filterIndex);
         if (pdfFile.isEmpty())
             return;
         pdfFile = WithFilterExtension(pdfFile, filter, 1);
@@ -200,7 +193,7 @@ void TChartOutputCommands::SavePrintoutExecute()
     const QString filter = ExportFilter(*output);
     int filterIndex = 1;
     QString fileName = uiServices().getSaveFileName(m_window.outputWindow(), getLNG(3160),
-                                                    outputDialogStart(*output), filter, &filterIndex);
+                                                    OutputFileStart(*output), filter, &filterIndex);
     if (fileName.isEmpty())
         return;
     fileName = WithFilterExtension(fileName, filter, filterIndex);

@@ -278,9 +278,12 @@ void TLayoutCommands::LayoutExportToPDFExecute()
     if (ChartWindowPort* chart = m_host.currentChart()) {
         // The dialog proposes the chart's title; a bare name gets ".pdf".
         const QString filter = QStringLiteral("PDF (*.pdf)|*.pdf|");
-        const QString proposed = FileNameFromTitle(chart->widget()->windowTitle()) + QStringLiteral(".pdf");
+        const QString proposed = chart->GraphOutput()
+                                     ? OutputFileStart(*chart->GraphOutput())
+                                     : FileDialogStart(FileNameFromTitle(chart->widget()->windowTitle()));
         const QString fileName = WithFilterExtension(
-            uiServices().getSaveFileName(m_host.pagesWindow(), getLNG(3168), FileDialogStart(proposed), filter), filter, 1);
+            uiServices().getSaveFileName(m_host.pagesWindow(), getLNG(3168), proposed + QStringLiteral(".pdf"), filter),
+            filter, 1);
         if (!fileName.isEmpty()) {
             TWaitCursor wait;
             chart->ClearSelection();

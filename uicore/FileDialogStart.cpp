@@ -1,6 +1,8 @@
 #include "uicore/FileDialogStart.h"
 
+#include "charts/output/GraphOutput.h"
 #include "model/FamTree.h"
+#include "model/NameTexts.h"
 #include "settings/ProgramSettings.h"
 
 #include <QDir>
@@ -48,6 +50,11 @@ QString FileNameFromTitle(const QString& title)
     while (name.startsWith(u'.'))
         name.remove(0, 1);
     return name.trimmed();
+}
+
+QString OutputFileStart(const TGraphOutput& output)
+{
+    return FileDialogStart(FileNameFromTitle(NameToPlain(output.caption(1))));
 }
 
 } // namespace tuvo

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
@@ -35,6 +36,17 @@ constexpr int kEditConditionText = 30343;
 QIcon programIcon16(int number)
 {
     return QIcon(QPixmap::fromImage(IconSet::builtIn().render(16, number)));
+}
+
+// The code editor writes a condition over lines and ends it with a line break; the row's
+// one-line box shows its lines joined, where a break would push the text out of sight.
+QString conditionOnOneLine(const QString& code)
+{
+    QStringList lines = code.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    return lines.join(u' ');
 }
 
 } // namespace
@@ -216,8 +228,8 @@ void TConditionRowsForm::fillConditionRow(TConditionRowWidgets& row)
         }
     row.saved->setCurrentIndex(chosen);
     row.saved->setPlaceholderText(text.isEmpty() ? QLatin1Char('(') + getLNG(kConditionText) + QLatin1Char(')')
-                                                 : text);
-    row.saved->setToolTip(text);
+                                                 : conditionOnOneLine(text));
+    row.saved->setToolTip(text.trimmed());
     row.condition->setText(text);
     const bool all = rowAppliesToAll(row.index);
     row.saved->setEnabled(all);
@@ -245,8 +257,8 @@ void TConditionRowsForm::setCondition(int row, const QString& text)
 {
     renameRow(row, text);
     TConditionRowWidgets& widgets = *m_rowWidgets[std::size_t(row)];
-    widgets.saved->setPlaceholderText(text);
-    widgets.saved->setToolTip(text);
+    widgets.saved->setPlaceholderText(conditionOnOneLine(text));
+    widgets.saved->setToolTip(text.trimmed());
     changed();
 }
 

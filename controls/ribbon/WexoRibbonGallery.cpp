@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -547,10 +550,31 @@ void TWexoRibbonGallery::PopupGallery()
     const int perRow = qMax(1, (w - 4) / m_itemWidth);
     const int rows = (int(m_items.size()) + perRow - 1) / perRow;
     auto* window = new GalleryDropDown(this);
-    window->setGeometry(origin.x() - 3, origin.y() - 3, w + 2, rows * m_itemHeight + 8);
+    const QPoint corner(origin.x() - 3, origin.y() - 3);
+    const int listHeight = rows * m_itemHeight + 6;
+    // The list opens downwards and ends at the screen's bottom; a longer one scrolls, so
+    // its last rows stay within reach on a low screen.
+    const QScreen* shown = screen();
+    const int room = shown ? shown->availableGeometry().bottom() + 1 - corner.y() - 2 : listHeight;
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(1, 1, 1, 1);
     auto* inner = new TWexoRibbonGallery(window);
+    if (listHeight <= room) {
+        window->setGeometry(QRect(corner, QSize(w + 2, listHeight + 2)));
+        layout->addWidget(inner);
+    } else {
+        auto* scroller = new QScrollArea(window);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroller->setWidgetResizable(true);
+        scroller->verticalScrollBar()->setSingleStep(m_itemHeight / 2);
+        inner->setMinimumHeight(listHeight);
+        scroller->setWidget(inner);
+        layout->addWidget(scroller);
+        const int bar = scroller->verticalScrollBar()->sizeHint().width();
+        window->setGeometry(QRect(corner, QSize(w + 2 + bar, qMax(room, m_itemHeight) + 2)));
+    }
     inner->setStyle(TWexoRibbonGalleryStyle::wrgMenu);
     inner->setItemWidth(m_itemWidth);
     inner->setItemHeight(m_itemHeight);
@@ -565,7 +589,6 @@ void TWexoRibbonGallery::PopupGallery()
     for (const TOptionItem& item : m_items)
         inner->m_items.push_back({item.Action, item.Caption, 0});
     inner->m_itemIndex = m_itemIndex;
-    layout->addWidget(inner);
     m_floating = window;
     m_floatingGallery = inner;
     window->show();

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -102,6 +105,48 @@ TEST(RibbonGallery, MoreOpensOnlyWhenItemsAreHidden)
     ASSERT_NE(many.gallery->floatingGallery(), nullptr);
     EXPECT_EQ(many.gallery->floatingGallery()->Style(), TWexoRibbonGalleryStyle::wrgMenu);
     EXPECT_FALSE(many.gallery->floatingGallery()->ShowScrollbuttons());
+}
+
+// A list taller than the room below the gallery ends at the screen's bottom and scrolls,
+// so its last rows can still be reached and chosen.
+TEST(RibbonGallery, ALongDropDownKeepsToTheScreenAndScrolls)
+{
+    GalleryFixture f(90);
+    const QRect screen = f.gallery->screen()->availableGeometry();
+    ASSERT_GT(30 * 56, screen.height()); // three a row: more rows than fit
+    f.clickMore();
+    TWexoRibbonGallery* dropDown = f.gallery->floatingGallery();
+    ASSERT_NE(dropDown, nullptr);
+    QApplication::processEvents();
+    const QRect frame = dropDown->window()->geometry();
+    EXPECT_LE(frame.bottom(), screen.bottom());
+    EXPECT_EQ(frame.top(), f.gallery->mapToGlobal(QPoint(0, 0)).y() - 3);
+    auto* scroller = dropDown->window()->findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    QScrollBar* bar = scroller->verticalScrollBar();
+    const QRect last = dropDown->cellGrid().back();
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_EQ(dropDown->ItemsPerRow(), 3); // as wide as without the scroll bar
+    // Scrolled to the end, the last row lies in view; a click there chooses it.
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const QRect lastInView(dropDown->mapTo(scroller->viewport(), last.topLeft()), last.size());
+    EXPECT_TRUE(scroller->viewport()->rect().contains(lastInView));
+    QSignalSpy triggered(f.actions.back(), &QAction::triggered);
+    QTest::mouseClick(dropDown, Qt::LeftButton, {}, last.center());
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_EQ(f.gallery->floatingGallery(), nullptr);
+}
+
+// A list that fits opens whole, without a scroll bar.
+TEST(RibbonGallery, AShortDropDownOpensWhole)
+{
+    GalleryFixture f(10);
+    f.clickMore();
+    TWexoRibbonGallery* dropDown = f.gallery->floatingGallery();
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_EQ(dropDown->window()->findChild<QScrollArea*>(), nullptr);
+    EXPECT_EQ(dropDown->window()->height(), 4 * 56 + 8);
 }
 
 TEST(RibbonGallery, ChoosingInTheDropDown)

@@ -391,7 +391,12 @@ TEST_F(LayoutPageTest, ThePdfCommandWritesAFileQpdfAccepts)
 TEST_F(LayoutPageTest, ThePdfCommandProposesANameItAcceptsAndGivesABareNameItsExtension)
 {
     startWithLayouts();
-    ASSERT_TRUE(openChart());
+    TGraphForm* window = openChart();
+    ASSERT_TRUE(window);
+    // A changed layout marks the caption; the proposed name is the output's title alone.
+    window->GraphOutput()->LayoutModified = true;
+    window->PageCheck(nullptr);
+    ASSERT_TRUE(window->windowTitle().endsWith(QStringLiteral("*)")));
     // The personal folder the settings name is gone: the dialog starts in a folder that is there.
     PersonalDir = folder + QStringLiteral("/Documents");
     ui->fileStarts.clear();
@@ -403,6 +408,8 @@ TEST_F(LayoutPageTest, ThePdfCommandProposesANameItAcceptsAndGivesABareNameItsEx
     const QFileInfo proposed(ui->fileStarts.back());
     EXPECT_TRUE(proposed.absoluteDir().exists()) << qPrintable(proposed.filePath());
     EXPECT_EQ(proposed.suffix(), QStringLiteral("pdf"));
+    EXPECT_TRUE(window->windowTitle().startsWith(proposed.completeBaseName() + QStringLiteral(" (")))
+        << qPrintable(proposed.fileName());
     EXPECT_TRUE(ui->boxes.empty());
     ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/bare.pdf")));
 

@@ -372,6 +372,36 @@ TEST_F(FormatDialogsTest, ARowsConditionIsWrittenInTheCodeEditor)
     EXPECT_EQ(dialog.rowWidgets()[0]->condition->text(), QStringLiteral("LIVING"));
 }
 
+// The editor hands back its code over lines; the row's box shows it on one line, where a
+// line break would push the text out of the box.
+TEST_F(FormatDialogsTest, AnEditedConditionShowsOnOneLine)
+{
+    TConditionalRenderFrame* male = addConditional(indi(), "SEX=\"M\"");
+    window->SelectContents(&indi(), false);
+    TFormatFrameConditionalForm dialog(*window);
+    dialog.gatherAndBuild();
+    dialog.show();
+    whenModal([](QWidget* modal) {
+        auto* editor = qobject_cast<TCodeEditorForm*>(modal);
+        ASSERT_TRUE(editor);
+        TConditionCodeEdit* code = editor->ConditionEditor->Code;
+        editor->ConditionEditor->AdvOfficePager2->setCurrentWidget(editor->ConditionEditor->SearchCode);
+        code->setFocus();
+        code->selectAll();
+        QTest::keyClicks(code, QStringLiteral("SEX=\"M\""));
+        QTest::keyClick(code, Qt::Key_Return);
+        QTest::keyClicks(code, QStringLiteral("AND LIVING"));
+        QTest::keyClick(code, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Escape); // closes with OK
+    });
+    QTest::mouseClick(dialog.rowWidgets()[0]->edit, Qt::LeftButton);
+    EXPECT_TRUE(male->condition.contains(u'\n'));
+    ASSERT_EQ(dialog.rowWidgets().size(), 1u);
+    QComboBox* box = dialog.rowWidgets()[0]->saved;
+    EXPECT_EQ(box->placeholderText(), QStringLiteral("SEX=\"M\" AND LIVING"));
+    EXPECT_EQ(box->toolTip(), male->condition.trimmed());
+}
+
 TEST_F(FormatDialogsTest, FontRowsToggleForEveryTarget)
 {
     for (int i = 0; i < 2; ++i) {
