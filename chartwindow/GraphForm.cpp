@@ -91,9 +91,6 @@ private:
     int& m_busy;
 };
 
-constexpr double kZoomStep = 1.414;
-constexpr double kMinZoom = 0.01;
-constexpr double kMaxZoom = 10.0;
 constexpr double kScreenDpmm = 96.0 / 25.4;
 constexpr int kTextFileWritten = 30336;
 constexpr int kWrittenNoteMs = 20000;
@@ -112,7 +109,6 @@ TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, Q
     : QWidget(parent), m_output(std::move(output)), m_measure(TMeasureCanvas::forFontService(fontService()))
 {
     setup = true;
-    showborders = false;
     m_host.inner = host;
     m_document.Width = 210.0;
     m_document.Height = 297.0;
@@ -127,7 +123,7 @@ TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, Q
     m_document.OnRender = [this](QObject* sender, QPainter& painter, int page, QPoint offset, double h,
                                  double v,
                                  double zoom) { renderPage(sender, painter, page, offset, h, v, zoom); };
-    m_document.OnMarginChange = [this] { marginChange(); };
+    m_document.OnMarginChange = [this] { m_pageCommands.marginChange(); };
     if (m_output) {
         m_output->enginehost = &m_host;
         m_output->measurecanvas = m_measure.get();
@@ -224,26 +220,26 @@ void TGraphForm::createActions()
         const char* name;
         int text;
         QKeySequence keys;
-        void (TGraphForm::*run)();
+        void (TChartPageCommands::*run)();
         bool checkable;
     };
     const Row rows[] = {
-        {"PreviewZoomIn", 3120, QKeySequence(Qt::CTRL | Qt::Key_Plus), &TGraphForm::PreviewZoomInExecute,
+        {"PreviewZoomIn", 3120, QKeySequence(Qt::CTRL | Qt::Key_Plus), &TChartPageCommands::PreviewZoomInExecute,
          false},
-        {"PreviewZoomOut", 3121, QKeySequence(Qt::CTRL | Qt::Key_Minus), &TGraphForm::PreviewZoomOutExecute,
+        {"PreviewZoomOut", 3121, QKeySequence(Qt::CTRL | Qt::Key_Minus), &TChartPageCommands::PreviewZoomOutExecute,
          false},
-        {"PreviewZoomFit", 3122, QKeySequence(Qt::CTRL | Qt::Key_0), &TGraphForm::PreviewZoomFitExecute,
+        {"PreviewZoomFit", 3122, QKeySequence(Qt::CTRL | Qt::Key_0), &TChartPageCommands::PreviewZoomFitExecute,
          false},
-        {"PreviewShowBorders", 3140, {}, &TGraphForm::PreviewShowBordersExecute, true},
-        {"PreviewBordersMinimize", 0, {}, &TGraphForm::PreviewBordersMinimizeExecute, false},
+        {"PreviewShowBorders", 3140, {}, &TChartPageCommands::PreviewShowBordersExecute, true},
+        {"PreviewBordersMinimize", 0, {}, &TChartPageCommands::PreviewBordersMinimizeExecute, false},
         {"PreviewPageFirst", 3143, QKeySequence(Qt::CTRL | Qt::Key_Home),
-         &TGraphForm::PreviewPageFirstExecute, false},
-        {"PreviewPagePrev", 3144, QKeySequence(Qt::Key_PageUp), &TGraphForm::PreviewPagePrevExecute, false},
-        {"PreviewPageNext", 3145, QKeySequence(Qt::Key_PageDown), &TGraphForm::PreviewPageNextExecute, false},
-        {"PreviewPageLast", 3146, QKeySequence(Qt::CTRL | Qt::Key_End), &TGraphForm::PreviewPageLastExecute,
+         &TChartPageCommands::PreviewPageFirstExecute, false},
+        {"PreviewPagePrev", 3144, QKeySequence(Qt::Key_PageUp), &TChartPageCommands::PreviewPagePrevExecute, false},
+        {"PreviewPageNext", 3145, QKeySequence(Qt::Key_PageDown), &TChartPageCommands::PreviewPageNextExecute, false},
+        {"PreviewPageLast", 3146, QKeySequence(Qt::CTRL | Qt::Key_End), &TChartPageCommands::PreviewPageLastExecute,
          false},
-        {"PagePortrait", 0, {}, &TGraphForm::PagePortraitExecute, false},
-        {"PageLandscape", 0, {}, &TGraphForm::PageLandscapeExecute, false},
+        {"PagePortrait", 0, {}, &TChartPageCommands::PagePortraitExecute, false},
+        {"PageLandscape", 0, {}, &TChartPageCommands::PageLandscapeExecute, false},
         {"SaveToWord", 3167, {}, nullptr, false},
         {"SaveToPDF", 3168, {}, nullptr, false},
         {"mark1", 3400, {}, nullptr, false},
@@ -268,7 +264,7 @@ void TGraphForm::createActions()
         }
         if (row.run) {
             auto run = row.run;
-            connect(act, &QAction::triggered, this, [this, run] { (this->*run)(); });
+            connect(act, &QAction::triggered, this, [this, run] { (m_pageCommands.*run)(); });
         }
         addAction(act);
         m_actions.append(act);
@@ -573,12 +569,12 @@ void TGraphForm::runLayoutPasses()
         ++m_layoutPasses;
         output.destHorzDpmm = output.destVertDpmm = kScreenDpmm;
         if (layout.AutoMinMargins) {
-            layout.TopMargin = MinTopMarginMM();
-            layout.LeftMargin = MinLeftMarginMM();
-            layout.RightMargin = MinRightMarginMM();
-            layout.BottomMargin = MinBottomMarginMM();
+            layout.TopMargin = m_pageCommands.MinTopMarginMM();
+            layout.LeftMargin = m_pageCommands.MinLeftMarginMM();
+            layout.RightMargin = m_pageCommands.MinRightMarginMM();
+            layout.BottomMargin = m_pageCommands.MinBottomMarginMM();
         }
-        CheckPrintSettings();
+        m_pageCommands.CheckPrintSettings();
         ApplyLayoutPaper(output, m_document);
         zoomThumbnails();
         log(QStringLiteral("RunLayouter-Setup. Time=%1s").arg(seconds(pass)));
@@ -615,7 +611,7 @@ void TGraphForm::runLayoutPasses()
             }
         }
         if (pending && orientationChanges <= 1 && printerBackend().currentPaper()) {
-            SetPageOrientation(GetPageOrientation() == 2 ? 1 : 2);
+            m_pageCommands.SetPageOrientation(m_pageCommands.GetPageOrientation() == 2 ? 1 : 2);
             ++orientationChanges;
         } else {
             pending = false;
@@ -626,7 +622,7 @@ void TGraphForm::runLayoutPasses()
     // The thumbnails take their zoom for the new paper first: a zoom change keeps the middle
     // of the strip in place and would scroll the current page out of sight again.
     zoomThumbnails();
-    PageCheck(nullptr);
+    PageCheck();
     WexoPrintPreview1->documentChanged();
     WexoPrintPreview2->documentChanged();
     setPanel(5, QStringLiteral("%1 x %2 mm").arg(round(m_document.Width)).arg(round(m_document.Height)));
@@ -640,80 +636,6 @@ void TGraphForm::runLayoutPasses()
         log(QStringLiteral("RunLayouter cancelled"));
         uiServices().messageBox(getLNG(30301), windowTitle(), MB_OK | MB_ICONASTERISK);
     }
-}
-
-bool TGraphForm::CheckPrintSettings()
-{
-    TRenderSettings& layout = *m_output->rendersettings;
-    const std::optional<TPrinterPaper> paper = printerBackend().currentPaper();
-    if (!paper) {
-        layout.PaperWidth = 210.0;
-        layout.PaperHeight = 297.0;
-    } else {
-        layout.PaperWidth = paper->width;
-        layout.PaperHeight = paper->height;
-        layout.LeftMargin = std::max(layout.LeftMargin, paper->minLeft);
-        layout.RightMargin = std::max(layout.RightMargin, paper->minRight);
-        layout.TopMargin = std::max(layout.TopMargin, paper->minTop);
-        layout.BottomMargin = std::max(layout.BottomMargin, paper->minBottom);
-    }
-    layout.PrintWidth = layout.PaperWidth - layout.LeftMargin - layout.RightMargin;
-    layout.PrintHeight = layout.PaperHeight - layout.TopMargin - layout.BottomMargin;
-    return false;
-}
-
-double TGraphForm::MinLeftMarginMM() const
-{
-    const auto paper = printerBackend().currentPaper();
-    return paper ? paper->minLeft : 0;
-}
-
-double TGraphForm::MinRightMarginMM() const
-{
-    const auto paper = printerBackend().currentPaper();
-    return paper ? paper->minRight : 0;
-}
-
-double TGraphForm::MinTopMarginMM() const
-{
-    const auto paper = printerBackend().currentPaper();
-    return paper ? paper->minTop : 0;
-}
-
-double TGraphForm::MinBottomMarginMM() const
-{
-    const auto paper = printerBackend().currentPaper();
-    return paper ? paper->minBottom : 0;
-}
-
-void TGraphForm::SetPageOrientation(int orient)
-{
-    if (!printerBackend().currentPaper())
-        return;
-    printerBackend().setOrientation(orient);
-}
-
-int TGraphForm::GetPageOrientation() const
-{
-    return printerBackend().currentPaper() ? printerBackend().orientation() : 1;
-}
-
-void TGraphForm::PagePortraitExecute()
-{
-    if (!m_output || busy())
-        return;
-    m_output->rendersettings->AutoOrientation = false;
-    SetPageOrientation(1);
-    ApplyChanges();
-}
-
-void TGraphForm::PageLandscapeExecute()
-{
-    if (!m_output || busy())
-        return;
-    m_output->rendersettings->AutoOrientation = false;
-    SetPageOrientation(2);
-    ApplyChanges();
 }
 
 TGraphOutput* TGraphForm::TargetOutput() const
@@ -736,16 +658,6 @@ bool TGraphForm::HasAncestorNumbers() const
 bool TGraphForm::IsTreeGraph() const
 {
     return m_output && tuvo::IsTreeGraph(*m_output);
-}
-
-double TGraphForm::PageStartX(int pageno) const
-{
-    return tuvo::PageStartX(m_document, *m_output->rendersettings, IsTreeGraph(), pageno);
-}
-
-double TGraphForm::PageStartY(int pageno) const
-{
-    return tuvo::PageStartY(m_document, *m_output->rendersettings, IsTreeGraph(), pageno);
 }
 
 // ---- pages ---------------------------------------------------------------------------
@@ -776,7 +688,7 @@ bool TGraphForm::IdleHandler()
         // An open print dialog learns the last page.
         if (auto* dialog = findChild<TPrintLayoutForm*>())
             dialog->SetMaxPage();
-        PageCheck(nullptr);
+        PageCheck();
         WexoPrintPreview1->documentChanged();
         WexoPrintPreview2->documentChanged();
     } else {
@@ -814,47 +726,31 @@ void TGraphForm::PrepareAllDisplayLists(int first, int last)
                    false, false);
 }
 
-void TGraphForm::PageCheck(QObject* initiator)
+void TGraphForm::showPageState(const TPageState& state, TPageSource from)
 {
-    if (!m_output)
-        return;
-    const bool tree = IsTreeGraph();
-    const int count = NavigablePages(*m_output);
-    curpage = ClampCurrentPage(curpage, count);
-    const QString caption = WindowCaption(*m_output, curpage);
-    if (windowTitle() != caption)
-        setWindowTitle(caption);
-    const bool forward = curpage < count || count < 0;
-    const bool back = curpage > 1;
+    if (windowTitle() != state.caption)
+        setWindowTitle(state.caption);
     for (const char* name : {"PreviewPageFirst", "PreviewPagePrev", "PreviewPageNext", "PreviewPageLast"})
-        action(QLatin1String(name))->setVisible(!tree);
-    action(QStringLiteral("PreviewPageFirst"))->setEnabled(back);
-    action(QStringLiteral("PreviewPagePrev"))->setEnabled(back);
-    action(QStringLiteral("PreviewPageNext"))->setEnabled(forward);
-    action(QStringLiteral("PreviewPageLast"))->setEnabled(forward);
-    m_panelButtons[0]->setEnabled(back);
-    m_panelButtons[1]->setEnabled(back);
-    m_panelButtons[3]->setEnabled(forward);
-    m_panelButtons[4]->setEnabled(forward);
-    setPanel(2, PageStatusText(curpage, count));
-    m_panelButtons[2]->setAttribute(Qt::WA_TransparentForMouseEvents, count == 1);
-    EditPage->setVisible(!tree);
-    EditPage->setText(QString::number(curpage));
-    action(QStringLiteral("SaveToWord"))->setVisible(!tree);
-    m_document.NumPages = m_output->preparedpages;
-    WexoPrintPreview1->SetCurrentPage(curpage);
-    WexoPrintPreview2->SetCurrentPage(curpage);
-    if (initiator != WexoPrintPreview2)
-        WexoPrintPreview2->ScrollToViewFullPage(curpage);
-    if (initiator != WexoPrintPreview1 && !WexoPrintPreview1->PartialPageVisible(curpage))
-        WexoPrintPreview1->ScrollToViewFullPage(curpage);
-}
-
-void TGraphForm::pageChanged(QObject* initiator)
-{
-    PageCheck(initiator);
-    // The page may belong to another section of a book: the commands follow it.
-    SetPanels();
+        action(QLatin1String(name))->setVisible(!state.tree);
+    action(QStringLiteral("PreviewPageFirst"))->setEnabled(state.back);
+    action(QStringLiteral("PreviewPagePrev"))->setEnabled(state.back);
+    action(QStringLiteral("PreviewPageNext"))->setEnabled(state.forward);
+    action(QStringLiteral("PreviewPageLast"))->setEnabled(state.forward);
+    m_panelButtons[0]->setEnabled(state.back);
+    m_panelButtons[1]->setEnabled(state.back);
+    m_panelButtons[3]->setEnabled(state.forward);
+    m_panelButtons[4]->setEnabled(state.forward);
+    setPanel(2, state.status);
+    m_panelButtons[2]->setAttribute(Qt::WA_TransparentForMouseEvents, state.count == 1);
+    EditPage->setVisible(!state.tree);
+    EditPage->setText(QString::number(state.page));
+    action(QStringLiteral("SaveToWord"))->setVisible(!state.tree);
+    WexoPrintPreview1->SetCurrentPage(state.page);
+    WexoPrintPreview2->SetCurrentPage(state.page);
+    if (from != TPageSource::Thumbnails)
+        WexoPrintPreview2->ScrollToViewFullPage(state.page);
+    if (from != TPageSource::PageView && !WexoPrintPreview1->PartialPageVisible(state.page))
+        WexoPrintPreview1->ScrollToViewFullPage(state.page);
 }
 
 void TGraphForm::previewPageChange(TWexoPrintPreview* preview)
@@ -862,79 +758,7 @@ void TGraphForm::previewPageChange(TWexoPrintPreview* preview)
     if (preview->CurrentPage() == curpage || preview->CurrentPage() < 1)
         return;
     curpage = preview->CurrentPage();
-    pageChanged(preview);
-}
-
-void TGraphForm::PreviewPageFirstExecute()
-{
-    curpage = 1;
-    pageChanged(EditPage);
-}
-
-void TGraphForm::PreviewPagePrevExecute()
-{
-    if (curpage < 2)
-        return;
-    --curpage;
-    pageChanged(EditPage);
-}
-
-void TGraphForm::PreviewPageNextExecute()
-{
-    if (!m_output || !(curpage < m_output->numpages || m_output->numpages == -1))
-        return;
-    // The next page may not be prepared yet: rendering prepares it.
-    if (m_output->preparedpages < curpage + 1 && !busy()) {
-        BusyScope scope(m_busy);
-        m_output->PreparePage(curpage + 1);
-    }
-    ++curpage;
-    pageChanged(EditPage);
-}
-
-void TGraphForm::PreviewPageLastExecute()
-{
-    PrepareAllPages();
-    if (!m_output || m_output->numpages < 0)
-        return;
-    curpage = m_output->numpages;
-    pageChanged(EditPage);
-}
-
-void TGraphForm::JumpToSection(int sectionno)
-{
-    if (!m_output || !m_output->BookSections() || busy())
-        return;
-    TGraphOutputList& sections = *m_output->BookSections();
-    if (sectionno < 0 || sectionno >= int(sections.size()))
-        return;
-    // Sections before the wanted one that are not counted yet are prepared first: their
-    // pages decide where the wanted one starts.
-    auto uncounted = [&] {
-        for (int i = 0; i < sectionno; ++i)
-            if (sections[std::size_t(i)]->numpages < 0)
-                return true;
-        return false;
-    };
-    while (uncounted() && m_output->numpages < 0) {
-        const int before = m_output->preparedpages;
-        {
-            BusyScope scope(m_busy);
-            m_output->PreparePage(before + 1);
-        }
-        if (m_output->preparedpages == before)
-            break;
-    }
-    int page = 1;
-    for (int i = 0; i < sectionno; ++i)
-        page += std::max(sections[std::size_t(i)]->numpages, 0);
-    // The section's first page is shown, so it must be there.
-    if (m_output->preparedpages < page) {
-        BusyScope scope(m_busy);
-        m_output->PreparePage(page);
-    }
-    curpage = page;
-    pageChanged(nullptr);
+    m_pageCommands.pageChanged(preview == WexoPrintPreview1 ? TPageSource::PageView : TPageSource::Thumbnails);
 }
 
 void TGraphForm::runEngineWork(const std::function<void()>& work)
@@ -1001,10 +825,10 @@ void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page,
             const int before = curpage;
             if (curpage < preview->drawpagemin + 1) {
                 curpage = preview->drawpagemin + 1;
-                PageCheck(EditPage);
+                PageCheck();
             } else if (curpage > preview->drawpagemax + 1) {
                 curpage = preview->drawpagemax + 1;
-                PageCheck(EditPage);
+                PageCheck();
             }
             // The commands follow the page once the painting is done.
             if (curpage != before)
@@ -1101,25 +925,14 @@ void TGraphForm::setPageZoom(double zoom)
     m_sliderFollows = false;
 }
 
-void TGraphForm::PreviewZoomInExecute()
+double TGraphForm::pageZoom() const
 {
-    setPageZoom(std::min(WexoPrintPreview1->Zoom() * kZoomStep, kMaxZoom));
+    return WexoPrintPreview1->Zoom();
 }
 
-void TGraphForm::PreviewZoomOutExecute()
+double TGraphForm::pageFitZoom() const
 {
-    setPageZoom(std::max(WexoPrintPreview1->Zoom() / kZoomStep, kMinZoom));
-}
-
-void TGraphForm::setSliderZoom(double zoom)
-{
-    setPageZoom(std::clamp(round(zoom * 100), ZoomGeometry::kMinimum, ZoomGeometry::kMaximum) / 100.0);
-}
-
-void TGraphForm::PreviewZoomFitExecute()
-{
-    const double zoom = WexoPrintPreview1->ZoomFactorPageFit(1, 1);
-    setSliderZoom(zoom > 0 ? zoom : WexoPrintPreview1->Zoom());
+    return WexoPrintPreview1->ZoomFactorPageFit(1, 1);
 }
 
 void TGraphForm::zoomSliderChanged()
@@ -1135,28 +948,15 @@ void TGraphForm::zoomSliderChanged()
     setPageZoom(position / 100.0);
 }
 
-void TGraphForm::FormMouseWheel(int wheelDelta)
+void TGraphForm::scrollPageView(int pixels)
 {
-    if (IsTreeGraph())
-        setSliderZoom((wheelDelta * 0.001 + 1) * WexoPrintPreview1->Zoom());
-    else
-        WexoPrintPreview1->SetScrollVPosition(WexoPrintPreview1->ScrollVPosition() - wheelDelta);
+    WexoPrintPreview1->SetScrollVPosition(WexoPrintPreview1->ScrollVPosition() + pixels);
 }
 
-void TGraphForm::PreviewShowBordersExecute()
+void TGraphForm::showMargins(bool on)
 {
-    showborders = !showborders;
-    action(QStringLiteral("PreviewShowBorders"))->setChecked(showborders);
-    WexoPrintPreview1->SetShowMargins(showborders);
-    WexoPrintPreview1->SetShowBackgroundPageNumbers(showborders);
-}
-
-void TGraphForm::PreviewBordersMinimizeExecute()
-{
-    if (!m_output)
-        return;
-    m_output->rendersettings->AutoMinMargins = true;
-    ApplyChanges();
+    WexoPrintPreview1->SetShowMargins(on);
+    WexoPrintPreview1->SetShowBackgroundPageNumbers(on);
 }
 
 void TGraphForm::SetHandMode(bool on)
@@ -1169,58 +969,25 @@ void TGraphForm::SetHandMode(bool on)
     WexoPrintPreview1->viewport()->update();
 }
 
-// ---- margins -------------------------------------------------------------------------
-
-void TGraphForm::marginChange()
-{
-    if (setup || !m_output || busy())
-        return;
-    TRenderSettings& layout = *m_output->rendersettings;
-    if (!printerBackend().currentPaper()) {
-        layout.PaperWidth = 210.0;
-        layout.PaperHeight = 297.0;
-    }
-    // Raising a margin to the printer's border fires this again: answer that call alone.
-    setup = true;
-    if (m_document.LeftMargin() < MinLeftMarginMM())
-        m_document.SetLeftMargin(MinLeftMarginMM());
-    if (m_document.RightMargin() < MinRightMarginMM())
-        m_document.SetRightMargin(MinRightMarginMM());
-    if (m_document.TopMargin() < MinTopMarginMM())
-        m_document.SetTopMargin(MinTopMarginMM());
-    if (m_document.BottomMargin() < MinBottomMarginMM())
-        m_document.SetBottomMargin(MinBottomMarginMM());
-    setup = false;
-    if (m_document.LeftMargin() == layout.LeftMargin && m_document.RightMargin() == layout.RightMargin
-        && m_document.TopMargin() == layout.TopMargin && m_document.BottomMargin() == layout.BottomMargin)
-        return;
-    layout.AutoMinMargins = false;
-    layout.LeftMargin = m_document.LeftMargin();
-    layout.RightMargin = m_document.RightMargin();
-    layout.TopMargin = m_document.TopMargin();
-    layout.BottomMargin = m_document.BottomMargin();
-    RunLayouter();
-}
-
 // ---- status bar and page box ------------------------------------------------------------
 
 void TGraphForm::AdvOfficeStatusBar1PanelClick(int index)
 {
     switch (index) {
     case 0:
-        PreviewPageFirstExecute();
+        m_pageCommands.PreviewPageFirstExecute();
         break;
     case 1:
-        PreviewPagePrevExecute();
+        m_pageCommands.PreviewPagePrevExecute();
         break;
     case 3:
-        PreviewPageNextExecute();
+        m_pageCommands.PreviewPageNextExecute();
         break;
     case 4:
-        PreviewPageLastExecute();
+        m_pageCommands.PreviewPageLastExecute();
         break;
     case 9:
-        PreviewZoomFitExecute();
+        m_pageCommands.PreviewZoomFitExecute();
         break;
     case 2:
         if (m_output && m_output->numpages >= 2) {
@@ -1246,7 +1013,7 @@ void TGraphForm::editPageDone()
     if (page == curpage)
         return; // the box stays open
     curpage = page;
-    pageChanged(EditPage);
+    m_pageCommands.pageChanged(TPageSource::Elsewhere);
     WexoPrintPreview1->viewport()->update();
     PageEditBox->hide();
 }
@@ -1256,7 +1023,7 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
     if (pageViewEvent(watched, event))
         return true;
     if (watched == WexoPrintPreview1->viewport() && event->type() == QEvent::Wheel) {
-        FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        m_pageCommands.FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
         return true;
     }
     if (watched == EditPage) {
@@ -1346,7 +1113,7 @@ void TGraphForm::languageSwitched()
         m_languageRebuildQueued = false;
         if (m_output && !busy()) {
             RunBuilder();
-            PageCheck(nullptr);
+            PageCheck();
         }
     });
 }

@@ -7,7 +7,9 @@
 #include "charts/selection/Selection.h"
 #include "charts/trees/GraphTree.h"
 #include "chartwindow/ChartContentCommands.h"
+#include "chartwindow/ChartGotoCommands.h"
 #include "chartwindow/ChartOutputCommands.h"
+#include "chartwindow/ChartPageCommands.h"
 #include "chartwindow/ContentDialogHost.h"
 #include "chartwindow/format/ChartFormatCommands.h"
 #include "chartwindow/layouts/ChartLayoutCommands.h"
@@ -54,7 +56,9 @@ class TGraphForm : public QWidget,
                    private ChartLayoutHost,
                    private ChartFormatHost,
                    private ChartContentHost,
-                   private ChartSelectionHost {
+                   private ChartSelectionHost,
+                   private ChartPageHost,
+                   private ChartGotoHost {
     Q_OBJECT
 public:
     // host: where builds and layout passes report and yield (nullptr: a silent one).
@@ -71,7 +75,7 @@ public:
     void RunBuilder() override;
     void RunLayouter() override;
     void PrepareAllPages() override;
-    void JumpToSection(int sectionno) override;
+    void JumpToSection(int sectionno) override { m_pageCommands.JumpToSection(sectionno); }
     void LoadLayoutFromFile(const QString& name) override { m_layoutCommands.LoadLayoutFromFile(name); }
     void LoadLayoutFromResource(const QString& name) override
     {
@@ -84,51 +88,21 @@ public:
         setup = false;
         keepoutput = false;
     }
-    void PageCheck() override { PageCheck(nullptr); }
+    void PageCheck() override { m_pageCommands.PageCheck(TPageSource::Elsewhere); }
 
-    // ---- pages
-    // Clamps the current page and brings caption, actions, status panels and both views
-    // in line with it; initiator is the control that changed it (it is not scrolled).
-    void PageCheck(QObject* initiator);
-    // A page change by the user: PageCheck, then the toolbar state (SetPanels).
-    void pageChanged(QObject* initiator);
+    // ---- pages, zoom, margins, paper and the page view's tools (their own object,
+    // ChartPageCommands.cpp)
+    TChartPageCommands& pageCommands() { return m_pageCommands; }
     // Computes the display lists of pages first to last (last -1: to the end).
     void PrepareAllDisplayLists(int first = 1, int last = -1);
     bool IsTreeGraph() const;
-    double PageStartX(int pageno) const;
-    double PageStartY(int pageno) const;
     // Draws page render_page of the output; the visible rectangle is in device pixels
     // relative to the page's origin, which lies at offset.
     void RenderTree(QPainter& painter, int render_page, const QRect& visible, QPoint offset, double horzdpmm,
                     double vertdpmm, double zoom, bool showselection, bool hideshadows);
 
-    // ---- the printer
-    // Takes paper size and minimum margins of the printer into the layout; always false.
-    bool CheckPrintSettings();
-    double MinLeftMarginMM() const;
-    double MinRightMarginMM() const;
-    double MinTopMarginMM() const;
-    double MinBottomMarginMM() const;
-    // 1 portrait, 2 landscape; nothing without a printer.
-    void SetPageOrientation(int orient);
-    int GetPageOrientation() const;
-
-    // ---- commands
-    void PreviewZoomInExecute();
-    void PreviewZoomOutExecute();
-    void PreviewZoomFitExecute();
-    void PreviewShowBordersExecute();
-    void PreviewBordersMinimizeExecute();
-    void PreviewPageFirstExecute();
-    void PreviewPagePrevExecute();
-    void PreviewPageNextExecute();
-    void PreviewPageLastExecute();
-    void PagePortraitExecute();
-    void PageLandscapeExecute();
     // A click on status panel index (0 first, 1 previous, 2 page text, 3 next, 4 last, 9 fit).
     void AdvOfficeStatusBar1PanelClick(int index);
-    // The wheel on the page view: a tree zooms, anything else scrolls.
-    void FormMouseWheel(int wheelDelta);
     // Hand tool (expand and collapse) instead of the arrow tool.
     void SetHandMode(bool on) override;
 
@@ -242,16 +216,9 @@ public:
     {
         m_selectionCommands.SetFrameBackgroundImage(file);
     }
-    // The tools: the hand (expand and collapse) or the arrow (select), and whether a click
-    // on a person selects the boxes of that sex.
-    void PreviewToolHandExecute();
-    void PreviewToolArrowExecute();
-    void PreviewSexSelectExecute();
-    // The popup's go-to commands on the record the popup was opened over.
-    void GotoPersonExecute();
-    void GotoLocationExecute();
-    void GotoSourceExecute();
-    void GotoTaskExecute();
+    // The popup's go-to commands on the record the popup was opened over (their own object,
+    // ChartGotoCommands.cpp).
+    TChartGotoCommands& gotoCommands() { return m_gotoCommands; }
     // Prepares the popup over the record under the pointer (or the selected box, from the
     // keyboard) and returns it.
     QMenu* PopupMenu1Popup();
@@ -286,7 +253,6 @@ public:
     bool busy() const { return m_busy > 0; }
 
     int curpage = 1;
-    bool showborders = false;
     bool HandMode = false;
     // The hand tool's button under the mouse (a person or a cross-link connector), whether
     // it is held down, and for a connector which of its ends.
@@ -358,7 +324,7 @@ private:
     WindowRegistry* windowRegistry() const override { return windows; }
     // ---- ChartSelectionHost: what the selection commands use of the window.
     bool handMode() const override { return HandMode; }
-    int pageOrientation() const override { return GetPageOrientation(); }
+    int pageOrientation() const override { return m_pageCommands.GetPageOrientation(); }
     void pageViewForTool(bool hand) override;
     bool actionChecked(const char* name) const override;
     void checkAction(const char* name, bool on) override;
@@ -366,6 +332,18 @@ private:
     void showAction(const char* name, bool on) override;
     void showSelectionPage(bool any) override;
     void updateMainMenus() override;
+    // ---- ChartPageHost: what the page commands use of the window.
+    void setShownPage(int page) override { curpage = page; }
+    void showPageState(const TPageState& state, TPageSource from) override;
+    double pageZoom() const override;
+    double pageFitZoom() const override;
+    // Every zoom of the page view goes through here, so that the zoom box shows it.
+    void setPageZoom(double zoom) override;
+    void scrollPageView(int pixels) override;
+    void showMargins(bool on) override;
+    void setPageGrab(bool on) override;
+    // ---- ChartGotoHost: what the go-to commands use of the window.
+    void showRecord(TRecord* record) override;
     void createControls();
     void createActions();
     void createStatusBar();
@@ -376,10 +354,6 @@ private:
     void afterWork();
     bool deferWhileBusy(bool rebuild) override;
     void zoomThumbnails();
-    // Every zoom of the page view goes through here, so that the zoom box shows it.
-    void setPageZoom(double zoom);
-    // The zoom on a whole percent within the slider's range (fit and wheel).
-    void setSliderZoom(double zoom);
     void setZoomPanel(int percent);
     // Scrolls the page view of a tree to the box of its start person.
     void showStartPerson();
@@ -387,7 +361,6 @@ private:
                     double vertdpmm, double zoom);
     void renderButtons(QPainter& painter, int render_page, QPoint offset, double horzdpmm, double vertdpmm,
                        double zoom, const QRect& client);
-    void marginChange();
     void previewPageChange(TWexoPrintPreview* preview);
     void zoomSliderChanged();
     void editPageDone();
@@ -421,6 +394,8 @@ private:
     TChartFormatCommands m_formatCommands{*this};
     TChartContentCommands m_contentCommands{*this};
     TChartSelectionCommands m_selectionCommands{*this};
+    TChartPageCommands m_pageCommands{*this};
+    TChartGotoCommands m_gotoCommands{*this};
     int m_busy = 0;
     bool m_pendingBuild = false;
     bool m_pendingLayout = false;
