@@ -18,11 +18,6 @@ constexpr double kZoomStep = 1.414;
 constexpr double kMinZoom = 0.01;
 constexpr double kMaxZoom = 10.0;
 
-int roundHalfEven(double value)
-{
-    return int(RoundHalfEven(static_cast<long double>(value)));
-}
-
 } // namespace
 
 // ---- pages ---------------------------------------------------------------------------
@@ -154,8 +149,8 @@ void TChartPageCommands::PreviewZoomOutExecute()
 
 void TChartPageCommands::setSliderZoom(double zoom)
 {
-    m_window.setPageZoom(std::clamp(roundHalfEven(zoom * 100), ZoomGeometry::kMinimum, ZoomGeometry::kMaximum)
-                         / 100.0);
+    m_window.setPageZoom(
+        std::clamp(int(RoundHalfEven(zoom * 100)), ZoomGeometry::kMinimum, ZoomGeometry::kMaximum) / 100.0);
 }
 
 void TChartPageCommands::PreviewZoomFitExecute()

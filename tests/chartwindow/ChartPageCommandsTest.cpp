@@ -116,7 +116,7 @@ TEST_F(ChartPageCommandsTest, PagingCommandsMoveWithinThePagesAndPrepareWhatThey
         int from;
         int prepared;
         bool busy;
-        int page;         // the page shown afterwards (0: the command did nothing)
+        int page;          // the page shown afterwards (0: the command did nothing)
         int preparedAfter; // pages prepared afterwards
     } const cases[] = {
         {"next prepares the next page", &TChartPageCommands::PreviewPageNextExecute, 1, 1, false, 2, 2},
@@ -201,10 +201,8 @@ TEST_F(ChartPageCommandsTest, AJumpToASectionStartsAfterThePagesOfTheSectionsBef
         bool busy;
         int page; // 0: nothing happens
     } const cases[] = {
-        {"the first section", 0, false, 1},
-        {"the third section", 2, false, 6},
-        {"no such section", 3, false, 0},
-        {"a negative number", -1, false, 0},
+        {"the first section", 0, false, 1},     {"the third section", 2, false, 6},
+        {"no such section", 3, false, 0},       {"a negative number", -1, false, 0},
         {"while the engine works", 1, true, 0},
     };
     for (const Case& c : cases) {
@@ -242,11 +240,14 @@ TEST_F(ChartPageCommandsTest, ZoomCommandsStayWithinTheirLimits)
         {"in", [](TChartPageCommands& c) { c.PreviewZoomInExecute(); }, false, 1.0, 0, 1.414},
         {"in at the top", [](TChartPageCommands& c) { c.PreviewZoomInExecute(); }, false, 8.0, 0, 10.0},
         {"out", [](TChartPageCommands& c) { c.PreviewZoomOutExecute(); }, false, 1.414, 0, 1.0},
-        {"out at the bottom", [](TChartPageCommands& c) { c.PreviewZoomOutExecute(); }, false, 0.012, 0, 0.01},
-        {"fit on a whole percent", [](TChartPageCommands& c) { c.PreviewZoomFitExecute(); }, false, 1.0, 0.7349,
-         0.73},
-        {"fit below the slider", [](TChartPageCommands& c) { c.PreviewZoomFitExecute(); }, false, 1.0, 0.05, 0.1},
-        {"fit without pages", [](TChartPageCommands& c) { c.PreviewZoomFitExecute(); }, false, 2.346, 0, 2.35},
+        {"out at the bottom", [](TChartPageCommands& c) { c.PreviewZoomOutExecute(); }, false, 0.012, 0,
+         0.01},
+        {"fit on a whole percent", [](TChartPageCommands& c) { c.PreviewZoomFitExecute(); }, false, 1.0,
+         0.7349, 0.73},
+        {"fit below the slider", [](TChartPageCommands& c) { c.PreviewZoomFitExecute(); }, false, 1.0, 0.05,
+         0.1},
+        {"fit without pages", [](TChartPageCommands& c) { c.PreviewZoomFitExecute(); }, false, 2.346, 0,
+         2.35},
         {"the wheel up on a tree", [](TChartPageCommands& c) { c.FormMouseWheel(120); }, true, 1.0, 0, 1.12},
         {"the wheel on a tree at the top", [](TChartPageCommands& c) { c.FormMouseWheel(120); }, true, 5.0, 0,
          5.0},

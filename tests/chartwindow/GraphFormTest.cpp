@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -397,10 +398,14 @@ TEST_F(GraphFormTest, PageKeysPageThroughAReport)
     };
     for (const Step& step : steps) {
         QTest::keyClick(&view, step.key, step.modifiers);
-        EXPECT_EQ(window.curpage, step.page) << QKeySequence(step.key | step.modifiers).toString().toStdString();
+        EXPECT_EQ(window.curpage, step.page)
+            << QKeySequence(step.key | step.modifiers).toString().toStdString();
         EXPECT_EQ(view.CurrentPage(), step.page);
         EXPECT_EQ(window.thumbnails()->CurrentPage(), step.page);
-        EXPECT_EQ(window.panelText(2), QStringLiteral("Page %1 of %2").arg(step.page).arg(output->numpages < 0 ? QStringLiteral("?") : QString::number(output->numpages)));
+        EXPECT_EQ(window.panelText(2),
+                  QStringLiteral("Page %1 of %2")
+                      .arg(step.page)
+                      .arg(output->numpages < 0 ? QStringLiteral("?") : QString::number(output->numpages)));
     }
     EXPECT_EQ(output->numpages, 30);
 }
