@@ -7,7 +7,7 @@
 #include "model/Location.h"
 #include "model/Source.h"
 #include "model/Task.h"
-#include "tests/support/TestSupport.h"
+#include "tests/model/TreeFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -80,19 +80,7 @@ TEST(ChartGotoCommandsTest, EachCommandOpensTheRecordOfItsKindOfBox)
 }
 
 // A place box made before its place was in the tree finds it there by name.
-class ChartGotoPlaceTest : public test::TuvoTest {
-protected:
-    void SetUp() override
-    {
-        TuvoTest::SetUp();
-        NewFamTree();
-    }
-    void TearDown() override
-    {
-        FreeFamTree();
-        TuvoTest::TearDown();
-    }
-};
+class ChartGotoPlaceTest : public test::TreeTest {};
 
 TEST_F(ChartGotoPlaceTest, APlaceBoxWithoutItsRecordFindsThePlaceByName)
 {
