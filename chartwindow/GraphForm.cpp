@@ -4,7 +4,6 @@
 #include "charts/lists/GraphList.h"
 #include "charts/output/GraphOutput.h"
 #include "charts/print/ChartPages.h"
-#include "charts/print/OutputRendering.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
 #include "chartwindow/print/PrintLayoutForm.h"
 #include "controls/ElidingLabel.h"
@@ -24,17 +23,14 @@
 #include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
-#include "uicore/IdleScheduler.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/PrinterBackend.h"
 #include "uicore/UiServices.h"
-#include "uicore/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -61,59 +57,16 @@ int round(double value)
     return int(RoundHalfEven(static_cast<long double>(value)));
 }
 
-double seconds(const QElapsedTimer& clock)
-{
-    return double(clock.nsecsElapsed()) / 1e9;
-}
-
-// Passes of the engine in progress in any chart window. While one yields, no window gets an
-// idle turn: a page prepared then would run the engine inside itself.
-int g_engineDepth = 0;
-
-// The engine works for the window: its idle turns are skipped, and nothing that would
-// change or free the output runs until the work is done.
-class BusyScope {
-public:
-    explicit BusyScope(int& busy) : m_busy(busy)
-    {
-        ++m_busy;
-        ++g_engineDepth;
-    }
-    ~BusyScope()
-    {
-        --m_busy;
-        --g_engineDepth;
-    }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    int& m_busy;
-};
-
-constexpr double kZoomStep = 1.414;
-constexpr double kMinZoom = 0.01;
-constexpr double kMaxZoom = 10.0;
-constexpr double kScreenDpmm = 96.0 / 25.4;
 constexpr int kTextFileWritten = 30336;
 constexpr int kWrittenNoteMs = 20000;
 
 } // namespace
 
-bool TGraphForm::WindowHost::yield()
-{
-    const bool goOn = forwardHost().yield();
-    if (!goOn)
-        cancelled = true;
-    return goOn;
-}
-
 TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, QWidget* parent)
-    : QWidget(parent), m_output(std::move(output)), m_measure(TMeasureCanvas::forFontService(fontService()))
+    : QWidget(parent), m_output(std::move(output)), m_measure(TMeasureCanvas::forFontService(fontService())),
+      m_build(*this, m_pageCommands, host, Log)
 {
     setup = true;
-    showborders = false;
-    m_host.inner = host;
     m_document.Width = 210.0;
     m_document.Height = 297.0;
     m_document.PageOverlap = 5.0;
@@ -127,11 +80,11 @@ TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, Q
     m_document.OnRender = [this](QObject* sender, QPainter& painter, int page, QPoint offset, double h,
                                  double v,
                                  double zoom) { renderPage(sender, painter, page, offset, h, v, zoom); };
-    m_document.OnMarginChange = [this] { marginChange(); };
+    m_document.OnMarginChange = [this] { m_pageCommands.marginChange(); };
     if (m_output) {
-        m_output->enginehost = &m_host;
+        m_output->enginehost = &m_build.engineHost();
         m_output->measurecanvas = m_measure.get();
-        m_output->hints = &graphhints;
+        m_output->hints = &m_build.hints();
     }
     createControls();
     createActions();
@@ -224,26 +177,28 @@ void TGraphForm::createActions()
         const char* name;
         int text;
         QKeySequence keys;
-        void (TGraphForm::*run)();
+        void (TChartPageCommands::*run)();
         bool checkable;
     };
     const Row rows[] = {
-        {"PreviewZoomIn", 3120, QKeySequence(Qt::CTRL | Qt::Key_Plus), &TGraphForm::PreviewZoomInExecute,
-         false},
-        {"PreviewZoomOut", 3121, QKeySequence(Qt::CTRL | Qt::Key_Minus), &TGraphForm::PreviewZoomOutExecute,
-         false},
-        {"PreviewZoomFit", 3122, QKeySequence(Qt::CTRL | Qt::Key_0), &TGraphForm::PreviewZoomFitExecute,
-         false},
-        {"PreviewShowBorders", 3140, {}, &TGraphForm::PreviewShowBordersExecute, true},
-        {"PreviewBordersMinimize", 0, {}, &TGraphForm::PreviewBordersMinimizeExecute, false},
+        {"PreviewZoomIn", 3120, QKeySequence(Qt::CTRL | Qt::Key_Plus),
+         &TChartPageCommands::PreviewZoomInExecute, false},
+        {"PreviewZoomOut", 3121, QKeySequence(Qt::CTRL | Qt::Key_Minus),
+         &TChartPageCommands::PreviewZoomOutExecute, false},
+        {"PreviewZoomFit", 3122, QKeySequence(Qt::CTRL | Qt::Key_0),
+         &TChartPageCommands::PreviewZoomFitExecute, false},
+        {"PreviewShowBorders", 3140, {}, &TChartPageCommands::PreviewShowBordersExecute, true},
+        {"PreviewBordersMinimize", 0, {}, &TChartPageCommands::PreviewBordersMinimizeExecute, false},
         {"PreviewPageFirst", 3143, QKeySequence(Qt::CTRL | Qt::Key_Home),
-         &TGraphForm::PreviewPageFirstExecute, false},
-        {"PreviewPagePrev", 3144, QKeySequence(Qt::Key_PageUp), &TGraphForm::PreviewPagePrevExecute, false},
-        {"PreviewPageNext", 3145, QKeySequence(Qt::Key_PageDown), &TGraphForm::PreviewPageNextExecute, false},
-        {"PreviewPageLast", 3146, QKeySequence(Qt::CTRL | Qt::Key_End), &TGraphForm::PreviewPageLastExecute,
+         &TChartPageCommands::PreviewPageFirstExecute, false},
+        {"PreviewPagePrev", 3144, QKeySequence(Qt::Key_PageUp), &TChartPageCommands::PreviewPagePrevExecute,
          false},
-        {"PagePortrait", 0, {}, &TGraphForm::PagePortraitExecute, false},
-        {"PageLandscape", 0, {}, &TGraphForm::PageLandscapeExecute, false},
+        {"PreviewPageNext", 3145, QKeySequence(Qt::Key_PageDown), &TChartPageCommands::PreviewPageNextExecute,
+         false},
+        {"PreviewPageLast", 3146, QKeySequence(Qt::CTRL | Qt::Key_End),
+         &TChartPageCommands::PreviewPageLastExecute, false},
+        {"PagePortrait", 0, {}, &TChartPageCommands::PagePortraitExecute, false},
+        {"PageLandscape", 0, {}, &TChartPageCommands::PageLandscapeExecute, false},
         {"SaveToWord", 3167, {}, nullptr, false},
         {"SaveToPDF", 3168, {}, nullptr, false},
         {"mark1", 3400, {}, nullptr, false},
@@ -268,7 +223,7 @@ void TGraphForm::createActions()
         }
         if (row.run) {
             auto run = row.run;
-            connect(act, &QAction::triggered, this, [this, run] { (this->*run)(); });
+            connect(act, &QAction::triggered, this, [this, run] { (m_pageCommands.*run)(); });
         }
         addAction(act);
         m_actions.append(act);
@@ -415,44 +370,7 @@ void TGraphForm::setZoomPanel(int percent)
     setPanel(7, QString::number(percent) + u'%');
 }
 
-void TGraphForm::log(const QString& line)
-{
-    Log.append(line);
-}
-
 // ---- building and laying out ------------------------------------------------------------
-
-bool TGraphForm::deferWhileBusy(bool rebuild)
-{
-    if (!busy())
-        return false;
-    // The engine yields inside a pass of this window: the output must not change under it.
-    // The request runs once the pass is over.
-    (rebuild ? m_pendingBuild : m_pendingLayout) = true;
-    return true;
-}
-
-void TGraphForm::afterWork()
-{
-    if (busy())
-        return;
-    // Pages painted while the engine worked were left without contents (the thumbnails of
-    // a rebuild, for one): both views paint again now that the work is done.
-    WexoPrintPreview1->viewport()->update();
-    WexoPrintPreview2->viewport()->update();
-    if (m_closePending) {
-        m_closePending = false;
-        QTimer::singleShot(0, this, [this] { close(); });
-        return;
-    }
-    if (m_pendingBuild || m_pendingLayout) {
-        const bool rebuild = m_pendingBuild;
-        m_pendingBuild = m_pendingLayout = false;
-        QTimer::singleShot(0, this, [this, rebuild] { rebuild ? RunBuilder() : RunLayouter(); });
-        return;
-    }
-    wakeIdleScheduler();
-}
 
 void TGraphForm::SetContentCaptions()
 {
@@ -476,37 +394,6 @@ void TGraphForm::Build()
     SetPanels();
 }
 
-void TGraphForm::RunBuilder()
-{
-    if (!m_output || deferWhileBusy(true))
-        return;
-    Log.clear();
-    log(QStringLiteral("RunBuilder"));
-    std::optional<TWaitCursor> wait;
-    if (!WexoPrintPreview1->IsTracking())
-        wait.emplace();
-    tuvo::SetContentCaptions(*m_output);
-    update();
-    {
-        BusyScope scope(m_busy);
-        m_host.cancelled = false;
-        QElapsedTimer clock;
-        clock.start();
-        throwPlacedBoxes();
-        log(QStringLiteral("RunBuilder-Throw. Time=%1s").arg(seconds(clock)));
-        QElapsedTimer build;
-        build.start();
-        m_output->Build();
-        log(QStringLiteral("RunBuilder-Build. Time=%1s").arg(seconds(build)));
-        log(QStringLiteral("RunBuilder done. Time=%1s").arg(seconds(clock)));
-        m_rebuildNeeded = false;
-        runLayoutPasses();
-    }
-    setup = false;
-    showStartPerson();
-    afterWork();
-}
-
 void TGraphForm::throwPlacedBoxes()
 {
     // No button may stay hot on a box, no pointer keep one.
@@ -517,203 +404,68 @@ void TGraphForm::throwPlacedBoxes()
     m_output->Throw();
 }
 
+void TGraphForm::forgetPointedBoxes()
+{
+    mouse_rep = menu_rep = hotlinkrep = nullptr;
+    mouse_content = nullptr;
+}
+
+bool TGraphForm::pageViewTracking() const
+{
+    return WexoPrintPreview1->IsTracking();
+}
+
+bool TGraphForm::marginTracking() const
+{
+    return WexoPrintPreview1->IsMarginTracking();
+}
+
+void TGraphForm::repaintViews()
+{
+    WexoPrintPreview1->viewport()->update();
+    WexoPrintPreview2->viewport()->update();
+}
+
+void TGraphForm::pagesChanged(bool pageViewToo)
+{
+    if (pageViewToo)
+        WexoPrintPreview1->documentChanged();
+    WexoPrintPreview2->documentChanged();
+}
+
+void TGraphForm::showThumbnails(bool on)
+{
+    LeftPanel->setVisible(on);
+}
+
+void TGraphForm::reportCancelled()
+{
+    uiServices().messageBox(getLNG(30301), windowTitle(), MB_OK | MB_ICONASTERISK);
+}
+
+void TGraphForm::lastPageKnown()
+{
+    if (auto* dialog = findChild<TPrintLayoutForm*>())
+        dialog->SetMaxPage();
+}
+
+void TGraphForm::later(const std::function<void()>& work)
+{
+    QTimer::singleShot(0, this, work);
+}
+
 void TGraphForm::showStartPerson()
 {
     // A tree opens on the person it was made for, wherever the box lies on the sheets
     // (a descendant chart's start is at the top of its middle).
     auto* tree = dynamic_cast<TGraphTree*>(m_output.get());
-    if (m_startShown || !tree || !IsTreeGraph() || m_host.cancelled || !WexoPrintPreview1->isVisible())
+    if (m_startShown || !tree || !IsTreeGraph() || m_build.cancelled() || !WexoPrintPreview1->isVisible())
         return;
     const TIndiRep* box = tree->startindi ? tree->findintree(tree->startindi) : nullptr;
     if (!box)
         return;
     m_startShown = true;
     WexoPrintPreview1->MoveTo(1, box->posx + box->dx / 2, box->posy + box->dy / 2);
-}
-
-void TGraphForm::RunLayouter()
-{
-    if (!m_output || deferWhileBusy(false))
-        return;
-    if (m_rebuildNeeded) {
-        // The last build was cancelled: a change builds the output whole again.
-        RunBuilder();
-        return;
-    }
-    {
-        BusyScope scope(m_busy);
-        m_host.cancelled = false;
-        runLayoutPasses();
-    }
-    afterWork();
-}
-
-void TGraphForm::runLayoutPasses()
-{
-    TGraphOutput& output = *m_output;
-    TRenderSettings& layout = *output.rendersettings;
-    log(QStringLiteral("RunLayouter"));
-    // Laying out again may make the boxes of a report anew.
-    mouse_rep = menu_rep = hotlinkrep = nullptr;
-    mouse_content = nullptr;
-    QElapsedTimer total;
-    total.start();
-    std::optional<TWaitCursor> wait;
-    if (!WexoPrintPreview1->IsTracking())
-        wait.emplace();
-    int orientationChanges = 0;
-    update();
-    setup = true;
-    QElapsedTimer final;
-    bool pending = false;
-    do {
-        QElapsedTimer pass;
-        pass.start();
-        pending = false;
-        ++m_layoutPasses;
-        output.destHorzDpmm = output.destVertDpmm = kScreenDpmm;
-        if (layout.AutoMinMargins) {
-            layout.TopMargin = MinTopMarginMM();
-            layout.LeftMargin = MinLeftMarginMM();
-            layout.RightMargin = MinRightMarginMM();
-            layout.BottomMargin = MinBottomMarginMM();
-        }
-        CheckPrintSettings();
-        ApplyLayoutPaper(output, m_document);
-        zoomThumbnails();
-        log(QStringLiteral("RunLayouter-Setup. Time=%1s").arg(seconds(pass)));
-
-        QElapsedTimer prepare;
-        prepare.start();
-        output.StartPagination();
-        m_stalled = false;
-        output.hints = &graphhints;
-        output.PreparePage(10);
-        if (output.preparedpages < curpage && !m_host.cancelled)
-            output.PreparePage(curpage);
-        log(QStringLiteral("RunLayouter-PreparePage (up to %1). Time=%2s")
-                .arg(curpage)
-                .arg(seconds(prepare)));
-        log(QStringLiteral("- Layout: %1s").arg(output.time_layouter / 1000.0));
-        log(QStringLiteral("- Balance: %1s").arg(output.time_balancer / 1000.0));
-        log(QStringLiteral("- Router: %1s").arg(output.time_router / 1000.0));
-
-        final.start();
-        m_document.NumPages = output.preparedpages;
-        if (!WexoPrintPreview1->IsMarginTracking())
-            LeftPanel->setVisible(output.numpages != 1);
-        m_document.Width = output.width;
-        m_document.Height = output.height;
-        if (m_host.cancelled)
-            break;
-        if (IsTreeGraph() && layout.AutoOrientation && !WexoPrintPreview1->IsTracking()) {
-            if (SwappedPaperNeedsFewerSheets(m_document)) {
-                pending = true;
-                // The turned paper stays in the document (the preview shows it even when
-                // no printer can be turned).
-                std::swap(m_document.PaperWidth, m_document.PaperHeight);
-            }
-        }
-        if (pending && orientationChanges <= 1 && printerBackend().currentPaper()) {
-            SetPageOrientation(GetPageOrientation() == 2 ? 1 : 2);
-            ++orientationChanges;
-        } else {
-            pending = false;
-        }
-    } while (pending);
-
-    setup = false;
-    // The thumbnails take their zoom for the new paper first: a zoom change keeps the middle
-    // of the strip in place and would scroll the current page out of sight again.
-    zoomThumbnails();
-    PageCheck(nullptr);
-    WexoPrintPreview1->documentChanged();
-    WexoPrintPreview2->documentChanged();
-    setPanel(5, QStringLiteral("%1 x %2 mm").arg(round(m_document.Width)).arg(round(m_document.Height)));
-    SetPanels();
-    log(QStringLiteral("RunLayouter-Final. Time=%1s").arg(seconds(final)));
-    log(QStringLiteral("RunLayouter done. Time=%1s").arg(seconds(total)));
-    if (m_host.cancelled) {
-        // What was laid out stays; the next change starts over.
-        m_rebuildNeeded = true;
-        m_host.cancelled = false;
-        log(QStringLiteral("RunLayouter cancelled"));
-        uiServices().messageBox(getLNG(30301), windowTitle(), MB_OK | MB_ICONASTERISK);
-    }
-}
-
-bool TGraphForm::CheckPrintSettings()
-{
-    TRenderSettings& layout = *m_output->rendersettings;
-    const std::optional<TPrinterPaper> paper = printerBackend().currentPaper();
-    if (!paper) {
-        layout.PaperWidth = 210.0;
-        layout.PaperHeight = 297.0;
-    } else {
-        layout.PaperWidth = paper->width;
-        layout.PaperHeight = paper->height;
-        layout.LeftMargin = std::max(layout.LeftMargin, paper->minLeft);
-        layout.RightMargin = std::max(layout.RightMargin, paper->minRight);
-        layout.TopMargin = std::max(layout.TopMargin, paper->minTop);
-        layout.BottomMargin = std::max(layout.BottomMargin, paper->minBottom);
-    }
-    layout.PrintWidth = layout.PaperWidth - layout.LeftMargin - layout.RightMargin;
-    layout.PrintHeight = layout.PaperHeight - layout.TopMargin - layout.BottomMargin;
-    return false;
-}
-
-double TGraphForm::MinLeftMarginMM() const
-{
-    const auto paper = printerBackend().currentPaper();
-    return paper ? paper->minLeft : 0;
-}
-
-double TGraphForm::MinRightMarginMM() const
-{
-    const auto paper = printerBackend().currentPaper();
-    return paper ? paper->minRight : 0;
-}
-
-double TGraphForm::MinTopMarginMM() const
-{
-    const auto paper = printerBackend().currentPaper();
-    return paper ? paper->minTop : 0;
-}
-
-double TGraphForm::MinBottomMarginMM() const
-{
-    const auto paper = printerBackend().currentPaper();
-    return paper ? paper->minBottom : 0;
-}
-
-void TGraphForm::SetPageOrientation(int orient)
-{
-    if (!printerBackend().currentPaper())
-        return;
-    printerBackend().setOrientation(orient);
-}
-
-int TGraphForm::GetPageOrientation() const
-{
-    return printerBackend().currentPaper() ? printerBackend().orientation() : 1;
-}
-
-void TGraphForm::PagePortraitExecute()
-{
-    if (!m_output || busy())
-        return;
-    m_output->rendersettings->AutoOrientation = false;
-    SetPageOrientation(1);
-    ApplyChanges();
-}
-
-void TGraphForm::PageLandscapeExecute()
-{
-    if (!m_output || busy())
-        return;
-    m_output->rendersettings->AutoOrientation = false;
-    SetPageOrientation(2);
-    ApplyChanges();
 }
 
 TGraphOutput* TGraphForm::TargetOutput() const
@@ -738,123 +490,33 @@ bool TGraphForm::IsTreeGraph() const
     return m_output && tuvo::IsTreeGraph(*m_output);
 }
 
-double TGraphForm::PageStartX(int pageno) const
-{
-    return tuvo::PageStartX(m_document, *m_output->rendersettings, IsTreeGraph(), pageno);
-}
-
-double TGraphForm::PageStartY(int pageno) const
-{
-    return tuvo::PageStartY(m_document, *m_output->rendersettings, IsTreeGraph(), pageno);
-}
-
 // ---- pages ---------------------------------------------------------------------------
 
-bool TGraphForm::IdleHandler()
+void TGraphForm::showPageState(const TPageState& state, TPageSource from)
 {
-    // While the engine works for this window its turns are skipped; the window wakes the
-    // scheduler again when the work is done.
-    if (!m_output || g_engineDepth > 0 || m_output->numpages != -1 || m_stalled)
-        return true;
-    const int before = m_output->preparedpages;
-    {
-        BusyScope scope(m_busy);
-        m_output->destHorzDpmm = m_output->destVertDpmm = kScreenDpmm;
-        m_output->PreparePage(before + 1);
-    }
-    if (m_output->numpages == -1 && m_output->preparedpages == before) {
-        // The output went no further (a cancelled pass): no more idle turns until the next
-        // change, or they would come back at once forever.
-        m_stalled = true;
-        log(QStringLiteral("IdleHandler: no page after %1").arg(before));
-        return true;
-    }
-    m_document.NumPages = m_output->preparedpages;
-    setPanel(2, PreparingStatusText(curpage, m_output->preparedpages));
-    const bool done = m_output->numpages != -1;
-    if (done) {
-        // An open print dialog learns the last page.
-        if (auto* dialog = findChild<TPrintLayoutForm*>())
-            dialog->SetMaxPage();
-        PageCheck(nullptr);
-        WexoPrintPreview1->documentChanged();
-        WexoPrintPreview2->documentChanged();
-    } else {
-        WexoPrintPreview2->documentChanged();
-    }
-    if (m_closePending || m_pendingBuild || m_pendingLayout)
-        afterWork();
-    return done;
-}
-
-void TGraphForm::PrepareAllPages()
-{
-    if (!m_output || busy() || m_output->numpages != -1)
-        return;
-    {
-        BusyScope scope(m_busy);
-        m_output->PreparePage(INT_MAX);
-    }
-    m_document.NumPages = m_output->preparedpages;
-    WexoPrintPreview1->documentChanged();
-    WexoPrintPreview2->documentChanged();
-    afterWork();
-}
-
-void TGraphForm::PrepareAllDisplayLists(int first, int last)
-{
-    PrepareAllPages();
-    if (!m_output)
-        return;
-    QImage scratch(100, 100, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&scratch);
-    const int end = last < 0 ? int(m_output->numpages) : std::min(last, int(m_output->numpages));
-    for (int page = std::max(first, 1); page <= end; ++page)
-        RenderTree(painter, page, QRect(0, 0, INT_MAX / 2, INT_MAX / 2), {}, kScreenDpmm, kScreenDpmm, 1,
-                   false, false);
-}
-
-void TGraphForm::PageCheck(QObject* initiator)
-{
-    if (!m_output)
-        return;
-    const bool tree = IsTreeGraph();
-    const int count = NavigablePages(*m_output);
-    curpage = ClampCurrentPage(curpage, count);
-    const QString caption = WindowCaption(*m_output, curpage);
-    if (windowTitle() != caption)
-        setWindowTitle(caption);
-    const bool forward = curpage < count || count < 0;
-    const bool back = curpage > 1;
+    if (windowTitle() != state.caption)
+        setWindowTitle(state.caption);
     for (const char* name : {"PreviewPageFirst", "PreviewPagePrev", "PreviewPageNext", "PreviewPageLast"})
-        action(QLatin1String(name))->setVisible(!tree);
-    action(QStringLiteral("PreviewPageFirst"))->setEnabled(back);
-    action(QStringLiteral("PreviewPagePrev"))->setEnabled(back);
-    action(QStringLiteral("PreviewPageNext"))->setEnabled(forward);
-    action(QStringLiteral("PreviewPageLast"))->setEnabled(forward);
-    m_panelButtons[0]->setEnabled(back);
-    m_panelButtons[1]->setEnabled(back);
-    m_panelButtons[3]->setEnabled(forward);
-    m_panelButtons[4]->setEnabled(forward);
-    setPanel(2, PageStatusText(curpage, count));
-    m_panelButtons[2]->setAttribute(Qt::WA_TransparentForMouseEvents, count == 1);
-    EditPage->setVisible(!tree);
-    EditPage->setText(QString::number(curpage));
-    action(QStringLiteral("SaveToWord"))->setVisible(!tree);
-    m_document.NumPages = m_output->preparedpages;
-    WexoPrintPreview1->SetCurrentPage(curpage);
-    WexoPrintPreview2->SetCurrentPage(curpage);
-    if (initiator != WexoPrintPreview2)
-        WexoPrintPreview2->ScrollToViewFullPage(curpage);
-    if (initiator != WexoPrintPreview1 && !WexoPrintPreview1->PartialPageVisible(curpage))
-        WexoPrintPreview1->ScrollToViewFullPage(curpage);
-}
-
-void TGraphForm::pageChanged(QObject* initiator)
-{
-    PageCheck(initiator);
-    // The page may belong to another section of a book: the commands follow it.
-    SetPanels();
+        action(QLatin1String(name))->setVisible(!state.tree);
+    action(QStringLiteral("PreviewPageFirst"))->setEnabled(state.back);
+    action(QStringLiteral("PreviewPagePrev"))->setEnabled(state.back);
+    action(QStringLiteral("PreviewPageNext"))->setEnabled(state.forward);
+    action(QStringLiteral("PreviewPageLast"))->setEnabled(state.forward);
+    m_panelButtons[0]->setEnabled(state.back);
+    m_panelButtons[1]->setEnabled(state.back);
+    m_panelButtons[3]->setEnabled(state.forward);
+    m_panelButtons[4]->setEnabled(state.forward);
+    setPanel(2, state.status);
+    m_panelButtons[2]->setAttribute(Qt::WA_TransparentForMouseEvents, state.count == 1);
+    EditPage->setVisible(!state.tree);
+    EditPage->setText(QString::number(state.page));
+    action(QStringLiteral("SaveToWord"))->setVisible(!state.tree);
+    WexoPrintPreview1->SetCurrentPage(state.page);
+    WexoPrintPreview2->SetCurrentPage(state.page);
+    if (from != TPageSource::Thumbnails)
+        WexoPrintPreview2->ScrollToViewFullPage(state.page);
+    if (from != TPageSource::PageView && !WexoPrintPreview1->PartialPageVisible(state.page))
+        WexoPrintPreview1->ScrollToViewFullPage(state.page);
 }
 
 void TGraphForm::previewPageChange(TWexoPrintPreview* preview)
@@ -862,106 +524,16 @@ void TGraphForm::previewPageChange(TWexoPrintPreview* preview)
     if (preview->CurrentPage() == curpage || preview->CurrentPage() < 1)
         return;
     curpage = preview->CurrentPage();
-    pageChanged(preview);
-}
-
-void TGraphForm::PreviewPageFirstExecute()
-{
-    curpage = 1;
-    pageChanged(EditPage);
-}
-
-void TGraphForm::PreviewPagePrevExecute()
-{
-    if (curpage < 2)
-        return;
-    --curpage;
-    pageChanged(EditPage);
-}
-
-void TGraphForm::PreviewPageNextExecute()
-{
-    if (!m_output || !(curpage < m_output->numpages || m_output->numpages == -1))
-        return;
-    // The next page may not be prepared yet: rendering prepares it.
-    if (m_output->preparedpages < curpage + 1 && !busy()) {
-        BusyScope scope(m_busy);
-        m_output->PreparePage(curpage + 1);
-    }
-    ++curpage;
-    pageChanged(EditPage);
-}
-
-void TGraphForm::PreviewPageLastExecute()
-{
-    PrepareAllPages();
-    if (!m_output || m_output->numpages < 0)
-        return;
-    curpage = m_output->numpages;
-    pageChanged(EditPage);
-}
-
-void TGraphForm::JumpToSection(int sectionno)
-{
-    if (!m_output || !m_output->BookSections() || busy())
-        return;
-    TGraphOutputList& sections = *m_output->BookSections();
-    if (sectionno < 0 || sectionno >= int(sections.size()))
-        return;
-    // Sections before the wanted one that are not counted yet are prepared first: their
-    // pages decide where the wanted one starts.
-    auto uncounted = [&] {
-        for (int i = 0; i < sectionno; ++i)
-            if (sections[std::size_t(i)]->numpages < 0)
-                return true;
-        return false;
-    };
-    while (uncounted() && m_output->numpages < 0) {
-        const int before = m_output->preparedpages;
-        {
-            BusyScope scope(m_busy);
-            m_output->PreparePage(before + 1);
-        }
-        if (m_output->preparedpages == before)
-            break;
-    }
-    int page = 1;
-    for (int i = 0; i < sectionno; ++i)
-        page += std::max(sections[std::size_t(i)]->numpages, 0);
-    // The section's first page is shown, so it must be there.
-    if (m_output->preparedpages < page) {
-        BusyScope scope(m_busy);
-        m_output->PreparePage(page);
-    }
-    curpage = page;
-    pageChanged(nullptr);
-}
-
-void TGraphForm::runEngineWork(const std::function<void()>& work)
-{
-    BusyScope scope(m_busy);
-    work();
+    m_pageCommands.pageChanged(preview == WexoPrintPreview1 ? TPageSource::PageView
+                                                            : TPageSource::Thumbnails);
 }
 
 // ---- drawing -------------------------------------------------------------------------
 
-void TGraphForm::RenderTree(QPainter& painter, int render_page, const QRect& visible, QPoint offset,
-                            double horzdpmm, double vertdpmm, double zoom, bool showselection,
-                            bool hideshadows)
-{
-    TGraphOutput& output = *m_output;
-    if (!IsTreeGraph() && output.preparedpages < render_page) {
-        BusyScope scope(m_busy);
-        output.PreparePage(render_page);
-    }
-    RenderOutputPage(output, painter, render_page, visible, offset, horzdpmm, vertdpmm, zoom, showselection,
-                     hideshadows);
-}
-
 void TGraphForm::renderPrintedPage(QPainter& painter, int page, const QRect& visible, QPoint offset,
                                    double horzdpmm, double vertdpmm)
 {
-    RenderTree(painter, page, visible, offset, horzdpmm, vertdpmm, 1, false, false);
+    m_build.RenderTree(painter, page, visible, offset, horzdpmm, vertdpmm, 1, false, false);
 }
 
 bool TGraphForm::askPrintChoice(TPrintChoice& choice)
@@ -971,12 +543,6 @@ bool TGraphForm::askPrintChoice(TPrintChoice& choice)
         return false;
     choice = dialog.choice();
     return true;
-}
-
-void TGraphForm::workDone()
-{
-    m_host.cancelled = false;
-    afterWork();
 }
 
 void TGraphForm::repaintPageView()
@@ -996,15 +562,16 @@ void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page,
             visible.setSize(preview->viewport()->size());
         const bool showselection =
             preview == WexoPrintPreview1 && !HandMode && !selection().sel_frames().empty();
-        RenderTree(painter, render_page, visible, offset, horzdpmm, vertdpmm, zoom, showselection, HandMode);
+        m_build.RenderTree(painter, render_page, visible, offset, horzdpmm, vertdpmm, zoom, showselection,
+                           HandMode);
         if (preview == WexoPrintPreview1) {
             const int before = curpage;
             if (curpage < preview->drawpagemin + 1) {
                 curpage = preview->drawpagemin + 1;
-                PageCheck(EditPage);
+                PageCheck();
             } else if (curpage > preview->drawpagemax + 1) {
                 curpage = preview->drawpagemax + 1;
-                PageCheck(EditPage);
+                PageCheck();
             }
             // The commands follow the page once the painting is done.
             if (curpage != before)
@@ -1101,25 +668,14 @@ void TGraphForm::setPageZoom(double zoom)
     m_sliderFollows = false;
 }
 
-void TGraphForm::PreviewZoomInExecute()
+double TGraphForm::pageZoom() const
 {
-    setPageZoom(std::min(WexoPrintPreview1->Zoom() * kZoomStep, kMaxZoom));
+    return WexoPrintPreview1->Zoom();
 }
 
-void TGraphForm::PreviewZoomOutExecute()
+double TGraphForm::pageFitZoom() const
 {
-    setPageZoom(std::max(WexoPrintPreview1->Zoom() / kZoomStep, kMinZoom));
-}
-
-void TGraphForm::setSliderZoom(double zoom)
-{
-    setPageZoom(std::clamp(round(zoom * 100), ZoomGeometry::kMinimum, ZoomGeometry::kMaximum) / 100.0);
-}
-
-void TGraphForm::PreviewZoomFitExecute()
-{
-    const double zoom = WexoPrintPreview1->ZoomFactorPageFit(1, 1);
-    setSliderZoom(zoom > 0 ? zoom : WexoPrintPreview1->Zoom());
+    return WexoPrintPreview1->ZoomFactorPageFit(1, 1);
 }
 
 void TGraphForm::zoomSliderChanged()
@@ -1135,28 +691,15 @@ void TGraphForm::zoomSliderChanged()
     setPageZoom(position / 100.0);
 }
 
-void TGraphForm::FormMouseWheel(int wheelDelta)
+void TGraphForm::scrollPageView(int pixels)
 {
-    if (IsTreeGraph())
-        setSliderZoom((wheelDelta * 0.001 + 1) * WexoPrintPreview1->Zoom());
-    else
-        WexoPrintPreview1->SetScrollVPosition(WexoPrintPreview1->ScrollVPosition() - wheelDelta);
+    WexoPrintPreview1->SetScrollVPosition(WexoPrintPreview1->ScrollVPosition() + pixels);
 }
 
-void TGraphForm::PreviewShowBordersExecute()
+void TGraphForm::showMargins(bool on)
 {
-    showborders = !showborders;
-    action(QStringLiteral("PreviewShowBorders"))->setChecked(showborders);
-    WexoPrintPreview1->SetShowMargins(showborders);
-    WexoPrintPreview1->SetShowBackgroundPageNumbers(showborders);
-}
-
-void TGraphForm::PreviewBordersMinimizeExecute()
-{
-    if (!m_output)
-        return;
-    m_output->rendersettings->AutoMinMargins = true;
-    ApplyChanges();
+    WexoPrintPreview1->SetShowMargins(on);
+    WexoPrintPreview1->SetShowBackgroundPageNumbers(on);
 }
 
 void TGraphForm::SetHandMode(bool on)
@@ -1169,58 +712,25 @@ void TGraphForm::SetHandMode(bool on)
     WexoPrintPreview1->viewport()->update();
 }
 
-// ---- margins -------------------------------------------------------------------------
-
-void TGraphForm::marginChange()
-{
-    if (setup || !m_output || busy())
-        return;
-    TRenderSettings& layout = *m_output->rendersettings;
-    if (!printerBackend().currentPaper()) {
-        layout.PaperWidth = 210.0;
-        layout.PaperHeight = 297.0;
-    }
-    // Raising a margin to the printer's border fires this again: answer that call alone.
-    setup = true;
-    if (m_document.LeftMargin() < MinLeftMarginMM())
-        m_document.SetLeftMargin(MinLeftMarginMM());
-    if (m_document.RightMargin() < MinRightMarginMM())
-        m_document.SetRightMargin(MinRightMarginMM());
-    if (m_document.TopMargin() < MinTopMarginMM())
-        m_document.SetTopMargin(MinTopMarginMM());
-    if (m_document.BottomMargin() < MinBottomMarginMM())
-        m_document.SetBottomMargin(MinBottomMarginMM());
-    setup = false;
-    if (m_document.LeftMargin() == layout.LeftMargin && m_document.RightMargin() == layout.RightMargin
-        && m_document.TopMargin() == layout.TopMargin && m_document.BottomMargin() == layout.BottomMargin)
-        return;
-    layout.AutoMinMargins = false;
-    layout.LeftMargin = m_document.LeftMargin();
-    layout.RightMargin = m_document.RightMargin();
-    layout.TopMargin = m_document.TopMargin();
-    layout.BottomMargin = m_document.BottomMargin();
-    RunLayouter();
-}
-
 // ---- status bar and page box ------------------------------------------------------------
 
 void TGraphForm::AdvOfficeStatusBar1PanelClick(int index)
 {
     switch (index) {
     case 0:
-        PreviewPageFirstExecute();
+        m_pageCommands.PreviewPageFirstExecute();
         break;
     case 1:
-        PreviewPagePrevExecute();
+        m_pageCommands.PreviewPagePrevExecute();
         break;
     case 3:
-        PreviewPageNextExecute();
+        m_pageCommands.PreviewPageNextExecute();
         break;
     case 4:
-        PreviewPageLastExecute();
+        m_pageCommands.PreviewPageLastExecute();
         break;
     case 9:
-        PreviewZoomFitExecute();
+        m_pageCommands.PreviewZoomFitExecute();
         break;
     case 2:
         if (m_output && m_output->numpages >= 2) {
@@ -1246,7 +756,7 @@ void TGraphForm::editPageDone()
     if (page == curpage)
         return; // the box stays open
     curpage = page;
-    pageChanged(EditPage);
+    m_pageCommands.pageChanged(TPageSource::Elsewhere);
     WexoPrintPreview1->viewport()->update();
     PageEditBox->hide();
 }
@@ -1256,7 +766,7 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
     if (pageViewEvent(watched, event))
         return true;
     if (watched == WexoPrintPreview1->viewport() && event->type() == QEvent::Wheel) {
-        FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        m_pageCommands.FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
         return true;
     }
     if (watched == EditPage) {
@@ -1289,7 +799,7 @@ void TGraphForm::closeEvent(QCloseEvent* event)
 {
     if (busy()) {
         // The engine is inside a pass of this window: close once it is out.
-        m_closePending = true;
+        m_build.closeWhenDone();
         event->ignore();
         return;
     }
@@ -1346,7 +856,7 @@ void TGraphForm::languageSwitched()
         m_languageRebuildQueued = false;
         if (m_output && !busy()) {
             RunBuilder();
-            PageCheck(nullptr);
+            PageCheck();
         }
     });
 }

@@ -6,8 +6,11 @@
 #include "charts/print/WexoPrintDocument.h"
 #include "charts/selection/Selection.h"
 #include "charts/trees/GraphTree.h"
+#include "chartwindow/ChartBuild.h"
 #include "chartwindow/ChartContentCommands.h"
+#include "chartwindow/ChartGotoCommands.h"
 #include "chartwindow/ChartOutputCommands.h"
+#include "chartwindow/ChartPageCommands.h"
 #include "chartwindow/ContentDialogHost.h"
 #include "chartwindow/format/ChartFormatCommands.h"
 #include "chartwindow/layouts/ChartLayoutCommands.h"
@@ -37,8 +40,10 @@ class QToolButton;
 // The chart window: one chart, report or book, shown page by page in a page view and a
 // strip of thumbnails over one print document. It builds its output from the tree, lays it
 // out for the printer's paper (turning the paper of a tree that needs fewer sheets the
-// other way), prepares ten pages at once and then one per idle turn, and offers zoom,
-// page navigation and margins dragged with the mouse.
+// other way), prepares ten pages at once and then one per idle turn (the build pipeline,
+// ChartBuild.cpp), and offers zoom, page navigation and margins dragged with the mouse
+// (the page commands, ChartPageCommands.cpp). The window keeps the wiring of its actions,
+// events and the mouse; its commands are objects that reach it through narrow hosts.
 namespace tuvo {
 
 class TGraphOutput;
@@ -54,7 +59,10 @@ class TGraphForm : public QWidget,
                    private ChartLayoutHost,
                    private ChartFormatHost,
                    private ChartContentHost,
-                   private ChartSelectionHost {
+                   private ChartSelectionHost,
+                   private ChartPageHost,
+                   private ChartGotoHost,
+                   private ChartBuildHost {
     Q_OBJECT
 public:
     // host: where builds and layout passes report and yield (nullptr: a silent one).
@@ -64,71 +72,35 @@ public:
 
     // ---- ChartWindowPort
     QWidget* widget() override { return this; }
-    bool IdleHandler() override;
+    bool IdleHandler() override { return m_build.IdleHandler(); }
     void ApplyChanges() override { RunBuilder(); }
     void SelectIndi(TIndividual* person) override;
     void Build() override;
-    void RunBuilder() override;
-    void RunLayouter() override;
-    void PrepareAllPages() override;
-    void JumpToSection(int sectionno) override;
+    void RunBuilder() override { m_build.RunBuilder(); }
+    void RunLayouter() override { m_build.RunLayouter(); }
+    void PrepareAllPages() override { m_build.PrepareAllPages(); }
+    void JumpToSection(int sectionno) override { m_pageCommands.JumpToSection(sectionno); }
     void LoadLayoutFromFile(const QString& name) override { m_layoutCommands.LoadLayoutFromFile(name); }
     void LoadLayoutFromResource(const QString& name) override
     {
         m_layoutCommands.LoadLayoutFromResource(name);
     }
-    void AppendLog(const QString& line) override { log(line); }
+    void AppendLog(const QString& line) override { m_build.log(line); }
     void SetContentCaptions() override;
     void EndSetup() override
     {
         setup = false;
         keepoutput = false;
     }
-    void PageCheck() override { PageCheck(nullptr); }
+    void PageCheck() override { m_pageCommands.PageCheck(TPageSource::Elsewhere); }
 
-    // ---- pages
-    // Clamps the current page and brings caption, actions, status panels and both views
-    // in line with it; initiator is the control that changed it (it is not scrolled).
-    void PageCheck(QObject* initiator);
-    // A page change by the user: PageCheck, then the toolbar state (SetPanels).
-    void pageChanged(QObject* initiator);
-    // Computes the display lists of pages first to last (last -1: to the end).
-    void PrepareAllDisplayLists(int first = 1, int last = -1);
+    // ---- pages, zoom, margins, paper and the page view's tools (their own object,
+    // ChartPageCommands.cpp)
+    TChartPageCommands& pageCommands() { return m_pageCommands; }
     bool IsTreeGraph() const;
-    double PageStartX(int pageno) const;
-    double PageStartY(int pageno) const;
-    // Draws page render_page of the output; the visible rectangle is in device pixels
-    // relative to the page's origin, which lies at offset.
-    void RenderTree(QPainter& painter, int render_page, const QRect& visible, QPoint offset, double horzdpmm,
-                    double vertdpmm, double zoom, bool showselection, bool hideshadows);
 
-    // ---- the printer
-    // Takes paper size and minimum margins of the printer into the layout; always false.
-    bool CheckPrintSettings();
-    double MinLeftMarginMM() const;
-    double MinRightMarginMM() const;
-    double MinTopMarginMM() const;
-    double MinBottomMarginMM() const;
-    // 1 portrait, 2 landscape; nothing without a printer.
-    void SetPageOrientation(int orient);
-    int GetPageOrientation() const;
-
-    // ---- commands
-    void PreviewZoomInExecute();
-    void PreviewZoomOutExecute();
-    void PreviewZoomFitExecute();
-    void PreviewShowBordersExecute();
-    void PreviewBordersMinimizeExecute();
-    void PreviewPageFirstExecute();
-    void PreviewPagePrevExecute();
-    void PreviewPageNextExecute();
-    void PreviewPageLastExecute();
-    void PagePortraitExecute();
-    void PageLandscapeExecute();
     // A click on status panel index (0 first, 1 previous, 2 page text, 3 next, 4 last, 9 fit).
     void AdvOfficeStatusBar1PanelClick(int index);
-    // The wheel on the page view: a tree zooms, anything else scrolls.
-    void FormMouseWheel(int wheelDelta);
     // Hand tool (expand and collapse) instead of the arrow tool.
     void SetHandMode(bool on) override;
 
@@ -242,16 +214,9 @@ public:
     {
         m_selectionCommands.SetFrameBackgroundImage(file);
     }
-    // The tools: the hand (expand and collapse) or the arrow (select), and whether a click
-    // on a person selects the boxes of that sex.
-    void PreviewToolHandExecute();
-    void PreviewToolArrowExecute();
-    void PreviewSexSelectExecute();
-    // The popup's go-to commands on the record the popup was opened over.
-    void GotoPersonExecute();
-    void GotoLocationExecute();
-    void GotoSourceExecute();
-    void GotoTaskExecute();
+    // The popup's go-to commands on the record the popup was opened over (their own object,
+    // ChartGotoCommands.cpp).
+    TChartGotoCommands& gotoCommands() { return m_gotoCommands; }
     // Prepares the popup over the record under the pointer (or the selected box, from the
     // keyboard) and returns it.
     QMenu* PopupMenu1Popup();
@@ -281,12 +246,11 @@ public:
     QFrame* pageEditBox() const { return PageEditBox; }
     QLineEdit* pageEdit() const { return EditPage; }
     // Layout passes of this window so far (each pass of an automatic orientation counts).
-    int layoutPasses() const { return m_layoutPasses; }
+    int layoutPasses() const { return m_build.layoutPasses(); }
     // True while the engine works for this window (and may yield).
-    bool busy() const { return m_busy > 0; }
+    bool busy() const { return m_build.busy(); }
 
     int curpage = 1;
-    bool showborders = false;
     bool HandMode = false;
     // The hand tool's button under the mouse (a person or a cross-link connector), whether
     // it is held down, and for a connector which of its ends.
@@ -296,7 +260,6 @@ public:
     bool setup = true;
     // The output stays with its owner when the window closes.
     bool keepoutput = false;
-    THintList graphhints;
     // Diagnostic timing lines of the last build and layout (not shown).
     QStringList Log;
 
@@ -309,24 +272,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Passes on to the shell's host and notes a cancel.
-    class WindowHost final : public EngineHost {
-    public:
-        EngineHost* inner = nullptr;
-        bool cancelled = false;
-        void message(const QString& text) override { forwardHost().message(text); }
-        void status(const QString& text) override { forwardHost().status(text); }
-        void progress(int percent) override { forwardHost().progress(percent); }
-        void showProgressNow() override { forwardHost().showProgressNow(); }
-        bool yield() override;
-
-    private:
-        EngineHost& forwardHost() { return inner ? *inner : silentEngineHost(); }
-    };
-
     // Runs work of the engine for this window: idle turns wait, and nothing changes or frees
     // the output meanwhile.
-    void runEngineWork(const std::function<void()>& work) override;
+    void runEngineWork(const std::function<void()>& work) override { m_build.runEngineWork(work); }
     // ---- ChartOutputHost: what the print and export commands use of the window.
     QWidget* outputWindow() override { return this; }
     TGraphOutput* shownOutput() const override { return m_output.get(); }
@@ -337,11 +285,11 @@ private:
     bool showsTree() const override { return IsTreeGraph(); }
     void clearSelection() override { ClearSelection(); }
     void prepareAllPages() override { PrepareAllPages(); }
-    void prepareDisplayLists(int first, int last) override { PrepareAllDisplayLists(first, last); }
+    void prepareDisplayLists(int first, int last) override { m_build.PrepareAllDisplayLists(first, last); }
     void renderPrintedPage(QPainter& painter, int page, const QRect& visible, QPoint offset, double horzdpmm,
                            double vertdpmm) override;
-    EngineHost& workHost() override { return m_host; }
-    void workDone() override;
+    EngineHost& workHost() override { return m_build.engineHost(); }
+    void workDone() override { m_build.workDone(); }
     void repaintPageView() override;
     // ---- ContentDialogHost: what the content dialog uses of the window.
     const TChartSelection& chartSelection() const override { return selection(); }
@@ -358,7 +306,7 @@ private:
     WindowRegistry* windowRegistry() const override { return windows; }
     // ---- ChartSelectionHost: what the selection commands use of the window.
     bool handMode() const override { return HandMode; }
-    int pageOrientation() const override { return GetPageOrientation(); }
+    int pageOrientation() const override { return m_pageCommands.GetPageOrientation(); }
     void pageViewForTool(bool hand) override;
     bool actionChecked(const char* name) const override;
     void checkAction(const char* name, bool on) override;
@@ -366,28 +314,46 @@ private:
     void showAction(const char* name, bool on) override;
     void showSelectionPage(bool any) override;
     void updateMainMenus() override;
+    // ---- ChartPageHost: what the page commands use of the window.
+    void setShownPage(int page) override { curpage = page; }
+    void showPageState(const TPageState& state, TPageSource from) override;
+    double pageZoom() const override;
+    double pageFitZoom() const override;
+    // Every zoom of the page view goes through here, so that the zoom box shows it.
+    void setPageZoom(double zoom) override;
+    void scrollPageView(int pixels) override;
+    void showMargins(bool on) override;
+    void setPageGrab(bool on) override;
+    // ---- ChartGotoHost: what the go-to commands use of the window.
+    void showRecord(TRecord* record) override;
+    // ---- ChartBuildHost: what the build pipeline uses of the window.
+    void forgetPointedBoxes() override;
+    bool pageViewTracking() const override;
+    bool marginTracking() const override;
+    void repaintWindow() override { update(); }
+    void repaintViews() override;
+    void pagesChanged(bool pageViewToo) override;
+    void showThumbnails(bool on) override;
+    void showStatus(int panel, const QString& text) override { setPanel(panel, text); }
+    void reportCancelled() override;
+    void lastPageKnown() override;
+    void later(const std::function<void()>& work) override;
+    void closeWindow() override { close(); }
     void createControls();
     void createActions();
     void createStatusBar();
     void translate();
     // The texts of the window and of its chart follow a new user-interface language.
     void languageSwitched();
-    void runLayoutPasses();
-    void afterWork();
-    bool deferWhileBusy(bool rebuild) override;
-    void zoomThumbnails();
-    // Every zoom of the page view goes through here, so that the zoom box shows it.
-    void setPageZoom(double zoom);
-    // The zoom on a whole percent within the slider's range (fit and wheel).
-    void setSliderZoom(double zoom);
+    bool deferWhileBusy(bool rebuild) override { return m_build.deferWhileBusy(rebuild); }
+    void zoomThumbnails() override;
     void setZoomPanel(int percent);
     // Scrolls the page view of a tree to the box of its start person.
-    void showStartPerson();
+    void showStartPerson() override;
     void renderPage(QObject* sender, QPainter& painter, int render_page, QPoint offset, double horzdpmm,
                     double vertdpmm, double zoom);
     void renderButtons(QPainter& painter, int render_page, QPoint offset, double horzdpmm, double vertdpmm,
                        double zoom, const QRect& client);
-    void marginChange();
     void previewPageChange(TWexoPrintPreview* preview);
     void zoomSliderChanged();
     void editPageDone();
@@ -395,7 +361,6 @@ private:
     // Says in the status bar that a file was written (printed to PDF, exported); the note
     // gives way to selected fields and goes by itself after a while.
     void noteWritten(const QString& file) override;
-    void log(const QString& line);
     // Selection and mouse.
     void createSelectionActions();
     void createStyleActions();
@@ -414,21 +379,16 @@ private:
 
     std::unique_ptr<TGraphOutput> m_output;
     std::unique_ptr<TMeasureCanvas> m_measure;
-    WindowHost m_host;
     TWexoPrintDocument m_document;
     TChartOutputCommands m_outputCommands{*this};
     TChartLayoutCommands m_layoutCommands{*this};
     TChartFormatCommands m_formatCommands{*this};
     TChartContentCommands m_contentCommands{*this};
     TChartSelectionCommands m_selectionCommands{*this};
-    int m_busy = 0;
-    bool m_pendingBuild = false;
-    bool m_pendingLayout = false;
-    bool m_closePending = false;
-    bool m_rebuildNeeded = false;
+    TChartPageCommands m_pageCommands{*this};
+    TChartGotoCommands m_gotoCommands{*this};
+    TChartBuild m_build;
     bool m_languageRebuildQueued = false; // a rebuild after a language change is on its way
-    bool m_stalled = false;
-    int m_layoutPasses = 0;
     // The slider follows a zoom made elsewhere; its change zooms nothing then.
     bool m_sliderFollows = false;
     // The page view opened on the start person once.

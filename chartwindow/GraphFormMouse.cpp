@@ -11,13 +11,8 @@
 #include "layout/contents/RecordReps.h"
 #include "layout/contents/RenderContents.h"
 #include "layout/template/RenderSettings.h"
-#include "model/Event.h"
-#include "model/FamTree.h"
 #include "model/Family.h"
 #include "model/Individual.h"
-#include "model/Location.h"
-#include "model/Source.h"
-#include "model/Task.h"
 #include "uicore/MainWindowPort.h"
 #include "uicore/WindowRegistry.h"
 
@@ -36,21 +31,6 @@ namespace {
 
 // Farther than this from where the button went down, the press becomes a drag.
 constexpr int kDragDistance = 4;
-
-void showRecord(TRecord* record)
-{
-    if (record)
-        if (MainWindowPort* main = mainWindowPort())
-            main->ShowObject(record);
-}
-
-TRecord* placeOf(const TLocationRep& rep)
-{
-    if (rep.location)
-        return rep.location;
-    return FAMtree && !rep.locationname.isEmpty() ? FAMtree->Locations->GetItemByName(rep.locationname)
-                                                  : nullptr;
-}
 
 } // namespace
 
@@ -272,7 +252,7 @@ void TGraphForm::pageDblClick()
     } else if (auto* family = dynamic_cast<TFamRep*>(mouse_rep)) {
         showRecord(family->fam);
     } else if (auto* place = dynamic_cast<TLocationRep*>(mouse_rep)) {
-        showRecord(placeOf(*place));
+        showRecord(PlaceOf(*place));
     } else if (auto* line = dynamic_cast<TConnectorRep*>(mouse_rep); line && line->unusual) {
         // To the other end of the cross-link.
         const TConnectorPoint* target = nullptr;
@@ -349,32 +329,11 @@ void TGraphForm::showPopup(QPoint globalPos)
     PopupMenu1Popup()->popup(globalPos);
 }
 
-void TGraphForm::GotoPersonExecute()
+void TGraphForm::showRecord(TRecord* record)
 {
-    if (auto* person = dynamic_cast<TIndiRep*>(menu_rep))
-        showRecord(person->indi);
-    else if (auto* family = dynamic_cast<TFamRep*>(menu_rep))
-        showRecord(family->fam);
-    else if (auto* event = dynamic_cast<TEventRep*>(menu_rep))
-        showRecord(event->belongsto);
-}
-
-void TGraphForm::GotoLocationExecute()
-{
-    if (auto* place = dynamic_cast<TLocationRep*>(menu_rep))
-        showRecord(placeOf(*place));
-}
-
-void TGraphForm::GotoSourceExecute()
-{
-    if (auto* source = dynamic_cast<TSourceRep*>(menu_rep))
-        showRecord(source->source);
-}
-
-void TGraphForm::GotoTaskExecute()
-{
-    if (auto* task = dynamic_cast<TTaskRep*>(menu_rep))
-        showRecord(task->task);
+    if (record)
+        if (MainWindowPort* main = mainWindowPort())
+            main->ShowObject(record);
 }
 
 } // namespace tuvo

@@ -94,14 +94,17 @@ void TGraphForm::createSelectionActions()
             act->setCheckable(true);
     if (QAction* hand = action(QStringLiteral("PreviewToolHand")))
         hand->setData(3169);
-    auto bind = [this](const char* name, void (TGraphForm::*run)()) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, [this, run] { (this->*run)(); });
+    connect(action(QStringLiteral("PreviewToolArrow")), &QAction::triggered, this,
+            [this] { m_pageCommands.PreviewToolArrowExecute(); });
+    const std::pair<const char*, void (TChartGotoCommands::*)()> gotos[] = {
+        {"GotoPerson", &TChartGotoCommands::GotoPersonExecute},
+        {"GotoLocation", &TChartGotoCommands::GotoLocationExecute},
+        {"GotoSource", &TChartGotoCommands::GotoSourceExecute},
+        {"GotoTask", &TChartGotoCommands::GotoTaskExecute},
     };
-    bind("PreviewToolArrow", &TGraphForm::PreviewToolArrowExecute);
-    bind("GotoPerson", &TGraphForm::GotoPersonExecute);
-    bind("GotoLocation", &TGraphForm::GotoLocationExecute);
-    bind("GotoSource", &TGraphForm::GotoSourceExecute);
-    bind("GotoTask", &TGraphForm::GotoTaskExecute);
+    for (const auto& [name, run] : gotos)
+        connect(action(QLatin1String(name)), &QAction::triggered, this,
+                [this, run = run] { (m_gotoCommands.*run)(); });
     connect(action(QStringLiteral("EditSortAndGroup")), &QAction::triggered, this,
             [this] { m_contentCommands.EditSortAndGroupExecute(); });
     QAction* contents = action(QStringLiteral("ChangeContents"));
@@ -173,25 +176,9 @@ void TGraphForm::updateMainMenus()
         main->EnableMenus(false);
 }
 
-// ---- tools -------------------------------------------------------------------------------
-
-void TGraphForm::PreviewToolHandExecute()
+void TGraphForm::setPageGrab(bool on)
 {
-    // The action's toggle runs the rest of the change.
-    action(QStringLiteral("PreviewToolHand"))->setChecked(!HandMode);
-}
-
-void TGraphForm::PreviewToolArrowExecute()
-{
-    action(QStringLiteral("PreviewToolHand"))->setChecked(false);
-    action(QStringLiteral("PreviewToolArrow"))->setChecked(true);
-    WexoPrintPreview1->TrackGrab = false;
-}
-
-void TGraphForm::PreviewSexSelectExecute()
-{
-    QAction* act = action(QStringLiteral("PreviewSexSelect"));
-    act->setChecked(!act->isChecked());
+    WexoPrintPreview1->TrackGrab = on;
 }
 
 } // namespace tuvo

@@ -33,9 +33,9 @@ std::unique_ptr<TGraphOutput> TGraphForm::ReplaceOutput(std::unique_ptr<TGraphOu
         throwPlacedBoxes();
     std::swap(m_output, output);
     if (m_output) {
-        m_output->enginehost = &m_host;
+        m_output->enginehost = &m_build.engineHost();
         m_output->measurecanvas = m_measure.get();
-        m_output->hints = &graphhints;
+        m_output->hints = &m_build.hints();
     }
     if (output) {
         output->enginehost = nullptr;

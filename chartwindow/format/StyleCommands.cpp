@@ -42,16 +42,6 @@ void SetTransparent(TRenderFrame& f)
     f.fill = f.gradient = f.picture = false;
 }
 
-void SetBackgroundPicture(TRenderFrame& f, const QString& file)
-{
-    f.line = false;
-    f.fill = true;
-    f.gradient = false;
-    f.picture = true;
-    f.colorize = false;
-    f.SetPicFile(file);
-}
-
 void SetGalleryGradient(TRenderFrame& f, int direction, bool dark)
 {
     if (f.fillcolor == kWhite || !f.fill)

@@ -17,7 +17,6 @@ namespace tuvo {
 inline constexpr TColor kGradientBlue = 0xBD814F; // #4F81BD
 void SetFillColor(TRenderFrame& f, TColor color);
 void SetTransparent(TRenderFrame& f);
-void SetBackgroundPicture(TRenderFrame& f, const QString& file);
 // A gradient gallery entry: direction 1 to 9 (keypad), towards white or black.
 void SetGalleryGradient(TRenderFrame& f, int direction, bool dark);
 void SetNoGradient(TRenderFrame& f);

@@ -370,7 +370,7 @@ void TPrintLayoutForm::orientationClick(int orient)
     if (setup)
         return;
     m_graphForm->GraphOutput()->rendersettings->AutoOrientation = false;
-    m_graphForm->SetPageOrientation(orient);
+    m_graphForm->pageCommands().SetPageOrientation(orient);
     Apply();
 }
 

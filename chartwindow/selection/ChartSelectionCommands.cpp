@@ -401,16 +401,10 @@ void TChartSelectionCommands::SetFrameShadowPreset(TColor color, double xmm, dou
 void TChartSelectionCommands::SetFrameBackgroundImage(const QString& file)
 {
     forEachSelectedFrame([&](TRenderFrame& f) {
-        if (file.isEmpty()) {
+        if (file.isEmpty())
             f.picture = false;
-            return;
-        }
-        f.line = false;
-        f.fill = true;
-        f.gradient = false;
-        f.picture = true;
-        f.colorize = false;
-        f.SetPicFile(file);
+        else
+            SetBackgroundPicture(f, file);
     });
     layoutChanged();
 }

@@ -165,6 +165,16 @@ void TRenderFrame::NewLoadPic()
     Apicmeta = LoadLayoutPicture(AllowedLayoutPicture(apicfile));
 }
 
+void SetBackgroundPicture(TRenderFrame& f, const QString& file)
+{
+    f.line = false;
+    f.fill = true;
+    f.gradient = false;
+    f.picture = true;
+    f.colorize = false;
+    f.SetPicFile(file);
+}
+
 void TRenderFrame::SetBorderStyle(const QString& AStyle)
 {
     static const QStringList on = {

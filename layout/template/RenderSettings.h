@@ -143,6 +143,10 @@ public:
     TLiveCount<debugRENDERFRAMEcount> live_;
 };
 
+// The box shows the picture file as its background: filled, without border, gradient or
+// colouring.
+void SetBackgroundPicture(TRenderFrame& f, const QString& file);
+
 class TConditionalRenderFrame {
 public:
     void Assign(const TConditionalRenderFrame& source);

@@ -81,7 +81,7 @@ TEST_F(ChartWindowRefreshTest, PagingThroughABookBringsTheCommandsOfEachSection)
     form.PrepareAllPages();
     ASSERT_GT(book->numpages, 2);
     form.curpage = 1;
-    form.PageCheck(nullptr);
+    form.PageCheck();
     QToolButton* next = form.panelButton(3);
     ASSERT_TRUE(next);
     std::vector<TGraphOutput*> seen{form.TargetOutput()};
@@ -129,12 +129,12 @@ TEST_F(ChartWindowRefreshTest, ThumbnailsShowTheTextOfEveryPaperOrientation)
     TGraphForm& form = open(gtIndiList);
     struct Case {
         const char* name;
-        void (TGraphForm::*orientation)();
+        void (TChartPageCommands::*orientation)();
     };
-    for (const Case& c : {Case{"landscape", &TGraphForm::PageLandscapeExecute},
-                          Case{"portrait", &TGraphForm::PagePortraitExecute},
-                          Case{"landscape again", &TGraphForm::PageLandscapeExecute}}) {
-        (form.*c.orientation)();
+    for (const Case& c : {Case{"landscape", &TChartPageCommands::PageLandscapeExecute},
+                          Case{"portrait", &TChartPageCommands::PagePortraitExecute},
+                          Case{"landscape again", &TChartPageCommands::PageLandscapeExecute}}) {
+        (form.pageCommands().*c.orientation)();
         QCoreApplication::processEvents();
         ASSERT_GT(form.GraphOutput()->preparedpages, 1) << c.name;
         TWexoPrintPreview& thumbnails = *form.thumbnails();

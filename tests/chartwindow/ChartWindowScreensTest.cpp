@@ -74,8 +74,8 @@ TEST_F(ChartWindowScreensTest, ATreeAtFitZoomWithItsMargins)
     TGraphForm& form = open(gtAncestors);
     EXPECT_TRUE(form.IsTreeGraph());
     EXPECT_FALSE(form.leftPanel()->isVisible());
-    form.PreviewShowBordersExecute();
-    form.PreviewZoomFitExecute();
+    form.pageCommands().PreviewShowBordersExecute();
+    form.pageCommands().PreviewZoomFitExecute();
     EXPECT_TRUE(form.pageView()->ShowMargins());
     EXPECT_GT(drawnPixels(*form.pageView()), 200);
     EXPECT_TRUE(form.panelText(5).endsWith(QStringLiteral(" mm")));

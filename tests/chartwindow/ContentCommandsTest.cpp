@@ -313,7 +313,7 @@ TEST_F(ContentCommandsTest, TheWordExportWritesIntoThePersonalFolderAndOpensTheF
     PersonalDir = test::freshFolder(QStringLiteral("personal"));
     open(gtIndiList);
     window->GraphOutput()->LayoutModified = true;
-    window->PageCheck(nullptr);
+    window->PageCheck();
     ASSERT_TRUE(window->windowTitle().endsWith(QStringLiteral("*)")));
     const QString expected = QDir(PersonalDir).filePath(QuickWordFileName(window->windowTitle()));
     EXPECT_FALSE(expected.contains(u'*'));

@@ -71,7 +71,7 @@ protected:
         QCoreApplication::processEvents();
         tree = dynamic_cast<TGraphTree*>(window->GraphOutput());
         ASSERT_TRUE(tree);
-        window->PreviewZoomFitExecute();
+        window->pageCommands().PreviewZoomFitExecute();
     }
     void TearDown() override
     {
@@ -159,7 +159,7 @@ protected:
 
 TEST_F(GraphFormMouseTest, AHandModeClickOpensThePersonADragDoesNot)
 {
-    window->PreviewToolHandExecute();
+    window->pageCommands().PreviewToolHandExecute();
     ASSERT_TRUE(window->HandMode);
     TIndiRep* abe = box("Abe");
     ASSERT_TRUE(abe);
@@ -193,7 +193,7 @@ TEST_F(GraphFormMouseTest, ADoubleClickOnACrossLinksStartButtonScrollsToItsEnd)
             end = &point;
     }
     ASSERT_TRUE(start && end);
-    window->PreviewToolHandExecute();
+    window->pageCommands().PreviewToolHandExecute();
     TWexoPrintPreview& view = *window->pageView();
     view.SetZoom(3.0);
     view.MoveTo(1, start->x, start->y);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -204,10 +205,10 @@ TEST_F(GraphFormTest, ZoomStaysWithinItsLimits)
     TGraphForm& window = open(std::make_unique<FakeOutput>(3));
     TWexoPrintPreview& view = *window.pageView();
     view.SetZoom(8.0);
-    window.PreviewZoomInExecute();
+    window.pageCommands().PreviewZoomInExecute();
     EXPECT_DOUBLE_EQ(view.Zoom(), 10.0);
     view.SetZoom(0.012);
-    window.PreviewZoomOutExecute();
+    window.pageCommands().PreviewZoomOutExecute();
     EXPECT_DOUBLE_EQ(view.Zoom(), 0.01);
 
     window.zoomSlider()->SetPosition(5);
@@ -276,14 +277,14 @@ TEST_F(GraphFormTest, TheWheelScrollsListsAndZoomsTrees)
 
     TGraphForm& chart = open(tree([](double, double) { return QSizeF(550, 300); }));
     TWexoPrintPreview& view = *chart.pageView();
-    chart.FormMouseWheel(120);
+    chart.pageCommands().FormMouseWheel(120);
     EXPECT_DOUBLE_EQ(view.Zoom(), 1.12);
     EXPECT_EQ(chart.zoomSlider()->Position(), 112);
     for (int i = 0; i < 40; ++i)
-        chart.FormMouseWheel(120);
+        chart.pageCommands().FormMouseWheel(120);
     EXPECT_DOUBLE_EQ(view.Zoom(), 5.0);
     for (int i = 0; i < 80; ++i)
-        chart.FormMouseWheel(-120);
+        chart.pageCommands().FormMouseWheel(-120);
     EXPECT_DOUBLE_EQ(view.Zoom(), 0.1);
 }
 
@@ -349,7 +350,7 @@ TEST_F(GraphFormTest, ScrollingMakesTheFirstPageInViewCurrent)
     TWexoPrintPreview& view = *window.pageView();
     view.SetZoom(0.2);
     window.curpage = 3;
-    window.PageCheck(nullptr);
+    window.PageCheck();
     view.SetScrollVPosition(view.ScrollVPosition() + view.PageOffset(6).y() + 5);
     (void)view.grab();
     EXPECT_EQ(window.curpage, 7);
@@ -370,11 +371,43 @@ TEST_F(GraphFormTest, NavigationByActionsAndPanels)
     EXPECT_EQ(window.curpage, 29);
     window.AdvOfficeStatusBar1PanelClick(0);
     EXPECT_EQ(window.curpage, 1);
-    window.PreviewPagePrevExecute();
+    window.pageCommands().PreviewPagePrevExecute();
     EXPECT_EQ(window.curpage, 1);
     window.thumbnails()->SetCurrentPage(5); // a click on a thumbnail
     EXPECT_EQ(window.curpage, 5);
     EXPECT_EQ(window.pageView()->CurrentPage(), 5);
+}
+
+// The page keys of the window's actions page through a report from the page view.
+TEST_F(GraphFormTest, PageKeysPageThroughAReport)
+{
+    TGraphForm& window = open(std::make_unique<FakeOutput>(30));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TWexoPrintPreview& view = *window.pageView();
+    view.setFocus();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } const steps[] = {
+        {Qt::Key_PageDown, Qt::NoModifier, 2},  {Qt::Key_PageDown, Qt::NoModifier, 3},
+        {Qt::Key_PageUp, Qt::NoModifier, 2},    {Qt::Key_End, Qt::ControlModifier, 30},
+        {Qt::Key_PageDown, Qt::NoModifier, 30}, {Qt::Key_Home, Qt::ControlModifier, 1},
+        {Qt::Key_PageUp, Qt::NoModifier, 1},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(&view, step.key, step.modifiers);
+        EXPECT_EQ(window.curpage, step.page)
+            << QKeySequence(step.key | step.modifiers).toString().toStdString();
+        EXPECT_EQ(view.CurrentPage(), step.page);
+        EXPECT_EQ(window.thumbnails()->CurrentPage(), step.page);
+        EXPECT_EQ(window.panelText(2),
+                  QStringLiteral("Page %1 of %2")
+                      .arg(step.page)
+                      .arg(output->numpages < 0 ? QStringLiteral("?") : QString::number(output->numpages)));
+    }
+    EXPECT_EQ(output->numpages, 30);
 }
 
 // The page buttons, the status text, the page box and both previews count the same pages.

@@ -244,7 +244,7 @@ TEST_F(ChartInTheWindowTest, AMouseSelectionShowsTheFormatTabAndEmptyPaperTakesI
     form->resize(1280, 800);
     TGraphForm* window = openChart();
     ASSERT_TRUE(window);
-    window->PreviewZoomFitExecute();
+    window->pageCommands().PreviewZoomFitExecute();
     QApplication::processEvents();
     TRibbon* ribbon = form->ribbon()->ribbon();
     TRibbonPage* format = ribbon->page(QStringLiteral("RibbonPageFormat"));
