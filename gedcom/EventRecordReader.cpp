@@ -85,7 +85,7 @@ private:
                 valueInDescriptor = true;
             }
         } else if (code == evEVEN || value != u"Y" || code == evDIV || code == evMARR) {
-            e->eventtype = trimmed.toString();
+            e->eventtype = f.shared(trimmed);
             // For an event of the file's own kind "Y" is a value like any other ("EVEN Y"
             // with the TYPE "Flag"); for the others it only says that they happened.
             valueInType = !e->eventtype.isEmpty() && (value != u"Y" || code == evEVEN);

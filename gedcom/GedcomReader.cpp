@@ -383,8 +383,8 @@ TNameTextPool& TGedcomReader::surnamePool()
 
 TSharedText TGedcomReader::shared(QStringView text)
 {
-    // Enough for the places and causes of any real file; beyond it values are kept apart
-    // rather than growing a table of texts that do not repeat.
+    // Enough for the places, causes and event types of any real file; beyond it values are
+    // kept apart rather than growing a table of texts that do not repeat.
     constexpr std::size_t kMostShared = 1u << 16;
     if (text.isEmpty())
         return TSharedText();

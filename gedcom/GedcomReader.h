@@ -217,6 +217,8 @@ public:
     // instead of a million.
     TSharedText sharedValue();
     TSharedText sharedTrimmedValue();
+    // A part of the value shared so.
+    TSharedText shared(QStringView text);
     // The same for the surnames of the file's persons, which are stored encoded.
     TNameTextPool& surnamePool();
     // Text in the file's character set (a note's text after its tag on a level-0 line).
@@ -337,7 +339,6 @@ private:
     enum class Decoded : std::uint8_t { no, inBuffer, inValue };
     Decoded m_decoded = Decoded::no;
     void decodeIntoBuffer();
-    TSharedText shared(QStringView text);
     void logMalformed(int malformed, QStringView text);
     bool m_synthetic = false;
     bool m_pushedBack = false;

@@ -4,7 +4,9 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -33,15 +35,24 @@ void LexSourceLine(const TLineInput& input, std::string_view text, TSourceLine& 
 
 // The thread that reads and splits the lines ahead, and the pieces it hands over. A piece
 // holds copies of its lines, so a line stays where it is while the thread reads on; the
-// pieces go round, and their memory, once grown, serves every later piece.
+// pieces go round, and their memory, once grown, serves every later piece. Pieces are small
+// and start with room for what a piece usually holds: the memory the thread takes stays a
+// few hundred kilobytes.
 class TLineSource::Ahead {
 public:
     enum class Next { line, end, handOver };
 
     Ahead(TLineInput& input, std::size_t pieceBytes) : m_input(input), m_pieceBytes(pieceBytes)
     {
-        for (Piece& piece : m_pieces)
-            piece.bytes.reserve(pieceBytes + kLongestPieceLine);
+        // Made here rather than on the thread, whose allocations the allocator keeps apart,
+        // with room for a usual piece: only a piece that meets a long line grows.
+        const std::size_t lines = pieceBytes / kUsualLineBytes + 1;
+        for (Piece& piece : m_pieces) {
+            piece.bytes.makeRoom(pieceBytes + kUsualLineRoom, piece.lines);
+            piece.lines.reserve(lines);
+            piece.decodedAt.reserve(lines);
+            piece.decoded.reserve(pieceBytes);
+        }
         m_thread = std::thread([this] { produce(); });
     }
 
@@ -99,11 +110,50 @@ public:
 private:
     // Pieces in flight: one being read by the caller, the others filled or being filled.
     static constexpr std::size_t kPieces = 4;
+    // About the length of a line of a usual file, and room enough for nearly all lines.
+    static constexpr std::size_t kUsualLineBytes = 16;
+    static constexpr std::size_t kUsualLineRoom = 4096;
 
     enum class Ending { more, end, handOver, failed };
 
+    // The copies of a piece's lines, one after the other.
+    struct Bytes {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+        std::size_t room = 0;
+
+        // The text copied to the end.
+        std::string_view keep(std::string_view text, std::vector<TSourceLine>& lines)
+        {
+            if (room - size < text.size())
+                makeRoom(std::max(2 * room, size + text.size()), lines);
+            char* at = data.get() + size;
+            std::memcpy(at, text.data(), text.size());
+            size += text.size();
+            return {at, text.size()};
+        }
+        // Room for that many bytes in all; the views of the lines kept so far move along.
+        void makeRoom(std::size_t bytes, std::vector<TSourceLine>& lines)
+        {
+            auto larger = std::make_unique_for_overwrite<char[]>(bytes);
+            if (size > 0)
+                std::memcpy(larger.get(), data.get(), size);
+            const auto moved = [&](std::string_view view) {
+                return view.data() ? std::string_view(larger.get() + (view.data() - data.get()), view.size())
+                                   : view;
+            };
+            for (TSourceLine& line : lines) {
+                line.text = moved(line.text);
+                line.split.key = moved(line.split.key);
+                line.split.value = moved(line.split.value);
+            }
+            data = std::move(larger);
+            room = bytes;
+        }
+    };
+
     struct Piece {
-        std::vector<char> bytes; // the lines one after the other; never grows beyond its room
+        Bytes bytes; // the lines one after the other
         std::vector<TSourceLine> lines;
         // The values decoded ahead, one after the other. It may move while the piece is
         // filled: the lines' views into it are set once the piece is full.
@@ -143,7 +193,7 @@ private:
 
     void fill(Piece& piece)
     {
-        piece.bytes.clear();
+        piece.bytes.size = 0;
         piece.lines.clear();
         piece.decoded.clear();
         piece.decodedAt.clear();
@@ -153,7 +203,7 @@ private:
         piece.handOverLine = {};
         try {
             std::string_view text;
-            while (piece.bytes.size() < m_pieceBytes) {
+            while (piece.bytes.size < m_pieceBytes) {
                 if (!m_input.next(text)) {
                     piece.ending = Ending::end;
                     return;
@@ -163,11 +213,9 @@ private:
                     piece.handOverLine = text;
                     return;
                 }
-                // Within the room reserved: the lines copied before stay where they are.
-                const std::size_t at = piece.bytes.size();
-                piece.bytes.insert(piece.bytes.end(), text.begin(), text.end());
+                const std::string_view kept = piece.bytes.keep(text, piece.lines);
                 TSourceLine& line = piece.lines.emplace_back();
-                LexSourceLine(m_input, std::string_view(piece.bytes.data() + at, text.size()), line);
+                LexSourceLine(m_input, kept, line);
                 auto& decodedAt = piece.decodedAt.emplace_back();
                 if (decodeAs >= 0 && !line.hasNul && !line.split.value.empty()
                     && line.split.value.size() <= kDecodeInPlaceBytes) {

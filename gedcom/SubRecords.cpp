@@ -540,7 +540,8 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             cit->Text.append(f.value());
             continue;
         case tagPAGE:
-            cit->page = f.valueWithConc();
+            // Pages repeat throughout a file ("p. 12"): equal ones share one string.
+            cit->page = f.shared(f.valueWithConcView()).text();
             continue;
         case tagQUAY: {
             // 0 is a quality of its own ("unreliable"); a value that is no number gives none.

@@ -346,8 +346,8 @@ void WriteEvent(TGedcomWriteContext& ctx, int startindent, TEvent& e)
     // value. "Y" tells that an event without a value happened.
     const bool valueFirst = isAttribute(e.code) || e.typeIsLineValue;
     const QString descriptor = e.Descriptor();
-    const QString& value = valueFirst ? e.eventtype : descriptor;
-    const QString& type = valueFirst ? descriptor : e.eventtype;
+    const QString& value = valueFirst ? e.eventtype.text() : descriptor;
+    const QString& type = valueFirst ? descriptor : e.eventtype.text();
     // "Y" says that an event happened; an attribute without value is written as it was read.
     if (!value.isEmpty())
         f.WriteValueLines(startindent, tag, EscapedValue(value));

@@ -254,7 +254,9 @@ public:
     bool export_tag = false;
     std::int32_t entrynum = 0; // beside the flags: a million events pay no padding for it
     TPlace place;
-    QString eventtype;
+    // The type or value of the event; a file's events share equal texts (an occupation
+    // repeats for thousands of persons).
+    TSharedText eventtype;
 
 private:
     // The details live in the record's shared block beside its citations and numbers; an

@@ -200,7 +200,7 @@ QString EventGetInfoX(const TEvent* e, const QString& path, const TIndividual* c
         return getLNGEventName(e->code);
     }
     if (f == L("TYPE"))
-        return typeIsName(e->code) ? e->eventtype : QString();
+        return typeIsName(e->code) ? e->eventtype.text() : QString();
     if (f == L("AGENCY"))
         return pseudo ? QString() : e->Agency();
     if (f == L("CAUSE"))
@@ -346,7 +346,7 @@ bool EventSetInfo(TEvent* e, const QString& path, const QString& value)
     } else if (f == L("LOCATION")) {
         changed = store(dated->place.name, TSharedText(value));
     } else if (f == L("NAME")) {
-        changed = store(e->eventtype, value);
+        changed = store(e->eventtype, TSharedText(value));
     } else if (f == L("AGENCY")) {
         if (!pseudo && e->Agency() != value) {
             e->SetAgency(value);

@@ -698,7 +698,7 @@ QString TRecordWithEvents::GetPrimaryDateStr(TEventCode code) const
 QString TRecordWithEvents::GetPrimaryEventType(TEventCode code) const
 {
     const TEvent* e = FindPrimary(code);
-    return e ? e->eventtype : QString();
+    return e ? e->eventtype.text() : QString();
 }
 
 void TRecordWithEvents::setPrimary(TEventCode code, const QString& text, PrimaryField field)
@@ -713,7 +713,7 @@ void TRecordWithEvents::setPrimary(TEventCode code, const QString& text, Primary
         case PrimaryField::Type:
             break;
         }
-        return ev->eventtype;
+        return ev->eventtype.text();
     };
     auto set = [&](TEvent* ev, const QString& v) {
         switch (field) {

@@ -272,7 +272,7 @@ std::vector<TValueEntry> CollectValues(const TFamTree& tree, TEditMode mode)
                     const TValueEntry entry = eventKindEntry(event);
                     values.add(entry.text, entry.code);
                 } else if (event->code == evMARR) {
-                    values.add(event->eventtype.isEmpty() ? EmptyMarriageType() : event->eventtype, 0);
+                    values.add(event->eventtype.isEmpty() ? EmptyMarriageType() : event->eventtype.text(), 0);
                 }
             }
     return values.take();

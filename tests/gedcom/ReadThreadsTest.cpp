@@ -95,7 +95,8 @@ TEST_F(GedcomReadThreadsTest, EveryTestFileReadsTheSameInPieces)
 }
 
 // A line too long for a piece in the middle of the file: the lines before it come from the
-// thread, it and the rest from the calling thread. Around it, characters cut at the end of
+// thread, it and the rest from the calling thread. Before it, a line longer than the room a
+// piece starts with, which the piece grows for. Around them, characters cut at the end of
 // a line and continued on the CONC line, NUL bytes, lone carriage returns and blank lines.
 TEST_F(GedcomReadThreadsTest, ALongLineAndCutCharactersReadTheSameInPieces)
 {
@@ -110,6 +111,8 @@ TEST_F(GedcomReadThreadsTest, ALongLineAndCutCharactersReadTheSameInPieces)
         text += QByteArray(kWithNul, sizeof kWithNul - 1);
         text += "1 BIRT\r\n2 DATE " + n + " MAR 18" + n.rightJustified(2, '0') + "\r\n";
         text += "1 XYZ unknown " + n + "\r\n2 DATE 1900\r\n";
+        if (i == 10)
+            text += "1 NOTE " + QByteArray(20000, 'y') + umlauts + "\r\n";
         if (i == 20) {
             text += "0 @N1@ NOTE " + QByteArray(int(TLineSource::kLongestPieceLine) + 10, 'x') + umlauts.left(1);
             text += "\r\n1 CONC " + umlauts.mid(1) + " end\r\n";
