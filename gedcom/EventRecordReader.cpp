@@ -263,6 +263,8 @@ private:
 
     void eventLineDATE(TAGs)
     {
+        if (f.takePlainDate(e->FDate))
+            return; // never blank
         if (f.valueView() == u"NOT MARRIED")
             e->eventtype = f.value();
         else

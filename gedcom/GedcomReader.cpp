@@ -266,6 +266,7 @@ void TGedcomReader::readPhysicalLine()
     m_ahead = source.decoded;
     m_aheadCode = source.decodedAs;
     m_aheadMalformed = source.malformed;
+    m_aheadDate = source.plainDate;
 
     // A character cut at the end of the last line continues here.
     if (!m_carry.empty()) {
@@ -364,6 +365,18 @@ QStringView TGedcomReader::valueView()
     if (m_decoded == Decoded::no)
         decodeIntoBuffer();
     return QStringView(m_bufferText, qsizetype(m_bufferLength));
+}
+
+bool TGedcomReader::takePlainDate(TDate& date)
+{
+    // Read ahead from the very text valueView() gives, which had no malformed sequence to
+    // log.
+    if (!m_aheadDate || !aheadUsable())
+        return false;
+    const bool notreetouch = date.notreetouch;
+    date = *m_aheadDate;
+    date.notreetouch = notreetouch;
+    return true;
 }
 
 TSharedText TGedcomReader::sharedValue()

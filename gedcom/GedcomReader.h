@@ -205,6 +205,10 @@ public:
     // The same text without making a string of it, for values that are only looked at or
     // parsed (dates, comparisons). Valid until the next GETline.
     QStringView valueView();
+    // When the line input read the value ahead as a plain GEDCOM date ("12 MAR 1850",
+    // "ABT 1850"), sets `date` to it, as date.SetGEDstr(valueView()) would, and answers
+    // true; otherwise answers false and leaves `date` as it is.
+    bool takePlainDate(TDate& date);
     // The value with the CONC lines right below it appended, which are read: for the
     // values a writer may continue that the record readers take as a whole (TYPE, AGNC,
     // PAGE, GIVN, e-mail and web addresses). The line after them is put back.
@@ -329,6 +333,7 @@ private:
     bool m_hasAhead = false;
     TCharacterSet m_aheadCode = Some8bit;
     int m_aheadMalformed = 0;
+    const TDate* m_aheadDate = nullptr; // the value as a plain date, read ahead
     int m_toldCode = -1; // the character set the line input was last told to decode from
     bool aheadUsable() const { return m_hasAhead && m_aheadCode == code; }
     QString m_joinedValue; // valueWithConcView's text

@@ -4,6 +4,7 @@
 #include "gedcom/LineGrammar.h"
 #include "gedcom/LineInput.h"
 #include "gedcom/TagTable.h"
+#include "model/Date.h"
 
 #include <QString>
 
@@ -36,6 +37,10 @@ struct TSourceLine {
     TCharacterSet decodedAs = Some8bit;
     int malformed = 0;
     std::u16string_view decoded;
+    // A DATE line whose value decoded ahead is one of the plain forms (ReadPlainGedcomDate
+    // on the trimmed text): the date read from it, so that the record builder need not read
+    // it again. nullptr for every other line.
+    const TDate* plainDate = nullptr;
 };
 
 class TLineSource {
