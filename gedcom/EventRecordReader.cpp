@@ -63,7 +63,7 @@ public:
 private:
     void firstLine()
     {
-        TEventCode code = eventcodefromFileTag(f.key());
+        TEventCode code = eventcodefromFileTag(f.key(), f.tag());
         const QStringView value = f.valueView();
         // A doubled at-sign at the start stands for one: text, not a pointer.
         const QStringView whole = value.trimmed();
