@@ -330,11 +330,14 @@ private:
     {
         if (isAttribute(e->code) && ProducerIs(f, "FTW")) {
             e->eventtype = f.value().trimmed();
-        } else if (f.valueView().trimmed().startsWith(u"@P")) {
+            return;
+        }
+        const QStringView place = f.valueView().trimmed();
+        if (place.size() >= 2 && place[0] == u'@' && place[1] == u'P') {
             const std::string_view id = PointerId(f.rawValue());
             xr().IDlocation = QByteArray(id.data(), qsizetype(id.size()));
         } else {
-            e->place.name = f.sharedTrimmedValue();
+            e->place.name = f.shared(place);
         }
     }
 

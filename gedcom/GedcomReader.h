@@ -221,6 +221,8 @@ public:
     // instead of a million.
     TSharedText sharedValue();
     TSharedText sharedTrimmedValue();
+    // The same for a text of the current line (a part of its value).
+    TSharedText shared(QStringView text);
     // The same for the surnames of the file's persons, which are stored encoded.
     TNameTextPool& surnamePool();
     // Text in the file's character set (a note's text after its tag on a level-0 line).
@@ -342,7 +344,6 @@ private:
     enum class Decoded : std::uint8_t { no, inBuffer, inValue };
     Decoded m_decoded = Decoded::no;
     void decodeIntoBuffer();
-    TSharedText shared(QStringView text);
     void logMalformed(int malformed, QStringView text);
     bool m_synthetic = false;
     bool m_pushedBack = false;
