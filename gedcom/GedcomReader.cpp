@@ -378,11 +378,9 @@ bool TGedcomReader::takePlainDate(TDate& date)
 {
     // Read ahead from the very text valueView() gives, which had no malformed sequence to
     // log.
-    if (!m_aheadDate || !aheadUsable())
+    if (!m_aheadDate.isSet() || !aheadUsable())
         return false;
-    const bool notreetouch = date.notreetouch;
-    date = *m_aheadDate;
-    date.notreetouch = notreetouch;
+    UnpackPlainGedcomDate(m_aheadDate, date);
     return true;
 }
 

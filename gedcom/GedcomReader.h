@@ -335,7 +335,7 @@ private:
     bool m_hasAhead = false;
     TCharacterSet m_aheadCode = Some8bit;
     int m_aheadMalformed = 0;
-    const TDate* m_aheadDate = nullptr; // the value as a plain date, read ahead
+    TPackedPlainDate m_aheadDate; // the value as a plain date, read ahead
     int m_toldCode = -1; // the character set the line input was last told to decode from
     bool aheadUsable() const { return m_hasAhead && m_aheadCode == code; }
     QString m_joinedValue; // valueWithConcView's text

@@ -1,7 +1,5 @@
 #include "gedcom/LineSource.h"
 
-#include "model/PlainDate.h"
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -111,9 +109,6 @@ private:
         // filled: the lines' views into it are set once the piece is full.
         std::vector<char16_t> decoded;
         std::vector<std::pair<std::size_t, std::size_t>> decodedAt; // per line: from, length
-        // The plain dates read ahead, and which line has which (it may move too).
-        std::vector<TDate> dates;
-        std::vector<std::pair<std::size_t, std::size_t>> dateAt; // line, date
         Ending ending = Ending::more;
         std::exception_ptr error;      // failed: what the input threw
         std::string_view handOverLine; // handOver: the long line, in the input's buffer
@@ -136,8 +131,6 @@ private:
                     line.decoded = std::u16string_view(piece.decoded.data() + piece.decodedAt[i].first,
                                                        piece.decodedAt[i].second);
             }
-            for (const auto& [at, date] : piece.dateAt)
-                piece.lines[at].plainDate = &piece.dates[date];
             {
                 const std::lock_guard lock(m_mutex);
                 m_filledPieces = n + 1;
@@ -154,8 +147,6 @@ private:
         piece.lines.clear();
         piece.decoded.clear();
         piece.decodedAt.clear();
-        piece.dates.clear();
-        piece.dateAt.clear();
         const int decodeAs = m_decodeAs.load(std::memory_order_relaxed);
         piece.ending = Ending::more;
         piece.error = nullptr;
@@ -192,24 +183,16 @@ private:
                     decodedAt = {from, n};
                     line.decodedAhead = true;
                     line.decodedAs = code;
+                    // Dates are read here while the caller builds records: the plain
+                    // forms only, whose reading needs no table another thread might build.
                     if (line.tag == tagDATE && line.malformed == 0)
-                        readPlainDate(piece, QStringView(piece.decoded.data() + from, qsizetype(n)));
+                        line.plainDate = ReadPackedPlainGedcomDate(
+                            QStringView(piece.decoded.data() + from, qsizetype(n)).trimmed());
                 }
             }
         } catch (...) {
             piece.ending = Ending::failed;
             piece.error = std::current_exception();
-        }
-    }
-
-    // Dates are read on this thread while the caller builds records: the plain forms
-    // only, whose reading needs no table that another thread might be building.
-    static void readPlainDate(Piece& piece, QStringView value)
-    {
-        TDate date;
-        if (ReadPlainGedcomDate(value.trimmed(), date)) {
-            piece.dateAt.emplace_back(piece.lines.size() - 1, piece.dates.size());
-            piece.dates.push_back(std::move(date));
         }
     }
 
