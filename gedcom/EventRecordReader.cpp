@@ -63,7 +63,7 @@ public:
 private:
     void firstLine()
     {
-        TEventCode code = eventcodefromFileTag(f.key());
+        TEventCode code = eventcodefromFileTag(f.key(), f.tag());
         const QStringView value = f.valueView();
         // A doubled at-sign at the start stands for one: text, not a pointer.
         const QStringView whole = value.trimmed();
@@ -263,6 +263,8 @@ private:
 
     void eventLineDATE(TAGs)
     {
+        if (f.takePlainDate(e->FDate))
+            return; // never blank
         if (f.valueView() == u"NOT MARRIED")
             e->eventtype = f.value();
         else
@@ -328,11 +330,14 @@ private:
     {
         if (isAttribute(e->code) && ProducerIs(f, "FTW")) {
             e->eventtype = f.value().trimmed();
-        } else if (f.valueView().trimmed().startsWith(u"@P")) {
+            return;
+        }
+        const QStringView place = f.valueView().trimmed();
+        if (place.size() >= 2 && place[0] == u'@' && place[1] == u'P') {
             const std::string_view id = PointerId(f.rawValue());
             xr().IDlocation = QByteArray(id.data(), qsizetype(id.size()));
         } else {
-            e->place.name = f.sharedTrimmedValue();
+            e->place.name = f.shared(place);
         }
     }
 

@@ -175,7 +175,14 @@ struct TGedcomReader::Impl {
     bool triesMade = false;
     bool loadingSet = false;
     // Keys view the text of their own value, which never moves while the map holds it.
-    std::unordered_map<std::u16string_view, TSharedText> sharedValues;
+    // Compared as bytes: the standard comparison of 16-bit characters goes one by one.
+    struct SameText {
+        bool operator()(std::u16string_view a, std::u16string_view b) const
+        {
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+        }
+    };
+    std::unordered_map<std::u16string_view, TSharedText, std::hash<std::u16string_view>, SameText> sharedValues;
     TNameTextPool surnames;
     // The last number given to a duplicate of an id, per id table, so that the next
     // duplicate of that id goes on from there instead of trying "#2" again.
@@ -266,6 +273,7 @@ void TGedcomReader::readPhysicalLine()
     m_ahead = source.decoded;
     m_aheadCode = source.decodedAs;
     m_aheadMalformed = source.malformed;
+    m_aheadDate = source.plainDate;
 
     // A character cut at the end of the last line continues here.
     if (!m_carry.empty()) {
@@ -364,6 +372,16 @@ QStringView TGedcomReader::valueView()
     if (m_decoded == Decoded::no)
         decodeIntoBuffer();
     return QStringView(m_bufferText, qsizetype(m_bufferLength));
+}
+
+bool TGedcomReader::takePlainDate(TDate& date)
+{
+    // Read ahead from the very text valueView() gives, which had no malformed sequence to
+    // log.
+    if (!m_aheadDate.isSet() || !aheadUsable())
+        return false;
+    UnpackPlainGedcomDate(m_aheadDate, date);
+    return true;
 }
 
 TSharedText TGedcomReader::sharedValue()

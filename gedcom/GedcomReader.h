@@ -205,6 +205,10 @@ public:
     // The same text without making a string of it, for values that are only looked at or
     // parsed (dates, comparisons). Valid until the next GETline.
     QStringView valueView();
+    // When the line input read the value ahead as a plain GEDCOM date ("12 MAR 1850",
+    // "ABT 1850"), sets `date` to it, as date.SetGEDstr(valueView()) would, and answers
+    // true; otherwise answers false and leaves `date` as it is.
+    bool takePlainDate(TDate& date);
     // The value with the CONC lines right below it appended, which are read: for the
     // values a writer may continue that the record readers take as a whole (TYPE, AGNC,
     // PAGE, GIVN, e-mail and web addresses). The line after them is put back.
@@ -217,7 +221,7 @@ public:
     // instead of a million.
     TSharedText sharedValue();
     TSharedText sharedTrimmedValue();
-    // A part of the value shared so.
+    // The same for a text of the current line (a part of its value).
     TSharedText shared(QStringView text);
     // The same for the surnames of the file's persons, which are stored encoded.
     TNameTextPool& surnamePool();
@@ -331,6 +335,7 @@ private:
     bool m_hasAhead = false;
     TCharacterSet m_aheadCode = Some8bit;
     int m_aheadMalformed = 0;
+    TPackedPlainDate m_aheadDate; // the value as a plain date, read ahead
     int m_toldCode = -1; // the character set the line input was last told to decode from
     bool aheadUsable() const { return m_hasAhead && m_aheadCode == code; }
     QString m_joinedValue; // valueWithConcView's text

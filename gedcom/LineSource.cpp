@@ -231,6 +231,11 @@ private:
                     decodedAt = {from, n};
                     line.decodedAhead = true;
                     line.decodedAs = code;
+                    // Dates are read here while the caller builds records: the plain
+                    // forms only, whose reading needs no table another thread might build.
+                    if (line.tag == tagDATE && line.malformed == 0)
+                        line.plainDate = ReadPackedPlainGedcomDate(
+                            QStringView(piece.decoded.data() + from, qsizetype(n)).trimmed());
                 }
             }
         } catch (...) {

@@ -4,6 +4,7 @@
 #include "gedcom/LineGrammar.h"
 #include "gedcom/LineInput.h"
 #include "gedcom/TagTable.h"
+#include "model/PlainDate.h"
 
 #include <QString>
 
@@ -29,6 +30,10 @@ struct TSourceLine {
     // cut off at its end); false for every other line.
     bool nextIsConc = false;
     std::uint8_t perc = 0;          // share of the file read up to this line, 0..100
+    // A DATE line whose value decoded ahead has a plain form (ReadPlainGedcomDate on the
+    // trimmed text): the date read from it, so that the record builder need not read it
+    // again. Unset for every other line.
+    TPackedPlainDate plainDate;
     std::uint64_t replacements = 0; // TLineInput::replacements() after this line
     // The value (split.value) decoded ahead from decodedAs, with the malformed sequences
     // the decoder met; only when decodedAhead.

@@ -167,9 +167,16 @@ TDateTime READchange(TGedcomReader& f)
     TDateTime stamp = 0;
     forEachLineBelow(f, f.level(), [&] {
         switch (f.tag()) {
-        case tagDATE:
-            stamp += dateToDays(GEDdatetoDateTime(f.valueView()));
+        case tagDATE: {
+            // A day, a month and a year read ahead ("7 FEB 2020") are what the stamp reader
+            // would find in the text.
+            TDate plain;
+            if (f.takePlainDate(plain) && plain.relation == rel_none && plain.day > 0)
+                stamp += dateToDays(QDate(plain.year, plain.month, plain.day));
+            else
+                stamp += dateToDays(GEDdatetoDateTime(f.valueView()));
             break;
+        }
         case tagTIME:
             stamp += timeToFraction(GEDTimetoDateTime(f.valueView()));
             break;
@@ -498,7 +505,8 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             continue;
         case tagDATE: {
             TDate recorded;
-            recorded.SetGEDstr(f.valueView());
+            if (!f.takePlainDate(recorded))
+                recorded.SetGEDstr(f.valueView());
             cit->SetRecordingdate(recorded);
             continue;
         }

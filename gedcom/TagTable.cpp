@@ -441,6 +441,25 @@ TEventCode eventcodefromFileTag(std::string_view text)
     return code <= maxEventCode ? code : evNONE;
 }
 
+TEventCode eventcodefromFileTag(std::string_view text, TAGs tag)
+{
+    struct TagEvent {
+        std::string_view text;
+        TEventCode code = evNONE;
+    };
+    static const std::array<TagEvent, kTagCount> byTag = [] {
+        std::array<TagEvent, kTagCount> codes{};
+        for (int t = 1; t < kTagCount; ++t) {
+            const std::string_view own(GEDCOMstrings[t].tag);
+            codes[std::size_t(t)] = {own, eventcodefromFileTag(own)};
+        }
+        return codes;
+    }(); // immutable once made
+    if (tag > tagunknown && tag < kTagCount && text == byTag[std::size_t(tag)].text)
+        return byTag[std::size_t(tag)].code;
+    return eventcodefromFileTag(text);
+}
+
 TEventCode eventcodefromFileTag(QStringView text)
 {
     for (const QChar c : text)

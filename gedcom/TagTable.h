@@ -292,6 +292,9 @@ bool isEventTag(TAGs tag);
 // the event tags: "MARRIAGE" gives the code of MARR); 0 when the text names no event.
 TEventCode eventcodefromFileTag(std::string_view text);
 TEventCode eventcodefromFileTag(QStringView text);
+// The same for a line's key and its tag code (TagCode(text)): a key written as the tag's
+// own text is answered from a table.
+TEventCode eventcodefromFileTag(std::string_view text, TAGs tag);
 
 // Blanks trimmed at both ends, then one leading and one trailing "@" removed.
 QString stripATs(QStringView text);

@@ -1326,6 +1326,32 @@ bool ReadPlainGedcomDate(QStringView text, TDate& date)
     return true;
 }
 
+TPackedPlainDate ReadPackedPlainGedcomDate(QStringView text)
+{
+    TPackedPlainDate packed;
+    TDate d;
+    if (!readPlain(text, d))
+        return packed;
+    // readPlain sets these four and nothing else; each fits its field.
+    static_assert(rel_to < 16, "the plain qualifiers fit four bits");
+    packed.year = d.year; // at most four digits
+    packed.month = d.month;
+    packed.day = d.day;
+    packed.relation = d.relation;
+    return packed;
+}
+
+void UnpackPlainGedcomDate(TPackedPlainDate packed, TDate& date)
+{
+    const bool notreetouch = date.notreetouch;
+    date = TDate();
+    date.relation = TDateRelation(packed.relation);
+    date.day = std::uint16_t(packed.day);
+    date.month = std::uint16_t(packed.month);
+    date.year = std::uint16_t(packed.year);
+    date.notreetouch = notreetouch;
+}
+
 bool TDate::SetGEDstr(QStringView input)
 {
     const QStringView trimmed = input.trimmed();

@@ -56,6 +56,28 @@ bool NameTextIs(const QByteArray& stored, QStringView text)
     // part still empty while a file is read.
     if (stored.size() < text.size())
         return false;
+    // Nearly every name is ASCII, one unit per byte: compared here without decoding, up to
+    // the first byte above ASCII.
+    const char* bytes = stored.constData();
+    const qsizetype size = stored.size();
+    qsizetype i = 0;
+    if (size == text.size()) {
+        for (; i < size; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte >= 0x80)
+                break;
+            if (text[i].unicode() != byte)
+                return false;
+        }
+        if (i == size)
+            return true;
+    } else {
+        // More bytes than units: only characters of several bytes can make up for them.
+        while (i < size && static_cast<unsigned char>(bytes[i]) < 0x80)
+            ++i;
+        if (i == size)
+            return false;
+    }
     return QAnyStringView::equal(text, QUtf8StringView(stored));
 }
 

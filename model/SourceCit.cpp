@@ -323,6 +323,9 @@ bool sameContent(const TSourceCit& a, const TSourceCit& b)
 
 void TSourceCits::CleanUp()
 {
+    // Nearly every list read from a file holds one citation, which has no duplicate.
+    if (count() < 2)
+        return;
     // The first citation of each group stays, in list order; the later ones go.
     std::unordered_multimap<size_t, TSourceCit*> kept;
     std::vector<TSourceCit*> keptInOrder;

@@ -122,6 +122,35 @@ TEST_F(GedcomReadThreadsTest, ALongLineAndCutCharactersReadTheSameInPieces)
     expectSameInPieces(writeFile(text));
 }
 
+// Dates are read ahead on the thread where they have a plain form; every other text, and
+// every line the thread did not decode as the reader does, is read on the calling thread.
+// Events, change stamps and citations give the same dates either way.
+TEST_F(GedcomReadThreadsTest, DatesReadTheSameInPieces)
+{
+    const QByteArray dates[] = {
+        "12 MAR 1850", "MAR 1850", "1850", "ABT 1850", "BEF 1 JAN 1700", "FROM 1850", "TO 3 MAY 1901",
+        "  12 MAR 1850  ", "12 mar 1850", "12  MAR 1850", "05 MAR 1850", "0850", "31 FEB 1850",
+        "32 MAR 1850", "0 MAR 1850", "12 MAR 18500", "NOT MARRIED", "(in the winter)", "BET 1850 AND 1860",
+        "INT 1850 (about 1850)", "MAR 44 B.C.", "1750/51", "@#DJULIAN@ 12 MAR 1850", "12 M\xc4R 1850",
+        "12 M\xc3\x84R 1850", "ABT", "29 FEB 2021", "29 FEB 2020", "FEB 2020", "",
+    };
+    QByteArray text = "0 HEAD\r\n1 CHAR UTF-8\r\n0 @S1@ SOUR\r\n1 TITL Book\r\n";
+    int person = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const QByteArray& date : dates) {
+            const QByteArray n = QByteArray::number(++person);
+            text += "0 @I" + n + "@ INDI\r\n1 NAME A /B/\r\n";
+            text += "1 BIRT\r\n2 DATE " + date + "\r\n";
+            // A second date of one event replaces the first, a phrase with it.
+            text += "1 DEAT\r\n2 DATE (some day)\r\n2 DATE " + date + "\r\n";
+            text += "1 CHR\r\n2 DATE " + date + "\r\n2 SOUR @S1@\r\n3 DATA\r\n4 DATE " + date + "\r\n";
+            text += "1 CHAN\r\n2 DATE " + date + "\r\n3 TIME 10:35:00\r\n";
+        }
+    }
+    text += "0 TRLR\r\n";
+    expectSameInPieces(writeFile(text));
+}
+
 // A file that stops in the middle of a record (no trailer) reads the same in pieces.
 TEST_F(GedcomReadThreadsTest, AFileCutShortReadsTheSameInPieces)
 {

@@ -487,6 +487,7 @@ TEST(DateGedcomTest, PlainShortcutTakesOnlyThePlainForms)
         {"CAL 1850", true},
         {"FROM 1850", true},
         {"TO 12 MAR 1850", true},
+        {"TO 31 DEC 9999", true},
         // left to the general reader
         {"", false},
         {"12 mar 1850", false},
@@ -531,8 +532,18 @@ TEST(DateGedcomTest, PlainShortcutTakesOnlyThePlainForms)
         plain.day = 99; // untouched when not taken
         const bool taken = ReadPlainGedcomDate(text, plain);
         EXPECT_EQ(taken, c.taken) << "\"" << c.text << "\"";
+        // Packed, as the line input carries it: the same date, into a date that held
+        // another with a phrase.
+        const TPackedPlainDate packed = ReadPackedPlainGedcomDate(text);
+        EXPECT_EQ(packed.isSet(), taken) << "\"" << c.text << "\"";
         if (taken) {
             EXPECT_EQ(plain, TDate::FromGEDstrFull(text)) << "\"" << c.text << "\"";
+            TDate unpacked;
+            unpacked.SetGEDstr(u"BET @#DJULIAN@ 1700 AND 1710 (guess)");
+            unpacked.notreetouch = true;
+            UnpackPlainGedcomDate(packed, unpacked);
+            EXPECT_EQ(unpacked, plain) << "\"" << c.text << "\"";
+            EXPECT_TRUE(unpacked.notreetouch);
         } else {
             EXPECT_EQ(plain.day, 99) << "\"" << c.text << "\"";
         }

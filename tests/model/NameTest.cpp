@@ -79,6 +79,8 @@ TEST_F(NameTest, StoredTextComparesAsItDecodes)
         {u"𝔄nna", u"𝔅nna", false},
         {u"Hans", u"Hans ", false},
         {u"Hans", u"Han", false},
+        {u"Hans", u"Häns", false},
+        {u"Hans", u"Hanz", false},
         {u"", u"", true},
         // As many UTF-16 units as the stored bytes, and still other text.
         {u"ü", u"Ã¼", false},
