@@ -432,8 +432,9 @@ TEST_F(GraphFormTest, PageButtonsStatusAndPreviewsCountTheSamePages)
                                     : open(std::make_unique<FakeOutput>(3));
         while (!window.IdleHandler()) {
         }
-        if (c.tree)
+        if (c.tree) {
             ASSERT_GT(window.printDocument().PagesWide() * window.printDocument().PagesHigh(), 1) << c.what;
+        }
         EXPECT_EQ(window.panelText(2), QStringLiteral("Page 1 of %1").arg(c.pages)) << c.what;
         EXPECT_EQ(window.printDocument().NumPages, c.pages) << c.what;
         const bool more = c.pages > 1;
