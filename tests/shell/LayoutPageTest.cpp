@@ -395,7 +395,7 @@ TEST_F(LayoutPageTest, ThePdfCommandProposesANameItAcceptsAndGivesABareNameItsEx
     ASSERT_TRUE(window);
     // A changed layout marks the caption; the proposed name is the output's title alone.
     window->GraphOutput()->LayoutModified = true;
-    window->PageCheck(nullptr);
+    window->PageCheck();
     ASSERT_TRUE(window->windowTitle().endsWith(QStringLiteral("*)")));
     // The personal folder the settings name is gone: the dialog starts in a folder that is there.
     PersonalDir = folder + QStringLiteral("/Documents");
