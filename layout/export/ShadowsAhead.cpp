@@ -44,6 +44,13 @@ int picturesAhead()
 // Boxes drawn ahead at most (whose shadows are mostly shared and start no picture).
 constexpr std::size_t kBoxesAhead = 256;
 
+// Boxes whose frames' silhouettes are started beyond those drawn: enough that the workers draw
+// them while the writer tells the shadows of the boxes before.
+std::size_t framesAhead()
+{
+    return std::size_t(8 * ExportWorkerThreads() + 8);
+}
+
 QImage greyImage(const TGrayBitmap8& grey)
 {
     QImage image(grey.width(), grey.height(), QImage::Format_Grayscale8);
@@ -110,6 +117,7 @@ TShadowsAhead::~TShadowsAhead()
     // The workers own what they work on; they are only not left running past the export.
     for (auto& [name, picture] : pictures_)
         picture.wait();
+    FinishFrameMasksAhead();
 }
 
 void TShadowsAhead::expect(const std::vector<TRep*>& reps, bool RemoveEmptyLines)
@@ -130,20 +138,42 @@ void TShadowsAhead::start(const TFileShadowMask& mask, const TRenderFrame& frame
         pictures_.emplace(name, made.get_future().share());
         return;
     }
-    // The plane to blur is made here, from the mask in this thread's memory; the worker owns it.
-    const TBitmap32& pixels = FileShadowMaskPixels(mask);
-    auto task = std::make_shared<std::packaged_task<TShadowPicture()>>(
-        [format = format_, compress = compress_, radius = blur.radius, alpha,
-         plane = ShadowPlane(pixels.width(), pixels.height(), blur.margin, pixels)]() mutable {
-            BlurShadowPlane(plane, radius);
-            return EncodeShadow(format, std::move(plane), alpha, compress);
-        });
+    std::shared_ptr<std::packaged_task<TShadowPicture()>> task;
+    if (mask.textShows) {
+        // The plane to blur is made here, from the mask with its texts in this thread's
+        // memory; the worker owns it.
+        const TBitmap32& pixels = FileShadowMaskPixels(mask);
+        task = std::make_shared<std::packaged_task<TShadowPicture()>>(
+            [format = format_, compress = compress_, radius = blur.radius, alpha,
+             plane = ShadowPlane(pixels.width(), pixels.height(), blur.margin, pixels)]() mutable {
+                BlurShadowPlane(plane, radius);
+                return EncodeShadow(format, std::move(plane), alpha, compress);
+            });
+    } else {
+        // The frame's silhouette alone is the mask: the worker draws it in its own memory.
+        task = std::make_shared<std::packaged_task<TShadowPicture()>>(
+            [format = format_, compress = compress_, blur, alpha, mask] {
+                const TBitmap32& pixels = FileShadowMaskPixels(mask);
+                TGrayBitmap8 plane = ShadowPlane(pixels.width(), pixels.height(), blur.margin, pixels);
+                BlurShadowPlane(plane, blur.radius);
+                return EncodeShadow(format, std::move(plane), alpha, compress);
+            });
+    }
     pictures_.emplace(name, task->get_future().share());
     pool->start([task] { (*task)(); });
 }
 
 void TShadowsAhead::fill()
 {
+    if (QThreadPool* pool = ExportWorkerThreads() > 0 ? workerPool() : nullptr) {
+        const std::size_t end = std::min({boxes_.size(), kBoxesAhead, drawn_ + framesAhead()});
+        for (framed_ = std::max(framed_, drawn_); framed_ < end; ++framed_) {
+            TRep& rep = *boxes_[framed_].rep;
+            const TRenderFrame* frame = rep.contents ? Frame(*rep.contents, rep.RecordRep()) : nullptr;
+            if (frame && frame->shadow)
+                DrawFrameMaskAhead(rep, *frame, measure_, *pool);
+        }
+    }
     const auto waiting = std::size_t(picturesAhead());
     while (drawn_ < boxes_.size() && drawn_ < kBoxesAhead && pictures_.size() < waiting) {
         Box& box = boxes_[drawn_++];
@@ -177,6 +207,7 @@ std::optional<TFileShadowMask> TShadowsAhead::mask(TRep& Rep, const TRenderFrame
         made = MakeFileShadowMask(Rep, frame, measure_, RemoveEmptyLines);
     boxes_.erase(boxes_.begin(), expected + 1);
     drawn_ = index < drawn_ ? drawn_ - index - 1 : 0;
+    framed_ = index < framed_ ? framed_ - index - 1 : 0;
     return made;
 }
 

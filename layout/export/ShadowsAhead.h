@@ -13,10 +13,11 @@
 #include <vector>
 
 // The soft shadows of the boxes a file writer is about to write, made on worker threads
-// while it writes the boxes before them. The writer's thread draws each box's silhouette (its
-// texts are measured and drawn there), the workers blur and encode each distinct shadow, and
-// the writer takes the finished picture when it comes to the box: the file is written in the
-// same order, and to the same bytes, as without workers.
+// while it writes the boxes before them. The workers draw the frames' silhouettes of the boxes
+// ahead; the writer's thread tells each box's shadow by them (and draws the silhouette of a box
+// whose texts show in it: they are measured and drawn there); the workers blur and encode each
+// distinct shadow, and the writer takes the finished picture when it comes to the box: the
+// file is written in the same order, and to the same bytes, as without workers.
 //
 //     TShadowsAhead ahead(TShadowFormat::Pdf, measure, pdf.Compress, known);
 //     ahead.expect(boxesOfThePage, RemoveEmptyLines);
@@ -86,7 +87,8 @@ private:
     bool compress_;
     std::function<bool(const QByteArray&)> known_;
     std::deque<Box> boxes_; // expected and not yet asked for, in writing order
-    std::size_t drawn_ = 0; // how many of them have their mask
+    std::size_t drawn_ = 0;  // how many of them have their mask
+    std::size_t framed_ = 0; // how many of them have had their frame's silhouette started
     std::unordered_map<QByteArray, std::shared_future<TShadowPicture>> pictures_; // by name
 };
 
