@@ -205,7 +205,7 @@ FrameMask drawnFrameMask(const FrameMaskKey& key, const MaskPlan& plan, double d
     return {key, memory.digest, blackRuns(memory.bitmap)};
 }
 
-bool isKept(const MaskMemory& memory, const FrameMaskKey& key)
+bool isKeptFrame(const MaskMemory& memory, const FrameMaskKey& key)
 {
     return std::any_of(memory.frames.begin(), memory.frames.end(),
                        [&](const FrameMask& frame) { return frame.key == key; });
@@ -277,7 +277,7 @@ void DrawFrameMaskAhead(const TRep& Rep, const TRenderFrame& frame, TMeasureCanv
     if (!key)
         return;
     MaskMemory& memory = maskMemory();
-    if (isKept(memory, *key) || std::any_of(memory.ahead.begin(), memory.ahead.end(),
+    if (isKeptFrame(memory, *key) || std::any_of(memory.ahead.begin(), memory.ahead.end(),
                                             [&](const FrameMaskAhead& drawing) { return drawing.key == *key; }))
         return;
     // The worker draws in memory of its own, from the box's size and the frame, which stay as

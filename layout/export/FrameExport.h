@@ -5,6 +5,7 @@
 #include <memory>
 
 class QIODevice;
+class QThreadPool;
 
 // One box (fill or gradient, border, background picture) written into an exported
 // document: as PDF drawing operations, as RTF paragraph formatting, as SVG elements and as
@@ -32,6 +33,13 @@ void RenderFrameRTF(const TRenderFrame& frame, QIODevice& out, bool positioned, 
 // distinct raster.
 void RenderFrameSVG(const TRenderFrame& frame, QIODevice& out, double x, double y, double dx, double dy,
                     TSvgPictures* pictures = nullptr);
+// Starts encoding the picture of a box's picture frame, as an SVG file with the document's
+// pictures embeds it, on the pool: RenderFrameSVG then takes it rather than encoding it
+// itself, to the same bytes. Only on the thread that writes the file.
+void EncodeSvgPictureAhead(const TRenderFrame& frame, double x, double y, double dx, double dy,
+                           QThreadPool& pool);
+// Waits for the pictures started ahead and forgets those not taken.
+void FinishSvgPicturesAhead();
 // The opening tag of the box's block at the node's position and size, left open.
 void RenderFrameHTML(const TRenderFrame& frame, QIODevice& out, double posx, double posy, double dx,
                      double dy);

@@ -2,6 +2,7 @@
 
 #include "layout/contents/Conditions.h"
 #include "layout/contents/Rep.h"
+#include "layout/export/FrameExport.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/CSS.h"
@@ -44,8 +45,9 @@ int picturesAhead()
 // Boxes drawn ahead at most (whose shadows are mostly shared and start no picture).
 constexpr std::size_t kBoxesAhead = 256;
 
-// Boxes whose frames' silhouettes are started beyond those drawn: enough that the workers draw
-// them while the writer tells the shadows of the boxes before.
+// Boxes whose frames' silhouettes (and, for SVG, frame pictures) are started beyond those
+// drawn: enough that the workers make them while the writer tells the shadows of the boxes
+// before.
 std::size_t framesAhead()
 {
     return std::size_t(8 * ExportWorkerThreads() + 8);
@@ -118,6 +120,8 @@ TShadowsAhead::~TShadowsAhead()
     for (auto& [name, picture] : pictures_)
         picture.wait();
     FinishFrameMasksAhead();
+    if (format_ == TShadowFormat::Svg)
+        FinishSvgPicturesAhead();
 }
 
 void TShadowsAhead::expect(const std::vector<TRep*>& reps, bool RemoveEmptyLines)
@@ -172,6 +176,8 @@ void TShadowsAhead::fill()
             const TRenderFrame* frame = rep.contents ? Frame(*rep.contents, rep.RecordRep()) : nullptr;
             if (frame && frame->shadow)
                 DrawFrameMaskAhead(rep, *frame, measure_, *pool);
+            if (frame && format_ == TShadowFormat::Svg)
+                EncodeSvgPictureAhead(*frame, rep.posx, rep.posy, rep.dx, rep.dy, *pool);
         }
     }
     const auto waiting = std::size_t(picturesAhead());

@@ -16,8 +16,9 @@
 // while it writes the boxes before them. The workers draw the frames' silhouettes of the boxes
 // ahead; the writer's thread tells each box's shadow by them (and draws the silhouette of a box
 // whose texts show in it: they are measured and drawn there); the workers blur and encode each
-// distinct shadow, and the writer takes the finished picture when it comes to the box: the
-// file is written in the same order, and to the same bytes, as without workers.
+// distinct shadow (and, for SVG, encode the boxes' frame pictures), and the writer takes the
+// finished picture when it comes to the box: the file is written in the same order, and to the
+// same bytes, as without workers.
 //
 //     TShadowsAhead ahead(TShadowFormat::Pdf, measure, pdf.Compress, known);
 //     ahead.expect(boxesOfThePage, RemoveEmptyLines);
