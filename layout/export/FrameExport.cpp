@@ -300,6 +300,23 @@ std::unique_ptr<PdfGraphic> PictureGraphic(const TLayoutPicture& picture)
     return std::make_unique<BitmapGraphic>(TBitmap32::fromImage(picture.image));
 }
 
+std::optional<TPdfFrameDrawing> PdfFrameDrawing(const TRenderFrame& frame, double dpmm, double x, double y,
+                                                double dx, double dy)
+{
+    if (!frame.fill || frame.gradient || !frame.picture || !frame.Apicmeta || frame.Apicmeta->isEmpty()
+        || !frame.Apicmeta->isVector())
+        return std::nullopt;
+    const Box fitted = fitToPicture(frame, Box{x, y, dx, dy});
+    const float width = float(fitted.dx * dpmm), height = float(fitted.dy * dpmm);
+    std::shared_ptr<const PdfGraphic> graphic = PictureGraphic(*frame.Apicmeta);
+    TPdfFrameDrawing drawing{PictureObjectName(frame), TPrintPDF::DrawingSize(*graphic, width, height), {}};
+    drawing.prepare = [graphic, width, height, colorize = frame.colorize, fill = frame.fillcolor,
+                       line = frame.linecolor](bool compress) {
+        return TPrintPDF::PrepareDrawing(*graphic, width, height, colorize, fill, 0xFFFFFF, line, compress);
+    };
+    return drawing;
+}
+
 void RenderFramePDF(const TRenderFrame& frame, TPrintPDF& pdf, double dpmm, double x, double y, double dx,
                     double dy)
 {

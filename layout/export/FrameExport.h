@@ -1,8 +1,12 @@
 #pragma once
 
+#include "layout/pdf/PrintPDF.h"
+
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 class QThreadPool;
@@ -44,6 +48,16 @@ void FinishSvgPicturesAhead();
 void RenderFrameHTML(const TRenderFrame& frame, QIODevice& out, double posx, double posy, double dx,
                      double dy);
 
+// The drawing of a box's picture frame as RenderFramePDF places it at dpmm points per mm: its
+// object name, its pixel size and how it is prepared (on any thread); none for a frame that
+// places no drawing.
+struct TPdfFrameDrawing {
+    QString name;
+    QSize size;
+    std::function<TPrintPDF::PreparedDrawing(bool compress)> prepare;
+};
+std::optional<TPdfFrameDrawing> PdfFrameDrawing(const TRenderFrame& frame, double dpmm, double x, double y,
+                                                double dx, double dy);
 // A picture as the PDF writer places it: rasters as bitmaps, vector pictures as drawings.
 std::unique_ptr<PdfGraphic> PictureGraphic(const TLayoutPicture& picture);
 // The name under which the PDF writer keeps a box's picture: the reference, and for a

@@ -53,6 +53,14 @@ std::size_t framesAhead()
     return std::size_t(8 * ExportWorkerThreads() + 8);
 }
 
+// The points per mm of the PDF contents.
+constexpr double kPointsPerMm = float(72 / 25.4);
+
+QString drawingKey(const QString& name, QSize size)
+{
+    return name + u'\n' + QString::number(size.width()) + u'x' + QString::number(size.height());
+}
+
 QImage greyImage(const TGrayBitmap8& grey)
 {
     QImage image(grey.width(), grey.height(), QImage::Format_Grayscale8);
@@ -119,6 +127,8 @@ TShadowsAhead::~TShadowsAhead()
     // The workers own what they work on; they are only not left running past the export.
     for (auto& [name, picture] : pictures_)
         picture.wait();
+    for (auto& [key, drawing] : drawings_)
+        drawing.wait();
     FinishFrameMasksAhead();
     if (format_ == TShadowFormat::Svg)
         FinishSvgPicturesAhead();
@@ -167,6 +177,31 @@ void TShadowsAhead::start(const TFileShadowMask& mask, const TRenderFrame& frame
     pool->start([task] { (*task)(); });
 }
 
+void TShadowsAhead::startDrawing(const TRenderFrame& frame, const TRep& rep, QThreadPool& pool)
+{
+    auto drawing = PdfFrameDrawing(frame, kPointsPerMm, rep.posx, rep.posy, rep.dx, rep.dy);
+    if (!drawing)
+        return;
+    const QString key = drawingKey(drawing->name, drawing->size);
+    // A drawing written once is reused by the boxes after it: it is never asked for again.
+    if (!drawingsStarted_.insert(key).second)
+        return;
+    auto task = std::make_shared<std::packaged_task<TPrintPDF::PreparedDrawing()>>(
+        [prepare = std::move(drawing->prepare), compress = compress_] { return prepare(compress); });
+    drawings_.emplace(key, task->get_future().share());
+    pool.start([task] { (*task)(); });
+}
+
+std::optional<TPrintPDF::PreparedDrawing> TShadowsAhead::drawing(const QString& name, QSize size)
+{
+    const auto ahead = drawings_.find(drawingKey(name, size));
+    if (ahead == drawings_.end())
+        return std::nullopt;
+    TPrintPDF::PreparedDrawing prepared = ahead->second.get();
+    drawings_.erase(ahead);
+    return prepared;
+}
+
 void TShadowsAhead::fill()
 {
     if (QThreadPool* pool = ExportWorkerThreads() > 0 ? workerPool() : nullptr) {
@@ -178,6 +213,8 @@ void TShadowsAhead::fill()
                 DrawFrameMaskAhead(rep, *frame, measure_, *pool);
             if (frame && format_ == TShadowFormat::Svg)
                 EncodeSvgPictureAhead(*frame, rep.posx, rep.posy, rep.dx, rep.dy, *pool);
+            if (frame && format_ == TShadowFormat::Pdf)
+                startDrawing(*frame, rep, *pool);
         }
     }
     const auto waiting = std::size_t(picturesAhead());
