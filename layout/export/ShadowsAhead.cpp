@@ -45,7 +45,7 @@ int picturesAhead()
 // Boxes drawn ahead at most (whose shadows are mostly shared and start no picture).
 constexpr std::size_t kBoxesAhead = 256;
 
-// Boxes whose frames' silhouettes (and, for SVG, frame pictures) are started beyond those
+// Boxes whose frames' silhouettes and frame pictures are started beyond those
 // drawn: enough that the workers make them while the writer tells the shadows of the boxes
 // before.
 std::size_t framesAhead()
