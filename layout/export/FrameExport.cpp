@@ -309,7 +309,8 @@ std::optional<TPdfFrameDrawing> PdfFrameDrawing(const TRenderFrame& frame, doubl
     const Box fitted = fitToPicture(frame, Box{x, y, dx, dy});
     const float width = float(fitted.dx * dpmm), height = float(fitted.dy * dpmm);
     std::shared_ptr<const PdfGraphic> graphic = PictureGraphic(*frame.Apicmeta);
-    TPdfFrameDrawing drawing{PictureObjectName(frame), TPrintPDF::DrawingSize(*graphic, width, height), {}};
+    TPdfFrameDrawing drawing{PictureObjectName(frame), width, height,
+                             TPrintPDF::DrawingSize(*graphic, width, height), {}};
     drawing.prepare = [graphic, width, height, colorize = frame.colorize, fill = frame.fillcolor,
                        line = frame.linecolor](bool compress) {
         return TPrintPDF::PrepareDrawing(*graphic, width, height, colorize, fill, 0xFFFFFF, line, compress);

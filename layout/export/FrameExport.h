@@ -49,10 +49,11 @@ void RenderFrameHTML(const TRenderFrame& frame, QIODevice& out, double posx, dou
                      double dy);
 
 // The drawing of a box's picture frame as RenderFramePDF places it at dpmm points per mm: its
-// object name, its pixel size and how it is prepared (on any thread); none for a frame that
-// places no drawing.
+// object name, its size in points and pixels and how it is prepared (on any thread); none for a
+// frame that places no drawing.
 struct TPdfFrameDrawing {
     QString name;
+    float width = 0, height = 0; // points, as DrawGraphic is given them
     QSize size;
     std::function<TPrintPDF::PreparedDrawing(bool compress)> prepare;
 };

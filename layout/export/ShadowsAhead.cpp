@@ -182,9 +182,16 @@ void TShadowsAhead::startDrawing(const TRenderFrame& frame, const TRep& rep, QTh
     auto drawing = PdfFrameDrawing(frame, kPointsPerMm, rep.posx, rep.posy, rep.dx, rep.dy);
     if (!drawing)
         return;
+    // The writer reuses an image of the name at least as large as the box's (DrawGraphic): only
+    // the drawings it writes are prepared, found as it finds them, box by box in writing order.
+    std::vector<std::pair<float, float>>& written = drawingsWritten_[drawing->name];
+    if (std::any_of(written.begin(), written.end(), [&](const std::pair<float, float>& image) {
+            return image.first >= drawing->width && image.second >= drawing->height;
+        }))
+        return;
+    written.emplace_back(drawing->width, drawing->height);
     const QString key = drawingKey(drawing->name, drawing->size);
-    // A drawing written once is reused by the boxes after it: it is never asked for again.
-    if (!drawingsStarted_.insert(key).second)
+    if (drawings_.contains(key))
         return;
     auto task = std::make_shared<std::packaged_task<TPrintPDF::PreparedDrawing()>>(
         [prepare = std::move(drawing->prepare), compress = compress_] { return prepare(compress); });

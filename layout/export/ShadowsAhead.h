@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 // The soft shadows of the boxes a file writer is about to write, made on worker threads
@@ -99,9 +98,10 @@ private:
     std::size_t drawn_ = 0;  // how many of them have their mask
     std::size_t framed_ = 0; // how many of them have had their frame's silhouette started
     std::unordered_map<QByteArray, std::shared_future<TShadowPicture>> pictures_; // by name
-    // PDF frame pictures being prepared, by name and size, and every one ever started.
+    // PDF frame pictures being prepared, by name and pixel size, and the sizes in points of those
+    // the writer will have written, by name.
     std::unordered_map<QString, std::shared_future<TPrintPDF::PreparedDrawing>> drawings_;
-    std::unordered_set<QString> drawingsStarted_;
+    std::unordered_map<QString, std::vector<std::pair<float, float>>> drawingsWritten_;
 };
 
 } // namespace tuvo
