@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 
 #include <QIODevice>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -552,6 +553,8 @@ void TGraphList::RenderPDF(TPrintPDF& pdf, const QStringList&)
         if (!dynamic_cast<const TConnectorRep*>(rep))
             boxes.push_back(rep);
     ahead.expect(boxes, true);
+    pdf.DrawingsAhead = [&ahead](const QString& name, QSize size) { return ahead.drawing(name, size); };
+    const auto forget = qScopeGuard([&pdf] { pdf.DrawingsAhead = nullptr; });
     for (TRep* rep : entries) {
         if (const auto* line = dynamic_cast<const TConnectorRep*>(rep))
             RenderConnectorPDF(*line->style, pdf, *line);

@@ -15,6 +15,7 @@
 #include "layout/template/RenderSettings.h"
 
 #include <QIODevice>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +181,8 @@ void TGraphTree::RenderPDF(TPrintPDF& pdf, const QStringList&)
     TShadowsAhead ahead(TShadowFormat::Pdf, measurecanvas, pdf.Compress,
                         [&pdf](const QByteArray& name) { return pdf.HasImage(QString::fromLatin1(name)); });
     ahead.expect(boxesInWritingOrder(*this), false);
+    pdf.DrawingsAhead = [&ahead](const QString& name, QSize size) { return ahead.drawing(name, size); };
+    const auto forget = qScopeGuard([&pdf] { pdf.DrawingsAhead = nullptr; });
     drawPageForFile(
         *this, [&](TOutputRep& band) { tuvo::RenderPDF(pdf, band, measurecanvas, true); },
         [&](const TConnectorRep& c) { RenderConnectorPDF(*c.style, pdf, c); },

@@ -13,9 +13,14 @@
 #include <QHashFunctions>
 #include <QPainter>
 
+#include <QThreadPool>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <future>
+#include <memory>
 #include <vector>
 
 namespace tuvo {
@@ -76,6 +81,12 @@ struct FrameMask {
     std::vector<std::pair<int, int>> black;
 };
 
+// A frame's silhouette being drawn on a worker thread for the thread that asked for it.
+struct FrameMaskAhead {
+    FrameMaskKey key;
+    std::future<FrameMask> drawn;
+};
+
 // The mask last drawn on this thread, and the digest of what it holds (empty: unknown). Boxes
 // of many sizes are drawn in one memory, without fresh pages for each.
 struct MaskMemory {
@@ -83,6 +94,7 @@ struct MaskMemory {
     std::vector<std::uint32_t> picture; // the frame picture's pixels while they are drawn
     QByteArray digest;
     std::deque<FrameMask> frames; // most recently used first
+    std::deque<FrameMaskAhead> ahead; // asked for by this thread, in the order asked
 };
 
 MaskMemory& maskMemory()
@@ -119,10 +131,10 @@ std::optional<MaskPlan> maskPlan(const TRep& Rep, TMeasureCanvas* measure)
     return plan;
 }
 
-void drawFrame(MaskMemory& memory, const MaskPlan& plan, const TRep& Rep, const TRenderFrame& frame)
+void drawFrame(MaskMemory& memory, const MaskPlan& plan, double dx, double dy, const TRenderFrame& frame)
 {
     memory.bitmap.reshape(plan.width, plan.height);
-    RenderFrameMask(frame, memory.bitmap, Rep.dx, Rep.dy, plan.dpmm, plan.zoom, memory.picture);
+    RenderFrameMask(frame, memory.bitmap, dx, dy, plan.dpmm, plan.zoom, memory.picture);
 }
 
 void drawTexts(TBitmap32& bitmap, const MaskPlan& plan, TRep& Rep, TMeasureCanvas* measure,
@@ -183,7 +195,24 @@ bool allOnBlack(const FrameMask& frame, const FrameMaskKey& key, const std::vect
     return true;
 }
 
-// The kept silhouette of the frame; drawn into the thread's memory when it is not kept.
+// The frame's silhouette drawn into the calling thread's memory.
+FrameMask drawnFrameMask(const FrameMaskKey& key, const MaskPlan& plan, double dx, double dy,
+                         const TRenderFrame& frame)
+{
+    MaskMemory& memory = maskMemory();
+    drawFrame(memory, plan, dx, dy, frame);
+    memory.digest = pixelDigest(memory.bitmap);
+    return {key, memory.digest, blackRuns(memory.bitmap)};
+}
+
+bool isKeptFrame(const MaskMemory& memory, const FrameMaskKey& key)
+{
+    return std::any_of(memory.frames.begin(), memory.frames.end(),
+                       [&](const FrameMask& frame) { return frame.key == key; });
+}
+
+// The kept silhouette of the frame; when it is not kept, the one drawn ahead for this thread,
+// else drawn into the thread's memory.
 const FrameMask& frameMaskOf(const FrameMaskKey& key, const MaskPlan& plan, const TRep& Rep,
                              const TRenderFrame& frame)
 {
@@ -199,19 +228,74 @@ const FrameMask& frameMaskOf(const FrameMaskKey& key, const MaskPlan& plan, cons
             return frames.front();
         }
     }
-    drawFrame(memory, plan, Rep, frame);
-    memory.digest = pixelDigest(memory.bitmap);
-    frames.push_front({key, memory.digest, blackRuns(memory.bitmap)});
+    const auto ahead = std::find_if(memory.ahead.begin(), memory.ahead.end(),
+                                    [&](const FrameMaskAhead& drawing) { return drawing.key == key; });
+    if (ahead != memory.ahead.end()) {
+        frames.push_front(ahead->drawn.get());
+        memory.ahead.erase(ahead);
+    } else {
+        frames.push_front(drawnFrameMask(key, plan, Rep.dx, Rep.dy, frame));
+    }
     if (frames.size() > std::size_t(kFrameMaskCacheCount))
         frames.pop_back();
     return frames.front();
+}
+
+// What the frame's silhouette depends on in the box's mask; none when it is not kept (a
+// box too large for whole pixels, a picture without an identity).
+std::optional<FrameMaskKey> frameMaskKey(const MaskPlan& plan, const TRep& Rep, const TRenderFrame& frame)
+{
+    // The box's edges as the frame's silhouette rounds them; a picture without an identity
+    // cannot be told from another, and its silhouette is drawn for each box.
+    const double right = Rep.dx * plan.dpmm * plan.zoom, bottom = Rep.dy * plan.dpmm * plan.zoom;
+    const TLayoutPicture* picture = frame.picture && frame.fill ? frame.Apicmeta.get() : nullptr;
+    if (!(std::abs(right) < 1e9 && std::abs(bottom) < 1e9) || (picture && picture->id == 0))
+        return std::nullopt;
+    return FrameMaskKey{plan.width,
+                        plan.height,
+                        int(RoundHalfEven(right)),
+                        int(RoundHalfEven(bottom)),
+                        frame.line,
+                        frame.fill,
+                        picture != nullptr,
+                        picture ? picture->id : 0,
+                        frame.fill ? 0.0 : frame.linewidth / 10 * plan.dpmm * plan.zoom};
 }
 
 } // namespace
 
 void ClearFrameMaskCache()
 {
+    FinishFrameMasksAhead();
     maskMemory() = {};
+}
+
+void DrawFrameMaskAhead(const TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure, QThreadPool& pool)
+{
+    const auto plan = maskPlan(Rep, measure);
+    const auto key = plan ? frameMaskKey(*plan, Rep, frame) : std::nullopt;
+    if (!key)
+        return;
+    MaskMemory& memory = maskMemory();
+    if (isKeptFrame(memory, *key) || std::any_of(memory.ahead.begin(), memory.ahead.end(),
+                                            [&](const FrameMaskAhead& drawing) { return drawing.key == *key; }))
+        return;
+    // The worker draws in memory of its own, from the box's size and the frame, which stay as
+    // they are while the file is written.
+    auto task = std::make_shared<std::packaged_task<FrameMask()>>(
+        [key = *key, plan = *plan, dx = Rep.dx, dy = Rep.dy, &frame] {
+            return drawnFrameMask(key, plan, dx, dy, frame);
+        });
+    memory.ahead.push_back({*key, task->get_future()});
+    pool.start([task] { (*task)(); });
+}
+
+void FinishFrameMasksAhead()
+{
+    MaskMemory& memory = maskMemory();
+    for (FrameMaskAhead& drawing : memory.ahead)
+        drawing.drawn.wait();
+    memory.ahead.clear();
 }
 
 void ReleaseFileShadowMemory()
@@ -248,32 +332,19 @@ std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame&
     result.height = Rep.dy + 2 * f;
 
     MaskMemory& memory = maskMemory();
-    // The box's edges as the frame's silhouette rounds them; a picture without an identity
-    // cannot be told from another, and its silhouette is drawn for each box.
-    const double right = Rep.dx * plan->dpmm * plan->zoom, bottom = Rep.dy * plan->dpmm * plan->zoom;
-    const TLayoutPicture* picture = frame.picture && frame.fill ? frame.Apicmeta.get() : nullptr;
-    if (std::abs(right) < 1e9 && std::abs(bottom) < 1e9 && (!picture || picture->id != 0)) {
-        const FrameMaskKey key{plan->width,
-                               plan->height,
-                               int(RoundHalfEven(right)),
-                               int(RoundHalfEven(bottom)),
-                               frame.line,
-                               frame.fill,
-                               picture != nullptr,
-                               picture ? picture->id : 0,
-                               frame.fill ? 0.0 : frame.linewidth / 10 * plan->dpmm * plan->zoom};
-        const FrameMask& kept = frameMaskOf(key, *plan, Rep, frame);
+    if (const auto key = frameMaskKey(*plan, Rep, frame)) {
+        const FrameMask& kept = frameMaskOf(*key, *plan, Rep, frame);
         const auto extents = DisplayListMaskExtents(measure, plan->place, Rep, RemoveEmptyLines);
-        if (extents && allOnBlack(kept, key, *extents)) {
+        if (extents && allOnBlack(kept, *key, *extents)) {
             result.textShows = false;
             result.digest = kept.digest;
             result.key = maskKey(result.digest, frame, s);
             return result;
         }
         if (memory.digest != kept.digest)
-            drawFrame(memory, *plan, Rep, frame);
+            drawFrame(memory, *plan, Rep.dx, Rep.dy, frame);
     } else {
-        drawFrame(memory, *plan, Rep, frame);
+        drawFrame(memory, *plan, Rep.dx, Rep.dy, frame);
     }
     drawTexts(memory.bitmap, *plan, Rep, measure, RemoveEmptyLines);
     memory.digest = pixelDigest(memory.bitmap);
@@ -292,7 +363,7 @@ const TBitmap32& FileShadowMaskPixels(const TFileShadowMask& mask)
             memory.digest.clear();
             return memory.bitmap;
         }
-        drawFrame(memory, *plan, *mask.rep, *mask.frame);
+        drawFrame(memory, *plan, mask.rep->dx, mask.rep->dy, *mask.frame);
         if (mask.textShows)
             drawTexts(memory.bitmap, *plan, *mask.rep, mask.measure, mask.RemoveEmptyLines);
         memory.digest = mask.digest;

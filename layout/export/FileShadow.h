@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QThreadPool;
+
 // The soft shadow of a box for a file (PDF, SVG): the box's shape and its text in black,
 // blurred, as a grey picture to lay over a rectangle of the shadow colour.
 namespace tuvo {
@@ -53,6 +55,13 @@ inline constexpr double kMaxFileShadowPixels = 4.0 * 1024 * 1024;
 // drawing gives, byte for byte.
 std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame& frame,
                                                   TMeasureCanvas* measure, bool RemoveEmptyLines);
+// Starts drawing the silhouette of the box's frame on the pool, when this thread does not keep
+// it yet: MakeFileShadowMask on this thread then takes that drawing rather than drawing
+// itself, to the same key and pixels. The box and its frame must stay until it is taken or
+// FinishFrameMasksAhead returns.
+void DrawFrameMaskAhead(const TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure, QThreadPool& pool);
+// Waits for the silhouettes this thread started and forgets those it did not take.
+void FinishFrameMasksAhead();
 // How many frame silhouettes are kept.
 inline constexpr int kFrameMaskCacheCount = 256;
 void ClearFrameMaskCache();

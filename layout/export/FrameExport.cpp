@@ -18,8 +18,14 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <QThreadPool>
+
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <future>
+#include <memory>
+#include <optional>
 
 namespace tuvo {
 
@@ -79,40 +85,111 @@ QByteArray svgStroke(const TRenderFrame& frame)
            + "\"/>";
 }
 
+// How a picture is embedded in an SVG file: the raster's size and colours, PNG or JPEG.
+struct SvgPictureForm {
+    quint64 id = 0;
+    QSize size;
+    std::optional<PictureColours> colours;
+    bool png = false;
+    bool operator==(const SvgPictureForm&) const = default;
+};
+
+// The picture's pixels for an SVG file: a raster at its own size, a vector picture at two
+// pixels per user unit of the box; colourised when the box asks for it.
+SvgPictureForm svgPictureForm(const TRenderFrame& frame, const Box& box, bool documentPictures)
+{
+    const TLayoutPicture& picture = *frame.Apicmeta;
+    SvgPictureForm form;
+    form.id = picture.id;
+    form.size = picture.image.size();
+    if (picture.isVector()) {
+        // A vector picture is stretched over its box as it is; drawn for the document's
+        // pictures at a size rounded up in steps of an eighth of an octave, one raster serves
+        // the boxes of nearby sizes, shrunk by at most a tenth.
+        const auto pixels = [documentPictures](double mm) {
+            double v = std::clamp(std::ceil(2 * mm * kSvgUnitsPerMm), 1.0, 16384.0);
+            if (documentPictures)
+                v = std::min(std::ceil(std::exp2(std::ceil(std::log2(v) * 8) / 8)), 16384.0);
+            return int(v);
+        };
+        form.size = QSize(pixels(box.dx), pixels(box.dy));
+    }
+    if (frame.colorize)
+        form.colours = PictureColours{frame.fillcolor, 0xFFFFFF, frame.linecolor};
+    // Transparent parts stay transparent: PNG keeps them; opaque photographs stay JPEG.
+    form.png = picture.transparent();
+    return form;
+}
+
+QByteArray encodeNow(const TLayoutPicture& picture, const SvgPictureForm& form)
+{
+    const QImage image = RenderPicturePart(picture, form.size, QRect(QPoint(), form.size), form.colours);
+    if (image.isNull())
+        return {};
+    if (form.png)
+        return FastPng(image);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG"))
+        return {};
+    return data;
+}
+
+// The pictures encoded on worker threads for the writer, which takes them in encodedPicture.
+struct SvgPictureAhead {
+    SvgPictureForm form;
+    std::future<QByteArray> encoded;
+};
+
+std::deque<SvgPictureAhead>& svgPicturesAhead()
+{
+    static std::deque<SvgPictureAhead> ahead;
+    return ahead;
+}
+
 // A chart shows one portrait or decorative frame in many boxes of one size: each picture,
 // size and set of colours is encoded once and kept (the most recent few, by bytes).
-QByteArray encodedPicture(const TLayoutPicture& picture, QSize size,
-                          const std::optional<PictureColours>& colours, bool png)
+struct KeptPicture {
+    SvgPictureForm form;
+    QByteArray data;
+};
+
+std::deque<KeptPicture>& keptPictures()
 {
-    struct Kept {
-        quint64 id;
-        QSize size;
-        std::optional<PictureColours> colours;
-        QByteArray data;
-    };
-    static std::deque<Kept> kept;
+    static std::deque<KeptPicture> kept;
+    return kept;
+}
+
+bool isKeptPicture(const SvgPictureForm& form)
+{
+    const auto& kept = keptPictures();
+    return std::any_of(kept.begin(), kept.end(), [&](const KeptPicture& entry) { return entry.form == form; });
+}
+
+QByteArray encodedPicture(const TLayoutPicture& picture, const SvgPictureForm& form)
+{
+    auto& kept = keptPictures();
     constexpr qsizetype kKeptBytes = 32 * 1024 * 1024;
     const bool cacheable = picture.id != 0;
     if (cacheable)
-        for (const Kept& entry : kept)
-            if (entry.id == picture.id && entry.size == size && entry.colours == colours)
+        for (const KeptPicture& entry : kept)
+            if (entry.form == form)
                 return entry.data;
-    const QImage image = RenderPicturePart(picture, size, QRect(QPoint(), size), colours);
-    if (image.isNull())
-        return {};
     QByteArray data;
-    if (png) {
-        data = FastPng(image);
-        if (data.isEmpty())
-            return {};
+    auto& ahead = svgPicturesAhead();
+    const auto encoding = std::find_if(ahead.begin(), ahead.end(),
+                                       [&](const SvgPictureAhead& entry) { return cacheable && entry.form == form; });
+    if (encoding != ahead.end()) {
+        data = encoding->encoded.get();
+        ahead.erase(encoding);
     } else {
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG"))
-            return {};
+        data = encodeNow(picture, form);
     }
+    if (data.isEmpty())
+        return {};
     if (cacheable && data.size() <= kKeptBytes) {
-        kept.push_front({picture.id, size, colours, data});
+        kept.push_front({form, data});
         qsizetype bytes = 0;
         for (auto it = kept.begin(); it != kept.end(); ++it) {
             bytes += it->data.size();
@@ -125,30 +202,15 @@ QByteArray encodedPicture(const TLayoutPicture& picture, QSize size,
     return data;
 }
 
-// The picture's pixels for an SVG file: a raster at its own size, a vector picture at two
-// pixels per user unit of the box; colourised when the box asks for it. With the document's
-// pictures, each distinct raster is embedded once and the boxes refer to it.
+// The picture's element for an SVG file. With the document's pictures, each distinct raster
+// is embedded once and the boxes refer to it.
 QByteArray svgImage(const TRenderFrame& frame, const Box& box, TSvgPictures* pictures)
 {
     const TLayoutPicture& picture = *frame.Apicmeta;
-    QSize size = picture.image.size();
-    if (picture.isVector()) {
-        // A vector picture is stretched over its box as it is; drawn for the document's
-        // pictures at a size rounded up in steps of an eighth of an octave, one raster serves
-        // the boxes of nearby sizes, shrunk by at most a tenth.
-        const auto pixels = [pictures](double mm) {
-            double v = std::clamp(std::ceil(2 * mm * kSvgUnitsPerMm), 1.0, 16384.0);
-            if (pictures)
-                v = std::min(std::ceil(std::exp2(std::ceil(std::log2(v) * 8) / 8)), 16384.0);
-            return int(v);
-        };
-        size = QSize(pixels(box.dx), pixels(box.dy));
-    }
-    std::optional<PictureColours> colours;
-    if (frame.colorize)
-        colours = PictureColours{frame.fillcolor, 0xFFFFFF, frame.linecolor};
-    // Transparent parts stay transparent: PNG keeps them; opaque photographs stay JPEG.
-    const bool png = picture.transparent();
+    const SvgPictureForm form = svgPictureForm(frame, box, pictures != nullptr);
+    const QSize size = form.size;
+    const std::optional<PictureColours>& colours = form.colours;
+    const bool png = form.png;
     QByteArray key;
     if (pictures && picture.id != 0) {
         key = "frame " + QByteArray::number(picture.id) + ' ' + QByteArray::number(size.width()) + 'x'
@@ -159,7 +221,7 @@ QByteArray svgImage(const TRenderFrame& frame, const Box& box, TSvgPictures* pic
             return "<use xlink:href=\"#" + kept->id + '"'
                    + TSvgPictures::placement(*kept, box.x, box.y, box.dx, box.dy) + " />";
     }
-    const QByteArray data = encodedPicture(picture, size, colours, png);
+    const QByteArray data = encodedPicture(picture, form);
     if (data.isEmpty())
         return {};
     const QByteArray source = "preserveAspectRatio=\"none meet\" xlink:href=\"data:image/"
@@ -236,6 +298,24 @@ std::unique_ptr<PdfGraphic> PictureGraphic(const TLayoutPicture& picture)
             });
     }
     return std::make_unique<BitmapGraphic>(TBitmap32::fromImage(picture.image));
+}
+
+std::optional<TPdfFrameDrawing> PdfFrameDrawing(const TRenderFrame& frame, double dpmm, double x, double y,
+                                                double dx, double dy)
+{
+    if (!frame.fill || frame.gradient || !frame.picture || !frame.Apicmeta || frame.Apicmeta->isEmpty()
+        || !frame.Apicmeta->isVector())
+        return std::nullopt;
+    const Box fitted = fitToPicture(frame, Box{x, y, dx, dy});
+    const float width = float(fitted.dx * dpmm), height = float(fitted.dy * dpmm);
+    std::shared_ptr<const PdfGraphic> graphic = PictureGraphic(*frame.Apicmeta);
+    TPdfFrameDrawing drawing{PictureObjectName(frame), width, height,
+                             TPrintPDF::DrawingSize(*graphic, width, height), {}};
+    drawing.prepare = [graphic, width, height, colorize = frame.colorize, fill = frame.fillcolor,
+                       line = frame.linecolor](bool compress) {
+        return TPrintPDF::PrepareDrawing(*graphic, width, height, colorize, fill, 0xFFFFFF, line, compress);
+    };
+    return drawing;
 }
 
 void RenderFramePDF(const TRenderFrame& frame, TPrintPDF& pdf, double dpmm, double x, double y, double dx,
@@ -340,6 +420,30 @@ void RenderFrameHTML(const TRenderFrame& frame, QIODevice& out, double posx, dou
     if (frame.line)
         text += "border:" + mm(frame.linewidth / 10.0) + " solid #" + html(frame.linecolor) + ';';
     out.write(text + "\">");
+}
+
+void EncodeSvgPictureAhead(const TRenderFrame& frame, double x, double y, double dx, double dy,
+                           QThreadPool& pool)
+{
+    if (!frame.fill || frame.gradient || !frame.picture || dx < 0.001 || dy < 0.001 || !frame.Apicmeta
+        || frame.Apicmeta->isEmpty() || frame.Apicmeta->id == 0)
+        return;
+    const SvgPictureForm form = svgPictureForm(frame, fitToPicture(frame, Box{x, y, dx, dy}), true);
+    auto& ahead = svgPicturesAhead();
+    if (isKeptPicture(form) || std::any_of(ahead.begin(), ahead.end(),
+                                    [&](const SvgPictureAhead& entry) { return entry.form == form; }))
+        return;
+    auto task = std::make_shared<std::packaged_task<QByteArray()>>(
+        [picture = frame.Apicmeta.get(), form] { return encodeNow(*picture, form); });
+    ahead.push_back({form, task->get_future()});
+    pool.start([task] { (*task)(); });
+}
+
+void FinishSvgPicturesAhead()
+{
+    for (SvgPictureAhead& entry : svgPicturesAhead())
+        entry.encoded.wait();
+    svgPicturesAhead().clear();
 }
 
 } // namespace tuvo

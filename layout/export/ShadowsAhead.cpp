@@ -2,6 +2,7 @@
 
 #include "layout/contents/Conditions.h"
 #include "layout/contents/Rep.h"
+#include "layout/export/FrameExport.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/CSS.h"
@@ -43,6 +44,22 @@ int picturesAhead()
 
 // Boxes drawn ahead at most (whose shadows are mostly shared and start no picture).
 constexpr std::size_t kBoxesAhead = 256;
+
+// Boxes whose frames' silhouettes and frame pictures are started beyond those
+// drawn: enough that the workers make them while the writer tells the shadows of the boxes
+// before.
+std::size_t framesAhead()
+{
+    return std::size_t(8 * ExportWorkerThreads() + 8);
+}
+
+// The points per mm of the PDF contents.
+constexpr double kPointsPerMm = float(72 / 25.4);
+
+QString drawingKey(const QString& name, QSize size)
+{
+    return name + u'\n' + QString::number(size.width()) + u'x' + QString::number(size.height());
+}
 
 QImage greyImage(const TGrayBitmap8& grey)
 {
@@ -110,6 +127,11 @@ TShadowsAhead::~TShadowsAhead()
     // The workers own what they work on; they are only not left running past the export.
     for (auto& [name, picture] : pictures_)
         picture.wait();
+    for (auto& [key, drawing] : drawings_)
+        drawing.wait();
+    FinishFrameMasksAhead();
+    if (format_ == TShadowFormat::Svg)
+        FinishSvgPicturesAhead();
 }
 
 void TShadowsAhead::expect(const std::vector<TRep*>& reps, bool RemoveEmptyLines)
@@ -130,20 +152,78 @@ void TShadowsAhead::start(const TFileShadowMask& mask, const TRenderFrame& frame
         pictures_.emplace(name, made.get_future().share());
         return;
     }
-    // The plane to blur is made here, from the mask in this thread's memory; the worker owns it.
-    const TBitmap32& pixels = FileShadowMaskPixels(mask);
-    auto task = std::make_shared<std::packaged_task<TShadowPicture()>>(
-        [format = format_, compress = compress_, radius = blur.radius, alpha,
-         plane = ShadowPlane(pixels.width(), pixels.height(), blur.margin, pixels)]() mutable {
-            BlurShadowPlane(plane, radius);
-            return EncodeShadow(format, std::move(plane), alpha, compress);
-        });
+    std::shared_ptr<std::packaged_task<TShadowPicture()>> task;
+    if (mask.textShows) {
+        // The plane to blur is made here, from the mask with its texts in this thread's
+        // memory; the worker owns it.
+        const TBitmap32& pixels = FileShadowMaskPixels(mask);
+        task = std::make_shared<std::packaged_task<TShadowPicture()>>(
+            [format = format_, compress = compress_, radius = blur.radius, alpha,
+             plane = ShadowPlane(pixels.width(), pixels.height(), blur.margin, pixels)]() mutable {
+                BlurShadowPlane(plane, radius);
+                return EncodeShadow(format, std::move(plane), alpha, compress);
+            });
+    } else {
+        // The frame's silhouette alone is the mask: the worker draws it in its own memory.
+        task = std::make_shared<std::packaged_task<TShadowPicture()>>(
+            [format = format_, compress = compress_, blur, alpha, mask] {
+                const TBitmap32& pixels = FileShadowMaskPixels(mask);
+                TGrayBitmap8 plane = ShadowPlane(pixels.width(), pixels.height(), blur.margin, pixels);
+                BlurShadowPlane(plane, blur.radius);
+                return EncodeShadow(format, std::move(plane), alpha, compress);
+            });
+    }
     pictures_.emplace(name, task->get_future().share());
     pool->start([task] { (*task)(); });
 }
 
+void TShadowsAhead::startDrawing(const TRenderFrame& frame, const TRep& rep, QThreadPool& pool)
+{
+    auto drawing = PdfFrameDrawing(frame, kPointsPerMm, rep.posx, rep.posy, rep.dx, rep.dy);
+    if (!drawing)
+        return;
+    // The writer reuses an image of the name at least as large as the box's (DrawGraphic): only
+    // the drawings it writes are prepared, found as it finds them, box by box in writing order.
+    std::vector<std::pair<float, float>>& written = drawingsWritten_[drawing->name];
+    if (std::any_of(written.begin(), written.end(), [&](const std::pair<float, float>& image) {
+            return image.first >= drawing->width && image.second >= drawing->height;
+        }))
+        return;
+    written.emplace_back(drawing->width, drawing->height);
+    const QString key = drawingKey(drawing->name, drawing->size);
+    if (drawings_.contains(key))
+        return;
+    auto task = std::make_shared<std::packaged_task<TPrintPDF::PreparedDrawing()>>(
+        [prepare = std::move(drawing->prepare), compress = compress_] { return prepare(compress); });
+    drawings_.emplace(key, task->get_future().share());
+    pool.start([task] { (*task)(); });
+}
+
+std::optional<TPrintPDF::PreparedDrawing> TShadowsAhead::drawing(const QString& name, QSize size)
+{
+    const auto ahead = drawings_.find(drawingKey(name, size));
+    if (ahead == drawings_.end())
+        return std::nullopt;
+    TPrintPDF::PreparedDrawing prepared = ahead->second.get();
+    drawings_.erase(ahead);
+    return prepared;
+}
+
 void TShadowsAhead::fill()
 {
+    if (QThreadPool* pool = ExportWorkerThreads() > 0 ? workerPool() : nullptr) {
+        const std::size_t end = std::min({boxes_.size(), kBoxesAhead, drawn_ + framesAhead()});
+        for (framed_ = std::max(framed_, drawn_); framed_ < end; ++framed_) {
+            TRep& rep = *boxes_[framed_].rep;
+            const TRenderFrame* frame = rep.contents ? Frame(*rep.contents, rep.RecordRep()) : nullptr;
+            if (frame && frame->shadow)
+                DrawFrameMaskAhead(rep, *frame, measure_, *pool);
+            if (frame && format_ == TShadowFormat::Svg)
+                EncodeSvgPictureAhead(*frame, rep.posx, rep.posy, rep.dx, rep.dy, *pool);
+            if (frame && format_ == TShadowFormat::Pdf)
+                startDrawing(*frame, rep, *pool);
+        }
+    }
     const auto waiting = std::size_t(picturesAhead());
     while (drawn_ < boxes_.size() && drawn_ < kBoxesAhead && pictures_.size() < waiting) {
         Box& box = boxes_[drawn_++];
@@ -177,6 +257,7 @@ std::optional<TFileShadowMask> TShadowsAhead::mask(TRep& Rep, const TRenderFrame
         made = MakeFileShadowMask(Rep, frame, measure_, RemoveEmptyLines);
     boxes_.erase(boxes_.begin(), expected + 1);
     drawn_ = index < drawn_ ? drawn_ - index - 1 : 0;
+    framed_ = index < framed_ ? framed_ - index - 1 : 0;
     return made;
 }
 

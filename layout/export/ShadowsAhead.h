@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/export/FileShadow.h"
+#include "layout/pdf/PrintPDF.h"
 
 #include <QByteArray>
 
@@ -13,14 +14,18 @@
 #include <vector>
 
 // The soft shadows of the boxes a file writer is about to write, made on worker threads
-// while it writes the boxes before them. The writer's thread draws each box's silhouette (its
-// texts are measured and drawn there), the workers blur and encode each distinct shadow, and
-// the writer takes the finished picture when it comes to the box: the file is written in the
-// same order, and to the same bytes, as without workers.
+// while it writes the boxes before them. The workers draw the frames' silhouettes of the boxes
+// ahead; the writer's thread tells each box's shadow by them (and draws the silhouette of a box
+// whose texts show in it: they are measured and drawn there); the workers blur and encode each
+// distinct shadow (and prepare the boxes' frame pictures), and the writer takes the
+// finished picture when it comes to the box: the file is written in the same order, and to the
+// same bytes, as without workers.
 //
 //     TShadowsAhead ahead(TShadowFormat::Pdf, measure, pdf.Compress, known);
 //     ahead.expect(boxesOfThePage, RemoveEmptyLines);
 //     for (box : boxesOfThePage) RenderPDF(pdf, *box, measure, RemoveEmptyLines, &ahead);
+class QThreadPool;
+
 namespace tuvo {
 
 class TRenderFrame;
@@ -69,6 +74,9 @@ public:
     std::optional<TFileShadowMask> mask(TRep& Rep, const TRenderFrame& frame, bool RemoveEmptyLines);
     // The finished picture of the mask under its name: the one made ahead, or made now.
     TShadowPicture picture(const TFileShadowMask& mask, const TRenderFrame& frame, const QByteArray& name);
+    // PDF: the drawing of a frame picture of that name and pixel size prepared ahead, if one was
+    // (TPrintPDF::DrawingsAhead).
+    std::optional<TPrintPDF::PreparedDrawing> drawing(const QString& name, QSize size);
 
 private:
     struct Box {
@@ -80,14 +88,20 @@ private:
     // few pictures are waiting.
     void fill();
     void start(const TFileShadowMask& mask, const TRenderFrame& frame, const QByteArray& name);
+    void startDrawing(const TRenderFrame& frame, const TRep& rep, QThreadPool& pool);
 
     TShadowFormat format_;
     TMeasureCanvas* measure_;
     bool compress_;
     std::function<bool(const QByteArray&)> known_;
     std::deque<Box> boxes_; // expected and not yet asked for, in writing order
-    std::size_t drawn_ = 0; // how many of them have their mask
+    std::size_t drawn_ = 0;  // how many of them have their mask
+    std::size_t framed_ = 0; // how many of them have had their frame's silhouette started
     std::unordered_map<QByteArray, std::shared_future<TShadowPicture>> pictures_; // by name
+    // PDF frame pictures being prepared, by name and pixel size, and the sizes in points of those
+    // the writer will have written, by name.
+    std::unordered_map<QString, std::shared_future<TPrintPDF::PreparedDrawing>> drawings_;
+    std::unordered_map<QString, std::vector<std::pair<float, float>>> drawingsWritten_;
 };
 
 } // namespace tuvo

@@ -12,6 +12,8 @@ namespace tuvo {
 // never in exponent form (612 -> "612.0000", -0.00001 -> "0.0000"). Callers check that
 // the value is finite (pdfNumberIsFinite): a value that is not gives "0.0000".
 QByteArray FloatToPDF(double value);
+// FloatToPDF's text appended to the text.
+void AppendFloatToPDF(QByteArray& text, double value);
 // True when FloatToPDF can write the value, that is when it stays finite as a 32-bit float.
 bool pdfNumberIsFinite(double value);
 

@@ -11,7 +11,7 @@ public:
     Op& num(double value)
     {
         finite = finite && pdfNumberIsFinite(value);
-        text.append(FloatToPDF(value));
+        AppendFloatToPDF(text, value);
         text.append(' ');
         return *this;
     }

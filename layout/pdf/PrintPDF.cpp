@@ -613,8 +613,37 @@ QSize rasterSize(const PdfGraphic& graphic, float dx, float dy)
 
 } // namespace
 
-int TPrintPDF::outputPicture(const PdfGraphic& graphic, float dx, float dy, bool colorize, std::uint32_t red,
-                             std::uint32_t green, std::uint32_t blue)
+TPrintPDF::PreparedDrawing TPrintPDF::PrepareDrawing(const PdfGraphic& graphic, float dx, float dy,
+                                                     bool colorize, std::uint32_t red, std::uint32_t green,
+                                                     std::uint32_t blue, bool compress)
+{
+    const QSize size = rasterSize(graphic, dx, dy);
+    TBitmap32 overBlack(size.width(), size.height());
+    overBlack.fill(0x000000);
+    graphic.drawStretched(overBlack);
+    TBitmap32 overWhite(size.width(), size.height());
+    overWhite.fill(0xFFFFFF);
+    graphic.drawStretched(overWhite);
+    PreparedDrawing drawing{size.width(), size.height(), compress, hardMaskBits(overWhite, overBlack), {}};
+    if (colorize)
+        Colorize(overBlack, red, green, blue);
+    drawing.colours = rgbBytes(overBlack);
+    if (compress) {
+        drawing.mask = Deflater().compress(drawing.mask);
+        // A drawn picture (a frame) is flat colours and rows alike: predicted rows in runs.
+        drawing.colours = DeflateUpRows(reinterpret_cast<const std::uint8_t*>(drawing.colours.constData()),
+                                        drawing.width, drawing.height, 3);
+    }
+    return drawing;
+}
+
+QSize TPrintPDF::DrawingSize(const PdfGraphic& graphic, float dx, float dy)
+{
+    return rasterSize(graphic, dx, dy);
+}
+
+int TPrintPDF::outputPicture(const PdfGraphic& graphic, const QString& objectname, float dx, float dy,
+                             bool colorize, std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 {
     if (const TBitmap32* bitmap = graphic.bitmap()) {
         if (!colorize)
@@ -625,21 +654,18 @@ int TPrintPDF::outputPicture(const PdfGraphic& graphic, float dx, float dy, bool
         return OutputBitmap({recoloured.width(), recoloured.height(), ImageData::Rgb, rgbBytes(recoloured)},
                             TMaskType::mtNone, 0, 0);
     }
-    const QSize size = rasterSize(graphic, dx, dy);
-    TBitmap32 overBlack(size.width(), size.height());
-    overBlack.fill(0x000000);
-    graphic.drawStretched(overBlack);
-    TBitmap32 overWhite(size.width(), size.height());
-    overWhite.fill(0xFFFFFF);
-    graphic.drawStretched(overWhite);
-    const int mask =
-        OutputBitmap({size.width(), size.height(), ImageData::OneBit, hardMaskBits(overWhite, overBlack)},
-                     TMaskType::mtHardMask, 0, 0);
-    if (colorize)
-        Colorize(overBlack, red, green, blue);
-    // A drawn picture (a frame) is flat colours and rows alike: predicted rows in runs.
-    return OutputBitmap({size.width(), size.height(), ImageData::Rgb, rgbBytes(overBlack), true},
-                        TMaskType::mtNone, mask, 0);
+    std::optional<PreparedDrawing> ahead;
+    if (DrawingsAhead && !objectname.isEmpty())
+        ahead = DrawingsAhead(objectname, rasterSize(graphic, dx, dy));
+    const PreparedDrawing drawing =
+        ahead ? std::move(*ahead) : PrepareDrawing(graphic, dx, dy, colorize, red, green, blue, Compress);
+    // The mask uncompressed rows; the colours predicted rows when compressed.
+    const int mask = OutputEncoded(
+        {drawing.width, drawing.height, ImageData::OneBit, drawing.compressed, false, drawing.mask},
+        TMaskType::mtHardMask, 0, 0);
+    return OutputEncoded(
+        {drawing.width, drawing.height, ImageData::Rgb, drawing.compressed, drawing.compressed, drawing.colours},
+        TMaskType::mtNone, mask, 0);
 }
 
 TPrintPDF::Op TPrintPDF::imagePlacement(float X, float Y, float dx, float dy) const
@@ -682,7 +708,7 @@ void TPrintPDF::DrawGraphic(float X, float Y, float dx, float dy, const PdfGraph
         imageListId = reuse->ImageListID;
     } else {
         TPDFImage image;
-        image.objreferenceid = outputPicture(*AGraphic, dx, dy, colorize, red, green, blue);
+        image.objreferenceid = outputPicture(*AGraphic, objectname, dx, dy, colorize, red, green, blue);
         image.ImageListID = NumberofImages;
         image.Name = objectname;
         image.dx = dx;

@@ -6,10 +6,12 @@
 #include "platform/Color.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -154,6 +156,24 @@ public:
     static SoftMask PrepareSoftMask(const TGrayBitmap8& AGraphic, float Alpha, bool compress);
     void DrawMaskedRectangle(float X, float Y, float dx, float dy, const SoftMask& mask,
                              const QString& objectname, TColor fillcolor);
+    // A drawing (a picture that is not a bitmap, such as a drawn frame) made ready away from
+    // the document, on any thread, as DrawGraphic writes it at dx by dy points: its hard mask
+    // and its colours over black, compressed when compress (the document's Compress) says so.
+    struct PreparedDrawing {
+        int width = 0;
+        int height = 0;
+        bool compressed = false;
+        QByteArray mask;
+        QByteArray colours;
+    };
+    static PreparedDrawing PrepareDrawing(const PdfGraphic& graphic, float dx, float dy, bool colorize,
+                                          std::uint32_t red, std::uint32_t green, std::uint32_t blue,
+                                          bool compress);
+    // The pixel size of a drawing at dx by dy points: drawings of one name and size are one image.
+    static QSize DrawingSize(const PdfGraphic& graphic, float dx, float dy);
+    // Drawings prepared ahead, asked for by objectname and pixel size where DrawGraphic writes
+    // a new image of a drawing; without one, DrawGraphic prepares it itself.
+    std::function<std::optional<PreparedDrawing>(const QString& objectname, QSize size)> DrawingsAhead;
     // Places the image written last under objectname again, stretched over the rectangle;
     // false (nothing drawn) when the document has none of that name.
     bool DrawImageAgain(float X, float Y, float dx, float dy, const QString& objectname);
@@ -203,7 +223,8 @@ private:
         QByteArray payload;
     };
     int OutputEncoded(const EncodedImage& image, TMaskType maskType, int maskObject, int softMaskObject);
-    int outputPicture(const PdfGraphic& graphic, float dx, float dy, bool colorize, std::uint32_t red,
+    int outputPicture(const PdfGraphic& graphic, const QString& objectname, float dx, float dy, bool colorize,
+                      std::uint32_t red,
                       std::uint32_t green, std::uint32_t blue);
     // "q" and the matrix that puts an image's unit square on the rectangle; placeImage adds
     // the image and "Q" and appends it to the page.

@@ -385,8 +385,9 @@ TEST_F(RenderTreeTest, CancelledTreeExportStopsBetweenBoxesAndWritesNothing)
     }
 }
 
-// The shadows of a Glow tree made on worker threads ahead of the writing give the files the
-// writer alone makes, byte for byte, in PDF and in SVG.
+// The shadows of a Glow tree, its frames' silhouettes and its frame pictures made on worker
+// threads ahead of the writing give the files the writer alone makes, byte for byte, in PDF
+// and in SVG.
 TEST_F(RenderTreeTest, GlowExportsAreTheSameWithShadowWorkersAndWithout)
 {
     auto tree = variedGlowTree();

@@ -1,9 +1,13 @@
 #include "layout/pdf/PdfNumbers.h"
 #include "layout/pdf/PdfStrings.h"
 
+#include "platform/NumberText.h"
 #include "tests/support/TestSupport.h"
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace tuvo {
 namespace {
@@ -33,6 +37,45 @@ TEST(PdfNumbers, FloatToPdfWritesFourDecimalsOfTheSingleValue)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FloatToPDF(c.value), QByteArray(c.expected)) << c.value;
+}
+
+// The page's numbers are written by integer arithmetic; the general rounding (nine
+// significant digits, then four decimals) stays the reference, for the values where the two
+// roundings meet, for ties and for every range of magnitudes.
+TEST(PdfNumbers, FloatToPdfWritesWhatTheGeneralRoundingWrites)
+{
+    const auto general = [](float value) {
+        return std::isfinite(value) ? NumberText::formatFixed(value, 4, 9).toLatin1() : QByteArray("0.0000");
+    };
+    const float table[] = {
+        1048575.125f, // ten digits ending in 5: the ninth stays even (1048575.12)
+        1048575.375f, // rounds up to 1048575.38
+        0.00004999f,  0.00005f,   0.000050001f, 0.00015f,    0.99995f,     9.99995f,    99999.99f,
+        999999.9f,    9999999.5f, 99999999.f,   999999936.f, 1e9f,         3.4e38f,     1e-6f,
+        9.9e-7f,      1e-30f,     1e-45f,       0.12345675f, 123.456789f,  8388607.5f,  16777215.f,
+        16777216.f,   0.3f,       841.89f,      595.2756f,   2.834645669f, 72.f / 25.4f};
+    for (const float magnitude : table) {
+        for (const float value : {magnitude, -magnitude})
+            EXPECT_EQ(FloatToPDF(value), general(value)) << double(value);
+    }
+    // Every range of magnitudes, from values of random bits.
+    std::mt19937 random(17);
+    for (int i = 0; i < 200000; ++i) {
+        std::uint32_t bits = random();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        ASSERT_EQ(FloatToPDF(value), general(value)) << double(value);
+    }
+    // The numbers of a page: points with few decimals, and their halves at the fourth decimal.
+    for (int i = -200000; i <= 200000; ++i) {
+        const double value = i / 100.0 + 0.00005;
+        ASSERT_EQ(FloatToPDF(value), general(float(value))) << value;
+    }
+    QByteArray text("x ");
+    AppendFloatToPDF(text, 612);
+    EXPECT_EQ(text, QByteArray("x 612.0000"));
 }
 
 TEST(PdfNumbers, NonFiniteValuesAreRecognised)
