@@ -106,12 +106,35 @@ QRect rectOf(const TWindowRect& r)
     return QRect(r.left, r.top, r.width, r.height);
 }
 
+// The least height of a window with its frame.
+int leastOuterHeight(const QWidget* window)
+{
+    const QMargins frame = expectedFrame(window);
+    return window->minimumSizeHint().expandedTo(window->minimumSize()).height() + frame.top() + frame.bottom();
+}
+
+// A step further on from the place. A window the screens would push back up (one that
+// reaches their bottom) grows shorter instead, down to its least height, so that it still
+// begins below the window it steps aside from.
+TWindowRect steppedOn(TWindowRect place, int leastHeight, const QList<QRect>& screens)
+{
+    place.left += kCascadeStep;
+    place.top += kCascadeStep;
+    const TWindowRect kept = clampToScreens(place, screens);
+    const int pushedUp = place.top - kept.top;
+    if (pushedUp <= 0 || place.height <= leastHeight)
+        return kept;
+    place.height = std::max(leastHeight, place.height - pushedUp);
+    return clampToScreens(place, screens);
+}
+
 // The first place of a cascade from `start` that hides no other window, each step a little
-// further on from where the screens let the window be. Where the screens leave no such
-// place, the one of the cascade that hides least.
+// further on from where the screens let the window be (shorter where they end first).
+// Where the screens leave no such place, the one of the cascade that hides least.
 TWindowRect freestPlace(const QWidget* window, const QWidget* owner, const TWindowRect& start,
                         const QList<QRect>& screens)
 {
+    const int leastHeight = leastOuterHeight(window);
     TWindowRect place = clampToScreens(start, screens);
     TWindowRect best = place;
     qint64 leastHidden = std::numeric_limits<qint64>::max();
@@ -123,9 +146,7 @@ TWindowRect freestPlace(const QWidget* window, const QWidget* owner, const TWind
         }
         if (hidden == 0)
             break;
-        place.left += kCascadeStep;
-        place.top += kCascadeStep;
-        place = clampToScreens(place, screens);
+        place = steppedOn(place, leastHeight, screens);
     }
     return best;
 }
@@ -168,6 +189,9 @@ void PlaceOverOwner(QWidget* window, const QList<QRect>& screens)
         corner.setY(std::max(corner.y(), free.top()));
     const TWindowRect place =
         freestPlace(window, owner, {corner.x(), corner.y(), outer.width(), outer.height()}, screens);
+    // Made shorter where it stepped aside at the screen's bottom.
+    if (place.height < outer.height())
+        window->resize(window->width(), place.height - frame.top() - frame.bottom());
     // A window's position is its frame's, once it has one. Before the window manager has
     // framed it, the position given is taken for its inside: the frame it will get, as far as
     // the owner's tells, is added so that the title bar lands where the place begins.
