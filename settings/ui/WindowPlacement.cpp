@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <vector>
 
 namespace tuvo {
 
@@ -129,26 +130,49 @@ TWindowRect steppedOn(TWindowRect place, int leastHeight, const QList<QRect>& sc
 }
 
 // The first place of a cascade from `start` that hides no other window, each step a little
-// further on from where the screens let the window be (shorter where they end first).
-// Where the screens leave no such place, the one of the cascade that hides least.
+// further on from where the screens let the window be (shorter where they end first). Where
+// the cascade has no such place (many windows on a small screen), the first free one beside
+// a place of the cascade, nearest first; where there is none either, the place of the cascade
+// that hides least.
 TWindowRect freestPlace(const QWidget* window, const QWidget* owner, const TWindowRect& start,
                         const QList<QRect>& screens)
 {
     const int leastHeight = leastOuterHeight(window);
-    TWindowRect place = clampToScreens(start, screens);
-    TWindowRect best = place;
+    TWindowRect best = clampToScreens(start, screens);
     qint64 leastHidden = std::numeric_limits<qint64>::max();
-    for (int step = 0; step < 10; ++step) {
+    const auto free = [&](const TWindowRect& place) {
         const qint64 hidden = hiddenAt(window, owner, rectOf(place));
         if (hidden < leastHidden) {
             best = place;
             leastHidden = hidden;
         }
-        if (hidden == 0)
-            break;
-        place = steppedOn(place, leastHeight, screens);
+        return hidden == 0;
+    };
+    std::vector<TWindowRect> cascade;
+    for (TWindowRect place = best; cascade.size() < 10; place = steppedOn(place, leastHeight, screens)) {
+        if (free(place))
+            return place;
+        cascade.push_back(place);
     }
-    return best;
+    const TWindowRect cascadeBest = best;
+    for (const TWindowRect& row : cascade) {
+        for (int away = kCascadeStep; away < 4096; away += kCascadeStep) {
+            bool onScreen = false;
+            for (const int left : {row.left - away, row.left + away}) {
+                TWindowRect beside = row;
+                beside.left = left;
+                if (clampToScreens(beside, screens) != beside)
+                    continue;
+                onScreen = true;
+                if (free(beside))
+                    return beside;
+            }
+            if (!onScreen)
+                break;
+        }
+    }
+    // Nothing free beside it either: the place of the cascade that hides least.
+    return cascadeBest;
 }
 
 } // namespace
