@@ -93,6 +93,23 @@ protected:
     std::unique_ptr<TExportWizardForm> wizard;
 };
 
+// Taller than the room below the ribbon of a small main window, each wizard opens below the
+// ribbon (not centred over the commands), made shorter to fit, its buttons on the screen.
+TEST_F(ExportWizardTest, EachWizardOpensBelowTheRibbonAndFitsBelowIt)
+{
+    for (const TExportWizardMode mode : {exportToFile, exportToGo, exportToMail}) {
+        open(mode);
+        const QRect free = form->AreaBelowRibbon();
+        ASSERT_FALSE(free.isEmpty());
+        const QRect frame = wizard->frameGeometry();
+        EXPECT_GE(frame.top(), free.top()) << int(mode);
+        EXPECT_LE(frame.bottom(), free.bottom()) << int(mode) << ": " << frame.height() << " px tall";
+        const auto* cancel = child<QPushButton>("Cancel");
+        EXPECT_TRUE(free.contains(QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size()))) << int(mode);
+        wizard.reset();
+    }
+}
+
 TEST_F(ExportWizardTest, AnEmptyTreeOffersAllZeroPersonsAndWritesAFileWithoutPersons)
 {
     open(exportToFile, false);
