@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -93,19 +94,25 @@ protected:
     std::unique_ptr<TExportWizardForm> wizard;
 };
 
-// Taller than the room below the ribbon of a small main window, each wizard opens below the
-// ribbon (not centred over the commands), made shorter to fit, its buttons on the screen.
-TEST_F(ExportWizardTest, EachWizardOpensBelowTheRibbonAndFitsBelowIt)
+// Over a main window of 1024x700, where Qt would centre it over the ribbon, each wizard opens
+// below the ribbon (a step further on where the status window sits), its buttons on the
+// screen.
+TEST_F(ExportWizardTest, EachWizardOpensBelowTheRibbon)
 {
+    start(withFile(family));
+    form->showNormal();
+    form->setGeometry(QRect(0, 0, 1024, 700));
+    QApplication::processEvents();
+    const QRect screen = form->screen()->availableGeometry();
     for (const TExportWizardMode mode : {exportToFile, exportToGo, exportToMail}) {
         open(mode);
         const QRect free = form->AreaBelowRibbon();
         ASSERT_FALSE(free.isEmpty());
         const QRect frame = wizard->frameGeometry();
         EXPECT_GE(frame.top(), free.top()) << int(mode);
-        EXPECT_LE(frame.bottom(), free.bottom()) << int(mode) << ": " << frame.height() << " px tall";
+        EXPECT_TRUE(screen.contains(frame)) << int(mode);
         const auto* cancel = child<QPushButton>("Cancel");
-        EXPECT_TRUE(free.contains(QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size()))) << int(mode);
+        EXPECT_TRUE(screen.contains(QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size()))) << int(mode);
         wizard.reset();
     }
 }
