@@ -9,6 +9,8 @@ namespace tuvo {
 // A one-line edit with type-ahead: while the user types, the owner supplies candidates
 // for the text so far (OnBuildItems, best first) and the edit completes the text with the
 // first one, selecting the completed tail so that the next key typed replaces it.
+// A text wider than the field shows its beginning while the user is elsewhere, ends in an
+// ellipsis, and its tooltip shows it whole (above the field's own tooltip).
 class TWexoSmartEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -32,8 +34,14 @@ public:
     // removed.
     static bool keyCompletes(int key, const QString& text);
 
+    // Whether the text is wider than the field can show.
+    bool textCut() const;
+
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void MyChange();

@@ -15,12 +15,14 @@
 #include "model/Source.h"
 #include "model/SourceCit.h"
 #include "settings/Language.h"
+#include "settings/LanguageOrder.h"
 #include "settings/ProgramSettings.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordServices.h"
 #include "uicore/SharedNumbers.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -41,8 +43,9 @@ constexpr int kTextNoNotes = 5209;
 // The lines in the alphabetical order of their texts.
 template <class Line> void sortByText(std::vector<Line>& lines)
 {
+    const QCollator order = LanguageCollator();
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const Line& a, const Line& b) { return QString::localeAwareCompare(a.text, b.text) < 0; });
+                     [&](const Line& a, const Line& b) { return order.compare(a.text, b.text) < 0; });
 }
 
 void run(const std::function<void()>& hook)

@@ -6,6 +6,9 @@
 #include "model/Multimedia.h"
 #include "model/Note.h"
 #include "model/SourceCit.h"
+#include "settings/LanguageOrder.h"
+
+#include <QCollator>
 
 #include <algorithm>
 
@@ -16,8 +19,9 @@ namespace {
 template <class Line>
 void sortRangeByText(typename std::vector<Line>::iterator first, typename std::vector<Line>::iterator last)
 {
-    std::stable_sort(first, last, [](const Line& a, const Line& b) {
-        return QString::localeAwareCompare(a.text, b.text) < 0;
+    const QCollator order = LanguageCollator();
+    std::stable_sort(first, last, [&](const Line& a, const Line& b) {
+        return order.compare(a.text, b.text) < 0;
     });
 }
 

@@ -3,6 +3,7 @@
 #include "model/FamTree.h"
 #include "model/Individual.h"
 #include "platform/TextRoutines.h"
+#include "settings/LanguageOrder.h"
 
 #include <algorithm>
 
@@ -20,11 +21,11 @@ char upperAscii(char c)
 
 } // namespace
 
-TCompletionCollector::TCompletionCollector(QStringView typed) : m_prefix(UpperPerCharacter(typed))
+TCompletionCollector::TCompletionCollector(QStringView typed)
+    : m_prefix(UpperPerCharacter(typed)), m_order(LanguageCollator())
 {
     for (const char32_t point : m_prefix.toUcs4())
         m_prefixPoints.push_back(point);
-    m_order.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 bool TCompletionCollector::wantsMore() const

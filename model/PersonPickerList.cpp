@@ -10,8 +10,9 @@
 #include "model/IndividualTexts.h"
 #include "model/StringTools.h"
 #include "settings/Language.h"
+#include "settings/LanguageOrder.h"
 
-#include <QLocale>
+#include <QCollator>
 
 #include <algorithm>
 
@@ -58,7 +59,7 @@ QString PersonRowHtml(const TIndividual* person)
            + getlifedates(person).toHtmlEscaped();
 }
 
-TPersonPickerList::TPersonPickerList() : m_collator(QLocale())
+TPersonPickerList::TPersonPickerList() : m_collator(LanguageCollator())
 {
 }
 

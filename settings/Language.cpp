@@ -1,9 +1,11 @@
 #include "settings/Language.h"
 
 #include "settings/DateFormat.h"
+#include "settings/LanguageOrder.h"
 #include "settings/ProgramFiles.h"
 #include "settings/RegistryFuncs.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -203,6 +205,20 @@ void setLanguage(TLanguages newlng, const QString& lngfile)
 TLanguages languageOfLocale(const QString& localeName)
 {
     return QLocale(localeName).language() == QLocale::German ? lngGERMAN : lngENGLISH;
+}
+
+QLocale LanguageLocale()
+{
+    const QLocale::Language language = qtLanguageOf(LNG == kNoLanguage ? lngENGLISH : LNG, LNGenglishname);
+    const QLocale machine;
+    return machine.language() == language ? machine : QLocale(language);
+}
+
+QCollator LanguageCollator()
+{
+    QCollator collator(LanguageLocale());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
 }
 
 void InitLanguage()

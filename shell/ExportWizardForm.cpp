@@ -17,6 +17,7 @@
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/TranslationTexts.h"
 #include "settings/ui/WidgetHelpers.h"
+#include "settings/ui/WindowPlacement.h"
 #include "shell/BarProgress.h"
 #include "shell/MainForm.h"
 #include "uicore/FileDialogStart.h"
@@ -445,6 +446,9 @@ void TExportWizardForm::showEvent(QShowEvent* event)
         static const int captions[] = {1021, 1022, 1030};
         setWindowTitle(StripEllipsis(StripHotkey(getLNG(captions[mode]))));
         Cancel->setFocus();
+        // Over the main window below its ribbon (Qt centres a dialog over the whole window,
+        // on a small screen over the commands), made shorter where the room ends first.
+        PlaceOverOwner(this, screenWorkAreas());
     }
     QDialog::showEvent(event);
 }

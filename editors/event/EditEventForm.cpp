@@ -16,6 +16,7 @@
 #include "model/Individual.h"
 #include "model/TempleFile.h"
 #include "settings/Language.h"
+#include "settings/LanguageOrder.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
@@ -29,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -357,8 +359,9 @@ void TEditEventForm::FillTemples()
     std::vector<const TLDSTemple*> temples;
     for (const TLDSTemple& temple : LDSTemples->items)
         temples.push_back(&temple);
-    std::stable_sort(temples.begin(), temples.end(), [](const TLDSTemple* a, const TLDSTemple* b) {
-        return QString::localeAwareCompare(a->name, b->name) < 0;
+    const QCollator order = LanguageCollator();
+    std::stable_sort(temples.begin(), temples.end(), [&](const TLDSTemple* a, const TLDSTemple* b) {
+        return order.compare(a->name, b->name) < 0;
     });
     for (const TLDSTemple* temple : temples)
         LDSTemple->addItem(temple->name, temple->abbr);

@@ -11,6 +11,7 @@
 #include "model/IndividualTexts.h"
 #include "platform/HtmlLite.h"
 #include "settings/Language.h"
+#include "settings/LanguageOrder.h"
 #include "settings/ui/Confirm.h"
 #include "uicore/MergeWindowPort.h"
 #include "uicore/PersonPicker.h"
@@ -221,8 +222,7 @@ void TEventAttendeesPage::BuildWitnesses()
                              w});
         }
     }
-    QCollator order;
-    order.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator order = LanguageCollator();
     std::stable_sort(lines.begin(), lines.end(),
                      [&](const Line& a, const Line& b) { return order.compare(a.text, b.text) < 0; });
     int current = lines.empty() ? -1 : 0;

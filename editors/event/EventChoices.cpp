@@ -5,7 +5,10 @@
 #include "model/Individual.h"
 #include "model/IndividualTexts.h"
 #include "settings/Language.h"
+#include "settings/LanguageOrder.h"
 #include "uicore/SharedNumbers.h"
+
+#include <QCollator>
 
 #include <algorithm>
 
@@ -90,8 +93,9 @@ std::vector<TEventKind> SortedEventKinds(const std::vector<TEventCode>& codes)
     kinds.reserve(codes.size());
     for (TEventCode code : codes)
         kinds.push_back({getLNG(kTextFirstEvent + code), code});
-    std::stable_sort(kinds.begin(), kinds.end(), [](const TEventKind& a, const TEventKind& b) {
-        return QString::localeAwareCompare(a.text, b.text) < 0;
+    const QCollator order = LanguageCollator();
+    std::stable_sort(kinds.begin(), kinds.end(), [&](const TEventKind& a, const TEventKind& b) {
+        return order.compare(a.text, b.text) < 0;
     });
     return kinds;
 }

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kGapBeforeDetail = 8;
 constexpr double kDateShare = 80.0 / 203.0;
+// The letters a place field asks room for: a town with its county and country.
+constexpr int kPlaceLetters = 36;
 
 bool isAttribute(int code)
 {
@@ -123,7 +125,15 @@ int TEventSlotGrid::rowStep() const
 
 QSize TEventSlotGrid::sizeHint() const
 {
-    return {std::max(m_captionWidth + 300, minimumSizeHint().width()), rowStep() * m_shownRows};
+    // Room for a whole place beside the date where the screen allows (a narrower window
+    // shows the place's beginning and an ellipsis).
+    const TEventSlot& row = m_slots.front();
+    const int place = row.Field2->fontMetrics().horizontalAdvance(QString(kPlaceLetters, u'n'))
+                      + row.Field2->minimumSizeHint().width();
+    const int shared = std::max(int(std::lround(place / (1 - kDateShare))), place + m_dateMinimum);
+    const int inWidth = row.LabelIn->sizeHint().width() + 4;
+    const int wanted = m_captionWidth + shared + inWidth + kGapBeforeDetail + rowStep();
+    return {std::max(wanted, minimumSizeHint().width()), rowStep() * m_shownRows};
 }
 
 QSize TEventSlotGrid::minimumSizeHint() const

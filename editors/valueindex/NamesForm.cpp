@@ -11,6 +11,7 @@
 #include "model/NameTexts.h"
 #include "model/valueindex/Islands.h"
 #include "settings/Language.h"
+#include "settings/LanguageOrder.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
@@ -122,9 +123,7 @@ TIndividual* stillInTree(void* noted)
 
 QCollator listCollator()
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
+    return LanguageCollator();
 }
 
 // What the value list shows of a stored value.

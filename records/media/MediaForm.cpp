@@ -14,6 +14,7 @@
 #include "records/media/MediaThumbnails.h"
 #include "records/media/MediaUsers.h"
 #include "settings/Language.h"
+#include "settings/LanguageOrder.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/ConfirmQuestions.h"
 #include "settings/ui/FormLanguage.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -377,8 +379,9 @@ void TMediaForm::Rebuild()
     for (TMultimedia* medium : *FAMtree->Multimedias)
         if (MediumListed(*medium, pattern))
             entries.push_back({MediumCaption(*medium), medium});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return QString::localeAwareCompare(a.caption, b.caption) < 0;
+    const QCollator order = LanguageCollator();
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        return order.compare(a.caption, b.caption) < 0;
     });
 
     const QSignalBlocker quiet(MediaList);
@@ -421,8 +424,9 @@ void TMediaForm::MediaListChange()
     }
     People->setEnabled(true);
     std::vector<TMediumUser> users = MediumUsers(medium);
-    std::stable_sort(users.begin(), users.end(), [](const TMediumUser& a, const TMediumUser& b) {
-        return QString::localeAwareCompare(a.text, b.text) < 0;
+    const QCollator order = LanguageCollator();
+    std::stable_sort(users.begin(), users.end(), [&](const TMediumUser& a, const TMediumUser& b) {
+        return order.compare(a.text, b.text) < 0;
     });
     for (const TMediumUser& user : users) {
         auto* item = new QListWidgetItem(user.text, People);

@@ -9,6 +9,7 @@
 #include "model/IndividualTexts.h"
 #include "model/Location.h"
 #include "model/StringTools.h"
+#include "settings/LanguageOrder.h"
 
 #include <QSet>
 
@@ -31,9 +32,8 @@ QString PlaceFilterPattern(const QString& searchText)
     return pattern;
 }
 
-TPlaceNames::TPlaceNames()
+TPlaceNames::TPlaceNames() : m_collator(LanguageCollator())
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 void TPlaceNames::clear()

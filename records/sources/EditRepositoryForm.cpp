@@ -158,8 +158,11 @@ TEditRepositoryForm::TEditRepositoryForm(TRepository* repository, QWidget* paren
     setFont(DialogFont(QApplication::font()));
     SetPanelHeadingFont({Label1}, font(), true);
     translate();
-    if (m_repo)
+    if (m_repo) {
         EditName->setText(m_repo->name);
+        // A name longer than its field shows its beginning.
+        EditName->setCursorPosition(0);
+    }
     Build();
 }
 

@@ -6,6 +6,7 @@
 #include "model/Repository.h"
 #include "model/Source.h"
 #include "settings/Language.h"
+#include "settings/LanguageOrder.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/WidgetHelpers.h"
@@ -14,6 +15,7 @@
 #include "uicore/SharedNumbers.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,8 +119,9 @@ void TRecordNewOrSelectForm::showEvent(QShowEvent* event)
         std::vector<QListWidgetItem*> rows;
         while (ListBox->count() > 0)
             rows.push_back(ListBox->takeItem(0));
-        std::stable_sort(rows.begin(), rows.end(), [](const QListWidgetItem* a, const QListWidgetItem* b) {
-            return QString::localeAwareCompare(a->text(), b->text()) < 0;
+        const QCollator order = LanguageCollator();
+        std::stable_sort(rows.begin(), rows.end(), [&](const QListWidgetItem* a, const QListWidgetItem* b) {
+            return order.compare(a->text(), b->text()) < 0;
         });
         for (QListWidgetItem* row : rows)
             ListBox->addItem(row);

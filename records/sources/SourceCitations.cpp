@@ -9,6 +9,7 @@
 #include "model/Name.h"
 #include "model/SourceCit.h"
 #include "settings/Language.h"
+#include "settings/LanguageOrder.h"
 #include "uicore/SharedNumbers.h"
 
 #include <QCollator>
@@ -142,8 +143,7 @@ std::vector<TSourceCitRef> CollectSourceCits(const TSource* src)
     }
 
     // Alphabetical by the user's collation; sort keys make the comparisons cheap.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = LanguageCollator();
     std::vector<QCollatorSortKey> keys;
     keys.reserve(rows.size());
     for (const TSourceCitRef& row : rows)

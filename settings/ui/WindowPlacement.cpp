@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <vector>
 
 namespace tuvo {
 
@@ -106,28 +107,72 @@ QRect rectOf(const TWindowRect& r)
     return QRect(r.left, r.top, r.width, r.height);
 }
 
+// The least height of a window with its frame.
+int leastOuterHeight(const QWidget* window)
+{
+    const QMargins frame = expectedFrame(window);
+    return window->minimumSizeHint().expandedTo(window->minimumSize()).height() + frame.top() + frame.bottom();
+}
+
+// A step further on from the place. A window the screens would push back up (one that
+// reaches their bottom) grows shorter instead, down to its least height, so that it still
+// begins below the window it steps aside from.
+TWindowRect steppedOn(TWindowRect place, int leastHeight, const QList<QRect>& screens)
+{
+    place.left += kCascadeStep;
+    place.top += kCascadeStep;
+    const TWindowRect kept = clampToScreens(place, screens);
+    const int pushedUp = place.top - kept.top;
+    if (pushedUp <= 0 || place.height <= leastHeight)
+        return kept;
+    place.height = std::max(leastHeight, place.height - pushedUp);
+    return clampToScreens(place, screens);
+}
+
 // The first place of a cascade from `start` that hides no other window, each step a little
-// further on from where the screens let the window be. Where the screens leave no such
-// place, the one of the cascade that hides least.
+// further on from where the screens let the window be (shorter where they end first). Where
+// the cascade has no such place (many windows on a small screen), the first free one beside
+// a place of the cascade, nearest first; where there is none either, the place of the cascade
+// that hides least.
 TWindowRect freestPlace(const QWidget* window, const QWidget* owner, const TWindowRect& start,
                         const QList<QRect>& screens)
 {
-    TWindowRect place = clampToScreens(start, screens);
-    TWindowRect best = place;
+    const int leastHeight = leastOuterHeight(window);
+    TWindowRect best = clampToScreens(start, screens);
     qint64 leastHidden = std::numeric_limits<qint64>::max();
-    for (int step = 0; step < 10; ++step) {
+    const auto free = [&](const TWindowRect& place) {
         const qint64 hidden = hiddenAt(window, owner, rectOf(place));
         if (hidden < leastHidden) {
             best = place;
             leastHidden = hidden;
         }
-        if (hidden == 0)
-            break;
-        place.left += kCascadeStep;
-        place.top += kCascadeStep;
-        place = clampToScreens(place, screens);
+        return hidden == 0;
+    };
+    std::vector<TWindowRect> cascade;
+    for (TWindowRect place = best; cascade.size() < 10; place = steppedOn(place, leastHeight, screens)) {
+        if (free(place))
+            return place;
+        cascade.push_back(place);
     }
-    return best;
+    const TWindowRect cascadeBest = best;
+    for (const TWindowRect& row : cascade) {
+        for (int away = kCascadeStep; away < 4096; away += kCascadeStep) {
+            bool onScreen = false;
+            for (const int left : {row.left - away, row.left + away}) {
+                TWindowRect beside = row;
+                beside.left = left;
+                if (clampToScreens(beside, screens) != beside)
+                    continue;
+                onScreen = true;
+                if (free(beside))
+                    return beside;
+            }
+            if (!onScreen)
+                break;
+        }
+    }
+    // Nothing free beside it either: the place of the cascade that hides least.
+    return cascadeBest;
 }
 
 } // namespace
@@ -168,6 +213,9 @@ void PlaceOverOwner(QWidget* window, const QList<QRect>& screens)
         corner.setY(std::max(corner.y(), free.top()));
     const TWindowRect place =
         freestPlace(window, owner, {corner.x(), corner.y(), outer.width(), outer.height()}, screens);
+    // Made shorter where it stepped aside at the screen's bottom.
+    if (place.height < outer.height())
+        window->resize(window->width(), place.height - frame.top() - frame.bottom());
     // A window's position is its frame's, once it has one. Before the window manager has
     // framed it, the position given is taken for its inside: the frame it will get, as far as
     // the owner's tells, is added so that the title bar lands where the place begins.

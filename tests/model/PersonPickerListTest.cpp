@@ -2,7 +2,10 @@
 
 #include "formula/ParserTree.h"
 #include "model/IndividualTexts.h"
+#include "settings/Language.h"
 #include "tests/model/TreeFixtures.h"
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,38 @@ TEST_F(PersonPickerListTest, ListsWhomTheConditionLetsThroughInNameOrder)
     // Without a tree the list is empty.
     list.fill(nullptr, nullptr);
     EXPECT_EQ(list.count(), 0);
+}
+
+// The names sort in the order of the program's language, whatever the machine's locale: in
+// English and German "Åberg" and "Ébert" stand among the A and E, where code order (the C
+// locale) puts them after "Zimmermann" and Swedish puts "Å" after "Z".
+TEST_F(PersonPickerListTest, NamesInTheOrderOfTheProgramsLanguageNotTheMachines)
+{
+    addPerson("Zacharias", "Zimmermann", male);
+    addPerson("Émile", "Ébert", male);
+    addPerson("Hans", "Bauer", male);
+    addPerson("Anna", "Åberg", female);
+    addPerson("Erik", "eder", male);
+    const QLocale before;
+    const struct {
+        QLocale machine;
+        TLanguages language;
+    } cases[] = {{QLocale::c(), lngENGLISH},
+                 {QLocale(QLocale::Swedish, QLocale::Sweden), lngENGLISH},
+                 {QLocale::c(), lngGERMAN},
+                 {QLocale(QLocale::German, QLocale::Austria), lngGERMAN}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.machine);
+        setLanguage(c.language);
+        TPersonPickerList list;
+        list.fill(FAMtree, nullptr);
+        QStringList names;
+        for (int row = 0; row < list.count(); ++row)
+            names << list.person(row)->GetLastName();
+        EXPECT_EQ(names.join(u", ").toStdString(), "Åberg, Bauer, Ébert, eder, Zimmermann")
+            << qPrintable(c.machine.name()) << " " << int(c.language);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(PersonPickerListTest, EqualNamesByBirthChristeningOrMarriageUndatedFirst)

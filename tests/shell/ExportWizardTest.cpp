@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +93,29 @@ protected:
     ScriptedPicker picker;
     std::unique_ptr<TExportWizardForm> wizard;
 };
+
+// Over a main window of 1024x700, where Qt would centre it over the ribbon, each wizard opens
+// below the ribbon (a step further on where the status window sits), its buttons on the
+// screen.
+TEST_F(ExportWizardTest, EachWizardOpensBelowTheRibbon)
+{
+    start(withFile(family));
+    form->showNormal();
+    form->setGeometry(QRect(0, 0, 1024, 700));
+    QApplication::processEvents();
+    const QRect screen = form->screen()->availableGeometry();
+    for (const TExportWizardMode mode : {exportToFile, exportToGo, exportToMail}) {
+        open(mode);
+        const QRect free = form->AreaBelowRibbon();
+        ASSERT_FALSE(free.isEmpty());
+        const QRect frame = wizard->frameGeometry();
+        EXPECT_GE(frame.top(), free.top()) << int(mode);
+        EXPECT_TRUE(screen.contains(frame)) << int(mode);
+        const auto* cancel = child<QPushButton>("Cancel");
+        EXPECT_TRUE(screen.contains(QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size()))) << int(mode);
+        wizard.reset();
+    }
+}
 
 TEST_F(ExportWizardTest, AnEmptyTreeOffersAllZeroPersonsAndWritesAFileWithoutPersons)
 {

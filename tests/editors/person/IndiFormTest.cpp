@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,8 +35,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -114,6 +117,45 @@ TEST_F(IndiFormTest, APlaceLongerThanItsFieldShowsItsTown)
         ASSERT_GT(field->fontMetrics().horizontalAdvance(place), field->width());
         // The field is scrolled to where its text starts, so "Hamburg" is what shows.
         EXPECT_EQ(field->cursorPosition(), 0) << int(language);
+        windows.close(TWindowKind::IndiForm);
+    }
+}
+
+// At the size the editor asks for, a town with its county and country shows whole; where the
+// window is narrower, a place cut by its field shows its beginning while the user is
+// elsewhere (also after leaving it at its end) and its tooltip holds the whole place above
+// the field's hint.
+TEST_F(IndiFormTest, APlaceShowsWholeWhereThereIsRoomElseItsBeginningAndTheWholeAsTooltip)
+{
+    const QString town = QStringLiteral("Amsterdam, Noord-Holland, Nederland");
+    const QString longer = QStringLiteral("Sankt Georgen im Schwarzwald, Landkreis Schwarzwald-Baar-Kreis, Deutschland");
+    test::addEvent(paul, evBIRT, QStringLiteral("1 MAR 1830"), town);
+    test::addEvent(paul, evDEAT, QStringLiteral("3 MAR 1880"), longer);
+    for (const TLanguages language : {lngENGLISH, lngGERMAN}) {
+        setLanguage(language);
+        TIndiForm* form = editor(paul);
+        TWexoSmartEdit* birthPlace = form->IndiEventEditor(1).Field2;
+        TWexoSmartEdit* deathPlace = form->IndiEventEditor(3).Field2;
+        form->resize(form->sizeHint());
+        QApplication::processEvents();
+        EXPECT_FALSE(birthPlace->textCut()) << int(language) << ": " << birthPlace->width() << " px";
+
+        form->resize(form->minimumSizeHint().expandedTo(form->minimumSize()));
+        QApplication::processEvents();
+        ASSERT_TRUE(deathPlace->textCut()) << int(language);
+        deathPlace->setFocus();
+        QTest::keyClick(deathPlace, Qt::Key_End);
+        QTest::keyClick(deathPlace, Qt::Key_Tab);
+        EXPECT_FALSE(deathPlace->hasFocus());
+        EXPECT_EQ(deathPlace->cursorPosition(), 0) << int(language);
+        EXPECT_EQ(deathPlace->text(), longer);
+
+        QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), deathPlace->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(deathPlace, &help);
+        EXPECT_EQ(QToolTip::text(), longer + u'\n' + deathPlace->toolTip()) << int(language);
+        QToolTip::hideText();
+        test::saveScreenshot(form->grab().toImage(), language == lngENGLISH ? QStringLiteral("person-editor-cut-place-en")
+                                                                            : QStringLiteral("person-editor-cut-place-de"));
         windows.close(TWindowKind::IndiForm);
     }
 }

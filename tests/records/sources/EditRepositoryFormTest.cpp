@@ -92,6 +92,17 @@ TEST_F(EditRepositoryFormTest, OneEditorPerRepository)
     EXPECT_EQ(first->eMail->text(), QStringLiteral("info@archive.example"));
 }
 
+// A name longer than its field opens at its beginning, where its first words are.
+TEST_F(EditRepositoryFormTest, ALongNameShowsItsBeginning)
+{
+    repo->name = QStringLiteral("Landesarchiv Baden-Württemberg, Abteilung Staatsarchiv Freiburg im Breisgau");
+    QPointer<TEditRepositoryForm> editor = DoEditRepository(repo);
+    ASSERT_TRUE(editor);
+    ASSERT_GT(editor->EditName->fontMetrics().horizontalAdvance(repo->name), editor->EditName->width());
+    EXPECT_EQ(editor->EditName->cursorPosition(), 0);
+    EXPECT_EQ(editor->EditName->text(), repo->name);
+}
+
 TEST_F(EditRepositoryFormTest, WritesOnlyChangesAndKeepsWhatItDoesNotShow)
 {
     repo->address->phones = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),

@@ -2,6 +2,7 @@
 
 #include "settings/ui/WindowPlacement.h"
 #include "settings/WindowGeometry.h"
+#include "settings/ui/WindowOwnership.h"
 
 #include "tests/settings/ui/UiTestSupport.h"
 
@@ -11,6 +12,9 @@
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
 
 namespace tuvo {
 namespace {
@@ -321,6 +325,75 @@ TEST_F(WindowPlacementTest, ANewWindowNeverCoversAnotherWindowsCaption)
             << sizes.second.width() << "x" << sizes.second.height() << " opened at " << secondPlace.top()
             << " over the caption of a window at " << firstPlace.top();
     }
+}
+
+// List windows taller than the room below the main window's commands, opened one after
+// another on a small screen: each begins a step below the one before, made shorter where the
+// screen ends, rather than be pushed back up over the caption of the one before.
+TEST_F(WindowPlacementTest, TallWindowsOnASmallScreenStepDownAndGrowShorter)
+{
+    const QList<QRect> small{QRect(0, 0, 1024, 700)};
+    const QRect free(0, 150, 1024, 540);
+    QMainWindow main;
+    main.setGeometry(small[0]);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    SetOwningMainWindow(&main, [free] { return free; });
+    const int widths[] = {500, 700, 600, 500};
+    std::vector<std::unique_ptr<QWidget>> windows;
+    QRect before;
+    for (const int width : widths) {
+        auto& window = windows.emplace_back(std::make_unique<QWidget>());
+        window->setMinimumSize(300, 300);
+        window->resize(width, 650);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_FALSE(GetWindowDimensions(QStringLiteral("NeverStored"), window.get(), small));
+        const QRect place = window->frameGeometry();
+        EXPECT_GE(place.top(), free.top()) << "over the commands";
+        EXPECT_LE(place.bottom(), small[0].bottom()) << "beyond the screen";
+        EXPECT_GE(window->height(), 300);
+        if (before.isValid()) {
+            EXPECT_GE(place.top(), before.top() + 12)
+                << width << " wide: opened at " << place.top() << " over the caption of a window at " << before.top();
+        }
+        before = place;
+    }
+    SetOwningMainWindow(nullptr);
+}
+
+// Where the cascade has no free place left (windows that cannot grow shorter fill the room
+// below the commands), a new window opens beside the others rather than over a caption.
+TEST_F(WindowPlacementTest, WhereTheCascadeIsFullANewWindowOpensBesideTheOthers)
+{
+    const QList<QRect> small{QRect(0, 0, 1024, 700)};
+    const QRect free(0, 150, 1024, 540);
+    QMainWindow main;
+    main.setGeometry(small[0]);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    SetOwningMainWindow(&main, [free] { return free; });
+    std::vector<std::unique_ptr<QWidget>> windows;
+    std::vector<QRect> places;
+    for (int k = 0; k < 6; ++k) {
+        auto& window = windows.emplace_back(std::make_unique<QWidget>());
+        window->setMinimumSize(340, 430);
+        window->resize(340, 450);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_FALSE(GetWindowDimensions(QStringLiteral("NeverStored"), window.get(), small));
+        const QRect place = window->frameGeometry();
+        EXPECT_TRUE(small[0].contains(place)) << k;
+        EXPECT_GE(place.top(), free.top()) << k;
+        for (const QRect& other : places) {
+            const bool overCaption = place.left() <= other.right() && place.right() >= other.left()
+                                     && place.top() < other.top() + 12 && place.bottom() > other.top();
+            EXPECT_FALSE(overCaption) << "window " << k << " at " << place.left() << "," << place.top()
+                                      << " over the caption of one at " << other.left() << "," << other.top();
+        }
+        places.push_back(place);
+    }
+    SetOwningMainWindow(nullptr);
 }
 
 } // namespace
