@@ -868,9 +868,9 @@ void TExportWizardForm::copyFinished(const TPortableCopyReport& report)
     Cancel->setEnabled(true);
     if (report.cancelled)
         progressLine(getLNG(30787));
-    progressLine(getLNG(30783).arg(report.copied));
+    progressLine(getLNG(report.copied == 1 ? 30997 : 30783).arg(report.copied));
     if (!report.failed.isEmpty()) {
-        progressLine(getLNG(30784).arg(report.failed.size()));
+        progressLine(getLNG(report.failed.size() == 1 ? 30998 : 30784).arg(report.failed.size()));
         for (const QString& name : report.failed)
             progressLine(QStringLiteral("    ") + name);
     }

@@ -351,7 +351,7 @@ TEST_F(ExportWizardTest, TheDiskPageCopiesToTheChosenDriveAndReportsWhatFailed)
     for (int i = 0; i < progress->count(); ++i)
         lines.append(progress->item(i)->text());
     EXPECT_TRUE(lines.contains(QStringLiteral("... failed"))) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("1 files could not be copied:")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("1 file could not be copied:")));
     EXPECT_TRUE(lines.contains(QStringLiteral("    tuvo")));
     EXPECT_FALSE(child<QPushButton>("Cancel")->isVisible());
 }
