@@ -54,7 +54,7 @@ std::size_t framesAhead()
 }
 
 // The points per mm of the PDF contents.
-constexpr double kPointsPerMm = float(72 / 25.4);
+constexpr double kPdfPointsPerMm = float(72 / 25.4);
 
 QString drawingKey(const QString& name, QSize size)
 {
@@ -179,7 +179,7 @@ void TShadowsAhead::start(const TFileShadowMask& mask, const TRenderFrame& frame
 
 void TShadowsAhead::startDrawing(const TRenderFrame& frame, const TRep& rep, QThreadPool& pool)
 {
-    auto drawing = PdfFrameDrawing(frame, kPointsPerMm, rep.posx, rep.posy, rep.dx, rep.dy);
+    auto drawing = PdfFrameDrawing(frame, kPdfPointsPerMm, rep.posx, rep.posy, rep.dx, rep.dy);
     if (!drawing)
         return;
     // The writer reuses an image of the name at least as large as the box's (DrawGraphic): only
