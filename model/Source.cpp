@@ -185,7 +185,9 @@ void TSource::XRef()
     const auto holder = [this] { return QStringLiteral("source ") + Name(); };
     if (xrec->HASHrepository)
         Repository = ResolveRepositoryEntry(xrec->HASHrepository, holder);
-    else if (CallNumberCount() > 0 && !Repository)
+    // Call numbers are written below the source's repository: without one (also when the
+    // file's link names no record) an empty repository keeps them from being lost on saving.
+    if (CallNumberCount() > 0 && !Repository)
         Repository = new TRepository();
     if (MoreRepositories)
         for (size_t i = 0; i < MoreRepositories->size() && i < xrec->HASHmorerepositories.size(); ++i)

@@ -246,6 +246,24 @@ TEST_F(GedcomSaveKeeps, CharactersThatAreNoTextAreLoggedNotWritten)
     check(lone, utf16);
 }
 
+TEST_F(GedcomSaveKeeps, ACallNumberWhoseRepositoryIsNotThereStaysWithAnEmptyRepository)
+{
+    checkAll({
+        {"a repository link that names nothing",
+         "0 @S1@ SOUR\n1 TITL Church book\n1 REPO @R9@\n2 CALN Film 1001\n",
+         {"1 REPO @R1@\n2 CALN Film 1001\n", "0 @R1@ REPO\n"},
+         {},
+         {"@R9@"},
+         false},
+        {"a call number without a repository link",
+         "0 @S1@ SOUR\n1 TITL Church book\n1 REPO\n2 CALN Film 1002\n",
+         {"2 CALN Film 1002\n", "0 @R1@ REPO\n"},
+         {},
+         {},
+         false},
+    });
+}
+
 TEST_F(GedcomSaveKeeps, SubmittersThatAreNotThereAreLogged)
 {
     const Saved s = save("0 HEAD\n1 SOUR OTHER\n1 SUBM @U9@\n1 CHAR UTF-8\n"
