@@ -141,9 +141,11 @@ TEST_F(TreeTest, SourceXRefLinksWhatTheFileNamed)
     // Call numbers need somewhere to be kept.
     ASSERT_NE(held->Repository, nullptr);
     EXPECT_TRUE(FAMtree->REPOsitories->contains(held->Repository));
-    // A repository id that names nothing leaves none, as the file said.
-    EXPECT_EQ(unknownRepository->Repository, nullptr);
-    EXPECT_EQ(FAMtree->REPOsitories->count(), 2);
+    // So do those whose repository id names nothing: saving writes them below it.
+    ASSERT_NE(unknownRepository->Repository, nullptr);
+    EXPECT_NE(unknownRepository->Repository, held->Repository);
+    EXPECT_TRUE(FAMtree->REPOsitories->contains(unknownRepository->Repository));
+    EXPECT_EQ(FAMtree->REPOsitories->count(), 3);
 
     named->XREFdone();
     EXPECT_EQ(named->xrec, nullptr);
