@@ -35,6 +35,7 @@
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
 #include "shell/OutputCommands.h"
+#include "shell/ProgramCaption.h"
 #include "shell/ShellEngineHost.h"
 #include "shell/SplashScreen.h"
 #include "shell/StatusForm.h"
@@ -99,27 +100,12 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     m_ribbon = new TMainRibbon(this);
     setMenuWidget(m_ribbon);
 
-    m_mdi = new QMdiArea(this);
-    m_mdi->setViewMode(QMdiArea::TabbedView);
-    m_mdi->setTabsClosable(true);
-    m_mdi->setTabsMovable(true);
-    m_mdi->setDocumentMode(true);
-    QLinearGradient background(0, 0, 0, 900);
-    background.setColorAt(0, QColor(0xee, 0xf3, 0xf9));
-    background.setColorAt(1, QColor(0xd9, 0xe3, 0xef));
-    m_mdi->setBackground(background);
-    setCentralWidget(m_mdi);
-    m_mdi->viewport()->installEventFilter(this);
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (sub && sub->widget())
-            m_lastActiveGraph = sub->widget();
-    });
+    QMdiArea* workArea = m_charts.area();
+    setCentralWidget(workArea);
+    workArea->viewport()->installEventFilter(this);
 
-    AnimationPanel = new TWelcomePanel(m_mdi->viewport());
+    AnimationPanel = new TWelcomePanel(workArea->viewport());
 
-    LabelCurrentFile = new QLabel(this);
-    LabelCurrentFile->setObjectName(QStringLiteral("LabelCurrentFile"));
-    LabelCurrentFile->setContentsMargins(8, 0, 10, 0);
     MobileMode = new QLabel(this);
     MobileMode->setObjectName(QStringLiteral("MobileMode"));
     MobileMode->setContentsMargins(8, 0, 4, 0);
@@ -135,7 +121,7 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     ProgressBar->hide();
     statusBar()->addWidget(ProgressBar);
     statusBar()->addPermanentWidget(MobileMode);
-    statusBar()->addPermanentWidget(LabelCurrentFile);
+    statusBar()->addPermanentWidget(m_caption.fileLabel());
 
     setAcceptDrops(true);
     AskToSaveGEDCOM = [this] { return m_saving.askToSaveTree(); };
@@ -152,13 +138,13 @@ TMainForm::TMainForm(TMainFormOptions options, QWidget* parent)
     bindCommands();
     EnableMenusNow(false);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::commitDataRequest, this, &TMainForm::commitData);
+        connect(app, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager& manager) { m_closing.commitData(manager); });
 }
 
 TMainForm::~TMainForm()
 {
-    if (!m_shutDown)
-        ShutDown();
+    m_closing.shutDown();
     // The services that call this window go with it.
     m_plugins.removeReloadHooks();
     m_help.removeUpdateServices();
@@ -244,115 +230,49 @@ void TMainForm::bindCommands()
     bindRibbonCommands();
 }
 
-void TMainForm::installSetupHooks()
+void TMainForm::installServices()
 {
-    // The preferences window picks its folders through the same dialogs as every window.
-    setupFormHooks().pickFolder = [](QWidget* parent, const QString& title, const QString& startFolder) {
-        return uiServices().getExistingDirectory(parent, title, startFolder);
-    };
-}
-
-void TMainForm::splashLine(int textId)
-{
-    if (m_splash)
-        m_splash->addLine(getLNG(textId));
-}
-
-bool TMainForm::FormCreate()
-{
-    TuvoVersion = m_options.version;
-    IsMobile = IsPortableStore();
-    RemoveOldMailFolders();
-    const TCommandLine& cmd = m_options.commandLine;
-    // Only an install record naming another version asks for the installer: a package
-    // leaves none, and its program must not offer to install itself at every start.
-    const QString recorded = InstallRecordVersion();
-    const bool versionChanged = !recorded.isEmpty() && recorded != TuvoVersion && !cmd.HandsOffMySystem && !IsMobile;
-    if ((versionChanged || cmd.AskUninstall || cmd.AskInstall) && m_options.runInstaller
-        && !m_options.runInstaller())
-        return false;
-    // The installer's Run has switched to the portable settings.
-    IsMobile = IsPortableStore();
-
-    if (m_options.splash) {
-        m_splash = std::make_unique<TSplashScreen>(TuvoVersion);
-        m_splash->show();
-    }
-    splashLine(30980);
-    installSetupHooks();
     m_help.installUpdateServices();
     m_plugins.installReloadHooks();
-    LoadProgramSettings();
-    LoadUpdaterSettings();
+}
+
+void TMainForm::settingsLoaded()
+{
     m_records.SetDefaultMapType(DefaultMapType);
-    LoadWindowDimensions();
-    CreateLDSTempleTable();
-    splashLine(30981);
-    m_plugins.LoadPlugins();
-    splashLine(30982);
+}
+
+void TMainForm::loadIcons()
+{
     LoadIconImages(m_images);
     installProgramImageLists(&m_images);
     m_ribbon->setImageLists(&m_images);
-    splashLine(30983);
-    RegisterBuiltInFrames();
-    splashLine(30984);
-    SetFormLanguage(this);
+}
+
+void TMainForm::showPortableMark(bool portable)
+{
     MobileMode->setText(getLNG(30991));
     MobileMode->setToolTip(wordbreak(getLNG(3714)));
-
-    const QString startFile = !cmd.ParamGedCom.isEmpty() ? cmd.ParamGedCom : LastGedcomFile;
-    if (!startFile.isEmpty()) {
-        splashLine(30985);
-        m_files.LoadFile(startFile);
-    }
-    MobileMode->setVisible(IsMobile);
-    // The remembered place is applied first, so that leaving the maximized state later
-    // returns there; the window always starts maximized.
-    GetWindowDimensions(QStringLiteral("Main"), this);
-    setWindowState(windowState() | Qt::WindowMaximized);
-    return true;
+    MobileMode->setVisible(portable);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // Only the first showing posts the after-launch call.
-    if (m_launchPosted || m_shutDown)
-        return;
-    m_launchPosted = true;
-    m_firstrun = true;
+    if (!m_closing.isDown())
+        m_launch.windowShown();
+}
+
+void TMainForm::windowFirstShown()
+{
     // The ribbon's groups are measured again now that they are shown: measured hidden they
     // have no real widths, and the window could not fit its ribbon when it is narrow.
     m_ribbon->PostLanguageChange();
-    QMetaObject::invokeMethod(this, &TMainForm::AfterLaunch, Qt::QueuedConnection);
 }
 
-void TMainForm::AfterLaunch()
+void TMainForm::startWelcome()
 {
-    if (!m_firstrun)
-        return;
-    if (m_splash) {
-        m_splash->finish(this);
-        m_splash.reset();
-    }
-    m_files.warnWithoutLock();
-    raise();
-    activateWindow();
-    if (FAMtree) {
-        FileStatusExecute();
-    } else {
-        AnimationPanel->start();
-        FormResize();
-    }
-    if (CheckForUpdatesF && !m_options.commandLine.DoInstall) {
-        QPointer<TMainForm> self(this);
-        UpdaterFetchInfoAsync(getLNG(6), QStringLiteral("tuvo"), TuvoVersion, [self] {
-            if (self)
-                self->help().UpdaterNotify();
-        });
-    }
-    m_firstrun = false;
-    emit launched();
+    AnimationPanel->start();
+    FormResize();
 }
 
 bool TMainForm::event(QEvent* event)
@@ -361,9 +281,7 @@ bool TMainForm::event(QEvent* event)
     // its own (headings, galleries, groups) and is fitted again; the captions a state pass
     // sets (the update button's count) come back in the new language with one pass.
     if (event->type() == kAfterTranslationEvent) {
-        // The chart windows live inside this window: they hear of the new language from it.
-        for (ChartWindowPort* graph : m_windows.graphs())
-            QCoreApplication::sendEvent(graph->widget(), event);
+        m_charts.passOn(event);
         m_ribbon->PostLanguageChange();
         EnableMenus(false);
     }
@@ -373,7 +291,7 @@ bool TMainForm::event(QEvent* event)
 void TMainForm::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_firstrun && isVisible())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_launch.launching() && isVisible())
         SetTitle();
 }
 
@@ -383,53 +301,9 @@ void TMainForm::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
-void TMainForm::followTitleOnTab(QMdiSubWindow* sub)
-{
-    connect(sub, &QWidget::windowTitleChanged, this, [this, sub] { showTitleOnTab(sub); });
-    showTitleOnTab(sub);
-}
-
-void TMainForm::showTitleOnTab(QMdiSubWindow* sub)
-{
-    // A tab bar takes "&" as the mark of a shortcut key ("A & B" would show "A _B").
-    auto* tabs = m_mdi->findChild<QTabBar*>();
-    const int index = m_mdi->subWindowList().indexOf(sub);
-    if (!tabs || index < 0 || index >= tabs->count())
-        return;
-    QString text = tabs->tabText(index);
-    if (text != sub->windowTitle())
-        return; // not the title (an untitled window's placeholder) or shown already
-    text.replace(u'&', QStringLiteral("&&"));
-    tabs->setTabText(index, text);
-}
-
-void TMainForm::rememberFocusWhile(QWidget* window)
-{
-    QWidget* focus = QApplication::focusWidget();
-    m_focusBefore = focus && focus->window() == this ? focus : nullptr;
-    if (m_focusReturnsFrom)
-        m_focusReturnsFrom->removeEventFilter(this);
-    m_focusReturnsFrom = window;
-    window->installEventFilter(this);
-}
-
-void TMainForm::restoreFocus()
-{
-    m_focusReturnsFrom->removeEventFilter(this);
-    m_focusReturnsFrom = nullptr;
-    // Set while the window is still inactive: its activation gives the focus to this one.
-    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
-        m_focusBefore->setFocus(Qt::ActiveWindowFocusReason);
-    else
-        setFocus(Qt::ActiveWindowFocusReason);
-    m_focusBefore = nullptr;
-}
-
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_focusReturnsFrom && event->type() == QEvent::Hide && !m_shutDown)
-        restoreFocus();
-    if (watched == m_mdi->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_charts.area()->viewport() && event->type() == QEvent::Resize)
         FormResize();
     if (watched == MobileMode && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -443,7 +317,7 @@ void TMainForm::FormResize()
 {
     if (!AnimationPanel)
         return;
-    const QSize room = m_mdi->viewport()->size();
+    const QSize room = m_charts.area()->viewport()->size();
     const QSize panel = AnimationPanel->size();
     AnimationPanel->move(std::max(0, (room.width() - panel.width()) / 2),
                          std::max(0, (room.height() - panel.height()) / 2));
@@ -452,37 +326,6 @@ void TMainForm::FormResize()
 void TMainForm::AnimationOff()
 {
     AnimationPanel->stop();
-}
-
-void TMainForm::SetTitle()
-{
-    if (!FAMtree)
-        return;
-    const QString name = TitleOfFamilyFile(FAMtree->GEDfilename);
-    LabelCurrentFile->setText(m_taskChecks.pending() ? getLNG(30986) : name);
-    const QString title = FAMtree->Touched() ? name + u'*' : name;
-    // The form every window's title takes on the desktop: "title — program".
-    const QString caption =
-        title.isEmpty() ? kProgramCaption : title + QStringLiteral(" \u2014 ") + kProgramCaption;
-    if (caption != windowTitle())
-        setWindowTitle(caption);
-}
-
-void TMainForm::treeFirstModified()
-{
-    // The change is being made right now: the title follows once it is done.
-    QMetaObject::invokeMethod(this, &TMainForm::SetTitle, Qt::QueuedConnection);
-}
-
-void TMainForm::showCheckingTasks()
-{
-    LabelCurrentFile->setText(getLNG(30986));
-    LabelCurrentFile->repaint();
-}
-
-ProgressSink* TMainForm::splashProgress()
-{
-    return m_splash && m_splash->isVisible() ? m_splash->progress() : nullptr;
 }
 
 void TMainForm::FileStatusExecute()
@@ -494,7 +337,7 @@ void TMainForm::FileStatusExecute()
         shown->dataUpdate();
     if (QWidget* status = m_windows.open(TWindowKind::StatusForm)) {
         if (!status->isVisible())
-            rememberFocusWhile(status);
+            m_focus.rememberWhile(status);
         status->show();
         status->activateWindow();
         PostMessageBringToFront(status);
@@ -516,172 +359,24 @@ void TMainForm::dropEvent(QDropEvent* event)
     m_files.DropFiles(files);
 }
 
-void TMainForm::showGraphWindow(ChartWindowPort* window)
-{
-    m_windows.addGraph(window);
-    // Ctrl+P is the main window's print command, which prints the current chart: two live
-    // shortcuts would make Qt ignore the keys.
-    if (QAction* print = windowAction(window->widget(), QStringLiteral("Print")))
-        print->setShortcut({});
-    QMdiSubWindow* sub = m_mdi->addSubWindow(window->widget());
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    // A chart window that closes itself leaves no empty frame behind, and the ribbon its
-    // chart pages only while a chart window is left.
-    connect(window->widget(), &QObject::destroyed, sub, &QObject::deleteLater);
-    connect(window->widget(), &QObject::destroyed, this, [this] {
-        if (!m_shutDown)
-            EnableMenus(false);
-    });
-    sub->show();
-    followTitleOnTab(sub);
-    m_lastActiveGraph = window->widget();
-}
-
-void TMainForm::AddGraphForm(ChartWindowPort* window)
-{
-    if (!window || !window->widget())
-        return;
-    QElapsedTimer total;
-    total.start();
-    window->AppendLog(QStringLiteral("AddGraphForm"));
-    showGraphWindow(window);
-    window->AppendLog(QStringLiteral("AddGraphForm - Show done. ") + LogSeconds(total));
-    window->EndSetup();
-    if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window->widget()->parentWidget()))
-        m_mdi->setActiveSubWindow(sub);
-    window->widget()->raise();
-    window->AppendLog(QStringLiteral("AddGraphForm - BringToFront done.") + LogSeconds(total));
-    // At once: the Layout page it shows is made the active one right below.
-    EnableMenusNow(false);
-    window->AppendLog(QStringLiteral("AddGraphForm - EnableMenus done.") + LogSeconds(total));
-    showLayoutPage();
-    window->PageCheck();
-    window->widget()->setFocus();
-    window->AppendLog(QStringLiteral("AddGraphForm - SetFocus") + LogSeconds(total));
-    window->AppendLog(QStringLiteral("AddGraphForm done. Total=") + LogSeconds(total));
-    m_idle.wake();
-}
-
-void TMainForm::showLayoutPage()
-{
-    TRibbon* ribbon = m_ribbon->ribbon();
-    if (TRibbonPage* layout = ribbon->page(QStringLiteral("RibbonPageLayout"));
-        layout && ribbon->isPageShown(layout))
-        ribbon->setActivePage(layout);
-    m_ribbon->ForceRefit();
-}
-
-void TMainForm::showBuiltChartWindow(ChartWindowPort* window)
-{
-    showGraphWindow(window);
-    window->EndSetup();
-    EnableMenusNow(false);
-    showLayoutPage();
-    m_idle.wake();
-}
-
-ChartWindowPort* TMainForm::CurrentGraph()
-{
-    const QList<ChartWindowPort*> graphs = m_windows.graphs();
-    const QMdiSubWindow* active = m_mdi->activeSubWindow();
-    for (QWidget* wanted : {active ? active->widget() : nullptr, m_lastActiveGraph.data()}) {
-        if (!wanted)
-            continue;
-        for (ChartWindowPort* graph : graphs)
-            if (graph->widget() == wanted)
-                return graph;
-    }
-    return nullptr;
-}
-
-void TMainForm::FreeForms()
-{
-    freeDataWindows();
-    m_windows.closeGraphs();
-    for (TMultiWindowKind kind :
-         {TMultiWindowKind::MediaViewer, TMultiWindowKind::RepositoryEditor, TMultiWindowKind::NoteEditor})
-        for (QWidget* window : m_windows.multi(kind))
-            delete window;
-    update();
-}
-
-void TMainForm::freeDataWindows()
-{
-    using K = TWindowKind;
-    for (K kind : {K::MapForm, K::StatusForm, K::EditEventForm, K::IndiForm, K::EditNameForm, K::TaskForm,
-                   K::LocationsForm, K::EditLocationForm, K::NotesForm, K::MediaForm, K::SourcesForm,
-                   K::EditSourceForm, K::FirstNamesForm, K::LastNamesForm, K::OccupationsForm, K::ReligionsForm,
-                   K::NationalitiesForm, K::EducationForm, K::TitleForm, K::IslandsForm, K::DeathCausesForm,
-                   K::EventTypesForm, K::WitnessRolesForm, K::MarriageTypesForm, K::MergeForm, K::MergeAutoForm,
-                   K::BookForm, K::EditTaskForm})
-        m_windows.close(kind);
-}
-
-bool TMainForm::PrepareToClose()
-{
-    m_taskChecks.finish();
-    // The editors close before the question, so that what they still hold is in the tree
-    // when it is asked about and saved. The chart windows hold nothing of the tree's: they
-    // close only once the user goes on, and a Cancel leaves them as they were.
-    freeDataWindows();
-    if (!AskToSaveGEDCOM())
-        return false;
-    FreeForms();
-    return true;
-}
-
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (m_shutDown) {
+    if (m_closing.isDown()) {
         event->accept();
         return;
     }
-    if (!PrepareToClose()) {
+    if (!m_closing.prepareToClose()) {
         event->ignore();
         return;
     }
-    ShutDown();
+    m_closing.shutDown();
     event->accept();
 }
 
-void TMainForm::commitData(QSessionManager& manager)
+void TMainForm::storeWindowPlace()
 {
-    // A desktop logout asks the same question as closing; Cancel keeps the session.
-    if (!manager.allowsInteraction())
-        return;
-    const bool goOn = AskToSaveGEDCOM();
-    manager.release();
-    if (!goOn)
-        manager.cancel();
-}
-
-void TMainForm::ShutDown()
-{
-    m_shutDown = true;
-    AnimationPanel->stop();
     if (!isMaximized() && isVisible())
         SetWindowDimensions(QStringLiteral("Main"), this);
-    StoreSettingsOptions store;
-    if (FAMtree && FAMtree->hasFileName())
-        store.openFamilyFile = FAMtree->GEDfilename;
-    StoreProgramSettings(store);
-    QString error;
-    if (!RegFlush(&error))
-        qWarning("tuvo: the settings could not be written: %s", qPrintable(error));
-    FreeLDStempleTable();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // Editors write back into the tree while they close: they go before the tree does.
-    FreeForms();
-    ClearLock();
-    AnnounceTreeClosing();
-    FreeFamTree();
-    FreeTaskChecks();
-    if (m_savedOutputs.clear)
-        m_savedOutputs.clear();
-    if (m_options.unloadPlugins)
-        m_options.unloadPlugins();
-    ClearBuiltInFrames();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace tuvo

@@ -6,14 +6,14 @@
 #include "model/EventCodes.h"
 #include "model/TaskCheck.h"
 #include "model/TaskCheckHooks.h"
-#include "model/TreeObserver.h"
 #include "settings/ShellServices.h"
 #include "shell/ActionContext.h"
 #include "shell/ChangeNotifications.h"
 #include "shell/ChartPagesHost.h"
-#include "shell/CommandLine.h"
+#include "shell/ChartWindows.h"
 #include "shell/FamilyFileCommands.h"
 #include "shell/FamilyFileSaving.h"
+#include "shell/FocusReturn.h"
 #include "shell/FormatCommands.h"
 #include "shell/HelpCommands.h"
 #include "shell/LayoutCommands.h"
@@ -21,8 +21,10 @@
 #include "shell/OutputCommands.h"
 #include "shell/PendingTaskChecks.h"
 #include "shell/PluginCommands.h"
-#include "shell/ProgramCaption.h"
+#include "shell/ProgramClosing.h"
+#include "shell/ProgramLaunch.h"
 #include "shell/RecordCommands.h"
+#include "shell/WindowCaption.h"
 #include "uicore/CommandRunner.h"
 #include "uicore/IdleScheduler.h"
 #include "uicore/MainWindowPort.h"
@@ -30,20 +32,15 @@
 #include "uicore/WindowRegistry.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 
 class QAction;
-class QElapsedTimer;
-class QDialog;
 class QLabel;
 class QMdiArea;
-class QMdiSubWindow;
 class QProgressBar;
-class QSessionManager;
 
 // The main window: the ribbon with the program's commands, the chart windows as tabs, a
 // status bar with the open file's name and a progress bar, and the welcome panel while no
@@ -57,29 +54,19 @@ struct TActionStates;
 class TMainRibbon;
 class TRibbonGroup;
 class TShellEngineHost;
-class TSplashScreen;
 class TWelcomePanel;
-
-struct TMainFormOptions {
-    TCommandLine commandLine;
-    QString version; // the running version text
-    bool splash = true;
-    // Hooks for what later parts of the shell add: the installation window (false ends
-    // the program unfinished), loading and unloading the plug-ins.
-    std::function<bool()> runInstaller;
-    std::function<void()> loadPlugins;
-    std::function<void()> unloadPlugins;
-};
 
 class TMainForm : public QMainWindow,
                   public MainWindowPort,
-                  public TreeObserver,
                   private FamilyFileSavingHost,
                   private FamilyFileCommandsHost,
                   private OutputCommandsHost,
                   private ChartPagesHost,
                   private HelpCommandsHost,
-                  private PluginCommandsHost {
+                  private PluginCommandsHost,
+                  private ChartWindowsHost,
+                  private ProgramClosingHost,
+                  private ProgramLaunchHost {
     Q_OBJECT
 public:
     explicit TMainForm(TMainFormOptions options, QWidget* parent = nullptr);
@@ -87,14 +74,14 @@ public:
 
     // The window's creation (settings, icons, language, the start file). False when the
     // program must end at once (an installation window ended unfinished).
-    bool FormCreate();
+    bool FormCreate() { return m_launch.create(); }
 
     // ---- MainWindowPort -----------------------------------------------------------------
     void ShowObject(TRecord* record) override { m_hub.ShowObject(record); }
     void ShowObjectByUID(const QString& uidhex) override { m_hub.ShowObjectByUID(uidhex); }
     void PostShowObject(TRecord* record) override { m_hub.PostShowObject(record); }
     void PostMessageBringToFront(QWidget* window) override { m_hub.PostMessageBringToFront(window); }
-    void SetTitle() override;
+    void SetTitle() override { m_caption.update(); }
     // Recomputes the command states once the current event has been handled: the calls of
     // one turn of the event loop make one pass.
     void EnableMenus(bool rebuildGalleries) override;
@@ -109,8 +96,10 @@ public:
     TActionContext actionContext();
     // How many passes have run (the developer's diagnostics).
     int actionStatePasses() const { return m_actionStatePasses; }
-    void AddGraphForm(ChartWindowPort* window) override;
-    ChartWindowPort* CurrentGraph() override;
+    void AddGraphForm(ChartWindowPort* window) override { m_charts.add(window); }
+    ChartWindowPort* CurrentGraph() override { return m_charts.current(); }
+    // The chart windows in the work area (their own object, ChartWindows.cpp).
+    TChartWindows& charts() { return m_charts; }
 
     // ---- Charts, reports and books (their own object, OutputCommands.cpp) --------------
     TOutputCommands& outputs() { return m_outputs; }
@@ -124,9 +113,6 @@ public:
     TRecordCommands& records() { return m_records; }
     void OpenRecordWindow(TWindowKind kind) { m_records.OpenRecordWindow(kind); }
 
-    // ---- TreeObserver: the open tree's first change shows the modified mark. ----------
-    void treeFirstModified() override;
-
     // ---- Files ------------------------------------------------------------------------
     // New, Open, the recent files, the import plug-ins, dropped files and the merge (their
     // own object, FamilyFileCommands.cpp, FamilyFileDropping.cpp, FamilyFileMerging.cpp).
@@ -138,11 +124,9 @@ public:
     // The person picker that offers choosing or creating a person (the person editors
     // install it); none until then.
     std::function<TIndividual*(QWidget* parent, const QString& title)> SelectIndi;
-    // Closes every child window that shows tree data.
-    void FreeForms();
-    // Closes the editors and asks to save, then closes the chart windows; false when the
-    // user cancelled (the chart windows stay open).
-    bool PrepareToClose();
+    // Closing, the save question on the way and the end of the program (their own object,
+    // ProgramClosing.cpp).
+    TProgramClosing& closing() { return m_closing; }
     void AnimationOff();
     // The save question before the tree is given up; true to go on (nothing to save,
     // saved, or not to be saved), false when the user cancelled.
@@ -174,10 +158,9 @@ public:
     TMainRibbon* ribbon() const { return m_ribbon; }
     const TProgramImageLists& images() const { return m_images; }
     TWelcomePanel* welcomePanel() const { return AnimationPanel; }
-    QLabel* currentFileLabel() const { return LabelCurrentFile; }
+    QLabel* currentFileLabel() const { return m_caption.fileLabel(); }
     QLabel* mobileModeLabel() const { return MobileMode; }
     QProgressBar* progressBar() const { return ProgressBar; }
-    bool firstRun() const { return m_firstrun; }
 
 signals:
     // After launch: the start file's warning shown, the welcome panel or status started.
@@ -194,28 +177,40 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void AfterLaunch();
     void FormResize();
-    void ShutDown();
-    void commitData(QSessionManager& manager);
-    void splashLine(int textId);
     void bindCommands();
     void bindRibbonCommands();
-    void showGraphWindow(ChartWindowPort* window);
-    // The Layout page made the active one, when it is shown, and the ribbon fitted again.
-    void showLayoutPage();
+    // The page of that name made the active one when it has a tab, and the ribbon fitted again.
+    void raiseRibbonPage(const QString& name);
     // ---- OutputCommandsHost: the chart windows the output commands open are shown here.
     QWidget* outputsWindow() override { return this; }
-    void showNewChartWindow(ChartWindowPort* window) override { AddGraphForm(window); }
-    void showBuiltChartWindow(ChartWindowPort* window) override;
+    void showNewChartWindow(ChartWindowPort* window) override { m_charts.add(window); }
+    void showBuiltChartWindow(ChartWindowPort* window) override { m_charts.showBuilt(window); }
     void bringToFront(QWidget* window) override { PostMessageBringToFront(window); }
-    // The sub-window's tab shows its title as it stands, also after it changed.
-    void followTitleOnTab(QMdiSubWindow* sub);
-    void showTitleOnTab(QMdiSubWindow* sub);
-    // The editors, list windows, map and status window (FreeForms without the chart windows
-    // and viewers).
-    void freeDataWindows();
-    void installSetupHooks();
+    // ---- ChartWindowsHost
+    void chartStatesNow() override { EnableMenusNow(false); }
+    void showLayoutPage() override { raiseRibbonPage(QStringLiteral("RibbonPageLayout")); }
+    void chartWindowGone() override
+    {
+        if (!m_closing.isDown())
+            EnableMenus(false);
+    }
+    // ---- ProgramClosingHost
+    bool askToSave() override { return AskToSaveGEDCOM(); }
+    void treeWindowsClosed() override { update(); }
+    void storeWindowPlace() override;
+    // ---- ProgramLaunchHost
+    QWidget* launchWindow() override { return this; }
+    void installServices() override;
+    void settingsLoaded() override;
+    void loadPlugins() override { m_plugins.LoadPlugins(); }
+    void loadIcons() override;
+    void openStartFile(const QString& fname) override { m_files.LoadFile(fname); }
+    void showPortableMark(bool portable) override;
+    void windowFirstShown() override;
+    void startWelcome() override;
+    void updatesFetched() override { m_help.UpdaterNotify(); }
+    void launchDone() override { emit launched(); }
     // ---- FamilyFileSavingHost: what the saving roads use of the window.
     QWidget* savingWindow() override { return this; }
     void finishPendingChecks() override { m_taskChecks.finish(); }
@@ -229,23 +224,19 @@ private:
     QWidget* filesWindow() override { return this; }
     bool askToSaveBeforeReplacing() override { return AskToSaveGEDCOM(); }
     void welcomeOff() override { AnimationOff(); }
-    void closeTreeWindows() override { FreeForms(); }
+    void closeTreeWindows() override { m_closing.closeTreeWindows(); }
     void closeStatusWindow() override { m_windows.close(TWindowKind::StatusForm); }
     void showFileStatus() override { FileStatusExecute(); }
     void openRecordWindow(TWindowKind kind) override { OpenRecordWindow(kind); }
-    TreeObserver* treeObserver() override { return this; }
-    ProgressSink* splashProgress() override;
+    TreeObserver* treeObserver() override { return &m_caption; }
+    ProgressSink* splashProgress() override { return m_launch.splashProgress(); }
     QProgressBar* filesProgressBar() override { return ProgressBar; }
     SavedOutputs& filesOutputs() override { return m_savedOutputs; }
-    void showCheckingTasks() override;
+    void showCheckingTasks() override { m_caption.showChecking(); }
     void continueTaskChecksLater(std::unique_ptr<TTaskCheckTreeRun> run) override
     {
         m_taskChecks.continueLater(std::move(run));
     }
-    // The focus goes back where it was in this window when the window shown over it
-    // closes (else no command button takes it by chance).
-    void rememberFocusWhile(QWidget* window);
-    void restoreFocus();
     // ---- ChartPagesHost: what the Layout and Format pages' commands use of the window (the
     // command states are the saving roads' too); the ribbon is theirs as ChartPagesRibbon.
     QWidget* pagesWindow() override { return this; }
@@ -264,12 +255,17 @@ private:
     TImportFinder& importFinder() override { return m_files.FindImportPlugin; }
 
     TMainFormOptions m_options;
+    TProgramLaunch m_launch{*this, m_options};
     WindowRegistry m_windows;
     TBookmarks m_bookmarks;
     SavedOutputs m_savedOutputs;
     TChangeHub m_hub;
     TIdleScheduler m_idle;
     TCommandRunner m_commands;
+    TChartWindows m_charts{*this, *this, m_windows, m_idle};
+    TProgramClosing m_closing{*this, m_windows, m_savedOutputs, m_options.unloadPlugins};
+    TWindowCaption m_caption{*this, [this] { return m_taskChecks.pending(); }};
+    TFocusReturn m_focus{*this, [this] { return m_closing.isDown(); }};
     TRecordCommands m_records;
     TFamilyFileSaving m_saving{*this};
     TFamilyFileCommands m_files{*this, m_saving, m_hub.openers()};
@@ -281,16 +277,9 @@ private:
     TPluginCommands m_plugins{*this, m_options.loadPlugins, m_options.unloadPlugins};
     TProgramImageLists m_images;
     TMainRibbon* m_ribbon = nullptr;
-    QMdiArea* m_mdi = nullptr;
-    QLabel* LabelCurrentFile = nullptr;
     QLabel* MobileMode = nullptr;
     QProgressBar* ProgressBar = nullptr;
     TWelcomePanel* AnimationPanel = nullptr;
-    std::unique_ptr<TSplashScreen> m_splash;
-    QStringList m_splashLines;
-    QPointer<QWidget> m_lastActiveGraph;
-    QPointer<QWidget> m_focusReturnsFrom; // the window whose closing gives the focus back
-    QPointer<QWidget> m_focusBefore;
     std::unique_ptr<TShellEngineHost> m_engineHost;
     std::unique_ptr<TaskWindows> m_taskWindows; // installed for the task checks
     QList<QAction*> m_recentActions; // FileOpenMRU01 to FileOpenMRU10
@@ -302,10 +291,6 @@ private:
     }};
     bool m_fullRebuildPending = false;
     int m_actionStatePasses = 0;
-
-    bool m_firstrun = false;
-    bool m_launchPosted = false;
-    bool m_shutDown = false;
 };
 
 // The program's main window while it exists.

@@ -83,7 +83,7 @@ void TMainForm::EnableMenus(bool rebuildGalleries)
     // The title is cheap and read back at once by many callers: it follows right away.
     SetTitle();
     m_fullRebuildPending = m_fullRebuildPending || rebuildGalleries;
-    if (m_enableMenusPending || m_shutDown)
+    if (m_enableMenusPending || m_closing.isDown())
         return;
     m_enableMenusPending = true;
     QMetaObject::invokeMethod(
@@ -113,14 +113,8 @@ void TMainForm::EnableMenusNow(bool rebuildGalleries)
 
 void TMainForm::ShowSelectionPage(bool anySelected)
 {
-    // The Format page comes and goes with the selection, so the states are set at once.
-    EnableMenusNow(false);
-    TRibbon* ribbon = m_ribbon->ribbon();
-    TRibbonPage* wanted =
-        ribbon->page(anySelected ? QStringLiteral("RibbonPageFormat") : QStringLiteral("RibbonPageLayout"));
-    if (wanted && ribbon->isPageShown(wanted))
-        ribbon->setActivePage(wanted);
-    m_ribbon->ForceRefit();
+    // The Format page comes and goes with the selection.
+    ShowRibbonPage(anySelected ? QStringLiteral("RibbonPageFormat") : QStringLiteral("RibbonPageLayout"));
 }
 
 void TMainForm::ShowMapPage()
@@ -132,6 +126,11 @@ void TMainForm::ShowRibbonPage(const QString& name)
 {
     // The page comes with the window whose commands it holds, so the states are set at once.
     EnableMenusNow(false);
+    raiseRibbonPage(name);
+}
+
+void TMainForm::raiseRibbonPage(const QString& name)
+{
     TRibbon* ribbon = m_ribbon->ribbon();
     if (TRibbonPage* page = ribbon->page(name); page && ribbon->isPageShown(page))
         ribbon->setActivePage(page);

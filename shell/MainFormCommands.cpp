@@ -121,7 +121,7 @@ void TMainForm::bindRibbonCommands()
     // the focus. A viewer or the map window, when activated, brings forward the ribbon page
     // that holds its commands.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
-        if (!now || m_shutDown)
+        if (!now || m_closing.isDown())
             return;
         for (QWidget* viewer : m_windows.multi(TMultiWindowKind::MediaViewer))
             if (viewer->windowHandle() == now) {

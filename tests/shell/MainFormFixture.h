@@ -18,6 +18,7 @@
 #include "settings/ui/TranslationTexts.h"
 #include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
+#include "shell/ProgramCaption.h"
 #include "shell/ProgramStart.h"
 #include "shell/WelcomePanel.h"
 #include "tests/support/Screenshots.h"

@@ -5,6 +5,7 @@
 #include "shell/StatusForm.h"
 #include "tests/model/TreeFixtures.h"
 #include "tests/shell/MainFormFixture.h"
+#include "uicore/PersonPicker.h"
 
 #include <QAction>
 #include <QApplication>

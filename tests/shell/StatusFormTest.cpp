@@ -327,7 +327,7 @@ TEST_F(StatusFormTest, OkWithoutSubmitterMakesOneOnlyForFilledFields)
     delete FAMtree->FileSubmitter;
     ASSERT_EQ(FAMtree->FileSubmitter, nullptr);
     const int submitters = FAMtree->SUBMitters->count();
-    form->FreeForms();
+    form->closing().closeTreeWindows();
     form->FileStatusExecute();
     EXPECT_TRUE(field(0, 0)->text().isEmpty());
     status()->OKButtonClick();
