@@ -149,5 +149,39 @@ TEST_F(ChartWindowClosingTest, CancelAtTheSaveQuestionKeepsTheChartAndTheFile)
     EXPECT_FALSE(frame);
 }
 
+// Two charts of one kind are two tabs; a click on a tab makes its chart the one the ribbon acts
+// on, and closing the other leaves it so.
+TEST_F(ChartWindowClosingTest, ASecondChartOfTheSameKindIsATabOfItsOwn)
+{
+    start(withFile(family));
+    QPointer<TGraphForm> first = openChart();
+    QPointer<TGraphForm> second = openChart();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    ASSERT_NE(first.data(), second.data());
+    EXPECT_EQ(form->windows().graphs().size(), 2);
+    QTabBar* tabs = workArea()->findChild<QTabBar*>();
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    test::saveScreenshot(form->grab().toImage(), QStringLiteral("two-charts-of-one-kind"));
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QApplication::processEvents();
+    EXPECT_EQ(form->CurrentGraph(), first.data());
+    EXPECT_TRUE(layoutPageActive());
+
+    QWidget* button = tabs->tabButton(1, QTabBar::RightSide);
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(second);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(workArea()->subWindowList().size(), 1);
+    EXPECT_EQ(form->CurrentGraph(), first.data());
+    EXPECT_TRUE(layoutPageActive());
+    EXPECT_TRUE(ui->boxes.empty());
+}
+
 } // namespace
 } // namespace tuvo::test
