@@ -2,69 +2,42 @@
 
 #include "controls/IconSet.h"
 
-#include "charts/output/GraphOutput.h"
 #include "chartwindow/ChartWindowRegistration.h"
 #include "controls/ribbon/Ribbon.h"
 #include "editors/EditorRegistration.h"
-#include "gedcom/GedcomReader.h"
-#include "gedcom/ProgressSink.h"
-#include "gedcom/UserPrompt.h"
-#include "layout/template/BuiltInFrames.h"
-#include "layout/template/FramePicture.h"
 #include "model/FamTree.h"
-#include "model/FamilyDocument.h"
-#include "model/RecordChanges.h"
-#include "model/TaskCheck.h"
-#include "model/TempleFile.h"
 #include "records/RecordWindowRegistration.h"
 #include "records/tasks/TaskRegistration.h"
 #include "settings/Language.h"
 #include "settings/ProgramSettings.h"
-#include "settings/RegistryFuncs.h"
-#include "settings/WindowGeometry.h"
-#include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
 #include "settings/ui/SetupForm.h"
 #include "settings/ui/SetupHooks.h"
 #include "settings/ui/TranslationTexts.h"
 #include "settings/ui/WindowOwnership.h"
 #include "settings/ui/WindowPlacement.h"
-#include "shell/BarProgress.h"
-#include "shell/DialogPrompt.h"
 #include "shell/ExportWizardForm.h"
-#include "shell/FamilyFileLoader.h"
 #include "shell/MainRibbon.h"
-#include "shell/OutputCommands.h"
 #include "shell/ProgramCaption.h"
 #include "shell/ShellEngineHost.h"
-#include "shell/SplashScreen.h"
 #include "shell/StatusForm.h"
 #include "shell/WelcomePanel.h"
-#include "shell/install/Installation.h"
-#include "shell/updates/Updater.h"
-#include "uicore/ChartWindowPort.h"
 #include "uicore/ProgramImages.h"
 #include "uicore/RecordWindow.h"
-#include "uicore/UiServices.h"
-#include "uicore/WindowActions.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QSessionManager>
 #include <QStatusBar>
-#include <QTabBar>
 
 namespace tuvo {
 
