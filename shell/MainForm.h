@@ -44,10 +44,9 @@ class QProgressBar;
 
 // The main window: the ribbon with the program's commands, the chart windows as tabs, a
 // status bar with the open file's name and a progress bar, and the welcome panel while no
-// tree is open. It creates itself in a fixed order (settings, plug-ins, icons, frames,
-// language, then the start file), hears every change notification of the other windows,
-// and closes in a fixed order (child windows, the save question, the settings, then the
-// data).
+// tree is open. It holds the objects that do the work (the start, the chart windows, the
+// caption, the commands of each page, closing), each through a narrow host, and keeps the
+// command states, the ribbon and Qt's events, which it passes on to them.
 namespace tuvo {
 
 struct TActionStates;
