@@ -79,7 +79,14 @@ struct FrameMask {
     FrameMaskKey key;
     QByteArray digest;
     std::vector<std::pair<int, int>> black;
+    // The density the silhouette casts (ShadowDensity), kept while the frame is among the
+    // most recently used: the shadow of a box it tells is made from it.
+    std::shared_ptr<const TGrayBitmap8> density;
 };
+
+// How many of the most recently used silhouettes keep their density: the boxes whose shadows
+// are started right after their masks are told need only the newest.
+constexpr std::size_t kDensitiesKept = 4;
 
 // A frame's silhouette being drawn on a worker thread for the thread that asked for it.
 struct FrameMaskAhead {
@@ -202,7 +209,8 @@ FrameMask drawnFrameMask(const FrameMaskKey& key, const MaskPlan& plan, double d
     MaskMemory& memory = maskMemory();
     drawFrame(memory, plan, dx, dy, frame);
     memory.digest = pixelDigest(memory.bitmap);
-    return {key, memory.digest, blackRuns(memory.bitmap)};
+    return {key, memory.digest, blackRuns(memory.bitmap),
+            std::make_shared<const TGrayBitmap8>(ShadowDensity(memory.bitmap))};
 }
 
 bool isKeptFrame(const MaskMemory& memory, const FrameMaskKey& key)
@@ -238,6 +246,8 @@ const FrameMask& frameMaskOf(const FrameMaskKey& key, const MaskPlan& plan, cons
     }
     if (frames.size() > std::size_t(kFrameMaskCacheCount))
         frames.pop_back();
+    if (frames.size() > kDensitiesKept)
+        frames[kDensitiesKept].density.reset();
     return frames.front();
 }
 
@@ -337,6 +347,7 @@ std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame&
         const auto extents = DisplayListMaskExtents(measure, plan->place, Rep, RemoveEmptyLines);
         if (extents && allOnBlack(kept, *key, *extents)) {
             result.textShows = false;
+            result.silhouette = kept.density;
             result.digest = kept.digest;
             result.key = maskKey(result.digest, frame, s);
             return result;
@@ -376,12 +387,20 @@ TShadowBlur ShadowBlurOf(const TFileShadowMask& mask, const TRenderFrame& frame)
     return {int(RoundHalfEven(mask.scale * mask.margin)), float(mask.scale * frame.shadowgaussmm)};
 }
 
+TGrayBitmap8 FileShadowPlane(const TFileShadowMask& mask, int margin)
+{
+    if (mask.silhouette)
+        return ShadowPlaneOfDensity(*mask.silhouette, margin);
+    const TBitmap32& pixels = FileShadowMaskPixels(mask);
+    return ShadowPlane(pixels.width(), pixels.height(), margin, pixels);
+}
+
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame)
 {
     TFileShadow result;
-    const TBitmap32& pixels = FileShadowMaskPixels(mask);
     const TShadowBlur blur = ShadowBlurOf(mask, frame);
-    result.shadow = CreateShadowAlpha(pixels.width(), pixels.height(), blur.margin, pixels, blur.radius);
+    result.shadow = FileShadowPlane(mask, blur.margin);
+    BlurShadowPlane(result.shadow, blur.radius);
     result.x = mask.x;
     result.y = mask.y;
     result.width = mask.width;

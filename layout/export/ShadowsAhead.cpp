@@ -164,11 +164,11 @@ void TShadowsAhead::start(const TFileShadowMask& mask, const TRenderFrame& frame
                 return EncodeShadow(format, std::move(plane), alpha, compress);
             });
     } else {
-        // The frame's silhouette alone is the mask: the worker draws it in its own memory.
+        // The frame's silhouette alone is the mask: the worker takes the density kept from its
+        // drawing, or draws it in its own memory.
         task = std::make_shared<std::packaged_task<TShadowPicture()>>(
             [format = format_, compress = compress_, blur, alpha, mask] {
-                const TBitmap32& pixels = FileShadowMaskPixels(mask);
-                TGrayBitmap8 plane = ShadowPlane(pixels.width(), pixels.height(), blur.margin, pixels);
+                TGrayBitmap8 plane = FileShadowPlane(mask, blur.margin);
                 BlurShadowPlane(plane, blur.radius);
                 return EncodeShadow(format, std::move(plane), alpha, compress);
             });
@@ -237,6 +237,8 @@ void TShadowsAhead::fill()
         const QByteArray name = ShadowName(format_, *box.mask, *frame);
         if (!pictures_.contains(name) && !known_(name))
             start(*box.mask, *frame, name);
+        // The picture started has what it needs; a box waiting keeps no pixels.
+        box.mask->silhouette.reset();
     }
 }
 

@@ -361,6 +361,31 @@ TGrayBitmap8 ShadowPlane(int targetdx, int targetdy, int whiteframewidth, const 
     return plane;
 }
 
+TGrayBitmap8 ShadowDensity(const TBitmap32& mask)
+{
+    TGrayBitmap8 density(mask.width(), mask.height());
+    if (!density.isEmpty())
+        stretchMaskAlphaInto(density, 0, 0, mask.width(), mask.height(), mask);
+    return density;
+}
+
+TGrayBitmap8 ShadowPlaneOfDensity(const TGrayBitmap8& density, int whiteframewidth)
+{
+    const int w = whiteframewidth;
+    if (w < 0) {
+        // The frame cuts into the mask: as ShadowPlane does, what falls outside is left out.
+        TGrayBitmap8 plane(std::max(0, density.width() + 2 * w), std::max(0, density.height() + 2 * w));
+        for (int y = 0; y < plane.height(); ++y)
+            std::memcpy(plane.row(y), density.row(y - w) - w, std::size_t(plane.width()));
+        return plane;
+    }
+    const int width = density.width() + 2 * w;
+    TGrayBitmap8 plane(width, density.height() + 2 * w);
+    for (int y = 0; y < density.height(); ++y)
+        std::memcpy(plane.row(y + w) + w, density.row(y), std::size_t(density.width()));
+    return plane;
+}
+
 void BlurShadowPlane(TGrayBitmap8& plane, float radius)
 {
     if (plane.isEmpty() || !(radius > 0))

@@ -499,6 +499,34 @@ TEST(ShadowFuncs, ShadowAlphaAndColouredShadowGiveThePlainBytes)
     }
 }
 
+// A mask kept as the density it casts gives the plane, and the blurred shadow, of the mask
+// itself: frames of white, none and cut into the mask, on masks of every kind.
+TEST(ShadowFuncs, DensityOfAMaskGivesItsShadowPlane)
+{
+    struct Case {
+        int width, height, margin;
+        float radius;
+    };
+    const Case cases[] = {{40, 30, 6, 2.3f},  {120, 45, 12, 5.67f}, {300, 40, 0, 5.0f},
+                          {7, 5, 40, 20.0f},  {31, 19, 2, 0.5f},    {50, 20, -3, 1.5f},
+                          {1, 1, 3, 1.0f},    {64, 9, 9, 40.0f}};
+    for (const Case& c : cases)
+        for (int shape = 0; shape < 3; ++shape) {
+            const auto seed = std::uint32_t(c.width * 7 + shape);
+            const TBitmap32 mask = shape == 0   ? noise(c.width, c.height, seed, true)
+                                   : shape == 1 ? boxMask(c.width, c.height, seed)
+                                                : straightBoxMask(c.width, c.height, c.width / 5, seed);
+            const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height) + " margin "
+                                      + std::to_string(c.margin) + " shape " + std::to_string(shape);
+            const TGrayBitmap8 density = ShadowDensity(mask);
+            ASSERT_EQ(density.width(), c.width) << label;
+            TGrayBitmap8 plane = ShadowPlaneOfDensity(density, c.margin);
+            EXPECT_TRUE(plane == ShadowPlane(c.width, c.height, c.margin, mask)) << label;
+            BlurShadowPlane(plane, c.radius);
+            EXPECT_TRUE(plane == CreateShadowAlpha(c.width, c.height, c.margin, mask, c.radius)) << label;
+        }
+}
+
 TEST(ShadowFuncs, ChannelRoutines)
 {
     TBitmap32 bitmap(2, 1);
