@@ -2,6 +2,7 @@
 
 #include "layout/contents/Conditions.h"
 #include "layout/contents/Rep.h"
+#include "layout/export/ExportText.h"
 #include "layout/export/FrameExport.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/pdf/ShadowFuncs.h"
@@ -107,7 +108,7 @@ TShadowPicture EncodeShadow(TShadowFormat format, TGrayBitmap8 shadow, float alp
     buffer.open(QIODevice::WriteOnly);
     if (!greyImage(shadow).save(&buffer, "JPEG"))
         return {};
-    return {shadow.width(), shadow.height(), false, std::move(jpeg)};
+    return {shadow.width(), shadow.height(), false, MimeBase64(jpeg)};
 }
 
 TShadowPicture MakeShadowPicture(TShadowFormat format, const TFileShadowMask& mask, const TRenderFrame& frame,
