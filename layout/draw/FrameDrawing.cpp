@@ -372,7 +372,8 @@ TGrayBitmap8 RenderFrameDensity(const TRenderFrame& frame, int width, int height
                                 double dpmm, double zoom, std::vector<std::uint32_t>& memory,
                                 TBitmap32& scratch)
 {
-    const PictureCoverage coverage = drawPictureCoverage(frame, QSize(width, height), dx, dy, dpmm, zoom, memory);
+    const PictureCoverage coverage =
+        drawPictureCoverage(frame, QSize(width, height), dx, dy, dpmm, zoom, memory);
     if (!coverage.picture) {
         scratch.reshape(width, height);
         drawFrameMaskOnCanvas(frame, scratch, dx, dy, dpmm, zoom);

@@ -294,7 +294,8 @@ void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasu
         ")\" opacity=\"" + NumberText::formatSignificant(double(frame.shadowalpha), 15).toLatin1() + '"';
     // The picture's text written where it goes, without copies of its megabytes.
     const auto writeImage = [&](const QByteArray& place, const QByteArray& base64) {
-        out.write("<image " + place + " preserveAspectRatio=\"none meet\" xlink:href=\"data:image/jpeg;base64,");
+        out.write("<image " + place
+                  + " preserveAspectRatio=\"none meet\" xlink:href=\"data:image/jpeg;base64,");
         out.write(base64);
         out.write("\" />");
     };

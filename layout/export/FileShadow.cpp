@@ -256,19 +256,18 @@ const FrameMask& frameMaskOf(const FrameMaskKey& key, const MaskPlan& plan, cons
 {
     MaskMemory& memory = maskMemory();
     auto& frames = memory.frames;
-    for (auto it = frames.begin(); it != frames.end(); ++it) {
-        if (it->key == key) {
-            if (it != frames.begin()) {
-                FrameMask found = std::move(*it);
-                frames.erase(it);
-                frames.push_front(std::move(found));
-            }
-            return frames.front();
-        }
-    }
-    const auto ahead = std::find_if(memory.ahead.begin(), memory.ahead.end(),
-                                    [&](const FrameMaskAhead& drawing) { return drawing.key == key; });
-    if (ahead != memory.ahead.end()) {
+    const auto kept =
+        std::find_if(frames.begin(), frames.end(), [&](const FrameMask& mask) { return mask.key == key; });
+    if (kept != frames.end() && kept == frames.begin())
+        return frames.front();
+    if (kept != frames.end()) {
+        FrameMask found = std::move(*kept);
+        frames.erase(kept);
+        frames.push_front(std::move(found));
+    } else if (const auto ahead =
+                   std::find_if(memory.ahead.begin(), memory.ahead.end(),
+                                [&](const FrameMaskAhead& drawing) { return drawing.key == key; });
+               ahead != memory.ahead.end()) {
         frames.push_front(ahead->drawn.get());
         memory.ahead.erase(ahead);
     } else {
@@ -276,6 +275,7 @@ const FrameMask& frameMaskOf(const FrameMaskKey& key, const MaskPlan& plan, cons
     }
     if (frames.size() > std::size_t(kFrameMaskCacheCount))
         frames.pop_back();
+    // The one moved past the newest gives its density up (those further back have already).
     if (frames.size() > kDensitiesKept)
         frames[kDensitiesKept].density.reset();
     return frames.front();

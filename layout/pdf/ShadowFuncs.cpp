@@ -565,7 +565,8 @@ void Colorize(TBitmap32& bitmap, TColor rcol, TColor gcol, TColor bcol)
             Mixed& slot = mixes[(in * 2654435761u) >> (32 - kSlotBits)];
             if (slot.in != in) {
                 for (int c = 0; c < 3; ++c) {
-                    const double mixed = share(c, 0)[p[kRed]] + share(c, 1)[p[kGreen]] + share(c, 2)[p[kBlue]];
+                    const double mixed =
+                        share(c, 0)[p[kRed]] + share(c, 1)[p[kGreen]] + share(c, 2)[p[kBlue]];
                     slot.out[c] = std::uint8_t(std::min(roundHalfEven(mixed), 255));
                 }
                 slot.in = in;

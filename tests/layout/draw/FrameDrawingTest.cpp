@@ -285,9 +285,12 @@ TEST_F(FrameDrawing, SilhouetteDensityIsTheMasksDensity)
         double dx, dy;     // the box, one pixel per unit at zoom 1
         double zoom;
     } const cases[] = {
-        {"border", Border, 12, 10, 10, 8, 1},         {"fill", Fill, 12, 10, 9.6, 7.3, 1},
-        {"ring over all", Ring, 10, 10, 10, 10, 1},    {"ring in part", Ring, 13, 12, 10, 10, 1},
-        {"glow", Glow, 53, 21, 53, 21, 1},            {"glow zoomed", Glow, 97, 38, 32.3, 12.7, 3},
+        {"border", Border, 12, 10, 10, 8, 1},
+        {"fill", Fill, 12, 10, 9.6, 7.3, 1},
+        {"ring over all", Ring, 10, 10, 10, 10, 1},
+        {"ring in part", Ring, 13, 12, 10, 10, 1},
+        {"glow", Glow, 53, 21, 53, 21, 1},
+        {"glow zoomed", Glow, 97, 38, 32.3, 12.7, 3},
         {"glow beyond the bitmap", Glow, 40, 20, 45, 25, 1},
     };
     for (const Case& c : cases) {

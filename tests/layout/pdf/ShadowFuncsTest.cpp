@@ -507,9 +507,8 @@ TEST(ShadowFuncs, DensityOfAMaskGivesItsShadowPlane)
         int width, height, margin;
         float radius;
     };
-    const Case cases[] = {{40, 30, 6, 2.3f},  {120, 45, 12, 5.67f}, {300, 40, 0, 5.0f},
-                          {7, 5, 40, 20.0f},  {31, 19, 2, 0.5f},    {50, 20, -3, 1.5f},
-                          {1, 1, 3, 1.0f},    {64, 9, 9, 40.0f}};
+    const Case cases[] = {{40, 30, 6, 2.3f}, {120, 45, 12, 5.67f}, {300, 40, 0, 5.0f}, {7, 5, 40, 20.0f},
+                          {31, 19, 2, 0.5f}, {50, 20, -3, 1.5f},   {1, 1, 3, 1.0f},    {64, 9, 9, 40.0f}};
     for (const Case& c : cases)
         for (int shape = 0; shape < 3; ++shape) {
             const auto seed = std::uint32_t(c.width * 7 + shape);
