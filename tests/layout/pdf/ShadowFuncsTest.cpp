@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace tuvo {
@@ -336,9 +337,12 @@ TEST(ShadowFuncs, FastRoutinesGiveThePlainRoutinesBytes)
 {
     const TColor colours[][3] = {
         {0xE0F8FF, 0xFFFFFF, 0x804020}, {0x5634F0, 0x000000, 0x0000FF}, {0xF0F0F0, 0xFFFFFF, 0x909090}};
-    for (bool runs : {false, true})
+    // Small pictures, and one of many more colours than Colorize keeps results for, so that
+    // colours meet in one place of its table.
+    for (const auto [width, height, runs] : {std::tuple(37, 23, false), std::tuple(37, 23, true),
+                                             std::tuple(211, 97, false)})
         for (const auto& colour : colours) {
-            TBitmap32 fast = noise(37, 23, colour[0], runs);
+            TBitmap32 fast = noise(width, height, colour[0], runs);
             TBitmap32 reference = fast;
             Colorize(fast, colour[0], colour[1], colour[2]);
             plain::colorize(reference, colour[0], colour[1], colour[2]);
