@@ -339,8 +339,8 @@ TEST(ShadowFuncs, FastRoutinesGiveThePlainRoutinesBytes)
         {0xE0F8FF, 0xFFFFFF, 0x804020}, {0x5634F0, 0x000000, 0x0000FF}, {0xF0F0F0, 0xFFFFFF, 0x909090}};
     // Small pictures, and one of many more colours than Colorize keeps results for, so that
     // colours meet in one place of its table.
-    for (const auto [width, height, runs] : {std::tuple(37, 23, false), std::tuple(37, 23, true),
-                                             std::tuple(211, 97, false)})
+    for (const auto [width, height, runs] :
+         {std::tuple(37, 23, false), std::tuple(37, 23, true), std::tuple(211, 97, false)})
         for (const auto& colour : colours) {
             TBitmap32 fast = noise(width, height, colour[0], runs);
             TBitmap32 reference = fast;
