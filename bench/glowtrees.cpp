@@ -111,10 +111,23 @@ double processSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// The processor time of the calling thread alone (the writer's), in seconds.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+struct ProcessorTime {
+    double process = 0; // every thread's
+    double writer = 0;  // the thread that writes the file
+};
+
 // Seconds to build the tree, lay it out and write it in the layout's design, from pictures
 // made anew; *cpu receives the processor seconds of the same work.
 double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout, const QString& path,
-                    TMeasureCanvas& measure, int* boxes, double* cpu)
+                    TMeasureCanvas& measure, int* boxes, ProcessorTime* cpu)
 {
     ClearScaledPictureCache();
     ClearFrameMaskCache();
@@ -124,6 +137,7 @@ double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout,
     QElapsedTimer clock;
     clock.start();
     const double cpuStart = processSeconds();
+    const double writerStart = threadSeconds();
     output->Throw();
     output->Build();
     output->StartPagination();
@@ -131,7 +145,8 @@ double writeSeconds(TGraphType kind, TIndividual* person, const QString& layout,
     *boxes = boxCount(*output);
     const TExportResult result = SaveOutput(*output, path);
     const double seconds = clock.nsecsElapsed() / 1e9;
-    *cpu = processSeconds() - cpuStart;
+    cpu->process = processSeconds() - cpuStart;
+    cpu->writer = threadSeconds() - writerStart;
     // With TUVO_GLOWTREES_KEEP naming a folder, each file written stays there, so that the
     // files of two builds can be compared byte for byte.
     const QString keep = qEnvironmentVariable("TUVO_GLOWTREES_KEEP");
@@ -166,7 +181,8 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
     const char* kindName = kind == gtDescendants ? "descendants" : "ancestors";
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("tree.") + QLatin1String(suffix));
-    double glow = 0, standard = 0, glowCpu = 0, standardCpu = 0;
+    double glow = 0, standard = 0;
+    ProcessorTime glowCpu, standardCpu;
     int boxes = 0;
     // With TUVO_GLOWTREES_ONLY naming one design ("Glow" or "Standard"), only that one is
     // written, so that an instruction count (callgrind) covers one design alone.
@@ -187,16 +203,18 @@ void BM_GlowRealTree(benchmark::State& state, TGraphType kind, const char* suffi
                 per1000 <= kLimitSecondsPer1000 ? "within" : "MORE THAN", standard, ratio,
                 ratio <= kLimitGlowToStandard ? "within goal" : "MORE THAN goal");
     std::printf("glowtrees %s %s: processor time Glow %.3f s, Standard %.3f s, Glow x%.1f of Standard, "
-                "%d export workers\n",
-                kindName, suffix, glowCpu, standardCpu, standardCpu > 0 ? glowCpu / standardCpu : 0,
-                ExportWorkerThreads());
+                "%d export workers; the writer's thread Glow %.3f s, Standard %.3f s\n",
+                kindName, suffix, glowCpu.process, standardCpu.process,
+                standardCpu.process > 0 ? glowCpu.process / standardCpu.process : 0, ExportWorkerThreads(),
+                glowCpu.writer, standardCpu.writer);
     std::fflush(stdout);
     state.counters["boxes"] = boxes;
     state.counters["glow_s"] = glow;
     state.counters["standard_s"] = standard;
     state.counters["glow_per_standard"] = ratio;
-    state.counters["glow_cpu_s"] = glowCpu;
-    state.counters["standard_cpu_s"] = standardCpu;
+    state.counters["glow_cpu_s"] = glowCpu.process;
+    state.counters["standard_cpu_s"] = standardCpu.process;
+    state.counters["glow_writer_cpu_s"] = glowCpu.writer;
 }
 
 BENCHMARK_CAPTURE(BM_GlowRealTree, descendants_svg, gtDescendants, "svg")

@@ -4,6 +4,7 @@
 #include "layout/draw/PictureRaster.h"
 #include "layout/draw/QPainterCanvas.h"
 #include "layout/pdf/Bitmap32.h"
+#include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/LayoutLog.h"
 #include "layout/template/RenderSettings.h"
@@ -297,35 +298,64 @@ void RenderFrameMask(const TRenderFrame& frame, Canvas& canvas, double dx, doubl
     canvas.blend(mask, part.topLeft());
 }
 
-void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, double dy, double dpmm,
-                     double zoom, std::vector<std::uint32_t>& memory)
+namespace {
+
+// A picture frame's coverage for its silhouette at the mask's size: the part of the mask it
+// covers, drawn (premultiplied, its alpha the coverage) into memory of that part's size, rows
+// without padding. Empty when the frame has no picture to draw, or the part none or too much.
+struct PictureCoverage {
+    bool picture = false; // the frame is a picture frame of a size in whole pixels
+    QRect part;           // empty: nothing drawn, the silhouette is white
+};
+
+PictureCoverage drawPictureCoverage(const TRenderFrame& frame, QSize mask, double dx, double dy, double dpmm,
+                                    double zoom, std::vector<std::uint32_t>& memory)
 {
     const TLayoutPicture* picture = frame.fill && frame.picture ? frame.Apicmeta.get() : nullptr;
     Pixels px;
     const int right = px(dx * dpmm * zoom);
     const int bottom = px(dy * dpmm * zoom);
-    if (!picture || picture->isEmpty() || !px.ok()) {
-        mask.fill(0xFFFFFF);
-        QImage device = mask.paintDevice();
-        QPainter painter(&device);
-        QPainterCanvas canvas(&painter, QRect(0, 0, mask.width(), mask.height()));
-        RenderFrameMask(frame, canvas, dx, dy, dpmm, dpmm, zoom);
-        return;
-    }
-    // As the canvas drawing does, without keeping the picture's pixels or blending them: the
-    // grey of an opaque mask replaces what lies under it.
-    const QRect whole(0, 0, mask.width(), mask.height());
-    const QRect part = edgesRect(0, 0, right, bottom) & whole;
-    const bool drawn = !part.isEmpty() && qint64(part.width()) * part.height() <= kMaxPicturePartPixels;
-    // Every pixel of a drawn part is written below: white goes only where it does not reach.
-    if (!drawn || part != whole)
-        mask.fill(0xFFFFFF);
-    if (!drawn)
-        return;
+    if (!picture || picture->isEmpty() || !px.ok())
+        return {};
+    const QRect part = edgesRect(0, 0, right, bottom) & QRect(QPoint(), mask);
+    if (part.isEmpty() || qint64(part.width()) * part.height() > kMaxPicturePartPixels)
+        return {true, QRect()};
     memory.assign(std::size_t(part.width()) * std::size_t(part.height()), 0);
     QImage image(reinterpret_cast<uchar*>(memory.data()), part.width(), part.height(),
                  qsizetype(part.width()) * 4, QImage::Format_ARGB32_Premultiplied);
     DrawPicturePart(*picture, edgesRect(0, 0, right, bottom).size(), part, image);
+    return {true, part};
+}
+
+void drawFrameMaskOnCanvas(const TRenderFrame& frame, TBitmap32& mask, double dx, double dy, double dpmm,
+                           double zoom)
+{
+    mask.fill(0xFFFFFF);
+    QImage device = mask.paintDevice();
+    QPainter painter(&device);
+    QPainterCanvas canvas(&painter, QRect(0, 0, mask.width(), mask.height()));
+    RenderFrameMask(frame, canvas, dx, dy, dpmm, dpmm, zoom);
+}
+
+} // namespace
+
+void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, double dy, double dpmm,
+                     double zoom, std::vector<std::uint32_t>& memory)
+{
+    // As the canvas drawing does, without keeping the picture's pixels or blending them: the
+    // grey of an opaque mask replaces what lies under it.
+    const PictureCoverage coverage =
+        drawPictureCoverage(frame, QSize(mask.width(), mask.height()), dx, dy, dpmm, zoom, memory);
+    if (!coverage.picture) {
+        drawFrameMaskOnCanvas(frame, mask, dx, dy, dpmm, zoom);
+        return;
+    }
+    const QRect& part = coverage.part;
+    // Every pixel of a drawn part is written below: white goes only where it does not reach.
+    if (part != QRect(0, 0, mask.width(), mask.height()))
+        mask.fill(0xFFFFFF);
+    if (part.isEmpty())
+        return;
     // Each pixel becomes the grey of its transparency in blue, green and red, alpha 255 (the
     // words in the bitmap's byte order), in place and then row by row into the mask.
     for (std::uint32_t& pixel : memory) {
@@ -336,6 +366,30 @@ void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, doub
         std::memcpy(mask.row(part.top() + row) + std::size_t(part.left()) * 4,
                     memory.data() + std::size_t(row) * std::size_t(part.width()),
                     std::size_t(part.width()) * 4);
+}
+
+TGrayBitmap8 RenderFrameDensity(const TRenderFrame& frame, int width, int height, double dx, double dy,
+                                double dpmm, double zoom, std::vector<std::uint32_t>& memory,
+                                TBitmap32& scratch)
+{
+    const PictureCoverage coverage =
+        drawPictureCoverage(frame, QSize(width, height), dx, dy, dpmm, zoom, memory);
+    if (!coverage.picture) {
+        scratch.reshape(width, height);
+        drawFrameMaskOnCanvas(frame, scratch, dx, dy, dpmm, zoom);
+        return ShadowDensity(scratch);
+    }
+    // The mask is opaque grey 255 - coverage, white outside the part: its density is the
+    // coverage, 0 outside.
+    TGrayBitmap8 density(width, height);
+    const QRect& part = coverage.part;
+    for (int row = 0; row < part.height(); ++row) {
+        const std::uint32_t* from = memory.data() + std::size_t(row) * std::size_t(part.width());
+        std::uint8_t* to = density.row(part.top() + row) + part.left();
+        for (int x = 0; x < part.width(); ++x)
+            to[x] = std::uint8_t(from[x] >> 24);
+    }
+    return density;
 }
 
 void SelectionDots(Canvas& canvas, const QString& caption, TCaptionOrientation captionorientation, double x,

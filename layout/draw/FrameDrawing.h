@@ -17,6 +17,7 @@ namespace tuvo {
 
 class Canvas;
 class TBitmap32;
+class TGrayBitmap8;
 class TRenderFrame;
 
 struct FramePlacement {
@@ -42,6 +43,12 @@ void RenderFrameMask(const TRenderFrame& frame, Canvas& canvas, double dx, doubl
 // (a file's shadows come in boxes of many sizes, each drawn once).
 void RenderFrameMask(const TRenderFrame& frame, TBitmap32& mask, double dx, double dy, double dpmm,
                      double zoom, std::vector<std::uint32_t>& memory);
+// The density of the shadow that RenderFrameMask on a bitmap of width by height pixels casts
+// (ShadowDensity of it): a picture's coverage is taken straight from its drawing, with no mask
+// in between; other frames are drawn into scratch.
+TGrayBitmap8 RenderFrameDensity(const TRenderFrame& frame, int width, int height, double dx, double dy,
+                                double dpmm, double zoom, std::vector<std::uint32_t>& memory,
+                                TBitmap32& scratch);
 // A linear gradient over the rectangle (right and bottom outside it) from the first
 // colour to the second along (-sin a, cos a), y downwards: 0 degrees runs from top to
 // bottom, 90 from right to left.

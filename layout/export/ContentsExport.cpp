@@ -292,23 +292,28 @@ void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasu
         " fill=\"#" + ColorToHtml(frame.shadowcolor).toLatin1() + "\" stroke=\"none\" mask=\"url(#";
     const QByteArray opacity =
         ")\" opacity=\"" + NumberText::formatSignificant(double(frame.shadowalpha), 15).toLatin1() + '"';
-    const auto image = [&](const QByteArray& place, const QByteArray& jpeg) {
-        return "<image " + place + " preserveAspectRatio=\"none meet\" xlink:href=\"data:image/jpeg;base64,"
-               + MimeBase64(jpeg) + "\" />";
+    // The picture's text written where it goes, without copies of its megabytes.
+    const auto writeImage = [&](const QByteArray& place, const QByteArray& base64) {
+        out.write("<image " + place
+                  + " preserveAspectRatio=\"none meet\" xlink:href=\"data:image/jpeg;base64,");
+        out.write(base64);
+        out.write("\" />");
     };
     const QByteArray name = ShadowName(TShadowFormat::Svg, *mask, frame);
-    const auto jpeg = [&] {
+    const auto jpegText = [&] {
         return ahead ? ahead->picture(*mask, frame, name).bytes
                      : MakeShadowPicture(TShadowFormat::Svg, *mask, frame, false).bytes;
     };
     if (!pictures) {
-        const QByteArray picture = jpeg();
+        const QByteArray picture = jpegText();
         if (picture.isEmpty())
             return;
         const QByteArray id = "mask" + QByteArray::number(out.pos());
         const QByteArray place = "x=\"" + SvgNumber(mask->x) + "\" y=\"" + SvgNumber(mask->y) + "\" width=\""
                                  + SvgNumber(mask->width) + "\" height=\"" + SvgNumber(mask->height) + "\"";
-        out.write("<mask id=\"" + id + "\">" + image(place, picture) + "</mask>");
+        out.write("<mask id=\"" + id + "\">");
+        writeImage(place, picture);
+        out.write("</mask>");
         out.write("<rect " + place + paint + id + opacity + " />");
         return;
     }
@@ -316,12 +321,13 @@ void writeShadowSVG(QIODevice& out, TRep& Rep, const TRenderFrame& frame, TMeasu
     const QByteArray place =
         "x=\"0\" y=\"0\" width=\"" + SvgNumber(mask->width) + "\" height=\"" + SvgNumber(mask->height) + "\"";
     if (!kept) {
-        const QByteArray picture = jpeg();
+        const QByteArray picture = jpegText();
         if (picture.isEmpty())
             return;
         kept = &pictures->add(name, "shadow", mask->width, mask->height);
-        out.write("<defs><mask id=\"" + kept->id + "\" maskUnits=\"userSpaceOnUse\" " + place + ">"
-                  + image(place, picture) + "</mask></defs>");
+        out.write("<defs><mask id=\"" + kept->id + "\" maskUnits=\"userSpaceOnUse\" " + place + ">");
+        writeImage(place, picture);
+        out.write("</mask></defs>");
     }
     out.write("<rect " + place + paint + kept->id + opacity
               + TSvgPictures::placement(*kept, mask->x, mask->y, mask->width, mask->height) + " />");

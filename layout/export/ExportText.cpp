@@ -6,6 +6,8 @@
 
 #include <QIODevice>
 
+#include <cstdint>
+
 namespace tuvo {
 
 void writestringANSI(QIODevice& out, const QString& s)
@@ -59,13 +61,47 @@ QByteArray EncodeXMLattribute(const QString& s)
 
 QByteArray MimeBase64(const QByteArray& data)
 {
-    const QByteArray text = data.toBase64();
-    QByteArray lines;
-    lines.reserve(text.size() + text.size() / 76 * 2);
-    for (qsizetype i = 0; i < text.size(); i += 76) {
-        lines += text.mid(i, 76);
-        if (i + 76 <= text.size())
-            lines += "\r\n";
+    // Written straight into its place: a picture's text runs to megabytes.
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    constexpr qsizetype kLine = 76; // characters, 57 bytes
+    const auto* in = reinterpret_cast<const std::uint8_t*>(data.constData());
+    const qsizetype size = data.size();
+    const qsizetype characters = (size + 2) / 3 * 4;
+    QByteArray lines(characters + characters / kLine * 2, Qt::Uninitialized);
+    char* out = lines.data();
+    qsizetype column = 0;
+    const auto put = [&](char c) {
+        *out++ = c;
+        if (++column == kLine) {
+            *out++ = '\r';
+            *out++ = '\n';
+            column = 0;
+        }
+    };
+    qsizetype i = 0;
+    for (; i + 3 <= size; i += 3) {
+        const std::uint32_t v = std::uint32_t(in[i]) << 16 | std::uint32_t(in[i + 1]) << 8 | in[i + 2];
+        if (column + 4 < kLine) { // the whole group within the line
+            out[0] = kDigits[v >> 18];
+            out[1] = kDigits[(v >> 12) & 63];
+            out[2] = kDigits[(v >> 6) & 63];
+            out[3] = kDigits[v & 63];
+            out += 4;
+            column += 4;
+            continue;
+        }
+        put(kDigits[v >> 18]);
+        put(kDigits[(v >> 12) & 63]);
+        put(kDigits[(v >> 6) & 63]);
+        put(kDigits[v & 63]);
+    }
+    if (i < size) {
+        const bool two = i + 1 < size;
+        const std::uint32_t v = std::uint32_t(in[i]) << 16 | (two ? std::uint32_t(in[i + 1]) << 8 : 0);
+        put(kDigits[v >> 18]);
+        put(kDigits[(v >> 12) & 63]);
+        put(two ? kDigits[(v >> 6) & 63] : '=');
+        put('=');
     }
     return lines;
 }

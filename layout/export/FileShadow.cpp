@@ -36,10 +36,12 @@ double blurPixels(const TRenderFrame& frame, double scale)
 
 // The pixels' part of a mask's key: its size and two digests of different seeds, 128 bits,
 // so that two different masks of one file never meet under one key. A row like the one
-// above (the inside of a frame) enters by its number alone, which tells the same.
-QByteArray pixelDigest(const TBitmap32& mask)
+// above (the inside of a frame) enters by its number alone, which tells the same. A density
+// (one byte per pixel) is told apart from a mask by its prefix.
+template <typename Bitmap>
+QByteArray pixelDigest(const Bitmap& mask, std::size_t bytesPerPixel, const char* prefix = "")
 {
-    const std::size_t rowBytes = std::size_t(mask.width()) * 4;
+    const std::size_t rowBytes = std::size_t(mask.width()) * bytesPerPixel;
     std::size_t first = 1, second = 2;
     for (int y = 0; y < mask.height(); ++y) {
         const std::uint8_t* row = mask.row(y);
@@ -52,8 +54,18 @@ QByteArray pixelDigest(const TBitmap32& mask)
         first = qHashBits(row, rowBytes, first);
         second = qHashBits(row, rowBytes, second);
     }
-    return QByteArray::number(mask.width()) + 'x' + QByteArray::number(mask.height()) + ' '
+    return prefix + QByteArray::number(mask.width()) + 'x' + QByteArray::number(mask.height()) + ' '
            + QByteArray::number(quint64(first), 16) + '-' + QByteArray::number(quint64(second), 16);
+}
+
+QByteArray pixelDigest(const TBitmap32& mask)
+{
+    return pixelDigest(mask, 4);
+}
+
+QByteArray densityDigest(const TGrayBitmap8& density)
+{
+    return pixelDigest(density, 1, "d");
 }
 
 QByteArray maskKey(const QByteArray& digest, const TRenderFrame& frame, double scale)
@@ -79,7 +91,14 @@ struct FrameMask {
     FrameMaskKey key;
     QByteArray digest;
     std::vector<std::pair<int, int>> black;
+    // The density the silhouette casts (ShadowDensity), kept while the frame is among the
+    // most recently used: the shadow of a box it tells is made from it.
+    std::shared_ptr<const TGrayBitmap8> density;
 };
+
+// How many of the most recently used silhouettes keep their density: the boxes whose shadows
+// are started right after their masks are told need only the newest.
+constexpr std::size_t kDensitiesKept = 4;
 
 // A frame's silhouette being drawn on a worker thread for the thread that asked for it.
 struct FrameMaskAhead {
@@ -146,30 +165,24 @@ void drawTexts(TBitmap32& bitmap, const MaskPlan& plan, TRep& Rep, TMeasureCanva
     RenderDisplayList(canvas, measure, plan.place, Rep, RemoveEmptyLines, false, true);
 }
 
-std::vector<std::pair<int, int>> blackRuns(const TBitmap32& mask)
+// Per row the widest run of full density: where the silhouette is opaque black.
+std::vector<std::pair<int, int>> blackRuns(const TGrayBitmap8& density)
 {
-    std::vector<std::pair<int, int>> runs(std::size_t(mask.height()), {0, 0});
-    const int width = mask.width();
-    const std::size_t rowBytes = std::size_t(width) * 4;
-    // Opaque black: blue, green, red 0 and alpha 255.
-    const auto black = [](const std::uint8_t* pixel) {
-        std::uint32_t value;
-        std::memcpy(&value, pixel, 4);
-        return value == 0xFF000000u;
-    };
-    for (int y = 0; y < mask.height(); ++y) {
-        const std::uint8_t* row = mask.row(y);
+    std::vector<std::pair<int, int>> runs(std::size_t(density.height()), {0, 0});
+    const int width = density.width();
+    for (int y = 0; y < density.height(); ++y) {
+        const std::uint8_t* row = density.row(y);
         auto& widest = runs[std::size_t(y)];
         // The inside of a frame repeats its rows.
-        if (y > 0 && std::memcmp(row, mask.row(y - 1), rowBytes) == 0) {
+        if (y > 0 && std::memcmp(row, density.row(y - 1), std::size_t(width)) == 0) {
             widest = runs[std::size_t(y) - 1];
             continue;
         }
         for (int x = 0; x < width;) {
-            while (x < width && !black(row + 4 * std::size_t(x)))
+            while (x < width && row[x] != 255)
                 ++x;
             const int start = x;
-            while (x < width && black(row + 4 * std::size_t(x)))
+            while (x < width && row[x] == 255)
                 ++x;
             if (x - start > widest.second - widest.first)
                 widest = {start, x};
@@ -195,14 +208,39 @@ bool allOnBlack(const FrameMask& frame, const FrameMaskKey& key, const std::vect
     return true;
 }
 
-// The frame's silhouette drawn into the calling thread's memory.
+// The frame's silhouette drawn in the calling thread's memory, as the density it casts.
 FrameMask drawnFrameMask(const FrameMaskKey& key, const MaskPlan& plan, double dx, double dy,
                          const TRenderFrame& frame)
 {
     MaskMemory& memory = maskMemory();
-    drawFrame(memory, plan, dx, dy, frame);
-    memory.digest = pixelDigest(memory.bitmap);
-    return {key, memory.digest, blackRuns(memory.bitmap)};
+    auto density = std::make_shared<const TGrayBitmap8>(RenderFrameDensity(
+        frame, plan.width, plan.height, dx, dy, plan.dpmm, plan.zoom, memory.picture, memory.bitmap));
+    memory.digest.clear(); // the bitmap may have served as scratch
+    return {key, densityDigest(*density), blackRuns(*density), std::move(density)};
+}
+
+// The frame's silhouette as a mask in the thread's memory: the mask of the density kept, which
+// is opaque grey (255 - density), or the frame drawn anew.
+void frameInto(MaskMemory& memory, const MaskPlan& plan, const TRep& Rep, const TRenderFrame& frame,
+               const FrameMask& kept)
+{
+    if (memory.digest == kept.digest)
+        return;
+    memory.digest = kept.digest;
+    if (!kept.density) {
+        drawFrame(memory, plan, Rep.dx, Rep.dy, frame);
+        return;
+    }
+    const TGrayBitmap8& density = *kept.density;
+    memory.bitmap.reshape(density.width(), density.height());
+    for (int y = 0; y < density.height(); ++y) {
+        const std::uint8_t* from = density.row(y);
+        auto* to = reinterpret_cast<std::uint32_t*>(memory.bitmap.row(y));
+        for (int x = 0; x < density.width(); ++x) {
+            const std::uint32_t grey = 255u - from[x];
+            to[x] = 0xFF000000u | grey | grey << 8 | grey << 16;
+        }
+    }
 }
 
 bool isKeptFrame(const MaskMemory& memory, const FrameMaskKey& key)
@@ -218,19 +256,18 @@ const FrameMask& frameMaskOf(const FrameMaskKey& key, const MaskPlan& plan, cons
 {
     MaskMemory& memory = maskMemory();
     auto& frames = memory.frames;
-    for (auto it = frames.begin(); it != frames.end(); ++it) {
-        if (it->key == key) {
-            if (it != frames.begin()) {
-                FrameMask found = std::move(*it);
-                frames.erase(it);
-                frames.push_front(std::move(found));
-            }
-            return frames.front();
-        }
-    }
-    const auto ahead = std::find_if(memory.ahead.begin(), memory.ahead.end(),
-                                    [&](const FrameMaskAhead& drawing) { return drawing.key == key; });
-    if (ahead != memory.ahead.end()) {
+    const auto kept =
+        std::find_if(frames.begin(), frames.end(), [&](const FrameMask& mask) { return mask.key == key; });
+    if (kept != frames.end() && kept == frames.begin())
+        return frames.front();
+    if (kept != frames.end()) {
+        FrameMask found = std::move(*kept);
+        frames.erase(kept);
+        frames.push_front(std::move(found));
+    } else if (const auto ahead =
+                   std::find_if(memory.ahead.begin(), memory.ahead.end(),
+                                [&](const FrameMaskAhead& drawing) { return drawing.key == key; });
+               ahead != memory.ahead.end()) {
         frames.push_front(ahead->drawn.get());
         memory.ahead.erase(ahead);
     } else {
@@ -238,6 +275,9 @@ const FrameMask& frameMaskOf(const FrameMaskKey& key, const MaskPlan& plan, cons
     }
     if (frames.size() > std::size_t(kFrameMaskCacheCount))
         frames.pop_back();
+    // The one moved past the newest gives its density up (those further back have already).
+    if (frames.size() > kDensitiesKept)
+        frames[kDensitiesKept].density.reset();
     return frames.front();
 }
 
@@ -337,12 +377,12 @@ std::optional<TFileShadowMask> MakeFileShadowMask(TRep& Rep, const TRenderFrame&
         const auto extents = DisplayListMaskExtents(measure, plan->place, Rep, RemoveEmptyLines);
         if (extents && allOnBlack(kept, *key, *extents)) {
             result.textShows = false;
+            result.silhouette = kept.density;
             result.digest = kept.digest;
             result.key = maskKey(result.digest, frame, s);
             return result;
         }
-        if (memory.digest != kept.digest)
-            drawFrame(memory, *plan, Rep.dx, Rep.dy, frame);
+        frameInto(memory, *plan, Rep, frame, kept);
     } else {
         drawFrame(memory, *plan, Rep.dx, Rep.dy, frame);
     }
@@ -376,12 +416,20 @@ TShadowBlur ShadowBlurOf(const TFileShadowMask& mask, const TRenderFrame& frame)
     return {int(RoundHalfEven(mask.scale * mask.margin)), float(mask.scale * frame.shadowgaussmm)};
 }
 
+TGrayBitmap8 FileShadowPlane(const TFileShadowMask& mask, int margin)
+{
+    if (mask.silhouette)
+        return ShadowPlaneOfDensity(*mask.silhouette, margin);
+    const TBitmap32& pixels = FileShadowMaskPixels(mask);
+    return ShadowPlane(pixels.width(), pixels.height(), margin, pixels);
+}
+
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame)
 {
     TFileShadow result;
-    const TBitmap32& pixels = FileShadowMaskPixels(mask);
     const TShadowBlur blur = ShadowBlurOf(mask, frame);
-    result.shadow = CreateShadowAlpha(pixels.width(), pixels.height(), blur.margin, pixels, blur.radius);
+    result.shadow = FileShadowPlane(mask, blur.margin);
+    BlurShadowPlane(result.shadow, blur.radius);
     result.x = mask.x;
     result.y = mask.y;
     result.width = mask.width;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 
 class QThreadPool;
@@ -32,6 +33,9 @@ struct TFileShadowMask {
     // Whether the texts show in the mask; false where they all lie on the frame's black and
     // the frame's silhouette alone is the mask.
     bool textShows = true;
+    // Where the texts do not show: the density the frame's silhouette casts, as drawn once to
+    // tell the key, when it is still kept; the shadow is made from it without drawing again.
+    std::shared_ptr<const TGrayBitmap8> silhouette;
     // The box, for drawing the pixels.
     TRep* rep = nullptr;
     const TRenderFrame* frame = nullptr;
@@ -77,6 +81,9 @@ struct TShadowBlur {
     float radius = 0;
 };
 TShadowBlur ShadowBlurOf(const TFileShadowMask& mask, const TRenderFrame& frame);
+// The plane of the mask's shadow before the blur, within a white frame of margin pixels: from
+// the silhouette kept with the mask, else from its pixels (FileShadowMaskPixels).
+TGrayBitmap8 FileShadowPlane(const TFileShadowMask& mask, int margin);
 TFileShadow BlurFileShadow(const TFileShadowMask& mask, const TRenderFrame& frame);
 std::optional<TFileShadow> MakeFileShadow(TRep& Rep, const TRenderFrame& frame, TMeasureCanvas* measure,
                                           bool RemoveEmptyLines);

@@ -121,19 +121,20 @@ SvgPictureForm svgPictureForm(const TRenderFrame& frame, const Box& box, bool do
     return form;
 }
 
+// The picture's file as Base64 in MIME lines, as the SVG file takes it.
 QByteArray encodeNow(const TLayoutPicture& picture, const SvgPictureForm& form)
 {
     const QImage image = RenderPicturePart(picture, form.size, QRect(QPoint(), form.size), form.colours);
     if (image.isNull())
         return {};
     if (form.png)
-        return FastPng(image);
+        return MimeBase64(FastPng(image));
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG"))
         return {};
-    return data;
+    return MimeBase64(data);
 }
 
 // The pictures encoded on worker threads for the writer, which takes them in encodedPicture.
@@ -225,7 +226,7 @@ QByteArray svgImage(const TRenderFrame& frame, const Box& box, TSvgPictures* pic
     if (data.isEmpty())
         return {};
     const QByteArray source = "preserveAspectRatio=\"none meet\" xlink:href=\"data:image/"
-                              + QByteArray(png ? "png" : "jpeg") + ";base64," + MimeBase64(data) + "\" />";
+                              + QByteArray(png ? "png" : "jpeg") + ";base64," + data + "\" />";
     if (key.isEmpty())
         return "<image x=\"" + SvgNumber(box.x) + "\" y=\"" + SvgNumber(box.y) + "\" width=\""
                + SvgNumber(box.dx) + "\" height=\"" + SvgNumber(box.dy) + "\" " + source;

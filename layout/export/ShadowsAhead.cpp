@@ -2,6 +2,7 @@
 
 #include "layout/contents/Conditions.h"
 #include "layout/contents/Rep.h"
+#include "layout/export/ExportText.h"
 #include "layout/export/FrameExport.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/pdf/ShadowFuncs.h"
@@ -107,7 +108,7 @@ TShadowPicture EncodeShadow(TShadowFormat format, TGrayBitmap8 shadow, float alp
     buffer.open(QIODevice::WriteOnly);
     if (!greyImage(shadow).save(&buffer, "JPEG"))
         return {};
-    return {shadow.width(), shadow.height(), false, std::move(jpeg)};
+    return {shadow.width(), shadow.height(), false, MimeBase64(jpeg)};
 }
 
 TShadowPicture MakeShadowPicture(TShadowFormat format, const TFileShadowMask& mask, const TRenderFrame& frame,
@@ -164,11 +165,11 @@ void TShadowsAhead::start(const TFileShadowMask& mask, const TRenderFrame& frame
                 return EncodeShadow(format, std::move(plane), alpha, compress);
             });
     } else {
-        // The frame's silhouette alone is the mask: the worker draws it in its own memory.
+        // The frame's silhouette alone is the mask: the worker takes the density kept from its
+        // drawing, or draws it in its own memory.
         task = std::make_shared<std::packaged_task<TShadowPicture()>>(
             [format = format_, compress = compress_, blur, alpha, mask] {
-                const TBitmap32& pixels = FileShadowMaskPixels(mask);
-                TGrayBitmap8 plane = ShadowPlane(pixels.width(), pixels.height(), blur.margin, pixels);
+                TGrayBitmap8 plane = FileShadowPlane(mask, blur.margin);
                 BlurShadowPlane(plane, blur.radius);
                 return EncodeShadow(format, std::move(plane), alpha, compress);
             });
@@ -237,6 +238,8 @@ void TShadowsAhead::fill()
         const QByteArray name = ShadowName(format_, *box.mask, *frame);
         if (!pictures_.contains(name) && !known_(name))
             start(*box.mask, *frame, name);
+        // The picture started has what it needs; a box waiting keeps no pixels.
+        box.mask->silhouette.reset();
     }
 }
 

@@ -46,7 +46,7 @@ struct TShadowPicture {
     int width = 0;
     int height = 0;
     bool compressed = false; // PDF: the bytes are compressed
-    QByteArray bytes;
+    QByteArray bytes;        // SVG: the JPEG file as Base64 in MIME lines (MimeBase64)
 };
 
 // The name a file keeps a box's shadow under: boxes of one name share one picture.

@@ -561,7 +561,9 @@ QByteArray rgbBytes(const TBitmap32& bitmap)
 }
 
 // 1 where the picture leaves the page clear, 0 where it covers it: per channel the drawing
-// over white AND NOT the drawing over black, then the nearer of black and white.
+// over white AND NOT the drawing over black, then the nearer of black and white. The squared
+// distances compare as the channels' sum does: sum((255 - v)^2) < sum(v^2) exactly when
+// 3 * 255^2 < 510 * sum(v), that is when the sum is 383 or more.
 QByteArray hardMaskBits(const TBitmap32& overWhite, const TBitmap32& overBlack)
 {
     const int rowBytes = (overWhite.width() + 7) / 8;
@@ -571,14 +573,10 @@ QByteArray hardMaskBits(const TBitmap32& overWhite, const TBitmap32& overBlack)
         const std::uint8_t* k = overBlack.row(y);
         char* out = bits.data() + qsizetype(y) * rowBytes;
         for (int x = 0; x < overWhite.width(); ++x) {
-            int towardsBlack = 0;
-            int towardsWhite = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int value = w[x * 4 + c] & ~k[x * 4 + c] & 0xFF;
-                towardsBlack += value * value;
-                towardsWhite += (255 - value) * (255 - value);
-            }
-            if (towardsWhite < towardsBlack)
+            int sum = 0;
+            for (int c = 0; c < 3; ++c)
+                sum += w[x * 4 + c] & ~k[x * 4 + c] & 0xFF;
+            if (sum >= 383)
                 out[x / 8] = char(out[x / 8] | (0x80 >> (x % 8)));
         }
     }

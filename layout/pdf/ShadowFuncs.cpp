@@ -92,9 +92,8 @@ void stretchMaskInto(TBitmap32& target, int left, int top, int dx, int dy, const
 // Whole number nearest to a finite value >= 0, halves to the even neighbour.
 inline int roundHalfEven(double value)
 {
-    const double floor = std::floor(value);
-    const double fraction = value - floor;
-    const int whole = int(floor);
+    const int whole = int(value); // the floor, for a value >= 0
+    const double fraction = value - whole;
     if (fraction > 0.5 || (fraction == 0.5 && (whole & 1)))
         return whole + 1;
     return whole;
@@ -361,6 +360,31 @@ TGrayBitmap8 ShadowPlane(int targetdx, int targetdy, int whiteframewidth, const 
     return plane;
 }
 
+TGrayBitmap8 ShadowDensity(const TBitmap32& mask)
+{
+    TGrayBitmap8 density(mask.width(), mask.height());
+    if (!density.isEmpty())
+        stretchMaskAlphaInto(density, 0, 0, mask.width(), mask.height(), mask);
+    return density;
+}
+
+TGrayBitmap8 ShadowPlaneOfDensity(const TGrayBitmap8& density, int whiteframewidth)
+{
+    const int w = whiteframewidth;
+    if (w < 0) {
+        // The frame cuts into the mask: as ShadowPlane does, what falls outside is left out.
+        TGrayBitmap8 plane(std::max(0, density.width() + 2 * w), std::max(0, density.height() + 2 * w));
+        for (int y = 0; y < plane.height(); ++y)
+            std::memcpy(plane.row(y), density.row(y - w) - w, std::size_t(plane.width()));
+        return plane;
+    }
+    const int width = density.width() + 2 * w;
+    TGrayBitmap8 plane(width, density.height() + 2 * w);
+    for (int y = 0; y < density.height(); ++y)
+        std::memcpy(plane.row(y + w) + w, density.row(y), std::size_t(density.width()));
+    return plane;
+}
+
 void BlurShadowPlane(TGrayBitmap8& plane, float radius)
 {
     if (plane.isEmpty() || !(radius > 0))
@@ -525,23 +549,33 @@ void Colorize(TBitmap32& bitmap, TColor rcol, TColor gcol, TColor bcol)
             for (int v = 0; v < 256; ++v)
                 share(c, from)[v] = double(v) * coefficients[from];
     }
-    // Pictures are mostly runs of one colour: the last pixel's result is kept.
-    std::uint32_t lastIn = 0;
-    std::uint8_t lastOut[3] = {0, 0, 0};
-    bool haveLast = false;
+    // Pictures are mostly runs of one colour, and few colours (a frame drawn in one colour
+    // over transparency has 256 at most): the last pixel's result is kept, and the results of
+    // the colours met, each in a slot of its own chosen by the colour.
+    struct Mixed {
+        std::uint32_t in = 0xFFFFFFFF; // no colour: the top byte of a colour is 0
+        std::uint8_t out[3] = {0, 0, 0};
+    };
+    constexpr int kSlotBits = 12;
+    std::vector<Mixed> mixes(std::size_t(1) << kSlotBits);
+    const Mixed* last = nullptr;
     forEachPixel(bitmap, [&](std::uint8_t* p) {
         const std::uint32_t in = std::uint32_t(p[kRed]) << 16 | std::uint32_t(p[kGreen]) << 8 | p[kBlue];
-        if (!haveLast || in != lastIn) {
-            for (int c = 0; c < 3; ++c) {
-                const double mixed = share(c, 0)[p[kRed]] + share(c, 1)[p[kGreen]] + share(c, 2)[p[kBlue]];
-                lastOut[c] = std::uint8_t(std::min(roundHalfEven(mixed), 255));
+        if (!last || last->in != in) {
+            Mixed& slot = mixes[(in * 2654435761u) >> (32 - kSlotBits)];
+            if (slot.in != in) {
+                for (int c = 0; c < 3; ++c) {
+                    const double mixed =
+                        share(c, 0)[p[kRed]] + share(c, 1)[p[kGreen]] + share(c, 2)[p[kBlue]];
+                    slot.out[c] = std::uint8_t(std::min(roundHalfEven(mixed), 255));
+                }
+                slot.in = in;
             }
-            lastIn = in;
-            haveLast = true;
+            last = &slot;
         }
-        p[0] = lastOut[0];
-        p[1] = lastOut[1];
-        p[2] = lastOut[2];
+        p[0] = last->out[0];
+        p[1] = last->out[1];
+        p[2] = last->out[2];
     });
 }
 

@@ -32,6 +32,12 @@ TGrayBitmap8 CreateShadowAlpha(int targetdx, int targetdy, int whiteframewidth, 
 // the mask's alpha within its white frame, and its blur in place.
 TGrayBitmap8 ShadowPlane(int targetdx, int targetdy, int whiteframewidth, const TBitmap32& mask);
 void BlurShadowPlane(TGrayBitmap8& plane, float radius);
+// The density a mask casts at its own size, one byte per pixel: what ShadowPlane puts inside
+// the white frame for a mask that is not stretched. Kept instead of the mask, it takes a
+// quarter of the memory and gives the plane without the mask (ShadowPlaneOfDensity).
+TGrayBitmap8 ShadowDensity(const TBitmap32& mask);
+// ShadowPlane(mask.width(), mask.height(), whiteframewidth, mask) from ShadowDensity(mask).
+TGrayBitmap8 ShadowPlaneOfDensity(const TGrayBitmap8& density, int whiteframewidth);
 
 // The shadow ready to blend: CreateShadowRGBA with a margin of 2 * trunc(radius + 1) pixels,
 // its colour premultiplied by each pixel's alpha. *margin receives the margin, by which

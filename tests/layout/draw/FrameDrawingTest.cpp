@@ -3,6 +3,7 @@
 #include "layout/draw/QPainterCanvas.h"
 #include "layout/draw/RecordingCanvas.h"
 #include "layout/pdf/Bitmap32.h"
+#include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/FramePicture.h"
 #include "layout/template/LayoutLog.h"
 #include "layout/template/RenderSettings.h"
@@ -254,6 +255,71 @@ TEST_F(FrameDrawing, BitmapMaskIsTheSameWhateverTheBitmapHeld)
             EXPECT_EQ(white.row(5)[4 * 5], 255) << c.name << ": the ring's transparent middle";
             EXPECT_EQ(white.row(5)[0], 127) << c.name << ": half covered";
         }
+    }
+}
+
+// The density a frame's silhouette casts, taken without the mask, is that of the mask; and the
+// mask is opaque grey, so that the density gives the mask back: a border alone, a fill, a
+// picture over the whole bitmap, over part of it, and a vector frame stretched over boxes of
+// uneven sizes.
+TEST_F(FrameDrawing, SilhouetteDensityIsTheMasksDensity)
+{
+    QImage ring(10, 10, QImage::Format_ARGB32);
+    ring.fill(Qt::transparent);
+    for (int i = 0; i < 10; ++i) {
+        ring.setPixel(i, 0, qRgba(0, 0, 255, 255));
+        ring.setPixel(0, i, qRgba(0, 0, 255, 128));
+    }
+    const QByteArray glow = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 10\" "
+                            "preserveAspectRatio=\"none\"><defs><linearGradient id=\"g\" x1=\"0\" x2=\"1\">"
+                            "<stop offset=\"0\" stop-color=\"#0000FF\" stop-opacity=\"0\"/>"
+                            "<stop offset=\"1\" stop-color=\"#0000FF\" stop-opacity=\"0.9\"/>"
+                            "</linearGradient></defs><rect x=\"0\" y=\"0\" width=\"20\" height=\"3.3\" "
+                            "fill=\"url(#g)\"/><rect x=\"2.5\" y=\"3\" width=\"15\" height=\"7\" "
+                            "fill=\"#0000FF\"/></svg>";
+    enum Kind { Border, Fill, Ring, Glow };
+    struct Case {
+        const char* name;
+        Kind kind;
+        int width, height; // the bitmap
+        double dx, dy;     // the box, one pixel per unit at zoom 1
+        double zoom;
+    } const cases[] = {
+        {"border", Border, 12, 10, 10, 8, 1},
+        {"fill", Fill, 12, 10, 9.6, 7.3, 1},
+        {"ring over all", Ring, 10, 10, 10, 10, 1},
+        {"ring in part", Ring, 13, 12, 10, 10, 1},
+        {"glow", Glow, 53, 21, 53, 21, 1},
+        {"glow zoomed", Glow, 97, 38, 32.3, 12.7, 3},
+        {"glow beyond the bitmap", Glow, 40, 20, 45, 25, 1},
+    };
+    for (const Case& c : cases) {
+        TRenderFrame frame;
+        frame.line = c.kind == Border;
+        frame.linewidth = 15;
+        frame.fill = c.kind != Border;
+        frame.picture = c.kind == Ring || c.kind == Glow;
+        if (c.kind == Ring)
+            frame.Apicmeta = MakeRasterPicture(ring);
+        if (c.kind == Glow)
+            frame.Apicmeta = MakeVectorPicture(glow, QStringLiteral("glow"));
+        std::vector<std::uint32_t> memory;
+        TBitmap32 mask(c.width, c.height);
+        RenderFrameMask(frame, mask, c.dx, c.dy, 1, c.zoom, memory);
+        TBitmap32 scratch;
+        const TGrayBitmap8 density =
+            RenderFrameDensity(frame, c.width, c.height, c.dx, c.dy, 1, c.zoom, memory, scratch);
+        EXPECT_TRUE(density == ShadowDensity(mask)) << c.name;
+        bool someGrey = false;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint8_t* p = mask.row(y) + 4 * x;
+                ASSERT_TRUE(p[0] == p[1] && p[1] == p[2] && p[3] == 255) << c.name << " at " << x << "," << y;
+                ASSERT_EQ(255 - p[0], density.row(y)[x]) << c.name << " at " << x << "," << y;
+                someGrey |= p[0] > 0 && p[0] < 255;
+            }
+        if (c.kind == Glow)
+            EXPECT_TRUE(someGrey) << c.name << ": the gradient shows";
     }
 }
 

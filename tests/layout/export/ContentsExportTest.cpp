@@ -69,6 +69,25 @@ protected:
     TIndiRep* rep = nullptr;
 };
 
+// Base64 in lines of 76 characters, each full line ending in CR LF: every length of the last
+// group and of the last line, as Qt's Base64 split into lines gives it.
+TEST(MimeBase64, LinesOfSeventySixCharacters)
+{
+    for (int size : {0, 1, 2, 3, 55, 56, 57, 58, 113, 114, 115, 171, 1000, 5701}) {
+        QByteArray data(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            data[i] = char((i * 131 + 7) & 0xFF);
+        const QByteArray text = data.toBase64();
+        QByteArray expected;
+        for (qsizetype i = 0; i < text.size(); i += 76) {
+            expected += text.mid(i, 76);
+            if (i + 76 <= text.size())
+                expected += "\r\n";
+        }
+        EXPECT_EQ(MimeBase64(data), expected) << size << " bytes";
+    }
+}
+
 TEST_F(ContentsExportTest, TextLinesIndentedAndWithoutPageNumbers)
 {
     item("\"abc\"");

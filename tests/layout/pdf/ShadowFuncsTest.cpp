@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace tuvo {
@@ -336,9 +337,12 @@ TEST(ShadowFuncs, FastRoutinesGiveThePlainRoutinesBytes)
 {
     const TColor colours[][3] = {
         {0xE0F8FF, 0xFFFFFF, 0x804020}, {0x5634F0, 0x000000, 0x0000FF}, {0xF0F0F0, 0xFFFFFF, 0x909090}};
-    for (bool runs : {false, true})
+    // Small pictures, and one of many more colours than Colorize keeps results for, so that
+    // colours meet in one place of its table.
+    for (const auto [width, height, runs] :
+         {std::tuple(37, 23, false), std::tuple(37, 23, true), std::tuple(211, 97, false)})
         for (const auto& colour : colours) {
-            TBitmap32 fast = noise(37, 23, colour[0], runs);
+            TBitmap32 fast = noise(width, height, colour[0], runs);
             TBitmap32 reference = fast;
             Colorize(fast, colour[0], colour[1], colour[2]);
             plain::colorize(reference, colour[0], colour[1], colour[2]);
@@ -497,6 +501,33 @@ TEST(ShadowFuncs, ShadowAlphaAndColouredShadowGiveThePlainBytes)
             EXPECT_TRUE(coloured == reference) << label << " opacity " << opacity;
         }
     }
+}
+
+// A mask kept as the density it casts gives the plane, and the blurred shadow, of the mask
+// itself: frames of white, none and cut into the mask, on masks of every kind.
+TEST(ShadowFuncs, DensityOfAMaskGivesItsShadowPlane)
+{
+    struct Case {
+        int width, height, margin;
+        float radius;
+    };
+    const Case cases[] = {{40, 30, 6, 2.3f}, {120, 45, 12, 5.67f}, {300, 40, 0, 5.0f}, {7, 5, 40, 20.0f},
+                          {31, 19, 2, 0.5f}, {50, 20, -3, 1.5f},   {1, 1, 3, 1.0f},    {64, 9, 9, 40.0f}};
+    for (const Case& c : cases)
+        for (int shape = 0; shape < 3; ++shape) {
+            const auto seed = std::uint32_t(c.width * 7 + shape);
+            const TBitmap32 mask = shape == 0   ? noise(c.width, c.height, seed, true)
+                                   : shape == 1 ? boxMask(c.width, c.height, seed)
+                                                : straightBoxMask(c.width, c.height, c.width / 5, seed);
+            const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height) + " margin "
+                                      + std::to_string(c.margin) + " shape " + std::to_string(shape);
+            const TGrayBitmap8 density = ShadowDensity(mask);
+            ASSERT_EQ(density.width(), c.width) << label;
+            TGrayBitmap8 plane = ShadowPlaneOfDensity(density, c.margin);
+            EXPECT_TRUE(plane == ShadowPlane(c.width, c.height, c.margin, mask)) << label;
+            BlurShadowPlane(plane, c.radius);
+            EXPECT_TRUE(plane == CreateShadowAlpha(c.width, c.height, c.margin, mask, c.radius)) << label;
+        }
 }
 
 TEST(ShadowFuncs, ChannelRoutines)
