@@ -160,14 +160,14 @@ protected:
 TEST_F(GraphFormMouseTest, AHandModeClickOpensThePersonADragDoesNot)
 {
     window->pageCommands().PreviewToolHandExecute();
-    ASSERT_TRUE(window->HandMode);
+    ASSERT_TRUE(window->handMode());
     TIndiRep* abe = box("Abe");
     ASSERT_TRUE(abe);
     const QPoint at = centre(*abe);
     click(at);
     ASSERT_EQ(main.shown.size(), 1u);
     EXPECT_EQ(main.shown[0], static_cast<TRecord*>(abe->indi));
-    EXPECT_FALSE(window->hotlinkpushed);
+    EXPECT_FALSE(window->pageMouse().hot.pushed);
 
     mouse(QEvent::MouseButtonPress, at);
     mouse(QEvent::MouseMove, at + QPoint(5, 0));
@@ -202,8 +202,8 @@ TEST_F(GraphFormMouseTest, ADoubleClickOnACrossLinksStartButtonScrollsToItsEnd)
     ASSERT_TRUE(view.viewport()->rect().contains(button));
     ASSERT_FALSE(view.viewport()->rect().contains(pixel(end->x, end->y)));
     mouse(QEvent::MouseMove, button, {}, Qt::NoButton);
-    EXPECT_EQ(window->hotlinkrep, link);
-    EXPECT_TRUE(window->hotlinkxrefstart);
+    EXPECT_EQ(window->pageMouse().hot.rep, link);
+    EXPECT_TRUE(window->pageMouse().hot.xrefstart);
     mouse(QEvent::MouseButtonDblClick, button);
     mouse(QEvent::MouseButtonRelease, button);
     // The end is now in the middle of the view.
@@ -270,8 +270,8 @@ TEST_F(GraphFormMouseTest, ClicksCtrlClicksRightClicksAndKeysSelect)
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
     QApplication::sendEvent(window->pageView(), &key);
     EXPECT_TRUE(window->popupMenu()->isVisible());
-    ASSERT_TRUE(window->menu_rep);
-    EXPECT_TRUE(selection.hasFrame(frameOf(*window->menu_rep)));
+    ASSERT_TRUE(window->pageMouse().menu_rep);
+    EXPECT_TRUE(selection.hasFrame(frameOf(*window->pageMouse().menu_rep)));
     EXPECT_TRUE(selection.hasFrame(frameOf(*abe)));
     window->popupMenu()->close();
 }
@@ -349,13 +349,13 @@ TEST_F(GraphFormMouseTest, AnAltDragBandSelectsTheBoxesInside)
         mouse(QEvent::MouseButtonPress, from, Qt::AltModifier);
         mouse(QEvent::MouseMove, (from + to) / 2, Qt::AltModifier);
         mouse(QEvent::MouseMove, to, Qt::AltModifier);
-        ASSERT_TRUE(window->rubberBand());
-        EXPECT_TRUE(window->rubberBand()->isVisible());
+        ASSERT_TRUE(window->pageMouse().rubberBand());
+        EXPECT_TRUE(window->pageMouse().rubberBand()->isVisible());
         EXPECT_FALSE(window->pageView()->IsTracking()); // the paper did not move
         const QString suffix = language == lngGERMAN ? QStringLiteral("de") : QStringLiteral("en");
         test::saveScreenshot(window->grab().toImage(), QStringLiteral("chartwindow-band-") + suffix);
         mouse(QEvent::MouseButtonRelease, to, Qt::AltModifier);
-        EXPECT_FALSE(window->rubberBand()->isVisible());
+        EXPECT_FALSE(window->pageMouse().rubberBand()->isVisible());
         EXPECT_TRUE(window->selection().hasFrame(frameOf(*abe)));
         EXPECT_TRUE(window->selection().hasFrame(frameOf(*bea)));
         EXPECT_TRUE(window->pageView()->TrackMargins);
