@@ -127,6 +127,23 @@ protected:
         return centre(rep);
     }
     TRenderFrame* frameOf(const TRep& rep) const { return FrameInEffect(*rep.contents, &rep); }
+    // A pixel of the page view on the sheet where no box is.
+    QPoint paperPixel() const
+    {
+        const TWexoPrintPreview& view = *window->pageView();
+        const QRect port = view.viewport()->rect();
+        for (int y = port.top() + 20; y < port.bottom() - 20; y += 7)
+            for (int x = port.left() + 20; x < port.right() - 20; x += 7) {
+                int page = 0;
+                double mmx = 0, mmy = 0;
+                bool outside = false;
+                view.ScreenToPageMM(x, y, page, mmx, mmy, outside);
+                if (!outside && !tree->RepAt(page, mmx, mmy))
+                    return QPoint(x, y);
+            }
+        ADD_FAILURE() << "no paper in sight";
+        return port.center();
+    }
 
     void mouse(QEvent::Type type, QPoint pos, Qt::KeyboardModifiers modifiers = {},
                Qt::MouseButton button = Qt::LeftButton)
@@ -363,6 +380,44 @@ TEST_F(GraphFormMouseTest, AnAltDragBandSelectsTheBoxesInside)
         test::saveScreenshot(window->grab().toImage(), QStringLiteral("chartwindow-band-selected-") + suffix);
     }
     setLanguage(lngENGLISH);
+}
+
+TEST_F(GraphFormMouseTest, TheHandToolDragsThePage)
+{
+    window->pageCommands().PreviewToolHandExecute();
+    TWexoPrintPreview& view = *window->pageView();
+    view.SetZoom(3.0);
+    view.SetScrollHPosition(300);
+    view.SetScrollVPosition(300);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.ScrollHPosition(), 300);
+    ASSERT_EQ(view.ScrollVPosition(), 300);
+    const QPoint from = paperPixel();
+    QWidget* port = view.viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    EXPECT_TRUE(view.IsTracking());
+    mouse(QEvent::MouseMove, from + QPoint(30, 20));
+    mouse(QEvent::MouseMove, from + QPoint(60, 40));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, from + QPoint(60, 40));
+    // The sheet followed the hand.
+    EXPECT_EQ(view.ScrollHPosition(), 240);
+    EXPECT_EQ(view.ScrollVPosition(), 260);
+    EXPECT_TRUE(main.shown.empty());
+    EXPECT_TRUE(window->selection().empty());
+}
+
+TEST_F(GraphFormMouseTest, ADoubleClickOnABoxOpensItsRecord)
+{
+    TIndiRep* abe = box("Abe");
+    ASSERT_TRUE(abe);
+    QTest::mouseDClick(window->pageView()->viewport(), Qt::LeftButton, {}, centre(*abe));
+    ASSERT_EQ(main.shown.size(), 1u);
+    EXPECT_EQ(main.shown[0], static_cast<TRecord*>(abe->indi));
+    // The double click selected the box as a click does.
+    EXPECT_TRUE(window->selection().hasFrame(frameOf(*abe)));
+    // Paper opens nothing.
+    QTest::mouseDClick(window->pageView()->viewport(), Qt::LeftButton, {}, paperPixel());
+    EXPECT_EQ(main.shown.size(), 1u);
 }
 
 } // namespace
