@@ -1,6 +1,7 @@
 #include "chartwindow/ChartPageMouse.h"
 
 #include "charts/output/GraphOutput.h"
+#include "charts/print/WexoPrintDocument.h"
 #include "charts/selection/Selection.h"
 #include "chartwindow/ChartGotoCommands.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
@@ -8,6 +9,8 @@
 #include "layout/contents/ConnectorRep.h"
 #include "layout/contents/RecordReps.h"
 #include "layout/contents/RenderContents.h"
+#include "model/Family.h"
+#include "model/Individual.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -8,6 +8,7 @@
 #include "layout/contents/MeasureCanvas.h"
 #include "layout/contents/RenderContents.h"
 #include "layout/fonts/FontService.h"
+#include "layout/template/RenderSettings.h"
 #include "model/NameTexts.h"
 #include "settings/Language.h"
 #include "settings/ui/Confirm.h"
@@ -23,21 +24,32 @@
 
 namespace tuvo {
 
+namespace {
+
+// One A4 page with 10 mm margins, until the first layout says otherwise.
+TWexoPrintDocument initialDocument()
+{
+    TWexoPrintDocument document;
+    document.Width = 210.0;
+    document.Height = 297.0;
+    document.PageOverlap = 5.0;
+    document.NumPages = 1;
+    document.PaperWidth = 210.0;
+    document.PaperHeight = 297.0;
+    document.SetLeftMargin(10.0);
+    document.SetRightMargin(10.0);
+    document.SetTopMargin(10.0);
+    document.SetBottomMargin(10.0);
+    return document;
+}
+
+} // namespace
+
 TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, QWidget* parent)
     : QWidget(parent), m_output(std::move(output)), m_measure(TMeasureCanvas::forFontService(fontService())),
-      m_build(*this, m_pageCommands, host, Log)
+      m_document(initialDocument()), m_build(*this, m_pageCommands, host, Log)
 {
     setup = true;
-    m_document.Width = 210.0;
-    m_document.Height = 297.0;
-    m_document.PageOverlap = 5.0;
-    m_document.NumPages = 1;
-    m_document.PaperWidth = 210.0;
-    m_document.PaperHeight = 297.0;
-    m_document.SetLeftMargin(10.0);
-    m_document.SetRightMargin(10.0);
-    m_document.SetTopMargin(10.0);
-    m_document.SetBottomMargin(10.0);
     m_document.OnRender = [this](QObject* sender, QPainter& painter, int page, QPoint offset, double h,
                                  double v, double zoom) {
         m_pageView.renderPage(sender, painter, page, offset, h, v, zoom);

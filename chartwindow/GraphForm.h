@@ -95,8 +95,6 @@ public:
     // ChartPageCommands.cpp)
     TChartPageCommands& pageCommands() { return m_pageCommands; }
     bool IsTreeGraph() const;
-    // The page view, the thumbnails and their drawing (ChartPageView.cpp).
-    TChartPageView& pageViewParts() { return m_pageView; }
     // The mouse and the keys on the page view (ChartPageMouse.cpp).
     TChartPageMouse& pageMouse() { return m_mouse; }
     // The status bar: page buttons, extent, fields, zoom (ChartStatusBar.cpp).
@@ -373,6 +371,7 @@ private:
     TChartPageCommands m_pageCommands{*this};
     TChartGotoCommands m_gotoCommands{*this};
     TChartBuild m_build;
+    // The views are made on the document as prepared above.
     TChartPageView m_pageView{*this, m_document, *this};
     TChartPageMouse m_mouse{*this, *m_pageView.page()};
     TChartStatusBar* m_statusBar = nullptr;
