@@ -1,85 +1,59 @@
 #include "chartwindow/GraphForm.h"
 
 #include "charts/books/GraphBook.h"
-#include "charts/lists/GraphList.h"
 #include "charts/output/GraphOutput.h"
 #include "charts/print/ChartPages.h"
 #include "chartwindow/preview/WexoPrintPreview.h"
 #include "chartwindow/print/PrintLayoutForm.h"
-#include "controls/ElidingLabel.h"
-#include "controls/IconSet.h"
-#include "controls/WexoOfficeZoom.h"
-#include "layout/contents/ConnectorDrawing.h"
-#include "layout/contents/ConnectorRep.h"
 #include "layout/contents/MeasureCanvas.h"
-#include "layout/contents/RecordReps.h"
 #include "layout/contents/RenderContents.h"
-#include "layout/draw/QPainterCanvas.h"
 #include "layout/fonts/FontService.h"
 #include "layout/template/RenderSettings.h"
 #include "model/NameTexts.h"
-#include "platform/TextRoutines.h"
 #include "settings/Language.h"
-#include "settings/ProgramSettings.h"
 #include "settings/ui/Confirm.h"
 #include "settings/ui/FormLanguage.h"
-#include "uicore/MainWindowPort.h"
-#include "uicore/PrinterBackend.h"
 #include "uicore/UiServices.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
 #include <QSplitter>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
-#include <algorithm>
-#include <climits>
 
 namespace tuvo {
 
 namespace {
 
-int round(double value)
+// One A4 page with 10 mm margins, until the first layout says otherwise.
+TWexoPrintDocument initialDocument()
 {
-    return int(RoundHalfEven(static_cast<long double>(value)));
+    TWexoPrintDocument document;
+    document.Width = 210.0;
+    document.Height = 297.0;
+    document.PageOverlap = 5.0;
+    document.NumPages = 1;
+    document.PaperWidth = 210.0;
+    document.PaperHeight = 297.0;
+    document.SetLeftMargin(10.0);
+    document.SetRightMargin(10.0);
+    document.SetTopMargin(10.0);
+    document.SetBottomMargin(10.0);
+    return document;
 }
-
-constexpr int kTextFileWritten = 30336;
-constexpr int kWrittenNoteMs = 20000;
 
 } // namespace
 
 TGraphForm::TGraphForm(std::unique_ptr<TGraphOutput> output, EngineHost* host, QWidget* parent)
     : QWidget(parent), m_output(std::move(output)), m_measure(TMeasureCanvas::forFontService(fontService())),
-      m_build(*this, m_pageCommands, host, Log)
+      m_document(initialDocument()), m_build(*this, m_pageCommands, host, Log)
 {
     setup = true;
-    m_document.Width = 210.0;
-    m_document.Height = 297.0;
-    m_document.PageOverlap = 5.0;
-    m_document.NumPages = 1;
-    m_document.PaperWidth = 210.0;
-    m_document.PaperHeight = 297.0;
-    m_document.SetLeftMargin(10.0);
-    m_document.SetRightMargin(10.0);
-    m_document.SetTopMargin(10.0);
-    m_document.SetBottomMargin(10.0);
     m_document.OnRender = [this](QObject* sender, QPainter& painter, int page, QPoint offset, double h,
-                                 double v,
-                                 double zoom) { renderPage(sender, painter, page, offset, h, v, zoom); };
+                                 double v, double zoom) {
+        m_pageView.renderPage(sender, painter, page, offset, h, v, zoom);
+    };
     m_document.OnMarginChange = [this] { m_pageCommands.marginChange(); };
     if (m_output) {
         m_output->enginehost = &m_build.engineHost();
@@ -112,63 +86,10 @@ void TGraphForm::createControls()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    outer->addWidget(Splitter1, 1);
-
-    LeftPanel = new QWidget(Splitter1);
-    auto* left = new QVBoxLayout(LeftPanel);
-    left->setContentsMargins(0, 0, 0, 0);
-    WexoPrintPreview2 = new TWexoPrintPreview(LeftPanel);
-    WexoPrintPreview2->setObjectName(QStringLiteral("WexoPrintPreview2"));
-    left->addWidget(WexoPrintPreview2);
-    WexoPrintPreview2->setDocument(&m_document);
-    WexoPrintPreview2->SetShowCurrentPageBorder(true);
-    WexoPrintPreview2->SetShowBottomPageNumbers(true);
-    WexoPrintPreview2->SetShowBottomPageNumberPrefix(ThumbnailPrefix());
-    WexoPrintPreview2->SetTileVertical(true);
-    WexoPrintPreview2->TrackGrab = true;
-    WexoPrintPreview2->TrackMargins = false;
-    WexoPrintPreview2->RibbonStyle = true;
-    WexoPrintPreview2->SetZoom(0.14);
-    LeftPanel->setMinimumWidth(80);
-
-    WexoPrintPreview1 = new TWexoPrintPreview(Splitter1);
-    WexoPrintPreview1->setObjectName(QStringLiteral("WexoPrintPreview1"));
-    WexoPrintPreview1->setDocument(&m_document);
-    QFont big = WexoPrintPreview1->font();
-    big.setBold(true);
-    big.setPixelSize(48);
-    WexoPrintPreview1->setFont(big);
-    WexoPrintPreview1->SetShowFullPages(true);
-    WexoPrintPreview1->SetShowShadow(true);
-    WexoPrintPreview1->SetShowMarginArrows(true);
-    WexoPrintPreview1->SetTileVertical(true);
-    WexoPrintPreview1->TrackGrab = true;
-    WexoPrintPreview1->TrackMargins = true;
-    WexoPrintPreview1->viewport()->installEventFilter(this);
-    Splitter1->addWidget(LeftPanel);
-    Splitter1->addWidget(WexoPrintPreview1);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({160, 640});
-
-    connect(WexoPrintPreview1, &TWexoPrintPreview::OnPageChange, this,
-            [this] { previewPageChange(WexoPrintPreview1); });
-    connect(WexoPrintPreview2, &TWexoPrintPreview::OnPageChange, this,
-            [this] { previewPageChange(WexoPrintPreview2); });
-
-    // The page-number box opens over the status bar's left end.
-    PageEditBox = new QFrame(this);
-    PageEditBox->setFrameShape(QFrame::StyledPanel);
-    PageEditBox->setAutoFillBackground(true);
-    auto* box = new QHBoxLayout(PageEditBox);
-    box->setContentsMargins(2, 2, 2, 2);
-    EditPage = new QLineEdit(PageEditBox);
-    EditPage->setFixedWidth(60);
-    EditPage->installEventFilter(this);
-    box->addWidget(EditPage);
-    PageEditBox->adjustSize();
-    PageEditBox->hide();
+    outer->addWidget(m_pageView.splitter(), 1);
+    // The mouse, the wheel and the keys on the page view.
+    pageView()->viewport()->installEventFilter(this);
+    pageView()->installEventFilter(this);
 }
 
 void TGraphForm::createActions()
@@ -248,53 +169,8 @@ void TGraphForm::createActions()
 
 void TGraphForm::createStatusBar()
 {
-    AdvOfficeStatusBar1 = new QWidget(this);
-    AdvOfficeStatusBar1->setObjectName(QStringLiteral("AdvOfficeStatusBar1"));
-    AdvOfficeStatusBar1->setAutoFillBackground(true);
-    auto* bar = new QHBoxLayout(AdvOfficeStatusBar1);
-    bar->setContentsMargins(4, 1, 4, 1);
-    bar->setSpacing(2);
-    auto button = [&](int index, const QIcon& icon) {
-        auto* b = new QToolButton(AdvOfficeStatusBar1);
-        b->setAutoRaise(true);
-        b->setIcon(icon);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, index] { AdvOfficeStatusBar1PanelClick(index); });
-        m_panelButtons[std::size_t(index)] = b;
-        bar->addWidget(b);
-        return b;
-    };
-    auto label = [&](int index, int stretch) {
-        // The stretching panel (fields, the file just written) gives up its room first and
-        // cuts its text in the middle; the others always show theirs whole.
-        QLabel* l = stretch > 0 ? new TElidingLabel(AdvOfficeStatusBar1) : new QLabel(AdvOfficeStatusBar1);
-        l->setContentsMargins(6, 0, 6, 0); // neighbouring panels' texts never touch
-        m_panelLabels[std::size_t(index)] = l;
-        bar->addWidget(l, stretch);
-        return l;
-    };
-    QStyle* s = style();
-    button(0, s->standardIcon(QStyle::SP_MediaSkipBackward));
-    button(1, s->standardIcon(QStyle::SP_ArrowLeft));
-    QToolButton* pageText = button(2, QIcon());
-    pageText->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button(3, s->standardIcon(QStyle::SP_ArrowRight));
-    button(4, s->standardIcon(QStyle::SP_MediaSkipForward));
-    label(5, 0)->setMinimumWidth(90);
-    label(6, 1);
-    label(7, 0)->setMinimumWidth(40);
-    m_panelLabels[7]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    WexoOfficeZoom1 = new TWexoOfficeZoom(AdvOfficeStatusBar1);
-    WexoOfficeZoom1->useStandardPictures();
-    WexoOfficeZoom1->setFixedSize(WexoOfficeZoom1->sizeHint());
-    bar->addWidget(WexoOfficeZoom1);
-    QImage fit = IconSet::builtIn().render(16, QStringLiteral("MapZoomFit"), IconSet::Look::Normal,
-                                           devicePixelRatioF());
-    button(9, QIcon(QPixmap::fromImage(fit)));
-    WexoOfficeZoom1->SetPosition(100);
-    setZoomPanel(100);
-    connect(WexoOfficeZoom1, &TWexoOfficeZoom::OnPositionChanged, this, [this] { zoomSliderChanged(); });
-    static_cast<QVBoxLayout*>(layout())->addWidget(AdvOfficeStatusBar1);
+    m_statusBar = new TChartStatusBar(*this, this);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_statusBar);
 }
 
 void TGraphForm::translate()
@@ -303,11 +179,8 @@ void TGraphForm::translate()
         const int text = act->data().toInt();
         act->setText(text > 0 ? getLNG(text) : act->objectName());
     }
-    WexoPrintPreview2->SetShowBottomPageNumberPrefix(ThumbnailPrefix());
-    EditPage->setToolTip(getLNG(5975));
-    for (int index : {0, 1, 3, 4})
-        m_panelButtons[std::size_t(index)]->setToolTip(getLNG(3143 + (index < 2 ? index : index - 1)));
-    m_panelButtons[9]->setToolTip(getLNG(3122));
+    m_pageView.retranslate();
+    m_statusBar->retranslate();
 }
 
 QAction* TGraphForm::action(const QString& name) const
@@ -316,58 +189,6 @@ QAction* TGraphForm::action(const QString& name) const
         if (act->objectName() == name)
             return act;
     return nullptr;
-}
-
-QString TGraphForm::panelText(int index) const
-{
-    if (QToolButton* b = m_panelButtons[std::size_t(index)])
-        return b->text();
-    if (QLabel* l = m_panelLabels[std::size_t(index)])
-        return l->text();
-    return {};
-}
-
-bool TGraphForm::panelEnabled(int index) const
-{
-    if (QToolButton* b = m_panelButtons[std::size_t(index)])
-        return b->isEnabled();
-    return true;
-}
-
-bool TGraphForm::panelIsButton(int index) const
-{
-    QToolButton* b = m_panelButtons[std::size_t(index)];
-    return b && !b->testAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void TGraphForm::setPanel(int index, const QString& text)
-{
-    if (QToolButton* b = m_panelButtons[std::size_t(index)]) {
-        b->setText(text);
-        if (index == 2) // the page text keeps room for its longest form
-            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 12);
-    } else if (QLabel* l = m_panelLabels[std::size_t(index)])
-        l->setText(text);
-}
-
-void TGraphForm::noteWritten(const QString& file)
-{
-    m_writtenNote = getLNG(kTextFileWritten).arg(QDir::toNativeSeparators(file));
-    setPanel(6, m_writtenNote);
-    m_panelLabels[6]->setToolTip(m_writtenNote);
-    QTimer::singleShot(kWrittenNoteMs, this, [this, note = m_writtenNote] {
-        if (m_writtenNote != note)
-            return;
-        m_writtenNote.clear();
-        m_panelLabels[6]->setToolTip(QString());
-        if (m_panelLabels[6]->text() == note)
-            setPanel(6, QString());
-    });
-}
-
-void TGraphForm::setZoomPanel(int percent)
-{
-    setPanel(7, QString::number(percent) + u'%');
 }
 
 // ---- building and laying out ------------------------------------------------------------
@@ -389,53 +210,15 @@ void TGraphForm::Build()
         setWindowTitle(caption);
     curpage = 1;
     // As a click on empty paper: nothing stays selected.
-    if (!HandMode)
+    if (!handMode())
         ClearSelection();
     SetPanels();
 }
 
 void TGraphForm::throwPlacedBoxes()
 {
-    // No button may stay hot on a box, no pointer keep one.
-    hotlinkrep = nullptr;
-    hotlinkpushed = false;
-    mouse_rep = menu_rep = nullptr;
-    mouse_content = nullptr;
+    m_mouse.dropPlacedBoxes();
     m_output->Throw();
-}
-
-void TGraphForm::forgetPointedBoxes()
-{
-    mouse_rep = menu_rep = hotlinkrep = nullptr;
-    mouse_content = nullptr;
-}
-
-bool TGraphForm::pageViewTracking() const
-{
-    return WexoPrintPreview1->IsTracking();
-}
-
-bool TGraphForm::marginTracking() const
-{
-    return WexoPrintPreview1->IsMarginTracking();
-}
-
-void TGraphForm::repaintViews()
-{
-    WexoPrintPreview1->viewport()->update();
-    WexoPrintPreview2->viewport()->update();
-}
-
-void TGraphForm::pagesChanged(bool pageViewToo)
-{
-    if (pageViewToo)
-        WexoPrintPreview1->documentChanged();
-    WexoPrintPreview2->documentChanged();
-}
-
-void TGraphForm::showThumbnails(bool on)
-{
-    LeftPanel->setVisible(on);
 }
 
 void TGraphForm::reportCancelled()
@@ -452,20 +235,6 @@ void TGraphForm::lastPageKnown()
 void TGraphForm::later(const std::function<void()>& work)
 {
     QTimer::singleShot(0, this, work);
-}
-
-void TGraphForm::showStartPerson()
-{
-    // A tree opens on the person it was made for, wherever the box lies on the sheets
-    // (a descendant chart's start is at the top of its middle).
-    auto* tree = dynamic_cast<TGraphTree*>(m_output.get());
-    if (m_startShown || !tree || !IsTreeGraph() || m_build.cancelled() || !WexoPrintPreview1->isVisible())
-        return;
-    const TIndiRep* box = tree->startindi ? tree->findintree(tree->startindi) : nullptr;
-    if (!box)
-        return;
-    m_startShown = true;
-    WexoPrintPreview1->MoveTo(1, box->posx + box->dx / 2, box->posy + box->dy / 2);
 }
 
 TGraphOutput* TGraphForm::TargetOutput() const
@@ -490,7 +259,7 @@ bool TGraphForm::IsTreeGraph() const
     return m_output && tuvo::IsTreeGraph(*m_output);
 }
 
-// ---- pages ---------------------------------------------------------------------------
+// ---- pages and drawing --------------------------------------------------------------------
 
 void TGraphForm::showPageState(const TPageState& state, TPageSource from)
 {
@@ -502,38 +271,45 @@ void TGraphForm::showPageState(const TPageState& state, TPageSource from)
     action(QStringLiteral("PreviewPagePrev"))->setEnabled(state.back);
     action(QStringLiteral("PreviewPageNext"))->setEnabled(state.forward);
     action(QStringLiteral("PreviewPageLast"))->setEnabled(state.forward);
-    m_panelButtons[0]->setEnabled(state.back);
-    m_panelButtons[1]->setEnabled(state.back);
-    m_panelButtons[3]->setEnabled(state.forward);
-    m_panelButtons[4]->setEnabled(state.forward);
-    setPanel(2, state.status);
-    m_panelButtons[2]->setAttribute(Qt::WA_TransparentForMouseEvents, state.count == 1);
-    EditPage->setVisible(!state.tree);
-    EditPage->setText(QString::number(state.page));
+    m_statusBar->showPage(state);
     action(QStringLiteral("SaveToWord"))->setVisible(!state.tree);
-    WexoPrintPreview1->SetCurrentPage(state.page);
-    WexoPrintPreview2->SetCurrentPage(state.page);
-    if (from != TPageSource::Thumbnails)
-        WexoPrintPreview2->ScrollToViewFullPage(state.page);
-    if (from != TPageSource::PageView && !WexoPrintPreview1->PartialPageVisible(state.page))
-        WexoPrintPreview1->ScrollToViewFullPage(state.page);
+    m_pageView.showPage(state.page, from);
 }
 
-void TGraphForm::previewPageChange(TWexoPrintPreview* preview)
+void TGraphForm::pageChosen(int page, TPageSource from)
 {
-    if (preview->CurrentPage() == curpage || preview->CurrentPage() < 1)
-        return;
-    curpage = preview->CurrentPage();
-    m_pageCommands.pageChanged(preview == WexoPrintPreview1 ? TPageSource::PageView
-                                                            : TPageSource::Thumbnails);
+    curpage = page;
+    m_pageCommands.pageChanged(from);
 }
 
-// ---- drawing -------------------------------------------------------------------------
-
-void TGraphForm::renderPrintedPage(QPainter& painter, int page, const QRect& visible, QPoint offset,
-                                   double horzdpmm, double vertdpmm)
+void TGraphForm::pressedOnPage(int page)
 {
-    m_build.RenderTree(painter, page, visible, offset, horzdpmm, vertdpmm, 1, false, false);
+    curpage = page;
+    m_pageView.markPage(page);
+}
+
+void TGraphForm::goToPage(int page)
+{
+    curpage = page;
+    m_pageCommands.pageChanged(TPageSource::Elsewhere);
+    m_pageView.repaintPage();
+}
+
+int TGraphForm::pageCount() const
+{
+    return m_output ? m_output->numpages : 0;
+}
+
+bool TGraphForm::contentsDrawable() const
+{
+    return !m_outputCommands.printing() && !setup && m_output && !busy();
+}
+
+void TGraphForm::showSelectedFields()
+{
+    const auto& fonts = selection().sel_fontc();
+    m_statusBar->showFields(
+        SelectedFieldsText(int(fonts.size()), fonts.size() == 1 && fonts[0] ? fonts[0]->infostr : QString()));
 }
 
 bool TGraphForm::askPrintChoice(TPrintChoice& choice)
@@ -545,176 +321,9 @@ bool TGraphForm::askPrintChoice(TPrintChoice& choice)
     return true;
 }
 
-void TGraphForm::repaintPageView()
-{
-    WexoPrintPreview1->viewport()->update();
-}
+// ---- status bar ---------------------------------------------------------------------------
 
-void TGraphForm::renderPage(QObject* sender, QPainter& painter, int render_page, QPoint offset,
-                            double horzdpmm, double vertdpmm, double zoom)
-{
-    auto* preview = qobject_cast<TWexoPrintPreview*>(sender);
-    // While the engine works for this window (and yields), the placement may be half
-    // built or thrown away: the views paint their pages without contents meanwhile.
-    if (!m_outputCommands.printing() && !setup && m_output && !busy()) {
-        QRect visible(-offset.x(), -offset.y(), INT_MAX / 2, INT_MAX / 2);
-        if (preview)
-            visible.setSize(preview->viewport()->size());
-        const bool showselection =
-            preview == WexoPrintPreview1 && !HandMode && !selection().sel_frames().empty();
-        m_build.RenderTree(painter, render_page, visible, offset, horzdpmm, vertdpmm, zoom, showselection,
-                           HandMode);
-        if (preview == WexoPrintPreview1) {
-            const int before = curpage;
-            if (curpage < preview->drawpagemin + 1) {
-                curpage = preview->drawpagemin + 1;
-                PageCheck();
-            } else if (curpage > preview->drawpagemax + 1) {
-                curpage = preview->drawpagemax + 1;
-                PageCheck();
-            }
-            // The commands follow the page once the painting is done.
-            if (curpage != before)
-                QMetaObject::invokeMethod(
-                    this, [this] { SetPanels(); }, Qt::QueuedConnection);
-        }
-        if (HandMode && preview)
-            renderButtons(painter, render_page, offset, horzdpmm, vertdpmm, zoom,
-                          QRect(QPoint(0, 0), preview->viewport()->size()));
-    }
-    const auto& fonts = selection().sel_fontc();
-    const QString fields =
-        SelectedFieldsText(int(fonts.size()), fonts.size() == 1 && fonts[0] ? fonts[0]->infostr : QString());
-    setPanel(6, fields.isEmpty() && !m_writtenNote.isEmpty() ? m_writtenNote : fields);
-}
-
-void TGraphForm::renderButtons(QPainter& painter, int render_page, QPoint offset, double horzdpmm,
-                               double vertdpmm, double zoom, const QRect& client)
-{
-    TGraphOutput& output = *m_output;
-    QPainterCanvas canvas(&painter, client);
-    const TDevicePlace place{horzdpmm, vertdpmm, zoom, offset.x(), offset.y()};
-    QStyleOptionButton option;
-    option.initFrom(this);
-    auto face = [&](const QRect& rect, bool hot) {
-        option.rect = rect;
-        option.state = QStyle::State_Enabled;
-        if (hot)
-            option.state |= QStyle::State_MouseOver;
-        option.state |= hot && hotlinkpushed ? QStyle::State_Sunken : QStyle::State_Raised;
-        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
-    };
-    auto person = [&](TRep* rep) {
-        if (!dynamic_cast<TIndiRep*>(rep) || !rep->contents)
-            return;
-        const QRect button(QPoint(offset.x() + round(zoom * horzdpmm * rep->posx) - 2,
-                                  offset.y() + round(zoom * vertdpmm * rep->posy) - 2),
-                           QPoint(offset.x() + round(zoom * horzdpmm * (rep->posx + rep->dx)) + 2,
-                                  offset.y() + round(zoom * vertdpmm * (rep->posy + rep->dy)) + 2));
-        if (!button.intersects(client))
-            return;
-        face(button, rep == hotlinkrep);
-        RenderDisplayList(canvas, output.measurecanvas, place, *rep, true, false, false);
-    };
-    if (auto* tree = dynamic_cast<TGraphTree*>(&output)) {
-        for (int g = tree->genmin; g <= tree->genmax; ++g)
-            for (int i = 0; i < tree->row(g).Count(); ++i)
-                person(tree->row(g).GetItem(i));
-        for (int g = tree->genmin; g <= tree->genmax; ++g)
-            for (int i = 0; i < tree->connectorrow(g).Count(); ++i) {
-                auto* line = dynamic_cast<TConnectorRep*>(tree->connectorrow(g).GetItem(i));
-                if (!line || !line->unusual)
-                    continue;
-                for (const TConnectorPoint& point : line->pointlist) {
-                    if (!point.xrefstart && !point.xrefend)
-                        continue;
-                    const bool hot = line == hotlinkrep && hotlinkxrefstart == point.xrefstart;
-                    face(QRect(QPoint(round(zoom * horzdpmm * (point.x - 2) + offset.x() - 2),
-                                      round(zoom * vertdpmm * (point.y - 2) + offset.y() - 2)),
-                               QPoint(round(offset.x() + zoom * horzdpmm * (point.x + 2) + 2),
-                                      round(offset.y() + zoom * vertdpmm * (point.y + 2) + 2))),
-                         hot);
-                    // The line and its number stay readable over the button.
-                    RenderConnector(output.rendersettings->ConnectorStyle, canvas, output.measurecanvas,
-                                    place, *line, false, true);
-                }
-            }
-    } else if (auto* list = dynamic_cast<TGraphList*>(&output)) {
-        for (int i = 0; i < list->replist.Count(); ++i) {
-            TRep* rep = list->replist.GetItem(i);
-            if (rep->page == render_page)
-                person(rep);
-        }
-    }
-}
-
-// ---- zoom ----------------------------------------------------------------------------
-
-void TGraphForm::zoomThumbnails()
-{
-    const double fit = 0.95 * WexoPrintPreview2->ZoomFactorPageWidthFit(1);
-    if (fit > 0)
-        WexoPrintPreview2->SetZoom(fit);
-}
-
-void TGraphForm::setPageZoom(double zoom)
-{
-    WexoPrintPreview1->SetZoom(zoom);
-    const int percent = round(WexoPrintPreview1->Zoom() * 100);
-    setZoomPanel(percent);
-    // The slider shows the zoom within its own range.
-    m_sliderFollows = true;
-    WexoOfficeZoom1->SetPosition(std::clamp(percent, ZoomGeometry::kMinimum, ZoomGeometry::kMaximum));
-    m_sliderFollows = false;
-}
-
-double TGraphForm::pageZoom() const
-{
-    return WexoPrintPreview1->Zoom();
-}
-
-double TGraphForm::pageFitZoom() const
-{
-    return WexoPrintPreview1->ZoomFactorPageFit(1, 1);
-}
-
-void TGraphForm::zoomSliderChanged()
-{
-    if (m_sliderFollows)
-        return;
-    int position = WexoOfficeZoom1->Position();
-    if (position < ZoomGeometry::kMinimum || position > ZoomGeometry::kMaximum) {
-        // Setting the slider again comes back here with the limited value.
-        WexoOfficeZoom1->SetPosition(std::clamp(position, ZoomGeometry::kMinimum, ZoomGeometry::kMaximum));
-        return;
-    }
-    setPageZoom(position / 100.0);
-}
-
-void TGraphForm::scrollPageView(int pixels)
-{
-    WexoPrintPreview1->SetScrollVPosition(WexoPrintPreview1->ScrollVPosition() + pixels);
-}
-
-void TGraphForm::showMargins(bool on)
-{
-    WexoPrintPreview1->SetShowMargins(on);
-    WexoPrintPreview1->SetShowBackgroundPageNumbers(on);
-}
-
-void TGraphForm::SetHandMode(bool on)
-{
-    if (HandMode == on)
-        return;
-    HandMode = on;
-    if (QAction* hand = action(QStringLiteral("PreviewToolHand")))
-        hand->setChecked(on);
-    WexoPrintPreview1->viewport()->update();
-}
-
-// ---- status bar and page box ------------------------------------------------------------
-
-void TGraphForm::AdvOfficeStatusBar1PanelClick(int index)
+void TGraphForm::panelClicked(int index)
 {
     switch (index) {
     case 0:
@@ -732,67 +341,30 @@ void TGraphForm::AdvOfficeStatusBar1PanelClick(int index)
     case 9:
         m_pageCommands.PreviewZoomFitExecute();
         break;
-    case 2:
-        if (m_output && m_output->numpages >= 2) {
-            PageEditBox->adjustSize();
-            PageEditBox->move(0, height() - PageEditBox->height() - AdvOfficeStatusBar1->height());
-            PageEditBox->show();
-            PageEditBox->raise();
-            EditPage->setText(QString::number(curpage));
-            EditPage->selectAll();
-            EditPage->setFocus();
-        }
-        break;
     default:
         break;
     }
 }
 
-void TGraphForm::editPageDone()
-{
-    bool ok = false;
-    const int typed = EditPage->text().trimmed().toInt(&ok);
-    const int page = ok ? typed : curpage;
-    if (page == curpage)
-        return; // the box stays open
-    curpage = page;
-    m_pageCommands.pageChanged(TPageSource::Elsewhere);
-    WexoPrintPreview1->viewport()->update();
-    PageEditBox->hide();
-}
+// ---- events, persons, life cycle -----------------------------------------------------------
 
 bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (pageViewEvent(watched, event))
+    if (m_mouse.viewEvent(watched, event))
         return true;
-    if (watched == WexoPrintPreview1->viewport() && event->type() == QEvent::Wheel) {
+    if (watched == pageView()->viewport() && event->type() == QEvent::Wheel) {
         m_pageCommands.FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
         return true;
     }
-    if (watched == EditPage) {
-        if (event->type() == QEvent::FocusOut && PageEditBox->isVisible())
-            editPageDone();
-        else if (event->type() == QEvent::KeyRelease
-                 && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
-                     || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter))
-            editPageDone();
-    }
     return QWidget::eventFilter(watched, event);
 }
-
-// ---- layouts, persons, life cycle --------------------------------------------------------
 
 void TGraphForm::SelectIndi(TIndividual* person)
 {
     if (!m_output || m_output->selectedindi == person || busy())
         return;
     m_output->SelectIndi(person);
-    WexoPrintPreview1->viewport()->update();
-}
-
-void TGraphForm::focusPageView()
-{
-    WexoPrintPreview1->setFocus();
+    m_pageView.repaintPage();
 }
 
 void TGraphForm::closeEvent(QCloseEvent* event)
@@ -812,8 +384,7 @@ void TGraphForm::closeEvent(QCloseEvent* event)
 void TGraphForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    WexoPrintPreview1->setVisible(width() > (LeftPanel->isVisible() ? LeftPanel->width() : 0) + 20);
-    zoomThumbnails();
+    m_pageView.fitToWindow(width());
 }
 
 void TGraphForm::showEvent(QShowEvent* event)

@@ -11,6 +11,9 @@
 #include "chartwindow/ChartGotoCommands.h"
 #include "chartwindow/ChartOutputCommands.h"
 #include "chartwindow/ChartPageCommands.h"
+#include "chartwindow/ChartPageMouse.h"
+#include "chartwindow/ChartPageView.h"
+#include "chartwindow/ChartStatusBar.h"
 #include "chartwindow/ContentDialogHost.h"
 #include "chartwindow/format/ChartFormatCommands.h"
 #include "chartwindow/layouts/ChartLayoutCommands.h"
@@ -22,35 +25,26 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
-#include <climits>
 #include <functional>
 #include <memory>
 
 class QAction;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QMouseEvent;
-class QRubberBand;
-class QSplitter;
-class QToolButton;
 
 // The chart window: one chart, report or book, shown page by page in a page view and a
 // strip of thumbnails over one print document. It builds its output from the tree, lays it
 // out for the printer's paper (turning the paper of a tree that needs fewer sheets the
 // other way), prepares ten pages at once and then one per idle turn (the build pipeline,
 // ChartBuild.cpp), and offers zoom, page navigation and margins dragged with the mouse
-// (the page commands, ChartPageCommands.cpp). The window keeps the wiring of its actions,
-// events and the mouse; its commands are objects that reach it through narrow hosts.
+// (the page commands, ChartPageCommands.cpp). The views and their drawing
+// (ChartPageView.cpp), the mouse on the page (ChartPageMouse.cpp) and the status bar
+// (ChartStatusBar.cpp) are parts of their own. The window keeps the wiring of its actions
+// and its events; its commands and parts are objects that reach it through narrow hosts.
 namespace tuvo {
 
 class TGraphOutput;
 class TMeasureCanvas;
 class WindowRegistry;
-class TWexoOfficeZoom;
-class TWexoPrintPreview;
 
 class TGraphForm : public QWidget,
                    public ChartWindowPort,
@@ -62,7 +56,10 @@ class TGraphForm : public QWidget,
                    private ChartSelectionHost,
                    private ChartPageHost,
                    private ChartGotoHost,
-                   private ChartBuildHost {
+                   private ChartBuildHost,
+                   private ChartPageViewHost,
+                   private ChartPageMouseHost,
+                   private ChartStatusHost {
     Q_OBJECT
 public:
     // host: where builds and layout passes report and yield (nullptr: a silent one).
@@ -98,11 +95,14 @@ public:
     // ChartPageCommands.cpp)
     TChartPageCommands& pageCommands() { return m_pageCommands; }
     bool IsTreeGraph() const;
+    // The mouse and the keys on the page view (ChartPageMouse.cpp).
+    TChartPageMouse& pageMouse() { return m_mouse; }
+    // The status bar: page buttons, extent, fields, zoom (ChartStatusBar.cpp).
+    TChartStatusBar& statusBar() const { return *m_statusBar; }
 
-    // A click on status panel index (0 first, 1 previous, 2 page text, 3 next, 4 last, 9 fit).
-    void AdvOfficeStatusBar1PanelClick(int index);
     // Hand tool (expand and collapse) instead of the arrow tool.
-    void SetHandMode(bool on) override;
+    bool handMode() const override { return m_mouse.handMode(); }
+    void SetHandMode(bool on) override { m_mouse.SetHandMode(on); }
 
     // ---- printing and export (their own object, ChartOutputCommands.cpp)
     TChartOutputCommands& outputCommands() { return m_outputCommands; }
@@ -110,10 +110,6 @@ public:
 
     // The window's actions by name (the ribbon shows them), or nullptr.
     QAction* action(const QString& name) const;
-    // Status panel text by index (0 to 7, 9).
-    QString panelText(int index) const;
-    bool panelEnabled(int index) const;
-    bool panelIsButton(int index) const;
 
     // ---- content areas by name, presets, the content dialog and the structure switches
     // (their own object, ChartContentCommands.cpp)
@@ -171,7 +167,7 @@ public:
     void EditDistancesExecute();
 
     // ---- the selection, the toolbar state and the setters on the selected elements (their
-    // own object, selection/ChartSelectionCommands.cpp); editing by mouse (GraphFormMouse.cpp)
+    // own object, selection/ChartSelectionCommands.cpp); editing by mouse (ChartPageMouse.cpp)
     TChartSelectionCommands& selectionCommands() { return m_selectionCommands; }
     // Code that frees a layout element tells the selection first.
     TChartSelection& selection() override { return m_selectionCommands.selection(); }
@@ -219,17 +215,8 @@ public:
     TChartGotoCommands& gotoCommands() { return m_gotoCommands; }
     // Prepares the popup over the record under the pointer (or the selected box, from the
     // keyboard) and returns it.
-    QMenu* PopupMenu1Popup();
+    QMenu* PopupMenu1Popup() { return m_mouse.popup(); }
     QMenu* popupMenu() const { return AdvPopupMenu1; }
-    QRubberBand* rubberBand() const { return m_band; }
-
-    // 0 no button down, 1 down, 2 moved more than 4 pixels while down (a grab or a band).
-    int downmode = 0;
-    int downx = -1, downy = -1;
-    int lastx = INT_MAX, lasty = -1; // the band's far corner; lastx INT_MAX: none drawn
-    TRep* mouse_rep = nullptr;
-    const TRenderContent* mouse_content = nullptr;
-    TRep* menu_rep = nullptr;
 
     TGraphOutput* GraphOutput() const override { return m_output.get(); }
     // Puts another output in the window's place and hands the old one back, after the
@@ -237,26 +224,15 @@ public:
     // (book/GraphFormBook.cpp).
     std::unique_ptr<TGraphOutput> ReplaceOutput(std::unique_ptr<TGraphOutput> output);
     TWexoPrintDocument& printDocument() { return m_document; }
-    TWexoPrintPreview* pageView() const { return WexoPrintPreview1; }
-    TWexoPrintPreview* thumbnails() const { return WexoPrintPreview2; }
-    TWexoOfficeZoom* zoomSlider() const { return WexoOfficeZoom1; }
-    QWidget* leftPanel() const { return LeftPanel; }
-    // The status bar's buttons: 0 first page, 1 previous, 2 the page text, 3 next, 4 last.
-    QToolButton* panelButton(int index) const { return m_panelButtons[std::size_t(index)]; }
-    QFrame* pageEditBox() const { return PageEditBox; }
-    QLineEdit* pageEdit() const { return EditPage; }
+    TWexoPrintPreview* pageView() const { return m_pageView.page(); }
+    TWexoPrintPreview* thumbnails() const { return m_pageView.thumbnails(); }
+    QWidget* leftPanel() const { return m_pageView.leftPanel(); }
     // Layout passes of this window so far (each pass of an automatic orientation counts).
     int layoutPasses() const { return m_build.layoutPasses(); }
     // True while the engine works for this window (and may yield).
     bool busy() const { return m_build.busy(); }
 
     int curpage = 1;
-    bool HandMode = false;
-    // The hand tool's button under the mouse (a person or a cross-link connector), whether
-    // it is held down, and for a connector which of its ends.
-    TRep* hotlinkrep = nullptr;
-    bool hotlinkpushed = false;
-    bool hotlinkxrefstart = false;
     bool setup = true;
     // The output stays with its owner when the window closes.
     bool keepoutput = false;
@@ -287,27 +263,31 @@ private:
     void prepareAllPages() override { PrepareAllPages(); }
     void prepareDisplayLists(int first, int last) override { m_build.PrepareAllDisplayLists(first, last); }
     void renderPrintedPage(QPainter& painter, int page, const QRect& visible, QPoint offset, double horzdpmm,
-                           double vertdpmm) override;
+                           double vertdpmm) override
+    {
+        m_build.RenderTree(painter, page, visible, offset, horzdpmm, vertdpmm, 1, false, false);
+    }
     EngineHost& workHost() override { return m_build.engineHost(); }
     void workDone() override { m_build.workDone(); }
-    void repaintPageView() override;
+    void repaintPageView() override { m_pageView.repaintPage(); }
+    // Says in the status bar that a file was written (printed to PDF, exported).
+    void noteWritten(const QString& file) override { m_statusBar->noteWritten(file); }
     // ---- ContentDialogHost: what the content dialog uses of the window.
     const TChartSelection& chartSelection() const override { return selection(); }
     // ---- ChartLayoutHost: what the layout commands use of the window.
     QWidget* layoutWindow() override { return this; }
     void setSettingUp(bool on) override { setup = on; }
-    void focusPageView() override;
+    void focusPageView() override { m_pageView.focus(); }
     // ---- ChartFormatHost: what the paragraph formats use of the window.
     bool settingUp() const override { return setup; }
     // ---- ChartContentHost: what the content commands use of the window.
     QWidget* contentWindow() override { return this; }
     ContentDialogHost& contentDialogHost() override { return *this; }
-    TRep* popupRep() const override { return menu_rep; }
+    TRep* popupRep() const override { return m_mouse.menu_rep; }
     WindowRegistry* windowRegistry() const override { return windows; }
     // ---- ChartSelectionHost: what the selection commands use of the window.
-    bool handMode() const override { return HandMode; }
     int pageOrientation() const override { return m_pageCommands.GetPageOrientation(); }
-    void pageViewForTool(bool hand) override;
+    void pageViewForTool(bool hand) override { m_pageView.forTool(hand); }
     bool actionChecked(const char* name) const override;
     void checkAction(const char* name, bool on) override;
     void enableAction(const char* name, bool on) override;
@@ -317,65 +297,68 @@ private:
     // ---- ChartPageHost: what the page commands use of the window.
     void setShownPage(int page) override { curpage = page; }
     void showPageState(const TPageState& state, TPageSource from) override;
-    double pageZoom() const override;
-    double pageFitZoom() const override;
-    // Every zoom of the page view goes through here, so that the zoom box shows it.
-    void setPageZoom(double zoom) override;
-    void scrollPageView(int pixels) override;
-    void showMargins(bool on) override;
-    void setPageGrab(bool on) override;
-    // ---- ChartGotoHost: what the go-to commands use of the window.
+    double pageZoom() const override { return m_pageView.pageZoom(); }
+    double pageFitZoom() const override { return m_pageView.pageFitZoom(); }
+    void setPageZoom(double zoom) override { m_pageView.setPageZoom(zoom); }
+    void scrollPageView(int pixels) override { m_pageView.scrollPageView(pixels); }
+    void showMargins(bool on) override { m_pageView.showMargins(on); }
+    void setPageGrab(bool on) override { m_mouse.setPageGrab(on); }
+    // ---- ChartGotoHost (and the mouse): what the go-to commands use of the window.
     void showRecord(TRecord* record) override;
     // ---- ChartBuildHost: what the build pipeline uses of the window.
-    void forgetPointedBoxes() override;
-    bool pageViewTracking() const override;
-    bool marginTracking() const override;
+    void throwPlacedBoxes() override;
+    void forgetPointedBoxes() override { m_mouse.forgetPointedBoxes(); }
+    bool pageViewTracking() const override { return m_pageView.tracking(); }
+    bool marginTracking() const override { return m_pageView.marginTracking(); }
     void repaintWindow() override { update(); }
-    void repaintViews() override;
-    void pagesChanged(bool pageViewToo) override;
-    void showThumbnails(bool on) override;
-    void showStatus(int panel, const QString& text) override { setPanel(panel, text); }
+    void repaintViews() override { m_pageView.repaintViews(); }
+    void pagesChanged(bool pageViewToo) override { m_pageView.pagesChanged(pageViewToo); }
+    void showThumbnails(bool on) override { m_pageView.showThumbnails(on); }
+    void zoomThumbnails() override { m_pageView.zoomThumbnails(); }
+    void showStatus(int panel, const QString& text) override { m_statusBar->setPanel(panel, text); }
+    void showStartPerson() override { m_pageView.showStartPerson(); }
     void reportCancelled() override;
     void lastPageKnown() override;
     void later(const std::function<void()>& work) override;
     void closeWindow() override { close(); }
+    bool deferWhileBusy(bool rebuild) override { return m_build.deferWhileBusy(rebuild); }
+    // ---- ChartPageViewHost: what the page view uses of the window.
+    bool contentsDrawable() const override;
+    void renderTree(QPainter& painter, int page, const QRect& visible, QPoint offset, double horzdpmm,
+                    double vertdpmm, double zoom, bool showselection, bool hideshadows) override
+    {
+        m_build.RenderTree(painter, page, visible, offset, horzdpmm, vertdpmm, zoom, showselection, hideshadows);
+    }
+    THotButton hotButton() const override { return m_mouse.hot; }
+    bool anyFrameSelected() const override { return !selection().sel_frames().empty(); }
+    void showSelectedFields() override;
+    void pageChosen(int page, TPageSource from) override;
+    void zoomShown(int percent) override { m_statusBar->showZoom(percent); }
+    bool buildCancelled() const override { return m_build.cancelled(); }
+    // ---- ChartPageMouseHost: what the mouse on the page view uses of the window.
+    void pressedOnPage(int page) override;
+    void selectMouse(TRep* rep, const TRenderContent* content, bool toggle) override
+    {
+        m_selectionCommands.SelectMouse(rep, content, toggle);
+    }
+    void afterSelectionChange() override { m_selectionCommands.afterSelectionChange(); }
+    QMenu* popupMenuFor(const TRep* rep) override;
+    // ---- ChartStatusHost: what the status bar uses of the window.
+    void panelClicked(int index) override;
+    void sliderZoomed(double zoom) override { m_pageView.setPageZoom(zoom); }
+    int pageCount() const override;
+    void goToPage(int page) override;
+
     void createControls();
     void createActions();
     void createStatusBar();
     void translate();
     // The texts of the window and of its chart follow a new user-interface language.
     void languageSwitched();
-    bool deferWhileBusy(bool rebuild) override { return m_build.deferWhileBusy(rebuild); }
-    void zoomThumbnails() override;
-    void setZoomPanel(int percent);
-    // Scrolls the page view of a tree to the box of its start person.
-    void showStartPerson() override;
-    void renderPage(QObject* sender, QPainter& painter, int render_page, QPoint offset, double horzdpmm,
-                    double vertdpmm, double zoom);
-    void renderButtons(QPainter& painter, int render_page, QPoint offset, double horzdpmm, double vertdpmm,
-                       double zoom, const QRect& client);
-    void previewPageChange(TWexoPrintPreview* preview);
-    void zoomSliderChanged();
-    void editPageDone();
-    void setPanel(int index, const QString& text);
-    // Says in the status bar that a file was written (printed to PDF, exported); the note
-    // gives way to selected fields and goes by itself after a while.
-    void noteWritten(const QString& file) override;
-    // Selection and mouse.
     void createSelectionActions();
     void createStyleActions();
     void createFormatDialogActions();
     void createBookActions();
-    // The placed boxes go (they point at layout items): no pointer of the window keeps one.
-    void throwPlacedBoxes() override;
-    bool pageViewEvent(QObject* watched, QEvent* event);
-    void pageMouseMove(QPoint pos, bool leftDown, Qt::KeyboardModifiers modifiers);
-    void pageMouseDown(QMouseEvent* event);
-    void pageMouseUp(QMouseEvent* event);
-    void pageDblClick();
-    void selectByRectangle(QPoint corner, bool ctrl);
-    void showPopup(QPoint globalPos);
-    TRep* selectedRepOnPage();
 
     std::unique_ptr<TGraphOutput> m_output;
     std::unique_ptr<TMeasureCanvas> m_measure;
@@ -388,27 +371,13 @@ private:
     TChartPageCommands m_pageCommands{*this};
     TChartGotoCommands m_gotoCommands{*this};
     TChartBuild m_build;
+    // The views are made on the document as prepared above.
+    TChartPageView m_pageView{*this, m_document, *this};
+    TChartPageMouse m_mouse{*this, *m_pageView.page()};
+    TChartStatusBar* m_statusBar = nullptr;
     bool m_languageRebuildQueued = false; // a rebuild after a language change is on its way
-    // The slider follows a zoom made elsewhere; its change zooms nothing then.
-    bool m_sliderFollows = false;
-    // The page view opened on the start person once.
-    bool m_startShown = false;
-
-    QWidget* LeftPanel = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    TWexoPrintPreview* WexoPrintPreview1 = nullptr;
-    TWexoPrintPreview* WexoPrintPreview2 = nullptr;
-    QWidget* AdvOfficeStatusBar1 = nullptr;
-    std::array<QToolButton*, 10> m_panelButtons{};
-    std::array<QLabel*, 10> m_panelLabels{};
-    QString m_writtenNote;
-    TWexoOfficeZoom* WexoOfficeZoom1 = nullptr;
-    QFrame* PageEditBox = nullptr;
-    QLineEdit* EditPage = nullptr;
     QList<QAction*> m_actions;
-
     QMenu* AdvPopupMenu1 = nullptr;
-    QRubberBand* m_band = nullptr;
 };
 
 } // namespace tuvo

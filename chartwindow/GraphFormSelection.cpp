@@ -1,13 +1,16 @@
 // The chart window's selection actions and tools: the actions the toolbar state sets, their
-// wiring to the selection and content commands, and what those commands use of the window.
+// wiring to the selection and content commands, the popup's commands, and what those
+// commands use of the window.
 
 #include "chartwindow/GraphForm.h"
 
-#include "chartwindow/preview/WexoPrintPreview.h"
 #include "controls/IconSet.h"
+#include "layout/contents/RecordReps.h"
 #include "uicore/MainWindowPort.h"
+#include "uicore/WindowRegistry.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace tuvo {
 
@@ -76,8 +79,6 @@ constexpr StateAction kStateActions[] = {
 
 void TGraphForm::createSelectionActions()
 {
-    // Escape and the menu key reach the page view itself, not its viewport.
-    WexoPrintPreview1->installEventFilter(this);
     for (const StateAction& row : kStateActions) {
         auto* act = new QAction(this);
         act->setObjectName(QLatin1String(row.name));
@@ -157,13 +158,6 @@ void TGraphForm::showAction(const char* name, bool on)
         act->setVisible(on);
 }
 
-void TGraphForm::pageViewForTool(bool hand)
-{
-    WexoPrintPreview1->SetShowFullPages(!hand);
-    WexoPrintPreview1->SetShowMarginArrows(!hand);
-    WexoPrintPreview1->TrackGrab = hand;
-}
-
 void TGraphForm::showSelectionPage(bool any)
 {
     if (MainWindowPort* main = mainWindowPort())
@@ -176,9 +170,47 @@ void TGraphForm::updateMainMenus()
         main->EnableMenus(false);
 }
 
-void TGraphForm::setPageGrab(bool on)
+// ---- the popup ----------------------------------------------------------------------------
+
+QMenu* TGraphForm::popupMenuFor(const TRep* rep)
 {
-    WexoPrintPreview1->TrackGrab = on;
+    if (!AdvPopupMenu1) {
+        AdvPopupMenu1 = new QMenu(this);
+        for (const char* name : {"GotoPerson", "GotoLocation", "GotoSource", "GotoTask"})
+            AdvPopupMenu1->addAction(action(QLatin1String(name)));
+        AdvPopupMenu1->addSeparator();
+        AdvPopupMenu1->addAction(action(QStringLiteral("ChangeContents")));
+        AdvPopupMenu1->addSeparator();
+        for (const char* name : {"mark1", "mark2"})
+            AdvPopupMenu1->addAction(action(QLatin1String(name)));
+    }
+    const bool person = dynamic_cast<const TIndiRep*>(rep);
+    action(QStringLiteral("GotoPerson"))
+        ->setEnabled(person || dynamic_cast<const TFamRep*>(rep) || dynamic_cast<const TEventRep*>(rep));
+    auto offer = [this](const char* name, bool on) {
+        QAction* act = action(QLatin1String(name));
+        act->setEnabled(on);
+        act->setVisible(on);
+    };
+    offer("GotoLocation", dynamic_cast<const TLocationRep*>(rep));
+    offer("GotoSource", dynamic_cast<const TSourceRep*>(rep));
+    offer("GotoTask", dynamic_cast<const TTaskRep*>(rep));
+    action(QStringLiteral("ChangeContents"))->setEnabled(!selection().sel_framec().empty());
+    // The marks lead to the merge window: hidden while the program has none.
+    const bool merging = windows && windows->hasFactory(TWindowKind::MergeForm);
+    for (const char* mark : {"mark1", "mark2"}) {
+        QAction* act = action(QLatin1String(mark));
+        act->setVisible(merging);
+        act->setEnabled(merging && person);
+    }
+    return AdvPopupMenu1;
+}
+
+void TGraphForm::showRecord(TRecord* record)
+{
+    if (record)
+        if (MainWindowPort* main = mainWindowPort())
+            main->ShowObject(record);
 }
 
 } // namespace tuvo

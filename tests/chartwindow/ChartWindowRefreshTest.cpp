@@ -82,7 +82,7 @@ TEST_F(ChartWindowRefreshTest, PagingThroughABookBringsTheCommandsOfEachSection)
     ASSERT_GT(book->numpages, 2);
     form.curpage = 1;
     form.PageCheck();
-    QToolButton* next = form.panelButton(3);
+    QToolButton* next = form.statusBar().panelButton(3);
     ASSERT_TRUE(next);
     std::vector<TGraphOutput*> seen{form.TargetOutput()};
     for (int page = 2; page <= book->numpages; ++page) {
@@ -97,7 +97,7 @@ TEST_F(ChartWindowRefreshTest, PagingThroughABookBringsTheCommandsOfEachSection)
     EXPECT_GE(seen.size(), 2u);
     // Back to the first page by its button: the first section again.
     const int asked = mainWindow.enableMenus;
-    QTest::mouseClick(form.panelButton(0), Qt::LeftButton);
+    QTest::mouseClick(form.statusBar().panelButton(0), Qt::LeftButton);
     EXPECT_EQ(form.curpage, 1);
     EXPECT_EQ(form.TargetOutput(), seen.front());
     EXPECT_GT(mainWindow.enableMenus, asked);

@@ -78,7 +78,7 @@ TEST_F(ChartWindowScreensTest, ATreeAtFitZoomWithItsMargins)
     form.pageCommands().PreviewZoomFitExecute();
     EXPECT_TRUE(form.pageView()->ShowMargins());
     EXPECT_GT(drawnPixels(*form.pageView()), 200);
-    EXPECT_TRUE(form.panelText(5).endsWith(QStringLiteral(" mm")));
+    EXPECT_TRUE(form.statusBar().panelText(5).endsWith(QStringLiteral(" mm")));
     pictures(QStringLiteral("tree-fit"));
 
     // Hand mode draws a button under every person box.
@@ -91,15 +91,15 @@ TEST_F(ChartWindowScreensTest, ATreeAtFitZoomWithItsMargins)
     const QImage normal = form.pageView()->viewport()->grab().toImage();
     auto* tree = dynamic_cast<TGraphTree*>(form.GraphOutput());
     ASSERT_NE(tree, nullptr);
-    for (int g = tree->genmin; g <= tree->genmax && !form.hotlinkrep; ++g)
-        for (int i = 0; i < tree->row(g).Count() && !form.hotlinkrep; ++i)
+    for (int g = tree->genmin; g <= tree->genmax && !form.pageMouse().hot.rep; ++g)
+        for (int i = 0; i < tree->row(g).Count() && !form.pageMouse().hot.rep; ++i)
             if (dynamic_cast<TIndiRep*>(tree->row(g).GetItem(i)))
-                form.hotlinkrep = tree->row(g).GetItem(i);
-    ASSERT_NE(form.hotlinkrep, nullptr);
-    form.hotlinkpushed = true;
+                form.pageMouse().hot.rep = tree->row(g).GetItem(i);
+    ASSERT_NE(form.pageMouse().hot.rep, nullptr);
+    form.pageMouse().hot.pushed = true;
     EXPECT_NE(form.pageView()->viewport()->grab().toImage(), normal);
-    form.hotlinkrep = nullptr;
-    form.hotlinkpushed = false;
+    form.pageMouse().hot.rep = nullptr;
+    form.pageMouse().hot.pushed = false;
     EXPECT_EQ(form.pageView()->viewport()->grab().toImage(), normal);
 }
 
@@ -139,12 +139,12 @@ TEST_F(ChartWindowScreensTest, TheCaptionOfASelectedBoxGrowsAndShrinksWithTheZoo
 
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(form.panelText(7), QStringLiteral("141%"));
+    EXPECT_EQ(form.statusBar().panelText(7), QStringLiteral("141%"));
     const int atLarger = captionPixels(view);
     EXPECT_GT(atLarger, atFull);
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(&view, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(form.panelText(7), QStringLiteral("35%"));
+    EXPECT_EQ(form.statusBar().panelText(7), QStringLiteral("35%"));
     // Too small to read at 35 %: the boxes stay in view, only their ring marks them.
     EXPECT_EQ(captionPixels(view), 0);
     EXPECT_FALSE(form.selection().sel_frames().empty());
@@ -170,8 +170,8 @@ TEST_F(ChartWindowScreensTest, AReportWithItsThumbnails)
     EXPECT_TRUE(form.leftPanel()->isVisible());
     EXPECT_EQ(form.printDocument().NumPages, form.GraphOutput()->numpages);
     EXPECT_GT(drawnPixels(*form.pageView()), 200);
-    EXPECT_EQ(form.panelText(2), QStringLiteral("Page 1 of %1").arg(form.GraphOutput()->numpages));
-    form.AdvOfficeStatusBar1PanelClick(3);
+    EXPECT_EQ(form.statusBar().panelText(2), QStringLiteral("Page 1 of %1").arg(form.GraphOutput()->numpages));
+    form.statusBar().panelClick(3);
     EXPECT_EQ(form.thumbnails()->CurrentPage(), 2);
     pictures(QStringLiteral("report"));
 }

@@ -80,7 +80,7 @@ TEST_F(ContentCommandsTest, ThePortSelectsAndAnswersByAreaName)
 
     window->SetHandMode(true);
     window->SelectFrameByName(QStringLiteral("indi"), false);
-    EXPECT_FALSE(window->HandMode);
+    EXPECT_FALSE(window->handMode());
     EXPECT_EQ(selectedAreas(), QStringList{QStringLiteral("indi")});
     EXPECT_TRUE(window->action(QStringLiteral("FrameSelectFam"))->isVisible());
     window->SelectFrameByName(QStringLiteral("family"), true);
@@ -254,7 +254,7 @@ TEST_F(ContentCommandsTest, TheMarksReachTheMergeWindowOnlyWhenThereIsOne)
     ASSERT_TRUE(tree);
     TIndiRep* box = tree->findintree(start);
     ASSERT_TRUE(box);
-    window->mouse_rep = box;
+    window->pageMouse().mouse_rep = box;
     QMenu* menu = window->PopupMenu1Popup();
     EXPECT_TRUE(menu->actions().contains(window->action(QStringLiteral("mark1"))));
     EXPECT_FALSE(window->action(QStringLiteral("mark1"))->isVisible());
@@ -263,7 +263,7 @@ TEST_F(ContentCommandsTest, TheMarksReachTheMergeWindowOnlyWhenThereIsOne)
 
     FakeMergeWindow* merge = nullptr;
     registry.setFactory(TWindowKind::MergeForm, [&merge] { return merge = new FakeMergeWindow; });
-    window->mouse_rep = box;
+    window->pageMouse().mouse_rep = box;
     window->PopupMenu1Popup();
     EXPECT_TRUE(window->action(QStringLiteral("mark1"))->isVisible());
     EXPECT_TRUE(window->action(QStringLiteral("mark1"))->isEnabled());
@@ -277,17 +277,17 @@ TEST_F(ContentCommandsTest, TheMarksReachTheMergeWindowOnlyWhenThereIsOne)
 
     // A person box without a person: the left side stays, the right side is cleared.
     TIndiRep empty(nullptr, box->contents, tree, nullptr, nullptr);
-    window->menu_rep = &empty;
+    window->pageMouse().menu_rep = &empty;
     window->contentCommands().mark1Execute();
     EXPECT_EQ(merge->keep, start);
     window->contentCommands().mark2Execute();
     EXPECT_EQ(merge->merge, nullptr);
     EXPECT_EQ(merge->prepared, 4);
     // Anything but a person box is no person to merge.
-    window->menu_rep = nullptr;
+    window->pageMouse().menu_rep = nullptr;
     window->contentCommands().mark1Execute();
     EXPECT_EQ(merge->prepared, 4);
-    window->menu_rep = nullptr;
+    window->pageMouse().menu_rep = nullptr;
     registry.close(TWindowKind::MergeForm);
 }
 

@@ -573,7 +573,7 @@ TEST_F(GraphContentFormTest, ThePopupsContentsItemOpensTheDialog)
 {
     open(gtIndiList);
     window->SelectFrameByName(QStringLiteral("indi"), false);
-    window->mouse_rep = nullptr;
+    window->pageMouse().mouse_rep = nullptr;
     QMenu* menu = window->PopupMenu1Popup();
     const QList<QAction*> actions = menu->actions();
     // Between the go-to items and the merge marks, each behind a separator.

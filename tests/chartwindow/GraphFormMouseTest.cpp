@@ -127,6 +127,23 @@ protected:
         return centre(rep);
     }
     TRenderFrame* frameOf(const TRep& rep) const { return FrameInEffect(*rep.contents, &rep); }
+    // A pixel of the page view on the sheet where no box is.
+    QPoint paperPixel() const
+    {
+        const TWexoPrintPreview& view = *window->pageView();
+        const QRect port = view.viewport()->rect();
+        for (int y = port.top() + 20; y < port.bottom() - 20; y += 7)
+            for (int x = port.left() + 20; x < port.right() - 20; x += 7) {
+                int page = 0;
+                double mmx = 0, mmy = 0;
+                bool outside = false;
+                view.ScreenToPageMM(x, y, page, mmx, mmy, outside);
+                if (!outside && !tree->RepAt(page, mmx, mmy))
+                    return QPoint(x, y);
+            }
+        ADD_FAILURE() << "no paper in sight";
+        return port.center();
+    }
 
     void mouse(QEvent::Type type, QPoint pos, Qt::KeyboardModifiers modifiers = {},
                Qt::MouseButton button = Qt::LeftButton)
@@ -160,14 +177,14 @@ protected:
 TEST_F(GraphFormMouseTest, AHandModeClickOpensThePersonADragDoesNot)
 {
     window->pageCommands().PreviewToolHandExecute();
-    ASSERT_TRUE(window->HandMode);
+    ASSERT_TRUE(window->handMode());
     TIndiRep* abe = box("Abe");
     ASSERT_TRUE(abe);
     const QPoint at = centre(*abe);
     click(at);
     ASSERT_EQ(main.shown.size(), 1u);
     EXPECT_EQ(main.shown[0], static_cast<TRecord*>(abe->indi));
-    EXPECT_FALSE(window->hotlinkpushed);
+    EXPECT_FALSE(window->pageMouse().hot.pushed);
 
     mouse(QEvent::MouseButtonPress, at);
     mouse(QEvent::MouseMove, at + QPoint(5, 0));
@@ -202,8 +219,8 @@ TEST_F(GraphFormMouseTest, ADoubleClickOnACrossLinksStartButtonScrollsToItsEnd)
     ASSERT_TRUE(view.viewport()->rect().contains(button));
     ASSERT_FALSE(view.viewport()->rect().contains(pixel(end->x, end->y)));
     mouse(QEvent::MouseMove, button, {}, Qt::NoButton);
-    EXPECT_EQ(window->hotlinkrep, link);
-    EXPECT_TRUE(window->hotlinkxrefstart);
+    EXPECT_EQ(window->pageMouse().hot.rep, link);
+    EXPECT_TRUE(window->pageMouse().hot.xrefstart);
     mouse(QEvent::MouseButtonDblClick, button);
     mouse(QEvent::MouseButtonRelease, button);
     // The end is now in the middle of the view.
@@ -270,8 +287,8 @@ TEST_F(GraphFormMouseTest, ClicksCtrlClicksRightClicksAndKeysSelect)
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
     QApplication::sendEvent(window->pageView(), &key);
     EXPECT_TRUE(window->popupMenu()->isVisible());
-    ASSERT_TRUE(window->menu_rep);
-    EXPECT_TRUE(selection.hasFrame(frameOf(*window->menu_rep)));
+    ASSERT_TRUE(window->pageMouse().menu_rep);
+    EXPECT_TRUE(selection.hasFrame(frameOf(*window->pageMouse().menu_rep)));
     EXPECT_TRUE(selection.hasFrame(frameOf(*abe)));
     window->popupMenu()->close();
 }
@@ -349,13 +366,13 @@ TEST_F(GraphFormMouseTest, AnAltDragBandSelectsTheBoxesInside)
         mouse(QEvent::MouseButtonPress, from, Qt::AltModifier);
         mouse(QEvent::MouseMove, (from + to) / 2, Qt::AltModifier);
         mouse(QEvent::MouseMove, to, Qt::AltModifier);
-        ASSERT_TRUE(window->rubberBand());
-        EXPECT_TRUE(window->rubberBand()->isVisible());
+        ASSERT_TRUE(window->pageMouse().rubberBand());
+        EXPECT_TRUE(window->pageMouse().rubberBand()->isVisible());
         EXPECT_FALSE(window->pageView()->IsTracking()); // the paper did not move
         const QString suffix = language == lngGERMAN ? QStringLiteral("de") : QStringLiteral("en");
         test::saveScreenshot(window->grab().toImage(), QStringLiteral("chartwindow-band-") + suffix);
         mouse(QEvent::MouseButtonRelease, to, Qt::AltModifier);
-        EXPECT_FALSE(window->rubberBand()->isVisible());
+        EXPECT_FALSE(window->pageMouse().rubberBand()->isVisible());
         EXPECT_TRUE(window->selection().hasFrame(frameOf(*abe)));
         EXPECT_TRUE(window->selection().hasFrame(frameOf(*bea)));
         EXPECT_TRUE(window->pageView()->TrackMargins);
@@ -363,6 +380,52 @@ TEST_F(GraphFormMouseTest, AnAltDragBandSelectsTheBoxesInside)
         test::saveScreenshot(window->grab().toImage(), QStringLiteral("chartwindow-band-selected-") + suffix);
     }
     setLanguage(lngENGLISH);
+}
+
+TEST_F(GraphFormMouseTest, TheHandToolDragsThePage)
+{
+    window->pageCommands().PreviewToolHandExecute();
+    TWexoPrintPreview& view = *window->pageView();
+    view.SetZoom(3.0);
+    view.SetScrollVPosition(300);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.ScrollVPosition(), 300);
+    const int across = view.ScrollHPosition();
+    const QPoint from = paperPixel();
+    QWidget* port = view.viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    EXPECT_TRUE(view.IsTracking());
+    mouse(QEvent::MouseMove, from + QPoint(0, 20));
+    mouse(QEvent::MouseMove, from + QPoint(0, 40));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, from + QPoint(0, 40));
+    // The sheet followed the hand.
+    EXPECT_EQ(view.ScrollVPosition(), 260);
+    EXPECT_EQ(view.ScrollHPosition(), across);
+    EXPECT_FALSE(view.IsTracking());
+    EXPECT_TRUE(main.shown.empty());
+    EXPECT_TRUE(window->selection().empty());
+}
+
+TEST_F(GraphFormMouseTest, ADoubleClickOnABoxOpensItsRecord)
+{
+    TIndiRep* abe = box("Abe");
+    ASSERT_TRUE(abe);
+    QWidget* port = window->pageView()->viewport();
+    // As the system sends it: a click, then the double click and its release.
+    auto doubleClick = [port](QPoint at) {
+        QTest::mouseClick(port, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(port, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(port, Qt::LeftButton, {}, at);
+    };
+    doubleClick(centre(*abe));
+    ASSERT_EQ(main.shown.size(), 1u);
+    EXPECT_EQ(main.shown[0], static_cast<TRecord*>(abe->indi));
+    // The double click selected the box as a click does.
+    EXPECT_TRUE(window->selection().hasFrame(frameOf(*abe)));
+    // Paper opens nothing.
+    doubleClick(paperPixel());
+    EXPECT_EQ(main.shown.size(), 1u);
+    EXPECT_TRUE(window->selection().empty());
 }
 
 } // namespace

@@ -111,7 +111,7 @@ TEST_F(GraphFormTest, ATreeTurnsThePrinterWhenTheOtherWayNeedsFewerSheets)
                   c.documentPaper)
             << c.what;
         EXPECT_FALSE(window.action(QStringLiteral("PreviewPageNext"))->isVisible()) << c.what;
-        EXPECT_EQ(window.panelText(5), QStringLiteral("%1 x %2 mm")
+        EXPECT_EQ(window.statusBar().panelText(5), QStringLiteral("%1 x %2 mm")
                                            .arg(qRound(window.printDocument().Width))
                                            .arg(qRound(window.printDocument().Height)));
     }
@@ -129,12 +129,12 @@ TEST_F(GraphFormTest, TheWrittenNoteLeavesTheOtherPanelsWhole)
     const QString file = folder + QStringLiteral("/Ancestors of Thomas Johann Josef Kovacs.pdf");
     ASSERT_TRUE(window.SaveAsPDF(file));
     QApplication::processEvents();
-    const QString note = window.panelText(6);
+    const QString note = window.statusBar().panelText(6);
     EXPECT_TRUE(note.startsWith(QStringLiteral("Written: "))) << qPrintable(note);
     QLabel* size = nullptr;
     TElidingLabel* written = nullptr;
     for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->text() == window.panelText(5))
+        if (label->text() == window.statusBar().panelText(5))
             size = label;
         if (label->text() == note)
             written = dynamic_cast<TElidingLabel*>(label);
@@ -153,21 +153,21 @@ TEST_F(GraphFormTest, ALongReportShowsTenPagesAndPreparesOneMorePerIdleTurn)
     TGraphForm& window = open(std::make_unique<FakeOutput>(250));
     EXPECT_EQ(output->preparedpages, 10);
     EXPECT_EQ(output->numpages, -1);
-    EXPECT_EQ(window.panelText(2), QStringLiteral("Page 1 of ?"));
+    EXPECT_EQ(window.statusBar().panelText(2), QStringLiteral("Page 1 of ?"));
     EXPECT_TRUE(window.action(QStringLiteral("PreviewPageNext"))->isEnabled());
-    EXPECT_TRUE(window.panelEnabled(3));
-    EXPECT_FALSE(window.panelEnabled(0));
+    EXPECT_TRUE(window.statusBar().panelEnabled(3));
+    EXPECT_FALSE(window.statusBar().panelEnabled(0));
     EXPECT_TRUE(window.leftPanel()->isVisible());
 
     EXPECT_FALSE(window.IdleHandler());
     EXPECT_EQ(output->preparedpages, 11);
-    EXPECT_EQ(window.panelText(2), QStringLiteral("Page 1 of 11 ..."));
+    EXPECT_EQ(window.statusBar().panelText(2), QStringLiteral("Page 1 of 11 ..."));
     EXPECT_TRUE(window.action(QStringLiteral("PreviewPageNext"))->isEnabled());
     int turns = 1;
     while (!window.IdleHandler())
         ++turns;
     EXPECT_EQ(turns, 239);
-    EXPECT_EQ(window.panelText(2), QStringLiteral("Page 1 of 250"));
+    EXPECT_EQ(window.statusBar().panelText(2), QStringLiteral("Page 1 of 250"));
     EXPECT_EQ(window.printDocument().NumPages, 250);
     EXPECT_TRUE(window.IdleHandler()); // nothing left
 }
@@ -180,7 +180,7 @@ TEST_F(GraphFormTest, TheCurrentPageFollowsARebuildThatLeavesFewerPages)
     window.RunBuilder();
     EXPECT_EQ(output->numpages, 12);
     EXPECT_EQ(window.curpage, 12);
-    EXPECT_EQ(window.panelText(2), QStringLiteral("Page 12 of 12"));
+    EXPECT_EQ(window.statusBar().panelText(2), QStringLiteral("Page 12 of 12"));
     EXPECT_FALSE(window.action(QStringLiteral("PreviewPageNext"))->isEnabled());
     // A long one is prepared up to the current page at once.
     output->total = 60;
@@ -194,10 +194,10 @@ TEST_F(GraphFormTest, AOnePageListHidesTheThumbnails)
 {
     TGraphForm& window = open(std::make_unique<FakeOutput>(1));
     EXPECT_FALSE(window.leftPanel()->isVisible());
-    EXPECT_FALSE(window.panelIsButton(2));
-    EXPECT_EQ(window.panelText(2), QStringLiteral("Page 1 of 1"));
-    window.AdvOfficeStatusBar1PanelClick(2);
-    EXPECT_FALSE(window.pageEditBox()->isVisible());
+    EXPECT_FALSE(window.statusBar().panelIsButton(2));
+    EXPECT_EQ(window.statusBar().panelText(2), QStringLiteral("Page 1 of 1"));
+    window.statusBar().panelClick(2);
+    EXPECT_FALSE(window.statusBar().pageEditBox()->isVisible());
 }
 
 TEST_F(GraphFormTest, ZoomStaysWithinItsLimits)
@@ -211,14 +211,14 @@ TEST_F(GraphFormTest, ZoomStaysWithinItsLimits)
     window.pageCommands().PreviewZoomOutExecute();
     EXPECT_DOUBLE_EQ(view.Zoom(), 0.01);
 
-    window.zoomSlider()->SetPosition(5);
-    EXPECT_EQ(window.zoomSlider()->Position(), 10);
+    window.statusBar().zoomSlider()->SetPosition(5);
+    EXPECT_EQ(window.statusBar().zoomSlider()->Position(), 10);
     EXPECT_DOUBLE_EQ(view.Zoom(), 0.1);
-    EXPECT_EQ(window.panelText(7), QStringLiteral("10%"));
+    EXPECT_EQ(window.statusBar().panelText(7), QStringLiteral("10%"));
 
-    window.AdvOfficeStatusBar1PanelClick(9);
-    EXPECT_EQ(window.zoomSlider()->Position(), qRound(view.ZoomFactorPageFit(1, 1) * 100));
-    EXPECT_DOUBLE_EQ(view.Zoom(), window.zoomSlider()->Position() / 100.0);
+    window.statusBar().panelClick(9);
+    EXPECT_EQ(window.statusBar().zoomSlider()->Position(), qRound(view.ZoomFactorPageFit(1, 1) * 100));
+    EXPECT_DOUBLE_EQ(view.Zoom(), window.statusBar().zoomSlider()->Position() / 100.0);
 
     // Keys of the window's actions.
     window.activateWindow();
@@ -230,20 +230,20 @@ TEST_F(GraphFormTest, ZoomStaysWithinItsLimits)
 
     // The zoom box shows every zoom; beyond its range the slider waits at its end and the
     // zoom stays as the keys made it.
-    window.zoomSlider()->SetPosition(100);
+    window.statusBar().zoomSlider()->SetPosition(100);
     QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(window.panelText(7), QStringLiteral("141%"));
-    EXPECT_EQ(window.zoomSlider()->Position(), 141);
+    EXPECT_EQ(window.statusBar().panelText(7), QStringLiteral("141%"));
+    EXPECT_EQ(window.statusBar().zoomSlider()->Position(), 141);
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(&view, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_NEAR(view.Zoom(), std::pow(1.414, 5), 1e-6);
-    EXPECT_EQ(window.panelText(7), QStringLiteral("565%"));
-    EXPECT_EQ(window.zoomSlider()->Position(), 500);
+    EXPECT_EQ(window.statusBar().panelText(7), QStringLiteral("565%"));
+    EXPECT_EQ(window.statusBar().zoomSlider()->Position(), 500);
     QTest::keyClick(&view, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(window.panelText(7), QStringLiteral("400%"));
+    EXPECT_EQ(window.statusBar().panelText(7), QStringLiteral("400%"));
     QTest::keyClick(&view, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(window.panelText(7), QStringLiteral("%1%").arg(window.zoomSlider()->Position()));
-    EXPECT_DOUBLE_EQ(view.Zoom(), window.zoomSlider()->Position() / 100.0);
+    EXPECT_EQ(window.statusBar().panelText(7), QStringLiteral("%1%").arg(window.statusBar().zoomSlider()->Position()));
+    EXPECT_DOUBLE_EQ(view.Zoom(), window.statusBar().zoomSlider()->Position() / 100.0);
 }
 
 // Turning a report's paper to landscape makes its page wider than the view at 100 %: the
@@ -279,7 +279,7 @@ TEST_F(GraphFormTest, TheWheelScrollsListsAndZoomsTrees)
     TWexoPrintPreview& view = *chart.pageView();
     chart.pageCommands().FormMouseWheel(120);
     EXPECT_DOUBLE_EQ(view.Zoom(), 1.12);
-    EXPECT_EQ(chart.zoomSlider()->Position(), 112);
+    EXPECT_EQ(chart.statusBar().zoomSlider()->Position(), 112);
     for (int i = 0; i < 40; ++i)
         chart.pageCommands().FormMouseWheel(120);
     EXPECT_DOUBLE_EQ(view.Zoom(), 5.0);
@@ -291,23 +291,23 @@ TEST_F(GraphFormTest, TheWheelScrollsListsAndZoomsTrees)
 TEST_F(GraphFormTest, ThePageBoxGoesToTheTypedPage)
 {
     TGraphForm& window = open(std::make_unique<FakeOutput>(12));
-    window.AdvOfficeStatusBar1PanelClick(2);
-    EXPECT_FALSE(window.pageEditBox()->isVisible()); // still counting
+    window.statusBar().panelClick(2);
+    EXPECT_FALSE(window.statusBar().pageEditBox()->isVisible()); // still counting
     window.PrepareAllPages();
-    window.AdvOfficeStatusBar1PanelClick(2);
-    ASSERT_TRUE(window.pageEditBox()->isVisible());
-    QLineEdit& edit = *window.pageEdit();
+    window.statusBar().panelClick(2);
+    ASSERT_TRUE(window.statusBar().pageEditBox()->isVisible());
+    QLineEdit& edit = *window.statusBar().pageEdit();
     struct Step {
         const char* typed;
         int page;
         bool open;
     } const steps[] = {{"abc", 1, true}, {"1", 1, true}, {"999", 12, false}};
     for (const Step& s : steps) {
-        window.AdvOfficeStatusBar1PanelClick(2);
+        window.statusBar().panelClick(2);
         edit.setText(QString::fromLatin1(s.typed));
         QTest::keyClick(&edit, Qt::Key_Return);
         EXPECT_EQ(window.curpage, s.page) << s.typed;
-        EXPECT_EQ(window.pageEditBox()->isVisible(), s.open) << s.typed;
+        EXPECT_EQ(window.statusBar().pageEditBox()->isVisible(), s.open) << s.typed;
     }
 }
 
@@ -361,15 +361,15 @@ TEST_F(GraphFormTest, ScrollingMakesTheFirstPageInViewCurrent)
 TEST_F(GraphFormTest, NavigationByActionsAndPanels)
 {
     TGraphForm& window = open(std::make_unique<FakeOutput>(30));
-    window.AdvOfficeStatusBar1PanelClick(3);
+    window.statusBar().panelClick(3);
     EXPECT_EQ(window.curpage, 2);
-    window.AdvOfficeStatusBar1PanelClick(4);
+    window.statusBar().panelClick(4);
     EXPECT_EQ(window.curpage, 30);
     EXPECT_EQ(output->numpages, 30);
-    EXPECT_FALSE(window.panelEnabled(3));
-    window.AdvOfficeStatusBar1PanelClick(1);
+    EXPECT_FALSE(window.statusBar().panelEnabled(3));
+    window.statusBar().panelClick(1);
     EXPECT_EQ(window.curpage, 29);
-    window.AdvOfficeStatusBar1PanelClick(0);
+    window.statusBar().panelClick(0);
     EXPECT_EQ(window.curpage, 1);
     window.pageCommands().PreviewPagePrevExecute();
     EXPECT_EQ(window.curpage, 1);
@@ -402,7 +402,7 @@ TEST_F(GraphFormTest, PageKeysPageThroughAReport)
             << QKeySequence(step.key | step.modifiers).toString().toStdString();
         EXPECT_EQ(view.CurrentPage(), step.page);
         EXPECT_EQ(window.thumbnails()->CurrentPage(), step.page);
-        EXPECT_EQ(window.panelText(2),
+        EXPECT_EQ(window.statusBar().panelText(2),
                   QStringLiteral("Page %1 of %2")
                       .arg(step.page)
                       .arg(output->numpages < 0 ? QStringLiteral("?") : QString::number(output->numpages)));
@@ -435,32 +435,32 @@ TEST_F(GraphFormTest, PageButtonsStatusAndPreviewsCountTheSamePages)
         if (c.tree) {
             ASSERT_GT(window.printDocument().PagesWide() * window.printDocument().PagesHigh(), 1) << c.what;
         }
-        EXPECT_EQ(window.panelText(2), QStringLiteral("Page 1 of %1").arg(c.pages)) << c.what;
+        EXPECT_EQ(window.statusBar().panelText(2), QStringLiteral("Page 1 of %1").arg(c.pages)) << c.what;
         EXPECT_EQ(window.printDocument().NumPages, c.pages) << c.what;
         const bool more = c.pages > 1;
         for (int panel : {3, 4})
-            EXPECT_EQ(window.panelButton(panel)->isEnabled(), more) << c.what << " panel " << panel;
+            EXPECT_EQ(window.statusBar().panelButton(panel)->isEnabled(), more) << c.what << " panel " << panel;
         for (int panel : {0, 1})
-            EXPECT_FALSE(window.panelButton(panel)->isEnabled()) << c.what << " panel " << panel;
+            EXPECT_FALSE(window.statusBar().panelButton(panel)->isEnabled()) << c.what << " panel " << panel;
         EXPECT_EQ(window.action(QStringLiteral("PreviewPageNext"))->isEnabled(), more) << c.what;
-        EXPECT_EQ(window.panelIsButton(2), more) << c.what;
+        EXPECT_EQ(window.statusBar().panelIsButton(2), more) << c.what;
 
-        QTest::mouseClick(window.panelButton(3), Qt::LeftButton);
+        QTest::mouseClick(window.statusBar().panelButton(3), Qt::LeftButton);
         EXPECT_EQ(window.curpage, c.afterNext) << c.what;
-        EXPECT_EQ(window.panelText(2), QStringLiteral("Page %1 of %2").arg(c.afterNext).arg(c.pages))
+        EXPECT_EQ(window.statusBar().panelText(2), QStringLiteral("Page %1 of %2").arg(c.afterNext).arg(c.pages))
             << c.what;
         EXPECT_EQ(window.pageView()->CurrentPage(), c.afterNext) << c.what;
         EXPECT_EQ(window.thumbnails()->CurrentPage(), c.afterNext) << c.what;
 
-        QTest::mouseClick(window.panelButton(4), Qt::LeftButton);
-        EXPECT_EQ(window.panelText(2), QLatin1String(c.statusAfterLast)) << c.what;
+        QTest::mouseClick(window.statusBar().panelButton(4), Qt::LeftButton);
+        EXPECT_EQ(window.statusBar().panelText(2), QLatin1String(c.statusAfterLast)) << c.what;
         EXPECT_EQ(window.thumbnails()->CurrentPage(), window.curpage) << c.what;
         for (int panel : {3, 4})
-            EXPECT_FALSE(window.panelButton(panel)->isEnabled()) << c.what << " panel " << panel;
+            EXPECT_FALSE(window.statusBar().panelButton(panel)->isEnabled()) << c.what << " panel " << panel;
         for (int panel : {0, 1})
-            EXPECT_EQ(window.panelButton(panel)->isEnabled(), more) << c.what << " panel " << panel;
+            EXPECT_EQ(window.statusBar().panelButton(panel)->isEnabled(), more) << c.what << " panel " << panel;
 
-        QTest::mouseClick(window.panelButton(0), Qt::LeftButton);
+        QTest::mouseClick(window.statusBar().panelButton(0), Qt::LeftButton);
         EXPECT_EQ(window.curpage, 1) << c.what;
     }
 }
@@ -481,13 +481,13 @@ TEST_F(GraphFormTest, TheCurrentThumbnailShowsWholeWithItsNumber)
     window.resize(1000, 520);
     QCoreApplication::processEvents();
     for (int step = 0; step < 4; ++step) {
-        window.AdvOfficeStatusBar1PanelClick(3);
+        window.statusBar().panelClick(3);
         EXPECT_TRUE(wholeInSight(window)) << "next to page " << window.curpage;
     }
-    window.AdvOfficeStatusBar1PanelClick(4);
+    window.statusBar().panelClick(4);
     EXPECT_EQ(window.curpage, 30);
     EXPECT_TRUE(wholeInSight(window)) << "last page";
-    window.AdvOfficeStatusBar1PanelClick(0);
+    window.statusBar().panelClick(0);
     EXPECT_TRUE(wholeInSight(window)) << "first page";
 
     auto made = std::make_unique<test::FakeBook>(std::initializer_list<int>{4, 25, 6});
@@ -529,10 +529,10 @@ TEST_F(GraphFormTest, TheWindowSpeaksGermanAndEnglish)
         QCoreApplication::processEvents();
     };
     change(lngGERMAN);
-    EXPECT_EQ(window.panelText(2), QStringLiteral("Seite 1 von 8"));
+    EXPECT_EQ(window.statusBar().panelText(2), QStringLiteral("Seite 1 von 8"));
     EXPECT_EQ(window.action(QStringLiteral("PreviewPageNext"))->text(), QStringLiteral("Nächste Seite"));
     change(lngENGLISH);
-    EXPECT_EQ(window.panelText(2), QStringLiteral("Page 1 of 8"));
+    EXPECT_EQ(window.statusBar().panelText(2), QStringLiteral("Page 1 of 8"));
     EXPECT_EQ(window.action(QStringLiteral("PreviewZoomFit"))->text(), QStringLiteral("Page"));
 }
 

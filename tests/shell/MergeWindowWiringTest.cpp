@@ -93,7 +93,7 @@ TEST_F(MergeWindowWiringTest, AChartsMarksFillTheWindow)
     const auto mark = [&](TIndividual* person, const char* entry) {
         TIndiRep* box = tree->findintree(person);
         ASSERT_TRUE(box);
-        chart->mouse_rep = box;
+        chart->pageMouse().mouse_rep = box;
         QMenu* menu = chart->PopupMenu1Popup();
         menu->popup(chart->mapToGlobal(QPoint(20, 20)));
         QAction* action = chart->action(QLatin1String(entry));
