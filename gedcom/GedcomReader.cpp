@@ -18,6 +18,7 @@
 #include "model/SourceCit.h"
 #include "platform/AppFolders.h"
 #include "platform/FileLock.h"
+#include "platform/HeapPrefault.h"
 #include "settings/Language.h"
 
 #include <QDateTime>
@@ -150,6 +151,13 @@ void reportRecordIds(TFamTree& tree, const std::function<void(const void*, QStri
 }
 
 } // namespace
+
+// A file of this size or more has the pages of its tree faulted in ahead on a thread: a
+// reserve of this many bytes, up to this many bytes per byte of the file (a tree takes
+// about two and a half). Below it, the reserve would cost more memory than it saves time.
+constexpr std::int64_t kPrefaultFileBytes = std::int64_t(64) << 20;
+constexpr std::size_t kPrefaultReserveBytes = std::size_t(32) << 20;
+constexpr std::size_t kPrefaultPerFileByte = 3;
 
 struct TGedcomReader::Impl {
     explicit Impl(ProgressSink* sink) : progress(sink) {}
@@ -937,6 +945,10 @@ TGedcomReadResult TGedcomReader::run()
 
         // 6. Start.
         tree.GEDfilesize = std::int32_t(std::min<std::int64_t>(info.st_size, INT32_MAX));
+        // A large file fills much fresh memory: its pages are faulted in beside the reading.
+        std::optional<THeapPrefault> prefault;
+        if (info.st_size >= kPrefaultFileBytes)
+            prefault.emplace(kPrefaultReserveBytes, std::size_t(info.st_size) * kPrefaultPerFileByte);
         ObjeInlineNumber = 1;
         SourInlineNumber = 1;
         SUBMisfirst = true;
