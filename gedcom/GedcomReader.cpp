@@ -157,7 +157,7 @@ void reportRecordIds(TFamTree& tree, const std::function<void(const void*, QStri
 // about two and a half). Below it, the reserve would cost more memory than it saves time.
 constexpr std::int64_t kPrefaultFileBytes = std::int64_t(64) << 20;
 constexpr std::size_t kPrefaultReserveBytes = std::size_t(32) << 20;
-constexpr std::size_t kPrefaultPerFileByte = 3;
+constexpr std::size_t kPrefaultPerFileByte = 2;
 
 struct TGedcomReader::Impl {
     explicit Impl(ProgressSink* sink) : progress(sink) {}

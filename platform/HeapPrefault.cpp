@@ -10,7 +10,6 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 // jemalloc's interface, present only when the program was linked with jemalloc; the weak
 // references are null otherwise.
@@ -18,6 +17,8 @@ extern "C" {
 int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen)
     __attribute__((weak));
 void* mallocx(std::size_t size, int flags) __attribute__((weak));
+std::size_t xallocx(void* ptr, std::size_t size, std::size_t extra, int flags) __attribute__((weak));
+std::size_t nallocx(std::size_t size, int flags) __attribute__((weak));
 void dallocx(void* ptr, int flags) __attribute__((weak));
 }
 
@@ -32,14 +33,16 @@ constexpr int kFirstArena = 1 << 20;
 constexpr std::size_t kLeastBytes = std::size_t(4) << 20;
 // How often the thread looks at the heap's free pages.
 constexpr auto kLookEvery = std::chrono::milliseconds(1);
-// The reserve is made of blocks of this size.
-constexpr std::size_t kBlockBytes = std::size_t(4) << 20;
+// The pages are taken from blocks of this size (one of the heap's sizes, which are a
+// step apart below it), a step at a time.
+constexpr std::size_t kBlockBytes = std::size_t(64) << 20;
+constexpr std::size_t kStepBytes = std::size_t(16) << 20;
 
 // Whether the heap keeps the pages of freed blocks and takes small blocks from a large
 // free range: jemalloc without decay, and with a large active fit.
 bool heapKeepsFreedPages()
 {
-    if (!mallctl || !mallocx || !dallocx)
+    if (!mallctl || !mallocx || !xallocx || !nallocx || !dallocx)
         return false;
     ssize_t decay = 0;
     std::size_t length = sizeof decay;
@@ -90,37 +93,40 @@ private:
     {
         const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
         std::size_t faulted = 0;
-        std::vector<void*> blocks;
+        char* block = nullptr;
+        std::size_t size = 0; // of block
         std::unique_lock lock(m_mutex);
         while (!m_stop && faulted < m_total) {
-            const std::size_t free = freePagesBytes();
-            if (free >= m_reserve / 2) {
+            if (freePagesBytes() >= m_reserve) {
                 m_stopped.wait_for(lock, kLookEvery, [&] { return m_stop; });
                 continue;
             }
             lock.unlock();
-            // Blocks of the whole reserve, held until all are taken: they take the free
-            // pages first (a block freed at once would come back as the next one), the
-            // rest are fresh pages faulted in here.
-            for (std::size_t held = 0; held < m_reserve; held += kBlockBytes) {
-                auto* block = static_cast<char*>(mallocx(kBlockBytes, kFirstArena));
+            if (!block) {
+                block = static_cast<char*>(mallocx(kBlockBytes, kFirstArena));
                 if (!block)
-                    break;
-                for (std::size_t at = 0; at < kBlockBytes; at += page)
-                    reinterpret_cast<volatile char*>(block)[at] = 0;
-                blocks.push_back(block);
+                    return;
+                size = nallocx(kBlockBytes, kFirstArena);
             }
-            for (void* block : blocks)
+            // The block's last step of pages is written and cut off: the block shrinks in
+            // place, and those pages go to the heap's free pages (a block freed whole could
+            // come back as the next block). The last step goes with the block.
+            const std::size_t smaller = size > kStepBytes ? nallocx(size - kStepBytes, kFirstArena) : 0;
+            for (std::size_t at = smaller; at < size; at += page)
+                reinterpret_cast<volatile char*>(block)[at] = 0;
+            if (smaller == 0 || smaller >= size || xallocx(block, smaller, 0, kFirstArena) != smaller) {
                 dallocx(block, kFirstArena);
-            const bool gotNone = blocks.empty();
-            blocks.clear();
-            const std::size_t after = freePagesBytes();
-            faulted += after > free ? after - free : 0;
+                block = nullptr;
+                faulted += size;
+            } else {
+                faulted += size - smaller;
+                size = smaller;
+            }
             m_faulted.store(faulted, std::memory_order_relaxed);
-            if (gotNone)
-                return;
             lock.lock();
         }
+        if (block)
+            dallocx(block, kFirstArena);
     }
 
     const std::size_t m_reserve;
