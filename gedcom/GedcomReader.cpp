@@ -153,11 +153,13 @@ void reportRecordIds(TFamTree& tree, const std::function<void(const void*, QStri
 } // namespace
 
 // A file of this size or more has the pages of its tree faulted in ahead on a thread: a
-// reserve of this many bytes, up to this many bytes per byte of the file (a tree takes
-// about two and a half). Below it, the reserve would cost more memory than it saves time.
+// reserve of an eighth of the file, at most this much, up to two bytes per byte of the
+// file (a tree takes about two and a half). What is left of the reserve at the end stays
+// with the heap: for a file below the size (a tree of 100,000 persons is 45 MB) it would
+// add a tenth to the peak memory for a few hundredths of a second.
 constexpr std::int64_t kPrefaultFileBytes = std::int64_t(64) << 20;
-constexpr std::size_t kPrefaultReserveBytes = std::size_t(32) << 20;
-constexpr std::size_t kPrefaultPerFileByte = 2;
+constexpr std::int64_t kPrefaultMostReserve = std::int64_t(32) << 20;
+constexpr std::int64_t kPrefaultPerFileByte = 2;
 
 struct TGedcomReader::Impl {
     explicit Impl(ProgressSink* sink) : progress(sink) {}
@@ -948,7 +950,8 @@ TGedcomReadResult TGedcomReader::run()
         // A large file fills much fresh memory: its pages are faulted in beside the reading.
         std::optional<THeapPrefault> prefault;
         if (info.st_size >= kPrefaultFileBytes)
-            prefault.emplace(kPrefaultReserveBytes, std::size_t(info.st_size) * kPrefaultPerFileByte);
+            prefault.emplace(std::size_t(std::min(info.st_size / 8, kPrefaultMostReserve)),
+                             std::size_t(info.st_size * kPrefaultPerFileByte));
         ObjeInlineNumber = 1;
         SourInlineNumber = 1;
         SUBMisfirst = true;

@@ -35,8 +35,8 @@ constexpr std::size_t kLeastBytes = std::size_t(4) << 20;
 constexpr auto kLookEvery = std::chrono::milliseconds(1);
 // The pages are taken from blocks of this size (one of the heap's sizes, which are a
 // step apart below it), a step at a time.
-constexpr std::size_t kBlockBytes = std::size_t(64) << 20;
-constexpr std::size_t kStepBytes = std::size_t(16) << 20;
+constexpr std::size_t kBlockBytes = std::size_t(16) << 20;
+constexpr std::size_t kStepBytes = std::size_t(4) << 20;
 
 // Whether the heap keeps the pages of freed blocks and takes small blocks from a large
 // free range: jemalloc without decay, and with a large active fit.
