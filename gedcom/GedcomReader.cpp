@@ -153,11 +153,11 @@ void reportRecordIds(TFamTree& tree, const std::function<void(const void*, QStri
 } // namespace
 
 // A file of this size or more has the pages of its tree faulted in ahead on a thread: a
-// reserve of an eighth of the file, at most this much, up to two bytes per byte of the
-// file (a tree takes about two and a half). What is left of the reserve at the end stays
-// with the heap: for a file below the size (a tree of 100,000 persons is 45 MB) it would
-// add a tenth to the peak memory for a few hundredths of a second.
-constexpr std::int64_t kPrefaultFileBytes = std::int64_t(64) << 20;
+// reserve of a sixteenth of the file (within the bounds below), up to two bytes per byte of
+// the file (a tree takes about two and a half). What is left of the reserve at the end
+// stays with the heap: 100,000 persons (45 MB) peak some 3 MB higher.
+constexpr std::int64_t kPrefaultFileBytes = std::int64_t(16) << 20;
+constexpr std::int64_t kPrefaultLeastReserve = std::int64_t(4) << 20;
 constexpr std::int64_t kPrefaultMostReserve = std::int64_t(32) << 20;
 constexpr std::int64_t kPrefaultPerFileByte = 2;
 
@@ -950,7 +950,7 @@ TGedcomReadResult TGedcomReader::run()
         // A large file fills much fresh memory: its pages are faulted in beside the reading.
         std::optional<THeapPrefault> prefault;
         if (info.st_size >= kPrefaultFileBytes)
-            prefault.emplace(std::size_t(std::min(info.st_size / 8, kPrefaultMostReserve)),
+            prefault.emplace(std::size_t(std::clamp(info.st_size / 16, kPrefaultLeastReserve, kPrefaultMostReserve)),
                              std::size_t(info.st_size * kPrefaultPerFileByte));
         ObjeInlineNumber = 1;
         SourInlineNumber = 1;
