@@ -53,16 +53,17 @@ bool heapKeepsFreedPages()
     return mallctl("opt.lg_extent_max_active_fit", &fit, &length, nullptr, 0) == 0 && fit >= 16;
 }
 
-// The bytes of free, faulted-in pages the first arena holds.
-std::size_t freePagesBytes()
+// The bytes of the pages the first arena has handed out (in blocks or in runs of small
+// blocks); SIZE_MAX when the heap does not say.
+std::size_t activeBytes()
 {
     std::uint64_t epoch = 1;
     std::size_t length = sizeof epoch;
     mallctl("epoch", &epoch, &length, &epoch, length);
     std::size_t pages = 0;
     length = sizeof pages;
-    if (mallctl("stats.arenas.0.pdirty", &pages, &length, nullptr, 0) != 0)
-        return SIZE_MAX; // no figure: assume plenty, fault nothing
+    if (mallctl("stats.arenas.0.pactive", &pages, &length, nullptr, 0) != 0)
+        return SIZE_MAX;
     return pages * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
@@ -89,15 +90,23 @@ public:
     std::size_t faulted() const { return m_faulted.load(std::memory_order_relaxed); }
 
 private:
+    // The thread stays the reserve ahead of what the heap handed out since it started: the
+    // heap's free pages are no measure, as the work's own freed blocks leave some there
+    // that its next blocks may not fit.
     void run()
     {
         const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+        const std::size_t atStart = activeBytes();
+        if (atStart == SIZE_MAX)
+            return;
         std::size_t faulted = 0;
         char* block = nullptr;
         std::size_t size = 0; // of block
         std::unique_lock lock(m_mutex);
         while (!m_stop && faulted < m_total) {
-            if (freePagesBytes() >= m_reserve) {
+            const std::size_t active = activeBytes() - (block ? size : 0);
+            const std::size_t used = active > atStart ? active - atStart : 0;
+            if (faulted >= used + m_reserve) {
                 m_stopped.wait_for(lock, kLookEvery, [&] { return m_stop; });
                 continue;
             }
