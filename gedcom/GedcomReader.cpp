@@ -155,7 +155,7 @@ void reportRecordIds(TFamTree& tree, const std::function<void(const void*, QStri
 // A file of this size or more has the pages of its tree faulted in ahead on a thread: a
 // reserve of a sixteenth of the file (within the bounds below), up to two bytes per byte of
 // the file (a tree takes about two and a half). What is left of the reserve at the end
-// stays with the heap: 100,000 persons (45 MB) peak some 3 MB higher.
+// stays with the heap: 100,000 persons (45 MB) peak some 6 MB higher.
 constexpr std::int64_t kPrefaultFileBytes = std::int64_t(16) << 20;
 constexpr std::int64_t kPrefaultLeastReserve = std::int64_t(4) << 20;
 constexpr std::int64_t kPrefaultMostReserve = std::int64_t(32) << 20;

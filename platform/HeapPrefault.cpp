@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -31,7 +30,7 @@ namespace {
 constexpr int kFirstArena = 1 << 20;
 // Less than this is not worth a thread.
 constexpr std::size_t kLeastBytes = std::size_t(4) << 20;
-// How often the thread looks at the heap's free pages.
+// How often the thread looks at the pages the heap has handed out.
 constexpr auto kLookEvery = std::chrono::milliseconds(1);
 // The pages are taken from blocks of this size (one of the heap's sizes, which are a
 // step apart below it), a step at a time.
@@ -87,8 +86,6 @@ public:
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
-    std::size_t faulted() const { return m_faulted.load(std::memory_order_relaxed); }
-
 private:
     // The thread stays the reserve ahead of what the heap handed out since it started: the
     // heap's free pages are no measure, as the work's own freed blocks leave some there
@@ -104,8 +101,11 @@ private:
         std::size_t size = 0; // of block
         std::unique_lock lock(m_mutex);
         while (!m_stop && faulted < m_total) {
-            const std::size_t active = activeBytes() - (block ? size : 0);
-            const std::size_t used = active > atStart ? active - atStart : 0;
+            const std::size_t active = activeBytes();
+            if (active == SIZE_MAX)
+                break;
+            const std::size_t ours = block ? size : 0;
+            const std::size_t used = active > atStart + ours ? active - atStart - ours : 0;
             if (faulted >= used + m_reserve) {
                 m_stopped.wait_for(lock, kLookEvery, [&] { return m_stop; });
                 continue;
@@ -131,7 +131,6 @@ private:
                 faulted += size - smaller;
                 size = smaller;
             }
-            m_faulted.store(faulted, std::memory_order_relaxed);
             lock.lock();
         }
         if (block)
@@ -143,7 +142,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_stopped;
     bool m_stop = false; // guarded by m_mutex
-    std::atomic<std::size_t> m_faulted{0};
     std::thread m_thread;
 };
 
@@ -159,10 +157,5 @@ THeapPrefault::THeapPrefault(std::size_t reserveBytes, std::size_t totalBytes)
 }
 
 THeapPrefault::~THeapPrefault() = default;
-
-std::size_t THeapPrefault::faultedBytes() const
-{
-    return m_thread ? m_thread->faulted() : 0;
-}
 
 } // namespace tuvo
