@@ -18,6 +18,7 @@
 #include "model/SourceCit.h"
 #include "platform/AppFolders.h"
 #include "platform/FileLock.h"
+#include "platform/HeapPrefault.h"
 #include "settings/Language.h"
 
 #include <QDateTime>
@@ -150,6 +151,15 @@ void reportRecordIds(TFamTree& tree, const std::function<void(const void*, QStri
 }
 
 } // namespace
+
+// A file of this size or more has the pages of its tree faulted in ahead on a thread: a
+// reserve of a sixteenth of the file (within the bounds below), up to two bytes per byte of
+// the file (a tree takes about two and a half). What is left of the reserve at the end
+// stays with the heap: 100,000 persons (45 MB) peak some 6 MB higher.
+constexpr std::int64_t kPrefaultFileBytes = std::int64_t(16) << 20;
+constexpr std::int64_t kPrefaultLeastReserve = std::int64_t(4) << 20;
+constexpr std::int64_t kPrefaultMostReserve = std::int64_t(32) << 20;
+constexpr std::int64_t kPrefaultPerFileByte = 2;
 
 struct TGedcomReader::Impl {
     explicit Impl(ProgressSink* sink) : progress(sink) {}
@@ -937,6 +947,11 @@ TGedcomReadResult TGedcomReader::run()
 
         // 6. Start.
         tree.GEDfilesize = std::int32_t(std::min<std::int64_t>(info.st_size, INT32_MAX));
+        // A large file fills much fresh memory: its pages are faulted in beside the reading.
+        std::optional<THeapPrefault> prefault;
+        if (info.st_size >= kPrefaultFileBytes)
+            prefault.emplace(std::size_t(std::clamp(info.st_size / 16, kPrefaultLeastReserve, kPrefaultMostReserve)),
+                             std::size_t(info.st_size * kPrefaultPerFileByte));
         ObjeInlineNumber = 1;
         SourInlineNumber = 1;
         SUBMisfirst = true;

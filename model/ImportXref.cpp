@@ -14,9 +14,14 @@
 #include "model/Repository.h"
 #include "model/SourceCit.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -329,8 +334,22 @@ void mergeSealing(TEvent& own, TEvent& sealing)
     own.TakeSourceCits(sealing);
 }
 
+// While the person pass runs, the sorting of each person's events is put off to the end
+// of the pass, where workers sort them side by side: a record's sorting touches its own
+// events only. The events a record has when its turn comes are sorted; those that later
+// records add (witnesses' pseudo-events) stay behind them, as if sorted at once.
+struct TPutOffSort {
+    TRecordWithEvents* record;
+    int count;
+};
+std::vector<TPutOffSort>* g_putOffSorts = nullptr;
+
 void sortEvents(TRecordWithEvents& owner)
 {
+    if (g_putOffSorts) {
+        g_putOffSorts->push_back({&owner, owner.EventCount()});
+        return;
+    }
     owner.SortEventsByDate();
     owner.Primarycheck();
 }
@@ -836,6 +855,50 @@ void TIndividual::XREFpostfamily()
 
 // ---- the passes
 
+namespace {
+
+int g_sortWorkers = 0; // SetEventSortWorkers
+
+int sortWorkersFor(std::size_t records)
+{
+    // Below some thousand records a thread costs more than it saves.
+    constexpr std::size_t kRecordsPerWorker = 4096;
+    constexpr int kMostWorkers = 4;
+    if (g_sortWorkers > 0)
+        return g_sortWorkers;
+    const int cores = QThread::idealThreadCount();
+    return int(std::clamp<std::size_t>(records / kRecordsPerWorker, 1, std::size_t(std::clamp(cores, 1, kMostWorkers))));
+}
+
+void sortPutOffEvents(std::span<const TPutOffSort> sorts, int workers)
+{
+    const auto sortRange = [sorts](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            sorts[i].record->SortAndCheckFirstEvents(sorts[i].count);
+    };
+    std::vector<std::thread> threads;
+    const std::size_t parts = std::size_t(std::max(workers, 1));
+    try {
+        // The calling thread takes the first part itself.
+        for (std::size_t part = 1; part < parts; ++part)
+            threads.emplace_back(sortRange, sorts.size() * part / parts, sorts.size() * (part + 1) / parts);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked: the calling thread sorts what no thread took.
+    }
+    const std::size_t taken = threads.size() + 1;
+    sortRange(0, sorts.size() / parts);
+    sortRange(sorts.size() * taken / parts, sorts.size());
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+} // namespace
+
+void SetEventSortWorkers(int workers)
+{
+    g_sortWorkers = std::max(workers, 0);
+}
+
 void RunIndividualAndFamilyPasses(int firstIndi, int firstFam, const std::function<void(int)>& progress)
 {
     if (!FAMtree)
@@ -851,8 +914,20 @@ void RunIndividualAndFamilyPasses(int firstIndi, int firstFam, const std::functi
     TFamilies& families = *FAMtree->FAMilies;
 
     report(94);
-    for (int i = std::max(firstIndi, 0); i < persons.count(); ++i)
-        persons.Items(i)->XRef();
+    {
+        std::vector<TPutOffSort> sorts;
+        sorts.reserve(std::size_t(std::max(persons.count() - std::max(firstIndi, 0), 0)));
+        g_putOffSorts = &sorts;
+        try {
+            for (int i = std::max(firstIndi, 0); i < persons.count(); ++i)
+                persons.Items(i)->XRef();
+        } catch (...) {
+            g_putOffSorts = nullptr;
+            throw;
+        }
+        g_putOffSorts = nullptr;
+        sortPutOffEvents(sorts, sortWorkersFor(sorts.size()));
+    }
     report(95);
     for (int i = std::max(firstFam, 0); i < families.count(); ++i) {
         TFamily* f = families.Items(i);

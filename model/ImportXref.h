@@ -129,4 +129,9 @@ QString RewritePhysicalDescription(const QString& type);
 // each pass starts.
 void RunIndividualAndFamilyPasses(int firstIndi, int firstFam, const std::function<void(int)>& progress = {});
 
+// How many threads sort the persons' events at the end of the person pass (each person's
+// events as they stood when the pass reached that person); 0, the default, lets the pass
+// choose by the number of persons and processors. For tests and measurements.
+void SetEventSortWorkers(int workers);
+
 } // namespace tuvo

@@ -653,13 +653,25 @@ TEvent* TRecordWithEvents::FindNth(TEventCode code, int n) const
 
 void TRecordWithEvents::Primarycheck()
 {
-    if (FEvents.empty())
+    primarycheck(FEvents.items());
+}
+
+void TRecordWithEvents::SortAndCheckFirstEvents(int count)
+{
+    const std::span<TEvent*> events = FEvents.items().first(std::size_t(std::clamp(count, 0, EventCount())));
+    SortByDateOrder(events, [](const TEvent* e, TDateOrderKey& key) { return EventOrderKey(e, key); });
+    primarycheck(events);
+}
+
+void TRecordWithEvents::primarycheck(std::span<TEvent* const> events)
+{
+    if (events.empty())
         return;
     // One bit per code: the passes after reading check every record, and sets of bits need
     // no clearing of a table per record.
     static_assert(kEventCodeCount <= 64);
     std::uint64_t seen = 0, seenTwice = 0, primary = 0;
-    for (TEvent* e : FEvents) {
+    for (TEvent* e : events) {
         if (e->code >= kEventCodeCount)
             continue;
         const std::uint64_t bit = std::uint64_t(1) << e->code;
@@ -672,7 +684,7 @@ void TRecordWithEvents::Primarycheck()
         else
             primary |= bit;
     }
-    for (TEvent* e : FEvents)
+    for (TEvent* e : events)
         if (e->code < kEventCodeCount && !(seenTwice & (std::uint64_t(1) << e->code)))
             e->isprimary = false;
 }

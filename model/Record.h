@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // The base chain of every genealogical record. Each level adds one kind of attachment:
@@ -330,6 +331,9 @@ public:
     // written from the tree gives the events back. An event added to a sorted list then
     // stands where it will stand after the file is read again, also beside undated ones.
     void SortEventsByDateFromEntryOrder();
+    // SortEventsByDate and Primarycheck for the first count events only; those after them
+    // stay behind them in their order (what the two gave before the later ones were added).
+    void SortAndCheckFirstEvents(int count);
     // nullptr while the record has no event.
     const TEvents* EventList() const { return FEvents.empty() ? nullptr : &FEvents; }
 
@@ -339,6 +343,8 @@ protected:
 private:
     enum class PrimaryField { Place, Date, Type };
     void setPrimary(TEventCode code, const QString& text, PrimaryField field);
+    // Primarycheck for these events of the record.
+    static void primarycheck(std::span<TEvent* const> events);
 };
 
 // The structured lines of an address (ADR1 ... CTRY), kept beside its free lines so that

@@ -15,6 +15,10 @@
 // Large blocks (8 MB and more, such as a big tree's tables) live in an arena of their own,
 // made at the first such block; it gives their pages back at once, whole.
 //
+// A free range of any size serves blocks of any size (a large active fit): the pages of a
+// freed tree, or those a reading faulted in ahead on a thread (platform/HeapPrefault.h),
+// take the small blocks of the next work instead of lying beside fresh pages.
+//
 // One arena for the rest: the program allocates almost only on its main thread, and every
 // further arena (by default four per processor, one for each thread that happens to
 // allocate) keeps huge pages of its own that are mostly empty, some 25 MB before any file
@@ -25,7 +29,7 @@
 
 extern "C" {
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the allocator's interface
-const char* malloc_conf = "thp:always,metadata_thp:always,narenas:1,dirty_decay_ms:-1,muzzy_decay_ms:-1";
+const char* malloc_conf = "thp:always,metadata_thp:always,narenas:1,lg_extent_max_active_fit:16,dirty_decay_ms:-1,muzzy_decay_ms:-1";
 
 int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 namespace tuvo::test {
 namespace {
@@ -569,6 +570,51 @@ TEST(FirstInPlaceEntries, KeepEveryEntryInOrder)
         EXPECT_EQ(back, named) << "entries named: " << named.size();
         EXPECT_EQ(list.size(), named.size());
     }
+}
+
+
+// Each person's events are sorted as they stood when the person pass reached that person,
+// on one thread or on several: a witness's pseudo-event that a later person adds stays
+// behind the witness's own sorted events.
+TEST_F(ImportXrefTest, EventsSortedOnWorkersAsOnOneThread)
+{
+    for (const int workers : {1, 4}) {
+        SCOPED_TRACE(workers);
+        SetEventSortWorkers(workers);
+        FreeFamTree();
+        NewFamTree();
+        prepareIdTables();
+        TIndividual* witness = readPerson("I1", "Eva", "Roth", female);
+        TEvent* death = readEvent(witness, evDEAT, "1900");
+        TEvent* birth = readEvent(witness, evBIRT, "1850");
+        TIndividual* child = readPerson("I2", "Paul", "Kern", male);
+        TEvent* chr = readEvent(child, evCHR, "1870");
+        chr->xrec()->AddWitness(indiRef("I1"), "GODPARENT");
+        // Enough persons with events out of order for every worker to have some.
+        std::vector<TIndividual*> others;
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray id = "I" + QByteArray::number(i + 3);
+            TIndividual* p = readPerson(id.constData(), "Karl", "Lang", male);
+            readEvent(p, evBURI, QString::number(1890 + i % 7));
+            readEvent(p, evDEAT, QString::number(1880 + i % 5));
+            readEvent(p, evBIRT, QString::number(1800 + i));
+            others.push_back(p);
+        }
+
+        RunIndividualAndFamilyPasses(0, 0);
+
+        ASSERT_EQ(witness->EventCount(), 3);
+        EXPECT_EQ(witness->GetEvent(0), birth);
+        EXPECT_EQ(witness->GetEvent(1), death);
+        EXPECT_EQ(witness->GetEvent(2)->witnessed(), chr);
+        for (TIndividual* p : others) {
+            ASSERT_EQ(p->EventCount(), 3);
+            EXPECT_EQ(p->GetEvent(0)->code, evBIRT);
+            EXPECT_EQ(p->GetEvent(1)->code, evDEAT);
+            EXPECT_EQ(p->GetEvent(2)->code, evBURI);
+        }
+    }
+    SetEventSortWorkers(0);
 }
 
 } // namespace
