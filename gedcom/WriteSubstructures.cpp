@@ -214,10 +214,10 @@ void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit&
         }
     }
     const TDate& recorded = s.recordingdate();
-    if (!s.Text.isEmpty() || !recorded.GetGEDstr().isEmpty()) {
+    if (!s.Text().isEmpty() || !recorded.GetGEDstr().isEmpty()) {
         f.WriteLine(startindent + 1, L1("DATA"));
         writeDate(f, startindent + 2, recorded);
-        f.WriteLines(startindent + 2, u"TEXT", &s.Text);
+        f.WriteLines(startindent + 2, u"TEXT", &s.Text());
     }
     writeNotePointers(ctx, startindent + 1, s.Notes());
 }

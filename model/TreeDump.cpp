@@ -314,7 +314,7 @@ private:
         out << path << '\n';
         fact(path, "SOURCE", sourceKey(cit->source()));
         fact(path, "PAGE", cit->page);
-        lines(path, "TEXT", cit->Text);
+        lines(path, "TEXT", cit->Text());
         if (cit->Quality != TSourceCit::QualityNone)
             fact(path, "QUAY", QString::number(cit->Quality));
         if (cit->eventcode != evNONE)

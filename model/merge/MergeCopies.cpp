@@ -84,7 +84,7 @@ QString eventName(const TEvent* e)
 
 bool sameCitation(const TSourceCit* a, const TSourceCit* b)
 {
-    return a->source() == b->source() && a->page == b->page && a->Text == b->Text
+    return a->source() == b->source() && a->page == b->page && a->Text() == b->Text()
         && a->Quality == b->Quality;
 }
 

@@ -230,12 +230,12 @@ TEST_F(SubRecordReaders, CitationFields)
     EXPECT_TRUE(FAMtree->GEDSource.hasQUAY1or3);
     EXPECT_EQ(cit.role, scrOther);
     EXPECT_EQ(cit.rolestring(), QStringLiteral("Godfather"));
-    EXPECT_EQ(cit.Text, (QStringList{QStringLiteral("line one more"), QStringLiteral("line two"),
+    EXPECT_EQ(cit.Text(), (QStringList{QStringLiteral("line one more"), QStringLiteral("line two"),
                                      QStringLiteral("Footnote: f")}));
     EXPECT_EQ(cit.eventcode, evMARR);
     EXPECT_EQ(cit.recordingdate().GetGEDstr(), QStringLiteral("1 JAN 1900"));
-    ASSERT_TRUE(cit.xrec);
-    EXPECT_TRUE(cit.xrec->HASHsource);
+    ASSERT_TRUE(cit.IsImporting());
+    EXPECT_TRUE(cit.HASHsource());
     // The AGE line ends the citation and goes back to the caller.
     EXPECT_EQ(seen().lines, QStringList{QStringLiteral("AGE|34")});
     EXPECT_EQ(citations[1]->role, scrWIFE);

@@ -512,7 +512,7 @@ TEST_F(ImportXrefTest, CitationsOfPersonsNamesAndEventsAreResolved)
     auto cite = [](const char* sourceId, const char* page) {
         auto* cit = new TSourceCit();
         cit->XREFprepare();
-        cit->xrec->HASHsource = FAMtree->SOURces->IDhashTable->Add(std::string_view(sourceId), 0);
+        cit->SetHASHsource(FAMtree->SOURces->IDhashTable->Add(std::string_view(sourceId), 0));
         cit->page = page;
         return cit;
     };
@@ -532,7 +532,7 @@ TEST_F(ImportXrefTest, CitationsOfPersonsNamesAndEventsAreResolved)
     EXPECT_EQ(p->SourceCit(0)->source(), source);
     EXPECT_EQ(p->NameSourceCit(0, 0)->source(), source);
     EXPECT_EQ(birth->SourceCit(0)->source(), source);
-    EXPECT_EQ(birth->SourceCit(0)->xrec, nullptr);
+    EXPECT_FALSE(birth->SourceCit(0)->IsImporting());
     source->XREFdone();
 }
 

@@ -83,7 +83,7 @@ TEST_F(TreeTest, CitationShortTextIsCutToTheMeasuredWidth)
         TSourceCit cit;
         cit.SetSource(c.withSource ? source : nullptr);
         cit.page = c.page;
-        cit.Text = c.text;
+        cit.NeedText() = c.text;
         const QString got = c.width < 0 ? cit.shorttext() : cit.shorttext(&measurer, &font, c.width);
         EXPECT_EQ(got, c.expected) << c.width;
     }
@@ -182,7 +182,7 @@ TEST_F(TreeTest, CitationsOfAnUndefinedSourceShareOnePlaceholder)
         auto* cit = new TSourceCit();
         cit->XREFprepare();
         if (id)
-            cit->xrec->HASHsource = idEntry(ids, id);
+            cit->SetHASHsource(idEntry(ids, id));
         person->AddSourceCit(cit);
         return cit;
     };
@@ -262,7 +262,7 @@ TEST_F(TreeTest, CleanUpFindsEqualCitationsAnywhereInTheList)
     const std::vector<std::function<void(TSourceCit&)>> differences = {
         [&](TSourceCit& c) { c.SetSource(otherSource); },
         [](TSourceCit& c) { c.page = "p. 2"; },
-        [](TSourceCit& c) { c.Text = QStringList{"line", "more"}; },
+        [](TSourceCit& c) { c.NeedText() = QStringList{"line", "more"}; },
         [](TSourceCit& c) { c.Quality = 3; },
         [](TSourceCit& c) { c.eventcode = evDEAT; },
         [](TSourceCit& c) { c.SetEventtext("CENSUS"); },
@@ -348,7 +348,7 @@ TEST_F(TreeTest, SourceAndCitationPaths)
     TSourceCit cit;
     cit.SetSource(source);
     cit.page = "fol. 3";
-    cit.Text = QStringList{"Johann"};
+    cit.NeedText() = QStringList{"Johann"};
     cit.eventcode = evBIRT;
     cit.role = scrOther;
     cit.SetRolestring("Pate");
