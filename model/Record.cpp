@@ -233,6 +233,8 @@ bool TRecord::Empty() const
     return !refList() || refList()->items.empty();
 }
 
+static_assert(sizeof(TRecordLists) <= 32, "most events of a large file have a block of lists: keep it small");
+
 TRecordLists::TRecordLists() = default;
 TRecordLists::~TRecordLists() = default;
 
@@ -249,7 +251,7 @@ void TRecord::dropListsIfUnused()
 
 TReferenceNumbers& TRecord::refs()
 {
-    return allocateOnUse(lists().refs);
+    return allocateOnUse(lists().Rare().refs);
 }
 
 TReferenceNumber* TRecord::GetReferenceNumberObj(TReferenceNumberClass cls) const
@@ -455,7 +457,7 @@ bool TRecordWithMMandNotes::Empty() const
 void TRecordWithMMandNotes::AddMedium(TMultimedia* medium)
 {
     if (medium && !HasMedium(medium))
-        attachShared(*this, lists().media, medium);
+        attachShared(*this, lists().Rare().media, medium);
 }
 
 void TRecordWithMMandNotes::DropMedium(TMultimedia* medium)

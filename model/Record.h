@@ -3,6 +3,7 @@
 #include "model/CompactList.h"
 #include "model/EventCodes.h"
 #include "model/RecordList.h"
+#include "platform/AllocateOnUse.h"
 #include "platform/UidSource.h"
 
 #include <QByteArray>
@@ -213,23 +214,31 @@ public:
 
 using TEvents = TCompactList<TEvent>;
 
+// The lists of the block below that the fewest records of a large file have.
+struct TRecordRareLists {
+    std::unique_ptr<TReferenceNumbers> refs;
+    std::unique_ptr<TMultimedias> media; // shared media, counted in their usage
+};
+
+// A million events citing a source each have one such block: four pointers keep it in
+// 32 bytes.
 struct TRecordLists {
     TRecordLists();
     ~TRecordLists();
     TRecordLists(const TRecordLists&) = delete;
     TRecordLists& operator=(const TRecordLists&) = delete;
-    bool Unused() const { return !refs && !notes && !media && cits.empty() && !details; }
+    bool Unused() const { return !rare && !notes && cits.empty() && !details; }
+    TRecordRareLists& Rare() { return allocateOnUse(rare); }
 
-    std::unique_ptr<TReferenceNumbers> refs;
     std::unique_ptr<TNotes> notes;          // shared notes, counted in their usage
-    std::unique_ptr<TMultimedias> media;    // shared media, counted in their usage
     TSourceCits cits;                       // owned citations, of a record that has sources
     std::unique_ptr<TEventDetails> details; // the fields few events have; events only
+    std::unique_ptr<TRecordRareLists> rare; // reference numbers and media
 };
 
 inline TReferenceNumbers* TRecord::refList() const
 {
-    return FLists ? FLists->refs.get() : nullptr;
+    return FLists && FLists->rare ? FLists->rare->refs.get() : nullptr;
 }
 inline TNotes* TRecord::noteList() const
 {
@@ -237,7 +246,7 @@ inline TNotes* TRecord::noteList() const
 }
 inline TMultimedias* TRecord::mediaList() const
 {
-    return FLists ? FLists->media.get() : nullptr;
+    return FLists && FLists->rare ? FLists->rare->media.get() : nullptr;
 }
 inline TSourceCits* TRecord::citList() const
 {
