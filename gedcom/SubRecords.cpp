@@ -127,7 +127,7 @@ std::unique_ptr<TAddress> ReadAddress(TGedcomReader& f)
         }
         case tagCONC:
             if (lastPart >= 0)
-                address->parts->values[lastPart] += f.trimmedValue();
+                address->parts->Append(TAddressParts::Part(lastPart), f.trimmedValue());
             else if (address->postal.isEmpty())
                 address->postal.append(f.trimmedValue());
             else

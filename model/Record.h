@@ -352,12 +352,30 @@ private:
 
 // The structured lines of an address (ADR1 ... CTRY), kept beside its free lines so that
 // a file's city, state and postal code come back as they were read.
-struct TAddressParts {
+class TAddressParts {
+public:
     enum Part { ADR1, ADR2, ADR3, CITY, STAE, POST, CTRY, PartCount };
     // The tags in the order they are written.
     static const char* const tags[PartCount];
-    QString values[PartCount];
-    bool present[PartCount] = {}; // a part given with an empty value stays, too
+
+    // Whether the part was given; a part given with an empty value stays, too.
+    bool Has(int part) const { return find(part) != nullptr; }
+    // Empty for a part not given.
+    const QString& Value(int part) const;
+    void Set(Part part, const QString& value);
+    // Appends a piece to a part given before.
+    void Append(Part part, const QString& piece);
+
+private:
+    struct Given {
+        Part part;
+        QString value;
+    };
+    const Given* find(int part) const;
+
+    // Only the parts given, in the order of the parts: most addresses of a file give one
+    // or two of the seven.
+    std::vector<Given> m_given;
 };
 
 class TAddress {

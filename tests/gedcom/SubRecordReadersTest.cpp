@@ -91,9 +91,9 @@ TEST_F(SubRecordReaders, AddressBlock)
     EXPECT_EQ(address->postal, (QStringList{QString(), QStringLiteral("Main St")}));
     // The structured lines stay apart; the CONC continues the POST line above it.
     ASSERT_TRUE(address->parts);
-    EXPECT_EQ(address->parts->values[TAddressParts::CITY], QStringLiteral("Town"));
-    EXPECT_EQ(address->parts->values[TAddressParts::POST], QStringLiteral("1234"));
-    EXPECT_FALSE(address->parts->present[TAddressParts::STAE]);
+    EXPECT_EQ(address->parts->Value(TAddressParts::CITY), QStringLiteral("Town"));
+    EXPECT_EQ(address->parts->Value(TAddressParts::POST), QStringLiteral("1234"));
+    EXPECT_FALSE(address->parts->Has(TAddressParts::STAE));
     EXPECT_EQ(address->eMail, QStringList{QStringLiteral("a@b")});
     EXPECT_EQ(address->phones, QStringList{QStringLiteral("1")});
     EXPECT_EQ(address->fax, QStringList{QStringLiteral("2")});

@@ -306,8 +306,8 @@ TEST_F(ImportXrefTest, AssociationsToPersons)
 
     RunIndividualAndFamilyPasses(0, 0);
 
-    ASSERT_TRUE(b->FDistinctFrom && b->FDistinctFrom->contains(a));
-    EXPECT_EQ(a->FDistinctFrom->count(), 1) << "nobody is distinct from himself";
+    ASSERT_TRUE(b->DistinctFromIfAny() && b->DistinctFromIfAny()->contains(a));
+    EXPECT_EQ(a->DistinctFromIfAny()->count(), 1) << "nobody is distinct from himself";
     // A relation without a rule of its own is kept as an association with its word.
     EXPECT_EQ(a->NotesCount(), 0);
     ASSERT_EQ(a->AssociationCount(), 1);
