@@ -59,10 +59,10 @@ struct TNameExtension {
     TNameExtension(const TNameExtension&) = delete;
     TNameExtension& operator=(const TNameExtension&) = delete;
 
-    QByteArray FNPFX; // name prefix (a title before the name)
-    QByteArray FNSFX; // name suffix
-    QByteArray FSPFX; // surname prefix ("von", "van der")
-    QByteArray FNICK; // nickname ("Joe" for Joseph), not a name of its own
+    QByteArray FNPFX;                     // name prefix (a title before the name)
+    QByteArray FNSFX;                     // name suffix
+    QByteArray FSPFX;                     // surname prefix ("von", "van der")
+    QByteArray FNICK;                     // nickname ("Joe" for Joseph), not a name of its own
     std::unique_ptr<TNameRareParts> rare; // nullptr until one of its parts is needed
 };
 

@@ -85,7 +85,7 @@ QString eventName(const TEvent* e)
 bool sameCitation(const TSourceCit* a, const TSourceCit* b)
 {
     return a->source() == b->source() && a->page == b->page && a->Text() == b->Text()
-        && a->Quality == b->Quality;
+           && a->Quality == b->Quality;
 }
 
 bool sameName(const TName& a, const TName& b)

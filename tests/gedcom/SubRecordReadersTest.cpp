@@ -231,7 +231,7 @@ TEST_F(SubRecordReaders, CitationFields)
     EXPECT_EQ(cit.role, scrOther);
     EXPECT_EQ(cit.rolestring(), QStringLiteral("Godfather"));
     EXPECT_EQ(cit.Text(), (QStringList{QStringLiteral("line one more"), QStringLiteral("line two"),
-                                     QStringLiteral("Footnote: f")}));
+                                       QStringLiteral("Footnote: f")}));
     EXPECT_EQ(cit.eventcode, evMARR);
     EXPECT_EQ(cit.recordingdate().GetGEDstr(), QStringLiteral("1 JAN 1900"));
     ASSERT_TRUE(cit.IsImporting());
