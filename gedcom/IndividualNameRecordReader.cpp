@@ -328,7 +328,7 @@ void IndividualReader::nameLineGIVN(TAGs parent, QStringView value)
             selected->FFirstName = givenValue;
         else if (selected && selected != p->NameGet(0) && trimmed != selected->FirstNamePlain()
                  && GivenNameWords(selected->FirstNamePlain()) == GivenNameWords(value))
-            selected->NeedExtension().FGIVNText = utf8(trimmed);
+            selected->NeedRare().FGIVNText = utf8(trimmed);
         return;
     }
     TName* only = p->NameGet(0);
@@ -336,7 +336,7 @@ void IndividualReader::nameLineGIVN(TAGs parent, QStringView value)
     const QString v = GivenNameWords(value);
     // The same given names spelled another way are written back as spelled.
     if (only && plain == v && trimmed != only->FirstNamePlain()) {
-        only->NeedExtension().FGIVNText = utf8(trimmed);
+        only->NeedRare().FGIVNText = utf8(trimmed);
         return;
     }
     if (plain == v || plain.startsWith(v + QLatin1Char(' '))
@@ -363,7 +363,7 @@ void IndividualReader::nameLineSURN(TAGs parent, QStringView value)
     if (own && SameSurname(text(own->Lastname()), trimmed)) {
         // The same surname in another case is written back in it.
         if (trimmed != QStringView(text(own->Lastname())).trimmed())
-            own->NeedExtension().FSURNText = utf8(trimmed);
+            own->NeedRare().FSURNText = utf8(trimmed);
         return;
     }
     if (!selected) {
@@ -448,7 +448,7 @@ void IndividualReader::nameLineTYPE(TAGs parent, QStringView value)
             mainName->FCode = namCalled;
         else if (!word.isEmpty())
             // A type without a code of its own ("maiden", "birth", ...) is kept as its word.
-            mainName->NeedExtension().FType = word.toUtf8();
+            mainName->NeedRare().FType = word.toUtf8();
     } else if (parent == tagROMN && romanName) {
         if (word == QLatin1String("pinyin"))
             romanName->FCode = romanPinyin;

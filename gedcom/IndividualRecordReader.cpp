@@ -111,7 +111,7 @@ void IndividualReader::restrictionLine(TAGs parent, int depth)
         return;
     }
     if (name)
-        name->NeedExtension().restriction = restriction;
+        name->NeedRare().restriction = restriction;
     else
         p->restriction = restriction;
 }

@@ -127,7 +127,7 @@ std::unique_ptr<TAddress> ReadAddress(TGedcomReader& f)
         }
         case tagCONC:
             if (lastPart >= 0)
-                address->parts->values[lastPart] += f.trimmedValue();
+                address->parts->Append(TAddressParts::Part(lastPart), f.trimmedValue());
             else if (address->postal.isEmpty())
                 address->postal.append(f.trimmedValue());
             else
@@ -450,7 +450,7 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
     {
         const QStringView first = f.valueView().trimmed();
         if (IsPointerValue(first)) {
-            cit->xrec->HASHsource = SourceIdEntry(stripATs(f.rawValue()));
+            cit->SetHASHsource(SourceIdEntry(stripATs(f.rawValue())));
         } else if (!first.isEmpty()) {
             // A blank at the end may be the one before a CONC piece.
             const QString value = UnescapedValue(f.value());
@@ -473,16 +473,16 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
         parents.remember(f.level(), f.tag());
         switch (f.tag()) {
         case tanABBR:
-            cit->Text.append(QStringLiteral("Short Title: ") + f.value());
+            cit->NeedText().append(QStringLiteral("Short Title: ") + f.value());
             continue;
         case tagDATA:
             continue;
         case tagCONC:
             if (parent == tagTEXT || parent == tanORI) {
-                if (cit->Text.isEmpty())
-                    cit->Text.append(f.value());
+                if (cit->Text().isEmpty())
+                    cit->NeedText().append(f.value());
                 else
-                    cit->Text.last() += f.value();
+                    cit->NeedText().last() += f.value();
             } else if (parent == tagSOUR && inlineSource) {
                 if (inlineSource->title.isEmpty())
                     inlineSource->title.append(f.value());
@@ -495,7 +495,7 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             continue;
         case tagCONT:
             if (parent == tagTEXT || parent == tanORI) {
-                cit->Text.append(f.value());
+                cit->NeedText().append(f.value());
             } else if (parent == tagSOUR) {
                 if (inlineSource)
                     inlineSource->title.append(f.value());
@@ -515,7 +515,7 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
             cit->SetEventtext(cit->eventcode == evNONE ? f.trimmedValue() : QString());
             continue;
         case tanFOOT:
-            cit->Text.append(QStringLiteral("Footnote: ") + f.value());
+            cit->NeedText().append(QStringLiteral("Footnote: ") + f.value());
             continue;
         case tagNOTE:
             if (inlineSource) {
@@ -525,27 +525,27 @@ std::unique_ptr<TSourceCit> ReadSourceCit(TGedcomReader& f)
                 else
                     ReadNote(f, TNoteOwner{inlineSource, nullptr, &inlineSource->xrec->HASHnotes});
             } else {
-                ReadNote(f, TNoteOwner{cit.get(), nullptr, &cit->xrec->HASHnotes()});
+                ReadNote(f, TNoteOwner{cit.get(), nullptr, &cit->HASHnotes()});
             }
             continue;
         case tagOBJE: {
             TMediaLink link;
             link.record = inlineSource ? static_cast<TRecordWithNotes*>(inlineSource) : cit.get();
             const QByteArray id = ReadMultimedia(f, &link);
-            auto& media = inlineSource ? inlineSource->xrec->HASHmultimedias : cit->xrec->HASHmultimedias();
+            auto& media = inlineSource ? inlineSource->xrec->HASHmultimedias : cit->HASHmultimedias();
             const pStringHashTableEntry entry =
                 MultimediaIdEntry(std::string_view(id.constData(), std::size_t(id.size())));
             if (link.primary)
                 media.insert(media.begin(), entry);
             else
                 media.push_back(entry);
-            auto& notes = inlineSource ? inlineSource->xrec->HASHnotes : cit->xrec->HASHnotes();
+            auto& notes = inlineSource ? inlineSource->xrec->HASHnotes : cit->HASHnotes();
             notes.insert(notes.end(), link.noteIds.begin(), link.noteIds.end());
             continue;
         }
         case tanORI:
         case tagTEXT:
-            cit->Text.append(f.value());
+            cit->NeedText().append(f.value());
             continue;
         case tagPAGE:
             // Pages repeat throughout a file ("p. 12"): equal ones share one string.

@@ -250,12 +250,12 @@ void writePedigree(TGedcomWriteContext& ctx, TChildRelation father, TChildRelati
 void writeNameWithVariants(TGedcomWriteContext& ctx, const TName& name, bool allData)
 {
     WriteName(ctx, 1, L1("NAME"), name, allData);
-    if (!name.extension)
+    if (!name.rare())
         return;
-    if (const TNames* romanized = name.extension->FRomanized.get())
+    if (const TNames* romanized = name.rare()->FRomanized.get())
         for (const auto& variant : *romanized)
             WriteName(ctx, 2, L1("ROMN"), *variant, allData);
-    if (const TNames* phonetic = name.extension->FPhonetic.get())
+    if (const TNames* phonetic = name.rare()->FPhonetic.get())
         for (const auto& variant : *phonetic)
             WriteName(ctx, 2, L1("FONE"), *variant, allData);
 }
@@ -365,8 +365,8 @@ void WriteIndividualRecord(TGedcomWriteContext& ctx, TIndividual& person)
                     break;
                 writeNameWithVariants(ctx, *person.NameGet(i), allData);
             }
-            if (allData && person.FDistinctFrom) {
-                for (const TIndividual* other : *person.FDistinctFrom) {
+            if (allData && person.DistinctFromIfAny()) {
+                for (const TIndividual* other : *person.DistinctFromIfAny()) {
                     if (!ctx.isWritten(other))
                         continue;
                     const QByteArray id = ctx.idOf(other);

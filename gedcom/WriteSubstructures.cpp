@@ -165,8 +165,8 @@ void WriteAddress(TGedcomWriteContext& ctx, int startindent, const TAddress* add
     }
     if (parts)
         for (int i = 0; i < TAddressParts::PartCount; ++i)
-            if (parts->present[i])
-                f.WriteWhole(startindent + 1, QLatin1StringView(TAddressParts::tags[i]), parts->values[i]);
+            if (parts->Has(i))
+                f.WriteWhole(startindent + 1, QLatin1StringView(TAddressParts::tags[i]), parts->Value(i));
     for (const QString& phone : addr->phones)
         f.WriteWhole(startindent, L1("PHON"), phone);
     for (const QString& mail : addr->eMail)
@@ -214,10 +214,10 @@ void WriteSourceCit(TGedcomWriteContext& ctx, int startindent, const TSourceCit&
         }
     }
     const TDate& recorded = s.recordingdate();
-    if (!s.Text.isEmpty() || !recorded.GetGEDstr().isEmpty()) {
+    if (!s.Text().isEmpty() || !recorded.GetGEDstr().isEmpty()) {
         f.WriteLine(startindent + 1, L1("DATA"));
         writeDate(f, startindent + 2, recorded);
-        f.WriteLines(startindent + 2, u"TEXT", &s.Text);
+        f.WriteLines(startindent + 2, u"TEXT", &s.Text());
     }
     writeNotePointers(ctx, startindent + 1, s.Notes());
 }
@@ -313,8 +313,8 @@ void WriteName(TGedcomWriteContext& ctx, int startindent, QLatin1StringView main
         if (!call.isEmpty())
             f.WriteWhole(sub, L1("_RUFNAME"), utf8(call));
     }
-    if (name.extension) {
-        writeNotePointers(ctx, sub, name.extension->FNotes.get());
+    if (name.rare()) {
+        writeNotePointers(ctx, sub, name.rare()->FNotes.get());
         WriteSourceCits(ctx, sub, name.SourceCits());
     }
 }

@@ -88,7 +88,9 @@ bool TEvent::Empty() const
     if (!FDate.IsBlank() || !place.name.isEmpty() || !eventtype.isEmpty())
         return false;
     if (const TEventDetails* d = detailsIfAny()) {
-        if (!d->FCause.isEmpty() || !d->FDescriptor.isEmpty() || AttendantsCount() > 0)
+        if (!d->FCause.isEmpty() || AttendantsCount() > 0)
+            return false;
+        if (d->address && !d->address->Empty())
             return false;
         // An agency or an age may be all a file says about an event; the event is kept
         // for them, or reading would drop what the file holds.
@@ -96,9 +98,8 @@ bool TEvent::Empty() const
         if (given(d->Age) || d->family)
             return false;
         if (const TEventRareDetails* r = d->rare.get()) {
-            if (!r->temple.isEmpty() || !r->FAgency.isEmpty() || given(r->HusbAge) || given(r->WifeAge))
-                return false;
-            if (r->address && !r->address->Empty())
+            if (!r->FDescriptor.isEmpty() || !r->temple.isEmpty() || !r->FAgency.isEmpty() || given(r->HusbAge)
+                || given(r->WifeAge))
                 return false;
             if (r->FLatitude != -1000.0 || r->FLongitude != -1000.0)
                 return false;
@@ -118,8 +119,8 @@ TEventRareDetails::~TEventRareDetails() = default;
 
 bool TEventRareDetails::Unused() const
 {
-    return !HusbAge && !WifeAge && FAgency.isEmpty() && temple.isEmpty() && FLatitude == -1000.0
-           && FLongitude == -1000.0 && !address && !attendants && placeSourceCits.count() == 0
+    return !HusbAge && !WifeAge && FDescriptor.isEmpty() && FAgency.isEmpty() && temple.isEmpty()
+           && FLatitude == -1000.0 && FLongitude == -1000.0 && !attendants && placeSourceCits.count() == 0
            && adoptedBy == adNone && !witnessed;
 }
 
@@ -127,7 +128,7 @@ TEventDetails::~TEventDetails() = default;
 
 bool TEventDetails::Unused() const
 {
-    return !Age && FCause.isEmpty() && FDescriptor.isEmpty() && !family && !xrec && (!rare || rare->Unused());
+    return !Age && FCause.isEmpty() && !address && !family && !xrec && (!rare || rare->Unused());
 }
 
 TEventRareDetails& TEventDetails::Rare()
@@ -190,7 +191,7 @@ void TEvent::SetDescriptor(const QString& text)
 {
     if (text == Descriptor())
         return;
-    details().FDescriptor = text;
+    details().Rare().FDescriptor = text;
 }
 
 void TEvent::SetTemple(const QByteArray& code)
@@ -243,7 +244,7 @@ bool TEvent::SetAges(const std::optional<TAge>& age, const std::optional<TAge>& 
 
 TAddress& TEvent::NeedAddress()
 {
-    return allocateOnUse(details().Rare().address);
+    return allocateOnUse(details().address);
 }
 
 void TEvent::AttendantsAlloc()

@@ -65,13 +65,16 @@ struct TEventRareDetails {
     bool Unused() const;
 
     std::optional<TAge> HusbAge, WifeAge;
+    // The second text a file may give an event besides `eventtype`: for an attribute the
+    // TYPE line (its value is `eventtype`), for any other event the value of its own line
+    // (its TYPE is `eventtype`). Files give both, and neither may overwrite the other.
+    QString FDescriptor;
     QString FAgency;
     QByteArray temple;
     // Coordinates the file gave this event that differ from those of its place record
     // (two events at one place name, each with its own map position); -1000 = none.
     double FLatitude = -1000.0;
     double FLongitude = -1000.0;
-    std::unique_ptr<TAddress> address;
     std::unique_ptr<TWitnesses> attendants;
     // The citations of the event's place (SOUR below PLAC): they back where it happened,
     // not the event, and a place record shared by many events cannot hold them.
@@ -81,8 +84,8 @@ struct TEventRareDetails {
 };
 
 // The fields few events have. Kept apart so that a tree of a million persons pays nothing
-// per event for them; what a death's age and cause need is small, the rest stands behind
-// one more pointer.
+// per event for them; what a death's age and cause or a residence's address need is small,
+// the rest stands behind one more pointer.
 struct TEventDetails {
     ~TEventDetails();
     // Nothing in it: every field as a new one has it.
@@ -91,10 +94,7 @@ struct TEventDetails {
 
     std::optional<TAge> Age;
     QString FCause;
-    // The second text a file may give an event besides `eventtype`: for an attribute the
-    // TYPE line (its value is `eventtype`), for any other event the value of its own line
-    // (its TYPE is `eventtype`). Files give both, and neither may overwrite the other.
-    QString FDescriptor;
+    std::unique_ptr<TAddress> address;
     TFamily* family = nullptr;               // not owned; see TEvent::Family
     std::unique_ptr<TEventXREF> xrec;        // only while a file is read
     std::unique_ptr<TEventRareDetails> rare; // nullptr while none of its fields was given
@@ -137,7 +137,7 @@ public:
 
     QByteArray temple() const { return rareIfAny() ? rareIfAny()->temple : QByteArray(); }
 
-    QString Descriptor() const { return detailsIfAny() ? detailsIfAny()->FDescriptor : QString(); }
+    QString Descriptor() const { return rareIfAny() ? rareIfAny()->FDescriptor : QString(); }
     void SetDescriptor(const QString& text);
 
     // The event's own coordinates where they differ from its place's; -1000 = none.
@@ -199,7 +199,7 @@ public:
     }
     int PlaceDropSource(const TSource* source);
 
-    TAddress* address() const { return rareIfAny() ? rareIfAny()->address.get() : nullptr; }
+    TAddress* address() const { return detailsIfAny() ? detailsIfAny()->address.get() : nullptr; }
     TAddress& NeedAddress();
 
     TWitnesses* attendants() const { return rareIfAny() ? rareIfAny()->attendants.get() : nullptr; }

@@ -195,10 +195,10 @@ void visitCitations(const TSourceCits* cits, const AttachmentHolders& visit)
 void visitName(TName& name, const AttachmentHolders& visit)
 {
     visit.names(name);
-    if (!name.extension)
+    if (!name.rare())
         return;
     visitCitations(name.SourceCits(), visit);
-    for (const TNames* variants : {name.extension->FRomanized.get(), name.extension->FPhonetic.get()})
+    for (const TNames* variants : {name.rare()->FRomanized.get(), name.rare()->FPhonetic.get()})
         if (variants)
             for (const auto& variant : *variants)
                 visitName(*variant, visit);

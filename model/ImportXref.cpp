@@ -688,8 +688,8 @@ void TIndividual::XRef()
 {
     for (int i = 0; i < NameCount(); ++i) {
         TName* name = NameGet(i);
-        if (name->extension && name->extension->FIDhashNotes)
-            for (pStringHashTableEntry entry : *name->extension->FIDhashNotes)
+        if (name->rare() && name->rare()->FIDhashNotes)
+            for (pStringHashTableEntry entry : *name->rare()->FIDhashNotes)
                 resolve<TNote>(entry, tableOf(&TFamTree::Notes), "note",
                                Holder([this] { return personLabel(this) + QStringLiteral(" (a name)"); }));
         name->XRef();

@@ -57,7 +57,7 @@ TGender sexFromFirstChar(char16_t c)
 
 } // namespace
 
-static_assert(sizeof(TIndividual) <= 112,
+static_assert(sizeof(TIndividual) <= 96,
               "a tree holds a million persons: one more field here costs a size class");
 static_assert(sizeof(TIndividualTempImport) <= 32,
               "every person of a file being read has one: keep it small");
@@ -93,12 +93,12 @@ TIndividual::~TIndividual()
         ChildOfFamilies.Items(i)->Children.Remove(this);
     ChildOfFamilies.clear();
     FNames.DeleteAll();
-    if (FDistinctFrom) {
-        for (TIndividual* other : *FDistinctFrom)
-            if (other != this && other->FDistinctFrom)
-                while (other->FDistinctFrom->Remove(this)) {
+    if (FLinks && FLinks->distinctFrom) {
+        for (TIndividual* other : *FLinks->distinctFrom)
+            if (other != this && other->FLinks && other->FLinks->distinctFrom)
+                while (other->FLinks->distinctFrom->Remove(this)) {
                 }
-        FDistinctFrom.reset();
+        FLinks->distinctFrom.reset();
     }
     if (FLinks) {
         for (const TAssociation& link : FLinks->associations)
@@ -532,7 +532,7 @@ void TIndividual::SetDistinctFrom(TIndividual* other)
 
 TIndividuals& TIndividual::DistinctFrom()
 {
-    return allocateOnUse(FDistinctFrom);
+    return allocateOnUse(allocateOnUse(FLinks).distinctFrom);
 }
 
 void TIndividual::AddAssociation(TIndividual* other, const QString& relation, TAssociation::Kind kind)

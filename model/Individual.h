@@ -51,11 +51,12 @@ struct TAssociation {
     TOwnedSourceCits sourceCits;
 };
 
-// The associations of a person and the persons that name it in theirs. Few persons have
-// any, so they live behind one pointer.
+// The associations of a person, the persons that name it in theirs and the persons it is
+// distinct from. Few persons have any, so they live behind one pointer.
 struct TIndividualLinks {
     std::vector<TAssociation> associations;
     std::vector<TIndividual*> associatedBy;
+    std::unique_ptr<TIndividuals> distinctFrom; // nullptr while there is none
 };
 
 // Id entries in the order they were named, the first held in place and the others behind
@@ -137,7 +138,7 @@ struct TIndividualTempExport {
 //
 // Links kept together with TFamily: a family is in FMarriages exactly when the person is
 // its Husband or Wife, and in ChildOfFamilies exactly when the person is one of its
-// Children; FDistinctFrom is symmetric.
+// Children; DistinctFrom is symmetric.
 class TIndividual final : public TRecordWithEvents {
 public:
     // Joins the tree's person list.
@@ -244,6 +245,8 @@ public:
     // One direction only: callers call it for both persons.
     void SetDistinctFrom(TIndividual* other);
     TIndividuals& DistinctFrom();
+    // The same list without creating it: nullptr while there is none.
+    const TIndividuals* DistinctFromIfAny() const { return FLinks ? FLinks->distinctFrom.get() : nullptr; }
 
     // The associations the person names (in their order); none without links.
     int AssociationCount() const { return FLinks ? int(FLinks->associations.size()) : 0; }
@@ -305,7 +308,6 @@ public:
     TOwningCompactList<TName> FNames;
     TPersonFamilies FMarriages;
     TPersonFamilies ChildOfFamilies;
-    std::unique_ptr<TIndividuals> FDistinctFrom;
     std::unique_ptr<TRepList> Freps; // nullptr without nodes
     void* tempptr = nullptr;
     TTempMode tempmode = tmNone;
@@ -316,7 +318,7 @@ public:
     enum TPhotoLine : std::uint8_t { photoNone, photoOnly, photoAndLink };
     TPhotoLine photoLine = photoNone;
     TRestrictionNotice restriction = resNone;
-    std::unique_ptr<TIndividualLinks> FLinks; // nullptr without associations
+    std::unique_ptr<TIndividualLinks> FLinks; // nullptr without associations and distinct persons
 
 private:
     void removeFromParent(int familyindex, bool fatherSide);

@@ -115,12 +115,18 @@ QByteArray TNameTextPool::encoded(QStringView text)
 }
 
 TNameExtension::TNameExtension() = default;
+TNameExtension::~TNameExtension() = default;
 
-TNameExtension::~TNameExtension()
+TNameRareParts::TNameRareParts() = default;
+
+TNameRareParts::~TNameRareParts()
 {
     while (TSourceCit* cit = FSourceCits.TakeLast())
         delete cit;
 }
+
+// A tenth of a million names give a nickname or a surname prefix.
+static_assert(sizeof(TNameExtension) <= 4 * sizeof(QByteArray) + sizeof(void*));
 
 TName::TName() = default;
 TName::~TName() = default;
@@ -144,11 +150,23 @@ void setRareText(TName& name, QByteArray TNameExtension::*field, const QByteArra
         name.NeedExtension().*field = value;
 }
 
+// The same for the rarest texts.
+void setRarestText(TName& name, QByteArray TNameRareParts::*field, const QByteArray& value)
+{
+    if (!value.isEmpty() || name.rare())
+        name.NeedRare().*field = value;
+}
+
 } // namespace
 
 TNameExtension& TName::NeedExtension()
 {
     return allocateOnUse(extension);
+}
+
+TNameRareParts& TName::NeedRare()
+{
+    return allocateOnUse(NeedExtension().rare);
 }
 
 QByteArray TName::GetNamePrefix() const
@@ -188,7 +206,7 @@ void TName::SetNameSuffix(const QByteArray& value)
 
 void TName::SetGEDTextAsRead(const QByteArray& value)
 {
-    setRareText(*this, &TNameExtension::FGEDText, value);
+    setRarestText(*this, &TNameRareParts::FGEDText, value);
 }
 
 void TName::SetSurnamePrefix(const QByteArray& value)
@@ -198,57 +216,57 @@ void TName::SetSurnamePrefix(const QByteArray& value)
 
 TNotes& TName::GetNotes()
 {
-    return allocateOnUse(NeedExtension().FNotes);
+    return allocateOnUse(NeedRare().FNotes);
 }
 
 TSourceCits& TName::GetSourceCits()
 {
-    return NeedExtension().FSourceCits;
+    return NeedRare().FSourceCits;
 }
 
 TNames& TName::GetRomanized()
 {
-    return allocateOnUse(NeedExtension().FRomanized);
+    return allocateOnUse(NeedRare().FRomanized);
 }
 
 TNames& TName::GetPhonetic()
 {
-    return allocateOnUse(NeedExtension().FPhonetic);
+    return allocateOnUse(NeedRare().FPhonetic);
 }
 
 bool TName::HasRomanized() const
 {
-    return extension && hasVariants(extension->FRomanized);
+    return rare() && hasVariants(rare()->FRomanized);
 }
 
 bool TName::HasPhonetic() const
 {
-    return extension && hasVariants(extension->FPhonetic);
+    return rare() && hasVariants(rare()->FPhonetic);
 }
 
 int TName::NoteCount() const
 {
-    return extension && extension->FNotes ? extension->FNotes->count() : 0;
+    return rare() && rare()->FNotes ? rare()->FNotes->count() : 0;
 }
 
 int TName::SourceCitsCount() const
 {
-    return extension ? extension->FSourceCits.count() : 0;
+    return rare() ? rare()->FSourceCits.count() : 0;
 }
 
 TNote* TName::Note(int index) const
 {
-    return extension && extension->FNotes ? extension->FNotes->Items(index) : nullptr;
+    return rare() && rare()->FNotes ? rare()->FNotes->Items(index) : nullptr;
 }
 
 TSourceCit* TName::SourceCit(int index) const
 {
-    return extension ? extension->FSourceCits.Items(index) : nullptr;
+    return rare() ? rare()->FSourceCits.Items(index) : nullptr;
 }
 
 const TSourceCits* TName::SourceCits() const
 {
-    return SourceCitsCount() > 0 ? &extension->FSourceCits : nullptr;
+    return SourceCitsCount() > 0 ? &rare()->FSourceCits : nullptr;
 }
 
 void TName::AddNote(TNote* note)
@@ -261,7 +279,7 @@ void TName::AddNote(TNote* note)
 
 void TName::AddSourceCit(TSourceCit* cit)
 {
-    if (!cit || (extension && extension->FSourceCits.contains(cit)))
+    if (!cit || (rare() && rare()->FSourceCits.contains(cit)))
         return;
     GetSourceCits().Add(cit);
     TreeTouch();
@@ -269,18 +287,18 @@ void TName::AddSourceCit(TSourceCit* cit)
 
 void TName::DropNote(TNote* note)
 {
-    if (!extension || !extension->FNotes)
+    if (!rare() || !rare()->FNotes)
         return;
-    while (extension->FNotes->Remove(note)) {
+    while (rare()->FNotes->Remove(note)) {
     }
 }
 
 void TName::DropSourceCit(TSourceCit* cit)
 {
-    if (!cit || !extension)
+    if (!cit || !rare())
         return;
     bool attached = false;
-    while (extension->FSourceCits.Remove(cit))
+    while (rare()->FSourceCits.Remove(cit))
         attached = true;
     if (attached)
         delete cit;
@@ -288,9 +306,9 @@ void TName::DropSourceCit(TSourceCit* cit)
 
 void TName::DropSource(const TSource* source)
 {
-    if (!extension)
+    if (!rare())
         return;
-    TSourceCits& cits = extension->FSourceCits;
+    TSourceCits& cits = rare()->FSourceCits;
     for (int i = cits.count(); i-- > 0;) {
         TSourceCit* cit = cits.Items(i);
         if (cit && cit->source() == source) {
@@ -298,7 +316,7 @@ void TName::DropSource(const TSource* source)
             delete cit;
         }
     }
-    for (const auto* variants : {extension->FRomanized.get(), extension->FPhonetic.get()})
+    for (const auto* variants : {rare()->FRomanized.get(), rare()->FPhonetic.get()})
         if (variants)
             for (const auto& variant : *variants)
                 variant->DropSource(source);
@@ -306,17 +324,17 @@ void TName::DropSource(const TSource* source)
 
 bool TName::HasNote(const TNote* note) const
 {
-    return extension && extension->FNotes && extension->FNotes->contains(note);
+    return rare() && rare()->FNotes && rare()->FNotes->contains(note);
 }
 
 bool TName::HasSource(const TSource* source) const
 {
-    if (!extension)
+    if (!rare())
         return false;
-    for (const TSourceCit* cit : extension->FSourceCits)
+    for (const TSourceCit* cit : rare()->FSourceCits)
         if (cit && cit->source() == source)
             return true;
-    for (const auto* variants : {extension->FRomanized.get(), extension->FPhonetic.get()})
+    for (const auto* variants : {rare()->FRomanized.get(), rare()->FPhonetic.get()})
         if (variants)
             for (const auto& variant : *variants)
                 if (variant->HasSource(source))
@@ -332,14 +350,14 @@ void TName::AddNoteByHashId(QByteArrayView id)
     const QByteArray trimmed = id.toByteArray().trimmed();
     pStringHashTableEntry entry =
         FAMtree->Notes->IDhashTable->Add(std::string_view(trimmed.constData(), size_t(trimmed.size())), 0);
-    allocateOnUse(NeedExtension().FIDhashNotes).push_back(entry);
+    allocateOnUse(NeedRare().FIDhashNotes).push_back(entry);
 }
 
 void TName::XRef()
 {
-    if (!extension || !extension->FIDhashNotes)
+    if (!rare() || !rare()->FIDhashNotes)
         return;
-    const auto entries = std::move(extension->FIDhashNotes);
+    const auto entries = std::move(rare()->FIDhashNotes);
     for (pStringHashTableEntry entry : *entries)
         if (entry)
             AddNote(static_cast<TNote*>(entry->ptr));
@@ -362,12 +380,12 @@ QString lineText(const QByteArray& written, const QString& part, bool (*same)(QS
 
 QString TName::GivenLineText() const
 {
-    return lineText(extension ? extension->FGIVNText : QByteArray(), FirstNamePlain(), SameGivenNames);
+    return lineText(rare() ? rare()->FGIVNText : QByteArray(), FirstNamePlain(), SameGivenNames);
 }
 
 QString TName::SurnameLineText() const
 {
-    return lineText(extension ? extension->FSURNText : QByteArray(), QString::fromUtf8(FLastName), SameSurname);
+    return lineText(rare() ? rare()->FSURNText : QByteArray(), QString::fromUtf8(FLastName), SameSurname);
 }
 
 QByteArray TName::GetRufname() const
@@ -432,8 +450,8 @@ void TName::SetGEDName(const QByteArray& value)
 
 void TName::SetGEDName(QStringView text)
 {
-    if (extension)
-        extension->FGEDText.clear();
+    if (rare())
+        rare()->FGEDText.clear();
     // The parts are looked at where they stand in the text; only a part with marks to
     // change is copied first.
     QStringView preceding = text;

@@ -22,18 +22,13 @@ class TParserObjects;
 // A list of names owned by its holder (a person, or the name whose variants they are).
 using TNames = std::vector<std::unique_ptr<TName>>;
 
-// The rare parts of a name. Most of a million names have none of them, so they live in
-// a record of their own that a name allocates on first need.
-struct TNameExtension {
-    TNameExtension();
-    ~TNameExtension();
-    TNameExtension(const TNameExtension&) = delete;
-    TNameExtension& operator=(const TNameExtension&) = delete;
+// The parts of a name that even fewer names have than those of TNameExtension.
+struct TNameRareParts {
+    TNameRareParts();
+    ~TNameRareParts();
+    TNameRareParts(const TNameRareParts&) = delete;
+    TNameRareParts& operator=(const TNameRareParts&) = delete;
 
-    QByteArray FNPFX;                         // name prefix (a title before the name)
-    QByteArray FNSFX;                         // name suffix
-    QByteArray FSPFX;                         // surname prefix ("von", "van der")
-    QByteArray FNICK;                         // nickname ("Joe" for Joseph), not a name of its own
     // The GEDCOM name text as a file gave it, for a name whose text has more slashes than
     // a surname needs ("Carl (Duke/King) //") or lacks a prefix, surname prefix or suffix
     // that its lines give: its parts come from its lines, and the text is written again as
@@ -53,6 +48,22 @@ struct TNameExtension {
     TRestrictionNotice restriction = resNone;
     // Note ids met while a file is read; XRef turns them into notes.
     std::unique_ptr<std::vector<pStringHashTableEntry>> FIDhashNotes;
+};
+
+// The rare parts of a name. Most of a million names have none of them, so they live in
+// a record of their own that a name allocates on first need; the parts a tenth of the
+// names give (a nickname, a surname prefix) keep the rest behind one more pointer.
+struct TNameExtension {
+    TNameExtension();
+    ~TNameExtension();
+    TNameExtension(const TNameExtension&) = delete;
+    TNameExtension& operator=(const TNameExtension&) = delete;
+
+    QByteArray FNPFX;                     // name prefix (a title before the name)
+    QByteArray FNSFX;                     // name suffix
+    QByteArray FSPFX;                     // surname prefix ("von", "van der")
+    QByteArray FNICK;                     // nickname ("Joe" for Joseph), not a name of its own
+    std::unique_ptr<TNameRareParts> rare; // nullptr until one of its parts is needed
 };
 
 // Name texts read without building strings: whether a text is what the stored UTF-8 bytes
@@ -108,9 +119,12 @@ public:
     TNameCode code() const { return FCode; }
 
     TNameExtension& NeedExtension();
-    // The free type word and the privacy restriction (rare parts, kept in the extension).
-    QByteArray TypeText() const { return extension ? extension->FType : QByteArray(); }
-    TRestrictionNotice Restriction() const { return extension ? extension->restriction : resNone; }
+    // The rarest parts: nullptr while none was given; created on first need.
+    TNameRareParts* rare() const { return extension ? extension->rare.get() : nullptr; }
+    TNameRareParts& NeedRare();
+    // The free type word and the privacy restriction (rare parts).
+    QByteArray TypeText() const { return rare() ? rare()->FType : QByteArray(); }
+    TRestrictionNotice Restriction() const { return rare() ? rare()->restriction : resNone; }
 
     // Empty without extension. The setters allocate the extension only for a non-empty
     // text and do not mark the tree.
@@ -123,7 +137,7 @@ public:
     void SetNameSuffix(const QByteArray& value);
     void SetSurnamePrefix(const QByteArray& value);
     // The name text kept as read; empty for nearly every name.
-    QByteArray GetGEDTextAsRead() const { return extension ? extension->FGEDText : QByteArray(); }
+    QByteArray GetGEDTextAsRead() const { return rare() ? rare()->FGEDText : QByteArray(); }
     void SetGEDTextAsRead(const QByteArray& value);
     // The texts of the GIVN and SURN lines: as the file wrote them while they still spell
     // the given names and surname, else those parts (given names without call-name marks).

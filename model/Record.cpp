@@ -233,6 +233,8 @@ bool TRecord::Empty() const
     return !refList() || refList()->items.empty();
 }
 
+static_assert(sizeof(TRecordLists) <= 32, "most events of a large file have a block of lists: keep it small");
+
 TRecordLists::TRecordLists() = default;
 TRecordLists::~TRecordLists() = default;
 
@@ -249,7 +251,7 @@ void TRecord::dropListsIfUnused()
 
 TReferenceNumbers& TRecord::refs()
 {
-    return allocateOnUse(lists().refs);
+    return allocateOnUse(lists().Rare().refs);
 }
 
 TReferenceNumber* TRecord::GetReferenceNumberObj(TReferenceNumberClass cls) const
@@ -455,7 +457,7 @@ bool TRecordWithMMandNotes::Empty() const
 void TRecordWithMMandNotes::AddMedium(TMultimedia* medium)
 {
     if (medium && !HasMedium(medium))
-        attachShared(*this, lists().media, medium);
+        attachShared(*this, lists().Rare().media, medium);
 }
 
 void TRecordWithMMandNotes::DropMedium(TMultimedia* medium)
@@ -832,6 +834,37 @@ TAddress::~TAddress()
 
 const char* const TAddressParts::tags[PartCount] = {"ADR1", "ADR2", "ADR3", "CITY", "STAE", "POST", "CTRY"};
 
+const TAddressParts::Given* TAddressParts::find(int part) const
+{
+    for (const Given& given : m_given)
+        if (given.part == part)
+            return &given;
+    return nullptr;
+}
+
+const QString& TAddressParts::Value(int part) const
+{
+    static const QString none;
+    const Given* given = find(part);
+    return given ? given->value : none;
+}
+
+void TAddressParts::Set(Part part, const QString& value)
+{
+    auto at = std::find_if(m_given.begin(), m_given.end(), [part](const Given& g) { return g.part >= part; });
+    if (at != m_given.end() && at->part == part)
+        at->value = value;
+    else
+        m_given.insert(at, Given{part, value});
+}
+
+void TAddressParts::Append(Part part, const QString& piece)
+{
+    for (Given& given : m_given)
+        if (given.part == part)
+            given.value += piece;
+}
+
 bool TAddress::Empty()
 {
     for (QStringList* list : {&postal, &phones, &fax, &eMail, &WebURL})
@@ -845,8 +878,8 @@ QStringList TAddress::AllLines() const
     QStringList lines = postal;
     if (parts)
         for (int i = 0; i < TAddressParts::PartCount; ++i)
-            if (!parts->values[i].isEmpty() && !lines.contains(parts->values[i], Qt::CaseInsensitive))
-                lines.append(parts->values[i]);
+            if (!parts->Value(i).isEmpty() && !lines.contains(parts->Value(i), Qt::CaseInsensitive))
+                lines.append(parts->Value(i));
     return lines;
 }
 
@@ -854,8 +887,7 @@ void TAddress::SetPart(TAddressParts::Part part, const QString& value)
 {
     if (!parts)
         parts = std::make_unique<TAddressParts>();
-    parts->values[part] = value;
-    parts->present[part] = true;
+    parts->Set(part, value);
 }
 
 void TAddress::TakeFrom(TAddress&& other)

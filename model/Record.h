@@ -3,6 +3,7 @@
 #include "model/CompactList.h"
 #include "model/EventCodes.h"
 #include "model/RecordList.h"
+#include "platform/AllocateOnUse.h"
 #include "platform/UidSource.h"
 
 #include <QByteArray>
@@ -214,23 +215,31 @@ public:
 
 using TEvents = TCompactList<TEvent>;
 
+// The lists of the block below that the fewest records of a large file have.
+struct TRecordRareLists {
+    std::unique_ptr<TReferenceNumbers> refs;
+    std::unique_ptr<TMultimedias> media; // shared media, counted in their usage
+};
+
+// A million events citing a source each have one such block: four pointers keep it in
+// 32 bytes.
 struct TRecordLists {
     TRecordLists();
     ~TRecordLists();
     TRecordLists(const TRecordLists&) = delete;
     TRecordLists& operator=(const TRecordLists&) = delete;
-    bool Unused() const { return !refs && !notes && !media && cits.empty() && !details; }
+    bool Unused() const { return !rare && !notes && cits.empty() && !details; }
+    TRecordRareLists& Rare() { return allocateOnUse(rare); }
 
-    std::unique_ptr<TReferenceNumbers> refs;
     std::unique_ptr<TNotes> notes;          // shared notes, counted in their usage
-    std::unique_ptr<TMultimedias> media;    // shared media, counted in their usage
     TSourceCits cits;                       // owned citations, of a record that has sources
     std::unique_ptr<TEventDetails> details; // the fields few events have; events only
+    std::unique_ptr<TRecordRareLists> rare; // reference numbers and media
 };
 
 inline TReferenceNumbers* TRecord::refList() const
 {
-    return FLists ? FLists->refs.get() : nullptr;
+    return FLists && FLists->rare ? FLists->rare->refs.get() : nullptr;
 }
 inline TNotes* TRecord::noteList() const
 {
@@ -238,7 +247,7 @@ inline TNotes* TRecord::noteList() const
 }
 inline TMultimedias* TRecord::mediaList() const
 {
-    return FLists ? FLists->media.get() : nullptr;
+    return FLists && FLists->rare ? FLists->rare->media.get() : nullptr;
 }
 inline TSourceCits* TRecord::citList() const
 {
@@ -349,12 +358,30 @@ private:
 
 // The structured lines of an address (ADR1 ... CTRY), kept beside its free lines so that
 // a file's city, state and postal code come back as they were read.
-struct TAddressParts {
+class TAddressParts {
+public:
     enum Part { ADR1, ADR2, ADR3, CITY, STAE, POST, CTRY, PartCount };
     // The tags in the order they are written.
     static const char* const tags[PartCount];
-    QString values[PartCount];
-    bool present[PartCount] = {}; // a part given with an empty value stays, too
+
+    // Whether the part was given; a part given with an empty value stays, too.
+    bool Has(int part) const { return find(part) != nullptr; }
+    // Empty for a part not given.
+    const QString& Value(int part) const;
+    void Set(Part part, const QString& value);
+    // Appends a piece to a part given before.
+    void Append(Part part, const QString& piece);
+
+private:
+    struct Given {
+        Part part;
+        QString value;
+    };
+    const Given* find(int part) const;
+
+    // Only the parts given, in the order of the parts: most addresses of a file give one
+    // or two of the seven.
+    std::vector<Given> m_given;
 };
 
 class TAddress {

@@ -37,13 +37,23 @@ TSourceCit::~TSourceCit()
     detail::countDown(debugSOURCECITcounter);
 }
 
-static_assert(sizeof(TSourceCit) <= 112,
+static_assert(sizeof(TSourceCit) <= 80,
               "a large file holds hundreds of thousands of citations: keep them small");
-static_assert(sizeof(TSourceCitXREF) <= 16, "every citation of a file being read has one: keep it small");
 
 TSourceCit::TRare& TSourceCit::rare()
 {
     return allocateOnUse(FRare);
+}
+
+const QStringList& TSourceCit::Text() const
+{
+    static const QStringList none;
+    return FRare ? FRare->Text : none;
+}
+
+QStringList& TSourceCit::NeedText()
+{
+    return rare().Text;
 }
 
 const QString& TSourceCit::eventtext() const
@@ -125,15 +135,19 @@ TSourceCit* TSourceCit::Clone() const
 {
     auto* copy = new TSourceCit();
     copy->page = page;
-    copy->Text = Text;
     copy->Quality = Quality;
     copy->eventcode = eventcode;
     copy->role = role;
     // As a value: the display text would lose the calendar and whatever the date format
     // cannot show.
-    if (FRare)
-        copy->FRare = std::make_unique<TRare>(*FRare);
-    copy->FSource = FSource;
+    if (FRare) {
+        copy->FRare = std::make_unique<TRare>();
+        copy->FRare->Text = FRare->Text;
+        copy->FRare->eventtext = FRare->eventtext;
+        copy->FRare->recordingdate = FRare->recordingdate;
+        copy->FRare->rolestring = FRare->rolestring;
+    }
+    copy->SetSource(source());
     return copy;
 }
 
@@ -141,13 +155,13 @@ QString TSourceCit::shorttext(const TextMeasurer* canvas, const FontSpec* font, 
 {
     QString text;
     QString mark;
-    if (FSource) {
-        text = FSource->Name();
+    if (const TSource* cited = source()) {
+        text = cited->Name();
         if (!page.isEmpty())
             text += QStringLiteral(", ") + page;
     } else {
-        text = Text.isEmpty() ? QString() : Text.first();
-        if (Text.size() > 1)
+        text = Text().isEmpty() ? QString() : Text().first();
+        if (Text().size() > 1)
             mark = QStringLiteral(" ...");
     }
     return FitShortText(text, mark, canvas, font, width);
@@ -155,31 +169,43 @@ QString TSourceCit::shorttext(const TextMeasurer* canvas, const FontSpec* font, 
 
 void TSourceCit::XREFprepare()
 {
-    xrec = std::make_unique<TSourceCitXREF>();
+    FImporting = true;
+}
+
+void TSourceCit::SetHASHsource(pStringHashTableEntry entry)
+{
+    if (source())
+        return;
+    FSourceOrEntry.entry = entry;
+    FSourceIsEntry = true;
 }
 
 void TSourceCit::XRef(TRecord*)
 {
     RemoveDuplicateUserReferenceNumbers();
-    if (!xrec)
+    if (!FImporting)
         return;
-    const std::unique_ptr<TSourceCitXREF> done = std::move(xrec);
-    if (!FSource && done->HASHsource) {
-        FSource = static_cast<TSource*>(done->HASHsource->ptr);
-        if (!FSource) {
+    FImporting = false;
+    if (const pStringHashTableEntry entry = HASHsource()) {
+        SetSource(static_cast<TSource*>(entry->ptr));
+        if (!source()) {
             // An id that names no source: one empty source stands in for it, shared by every
             // citation of that id, because the id now names it.
-            FSource = new TSource();
-            done->HASHsource->ptr = FSource;
-            logPlaceholderSource(done->HASHsource);
+            SetSource(new TSource());
+            entry->ptr = source();
+            logPlaceholderSource(entry);
         }
     }
-    if (!FSource)
-        FSource = new TSource();
-    const auto holder = [this] { return QStringLiteral("citation of ") + FSource->Name(); };
-    if (done->links) {
-        AttachNoteEntries(*this, done->links->HASHnotes, holder);
-        AttachMediumEntries(*this, done->links->HASHmultimedias, holder);
+    if (!source())
+        SetSource(new TSource());
+    const std::unique_ptr<TImportLinks> links = FRare ? std::move(FRare->importLinks) : nullptr;
+    if (FRare && FRare->Text.isEmpty() && FRare->eventtext.isEmpty() && FRare->recordingdate == TDate()
+        && FRare->rolestring.isEmpty())
+        FRare.reset();
+    const auto holder = [this] { return QStringLiteral("citation of ") + source()->Name(); };
+    if (links) {
+        AttachNoteEntries(*this, links->HASHnotes, holder);
+        AttachMediumEntries(*this, links->HASHmultimedias, holder);
     }
 }
 
@@ -193,12 +219,12 @@ void TSourceCit::SetInfo(const QString& path, const QString& value)
     const bool abbr = field == QLatin1String("ABBR");
     if (!abbr && field != QLatin1String("TITLE"))
         return;
-    if (!FSource)
-        FSource = new TSource();
+    if (!source())
+        SetSource(new TSource());
     if (abbr)
-        FSource->Abbr = value;
+        source()->Abbr = value;
     else
-        FSource->title = TextToLines(value);
+        source()->title = TextToLines(value);
 }
 
 std::unique_ptr<TParserObjects> TSourceCit::getProperties()
@@ -230,7 +256,7 @@ QString TSourceCit::GetInfo(const QString& path) const
     if (f == QLatin1String("PAGE"))
         return page;
     if (f == QLatin1String("TEXT"))
-        return LinesInfo(Text);
+        return LinesInfo(Text());
     if (f == QLatin1String("RECDATE"))
         return recordingdate().GetStr();
     if (f == QLatin1String("RECEVENT"))
@@ -243,15 +269,16 @@ QString TSourceCit::GetInfo(const QString& path) const
         const TMultimedia* picture = Picture(InfoListPosition(step.index, PictureCount()));
         return picture ? picture->GetInfo(step.rest) : QString();
     }
-    if (!FSource)
+    const TSource* cited = source();
+    if (!cited)
         return QString();
     if (f == QLatin1String("ABBR"))
-        return FSource->Abbr;
+        return cited->Abbr;
     if (f == QLatin1String("AGENCY"))
-        return FSource->DataAgency;
+        return cited->DataAgency;
     if (f == QLatin1String("TITLE") || f == QLatin1String("AUTHOR") || f == QLatin1String("PUBLICATION")
         || f == QLatin1String("REPOSITORY") || f == QLatin1String("CALLNUMBERS"))
-        return FSource->GetInfo(path);
+        return cited->GetInfo(path);
     return QString();
 }
 
@@ -263,10 +290,11 @@ int TSourceCit::GetInfoCount(const QString& path) const
         return NotesGetInfoCount(*this, step);
     if (f == QLatin1String("PICTURES"))
         return PictureCount();
-    if (f == QLatin1String("REPOSITORY") && FSource && FSource->Repository)
-        return FSource->Repository->GetInfoCount(step.rest);
-    if (f == QLatin1String("CALLNUMBERS") && FSource && FSource->CallNumberCount() > 0)
-        return FSource->CallNumberCount();
+    const TSource* cited = source();
+    if (f == QLatin1String("REPOSITORY") && cited && cited->Repository)
+        return cited->Repository->GetInfoCount(step.rest);
+    if (f == QLatin1String("CALLNUMBERS") && cited && cited->CallNumberCount() > 0)
+        return cited->CallNumberCount();
     return 1;
 }
 
@@ -302,7 +330,7 @@ size_t contentHash(const TSourceCit& c)
 {
     size_t h = qHashMulti(0, c.source(), c.page, c.Quality, int(c.eventcode), c.eventtext(), int(c.role),
                           c.rolestring(), c.recordingdate().GetStr());
-    for (const QString& line : c.Text)
+    for (const QString& line : c.Text())
         h = qHashMulti(h, line);
     for (int i = 0; i < c.NotesCount(); ++i)
         h = qHashMulti(h, c.Note(i));
@@ -313,7 +341,7 @@ size_t contentHash(const TSourceCit& c)
 
 bool sameContent(const TSourceCit& a, const TSourceCit& b)
 {
-    return a.source() == b.source() && a.page == b.page && a.Text == b.Text && a.Quality == b.Quality
+    return a.source() == b.source() && a.page == b.page && a.Text() == b.Text() && a.Quality == b.Quality
            && a.eventcode == b.eventcode && a.eventtext() == b.eventtext()
            && a.recordingdate().GetStr() == b.recordingdate().GetStr() && a.role == b.role
            && a.rolestring() == b.rolestring() && sameAttachments(a, b);

@@ -20,21 +20,6 @@ class TParserObjects;
 class TextMeasurer;
 struct FontSpec;
 
-// What a citation names by id while a file is read; XRef makes the links and frees it.
-// Every citation of a file has one at once, and nearly all name only their source: the
-// notes and media wait behind one pointer.
-struct TSourceCitXREF {
-    struct TLinks {
-        std::vector<pStringHashTableEntry> HASHnotes;
-        std::vector<pStringHashTableEntry> HASHmultimedias;
-    };
-    pStringHashTableEntry HASHsource = nullptr;
-    std::unique_ptr<TLinks> links; // nullptr while the citation named no note or medium
-
-    std::vector<pStringHashTableEntry>& HASHnotes() { return allocateOnUse(links).HASHnotes; }
-    std::vector<pStringHashTableEntry>& HASHmultimedias() { return allocateOnUse(links).HASHmultimedias; }
-};
-
 // Live citations (the status window's diagnostics).
 extern long debugSOURCECITcounter;
 
@@ -47,9 +32,14 @@ public:
     TSourceCit();
     ~TSourceCit() override;
 
-    TSource* source() const { return FSource; }
+    // nullptr while a file is read and the source is named by id.
+    TSource* source() const { return FSourceIsEntry ? nullptr : FSourceOrEntry.source; }
     // Does not mark the tree.
-    void SetSource(TSource* source) { FSource = source; }
+    void SetSource(TSource* source)
+    {
+        FSourceOrEntry.source = source;
+        FSourceIsEntry = false;
+    }
 
     // A copy of the fields and the source link; notes and media are not copied. The copy
     // is in no list.
@@ -59,11 +49,19 @@ public:
     QString shorttext(const TextMeasurer* canvas = nullptr, const FontSpec* font = nullptr,
                       int width = 0) const;
 
-    // Reading a file: the import record (a citation has no id of its own).
+    // Reading a file (a citation has no id of its own): XREFprepare marks the citation as read
+    // from the file; it may then name its source by the id's entry and its notes and media by
+    // theirs. XRef makes the links: the source, notes and media from the ids met. A citation
+    // still without source gets an empty one; an id that names no source gets one empty
+    // source for all its citations, and a line in the import log.
     void XREFprepare();
-    // After reading: the source, notes and media from the ids met, then the import record
-    // goes. A citation still without source gets an empty one; an id that names no source
-    // gets one empty source for all its citations, and a line in the import log.
+    bool IsImporting() const { return FImporting; }
+    // The entry of the source id named (nullptr when none). A source set by SetSource, before
+    // or after, wins over it.
+    pStringHashTableEntry HASHsource() const { return FSourceIsEntry ? FSourceOrEntry.entry : nullptr; }
+    void SetHASHsource(pStringHashTableEntry entry);
+    std::vector<pStringHashTableEntry>& HASHnotes() { return importLinks().HASHnotes; }
+    std::vector<pStringHashTableEntry>& HASHmultimedias() { return importLinks().HASHmultimedias; }
     void XRef(TRecord* citing);
 
     // PAGE, ABBR, TITLE; a citation without source first gets an empty one for ABBR and
@@ -84,26 +82,44 @@ public:
     const QString& rolestring() const;
     void SetRolestring(const QString& text);
 
+    // The lines of the source's text that the citation quotes (TEXT); few citations have
+    // any. NeedText creates the room for them.
+    const QStringList& Text() const;
+    QStringList& NeedText();
+
     QString page;
-    QStringList Text;
     // The certainty assessment 0 (unreliable) to 3 (direct evidence), or QualityNone.
     static constexpr int QualityNone = -1;
     int Quality = QualityNone;
     TEventCode eventcode = evNONE;
     TSourceCitRole role = scrOther;
-    std::unique_ptr<TSourceCitXREF> xrec;
 
 private:
+    // What a citation names besides its source while a file is read.
+    struct TImportLinks {
+        std::vector<pStringHashTableEntry> HASHnotes;
+        std::vector<pStringHashTableEntry> HASHmultimedias;
+    };
     // What few citations give, behind one pointer: a large file holds hundreds of thousands
     // of citations, most of them naming only a source and a page.
     struct TRare {
+        QStringList Text;
         QString eventtext;
         TDate recordingdate;
         QString rolestring;
+        std::unique_ptr<TImportLinks> importLinks; // only while a file is read
     };
     TRare& rare();
+    TImportLinks& importLinks() { return allocateOnUse(rare().importLinks); }
 
-    TSource* FSource = nullptr;
+    // Every citation of a file being read is alive at once: the id of its source waits in
+    // the place of the link it becomes, and the flags fill the bytes after the codes.
+    bool FImporting = false;     // prepared for reading and not yet linked
+    bool FSourceIsEntry = false; // FSourceOrEntry holds the entry of a source id
+    union {
+        TSource* source;
+        pStringHashTableEntry entry;
+    } FSourceOrEntry = {nullptr};
     std::unique_ptr<TRare> FRare; // nullptr while none of its fields was given
 };
 

@@ -248,9 +248,9 @@ private:
         lines(path, "ADDR", a->postal);
         if (a->parts)
             for (int i = 0; i < TAddressParts::PartCount; ++i)
-                if (a->parts->present[i])
+                if (a->parts->Has(i))
                     fact(path, TAddressParts::tags[i],
-                         a->parts->values[i].isEmpty() ? QStringLiteral("(empty)") : a->parts->values[i]);
+                         a->parts->Value(i).isEmpty() ? QStringLiteral("(empty)") : a->parts->Value(i));
         for (const QString& line : a->phones)
             fact(path, "PHON", line);
         for (const QString& line : a->fax)
@@ -314,7 +314,7 @@ private:
         out << path << '\n';
         fact(path, "SOURCE", sourceKey(cit->source()));
         fact(path, "PAGE", cit->page);
-        lines(path, "TEXT", cit->Text);
+        lines(path, "TEXT", cit->Text());
         if (cit->Quality != TSourceCit::QualityNone)
             fact(path, "QUAY", QString::number(cit->Quality));
         if (cit->eventcode != evNONE)
@@ -402,9 +402,9 @@ private:
         fact(path, "NSFX", QString::fromUtf8(n->GetNameSuffix()));
         fact(path, "SPFX", QString::fromUtf8(n->GetSurnamePrefix()));
         fact(path, "NICK", QString::fromUtf8(n->GetNickname()));
-        if (n->extension) {
-            fact(path, "GIVN LINE", QString::fromUtf8(n->extension->FGIVNText));
-            fact(path, "SURN LINE", QString::fromUtf8(n->extension->FSURNText));
+        if (n->rare()) {
+            fact(path, "GIVN LINE", QString::fromUtf8(n->rare()->FGIVNText));
+            fact(path, "SURN LINE", QString::fromUtf8(n->rare()->FSURNText));
         }
         fact(path, "CODE", QString::number(n->code()));
         count(path, "ORDER", n->CulturalOrder());
@@ -437,8 +437,8 @@ private:
             fact(path, "FAMC", familyKey(p->ChildOfFamilies.Items(i)));
         for (int i = 0; i < p->MarriageCount(); ++i)
             fact(path, "FAMS", familyKey(p->GetMarriage(i)));
-        if (p->FDistinctFrom) {
-            for (const TIndividual* other : *p->FDistinctFrom)
+        if (p->DistinctFromIfAny()) {
+            for (const TIndividual* other : *p->DistinctFromIfAny())
                 fact(path, "DISTINCT", individualKey(other));
         }
         for (int i = 0; i < p->AssociationCount(); ++i) {

@@ -51,11 +51,11 @@ bool joinAddress(TEvent* kept, const TAddress* merged, bool apply)
     changed |= joinLines(target->WebURL, merged->WebURL, apply);
     if (merged->parts)
         for (int i = 0; i < TAddressParts::PartCount; ++i) {
-            if (!merged->parts->present[i] || (target->parts && target->parts->present[i]))
+            if (!merged->parts->Has(i) || (target->parts && target->parts->Has(i)))
                 continue;
             changed = true;
             if (apply)
-                target->SetPart(TAddressParts::Part(i), merged->parts->values[i]);
+                target->SetPart(TAddressParts::Part(i), merged->parts->Value(i));
         }
     return changed;
 }
@@ -84,8 +84,8 @@ QString eventName(const TEvent* e)
 
 bool sameCitation(const TSourceCit* a, const TSourceCit* b)
 {
-    return a->source() == b->source() && a->page == b->page && a->Text == b->Text
-        && a->Quality == b->Quality;
+    return a->source() == b->source() && a->page == b->page && a->Text() == b->Text()
+           && a->Quality == b->Quality;
 }
 
 bool sameName(const TName& a, const TName& b)
@@ -133,6 +133,9 @@ TName* CloneName(const TName& name)
         to.FNSFX = from->FNSFX;
         to.FSPFX = from->FSPFX;
         to.FNICK = from->FNICK;
+    }
+    if (const TNameRareParts* from = name.rare()) {
+        TNameRareParts& to = copy->NeedRare();
         to.FGEDText = from->FGEDText;
         to.FType = from->FType;
         to.FGIVNText = from->FGIVNText;
@@ -161,7 +164,7 @@ bool CompleteName(TName* kept, const TName& merged, bool apply)
     if (!merged.TypeText().isEmpty() && kept->TypeText().isEmpty()) {
         changed = true;
         if (apply)
-            kept->NeedExtension().FType = merged.TypeText();
+            kept->NeedRare().FType = merged.TypeText();
     }
     for (int i = 0; i < merged.NoteCount(); ++i)
         if (!kept->HasNote(merged.Note(i))) {

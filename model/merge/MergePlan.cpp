@@ -86,8 +86,8 @@ public:
     void run()
     {
         identities();
-        if (merge->FDistinctFrom)
-            for (TIndividual* other : *merge->FDistinctFrom)
+        if (merge->DistinctFromIfAny())
+            for (TIndividual* other : *merge->DistinctFromIfAny())
                 if (other != keep)
                     add(ttAddDistinctFrom, getLNG(kTextDistinctFrom) + u' ' + getname(other)).obj = other;
         sexAndNumbers();

@@ -35,7 +35,8 @@ bool bothSexesStated(const TIndividual* a, const TIndividual* b)
 
 bool distinct(const TIndividual* a, const TIndividual* b)
 {
-    return (a->FDistinctFrom && a->FDistinctFrom->contains(b)) || (b->FDistinctFrom && b->FDistinctFrom->contains(a));
+    return (a->DistinctFromIfAny() && a->DistinctFromIfAny()->contains(b))
+           || (b->DistinctFromIfAny() && b->DistinctFromIfAny()->contains(a));
 }
 
 // How many entries of a occur in b.

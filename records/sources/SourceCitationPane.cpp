@@ -140,7 +140,7 @@ TSourceCitationPane::TSourceCitationPane(TEditSourceForm& editor, QWidget* paren
     CitNotes = new TRecordNotesPage;
     CitNotes->record = [this] { return scit; };
     CitNotes->beforeChange = [this] { m_editor.GetData(); };
-    CitNotes->addCaption = [this] { return scit ? scit->Text.value(0) : QString(); };
+    CitNotes->addCaption = [this] { return scit ? scit->Text().value(0) : QString(); };
     CitMedia = new TRecordMediaPage;
     CitMedia->record = [this] { return scit; };
     CitMedia->beforeChange = [this] { m_editor.GetData(); };
@@ -282,7 +282,7 @@ void TSourceCitationPane::BuildSourceCit()
         return;
     }
     EditPage->setText(scit->page);
-    CitText->setPlainText(scit->Text.join(u'\n'));
+    CitText->setPlainText(scit->Text().join(u'\n'));
     CitEventDate->setText(scit->recordingdate().GetStr());
     BuildCitEventCode();
 
@@ -417,8 +417,8 @@ bool TSourceCitationPane::GetCitData()
     }
     const QStringList text =
         CitText->toPlainText().isEmpty() ? QStringList() : TextToLines(CitText->toPlainText());
-    if (text != scit->Text) {
-        scit->Text = text;
+    if (text != scit->Text()) {
+        scit->NeedText() = text;
         srcChanged = true;
     }
     const TEventCode code =

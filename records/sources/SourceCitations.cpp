@@ -46,9 +46,9 @@ template <typename Visit> void eachNameCiting(const TName* name, const TSource* 
     for (int i = 0; i < name->SourceCitsCount(); ++i)
         if (TSourceCit* cit = name->SourceCit(i); cit && cit->source() == src)
             visit(cit);
-    if (!name->extension)
+    if (!name->rare())
         return;
-    for (const TNames* variants : {name->extension->FRomanized.get(), name->extension->FPhonetic.get()})
+    for (const TNames* variants : {name->rare()->FRomanized.get(), name->rare()->FPhonetic.get()})
         if (variants)
             for (const auto& variant : *variants)
                 eachNameCiting(variant.get(), src, visit);
@@ -64,9 +64,9 @@ bool dropFromName(TName* name, TSourceCit* cit)
             name->DropSourceCit(cit);
             return true;
         }
-    if (!name->extension)
+    if (!name->rare())
         return false;
-    for (TNames* variants : {name->extension->FRomanized.get(), name->extension->FPhonetic.get()})
+    for (TNames* variants : {name->rare()->FRomanized.get(), name->rare()->FPhonetic.get()})
         if (variants)
             for (auto& variant : *variants)
                 if (dropFromName(variant.get(), cit))

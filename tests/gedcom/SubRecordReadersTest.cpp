@@ -91,9 +91,9 @@ TEST_F(SubRecordReaders, AddressBlock)
     EXPECT_EQ(address->postal, (QStringList{QString(), QStringLiteral("Main St")}));
     // The structured lines stay apart; the CONC continues the POST line above it.
     ASSERT_TRUE(address->parts);
-    EXPECT_EQ(address->parts->values[TAddressParts::CITY], QStringLiteral("Town"));
-    EXPECT_EQ(address->parts->values[TAddressParts::POST], QStringLiteral("1234"));
-    EXPECT_FALSE(address->parts->present[TAddressParts::STAE]);
+    EXPECT_EQ(address->parts->Value(TAddressParts::CITY), QStringLiteral("Town"));
+    EXPECT_EQ(address->parts->Value(TAddressParts::POST), QStringLiteral("1234"));
+    EXPECT_FALSE(address->parts->Has(TAddressParts::STAE));
     EXPECT_EQ(address->eMail, QStringList{QStringLiteral("a@b")});
     EXPECT_EQ(address->phones, QStringList{QStringLiteral("1")});
     EXPECT_EQ(address->fax, QStringList{QStringLiteral("2")});
@@ -230,12 +230,12 @@ TEST_F(SubRecordReaders, CitationFields)
     EXPECT_TRUE(FAMtree->GEDSource.hasQUAY1or3);
     EXPECT_EQ(cit.role, scrOther);
     EXPECT_EQ(cit.rolestring(), QStringLiteral("Godfather"));
-    EXPECT_EQ(cit.Text, (QStringList{QStringLiteral("line one more"), QStringLiteral("line two"),
-                                     QStringLiteral("Footnote: f")}));
+    EXPECT_EQ(cit.Text(), (QStringList{QStringLiteral("line one more"), QStringLiteral("line two"),
+                                       QStringLiteral("Footnote: f")}));
     EXPECT_EQ(cit.eventcode, evMARR);
     EXPECT_EQ(cit.recordingdate().GetGEDstr(), QStringLiteral("1 JAN 1900"));
-    ASSERT_TRUE(cit.xrec);
-    EXPECT_TRUE(cit.xrec->HASHsource);
+    ASSERT_TRUE(cit.IsImporting());
+    EXPECT_TRUE(cit.HASHsource());
     // The AGE line ends the citation and goes back to the caller.
     EXPECT_EQ(seen().lines, QStringList{QStringLiteral("AGE|34")});
     EXPECT_EQ(citations[1]->role, scrWIFE);

@@ -117,7 +117,7 @@ void buildSmallTree()
     cit->Quality = 3;
     cit->eventcode = evBIRT;
     cit->role = scrCHIL;
-    cit->Text << QStringLiteral("John, son of ...");
+    cit->NeedText() << QStringLiteral("John, son of ...");
     cit->SetRecordingdate(test::gedDate("1 JAN 1821"));
     TEvent* occupation = addEvent(john, evOCCU);
     occupation->eventtype = QStringLiteral("Carpenter");

@@ -121,6 +121,60 @@ TEST_F(GedcomRoundTripTest, LongValuesAndCharactersAtTheCutsComeBack)
     EXPECT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
 }
 
+// A name with every part a name can have, an address that gives its structured parts out
+// of their order and one of them empty, and a citation quoting lines: all of it comes back,
+// held in the tree as it was read.
+TEST_F(GedcomRoundTripTest, EveryPartOfANameAnAddressAndACitationComesBack)
+{
+    const QString folder = test::freshFolder(QStringLiteral("parts"));
+    const QString path = folder + QStringLiteral("/parts.ged");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
+               "0 @N1@ NOTE Called so after his grandfather\n"
+               "0 @S1@ SOUR\n1 TITL Church register\n"
+               "0 @I1@ INDI\n"
+               "1 NAME Dr. Johann Georg /von Berg/ Jr.\n"
+               "2 TYPE birth\n2 NPFX Dr.\n2 GIVN Johann, Georg\n2 NICK Hansi\n2 SPFX von\n"
+               "2 SURN BERG\n2 NSFX Jr.\n2 RESN privacy\n2 NOTE @N1@\n"
+               "2 SOUR @S1@\n3 PAGE p. 4\n3 DATA\n4 TEXT the first line\n5 CONT the second line\n"
+               "2 ROMN Johann /Berg/\n3 TYPE romaji\n2 FONE Yohan /Beruku/\n3 TYPE kana\n"
+               "1 RESI\n2 ADDR Main Street 1\n3 CTRY Land\n3 CITY Town\n3 STAE\n"
+               "0 TRLR\n");
+    file.close();
+
+    const TRoundTripResult r = GedcomRoundTrip(path, UTF8, folder);
+    ASSERT_EQ(r.status, TRoundTripResult::Equal) << describe(r).toStdString();
+    ASSERT_EQ(FAMtree->INDIviduals->count(), 1);
+    const TIndividual* person = FAMtree->INDIviduals->Items(0);
+    const TName* name = person->NameGet(0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetNamePrefix(), QByteArray("Dr."));
+    EXPECT_EQ(name->GetNickname(), QByteArray("Hansi"));
+    EXPECT_EQ(name->GetSurnamePrefix(), QByteArray("von"));
+    EXPECT_EQ(name->GetNameSuffix(), QByteArray("Jr."));
+    EXPECT_EQ(name->GivenLineText(), QStringLiteral("Johann, Georg"));
+    EXPECT_EQ(name->SurnameLineText(), QStringLiteral("BERG"));
+    EXPECT_EQ(name->TypeText(), QByteArray("birth"));
+    EXPECT_EQ(name->Restriction(), resPrivacy);
+    EXPECT_EQ(name->NoteCount(), 1);
+    ASSERT_EQ(name->SourceCitsCount(), 1);
+    EXPECT_EQ(name->SourceCit(0)->page, QStringLiteral("p. 4"));
+    EXPECT_EQ(name->SourceCit(0)->Text(),
+              (QStringList{QStringLiteral("the first line"), QStringLiteral("the second line")}));
+    EXPECT_TRUE(name->HasRomanized());
+    EXPECT_TRUE(name->HasPhonetic());
+
+    const TEvent* residence = person->FindPrimary(evRESI);
+    ASSERT_TRUE(residence && residence->address() && residence->address()->parts);
+    const TAddressParts& parts = *residence->address()->parts;
+    EXPECT_EQ(parts.Value(TAddressParts::CITY), QStringLiteral("Town"));
+    EXPECT_EQ(parts.Value(TAddressParts::CTRY), QStringLiteral("Land"));
+    EXPECT_TRUE(parts.Has(TAddressParts::STAE));
+    EXPECT_TRUE(parts.Value(TAddressParts::STAE).isEmpty());
+    EXPECT_FALSE(parts.Has(TAddressParts::POST));
+}
+
 // Whatever dates the files hold, every DATE line written is a GEDCOM date: texts the reader
 // cannot take whole, open ranges and odd forms included.
 TEST_F(GedcomRoundTripTest, EveryDateWrittenIsAGedcomDate)

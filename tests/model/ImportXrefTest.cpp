@@ -307,8 +307,8 @@ TEST_F(ImportXrefTest, AssociationsToPersons)
 
     RunIndividualAndFamilyPasses(0, 0);
 
-    ASSERT_TRUE(b->FDistinctFrom && b->FDistinctFrom->contains(a));
-    EXPECT_EQ(a->FDistinctFrom->count(), 1) << "nobody is distinct from himself";
+    ASSERT_TRUE(b->DistinctFromIfAny() && b->DistinctFromIfAny()->contains(a));
+    EXPECT_EQ(a->DistinctFromIfAny()->count(), 1) << "nobody is distinct from himself";
     // A relation without a rule of its own is kept as an association with its word.
     EXPECT_EQ(a->NotesCount(), 0);
     ASSERT_EQ(a->AssociationCount(), 1);
@@ -513,7 +513,7 @@ TEST_F(ImportXrefTest, CitationsOfPersonsNamesAndEventsAreResolved)
     auto cite = [](const char* sourceId, const char* page) {
         auto* cit = new TSourceCit();
         cit->XREFprepare();
-        cit->xrec->HASHsource = FAMtree->SOURces->IDhashTable->Add(std::string_view(sourceId), 0);
+        cit->SetHASHsource(FAMtree->SOURces->IDhashTable->Add(std::string_view(sourceId), 0));
         cit->page = page;
         return cit;
     };
@@ -533,7 +533,7 @@ TEST_F(ImportXrefTest, CitationsOfPersonsNamesAndEventsAreResolved)
     EXPECT_EQ(p->SourceCit(0)->source(), source);
     EXPECT_EQ(p->NameSourceCit(0, 0)->source(), source);
     EXPECT_EQ(birth->SourceCit(0)->source(), source);
-    EXPECT_EQ(birth->SourceCit(0)->xrec, nullptr);
+    EXPECT_FALSE(birth->SourceCit(0)->IsImporting());
     source->XREFdone();
 }
 

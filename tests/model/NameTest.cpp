@@ -335,7 +335,8 @@ TEST_F(NameTest, NoteIdsResolveAfterReading)
     name.XRef();
     EXPECT_EQ(name.NoteCount(), 1);
     EXPECT_EQ(name.Note(0), note);
-    EXPECT_FALSE(name.extension->FIDhashNotes);
+    ASSERT_TRUE(name.rare());
+    EXPECT_FALSE(name.rare()->FIDhashNotes);
     name.XRef();
     EXPECT_EQ(name.NoteCount(), 1);
 }

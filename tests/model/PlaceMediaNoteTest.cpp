@@ -150,7 +150,7 @@ TEST_F(TreeTest, PlaceXRefResolvesCitationsNotesAndMedia)
     for (int i = 0; i < 2; ++i) {
         auto* cit = new TSourceCit();
         cit->XREFprepare();
-        cit->xrec->HASHsource = FAMtree->SOURces->IDhashTable->Add(std::string_view("@S1@"), 0);
+        cit->SetHASHsource(FAMtree->SOURces->IDhashTable->Add(std::string_view("@S1@"), 0));
         place->AddSourceCit(cit);
     }
     place->xrec->HASHnotes = {FAMtree->Notes->IDhashTable->Add(std::string_view("@N1@"), 0)};

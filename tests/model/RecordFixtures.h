@@ -170,12 +170,12 @@ inline void scanName(QStringList& found, const QString& kind, const TName& name,
 {
     for (int i = 0; i < name.NoteCount(); ++i)
         (void)name.Note(i)->Text.size();
-    if (holds(name.extension ? name.extension->FNotes.get() : nullptr, item))
+    if (holds(name.rare() ? name.rare()->FNotes.get() : nullptr, item))
         found << kind;
-    if (!name.extension)
+    if (!name.rare())
         return;
     scanCitations(found, kind + QStringLiteral(" citation"), name.SourceCits(), item);
-    for (const TNames* variants : {name.extension->FRomanized.get(), name.extension->FPhonetic.get()})
+    for (const TNames* variants : {name.rare()->FRomanized.get(), name.rare()->FPhonetic.get()})
         if (variants)
             for (const auto& variant : *variants)
                 scanName(found, kind + QStringLiteral(" variant"), *variant, item);

@@ -83,7 +83,7 @@ TEST_F(TreeTest, CitationShortTextIsCutToTheMeasuredWidth)
         TSourceCit cit;
         cit.SetSource(c.withSource ? source : nullptr);
         cit.page = c.page;
-        cit.Text = c.text;
+        cit.NeedText() = c.text;
         const QString got = c.width < 0 ? cit.shorttext() : cit.shorttext(&measurer, &font, c.width);
         EXPECT_EQ(got, c.expected) << c.width;
     }
@@ -182,7 +182,7 @@ TEST_F(TreeTest, CitationsOfAnUndefinedSourceShareOnePlaceholder)
         auto* cit = new TSourceCit();
         cit->XREFprepare();
         if (id)
-            cit->xrec->HASHsource = idEntry(ids, id);
+            cit->SetHASHsource(idEntry(ids, id));
         person->AddSourceCit(cit);
         return cit;
     };
@@ -211,7 +211,7 @@ TEST_F(TreeTest, CitationsOfAnUndefinedSourceShareOnePlaceholder)
         QStringList({"Could not resolve the source @S9@ of a citation; an empty source takes its place",
                      "Could not resolve the source @S8@ of a citation; an empty source takes its place",
                      "Could not resolve the source @S7@ of a citation; an empty source takes its place"}));
-    EXPECT_EQ(first->xrec, nullptr);
+    EXPECT_FALSE(first->IsImporting());
 }
 
 TEST_F(TreeTest, CleanUpKeepsTheFirstOfEqualCitations)
@@ -254,7 +254,7 @@ TEST_F(TreeTest, CleanUpFindsEqualCitationsAnywhereInTheList)
     auto* source = new TSource();
     auto* otherSource = new TSource();
     TSourceCit* base = addCitation(person, source, "p. 1");
-    base->Text = QStringList{"line"};
+    base->NeedText() = QStringList{"line"};
     base->Quality = 2;
     base->eventcode = evBIRT;
     base->SetRolestring("witness");
@@ -262,7 +262,9 @@ TEST_F(TreeTest, CleanUpFindsEqualCitationsAnywhereInTheList)
     const std::vector<std::function<void(TSourceCit&)>> differences = {
         [&](TSourceCit& c) { c.SetSource(otherSource); },
         [](TSourceCit& c) { c.page = "p. 2"; },
-        [](TSourceCit& c) { c.Text = QStringList{"line", "more"}; },
+        [](TSourceCit& c) {
+            c.NeedText() = QStringList{"line", "more"};
+        },
         [](TSourceCit& c) { c.Quality = 3; },
         [](TSourceCit& c) { c.eventcode = evDEAT; },
         [](TSourceCit& c) { c.SetEventtext("CENSUS"); },
@@ -312,7 +314,7 @@ TEST_F(TreeTest, CitationsSortByShortText)
     auto* archiv = new TSource();
     archiv->Abbr = "Archiv";
     addCitation(person, zeitung);
-    addCitation(person, nullptr)->Text = QStringList{"mündlich"};
+    addCitation(person, nullptr)->NeedText() = QStringList{"mündlich"};
     addCitation(person, archiv, "p. 2");
     const_cast<TSourceCits*>(person->SourceCits())->SortAlpha();
     QStringList order;
@@ -348,7 +350,7 @@ TEST_F(TreeTest, SourceAndCitationPaths)
     TSourceCit cit;
     cit.SetSource(source);
     cit.page = "fol. 3";
-    cit.Text = QStringList{"Johann"};
+    cit.NeedText() = QStringList{"Johann"};
     cit.eventcode = evBIRT;
     cit.role = scrOther;
     cit.SetRolestring("Pate");

@@ -171,9 +171,9 @@ inline QStringList treeLinkProblems(const TFamTree& tree)
         for (const TFamily* f : p->ChildOfFamilies)
             if (!families.contains(f) || f->Children.IndexOf(p) < 0)
                 problems << "a parent family does not list the child";
-        if (p->FDistinctFrom)
-            for (const TIndividual* q : *p->FDistinctFrom)
-                if (!persons.contains(q) || !q->FDistinctFrom || !q->FDistinctFrom->contains(p))
+        if (p->DistinctFromIfAny())
+            for (const TIndividual* q : *p->DistinctFromIfAny())
+                if (!persons.contains(q) || !q->DistinctFromIfAny() || !q->DistinctFromIfAny()->contains(p))
                     problems << "distinct-from is not symmetric";
     }
     // Attendants: the record, the attendant's pseudo-event and its back link go together.

@@ -207,7 +207,7 @@ struct ExportTree {
         source->AddMedium(sourceLink);
         addCitation(tom, source, "p. 1");
         TSourceCit* textOnly = addCitation(tom, nullptr);
-        textOnly->Text = QStringList{"family bible"};
+        textOnly->NeedText() = QStringList{"family bible"};
         TNote* citNote = addNote({"cited"});
         textOnly->AddNote(citNote);
         // Sources cited only by the birth's place and by Tom's association with Lucy.
