@@ -1015,6 +1015,10 @@ void TIndiForm::closeEvent(QCloseEvent* event)
 {
     closing = true;
     GetIndividual();
+    // Closing takes the activation away after the person is let go: the other windows
+    // hear of the edits here instead.
+    if (m_indi)
+        AnnounceChanged(m_indi, caFields);
     m_indi = nullptr;
     m_marr = nullptr;
     IndiPages->setRecord(nullptr);

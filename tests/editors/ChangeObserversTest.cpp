@@ -130,6 +130,18 @@ TEST_F(ChangeObserversTest, AnEditInThePersonEditorShowsAtOnceInTheIndexAndTheCh
     EXPECT_TRUE(chartText().contains(QStringLiteral("Lindqvist")));
 }
 
+TEST_F(ChangeObserversTest, AnEditClosedWithEscapeShowsInTheChart)
+{
+    openChart(paul);
+    TIndiForm* form = editor(karl);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    replaceText(form->Lastname, QStringLiteral("Lindqvist"));
+    QTest::keyClick(form->Lastname, Qt::Key_Escape);
+    ASSERT_FALSE(form->isVisible());
+    EXPECT_EQ(karl->GetLastName(), QStringLiteral("Lindqvist"));
+    EXPECT_TRUE(chartText().contains(QStringLiteral("Lindqvist")));
+}
+
 TEST_F(ChangeObserversTest, ARenameInTheIndexShowsAtOnceInThePersonEditorAndTheChart)
 {
     TIndiForm* form = editor(karl);
