@@ -543,6 +543,8 @@ TEST_F(IndiFormTest, LanguageSwitchWritesBackAndTranslatesTheSlots)
     EXPECT_EQ(karl->GetPrimaryLocation(evBIRT), QStringLiteral("Genf"));
     EXPECT_EQ(form->IndiEventEditor(1).Label->text(), getLNG(5041));
     EXPECT_EQ(form->IndiEventEditor(1).Field2->text(), QStringLiteral("Genf"));
+    // The picture as the user sees it: after the layouts took the new texts' widths.
+    QCoreApplication::processEvents();
     test::saveScreenshot(form->grab().toImage(), QStringLiteral("person-editor-de"));
     PreLanguage();
     PostLanguage(lngENGLISH);
