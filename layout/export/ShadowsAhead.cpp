@@ -4,14 +4,13 @@
 #include "layout/contents/Rep.h"
 #include "layout/export/ExportText.h"
 #include "layout/export/FrameExport.h"
+#include "layout/export/GreyJpeg.h"
 #include "layout/pdf/PrintPDF.h"
 #include "layout/pdf/ShadowFuncs.h"
 #include "layout/template/CSS.h"
 #include "layout/template/RenderSettings.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImage>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
@@ -62,14 +61,6 @@ QString drawingKey(const QString& name, QSize size)
     return name + u'\n' + QString::number(size.width()) + u'x' + QString::number(size.height());
 }
 
-QImage greyImage(const TGrayBitmap8& grey)
-{
-    QImage image(grey.width(), grey.height(), QImage::Format_Grayscale8);
-    for (int y = 0; y < grey.height(); ++y)
-        std::copy_n(grey.row(y), grey.width(), image.scanLine(y));
-    return image;
-}
-
 } // namespace
 
 int ExportWorkerThreads()
@@ -103,10 +94,8 @@ TShadowPicture EncodeShadow(TShadowFormat format, TGrayBitmap8 shadow, float alp
         return {mask.width, mask.height, mask.compressed, std::move(mask.payload)};
     }
     // The platform encoder's default settings.
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!greyImage(shadow).save(&buffer, "JPEG"))
+    const QByteArray jpeg = GreyJpeg(shadow);
+    if (jpeg.isEmpty())
         return {};
     return {shadow.width(), shadow.height(), false, MimeBase64(jpeg)};
 }

@@ -1,0 +1,120 @@
+#include "layout/export/GreyJpeg.h"
+
+#include "layout/pdf/Bitmap32.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace tuvo {
+
+namespace {
+
+// The settings Qt's writer takes for a picture of its default resolution (3780 dots per metre).
+constexpr int kQuality = 75;
+constexpr int kDotsPerInch = 96;
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void errorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void noMessage(j_common_ptr) {}
+
+// The rows of one block row (8 pixel rows), each padded to whole blocks: the encoder takes
+// them as they are, so the edges are padded here as its own input stage pads them (the last
+// column and the last row repeated).
+class BlockRows {
+public:
+    BlockRows(const TGrayBitmap8& grey, int paddedWidth)
+        : grey_(grey), paddedWidth_(paddedWidth),
+          rows_(std::size_t(paddedWidth) * std::size_t(DCTSIZE))
+    {
+    }
+
+    // The rows from first on, as the encoder's plane of one component.
+    JSAMPARRAY fill(int first)
+    {
+        const int width = grey_.width();
+        for (int i = 0; i < DCTSIZE; ++i) {
+            const std::uint8_t* from = grey_.row(std::min(first + i, grey_.height() - 1));
+            JSAMPROW to = rows_.data() + std::size_t(i) * std::size_t(paddedWidth_);
+            std::memcpy(to, from, std::size_t(width));
+            std::memset(to + width, from[width - 1], std::size_t(paddedWidth_ - width));
+            pointers_[i] = to;
+        }
+        return pointers_;
+    }
+
+private:
+    const TGrayBitmap8& grey_;
+    int paddedWidth_;
+    std::vector<JSAMPLE> rows_;
+    JSAMPROW pointers_[DCTSIZE] = {};
+};
+
+// Compresses into *buffer (malloc'ed by libjpeg, *size bytes); false on the encoder's error.
+// Nothing with a destructor lives in this frame: the error comes back through longjmp.
+bool compress(jpeg_compress_struct& info, BlockRows& rows, int width, int height, unsigned char** buffer,
+              unsigned long* size)
+{
+    ErrorManager& errors = *reinterpret_cast<ErrorManager*>(info.err);
+    if (setjmp(errors.jump))
+        return false;
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, buffer, size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.density_unit = 1; // dots per inch
+    info.X_density = kDotsPerInch;
+    info.Y_density = kDotsPerInch;
+    jpeg_set_quality(&info, kQuality, TRUE);
+    info.raw_data_in = TRUE;
+    jpeg_start_compress(&info, TRUE);
+    for (int y = 0; y < height; y += DCTSIZE) {
+        JSAMPARRAY plane = rows.fill(y);
+        if (jpeg_write_raw_data(&info, &plane, DCTSIZE) != DCTSIZE)
+            return false;
+    }
+    jpeg_finish_compress(&info);
+    return true;
+}
+
+} // namespace
+
+QByteArray GreyJpeg(const TGrayBitmap8& grey)
+{
+    if (grey.isEmpty() || grey.width() > JPEG_MAX_DIMENSION || grey.height() > JPEG_MAX_DIMENSION)
+        return {};
+    jpeg_compress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = errorExit;
+    errors.pub.output_message = noMessage;
+    const int paddedWidth = (grey.width() + DCTSIZE - 1) / DCTSIZE * DCTSIZE;
+    BlockRows rows(grey, paddedWidth);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool ok = compress(info, rows, grey.width(), grey.height(), &buffer, &size);
+    jpeg_destroy_compress(&info);
+    QByteArray jpeg;
+    if (ok && buffer)
+        jpeg = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return jpeg;
+}
+
+} // namespace tuvo
