@@ -1,5 +1,7 @@
 #include "layout/export/PngWriter.h"
 
+#include "layout/pdf/RunDeflate.h"
+
 #include <QImage>
 #include <QtEndian>
 
@@ -38,37 +40,21 @@ QByteArray FastPng(const QImage& image)
     if (pixels.isNull())
         return {};
     const int width = pixels.width(), height = pixels.height();
-    const std::size_t rowBytes = std::size_t(width) * (alpha ? 4 : 3);
 
-    z_stream stream{};
-    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
-        return {};
-    QByteArray idat(qsizetype(deflateBound(&stream, uLong((rowBytes + 1) * std::size_t(height)))),
-                    Qt::Uninitialized);
-    stream.next_out = reinterpret_cast<Bytef*>(idat.data());
-    stream.avail_out = uInt(idat.size());
-    // Each row as its filter byte (2: the difference to the row above) and the differences.
-    std::vector<std::uint8_t> row(rowBytes + 1);
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
-        const std::uint8_t* current = pixels.constScanLine(y);
-        std::uint8_t* out = row.data() + 1;
-        row[0] = 2;
-        if (y == 0) {
-            std::memcpy(out, current, rowBytes);
-        } else {
-            const std::uint8_t* above = pixels.constScanLine(y - 1);
-            for (std::size_t i = 0; i < rowBytes; ++i)
-                out[i] = std::uint8_t(current[i] - above[i]);
-        }
-        stream.next_in = row.data();
-        stream.avail_in = uInt(row.size());
-        ok = deflate(&stream, y + 1 == height ? Z_FINISH : Z_NO_FLUSH)
-             == (y + 1 == height ? Z_STREAM_END : Z_OK);
+    // The rows as filter 2 ("up") and their differences, by the run encoder the PDF writer
+    // uses for the same kind of rows: frames and shadows are mostly runs.
+    const std::size_t pixelBytes = alpha ? 4 : 3;
+    QByteArray idat;
+    if (pixels.bytesPerLine() == qsizetype(std::size_t(width) * pixelBytes)) {
+        idat = DeflateUpRows(pixels.constBits(), width, height, int(pixelBytes));
+    } else {
+        std::vector<std::uint8_t> packed(std::size_t(width) * pixelBytes * std::size_t(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(packed.data() + std::size_t(y) * std::size_t(width) * pixelBytes, pixels.constScanLine(y),
+                        std::size_t(width) * pixelBytes);
+        idat = DeflateUpRows(packed.data(), width, height, int(pixelBytes));
     }
-    idat.truncate(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    if (!ok)
+    if (idat.isEmpty())
         return {};
 
     QByteArray header(13, '\0');
