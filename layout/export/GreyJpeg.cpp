@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -63,16 +62,46 @@ private:
     JSAMPROW pointers_[DCTSIZE] = {};
 };
 
-// Compresses into *buffer (malloc'ed by libjpeg, *size bytes); false on the encoder's error.
-// Nothing with a destructor lives in this frame: the error comes back through longjmp.
-bool compress(jpeg_compress_struct& info, BlockRows& rows, int width, int height, unsigned char** buffer,
-              unsigned long* size)
+// The encoder's output appended to a byte array, in pieces of its size.
+struct ByteDestination {
+    static constexpr qsizetype kPiece = 64 * 1024;
+    jpeg_destination_mgr pub;
+    QByteArray* bytes;
+
+    explicit ByteDestination(QByteArray& to) : pub{}, bytes(&to)
+    {
+        pub.init_destination = [](j_compress_ptr info) { destinationOf(info).grow(0); };
+        pub.empty_output_buffer = [](j_compress_ptr info) -> boolean {
+            destinationOf(info).grow(destinationOf(info).bytes->size());
+            return TRUE;
+        };
+        pub.term_destination = [](j_compress_ptr info) {
+            ByteDestination& destination = destinationOf(info);
+            destination.bytes->resize(destination.bytes->size() - qsizetype(destination.pub.free_in_buffer));
+        };
+    }
+    static ByteDestination& destinationOf(j_compress_ptr info)
+    {
+        return *reinterpret_cast<ByteDestination*>(info->dest);
+    }
+    // The bytes up to used are written; a fresh piece follows them.
+    void grow(qsizetype used)
+    {
+        bytes->resize(used + kPiece);
+        pub.next_output_byte = reinterpret_cast<JOCTET*>(bytes->data()) + used;
+        pub.free_in_buffer = std::size_t(kPiece);
+    }
+};
+
+// Compresses to the destination; false on the encoder's error. Nothing with a destructor
+// lives in this frame: the error comes back through longjmp.
+bool compress(jpeg_compress_struct& info, BlockRows& rows, int width, int height, ByteDestination& destination)
 {
     ErrorManager& errors = *reinterpret_cast<ErrorManager*>(info.err);
     if (setjmp(errors.jump))
         return false;
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, buffer, size);
+    info.dest = &destination.pub;
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
     info.input_components = 1;
@@ -106,15 +135,11 @@ QByteArray GreyJpeg(const TGrayBitmap8& grey)
     errors.pub.output_message = noMessage;
     const int paddedWidth = (grey.width() + DCTSIZE - 1) / DCTSIZE * DCTSIZE;
     BlockRows rows(grey, paddedWidth);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    const bool ok = compress(info, rows, grey.width(), grey.height(), &buffer, &size);
-    jpeg_destroy_compress(&info);
     QByteArray jpeg;
-    if (ok && buffer)
-        jpeg = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    std::free(buffer);
-    return jpeg;
+    ByteDestination destination(jpeg);
+    const bool ok = compress(info, rows, grey.width(), grey.height(), destination);
+    jpeg_destroy_compress(&info);
+    return ok ? jpeg : QByteArray();
 }
 
 } // namespace tuvo
