@@ -4,8 +4,9 @@
 
 // Grey pictures as JPEG files, written straight through libjpeg: the settings and the bytes
 // of Qt's JPEG writer at its defaults (quality 75, baseline, standard Huffman tables, 96 dots
-// per inch), for a fraction of its work. The rows go to the encoder as they are, with no
-// conversion and no copy per row, and a shadow is mostly flat blocks.
+// per inch), for a fraction of its work: the rows go to the encoder eight at a time as the
+// samples it transforms, without the conversion of every row by Qt's writer and by the
+// encoder's own input stage.
 namespace tuvo {
 
 class TGrayBitmap8;
